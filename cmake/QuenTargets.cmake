@@ -1,0 +1,21 @@
+# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# One static library per source folder, named quen_<folder>, from every .cpp in it.
+function(quen_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(quen_${folder} STATIC ${sources})
+    target_include_directories(quen_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(quen_${folder} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# quen_test(<folder> [DEPS <targets>...])
+# One GoogleTest executable per test folder, run headless through CTest.
+function(quen_test folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${folder}_tests ${sources})
+    target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
+    gtest_discover_tests(${folder}_tests
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

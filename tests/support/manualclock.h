@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <atomic>
+#include <cstdint>
+
+// A clock that moves only when a test says so. SleepMs advances it instead of waiting.
+// Installing it through ScopedClock makes every plat::Ms32() caller see it.
+class ManualClock final : public plat::Clock {
+public:
+    explicit ManualClock(std::uint32_t startMs = 0) : m_ms(startMs) {}
+
+    void SetMs(std::uint32_t ms) { m_ms = ms; }
+    void AdvanceMs(std::uint32_t ms) { m_ms += ms; }
+    void SetUnixTime(std::int64_t seconds) { m_unix = seconds; }
+    void SetLocalTime(const plat::LocalTime& local) { m_local = local; }
+    // Pretends the machine has no high-resolution counter.
+    void SetPerfCounterAvailable(bool available) { m_hasCounter = available; }
+
+    std::uint32_t Ms32() override { return m_ms; }
+    bool PerfCounter(std::uint64_t& ticks) override
+    {
+        ticks = static_cast<std::uint64_t>(m_ms.load()) * 1000u;
+        return m_hasCounter;
+    }
+    std::uint64_t PerfFrequency() override { return 1'000'000u; }
+    std::int64_t UnixTime() override { return m_unix; }
+    plat::LocalTime LocalNow() override { return m_local; }
+    void SleepMs(std::uint32_t ms) override { m_ms += ms; }
+
+private:
+    std::atomic<std::uint32_t> m_ms;
+    std::atomic<std::int64_t> m_unix{1'700'000'000};
+    std::atomic<bool> m_hasCounter{true};
+    plat::LocalTime m_local{2024, 1, 2, 2, 3, 4, 5, 6};
+};
+
+// Installs a clock for one test's scope and restores the system clock after.
+class ScopedClock {
+public:
+    explicit ScopedClock(plat::Clock& clock) { plat::InstallClock(&clock); }
+    ~ScopedClock() { plat::InstallClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
