@@ -27,7 +27,7 @@ enum class RegRoot {
 
 enum class RegType {
     Number32, // exactly 4 bytes, little-endian
-    Text,     // code-page bytes, stored exactly as given (callers may include zero padding)
+    Text, // code-page bytes, stored exactly as given (callers may include zero padding)
     Binary,
 };
 
@@ -47,8 +47,8 @@ public:
     };
 
     // Called after the new content is written and synced to the temporary file and before
-    // it is renamed over the old file; returning false abandons the write there. Tests use
-    // it to stand for a write that is interrupted before the rename.
+    // it is renamed over the old file, with the store locked; returning false abandons the
+    // write there. Tests use it to stand for a write that is interrupted before the rename.
     using BeforeRenameHook = std::function<bool(const std::filesystem::path& tempFile)>;
 
     // Binds the store to a file without reading it; the store starts empty.
@@ -91,16 +91,20 @@ private:
     const Key& RootKey(RegRoot root) const;
     // Writes the whole tree to the file; the caller holds the lock.
     bool Save();
+    // A folder that cannot be written fails every write of a session; say so once.
+    void ReportWriteFailure(const std::string& what);
 
     std::filesystem::path m_file;
     Key m_roots[2];
     bool m_damagedOnDisk = false;
+    bool m_writeFailureReported = false;
     BeforeRenameHook m_beforeRename;
     mutable std::mutex m_lock;
 };
 
-// The default file: $XDG_CONFIG_HOME/quenmark/registry.json, or ~/.config/quenmark/... when
-// XDG_CONFIG_HOME is unset or not absolute.
+// The default file: $XDG_CONFIG_HOME/quenmark/registry.json, or $HOME/.config/quenmark/...
+// when XDG_CONFIG_HOME is unset or not absolute (".config/quenmark/..." in the current
+// folder, the install root, when HOME is unset too).
 std::filesystem::path DefaultRegistryFile();
 
 // The store in use by the process, created and loaded from its file when first asked.

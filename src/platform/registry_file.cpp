@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -31,8 +32,8 @@ constexpr const char* kFormat = "quenmark-registry 1";
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 // The load failed on bad content; the message says where.
-struct DamagedFile {
-    std::string what;
+struct DamagedFile : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 std::string FoldName(std::string_view name)
@@ -118,11 +119,11 @@ int HexDigit(char c)
 std::string FromHex(const Json::Value& value, const char* what)
 {
     if (!value.isString()) {
-        throw DamagedFile {std::string(what) + " is not a hex string"};
+        throw DamagedFile { std::string(what) + " is not a hex string" };
     }
     const std::string hex = value.asString();
     if (hex.size() % 2 != 0) {
-        throw DamagedFile {std::string(what) + " has an odd number of hex digits"};
+        throw DamagedFile { std::string(what) + " has an odd number of hex digits" };
     }
     std::string bytes;
     bytes.reserve(hex.size() / 2);
@@ -130,7 +131,7 @@ std::string FromHex(const Json::Value& value, const char* what)
         const int high = HexDigit(hex[i]);
         const int low = HexDigit(hex[i + 1]);
         if (high < 0 || low < 0) {
-            throw DamagedFile {std::string(what) + " has a character that is not a hex digit"};
+            throw DamagedFile { std::string(what) + " has a character that is not a hex digit" };
         }
         bytes.push_back(static_cast<char>(high << 4 | low));
     }
@@ -155,7 +156,7 @@ std::string BytesFromJson(const Json::Value& value, const char* what)
     if (value.isObject() && value.size() == 1 && value.isMember("hex")) {
         return FromHex(value["hex"], what);
     }
-    throw DamagedFile {std::string(what) + " is neither a string nor a hex escape"};
+    throw DamagedFile { std::string(what) + " is neither a string nor a hex escape" };
 }
 
 const char* TypeName(RegType type)
@@ -211,14 +212,14 @@ Json::Value ValueToJson(const std::string& name, const RegValue& value)
 RegValue ValueFromJson(const Json::Value& json)
 {
     if (!json.isObject() || !json["type"].isString()) {
-        throw DamagedFile {"a value has no type"};
+        throw DamagedFile { "a value has no type" };
     }
     const std::string type = json["type"].asString();
     const Json::Value& data = json["data"];
     RegValue value;
     if (type == "number32") {
         if (!data.isUInt()) {
-            throw DamagedFile {"a number32 value is not a 32-bit unsigned number"};
+            throw DamagedFile { "a number32 value is not a 32-bit unsigned number" };
         }
         value.type = RegType::Number32;
         value.data = EncodeNumber32(data.asUInt());
@@ -229,7 +230,7 @@ RegValue ValueFromJson(const Json::Value& json)
         value.type = RegType::Binary;
         value.data = FromHex(data, "a binary value");
     } else {
-        throw DamagedFile {"a value has the unknown type \"" + type + "\""};
+        throw DamagedFile { "a value has the unknown type \"" + type + "\"" };
     }
     return value;
 }
@@ -257,7 +258,7 @@ const Json::Value& ArrayMember(const Json::Value& json, const char* member)
 {
     const Json::Value& array = json[member];
     if (!array.isNull() && !array.isArray()) {
-        throw DamagedFile {std::string("a key's \"") + member + "\" is not an array"};
+        throw DamagedFile { std::string("a key's \"") + member + "\" is not an array" };
     }
     return array;
 }
@@ -267,28 +268,28 @@ const Json::Value& ArrayMember(const Json::Value& json, const char* member)
 void KeyFromJson(const Json::Value& json, RegistryStore::Key& key)
 {
     if (!json.isObject()) {
-        throw DamagedFile {"a key is not an object"};
+        throw DamagedFile { "a key is not an object" };
     }
     for (const Json::Value& subJson : ArrayMember(json, "subKeys")) {
         if (!subJson.isObject()) {
-            throw DamagedFile {"a key is not an object"};
+            throw DamagedFile { "a key is not an object" };
         }
         std::string name = BytesFromJson(subJson["name"], "a key name");
         auto [it, inserted] = key.subKeys.try_emplace(FoldName(name));
         if (!inserted) {
-            throw DamagedFile {"a key holds two sub-keys of the same name"};
+            throw DamagedFile { "a key holds two sub-keys of the same name" };
         }
         it->second.name = std::move(name);
         KeyFromJson(subJson, it->second);
     }
     for (const Json::Value& valueJson : ArrayMember(json, "values")) {
         if (!valueJson.isObject()) {
-            throw DamagedFile {"a value is not an object"};
+            throw DamagedFile { "a value is not an object" };
         }
         std::string name = BytesFromJson(valueJson["name"], "a value name");
         RegValue value = ValueFromJson(valueJson);
         if (!key.values.try_emplace(FoldName(name), std::move(name), std::move(value)).second) {
-            throw DamagedFile {"a key holds two values of the same name"};
+            throw DamagedFile { "a key holds two values of the same name" };
         }
     }
 }
@@ -297,16 +298,16 @@ std::string ReadFileBytes(const std::filesystem::path& file)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        throw DamagedFile {"not a regular file"};
+        throw DamagedFile { "not a regular file" };
     }
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > kMaxFileBytes) {
-        throw DamagedFile {"too large or unreadable"};
+        throw DamagedFile { "too large or unreadable" };
     }
     std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        throw DamagedFile {"cannot be read"};
+        throw DamagedFile { "cannot be read" };
     }
     return bytes;
 }
@@ -319,7 +320,7 @@ Json::Value ParseJson(const std::string& bytes)
     Json::Value root;
     std::string errors;
     if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) {
-        throw DamagedFile {"not valid JSON: " + errors};
+        throw DamagedFile { "not valid JSON: " + errors };
     }
     return root;
 }
@@ -349,8 +350,17 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
-void Report(const std::filesystem::path& file, const std::string& what)
+// One line on stderr; jsoncpp's parse errors come on several lines.
+void Report(const std::filesystem::path& file, std::string what)
 {
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) {
+        what.pop_back();
+    }
+    for (char& c : what) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
     std::fprintf(stderr, "registry: %s: %s\n", file.c_str(), what.c_str());
 }
 
@@ -372,8 +382,7 @@ std::vector<std::string_view> SplitKeyPath(std::string_view keyPath)
 }
 
 // The key at the path below `top`, or nullptr; shared by the reading and the writing side.
-template <class KeyT>
-KeyT* WalkKeyPath(KeyT& top, std::string_view keyPath)
+template <class KeyT> KeyT* WalkKeyPath(KeyT& top, std::string_view keyPath)
 {
     KeyT* key = &top;
     for (const std::string_view part : SplitKeyPath(keyPath)) {
@@ -408,15 +417,11 @@ RegistryStore::LoadResult RegistryStore::Load()
     try {
         const Json::Value root = ParseJson(ReadFileBytes(m_file));
         if (!root.isObject() || root["format"] != kFormat) {
-            throw DamagedFile {"not a registry file of this program"};
+            throw DamagedFile { "not a registry file of this program" };
         }
         KeyFromJson(root["machine"], loaded[0]);
         KeyFromJson(root["user"], loaded[1]);
-    } catch (const DamagedFile& damaged) {
-        Report(m_file, "damaged, starting empty: " + damaged.what);
-        m_damagedOnDisk = true;
-        return LoadResult::Damaged;
-    } catch (const std::exception& failure) {
+    } catch (const std::exception& failure) { // DamagedFile, jsoncpp's own, bad_alloc
         Report(m_file, std::string("damaged, starting empty: ") + failure.what());
         m_damagedOnDisk = true;
         return LoadResult::Damaged;
@@ -481,9 +486,9 @@ bool RegistryStore::SetValue(
     std::optional<std::pair<std::string, RegValue>> before;
     if (it != key->values.end()) {
         before = it->second;
-        it->second.second = RegValue {type, std::string(data)};
+        it->second.second = RegValue { type, std::string(data) };
     } else {
-        key->values.try_emplace(folded, std::string(name), RegValue {type, std::string(data)});
+        key->values.try_emplace(folded, std::string(name), RegValue { type, std::string(data) });
     }
     if (!Save()) {
         if (before) {
@@ -545,7 +550,7 @@ bool RegistryStore::Save()
         text = Json::writeString(builder, root);
         text.push_back('\n');
     } catch (const std::exception& failure) {
-        Report(m_file, std::string("cannot be written: ") + failure.what());
+        ReportWriteFailure(std::string("cannot be written: ") + failure.what());
         return false;
     }
 
@@ -555,14 +560,14 @@ bool RegistryStore::Save()
     std::string tempName = (folder / (m_file.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
-        Report(m_file, std::string("cannot create a temporary file: ") + std::strerror(errno));
+        ReportWriteFailure(std::string("cannot create a temporary file: ") + std::strerror(errno));
         return false;
     }
     const std::filesystem::path tempFile = tempName;
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        Report(m_file, std::string("cannot write the temporary file: ") + std::strerror(errno));
+        ReportWriteFailure(std::string("cannot write the temporary file: ") + std::strerror(errno));
         std::filesystem::remove(tempFile, error);
         return false;
     }
@@ -580,13 +585,22 @@ bool RegistryStore::Save()
     }
     std::filesystem::rename(tempFile, m_file, error);
     if (error) {
-        Report(m_file, "cannot replace the file: " + error.message());
+        ReportWriteFailure("cannot replace the file: " + error.message());
         std::filesystem::remove(tempFile, error);
         return false;
     }
     m_damagedOnDisk = false;
+    m_writeFailureReported = false;
     SyncFolder(folder);
     return true;
+}
+
+void RegistryStore::ReportWriteFailure(const std::string& what)
+{
+    if (!m_writeFailureReported) {
+        Report(m_file, what);
+        m_writeFailureReported = true;
+    }
 }
 
 std::filesystem::path DefaultRegistryFile()

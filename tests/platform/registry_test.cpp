@@ -41,7 +41,7 @@ class RegistryStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> counter {0};
+        static std::atomic<int> counter { 0 };
         m_folder = std::filesystem::temp_directory_path()
             / ("quen_registry_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(m_folder);
@@ -74,8 +74,8 @@ protected:
 
 TEST_F(RegistryStoreTest, TypedValuesSurviveARestart)
 {
-    const std::string guid = Bytes({0x00, 0xFF, 0x10, 0x80, 0x7F, 0x00, 0x01, 0x02, 0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x5C,
-        0x22, 0x0A});
+    const std::string guid
+        = Bytes({ 0x00, 0xFF, 0x10, 0x80, 0x7F, 0x00, 0x01, 0x02, 0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x5C, 0x22, 0x0A });
     std::string paddedId("player1");
     paddedId.resize(51, '\0');
     {
@@ -104,12 +104,12 @@ TEST_F(RegistryStoreTest, TypedValuesSurviveARestart)
         std::string data;
     };
     const Expected expected[] = {
-        {"TRILINEARFILTER", RegType::Number32, Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
-        {"GUIDDEVICE", RegType::Binary, guid},
-        {"ID", RegType::Text, paddedId},
-        {"EMPTY", RegType::Text, ""},
-        {"FOURBYTES", RegType::Binary, "\x01\x02\x03\x04"},
-        {"", RegType::Text, "default value"},
+        { "TRILINEARFILTER", RegType::Number32, Bytes({ 0xFF, 0xFF, 0xFF, 0xFF }) },
+        { "GUIDDEVICE", RegType::Binary, guid },
+        { "ID", RegType::Text, paddedId },
+        { "EMPTY", RegType::Text, "" },
+        { "FOURBYTES", RegType::Binary, "\x01\x02\x03\x04" },
+        { "", RegType::Text, "default value" },
     };
     for (const auto& e : expected) {
         const std::optional<RegValue> value = store->QueryValue(RegRoot::Machine, kClientKey, e.name);
@@ -118,7 +118,8 @@ TEST_F(RegistryStoreTest, TypedValuesSurviveARestart)
         EXPECT_EQ(value->data, e.data) << e.name;
     }
     EXPECT_FALSE(store->QueryNumber32(RegRoot::Machine, kClientKey, "FOURBYTES"));
-    EXPECT_EQ(store->QueryValue(RegRoot::User, "Software\\Holvane\\QuenmarkOnline", "QenPath")->data, "/games/quenmark/");
+    EXPECT_EQ(
+        store->QueryValue(RegRoot::User, "Software\\Holvane\\QuenmarkOnline", "QenPath")->data, "/games/quenmark/");
     // The two roots are separate trees.
     EXPECT_FALSE(store->KeyExists(RegRoot::User, kClientKey));
     EXPECT_FALSE(store->QueryValue(RegRoot::Machine, "Software\\Holvane\\QuenmarkOnline", "QenPath"));
@@ -128,8 +129,8 @@ TEST_F(RegistryStoreTest, KeyPathsAndValueNamesIgnoreAsciiCaseOnly)
 {
     RegistryStore store(m_file);
     ASSERT_TRUE(store.CreateKey(RegRoot::Machine, "Software\\Holvane Soft\\Quenmark\\ShortCutList\\"));
-    for (const char* path : {"software\\holvane soft\\quenmark\\shortcutlist", "SOFTWARE\\HOLVANE SOFT\\QUENMARK",
-             "\\Software\\\\Holvane Soft\\Quenmark\\", "Software"}) {
+    for (const char* path : { "software\\holvane soft\\quenmark\\shortcutlist", "SOFTWARE\\HOLVANE SOFT\\QUENMARK",
+             "\\Software\\\\Holvane Soft\\Quenmark\\", "Software" }) {
         EXPECT_TRUE(store.KeyExists(RegRoot::Machine, path)) << path;
     }
     EXPECT_FALSE(store.KeyExists(RegRoot::Machine, "Software\\Holvane"));
@@ -160,11 +161,11 @@ TEST_F(RegistryStoreTest, KeyPathsAndValueNamesIgnoreAsciiCaseOnly)
 TEST_F(RegistryStoreTest, NamesAndTextsInAnyCodePageComeBackExactly)
 {
     const std::string names[] = {
-        Bytes({0xB0, 0xA1, 0xB3, 0xAA}),        // CP949 "가나", not UTF-8
-        Bytes({0x83, 0x5C, 0x83, 0x41}),        // Shift-JIS with a "\" trail byte inside a value name
-        Bytes({0xFF, 0xFE, 0x00, 0x41}),        // never UTF-8, with a zero byte
-        "\xED\xA0\x80",                          // an encoded surrogate is not valid UTF-8
-        "\xC0\xAF",                              // overlong "/"
+        Bytes({ 0xB0, 0xA1, 0xB3, 0xAA }), // CP949 "가나", not UTF-8
+        Bytes({ 0x83, 0x5C, 0x83, 0x41 }), // Shift-JIS with a "\" trail byte inside a value name
+        Bytes({ 0xFF, 0xFE, 0x00, 0x41 }), // never UTF-8, with a zero byte
+        "\xED\xA0\x80", // an encoded surrogate is not valid UTF-8
+        "\xC0\xAF", // overlong "/"
         "\xE2\x82\xAC uro \"quoted\" \\ \x01\n", // valid UTF-8 with characters JSON escapes
         std::string("zero\0inside", 11),
         "{\"hex\":\"41\"}", // looks like our escape but is plain text
@@ -245,7 +246,7 @@ TEST_F(RegistryStoreTest, DamagedFileStartsEmptyAndIsKeptUntilTheNextWrite)
         "{",
         "not json at all",
         "[]",
-        Bytes({0x00, 0xFF, 0x7B, 0x22, 0x80}),
+        Bytes({ 0x00, 0xFF, 0x7B, 0x22, 0x80 }),
         "{\"format\": \"something else\", \"machine\": {}, \"user\": {}}",
         prefix + "[]}",
         prefix + "{\"subKeys\": 5}}",
@@ -260,8 +261,9 @@ TEST_F(RegistryStoreTest, DamagedFileStartsEmptyAndIsKeptUntilTheNextWrite)
         prefix + "{\"values\": [{\"name\": \"v\", \"type\": \"qword\", \"data\": 1}]}}",
         prefix + "{\"values\": [{\"name\": {\"hex\": 12}, \"type\": \"text\", \"data\": \"x\"}]}}",
         prefix + "{\"values\": [{\"name\": \"v\", \"type\": \"text\"}]}}",
-        prefix + "{\"values\": [{\"name\": \"v\", \"type\": \"text\", \"data\": \"x\"}, "
-                 "{\"name\": \"V\", \"type\": \"text\", \"data\": \"y\"}]}}",
+        prefix
+            + "{\"values\": [{\"name\": \"v\", \"type\": \"text\", \"data\": \"x\"}, "
+              "{\"name\": \"V\", \"type\": \"text\", \"data\": \"y\"}]}}",
         prefix + std::string(100000, '[') + std::string(100000, ']') + "}",
         prefix + "{}} trailing",
     };
@@ -298,12 +300,28 @@ TEST_F(RegistryStoreTest, RefusesWhatTheCallerGotWrong)
     EXPECT_FALSE(store.KeyExists(RegRoot::Machine, "Software"));
     EXPECT_FALSE(std::filesystem::exists(m_file));
     ASSERT_TRUE(store.CreateKey(RegRoot::Machine, kClientKey));
-    for (const std::string& data : {std::string(), std::string("abc"), std::string("abcde")}) {
+    for (const std::string& data : { std::string(), std::string("abc"), std::string("abcde") }) {
         EXPECT_FALSE(store.SetValue(RegRoot::Machine, kClientKey, "N", RegType::Number32, data)) << data.size();
     }
     EXPECT_FALSE(store.QueryValue(RegRoot::Machine, kClientKey, "N"));
     ASSERT_TRUE(store.SetValue(RegRoot::Machine, kClientKey, "N", RegType::Text, "text"));
     EXPECT_FALSE(store.QueryNumber32(RegRoot::Machine, kClientKey, "N"));
+}
+
+TEST_F(RegistryStoreTest, UnwritableLocationFailsWritesAndKeepsMemoryAsItWas)
+{
+    // A regular file where the folder should be: the folder and the temporary file cannot
+    // be made (a permission test would not work for root).
+    const std::filesystem::path blocker = m_folder / "blocker";
+    WriteBytes(blocker, "x");
+    RegistryStore store(blocker / "registry.json");
+    ASSERT_EQ(store.Load(), RegistryStore::LoadResult::Missing);
+    EXPECT_TRUE(store.KeyExists(RegRoot::User, ""));
+    EXPECT_FALSE(store.CreateKey(RegRoot::User, "Software"));
+    EXPECT_FALSE(store.KeyExists(RegRoot::User, "Software"));
+    EXPECT_FALSE(store.SetNumber32(RegRoot::User, "", "at the root", 1));
+    EXPECT_FALSE(store.QueryValue(RegRoot::User, "", "at the root"));
+    EXPECT_EQ(ReadBytes(blocker), "x");
 }
 
 TEST(RegistryDefaultFile, FollowsXdgConfigHome)
@@ -314,10 +332,10 @@ TEST(RegistryDefaultFile, FollowsXdgConfigHome)
         const char* expected;
     };
     const Case cases[] = {
-        {"/x/config", "/home/p", "/x/config/quenmark/registry.json"},
-        {nullptr, "/home/p", "/home/p/.config/quenmark/registry.json"},
-        {"", "/home/p", "/home/p/.config/quenmark/registry.json"},
-        {"relative/config", "/home/p", "/home/p/.config/quenmark/registry.json"},
+        { "/x/config", "/home/p", "/x/config/quenmark/registry.json" },
+        { nullptr, "/home/p", "/home/p/.config/quenmark/registry.json" },
+        { "", "/home/p", "/home/p/.config/quenmark/registry.json" },
+        { "relative/config", "/home/p", "/home/p/.config/quenmark/registry.json" },
     };
     const auto saved = [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
