@@ -3,6 +3,7 @@
 #include "platform/display.h"
 
 #include <deque>
+#include <initializer_list>
 #include <span>
 
 namespace plat {
@@ -17,7 +18,7 @@ public:
 
     // Appends events to the script.
     void Replay(std::span<const InputEvent> events);
-    void Replay(const InputEvent& event) { Replay(std::span(&event, 1)); }
+    void Replay(std::initializer_list<InputEvent> events) { Replay(std::span(events.begin(), events.size())); }
 
     WindowRect PresentArea() const override;
     WindowPoint Position() const override { return m_position; }
