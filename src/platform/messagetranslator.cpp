@@ -58,6 +58,28 @@ char ControlCharacterOf(int virtualKey)
     }
 }
 
+// The character a keypad key types, for keys whose layout character is not plain ASCII.
+char KeypadCharacterOf(int virtualKey)
+{
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9) {
+        return static_cast<char>('0' + virtualKey - VK_NUMPAD0);
+    }
+    switch (virtualKey) {
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    default:
+        return 0;
+    }
+}
+
 // The byte length of the first `count` characters of UTF-8 text.
 std::size_t Utf8PrefixBytes(std::string_view utf8, int count)
 {
@@ -210,11 +232,16 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     if (!down || system || IsKeyHeld(VK_CONTROL) || IsKeyHeld(VK_MENU)) {
         return;
     }
-    if (const char control = ControlCharacterOf(messageKey)) {
-        out.push_back(Message(WM_CHAR, static_cast<std::uintptr_t>(control), KeyData(bits)));
-    } else if (!m_compositionEnabled && event.character >= 0x20 && event.character < 0x7F) {
-        const char typed = ShiftedCharacter(event.character, IsKeyHeld(VK_SHIFT), event.capsLock);
-        out.push_back(Message(WM_CHAR, static_cast<std::uintptr_t>(static_cast<unsigned char>(typed)), KeyData(bits)));
+    // With an input method the typed text arrives on its own; without one each key types
+    // its plain character.
+    char typed = ControlCharacterOf(messageKey);
+    if (!typed && !m_compositionEnabled) {
+        typed = event.character >= 0x20 && event.character < 0x7F
+                    ? ShiftedCharacter(event.character, IsKeyHeld(VK_SHIFT), event.capsLock)
+                    : KeypadCharacterOf(messageKey);
+    }
+    if (typed) {
+        out.push_back(Message(WM_CHAR, static_cast<unsigned char>(typed), KeyData(bits)));
     }
 }
 

@@ -15,10 +15,23 @@ using testing::ElementsAreArray;
 
 namespace {
 
-class SdlWindowPump : public testing::Test {
+// Mesa's EGL keeps a block that only its own globals point to. SDL unloads EGL with the last
+// OpenGL window, and LeakSanitizer then reports that block as lost, so these tests hold SDL
+// video and its OpenGL library for the whole test process.
+class SdlWindow : public testing::Test {
 protected:
     void SetUp() override
     {
+        static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        ASSERT_TRUE(held) << SDL_GetError();
+    }
+};
+
+class SdlWindowPump : public SdlWindow {
+protected:
+    void SetUp() override
+    {
+        SdlWindow::SetUp();
         window = CreateWindow(WindowBackend::Sdl, WindowSpec {"Quenmark", 0, 0, 640, 480, false});
         ASSERT_NE(window, nullptr);
         id = SDL_GetWindowID(SdlWindowOf(*window));
@@ -162,7 +175,7 @@ TEST_F(SdlWindowPump, ClipboardConvertsBetweenUtf8AndTheInputCodePage)
     EXPECT_EQ(window->ClipboardText(), "\xB3\xAA\r\n\xB4\xD9");
 }
 
-TEST(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
+TEST_F(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
 {
     auto window = CreateWindow(WindowBackend::Sdl, WindowSpec {"Quenmark", 0, 0, 320, 200, false});
     ASSERT_NE(window, nullptr);
@@ -173,6 +186,10 @@ TEST(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
     EXPECT_EQ(area.width, 320);
     EXPECT_EQ(area.height, 200);
 
+    const std::vector<std::uint32_t> icon(16 * 16, 0xFFFF0000u);
+    EXPECT_TRUE(window->SetIcon(icon, 16, 16));
+    EXPECT_FALSE(window->SetIcon(icon, 16, 17));
+
     auto headless = CreateWindow(WindowBackend::Headless, WindowSpec {});
     EXPECT_EQ(SdlWindowOf(*headless), nullptr);
 
@@ -182,7 +199,7 @@ TEST(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
     EXPECT_GT(desktop->height, 0);
 }
 
-TEST(SdlWindow, FullScreenLetterboxesTheClientAndMapsTheMouseIntoIt)
+TEST_F(SdlWindow, FullScreenLetterboxesTheClientAndMapsTheMouseIntoIt)
 {
     const auto desktop = DesktopSize(WindowBackend::Sdl);
     ASSERT_TRUE(desktop.has_value());

@@ -185,6 +185,8 @@ TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
         InputEvent::Key(true, VK_OEM_1, false, ';'),
         InputEvent::Key(false, VK_LSHIFT),
         capsA,
+        InputEvent::Key(true, VK_NUMPAD0 + 7),
+        InputEvent::Key(true, VK_DECIMAL),
     });
     const std::vector<ExpectedMessage> expected = {
         {WM_IME_ENDCOMPOSITION, 0, 0}, // the open composition ends when it is switched off
@@ -198,6 +200,10 @@ TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
         {WM_KEYUP, VK_SHIFT, kUp},
         {WM_KEYDOWN, 'A', kRepeat},
         {WM_CHAR, 'A', kRepeat},
+        {WM_KEYDOWN, VK_NUMPAD0 + 7, kDown},
+        {WM_CHAR, '7', kDown},
+        {WM_KEYDOWN, VK_DECIMAL, kDown},
+        {WM_CHAR, '.', kDown},
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
