@@ -20,6 +20,9 @@ std::string ClipboardToCodePage(std::string_view utf8, int codePage)
     return pasted;
 }
 
-std::string ClipboardFromCodePage(std::string_view bytes, int codePage) { return ToUtf8(bytes, codePage); }
+std::string ClipboardFromCodePage(std::string_view bytes, int codePage)
+{
+    return ToUtf8(bytes, codePage);
+}
 
 } // namespace plat

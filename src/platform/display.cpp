@@ -6,7 +6,11 @@
 
 namespace plat {
 
-Window::Window(WindowSize clientSize, bool fullScreen) : m_clientSize(clientSize), m_fullScreen(fullScreen) { }
+Window::Window(WindowSize clientSize, bool fullScreen)
+    : m_clientSize(clientSize)
+    , m_fullScreen(fullScreen)
+{
+}
 
 Window::~Window() = default;
 
@@ -31,7 +35,8 @@ void Window::SetCompositionEnabled(bool enabled)
 
 bool Window::FitsPixels(std::span<const std::uint32_t> pixels, int width, int height)
 {
-    return width > 0 && height > 0 && pixels.size() / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
+    return width > 0 && height > 0
+        && pixels.size() / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
 }
 
 bool Window::SetClipboardText(std::string_view bytes)

@@ -137,6 +137,6 @@ std::unique_ptr<Window> CreateWindow(WindowBackend backend, const WindowSpec& sp
 // display cannot be reached.
 std::optional<WindowSize> DesktopSize(WindowBackend backend);
 
-inline constexpr WindowSize kHeadlessDesktop {1024, 768};
+inline constexpr WindowSize kHeadlessDesktop { 1024, 768 };
 
 } // namespace plat

@@ -3,13 +3,20 @@
 namespace plat {
 
 HeadlessWindow::HeadlessWindow(const WindowSpec& spec)
-    : Window({spec.width, spec.height}, spec.fullScreen), m_position {spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y}
+    : Window({ spec.width, spec.height }, spec.fullScreen)
+    , m_position { spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y }
 {
 }
 
-void HeadlessWindow::Replay(std::span<const InputEvent> events) { m_script.insert(m_script.end(), events.begin(), events.end()); }
+void HeadlessWindow::Replay(std::span<const InputEvent> events)
+{
+    m_script.insert(m_script.end(), events.begin(), events.end());
+}
 
-WindowRect HeadlessWindow::PresentArea() const { return {0, 0, ClientSize().width, ClientSize().height}; }
+WindowRect HeadlessWindow::PresentArea() const
+{
+    return { 0, 0, ClientSize().width, ClientSize().height };
+}
 
 void HeadlessWindow::Show()
 {
@@ -17,7 +24,10 @@ void HeadlessWindow::Show()
     Activate();
 }
 
-void HeadlessWindow::Focus() { Activate(); }
+void HeadlessWindow::Focus()
+{
+    Activate();
+}
 
 void HeadlessWindow::Activate()
 {
@@ -32,7 +42,7 @@ bool HeadlessWindow::SetIcon(std::span<const std::uint32_t> argb, int width, int
     if (!FitsPixels(argb, width, height)) {
         return false;
     }
-    m_iconSize = {width, height};
+    m_iconSize = { width, height };
     return true;
 }
 

@@ -42,20 +42,22 @@ private:
 WindowRect LetterboxArea(WindowSize client, int drawableWidth, int drawableHeight)
 {
     if (client.width <= 0 || client.height <= 0) {
-        return {0, 0, drawableWidth, drawableHeight};
+        return { 0, 0, drawableWidth, drawableHeight };
     }
-    const double scale = std::min(static_cast<double>(drawableWidth) / client.width,
-                                  static_cast<double>(drawableHeight) / client.height);
+    const double scale = std::min(
+        static_cast<double>(drawableWidth) / client.width, static_cast<double>(drawableHeight) / client.height);
     const int width = static_cast<int>(std::lround(client.width * scale));
     const int height = static_cast<int>(std::lround(client.height * scale));
-    return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+    return { (drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height };
 }
 
 class SdlWindow final : public Window {
 public:
     SdlWindow(std::unique_ptr<SdlVideo> video, SDL_Window* window, const WindowSpec& spec)
-        : Window({spec.width, spec.height}, spec.fullScreen), m_video(std::move(video)), m_window(window),
-          m_windowId(SDL_GetWindowID(window))
+        : Window({ spec.width, spec.height }, spec.fullScreen)
+        , m_video(std::move(video))
+        , m_window(window)
+        , m_windowId(SDL_GetWindowID(window))
     {
         SDL_StartTextInput();
     }
@@ -86,8 +88,8 @@ public:
             return false;
         }
         // SDL copies the pixels; the surface only borrows them for the call.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), width,
-                                                                  height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(argb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) {
             return false;
         }
@@ -151,7 +153,7 @@ void SdlWindow::Translate(const SDL_Event& event)
         const int virtualKey = VirtualKeyOfSdlKey(key.scancode, key.sym, (key.mod & KMOD_NUM) != 0);
         const bool printable = key.sym >= 0x20 && key.sym < 0x7F;
         InputEvent input = InputEvent::Key(event.type == SDL_KEYDOWN, virtualKey, event.key.repeat != 0,
-                                           printable ? static_cast<char>(key.sym) : '\0');
+            printable ? static_cast<char>(key.sym) : '\0');
         input.capsLock = (key.mod & KMOD_CAPS) != 0;
         Deliver(input);
         return;
@@ -204,8 +206,8 @@ void SdlWindow::Translate(const SDL_Event& event)
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         if (notches != 0) {
             const WindowPoint origin = Position();
-            Deliver(InputEvent::WheelTurn(notches * WHEEL_DELTA, origin.x + event.wheel.mouseX,
-                                          origin.y + event.wheel.mouseY));
+            Deliver(InputEvent::WheelTurn(
+                notches * WHEEL_DELTA, origin.x + event.wheel.mouseX, origin.y + event.wheel.mouseY));
         }
         return;
     }
@@ -261,12 +263,12 @@ WindowPoint SdlWindow::ToClient(int x, int y) const
     SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
     const WindowRect area = LetterboxArea(ClientSize(), drawableWidth, drawableHeight);
     if (windowWidth <= 0 || windowHeight <= 0 || area.width <= 0 || area.height <= 0) {
-        return {x, y};
+        return { x, y };
     }
     const double pixelX = static_cast<double>(x) * drawableWidth / windowWidth;
     const double pixelY = static_cast<double>(y) * drawableHeight / windowHeight;
-    return {static_cast<int>(std::floor((pixelX - area.x) * ClientSize().width / area.width)),
-            static_cast<int>(std::floor((pixelY - area.y) * ClientSize().height / area.height))};
+    return { static_cast<int>(std::floor((pixelX - area.x) * ClientSize().width / area.width)),
+        static_cast<int>(std::floor((pixelY - area.y) * ClientSize().height / area.height)) };
 }
 
 } // namespace
@@ -301,8 +303,8 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSpec& spec)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     const std::string title = ToUtf8(spec.titleAnsi, kAnsiCodePage);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y,
-                                          spec.width, spec.height, flags);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y, spec.width, spec.height, flags);
     if (!window) {
         std::fprintf(stderr, "video: cannot create the window: %s\n", SDL_GetError());
         return nullptr;
@@ -317,7 +319,7 @@ std::optional<WindowSize> SdlDesktopSize()
     if (!video.IsReady() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
         return std::nullopt;
     }
-    return WindowSize {mode.w, mode.h};
+    return WindowSize { mode.w, mode.h };
 }
 
 } // namespace plat

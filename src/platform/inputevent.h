@@ -11,23 +11,23 @@ namespace plat {
 
 struct InputEvent {
     enum class Kind {
-        KeyDown,        // virtualKey, repeat, character, capsLock
-        KeyUp,          // virtualKey
-        Text,           // text: typed text, UTF-8
-        Composition,    // text: the pre-edit string, UTF-8, empty when it ended; cursor in characters
-        MouseMove,      // x, y
-        ButtonDown,     // button, x, y
-        ButtonUp,       // button, x, y
-        Wheel,          // wheelDelta, x, y (desktop coordinates)
+        KeyDown, // virtualKey, repeat, character, capsLock
+        KeyUp, // virtualKey
+        Text, // text: typed text, UTF-8
+        Composition, // text: the pre-edit string, UTF-8, empty when it ended; cursor in characters
+        MouseMove, // x, y
+        ButtonDown, // button, x, y
+        ButtonUp, // button, x, y
+        Wheel, // wheelDelta, x, y (desktop coordinates)
         FocusGained,
         FocusLost,
-        Moved,          // x, y: the client area's new top-left on the desktop
+        Moved, // x, y: the client area's new top-left on the desktop
         Exposed,
         PointerEntered,
         PointerLeft,
         CloseRequested, // the user asked to close the window
-        Quit,           // the process was asked to end (a signal, or the last window's close)
-        FrameEnd,       // headless scripts only: the pump stops here until it is called again
+        Quit, // the process was asked to end (a signal, or the last window's close)
+        FrameEnd, // headless scripts only: the pump stops here until it is called again
     };
     enum class Button { Left, Right, Middle };
 

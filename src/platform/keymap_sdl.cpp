@@ -7,12 +7,71 @@
 namespace plat {
 namespace {
 
+struct KeyEntry {
+    int scancode;
+    int virtualKey;
+};
+
+// Keys named by their position.
+constexpr KeyEntry kKeys[] = {
+    { SDL_SCANCODE_0, '0' },
+    { SDL_SCANCODE_RETURN, VK_RETURN },
+    { SDL_SCANCODE_ESCAPE, VK_ESCAPE },
+    { SDL_SCANCODE_BACKSPACE, VK_BACK },
+    { SDL_SCANCODE_TAB, VK_TAB },
+    { SDL_SCANCODE_SPACE, VK_SPACE },
+    { SDL_SCANCODE_MINUS, VK_OEM_MINUS },
+    { SDL_SCANCODE_EQUALS, VK_OEM_PLUS },
+    { SDL_SCANCODE_LEFTBRACKET, VK_OEM_4 },
+    { SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6 },
+    { SDL_SCANCODE_BACKSLASH, VK_OEM_5 },
+    { SDL_SCANCODE_NONUSHASH, VK_OEM_5 },
+    { SDL_SCANCODE_SEMICOLON, VK_OEM_1 },
+    { SDL_SCANCODE_APOSTROPHE, VK_OEM_7 },
+    { SDL_SCANCODE_GRAVE, VK_OEM_3 },
+    { SDL_SCANCODE_COMMA, VK_OEM_COMMA },
+    { SDL_SCANCODE_PERIOD, VK_OEM_PERIOD },
+    { SDL_SCANCODE_SLASH, VK_OEM_2 },
+    { SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102 },
+    { SDL_SCANCODE_CAPSLOCK, VK_CAPITAL },
+    { SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT },
+    { SDL_SCANCODE_SCROLLLOCK, VK_SCROLL },
+    { SDL_SCANCODE_PAUSE, VK_PAUSE },
+    { SDL_SCANCODE_INSERT, VK_INSERT },
+    { SDL_SCANCODE_HOME, VK_HOME },
+    { SDL_SCANCODE_PAGEUP, VK_PRIOR },
+    { SDL_SCANCODE_DELETE, VK_DELETE },
+    { SDL_SCANCODE_END, VK_END },
+    { SDL_SCANCODE_PAGEDOWN, VK_NEXT },
+    { SDL_SCANCODE_RIGHT, VK_RIGHT },
+    { SDL_SCANCODE_LEFT, VK_LEFT },
+    { SDL_SCANCODE_DOWN, VK_DOWN },
+    { SDL_SCANCODE_UP, VK_UP },
+    { SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK },
+    { SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE },
+    { SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY },
+    { SDL_SCANCODE_KP_MINUS, VK_SUBTRACT },
+    { SDL_SCANCODE_KP_PLUS, VK_ADD },
+    { SDL_SCANCODE_KP_ENTER, VK_RETURN },
+    { SDL_SCANCODE_APPLICATION, VK_APPS },
+    { SDL_SCANCODE_LANG1, VK_HANGUL },
+    { SDL_SCANCODE_LANG2, VK_HANJA },
+    { SDL_SCANCODE_LCTRL, VK_LCONTROL },
+    { SDL_SCANCODE_LSHIFT, VK_LSHIFT },
+    { SDL_SCANCODE_LALT, VK_LMENU },
+    { SDL_SCANCODE_LGUI, VK_LWIN },
+    { SDL_SCANCODE_RCTRL, VK_RCONTROL },
+    { SDL_SCANCODE_RSHIFT, VK_RSHIFT },
+    { SDL_SCANCODE_RALT, VK_RMENU },
+    { SDL_SCANCODE_RGUI, VK_RWIN },
+};
+
 int KeypadKey(int scancode, bool numLock)
 {
     // Keypad 1-9 then 0, as SDL orders them, with their Num Lock off meaning.
-    constexpr int kDigits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
-    constexpr int kNavigation[] = {VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR,
-                                   VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR, VK_INSERT};
+    constexpr int kDigits[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 };
+    constexpr int kNavigation[]
+        = { VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR, VK_INSERT };
     const int index = scancode - SDL_SCANCODE_KP_1;
     return numLock ? VK_NUMPAD0 + kDigits[index] : kNavigation[index];
 }
@@ -39,60 +98,15 @@ int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock)
     if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
         return KeypadKey(scancode, numLock);
     }
-    switch (scancode) {
-    case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_RETURN: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
-    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
-    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
-    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
-    case SDL_SCANCODE_NONUSHASH: return VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
-    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
-    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
-    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
-    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH: return VK_OEM_2;
-    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
-    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_KP_PERIOD: return numLock ? VK_DECIMAL : VK_DELETE;
-    case SDL_SCANCODE_APPLICATION: return VK_APPS;
-    case SDL_SCANCODE_LANG1: return VK_HANGUL;
-    case SDL_SCANCODE_LANG2: return VK_HANJA;
-    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
-    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
-    case SDL_SCANCODE_LALT: return VK_LMENU;
-    case SDL_SCANCODE_LGUI: return VK_LWIN;
-    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
-    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
-    case SDL_SCANCODE_RALT: return VK_RMENU;
-    case SDL_SCANCODE_RGUI: return VK_RWIN;
-    default: return 0;
+    if (scancode == SDL_SCANCODE_KP_PERIOD) {
+        return numLock ? VK_DECIMAL : VK_DELETE;
     }
+    for (const auto& entry : kKeys) {
+        if (entry.scancode == scancode) {
+            return entry.virtualKey;
+        }
+    }
+    return 0;
 }
 
 } // namespace plat

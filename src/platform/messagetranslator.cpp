@@ -102,7 +102,10 @@ WindowMessage Message(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lPa
     return message;
 }
 
-std::intptr_t KeyData(std::uint32_t bits) { return static_cast<std::intptr_t>(bits); }
+std::intptr_t KeyData(std::uint32_t bits)
+{
+    return static_cast<std::intptr_t>(bits);
+}
 
 } // namespace
 
@@ -237,8 +240,8 @@ void MessageTranslator::TranslateKey(const InputEvent& event, bool down, std::de
     char typed = ControlCharacterOf(messageKey);
     if (!typed && !m_compositionEnabled) {
         typed = event.character >= 0x20 && event.character < 0x7F
-                    ? ShiftedCharacter(event.character, IsKeyHeld(VK_SHIFT), event.capsLock)
-                    : KeypadCharacterOf(messageKey);
+            ? ShiftedCharacter(event.character, IsKeyHeld(VK_SHIFT), event.capsLock)
+            : KeypadCharacterOf(messageKey);
     }
     if (typed) {
         out.push_back(Message(WM_CHAR, static_cast<unsigned char>(typed), KeyData(bits)));
@@ -302,7 +305,10 @@ void MessageTranslator::EndComposition(std::deque<WindowMessage>& out)
     m_composing = false;
 }
 
-void MessageTranslator::SetHeld(int virtualKey, bool held) { m_held[virtualKey] = held; }
+void MessageTranslator::SetHeld(int virtualKey, bool held)
+{
+    m_held[virtualKey] = held;
+}
 
 std::uintptr_t MessageTranslator::MouseKeyFlags() const
 {

@@ -52,18 +52,18 @@ inline constexpr int VK_LCONTROL = 0xA2;
 inline constexpr int VK_RCONTROL = 0xA3;
 inline constexpr int VK_LMENU = 0xA4;
 inline constexpr int VK_RMENU = 0xA5;
-inline constexpr int VK_OEM_1 = 0xBA;      // ;:
-inline constexpr int VK_OEM_PLUS = 0xBB;   // =+
-inline constexpr int VK_OEM_COMMA = 0xBC;  // ,<
-inline constexpr int VK_OEM_MINUS = 0xBD;  // -_
+inline constexpr int VK_OEM_1 = 0xBA; // ;:
+inline constexpr int VK_OEM_PLUS = 0xBB; // =+
+inline constexpr int VK_OEM_COMMA = 0xBC; // ,<
+inline constexpr int VK_OEM_MINUS = 0xBD; // -_
 inline constexpr int VK_OEM_PERIOD = 0xBE; // .>
-inline constexpr int VK_OEM_2 = 0xBF;      // /?
-inline constexpr int VK_OEM_3 = 0xC0;      // `~
-inline constexpr int VK_OEM_4 = 0xDB;      // [{
-inline constexpr int VK_OEM_5 = 0xDC;      // \|
-inline constexpr int VK_OEM_6 = 0xDD;      // ]}
-inline constexpr int VK_OEM_7 = 0xDE;      // '"
-inline constexpr int VK_OEM_102 = 0xE2;    // the extra key beside left Shift on ISO keyboards
+inline constexpr int VK_OEM_2 = 0xBF; // /?
+inline constexpr int VK_OEM_3 = 0xC0; // `~
+inline constexpr int VK_OEM_4 = 0xDB; // [{
+inline constexpr int VK_OEM_5 = 0xDC; // \|
+inline constexpr int VK_OEM_6 = 0xDD; // ]}
+inline constexpr int VK_OEM_7 = 0xDE; // '"
+inline constexpr int VK_OEM_102 = 0xE2; // the extra key beside left Shift on ISO keyboards
 
 // Keys are numbered below this bound; "is this key held" answers false for anything else.
 inline constexpr int kVirtualKeyCount = 256;

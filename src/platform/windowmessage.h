@@ -21,28 +21,29 @@ struct WindowMessage {
 };
 
 // Message numbers, by what the pump produces.
-inline constexpr std::uint32_t WM_MOVE = 0x0003;        // lParam: client top-left on the desktop
-inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;    // wParam: WA_ACTIVE or WA_INACTIVE; lParam 0
-inline constexpr std::uint32_t WM_PAINT = 0x000F;       // the window was exposed
-inline constexpr std::uint32_t WM_CLOSE = 0x0010;       // one per close request
-inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;   // lParam low word: HTCLIENT (pointer entered) or HTNOWHERE (left)
-inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086;  // wParam: 1 activated, 0 deactivated
-inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;     // wParam: virtual key; lParam: key data below
+inline constexpr std::uint32_t WM_MOVE = 0x0003; // lParam: client top-left on the desktop
+inline constexpr std::uint32_t WM_ACTIVATE = 0x0006; // wParam: WA_ACTIVE or WA_INACTIVE; lParam 0
+inline constexpr std::uint32_t WM_PAINT = 0x000F; // the window was exposed
+inline constexpr std::uint32_t WM_CLOSE = 0x0010; // one per close request
+inline constexpr std::uint32_t WM_SETCURSOR = 0x0020; // lParam low word: HTCLIENT (pointer entered) or HTNOWHERE (left)
+inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086; // wParam: 1 activated, 0 deactivated
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100; // wParam: virtual key; lParam: key data below
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
-inline constexpr std::uint32_t WM_CHAR = 0x0102;        // wParam: one byte of text in the input code page
-inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;  // keys pressed while Alt is held (without Ctrl), and F10
+inline constexpr std::uint32_t WM_CHAR = 0x0102; // wParam: one byte of text in the input code page
+inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104; // keys pressed while Alt is held (without Ctrl), and F10
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 inline constexpr std::uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 inline constexpr std::uint32_t WM_IME_ENDCOMPOSITION = 0x010E;
 inline constexpr std::uint32_t WM_IME_COMPOSITION = 0x010F; // lParam: GCS_COMPSTR | GCS_CURSORPOS; text, cursor
-inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;   // wParam: MK_ flags; lParam: client x, y
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200; // wParam: MK_ flags; lParam: client x, y
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
-inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;  // wParam: high word delta, low word MK_ flags; lParam: desktop x, y
+inline constexpr std::uint32_t WM_MOUSEWHEEL
+    = 0x020A; // wParam: high word delta, low word MK_ flags; lParam: desktop x, y
 
 // The main window's class asks for no double-click messages: a second click arrives as
 // another button-down, and the mouse state detects double clicks by their timing.
@@ -77,12 +78,24 @@ inline constexpr std::uint32_t kKeyReleased = 1u << 31;
 constexpr std::intptr_t MakeLParam(int low, int high)
 {
     return static_cast<std::intptr_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(low))
-                                      | static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
+        | static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16);
 }
-constexpr std::uint16_t LoWord(std::uintptr_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
-constexpr std::uint16_t HiWord(std::uintptr_t value) { return static_cast<std::uint16_t>((value >> 16) & 0xFFFF); }
+constexpr std::uint16_t LoWord(std::uintptr_t value)
+{
+    return static_cast<std::uint16_t>(value & 0xFFFF);
+}
+constexpr std::uint16_t HiWord(std::uintptr_t value)
+{
+    return static_cast<std::uint16_t>((value >> 16) & 0xFFFF);
+}
 // The words read as signed numbers: coordinates and wheel deltas.
-constexpr int SignedLoWord(std::uintptr_t value) { return static_cast<std::int16_t>(LoWord(value)); }
-constexpr int SignedHiWord(std::uintptr_t value) { return static_cast<std::int16_t>(HiWord(value)); }
+constexpr int SignedLoWord(std::uintptr_t value)
+{
+    return static_cast<std::int16_t>(LoWord(value));
+}
+constexpr int SignedHiWord(std::uintptr_t value)
+{
+    return static_cast<std::int16_t>(HiWord(value));
+}
 
 } // namespace plat

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         SdlWindow::SetUp();
-        window = CreateWindow(WindowBackend::Sdl, WindowSpec {"Quenmark", 0, 0, 640, 480, false});
+        window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 640, 480, false });
         ASSERT_NE(window, nullptr);
         id = SDL_GetWindowID(SdlWindowOf(*window));
         Drain(*window); // what the window system said about the new window
@@ -116,26 +116,26 @@ TEST_F(SdlWindowPump, ScriptedSdlEventsBecomeTheExpectedMessages)
 
     const WindowPoint origin = window->Position();
     const std::vector<ExpectedMessage> expected = {
-        {WM_NCACTIVATE, 1, 0},
-        {WM_ACTIVATE, WA_ACTIVE, 0},
-        {WM_KEYDOWN, VK_SHIFT, kDown},
-        {WM_KEYDOWN, 'A', kDown},
-        {WM_KEYDOWN, 'A', kRepeat},
-        {WM_KEYUP, 'A', kUp},
-        {WM_KEYUP, VK_SHIFT, kUp},
-        {WM_KEYDOWN, VK_TAB, kDown},
-        {WM_CHAR, '\t', kDown},
-        {WM_IME_STARTCOMPOSITION, 0, 0},
-        {WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS, "\xC7\xCF", 2},
-        {WM_IME_ENDCOMPOSITION, 0, 0},
-        {WM_CHAR, 0xC7, kDown},
-        {WM_CHAR, 0xD1, kDown},
-        {WM_CHAR, 'a', kDown},
-        {WM_MOUSEWHEEL, 0xFF88'0000u, MakeLParam(origin.x, origin.y)},
-        {WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(7, 9)},
-        {WM_NCACTIVATE, 0, 0},
-        {WM_ACTIVATE, WA_INACTIVE, 0},
-        {WM_CLOSE, 0, 0},
+        { WM_NCACTIVATE, 1, 0 },
+        { WM_ACTIVATE, WA_ACTIVE, 0 },
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_KEYDOWN, 'A', kRepeat },
+        { WM_KEYUP, 'A', kUp },
+        { WM_KEYUP, VK_SHIFT, kUp },
+        { WM_KEYDOWN, VK_TAB, kDown },
+        { WM_CHAR, '\t', kDown },
+        { WM_IME_STARTCOMPOSITION, 0, 0 },
+        { WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS, "\xC7\xCF", 2 },
+        { WM_IME_ENDCOMPOSITION, 0, 0 },
+        { WM_CHAR, 0xC7, kDown },
+        { WM_CHAR, 0xD1, kDown },
+        { WM_CHAR, 'a', kDown },
+        { WM_MOUSEWHEEL, 0xFF88'0000u, MakeLParam(origin.x, origin.y) },
+        { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(7, 9) },
+        { WM_NCACTIVATE, 0, 0 },
+        { WM_ACTIVATE, WA_INACTIVE, 0 },
+        { WM_CLOSE, 0, 0 },
     };
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
 }
@@ -177,7 +177,7 @@ TEST_F(SdlWindowPump, ClipboardConvertsBetweenUtf8AndTheInputCodePage)
 
 TEST_F(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
 {
-    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec {"Quenmark", 0, 0, 320, 200, false});
+    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 320, 200, false });
     ASSERT_NE(window, nullptr);
     SDL_Window* sdl = SdlWindowOf(*window);
     ASSERT_NE(sdl, nullptr);
@@ -204,7 +204,7 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheClientAndMapsTheMouseIntoIt)
     const auto desktop = DesktopSize(WindowBackend::Sdl);
     ASSERT_TRUE(desktop.has_value());
     // A client twice as wide as it is high: bars above and below on any common desktop.
-    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec {"Quenmark", 0, 0, 640, 320, true});
+    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 640, 320, true });
     ASSERT_NE(window, nullptr);
     Drain(*window);
     int width = 0;
@@ -227,8 +227,8 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheClientAndMapsTheMouseIntoIt)
     motion.motion.y = area.y;
     ASSERT_EQ(SDL_PushEvent(&motion), 1);
     const std::vector<ExpectedMessage> expected = {
-        {WM_MOUSEMOVE, 0, MakeLParam(639, 319)},
-        {WM_MOUSEMOVE, 0, MakeLParam(0, 0)},
+        { WM_MOUSEMOVE, 0, MakeLParam(639, 319) },
+        { WM_MOUSEMOVE, 0, MakeLParam(0, 0) },
     };
     EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
 }

@@ -21,7 +21,7 @@ struct ExpectedMessage {
 inline bool operator==(const plat::WindowMessage& got, const ExpectedMessage& want)
 {
     return got.id == want.id && got.wParam == want.wParam && got.lParam == want.lParam && got.text == want.text
-           && got.cursor == want.cursor;
+        && got.cursor == want.cursor;
 }
 
 namespace plat {
@@ -29,8 +29,8 @@ inline void PrintTo(const WindowMessage& message, std::ostream* os)
 {
     char line[96];
     std::snprintf(line, sizeof line, "{0x%04X, 0x%llX, 0x%llX, %zu text bytes, cursor %d}", message.id,
-                  static_cast<unsigned long long>(message.wParam), static_cast<unsigned long long>(message.lParam),
-                  message.text.size(), message.cursor);
+        static_cast<unsigned long long>(message.wParam), static_cast<unsigned long long>(message.lParam),
+        message.text.size(), message.cursor);
     *os << line;
 }
 } // namespace plat
@@ -58,7 +58,10 @@ inline std::vector<plat::WindowMessage> Drain(plat::Window& window)
 }
 
 // UTF-8 text from a u8 literal (plain literals are compiled to CP949).
-inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+inline std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
 
 inline constexpr std::intptr_t kDown = plat::kKeyRepeatOne;
 inline constexpr std::intptr_t kRepeat = plat::kKeyRepeatOne | plat::kKeyWasDown;

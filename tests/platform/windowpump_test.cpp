@@ -13,7 +13,10 @@ namespace {
 
 class WindowPump : public testing::Test {
 protected:
-    WindowPump() : window(WindowSpec {"Quenmark", 10, 20, 800, 600, false}) { }
+    WindowPump()
+        : window(WindowSpec { "Quenmark", 10, 20, 800, 600, false })
+    {
+    }
 
     std::vector<WindowMessage> Play(std::initializer_list<InputEvent> events)
     {
@@ -38,18 +41,18 @@ TEST_F(WindowPump, KeysCarryTheirVirtualKeyAndKeyData)
         InputEvent::Key(true, VK_BACK),
     });
     const std::vector<ExpectedMessage> expected = {
-        {WM_KEYDOWN, VK_SHIFT, kDown},
-        {WM_KEYDOWN, 'A', kDown},
-        {WM_KEYDOWN, 'A', kRepeat},
-        {WM_KEYUP, 'A', kUp},
-        {WM_KEYUP, VK_SHIFT, kUp},
-        {WM_KEYDOWN, VK_TAB, kDown},
-        {WM_CHAR, '\t', kDown},
-        {WM_KEYDOWN, VK_TAB, kRepeat},
-        {WM_CHAR, '\t', kRepeat},
-        {WM_KEYUP, VK_TAB, kUp},
-        {WM_KEYDOWN, VK_BACK, kDown},
-        {WM_CHAR, '\b', kDown},
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_KEYDOWN, 'A', kRepeat },
+        { WM_KEYUP, 'A', kUp },
+        { WM_KEYUP, VK_SHIFT, kUp },
+        { WM_KEYDOWN, VK_TAB, kDown },
+        { WM_CHAR, '\t', kDown },
+        { WM_KEYDOWN, VK_TAB, kRepeat },
+        { WM_CHAR, '\t', kRepeat },
+        { WM_KEYUP, VK_TAB, kUp },
+        { WM_KEYDOWN, VK_BACK, kDown },
+        { WM_CHAR, '\b', kDown },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
@@ -69,45 +72,45 @@ TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
         InputEvent::Typed("@"),
     });
     const std::vector<ExpectedMessage> expected = {
-        {WM_SYSKEYDOWN, VK_MENU, kAltDown},
-        {WM_SYSKEYDOWN, 'F', kAltDown},
-        {WM_SYSKEYUP, 'F', kAltUp},
-        {WM_SYSKEYUP, VK_MENU, kAltUp},
-        {WM_SYSKEYDOWN, VK_F10, kDown},
-        {WM_SYSKEYUP, VK_F10, kUp},
-        {WM_KEYDOWN, VK_CONTROL, kDown},
-        {WM_KEYDOWN, VK_MENU, kDown},
-        {WM_CHAR, '@', kDown},
+        { WM_SYSKEYDOWN, VK_MENU, kAltDown },
+        { WM_SYSKEYDOWN, 'F', kAltDown },
+        { WM_SYSKEYUP, 'F', kAltUp },
+        { WM_SYSKEYUP, VK_MENU, kAltUp },
+        { WM_SYSKEYDOWN, VK_F10, kDown },
+        { WM_SYSKEYUP, VK_F10, kUp },
+        { WM_KEYDOWN, VK_CONTROL, kDown },
+        { WM_KEYDOWN, VK_MENU, kDown },
+        { WM_CHAR, '@', kDown },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
 TEST_F(WindowPump, HeldKeysAndButtonsFollowThePumpAndClearOnDeactivation)
 {
-    window.Replay({InputEvent::Key(true, VK_LSHIFT), InputEvent::Key(true, VK_TAB),
-                   InputEvent::Pointer(Kind::ButtonDown, 5, 5, InputEvent::Button::Right)});
+    window.Replay({ InputEvent::Key(true, VK_LSHIFT), InputEvent::Key(true, VK_TAB),
+        InputEvent::Pointer(Kind::ButtonDown, 5, 5, InputEvent::Button::Right) });
     EXPECT_FALSE(window.IsKeyHeld(VK_TAB)); // nothing read yet
     Drain(window);
-    for (const int key : {VK_SHIFT, VK_LSHIFT, VK_TAB, VK_RBUTTON}) {
+    for (const int key : { VK_SHIFT, VK_LSHIFT, VK_TAB, VK_RBUTTON }) {
         EXPECT_TRUE(window.IsKeyHeld(key)) << key;
     }
-    for (const int key : {VK_RSHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, int {'A'}, 0, -1, 256, 1000}) {
+    for (const int key : { VK_RSHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, int { 'A' }, 0, -1, 256, 1000 }) {
         EXPECT_FALSE(window.IsKeyHeld(key)) << key;
     }
 
-    Play({InputEvent::Key(false, VK_LSHIFT)});
+    Play({ InputEvent::Key(false, VK_LSHIFT) });
     EXPECT_FALSE(window.IsKeyHeld(VK_SHIFT));
     EXPECT_TRUE(window.IsKeyHeld(VK_TAB));
 
-    Play({InputEvent::Of(Kind::FocusLost)});
+    Play({ InputEvent::Of(Kind::FocusLost) });
     EXPECT_FALSE(window.IsKeyHeld(VK_TAB));
     EXPECT_FALSE(window.IsKeyHeld(VK_RBUTTON));
 }
 
 TEST_F(WindowPump, ThePumpStopsAtEachFrameEndOfTheScript)
 {
-    window.Replay({InputEvent::Key(true, 'Q'), InputEvent::Of(Kind::FrameEnd), InputEvent::Of(Kind::FrameEnd),
-                   InputEvent::Key(false, 'Q')});
+    window.Replay({ InputEvent::Key(true, 'Q'), InputEvent::Of(Kind::FrameEnd), InputEvent::Of(Kind::FrameEnd),
+        InputEvent::Key(false, 'Q') });
     EXPECT_EQ(Drain(window).size(), 1u);
     EXPECT_TRUE(Drain(window).empty());
     const auto last = Drain(window);
@@ -125,19 +128,16 @@ struct TypedCase {
 TEST_F(WindowPump, TypedTextArrivesAsOneCharPerByteOfTheInputCodePage)
 {
     const TypedCase cases[] = {
-        {949, u8"가a", {0xB0, 0xA1, 'a'}},
-        {932, u8"あ", {0x82, 0xA0}},
-        {950, u8"中", {0xA4, 0xA4}},
-        {1252, u8"é!", {0xE9, '!'}},
-        {949, u8"ก", {'?'}}, // not in the code page
+        { 949, u8"가a", { 0xB0, 0xA1, 'a' } }, { 932, u8"あ", { 0x82, 0xA0 } }, { 950, u8"中", { 0xA4, 0xA4 } },
+        { 1252, u8"é!", { 0xE9, '!' } }, { 949, u8"ก", { '?' } }, // not in the code page
     };
     for (const auto& c : cases) {
         window.SetInputCodePage(c.codePage);
         std::vector<ExpectedMessage> expected;
         for (const auto byte : c.bytes) {
-            expected.push_back({WM_CHAR, byte, kDown});
+            expected.push_back({ WM_CHAR, byte, kDown });
         }
-        EXPECT_THAT(Play({InputEvent::Typed(Utf8(c.utf8))}), ElementsAreArray(expected)) << c.codePage;
+        EXPECT_THAT(Play({ InputEvent::Typed(Utf8(c.utf8)) }), ElementsAreArray(expected)) << c.codePage;
     }
 }
 
@@ -154,22 +154,22 @@ TEST_F(WindowPump, CompositionsOpenUpdateAndEndAroundTheTypedResult)
     });
     const std::intptr_t flags = GCS_COMPSTR | GCS_CURSORPOS;
     const std::vector<ExpectedMessage> expected = {
-        {WM_IME_STARTCOMPOSITION, 0, 0},
-        {WM_IME_COMPOSITION, 0, flags, "\xA4\xBE", 2},
-        {WM_IME_COMPOSITION, 0, flags, "\xC7\xCF", 2},
-        {WM_IME_ENDCOMPOSITION, 0, 0},
-        {WM_CHAR, 0xC7, kDown},
-        {WM_CHAR, 0xD1, kDown},
-        {WM_IME_STARTCOMPOSITION, 0, 0},
-        {WM_IME_COMPOSITION, 0, flags, "\xB0\xA1\xB3\xAA", 2},
-        {WM_IME_ENDCOMPOSITION, 0, 0},
+        { WM_IME_STARTCOMPOSITION, 0, 0 },
+        { WM_IME_COMPOSITION, 0, flags, "\xA4\xBE", 2 },
+        { WM_IME_COMPOSITION, 0, flags, "\xC7\xCF", 2 },
+        { WM_IME_ENDCOMPOSITION, 0, 0 },
+        { WM_CHAR, 0xC7, kDown },
+        { WM_CHAR, 0xD1, kDown },
+        { WM_IME_STARTCOMPOSITION, 0, 0 },
+        { WM_IME_COMPOSITION, 0, flags, "\xB0\xA1\xB3\xAA", 2 },
+        { WM_IME_ENDCOMPOSITION, 0, 0 },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
 
 TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
 {
-    window.Replay({InputEvent::Composing("x", 1)});
+    window.Replay({ InputEvent::Composing("x", 1) });
     Drain(window);
     window.SetCompositionEnabled(false);
     EXPECT_FALSE(window.IsCompositionEnabled());
@@ -189,21 +189,21 @@ TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
         InputEvent::Key(true, VK_DECIMAL),
     });
     const std::vector<ExpectedMessage> expected = {
-        {WM_IME_ENDCOMPOSITION, 0, 0}, // the open composition ends when it is switched off
-        {WM_KEYDOWN, 'A', kDown},
-        {WM_CHAR, 'a', kDown},
-        {WM_KEYDOWN, VK_SHIFT, kDown},
-        {WM_KEYDOWN, '1', kDown},
-        {WM_CHAR, '!', kDown},
-        {WM_KEYDOWN, VK_OEM_1, kDown},
-        {WM_CHAR, ':', kDown},
-        {WM_KEYUP, VK_SHIFT, kUp},
-        {WM_KEYDOWN, 'A', kRepeat},
-        {WM_CHAR, 'A', kRepeat},
-        {WM_KEYDOWN, VK_NUMPAD0 + 7, kDown},
-        {WM_CHAR, '7', kDown},
-        {WM_KEYDOWN, VK_DECIMAL, kDown},
-        {WM_CHAR, '.', kDown},
+        { WM_IME_ENDCOMPOSITION, 0, 0 }, // the open composition ends when it is switched off
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_CHAR, 'a', kDown },
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, '1', kDown },
+        { WM_CHAR, '!', kDown },
+        { WM_KEYDOWN, VK_OEM_1, kDown },
+        { WM_CHAR, ':', kDown },
+        { WM_KEYUP, VK_SHIFT, kUp },
+        { WM_KEYDOWN, 'A', kRepeat },
+        { WM_CHAR, 'A', kRepeat },
+        { WM_KEYDOWN, VK_NUMPAD0 + 7, kDown },
+        { WM_CHAR, '7', kDown },
+        { WM_KEYDOWN, VK_DECIMAL, kDown },
+        { WM_CHAR, '.', kDown },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
 }
@@ -222,14 +222,14 @@ TEST_F(WindowPump, MouseMessagesCarryPositionButtonsAndWheelDelta)
     });
     const std::uintptr_t held = MK_LBUTTON | MK_RBUTTON | MK_SHIFT;
     const std::vector<ExpectedMessage> expected = {
-        {WM_MOUSEMOVE, 0, MakeLParam(-5, 300)},
-        {WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20)},
-        {WM_LBUTTONUP, 0, MakeLParam(10, 20)},
-        {WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20)},
-        {WM_KEYDOWN, VK_SHIFT, kDown},
-        {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21)},
-        {WM_MOUSEWHEEL, 0xFF10'0000u | held, MakeLParam(100, 200)},
-        {WM_MBUTTONUP, held, MakeLParam(11, 21)},
+        { WM_MOUSEMOVE, 0, MakeLParam(-5, 300) },
+        { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
+        { WM_LBUTTONUP, 0, MakeLParam(10, 20) },
+        { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21) },
+        { WM_MOUSEWHEEL, 0xFF10'0000u | held, MakeLParam(100, 200) },
+        { WM_MBUTTONUP, held, MakeLParam(11, 21) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
     EXPECT_EQ(SignedLoWord(static_cast<std::uintptr_t>(messages[0].lParam)), -5);
@@ -251,23 +251,23 @@ TEST_F(WindowPump, ActivationPairsAndOneClosePerRequest)
         InputEvent::Of(Kind::PointerEntered),
     });
     const std::vector<ExpectedMessage> expected = {
-        {WM_NCACTIVATE, 1, 0},
-        {WM_ACTIVATE, WA_ACTIVE, 0},
-        {WM_NCACTIVATE, 0, 0},
-        {WM_ACTIVATE, WA_INACTIVE, 0},
-        {WM_CLOSE, 0, 0},
-        {WM_CLOSE, 0, 0},
-        {WM_CLOSE, 0, 0},
-        {WM_MOVE, 0, MakeLParam(30, 40)},
-        {WM_SETCURSOR, 0, MakeLParam(HTNOWHERE, WM_MOUSEMOVE)},
-        {WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE)},
+        { WM_NCACTIVATE, 1, 0 },
+        { WM_ACTIVATE, WA_ACTIVE, 0 },
+        { WM_NCACTIVATE, 0, 0 },
+        { WM_ACTIVATE, WA_INACTIVE, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_MOVE, 0, MakeLParam(30, 40) },
+        { WM_SETCURSOR, 0, MakeLParam(HTNOWHERE, WM_MOUSEMOVE) },
+        { WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE) },
     };
     EXPECT_THAT(messages, ElementsAreArray(expected));
     EXPECT_TRUE(window.IsVisible());
 
     window.Focus(); // deactivated by the script: activates again
-    EXPECT_THAT(Drain(window), ElementsAreArray(std::vector<ExpectedMessage> {{WM_NCACTIVATE, 1, 0},
-                                                                               {WM_ACTIVATE, WA_ACTIVE, 0}}));
+    EXPECT_THAT(Drain(window),
+        ElementsAreArray(std::vector<ExpectedMessage> { { WM_NCACTIVATE, 1, 0 }, { WM_ACTIVATE, WA_ACTIVE, 0 } }));
 }
 
 TEST_F(WindowPump, ClipboardHoldsCodePageTextAndPastesCrLf)
@@ -280,7 +280,7 @@ TEST_F(WindowPump, ClipboardHoldsCodePageTextAndPastesCrLf)
 
 TEST(HeadlessWindow, RecordsWhatTheProgramAskedOfIt)
 {
-    auto made = CreateWindow(WindowBackend::Headless, WindowSpec {"Quenmark", 10, 20, 800, 600, true});
+    auto made = CreateWindow(WindowBackend::Headless, WindowSpec { "Quenmark", 10, 20, 800, 600, true });
     ASSERT_NE(made, nullptr);
     auto& window = dynamic_cast<HeadlessWindow&>(*made);
     EXPECT_EQ(window.ClientSize().width, 800);
