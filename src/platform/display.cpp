@@ -53,12 +53,12 @@ std::optional<std::string> Window::ClipboardText()
     return ClipboardToCodePage(*utf8, InputCodePage());
 }
 
-std::unique_ptr<Window> CreateWindow(WindowBackend backend, const WindowSpec& spec)
+std::unique_ptr<Window> CreateWindow(WindowBackend backend, const WindowOptions& options)
 {
     if (backend == WindowBackend::Headless) {
-        return std::make_unique<HeadlessWindow>(spec);
+        return std::make_unique<HeadlessWindow>(options);
     }
-    return CreateSdlWindow(spec);
+    return CreateSdlWindow(options);
 }
 
 std::optional<WindowSize> DesktopSize(WindowBackend backend)

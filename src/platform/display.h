@@ -38,7 +38,7 @@ struct WindowRect {
     int height = 0;
 };
 
-struct WindowSpec {
+struct WindowOptions {
     // The title in the install's ANSI code page.
     std::string titleAnsi;
     // In a window: where the client area's top-left goes on the desktop.
@@ -131,7 +131,7 @@ private:
 
 // Makes and returns the window, hidden until Show. Null when it cannot be made (no display,
 // no OpenGL); the reason is written to stderr.
-std::unique_ptr<Window> CreateWindow(WindowBackend backend, const WindowSpec& spec);
+std::unique_ptr<Window> CreateWindow(WindowBackend backend, const WindowOptions& options);
 
 // The desktop's size in its current mode; headless: kHeadlessDesktop. Nothing when the
 // display cannot be reached.

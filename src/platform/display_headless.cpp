@@ -2,9 +2,9 @@
 
 namespace plat {
 
-HeadlessWindow::HeadlessWindow(const WindowSpec& spec)
-    : Window({ spec.width, spec.height }, spec.fullScreen)
-    , m_position { spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y }
+HeadlessWindow::HeadlessWindow(const WindowOptions& options)
+    : Window({ options.width, options.height }, options.fullScreen)
+    , m_position { options.fullScreen ? 0 : options.x, options.fullScreen ? 0 : options.y }
 {
 }
 

@@ -53,8 +53,8 @@ WindowRect LetterboxArea(WindowSize client, int drawableWidth, int drawableHeigh
 
 class SdlWindow final : public Window {
 public:
-    SdlWindow(std::unique_ptr<SdlVideo> video, SDL_Window* window, const WindowSpec& spec)
-        : Window({ spec.width, spec.height }, spec.fullScreen)
+    SdlWindow(std::unique_ptr<SdlVideo> video, SDL_Window* window, const WindowOptions& options)
+        : Window({ options.width, options.height }, options.fullScreen)
         , m_video(std::move(video))
         , m_window(window)
         , m_windowId(SDL_GetWindowID(window))
@@ -279,7 +279,7 @@ SDL_Window* SdlWindowOf(Window& window)
     return sdl ? sdl->Handle() : nullptr;
 }
 
-std::unique_ptr<Window> CreateSdlWindow(const WindowSpec& spec)
+std::unique_ptr<Window> CreateSdlWindow(const WindowOptions& options)
 {
     auto video = std::make_unique<SdlVideo>();
     if (!video->IsReady()) {
@@ -299,17 +299,17 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSpec& spec)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (spec.fullScreen) {
+    if (options.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    const std::string title = ToUtf8(spec.titleAnsi, kAnsiCodePage);
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), spec.fullScreen ? 0 : spec.x, spec.fullScreen ? 0 : spec.y, spec.width, spec.height, flags);
+    const std::string title = ToUtf8(options.titleAnsi, kAnsiCodePage);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), options.fullScreen ? 0 : options.x,
+        options.fullScreen ? 0 : options.y, options.width, options.height, flags);
     if (!window) {
         std::fprintf(stderr, "video: cannot create the window: %s\n", SDL_GetError());
         return nullptr;
     }
-    return std::make_unique<SdlWindow>(std::move(video), window, spec);
+    return std::make_unique<SdlWindow>(std::move(video), window, options);
 }
 
 std::optional<WindowSize> SdlDesktopSize()

@@ -14,7 +14,7 @@ namespace plat {
 // its own. Tests construct it directly or through CreateWindow(WindowBackend::Headless, ...).
 class HeadlessWindow final : public Window {
 public:
-    explicit HeadlessWindow(const WindowSpec& spec);
+    explicit HeadlessWindow(const WindowOptions& options);
 
     // Appends events to the script.
     void Replay(std::span<const InputEvent> events);

@@ -14,7 +14,7 @@ namespace plat {
 SDL_Window* SdlWindowOf(Window& window);
 
 // The SDL backend of CreateWindow and DesktopSize.
-std::unique_ptr<Window> CreateSdlWindow(const WindowSpec& spec);
+std::unique_ptr<Window> CreateSdlWindow(const WindowOptions& options);
 std::optional<WindowSize> SdlDesktopSize();
 
 } // namespace plat

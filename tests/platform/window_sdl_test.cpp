@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         SdlWindow::SetUp();
-        window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 640, 480, false });
+        window = CreateWindow(WindowBackend::Sdl, WindowOptions { "Quenmark", 0, 0, 640, 480, false });
         ASSERT_NE(window, nullptr);
         id = SDL_GetWindowID(SdlWindowOf(*window));
         Drain(*window); // what the window system said about the new window
@@ -177,7 +177,7 @@ TEST_F(SdlWindowPump, ClipboardConvertsBetweenUtf8AndTheInputCodePage)
 
 TEST_F(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
 {
-    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 320, 200, false });
+    auto window = CreateWindow(WindowBackend::Sdl, WindowOptions { "Quenmark", 0, 0, 320, 200, false });
     ASSERT_NE(window, nullptr);
     SDL_Window* sdl = SdlWindowOf(*window);
     ASSERT_NE(sdl, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SdlWindow, IsAnOpenGlWindowThatTheDeviceCanReach)
     EXPECT_TRUE(window->SetIcon(icon, 16, 16));
     EXPECT_FALSE(window->SetIcon(icon, 16, 17));
 
-    auto headless = CreateWindow(WindowBackend::Headless, WindowSpec {});
+    auto headless = CreateWindow(WindowBackend::Headless, WindowOptions {});
     EXPECT_EQ(SdlWindowOf(*headless), nullptr);
 
     const auto desktop = DesktopSize(WindowBackend::Sdl);
@@ -204,7 +204,7 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheClientAndMapsTheMouseIntoIt)
     const auto desktop = DesktopSize(WindowBackend::Sdl);
     ASSERT_TRUE(desktop.has_value());
     // A client twice as wide as it is high: bars above and below on any common desktop.
-    auto window = CreateWindow(WindowBackend::Sdl, WindowSpec { "Quenmark", 0, 0, 640, 320, true });
+    auto window = CreateWindow(WindowBackend::Sdl, WindowOptions { "Quenmark", 0, 0, 640, 320, true });
     ASSERT_NE(window, nullptr);
     Drain(*window);
     int width = 0;

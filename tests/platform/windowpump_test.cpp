@@ -14,7 +14,7 @@ namespace {
 class WindowPump : public testing::Test {
 protected:
     WindowPump()
-        : window(WindowSpec { "Quenmark", 10, 20, 800, 600, false })
+        : window(WindowOptions { "Quenmark", 10, 20, 800, 600, false })
     {
     }
 
@@ -280,7 +280,7 @@ TEST_F(WindowPump, ClipboardHoldsCodePageTextAndPastesCrLf)
 
 TEST(HeadlessWindow, RecordsWhatTheProgramAskedOfIt)
 {
-    auto made = CreateWindow(WindowBackend::Headless, WindowSpec { "Quenmark", 10, 20, 800, 600, true });
+    auto made = CreateWindow(WindowBackend::Headless, WindowOptions { "Quenmark", 10, 20, 800, 600, true });
     ASSERT_NE(made, nullptr);
     auto& window = dynamic_cast<HeadlessWindow&>(*made);
     EXPECT_EQ(window.ClientSize().width, 800);
