@@ -116,13 +116,23 @@ std::span<const std::string_view> FallbackFamilies()
     return kFallbacks;
 }
 
-bool StartFontconfig()
+FontCatalog::FontCatalog()
+    : m_config(FcInitLoadConfigAndFonts())
 {
-    return FcInit() == FcTrue;
 }
 
-std::optional<FaceSource> FindInstalledFamily(std::string_view familyUtf8, bool bold, bool italic)
+FontCatalog::~FontCatalog()
 {
+    if (m_config) {
+        FcConfigDestroy(m_config);
+    }
+}
+
+std::optional<FaceSource> FontCatalog::Find(std::string_view familyUtf8, bool bold, bool italic) const
+{
+    if (!m_config) {
+        return std::nullopt;
+    }
     const std::string family(familyUtf8);
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) {
@@ -132,10 +142,10 @@ std::optional<FaceSource> FindInstalledFamily(std::string_view familyUtf8, bool 
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(m_config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(m_config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) {
         return std::nullopt;

@@ -162,6 +162,7 @@ const std::string& Font::FamilyUtf8() const
 
 struct FontRaster::Impl {
     FT_Library library = nullptr;
+    text::FontCatalog catalog;
     bool ready = false;
     std::vector<AddedFace> added;
 
@@ -183,7 +184,7 @@ FontRaster::FontRaster()
         m_impl->library = nullptr;
         return;
     }
-    m_impl->ready = text::StartFontconfig();
+    m_impl->ready = m_impl->catalog.IsLoaded();
 }
 
 FontRaster::~FontRaster()
@@ -269,7 +270,7 @@ bool FontRaster::HasFace(std::string_view faceName, int faceCodePage) const
         return true;
     }
     const std::string_view standIn = text::StandInFamily(nameUtf8);
-    return text::FindInstalledFamily(standIn.empty() ? std::string_view(nameUtf8) : standIn, false, false).has_value();
+    return m_impl->catalog.Find(standIn.empty() ? std::string_view(nameUtf8) : standIn, false, false).has_value();
 }
 
 std::unique_ptr<Font> FontRaster::OpenFont(const FontRequest& request)
@@ -290,12 +291,12 @@ std::unique_ptr<Font> FontRaster::OpenFont(const FontRequest& request)
     }
     if (!nameUtf8.empty()) {
         const std::string_view standIn = text::StandInFamily(nameUtf8);
-        AddUnique(chain,
-            text::FindInstalledFamily(standIn.empty() ? std::string_view(nameUtf8) : standIn, bold, request.italic));
+        AddUnique(
+            chain, m_impl->catalog.Find(standIn.empty() ? std::string_view(nameUtf8) : standIn, bold, request.italic));
     }
-    AddUnique(chain, text::FindInstalledFamily(text::CharsetFamily(request.charset), bold, request.italic));
+    AddUnique(chain, m_impl->catalog.Find(text::CharsetFamily(request.charset), bold, request.italic));
     for (std::string_view family : text::FallbackFamilies()) {
-        AddUnique(chain, text::FindInstalledFamily(family, bold, request.italic));
+        AddUnique(chain, m_impl->catalog.Find(family, bold, request.italic));
     }
 
     // The first face that can be read sets the size and the cell for the whole chain.

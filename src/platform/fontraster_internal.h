@@ -16,6 +16,7 @@
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 struct hb_font_t;
+struct _FcConfig;
 
 namespace plat::text {
 
@@ -113,10 +114,22 @@ std::string_view CharsetFamily(int charset);
 // Families tried after a font's own face and its character set's family, in order.
 std::span<const std::string_view> FallbackFamilies();
 
-// An installed font file of exactly that family (fontconfig), with the synthetic flags set
-// when the file lacks the asked weight or slant. nullopt when no such family is installed.
-std::optional<FaceSource> FindInstalledFamily(std::string_view familyUtf8, bool bold, bool italic);
-bool StartFontconfig();
+// fontconfig's view of the installed fonts, loaded for one FontRaster and released with it.
+class FontCatalog {
+public:
+    FontCatalog();
+    ~FontCatalog();
+    FontCatalog(const FontCatalog&) = delete;
+    FontCatalog& operator=(const FontCatalog&) = delete;
+
+    bool IsLoaded() const { return m_config != nullptr; }
+    // An installed font file of exactly that family, with the synthetic flags set when the
+    // file lacks the asked weight or slant. nullopt when no such family is installed.
+    std::optional<FaceSource> Find(std::string_view familyUtf8, bool bold, bool italic) const;
+
+private:
+    _FcConfig* m_config;
+};
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
