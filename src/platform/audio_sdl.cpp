@@ -181,7 +181,7 @@ private:
 
     int Start(std::span<const std::uint8_t> wave, int volume, const Placement3d* placement)
     {
-        if (!ReadWaveInfo(wave)) {
+        if (wave.size() > static_cast<std::size_t>(INT32_MAX) || !ReadWaveInfo(wave)) {
             return -1;
         }
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);

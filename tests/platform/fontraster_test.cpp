@@ -100,6 +100,20 @@ TEST_F(FontRasterTest, EveryScriptDrawsGlyphsExactlyAsWideAsMeasured)
         auto bitmap = glyphs.Bitmap();
         EXPECT_EQ(raster.Draw(bitmap, 4, 6, *font, sample.text, sample.codePage, { kInkRef }), extent.width);
         EXPECT_GT(glyphs.Count(kInkPixel), 20u);
+        // The ink ends where the measured width ends (a pixel of overhang allowed).
+        int inkLeft = glyphs.width;
+        int inkRight = -1;
+        for (int y = 0; y < glyphs.height; ++y) {
+            for (int x = 0; x < glyphs.width; ++x) {
+                if (glyphs.At(x, y) == kInkPixel) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        }
+        EXPECT_GE(inkLeft, 4 - 1);
+        EXPECT_LE(inkRight, 4 + extent.width);
+        EXPECT_GE(inkRight, 4 + extent.width - 4);
         EXPECT_EQ(glyphs.Count(kInkPixel) + glyphs.Count(kPaper), glyphs.pixels.size()) << "only ink is written";
 
         // An opaque draw fills exactly the measured cell box.
