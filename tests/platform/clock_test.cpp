@@ -11,10 +11,10 @@ TEST(Clock, UnsignedDifferenceHoldsAcrossTheWrap)
         std::uint32_t elapsed;
     };
     const Case cases[] = {
-        { 100, 250, 150 },
-        { 0xFFFFFF00u, 0x00000010u, 0x110 },
-        { 0xFFFFFFFFu, 0u, 1 },
-        { 5, 5, 0 },
+        {100, 250, 150},
+        {0xFFFFFF00u, 0x00000010u, 0x110},
+        {0xFFFFFFFFu, 0u, 1},
+        {5, 5, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plat::MsSince(c.now, c.then), c.elapsed);

@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 std::string Hex(std::string_view bytes)
 {
@@ -33,9 +30,11 @@ TEST(CodePage, KoreanDataFolderNamesRoundTripThroughCp949)
         const char8_t* utf8;
     };
     const Case cases[] = {
-        { "유저인터페이스", u8"유저인터페이스" }, { "텍스쳐", u8"텍스쳐" },
-        { "스프라이트\\인간족", u8"스프라이트\\인간족" }, { "이팩트\\숫자.spr", u8"이팩트\\숫자.spr" },
-        { "/냣", u8"/냣" }, // exists only in the extended Korean code page
+        {"유저인터페이스", u8"유저인터페이스"},
+        {"텍스쳐", u8"텍스쳐"},
+        {"스프라이트\\인간족", u8"스프라이트\\인간족"},
+        {"이팩트\\숫자.spr", u8"이팩트\\숫자.spr"},
+        {"/냣", u8"/냣"}, // exists only in the extended Korean code page
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plat::ToUtf8(c.cp949, 949), Utf8(c.utf8)) << Hex(c.cp949);
@@ -62,12 +61,10 @@ TEST(CodePage, InvalidInputBecomesReplacementCharacters)
         std::string utf8;
     };
     const Case cases[] = {
-        { "A\x80"
-          "B",
-            949, "A" + replacement + "B" },
-        { "A\xB0", 949, "A" + replacement }, // a lead byte cut by the end
-        { "\xFF", 949, replacement },
-        { "caf\xE9", 1252, "caf\xC3\xA9" },
+        {"A\x80" "B", 949, "A" + replacement + "B"},
+        {"A\xB0", 949, "A" + replacement}, // a lead byte cut by the end
+        {"\xFF", 949, replacement},
+        {"caf\xE9", 1252, "caf\xC3\xA9"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plat::ToUtf8(c.bytes, c.codePage), c.utf8) << Hex(c.bytes);
@@ -102,18 +99,11 @@ TEST(CodePage, LeadBytesAndCharacterSteps)
         std::vector<std::size_t> steps;
     };
     const Case cases[] = {
-        { 949,
-            "a\xB0\xA1"
-            "b",
-            { 1, 3, 4 } },
-        { 949, "\xB0", { 1 } }, // a lone lead byte still moves by one
-        { 932,
-            "\x81\x5C"
-            "\xA0"
-            "\xE0\x40",
-            { 2, 3, 5 } }, // trail byte 0x5C is not a separator
-        { 1252, "\xB0\xA1", { 1, 2 } },
-        { 936, "\xFE\xFE", { 2 } },
+        {949, "a\xB0\xA1" "b", {1, 3, 4}},
+        {949, "\xB0", {1}}, // a lone lead byte still moves by one
+        {932, "\x81\x5C" "\xA0" "\xE0\x40", {2, 3, 5}}, // trail byte 0x5C is not a separator
+        {1252, "\xB0\xA1", {1, 2}},
+        {936, "\xFE\xFE", {2}},
     };
     for (const auto& c : cases) {
         std::vector<std::size_t> steps;
