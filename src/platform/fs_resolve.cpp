@@ -1,3 +1,4 @@
+#include "platform/executable.h"
 #include "platform/foldercache.h"
 #include "platform/fs.h"
 #include "platform/fs_internal.h"
@@ -17,8 +18,10 @@ const std::filesystem::path& RootLocked()
 {
     if (g_root.empty()) {
         std::error_code error;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        g_root = error ? std::filesystem::current_path(error) : exe.parent_path();
+        g_root = std::filesystem::canonical(ExecutableFolder(), error);
+        if (error) {
+            g_root = std::filesystem::current_path(error);
+        }
     }
     return g_root;
 }

@@ -64,6 +64,8 @@ protected:
         m_root.WriteFile(u8"data/유저인터페이스/basic_interface/Btn.bmp", "button");
         m_root.WriteFile(u8"data/갂.txt", "trail");
         m_root.MakeFolder("data/texture/sub");
+        // Unpacked by a tool that kept the CP949 bytes: not UTF-8 on the disk.
+        m_root.WriteFile(std::string("raw/\xC0\xAF" "Ab.txt"), "raw");
     }
 
     fs::path Disk(const fs::path& relative) const { return m_root.Path() / relative; }
@@ -86,6 +88,7 @@ TEST_F(FsTest, ResolvesNamesForReading)
         {"data\\유저인터페이스\\Basic_Interface\\btn.bmp", u8"data/유저인터페이스/basic_interface/Btn.bmp"},
         // The resource manager lower-cases every byte, second bytes of Korean letters too.
         {"data\\\x81" "a.txt", u8"data/갂.txt"},
+        {"RAW\\\xC0\xAF" "aB.TXT", std::string("raw/\xC0\xAF" "Ab.txt")},
         {"data\\.\\sprite\\..\\texture\\a.bmp", "data/texture/A.bmp"},
         {"data\\texture\\sub", "data/texture/sub"},
         {"", ""},
@@ -159,7 +162,7 @@ TEST_F(FsTest, WritesReuseFoldersWhateverTheirCase)
     ASSERT_TRUE(plat::WriteWholeFile("savedata\\MiniPartyInfo.lua", Bytes("party")));
     EXPECT_EQ(Text(plat::ReadWholeFile("savedata\\optioninfo.lua")), "options");
     EXPECT_EQ(Text(plat::ReadWholeFile("SAVEDATA\\miniPartyInfo.LUA")), "party");
-    EXPECT_EQ(DiskNames(m_root.Path()), (std::vector<std::string>{"data", "savedata"}));
+    EXPECT_EQ(DiskNames(m_root.Path()), (std::vector<std::string>{"data", "raw", "savedata"}));
 
     // An existing file is overwritten under its own spelling; missing folders take the
     // spelling of the name.
