@@ -10,11 +10,9 @@
 namespace plat {
 namespace {
 
-std::int64_t Nanoseconds(const timespec& ts) { return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec; }
-
-bool IsAscii(std::string_view bytes)
+std::int64_t Nanoseconds(const timespec& ts)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
 // The folded form of a UTF-8 disk name in `codePage`, or "" when the name does not convert
@@ -32,7 +30,7 @@ FolderCache::Entry MakeEntry(std::string diskName)
 {
     FolderCache::Entry entry;
     entry.keyRaw = fsi::FoldCase(diskName);
-    if (IsAscii(diskName)) {
+    if (fsi::IsAscii(diskName)) {
         entry.keyAnsi = entry.keyRaw;
         entry.key949 = entry.keyRaw;
     } else if (IsValidUtf8(diskName)) {
@@ -56,7 +54,7 @@ FolderCache& FolderCache::Instance()
 
 const FolderCache::Listing* FolderCache::Fresh(const std::filesystem::path& folder)
 {
-    struct stat st {};
+    struct stat st { };
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         m_listings.erase(folder.native());
         return nullptr;
@@ -65,8 +63,8 @@ const FolderCache::Listing* FolderCache::Fresh(const std::filesystem::path& fold
     const auto found = m_listings.find(folder.native());
     if (found != m_listings.end()) {
         const Listing& cached = found->second;
-        if (cached.device == st.st_dev && cached.inode == st.st_ino && cached.modifiedNs == Nanoseconds(st.st_mtim) &&
-            cached.changedNs == Nanoseconds(st.st_ctim) && cached.ansiCodePage == ansi) {
+        if (cached.device == st.st_dev && cached.inode == st.st_ino && cached.modifiedNs == Nanoseconds(st.st_mtim)
+            && cached.changedNs == Nanoseconds(st.st_ctim) && cached.ansiCodePage == ansi) {
             return &cached;
         }
     }
@@ -90,7 +88,7 @@ const FolderCache::Listing* FolderCache::Fresh(const std::filesystem::path& fold
     }
     closedir(dir);
     std::sort(listing.entries.begin(), listing.entries.end(),
-              [](const Entry& a, const Entry& b) { return a.diskName < b.diskName; });
+        [](const Entry& a, const Entry& b) { return a.diskName < b.diskName; });
     return &(m_listings[folder.native()] = std::move(listing));
 }
 
@@ -103,10 +101,9 @@ std::vector<std::string> FolderCache::FindIgnoringCase(const std::filesystem::pa
     if (!listing) {
         return matches;
     }
-    for (std::string Entry::*key : {&Entry::keyAnsi, &Entry::key949, &Entry::keyRaw}) {
+    for (std::string Entry::*key : { &Entry::keyAnsi, &Entry::key949, &Entry::keyRaw }) {
         for (const Entry& entry : listing->entries) {
-            if (entry.*key == wanted &&
-                std::find(matches.begin(), matches.end(), entry.diskName) == matches.end()) {
+            if (entry.*key == wanted && std::find(matches.begin(), matches.end(), entry.diskName) == matches.end()) {
                 matches.push_back(entry.diskName);
             }
         }
@@ -118,7 +115,7 @@ std::vector<FolderCache::Entry> FolderCache::Entries(const std::filesystem::path
 {
     std::lock_guard lock(m_mutex);
     const Listing* listing = Fresh(folder);
-    return listing ? listing->entries : std::vector<Entry>{};
+    return listing ? listing->entries : std::vector<Entry> {};
 }
 
 void FolderCache::Forget(const std::filesystem::path& folder)
@@ -133,8 +130,9 @@ void FolderCache::ForgetTree(const std::filesystem::path& folder)
     std::lock_guard lock(m_mutex);
     std::erase_if(m_listings, [&top](const auto& item) {
         const std::string& path = item.first;
-        return path == top || (path.size() > top.size() && path.compare(0, top.size(), top) == 0 &&
-                               (path[top.size()] == '/' || top.ends_with('/')));
+        return path == top
+            || (path.size() > top.size() && path.compare(0, top.size(), top) == 0
+                && (path[top.size()] == '/' || top.ends_with('/')));
     });
 }
 

@@ -12,6 +12,10 @@
 // Pieces shared by the fs_*.cpp files; not part of the platform interface.
 namespace plat::fsi {
 
+// True when every byte is below 0x80: such a name is spelled alike in every code page we
+// convert from, so it needs no conversion.
+bool IsAscii(std::string_view bytes);
+
 // Folds ASCII letters the way the archive keys do: every byte 'A'-'Z' becomes 'a'-'z',
 // second bytes of double-byte characters included, so a name lower-cased byte by byte
 // elsewhere in the program still finds its file.
@@ -56,8 +60,8 @@ struct ResolvedName {
 
 std::optional<ResolvedName> Resolve(std::string_view name, PathUse use);
 // Resolves components that SplitName already produced.
-std::optional<ResolvedName> ResolveParts(const std::filesystem::path& root, const std::vector<std::string>& parts,
-                                         PathUse use);
+std::optional<ResolvedName> ResolveParts(
+    const std::filesystem::path& root, const std::vector<std::string>& parts, PathUse use);
 // The install root, copied under its lock.
 std::filesystem::path RootCopy();
 

@@ -44,7 +44,10 @@ bool Glob(std::string_view pattern, std::string_view name, int nameCodePage)
     return p == pattern.size();
 }
 
-bool HasWildcard(std::string_view component) { return component.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view component)
+{
+    return component.find_first_of("*?") != std::string_view::npos;
+}
 
 } // namespace
 
@@ -68,17 +71,17 @@ std::vector<FolderEntry> ListFolder(std::string_view pattern)
 
     // A trailing ".*" also matches names without a dot, so "*.*" lists every name, as the
     // Windows find functions do.
-    const std::string_view withoutDotStar =
-        last.ends_with(".*") ? std::string_view(last).substr(0, last.size() - 2) : std::string_view();
+    const std::string_view withoutDotStar
+        = last.ends_with(".*") ? std::string_view(last).substr(0, last.size() - 2) : std::string_view();
 
     std::vector<std::pair<std::string, FolderEntry>> found; // folded name, entry
     for (const FolderCache::Entry& entry : FolderCache::Instance().Entries(folderPath)) {
         std::string folded = fsi::FoldCase(entry.programName);
-        if (!Glob(last, folded, entry.programCodePage) &&
-            !(last.ends_with(".*") && Glob(withoutDotStar, folded, entry.programCodePage))) {
+        if (!Glob(last, folded, entry.programCodePage)
+            && !(last.ends_with(".*") && Glob(withoutDotStar, folded, entry.programCodePage))) {
             continue;
         }
-        struct stat st {};
+        struct stat st { };
         if (stat((folderPath / entry.diskName).c_str(), &st) != 0) {
             continue; // removed since the listing, or a dangling link
         }

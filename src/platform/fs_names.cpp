@@ -8,20 +8,21 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-bool IsAscii(std::string_view bytes)
+bool IsSeparator(char c)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return c == '\\' || c == '/';
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // A disk spelling must stay one component: no "/" (a separator on the disk), no NUL.
 bool IsUsableDiskName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
 }
 
 std::vector<std::string> SplitAtSeparators(std::string_view name)
@@ -60,6 +61,11 @@ bool Normalize(const std::vector<std::string>& parts, std::vector<std::string>& 
 }
 
 } // namespace
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::string FoldCase(std::string_view bytes)
 {
@@ -111,7 +117,7 @@ std::vector<std::string> DiskCandidates(std::string_view component)
         }
     };
     if (!IsAscii(component)) {
-        for (const int codePage : {kAnsiCodePage, 949}) {
+        for (const int codePage : { kAnsiCodePage, 949 }) {
             std::string utf8 = ToUtf8(component, codePage);
             if (utf8.find(kReplacementUtf8) == std::string::npos) {
                 add(std::move(utf8));
@@ -125,17 +131,17 @@ std::vector<std::string> DiskCandidates(std::string_view component)
 ProgramName ProgramFormOf(std::string_view diskName)
 {
     if (IsAscii(diskName)) {
-        return {std::string(diskName), EffectiveCodePage(kAnsiCodePage)};
+        return { std::string(diskName), EffectiveCodePage(kAnsiCodePage) };
     }
     if (IsValidUtf8(diskName)) {
-        for (const int codePage : {kAnsiCodePage, 949}) {
+        for (const int codePage : { kAnsiCodePage, 949 }) {
             std::string converted = FromUtf8(diskName, codePage);
             if (ToUtf8(converted, codePage) == diskName) {
-                return {std::move(converted), EffectiveCodePage(codePage)};
+                return { std::move(converted), EffectiveCodePage(codePage) };
             }
         }
     }
-    return {std::string(diskName), -1};
+    return { std::string(diskName), -1 };
 }
 
 } // namespace plat::fsi
@@ -144,7 +150,7 @@ namespace plat {
 namespace {
 constexpr char kForbidden[] = "\\/:*?\"<>|";
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
-}
+} // namespace
 
 std::string SafeComponent(std::string_view name)
 {
@@ -162,8 +168,8 @@ std::string SafeComponent(std::string_view name)
         }
         // Separators, a drive's ":", wildcards and the rest of what a Windows name may not
         // hold, control bytes, and a lead byte without its second byte.
-        const bool forbidden = first < 0x20 || first == 0x7F || IsLeadByte(codePage, first) ||
-                               std::string_view(kForbidden).find(static_cast<char>(first)) != std::string_view::npos;
+        const bool forbidden = first < 0x20 || first == 0x7F || IsLeadByte(codePage, first)
+            || std::string_view(kForbidden).find(static_cast<char>(first)) != std::string_view::npos;
         safe.push_back(forbidden ? '_' : static_cast<char>(first));
         ++pos;
     }

@@ -17,7 +17,10 @@ namespace {
 // Owns one open descriptor.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FileDescriptor()
     {
         if (m_fd >= 0) {
@@ -41,7 +44,10 @@ private:
     int m_fd;
 };
 
-bool StatPath(const std::filesystem::path& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
+bool StatPath(const std::filesystem::path& path, struct stat& st)
+{
+    return stat(path.c_str(), &st) == 0;
+}
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 {
@@ -77,7 +83,7 @@ bool CreateMissingFolders(const fsi::ResolvedName& resolved, std::size_t count)
 // descriptor, so swapping a folder for a link while we work cannot lead outside.
 bool RemoveTreeAt(int folderFd, const char* name)
 {
-    struct stat st {};
+    struct stat st { };
     if (fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT;
     }
@@ -119,7 +125,7 @@ bool RemoveTreeAt(int folderFd, const char* name)
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name)
 {
     const std::optional<std::filesystem::path> path = ResolvePath(name, PathUse::Read);
-    struct stat st {};
+    struct stat st { };
     // Checked before opening: opening a FIFO would wait for a writer, opening a device may
     // act on it, and a folder would read as nothing.
     if (!path || !StatPath(*path, st) || !S_ISREG(st.st_mode)) {
@@ -154,11 +160,11 @@ bool WriteWholeFile(std::string_view name, std::span<const std::uint8_t> bytes)
     if (!resolved || resolved->IsRoot() || !CreateMissingFolders(*resolved, resolved->diskParts.size() - 1)) {
         return false;
     }
-    static std::atomic<unsigned> s_counter{0};
+    static std::atomic<unsigned> s_counter { 0 };
     const std::filesystem::path target = resolved->Full();
     const std::filesystem::path folder = target.parent_path();
-    const std::filesystem::path temp =
-        folder / (".quen-tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_counter.fetch_add(1)));
+    const std::filesystem::path temp
+        = folder / (".quen-tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_counter.fetch_add(1)));
     FileDescriptor fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd.IsOpen()) {
         return false;
@@ -177,23 +183,23 @@ bool WriteWholeFile(std::string_view name, std::span<const std::uint8_t> bytes)
 bool IsRegularFile(std::string_view name)
 {
     const std::optional<std::filesystem::path> path = ResolvePath(name, PathUse::Read);
-    struct stat st {};
+    struct stat st { };
     return path && StatPath(*path, st) && S_ISREG(st.st_mode);
 }
 
 bool IsFolder(std::string_view name)
 {
     const std::optional<std::filesystem::path> path = ResolvePath(name, PathUse::Read);
-    struct stat st {};
+    struct stat st { };
     return path && StatPath(*path, st) && S_ISDIR(st.st_mode);
 }
 
 bool CreateFolderPath(std::string_view name)
 {
     const std::optional<fsi::ResolvedName> resolved = fsi::Resolve(name, PathUse::Write);
-    struct stat st {};
-    return resolved && CreateMissingFolders(*resolved, resolved->diskParts.size()) &&
-           StatPath(resolved->Full(), st) && S_ISDIR(st.st_mode);
+    struct stat st { };
+    return resolved && CreateMissingFolders(*resolved, resolved->diskParts.size()) && StatPath(resolved->Full(), st)
+        && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFolderTree(std::string_view name)
@@ -203,7 +209,7 @@ bool DeleteFolderTree(std::string_view name)
         return false;
     }
     const std::filesystem::path path = resolved->Full();
-    struct stat st {};
+    struct stat st { };
     if (lstat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) {
         return false;
     }
@@ -218,7 +224,7 @@ bool DeleteFolderTree(std::string_view name)
 bool DeleteFile(std::string_view name)
 {
     const std::optional<std::filesystem::path> path = ResolvePath(name, PathUse::Read);
-    struct stat st {};
+    struct stat st { };
     if (!path || lstat(path->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
         return false;
     }
@@ -231,8 +237,8 @@ bool RenamePath(std::string_view from, std::string_view to)
 {
     const std::optional<fsi::ResolvedName> source = fsi::Resolve(from, PathUse::Read);
     const std::optional<fsi::ResolvedName> target = fsi::Resolve(to, PathUse::Write);
-    if (!source || !target || source->IsRoot() || target->IsRoot() ||
-        target->existingCount + 1 < target->diskParts.size()) {
+    if (!source || !target || source->IsRoot() || target->IsRoot()
+        || target->existingCount + 1 < target->diskParts.size()) {
         return false;
     }
     const std::filesystem::path sourcePath = source->Full();
@@ -248,7 +254,7 @@ bool RenamePath(std::string_view from, std::string_view to)
     int result = renameat2(AT_FDCWD, sourcePath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the no-replace flag: check first, as well as we can.
-        struct stat st {};
+        struct stat st { };
         result = lstat(targetPath.c_str(), &st) == 0 ? -1 : rename(sourcePath.c_str(), targetPath.c_str());
     }
     FolderCache::Instance().ForgetTree(sourcePath);

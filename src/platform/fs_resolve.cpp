@@ -29,10 +29,10 @@ const std::filesystem::path& RootLocked()
 // The first name of `candidates`, or failing that of the entries matching `component`
 // without regard to case, that exists in `folder` (as a folder when `needFolder`).
 std::optional<std::string> FindOnDisk(const std::filesystem::path& folder, std::string_view component,
-                                      const std::vector<std::string>& candidates, bool needFolder)
+    const std::vector<std::string>& candidates, bool needFolder)
 {
     const auto fits = [&folder, needFolder](const std::string& name) {
-        struct stat st {};
+        struct stat st { };
         return stat((folder / name).c_str(), &st) == 0 && (!needFolder || S_ISDIR(st.st_mode));
     };
     for (const std::string& candidate : candidates) {
@@ -67,8 +67,8 @@ std::filesystem::path RootCopy()
     return RootLocked();
 }
 
-std::optional<ResolvedName> ResolveParts(const std::filesystem::path& root, const std::vector<std::string>& parts,
-                                         PathUse use)
+std::optional<ResolvedName> ResolveParts(
+    const std::filesystem::path& root, const std::vector<std::string>& parts, PathUse use)
 {
     ResolvedName resolved;
     resolved.root = root;

@@ -18,7 +18,11 @@ namespace fs = std::filesystem;
 // Sets the install's ANSI code page for one scope.
 class ScopedAnsiCodePage {
 public:
-    explicit ScopedAnsiCodePage(int codePage) : m_previous(plat::AnsiCodePage()) { plat::SetAnsiCodePage(codePage); }
+    explicit ScopedAnsiCodePage(int codePage)
+        : m_previous(plat::AnsiCodePage())
+    {
+        plat::SetAnsiCodePage(codePage);
+    }
     ~ScopedAnsiCodePage() { plat::SetAnsiCodePage(m_previous); }
     ScopedAnsiCodePage(const ScopedAnsiCodePage&) = delete;
     ScopedAnsiCodePage& operator=(const ScopedAnsiCodePage&) = delete;
@@ -29,7 +33,7 @@ private:
 
 std::span<const std::uint8_t> Bytes(std::string_view text)
 {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
 }
 
 std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes)
@@ -65,7 +69,9 @@ protected:
         m_root.WriteFile(u8"data/갂.txt", "trail");
         m_root.MakeFolder("data/texture/sub");
         // Unpacked by a tool that kept the CP949 bytes: not UTF-8 on the disk.
-        m_root.WriteFile(std::string("raw/\xC0\xAF" "Ab.txt"), "raw");
+        m_root.WriteFile(std::string("raw/\xC0\xAF"
+                                     "Ab.txt"),
+            "raw");
     }
 
     fs::path Disk(const fs::path& relative) const { return m_root.Path() / relative; }
@@ -81,32 +87,37 @@ TEST_F(FsTest, ResolvesNamesForReading)
     };
     const std::string rootName = plat::InstallRootName();
     const std::vector<Case> cases = {
-        {"data\\texture\\A.bmp", "data/texture/A.bmp"},
-        {"DATA\\Texture\\a.BMP", "data/texture/A.bmp"},
-        {"data/texture//a.bmp", "data/texture/A.bmp"},
-        {"data\\\\texture\\\\A.bmp\\", "data/texture/A.bmp"},
-        {"data\\유저인터페이스\\Basic_Interface\\btn.bmp", u8"data/유저인터페이스/basic_interface/Btn.bmp"},
+        { "data\\texture\\A.bmp", "data/texture/A.bmp" },
+        { "DATA\\Texture\\a.BMP", "data/texture/A.bmp" },
+        { "data/texture//a.bmp", "data/texture/A.bmp" },
+        { "data\\\\texture\\\\A.bmp\\", "data/texture/A.bmp" },
+        { "data\\유저인터페이스\\Basic_Interface\\btn.bmp", u8"data/유저인터페이스/basic_interface/Btn.bmp" },
         // The resource manager lower-cases every byte, second bytes of Korean letters too.
-        {"data\\\x81" "a.txt", u8"data/갂.txt"},
-        {"RAW\\\xC0\xAF" "aB.TXT", std::string("raw/\xC0\xAF" "Ab.txt")},
-        {"data\\.\\sprite\\..\\texture\\a.bmp", "data/texture/A.bmp"},
-        {"data\\texture\\sub", "data/texture/sub"},
-        {"", ""},
-        {rootName + "\\data\\texture\\a.bmp", "data/texture/A.bmp"},
-        {rootName + "/data/../data/texture/A.bmp", "data/texture/A.bmp"},
-        {"data\\texture\\missing.bmp", std::nullopt},
-        {"data\\texture\\A.bmp\\more", std::nullopt},
-        {"data\\..\\..\\etc\\passwd", std::nullopt},
-        {"..\\" + m_root.Path().filename().native() + "\\data\\texture\\A.bmp", std::nullopt},
-        {rootName + "\\..\\x", std::nullopt},
-        {"/etc/passwd", std::nullopt},
-        {"C:\\data\\texture\\A.bmp", std::nullopt},
-        {"c:data\\texture\\A.bmp", std::nullopt},
-        {"\\data\\texture\\A.bmp", std::nullopt},
-        {"\\\\server\\share\\A.bmp", std::nullopt},
-        {std::string("data\\texture\\A.bmp\0x", 20), std::nullopt},
+        { "data\\\x81"
+          "a.txt",
+            u8"data/갂.txt" },
+        { "RAW\\\xC0\xAF"
+          "aB.TXT",
+            std::string("raw/\xC0\xAF"
+                        "Ab.txt") },
+        { "data\\.\\sprite\\..\\texture\\a.bmp", "data/texture/A.bmp" },
+        { "data\\texture\\sub", "data/texture/sub" },
+        { "", "" },
+        { rootName + "\\data\\texture\\a.bmp", "data/texture/A.bmp" },
+        { rootName + "/data/../data/texture/A.bmp", "data/texture/A.bmp" },
+        { "data\\texture\\missing.bmp", std::nullopt },
+        { "data\\texture\\A.bmp\\more", std::nullopt },
+        { "data\\..\\..\\etc\\passwd", std::nullopt },
+        { "..\\" + m_root.Path().filename().native() + "\\data\\texture\\A.bmp", std::nullopt },
+        { rootName + "\\..\\x", std::nullopt },
+        { "/etc/passwd", std::nullopt },
+        { "C:\\data\\texture\\A.bmp", std::nullopt },
+        { "c:data\\texture\\A.bmp", std::nullopt },
+        { "\\data\\texture\\A.bmp", std::nullopt },
+        { "\\\\server\\share\\A.bmp", std::nullopt },
+        { std::string("data\\texture\\A.bmp\0x", 20), std::nullopt },
     };
-    for (const int codePage : {1252, 949}) {
+    for (const int codePage : { 1252, 949 }) {
         ScopedAnsiCodePage ansi(codePage);
         for (const Case& c : cases) {
             const std::optional<fs::path> resolved = plat::ResolvePath(c.name, plat::PathUse::Read);
@@ -121,7 +132,7 @@ TEST_F(FsTest, ResolvesNamesForReading)
 
 TEST_F(FsTest, DriveAndEscapingNamesAreRefusedForWriting)
 {
-    for (const std::string name : {"C:\\evil.txt", "..\\evil.txt", "data\\..\\..\\evil.txt", "/tmp/evil.txt"}) {
+    for (const std::string name : { "C:\\evil.txt", "..\\evil.txt", "data\\..\\..\\evil.txt", "/tmp/evil.txt" }) {
         EXPECT_FALSE(plat::ResolvePath(name, plat::PathUse::Write)) << name;
         EXPECT_FALSE(plat::WriteWholeFile(name, Bytes("x"))) << name;
         EXPECT_FALSE(plat::CreateFolderPath(name)) << name;
@@ -162,15 +173,16 @@ TEST_F(FsTest, WritesReuseFoldersWhateverTheirCase)
     ASSERT_TRUE(plat::WriteWholeFile("savedata\\MiniPartyInfo.lua", Bytes("party")));
     EXPECT_EQ(Text(plat::ReadWholeFile("savedata\\optioninfo.lua")), "options");
     EXPECT_EQ(Text(plat::ReadWholeFile("SAVEDATA\\miniPartyInfo.LUA")), "party");
-    EXPECT_EQ(DiskNames(m_root.Path()), (std::vector<std::string>{"data", "raw", "savedata"}));
+    EXPECT_EQ(DiskNames(m_root.Path()), (std::vector<std::string> { "data", "raw", "savedata" }));
 
     // An existing file is overwritten under its own spelling; missing folders take the
     // spelling of the name.
     ASSERT_TRUE(plat::WriteWholeFile("SAVEDATA\\optioninfo.lua", Bytes("changed")));
     ASSERT_TRUE(plat::WriteWholeFile("SaveData\\Replay\\Day1\\a.rpl", Bytes("replay")));
     EXPECT_TRUE(plat::CreateFolderPath("SAVEDATA\\replay\\Day2"));
-    EXPECT_EQ(DiskNames(Disk("savedata")), (std::vector<std::string>{"MiniPartyInfo.lua", "OptionInfo.lua", "Replay"}));
-    EXPECT_EQ(DiskNames(Disk("savedata/Replay")), (std::vector<std::string>{"Day1", "Day2"}));
+    EXPECT_EQ(
+        DiskNames(Disk("savedata")), (std::vector<std::string> { "MiniPartyInfo.lua", "OptionInfo.lua", "Replay" }));
+    EXPECT_EQ(DiskNames(Disk("savedata/Replay")), (std::vector<std::string> { "Day1", "Day2" }));
     EXPECT_EQ(Text(plat::ReadWholeFile("savedata\\OptionInfo.lua")), "changed");
     EXPECT_EQ(plat::ResolvePath("savedata\\new\\x.txt", plat::PathUse::Write), Disk("savedata/new/x.txt"));
 
@@ -185,7 +197,8 @@ TEST_F(FsTest, WritesReuseFoldersWhateverTheirCase)
         ScopedAnsiCodePage western(1252);
         ASSERT_TRUE(plat::WriteWholeFile("SaveData\\캐릭터2.txt", Bytes("k2")));
         // "Ä³¸¯ÅÍ2.txt": the CP949 bytes read as CP1252, in UTF-8.
-        EXPECT_TRUE(fs::is_regular_file(Disk("savedata/\xC3\x84\xC2\xB3\xC2\xB8\xC2\xAF\xC3\x85\xC3\x8D" "2.txt")));
+        EXPECT_TRUE(fs::is_regular_file(Disk("savedata/\xC3\x84\xC2\xB3\xC2\xB8\xC2\xAF\xC3\x85\xC3\x8D"
+                                             "2.txt")));
         EXPECT_EQ(Text(plat::ReadWholeFile("savedata\\캐릭터2.TXT")), "k2");
     }
 
@@ -197,7 +210,7 @@ TEST_F(FsTest, WritesReuseFoldersWhateverTheirCase)
 
 TEST_F(FsTest, ListsMatchesSortedIgnoringCase)
 {
-    for (const fs::path name : {u8"b.txt", u8"A.txt", u8"c", u8"D.TXT", u8"a2.txt", u8"가.txt"}) {
+    for (const fs::path name : { u8"b.txt", u8"A.txt", u8"c", u8"D.TXT", u8"a2.txt", u8"가.txt" }) {
         m_root.WriteFile("list" / name, "12345");
     }
     m_root.MakeFolder("list/Sub");
@@ -206,20 +219,20 @@ TEST_F(FsTest, ListsMatchesSortedIgnoringCase)
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"list\\*.txt", {"A.txt", "a2.txt", "b.txt", "D.TXT", "가.txt"}},
-        {"LIST/*.*", {"A.txt", "a2.txt", "b.txt", "c", "D.TXT", "Sub", "가.txt"}},
-        {"list\\*", {"A.txt", "a2.txt", "b.txt", "c", "D.TXT", "Sub", "가.txt"}},
-        {"list\\?.TXT", {"A.txt", "b.txt", "D.TXT", "가.txt"}},
-        {"list\\a*", {"A.txt", "a2.txt"}},
-        {"list\\c.*", {"c"}},
-        {"list\\a.TXT", {"A.txt"}},
-        {"list\\가.*", {"가.txt"}},
-        {"list\\*.bmp", {}},
-        {"l*\\*.txt", {}},
-        {"missing\\*.*", {}},
-        {"..\\*.*", {}},
+        { "list\\*.txt", { "A.txt", "a2.txt", "b.txt", "D.TXT", "가.txt" } },
+        { "LIST/*.*", { "A.txt", "a2.txt", "b.txt", "c", "D.TXT", "Sub", "가.txt" } },
+        { "list\\*", { "A.txt", "a2.txt", "b.txt", "c", "D.TXT", "Sub", "가.txt" } },
+        { "list\\?.TXT", { "A.txt", "b.txt", "D.TXT", "가.txt" } },
+        { "list\\a*", { "A.txt", "a2.txt" } },
+        { "list\\c.*", { "c" } },
+        { "list\\a.TXT", { "A.txt" } },
+        { "list\\가.*", { "가.txt" } },
+        { "list\\*.bmp", {} },
+        { "l*\\*.txt", {} },
+        { "missing\\*.*", {} },
+        { "..\\*.*", {} },
     };
-    for (const int codePage : {1252, 949}) {
+    for (const int codePage : { 1252, 949 }) {
         ScopedAnsiCodePage ansi(codePage);
         for (const Case& c : cases) {
             EXPECT_EQ(Names(plat::ListFolder(c.pattern)), c.names) << c.pattern << ", ANSI code page " << codePage;
@@ -270,14 +283,14 @@ TEST_F(FsTest, DeletesAndRenamesFiles)
     EXPECT_FALSE(plat::DeleteFile("files\\one.txt"));
 
     EXPECT_TRUE(plat::RenamePath("files\\TWO.txt", "Files\\Three.txt"));
-    EXPECT_EQ(DiskNames(Disk("files")), (std::vector<std::string>{"Three.txt"}));
+    EXPECT_EQ(DiskNames(Disk("files")), (std::vector<std::string> { "Three.txt" }));
     m_root.WriteFile("files/four.txt", "4");
     EXPECT_FALSE(plat::RenamePath("files\\four.txt", "files\\THREE.TXT")); // the target exists
     EXPECT_FALSE(plat::RenamePath("files\\four.txt", "files\\new\\four.txt")); // no such folder
     EXPECT_FALSE(plat::RenamePath("files\\missing.txt", "files\\five.txt"));
     EXPECT_FALSE(plat::RenamePath("files\\four.txt", "..\\four.txt"));
     EXPECT_TRUE(plat::RenamePath("files\\four.txt", "files\\FOUR.txt")); // only the case changes
-    EXPECT_EQ(DiskNames(Disk("files")), (std::vector<std::string>{"FOUR.txt", "Three.txt"}));
+    EXPECT_EQ(DiskNames(Disk("files")), (std::vector<std::string> { "FOUR.txt", "Three.txt" }));
     EXPECT_TRUE(plat::RenamePath("FILES", "moved"));
     EXPECT_EQ(Text(plat::ReadWholeFile("moved\\three.txt")), "2");
     EXPECT_FALSE(plat::IsFolder("files"));
@@ -295,18 +308,18 @@ TEST_F(FsTest, ListingCacheSeesChangesMadeByOthers)
     m_root.WriteFile("cache/new.txt", "new");
     fs::last_write_time(Disk("cache"), before + std::chrono::seconds(2));
     EXPECT_EQ(Text(plat::ReadWholeFile("cache\\NEW.TXT")), "new");
-    EXPECT_EQ(Names(plat::ListFolder("cache\\*.*")), (std::vector<std::string>{"new.txt", "old.txt"}));
+    EXPECT_EQ(Names(plat::ListFolder("cache\\*.*")), (std::vector<std::string> { "new.txt", "old.txt" }));
 
     fs::remove(Disk("cache/new.txt"));
     fs::last_write_time(Disk("cache"), before + std::chrono::seconds(4));
     EXPECT_FALSE(plat::IsRegularFile("cache\\NEW.TXT"));
-    EXPECT_EQ(Names(plat::ListFolder("cache\\*.*")), (std::vector<std::string>{"old.txt"}));
+    EXPECT_EQ(Names(plat::ListFolder("cache\\*.*")), (std::vector<std::string> { "old.txt" }));
 }
 
 TEST_F(FsTest, ResolvesFromManyThreadsWhileFilesChange)
 {
     m_root.WriteFile("shared/Stable.txt", "stable");
-    std::atomic<bool> failed{false};
+    std::atomic<bool> failed { false };
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&failed] {
@@ -350,28 +363,18 @@ TEST(FsSafeComponent, MakesOneHarmlessComponent)
 {
     ScopedAnsiCodePage ansi(949);
     const std::pair<std::string, std::string> cases[] = {
-        {"Hero", "Hero"},
-        {"홍길동", "홍길동"},
-        {"..", "__"},
-        {".", "_"},
-        {"...", "___"},
-        {"", "_"},
-        {"..\\..\\x", ".._.._x"},
-        {"a/b", "a_b"},
-        {"C:\\Windows", "C__Windows"},
-        {"/etc/passwd", "_etc_passwd"},
-        {"a*b?c", "a_b_c"},
-        {"tab\there\nline", "tab_here_line"},
-        {std::string("nul\0x", 5), "nul_x"},
-        {"name.", "name."},
-        {"\xB0", "_"},          // a lead byte cut off at the end
-        {"\xB0\\x", "__x"},     // a lead byte followed by no second byte
+        { "Hero", "Hero" }, { "홍길동", "홍길동" }, { "..", "__" }, { ".", "_" }, { "...", "___" }, { "", "_" },
+        { "..\\..\\x", ".._.._x" }, { "a/b", "a_b" }, { "C:\\Windows", "C__Windows" }, { "/etc/passwd", "_etc_passwd" },
+        { "a*b?c", "a_b_c" }, { "tab\there\nline", "tab_here_line" }, { std::string("nul\0x", 5), "nul_x" },
+        { "name.", "name." }, { "\xB0", "_" }, // a lead byte cut off at the end
+        { "\xB0\\x", "__x" }, // a lead byte followed by no second byte
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(plat::SafeComponent(input), expected) << input;
         // Whatever it was, it now names one entry directly in the root.
-        EXPECT_EQ(plat::ResolvePath(plat::SafeComponent(input), plat::PathUse::Write).value_or(fs::path()).parent_path(),
-                  plat::InstallRoot());
+        EXPECT_EQ(
+            plat::ResolvePath(plat::SafeComponent(input), plat::PathUse::Write).value_or(fs::path()).parent_path(),
+            plat::InstallRoot());
     }
     // In code page 932 a second byte may be 0x5C; the character stays whole.
     ScopedAnsiCodePage japanese(932);

@@ -8,7 +8,8 @@
 #include <string>
 #include <system_error>
 
-TempInstallRoot::TempInstallRoot() : m_previous(plat::InstallRoot())
+TempInstallRoot::TempInstallRoot()
+    : m_previous(plat::InstallRoot())
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quen-root-XXXXXX").native();
     if (!mkdtemp(pattern.data())) {
