@@ -30,7 +30,7 @@ const std::filesystem::path& InstallRoot();
 std::string InstallRootName();
 
 enum class PathUse {
-    Read, // every component must exist
+    Read,  // every component must exist
     Write, // existing folders are reused whatever their case; the missing tail is spelled as given
 };
 
