@@ -89,6 +89,19 @@ const FolderCache::Listing* FolderCache::Fresh(const std::filesystem::path& fold
     closedir(dir);
     std::sort(listing.entries.begin(), listing.entries.end(),
         [](const Entry& a, const Entry& b) { return a.diskName < b.diskName; });
+    // Index the folded keys: the loader asks for many names that are not there, and a
+    // data folder may hold thousands of entries.
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        const Entry& entry = listing.entries[i];
+        for (const std::string* key : { &entry.keyAnsi, &entry.key949, &entry.keyRaw }) {
+            if (!key->empty()) {
+                std::vector<std::size_t>& slots = listing.byKey[*key];
+                if (slots.empty() || slots.back() != i) {
+                    slots.push_back(i);
+                }
+            }
+        }
+    }
     return &(m_listings[folder.native()] = std::move(listing));
 }
 
@@ -101,8 +114,13 @@ std::vector<std::string> FolderCache::FindIgnoringCase(const std::filesystem::pa
     if (!listing) {
         return matches;
     }
+    const auto slots = listing->byKey.find(wanted);
+    if (slots == listing->byKey.end()) {
+        return matches;
+    }
     for (std::string Entry::*key : { &Entry::keyAnsi, &Entry::key949, &Entry::keyRaw }) {
-        for (const Entry& entry : listing->entries) {
+        for (const std::size_t i : slots->second) {
+            const Entry& entry = listing->entries[i];
             if (entry.*key == wanted && std::find(matches.begin(), matches.end(), entry.diskName) == matches.end()) {
                 matches.push_back(entry.diskName);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -50,6 +51,8 @@ private:
         std::int64_t changedNs = 0;
         int ansiCodePage = 0;
         std::vector<Entry> entries;
+        // Every folded key to the entries that carry it, in disk-name order.
+        std::unordered_map<std::string, std::vector<std::size_t>> byKey;
     };
 
     // The current listing of the folder, read again when it changed; nullptr when the
