@@ -363,11 +363,24 @@ TEST(FsSafeComponent, MakesOneHarmlessComponent)
 {
     ScopedAnsiCodePage ansi(949);
     const std::pair<std::string, std::string> cases[] = {
-        { "Hero", "Hero" }, { "홍길동", "홍길동" }, { "..", "__" }, { ".", "_" }, { "...", "___" }, { "", "_" },
-        { "..\\..\\x", ".._.._x" }, { "a/b", "a_b" }, { "C:\\Windows", "C__Windows" }, { "/etc/passwd", "_etc_passwd" },
-        { "a*b?c", "a_b_c" }, { "tab\there\nline", "tab_here_line" }, { std::string("nul\0x", 5), "nul_x" },
-        { "name.", "name." }, { "\xB0", "_" }, // a lead byte cut off at the end
-        { "\xB0\\x", "__x" }, // a lead byte followed by no second byte
+        { "Hero", "Hero" },
+        { "홍길동", "홍길동" },
+        { "..", "__" },
+        { ".", "_" },
+        { "...", "___" },
+        { "", "_" },
+        { "..\\..\\x", ".._.._x" },
+        { "a/b", "a_b" },
+        { "C:\\Windows", "C__Windows" },
+        { "/etc/passwd", "_etc_passwd" },
+        { "a*b?c", "a_b_c" },
+        { "tab\there\nline", "tab_here_line" },
+        { std::string("nul\0x", 5), "nul_x" },
+        { "name.", "name." },
+        // A lead byte cut off at the end, and one before a backslash that is no second
+        // byte in CP949: the backslash must not hide inside a character.
+        { "\xB0", "_" },
+        { "\xB0\\x", "__x" },
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(plat::SafeComponent(input), expected) << input;
