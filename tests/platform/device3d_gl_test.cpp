@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -68,6 +69,12 @@ protected:
     static void SetUpTestSuite()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Mesa's EGL and software drivers keep a few allocations until the process ends; when
+        // SDL unloads them those become unreachable and the leak checker reports them. Keeping
+        // the drivers loaded avoids that; where they live elsewhere the calls do nothing.
+        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        }
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
