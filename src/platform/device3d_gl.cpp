@@ -427,9 +427,6 @@ void GlDevice3D::ApplyStates()
         DeviceTexture* texture = m_textures[stage];
         keyed[stage] = texture && texture->Format() == TexFormat::Rgb565Keyed;
         glActiveTexture(GL_TEXTURE0 + stage);
-        if (texture && texture->GpuName() == 0) {
-            SyncGlTexture(*texture, stage);
-        }
         glBindTexture(GL_TEXTURE_2D, texture ? texture->GpuName() : m_whiteTexture);
         glBindSampler(GLuint(stage), Sampler(stage));
     }

@@ -394,6 +394,52 @@ TEST_F(GlDevice, LightmapInOnePassEqualsTheTwoPassFallback)
     EXPECT_NE(onePass, 0u);
 }
 
+TEST_F(GlDevice, AddressModesRepeatMirrorClampOrShowTheBorder)
+{
+    struct Case {
+        TextureAddress address;
+        std::uint32_t at42, at58; // u = 1.31 and 1.81 on a two-texel texture
+    };
+    const Case cases[] = {
+        {TextureAddress::Wrap, 0xFF0000, 0x00FF00},
+        {TextureAddress::Mirror, 0x00FF00, 0xFF0000},
+        {TextureAddress::Clamp, 0x00FF00, 0x00FF00},
+        {TextureAddress::Border, 0x0000FF, 0x0000FF},
+    };
+    auto texture = m_device->CreateTexture(2, 1, TexFormat::Argb8888, 1);
+    const TexRect left{0, 0, 1, 1};
+    const TexRect right{1, 0, 2, 1};
+    Fill<std::uint32_t>(*texture, 0xFFFF0000u, &left);
+    Fill<std::uint32_t>(*texture, 0xFF00FF00u, &right);
+    m_device->SetTexture(0, texture.get());
+    m_device->SetStageState(0, StageState::BorderColor, 0xFF0000FFu);
+    auto quad = Quad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu);
+    quad[1].u = quad[3].u = 2.0f;
+    for (const Case& c : cases) {
+        m_device->SetStageState(0, StageState::AddressU, std::uint32_t(c.address));
+        DrawQuad(quad);
+        EXPECT_EQ(Pixel(42, 10), c.at42) << int(c.address);
+        EXPECT_EQ(Pixel(58, 10), c.at58) << int(c.address);
+    }
+}
+
+TEST(DeviceLists, OneHardwareDeviceAndModesAtBothDepths)
+{
+    const auto devices = ListDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_TRUE(devices[0].hardware);
+    EXPECT_NE(devices[0].deviceGuid, decltype(devices[0].deviceGuid){});
+    EXPECT_EQ(devices[0].renderDepths, (std::vector<int>{16, 32}));
+    const auto modes = ListDisplayModes();
+    ASSERT_EQ(modes.size() % 2, 0u);
+    for (std::size_t i = 0; i < modes.size(); i += 2) {
+        EXPECT_EQ(modes[i].bitsPerPixel, 16);
+        EXPECT_EQ(modes[i + 1].bitsPerPixel, 32);
+        EXPECT_EQ(modes[i].width, modes[i + 1].width);
+        EXPECT_GT(modes[i].width, 0);
+    }
+}
+
 TEST_F(GlDevice, RefusedBlendFactorKeepsThePreviousOne)
 {
     Blend(BlendFactor::One, BlendFactor::One);
