@@ -329,6 +329,41 @@ TEST_F(GlDevice, TexturesMadeOnAnotherThreadAreUploadedOnFirstUse)
     m_device->EndScene();
 }
 
+TEST_F(GlDevice, TextureDestroyedWhileBoundIsDrawnFirstAndUnbound)
+{
+    auto texture = m_device->CreateTexture(4, 4, TexFormat::Argb8888, 1);
+    Fill<std::uint32_t>(*texture, 0xFF00FF00u);
+    m_device->SetTexture(0, texture.get());
+    DrawQuad(Quad(0, 0, 32, 64, 0.5f, 0xFFFFFFFFu));
+    texture.reset();
+    DrawQuad(Quad(32, 0, 64, 64, 0.5f, 0xFFFF0000u)); // untextured now
+    EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(50, 10), 0xFF0000u);
+}
+
+TEST_F(GlDevice, MipLevelsAreUploadedAndChosenByTheMipFilter)
+{
+    auto texture = m_device->CreateTexture(64, 64, TexFormat::Argb8888, 2);
+    ASSERT_EQ(texture->Levels(), 2u);
+    Fill<std::uint32_t>(*texture, 0xFFFF0000u);
+    TexLock lock;
+    ASSERT_TRUE(texture->Lock(1, nullptr, lock));
+    for (std::uint32_t y = 0; y < texture->Height(1); ++y) {
+        for (std::uint32_t x = 0; x < texture->Width(1); ++x) {
+            const std::uint32_t blue = 0xFF0000FFu;
+            std::memcpy(lock.bits + y * lock.pitchBytes + x * 4, &blue, 4);
+        }
+    }
+    texture->Unlock();
+    m_device->SetTexture(0, texture.get());
+    // The 64-texel texture on 32 pixels: level 1 when mip maps are on.
+    DrawQuad(Quad(0, 0, 32, 32, 0.5f, 0xFFFFFFFFu));
+    m_device->SetStageState(0, StageState::MipFilter, std::uint32_t(TextureFilter::Point));
+    DrawQuad(Quad(32, 0, 64, 32, 0.5f, 0xFFFFFFFFu));
+    EXPECT_EQ(Pixel(16, 16), 0xFF0000u);
+    EXPECT_EQ(Pixel(48, 16), 0x0000FFu);
+}
+
 TEST_F(GlDevice, StageOperationsCombineTextureAndDiffuse)
 {
     // Texture 0x80C04020 (alpha 0x80), diffuse 0x40206080 (alpha 0x40).
