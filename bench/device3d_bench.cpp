@@ -45,17 +45,17 @@ Scene MakeScene()
         const float x1 = x0 + kQuadSize, y1 = y0 + kQuadSize;
         const std::uint32_t diffuse = 0xC0FFFFFFu;
         const plat::TLVertex v[4] = {
-            {x0, y0, depth, 1.0f, diffuse, 0xFF000000u, 0.0f, 0.0f},
-            {x1, y0, depth, 1.0f, diffuse, 0xFF000000u, 1.0f, 0.0f},
-            {x0, y1, depth, 1.0f, diffuse, 0xFF000000u, 0.0f, 1.0f},
-            {x1, y1, depth, 1.0f, diffuse, 0xFF000000u, 1.0f, 1.0f},
+            { x0, y0, depth, 1.0f, diffuse, 0xFF000000u, 0.0f, 0.0f },
+            { x1, y0, depth, 1.0f, diffuse, 0xFF000000u, 1.0f, 0.0f },
+            { x0, y1, depth, 1.0f, diffuse, 0xFF000000u, 0.0f, 1.0f },
+            { x1, y1, depth, 1.0f, diffuse, 0xFF000000u, 1.0f, 1.0f },
         };
         scene.strips.insert(scene.strips.end(), v, v + 4);
         const auto base = std::uint32_t(scene.vertices.size());
         for (const plat::TLVertex& k : v) {
-            scene.vertices.push_back({k.x, k.y, k.z, k.rhw, k.diffuse, k.specular, k.u, k.v, 0, 0});
+            scene.vertices.push_back({ k.x, k.y, k.z, k.rhw, k.diffuse, k.specular, k.u, k.v, 0, 0 });
         }
-        for (std::uint32_t k : {0u, 1u, 2u, 1u, 2u, 3u}) {
+        for (std::uint32_t k : { 0u, 1u, 2u, 1u, 2u, 3u }) {
             scene.indices.push_back(base + k);
         }
     }
@@ -279,8 +279,7 @@ private:
     GLuint m_texture = 0, m_program = 0;
 };
 
-template <class SceneType>
-void Frames(benchmark::State& state)
+template <class SceneType> void Frames(benchmark::State& state)
 {
     SceneType scene;
     if (!scene.Ready()) {
@@ -294,7 +293,10 @@ void Frames(benchmark::State& state)
 }
 
 // <chrono> cannot be compiled with the CP949 execution character set; SDL's counter serves.
-double SecondsBetween(std::uint64_t from, std::uint64_t to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
+double SecondsBetween(std::uint64_t from, std::uint64_t to)
+{
+    return double(to - from) / double(SDL_GetPerformanceFrequency());
+}
 
 void DeviceOverRaw(benchmark::State& state)
 {

@@ -78,19 +78,19 @@ enum class CullMode : std::uint8_t {
 // Render states; the value of each is a plain number, an enum code above, a 0/1 flag, a colour
 // 0xAARRGGBB or, for the fog distances, the bits of a float.
 enum class RenderState : std::uint8_t {
-    ZEnable,          // 0/1, default 1
-    ZWriteEnable,     // 0/1, default 1
-    ZFunc,            // CompareFunc, default LessEqual
-    AlphaTestEnable,  // 0/1, default 0
-    AlphaFunc,        // CompareFunc, default Always
-    AlphaRef,         // 0..255, default 0; compared with the 8-bit alpha
+    ZEnable, // 0/1, default 1
+    ZWriteEnable, // 0/1, default 1
+    ZFunc, // CompareFunc, default LessEqual
+    AlphaTestEnable, // 0/1, default 0
+    AlphaFunc, // CompareFunc, default Always
+    AlphaRef, // 0..255, default 0; compared with the 8-bit alpha
     AlphaBlendEnable, // 0/1, default 0
-    SrcBlend,         // BlendFactor, default One
-    DestBlend,        // BlendFactor, default Zero
-    CullMode,         // CullMode, default CounterClockwise
-    ColorKeyEnable,   // 0/1, default 0: discards the key texels of Rgb565Keyed textures
-    FogEnable,        // 0/1, default 0: rgb = mix(fog colour, rgb, specular alpha)
-    FogColor,         // 0xAARRGGBB, default 0
+    SrcBlend, // BlendFactor, default One
+    DestBlend, // BlendFactor, default Zero
+    CullMode, // CullMode, default CounterClockwise
+    ColorKeyEnable, // 0/1, default 0: discards the key texels of Rgb565Keyed textures
+    FogEnable, // 0/1, default 0: rgb = mix(fog colour, rgb, specular alpha)
+    FogColor, // 0xAARRGGBB, default 0
     // Kept for the engine's bookkeeping; pre-transformed vertices carry their own fog factor,
     // so these do not change what is drawn.
     FogStart,
@@ -122,7 +122,7 @@ enum TextureArg : std::uint32_t {
     kArgDiffuse = 0,
     kArgCurrent = 1, // the previous stage's result; the diffuse colour at stage 0
     kArgTexture = 2, // this stage's texture; opaque white when none is set
-    kArgComplement = 0x10,     // 1 - x
+    kArgComplement = 0x10, // 1 - x
     kArgAlphaReplicate = 0x20, // x.aaaa
 };
 
@@ -141,19 +141,19 @@ enum class TextureFilter : std::uint8_t {
 };
 
 enum class StageState : std::uint8_t {
-    ColorOp,       // TextureOp; stage 0 Modulate, the others Disable
-    ColorArg1,     // TextureArg; default kArgTexture
-    ColorArg2,     // TextureArg; default kArgCurrent
-    AlphaOp,       // TextureOp; stage 0 SelectArg1, the others Disable
-    AlphaArg1,     // default kArgTexture
-    AlphaArg2,     // default kArgCurrent
+    ColorOp, // TextureOp; stage 0 Modulate, the others Disable
+    ColorArg1, // TextureArg; default kArgTexture
+    ColorArg2, // TextureArg; default kArgCurrent
+    AlphaOp, // TextureOp; stage 0 SelectArg1, the others Disable
+    AlphaArg1, // default kArgTexture
+    AlphaArg2, // default kArgCurrent
     TexCoordIndex, // 0 or 1; default the stage number (clamped to 1)
-    AddressU,      // TextureAddress, default Wrap
+    AddressU, // TextureAddress, default Wrap
     AddressV,
-    BorderColor,   // 0xAARRGGBB, default 0
-    MagFilter,     // TextureFilter, default Point
+    BorderColor, // 0xAARRGGBB, default 0
+    MagFilter, // TextureFilter, default Point
     MinFilter,
-    MipFilter,     // default None
+    MipFilter, // default None
     Count,
 };
 
@@ -189,8 +189,8 @@ struct DisplayMode {
 // A device the settings can choose. There is one: the OpenGL device.
 struct DeviceInfo {
     std::string description;
-    std::array<std::uint8_t, 16> driverGuid{};
-    std::array<std::uint8_t, 16> deviceGuid{};
+    std::array<std::uint8_t, 16> driverGuid {};
+    std::array<std::uint8_t, 16> deviceGuid {};
     bool hardware = true;
     std::vector<int> renderDepths;
 };
@@ -235,14 +235,17 @@ public:
     virtual bool Draw(Topology topology, const TLVertex* vertices, std::uint32_t count) = 0;
     virtual bool Draw(Topology topology, const TLVertex2* vertices, std::uint32_t count) = 0;
     virtual bool DrawIndexed(Topology topology, const TLVertex* vertices, std::uint32_t count,
-        const std::uint16_t* indices, std::uint32_t indexCount) = 0;
+        const std::uint16_t* indices, std::uint32_t indexCount)
+        = 0;
     virtual bool DrawIndexed(Topology topology, const TLVertex2* vertices, std::uint32_t count,
-        const std::uint16_t* indices, std::uint32_t indexCount) = 0;
+        const std::uint16_t* indices, std::uint32_t indexCount)
+        = 0;
 
     // A texture with `levels` mip levels (at least 1); callable from any thread. Null when a
     // size is zero or above the caps.
     virtual std::unique_ptr<DeviceTexture> CreateTexture(
-        std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels) = 0;
+        std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels)
+        = 0;
 
     // The back buffer as Width() x Height() pixels 0xFFRRGGBB, rows from the top.
     virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) = 0;

@@ -22,7 +22,10 @@ constexpr int kScratchUnit = kTextureStages; // texture unit used for uploads on
 constexpr std::uint32_t kMaxTextureSize = 4096;
 constexpr std::size_t kMaxBatchVertices = 1u << 20;
 
-GLenum GlCompare(std::uint32_t func) { return GL_NEVER + (func - 1); }
+GLenum GlCompare(std::uint32_t func)
+{
+    return GL_NEVER + (func - 1);
+}
 
 GLenum GlBlend(std::uint32_t factor)
 {
@@ -145,8 +148,8 @@ public:
     bool Present(bool waitForVBlank) override;
 
 private:
-    using SamplerKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-        std::uint32_t>;
+    using SamplerKey
+        = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
 
     void ReleaseTexture(DeviceTexture& texture) override;
 
@@ -164,7 +167,7 @@ private:
     std::thread::id m_thread;
     DeviceCaps m_caps;
     DeviceStates m_states;
-    std::array<DeviceTexture*, kTextureStages> m_textures{};
+    std::array<DeviceTexture*, kTextureStages> m_textures {};
     bool m_statesDirty = true;
     bool m_inScene = false;
     int m_swapInterval = -1;
@@ -184,7 +187,8 @@ bool GlDevice3D::Init(std::string* error)
 {
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    m_caps.maxTextureWidth = m_caps.maxTextureHeight = std::min<std::uint32_t>(std::uint32_t(maxTexture), kMaxTextureSize);
+    m_caps.maxTextureWidth = m_caps.maxTextureHeight
+        = std::min<std::uint32_t>(std::uint32_t(maxTexture), kMaxTextureSize);
     m_caps.textureStages = kTextureStages;
     m_caps.modulateAlphaAddColor = true;
     m_caps.vertexFog = true;
@@ -220,11 +224,11 @@ bool GlDevice3D::Init(std::string* error)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex2, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-        reinterpret_cast<void*>(offsetof(TLVertex2, diffuse)));
+    glVertexAttribPointer(
+        1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(TLVertex2, diffuse)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-        reinterpret_cast<void*>(offsetof(TLVertex2, specular)));
+    glVertexAttribPointer(
+        2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(TLVertex2, specular)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex2, u)));
     glEnableVertexAttribArray(4);
@@ -375,8 +379,8 @@ void GlDevice3D::Flush()
     const auto& vertices = m_batch.Vertices();
     const auto& indices = m_batch.Indices();
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(TLVertex2)), vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-        GL_STREAM_DRAW);
+    glBufferData(
+        GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
     m_batch.Clear();
 }
@@ -422,7 +426,7 @@ void GlDevice3D::ApplyStates()
         break;
     }
 
-    std::array<bool, kTextureStages> keyed{};
+    std::array<bool, kTextureStages> keyed {};
     for (int stage = 0; stage < kTextureStages; ++stage) {
         DeviceTexture* texture = m_textures[stage];
         keyed[stage] = texture && texture->Format() == TexFormat::Rgb565Keyed;
@@ -441,8 +445,8 @@ void GlDevice3D::ApplyStates()
 GLuint GlDevice3D::Sampler(int stage)
 {
     auto get = [&](StageState state) { return m_states.Stage(stage, state); };
-    const SamplerKey key{get(StageState::AddressU), get(StageState::AddressV), get(StageState::MagFilter),
-        get(StageState::MinFilter), get(StageState::MipFilter), get(StageState::BorderColor)};
+    const SamplerKey key { get(StageState::AddressU), get(StageState::AddressV), get(StageState::MagFilter),
+        get(StageState::MinFilter), get(StageState::MipFilter), get(StageState::BorderColor) };
     auto found = m_samplers.find(key);
     if (found != m_samplers.end()) {
         return found->second;
@@ -451,8 +455,8 @@ GLuint GlDevice3D::Sampler(int stage)
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GlAddress(std::get<0>(key)));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GlAddress(std::get<1>(key)));
-    glSamplerParameteri(
-        sampler, GL_TEXTURE_MAG_FILTER, std::get<2>(key) == std::uint32_t(TextureFilter::Linear) ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+        std::get<2>(key) == std::uint32_t(TextureFilter::Linear) ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GlMinFilter(std::get<3>(key), std::get<4>(key)));
     float border[4];
     ColorToFloats(std::get<5>(key), border);

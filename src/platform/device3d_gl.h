@@ -29,11 +29,11 @@ struct GlStageKey {
     std::uint8_t alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
     std::uint8_t texCoordIndex = 0;
     bool opaqueTexels = false; // Rgb565Keyed texture: its texels count as opaque
-    bool keyDiscard = false;   // ... and its key texels are not drawn
+    bool keyDiscard = false; // ... and its key texels are not drawn
     auto operator<=>(const GlStageKey&) const = default;
 };
 struct GlShaderKey {
-    std::array<GlStageKey, kTextureStages> stages{};
+    std::array<GlStageKey, kTextureStages> stages {};
     std::uint8_t alphaFunc = 0; // CompareFunc; 0 when the alpha test is off
     bool fog = false;
     auto operator<=>(const GlShaderKey&) const = default;

@@ -11,7 +11,10 @@ namespace plat {
 
 namespace {
 
-std::string Num(int value) { return std::to_string(value); }
+std::string Num(int value)
+{
+    return std::to_string(value);
+}
 
 std::string ArgExpr(std::uint8_t arg, int stage)
 {
@@ -36,8 +39,14 @@ std::string ArgExpr(std::uint8_t arg, int stage)
     return expr;
 }
 
-bool UsesArg1(std::uint8_t op) { return op != std::uint8_t(TextureOp::SelectArg2); }
-bool UsesArg2(std::uint8_t op) { return op != std::uint8_t(TextureOp::SelectArg1); }
+bool UsesArg1(std::uint8_t op)
+{
+    return op != std::uint8_t(TextureOp::SelectArg2);
+}
+bool UsesArg2(std::uint8_t op)
+{
+    return op != std::uint8_t(TextureOp::SelectArg1);
+}
 
 bool StageSamples(const GlStageKey& stage)
 {

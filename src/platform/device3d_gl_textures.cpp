@@ -23,14 +23,14 @@ GlFormat GlFormatOf(TexFormat format)
 {
     switch (format) {
     case TexFormat::Argb1555:
-        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+        return { GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV };
     case TexFormat::Argb4444:
-        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+        return { GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV };
     case TexFormat::Rgb565Keyed:
     case TexFormat::Argb8888:
         break;
     }
-    return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    return { GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE };
 }
 
 constexpr std::uint16_t kKey565 = 0xF81F;

@@ -23,7 +23,7 @@ HeadlessDevice3D::HeadlessDevice3D(int width, int height)
 
 bool HeadlessDevice3D::BeginScene()
 {
-    if (m_inScene) {
+    if (m_inScene || m_beginSceneFails) {
         return false;
     }
     m_inScene = true;
@@ -73,14 +73,14 @@ bool HeadlessDevice3D::Draw(Topology topology, const TLVertex2*, std::uint32_t c
     return Record(topology, count, nullptr, 0, true);
 }
 
-bool HeadlessDevice3D::DrawIndexed(Topology topology, const TLVertex*, std::uint32_t count,
-    const std::uint16_t* indices, std::uint32_t indexCount)
+bool HeadlessDevice3D::DrawIndexed(
+    Topology topology, const TLVertex*, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
 {
     return Record(topology, count, indices, indexCount, false);
 }
 
-bool HeadlessDevice3D::DrawIndexed(Topology topology, const TLVertex2*, std::uint32_t count,
-    const std::uint16_t* indices, std::uint32_t indexCount)
+bool HeadlessDevice3D::DrawIndexed(
+    Topology topology, const TLVertex2*, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
 {
     return Record(topology, count, indices, indexCount, true);
 }

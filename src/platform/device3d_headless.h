@@ -15,7 +15,7 @@ struct DrawRecord {
     std::uint32_t vertexCount = 0;
     std::uint32_t indexCount = 0; // 0 for a draw without indices
     bool twoTexturePairs = false;
-    std::array<const DeviceTexture*, kTextureStages> textures{};
+    std::array<const DeviceTexture*, kTextureStages> textures {};
     DeviceStates states; // every render and stage state at the time of the draw
     bool inScene = false;
 
@@ -56,6 +56,9 @@ public:
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
     bool Present(bool waitForVBlank) override;
 
+    // Makes every BeginScene fail while set, as a device that cannot draw would.
+    void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }
+
     // What was drawn since the last ClearRecords.
     const std::vector<DrawRecord>& Draws() const { return m_draws; }
     int Clears() const { return m_clears; }
@@ -63,14 +66,15 @@ public:
     void ClearRecords();
 
 private:
-    bool Record(Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount,
-        bool twoPairs);
+    bool Record(
+        Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount, bool twoPairs);
 
     int m_width, m_height;
     DeviceCaps m_caps;
     DeviceStates m_states;
-    std::array<DeviceTexture*, kTextureStages> m_textures{};
+    std::array<DeviceTexture*, kTextureStages> m_textures {};
     bool m_inScene = false;
+    bool m_beginSceneFails = false;
     std::uint32_t m_clearColor = 0;
     std::vector<DrawRecord> m_draws;
     int m_clears = 0;

@@ -15,8 +15,8 @@ bool VideoReady()
 }
 
 // Chosen once for this program so saved settings can name the device.
-constexpr std::array<std::uint8_t, 16> kGlDeviceGuid = {0x51, 0x75, 0x65, 0x6E, 0x47, 0x4C, 0x33, 0x33, 0x9A, 0x41,
-    0x4E, 0x0C, 0x7D, 0x21, 0xB3, 0x01};
+constexpr std::array<std::uint8_t, 16> kGlDeviceGuid
+    = { 0x51, 0x75, 0x65, 0x6E, 0x47, 0x4C, 0x33, 0x33, 0x9A, 0x41, 0x4E, 0x0C, 0x7D, 0x21, 0xB3, 0x01 };
 
 } // namespace
 
@@ -37,8 +37,8 @@ std::vector<DisplayMode> ListDisplayModes()
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     for (const auto& [width, height] : sizes) {
-        modes.push_back({width, height, 16});
-        modes.push_back({width, height, 32});
+        modes.push_back({ width, height, 16 });
+        modes.push_back({ width, height, 32 });
     }
     return modes;
 }
@@ -49,8 +49,8 @@ std::vector<DeviceInfo> ListDevices()
     info.description = "OpenGL 3.3 device";
     info.deviceGuid = kGlDeviceGuid;
     info.hardware = true;
-    info.renderDepths = {16, 32};
-    return {info};
+    info.renderDepths = { 16, 32 };
+    return { info };
 }
 
 } // namespace plat

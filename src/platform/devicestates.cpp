@@ -6,7 +6,10 @@ namespace plat {
 
 namespace {
 
-bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high) { return value >= low && value <= high; }
+bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
+{
+    return value >= low && value <= high;
+}
 
 bool IsTextureOp(std::uint32_t value)
 {
@@ -162,8 +165,10 @@ bool DeviceStates::SetRender(RenderState state, std::uint32_t value)
     if (state == RenderState::SrcBlend && value >= std::uint32_t(BlendFactor::BothSrcAlpha)) {
         // A source factor that stands for a pair of factors.
         const bool inverse = value == std::uint32_t(BlendFactor::BothInvSrcAlpha);
-        m_render[StateIndex(RenderState::SrcBlend)] = std::uint32_t(inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha);
-        m_render[StateIndex(RenderState::DestBlend)] = std::uint32_t(inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha);
+        m_render[StateIndex(RenderState::SrcBlend)]
+            = std::uint32_t(inverse ? BlendFactor::InvSrcAlpha : BlendFactor::SrcAlpha);
+        m_render[StateIndex(RenderState::DestBlend)]
+            = std::uint32_t(inverse ? BlendFactor::SrcAlpha : BlendFactor::InvSrcAlpha);
         return true;
     }
     m_render[StateIndex(state)] = value;

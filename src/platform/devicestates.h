@@ -7,8 +7,7 @@
 
 namespace plat {
 
-template <class E>
-constexpr std::size_t StateIndex(E e)
+template <class E> constexpr std::size_t StateIndex(E e)
 {
     return static_cast<std::size_t>(e);
 }
@@ -37,8 +36,8 @@ private:
     static bool Normalize(RenderState state, std::uint32_t& value);
     static bool Normalize(StageState state, std::uint32_t& value);
 
-    std::array<std::uint32_t, StateIndex(RenderState::Count)> m_render{};
-    std::array<std::array<std::uint32_t, StateIndex(StageState::Count)>, kTextureStages> m_stages{};
+    std::array<std::uint32_t, StateIndex(RenderState::Count)> m_render {};
+    std::array<std::array<std::uint32_t, StateIndex(StageState::Count)>, kTextureStages> m_stages {};
 };
 
 } // namespace plat

@@ -5,8 +5,8 @@
 
 namespace plat {
 
-DeviceTexture::DeviceTexture(DeviceTextureOwner* owner, std::uint32_t width, std::uint32_t height,
-    TexFormat format, std::uint32_t levels)
+DeviceTexture::DeviceTexture(
+    DeviceTextureOwner* owner, std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels)
     : m_owner(owner)
     , m_format(format)
 {
@@ -18,7 +18,7 @@ DeviceTexture::DeviceTexture(DeviceTextureOwner* owner, std::uint32_t width, std
         level.pitchBytes = static_cast<int>(level.width) * BytesPerTexel();
         level.texels.assign(std::size_t(level.pitchBytes) * level.height, 0);
         level.changed = true;
-        level.dirty = {0, 0, level.width, level.height};
+        level.dirty = { 0, 0, level.width, level.height };
     }
 }
 
@@ -57,7 +57,7 @@ bool DeviceTexture::Lock(std::uint32_t level, const TexRect* rect, TexLock& out)
         return false;
     }
     Level& image = m_levels[level];
-    const TexRect whole{0, 0, image.width, image.height};
+    const TexRect whole { 0, 0, image.width, image.height };
     const TexRect r = rect ? *rect : whole;
     if (r.left >= r.right || r.top >= r.bottom || r.right > image.width || r.bottom > image.height) {
         return false;
@@ -75,8 +75,8 @@ void DeviceTexture::Unlock()
     Level& image = m_levels[m_lockedLevel];
     const TexRect& r = m_lockedRect;
     if (image.changed) {
-        image.dirty = {std::min(image.dirty.left, r.left), std::min(image.dirty.top, r.top),
-            std::max(image.dirty.right, r.right), std::max(image.dirty.bottom, r.bottom)};
+        image.dirty = { std::min(image.dirty.left, r.left), std::min(image.dirty.top, r.top),
+            std::max(image.dirty.right, r.right), std::max(image.dirty.bottom, r.bottom) };
     } else {
         image.dirty = r;
         image.changed = true;

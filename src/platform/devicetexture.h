@@ -38,12 +38,12 @@ protected:
 // owned by the caller.
 class DeviceTexture {
 public:
-    DeviceTexture(DeviceTextureOwner* owner, std::uint32_t width, std::uint32_t height, TexFormat format,
-        std::uint32_t levels);
+    DeviceTexture(
+        DeviceTextureOwner* owner, std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels);
     // A texture for a device with the given caps: null when a size is zero or above the caps or
     // the format is unknown; the level count is clamped to 1..the full chain.
-    static std::unique_ptr<DeviceTexture> Create(DeviceTextureOwner* owner, const DeviceCaps& caps,
-        std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels);
+    static std::unique_ptr<DeviceTexture> Create(DeviceTextureOwner* owner, const DeviceCaps& caps, std::uint32_t width,
+        std::uint32_t height, TexFormat format, std::uint32_t levels);
     ~DeviceTexture();
     DeviceTexture(const DeviceTexture&) = delete;
     DeviceTexture& operator=(const DeviceTexture&) = delete;
@@ -58,7 +58,8 @@ public:
     // writing; the texture stays locked, for every thread, until Unlock. False, and nothing
     // locked, when the level or rectangle is outside the texture or empty.
     bool Lock(std::uint32_t level, const TexRect* rect, TexLock& out);
-    // Ends the lock; the locked rectangle is copied to the GPU before the next draw using it.
+    // Ends a successful Lock; the locked rectangle is copied to the GPU before the next draw
+    // that uses the texture.
     void Unlock();
 
     // For devices, on the device's thread. True when some level changed since the last
@@ -66,8 +67,7 @@ public:
     bool HasChanges() const { return m_changed.load(std::memory_order_acquire); }
     // Calls upload(level, rect, texels of the rect's top-left, pitchBytes) for each changed
     // level, under the texture's lock, and forgets the changes.
-    template <class Upload>
-    void TakeChanges(Upload&& upload)
+    template <class Upload> void TakeChanges(Upload&& upload)
     {
         std::lock_guard guard(m_mutex);
         for (std::uint32_t level = 0; level < Levels(); ++level) {
@@ -76,8 +76,8 @@ public:
                 continue;
             }
             const TexRect& r = image.dirty;
-            upload(level, r, image.texels.data() + (std::size_t(r.top) * image.pitchBytes
-                                 + std::size_t(r.left) * BytesPerTexel()),
+            upload(level, r,
+                image.texels.data() + (std::size_t(r.top) * image.pitchBytes + std::size_t(r.left) * BytesPerTexel()),
                 image.pitchBytes);
             image.changed = false;
         }
@@ -85,8 +85,8 @@ public:
     }
 
     // The device's name for its GPU copy; 0 before the first upload.
-    std::uint32_t GpuName() const { return m_gpuName; }
-    void SetGpuName(std::uint32_t name) { m_gpuName = name; }
+    std::uint32_t GpuName() const { return m_gpuName.load(std::memory_order_acquire); }
+    void SetGpuName(std::uint32_t name) { m_gpuName.store(name, std::memory_order_release); }
 
 private:
     struct Level {
@@ -103,8 +103,8 @@ private:
     std::mutex m_mutex;
     std::uint32_t m_lockedLevel = 0;
     TexRect m_lockedRect;
-    std::atomic<bool> m_changed{true};
-    std::uint32_t m_gpuName = 0;
+    std::atomic<bool> m_changed { true };
+    std::atomic<std::uint32_t> m_gpuName{0}; // read by the thread that destroys the texture
 };
 
 } // namespace plat

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 using namespace plat;
@@ -16,25 +16,33 @@ namespace {
 
 constexpr int kSize = 64;
 
-std::uint32_t U(BlendFactor f) { return std::uint32_t(f); }
-std::uint32_t U(CompareFunc f) { return std::uint32_t(f); }
-std::uint32_t U(TextureOp op) { return std::uint32_t(op); }
+std::uint32_t U(BlendFactor f)
+{
+    return std::uint32_t(f);
+}
+std::uint32_t U(CompareFunc f)
+{
+    return std::uint32_t(f);
+}
+std::uint32_t U(TextureOp op)
+{
+    return std::uint32_t(op);
+}
 
 // Two triangles of a strip covering (x0, y0)-(x1, y1), texture coordinates 0..1.
-std::array<TLVertex, 4> Quad(float x0, float y0, float x1, float y1, float z, std::uint32_t diffuse,
-    std::uint32_t specular = 0xFF000000u)
+std::array<TLVertex, 4> Quad(
+    float x0, float y0, float x1, float y1, float z, std::uint32_t diffuse, std::uint32_t specular = 0xFF000000u)
 {
-    return {{
-        {x0, y0, z, 1.0f, diffuse, specular, 0.0f, 0.0f},
-        {x1, y0, z, 1.0f, diffuse, specular, 1.0f, 0.0f},
-        {x0, y1, z, 1.0f, diffuse, specular, 0.0f, 1.0f},
-        {x1, y1, z, 1.0f, diffuse, specular, 1.0f, 1.0f},
-    }};
+    return { {
+        { x0, y0, z, 1.0f, diffuse, specular, 0.0f, 0.0f },
+        { x1, y0, z, 1.0f, diffuse, specular, 1.0f, 0.0f },
+        { x0, y1, z, 1.0f, diffuse, specular, 0.0f, 1.0f },
+        { x1, y1, z, 1.0f, diffuse, specular, 1.0f, 1.0f },
+    } };
 }
 
 // Fills a whole texture level with one texel value.
-template <class Texel>
-void Fill(DeviceTexture& texture, Texel texel, const TexRect* rect = nullptr)
+template <class Texel> void Fill(DeviceTexture& texture, Texel texel, const TexRect* rect = nullptr)
 {
     TexLock lock;
     ASSERT_TRUE(texture.Lock(0, rect, lock));
@@ -72,7 +80,7 @@ protected:
         // Mesa's EGL and software drivers keep a few allocations until the process ends; when
         // SDL unloads them those become unreachable and the leak checker reports them. Keeping
         // the drivers loaded avoids that; where they live elsewhere the calls do nothing.
-        for (const char* library : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        for (const char* library : { "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" }) {
             dlopen(library, RTLD_NOW | RTLD_NODELETE);
         }
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -102,7 +110,10 @@ protected:
         EXPECT_TRUE(m_device->ReadBackBuffer(pixels));
         return pixels.at(std::size_t(y) * kSize + x) & 0xFFFFFFu;
     }
-    void DrawQuad(const std::array<TLVertex, 4>& quad) { EXPECT_TRUE(m_device->Draw(Topology::TriangleStrip, quad.data(), 4)); }
+    void DrawQuad(const std::array<TLVertex, 4>& quad)
+    {
+        EXPECT_TRUE(m_device->Draw(Topology::TriangleStrip, quad.data(), 4));
+    }
     void Blend(BlendFactor src, BlendFactor dst)
     {
         m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -127,9 +138,9 @@ TEST_F(GlDevice, BlendedTexturedTriangleOverAnotherWithZTest)
     m_device->EndScene();
 
     EXPECT_TRUE(ColorNear(Pixel(8, 8), 0xFF0000));
-    EXPECT_TRUE(ColorNear(Pixel(20, 8), 0xFF0000));   // z test failed
-    EXPECT_TRUE(ColorNear(Pixel(40, 8), 0x000080));   // half blue over black
-    EXPECT_TRUE(ColorNear(Pixel(20, 40), 0x7F0080));  // half blue over red
+    EXPECT_TRUE(ColorNear(Pixel(20, 8), 0xFF0000)); // z test failed
+    EXPECT_TRUE(ColorNear(Pixel(40, 8), 0x000080)); // half blue over black
+    EXPECT_TRUE(ColorNear(Pixel(20, 40), 0x7F0080)); // half blue over red
     EXPECT_TRUE(ColorNear(Pixel(40, 40), 0x000080));
     EXPECT_TRUE(ColorNear(Pixel(56, 56), 0x000000));
 }
@@ -153,12 +164,12 @@ TEST_F(GlDevice, AlphaTestComparesTheEightBitAlphaWithTheReference)
         bool drawsAt0x80;
     };
     const Case cases[] = {
-        {CompareFunc::GreaterEqual, 0x80, true},
-        {CompareFunc::GreaterEqual, 0x81, false},
-        {CompareFunc::Equal, 0x80, true},
-        {CompareFunc::Less, 0x80, false},
-        {CompareFunc::Less, 0x81, true},
-        {CompareFunc::Never, 0, false},
+        { CompareFunc::GreaterEqual, 0x80, true },
+        { CompareFunc::GreaterEqual, 0x81, false },
+        { CompareFunc::Equal, 0x80, true },
+        { CompareFunc::Less, 0x80, false },
+        { CompareFunc::Less, 0x81, true },
+        { CompareFunc::Never, 0, false },
     };
     // Without a texture the stage's default alpha (the texture's) would be 1.
     m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
@@ -176,8 +187,8 @@ TEST_F(GlDevice, AlphaTestComparesTheEightBitAlphaWithTheReference)
 TEST_F(GlDevice, ColourKeyedTextureDropsKeyTexelsOnlyWithTheKeyOn)
 {
     auto texture = m_device->CreateTexture(2, 1, TexFormat::Rgb565Keyed, 1);
-    const TexRect left{0, 0, 1, 1};
-    const TexRect right{1, 0, 2, 1};
+    const TexRect left { 0, 0, 1, 1 };
+    const TexRect right { 1, 0, 2, 1 };
     Fill<std::uint16_t>(*texture, 0xF81F, &left);
     Fill<std::uint16_t>(*texture, 0x07E0, &right);
     m_device->Clear(true, 0xFF0000FFu, true, 1.0f);
@@ -200,12 +211,12 @@ TEST_F(GlDevice, SixteenBitFormatsDecodeEveryChannel)
         std::uint32_t blendedOverBlack;
     };
     const Case cases[] = {
-        {TexFormat::Argb1555, 0xD145, 0xA55229}, // A1 R20 G10 B5
-        {TexFormat::Argb1555, 0x5145, 0x000000}, // alpha bit clear
-        {TexFormat::Argb4444, 0x8F48, 0x882448}, // A8 RF G4 B8: colour times 0x88/0xFF
-        {TexFormat::Argb4444, 0xF4C8, 0x44CC88},
-        {TexFormat::Rgb565Keyed, 0x8410, 0x848284}, // R16 G32 B16, opaque
-        {TexFormat::Rgb565Keyed, 0x001F, 0x0000FF},
+        { TexFormat::Argb1555, 0xD145, 0xA55229 }, // A1 R20 G10 B5
+        { TexFormat::Argb1555, 0x5145, 0x000000 }, // alpha bit clear
+        { TexFormat::Argb4444, 0x8F48, 0x882448 }, // A8 RF G4 B8: colour times 0x88/0xFF
+        { TexFormat::Argb4444, 0xF4C8, 0x44CC88 },
+        { TexFormat::Rgb565Keyed, 0x8410, 0x848284 }, // R16 G32 B16, opaque
+        { TexFormat::Rgb565Keyed, 0x001F, 0x0000FF },
     };
     Blend(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
     for (const Case& c : cases) {
@@ -242,9 +253,9 @@ TEST_F(GlDevice, TexturingIsPerspectiveCorrect)
 TEST_F(GlDevice, ListsStripsFansAndIndicesCoverTheSameQuad)
 {
     const auto q = Quad(8, 8, 40, 40, 0.5f, 0xFF00FF00u);
-    const TLVertex list[6] = {q[0], q[1], q[2], q[2], q[1], q[3]};
-    const TLVertex fan[4] = {q[0], q[1], q[3], q[2]};
-    const std::uint16_t stripIndices[4] = {0, 1, 2, 3};
+    const TLVertex list[6] = { q[0], q[1], q[2], q[2], q[1], q[3] };
+    const TLVertex fan[4] = { q[0], q[1], q[3], q[2] };
+    const std::uint16_t stripIndices[4] = { 0, 1, 2, 3 };
     std::vector<std::uint32_t> expected;
     DrawQuad(q);
     ASSERT_TRUE(m_device->ReadBackBuffer(expected));
@@ -266,21 +277,21 @@ TEST_F(GlDevice, ListsStripsFansAndIndicesCoverTheSameQuad)
 TEST_F(GlDevice, CullModesFollowTheScreenWinding)
 {
     // (0,0) (40,0) (0,40) runs clockwise on a screen whose y points down.
-    const TLVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu}, {40, 0, 0.5f, 1, 0xFFFFFFFFu},
-        {0, 40, 0.5f, 1, 0xFFFFFFFFu}};
-    const TLVertex counter[3] = {clockwise[0], clockwise[2], clockwise[1]};
+    const TLVertex clockwise[3]
+        = { { 0, 0, 0.5f, 1, 0xFFFFFFFFu }, { 40, 0, 0.5f, 1, 0xFFFFFFFFu }, { 0, 40, 0.5f, 1, 0xFFFFFFFFu } };
+    const TLVertex counter[3] = { clockwise[0], clockwise[2], clockwise[1] };
     struct Case {
         CullMode mode;
         bool clockwiseDrawn, counterDrawn;
     };
     const Case cases[] = {
-        {CullMode::None, true, true},
-        {CullMode::Clockwise, false, true},
-        {CullMode::CounterClockwise, true, false},
+        { CullMode::None, true, true },
+        { CullMode::Clockwise, false, true },
+        { CullMode::CounterClockwise, true, false },
     };
     for (const Case& c : cases) {
         m_device->SetRenderState(RenderState::CullMode, std::uint32_t(c.mode));
-        for (const auto* tri : {clockwise, counter}) {
+        for (const auto* tri : { clockwise, counter }) {
             m_device->Clear(true, 0, true, 1.0f);
             m_device->Draw(Topology::TriangleList, tri, 3);
             const bool expected = tri == clockwise ? c.clockwiseDrawn : c.counterDrawn;
@@ -304,7 +315,7 @@ TEST_F(GlDevice, UpdatedTexelsShowInLaterDrawsOnly)
     Fill<std::uint16_t>(*texture, 0xFC00); // red
     m_device->SetTexture(0, texture.get());
     DrawQuad(Quad(0, 0, 32, 64, 0.5f, 0xFFFFFFFFu));
-    const TexRect part{0, 0, 4, 4};
+    const TexRect part { 0, 0, 4, 4 };
     Fill<std::uint16_t>(*texture, 0x83E0, &part); // green
     DrawQuad(Quad(32, 0, 64, 64, 0.5f, 0xFFFFFFFFu));
     EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
@@ -373,17 +384,17 @@ TEST_F(GlDevice, StageOperationsCombineTextureAndDiffuse)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {TextureOp::SelectArg1, kArgTexture, kArgDiffuse, 0xC04020},
-        {TextureOp::SelectArg2, kArgTexture, kArgDiffuse, 0x206080},
-        {TextureOp::Modulate, kArgTexture, kArgDiffuse, 0x181810},
-        {TextureOp::Modulate2x, kArgTexture, kArgDiffuse, 0x303020},
-        {TextureOp::Add, kArgTexture, kArgDiffuse, 0xE0A0A0},
-        {TextureOp::AddSigned, kArgTexture, kArgDiffuse, 0x612121},
-        {TextureOp::BlendTextureAlpha, kArgTexture, kArgDiffuse, 0x705050},
-        {TextureOp::BlendDiffuseAlpha, kArgTexture, kArgDiffuse, 0x485868},
-        {TextureOp::SelectArg1, kArgTexture | kArgComplement, kArgDiffuse, 0x3FBFDF},
-        {TextureOp::SelectArg1, kArgTexture | kArgAlphaReplicate, kArgDiffuse, 0x808080},
-        {TextureOp::ModulateAlphaAddColor, kArgTexture, kArgDiffuse, 0xD07060},
+        { TextureOp::SelectArg1, kArgTexture, kArgDiffuse, 0xC04020 },
+        { TextureOp::SelectArg2, kArgTexture, kArgDiffuse, 0x206080 },
+        { TextureOp::Modulate, kArgTexture, kArgDiffuse, 0x181810 },
+        { TextureOp::Modulate2x, kArgTexture, kArgDiffuse, 0x303020 },
+        { TextureOp::Add, kArgTexture, kArgDiffuse, 0xE0A0A0 },
+        { TextureOp::AddSigned, kArgTexture, kArgDiffuse, 0x612121 },
+        { TextureOp::BlendTextureAlpha, kArgTexture, kArgDiffuse, 0x705050 },
+        { TextureOp::BlendDiffuseAlpha, kArgTexture, kArgDiffuse, 0x485868 },
+        { TextureOp::SelectArg1, kArgTexture | kArgComplement, kArgDiffuse, 0x3FBFDF },
+        { TextureOp::SelectArg1, kArgTexture | kArgAlphaReplicate, kArgDiffuse, 0x808080 },
+        { TextureOp::ModulateAlphaAddColor, kArgTexture, kArgDiffuse, 0xD07060 },
     };
     auto texture = m_device->CreateTexture(2, 2, TexFormat::Argb8888, 1);
     Fill<std::uint32_t>(*texture, 0x80C04020u);
@@ -406,7 +417,7 @@ TEST_F(GlDevice, LightmapInOnePassEqualsTheTwoPassFallback)
     TLVertex2 quad[4];
     const auto q = Quad(0, 0, 64, 64, 0.5f, 0xFFC0C0C0u);
     for (int i = 0; i < 4; ++i) {
-        quad[i] = {q[i].x, q[i].y, q[i].z, q[i].rhw, q[i].diffuse, q[i].specular, q[i].u, q[i].v, q[i].u, q[i].v};
+        quad[i] = { q[i].x, q[i].y, q[i].z, q[i].rhw, q[i].diffuse, q[i].specular, q[i].u, q[i].v, q[i].u, q[i].v };
     }
     m_device->SetTexture(0, base.get());
     m_device->SetTexture(1, lightmap.get());
@@ -436,14 +447,14 @@ TEST_F(GlDevice, AddressModesRepeatMirrorClampOrShowTheBorder)
         std::uint32_t at42, at58; // u = 1.31 and 1.81 on a two-texel texture
     };
     const Case cases[] = {
-        {TextureAddress::Wrap, 0xFF0000, 0x00FF00},
-        {TextureAddress::Mirror, 0x00FF00, 0xFF0000},
-        {TextureAddress::Clamp, 0x00FF00, 0x00FF00},
-        {TextureAddress::Border, 0x0000FF, 0x0000FF},
+        { TextureAddress::Wrap, 0xFF0000, 0x00FF00 },
+        { TextureAddress::Mirror, 0x00FF00, 0xFF0000 },
+        { TextureAddress::Clamp, 0x00FF00, 0x00FF00 },
+        { TextureAddress::Border, 0x0000FF, 0x0000FF },
     };
     auto texture = m_device->CreateTexture(2, 1, TexFormat::Argb8888, 1);
-    const TexRect left{0, 0, 1, 1};
-    const TexRect right{1, 0, 2, 1};
+    const TexRect left { 0, 0, 1, 1 };
+    const TexRect right { 1, 0, 2, 1 };
     Fill<std::uint32_t>(*texture, 0xFFFF0000u, &left);
     Fill<std::uint32_t>(*texture, 0xFF00FF00u, &right);
     m_device->SetTexture(0, texture.get());
@@ -463,8 +474,8 @@ TEST(DeviceLists, OneHardwareDeviceAndModesAtBothDepths)
     const auto devices = ListDevices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_TRUE(devices[0].hardware);
-    EXPECT_NE(devices[0].deviceGuid, decltype(devices[0].deviceGuid){});
-    EXPECT_EQ(devices[0].renderDepths, (std::vector<int>{16, 32}));
+    EXPECT_NE(devices[0].deviceGuid, decltype(devices[0].deviceGuid) {});
+    EXPECT_EQ(devices[0].renderDepths, (std::vector<int> { 16, 32 }));
     const auto modes = ListDisplayModes();
     ASSERT_EQ(modes.size() % 2, 0u);
     for (std::size_t i = 0; i < modes.size(); i += 2) {

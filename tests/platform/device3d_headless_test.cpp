@@ -15,12 +15,12 @@ TEST(DeviceStates, RefusedValuesKeepThePreviousOne)
         std::uint32_t value;
     };
     const Case refused[] = {
-        {RenderState::SrcBlend, 0},
-        {RenderState::SrcBlend, 14},
-        {RenderState::DestBlend, std::uint32_t(BlendFactor::BothSrcAlpha)},
-        {RenderState::ZFunc, 9},
-        {RenderState::AlphaRef, 256},
-        {RenderState::CullMode, 0},
+        { RenderState::SrcBlend, 0 },
+        { RenderState::SrcBlend, 14 },
+        { RenderState::DestBlend, std::uint32_t(BlendFactor::BothSrcAlpha) },
+        { RenderState::ZFunc, 9 },
+        { RenderState::AlphaRef, 256 },
+        { RenderState::CullMode, 0 },
     };
     DeviceStates states;
     for (const Case& c : refused) {
@@ -56,17 +56,17 @@ TEST(DeviceTexture, LockChecksItsRectangleAndCollectsChanges)
     EXPECT_EQ(texture.Width(2), 2u);
     EXPECT_EQ(texture.Height(2), 1u);
     TexLock lock;
-    const TexRect outside{4, 0, 9, 2};
-    const TexRect empty{2, 2, 2, 3};
+    const TexRect outside { 4, 0, 9, 2 };
+    const TexRect empty { 2, 2, 2, 3 };
     EXPECT_FALSE(texture.Lock(0, &outside, lock));
     EXPECT_FALSE(texture.Lock(0, &empty, lock));
     EXPECT_FALSE(texture.Lock(3, nullptr, lock));
 
     texture.TakeChanges([](std::uint32_t, const TexRect&, const std::uint8_t*, int) {});
     EXPECT_FALSE(texture.HasChanges());
-    const TexRect first{1, 1, 3, 2};
-    const TexRect second{5, 2, 6, 4};
-    for (const TexRect& r : {first, second}) {
+    const TexRect first { 1, 1, 3, 2 };
+    const TexRect second { 5, 2, 6, 4 };
+    for (const TexRect& r : { first, second }) {
         ASSERT_TRUE(texture.Lock(0, &r, lock));
         const std::uint16_t texel = 0xF123;
         std::memcpy(lock.bits, &texel, 2);
@@ -108,8 +108,8 @@ TEST(HeadlessDevice3D, RecordsEachDrawWithItsTexturesAndBlendState)
     auto b = device.CreateTexture(16, 16, TexFormat::Argb4444, 1);
     TLVertex quad[4];
     TLVertex2 quad2[4];
-    const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    const std::uint16_t badIndices[3] = {0, 1, 4};
+    const std::uint16_t indices[6] = { 0, 1, 2, 2, 1, 3 };
+    const std::uint16_t badIndices[3] = { 0, 1, 4 };
 
     ASSERT_TRUE(device.BeginScene());
     EXPECT_FALSE(device.BeginScene());
@@ -148,4 +148,7 @@ TEST(HeadlessDevice3D, RecordsEachDrawWithItsTexturesAndBlendState)
     ASSERT_TRUE(device.ReadBackBuffer(pixels));
     ASSERT_EQ(pixels.size(), 64u * 48u);
     EXPECT_EQ(pixels[100], 0xFF123456u);
+
+    device.SetBeginSceneFails(true);
+    EXPECT_FALSE(device.BeginScene());
 }
