@@ -104,6 +104,9 @@ enum class RenderState : std::uint8_t {
     Count,
 };
 
+// Texture stages 0..kTextureStages-1; each samples its own texture.
+constexpr int kTextureStages = 3;
+
 enum class TextureOp : std::uint8_t {
     Disable = 1,
     SelectArg1 = 2,
@@ -255,10 +258,9 @@ public:
     virtual bool Present(bool waitForVBlank) = 0;
 };
 
-constexpr int kTextureStages = 3;
-
-// The OpenGL device on the program's window, `width` x `height` back buffer. Null (with the
-// reason in `error`) when no OpenGL 3.3 context can be made.
+// The OpenGL device on the program's window (made with OpenGL support), with a `width` x
+// `height` back buffer that a full-screen window shows scaled. Null (with the reason in
+// `error`) when the window is headless or no OpenGL 3.3 context can be made.
 std::unique_ptr<Device3D> CreateDevice3D(Window& window, int width, int height, std::string* error);
 // A device without a GPU that keeps textures in memory and records each draw (see
 // device3d_headless.h).
