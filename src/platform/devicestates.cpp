@@ -39,7 +39,7 @@ bool IsTextureArg(std::uint32_t value)
 
 DeviceStates::DeviceStates()
 {
-    // The values a freshly made device of the original interface had; the engine's start-up
+    // The values of a freshly made device, which the engine was written against; its start-up
     // sets its own on top of them.
     auto set = [this](RenderState state, std::uint32_t value) { m_render[StateIndex(state)] = value; };
     set(RenderState::ZEnable, 1);
