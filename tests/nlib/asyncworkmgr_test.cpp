@@ -28,7 +28,7 @@ protected:
         work->record = &m_record;
         work->label = label;
         work->againCount = againCount;
-        work->holdUntilOthersRun = holdUntil;
+        work->holdUntilStarted = holdUntil;
         work->SetWorkKey(key);
         manager.PostRequest(std::move(handle));
         return work;

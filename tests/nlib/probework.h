@@ -18,10 +18,12 @@ struct ProbeRecord {
     std::vector<std::thread::id> completedOn;
     std::atomic<int> running{0};
     std::atomic<int> mostRunning{0};
+    std::atomic<int> started{0};
 };
 
 // A work that records its executions and completion. It executes `againCount` more times
-// than once, and `holdFor` lets the test see whether another work ran beside it.
+// than once; with `holdUntilStarted` it waits (bounded) until that many executions have
+// begun, so the test can see whether another work ran beside it.
 class ProbeWork : public NAsyncWork {
 public:
     static constexpr const char* kPoolName = "Probe";
@@ -34,7 +36,7 @@ public:
         record = nullptr;
         label = 0;
         againCount = 0;
-        holdUntilOthersRun = 0;
+        holdUntilStarted = 0;
         executes = 0;
         completes = 0;
         SetWorkKey(0);
@@ -51,11 +53,11 @@ public:
             std::lock_guard guard(record->lock);
             record->executed.push_back(label);
         }
-        // Waits (bounded) until enough other works run at the same time.
-        for (int spins = 0; spins < 2000 && record->running.load() < holdUntilOthersRun; ++spins) {
+        ++record->started;
+        for (int spins = 0; spins < 2000 && record->started.load() < holdUntilStarted; ++spins) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (holdUntilOthersRun == 0) {
+        if (holdUntilStarted == 0) {
             std::this_thread::yield();
         }
         --record->running;
@@ -73,7 +75,7 @@ public:
     ProbeRecord* record = nullptr;
     int label = 0;
     int againCount = 0;
-    int holdUntilOthersRun = 0;
+    int holdUntilStarted = 0;
     std::atomic<int> executes{0};
     std::atomic<int> completes{0};
     std::atomic<int> resets{0};
