@@ -189,6 +189,9 @@ TEST_F(NAsyncWorkMgrTest, AWorkerNeedsTheMessageManager)
 
 TEST_F(NAsyncWorkMgrTest, WithoutSemaphoresTheManagerIsNotOk)
 {
+    if (!kPolymorphicCallsSurviveExhaustion) {
+        GTEST_SKIP() << "UBSan's vptr check needs descriptors";
+    }
     std::unique_ptr<NAsyncWorkMgr> manager;
     {
         ScopedDescriptorExhaustion exhausted;

@@ -59,6 +59,9 @@ TEST(NMessageQueue, KeepsPushOrderWhileGrowingAndShrinkingWithOneCountPerRecord)
 
 TEST(NMessageQueue, WithoutASemaphoreTheQueueIsNotOk)
 {
+    if (!kPolymorphicCallsSurviveExhaustion) {
+        GTEST_SKIP() << "UBSan's vptr check needs descriptors";
+    }
     ScopedDescriptorExhaustion exhausted;
     NMessageQueue queue;
     EXPECT_FALSE(queue.IsOk());

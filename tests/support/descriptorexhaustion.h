@@ -4,6 +4,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// UBSan's vptr check opens a pipe on its first look at a polymorphic type; while the
+// descriptors are exhausted that fails and it reports a false error. The sanitizer build
+// (ASan with UBSan) therefore skips the tests that call polymorphic code in that state.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPolymorphicCallsSurviveExhaustion = false;
+#else
+constexpr bool kPolymorphicCallsSurviveExhaustion = true;
+#endif
+
 // Lowers the process's descriptor limit to the lowest free descriptor for one test's scope,
 // so the next descriptor the code under test asks for (an eventfd, a file) cannot be had.
 // Keep the scope short and single-threaded: every other open fails while it lasts.
