@@ -5,7 +5,8 @@
 CAsyncWorkMgr* g_AsyncWorkMgr = nullptr;
 
 CAsyncWorkMgr::CAsyncWorkMgr(unsigned workerCount, std::span<const SAsyncWorkPoolKind> workPools)
-    : SAsyncWorkRegistryHolder{std::make_unique<CAsyncWorkRecycleObjectPoolMgr>(workPools)}, NAsyncWorkMgr(workerCount)
+    : SAsyncWorkRegistryHolder { std::make_unique<CAsyncWorkRecycleObjectPoolMgr>(workPools) }
+    , NAsyncWorkMgr(workerCount)
 {
 }
 

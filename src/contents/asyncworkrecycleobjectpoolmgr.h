@@ -15,8 +15,7 @@ struct SAsyncWorkPoolKind {
 
 // The pool every work class uses: a freed work waits until two are free before it is
 // handed out again.
-template <class Work>
-std::unique_ptr<NRecycleObjectPoolInter> MakeAsyncWorkPool()
+template <class Work> std::unique_ptr<NRecycleObjectPoolInter> MakeAsyncWorkPool()
 {
     return std::make_unique<NRecycleObjectPool<Work>>(2);
 }

@@ -19,7 +19,7 @@ public:
     virtual bool Execute() { return false; }
     // Runs on the main thread once, after the last Execute; everything that touches the
     // game's state belongs here.
-    virtual void OnComplete() {}
+    virtual void OnComplete() { }
 
     std::uint64_t GetWorkKey() const { return m_workKey; }
     void SetWorkKey(std::uint64_t key) { m_workKey = key; }

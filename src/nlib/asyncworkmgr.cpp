@@ -7,7 +7,11 @@
 
 #include <new>
 
-NAsyncWorkMgr::NAsyncWorkMgr(unsigned workerCount) : m_workerCount(workerCount) { m_ok = Build(); }
+NAsyncWorkMgr::NAsyncWorkMgr(unsigned workerCount)
+    : m_workerCount(workerCount)
+{
+    m_ok = Build();
+}
 
 bool NAsyncWorkMgr::Build()
 {

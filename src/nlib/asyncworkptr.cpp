@@ -5,7 +5,8 @@
 
 #include <utility>
 
-NAsyncWorkPtr::NAsyncWorkPtr(NRecycleObjectPoolMgr* registry, const std::string& poolName) : m_registry(registry)
+NAsyncWorkPtr::NAsyncWorkPtr(NRecycleObjectPoolMgr* registry, const std::string& poolName)
+    : m_registry(registry)
 {
     if (!registry) {
         return;
@@ -18,7 +19,8 @@ NAsyncWorkPtr::NAsyncWorkPtr(NRecycleObjectPoolMgr* registry, const std::string&
 }
 
 NAsyncWorkPtr::NAsyncWorkPtr(NAsyncWorkPtr&& other) noexcept
-    : m_registry(other.m_registry), m_work(std::exchange(other.m_work, nullptr))
+    : m_registry(other.m_registry)
+    , m_work(std::exchange(other.m_work, nullptr))
 {
 }
 
@@ -32,7 +34,10 @@ NAsyncWorkPtr& NAsyncWorkPtr::operator=(NAsyncWorkPtr&& other) noexcept
     return *this;
 }
 
-NAsyncWorkPtr::~NAsyncWorkPtr() { GiveBack(); }
+NAsyncWorkPtr::~NAsyncWorkPtr()
+{
+    GiveBack();
+}
 
 void NAsyncWorkPtr::GiveBack()
 {

@@ -28,7 +28,9 @@ bool ExecuteCatching(NAsyncWork& work)
 } // namespace
 
 NAsyncWorkThread::NAsyncWorkThread(NAsyncWorkRequestQueue* requests, NAsyncWorkResponseQueue* responses)
-    : NThread("AsyncWorkThread"), m_requests(requests), m_responses(responses)
+    : NThread("AsyncWorkThread")
+    , m_requests(requests)
+    , m_responses(responses)
 {
     m_registered = g_MessageMgr && g_MessageMgr->Register(GetObjectId(), this);
     m_ok = m_registered && m_messages.IsOk();
@@ -47,13 +49,16 @@ void NAsyncWorkThread::PushMessage(std::uint32_t id, std::intptr_t wparam, std::
     m_messages.Push(id, wparam, lparam);
 }
 
-void NAsyncWorkThread::SignalStop() { m_messages.Push(kQuitMessageId, 0, 0); }
+void NAsyncWorkThread::SignalStop()
+{
+    m_messages.Push(kQuitMessageId, 0, 0);
+}
 
 int NAsyncWorkThread::Run()
 {
     // The own queue comes first: when both are signalled the lower index wins, so a quit
     // message is seen before any further work.
-    const std::array<plat::Semaphore*, 2> waitFor{&m_messages.GetSemaphore(), &m_requests->GetSemaphore()};
+    const std::array<plat::Semaphore*, 2> waitFor { &m_messages.GetSemaphore(), &m_requests->GetSemaphore() };
     for (;;) {
         const int signalled = plat::WaitAny(waitFor);
         if (signalled == 0) {

@@ -18,8 +18,9 @@ constexpr std::size_t kSourceTagBytes = 260;
 // The local date `days` days before now, as the clock sees it.
 std::tm LocalDateDaysAgo(unsigned days)
 {
-    const std::time_t then = static_cast<std::time_t>(plat::UnixTime() - static_cast<std::int64_t>(days) * kSecondsPerDay);
-    std::tm parts{};
+    const std::time_t then
+        = static_cast<std::time_t>(plat::UnixTime() - static_cast<std::int64_t>(days) * kSecondsPerDay);
+    std::tm parts {};
     localtime_r(&then, &parts);
     return parts;
 }
@@ -70,7 +71,9 @@ std::string_view LogFileDate(std::string_view fileName, std::string_view logName
 } // namespace
 
 NFileLog::NFileLog(std::string folderName, std::string logName, bool enabled)
-    : m_enabled(enabled), m_folderName(std::move(folderName)), m_logName(std::move(logName))
+    : m_enabled(enabled)
+    , m_folderName(std::move(folderName))
+    , m_logName(std::move(logName))
 {
     Open();
 }
@@ -79,7 +82,7 @@ void NFileLog::Open()
 {
     plat::CreateFolderPath(m_folderName);
     const plat::LocalTime now = plat::LocalNow();
-    m_date = SDate{now.year, now.month, now.day};
+    m_date = SDate { now.year, now.month, now.day };
     DeleteOldFiles(m_folderName, m_logName, kKeepDays);
 
     int missing = 0;
@@ -89,8 +92,8 @@ void NFileLog::Open()
     m_counter = missing;
     m_sizeBytes = 0;
     if (missing > 0) {
-        const std::optional<std::filesystem::path> last =
-            plat::ResolvePath(FileName(m_date, missing - 1), plat::PathUse::Read);
+        const std::optional<std::filesystem::path> last
+            = plat::ResolvePath(FileName(m_date, missing - 1), plat::PathUse::Read);
         std::error_code error;
         const std::uintmax_t size = last ? std::filesystem::file_size(*last, error) : 0;
         if (last && !error && size < kRolloverBytes) {
@@ -158,14 +161,15 @@ void NFileLog::WriteLine(const char* sourcePath, int sourceLine, const char* for
 
     NSyncObject guard(m_lock);
     const plat::LocalTime now = plat::LocalNow();
-    const SDate today{now.year, now.month, now.day};
+    const SDate today { now.year, now.month, now.day };
     if (!(today == m_date)) {
         m_date = today;
         m_counter = 0;
         m_sizeBytes = 0;
     }
 
-    const std::optional<std::filesystem::path> file = plat::ResolvePath(FileName(m_date, m_counter), plat::PathUse::Write);
+    const std::optional<std::filesystem::path> file
+        = plat::ResolvePath(FileName(m_date, m_counter), plat::PathUse::Write);
     std::FILE* out = file ? std::fopen(file->c_str(), "ab") : nullptr;
     if (!out) {
         plat::CreateFolderPath(m_folderName);
@@ -173,8 +177,7 @@ void NFileLog::WriteLine(const char* sourcePath, int sourceLine, const char* for
     }
     char line[kSourceTagBytes + kMessageBytes + 64];
     const int length = std::snprintf(line, sizeof line, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] %s\n", sourceTag,
-                                     now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond,
-                                     message);
+        now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond, message);
     // Written as a text-mode file would be, every LF as CR LF; the size counts the
     // characters before that.
     for (int i = 0; i < length; ++i) {
@@ -200,8 +203,8 @@ void NFileLog::DeleteOldFiles(const std::string& folderName, const std::string& 
     }
     const std::tm cutOff = LocalDateDaysAgo(days);
     char cutOffDate[40];
-    std::snprintf(cutOffDate, sizeof cutOffDate, "%04d%02d%02d", cutOff.tm_year + 1900, cutOff.tm_mon + 1,
-                  cutOff.tm_mday);
+    std::snprintf(
+        cutOffDate, sizeof cutOffDate, "%04d%02d%02d", cutOff.tm_year + 1900, cutOff.tm_mon + 1, cutOff.tm_mday);
     for (const plat::FolderEntry& entry : plat::ListFolder(folderName + "\\" + logName + "*.*")) {
         const std::string_view date = LogFileDate(entry.name, logName);
         if (!entry.isFolder && !date.empty() && date < std::string_view(cutOffDate)) {

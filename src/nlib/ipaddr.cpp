@@ -14,22 +14,28 @@ constexpr std::size_t kDottedTextBytes = 16; // "255.255.255.255" and its termin
 
 const char* WriteDotted(std::uint32_t addressNetworkOrder, ThreadSafeBuffer& buffers)
 {
-    in_addr address{};
+    in_addr address {};
     address.s_addr = addressNetworkOrder;
     char* text = buffers.Get();
     inet_ntop(AF_INET, &address, text, static_cast<socklen_t>(buffers.GetSize()));
     return text;
 }
 
-bool IsLoopback(std::uint32_t addressNetworkOrder) { return (ntohl(addressNetworkOrder) >> 24) == 127; }
+bool IsLoopback(std::uint32_t addressNetworkOrder)
+{
+    return (ntohl(addressNetworkOrder) >> 24) == 127;
+}
 
 } // namespace
 
-NIPAddr::NIPAddr(const char* dottedText) { SetText(dottedText); }
+NIPAddr::NIPAddr(const char* dottedText)
+{
+    SetText(dottedText);
+}
 
 bool NIPAddr::SetText(const char* dottedText)
 {
-    in_addr parsed{};
+    in_addr parsed {};
     if (!dottedText || inet_aton(dottedText, &parsed) == 0) {
         m_address = INADDR_NONE;
         return false;
@@ -63,7 +69,7 @@ std::uint32_t GetLocalIPAddr(bool wantPublic)
     if (gethostname(hostName, sizeof hostName - 1) != 0) {
         return 0;
     }
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;

@@ -6,7 +6,10 @@
 class NIPAddr {
 public:
     NIPAddr() = default;
-    explicit NIPAddr(std::uint32_t addressNetworkOrder) : m_address(addressNetworkOrder) {}
+    explicit NIPAddr(std::uint32_t addressNetworkOrder)
+        : m_address(addressNetworkOrder)
+    {
+    }
     // Dotted text as SetText reads it.
     explicit NIPAddr(const char* dottedText);
     virtual ~NIPAddr() = default;

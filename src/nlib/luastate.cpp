@@ -2,9 +2,15 @@
 
 #include <lua.hpp>
 
-NLuaState::NLuaState() : m_state(luaL_newstate()) {}
+NLuaState::NLuaState()
+    : m_state(luaL_newstate())
+{
+}
 
-NLuaState::~NLuaState() { Close(); }
+NLuaState::~NLuaState()
+{
+    Close();
+}
 
 bool NLuaState::Open()
 {

@@ -4,7 +4,10 @@
 
 #include <lua.hpp>
 
-NLuaThread::NLuaThread(NLuaState& owner) { Create(owner); }
+NLuaThread::NLuaThread(NLuaState& owner)
+{
+    Create(owner);
+}
 
 bool NLuaThread::Create(NLuaState& owner)
 {

@@ -3,7 +3,7 @@
 void NMessageQueue::Push(std::uint32_t id, std::intptr_t wparam, std::intptr_t lparam)
 {
     NSyncObject guard(m_lock);
-    m_records.push_back(NMessage{id, wparam, lparam});
+    m_records.push_back(NMessage { id, wparam, lparam });
     m_semaphore.Release(1);
 }
 

@@ -6,7 +6,10 @@
 // registered under, so whoever holds it can give it back without knowing its class.
 class NRecycleObject {
 public:
-    explicit NRecycleObject(std::string poolName) : m_poolName(std::move(poolName)) {}
+    explicit NRecycleObject(std::string poolName)
+        : m_poolName(std::move(poolName))
+    {
+    }
     virtual ~NRecycleObject() = default;
 
     // Called by the pool each time it hands the object out, new or reused.

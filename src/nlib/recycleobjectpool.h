@@ -14,12 +14,14 @@
 // NRecycleObjectPool makes and recycles objects of one class T (default-constructible,
 // derived from NRecycleObject). It owns every object it ever made, handed out or free, and
 // deletes them all with itself. Any thread may allocate and free; the pool locks itself.
-template <class T>
-class NRecycleObjectPool final : public NRecycleObjectPoolInter {
+template <class T> class NRecycleObjectPool final : public NRecycleObjectPoolInter {
 public:
     // A new object is made while fewer than reuseThreshold objects are free, so an object
     // just given back is not handed out again at once.
-    explicit NRecycleObjectPool(std::size_t reuseThreshold) : m_reuseThreshold(reuseThreshold) {}
+    explicit NRecycleObjectPool(std::size_t reuseThreshold)
+        : m_reuseThreshold(reuseThreshold)
+    {
+    }
 
     NRecycleObject* Alloc() override
     {
@@ -43,9 +45,8 @@ public:
     void Free(NRecycleObject* object) override
     {
         NSyncObject guard(m_lock);
-        const auto made = std::find_if(m_made.begin(), m_made.end(), [object](const std::unique_ptr<T>& mine) {
-            return static_cast<NRecycleObject*>(mine.get()) == object;
-        });
+        const auto made = std::find_if(m_made.begin(), m_made.end(),
+            [object](const std::unique_ptr<T>& mine) { return static_cast<NRecycleObject*>(mine.get()) == object; });
         if (made != m_made.end()) {
             m_free.push_back(made->get());
         }

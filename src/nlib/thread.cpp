@@ -9,12 +9,15 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kStopWarning{3000};
-constexpr std::chrono::milliseconds kHardStopLimit{15000};
+constexpr std::chrono::milliseconds kStopWarning { 3000 };
+constexpr std::chrono::milliseconds kHardStopLimit { 15000 };
 
 } // namespace
 
-NThread::NThread(std::string name) : m_name(std::move(name)) {}
+NThread::NThread(std::string name)
+    : m_name(std::move(name))
+{
+}
 
 NThread::~NThread()
 {

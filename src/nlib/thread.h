@@ -15,8 +15,8 @@ class NThread {
 public:
     // Threads are never suspended, so the suspended state (2) does not occur.
     enum class State : int {
-        Stopped = 0,  // not started, or stopped and joined
-        Running = 1,  // set by Start before the thread exists
+        Stopped = 0, // not started, or stopped and joined
+        Running = 1, // set by Start before the thread exists
         Finished = 3, // the body returned by itself; set by the thread
     };
 
@@ -48,7 +48,7 @@ private:
     void WaitForEnd();
 
     const std::string m_name;
-    std::atomic<State> m_state{State::Stopped};
+    std::atomic<State> m_state { State::Stopped };
     std::thread m_thread;
     std::mutex m_endLock;
     std::condition_variable m_endSignal;

@@ -12,7 +12,10 @@
 // per-thread formatter owns one as a function-local static.
 class ThreadSafeBuffer {
 public:
-    explicit ThreadSafeBuffer(std::size_t sizeBytes) : m_sizeBytes(sizeBytes) {}
+    explicit ThreadSafeBuffer(std::size_t sizeBytes)
+        : m_sizeBytes(sizeBytes)
+    {
+    }
     virtual ~ThreadSafeBuffer() = default;
     ThreadSafeBuffer(const ThreadSafeBuffer&) = delete;
     ThreadSafeBuffer& operator=(const ThreadSafeBuffer&) = delete;

@@ -32,7 +32,7 @@ private:
     int m_fd = -1;
     // Counts ahead of the descriptor on release and behind it on acquire, so it never
     // reads below the true count and the maximum is never passed.
-    std::atomic<std::uint32_t> m_count{0};
+    std::atomic<std::uint32_t> m_count { 0 };
 };
 
 // Waits without a time-out until one of the semaphores has a count and takes one from it.

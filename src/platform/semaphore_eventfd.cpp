@@ -8,7 +8,10 @@
 
 namespace plat {
 
-Semaphore::Semaphore() : m_fd(eventfd(0, EFD_SEMAPHORE | EFD_NONBLOCK | EFD_CLOEXEC)) {}
+Semaphore::Semaphore()
+    : m_fd(eventfd(0, EFD_SEMAPHORE | EFD_NONBLOCK | EFD_CLOEXEC))
+{
+}
 
 Semaphore::~Semaphore()
 {
@@ -66,7 +69,7 @@ int WaitAny(std::span<Semaphore* const> semaphores)
         if (!semaphore || !semaphore->IsValid()) {
             return -1;
         }
-        fds.push_back(pollfd{semaphore->m_fd, POLLIN, 0});
+        fds.push_back(pollfd { semaphore->m_fd, POLLIN, 0 });
     }
     for (;;) {
         // Trying in index order keeps "lowest index wins"; poll only says that something

@@ -10,14 +10,17 @@
 
 namespace {
 
-std::atomic<int> s_executes{0};
-std::atomic<int> s_completes{0};
+std::atomic<int> s_executes { 0 };
+std::atomic<int> s_completes { 0 };
 
 class CountingWork : public NAsyncWork {
 public:
     static constexpr const char* kPoolName = "Counting_Test";
-    CountingWork() : NAsyncWork(kPoolName) {}
-    void Reset() override {}
+    CountingWork()
+        : NAsyncWork(kPoolName)
+    {
+    }
+    void Reset() override { }
     bool Execute() override
     {
         ++s_executes;
@@ -26,7 +29,9 @@ public:
     void OnComplete() override { ++s_completes; }
 };
 
-constexpr std::array<SAsyncWorkPoolKind, 1> kCountingPools{{{CountingWork::kPoolName, &MakeAsyncWorkPool<CountingWork>}}};
+constexpr std::array<SAsyncWorkPoolKind, 1> kCountingPools {
+    { { CountingWork::kPoolName, &MakeAsyncWorkPool<CountingWork> } }
+};
 
 class CAsyncWorkMgrTest : public ::testing::Test {
 protected:
@@ -63,7 +68,7 @@ TEST_F(CAsyncWorkMgrTest, ExistsOnceAndRunsIdleWithoutWorkClasses)
 
 TEST_F(CAsyncWorkMgrTest, CreationFailsWithoutTheMessageManagerOrWithDuplicatePools)
 {
-    const std::array<SAsyncWorkPoolKind, 2> twice{kCountingPools[0], kCountingPools[0]};
+    const std::array<SAsyncWorkPoolKind, 2> twice { kCountingPools[0], kCountingPools[0] };
     EXPECT_FALSE(CAsyncWorkMgr::CreateInstance(2, twice));
     EXPECT_EQ(g_AsyncWorkMgr, nullptr);
     NMessageMgr::DestroyInstance();

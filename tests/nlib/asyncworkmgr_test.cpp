@@ -87,7 +87,7 @@ TEST_F(NAsyncWorkMgrTest, WorksOfOneKeyNeverOverlapAndRunInOrder)
     ASSERT_TRUE(DrainUntil(manager, [&] { return Completed() == 3; }));
     manager.Stop();
     EXPECT_EQ(m_record.mostRunning.load(), 1);
-    EXPECT_EQ(m_record.executed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_record.executed, (std::vector<int> { 1, 2, 3 }));
 }
 
 TEST_F(NAsyncWorkMgrTest, WorksOfDifferentKeysRunSideBySide)
@@ -120,7 +120,7 @@ TEST_F(NAsyncWorkMgrTest, ProcessResponsesCompletesAtMostTheMaximum)
     manager.ProcessResponses(2);
     EXPECT_EQ(Completed(), 2u);
     manager.ProcessResponses(1000);
-    EXPECT_EQ(m_record.completed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_record.completed, (std::vector<int> { 1, 2, 3 }));
     EXPECT_EQ(m_registry.probes.GetFreeCount(), 3u);
 }
 
@@ -218,7 +218,7 @@ public:
 class ThrowingRegistry : public NRecycleObjectPoolMgr {
 public:
     ThrowingRegistry() { Insert(ProbeWork::kPoolName, &pool); }
-    NRecycleObjectPool<ThrowingWork> pool{2};
+    NRecycleObjectPool<ThrowingWork> pool { 2 };
 };
 
 } // namespace

@@ -25,7 +25,8 @@ TEST(FormatThreadSafe, ThreadsFormattingAtOnceGetTheirOwnBuffers)
         workers[i] = std::thread([&, i] {
             for (int round = 0; round < 200; ++round) {
                 theirs[i] = FormatThreadSafe("worker %d round %d", i, round);
-                if (std::strcmp(theirs[i], ("worker " + std::to_string(i) + " round " + std::to_string(round)).c_str()) != 0) {
+                if (std::strcmp(theirs[i], ("worker " + std::to_string(i) + " round " + std::to_string(round)).c_str())
+                    != 0) {
                     seen[i] = theirs[i];
                     return;
                 }
@@ -52,7 +53,8 @@ TEST(FormatThreadSafe, LongTextsAreCutTo2047CharactersAndTerminated)
 
 TEST(FormatWorkResultThreadSafe, PutsTheMessageFirstThenPathAndLine)
 {
-    EXPECT_STREQ(FormatWorkResultThreadSafe(42, "contents\\emblem\\upload", "fail"), "fail\ncontents\\emblem\\upload(42)");
+    EXPECT_STREQ(
+        FormatWorkResultThreadSafe(42, "contents\\emblem\\upload", "fail"), "fail\ncontents\\emblem\\upload(42)");
     const char* general = FormatThreadSafe("kept");
     FormatWorkResultThreadSafe(1, "a", "b");
     EXPECT_STREQ(general, "kept") << "each formatter has its own buffers";

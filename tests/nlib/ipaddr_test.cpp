@@ -6,7 +6,10 @@
 
 namespace {
 
-std::uint32_t Net(std::uint32_t hostOrder) { return htonl(hostOrder); }
+std::uint32_t Net(std::uint32_t hostOrder)
+{
+    return htonl(hostOrder);
+}
 
 } // namespace
 
@@ -16,10 +19,20 @@ TEST(IsPrivateIPAddr, CoversTheThreePrivateRangesBoundsIncluded)
         std::uint32_t address;
         bool isPrivate;
     } cases[] = {
-        {0x0A000000, true},  {0x0AFFFFFF, true},  {0x09FFFFFF, false}, {0x0B000000, false},
-        {0xAC100000, true},  {0xAC1FFFFF, true},  {0xAC0FFFFF, false}, {0xAC200000, false},
-        {0xC0A80000, true},  {0xC0A8FFFF, true},  {0xC0A7FFFF, false}, {0xC0A90000, false},
-        {0x08080808, false}, {0x7F000001, false},
+        { 0x0A000000, true },
+        { 0x0AFFFFFF, true },
+        { 0x09FFFFFF, false },
+        { 0x0B000000, false },
+        { 0xAC100000, true },
+        { 0xAC1FFFFF, true },
+        { 0xAC0FFFFF, false },
+        { 0xAC200000, false },
+        { 0xC0A80000, true },
+        { 0xC0A8FFFF, true },
+        { 0xC0A7FFFF, false },
+        { 0xC0A90000, false },
+        { 0x08080808, false },
+        { 0x7F000001, false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsPrivateIPAddr(Net(c.address)), c.isPrivate) << NIPAddr::ToText(Net(c.address));
@@ -37,7 +50,7 @@ TEST(NIPAddr, ReadsAndWritesDottedText)
     EXPECT_EQ(address.GetAddress(), 0xFFFFFFFFu);
     EXPECT_STREQ(NIPAddr::ToText(address.GetAddress()), "255.255.255.255");
 
-    for (const char* bad : {"", "1.2.3.4.5", "256.1.1.1", "host.example", "1.2.3.x"}) {
+    for (const char* bad : { "", "1.2.3.4.5", "256.1.1.1", "host.example", "1.2.3.x" }) {
         EXPECT_FALSE(address.SetText(bad)) << bad;
         EXPECT_EQ(address.GetAddress(), 0xFFFFFFFFu) << bad;
     }
@@ -47,7 +60,7 @@ TEST(NIPAddr, ReadsAndWritesDottedText)
 
 TEST(GetLocalIPAddr, AnswersAnAddressOfTheKindAskedForOrZero)
 {
-    for (const bool wantPublic : {false, true}) {
+    for (const bool wantPublic : { false, true }) {
         const std::uint32_t address = GetLocalIPAddr(wantPublic);
         if (address != 0) {
             EXPECT_NE(IsPrivateIPAddr(address), wantPublic) << NIPAddr::ToText(address);

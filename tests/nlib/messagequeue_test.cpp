@@ -73,7 +73,7 @@ class RecordingReceiver : public NInter {
 public:
     void PushMessage(std::uint32_t id, std::intptr_t wparam, std::intptr_t lparam) override
     {
-        received.push_back(NMessage{id, wparam, lparam});
+        received.push_back(NMessage { id, wparam, lparam });
     }
     std::vector<NMessage> received;
 };

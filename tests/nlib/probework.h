@@ -13,12 +13,12 @@
 // What the probe works saw, shared by the test and the works it posts.
 struct ProbeRecord {
     std::mutex lock;
-    std::vector<int> executed;  // labels, in the order executions began
+    std::vector<int> executed; // labels, in the order executions began
     std::vector<int> completed; // labels, in the order of completion
     std::vector<std::thread::id> completedOn;
-    std::atomic<int> running{0};
-    std::atomic<int> mostRunning{0};
-    std::atomic<int> started{0};
+    std::atomic<int> running { 0 };
+    std::atomic<int> mostRunning { 0 };
+    std::atomic<int> started { 0 };
 };
 
 // A work that records its executions and completion. It executes `againCount` more times
@@ -28,7 +28,10 @@ class ProbeWork : public NAsyncWork {
 public:
     static constexpr const char* kPoolName = "Probe";
 
-    ProbeWork() : NAsyncWork(kPoolName) {}
+    ProbeWork()
+        : NAsyncWork(kPoolName)
+    {
+    }
 
     void Reset() override
     {
@@ -47,8 +50,7 @@ public:
         ++executes;
         const int nowRunning = ++record->running;
         int most = record->mostRunning.load();
-        while (nowRunning > most && !record->mostRunning.compare_exchange_weak(most, nowRunning)) {
-        }
+        while (nowRunning > most && !record->mostRunning.compare_exchange_weak(most, nowRunning)) { }
         {
             std::lock_guard guard(record->lock);
             record->executed.push_back(label);
@@ -76,17 +78,20 @@ public:
     int label = 0;
     int againCount = 0;
     int holdUntilStarted = 0;
-    std::atomic<int> executes{0};
-    std::atomic<int> completes{0};
-    std::atomic<int> resets{0};
+    std::atomic<int> executes { 0 };
+    std::atomic<int> completes { 0 };
+    std::atomic<int> resets { 0 };
 };
 
 // A recycle object that is not a work, to check that handles refuse it.
 class PlainRecycled : public NRecycleObject {
 public:
     static constexpr const char* kPoolName = "Plain";
-    PlainRecycled() : NRecycleObject(kPoolName) {}
-    void Reset() override {}
+    PlainRecycled()
+        : NRecycleObject(kPoolName)
+    {
+    }
+    void Reset() override { }
 };
 
 // The registry of the tests: one pool of probe works, one of plain objects.
@@ -98,6 +103,6 @@ public:
         Insert(PlainRecycled::kPoolName, &plains);
     }
 
-    NRecycleObjectPool<ProbeWork> probes{2};
-    NRecycleObjectPool<PlainRecycled> plains{2};
+    NRecycleObjectPool<ProbeWork> probes { 2 };
+    NRecycleObjectPool<PlainRecycled> plains { 2 };
 };

@@ -77,7 +77,10 @@ int DrainCounts(plat::Semaphore& semaphore)
     return counts;
 }
 
-int LabelOf(const NAsyncWorkPtr& handle) { return static_cast<ProbeWork*>(handle.Get())->label; }
+int LabelOf(const NAsyncWorkPtr& handle)
+{
+    return static_cast<ProbeWork*>(handle.Get())->label;
+}
 
 } // namespace
 
@@ -106,7 +109,7 @@ TEST(NAsyncWorkRequestQueue, SkipsBusyKeysAndTakesTheFirstFreeOneInOrder)
 
 TEST(NAsyncWorkRequestQueue, LooksAtNoMoreThanFortyWorksAndDefersTheWakeUp)
 {
-    for (const std::size_t busyAhead : {std::size_t{39}, std::size_t{40}}) {
+    for (const std::size_t busyAhead : { std::size_t { 39 }, std::size_t { 40 } }) {
         SCOPED_TRACE(busyAhead);
         ProbeRegistry registry;
         NAsyncWorkRequestQueue queue;

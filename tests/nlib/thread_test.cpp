@@ -13,22 +13,23 @@ namespace {
 class ProbeThread : public NThread {
 public:
     explicit ProbeThread(bool returnsAtOnce, std::string name = "ProbeThread")
-        : NThread(std::move(name)), m_returnsAtOnce(returnsAtOnce)
+        : NThread(std::move(name))
+        , m_returnsAtOnce(returnsAtOnce)
     {
     }
     ~ProbeThread() override { Stop(); }
 
     void WaitUntilFinished()
     {
-        std::array<plat::Semaphore*, 1> done{&m_bodyDone};
+        std::array<plat::Semaphore*, 1> done { &m_bodyDone };
         ASSERT_EQ(plat::WaitAny(done), 0);
         while (GetState() != State::Finished) {
             std::this_thread::yield();
         }
     }
 
-    std::atomic<int> runs{0};
-    std::atomic<int> signalStops{0};
+    std::atomic<int> runs { 0 };
+    std::atomic<int> signalStops { 0 };
     std::string nameSeen; // written by the body, read after Stop joined it
 
 protected:
@@ -39,7 +40,7 @@ protected:
         pthread_getname_np(pthread_self(), name, sizeof name);
         nameSeen = name;
         if (!m_returnsAtOnce) {
-            std::array<plat::Semaphore*, 1> stop{&m_stop};
+            std::array<plat::Semaphore*, 1> stop { &m_stop };
             plat::WaitAny(stop);
         }
         m_bodyDone.Release();

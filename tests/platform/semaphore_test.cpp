@@ -38,7 +38,7 @@ TEST(Semaphore, WithoutDescriptorsItIsInvalidAndEveryOperationFails)
     EXPECT_FALSE(semaphore.IsValid());
     EXPECT_FALSE(semaphore.Release());
     EXPECT_FALSE(semaphore.TryAcquire());
-    std::array<plat::Semaphore*, 1> list{&semaphore};
+    std::array<plat::Semaphore*, 1> list { &semaphore };
     EXPECT_EQ(plat::WaitAny(list), -1);
 }
 
@@ -47,7 +47,7 @@ TEST(WaitAny, LowestSignalledIndexWinsEveryTime)
     plat::Semaphore first;
     plat::Semaphore second;
     plat::Semaphore third;
-    std::array<plat::Semaphore*, 3> list{&first, &second, &third};
+    std::array<plat::Semaphore*, 3> list { &first, &second, &third };
     third.Release(2);
     second.Release(1);
     first.Release(1);
@@ -65,7 +65,7 @@ TEST(WaitAny, WakesWhenAnotherThreadReleases)
 {
     plat::Semaphore first;
     plat::Semaphore second;
-    std::array<plat::Semaphore*, 2> list{&first, &second};
+    std::array<plat::Semaphore*, 2> list { &first, &second };
     int woken = -2;
     std::thread waiter([&] { woken = plat::WaitAny(list); });
     second.Release();

@@ -32,5 +32,5 @@ public:
     ScopedDescriptorExhaustion& operator=(const ScopedDescriptorExhaustion&) = delete;
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
 };
