@@ -1,8 +1,12 @@
-# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-# One static library per source folder, named quen_<folder>, from every .cpp in it.
+# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
+# One static library per source folder, named quen_<folder>, from every .cpp in it but the
+# excluded ones (a program's main, say).
 function(quen_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     add_library(quen_${folder} STATIC ${sources})
     target_include_directories(quen_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(quen_${folder} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -1,0 +1,14 @@
+#include "platform/executable.h"
+
+#include <system_error>
+
+namespace plat {
+
+std::filesystem::path ExecutableFolder()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path();
+}
+
+} // namespace plat
