@@ -24,6 +24,9 @@ std::uint8_t SwapNibbles(std::uint8_t b)
 
 std::string_view UpToZero(const std::uint8_t* bytes, std::size_t n)
 {
+    if (n == 0) {
+        return {};
+    }
     const auto* text = reinterpret_cast<const char*>(bytes);
     const void* zero = std::memchr(text, 0, n);
     return std::string_view(text, zero ? static_cast<const char*>(zero) - text : n);

@@ -215,6 +215,19 @@ TEST(HPak, MalformedArchivesFailCleanly)
     }
 }
 
+TEST(HPak, EmptyNameFieldsReadAsEmptyNames)
+{
+    // Found by the fuzz target: a version-1 name field of zero bytes.
+    ArchiveWriter writer(0x100);
+    writer.Add("data\\a.txt", "a", 0);
+    writer.SetCount(2);
+    // A name field length of 0, then the 17 bytes of sizes, flags and offset.
+    writer.AppendTableBytes(std::string(4 + 17, '\0'));
+    OpenedPak archive(writer.Build());
+    EXPECT_TRUE(archive.opened);
+    EXPECT_EQ(archive.Read("data\\a.txt"), "a");
+}
+
 TEST(HPak, BadEntriesAreSkippedOrFailTheirRead)
 {
     for (const std::uint32_t version : {0x100u, 0x200u}) {
