@@ -12,13 +12,22 @@
 // bytes, "\" or "/" as separators, any letter case ("data\texture\A.bmp"). Each name is
 // resolved against the disk component by component, matching existing entries without
 // regard to ASCII case, and never resolves outside the install root.
+//
+// Per component the disk spelling is tried converted from the install's ANSI code page,
+// then from CP949, then as raw bytes; the exact name wins over a case-insensitive match
+// (letters folded byte by byte as the archive keys fold them). Folder listings are cached
+// and read again when a folder changes. Every function here may be called from any thread.
 namespace plat {
 
 // Sets the folder every relative name is resolved in; it must exist. Called once at
 // start-up (and by tests). Returns false when the folder does not exist.
 bool SetInstallRoot(const std::filesystem::path& root);
-// The install root as an absolute path.
+// The install root as an absolute path without links: the executable's folder until
+// SetInstallRoot chooses another. Change it only while no other thread uses files.
 const std::filesystem::path& InstallRoot();
+// The install root as an absolute name in the program's form ("/home/me/game"), for the
+// places that format the working folder into a name; such names resolve like relative ones.
+std::string InstallRootName();
 
 enum class PathUse {
     Read,  // every component must exist
@@ -26,7 +35,8 @@ enum class PathUse {
 };
 
 // The disk path for a name, or nullopt when the name climbs above the root, is absolute
-// outside the root, is a drive-letter path, or (for reading) does not exist.
+// outside the root, is a drive-letter, drive-rooted ("\x") or network path, or (for reading)
+// does not exist. Reading accepts any kind of entry; the operations below check the kind.
 std::optional<std::filesystem::path> ResolvePath(std::string_view name, PathUse use);
 
 // The whole content of a regular file; nullopt when it is missing, is a folder or other
@@ -40,10 +50,13 @@ bool IsRegularFile(std::string_view name);
 bool IsFolder(std::string_view name);
 // Creates every missing folder of the path. True when the folder exists afterwards.
 bool CreateFolderPath(std::string_view name);
-// Deletes a folder and everything in it, never following symbolic links out of it.
+// Deletes a folder and everything in it, never following symbolic links out of it (a link
+// is removed, not what it points to). The install root itself is refused.
 bool DeleteFolderTree(std::string_view name);
+// Deletes a file or a link; folders are refused.
 bool DeleteFile(std::string_view name);
-// Renames a file or folder; the target must not exist.
+// Renames a file or folder; the target's folder must exist and the target must not, unless
+// it is the source itself under another letter case ("a.txt" to "A.TXT").
 bool RenamePath(std::string_view from, std::string_view to);
 
 struct FolderEntry {

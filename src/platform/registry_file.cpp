@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/codepage.h"
 
 #include <json/json.h>
 
@@ -36,57 +37,19 @@ struct DamagedFile : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Key and value names are bytes in the install's code page: fold ASCII letters only, and
+// never the second byte of a double-byte character.
 std::string FoldName(std::string_view name)
 {
     std::string folded(name);
-    for (char& c : folded) {
+    for (std::size_t i = 0; i < folded.size();) {
+        char& c = folded[i];
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
+        i = CharNext(kAnsiCodePage, folded, i);
     }
     return folded;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Text that passes
-// is written into the JSON file as it is.
-bool IsStrictUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (b0 < 0x80) {
-            ++i;
-            continue;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            low = b0 == 0xE0 ? 0xA0 : 0x80;
-            high = b0 == 0xED ? 0x9F : 0xBF;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            low = b0 == 0xF0 ? 0x90 : 0x80;
-            high = b0 == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            const unsigned char lo = k == 1 ? low : 0x80;
-            const unsigned char hi = k == 1 ? high : 0xBF;
-            if (b < lo || b > hi) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
 }
 
 std::string ToHex(std::string_view bytes)
@@ -140,7 +103,7 @@ std::string FromHex(const Json::Value& value, const char* what)
 
 Json::Value BytesToJson(std::string_view bytes)
 {
-    if (IsStrictUtf8(bytes)) {
+    if (IsValidUtf8(bytes)) {
         return Json::Value(std::string(bytes));
     }
     Json::Value escaped(Json::objectValue);
@@ -364,19 +327,24 @@ void Report(const std::filesystem::path& file, std::string what)
     std::fprintf(stderr, "registry: %s: %s\n", file.c_str(), what.c_str());
 }
 
+// Splits at "\\", stepping by characters: in some code pages a second byte is 0x5C.
 std::vector<std::string_view> SplitKeyPath(std::string_view keyPath)
 {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    while (start <= keyPath.size()) {
-        std::size_t end = keyPath.find('\\', start);
-        if (end == std::string_view::npos) {
-            end = keyPath.size();
+    for (std::size_t i = 0; i <= keyPath.size();) {
+        if (i == keyPath.size() || keyPath[i] == '\\') {
+            if (i > start) {
+                parts.push_back(keyPath.substr(start, i - start));
+            }
+            start = i + 1;
+            if (i == keyPath.size()) {
+                break;
+            }
+            ++i;
+            continue;
         }
-        if (end > start) {
-            parts.push_back(keyPath.substr(start, end - start));
-        }
-        start = end + 1;
+        i = CharNext(kAnsiCodePage, keyPath, i);
     }
     return parts;
 }

@@ -1,3 +1,4 @@
+#include "platform/codepage.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,21 @@ TEST_F(RegistryStoreTest, KeyPathsAndValueNamesIgnoreAsciiCaseOnly)
     EXPECT_EQ(file.find("shortcutlist"), std::string::npos);
     const auto reopened = Reopen();
     EXPECT_EQ(reopened->QueryNumber32(RegRoot::Machine, "software\\HOLVANE SOFT\\quenmark", "m_CHATwndx"), 7u);
+}
+
+TEST_F(RegistryStoreTest, DoubleByteNamesFoldAndSplitByCharacters)
+{
+    RegistryStore store(m_file);
+    plat::SetAnsiCodePage(932);
+    // In 932 the second byte of "\x81\x5C" is a backslash and "\x82\x60" ends in a capital A.
+    EXPECT_TRUE(store.CreateKey(RegRoot::User, "Servers\\\x81\x5C"));
+    EXPECT_TRUE(store.KeyExists(RegRoot::User, "servers\\\x81\x5C"));
+    EXPECT_FALSE(store.KeyExists(RegRoot::User, "Servers\\\x81")) << "a trail byte must not split the path";
+    ASSERT_TRUE(store.SetNumber32(RegRoot::User, "Servers", "\x82\x60", 1));
+    ASSERT_TRUE(store.SetNumber32(RegRoot::User, "Servers", "\x82\x80", 2));
+    EXPECT_EQ(store.QueryNumber32(RegRoot::User, "Servers", "\x82\x60"), 1u);
+    EXPECT_FALSE(store.QueryValue(RegRoot::User, "Servers", "\x82\x61")) << "a trail byte must not fold";
+    plat::SetAnsiCodePage(plat::kAnsiCodePage);
 }
 
 TEST_F(RegistryStoreTest, NamesAndTextsInAnyCodePageComeBackExactly)

@@ -1,0 +1,27 @@
+#pragma once
+
+// The hook point for crash reports: one handler for the fatal signals that calls a registered
+// callback on the crashing thread, then lets the process die as it would have without it.
+// The report itself (stack walk, the game's state, the dialog) is built by the callback.
+namespace plat {
+
+struct CrashInfo {
+    int signal = 0;                     // SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT
+    int code = 0;                       // the signal's si_code (why it was raised)
+    const void* faultAddress = nullptr; // the address that faulted, where the signal has one
+    const void* context = nullptr;      // the crashing thread's ucontext_t, for a stack walk
+};
+
+// Runs inside a signal handler, on a separate stack, on the thread that crashed: it may call
+// only async-signal-safe functions (write, formatting into its own fixed buffers, ...).
+using CrashCallback = void (*)(const CrashInfo& info);
+
+// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, with an alternate
+// signal stack for the calling thread so that a stack overflow of the main thread is reported
+// too. Calling it again only replaces the callback; nullptr leaves none. The callback runs at
+// most once per process: a crash inside it, or on a second thread meanwhile, is not reported
+// again. Afterwards the signal is raised again with its default action, so the exit status
+// and any core dump stay as they would be. False when the handler could not be installed.
+bool InstallCrashHandler(CrashCallback callback);
+
+} // namespace plat

@@ -1,0 +1,172 @@
+#include "platform/fontraster_internal.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
+
+namespace plat::text {
+namespace {
+
+FT_Face OpenFtFace(FT_Library library, const FaceSource& source)
+{
+    FT_Face face = nullptr;
+    FT_Error error = 0;
+    if (source.bytes) {
+        error = FT_New_Memory_Face(
+            library, source.bytes->data(), static_cast<FT_Long>(source.bytes->size()), source.index, &face);
+    } else {
+        error = FT_New_Face(library, source.path.c_str(), source.index, &face);
+    }
+    return error ? nullptr : face;
+}
+
+// The Windows cell of a face in font units: GDI's ascent and descent come from these.
+std::pair<int, int> CellUnits(FT_Face face)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        return { os2->usWinAscent, os2->usWinDescent };
+    }
+    return { face->ascender, -face->descender };
+}
+
+int RoundPixels26(FT_Pos value)
+{
+    return static_cast<int>((value + 32) >> 6);
+}
+
+} // namespace
+
+std::optional<CellDesign> ReadCellDesign(FT_LibraryRec_* library, const FaceSource& source)
+{
+    FT_Face face = OpenFtFace(library, source);
+    if (!face) {
+        return std::nullopt;
+    }
+    std::optional<CellDesign> design;
+    if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+        const auto [ascent, descent] = CellUnits(face);
+        design = CellDesign { face->units_per_EM, ascent + descent > 0 ? ascent + descent : face->units_per_EM };
+    }
+    FT_Done_Face(face);
+    return design;
+}
+
+std::unique_ptr<SizedFace> SizedFace::Open(FT_LibraryRec_* library, const FaceSource& source, long emPx26)
+{
+    FT_Face face = OpenFtFace(library, source);
+    if (!face) {
+        return nullptr;
+    }
+    if (FT_Set_Char_Size(face, 0, emPx26, 72, 72) != 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    hb_font_t* hb = hb_ft_font_create_referenced(face);
+    // Hinted monochrome advances: the widths a caller measures are the widths drawn.
+    hb_ft_font_set_load_flags(hb, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
+    return std::unique_ptr<SizedFace>(new SizedFace(face, hb, source));
+}
+
+SizedFace::SizedFace(FT_FaceRec_* face, hb_font_t* hb, FaceSource source)
+    : m_face(face)
+    , m_hb(hb)
+    , m_source(std::move(source))
+{
+}
+
+SizedFace::~SizedFace()
+{
+    hb_font_destroy(m_hb);
+    FT_Done_Face(m_face);
+}
+
+bool SizedFace::HasChar(char32_t ch) const
+{
+    return FT_Get_Char_Index(m_face, ch) != 0;
+}
+
+FontMetrics SizedFace::CellMetrics() const
+{
+    const auto [ascentUnits, descentUnits] = CellUnits(m_face);
+    FontMetrics metrics;
+    metrics.ascent = RoundPixels26(FT_MulFix(ascentUnits, m_face->size->metrics.y_scale));
+    metrics.descent = RoundPixels26(FT_MulFix(descentUnits, m_face->size->metrics.y_scale));
+    metrics.height = metrics.ascent + metrics.descent;
+    return metrics;
+}
+
+const GlyphInk& SizedFace::Ink(std::uint32_t glyphId)
+{
+    auto found = m_ink.find(glyphId);
+    if (found != m_ink.end()) {
+        return found->second;
+    }
+    GlyphInk& ink = m_ink[glyphId];
+    const bool synthetic = m_source.syntheticBold || m_source.syntheticItalic;
+    FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
+    if (synthetic) {
+        flags |= FT_LOAD_NO_BITMAP;
+    }
+    if (FT_Load_Glyph(m_face, glyphId, flags) != 0) {
+        return ink;
+    }
+    FT_GlyphSlot slot = m_face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (m_source.syntheticBold) {
+            FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+        }
+        if (m_source.syntheticItalic) {
+            FT_GlyphSlot_Oblique(slot);
+        }
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
+        return ink;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    ink.left = slot->bitmap_left;
+    ink.top = slot->bitmap_top;
+    ink.width = static_cast<int>(bitmap.width);
+    ink.rows = static_cast<int>(bitmap.rows);
+    ink.ink.assign(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.rows), 0);
+    for (int row = 0; row < ink.rows; ++row) {
+        const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        for (int col = 0; col < ink.width; ++col) {
+            bool lit = false;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                lit = (line[col >> 3] & (0x80 >> (col & 7))) != 0;
+            } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                lit = line[col] >= 128;
+            }
+            ink.ink[static_cast<std::size_t>(row) * ink.width + col] = lit ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+FaceChain::FaceChain(FT_LibraryRec_* library, std::vector<FaceSource> sources, long emPx26)
+    : m_library(library)
+    , m_sources(std::move(sources))
+    , m_open(m_sources.size())
+    , m_tried(m_sources.size())
+    , m_emPx26(emPx26)
+{
+}
+
+SizedFace* FaceChain::At(std::size_t i)
+{
+    if (i >= m_sources.size()) {
+        return nullptr;
+    }
+    if (!m_tried[i]) {
+        m_tried[i] = true;
+        m_open[i] = SizedFace::Open(m_library, m_sources[i], m_emPx26);
+    }
+    return m_open[i].get();
+}
+
+} // namespace plat::text

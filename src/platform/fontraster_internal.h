@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/fontraster.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Shared by the fontraster_*.cpp files only. Library headers stay in the .cpp files, so the
+// FreeType and HarfBuzz handles are forward-declared here.
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+struct hb_font_t;
+struct _FcConfig;
+
+namespace plat::text {
+
+// Where a face comes from: an installed file, or bytes added for this process only.
+struct FaceSource {
+    std::string path; // empty for a face in memory
+    int index = 0; // face index inside a collection file
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::string familyUtf8;
+    bool syntheticBold = false; // the file has no bold style: embolden and widen by one pixel
+    bool syntheticItalic = false; // the file has no italic style: slant the outlines
+};
+
+// A rendered monochrome glyph: one byte per pixel, 1 where ink is.
+struct GlyphInk {
+    int left = 0; // from the pen position to the first column
+    int top = 0; // from the baseline up to the first row
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> ink;
+};
+
+// One face at the pixel size of its font, with its rendered glyphs. Owned by a Font.
+class SizedFace {
+public:
+    // Opens the face at `emPx26` (em size in 1/64 pixels); null when the face cannot be read.
+    static std::unique_ptr<SizedFace> Open(FT_LibraryRec_* library, const FaceSource& source, long emPx26);
+    ~SizedFace();
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+
+    bool HasChar(char32_t ch) const;
+    const GlyphInk& Ink(std::uint32_t glyphId);
+    // Whole pixels added to every advance (synthetic bold).
+    int ExtraAdvance() const { return m_source.syntheticBold ? 1 : 0; }
+    // Ascent and descent in pixels from the face's Windows metrics (the cell GDI uses).
+    FontMetrics CellMetrics() const;
+    hb_font_t* Shaper() const { return m_hb; }
+
+private:
+    SizedFace(FT_FaceRec_* face, hb_font_t* hb, FaceSource source);
+
+    FT_FaceRec_* m_face;
+    hb_font_t* m_hb;
+    FaceSource m_source; // keeps the memory of an in-memory face alive
+    std::unordered_map<std::uint32_t, GlyphInk> m_ink;
+};
+
+// Units per em and the Windows cell (ascent + descent) of a face file, read before a size is
+// chosen. nullopt when the face cannot be read.
+struct CellDesign {
+    int unitsPerEm = 0;
+    int cellUnits = 0;
+};
+std::optional<CellDesign> ReadCellDesign(FT_LibraryRec_* library, const FaceSource& source);
+
+// A glyph placed by the shaper, in visual order, in whole pixels.
+struct PlacedGlyph {
+    std::size_t face = 0; // index into the font's face chain
+    std::uint32_t glyphId = 0;
+    int advance = 0;
+    int xOffset = 0;
+    int yOffset = 0; // up is positive
+};
+
+// Opens the faces of a font's chain on first need.
+class FaceChain {
+public:
+    FaceChain(FT_LibraryRec_* library, std::vector<FaceSource> sources, long emPx26);
+    std::size_t Size() const { return m_sources.size(); }
+    // Null when the face at `i` cannot be opened.
+    SizedFace* At(std::size_t i);
+
+private:
+    FT_LibraryRec_* m_library;
+    std::vector<FaceSource> m_sources;
+    std::vector<std::unique_ptr<SizedFace>> m_open;
+    std::vector<bool> m_tried;
+    long m_emPx26;
+};
+
+// Splits the text into runs by direction (FriBidi) and by the first face of the chain that
+// has each character, shapes every run with HarfBuzz without kerning or optional ligatures
+// (as GDI draws), and returns the glyphs in visual order, left to right.
+std::vector<PlacedGlyph> ShapeText(FaceChain& chain, std::u32string_view text);
+
+// Decodes UTF-8; invalid sequences become U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+// The stand-in table: the UTF-8 family that replaces a face name the program uses, or an
+// empty view when the name is not in the table. Names compare ignoring ASCII case.
+std::string_view StandInFamily(std::string_view faceUtf8);
+// The family that covers the script of a GDI character set.
+std::string_view CharsetFamily(int charset);
+// Families tried after a font's own face and its character set's family, in order.
+std::span<const std::string_view> FallbackFamilies();
+
+// fontconfig's view of the installed fonts, loaded for one FontRaster and released with it.
+class FontCatalog {
+public:
+    FontCatalog();
+    ~FontCatalog();
+    FontCatalog(const FontCatalog&) = delete;
+    FontCatalog& operator=(const FontCatalog&) = delete;
+
+    bool IsLoaded() const { return m_config != nullptr; }
+    // An installed font file of exactly that family, with the synthetic flags set when the
+    // file lacks the asked weight or slant. nullopt when no such family is installed.
+    std::optional<FaceSource> Find(std::string_view familyUtf8, bool bold, bool italic) const;
+
+private:
+    _FcConfig* m_config;
+};
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+} // namespace plat::text

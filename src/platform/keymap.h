@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// The virtual key of an SDL key event: letters by the layout's letter (as the original system
+// named them), every other key by its position; the keypad's digits follow Num Lock. 0 for
+// keys the program has no number for. Arguments are SDL's scancode and keycode; only
+// src/platform/*.cpp files use this.
+int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock);
+
+} // namespace plat

@@ -1,0 +1,277 @@
+#include "platform/audio.h"
+
+#include "platform/audio_null.h"
+#include "platform/clock.h"
+#include "support/bytewriter.h"
+#include "support/manualclock.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A RIFF WAVE image with one "fmt " chunk (`extra` appended to its 16 bytes) and one "data" chunk.
+std::vector<std::uint8_t> MakeWave(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rateHz,
+    std::uint32_t bytesPerSecond, std::uint16_t blockAlign, std::uint16_t bits, const std::vector<std::uint8_t>& extra,
+    const std::vector<std::uint8_t>& data)
+{
+    ByteWriter w;
+    w.Bytes("RIFF").U32(0).Bytes("WAVE");
+    w.Bytes("fmt ").U32(static_cast<std::uint32_t>(16 + extra.size()));
+    w.U16(formatTag).U16(channels).U32(rateHz).U32(bytesPerSecond).U16(blockAlign).U16(bits);
+    for (std::uint8_t b : extra) {
+        w.U8(b);
+    }
+    w.Bytes("data").U32(static_cast<std::uint32_t>(data.size()));
+    for (std::uint8_t b : data) {
+        w.U8(b);
+    }
+    w.PatchU32(4, static_cast<std::uint32_t>(w.Size() - 8));
+    return w.Data();
+}
+
+// 16-bit mono PCM at 8000 Hz: a square wave of `ms` milliseconds.
+std::vector<std::uint8_t> PcmWave(std::uint32_t ms)
+{
+    std::vector<std::uint8_t> data;
+    for (std::uint32_t i = 0; i < 8 * ms; ++i) {
+        const std::int16_t sample = (i / 10) % 2 ? 8000 : -8000;
+        data.push_back(static_cast<std::uint8_t>(sample));
+        data.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(sample) >> 8));
+    }
+    return MakeWave(1, 1, 8000, 16000, 2, 16, {}, data);
+}
+
+// Mono IMA ADPCM at 8000 Hz: `blocks` blocks of 256 bytes, 505 samples each (about 63 ms).
+std::vector<std::uint8_t> ImaAdpcmWave(int blocks)
+{
+    std::vector<std::uint8_t> data;
+    for (int b = 0; b < blocks; ++b) {
+        data.insert(data.end(), { 0, 0, 20, 0 }); // first sample 0, step index 20
+        for (int i = 0; i < 252; ++i) {
+            data.push_back(i % 2 ? 0x73 : 0x3B);
+        }
+    }
+    // cbSize 2, then 505 samples per block
+    return MakeWave(0x11, 1, 8000, 4055, 256, 4, { 2, 0, 0xF9, 0x01 }, data);
+}
+
+std::vector<std::vector<std::uint8_t>> BrokenWaves()
+{
+    std::vector<std::uint8_t> good = PcmWave(20);
+    std::vector<std::uint8_t> notRiff = good;
+    notRiff[0] = 'X';
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 30);
+    std::vector<std::uint8_t> lyingFormatSize = good;
+    lyingFormatSize[16] = 0xFF, lyingFormatSize[17] = 0xFF, lyingFormatSize[18] = 0xFF;
+    std::vector<std::uint8_t> unknownFormat = good;
+    unknownFormat[20] = 0x55; // MP3 inside a WAV: not ours to decode
+    std::vector<std::uint8_t> zeroRate = good;
+    std::fill(zeroRate.begin() + 24, zeroRate.begin() + 28, 0);
+    std::vector<std::uint8_t> noData(good.begin(), good.begin() + 36);
+    return { notRiff, truncated, lyingFormatSize, unknownFormat, zeroRate, noData, {} };
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quen_audio_XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    std::filesystem::path Write(const char* name, const std::vector<std::uint8_t>& bytes) const
+    {
+        const auto path = m_path / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The dummy driver consumes sound in real time; poll briefly for what must happen soon.
+template <class Condition> bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (condition()) {
+            return true;
+        }
+        plat::SystemClock().SleepMs(5);
+    }
+    return condition();
+}
+
+TEST(SdlAudio, PcmAndAdpcmSamplesPlayToTheEndOnTheDummyDriver)
+{
+    auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 22050, 16, 2, 4 });
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->VoiceCount(), 4);
+    for (const auto& wave : { PcmWave(60), ImaAdpcmWave(1) }) {
+        ASSERT_EQ(audio->PlaySample(wave, 100), 0);
+        EXPECT_EQ(audio->BusyVoices(), 1);
+        EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
+    }
+    plat::Placement3d right;
+    right.position = { 80, 0, 0 };
+    EXPECT_EQ(audio->PlaySample3d(PcmWave(30), 127, right), 0);
+    EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
+    for (const auto& broken : BrokenWaves()) {
+        EXPECT_EQ(audio->PlaySample(broken, 100), -1);
+    }
+}
+
+TEST(SdlAudio, FallsBackToTheDummyDriverWhenNoDeviceOpens)
+{
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 11025, 8, 1, 2 });
+    previous ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->PlaySample(PcmWave(20), 127), 0);
+    EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
+}
+
+TEST(SdlAudio, OnlyOneDeviceIsOpenAtATime)
+{
+    auto first = plat::CreateAudio(plat::AudioBackend::Sdl, {});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(plat::CreateAudio(plat::AudioBackend::Sdl, {}), nullptr);
+    first.reset();
+    EXPECT_NE(plat::CreateAudio(plat::AudioBackend::Sdl, {}), nullptr);
+}
+
+TEST(SdlAudio, MusicFadesToSilenceInTheAskedTime)
+{
+    ManualClock clock(0xFFFFFF00u); // the fade crosses the 32-bit wrap
+    ScopedClock scoped(clock);
+    TempFolder folder;
+    const auto song = folder.Write("song.wav", PcmWave(2000));
+    auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 22050, 16, 2, 8 });
+    ASSERT_NE(audio, nullptr);
+
+    EXPECT_FALSE(audio->PlayMusic(folder.Write("broken.wav", { 1, 2, 3 }), 0, 100));
+    EXPECT_FALSE(audio->PlayMusic("/nonexistent/song.mp3", 0, 100));
+    ASSERT_TRUE(audio->PlayMusic(song, 0, 100));
+    EXPECT_EQ(audio->MusicVolume(), 100);
+    audio->FadeMusic(0, 400);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(audio->MusicVolume(), 75);
+    clock.AdvanceMs(200);
+    EXPECT_EQ(audio->MusicVolume(), 25);
+    clock.AdvanceMs(100);
+    EXPECT_EQ(audio->MusicVolume(), 0);
+    clock.AdvanceMs(1000);
+    EXPECT_EQ(audio->MusicVolume(), 0);
+    EXPECT_FALSE(audio->IsMusicFinished()) << "a faded stream keeps playing, silent";
+
+    audio->FadeMusic(127, 100);
+    clock.AdvanceMs(50);
+    EXPECT_EQ(audio->MusicVolume(), 63);
+    audio->SetMusicVolume(200);
+    EXPECT_EQ(audio->MusicVolume(), 127);
+    audio->SetMusicVolume(-5);
+    EXPECT_EQ(audio->MusicVolume(), 0);
+}
+
+TEST(SdlAudio, MusicPlayedOnceFinishesAndStoppedMusicDoesNot)
+{
+    TempFolder folder;
+    const auto jingle = folder.Write("jingle.wav", PcmWave(40));
+    auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, {});
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->PlayMusic(jingle, 1, 127));
+    EXPECT_TRUE(Eventually([&] { return audio->IsMusicFinished(); }));
+    ASSERT_TRUE(audio->PlayMusic(jingle, 0, 127));
+    audio->StopMusic();
+    EXPECT_FALSE(audio->IsMusicFinished());
+}
+
+TEST(NullAudio, VoicesStayBusyForTheSampleLengthOnTheClock)
+{
+    ManualClock clock(1000);
+    ScopedClock scoped(clock);
+    plat::NullAudio audio({ 22050, 16, 2, 2 });
+    EXPECT_EQ(audio.PlaySample(PcmWave(100), 90), 0);
+    EXPECT_EQ(audio.PlaySample(ImaAdpcmWave(2), 300), 1);
+    EXPECT_EQ(audio.PlaySample(PcmWave(100), 90), -1) << "every voice is busy";
+    clock.AdvanceMs(99);
+    EXPECT_EQ(audio.BusyVoices(), 2);
+    clock.AdvanceMs(1);
+    EXPECT_EQ(audio.BusyVoices(), 1);
+    EXPECT_EQ(audio.PlaySample(PcmWave(10), 90), 0);
+    audio.StopAllSamples();
+    EXPECT_EQ(audio.BusyVoices(), 0);
+    for (const auto& broken : BrokenWaves()) {
+        EXPECT_EQ(audio.PlaySample(broken, 100), -1);
+    }
+
+    const auto played = audio.SamplesPlayed();
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(played[0].durationMs, 100u);
+    EXPECT_EQ(played[1].volume, 127) << "volumes are clamped to 0-127";
+    EXPECT_EQ(played[1].durationMs, 512u * 1000u / 4055u) << "data bytes over bytes per second";
+}
+
+TEST(NullAudio, PlacementGivesAttenuationAndPan)
+{
+    struct Case {
+        plat::Vec3 face;
+        plat::Vec3 position;
+        int volume;
+        float pan;
+    };
+    const Case cases[] = {
+        { { 0, 0, 1 }, { 0, 0, 20 }, 100, 0 }, // inside the minimum distance, straight ahead
+        { { 0, 0, 1 }, { 80, 0, 0 }, 50, 1 }, // twice the minimum distance, to the right
+        { { 0, 0, 1 }, { -80, 0, 0 }, 50, -1 }, // to the left
+        { { 0, 0, 1 }, { 0, 30, 40 }, 80, 0 }, // distance 50 counts height
+        { { 0, 0, 1 }, { 0, 0, 250 }, 0, 0 }, // at the maximum distance: silent
+        { { 1, 0, 0 }, { 80, 0, 0 }, 50, 0 }, // the listener turned to face it
+        { { 0, 0, -1 }, { 80, 0, 0 }, 50, -1 }, // the listener turned around
+    };
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    plat::NullAudio audio({ 22050, 16, 2, 16 });
+    for (const Case& c : cases) {
+        plat::Listener listener;
+        listener.face = c.face;
+        audio.SetListener(listener);
+        plat::Placement3d placement { c.position, 40, 250 };
+        ASSERT_GE(audio.PlaySample3d(PcmWave(10), 100, placement), 0);
+        const auto last = audio.SamplesPlayed().back();
+        EXPECT_TRUE(last.is3d);
+        EXPECT_EQ(last.volume, c.volume) << c.position.x << "," << c.position.z;
+        EXPECT_NEAR(last.pan, c.pan, 1e-4) << c.position.x << "," << c.position.z;
+    }
+}
+
+TEST(NullAudio, MusicIsCountedAndFadesOnTheClock)
+{
+    ManualClock clock(500);
+    ScopedClock scoped(clock);
+    TempFolder folder;
+    plat::NullAudio audio({});
+    EXPECT_FALSE(audio.PlayMusic(folder.Write("x", {}).parent_path() / "missing.mp3", 0, 100));
+    const auto song = folder.Write("song.mp3", { 1, 2, 3 });
+    ASSERT_TRUE(audio.PlayMusic(song, 3, 120));
+    EXPECT_EQ(audio.MusicStarts(), 1);
+    EXPECT_EQ(audio.MusicPath(), song);
+    EXPECT_EQ(audio.MusicLoopCount(), 3);
+    audio.FadeMusic(0, 120);
+    clock.AdvanceMs(60);
+    EXPECT_EQ(audio.MusicVolume(), 60);
+    clock.AdvanceMs(60);
+    EXPECT_EQ(audio.MusicVolume(), 0);
+    EXPECT_FALSE(audio.IsMusicFinished());
+    audio.EndMusic();
+    EXPECT_TRUE(audio.IsMusicFinished());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.IsMusicFinished());
+}
+
+} // namespace

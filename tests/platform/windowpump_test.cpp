@@ -1,0 +1,304 @@
+#include "platform/headlesswindow.h"
+#include "platform/virtualkey.h"
+#include "windowmessages.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace plat;
+using testing::ElementsAreArray;
+using Kind = InputEvent::Kind;
+
+namespace {
+
+class WindowPump : public testing::Test {
+protected:
+    WindowPump()
+        : window(WindowOptions { "Quenmark", 10, 20, 800, 600, false })
+    {
+    }
+
+    std::vector<WindowMessage> Play(std::initializer_list<InputEvent> events)
+    {
+        window.Replay(events);
+        return Drain(window);
+    }
+
+    HeadlessWindow window;
+};
+
+TEST_F(WindowPump, KeysCarryTheirVirtualKeyAndKeyData)
+{
+    const auto messages = Play({
+        InputEvent::Key(true, VK_LSHIFT),
+        InputEvent::Key(true, 'A', false, 'a'),
+        InputEvent::Key(true, 'A', true, 'a'),
+        InputEvent::Key(false, 'A'),
+        InputEvent::Key(false, VK_LSHIFT),
+        InputEvent::Key(true, VK_TAB),
+        InputEvent::Key(true, VK_TAB), // a repeat the window system did not mark
+        InputEvent::Key(false, VK_TAB),
+        InputEvent::Key(true, VK_BACK),
+    });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_KEYDOWN, 'A', kRepeat },
+        { WM_KEYUP, 'A', kUp },
+        { WM_KEYUP, VK_SHIFT, kUp },
+        { WM_KEYDOWN, VK_TAB, kDown },
+        { WM_CHAR, '\t', kDown },
+        { WM_KEYDOWN, VK_TAB, kRepeat },
+        { WM_CHAR, '\t', kRepeat },
+        { WM_KEYUP, VK_TAB, kUp },
+        { WM_KEYDOWN, VK_BACK, kDown },
+        { WM_CHAR, '\b', kDown },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+}
+
+TEST_F(WindowPump, AltCombinationsAreSystemKeysUnlessCtrlIsHeld)
+{
+    const auto messages = Play({
+        InputEvent::Key(true, VK_LMENU),
+        InputEvent::Key(true, 'F', false, 'f'),
+        InputEvent::Typed("f"),
+        InputEvent::Key(false, 'F'),
+        InputEvent::Key(false, VK_LMENU),
+        InputEvent::Key(true, VK_F10),
+        InputEvent::Key(false, VK_F10),
+        InputEvent::Key(true, VK_LCONTROL),
+        InputEvent::Key(true, VK_RMENU),
+        InputEvent::Typed("@"),
+    });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_SYSKEYDOWN, VK_MENU, kAltDown },
+        { WM_SYSKEYDOWN, 'F', kAltDown },
+        { WM_SYSKEYUP, 'F', kAltUp },
+        { WM_SYSKEYUP, VK_MENU, kAltUp },
+        { WM_SYSKEYDOWN, VK_F10, kDown },
+        { WM_SYSKEYUP, VK_F10, kUp },
+        { WM_KEYDOWN, VK_CONTROL, kDown },
+        { WM_KEYDOWN, VK_MENU, kDown },
+        { WM_CHAR, '@', kDown },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+}
+
+TEST_F(WindowPump, HeldKeysAndButtonsFollowThePumpAndClearOnDeactivation)
+{
+    window.Replay({ InputEvent::Key(true, VK_LSHIFT), InputEvent::Key(true, VK_TAB),
+        InputEvent::Pointer(Kind::ButtonDown, 5, 5, InputEvent::Button::Right) });
+    EXPECT_FALSE(window.IsKeyHeld(VK_TAB)); // nothing read yet
+    Drain(window);
+    for (const int key : { VK_SHIFT, VK_LSHIFT, VK_TAB, VK_RBUTTON }) {
+        EXPECT_TRUE(window.IsKeyHeld(key)) << key;
+    }
+    for (const int key : { VK_RSHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, int { 'A' }, 0, -1, 256, 1000 }) {
+        EXPECT_FALSE(window.IsKeyHeld(key)) << key;
+    }
+
+    Play({ InputEvent::Key(false, VK_LSHIFT) });
+    EXPECT_FALSE(window.IsKeyHeld(VK_SHIFT));
+    EXPECT_TRUE(window.IsKeyHeld(VK_TAB));
+
+    Play({ InputEvent::Of(Kind::FocusLost) });
+    EXPECT_FALSE(window.IsKeyHeld(VK_TAB));
+    EXPECT_FALSE(window.IsKeyHeld(VK_RBUTTON));
+}
+
+TEST_F(WindowPump, ThePumpStopsAtEachFrameEndOfTheScript)
+{
+    window.Replay({ InputEvent::Key(true, 'Q'), InputEvent::Of(Kind::FrameEnd), InputEvent::Of(Kind::FrameEnd),
+        InputEvent::Key(false, 'Q') });
+    EXPECT_EQ(Drain(window).size(), 1u);
+    EXPECT_TRUE(Drain(window).empty());
+    const auto last = Drain(window);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].id, WM_KEYUP);
+    EXPECT_TRUE(Drain(window).empty());
+}
+
+struct TypedCase {
+    int codePage;
+    const char8_t* utf8;
+    std::vector<std::uintptr_t> bytes;
+};
+
+TEST_F(WindowPump, TypedTextArrivesAsOneCharPerByteOfTheInputCodePage)
+{
+    const TypedCase cases[] = {
+        { 949, u8"가a", { 0xB0, 0xA1, 'a' } }, { 932, u8"あ", { 0x82, 0xA0 } }, { 950, u8"中", { 0xA4, 0xA4 } },
+        { 1252, u8"é!", { 0xE9, '!' } }, { 949, u8"ก", { '?' } }, // not in the code page
+    };
+    for (const auto& c : cases) {
+        window.SetInputCodePage(c.codePage);
+        std::vector<ExpectedMessage> expected;
+        for (const auto byte : c.bytes) {
+            expected.push_back({ WM_CHAR, byte, kDown });
+        }
+        EXPECT_THAT(Play({ InputEvent::Typed(Utf8(c.utf8)) }), ElementsAreArray(expected)) << c.codePage;
+    }
+}
+
+TEST_F(WindowPump, CompositionsOpenUpdateAndEndAroundTheTypedResult)
+{
+    window.SetInputCodePage(949);
+    const auto messages = Play({
+        InputEvent::Composing(Utf8(u8"ㅎ"), 1),
+        InputEvent::Composing(Utf8(u8"하"), 1),
+        InputEvent::Typed(Utf8(u8"한")),
+        InputEvent::Composing(Utf8(u8"가나"), 1),
+        InputEvent::Composing("", 0),
+        InputEvent::Composing("", 0),
+    });
+    const std::intptr_t flags = GCS_COMPSTR | GCS_CURSORPOS;
+    const std::vector<ExpectedMessage> expected = {
+        { WM_IME_STARTCOMPOSITION, 0, 0 },
+        { WM_IME_COMPOSITION, 0, flags, "\xA4\xBE", 2 },
+        { WM_IME_COMPOSITION, 0, flags, "\xC7\xCF", 2 },
+        { WM_IME_ENDCOMPOSITION, 0, 0 },
+        { WM_CHAR, 0xC7, kDown },
+        { WM_CHAR, 0xD1, kDown },
+        { WM_IME_STARTCOMPOSITION, 0, 0 },
+        { WM_IME_COMPOSITION, 0, flags, "\xB0\xA1\xB3\xAA", 2 },
+        { WM_IME_ENDCOMPOSITION, 0, 0 },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+}
+
+TEST_F(WindowPump, WithCompositionOffKeysTypeTheirPlainCharacters)
+{
+    window.Replay({ InputEvent::Composing("x", 1) });
+    Drain(window);
+    window.SetCompositionEnabled(false);
+    EXPECT_FALSE(window.IsCompositionEnabled());
+
+    InputEvent capsA = InputEvent::Key(true, 'A', false, 'a');
+    capsA.capsLock = true;
+    const auto messages = Play({
+        InputEvent::Composing("y", 1),
+        InputEvent::Typed(Utf8(u8"한")),
+        InputEvent::Key(true, 'A', false, 'a'),
+        InputEvent::Key(true, VK_LSHIFT),
+        InputEvent::Key(true, '1', false, '1'),
+        InputEvent::Key(true, VK_OEM_1, false, ';'),
+        InputEvent::Key(false, VK_LSHIFT),
+        capsA,
+        InputEvent::Key(true, VK_NUMPAD0 + 7),
+        InputEvent::Key(true, VK_DECIMAL),
+    });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_IME_ENDCOMPOSITION, 0, 0 }, // the open composition ends when it is switched off
+        { WM_KEYDOWN, 'A', kDown },
+        { WM_CHAR, 'a', kDown },
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_KEYDOWN, '1', kDown },
+        { WM_CHAR, '!', kDown },
+        { WM_KEYDOWN, VK_OEM_1, kDown },
+        { WM_CHAR, ':', kDown },
+        { WM_KEYUP, VK_SHIFT, kUp },
+        { WM_KEYDOWN, 'A', kRepeat },
+        { WM_CHAR, 'A', kRepeat },
+        { WM_KEYDOWN, VK_NUMPAD0 + 7, kDown },
+        { WM_CHAR, '7', kDown },
+        { WM_KEYDOWN, VK_DECIMAL, kDown },
+        { WM_CHAR, '.', kDown },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+}
+
+TEST_F(WindowPump, MouseMessagesCarryPositionButtonsAndWheelDelta)
+{
+    const auto messages = Play({
+        InputEvent::Pointer(Kind::MouseMove, -5, 300),
+        InputEvent::Pointer(Kind::ButtonDown, 10, 20),
+        InputEvent::Pointer(Kind::ButtonUp, 10, 20),
+        InputEvent::Pointer(Kind::ButtonDown, 10, 20), // a second click is another press
+        InputEvent::Key(true, VK_RSHIFT),
+        InputEvent::Pointer(Kind::ButtonDown, 11, 21, InputEvent::Button::Right),
+        InputEvent::WheelTurn(-2 * WHEEL_DELTA, 100, 200),
+        InputEvent::Pointer(Kind::ButtonUp, 11, 21, InputEvent::Button::Middle),
+    });
+    const std::uintptr_t held = MK_LBUTTON | MK_RBUTTON | MK_SHIFT;
+    const std::vector<ExpectedMessage> expected = {
+        { WM_MOUSEMOVE, 0, MakeLParam(-5, 300) },
+        { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
+        { WM_LBUTTONUP, 0, MakeLParam(10, 20) },
+        { WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 20) },
+        { WM_KEYDOWN, VK_SHIFT, kDown },
+        { WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_SHIFT, MakeLParam(11, 21) },
+        { WM_MOUSEWHEEL, 0xFF10'0000u | held, MakeLParam(100, 200) },
+        { WM_MBUTTONUP, held, MakeLParam(11, 21) },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+    EXPECT_EQ(SignedLoWord(static_cast<std::uintptr_t>(messages[0].lParam)), -5);
+    EXPECT_EQ(SignedHiWord(messages[6].wParam), -240);
+}
+
+TEST_F(WindowPump, ActivationPairsAndOneClosePerRequest)
+{
+    window.Show();
+    window.Focus(); // already active: nothing more
+    const auto messages = Play({
+        InputEvent::Of(Kind::FocusLost),
+        InputEvent::Of(Kind::CloseRequested),
+        InputEvent::Of(Kind::Quit), // the same request, seen twice by the window system
+        InputEvent::Of(Kind::Quit),
+        InputEvent::Of(Kind::CloseRequested),
+        InputEvent::Pointer(Kind::Moved, 30, 40),
+        InputEvent::Of(Kind::PointerLeft),
+        InputEvent::Of(Kind::PointerEntered),
+    });
+    const std::vector<ExpectedMessage> expected = {
+        { WM_NCACTIVATE, 1, 0 },
+        { WM_ACTIVATE, WA_ACTIVE, 0 },
+        { WM_NCACTIVATE, 0, 0 },
+        { WM_ACTIVATE, WA_INACTIVE, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_CLOSE, 0, 0 },
+        { WM_MOVE, 0, MakeLParam(30, 40) },
+        { WM_SETCURSOR, 0, MakeLParam(HTNOWHERE, WM_MOUSEMOVE) },
+        { WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE) },
+    };
+    EXPECT_THAT(messages, ElementsAreArray(expected));
+    EXPECT_TRUE(window.IsVisible());
+
+    window.Focus(); // deactivated by the script: activates again
+    EXPECT_THAT(Drain(window),
+        ElementsAreArray(std::vector<ExpectedMessage> { { WM_NCACTIVATE, 1, 0 }, { WM_ACTIVATE, WA_ACTIVE, 0 } }));
+}
+
+TEST_F(WindowPump, ClipboardHoldsCodePageTextAndPastesCrLf)
+{
+    window.SetInputCodePage(949);
+    EXPECT_FALSE(window.ClipboardText().has_value());
+    ASSERT_TRUE(window.SetClipboardText("\xB0\xA1\n\xB3\xAA\r\n"));
+    EXPECT_EQ(window.ClipboardText(), "\xB0\xA1\r\n\xB3\xAA\r\n");
+}
+
+TEST(HeadlessWindow, RecordsWhatTheProgramAskedOfIt)
+{
+    auto made = CreateWindow(WindowBackend::Headless, WindowOptions { "Quenmark", 10, 20, 800, 600, true });
+    ASSERT_NE(made, nullptr);
+    auto& window = dynamic_cast<HeadlessWindow&>(*made);
+    EXPECT_EQ(window.ClientSize().width, 800);
+    EXPECT_TRUE(window.IsFullScreen());
+    EXPECT_EQ(window.Position().x, 0);
+    const std::vector<std::uint32_t> icon(32 * 32, 0xFF00FF00u);
+    EXPECT_TRUE(window.SetIcon(icon, 32, 32));
+    EXPECT_FALSE(window.SetIcon(icon, 32, 33));
+    EXPECT_FALSE(window.SetIcon(icon, 0, 32));
+    window.ShowCursor(false);
+    window.ConfineCursor(true);
+    window.CaptureMouse(true);
+    window.Minimize();
+    EXPECT_FALSE(window.IsCursorShown());
+    EXPECT_TRUE(window.IsCursorConfined());
+    EXPECT_TRUE(window.IsMouseCaptured());
+    EXPECT_TRUE(window.IsMinimized());
+    EXPECT_EQ(DesktopSize(WindowBackend::Headless)->width, kHeadlessDesktop.width);
+}
+
+} // namespace
