@@ -75,6 +75,11 @@ const std::uint8_t* CMemMapFile::GetData(std::uint64_t offset, std::uint64_t len
     if (!m_file.IsOpen() || offset > m_fileSize || length > m_fileSize - offset) {
         return nullptr;
     }
+    if (length == 0) {
+        // Nothing to map (the offset may be the end of the file); any readable address does.
+        static const std::uint8_t kNoBytes = 0;
+        return &kNoBytes;
+    }
     if (m_window != 0) {
         if (m_view && offset >= m_viewStart && offset + length <= m_viewStart + m_viewLength) {
             return m_view + (offset - m_viewStart);
@@ -99,9 +104,8 @@ const std::uint8_t* CMemMapFile::GetData(std::uint64_t offset, std::uint64_t len
     if (length > SIZE_MAX) {
         return nullptr;
     }
-    // At least one byte, so that an empty request also gets a pointer.
-    if (m_readBuffer.size() < std::max<std::uint64_t>(length, 1)) {
-        m_readBuffer.resize(static_cast<std::size_t>(std::max<std::uint64_t>(length, 1)));
+    if (m_readBuffer.size() < length) {
+        m_readBuffer.resize(static_cast<std::size_t>(length));
     }
     if (!m_file.ReadAt(offset, m_readBuffer.data(), static_cast<std::size_t>(length))) {
         return nullptr;

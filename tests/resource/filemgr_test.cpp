@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -120,4 +121,39 @@ TEST_F(FileMgrTest, BlocksEndInZeroBytesAndNamesOutsideTheDataFolderWork)
     EXPECT_FALSE(file.Open("SaveData\\inpak.lua", CFile::kModeRead, false, true));
     EXPECT_FALSE(file.Open("data\\..\\..\\etc\\passwd", CFile::kModeRead, false, true));
     EXPECT_FALSE(file.Open("SaveData", CFile::kModeRead, false, true));
+}
+
+TEST_F(FileMgrTest, DiskNamesResolveInsideTheRootWhateverTheirCaseAndCodePage)
+{
+    m_root.WriteFile("licence.txt", "licence");
+    m_root.WriteFile(u8"data/유저인터페이스/Basic.BMP", "bitmap");
+    EXPECT_EQ(ReadData("..\\licence.txt"), "licence");
+    EXPECT_EQ(ReadData("..\\..\\etc\\passwd"), std::nullopt);
+    EXPECT_EQ(ReadData("C:\\Windows\\win.ini"), std::nullopt);
+    EXPECT_EQ(ReadData("유저인터페이스\\basic.bmp"), "bitmap");
+    EXPECT_EQ(ReadData("유저인터페이스"), std::nullopt);
+}
+
+TEST_F(FileMgrTest, TwoThreadsReadOneArchiveAtOnce)
+{
+    ArchiveWriter data(0x200);
+    for (int i = 0; i < 20; ++i) {
+        data.Add("data\\" + std::to_string(i), std::string(5000 + i, static_cast<char>('a' + i)), i % 2 ? 3 : 1);
+    }
+    CFileMgr::AddArchive(std::make_unique<MemBufferFile>(data.Build()));
+    auto reader = [](int first, int* failures) {
+        for (int round = 0; round < 50; ++round) {
+            for (int i = first; i < 20; i += 2) {
+                const auto text = ReadData(std::to_string(i));
+                if (text != std::string(5000 + i, static_cast<char>('a' + i))) {
+                    ++*failures;
+                }
+            }
+        }
+    };
+    int failures[2] = {0, 0};
+    std::thread other(reader, 1, &failures[1]);
+    reader(0, &failures[0]);
+    other.join();
+    EXPECT_EQ(failures[0] + failures[1], 0);
 }

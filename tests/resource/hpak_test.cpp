@@ -99,12 +99,15 @@ TEST(HPak, VersionOneAddsTheCipherFlagByExtension)
     for (const auto& [name, flags] : cases) {
         writer.Add(name, "content", 1);
     }
+    // The flag is added, not or-ed: a stored 2 plus the full-cipher 2 reads as header-only.
+    writer.Add("data\\added.spr", "x", 0).storedFlags = 2;
     OpenedPak archive(writer.Build());
     ASSERT_TRUE(archive.opened);
     for (const auto& [name, flags] : cases) {
         EXPECT_EQ(archive.FlagsOf(name), flags) << name;
         EXPECT_EQ(archive.Read(name), "content") << name;
     }
+    EXPECT_EQ(archive.FlagsOf("data\\added.spr"), 4);
 }
 
 TEST(HPak, FullCipherDigitCountFollowsThePackedSize)

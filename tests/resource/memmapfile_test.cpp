@@ -91,6 +91,10 @@ TEST_F(MemMapFileTest, RequestsInsideOneViewShareTheMapping)
     EXPECT_EQ(m_log.back().offset + m_log.back().length, kFileBytes);
     EXPECT_EQ(file->GetData(kFileBytes - 10, 11), nullptr);
     EXPECT_EQ(file->GetData(kFileBytes + 1, 0), nullptr);
+    // An empty request at the end of a page-aligned file has nothing to map and must not
+    // give up mapping.
+    EXPECT_NE(file->GetData(kFileBytes, 0), nullptr);
+    EXPECT_TRUE(file->IsMapping());
     EXPECT_EQ(file->GetData(UINT64_MAX, 2), nullptr);
 }
 

@@ -144,7 +144,7 @@ std::vector<std::uint8_t> ArchiveWriter::Build() const
             table.U32(packed + real + pakformat::kPackedAddend)
                 .U32(stored + pakformat::kStoredAddend)
                 .U32(real)
-                .U8(static_cast<std::uint8_t>(e.flags & pakformat::kFlagDeflated))
+                .U8(e.storedFlags.value_or(static_cast<std::uint8_t>(e.flags & pakformat::kFlagDeflated)))
                 .U32(offset);
         } else {
             table.Bytes(e.name).U8(0).U32(packed).U32(stored).U32(real).U8(e.flags).U32(offset);

@@ -22,6 +22,8 @@ public:
         std::optional<std::uint32_t> realSize;
         std::optional<std::uint32_t> packedSize;
         std::optional<std::uint32_t> storedSize;
+        // Version 1: the flags byte as written, instead of bit 0 of `flags`.
+        std::optional<std::uint8_t> storedFlags;
         // Flips bytes in the middle of the stored data.
         bool damage = false;
     };
