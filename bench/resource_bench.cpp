@@ -21,7 +21,7 @@ constexpr std::size_t kEntryBytes = 256 * 1024;
 // Text that deflates to about half its size, like the game's tables and maps.
 std::string EntryContent(std::mt19937& random)
 {
-    static const char* const words[] = {"sprite", "ground", "0.125", "model", "\xB0\xA1", "texture", "\t", "\n"};
+    static const char* const words[] = { "sprite", "ground", "0.125", "model", "\xB0\xA1", "texture", "\t", "\n" };
     std::string text;
     text.reserve(kEntryBytes);
     while (text.size() < kEntryBytes) {
@@ -57,8 +57,8 @@ const SCorpus& Corpus()
             writer.Add(EntryName(i), content, 1);
             uLongf packed = compressBound(kEntryBytes);
             std::string stream(packed, '\0');
-            compress2(reinterpret_cast<Bytef*>(stream.data()), &packed,
-                      reinterpret_cast<const Bytef*>(content.data()), kEntryBytes, Z_DEFAULT_COMPRESSION);
+            compress2(reinterpret_cast<Bytef*>(stream.data()), &packed, reinterpret_cast<const Bytef*>(content.data()),
+                kEntryBytes, Z_DEFAULT_COMPRESSION);
             stream.resize(packed);
             c.streams.push_back(std::move(stream));
         }

@@ -16,7 +16,10 @@ FileHandle::~FileHandle()
     Close();
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
 {
@@ -38,7 +41,7 @@ bool FileHandle::OpenRead(std::string_view name)
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
@@ -68,7 +71,7 @@ void FileHandle::Close()
 
 std::uint64_t FileHandle::Size() const
 {
-    struct stat info {};
+    struct stat info { };
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
         return 0;
     }

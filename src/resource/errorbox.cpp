@@ -5,7 +5,7 @@
 
 namespace {
 
-std::atomic<ErrorBoxFn> s_errorBox{nullptr};
+std::atomic<ErrorBoxFn> s_errorBox { nullptr };
 
 } // namespace
 

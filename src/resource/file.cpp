@@ -71,9 +71,9 @@ bool CFile::Read(void* destination, std::uint32_t length)
 bool CFile::Seek(std::uint32_t distance, int origin)
 {
     if (m_handle.IsOpen()) {
-        const plat::SeekOrigin from = origin == 0   ? plat::SeekOrigin::Begin
-                                      : origin == 1 ? plat::SeekOrigin::Current
-                                                    : plat::SeekOrigin::End;
+        const plat::SeekOrigin from = origin == 0 ? plat::SeekOrigin::Begin
+            : origin == 1                         ? plat::SeekOrigin::Current
+                                                  : plat::SeekOrigin::End;
         return m_handle.Seek(distance, from);
     }
     if (!m_block) {

@@ -25,8 +25,7 @@ public:
     // is looked up in the archives and on the disk (diskOnly: the disk only). Write mode:
     // the name is used as given and the file created or truncated; a failure shows an error
     // box with the name. False when the file cannot be opened.
-    bool Open(std::string_view name, std::uint32_t mode, bool dataFolder = true,
-              bool diskOnly = false);
+    bool Open(std::string_view name, std::uint32_t mode, bool dataFolder = true, bool diskOnly = false);
     // Copies the next `length` bytes. False, and the position unchanged, when fewer remain.
     bool Read(void* destination, std::uint32_t length);
     // Origin 0 = from the start, 1 = from the current position, 2 = from the end. In read

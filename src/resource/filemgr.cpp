@@ -19,7 +19,7 @@ struct SArchive {
 
 // Newest first. Changed only during start-up (and by tests), before other threads read it.
 std::vector<SArchive> s_archives;
-std::atomic<bool> s_readFolderFirst{false};
+std::atomic<bool> s_readFolderFirst { false };
 
 // Every block has 8 zero bytes after its data: some text readers scan to a zero byte.
 constexpr std::size_t kPaddingBytes = 8;
@@ -42,7 +42,7 @@ bool CFileMgr::AddArchive(std::unique_ptr<CMemFile> file)
 {
     auto pak = std::make_unique<CHPak>();
     const bool opened = pak->Open(file.get());
-    s_archives.insert(s_archives.begin(), SArchive{std::move(file), std::move(pak)});
+    s_archives.insert(s_archives.begin(), SArchive { std::move(file), std::move(pak) });
     return opened;
 }
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class Container>
-void AppendMatches(Container& out, std::string_view folder, std::string_view pattern)
+template <class Container> void AppendMatches(Container& out, std::string_view folder, std::string_view pattern)
 {
     std::string full(folder);
     full += pattern;

@@ -38,7 +38,7 @@ std::uint8_t V1CipherFlag(std::string_view name)
 {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && name.size() - dot == 4) {
-        std::array<char, 4> ext{};
+        std::array<char, 4> ext {};
         for (std::size_t i = 0; i < 4; ++i) {
             ext[i] = SNameKey::LowerAscii(name[dot + i]);
         }
@@ -96,13 +96,12 @@ bool CHPak::Open(CMemFile* file)
         return false;
     }
     const std::uint8_t* headerBytes = file->GetData(0, pakformat::kHeaderBytes);
-    if (!headerBytes ||
-        std::memcmp(headerBytes, pakformat::kMagic.data(), pakformat::kMagic.size()) != 0) {
+    if (!headerBytes || std::memcmp(headerBytes, pakformat::kMagic.data(), pakformat::kMagic.size()) != 0) {
         return false;
     }
     NByteReader header(headerBytes, pakformat::kHeaderBytes);
     header.Skip(30);
-    const std::uint64_t tablePos = std::uint64_t{header.ReadU32()} + pakformat::kHeaderBytes;
+    const std::uint64_t tablePos = std::uint64_t { header.ReadU32() } + pakformat::kHeaderBytes;
     const std::uint32_t firstCount = header.ReadU32();
     const std::uint32_t secondCount = header.ReadU32();
     const std::uint32_t version = header.ReadU32();
@@ -199,8 +198,8 @@ bool CHPak::ReadTableV2(std::uint32_t count, std::uint64_t tablePos)
     NByteReader sizeReader(sizes, 8);
     const std::uint64_t packedBytes = sizeReader.ReadU32();
     const std::uint64_t tableBytes = sizeReader.ReadU32();
-    if (packedBytes > m_fileSize - tablePos - 8 || tableBytes > kMaxBlockBytes ||
-        tableBytes > packedBytes * kMaxInflateRatio || count > tableBytes / kMinRecordBytesV2) {
+    if (packedBytes > m_fileSize - tablePos - 8 || tableBytes > kMaxBlockBytes
+        || tableBytes > packedBytes * kMaxInflateRatio || count > tableBytes / kMinRecordBytesV2) {
         return false;
     }
     const std::uint8_t* packed = m_file->GetData(tablePos + 8, packedBytes);
@@ -239,14 +238,13 @@ bool CHPak::ReadTableV2(std::uint32_t count, std::uint64_t tablePos)
 
 void CHPak::AddEntry(std::string_view name, const SPakEntry& sizes)
 {
-    const std::uint64_t dataEnd =
-        std::uint64_t{sizes.offset} + pakformat::kHeaderBytes + sizes.storedSize;
+    const std::uint64_t dataEnd = std::uint64_t { sizes.offset } + pakformat::kHeaderBytes + sizes.storedSize;
     if (name.size() > pakformat::kMaxNameBytes || dataEnd > m_fileSize || !HasSaneSizes(sizes)) {
         return;
     }
     SNameKey key;
     key.Set(name);
-    lcEntry entry{};
+    lcEntry entry {};
     entry.hash = key.hash;
     entry.nameOffset = static_cast<std::uint32_t>(m_namePool.size());
     entry.nameBytes = static_cast<std::uint8_t>(name.size());
@@ -275,10 +273,10 @@ void CHPak::SortEntries()
 bool CHPak::FindEntry(const SNameKey& key, SPakEntry* out) const
 {
     const std::string_view name = key.View();
-    const auto it = std::lower_bound(
-        m_entries.begin(), m_entries.end(), key, [&](const lcEntry& entry, const SNameKey&) {
-            return SNameKey::Compare(entry.hash, NameOf(entry), key.hash, name) < 0;
-        });
+    const auto it
+        = std::lower_bound(m_entries.begin(), m_entries.end(), key, [&](const lcEntry& entry, const SNameKey&) {
+              return SNameKey::Compare(entry.hash, NameOf(entry), key.hash, name) < 0;
+          });
     if (it == m_entries.end() || SNameKey::Compare(it->hash, NameOf(*it), key.hash, name) != 0) {
         return false;
     }
@@ -302,8 +300,8 @@ bool CHPak::ReadEntry(const SPakEntry& entry, std::uint8_t* destination)
     if (!m_file) {
         return false;
     }
-    const std::uint8_t* stored =
-        m_file->GetData(std::uint64_t{entry.offset} + pakformat::kHeaderBytes, entry.storedSize);
+    const std::uint8_t* stored
+        = m_file->GetData(std::uint64_t { entry.offset } + pakformat::kHeaderBytes, entry.storedSize);
     if (!stored) {
         return false;
     }
@@ -314,8 +312,7 @@ bool CHPak::ReadEntry(const SPakEntry& entry, std::uint8_t* destination)
             m_scratch.resize(entry.storedSize);
         }
         if (entry.flags & pakformat::kFlagCipherFull) {
-            CPakCipher::DecodeFull(storedBytes, m_scratch.data(),
-                                   CPakCipher::DigitCount(entry.packedSize));
+            CPakCipher::DecodeFull(storedBytes, m_scratch.data(), CPakCipher::DigitCount(entry.packedSize));
         } else {
             CPakCipher::DecodeHeader(storedBytes, m_scratch.data());
         }

@@ -48,7 +48,7 @@ struct SPakEntry {
 class CHPak {
 public:
     // Files and tables above this size are refused (the format's sizes are 32-bit).
-    static constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{1} << 30;
+    static constexpr std::uint64_t kMaxBlockBytes = std::uint64_t { 1 } << 30;
     // zlib never inflates more than this many bytes per input byte.
     static constexpr std::uint64_t kMaxInflateRatio = 1032;
 

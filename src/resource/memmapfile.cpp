@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-const std::uint8_t* CMemMapFile::lcSystemMapper::Map(plat::FileHandle& file, std::uint64_t offset,
-                                                     std::uint64_t length)
+const std::uint8_t* CMemMapFile::lcSystemMapper::Map(plat::FileHandle& file, std::uint64_t offset, std::uint64_t length)
 {
     if (length > SIZE_MAX) {
         return nullptr;
@@ -17,17 +16,16 @@ void CMemMapFile::lcSystemMapper::Unmap(const std::uint8_t* view, std::uint64_t 
 }
 
 CMemMapFile::CMemMapFile()
-    : CMemMapFile(std::make_unique<lcSystemMapper>(), kFirstWindowBytes,
-                  plat::FileHandle::MapGranularity())
+    : CMemMapFile(std::make_unique<lcSystemMapper>(), kFirstWindowBytes, plat::FileHandle::MapGranularity())
 {
 }
 
-CMemMapFile::CMemMapFile(std::unique_ptr<lcMapper> mapper, std::uint64_t firstWindowBytes,
-                         std::uint64_t granularityBytes)
-    : m_mapper(std::move(mapper)),
-      m_firstWindow(firstWindowBytes),
-      m_window(firstWindowBytes),
-      m_granularity(granularityBytes > 0 ? granularityBytes : 1)
+CMemMapFile::CMemMapFile(
+    std::unique_ptr<lcMapper> mapper, std::uint64_t firstWindowBytes, std::uint64_t granularityBytes)
+    : m_mapper(std::move(mapper))
+    , m_firstWindow(firstWindowBytes)
+    , m_window(firstWindowBytes)
+    , m_granularity(granularityBytes > 0 ? granularityBytes : 1)
 {
 }
 

@@ -23,24 +23,21 @@ public:
     class lcMapper {
     public:
         virtual ~lcMapper() = default;
-        virtual const std::uint8_t* Map(plat::FileHandle& file, std::uint64_t offset,
-                                        std::uint64_t length) = 0;
+        virtual const std::uint8_t* Map(plat::FileHandle& file, std::uint64_t offset, std::uint64_t length) = 0;
         virtual void Unmap(const std::uint8_t* view, std::uint64_t length) = 0;
     };
     // Maps through plat::FileHandle.
     class lcSystemMapper final : public lcMapper {
     public:
-        const std::uint8_t* Map(plat::FileHandle& file, std::uint64_t offset,
-                                std::uint64_t length) override;
+        const std::uint8_t* Map(plat::FileHandle& file, std::uint64_t offset, std::uint64_t length) override;
         void Unmap(const std::uint8_t* view, std::uint64_t length) override;
     };
 
     // The first view's size: every archive the format can address (4 GiB).
-    static constexpr std::uint64_t kFirstWindowBytes = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t kFirstWindowBytes = std::uint64_t { 1 } << 32;
 
     CMemMapFile();
-    CMemMapFile(std::unique_ptr<lcMapper> mapper, std::uint64_t firstWindowBytes,
-                std::uint64_t granularityBytes);
+    CMemMapFile(std::unique_ptr<lcMapper> mapper, std::uint64_t firstWindowBytes, std::uint64_t granularityBytes);
     ~CMemMapFile() override;
     CMemMapFile(const CMemMapFile&) = delete;
     CMemMapFile& operator=(const CMemMapFile&) = delete;

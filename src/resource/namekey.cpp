@@ -32,8 +32,7 @@ std::uint32_t SNameKey::Hash(std::string_view lowered)
     return hash;
 }
 
-int SNameKey::Compare(std::uint32_t hashA, std::string_view nameA, std::uint32_t hashB,
-                      std::string_view nameB)
+int SNameKey::Compare(std::uint32_t hashA, std::string_view nameA, std::uint32_t hashB, std::string_view nameB)
 {
     if (hashA != hashB) {
         return hashA < hashB ? -1 : 1;

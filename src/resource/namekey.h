@@ -12,7 +12,7 @@
 struct SNameKey {
     std::uint32_t hash = 5381;
     // Zero-terminated; at most kMaxNameBytes characters.
-    std::array<char, pakformat::kMaxNameBytes + 1> name{};
+    std::array<char, pakformat::kMaxNameBytes + 1> name {};
 
     // Sets the key from a text, which ends at its first zero byte. False (and the key cut to
     // its first kMaxNameBytes bytes) when the text is longer than a key can hold.
@@ -26,7 +26,6 @@ struct SNameKey {
     // "A" to "Z" become "a" to "z"; nothing else changes.
     static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
     // Key order over (hash, name): hash as unsigned, then bytes as unsigned, a prefix first.
-    static int Compare(std::uint32_t hashA, std::string_view nameA, std::uint32_t hashB,
-                       std::string_view nameB);
+    static int Compare(std::uint32_t hashA, std::string_view nameA, std::uint32_t hashB, std::string_view nameB);
 };
 static_assert(sizeof(SNameKey) == 256);

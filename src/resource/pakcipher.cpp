@@ -8,6 +8,7 @@
 namespace {
 
 // The tables of FIPS 46-3. Bit 1 is the most significant bit of the first byte.
+// clang-format off
 constexpr std::array<std::uint8_t, 64> kInitialPermutation = {
     58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
     62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
@@ -57,6 +58,7 @@ constexpr std::uint8_t kSBoxes[8][4][16] = {
      {1, 15, 13, 8, 10, 3, 7, 4, 12, 5, 6, 11, 0, 14, 9, 2},
      {7, 11, 4, 1, 9, 12, 14, 2, 0, 6, 10, 13, 15, 3, 5, 8},
      {2, 1, 14, 7, 4, 10, 8, 13, 15, 12, 9, 0, 3, 5, 6, 11}}};
+// clang-format on
 
 // A 64-bit permutation as eight byte-indexed tables: the permuted value is the OR of one
 // entry per input byte, so a block costs eight look-ups instead of 64 bit moves.
@@ -64,14 +66,14 @@ using ByteTables64 = std::array<std::array<std::uint64_t, 256>, 8>;
 
 constexpr ByteTables64 MakeByteTables(const std::array<std::uint8_t, 64>& table)
 {
-    ByteTables64 out{};
+    ByteTables64 out {};
     for (int outBit = 0; outBit < 64; ++outBit) {
         const int inBit = table[outBit] - 1;
         const int byteIndex = inBit / 8;
         const int bitInByte = 7 - inBit % 8;
         for (int value = 0; value < 256; ++value) {
             if ((value >> bitInByte) & 1) {
-                out[byteIndex][value] |= std::uint64_t{1} << (63 - outBit);
+                out[byteIndex][value] |= std::uint64_t { 1 } << (63 - outBit);
             }
         }
     }
@@ -83,18 +85,17 @@ using SpTables = std::array<std::array<std::uint32_t, 64>, 8>;
 
 constexpr SpTables MakeSpTables()
 {
-    SpTables out{};
+    SpTables out {};
     for (int box = 0; box < 8; ++box) {
         for (int input = 0; input < 64; ++input) {
             const int row = ((input >> 4) & 2) | (input & 1);
             const int column = (input >> 1) & 15;
-            const std::uint32_t substituted = std::uint32_t{kSBoxes[box][row][column]}
-                                              << (28 - 4 * box);
+            const std::uint32_t substituted = std::uint32_t { kSBoxes[box][row][column] } << (28 - 4 * box);
             std::uint32_t permuted = 0;
             for (int outBit = 0; outBit < 32; ++outBit) {
                 const int inBit = kRoundPermutation[outBit] - 1;
                 if ((substituted >> (31 - inBit)) & 1) {
-                    permuted |= std::uint32_t{1} << (31 - outBit);
+                    permuted |= std::uint32_t { 1 } << (31 - outBit);
                 }
             }
             out[box][input] = permuted;
@@ -135,7 +136,7 @@ std::uint32_t RoundFunction(std::uint32_t right)
 
 constexpr std::array<std::uint8_t, 256> MakePairSwap()
 {
-    std::array<std::uint8_t, 256> out{};
+    std::array<std::uint8_t, 256> out {};
     for (int v = 0; v < 256; ++v) {
         out[v] = static_cast<std::uint8_t>(v);
     }
@@ -174,7 +175,7 @@ void CPakCipher::TransformBlock(const std::uint8_t* in, std::uint8_t* out)
     block = Permute(kIpTables, block);
     const std::uint32_t right = static_cast<std::uint32_t>(block);
     const std::uint32_t left = static_cast<std::uint32_t>(block >> 32) ^ RoundFunction(right);
-    block = Permute(kFpTables, (std::uint64_t{left} << 32) | right);
+    block = Permute(kFpTables, (std::uint64_t { left } << 32) | right);
     for (std::size_t i = 0; i < 8; ++i) {
         out[i] = static_cast<std::uint8_t>(block >> (56 - 8 * i));
     }
@@ -204,8 +205,7 @@ std::size_t CPakCipher::IntervalForDigits(int digits)
     return static_cast<std::size_t>(digits) + 15;
 }
 
-void CPakCipher::RunFull(std::span<const std::uint8_t> src, std::uint8_t* dst, int digits,
-                         Direction direction)
+void CPakCipher::RunFull(std::span<const std::uint8_t> src, std::uint8_t* dst, int digits, Direction direction)
 {
     const std::size_t interval = IntervalForDigits(digits);
     const std::size_t blocks = src.size() / kBlockBytes;

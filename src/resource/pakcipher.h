@@ -37,6 +37,5 @@ public:
 
 private:
     enum class Direction { Decode, Encode };
-    static void RunFull(std::span<const std::uint8_t> src, std::uint8_t* dst, int digits,
-                        Direction direction);
+    static void RunFull(std::span<const std::uint8_t> src, std::uint8_t* dst, int digits, Direction direction);
 };

@@ -18,8 +18,7 @@ bool CRegistryKey::Open(plat::RegRoot root, std::string_view subKey)
     return m_open;
 }
 
-bool CRegistryKey::QueryValue(std::string_view name, plat::RegType expected, void* data,
-                              std::uint32_t& sizeBytes) const
+bool CRegistryKey::QueryValue(std::string_view name, plat::RegType expected, void* data, std::uint32_t& sizeBytes) const
 {
     if (!m_open) {
         return false;
@@ -52,8 +51,7 @@ bool CRegistryKey::QuerySize(std::string_view name, std::uint32_t& sizeBytes) co
     return true;
 }
 
-bool CRegistryKey::SetValue(std::string_view name, plat::RegType type, const void* data,
-                            std::uint32_t sizeBytes)
+bool CRegistryKey::SetValue(std::string_view name, plat::RegType type, const void* data, std::uint32_t sizeBytes)
 {
     if (!m_open || (!data && sizeBytes > 0)) {
         return false;

@@ -20,11 +20,9 @@ public:
 
     // Copies the value into data when it exists, has the expected type and fits in
     // sizeBytes; sizeBytes receives the value's size whenever the value exists.
-    bool QueryValue(std::string_view name, plat::RegType expected, void* data,
-                    std::uint32_t& sizeBytes) const;
+    bool QueryValue(std::string_view name, plat::RegType expected, void* data, std::uint32_t& sizeBytes) const;
     bool QuerySize(std::string_view name, std::uint32_t& sizeBytes) const;
-    bool SetValue(std::string_view name, plat::RegType type, const void* data,
-                  std::uint32_t sizeBytes);
+    bool SetValue(std::string_view name, plat::RegType type, const void* data, std::uint32_t sizeBytes);
 
 private:
     plat::RegRoot m_root = plat::RegRoot::User;

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<ClipboardWriter> s_clipboardWriter{nullptr};
+std::atomic<ClipboardWriter> s_clipboardWriter { nullptr };
 
 std::string GroupDigits(std::uint64_t magnitude, bool negative)
 {
@@ -25,8 +25,7 @@ std::string GroupDigits(std::uint64_t magnitude, bool negative)
 
 std::uint64_t Magnitude(std::int64_t value)
 {
-    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                     : static_cast<std::uint64_t>(value);
+    return value < 0 ? std::uint64_t { 0 } - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
 int HexDigitValue(char c)
@@ -137,7 +136,7 @@ std::string BytesToHexList(const char* text)
     char item[8];
     for (std::size_t i = 0; i < bytes; ++i) {
         std::snprintf(item, sizeof item, i == 0 ? "0x%02x" : ", 0x%02x",
-                      static_cast<unsigned>(static_cast<std::uint8_t>(text[i])));
+            static_cast<unsigned>(static_cast<std::uint8_t>(text[i])));
         out += item;
     }
     return out;

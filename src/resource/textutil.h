@@ -10,8 +10,7 @@
 // character where a helper says so.
 
 // printf-style formatting into `out` (replaced), sized to the result; returns `out`.
-std::string& FormatStdString(std::string& out, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+std::string& FormatStdString(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The decimal text with "," between groups of three digits from the right: 1234567 gives
 // "1,234,567". A minus sign stays in front of the first group.

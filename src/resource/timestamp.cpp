@@ -9,7 +9,7 @@ namespace {
 std::tm LocalParts(std::int32_t value)
 {
     const std::time_t t = static_cast<std::time_t>(value);
-    std::tm parts{};
+    std::tm parts {};
     localtime_r(&t, &parts);
     return parts;
 }
@@ -31,10 +31,9 @@ void CTimeStamp::SetDate(int year, int month, int day, int hour)
     SetDateTime(year, month, day, hour, 0, 0, 0);
 }
 
-void CTimeStamp::SetDateTime(int year, int month, int day, int hour, int minute, int second,
-                             int daylightFlag)
+void CTimeStamp::SetDateTime(int year, int month, int day, int hour, int minute, int second, int daylightFlag)
 {
-    std::tm parts{};
+    std::tm parts {};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
     parts.tm_mday = day;
@@ -60,15 +59,32 @@ bool CTimeStamp::IsPast() const
     return m_value < plat::UnixTime();
 }
 
-int CTimeStamp::GetYear() const { return LocalParts(m_value).tm_year + 1900; }
-int CTimeStamp::GetMonth() const { return LocalParts(m_value).tm_mon + 1; }
-int CTimeStamp::GetDay() const { return LocalParts(m_value).tm_mday; }
-int CTimeStamp::GetHour() const { return LocalParts(m_value).tm_hour; }
-int CTimeStamp::GetMinute() const { return LocalParts(m_value).tm_min; }
-int CTimeStamp::GetSecond() const { return LocalParts(m_value).tm_sec; }
+int CTimeStamp::GetYear() const
+{
+    return LocalParts(m_value).tm_year + 1900;
+}
+int CTimeStamp::GetMonth() const
+{
+    return LocalParts(m_value).tm_mon + 1;
+}
+int CTimeStamp::GetDay() const
+{
+    return LocalParts(m_value).tm_mday;
+}
+int CTimeStamp::GetHour() const
+{
+    return LocalParts(m_value).tm_hour;
+}
+int CTimeStamp::GetMinute() const
+{
+    return LocalParts(m_value).tm_min;
+}
+int CTimeStamp::GetSecond() const
+{
+    return LocalParts(m_value).tm_sec;
+}
 
-void CTimeStamp::GetDateParts(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
-                              std::uint16_t& hour) const
+void CTimeStamp::GetDateParts(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::uint16_t& hour) const
 {
     const std::tm parts = LocalParts(m_value);
     year = static_cast<std::uint16_t>(parts.tm_year + 1900);
@@ -83,7 +99,7 @@ void CTimeStamp::GetDateTime(SDateTime& out)
         m_value = 0;
     }
     const std::tm parts = LocalParts(m_value);
-    out = SDateTime{};
+    out = SDateTime {};
     out.year = static_cast<std::uint16_t>(parts.tm_year + 1900);
     out.month = static_cast<std::uint16_t>(parts.tm_mon + 1);
     out.day = static_cast<std::uint16_t>(parts.tm_mday);

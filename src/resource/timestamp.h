@@ -25,8 +25,7 @@ public:
     // normalised (month 13 is January of the next year).
     void SetDate(int year, int month, int day, int hour);
     // daylightFlag: 1 on, 0 off, -1 decided by the time zone rules.
-    void SetDateTime(int year, int month, int day, int hour, int minute, int second,
-                     int daylightFlag);
+    void SetDateTime(int year, int month, int day, int hour, int minute, int second, int daylightFlag);
     // Adds to the local-time parts, normalises, stores and returns the new value.
     std::int32_t AddTime(int days, int hours, int minutes);
 
@@ -40,8 +39,7 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    void GetDateParts(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
-                      std::uint16_t& hour) const;
+    void GetDateParts(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::uint16_t& hour) const;
     // A negative value is first replaced by 0 (1970-01-01 00:00:00 UTC) and stays 0.
     void GetDateTime(SDateTime& out);
 

@@ -17,9 +17,7 @@ const char* Find(const char* pos, const char* end, char c)
 
 std::string TagName(const char* pos, const char* tagEnd)
 {
-    const char* stop = std::find_if(pos, tagEnd, [](char c) {
-        return c == ' ' || c == '\t' || c == '/' || c == '>';
-    });
+    const char* stop = std::find_if(pos, tagEnd, [](char c) { return c == ' ' || c == '\t' || c == '/' || c == '>'; });
     return std::string(pos, stop);
 }
 
@@ -40,7 +38,10 @@ const char* EntityEnd(const char* amp, const char* end)
 
 } // namespace
 
-XMLNode::XMLNode(std::string name) : m_name(std::move(name)) {}
+XMLNode::XMLNode(std::string name)
+    : m_name(std::move(name))
+{
+}
 
 XMLNode::~XMLNode()
 {

@@ -28,8 +28,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root / "xml");
 
     int seed = 0;
-    for (const std::uint32_t version : {0x100u, 0x101u, 0x200u}) {
-        for (const std::uint8_t flags : {0, 1, 3, 5}) {
+    for (const std::uint32_t version : { 0x100u, 0x101u, 0x200u }) {
+        for (const std::uint8_t flags : { 0, 1, 3, 5 }) {
             ArchiveWriter writer(version);
             int n = 0;
             for (const char* name : kFuzzEntryNames) {
@@ -37,8 +37,7 @@ int main(int argc, char** argv)
                 ++n;
             }
             const auto bytes = writer.Build();
-            WriteSeed(root / "pak" / ("seed" + std::to_string(seed++)),
-                      std::string(bytes.begin(), bytes.end()));
+            WriteSeed(root / "pak" / ("seed" + std::to_string(seed++)), std::string(bytes.begin(), bytes.end()));
         }
     }
 

@@ -38,12 +38,12 @@ protected:
 TEST(FilePath, MakeDataPath)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a//b", "data\\a/b"},
-        {"a///b", "data\\a/b"},
-        {"a\\\\b", "data\\a\\\\b"},
-        {"C:\\x\\y", "C:\\x\\y"},
-        {"sprite\\A.spr", "data\\sprite\\A.spr"},
-        {"", "data\\"},
+        { "a//b", "data\\a/b" },
+        { "a///b", "data\\a/b" },
+        { "a\\\\b", "data\\a\\\\b" },
+        { "C:\\x\\y", "C:\\x\\y" },
+        { "sprite\\A.spr", "data\\sprite\\A.spr" },
+        { "", "data\\" },
     };
     for (const auto& [name, path] : cases) {
         EXPECT_EQ(CFile::MakeDataPath(name), path) << name;
@@ -110,5 +110,5 @@ TEST_F(FileTest, WriteModeCreatesOrTruncatesAndReportsFailures)
     CFile file;
     EXPECT_FALSE(file.Open("nofolder\\x.txt", CFile::kModeWrite));
     EXPECT_FALSE(file.Open("..\\outside.txt", CFile::kModeWrite));
-    EXPECT_EQ(s_boxes, (std::vector<std::string>{"nofolder\\x.txt", "..\\outside.txt"}));
+    EXPECT_EQ(s_boxes, (std::vector<std::string> { "nofolder\\x.txt", "..\\outside.txt" }));
 }

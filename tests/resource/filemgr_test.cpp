@@ -1,8 +1,8 @@
 #include "resource/file.h"
 #include "resource/filemgr.h"
-#include "support/tempinstallroot.h"
 #include "support/archivewriter.h"
 #include "support/membufferfile.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +73,15 @@ TEST_F(FileMgrTest, NewestArchiveFirstThenOlderThenDisk)
     EXPECT_TRUE(CFileMgr::AddArchive("event.vxa"));
 
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"both.txt", "from event"},
-        {"BOTH.TXT", "from event"},
-        {"onlydata.txt", "only data"},
-        {"onlyevent.gat", "only event"},
-        {"damagedlater.txt", Text()},
-        {"ondisk.txt", "archived"},
-        {"onlydisk.txt", "loose only"},
-        {"empty.txt", ""},
-        {"nowhere.txt", std::nullopt},
+        { "both.txt", "from event" },
+        { "BOTH.TXT", "from event" },
+        { "onlydata.txt", "only data" },
+        { "onlyevent.gat", "only event" },
+        { "damagedlater.txt", Text() },
+        { "ondisk.txt", "archived" },
+        { "onlydisk.txt", "loose only" },
+        { "empty.txt", "" },
+        { "nowhere.txt", std::nullopt },
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(ReadData(name), expected) << name;
@@ -151,7 +151,7 @@ TEST_F(FileMgrTest, TwoThreadsReadOneArchiveAtOnce)
             }
         }
     };
-    int failures[2] = {0, 0};
+    int failures[2] = { 0, 0 };
     std::thread other(reader, 1, &failures[1]);
     reader(0, &failures[0]);
     other.join();

@@ -39,16 +39,16 @@ TEST(Folders, DeleteFolderRemovesTheTreeButNotWhatLinksPointTo)
 TEST(Folders, ListingsAreSortedAndMatchWithoutCase)
 {
     TempInstallRoot root;
-    for (const char* name : {"b.TXT", "a.txt", "noext", "C.txt", "d.lua"}) {
+    for (const char* name : { "b.TXT", "a.txt", "noext", "C.txt", "d.lua" }) {
         root.WriteFile(std::string("AI/") + name, "x");
     }
     fs::create_directory(root.Path() / "AI/folder");
     std::vector<std::string> all;
     GetFileVector(all, "AI\\", "*.*");
-    EXPECT_EQ(all, (std::vector<std::string>{"a.txt", "b.TXT", "C.txt", "d.lua", "folder", "noext"}));
-    std::list<std::string> texts = {"kept"};
+    EXPECT_EQ(all, (std::vector<std::string> { "a.txt", "b.TXT", "C.txt", "d.lua", "folder", "noext" }));
+    std::list<std::string> texts = { "kept" };
     GetFileList(texts, "ai\\", "*.txt");
-    EXPECT_EQ(texts, (std::list<std::string>{"kept", "a.txt", "b.TXT", "C.txt"}));
+    EXPECT_EQ(texts, (std::list<std::string> { "kept", "a.txt", "b.TXT", "C.txt" }));
     std::vector<std::string> none;
     GetFileVector(none, "missing\\", "*.*");
     EXPECT_TRUE(none.empty());

@@ -66,12 +66,19 @@ void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
 
 TEST(HPak, EveryTableVersionGivesExactContents)
 {
-    for (const std::uint32_t version : {0x100u, 0x101u, 0x103u, 0x200u, 0x2A5u}) {
+    for (const std::uint32_t version : { 0x100u, 0x101u, 0x103u, 0x200u, 0x2A5u }) {
         ArchiveWriter writer(version);
         const std::pair<const char*, std::uint8_t> entries[] = {
-            {"data\\plain.txt", 0}, {"data\\zip.txt", 1}, {"data\\zipfull.bin", 3},
-            {"data\\ziphead.bin", 5}, {"data\\both.bin", 6}, {"data\\\xB8\xCA\\x.GAT", 1},
-            {"data\\noext", 1}, {"data\\y.gnd", 0}, {"data\\z.Act", 1}, {"data\\w.str", 1},
+            { "data\\plain.txt", 0 },
+            { "data\\zip.txt", 1 },
+            { "data\\zipfull.bin", 3 },
+            { "data\\ziphead.bin", 5 },
+            { "data\\both.bin", 6 },
+            { "data\\\xB8\xCA\\x.GAT", 1 },
+            { "data\\noext", 1 },
+            { "data\\y.gnd", 0 },
+            { "data\\z.Act", 1 },
+            { "data\\w.str", 1 },
         };
         int seed = 1;
         for (const auto& [name, flags] : entries) {
@@ -93,8 +100,12 @@ TEST(HPak, VersionOneAddsTheCipherFlagByExtension)
 {
     ArchiveWriter writer(0x100);
     const std::pair<const char*, std::uint8_t> cases[] = {
-        {"data\\a.GAT", 5}, {"data\\b.gnd", 5}, {"data\\c.Act", 5}, {"data\\d.str", 5},
-        {"data\\noext", 3}, {"data\\e.spr", 3},
+        { "data\\a.GAT", 5 },
+        { "data\\b.gnd", 5 },
+        { "data\\c.Act", 5 },
+        { "data\\d.str", 5 },
+        { "data\\noext", 3 },
+        { "data\\e.spr", 3 },
     };
     for (const auto& [name, flags] : cases) {
         writer.Add(name, "content", 1);
@@ -113,7 +124,7 @@ TEST(HPak, VersionOneAddsTheCipherFlagByExtension)
 TEST(HPak, FullCipherDigitCountFollowsThePackedSize)
 {
     ArchiveWriter writer(0x200);
-    const std::size_t sizes[] = {0, 9, 999, 12345, 1234567};
+    const std::size_t sizes[] = { 0, 9, 999, 12345, 1234567 };
     for (const std::size_t size : sizes) {
         writer.Add("data\\stored" + std::to_string(size), Text(size, 3), 2);
     }
@@ -174,31 +185,31 @@ TEST(HPak, MalformedArchivesFailCleanly)
         void (*cut)(std::vector<std::uint8_t>&);
     };
     const Case cases[] = {
-        {"truncated header", 0x200, nullptr, [](std::vector<std::uint8_t>& b) { b.resize(40); }},
-        {"truncated v1 table", 0x100, nullptr, [](std::vector<std::uint8_t>& b) { b.pop_back(); }},
-        {"truncated v2 table", 0x200, nullptr, [](std::vector<std::uint8_t>& b) { b.pop_back(); }},
-        {"table position past the end", 0x200, nullptr,
-         [](std::vector<std::uint8_t>& b) { PutU32(b, 30, 0xFFFFFF00u); }},
-        {"v1 count one too many", 0x101, [](ArchiveWriter& w) { w.SetCount(3); }, nullptr},
-        {"v2 count one too many", 0x200, [](ArchiveWriter& w) { w.SetCount(3); }, nullptr},
-        {"huge count", 0x200, [](ArchiveWriter& w) { w.SetCount(0xFFFFFFF0u); }, nullptr},
-        {"v2 unterminated name", 0x200,
-         [](ArchiveWriter& w) {
-             w.SetCount(3);
-             w.AppendTableBytes("data\\unterminated");
-         },
-         nullptr},
-        {"v1 name field below six bytes", 0x102,
-         [](ArchiveWriter& w) {
-             w.SetCount(3);
-             w.AppendTableBytes(std::string("\x03\0\0\0abc", 7) + std::string(17, '\0'));
-         },
-         nullptr},
-        {"v2 table size lies", 0x200, nullptr,
-         [](std::vector<std::uint8_t>& b) {
-             const std::size_t tablePos = 46 + b[30] + (b[31] << 8) + (b[32] << 16);
-             PutU32(b, tablePos + 4, 3);
-         }},
+        { "truncated header", 0x200, nullptr, [](std::vector<std::uint8_t>& b) { b.resize(40); } },
+        { "truncated v1 table", 0x100, nullptr, [](std::vector<std::uint8_t>& b) { b.pop_back(); } },
+        { "truncated v2 table", 0x200, nullptr, [](std::vector<std::uint8_t>& b) { b.pop_back(); } },
+        { "table position past the end", 0x200, nullptr,
+            [](std::vector<std::uint8_t>& b) { PutU32(b, 30, 0xFFFFFF00u); } },
+        { "v1 count one too many", 0x101, [](ArchiveWriter& w) { w.SetCount(3); }, nullptr },
+        { "v2 count one too many", 0x200, [](ArchiveWriter& w) { w.SetCount(3); }, nullptr },
+        { "huge count", 0x200, [](ArchiveWriter& w) { w.SetCount(0xFFFFFFF0u); }, nullptr },
+        { "v2 unterminated name", 0x200,
+            [](ArchiveWriter& w) {
+                w.SetCount(3);
+                w.AppendTableBytes("data\\unterminated");
+            },
+            nullptr },
+        { "v1 name field below six bytes", 0x102,
+            [](ArchiveWriter& w) {
+                w.SetCount(3);
+                w.AppendTableBytes(std::string("\x03\0\0\0abc", 7) + std::string(17, '\0'));
+            },
+            nullptr },
+        { "v2 table size lies", 0x200, nullptr,
+            [](std::vector<std::uint8_t>& b) {
+                const std::size_t tablePos = 46 + b[30] + (b[31] << 8) + (b[32] << 16);
+                PutU32(b, tablePos + 4, 3);
+            } },
     };
     for (const Case& c : cases) {
         ArchiveWriter writer(c.version);
@@ -233,7 +244,7 @@ TEST(HPak, EmptyNameFieldsReadAsEmptyNames)
 
 TEST(HPak, BadEntriesAreSkippedOrFailTheirRead)
 {
-    for (const std::uint32_t version : {0x100u, 0x200u}) {
+    for (const std::uint32_t version : { 0x100u, 0x200u }) {
         ArchiveWriter writer(version);
         writer.Add("data\\good.txt", "good", 1);
         writer.Add("data\\past.txt", "past", 0).offset = 0xFFFFFF00u;
@@ -248,9 +259,8 @@ TEST(HPak, BadEntriesAreSkippedOrFailTheirRead)
         OpenedPak archive(writer.Build());
         ASSERT_TRUE(archive.opened) << version;
         EXPECT_EQ(archive.Read("data\\good.txt"), "good");
-        for (const char* name : {"data\\past.txt", "data\\longstored.txt", "data\\huge.txt",
-                                 "data\\ratio.txt", "data\\damaged.txt", "data\\short.txt",
-                                 "data\\copyshort.txt"}) {
+        for (const char* name : { "data\\past.txt", "data\\longstored.txt", "data\\huge.txt", "data\\ratio.txt",
+                 "data\\damaged.txt", "data\\short.txt", "data\\copyshort.txt" }) {
             EXPECT_EQ(archive.Read(name), std::nullopt) << version << " " << name;
         }
         EXPECT_EQ(archive.Read("data\\" + std::string(247, 'n')), std::nullopt);

@@ -16,12 +16,16 @@ public:
         bool mapped;
     };
 
-    explicit RecordingMapper(std::vector<Attempt>& log, std::uint64_t limit) : m_log(log), m_limit(limit) {}
+    explicit RecordingMapper(std::vector<Attempt>& log, std::uint64_t limit)
+        : m_log(log)
+        , m_limit(limit)
+    {
+    }
 
     const std::uint8_t* Map(plat::FileHandle& file, std::uint64_t offset, std::uint64_t length) override
     {
         const std::uint8_t* view = length <= m_limit ? m_system.Map(file, offset, length) : nullptr;
-        m_log.push_back({offset, length, view != nullptr});
+        m_log.push_back({ offset, length, view != nullptr });
         return view;
     }
     void Unmap(const std::uint8_t* view, std::uint64_t length) override { m_system.Unmap(view, length); }
@@ -48,8 +52,8 @@ protected:
 
     std::unique_ptr<CMemMapFile> Make(std::uint64_t window, std::uint64_t limit)
     {
-        auto file = std::make_unique<CMemMapFile>(std::make_unique<RecordingMapper>(m_log, limit), window,
-                                                  plat::FileHandle::MapGranularity());
+        auto file = std::make_unique<CMemMapFile>(
+            std::make_unique<RecordingMapper>(m_log, limit), window, plat::FileHandle::MapGranularity());
         EXPECT_TRUE(file->Open("DATA.VXA"));
         return file;
     }
@@ -106,7 +110,7 @@ TEST_F(MemMapFileTest, FailingViewsHalveDownToTheRequest)
     for (const auto& attempt : m_log) {
         lengths.push_back(attempt.length);
     }
-    EXPECT_EQ(lengths, (std::vector<std::uint64_t>{512 * 1024, 256 * 1024, 128 * 1024, 64 * 1024}));
+    EXPECT_EQ(lengths, (std::vector<std::uint64_t> { 512 * 1024, 256 * 1024, 128 * 1024, 64 * 1024 }));
     EXPECT_TRUE(file->IsMapping());
 
     // A request larger than the window that last worked switches to plain reads for good.

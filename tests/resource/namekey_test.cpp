@@ -7,12 +7,12 @@
 TEST(NameKey, HashVectorsUseSignedBytes)
 {
     const std::pair<std::string, std::uint32_t> cases[] = {
-        {"", 5381u},
-        {"a", 177670u},
-        {"\xB0", 177493u},
-        {"ab", 5863208u},
-        {"data\\sprite\\a.spr", 2652289426u},
-        {"DATA\\Sprite\\A.SPR", 2652289426u},
+        { "", 5381u },
+        { "a", 177670u },
+        { "\xB0", 177493u },
+        { "ab", 5863208u },
+        { "data\\sprite\\a.spr", 2652289426u },
+        { "DATA\\Sprite\\A.SPR", 2652289426u },
     };
     for (const auto& [name, hash] : cases) {
         SNameKey key;
@@ -25,7 +25,9 @@ TEST(NameKey, LowersEveryAsciiCapitalOnlyAndCutsAtZero)
 {
     SNameKey key;
     key.Set(std::string_view("Data\\\xC7\x41Z.BMP\0tail", 15));
-    EXPECT_EQ(key.View(), "data\\\xC7" "az.bmp");
+    EXPECT_EQ(key.View(),
+        "data\\\xC7"
+        "az.bmp");
 }
 
 TEST(NameKey, TooLongNamesAreReported)

@@ -12,7 +12,7 @@ using Block = std::array<std::uint8_t, 8>;
 
 Block FromHex(std::uint64_t v)
 {
-    Block b{};
+    Block b {};
     for (int i = 0; i < 8; ++i) {
         b[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
     }
@@ -32,7 +32,7 @@ enum class Kind { Transformed, Copied, Other };
 
 Kind KindOf(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>& out, std::size_t block)
 {
-    Block transformed{};
+    Block transformed {};
     CPakCipher::TransformBlock(in.data() + block * 8, transformed.data());
     if (std::equal(transformed.begin(), transformed.end(), out.begin() + block * 8)) {
         return Kind::Transformed;
@@ -48,16 +48,16 @@ Kind KindOf(const std::vector<std::uint8_t>& in, const std::vector<std::uint8_t>
 TEST(PakCipher, OneRoundKnownAnswers)
 {
     const std::pair<std::uint64_t, std::uint64_t> cases[] = {
-        {0x0000000000000000ull, 0x0404015555015455ull},
-        {0x0123456789ABCDEFull, 0x5176057698EAD9EBull},
-        {0xFFFFFFFFFFFFFFFFull, 0xEAEEFFAAABBBEAEAull},
+        { 0x0000000000000000ull, 0x0404015555015455ull },
+        { 0x0123456789ABCDEFull, 0x5176057698EAD9EBull },
+        { 0xFFFFFFFFFFFFFFFFull, 0xEAEEFFAAABBBEAEAull },
     };
     for (const auto& [plain, expected] : cases) {
         const Block in = FromHex(plain);
-        Block out{};
+        Block out {};
         CPakCipher::TransformBlock(in.data(), out.data());
         EXPECT_EQ(out, FromHex(expected)) << std::hex << plain;
-        Block back{};
+        Block back {};
         CPakCipher::TransformBlock(out.data(), back.data());
         EXPECT_EQ(back, in);
     }
@@ -65,11 +65,12 @@ TEST(PakCipher, OneRoundKnownAnswers)
 
 TEST(PakCipher, IntervalAndDigitCount)
 {
-    const std::size_t intervals[] = {1, 1, 4, 5, 14, 15, 22, 23};
+    const std::size_t intervals[] = { 1, 1, 4, 5, 14, 15, 22, 23 };
     for (int d = 1; d <= 8; ++d) {
         EXPECT_EQ(CPakCipher::IntervalForDigits(d), intervals[d - 1]) << d;
     }
-    const std::pair<std::uint32_t, int> digits[] = {{0, 1}, {9, 1}, {999, 3}, {12345, 5}, {1234567, 7}, {4294967295u, 10}};
+    const std::pair<std::uint32_t, int> digits[]
+        = { { 0, 1 }, { 9, 1 }, { 999, 3 }, { 12345, 5 }, { 1234567, 7 }, { 4294967295u, 10 } };
     for (const auto& [value, count] : digits) {
         EXPECT_EQ(CPakCipher::DigitCount(value), count) << value;
     }
@@ -110,8 +111,8 @@ TEST(PakCipher, FullModeShufflesEveryEighthUntransformedBlock)
 
 TEST(PakCipher, EncodeThenDecodeIsIdentityAndPartialBlocksAreCopied)
 {
-    for (const int digits : {1, 3, 5, 7, 8}) {
-        for (const std::size_t bytes : {0u, 5u, 8u, 331u, 1600u}) {
+    for (const int digits : { 1, 3, 5, 7, 8 }) {
+        for (const std::size_t bytes : { 0u, 5u, 8u, 331u, 1600u }) {
             std::vector<std::uint8_t> plain(bytes);
             for (std::size_t i = 0; i < bytes; ++i) {
                 plain[i] = static_cast<std::uint8_t>(i * 131 + digits);

@@ -20,8 +20,13 @@ TEST(TextUtil, DigitGrouping)
 TEST(TextUtil, ParseNumberText)
 {
     const std::pair<const char*, int> cases[] = {
-        {"1,234", 1234}, {"123456789012", 123456789}, {"-12", -12}, {"-1,234", 1234},
-        {"7", 7}, {"", 0}, {"12,345,678,901", 123456789},
+        { "1,234", 1234 },
+        { "123456789012", 123456789 },
+        { "-12", -12 },
+        { "-1,234", 1234 },
+        { "7", 7 },
+        { "", 0 },
+        { "12,345,678,901", 123456789 },
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ParseNumberText(text), value) << text;
@@ -31,8 +36,13 @@ TEST(TextUtil, ParseNumberText)
 TEST(TextUtil, HexTextToInt)
 {
     const std::pair<const char*, int> cases[] = {
-        {"0x1F", 31}, {"0xZ1", 1}, {"0x", 0}, {"", 0}, {"0xffffffff", -1},
-        {"0x123456789", 0x23456789}, {"0xAbC", 0xABC},
+        { "0x1F", 31 },
+        { "0xZ1", 1 },
+        { "0x", 0 },
+        { "", 0 },
+        { "0xffffffff", -1 },
+        { "0x123456789", 0x23456789 },
+        { "0xAbC", 0xABC },
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(HexTextToInt(text), value) << text;
@@ -56,15 +66,26 @@ TEST(TextUtil, BytesUnescapeAndFind)
 
 TEST(TextUtil, CaseChangesSkipTheSecondByteOfDoubleByteCharacters)
 {
-    std::string text = "AB\xC7\x41Z\xB0\x5A" "C";
+    std::string text = "AB\xC7\x41Z\xB0\x5A"
+                       "C";
     MakeLowerMbcs(text);
-    EXPECT_EQ(text, "ab\xC7\x41z\xB0\x5A" "c");
+    EXPECT_EQ(text,
+        "ab\xC7\x41z\xB0\x5A"
+        "c");
 
-    std::vector<std::string> texts = {"Ab\x81" "a", "xY"};
+    std::vector<std::string> texts = { "Ab\x81"
+                                       "a",
+        "xY" };
     MakeUpperMbcs(texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"AB\x81" "a", "XY"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string> { "AB\x81"
+                                    "a",
+            "XY" }));
     MakeLowerMbcs(texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"ab\x81" "a", "xy"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string> { "ab\x81"
+                                    "a",
+            "xy" }));
 }
 
 TEST(TextUtil, FormatAndClipboard)
@@ -88,13 +109,13 @@ TEST(TextUtil, FormatAndClipboard)
 TEST(Tokenizer, SplitsAtWhiteSpaceAndStopsAtComments)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"   first\t\tsecond //comment", {"first", "second"}},
-        {"word//x", {}},
-        {"a b//c d", {"a"}},
-        {"\xB0\xA1 \xB0\xA2", {"\xB0\xA1", "\xB0\xA2"}},
-        {"", {}},
-        {"tail  ", {"tail"}},
-        {"x\r\n", {"x"}},
+        { "   first\t\tsecond //comment", { "first", "second" } },
+        { "word//x", {} },
+        { "a b//c d", { "a" } },
+        { "\xB0\xA1 \xB0\xA2", { "\xB0\xA1", "\xB0\xA2" } },
+        { "", {} },
+        { "tail  ", { "tail" } },
+        { "x\r\n", { "x" } },
     };
     CTokenizer tokenizer;
     for (const auto& [line, words] : cases) {
@@ -111,10 +132,10 @@ TEST(Tokenizer, ReadsLineByLine)
     std::istringstream in("one two\n\nthree\n");
     CTokenizer tokenizer;
     ASSERT_TRUE(tokenizer.ReadLine(in));
-    EXPECT_EQ(tokenizer.Words(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(tokenizer.Words(), (std::vector<std::string> { "one", "two" }));
     ASSERT_TRUE(tokenizer.ReadLine(in));
     EXPECT_TRUE(tokenizer.Words().empty());
     ASSERT_TRUE(tokenizer.ReadLine(in));
-    EXPECT_EQ(tokenizer.Words(), (std::vector<std::string>{"three"}));
+    EXPECT_EQ(tokenizer.Words(), (std::vector<std::string> { "three" }));
     EXPECT_FALSE(tokenizer.ReadLine(in));
 }

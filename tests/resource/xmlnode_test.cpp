@@ -16,13 +16,14 @@ bool ParseText(XMLNode& doc, std::string_view text)
 TEST(XmlNode, SkipsDeclarationsAndCommentsAndDecodesText)
 {
     XMLNode doc;
-    ASSERT_TRUE(ParseText(doc, "<?xml version=\"1.0\"?>\n<!-- a comment -->\n"
-                               "<clientinfo>\n"
-                               "  <desc>a &lt;b&gt; &amp; c&#65;d</desc>\n"
-                               "  <multi>line one\n    line two</multi>\n"
-                               "  <registrationweb>http://x/?a=1&b=2&amp;</registrationweb>\n"
-                               "  <tagged kind=\"x\">value</tagged>\n"
-                               "</clientinfo>"));
+    ASSERT_TRUE(ParseText(doc,
+        "<?xml version=\"1.0\"?>\n<!-- a comment -->\n"
+        "<clientinfo>\n"
+        "  <desc>a &lt;b&gt; &amp; c&#65;d</desc>\n"
+        "  <multi>line one\n    line two</multi>\n"
+        "  <registrationweb>http://x/?a=1&b=2&amp;</registrationweb>\n"
+        "  <tagged kind=\"x\">value</tagged>\n"
+        "</clientinfo>"));
     EXPECT_EQ(doc.Name(), "XMLDocument");
     XMLNode* root = doc.FindChild("clientinfo");
     ASSERT_NE(root, nullptr);
@@ -55,7 +56,7 @@ TEST(XmlNode, EmptyElementTagsAreLeavesWhateverTheSpacing)
     ASSERT_TRUE(ParseText(doc, "<r><a/><b /><c x=\"1\"/><d>text</d></r>"));
     XMLNode* r = doc.FindChild("r");
     ASSERT_NE(r, nullptr);
-    for (const char* name : {"a", "b", "c", "d"}) {
+    for (const char* name : { "a", "b", "c", "d" }) {
         ASSERT_NE(r->FindChild(name), nullptr) << name;
     }
     EXPECT_EQ(r->FindChild("a")->FindChild("b"), nullptr);
@@ -66,16 +67,16 @@ TEST(XmlNode, EmptyElementTagsAreLeavesWhateverTheSpacing)
 TEST(XmlNode, BrokenDocumentsStayInsideTheText)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", false},
-        {"just text", false},
-        {"<!-- only a comment -->", false},
-        {"<open>never closed", true},
-        {"<a>text</a", true},
-        {"<a", false},
-        {"<a>&unterminated entity", true},
-        {"<a></b></a>", true},
-        {"</a>", false},
-        {"<>", true},
+        { "", false },
+        { "just text", false },
+        { "<!-- only a comment -->", false },
+        { "<open>never closed", true },
+        { "<a>text</a", true },
+        { "<a", false },
+        { "<a>&unterminated entity", true },
+        { "<a></b></a>", true },
+        { "</a>", false },
+        { "<>", true },
     };
     for (const auto& [text, parsed] : cases) {
         // A heap copy without a terminator, so that AddressSanitizer sees any overread.

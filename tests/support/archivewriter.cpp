@@ -15,9 +15,9 @@ std::string Deflate(std::string_view data)
 {
     uLongf bound = compressBound(static_cast<uLong>(data.size()));
     std::string out(bound, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK) {
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(data.data()),
+            static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION)
+        != Z_OK) {
         throw std::runtime_error("compress2 failed");
     }
     out.resize(bound);
@@ -32,7 +32,7 @@ std::string PadToBlocks(std::string bytes)
 
 std::span<const std::uint8_t> Bytes(const std::string& s)
 {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    return { reinterpret_cast<const std::uint8_t*>(s.data()), s.size() };
 }
 
 std::uint8_t SwapNibbles(char c)
@@ -52,15 +52,14 @@ Encoded Encode(const ArchiveWriter::Entry& e, bool v1)
 {
     Encoded out;
     out.real = static_cast<std::uint32_t>(e.data.size());
-    out.flags = v1 ? static_cast<std::uint8_t>((e.flags & 1) | ArchiveWriter::V1CipherFlag(e.name))
-                   : e.flags;
+    out.flags = v1 ? static_cast<std::uint8_t>((e.flags & 1) | ArchiveWriter::V1CipherFlag(e.name)) : e.flags;
     std::string body = (out.flags & pakformat::kFlagDeflated) ? Deflate(e.data) : e.data;
     out.packed = static_cast<std::uint32_t>(body.size());
     if (out.flags & pakformat::kFlagCipherFull) {
         const std::string padded = PadToBlocks(body);
         body.assign(padded.size(), '\0');
-        CPakCipher::EncodeFull(Bytes(padded), reinterpret_cast<std::uint8_t*>(body.data()),
-                               CPakCipher::DigitCount(out.packed));
+        CPakCipher::EncodeFull(
+            Bytes(padded), reinterpret_cast<std::uint8_t*>(body.data()), CPakCipher::DigitCount(out.packed));
     } else if (out.flags & pakformat::kFlagCipherHeader) {
         // The header mode's transform is its own inverse.
         const std::string padded = PadToBlocks(body);
@@ -99,8 +98,7 @@ void WriteV1Name(ByteWriter& table, std::uint32_t version, const std::string& na
 
 } // namespace
 
-ArchiveWriter::Entry& ArchiveWriter::Add(std::string_view name, std::string_view data,
-                                         std::uint8_t flags)
+ArchiveWriter::Entry& ArchiveWriter::Add(std::string_view name, std::string_view data, std::uint8_t flags)
 {
     Entry& e = m_entries.emplace_back();
     e.name = name;
@@ -136,8 +134,7 @@ std::vector<std::uint8_t> ArchiveWriter::Build() const
         const std::uint32_t offset = e.offset.value_or(static_cast<std::uint32_t>(data.Size()));
         const std::uint32_t real = e.realSize.value_or(enc.real);
         const std::uint32_t packed = e.packedSize.value_or(enc.packed);
-        const std::uint32_t stored =
-            e.storedSize.value_or(static_cast<std::uint32_t>(enc.stored.size()));
+        const std::uint32_t stored = e.storedSize.value_or(static_cast<std::uint32_t>(enc.stored.size()));
         data.Bytes(enc.stored);
         if (v1) {
             WriteV1Name(table, m_version, e.name);
@@ -155,8 +152,7 @@ std::vector<std::uint8_t> ArchiveWriter::Build() const
     const std::uint32_t count = m_count.value_or(static_cast<std::uint32_t>(m_entries.size()));
     const std::uint32_t firstCount = 0x1234;
     ByteWriter out;
-    out.Bytes(std::string_view(reinterpret_cast<const char*>(pakformat::kMagic.data()),
-                               pakformat::kMagic.size()))
+    out.Bytes(std::string_view(reinterpret_cast<const char*>(pakformat::kMagic.data()), pakformat::kMagic.size()))
         .Zeros(14)
         .U32(static_cast<std::uint32_t>(data.Size()))
         .U32(firstCount)

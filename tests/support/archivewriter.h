@@ -28,7 +28,10 @@ public:
         bool damage = false;
     };
 
-    explicit ArchiveWriter(std::uint32_t version) : m_version(version) {}
+    explicit ArchiveWriter(std::uint32_t version)
+        : m_version(version)
+    {
+    }
 
     Entry& Add(std::string_view name, std::string_view data, std::uint8_t flags);
     // The header's entry count instead of the true one.
