@@ -1,7 +1,41 @@
-#include <cstdio>
+#include "app/launchoptions.h"
+#include "platform/executable.h"
+#include "platform/fs.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
 
-int main()
+#include <unistd.h>
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+int main(int argc, char** argv)
 {
-    std::printf("quenmark: nothing beyond the platform core is built yet; exiting.\n");
+    std::string error;
+    const auto options = ParseLaunchOptions(std::span<const char* const>(argv + 1, argc - 1), error);
+    if (!options) {
+        std::fprintf(stderr, "quenmark: %s\n%s\n", error.c_str(), LaunchUsage());
+        return 2;
+    }
+
+    const bool headless = plat::WantsHeadless(options->headless);
+    plat::StartMessageBoxes(headless ? plat::MessageBackend::Headless : plat::MessageBackend::Sdl);
+    plat::SetBrowserAvailable(!headless);
+
+    const std::filesystem::path root = options->root.empty() ? plat::ExecutableFolder() : options->root;
+    if (!plat::SetInstallRoot(root) || chdir(plat::InstallRoot().c_str()) != 0) {
+        const std::string text = "The install folder " + root.string() + " cannot be used.";
+        plat::ShowMessageBox(text, "Error", {plat::MessageButtons::Ok, plat::MessageIcon::Error});
+        return 1;
+    }
+
+    plat::UseRegistryFile(options->registryFile.empty() ? plat::DefaultRegistryFile() : options->registryFile);
+    std::printf("quenmark: install root %s\n", plat::InstallRoot().c_str());
+    std::printf("quenmark: settings %s\n", plat::Registry().File().c_str());
+    std::printf("quenmark: %s\n", headless ? "headless" : "display available");
+    std::printf("quenmark: start-up goes no further yet; exiting.\n");
     return 0;
 }

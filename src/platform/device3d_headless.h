@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/device3d.h"
+#include "platform/devicestates.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+// One draw as the headless device saw it.
+struct DrawRecord {
+    Topology topology = Topology::TriangleList;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0; // 0 for a draw without indices
+    bool twoTexturePairs = false;
+    std::array<const DeviceTexture*, kTextureStages> textures {};
+    DeviceStates states; // every render and stage state at the time of the draw
+    bool inScene = false;
+
+    bool Blends() const { return states.Render(RenderState::AlphaBlendEnable) != 0; }
+    BlendFactor SrcBlend() const { return BlendFactor(states.Render(RenderState::SrcBlend)); }
+    BlendFactor DestBlend() const { return BlendFactor(states.Render(RenderState::DestBlend)); }
+};
+
+// A device without a GPU for logic tests and headless runs: textures live in memory only, each
+// draw is recorded, the back buffer reads as the last clear colour. Same thread rules as any
+// device.
+class HeadlessDevice3D final : public Device3D {
+public:
+    HeadlessDevice3D(int width, int height);
+
+    const DeviceCaps& Caps() const override { return m_caps; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    bool BeginScene() override;
+    void EndScene() override { m_inScene = false; }
+    void Clear(bool color, std::uint32_t argb, bool depth, float z) override;
+    bool SetRenderState(RenderState state, std::uint32_t value) override { return m_states.SetRender(state, value); }
+    std::uint32_t GetRenderState(RenderState state) const override { return m_states.Render(state); }
+    bool SetStageState(int stage, StageState state, std::uint32_t value) override
+    {
+        return m_states.SetStage(stage, state, value);
+    }
+    std::uint32_t GetStageState(int stage, StageState state) const override { return m_states.Stage(stage, state); }
+    void SetTexture(int stage, DeviceTexture* texture) override;
+    bool Draw(Topology topology, const TLVertex* vertices, std::uint32_t count) override;
+    bool Draw(Topology topology, const TLVertex2* vertices, std::uint32_t count) override;
+    bool DrawIndexed(Topology topology, const TLVertex* vertices, std::uint32_t count, const std::uint16_t* indices,
+        std::uint32_t indexCount) override;
+    bool DrawIndexed(Topology topology, const TLVertex2* vertices, std::uint32_t count, const std::uint16_t* indices,
+        std::uint32_t indexCount) override;
+    std::unique_ptr<DeviceTexture> CreateTexture(
+        std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels) override;
+    bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    bool Present(bool waitForVBlank) override;
+
+    // Makes every BeginScene fail while set, as a device that cannot draw would.
+    void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }
+
+    // What was drawn since the last ClearRecords.
+    const std::vector<DrawRecord>& Draws() const { return m_draws; }
+    int Clears() const { return m_clears; }
+    int Presents() const { return m_presents; }
+    void ClearRecords();
+
+private:
+    bool Record(
+        Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount, bool twoPairs);
+
+    int m_width, m_height;
+    DeviceCaps m_caps;
+    DeviceStates m_states;
+    std::array<DeviceTexture*, kTextureStages> m_textures {};
+    bool m_inScene = false;
+    bool m_beginSceneFails = false;
+    std::uint32_t m_clearColor = 0;
+    std::vector<DrawRecord> m_draws;
+    int m_clears = 0;
+    int m_presents = 0;
+};
+
+} // namespace plat

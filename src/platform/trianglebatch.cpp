@@ -1,0 +1,84 @@
+#include "platform/trianglebatch.h"
+
+namespace plat {
+
+bool IndicesInRange(const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= count) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDrawable(Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
+{
+    const bool known = topology == Topology::TriangleList || topology == Topology::TriangleStrip
+        || topology == Topology::TriangleFan;
+    return known && (!indices || IndicesInRange(indices, indexCount, count));
+}
+
+bool TriangleBatch::Append(Topology topology, const TLVertex* vertices, std::uint32_t count,
+    const std::uint16_t* indices, std::uint32_t indexCount)
+{
+    if (!IsDrawable(topology, count, indices, indexCount)) {
+        return false;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.reserve(base + count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const TLVertex& v = vertices[i];
+        m_vertices.push_back({ v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.u, v.v, 0.0f, 0.0f });
+    }
+    return AppendIndices(topology, base, count, indices, indexCount);
+}
+
+bool TriangleBatch::Append(Topology topology, const TLVertex2* vertices, std::uint32_t count,
+    const std::uint16_t* indices, std::uint32_t indexCount)
+{
+    if (!IsDrawable(topology, count, indices, indexCount)) {
+        return false;
+    }
+    const auto base = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+    return AppendIndices(topology, base, count, indices, indexCount);
+}
+
+bool TriangleBatch::AppendIndices(
+    Topology topology, std::uint32_t base, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
+{
+    const std::uint32_t n = indices ? indexCount : count;
+    auto at = [&](std::uint32_t i) { return base + (indices ? indices[i] : i); };
+    switch (topology) {
+    case Topology::TriangleList:
+        for (std::uint32_t i = 0; i + 2 < n; i += 3) {
+            m_indices.insert(m_indices.end(), { at(i), at(i + 1), at(i + 2) });
+        }
+        break;
+    case Topology::TriangleStrip:
+        for (std::uint32_t i = 0; i + 2 < n; ++i) {
+            // Every second triangle of a strip is wound the other way; swap to keep the winding.
+            if (i % 2 == 0) {
+                m_indices.insert(m_indices.end(), { at(i), at(i + 1), at(i + 2) });
+            } else {
+                m_indices.insert(m_indices.end(), { at(i + 1), at(i), at(i + 2) });
+            }
+        }
+        break;
+    case Topology::TriangleFan:
+        for (std::uint32_t i = 1; i + 1 < n; ++i) {
+            m_indices.insert(m_indices.end(), { at(0), at(i), at(i + 1) });
+        }
+        break;
+    }
+    return true;
+}
+
+void TriangleBatch::Clear()
+{
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+} // namespace plat
