@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gamedata/msgstringtable.h"
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// One value to fill into a message text: a text or an integer.
+struct SMsgArg {
+    SMsgArg(std::string_view value)
+        : isText(true)
+        , text(value)
+    {
+    }
+    SMsgArg(const char* value)
+        : isText(true)
+        , text(value ? value : "")
+    {
+    }
+    SMsgArg(const std::string& value)
+        : isText(true)
+        , text(value)
+    {
+    }
+    template <std::integral T>
+    SMsgArg(T value)
+        : number(static_cast<std::int64_t>(value))
+    {
+    }
+
+    bool isText = false;
+    std::string_view text;
+    std::int64_t number = 0;
+};
+
+// Message texts are data, so they are never used as printf formats. Each "%s" and "%d" takes
+// the next value in order (a text as it is, an integer in decimal, whichever the letter);
+// "%%" is one "%"; any other "%", and a placeholder without a value left, stays as written.
+std::string FormatMsgText(std::string_view text, std::initializer_list<SMsgArg> args);
+
+// The text of message `id` (GetMsgString) with the values filled in.
+template <class... Args>
+std::string FormatMsg(int id, const Args&... args)
+{
+    return FormatMsgText(GetMsgString(id), { SMsgArg(args)... });
+}
