@@ -1,6 +1,6 @@
 #include "gamedata/formatmsg.h"
 
-std::string FormatMsgText(std::string_view text, std::initializer_list<SMsgArg> args)
+std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args)
 {
     std::string out;
     out.reserve(text.size());

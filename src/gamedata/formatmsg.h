@@ -4,7 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,11 +39,12 @@ struct SMsgArg {
 // Message texts are data, so they are never used as printf formats. Each "%s" and "%d" takes
 // the next value in order (a text as it is, an integer in decimal, whichever the letter);
 // "%%" is one "%"; any other "%", and a placeholder without a value left, stays as written.
-std::string FormatMsgText(std::string_view text, std::initializer_list<SMsgArg> args);
+std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args);
 
 // The text of message `id` (GetMsgString) with the values filled in.
 template <class... Args>
 std::string FormatMsg(int id, const Args&... args)
 {
-    return FormatMsgText(GetMsgString(id), { SMsgArg(args)... });
+    const SMsgArg values[] = { SMsgArg(args)..., SMsgArg(0) };
+    return FormatMsgText(GetMsgString(id), std::span(values, sizeof...(Args)));
 }

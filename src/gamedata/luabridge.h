@@ -67,14 +67,14 @@ public:
     template <class... Args>
     bool Call(const char* name, std::string_view signature, const Args&... args)
     {
-        const SLuaCallArg values[] = { MakeLuaCallArg(args)..., SLuaCallArg {} };
+        const SLuaCallArg values[] = { MakeLuaCallArg<std::decay_t<const Args>>(args)..., SLuaCallArg {} };
         return CallFunction(nullptr, name, signature, std::span(values, sizeof...(Args)));
     }
     // The same for the function stored under `name` in the global table `table`.
     template <class... Args>
     bool CallTableFunc(const char* table, const char* name, std::string_view signature, const Args&... args)
     {
-        const SLuaCallArg values[] = { MakeLuaCallArg(args)..., SLuaCallArg {} };
+        const SLuaCallArg values[] = { MakeLuaCallArg<std::decay_t<const Args>>(args)..., SLuaCallArg {} };
         return CallFunction(table, name, signature, std::span(values, sizeof...(Args)));
     }
 

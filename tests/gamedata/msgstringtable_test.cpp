@@ -1,0 +1,292 @@
+#include "gamedata/builtinmessages.h"
+#include "gamedata/formatmsg.h"
+#include "gamedata/msgstringtable.h"
+#include "gamedata/texttablereader.h"
+#include "scopedhooks.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+int s_service = 0;
+std::string s_tag;
+bool s_gameMode = false;
+int s_skinPrepared = 0;
+std::set<std::string> s_resources;
+
+int Service()
+{
+    return s_service;
+}
+bool MultiLanguage()
+{
+    return true;
+}
+std::string CharsetTag()
+{
+    return s_tag;
+}
+bool GameModeRuns()
+{
+    return s_gameMode;
+}
+std::string PrepareSkin()
+{
+    ++s_skinPrepared;
+    return "skin\\blue\\";
+}
+bool ResourceKnown(std::string_view name)
+{
+    return s_resources.count(std::string(name)) != 0;
+}
+std::string Localize(std::string_view name)
+{
+    return "english\\" + std::string(name);
+}
+
+// Message texts of a service file: "m0#m1#...".
+std::string MessageFile(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "m" + std::to_string(i) + "#";
+        if (i % 7 == 6) {
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+class MsgStringTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_service = 0;
+        s_tag.clear();
+        s_gameMode = false;
+        s_skinPrepared = 0;
+        s_resources.clear();
+    }
+
+    void LoadService(int service)
+    {
+        s_service = service;
+        LoadMsgStringTable();
+    }
+
+    SGameDataHooks m_hooks { .serviceType = Service };
+    TempInstallRoot m_root;
+    RecordingMessageSink m_sink;
+    ScopedMessageSink m_scope { m_sink };
+};
+
+} // namespace
+
+TEST_F(MsgStringTableTest, IdsOutsideTheTableNameThemselves)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    m_root.WriteFile("data/msgStringTable.txt", MessageFile(3705));
+    LoadService(1);
+    EXPECT_STREQ(GetMsgString(0), "m0");
+    EXPECT_STREQ(GetMsgString(3700), "m3700");
+    EXPECT_STREQ(GetMsgString(3701), "NO MSG : 3701") << "fields past the table are ignored";
+    EXPECT_STREQ(GetMsgString(-1), "NO MSG : -1");
+    EXPECT_STREQ(GetMsgString(INT_MIN), "NO MSG : -2147483648");
+    EXPECT_STREQ(GetMsgFileField(3703), "m3703");
+    EXPECT_STREQ(GetMsgFileField(3705), "NO MSG");
+}
+
+TEST_F(MsgStringTableTest, ShortOrMissingFilesLeaveNoMsg)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    m_root.WriteFile("data/msgStringTable.txt", MessageFile(10));
+    LoadService(1);
+    EXPECT_STREQ(GetMsgString(9), "m9");
+    EXPECT_STREQ(GetMsgString(10), "NO MSG");
+    EXPECT_STREQ(GetMsgStringRaw(9), "m9");
+
+    std::filesystem::remove(m_root.Path() / "data/msgStringTable.txt");
+    LoadService(1);
+    for (const int id : { 0, 9, 3700 }) {
+        EXPECT_STREQ(GetMsgString(id), "NO MSG");
+    }
+    EXPECT_TRUE(m_sink.Boxes().empty());
+}
+
+TEST_F(MsgStringTableTest, TextsOutliveTheStartUpBuffers)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    m_root.WriteFile("data/msgStringTable.txt", MessageFile(3701));
+    LoadService(1);
+    std::vector<const char*> fields;
+    ASSERT_FALSE(LoadHashDelimitedTable(g_tableTextBuffers, fields, "absent.txt", HashTableMode::Fields));
+    m_root.WriteFile("data/other.txt", "x#");
+    ASSERT_TRUE(LoadHashDelimitedTable(g_tableTextBuffers, fields, "other.txt", HashTableMode::Fields));
+    FreeTableTextBuffers();
+    EXPECT_TRUE(g_tableTextBuffers.empty());
+    for (int id = 0; id < kMsgStringCount; ++id) {
+        ASSERT_EQ(GetMsgString(id), "m" + std::to_string(id));
+    }
+}
+
+TEST_F(MsgStringTableTest, KoreanTableHasTheContractShapes)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    LoadService(0);
+    EXPECT_STREQ(GetMsgFileField(0), "");
+    EXPECT_STREQ(GetMsgString(581), "무명");
+
+    std::vector<int> commandIds = { 698, 2527, 2861, 3513, 3532 };
+    for (const auto& [first, last] : { std::pair { 544, 573 }, { 772, 783 }, { 945, 951 } }) {
+        for (int id = first; id <= last; ++id) {
+            commandIds.push_back(id);
+        }
+    }
+    std::set<std::string> words;
+    for (const int id : commandIds) {
+        const std::string word = GetMsgString(id);
+        EXPECT_EQ(word[0], '/') << id;
+        EXPECT_EQ(word.find(' '), std::string::npos) << id;
+        words.insert(word);
+    }
+    EXPECT_EQ(words.size(), commandIds.size()) << "every command word is distinct";
+    for (const int id : { 0, 1, 2, 170, 171, 1682, 1686, 1687, 2532, 2533, 3194, 3388, 3526, 3570, 3571 }) {
+        EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
+        EXPECT_STRNE(GetMsgString(id), "") << id;
+    }
+    for (const int id : { 1041, 1042 }) {
+        const std::string text = GetMsgString(id);
+        EXPECT_EQ(text.find("%s"), text.rfind("%s")) << id;
+        EXPECT_NE(text.find("%s"), std::string::npos) << id;
+        EXPECT_EQ(text.find('%'), text.find("%s")) << id;
+    }
+    int previous = -1;
+    for (const SBuiltinMessage& message : BuiltinKoreanMessages()) {
+        EXPECT_GT(message.id, previous);
+        EXPECT_LT(message.id, kMsgStringCount);
+        previous = message.id;
+    }
+}
+
+TEST_F(MsgStringTableTest, MultiLanguageTagsAreKeptPerId)
+{
+    m_hooks.multiLanguageMode = MultiLanguage;
+    m_hooks.charsetTag = CharsetTag;
+    const ScopedGameDataHooks hooks(m_hooks);
+    m_root.WriteFile("data/msgStringTable.txt", "hello#/cmd#world#");
+    s_tag = "|cc";
+    LoadService(1);
+    EXPECT_STREQ(GetMsgString(0), "|cchello");
+    EXPECT_STREQ(GetMsgString(1), "/cmd");
+    EXPECT_STREQ(GetMsgString(5), "NO MSG");
+    s_tag = "|00";
+    EXPECT_STREQ(GetMsgString(0), "|cchello") << "fixed at its first use";
+    EXPECT_STREQ(GetMsgString(2), "|00world");
+
+    LoadService(19);
+    EXPECT_STREQ(GetMsgString(0), "|00hello");
+    s_tag = "|cc";
+    EXPECT_STREQ(GetMsgString(0), "|cchello") << "service 19 follows the layout";
+}
+
+TEST(FormatMsg, FillsValuesWithoutPrintf)
+{
+    const struct {
+        const char* text;
+        std::vector<SMsgArg> args;
+        std::string expected;
+    } cases[] = {
+        { "%s joined", { "Ann" }, "Ann joined" },
+        { "%d of %s", { 7, "Ann" }, "7 of Ann" },
+        { "100%% sure %s", { "Ann" }, "100% sure Ann" },
+        { "%n%x %5d %", { "Ann" }, "%n%x %5d %" },
+        { "%s %s %s", { "Ann", 7 }, "Ann 7 %s" },
+        { "%d", { "Ann" }, "Ann" },
+        { "%s", {}, "%s" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatMsgText(c.text, c.args), c.expected) << c.text;
+    }
+    LoadMsgStringTable();
+    EXPECT_EQ(FormatMsg(1042, std::string("Ann")), std::string("Ann") + (GetMsgString(1042) + 2));
+}
+
+TEST_F(MsgStringTableTest, UIImagePaths)
+{
+    m_hooks.isGameModeRunning = GameModeRuns;
+    m_hooks.prepareCurrentSkin = PrepareSkin;
+    m_hooks.resourceExists = ResourceKnown;
+    m_hooks.localizedPath = Localize;
+    const ScopedGameDataHooks hooks(m_hooks);
+    const std::string path = "유저인터페이스\\button.bmp";
+    ASSERT_EQ(path.size(), 25u);
+
+    s_service = 0;
+    EXPECT_EQ(ResolveUIImagePath(""), "");
+    s_resources = { "skin\\blue\\button.bmp", "english\\" + path, "UI\\button.bmp" };
+    EXPECT_EQ(ResolveUIImagePath(path), path) << "no game mode: the skin is not consulted";
+    EXPECT_EQ(s_skinPrepared, 0);
+    s_gameMode = true;
+    EXPECT_EQ(ResolveUIImagePath(path), "skin\\blue\\button.bmp");
+    s_resources.erase("skin\\blue\\button.bmp");
+    EXPECT_EQ(ResolveUIImagePath(path), path) << "the Korean service tries only the skin";
+
+    s_service = 1;
+    EXPECT_EQ(ResolveUIImagePath(path), "english\\" + path);
+    s_resources.erase("english\\" + path);
+    EXPECT_EQ(ResolveUIImagePath(path), "UI\\button.bmp");
+    s_resources.clear();
+    EXPECT_EQ(ResolveUIImagePath(path), path);
+
+    const auto shortPath = std::make_unique<char[]>(3);
+    std::memcpy(shortPath.get(), "ab", 3);
+    s_resources = { "UI\\" };
+    EXPECT_EQ(ResolveUIImagePath(std::string_view(shortPath.get(), 2)), "UI\\") << "a short path has an empty rest";
+}
+
+TEST_F(MsgStringTableTest, ScrambleIsItsOwnInverseWithinEachGroup)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    const auto group = [](unsigned byte) {
+        return (byte >= 'a' && byte <= 'z') ? 1 : (byte >= 'A' && byte <= 'Z') ? 2 : (byte >= 176 && byte <= 191) ? 3 : 0;
+    };
+    bool changedAny = false;
+    for (unsigned byte = 1; byte < 256; ++byte) {
+        char text[2] = { static_cast<char>(byte), 0 };
+        s_service = 0;
+        ToggleTextScramble(text);
+        const auto image = static_cast<unsigned char>(text[0]);
+        EXPECT_EQ(group(image), group(byte)) << byte;
+        if (group(byte) == 0) {
+            EXPECT_EQ(image, byte);
+        }
+        changedAny |= image != byte;
+        EXPECT_EQ(static_cast<unsigned char>(*ToggleTextScramble(text)), byte);
+        s_service = 1;
+        ToggleTextScramble(text);
+        EXPECT_EQ(static_cast<unsigned char>(text[0]), byte) << "other services leave texts alone";
+    }
+    EXPECT_TRUE(changedAny);
+}
+
+TEST_F(MsgStringTableTest, OperatorAccounts)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    for (const std::uint32_t aid : { 2919549u, 2919550u, 2919551u, 2919552u, 2919554u }) {
+        s_service = 0;
+        EXPECT_TRUE(IsKoreanOperatorAid(aid)) << aid;
+        s_service = 3;
+        EXPECT_FALSE(IsKoreanOperatorAid(aid)) << aid;
+    }
+    s_service = 0;
+    for (const std::uint32_t aid : { 2919548u, 2919553u, 2919555u, 0u }) {
+        EXPECT_FALSE(IsKoreanOperatorAid(aid)) << aid;
+    }
+}
