@@ -4,19 +4,12 @@
 #include "platform/msgbox.h"
 #include "resource/file.h"
 
-#include <cstring>
-#include <limits>
 
 TableBufferList g_tableTextBuffers;
 
 namespace {
 
 constexpr std::size_t kReservedFields = 4096;
-
-bool IsComment(const char* text)
-{
-    return text[0] == '/' && text[1] == '/';
-}
 
 // The whole file behind its localized name as one NUL-terminated buffer; null when it does
 // not open.
@@ -35,61 +28,7 @@ TableTextBuffer ReadTableFile(std::string_view name, std::size_t& sizeBytes)
     return buffer;
 }
 
-// atoi's reading (leading white space, a sign, the digits up to the first other byte, 0 for
-// none), bounded by the text and clamped instead of overflowing.
-std::int32_t ReadLeadingInt(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < kLimit) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 } // namespace
-
-void SplitHashDelimitedText(char* text, std::size_t sizeBytes, HashTableMode mode, std::vector<const char*>& fields)
-{
-    char* start = text;
-    for (std::size_t i = 0; i < sizeBytes; ++i) {
-        char& byte = text[i];
-        if (byte == '\n') {
-            start = &byte + 1;
-        } else if (byte == '\r') {
-            byte = '\0';
-            if (mode != HashTableMode::Fields && *start != '\0' && !IsComment(start)) {
-                fields.push_back(start);
-            }
-            start = &byte + 1;
-        } else if (byte == '#' && !IsComment(start)) {
-            byte = '\0';
-            fields.push_back(start);
-            if (mode == HashTableMode::BlockMarks) {
-                fields.push_back(nullptr);
-            }
-            start = &byte + 1;
-        }
-    }
-}
 
 bool LoadHashDelimitedTable(TableBufferList& owner, std::vector<const char*>& fields, std::string_view name,
                             HashTableMode mode)
@@ -108,28 +47,6 @@ bool LoadHashDelimitedTable(TableBufferList& owner, std::vector<const char*>& fi
     return true;
 }
 
-void ParseIntegerList(std::string_view text, std::vector<std::int32_t>& numbers)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char byte = text[i];
-        if (byte == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n') {
-                ++i;
-            }
-            start = i + 1;
-        } else if (byte == '\t' || byte == ' ') {
-            // A run of separators ends one number, not one per byte.
-            if (i > start) {
-                numbers.push_back(ReadLeadingInt(text.substr(start, i - start)));
-            }
-            start = i + 1;
-        } else if (byte == '\r' || byte == '\n') {
-            start = i + 1;
-        }
-    }
-}
-
 bool ReadIntegerList(std::vector<std::int32_t>& numbers, std::string_view name)
 {
     numbers.clear();
@@ -141,16 +58,6 @@ bool ReadIntegerList(std::vector<std::int32_t>& numbers, std::string_view name)
     }
     ParseIntegerList(std::string_view(buffer.get(), sizeBytes), numbers);
     numbers.shrink_to_fit();
-    return true;
-}
-
-bool IsDigitText(std::string_view text)
-{
-    for (const char byte : text) {
-        if (byte < '0' || byte > '9') {
-            return false;
-        }
-    }
     return true;
 }
 

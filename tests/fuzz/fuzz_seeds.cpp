@@ -1,7 +1,10 @@
-// Writes the seed corpus of the fuzz targets: small archives of every table version and a
-// few XML documents.
+// Writes the seed corpus of the fuzz targets: small archives of every table version, a few
+// XML documents, Lua chunks in both layouts and '#'-tables.
 #include "fuzznames.h"
+#include "gamedata/luachunk.h"
+#include "gamedata/luatesthelpers.h"
 #include "support/archivewriter.h"
+#include "support/luachunkbuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,11 @@ void WriteSeed(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteSeed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    WriteSeed(file, std::string(bytes.begin(), bytes.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -26,6 +34,8 @@ int main(int argc, char** argv)
     const std::filesystem::path root = argv[1];
     std::filesystem::create_directories(root / "pak");
     std::filesystem::create_directories(root / "xml");
+    std::filesystem::create_directories(root / "luachunk");
+    std::filesystem::create_directories(root / "hashtable");
 
     int seed = 0;
     for (const std::uint32_t version : { 0x100u, 0x101u, 0x200u }) {
@@ -51,6 +61,24 @@ int main(int argc, char** argv)
     seed = 0;
     for (const char* document : documents) {
         WriteSeed(root / "xml" / ("seed" + std::to_string(seed++)), document);
+    }
+
+    const auto host = CompileHostChunk("local up = 'u' local t = { nil, true, 1.5, 'x' } "
+                                       "function f(a, ...) local function g(b) return up .. b end return g(a) end");
+    WriteSeed(root / "luachunk" / "host", host);
+    if (const auto narrow = TranslateLuaChunk(host, 4)) {
+        WriteSeed(root / "luachunk" / "narrow", *narrow);
+    }
+    WriteSeed(root / "luachunk" / "hand", LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }, 3));
+
+    const char* tables[] = {
+        "501#Red_Potion#\r\n//comment#x#\r\na##b#\r\ntail\r\n",
+        "h#\r\nline one\r\n\r\nline two\r\n#\r\n",
+        "1 2 3 \r\n// 4 5 \r\n-6\t7\t\n",
+    };
+    seed = 0;
+    for (const char* table : tables) {
+        WriteSeed(root / "hashtable" / ("seed" + std::to_string(seed++)), table);
     }
     return 0;
 }
