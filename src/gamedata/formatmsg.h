@@ -42,8 +42,7 @@ struct SMsgArg {
 std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args);
 
 // The text of message `id` (GetMsgString) with the values filled in.
-template <class... Args>
-std::string FormatMsg(int id, const Args&... args)
+template <class... Args> std::string FormatMsg(int id, const Args&... args)
 {
     const SMsgArg values[] = { SMsgArg(args)..., SMsgArg(0) };
     return FormatMsgText(GetMsgString(id), std::span(values, sizeof...(Args)));

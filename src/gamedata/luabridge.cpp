@@ -329,8 +329,8 @@ lua_State* CLuaBridge::GetState() const
     return m_state ? m_state->Get() : nullptr;
 }
 
-bool CLuaBridge::CallFunction(const char* table, const char* name, std::string_view signature,
-                              std::span<const SLuaCallArg> values)
+bool CLuaBridge::CallFunction(
+    const char* table, const char* name, std::string_view signature, std::span<const SLuaCallArg> values)
 {
     lua_State* state = GetState();
     if (!state) {

@@ -64,8 +64,7 @@ public:
     // value that does not fit its letter refuses the whole call with that box. False when no
     // state is open, the call was refused or failed (a box captioned with the name shows
     // Lua's error); the result places then keep their values.
-    template <class... Args>
-    bool Call(const char* name, std::string_view signature, const Args&... args)
+    template <class... Args> bool Call(const char* name, std::string_view signature, const Args&... args)
     {
         const SLuaCallArg values[] = { MakeLuaCallArg<std::decay_t<const Args>>(args)..., SLuaCallArg {} };
         return CallFunction(nullptr, name, signature, std::span(values, sizeof...(Args)));
@@ -104,8 +103,8 @@ public:
     lua_State* NewThread(int* reference);
 
 private:
-    bool CallFunction(const char* table, const char* name, std::string_view signature,
-                      std::span<const SLuaCallArg> values);
+    bool CallFunction(
+        const char* table, const char* name, std::string_view signature, std::span<const SLuaCallArg> values);
     bool LookUp(const char* table, const SLuaTableKey* key, char want, double* number, std::string* text);
     bool IsEntryTable(const SLuaTableKey& key);
     bool RunChunk(std::string_view caption, const std::uint8_t* bytes, std::size_t size);

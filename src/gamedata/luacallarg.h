@@ -11,13 +11,13 @@
 // the signature is checked against what the caller really passed instead of being trusted.
 struct SLuaCallArg {
     enum class Kind {
-        Integer,        // any integer or bool up to 32 bits: the letters b and d
-        Number,         // float or double: the letter l
-        Text,           // const char*, std::string, std::string_view: the letter s
-        BoolResult,     // bool*: b
-        IntResult,      // int*: d
-        NumberResult,   // double*: l
-        TextResult,     // std::string*: s; left as it was when the value is no text
+        Integer, // any integer or bool up to 32 bits: the letters b and d
+        Number, // float or double: the letter l
+        Text, // const char*, std::string, std::string_view: the letter s
+        BoolResult, // bool*: b
+        IntResult, // int*: d
+        NumberResult, // double*: l
+        TextResult, // std::string*: s; left as it was when the value is no text
         OptionalResult, // std::optional<std::string>*: s; empty when the value is no text
     };
 
@@ -29,8 +29,7 @@ struct SLuaCallArg {
     void* result = nullptr;
 };
 
-template <class T>
-SLuaCallArg MakeLuaCallArg(const T& value)
+template <class T> SLuaCallArg MakeLuaCallArg(const T& value)
 {
     using Kind = SLuaCallArg::Kind;
     SLuaCallArg arg;

@@ -191,8 +191,8 @@ std::size_t LuaChunkSizeTBytes(std::span<const std::uint8_t> chunk)
     return chunk.size() > kSizeTOffset ? chunk[kSizeTOffset] : 0;
 }
 
-std::optional<std::vector<std::uint8_t>> TranslateLuaChunk(std::span<const std::uint8_t> chunk,
-                                                           std::size_t targetSizeTBytes)
+std::optional<std::vector<std::uint8_t>> TranslateLuaChunk(
+    std::span<const std::uint8_t> chunk, std::size_t targetSizeTBytes)
 {
     if ((targetSizeTBytes != 4 && targetSizeTBytes != 8) || !IsKnownHeader(chunk)) {
         return std::nullopt;

@@ -37,5 +37,5 @@ std::size_t LuaChunkSizeTBytes(std::span<const std::uint8_t> chunk);
 // not the layout above, a count or length runs past the bytes, functions nest deeper than
 // Lua's own limit, or a string is too long for the target width. Bytes after the main
 // function are dropped, as Lua's loader ignores them.
-std::optional<std::vector<std::uint8_t>> TranslateLuaChunk(std::span<const std::uint8_t> chunk,
-                                                           std::size_t targetSizeTBytes);
+std::optional<std::vector<std::uint8_t>> TranslateLuaChunk(
+    std::span<const std::uint8_t> chunk, std::size_t targetSizeTBytes);

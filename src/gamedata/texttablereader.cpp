@@ -4,7 +4,6 @@
 #include "platform/msgbox.h"
 #include "resource/file.h"
 
-
 TableBufferList g_tableTextBuffers;
 
 namespace {
@@ -30,8 +29,8 @@ TableTextBuffer ReadTableFile(std::string_view name, std::size_t& sizeBytes)
 
 } // namespace
 
-bool LoadHashDelimitedTable(TableBufferList& owner, std::vector<const char*>& fields, std::string_view name,
-                            HashTableMode mode)
+bool LoadHashDelimitedTable(
+    TableBufferList& owner, std::vector<const char*>& fields, std::string_view name, HashTableMode mode)
 {
     fields.clear();
     if (fields.capacity() < kReservedFields) {

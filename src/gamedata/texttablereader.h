@@ -35,12 +35,12 @@ void SplitHashDelimitedText(char* text, std::size_t sizeBytes, HashTableMode mod
 // Empties `fields`, reads the file (the language folder's copy when there is one, through the
 // archives below "data\", then the disk), splits it and appends its buffer to `owner`. False,
 // with `owner` unchanged and no message, when the file does not open.
-bool LoadHashDelimitedTable(TableBufferList& owner, std::vector<const char*>& fields, std::string_view name,
-                            HashTableMode mode);
+bool LoadHashDelimitedTable(
+    TableBufferList& owner, std::vector<const char*>& fields, std::string_view name, HashTableMode mode);
 
 // The numbers of a list text: a number ends at a tab or a blank only (one followed directly by
-// a line break is lost); "//" comments run to the end of their line. Numbers are read as
-// atoi reads them, clamped to the int range.
+// a line break is lost), and a run of them ends one number; "//" comments run to the end of
+// their line. Numbers are read as atoi reads them, clamped to the int range.
 void ParseIntegerList(std::string_view text, std::vector<std::int32_t>& numbers);
 // Empties `numbers` and reads the file (found as LoadHashDelimitedTable finds it). A missing
 // file shows "Can't open file" in a box captioned "ErrorMessage" and gives false.

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (const HashTableMode mode : { HashTableMode::Fields, HashTableMode::FieldsAndLineEnds, HashTableMode::BlockMarks }) {
+    for (const HashTableMode mode :
+        { HashTableMode::Fields, HashTableMode::FieldsAndLineEnds, HashTableMode::BlockMarks }) {
         // As the loader reads a file: its bytes and one terminating zero.
         const auto buffer = std::make_unique<char[]>(size + 1);
         std::memcpy(buffer.get(), data, size);

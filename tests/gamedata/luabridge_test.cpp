@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -109,8 +108,8 @@ TEST_F(LuaBridgeTest, ResultsAreConvertedWithoutUndefinedCasts)
     int values[7] = {};
     double number = 0;
     std::string text;
-    ASSERT_TRUE(m_bridge.Call("r", ">dddddddls", &values[0], &values[1], &values[2], &values[3], &values[4],
-                              &values[5], &values[6], &number, &text));
+    ASSERT_TRUE(m_bridge.Call("r", ">dddddddls", &values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
+        &values[6], &number, &text));
     EXPECT_EQ(values[0], 2);
     EXPECT_EQ(values[1], -2);
     EXPECT_EQ(values[2], 0) << "a text that is no number";
@@ -162,9 +161,10 @@ TEST_F(LuaBridgeTest, SignatureLettersAreCheckedAgainstTheValues)
         EXPECT_EQ(box.caption, "f");
         texts.push_back(box.text);
     }
-    EXPECT_EQ(texts, (std::vector<std::string> { "invalid option (x)", "invalid option (x)", "invalid option (d)",
-                                                 "invalid option (d)", "invalid option (l)", "invalid option (d)",
-                                                 "more values than the signature names" }));
+    EXPECT_EQ(texts,
+        (std::vector<std::string> { "invalid option (x)", "invalid option (x)", "invalid option (d)",
+            "invalid option (d)", "invalid option (l)", "invalid option (d)",
+            "more values than the signature names" }));
 }
 
 TEST_F(LuaBridgeTest, RegisteredFunctionsReportWrongArguments)
@@ -299,7 +299,7 @@ TEST_F(LuaBridgeFileTest, ThirtyTwoBitChunksAreTranslated)
     Write("data/LuaFiles514/hand.lub", LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }));
     const auto translated = TranslateLuaChunk(CompileHostChunk("local t = { 'a', 1.5, true } "
                                                                "function f(n) local k = n return #t + k end"),
-                                              4);
+        4);
     ASSERT_TRUE(translated);
     Write("data/LuaFiles514/dumped.lub", *translated);
 

@@ -255,7 +255,10 @@ TEST_F(MsgStringTableTest, ScrambleIsItsOwnInverseWithinEachGroup)
 {
     const ScopedGameDataHooks hooks(m_hooks);
     const auto group = [](unsigned byte) {
-        return (byte >= 'a' && byte <= 'z') ? 1 : (byte >= 'A' && byte <= 'Z') ? 2 : (byte >= 176 && byte <= 191) ? 3 : 0;
+        return (byte >= 'a' && byte <= 'z') ? 1
+            : (byte >= 'A' && byte <= 'Z')  ? 2
+            : (byte >= 176 && byte <= 191)  ? 3
+                                            : 0;
     };
     bool changedAny = false;
     for (unsigned byte = 1; byte < 256; ++byte) {

@@ -54,7 +54,7 @@ TEST(HashDelimitedText, SplitsAsTheModeSays)
         { "a#b\n", HashTableMode::FieldsAndLineEnds, { "a" } },
         { "a#\r\n//c\r\nd\r\n", HashTableMode::FieldsAndLineEnds, { "a", "d" } },
         { "h#\r\nline one\r\n\r\nline two\r\n#\r\n", HashTableMode::BlockMarks,
-          { "h", "<null>", "line one", "line two", "", "<null>" } },
+            { "h", "<null>", "line one", "line two", "", "<null>" } },
         { "", HashTableMode::BlockMarks, {} },
     };
     for (const auto& c : cases) {

@@ -15,8 +15,8 @@ void WriteString(ByteWriter& out, std::string_view text)
     out.U8(0);
 }
 
-void WriteFunction(ByteWriter& out, const std::vector<std::uint32_t>& code, const std::vector<std::string>& constants,
-                   int nested)
+void WriteFunction(
+    ByteWriter& out, const std::vector<std::uint32_t>& code, const std::vector<std::string>& constants, int nested)
 {
     out.U32(0); // no source name
     out.U32(0);
@@ -45,8 +45,8 @@ void WriteFunction(ByteWriter& out, const std::vector<std::uint32_t>& code, cons
 
 } // namespace
 
-std::vector<std::uint8_t> LuaChunkBuilder::Build32(const std::vector<std::uint32_t>& code,
-                                                   const std::vector<std::string>& constants, int nested)
+std::vector<std::uint8_t> LuaChunkBuilder::Build32(
+    const std::vector<std::uint32_t>& code, const std::vector<std::string>& constants, int nested)
 {
     ByteWriter out;
     out.Bytes(std::string_view("\x1BLua\x51\x00\x01\x04\x04\x04\x08\x00", 12));
