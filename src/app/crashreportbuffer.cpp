@@ -26,9 +26,11 @@ void CCrashReportBuffer::AppendHex(std::uint64_t value, int minDigits, HexCase l
         digits[count++] = digitSet[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    char text[32];
+    // A 64-bit value never needs more than 16 digits, nor gets more padding.
+    const int width = minDigits < 16 ? minDigits : 16;
+    char text[16];
     std::size_t length = 0;
-    for (int pad = count; pad < minDigits && length < 16; ++pad) {
+    for (int pad = count; pad < width; ++pad) {
         text[length++] = '0';
     }
     while (count > 0) {

@@ -62,10 +62,17 @@ bool WriteCodePage(int fd, int codePage)
     return WriteField(fd, text);
 }
 
+bool WriteMessage(int fd, int codePage, const char* caption, const char* intro, std::string_view report)
+{
+    return WriteCodePage(fd, codePage) && WriteField(fd, caption) && WriteField(fd, intro)
+        && WriteAll(fd, report.data(), report.size());
+}
+
 [[noreturn]] void ExecuteHelper(int reportPipe)
 {
-    // The crash handler runs with the fatal signals and SIGPIPE blocked; the helper must not
-    // inherit that mask.
+    // The crash handler runs with the fatal signals blocked; the helper must not inherit that
+    // mask, nor SIGPIPE ignored.
+    signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -117,10 +124,11 @@ bool ShowCrashDialog(int codePage, const char* caption, const char* intro, std::
     }
     // A helper that dies early must not kill us with SIGPIPE before the report is finished:
     // the write then fails with EPIPE instead.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigprocmask(SIG_BLOCK, &pipeSignal, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGPIPE, &ignore, &previous);
 
     // _Fork, unlike fork, runs no atfork handlers and is async-signal-safe.
     const pid_t helper = _Fork();
@@ -128,13 +136,15 @@ bool ShowCrashDialog(int codePage, const char* caption, const char* intro, std::
         ExecuteHelper(pipeEnds[0]);
     }
     close(pipeEnds[0]);
+    if (helper >= 0) {
+        // A helper that stops reading shows what it got; its exit status tells the rest.
+        WriteMessage(pipeEnds[1], codePage, caption, intro, report);
+    }
+    close(pipeEnds[1]);
+    sigaction(SIGPIPE, &previous, nullptr);
     if (helper < 0) {
-        close(pipeEnds[1]);
         return false;
     }
-    WriteCodePage(pipeEnds[1], codePage) && WriteField(pipeEnds[1], caption) && WriteField(pipeEnds[1], intro)
-        && WriteAll(pipeEnds[1], report.data(), report.size());
-    close(pipeEnds[1]);
 
     int status = 0;
     while (waitpid(helper, &status, 0) < 0) {
