@@ -5,11 +5,11 @@
 #include "platform/crashhook.h"
 #include "platform/crashinspect.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
-#include <regex>
 #include <string>
 #include <ucontext.h>
 
@@ -52,7 +52,7 @@ TEST_F(CrashReport, HasEverySectionInOrder)
     const std::string self = plat::CrashExecutableStamp().path;
     const std::string x16 = "[0-9a-f]{16}";
     const std::string dumpLine = "[0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n";
-    const std::regex layout("Module Name: " + self + "\r\n"
+    const std::string layout = "Module Name: " + self + "\r\n"
         + "Time Stamp: 0x[0-9a-f]{8} - [A-Z][a-z]{2} [^\r]*\n\r\n\r\n"
         + "Exception Type: 0xc0000005\r\n\r\n"
         + "(0x" + x16 + "\t[^\r]*\r\n)+\r\n"
@@ -65,9 +65,8 @@ TEST_F(CrashReport, HasEverySectionInOrder)
         + "(" + dumpLine + "){16}"
         + "\r\nLaunch Info \r\n((0000 ){8}\r\n){4}"
         + "\r\nJob : \r\n"
-        + "\r\n 0\r\n",
-        std::regex::extended);
-    EXPECT_TRUE(std::regex_match(report, layout)) << report;
+        + "\r\n 0\r\n";
+    EXPECT_THAT(report, testing::MatchesRegex(layout));
     // The first stack line is the program counter, in this program.
     EXPECT_NE(report.find("\t" + self + "\r\n"), std::string::npos);
 }

@@ -50,7 +50,8 @@ void ThrowOnAThread()
     std::thread([] { throw std::logic_error("left uncaught"); }).join();
 }
 
-[[gnu::noinline]] void DereferenceNull()
+// The sanitizer build would stop at its own null check before the fault.
+[[gnu::noinline, gnu::no_sanitize("null")]] void DereferenceNull()
 {
     *g_null = 1;
 }

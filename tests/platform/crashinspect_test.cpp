@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <gnu/libc-version.h>
 #include <string>
 #include <sys/mman.h>
 #include <ucontext.h>
@@ -81,7 +82,7 @@ TEST_F(CrashInspect, BrokenStackPointerGivesTheProgramCounterOnly)
 TEST_F(CrashInspect, ModuleOfUnmappedAddressIsEmpty)
 {
     EXPECT_STREQ(plat::ModuleNameOf(16), "");
-    EXPECT_NE(std::string(plat::ModuleNameOf(reinterpret_cast<std::uintptr_t>(&write))).find("libc.so"),
+    EXPECT_NE(std::string(plat::ModuleNameOf(reinterpret_cast<std::uintptr_t>(&gnu_get_libc_version))).find("libc.so"),
         std::string::npos);
 }
 
