@@ -97,8 +97,8 @@ std::size_t WalkCrashStack(const void* context, std::span<std::uintptr_t> frames
     frames[0] = static_cast<std::uintptr_t>(CrashRegistersOf(context).rip);
 
     // A signal frame: the program counter is the faulting instruction itself, not a return
-    // address one past a call. libunwind checks the stack addresses it reads, so a broken
-    // stack pointer ends the walk instead of faulting.
+    // address one past a call. libunwind checks that the stack addresses it reads are mapped,
+    // so a broken stack pointer ends the walk instead of faulting.
     unw_cursor_t cursor;
     if (unw_init_local2(&cursor, MutableContext(context), UNW_INIT_SIGNAL_FRAME) != 0) {
         return 1;
