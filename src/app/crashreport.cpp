@@ -32,9 +32,8 @@ void AppendAddress(CCrashReportBuffer& out, std::uint64_t value)
     out.AppendHex(value, kAddressDigits, HexCase::Lower);
 }
 
-void AppendRegisterPair(
-    CCrashReportBuffer& out, std::string_view firstName, std::uint64_t first, std::string_view secondName,
-    std::uint64_t second)
+void AppendRegisterPair(CCrashReportBuffer& out, std::string_view firstName, std::uint64_t first,
+    std::string_view secondName, std::uint64_t second)
 {
     out.Append(firstName);
     out.Append(": ");

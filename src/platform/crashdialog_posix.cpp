@@ -14,14 +14,14 @@ namespace {
 constexpr std::size_t kMaxArguments = 8;
 constexpr std::size_t kArgumentBytes = 4096;
 
-std::atomic<bool> g_available{false};
+std::atomic<bool> g_available { false };
 
 // The helper's argument vector lives in fixed storage, filled before any crash, because the
 // crash handler may not allocate.
 char g_argumentText[kArgumentBytes];
 char* g_arguments[kMaxArguments + 1];
 // execve does not write to its arguments; it only takes them as char*.
-char* g_defaultArguments[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kCrashDialogArgument), nullptr};
+char* g_defaultArguments[] = { const_cast<char*>("/proc/self/exe"), const_cast<char*>(kCrashDialogArgument), nullptr };
 char** g_command = g_defaultArguments;
 
 bool WriteAll(int fd, const char* bytes, std::size_t count)
@@ -124,10 +124,10 @@ bool ShowCrashDialog(int codePage, const char* caption, const char* intro, std::
     }
     // A helper that dies early must not kill us with SIGPIPE before the report is finished:
     // the write then fails with EPIPE instead.
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction previous {};
+    struct sigaction previous { };
     sigaction(SIGPIPE, &ignore, &previous);
 
     // _Fork, unlike fork, runs no atfork handlers and is async-signal-safe.

@@ -21,7 +21,10 @@ constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
 class SdlCrashDialogUi final : public CrashDialogUi {
 public:
     // The clipboard needs the video subsystem; the box itself does not.
-    SdlCrashDialogUi() : m_video(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) { }
+    SdlCrashDialogUi()
+        : m_video(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    {
+    }
 
     ~SdlCrashDialogUi() override
     {
@@ -37,10 +40,10 @@ public:
     {
         // "Exit" takes Return and Escape, so that after "Copy" the focus is on it.
         const SDL_MessageBoxButtonData buttons[] = {
-            {0, kButtonCopy, "Copy"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonExit, "Exit"},
+            { 0, kButtonCopy, "Copy" },
+            { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonExit, "Exit" },
         };
-        SDL_MessageBoxData data{};
+        SDL_MessageBoxData data {};
         data.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
         data.title = captionUtf8.c_str();
         data.message = textUtf8.c_str();

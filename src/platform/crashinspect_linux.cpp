@@ -43,17 +43,17 @@ bool PrepareCrashInspection()
     g_executablePath[length] = '\0';
     g_stamp.path = g_executablePath;
 
-    struct stat status {};
+    struct stat status { };
     if (stat(g_executablePath, &status) == 0) {
         const time_t modified = status.st_mtime;
         g_stamp.timeStamp = static_cast<std::uint32_t>(modified);
-        tm local{};
+        tm local {};
         if (localtime_r(&modified, &local) != nullptr && asctime_r(&local, g_executableTimeText) != nullptr) {
             g_stamp.timeText = g_executableTimeText;
         }
     }
 
-    ucontext_t here{};
+    ucontext_t here {};
     getcontext(&here);
     std::uintptr_t frames[4];
     WalkCrashStack(&here, frames);
@@ -117,7 +117,7 @@ std::size_t WalkCrashStack(const void* context, std::span<std::uintptr_t> frames
 const char* ModuleNameOf(std::uintptr_t address)
 {
     // _dl_find_object takes no lock and is async-signal-safe, unlike dladdr.
-    dl_find_object found{};
+    dl_find_object found {};
     if (_dl_find_object(reinterpret_cast<void*>(address), &found) != 0 || found.dlfo_link_map == nullptr) {
         return "";
     }
@@ -133,8 +133,8 @@ bool ReadMemorySafely(std::uintptr_t address, std::span<unsigned char> out)
 {
     // The kernel copies for us and answers EFAULT for unmapped or unreadable pages, where a
     // plain read would raise a second fault inside the crash handler.
-    iovec local{out.data(), out.size()};
-    iovec remote{reinterpret_cast<void*>(address), out.size()};
+    iovec local { out.data(), out.size() };
+    iovec remote { reinterpret_cast<void*>(address), out.size() };
     return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(out.size());
 }
 

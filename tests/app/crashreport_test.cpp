@@ -50,25 +50,31 @@ TEST_F(CrashReport, HasEverySectionInOrder)
 {
     const std::string report = ReportFromHere();
     const std::string self = plat::CrashExecutableStamp().path;
-    const std::string x16 = "[0-9a-f]{16}";
-    const std::string dumpLine = "[0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n";
-    const std::string layout = "Module Name: " + self + "\r\n"
-        + "Time Stamp: 0x[0-9a-f]{8} - [A-Z][a-z]{2} [^\r]*\n\r\n\r\n"
-        + "Exception Type: 0xc0000005\r\n\r\n"
-        + "(0x" + x16 + "\t[^\r]*\r\n)+\r\n"
-        + "rax: 0x" + x16 + "\trbx: 0x" + x16 + "\r\n" + "rcx: 0x" + x16 + "\trdx: 0x" + x16 + "\r\n"
-        + "rsi: 0x" + x16 + "\trdi: 0x" + x16 + "\r\n" + "rbp: 0x" + x16 + "\trsp: 0x" + x16 + "\r\n"
-        + "r8: 0x" + x16 + "\tr9: 0x" + x16 + "\r\n" + "r10: 0x" + x16 + "\tr11: 0x" + x16 + "\r\n"
-        + "r12: 0x" + x16 + "\tr13: 0x" + x16 + "\r\n" + "r14: 0x" + x16 + "\tr15: 0x" + x16 + "\r\n"
-        + "rip: 0x" + x16 + "\r\n\r\n"
-        + "stack " + x16 + " - " + x16 + "\r\n"
-        + "(" + dumpLine + "){16}"
-        + "\r\nLaunch Info \r\n((0000 ){8}\r\n){4}"
-        + "\r\nJob : \r\n"
-        + "\r\n 0\r\n";
+    // Everything after the module line: every section in its place, the stack walk with at
+    // least one line, 16 dump lines and the empty game state of a crash before any log-in.
+    const char* const rest = "Time Stamp: 0x[0-9a-f]{8} - [A-Z][a-z]{2} [^\r]*\n\r\n\r\n"
+                             "Exception Type: 0xc0000005\r\n\r\n"
+                             "(0x[0-9a-f]{16}\t[^\r]*\r\n)+\r\n"
+                             "rax: 0x[0-9a-f]{16}\trbx: 0x[0-9a-f]{16}\r\n"
+                             "rcx: 0x[0-9a-f]{16}\trdx: 0x[0-9a-f]{16}\r\n"
+                             "rsi: 0x[0-9a-f]{16}\trdi: 0x[0-9a-f]{16}\r\n"
+                             "rbp: 0x[0-9a-f]{16}\trsp: 0x[0-9a-f]{16}\r\n"
+                             "r8: 0x[0-9a-f]{16}\tr9: 0x[0-9a-f]{16}\r\n"
+                             "r10: 0x[0-9a-f]{16}\tr11: 0x[0-9a-f]{16}\r\n"
+                             "r12: 0x[0-9a-f]{16}\tr13: 0x[0-9a-f]{16}\r\n"
+                             "r14: 0x[0-9a-f]{16}\tr15: 0x[0-9a-f]{16}\r\n"
+                             "rip: 0x[0-9a-f]{16}\r\n\r\n"
+                             "stack [0-9a-f]{16} - [0-9a-f]{16}\r\n"
+                             "([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}"
+                             "\r\nLaunch Info \r\n((0000 ){8}\r\n){4}"
+                             "\r\nJob : \r\n"
+                             "\r\n 0\r\n";
+    const std::string layout = "Module Name: " + self + "\r\n" + rest;
     EXPECT_THAT(report, testing::MatchesRegex(layout));
     // The first stack line is the program counter, in this program.
-    EXPECT_NE(report.find("\t" + self + "\r\n"), std::string::npos);
+    const std::string_view beforeWalk = "Exception Type: 0xc0000005\r\n\r\n";
+    const std::string firstFrame = report.substr(report.find(beforeWalk) + beforeWalk.size());
+    EXPECT_TRUE(firstFrame.substr(0, firstFrame.find("\r\n")).ends_with("\t" + self)) << firstFrame;
 }
 
 TEST_F(CrashReport, StackRangeAndDumpStartAtTheStackPointer)
@@ -87,8 +93,7 @@ TEST_F(CrashReport, StackRangeAndDumpStartAtTheStackPointer)
     std::snprintf(header, sizeof header, "stack %016lx - %016lx\r\n", address, address + 1024);
     EXPECT_NE(report.find(header), std::string::npos);
     char second[128];
-    std::snprintf(second, sizeof second,
-        "%016lX : 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n", address + 16);
+    std::snprintf(second, sizeof second, "%016lX : 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n", address + 16);
     EXPECT_NE(report.find(second), std::string::npos) << report;
 }
 
@@ -125,8 +130,8 @@ TEST_F(CrashReport, GameStateComesFromTheCrashContext)
 
     m_context->SetGameModeRunning(true);
     m_context->SetBreadcrumb("/build/src/3dlib/renderer.cpp", 90);
-    EXPECT_TRUE(GameStatePart(ReportFromHere()).ends_with(
-        "\r\nJob : Swordsman\r\n\r\nharbor01 150 -3\r\n\r\nrenderer.cpp 90\r\n"));
+    EXPECT_TRUE(GameStatePart(ReportFromHere())
+                    .ends_with("\r\nJob : Swordsman\r\n\r\nharbor01 150 -3\r\n\r\nrenderer.cpp 90\r\n"));
 }
 
 TEST(CrashExceptionCode, MapsSignalsToTheCodesGameMastersKnow)

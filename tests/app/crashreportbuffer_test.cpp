@@ -21,10 +21,8 @@ struct HexCaseRow {
 TEST(CrashReportBuffer, HexFormatsLikePrintf)
 {
     const HexCaseRow rows[] = {
-        { 0, 8, HexCase::Lower, "00000000" },
-        { 0xC0000005, 8, HexCase::Lower, "c0000005" },
-        { 0xAB, 2, HexCase::Upper, "AB" },
-        { 0x7, 2, HexCase::Upper, "07" },
+        { 0, 8, HexCase::Lower, "00000000" }, { 0xC0000005, 8, HexCase::Lower, "c0000005" },
+        { 0xAB, 2, HexCase::Upper, "AB" }, { 0x7, 2, HexCase::Upper, "07" },
         { 0x12345, 4, HexCase::Upper, "12345" }, // wider than asked, as "%04X" prints it
         { 0, 0, HexCase::Upper, "0" },
         { std::numeric_limits<std::uint64_t>::max(), 16, HexCase::Lower, "ffffffffffffffff" },

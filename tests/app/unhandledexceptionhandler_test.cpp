@@ -63,8 +63,6 @@ protected:
 
 TEST_F(UnhandledExceptionHandler, NullDereferenceReportsStackAndBreadcrumbThenDies)
 {
-    const std::string x16 = "[0-9a-f]{16}";
-    const std::string dumpLine = "[0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n";
     EXPECT_EXIT(
         {
             StartCrashingChild();
@@ -73,9 +71,10 @@ TEST_F(UnhandledExceptionHandler, NullDereferenceReportsStackAndBreadcrumbThenDi
         testing::KilledBySignal(SIGSEGV),
         "^Module Name: [^\r]*app_tests\r\n.*"
         "Exception Type: 0xc0000005\r\n\r\n"
-        "(0x" + x16 + "\t[^\r]*app_tests\r\n)+"
+        "(0x[0-9a-f]{16}\t[^\r]*app_tests\r\n)+"
         ".*rax: 0x.*"
-        "stack " + x16 + " - " + x16 + "\r\n(" + dumpLine + "){16}"
+        "stack [0-9a-f]{16} - [0-9a-f]{16}\r\n"
+        "([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}"
         "\r\nLaunch Info \r\n((0000 ){8}\r\n){4}"
         "\r\nJob : Swordsman\r\n"
         "\r\nrenderer.cpp 4242\r\n"

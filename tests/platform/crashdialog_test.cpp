@@ -55,8 +55,8 @@ plat::CrashDialogMessage SampleMessage()
 TEST(CrashDialog, CopyPutsTheWholeReportOnTheClipboardAndShowsTheBoxAgain)
 {
     const plat::CrashDialogMessage message = SampleMessage();
-    RecordingCrashDialogUi ui({ plat::CrashDialogChoice::Copy, plat::CrashDialogChoice::Copy,
-        plat::CrashDialogChoice::Exit });
+    RecordingCrashDialogUi ui(
+        { plat::CrashDialogChoice::Copy, plat::CrashDialogChoice::Copy, plat::CrashDialogChoice::Exit });
     EXPECT_TRUE(plat::RunCrashDialog(message, ui));
 
     ASSERT_EQ(ui.texts.size(), 3u);
