@@ -2,7 +2,8 @@
 
 // The hook point for crash reports: one handler for the fatal signals that calls a registered
 // callback on the crashing thread, then lets the process die as it would have without it.
-// The report itself (stack walk, the game's state, the dialog) is built by the callback.
+// The report itself (stack walk, the game's state, the dialog) is built by the callback, with
+// the tools of crashinspect.h and crashdialog.h.
 namespace plat {
 
 struct CrashInfo {
