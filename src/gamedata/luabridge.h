@@ -14,7 +14,9 @@ struct SLuaTableKey;
 struct lua_State;
 using lua_CFunction = int (*)(lua_State*);
 
-// A C function that Open registers as a global of every bridge's state.
+// A C function that Open registers as a global of every bridge's state. Lua raises its
+// errors with longjmp, which skips C++ destructors: such a function checks all its arguments
+// (luaL_check*) before it creates any object with a destructor, and lets no exception out.
 struct SLuaFunction {
     const char* name;
     lua_CFunction function;
