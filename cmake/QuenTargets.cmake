@@ -1,9 +1,15 @@
-# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
+# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...]
+#              [SOURCES <files>...])
 # One static library per source folder, named quen_<folder>, from every .cpp in it but the
-# excluded ones (a program's main, say).
+# excluded ones (a program's main, say). A folder that holds several layers (src/app) names
+# each layer's files with SOURCES instead.
 function(quen_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;SOURCES" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     foreach(excluded IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
