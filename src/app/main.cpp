@@ -1,3 +1,4 @@
+#include "app/client.h"
 #include "app/launchoptions.h"
 #include "platform/executable.h"
 #include "platform/fs.h"
@@ -36,6 +37,16 @@ int main(int argc, char** argv)
     std::printf("quenmark: install root %s\n", plat::InstallRoot().c_str());
     std::printf("quenmark: settings %s\n", plat::Registry().File().c_str());
     std::printf("quenmark: %s\n", headless ? "headless" : "display available");
-    std::printf("quenmark: start-up goes no further yet; exiting.\n");
-    return 0;
+
+    SClientEnvironment environment;
+    environment.commandLine = options->gameCommandLine;
+    environment.windowBackend = headless ? plat::WindowBackend::Headless : plat::WindowBackend::Sdl;
+    environment.quitAfterMs = options->quitAfterMs;
+    environment.maxFrames = options->maxFrames;
+    environment.executable = plat::ExecutablePath();
+    environment.restartArgv.assign(argv, argv + argc);
+    if (!environment.executable.empty()) {
+        environment.restartArgv[0] = environment.executable.string();
+    }
+    return RunClient(environment);
 }

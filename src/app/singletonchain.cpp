@@ -1,0 +1,47 @@
+#include "app/singletonchain.h"
+
+#include "app/configmgr.h"
+#include "app/timescheduler.h"
+
+namespace {
+
+// Rows 2-5 and 7 onwards are added by the subsystems that build those managers: the packet
+// reassembly, effect, entry queue, UI resource, table, world, content, web, thread and work
+// managers, in the order they are numbered in the start-up design.
+constexpr SSingletonStep kSingletonChain[] = {
+    {"CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance},
+    {"CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance},
+};
+
+// The managers destroyed before the wait for pending saves (sign boards, SNS, tags, emblems,
+// guilds, the player name dictionary) join a list of their own in front of this one when
+// they exist.
+constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &CTimeScheduler::DestroyInstance,
+    &CConfigMgr::DestroyInstance,
+};
+
+} // namespace
+
+SCreateSingletonsResult CreateSingletons(std::span<const SSingletonStep> chain)
+{
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (!chain[i].create()) {
+            for (std::size_t undo = i; undo-- > 0;) {
+                chain[undo].destroy();
+            }
+            return {false, chain[i].name};
+        }
+    }
+    return {true, "good"};
+}
+
+void DestroySingletons(std::span<const SingletonDestroy> order)
+{
+    for (const SingletonDestroy destroy : order) {
+        destroy();
+    }
+}
+
+std::span<const SSingletonStep> SingletonChain() { return kSingletonChain; }
+std::span<const SingletonDestroy> ShutdownDestroyOrder() { return kShutdownDestroyOrder; }
