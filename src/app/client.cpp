@@ -115,7 +115,13 @@ int RunClient(const SClientEnvironment& environment)
     // and the resource name table start here.
 
     // 19. The main window.
-    std::unique_ptr<plat::Window> window = environment.createWindow(environment.windowBackend, SWindowPlacement {});
+    const SWindowPlacement placement;
+    const plat::WindowBackend backend = environment.windowBackend;
+    const WindowMaker make = environment.makeWindow
+        ? environment.makeWindow
+        : [backend](const plat::WindowOptions& options) { return plat::CreateWindow(backend, options); };
+    std::unique_ptr<plat::Window> window = CreateMainWindow(placement,
+        plat::DesktopSize(backend).value_or(plat::WindowSize {placement.width, placement.height}), make);
     if (!window) {
         return kExitStartFailed;
     }

@@ -24,8 +24,7 @@ struct SClientEnvironment {
     bool (*installCrashHandler)() = nullptr; // null: the platform's handler
     std::span<const SSingletonStep> singletonChain = SingletonChain();
     std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();
-    std::function<std::unique_ptr<plat::Window>(plat::WindowBackend, const SWindowPlacement&)> createWindow
-        = &CreateMainWindow;
+    WindowMaker makeWindow; // empty: plat::CreateWindow with windowBackend
 };
 
 // Exit codes of the run.

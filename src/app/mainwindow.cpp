@@ -30,9 +30,8 @@ plat::WindowPoint MainWindowPosition(const SWindowPlacement& placement, plat::Wi
     return at;
 }
 
-std::unique_ptr<plat::Window> CreateMainWindow(plat::WindowBackend backend, const SWindowPlacement& placement)
+std::unique_ptr<plat::Window> CreateMainWindow(const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make)
 {
-    const plat::WindowSize desktop = plat::DesktopSize(backend).value_or(plat::WindowSize {placement.width, placement.height});
     const plat::WindowPoint at = MainWindowPosition(placement, desktop);
     plat::WindowOptions options;
     options.titleAnsi = kWindowName;
@@ -41,7 +40,7 @@ std::unique_ptr<plat::Window> CreateMainWindow(plat::WindowBackend backend, cons
     options.width = placement.width;
     options.height = placement.height;
     options.fullScreen = placement.fullScreen;
-    std::unique_ptr<plat::Window> window = plat::CreateWindow(backend, options);
+    std::unique_ptr<plat::Window> window = make(options);
     if (!window) {
         plat::ShowMessageBox("Window Creation Failed", "ERROR", {plat::MessageButtons::Ok, plat::MessageIcon::Error});
         return nullptr;

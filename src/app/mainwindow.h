@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,9 @@ inline constexpr const char* kWindowName = "Quenmark";
 // and a negative one becomes 0.
 plat::WindowPoint MainWindowPosition(const SWindowPlacement& placement, plat::WindowSize desktop);
 
-// Makes and shows the main window and records the working folder. Null after the box
-// "Window Creation Failed" (caption "ERROR").
-std::unique_ptr<plat::Window> CreateMainWindow(plat::WindowBackend backend, const SWindowPlacement& placement);
+// Makes a window of the chosen back-end (plat::CreateWindow); null when it cannot.
+using WindowMaker = std::function<std::unique_ptr<plat::Window>(const plat::WindowOptions&)>;
+
+// Makes the main window through `make` on a desktop of `desktop` size, shows it and records
+// the working folder. Null after the box "Window Creation Failed" (caption "ERROR").
+std::unique_ptr<plat::Window> CreateMainWindow(const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make);
