@@ -14,7 +14,10 @@ void PumpWindowMessages()
     }
 }
 
-void SetWindowMessagePump(void (*pump)()) { s_pump = pump; }
+void SetWindowMessagePump(void (*pump)())
+{
+    s_pump = pump;
+}
 
 void RunQuitSaves(bool gameModeRuns)
 {
@@ -23,4 +26,7 @@ void RunQuitSaves(bool gameModeRuns)
     }
 }
 
-void SetQuitSaveHook(void (*saves)(bool gameModeRuns)) { s_quitSaves = saves; }
+void SetQuitSaveHook(void (*saves)(bool gameModeRuns))
+{
+    s_quitSaves = saves;
+}

@@ -105,8 +105,9 @@ int RunClient(const SClientEnvironment& environment)
         }
     }
     // 9: the client state starts here.
-    const std::string setupProgram
-        = environment.executable.empty() ? std::string() : (environment.executable.parent_path() / kSetupProgramName).string();
+    const std::string setupProgram = environment.executable.empty()
+        ? std::string()
+        : (environment.executable.parent_path() / kSetupProgramName).string();
     LoadSetupSettings(g_setupSettings, setupProgram); // 10
     plat::CreateFolderPath("savedata"); // 11
     // 12-13, 15: the floating-point precision, timer resolution and COM need nothing here.
@@ -120,8 +121,8 @@ int RunClient(const SClientEnvironment& environment)
     const WindowMaker make = environment.makeWindow
         ? environment.makeWindow
         : [backend](const plat::WindowOptions& options) { return plat::CreateWindow(backend, options); };
-    std::unique_ptr<plat::Window> window = CreateMainWindow(placement,
-        plat::DesktopSize(backend).value_or(plat::WindowSize {placement.width, placement.height}), make);
+    std::unique_ptr<plat::Window> window = CreateMainWindow(
+        placement, plat::DesktopSize(backend).value_or(plat::WindowSize { placement.width, placement.height }), make);
     if (!window) {
         return kExitStartFailed;
     }
@@ -134,7 +135,7 @@ int RunClient(const SClientEnvironment& environment)
     // 21. The managers.
     const SCreateSingletonsResult singletons = CreateSingletons(environment.singletonChain);
     if (!singletons.ok) {
-        plat::ShowMessageBox(singletons.name, "ERROR", {plat::MessageButtons::Ok, plat::MessageIcon::Error});
+        plat::ShowMessageBox(singletons.name, "ERROR", { plat::MessageButtons::Ok, plat::MessageIcon::Error });
         StopAfterFailure(environment, window);
         return kExitStartFailed;
     }
@@ -148,7 +149,7 @@ int RunClient(const SClientEnvironment& environment)
     // 26-28: the window manager's screen size and layout, the guild flag model, the skins and
     // the trigonometric tables.
     g_startup.loginFirstSubState = ChooseLoginFirstSubState(serviceType, serverKind, g_startup.replay); // 29
-    for (const char* folder : {"memo", "Replay", "Navigationdata"}) { // 30
+    for (const char* folder : { "memo", "Replay", "Navigationdata" }) { // 30
         plat::CreateFolderPath(folder);
     }
 

@@ -9,7 +9,10 @@ constexpr std::uint64_t kFallbackFrequency = 1'000'000; // the fallback counts m
 constexpr std::uint64_t kFramesPerSecond = 60;
 } // namespace
 
-CConfigMgr::CConfigMgr() { Init(); }
+CConfigMgr::CConfigMgr()
+{
+    Init();
+}
 
 bool CConfigMgr::Init()
 {

@@ -10,5 +10,5 @@ plat::MessageResult ErrorMsg(std::string_view text, plat::MessageStyle style)
 
 plat::MessageResult ErrorMsgNumber(int number)
 {
-    return ErrorMsg(std::to_string(number) + "\n", {plat::MessageButtons::Ok, plat::MessageIcon::None});
+    return ErrorMsg(std::to_string(number) + "\n", { plat::MessageButtons::Ok, plat::MessageIcon::None });
 }

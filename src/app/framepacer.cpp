@@ -35,4 +35,7 @@ int GetFrameSteps()
     return g_fixedFrameStepping ? static_cast<int>(steps) : 1;
 }
 
-bool IsFrameDue() { return true; }
+bool IsFrameDue()
+{
+    return true;
+}

@@ -49,5 +49,8 @@ std::optional<SLaunchOptions> ParseLaunchOptions(std::span<const char* const> ar
     return options;
 }
 
-const char* LaunchUsage() { return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [--quit-after-ms N] [--max-frames N] "
-           "[game arguments]"; }
+const char* LaunchUsage()
+{
+    return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [--quit-after-ms N] [--max-frames N] "
+           "[game arguments]";
+}

@@ -10,11 +10,11 @@
 plat::WindowPoint MainWindowPosition(const SWindowPlacement& placement, plat::WindowSize desktop)
 {
     if (placement.fullScreen) {
-        return {0, 0};
+        return { 0, 0 };
     }
     const int centreX = (desktop.width - placement.width) / 2;
     const int centreY = (desktop.height - placement.height) / 2;
-    plat::WindowPoint at {centreX, centreY};
+    plat::WindowPoint at { centreX, centreY };
     if (placement.oldScreenWidth == placement.width && placement.oldScreenHeight == placement.height) {
         at.x = placement.savedX.value_or(centreX);
         at.y = placement.savedY.value_or(centreY);
@@ -30,7 +30,8 @@ plat::WindowPoint MainWindowPosition(const SWindowPlacement& placement, plat::Wi
     return at;
 }
 
-std::unique_ptr<plat::Window> CreateMainWindow(const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make)
+std::unique_ptr<plat::Window> CreateMainWindow(
+    const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make)
 {
     const plat::WindowPoint at = MainWindowPosition(placement, desktop);
     plat::WindowOptions options;
@@ -42,7 +43,7 @@ std::unique_ptr<plat::Window> CreateMainWindow(const SWindowPlacement& placement
     options.fullScreen = placement.fullScreen;
     std::unique_ptr<plat::Window> window = make(options);
     if (!window) {
-        plat::ShowMessageBox("Window Creation Failed", "ERROR", {plat::MessageButtons::Ok, plat::MessageIcon::Error});
+        plat::ShowMessageBox("Window Creation Failed", "ERROR", { plat::MessageButtons::Ok, plat::MessageIcon::Error });
         return nullptr;
     }
     window->Show();

@@ -34,4 +34,5 @@ using WindowMaker = std::function<std::unique_ptr<plat::Window>(const plat::Wind
 
 // Makes the main window through `make` on a desktop of `desktop` size, shows it and records
 // the working folder. Null after the box "Window Creation Failed" (caption "ERROR").
-std::unique_ptr<plat::Window> CreateMainWindow(const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make);
+std::unique_ptr<plat::Window> CreateMainWindow(
+    const SWindowPlacement& placement, plat::WindowSize desktop, const WindowMaker& make);

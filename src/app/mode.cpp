@@ -11,7 +11,6 @@ bool (*s_isInputHeld)() = nullptr;
 
 constexpr std::uint32_t kCursorStepMs = 24;
 
-
 std::uint32_t CursorDivisor(int action)
 {
     switch (action) {
@@ -34,7 +33,10 @@ std::uint32_t CursorDivisor(int action)
 
 } // namespace
 
-void CMode::SetInputHoldQuery(bool (*isHeld)()) { s_isInputHeld = isHeld; }
+void CMode::SetInputHoldQuery(bool (*isHeld)())
+{
+    s_isInputHeld = isHeld;
+}
 
 std::intptr_t CMode::SendMsg(int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t)
 {

@@ -95,4 +95,7 @@ void CModeMgr::Quit()
     m_running = false;
 }
 
-CMode* CModeMgr::GetMode(int modeType) const { return m_modeType == modeType ? m_current : nullptr; }
+CMode* CModeMgr::GetMode(int modeType) const
+{
+    return m_modeType == modeType ? m_current : nullptr;
+}

@@ -82,7 +82,7 @@ void CMouse::Update()
 
 void CMouse::ResetButtons()
 {
-    for (Button* button : {&m_left, &m_right}) {
+    for (Button* button : { &m_left, &m_right }) {
         button->state = BUTTON_NONE;
         button->wasDown = false;
         button->rawDown = false;

@@ -6,8 +6,14 @@ namespace {
 SSaveWait s_saveWait;
 } // namespace
 
-void SetSaveWait(const SSaveWait& wait) { s_saveWait = wait; }
-const SSaveWait& GetSaveWait() { return s_saveWait; }
+void SetSaveWait(const SSaveWait& wait)
+{
+    s_saveWait = wait;
+}
+const SSaveWait& GetSaveWait()
+{
+    return s_saveWait;
+}
 
 int WaitForPendingSaves(const SSaveWait& wait)
 {

@@ -21,8 +21,9 @@ void CSchedule::Run(std::int64_t nowSec)
     case REPEAT_RANDOM:
         // A fraction 0..1 of the range; the design's generator tops out at 32767, glibc's at
         // RAND_MAX, so divide by the real top.
-        m_intervalSec = static_cast<int>(g_schedulerIdAlocator.RandomRangeSec() * (std::rand() / static_cast<double>(RAND_MAX))
-            + g_schedulerIdAlocator.RandomBaseSec());
+        m_intervalSec
+            = static_cast<int>(g_schedulerIdAlocator.RandomRangeSec() * (std::rand() / static_cast<double>(RAND_MAX))
+                + g_schedulerIdAlocator.RandomBaseSec());
         break;
     default:
         break;
@@ -30,4 +31,7 @@ void CSchedule::Run(std::int64_t nowSec)
     m_lastRunSec = nowSec;
 }
 
-bool CSchedule::IsDue(std::int64_t nowSec) const { return m_intervalSec > 0 && m_lastRunSec + m_intervalSec < nowSec; }
+bool CSchedule::IsDue(std::int64_t nowSec) const
+{
+    return m_intervalSec > 0 && m_lastRunSec + m_intervalSec < nowSec;
+}

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr std::string_view kInvalidFileNameChars = "\"*/:<>?\\|";
-constexpr const char* kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdays[] = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
 // Stands for the digits 0-9 in the stamp's character code.
 constexpr char kDigitLetters[] = "KDQRMXTFHZ";
 } // namespace
@@ -25,8 +25,8 @@ std::string FormatScreenShotStamp(const plat::LocalTime& time, int serviceType, 
 {
     const int weekday = time.dayOfWeek >= 0 && time.dayOfWeek < 7 ? time.dayOfWeek : 0;
     char line[96];
-    std::snprintf(line, sizeof(line), "%d/%02d/%02d/%s  %02d: %02d: %02d", time.year, time.month, time.day, kWeekdays[weekday],
-        time.hour, time.minute, time.second);
+    std::snprintf(line, sizeof(line), "%d/%02d/%02d/%s  %02d: %02d: %02d", time.year, time.month, time.day,
+        kWeekdays[weekday], time.hour, time.minute, time.second);
     std::string stamp = line;
     if (serviceType == 0 && ownCharacterId != 0) {
         stamp += "     ";

@@ -58,7 +58,7 @@ std::optional<std::vector<std::uint8_t>> ReadTrustedFile(const std::filesystem::
         return std::nullopt;
     }
     std::optional<std::vector<std::uint8_t>> bytes;
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = "it is not a regular file";
     } else if (info.st_uid != geteuid()) {
@@ -102,7 +102,8 @@ std::optional<std::vector<std::uint8_t>> ReadSignature(const std::filesystem::pa
 
 std::string Prompt(int serviceType, const std::string& ownName)
 {
-    const char* format = serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar." : "%s is changed. Press ok to restart";
+    const char* format
+        = serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar." : "%s is changed. Press ok to restart";
     std::string text(ownName.size() + 64, '\0');
     text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), format, ownName.c_str())));
     return text;
@@ -112,7 +113,7 @@ std::string Prompt(int serviceType, const std::string& ownName)
 
 EUpdateResult ApplySelfUpdate(const SSelfUpdate& update)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(update.updateCopy.c_str(), &info) != 0) {
         return EUpdateResult::NoUpdate;
     }
@@ -135,7 +136,7 @@ EUpdateResult ApplySelfUpdate(const SSelfUpdate& update)
     }
 
     const std::string text = Prompt(update.serviceType, update.executable.filename().string());
-    const plat::MessageStyle style {plat::MessageButtons::OkCancel, plat::MessageIcon::Info};
+    const plat::MessageStyle style { plat::MessageButtons::OkCancel, plat::MessageIcon::Info };
     if (plat::ShowMessageBox(text, "Alert", style) != plat::MessageResult::Ok) {
         return EUpdateResult::NoUpdate;
     }

@@ -48,7 +48,7 @@ void ReadGuid(const char* name, std::array<std::uint8_t, 16>& out)
 
 bool IsRunnableFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
@@ -57,7 +57,8 @@ bool IsRunnableFile(const std::string& path)
 int ReadSetupSettings(SSetupSettings& out)
 {
     plat::RegistryStore& store = plat::Registry();
-    if (!store.KeyExists(plat::RegRoot::Machine, kSetupDoneKey) || !store.KeyExists(plat::RegRoot::Machine, kProgramKey)) {
+    if (!store.KeyExists(plat::RegRoot::Machine, kSetupDoneKey)
+        || !store.KeyExists(plat::RegRoot::Machine, kProgramKey)) {
         return 0;
     }
     ReadNumber("ISVOODOO", out.isVoodoo);
@@ -81,7 +82,8 @@ bool WriteDefaultSetupSettings()
 {
     plat::RegistryStore& store = plat::Registry();
     const std::string zeroGuid(16, '\0');
-    return store.CreateKey(plat::RegRoot::Machine, kProgramKey) && store.CreateKey(plat::RegRoot::Machine, kSetupDoneKey)
+    return store.CreateKey(plat::RegRoot::Machine, kProgramKey)
+        && store.CreateKey(plat::RegRoot::Machine, kSetupDoneKey)
         && store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "NUMSAMPLETYPE", 2)
         && store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "TRILINEARFILTER", 0)
         && store.SetValue(plat::RegRoot::Machine, kProgramKey, "GUIDDEVICE", plat::RegType::Binary, zeroGuid)
@@ -94,7 +96,7 @@ void LoadSetupSettings(SSetupSettings& out, const std::string& setupProgram)
         return;
     }
     if (IsRunnableFile(setupProgram)) {
-        const std::string argv[] = {setupProgram};
+        const std::string argv[] = { setupProgram };
         plat::StartProcess(argv, plat::ProcessWait::UntilExit);
         if (ReadSetupSettings(out)) {
             return;

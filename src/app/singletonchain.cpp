@@ -9,8 +9,8 @@ namespace {
 // reassembly, effect, entry queue, UI resource, table, world, content, web, thread and work
 // managers, in the order they are numbered in the start-up design.
 constexpr SSingletonStep kSingletonChain[] = {
-    {"CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance},
-    {"CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance},
+    { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
+    { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
 };
 
 // The managers destroyed before the wait for pending saves (sign boards, SNS, tags, emblems,
@@ -30,10 +30,10 @@ SCreateSingletonsResult CreateSingletons(std::span<const SSingletonStep> chain)
             for (std::size_t undo = i; undo-- > 0;) {
                 chain[undo].destroy();
             }
-            return {false, chain[i].name};
+            return { false, chain[i].name };
         }
     }
-    return {true, "good"};
+    return { true, "good" };
 }
 
 void DestroySingletons(std::span<const SingletonDestroy> order)
@@ -43,5 +43,11 @@ void DestroySingletons(std::span<const SingletonDestroy> order)
     }
 }
 
-std::span<const SSingletonStep> SingletonChain() { return kSingletonChain; }
-std::span<const SingletonDestroy> ShutdownDestroyOrder() { return kShutdownDestroyOrder; }
+std::span<const SSingletonStep> SingletonChain()
+{
+    return kSingletonChain;
+}
+std::span<const SingletonDestroy> ShutdownDestroyOrder()
+{
+    return kShutdownDestroyOrder;
+}

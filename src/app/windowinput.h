@@ -18,7 +18,9 @@ class ITextInput {
 public:
     virtual ~ITextInput() = default;
     // Offered every message first. True when it handled it; `result` is then the answer.
-    virtual bool HandleImeMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) = 0;
+    virtual bool HandleImeMessage(
+        std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result)
+        = 0;
     virtual int GetCandidateCount() const = 0;
     virtual int GetCandidateSelection() const = 0;
     virtual std::string GetCandidate(int index) const = 0;

@@ -24,9 +24,18 @@ IClientLink* s_client = nullptr;
 constexpr int kCandidatesPerPage = 9;
 constexpr int kServiceWithoutSlotKeysInChat = 15;
 
-bool IsFullScreen() { return s_window && s_window->IsFullScreen(); }
-bool IsMouseExclusive() { return s_client && s_client->IsMouseExclusive(); }
-bool IsFirstPress(std::intptr_t lParam) { return (static_cast<std::uintptr_t>(lParam) & plat::kKeyWasDown) == 0; }
+bool IsFullScreen()
+{
+    return s_window && s_window->IsFullScreen();
+}
+bool IsMouseExclusive()
+{
+    return s_client && s_client->IsMouseExclusive();
+}
+bool IsFirstPress(std::intptr_t lParam)
+{
+    return (static_cast<std::uintptr_t>(lParam) & plat::kKeyWasDown) == 0;
+}
 
 // The input method changed its candidates or reading: show them in the game's own windows.
 void ShowImeWindows()
@@ -46,7 +55,8 @@ void ShowImeWindows()
         // Pages are numbered from 1: selection / 9 + 1 is right for the first candidate of
         // every page too.
         s_windowInput->ShowCandidates(page,
-            {selection % kCandidatesPerPage, selection / kCandidatesPerPage + 1, (count + kCandidatesPerPage - 1) / kCandidatesPerPage});
+            { selection % kCandidatesPerPage, selection / kCandidatesPerPage + 1,
+                (count + kCandidatesPerPage - 1) / kCandidatesPerPage });
     } else {
         s_windowInput->HideCandidates();
     }
@@ -78,7 +88,8 @@ void OnKeyDown(std::uintptr_t key, std::intptr_t lParam)
         }
     }
     constexpr std::intptr_t kFocusEditKeptKey = 3;
-    const std::optional<std::intptr_t> answer = s_windowInput ? s_windowInput->SendKeyToFocusEdit(key, lParam) : std::nullopt;
+    const std::optional<std::intptr_t> answer
+        = s_windowInput ? s_windowInput->SendKeyToFocusEdit(key, lParam) : std::nullopt;
     if ((!answer || *answer != kFocusEditKeptKey) && s_textInput) {
         s_textInput->OnKeyDown(key, lParam);
     }
@@ -134,11 +145,26 @@ std::optional<std::intptr_t> OnSysCommand(std::uintptr_t wParam, std::intptr_t l
 
 } // namespace
 
-void SetMainWindow(plat::Window* window) { s_window = window; }
-plat::Window* MainWindow() { return s_window; }
-void SetTextInput(ITextInput* textInput) { s_textInput = textInput; }
-void SetWindowInput(IWindowInput* windowInput) { s_windowInput = windowInput; }
-void SetClientLink(IClientLink* client) { s_client = client; }
+void SetMainWindow(plat::Window* window)
+{
+    s_window = window;
+}
+plat::Window* MainWindow()
+{
+    return s_window;
+}
+void SetTextInput(ITextInput* textInput)
+{
+    s_textInput = textInput;
+}
+void SetWindowInput(IWindowInput* windowInput)
+{
+    s_windowInput = windowInput;
+}
+void SetClientLink(IClientLink* client)
+{
+    s_client = client;
+}
 
 std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
 {
@@ -200,7 +226,8 @@ std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
         }
         return 0;
     case plat::WM_CHAR:
-        if (s_textInput && !(s_windowInput && (s_windowInput->HasVideoWindow() || !s_windowInput->IsKeyboardInputOn()))) {
+        if (s_textInput
+            && !(s_windowInput && (s_windowInput->HasVideoWindow() || !s_windowInput->IsKeyboardInputOn()))) {
             s_textInput->OnChar(wParam, lParam);
         }
         return 0;
@@ -261,10 +288,10 @@ void SetAppActive(bool active)
     }
     const auto held = s_client->GetHotkeyState(kHeldHotkeyEntry);
     if (held && held->first != 0) {
-        const std::uint8_t packet[] = {kHotkeyHoldEndPacket & 0xFF, kHotkeyHoldEndPacket >> 8, kHotkeyHoldEndValue & 0xFF,
-            kHotkeyHoldEndValue >> 8};
+        const std::uint8_t packet[] = { kHotkeyHoldEndPacket & 0xFF, kHotkeyHoldEndPacket >> 8,
+            kHotkeyHoldEndValue & 0xFF, kHotkeyHoldEndValue >> 8 };
         // In a replay there is no connection; the hold still ends here.
         s_client->SendPacket(packet);
-        s_client->SetHotkeyState(kHeldHotkeyEntry, {0, 0});
+        s_client->SetHotkeyState(kHeldHotkeyEntry, { 0, 0 });
     }
 }

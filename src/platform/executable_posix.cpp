@@ -11,6 +11,9 @@ std::filesystem::path ExecutablePath()
     return error ? std::filesystem::path() : exe;
 }
 
-std::filesystem::path ExecutableFolder() { return ExecutablePath().parent_path(); }
+std::filesystem::path ExecutableFolder()
+{
+    return ExecutablePath().parent_path();
+}
 
 } // namespace plat

@@ -18,8 +18,7 @@ namespace {
 std::vector<std::string> s_log;
 int s_quitSaves = 0;
 
-template <int N>
-struct SFakeManager {
+template <int N> struct SFakeManager {
     static inline bool fails = false;
     static bool Create()
     {
@@ -30,12 +29,13 @@ struct SFakeManager {
 };
 
 constexpr SSingletonStep kChain[] = {
-    {"CFirstMgr::CreateInstance()", &SFakeManager<1>::Create, &SFakeManager<1>::Destroy},
-    {"CSecondMgr::CreateInstance()", &SFakeManager<2>::Create, &SFakeManager<2>::Destroy},
-    {"CThirdMgr::CreateInstance()", &SFakeManager<3>::Create, &SFakeManager<3>::Destroy},
+    { "CFirstMgr::CreateInstance()", &SFakeManager<1>::Create, &SFakeManager<1>::Destroy },
+    { "CSecondMgr::CreateInstance()", &SFakeManager<2>::Create, &SFakeManager<2>::Destroy },
+    { "CThirdMgr::CreateInstance()", &SFakeManager<3>::Create, &SFakeManager<3>::Destroy },
 };
 // Destroyed in an order of its own, not the reverse of the creation.
-constexpr SingletonDestroy kDestroyOrder[] = {&SFakeManager<2>::Destroy, &SFakeManager<3>::Destroy, &SFakeManager<1>::Destroy};
+constexpr SingletonDestroy kDestroyOrder[]
+    = { &SFakeManager<2>::Destroy, &SFakeManager<3>::Destroy, &SFakeManager<1>::Destroy };
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -68,10 +68,10 @@ protected:
     }
 
     TempInstallRoot root;
-    ManualClock clock {0};
-    ScopedClock scopedClock {clock};
+    ManualClock clock { 0 };
+    ScopedClock scopedClock { clock };
     RecordingMessageSink boxes;
-    ScopedMessageSink scopedBoxes {boxes};
+    ScopedMessageSink scopedBoxes { boxes };
     SClientEnvironment environment;
 };
 
@@ -81,18 +81,20 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
 {
     environment.commandLine = "Replay /account:test.xml";
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    const std::vector<std::string> expected = {"crash handler", "window", "create 1", "create 2", "create 3", "destroy 2",
-        "destroy 3", "destroy 1"};
+    const std::vector<std::string> expected
+        = { "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1" };
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
     EXPECT_TRUE(g_startup.replay);
     EXPECT_EQ(g_startup.configFile, "test.xml");
     EXPECT_EQ(g_startup.loginFirstSubState, 29);
-    for (const char* folder : {"savedata", "memo", "Replay", "Navigationdata"}) {
+    for (const char* folder : { "savedata", "memo", "Replay", "Navigationdata" }) {
         EXPECT_TRUE(std::filesystem::is_directory(root.Path() / folder)) << folder;
     }
-    EXPECT_EQ(plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"), 2u);
+    EXPECT_EQ(
+        plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
+        2u);
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
@@ -105,10 +107,10 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         std::vector<std::string> log;
     };
     const SCase cases[] = {
-        {"crash handler", kExitNormal, "Error", "minidump install fail", {"crash handler"}},
-        {"window", kExitStartFailed, "ERROR", "Window Creation Failed", {"crash handler", "window"}},
-        {"singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
-            {"crash handler", "window", "create 1", "create 2", "destroy 1"}},
+        { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
+        { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
+            { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +150,7 @@ TEST(SingletonChain, FailingMiddleStepIsNamedAndTheFirstIsUndone)
     SFakeManager<2>::fails = false;
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.name, "CSecondMgr::CreateInstance()");
-    const std::vector<std::string> expected = {"create 1", "create 2", "destroy 1"};
+    const std::vector<std::string> expected = { "create 1", "create 2", "destroy 1" };
     EXPECT_EQ(s_log, expected);
 
     s_log.clear();

@@ -21,7 +21,10 @@ bool s_held = false;
 
 class CTestMode : public CMode {
 public:
-    explicit CTestMode(const char* name) : m_name(name) { }
+    explicit CTestMode(const char* name)
+        : m_name(name)
+    {
+    }
     ~CTestMode() override { s_log.push_back(m_name + " deleted"); }
     int OnRun() override
     {
@@ -79,8 +82,8 @@ TEST_F(ModeMgrTest, SwitchLetsTheFrameCompleteThenStartsTheNextMode)
         }
     };
     EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw"));
-    const std::vector<std::string> expected = {"login init login.rsw", "login frame 0", "login frame 1", "after switch",
-        "login exit", "login deleted", "game init x.rsw", "game frame 0", "game exit", "game deleted"};
+    const std::vector<std::string> expected = { "login init login.rsw", "login frame 0", "login frame 1",
+        "after switch", "login exit", "login deleted", "game init x.rsw", "game frame 0", "game exit", "game deleted" };
     EXPECT_EQ(s_log, expected);
     EXPECT_EQ(g_modeMgr.GetMode(CModeMgr::kGameMode), nullptr);
 }
@@ -123,8 +126,8 @@ TEST_F(ModeMgrTest, PendingSubStateIsEnteredAtTheTopOfARoundUnlessInputIsHeld)
         }
     };
     g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw");
-    const std::vector<std::string> expected = {"login init login.rsw", "login frame 0", "login frame 1", "login state 5",
-        "login frame 2", "login exit", "login deleted"};
+    const std::vector<std::string> expected = { "login init login.rsw", "login frame 0", "login frame 1",
+        "login state 5", "login frame 2", "login exit", "login deleted" };
     EXPECT_EQ(s_log, expected);
 }
 
@@ -173,7 +176,7 @@ TEST(ModeCursor, FrameRules)
     clock.AdvanceMs(96 * 7);
     EXPECT_EQ(mode.UpdateCursorFrame(6), 1);
 
-    for (int action : {2, 9}) {
+    for (int action : { 2, 9 }) {
         mode.SetCursorAction(action);
         clock.AdvanceMs(500);
         EXPECT_EQ(mode.UpdateCursorFrame(6), 0) << "no button held, action " << action;

@@ -34,8 +34,8 @@ protected:
         }
     }
 
-    ManualClock clock {0};
-    ScopedClock scoped {clock};
+    ManualClock clock { 0 };
+    ScopedClock scoped { clock };
     CMouse mouse;
 };
 
@@ -48,11 +48,11 @@ constexpr std::uint32_t kMove = plat::WM_MOUSEMOVE;
 TEST_F(MouseTest, PressHoldReleaseAndAClickBetweenFramesIsLost)
 {
     Play({
-        {{kDown}, 0, CMouse::BUTTON_PRESSED}, // the first press after start-up at time 0 is no double click
-        {{}, 16, CMouse::BUTTON_HELD},
-        {{kUp}, 32, CMouse::BUTTON_RELEASED},
-        {{}, 48, CMouse::BUTTON_NONE},
-        {{kDown, kUp}, 2000, CMouse::BUTTON_NONE},
+        { { kDown }, 0, CMouse::BUTTON_PRESSED }, // the first press after start-up at time 0 is no double click
+        { {}, 16, CMouse::BUTTON_HELD },
+        { { kUp }, 32, CMouse::BUTTON_RELEASED },
+        { {}, 48, CMouse::BUTTON_NONE },
+        { { kDown, kUp }, 2000, CMouse::BUTTON_NONE },
     });
 }
 
@@ -60,23 +60,22 @@ TEST_F(MouseTest, DoubleClicksByTimingAcrossTheClockWrap)
 {
     const std::uint32_t t = 0xFFFF'FF00u;
     Play({
-        {{kDown}, t, CMouse::BUTTON_PRESSED},
-        {{kUp}, t + 100, CMouse::BUTTON_RELEASED},
-        {{kDown}, t + 300, CMouse::BUTTON_DOUBLE}, // past the wrap
-        {{kUp}, t + 400, CMouse::BUTTON_RELEASED},
-        {{kDown}, t + 600, CMouse::BUTTON_PRESSED}, // a third click starts over
-        {{kUp}, t + 700, CMouse::BUTTON_RELEASED},
-        {{kDown}, t + 1200, CMouse::BUTTON_PRESSED}, // 600 ms after the last press: too slow
+        { { kDown }, t, CMouse::BUTTON_PRESSED }, { { kUp }, t + 100, CMouse::BUTTON_RELEASED },
+        { { kDown }, t + 300, CMouse::BUTTON_DOUBLE }, // past the wrap
+        { { kUp }, t + 400, CMouse::BUTTON_RELEASED },
+        { { kDown }, t + 600, CMouse::BUTTON_PRESSED }, // a third click starts over
+        { { kUp }, t + 700, CMouse::BUTTON_RELEASED },
+        { { kDown }, t + 1200, CMouse::BUTTON_PRESSED }, // 600 ms after the last press: too slow
     });
 }
 
 TEST_F(MouseTest, AMoveBetweenThePressesPreventsTheDoubleClick)
 {
     Play({
-        {{kDown}, 1000, CMouse::BUTTON_PRESSED},
-        {{kUp}, 1100, CMouse::BUTTON_RELEASED},
-        {{kMove}, 1200, CMouse::BUTTON_NONE},
-        {{kDown}, 1300, CMouse::BUTTON_PRESSED},
+        { { kDown }, 1000, CMouse::BUTTON_PRESSED },
+        { { kUp }, 1100, CMouse::BUTTON_RELEASED },
+        { { kMove }, 1200, CMouse::BUTTON_NONE },
+        { { kDown }, 1300, CMouse::BUTTON_PRESSED },
     });
 }
 

@@ -10,7 +10,7 @@ TEST(ScreenShotFile, InvalidCharactersBecomeUnderscores)
 
 TEST(ScreenShotFile, Stamp)
 {
-    const plat::LocalTime time {2024, 1, 2, 2, 3, 4, 5, 0};
+    const plat::LocalTime time { 2024, 1, 2, 2, 3, 4, 5, 0 };
     EXPECT_EQ(FormatScreenShotStamp(time, 0, 0), "2024/01/02/Tuesday  03: 04: 05");
     EXPECT_EQ(FormatScreenShotStamp(time, 3, 150), "2024/01/02/Tuesday  03: 04: 05");
     const std::string coded = FormatScreenShotStamp(time, 0, 1050);

@@ -36,7 +36,7 @@ public:
         plat::UseRegistryFile(root.Path() / "registry.json");
         update.executable = root.Path() / "quenmark";
         update.updateCopy = root.Path() / "quenmark.new";
-        update.restartArgv = {update.executable.string(), "--headless"};
+        update.restartArgv = { update.executable.string(), "--headless" };
         Write(update.executable, "old program", 0755);
         Write(update.updateCopy, "\x72", 0755);
         Write(update.updateCopy.string() + ".sig", Bytes(kSignatureHex), 0644);
@@ -61,9 +61,9 @@ public:
 
     TempInstallRoot root;
     RecordingMessageSink boxes;
-    ScopedMessageSink scopedBoxes {boxes};
+    ScopedMessageSink scopedBoxes { boxes };
     RecordingProcessLauncher launcher;
-    ScopedProcessLauncher scopedLauncher {launcher};
+    ScopedProcessLauncher scopedLauncher { launcher };
     SSelfUpdate update;
 };
 
@@ -103,35 +103,35 @@ TEST_F(SelfUpdateTest, UntrustedCopiesAreIgnoredWithoutAPrompt)
         void (*prepare)(SelfUpdateTest&);
     };
     const SCase cases[] = {
-        {"no key set", [](SelfUpdateTest&) { }},
-        {"malformed key", [](SelfUpdateTest&) { SetKey(std::string(64, 'g')); }},
-        {"wrong signature",
+        { "no key set", [](SelfUpdateTest&) {} },
+        { "malformed key", [](SelfUpdateTest&) { SetKey(std::string(64, 'g')); } },
+        { "wrong signature",
             [](SelfUpdateTest& t) {
                 SetKey(kPublicKeyHex);
                 Write(t.update.updateCopy, "\x73", 0755);
-            }},
-        {"no signature",
+            } },
+        { "no signature",
             [](SelfUpdateTest& t) {
                 SetKey(kPublicKeyHex);
                 std::filesystem::remove(t.update.updateCopy.string() + ".sig");
-            }},
-        {"writable by others",
+            } },
+        { "writable by others",
             [](SelfUpdateTest& t) {
                 SetKey(kPublicKeyHex);
                 chmod(t.update.updateCopy.c_str(), 0757);
-            }},
-        {"not executable",
+            } },
+        { "not executable",
             [](SelfUpdateTest& t) {
                 SetKey(kPublicKeyHex);
                 chmod(t.update.updateCopy.c_str(), 0644);
-            }},
-        {"a link",
+            } },
+        { "a link",
             [](SelfUpdateTest& t) {
                 SetKey(kPublicKeyHex);
                 const auto target = t.root.Path() / "elsewhere";
                 std::filesystem::rename(t.update.updateCopy, target);
                 std::filesystem::create_symlink(target, t.update.updateCopy);
-            }},
+            } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);

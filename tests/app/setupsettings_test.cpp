@@ -32,7 +32,8 @@ TEST_F(SetupSettingsTest, ValuesAreReadWithTheirDefaultsAndLimits)
     store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "SHOWTIPSATSTARTUP", 7);
     store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "soundmode", 2);
     store.SetValue(plat::RegRoot::Machine, kProgramKey, "DEVICENAME", plat::RegType::Text, std::string(50, 'd'));
-    store.SetValue(plat::RegRoot::Machine, kProgramKey, "PROVIDERNAME", plat::RegType::Text, std::string("abc\0def", 7));
+    store.SetValue(
+        plat::RegRoot::Machine, kProgramKey, "PROVIDERNAME", plat::RegType::Text, std::string("abc\0def", 7));
     store.SetValue(plat::RegRoot::Machine, kProgramKey, "GUIDDEVICE", plat::RegType::Binary, std::string(16, '\x7'));
     store.SetValue(plat::RegRoot::Machine, kProgramKey, "GUIDDRIVER", plat::RegType::Binary, "short");
 

@@ -44,9 +44,23 @@ TEST(CommandLine, LoginFirstSubStateTable)
         int expected;
     };
     const SCase cases[] = {
-        {4, 3, false, 1}, {8, 3, false, 1}, {9, 3, false, 1}, {12, 3, false, 1}, {6, 0, false, 1}, {0, 0, false, 0},
-        {0, 5, false, 0}, {6, 1, false, 0}, {1, 0, false, 2}, {2, 3, false, 2}, {1, 5, false, 2}, {3, 1, false, 2},
-        {19, 1, false, 2}, {7, 1, false, 0}, {6, 5, false, 2}, {0, 0, true, 29}, {4, 0, true, 29},
+        { 4, 3, false, 1 },
+        { 8, 3, false, 1 },
+        { 9, 3, false, 1 },
+        { 12, 3, false, 1 },
+        { 6, 0, false, 1 },
+        { 0, 0, false, 0 },
+        { 0, 5, false, 0 },
+        { 6, 1, false, 0 },
+        { 1, 0, false, 2 },
+        { 2, 3, false, 2 },
+        { 1, 5, false, 2 },
+        { 3, 1, false, 2 },
+        { 19, 1, false, 2 },
+        { 7, 1, false, 0 },
+        { 6, 5, false, 2 },
+        { 0, 0, true, 29 },
+        { 4, 0, true, 29 },
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(ChooseLoginFirstSubState(c.service, c.kind, c.replay), c.expected)

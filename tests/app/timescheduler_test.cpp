@@ -48,7 +48,7 @@ protected:
 
     static constexpr std::int64_t kStart = 1'000'000;
     ManualClock clock;
-    ScopedClock scoped {clock};
+    ScopedClock scoped { clock };
 };
 
 } // namespace

@@ -145,11 +145,15 @@ TEST_F(WndProcTest, SystemCommandsAreSwallowedInFullScreenOnly)
         std::optional<std::intptr_t> fullScreen;
     };
     const SCase cases[] = {
-        {SC_MINIMIZE, 0, kDefault, 0}, {SC_MOVE | 2, 0, kDefault, 0}, {SC_RESTORE, 0, kDefault, 0},
-        {SC_CLOSE, 0, kDefault, kDefault}, {SC_KEYMENU, 0x20, kDefault, kDefault}, {SC_KEYMENU, 0, 0, 0},
-        {0xF180, 0, 0, 0},
+        { SC_MINIMIZE, 0, kDefault, 0 },
+        { SC_MOVE | 2, 0, kDefault, 0 },
+        { SC_RESTORE, 0, kDefault, 0 },
+        { SC_CLOSE, 0, kDefault, kDefault },
+        { SC_KEYMENU, 0x20, kDefault, kDefault },
+        { SC_KEYMENU, 0, 0, 0 },
+        { 0xF180, 0, 0, 0 },
     };
-    for (bool fullScreen : {false, true}) {
+    for (bool fullScreen : { false, true }) {
         UseWindow(fullScreen);
         for (const SCase& c : cases) {
             EXPECT_EQ(WndProc(Message(WM_SYSCOMMAND, c.command, c.lParam)), fullScreen ? c.fullScreen : c.windowed)
@@ -163,14 +167,15 @@ TEST_F(WndProcTest, KeyDownReachesTheWindowManagerWithItsFirstPressFlagThenTheTe
     UseWindow(false);
     EXPECT_EQ(WndProc(Message(plat::WM_KEYDOWN, 'A', plat::kKeyRepeatOne)), 0);
     EXPECT_EQ(WndProc(Message(plat::WM_KEYDOWN, 'A', plat::kKeyRepeatOne | plat::kKeyWasDown)), 0);
-    const std::vector<std::string> expected = {"window key 65 first", "focus edit", "window key 65 repeat", "focus edit"};
+    const std::vector<std::string> expected
+        = { "window key 65 first", "focus edit", "window key 65 repeat", "focus edit" };
     EXPECT_EQ(windowInput.log, expected);
-    EXPECT_EQ(textInput.keys, (std::vector<int> {'A', 'A'}));
+    EXPECT_EQ(textInput.keys, (std::vector<int> { 'A', 'A' }));
 
     windowInput.log.clear();
     windowInput.consumeKeys = true;
     WndProc(Message(plat::WM_KEYDOWN, 'B', plat::kKeyRepeatOne));
-    EXPECT_EQ(windowInput.log, std::vector<std::string> {"window key 66 first"});
+    EXPECT_EQ(windowInput.log, std::vector<std::string> { "window key 66 first" });
     EXPECT_EQ(textInput.keys.size(), 2u);
 }
 
@@ -181,9 +186,9 @@ TEST_F(WndProcTest, ImeCandidatesArePagedByNine)
     EXPECT_EQ(WndProc(Message(plat::WM_IME_COMPOSITION)), 7);
     EXPECT_EQ(windowInput.page[0], "c9");
     EXPECT_EQ(windowInput.page[8], "c17");
-    EXPECT_EQ(windowInput.pageNumbers, (std::array<int, 3> {2, 2, 3}));
+    EXPECT_EQ(windowInput.pageNumbers, (std::array<int, 3> { 2, 2, 3 }));
 
-    for (int selection : {0, 9, 18}) { // the first candidate of each page is on that page
+    for (int selection : { 0, 9, 18 }) { // the first candidate of each page is on that page
         textInput.selection = selection;
         WndProc(Message(plat::WM_IME_COMPOSITION));
         EXPECT_EQ(windowInput.pageNumbers[1], selection / 9 + 1);
@@ -202,11 +207,11 @@ TEST_F(WndProcTest, ImeCandidatesArePagedByNine)
 TEST_F(WndProcTest, GoingToTheBackgroundEndsAHeldHotkey)
 {
     UseWindow(false);
-    client.hotkeys[kHeldHotkeyEntry] = {5, 9};
+    client.hotkeys[kHeldHotkeyEntry] = { 5, 9 };
     SetAppActive(false);
     ASSERT_EQ(client.packets.size(), 1u);
-    EXPECT_EQ(client.packets[0], (std::vector<std::uint8_t> {0x11, 0x0B, 0xF4, 0x07}));
-    EXPECT_EQ(client.hotkeys[kHeldHotkeyEntry], (std::pair<std::uint32_t, std::uint32_t> {0, 0}));
+    EXPECT_EQ(client.packets[0], (std::vector<std::uint8_t> { 0x11, 0x0B, 0xF4, 0x07 }));
+    EXPECT_EQ(client.hotkeys[kHeldHotkeyEntry], (std::pair<std::uint32_t, std::uint32_t> { 0, 0 }));
     SetAppActive(false); // nothing held any more
     EXPECT_EQ(client.packets.size(), 1u);
     EXPECT_FALSE(g_app.active);
@@ -245,7 +250,7 @@ TEST_F(WndProcTest, ActivationCloseAndCursor)
 
 TEST(MainWindowPosition, SavedCentredAndClamped)
 {
-    const plat::WindowSize desktop {1920, 1080};
+    const plat::WindowSize desktop { 1920, 1080 };
     SWindowPlacement placement;
     EXPECT_EQ(MainWindowPosition(placement, desktop).x, 448); // centred: no saved size
     placement.oldScreenWidth = 1024;
@@ -258,7 +263,7 @@ TEST(MainWindowPosition, SavedCentredAndClamped)
     placement.savedY = -20;
     EXPECT_EQ(MainWindowPosition(placement, desktop).x, 448);
     EXPECT_EQ(MainWindowPosition(placement, desktop).y, 0);
-    EXPECT_EQ(MainWindowPosition(placement, {800, 600}).x, 0); // larger than the desktop
+    EXPECT_EQ(MainWindowPosition(placement, { 800, 600 }).x, 0); // larger than the desktop
     placement.fullScreen = true;
     EXPECT_EQ(MainWindowPosition(placement, desktop).x, 0);
 }
@@ -269,10 +274,11 @@ TEST(SaveWait, RoundsStopWhenNothingIsOutstandingAndAtThirty)
     ScopedClock scoped(clock);
     static int outstandingRounds;
     static int completions;
-    const SSaveWait wait {[] { return --outstandingRounds > 0; }, [](int maxWorks) {
-                              EXPECT_EQ(maxWorks, 1000);
-                              ++completions;
-                          }};
+    const SSaveWait wait { [] { return --outstandingRounds > 0; },
+        [](int maxWorks) {
+            EXPECT_EQ(maxWorks, 1000);
+            ++completions;
+        } };
     outstandingRounds = 4;
     completions = 0;
     EXPECT_EQ(WaitForPendingSaves(wait), 4);
