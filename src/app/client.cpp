@@ -15,6 +15,8 @@
 #include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/windowmessage.h"
+#include "resource/errorbox.h"
+#include "resource/filemgr.h"
 
 #include <cstdio>
 
@@ -24,6 +26,7 @@ constexpr std::uint32_t kLogicStepsPerSecond = 60;
 constexpr const char* kUpdateCopySuffix = ".new";
 constexpr const char* kSetupProgramName = "setup";
 constexpr const char* kLoginWorld = "login.rsw";
+constexpr const char* kMainArchive = "data.vxa";
 
 CRunLimit s_runLimit;
 
@@ -37,6 +40,19 @@ void PumpWithRunLimit()
         close.id = plat::WM_CLOSE;
         WndProc(close);
     }
+}
+
+// The archives opened at start-up are closed again however the run ends.
+struct SArchivesOpen {
+    SArchivesOpen() { CFileMgr::AddArchive(kMainArchive); }
+    ~SArchivesOpen() { CFileMgr::RemoveArchives(); }
+    SArchivesOpen(const SArchivesOpen&) = delete;
+    SArchivesOpen& operator=(const SArchivesOpen&) = delete;
+};
+
+void ShowDataErrorBox(const std::string& text)
+{
+    ErrorMsg(text);
 }
 
 bool InstallPlatformCrashHandler()
@@ -85,9 +101,11 @@ int RunClient(const SClientEnvironment& environment)
         ErrorMsg("minidump install fail");
         return kExitNormal;
     }
-    // 3, 4, 6. The command line; the main archive (5) and the start-up configuration file are
-    // read here by the file manager and the configuration reader.
+    SetErrorBox(&ShowDataErrorBox); // the data readers' error box
+    // 3, 4. The command line; the replay manager is told the mode here.
     g_startup = ParseCommandLine(environment.commandLine);
+    const SArchivesOpen archives; // 5
+    // 6: the start-up configuration file is read here.
     const int serviceType = 0; // the configuration's service type and server kind: defaults until it is read
     const int serverKind = 0;
 

@@ -2,12 +2,15 @@
 
 #include "app/configmgr.h"
 #include "app/timescheduler.h"
+#include "nlib/messagemgr.h"
 
 namespace {
 
-// Rows 2-5 and 7 onwards are added by the subsystems that build those managers: the packet
-// reassembly, effect, entry queue, UI resource, table, world, content, web, thread and work
-// managers, in the order they are numbered in the start-up design.
+// The other rows are added at their places by the subsystems that build those managers: the
+// packet reassembly, effect and entry queue managers between the first two rows, the UI
+// resource, table, world, content and web managers between the scheduler and the message
+// manager, the background work manager and its start right after it, and the social, tag and
+// sign board managers at the end.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
@@ -17,6 +20,7 @@ constexpr SSingletonStep kSingletonChain[] = {
 // guilds, the player name dictionary) join a list of their own in front of this one when
 // they exist.
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &NMessageMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };
