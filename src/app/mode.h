@@ -70,12 +70,8 @@ protected:
     int m_subState = 0;
     int m_subStateFrames = 0;
     int m_pendingSubState = -1;
-    bool m_fadeInPending = false;
     bool m_running = true;
-    int m_secondFlag = 1; // owned by the subclasses
     bool m_screenShotRequested = false;
-    int m_cursorOffsetX = 0;
-    int m_cursorOffsetY = 0;
     std::string m_screenShotName;
     std::uint32_t m_cursorStartMs = 0;
     int m_cursorAction = 0;

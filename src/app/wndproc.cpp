@@ -112,7 +112,7 @@ void OnActivate(std::uintptr_t state)
     if (g_app.active) {
         g_app.restoreNeeded = true;
     }
-    if (!IsFullScreen() || !s_window) {
+    if (!IsFullScreen()) {
         return;
     }
     // There are no embedded browser windows to hand the activation to here, so losing it in
