@@ -87,7 +87,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     DestroyMainWindow(window); // 6-7
     // 8: the managers destroyed before the save wait.
     WaitForPendingSaves(GetSaveWait()); // 9
-    // 10: the background work manager's threads stop here.
+    StopBackgroundWorkers(); // 10
     DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last
     // 14: the restart page of the graphic settings is opened here once the message table exists.
 }
@@ -157,8 +157,9 @@ int RunClient(const SClientEnvironment& environment)
         StopAfterFailure(environment, window);
         return kExitStartFailed;
     }
-    // 22: the device creates the renderer here. 23: unless replaying, the network starts here
-    // ("Failed to load Winsock library!", exit 1).
+    // 22: the device creates the renderer here.
+    // 23: unless replaying, the network starts here ("Failed to load Winsock library!",
+    // exit 1; on that path StopAfterFailure stops the worker threads and the managers).
     SetFrameRate(kLogicStepsPerSecond); // 24
     window->Focus(); // 25
     if (window->IsFullScreen()) {

@@ -36,3 +36,7 @@ std::span<const SSingletonStep> SingletonChain();
 // The managers destroyed after the pending saves and the worker threads were stopped, in
 // that order (not the reverse of their creation).
 std::span<const SingletonDestroy> ShutdownDestroyOrder();
+
+// Stops the background work manager's worker threads (when it exists) after the pending
+// saves had their time.
+void StopBackgroundWorkers();

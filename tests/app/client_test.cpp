@@ -1,5 +1,7 @@
 #include "app/appstate.h"
 #include "app/client.h"
+#include "app/configmgr.h"
+#include "contents/asyncworkmgr.h"
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
 #include "platform/headlesswindow.h"
@@ -165,4 +167,15 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
     DestroySingletons(ShutdownDestroyOrder());
     EXPECT_TRUE(CreateSingletons(SingletonChain()).ok);
     DestroySingletons(ShutdownDestroyOrder());
+}
+
+TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
+{
+    std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
+    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    const SCreateSingletonsResult result = CreateSingletons(chain);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");
+    EXPECT_EQ(g_AsyncWorkMgr, nullptr);
+    EXPECT_EQ(g_ConfigMgr, nullptr);
 }
