@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     plat::StartMessageBoxes(headless ? plat::MessageBackend::Headless : plat::MessageBackend::Sdl);
     plat::SetBrowserAvailable(!headless);
     plat::SetCrashDialogAvailable(!headless);
+    plat::CatchQuitSignals();
 
     const std::filesystem::path root = options->root.empty() ? plat::ExecutableFolder() : options->root;
     if (!plat::SetInstallRoot(root) || chdir(plat::InstallRoot().c_str()) != 0) {
