@@ -42,6 +42,7 @@ std::uint8_t MaskShift(std::size_t position)
 
 } // namespace
 
+CClientState::CClientState() = default;
 CClientState::~CClientState() = default;
 
 void CClientState::Construct()

@@ -28,7 +28,7 @@ class CLuaBridge;
 // windows, actors) join the object with the code that gives them meaning.
 class CClientState {
 public:
-    CClientState() = default;
+    CClientState();
     ~CClientState();
     CClientState(const CClientState&) = delete;
     CClientState& operator=(const CClientState&) = delete;
