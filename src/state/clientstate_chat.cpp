@@ -203,7 +203,8 @@ void CClientState::BuildChatCommandTable()
 
 int CClientState::FindChatCommand(const char* word) const
 {
-    const auto found = std::lower_bound(m_chatCommands.begin(), m_chatCommands.end(), SChatCommand { word, 0 }, TextLess);
+    const auto found
+        = std::lower_bound(m_chatCommands.begin(), m_chatCommands.end(), SChatCommand { word, 0 }, TextLess);
     if (found == m_chatCommands.end() || std::strcmp(found->text, word) != 0) {
         return kChatUnknownCommand;
     }
@@ -250,8 +251,8 @@ int CClientState::ExecuteChatCommand(const char* line, int& id, std::array<std::
             return static_cast<int>(end);
         }
         case EChatArgs::EffectVolume:
-            args[0] = n >= 2 ? wordAt(2)
-                             : std::to_string(CurrentVolume(hooks.effectVolume, m_heldOptions.effectVolume));
+            args[0]
+                = n >= 2 ? wordAt(2) : std::to_string(CurrentVolume(hooks.effectVolume, m_heldOptions.effectVolume));
             return -1;
         case EChatArgs::BgmVolume:
             args[0] = n >= 2 ? wordAt(2) : std::to_string(CurrentVolume(hooks.bgmVolume, m_heldOptions.bgmVolume));

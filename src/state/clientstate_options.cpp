@@ -189,9 +189,10 @@ void CClientState::LoadOptionInfo()
         largestWidth = std::max_element(m_displayModes.begin(), m_displayModes.end(), [](const auto& a, const auto& b) {
             return a.width < b.width;
         })->width;
-        largestHeight = std::max_element(m_displayModes.begin(), m_displayModes.end(), [](const auto& a, const auto& b) {
-            return a.height < b.height;
-        })->height;
+        largestHeight
+            = std::max_element(m_displayModes.begin(), m_displayModes.end(), [](const auto& a, const auto& b) {
+                  return a.height < b.height;
+              })->height;
     }
     if (static_cast<unsigned>(g_screenHeight) < static_cast<unsigned>(kMinScreenHeight) || g_screenWidth <= 0
         || g_screenHeight <= 0 || g_screenWidth > largestWidth || g_screenHeight > largestHeight) {

@@ -33,7 +33,7 @@ constexpr SServiceSettings kServices[] = {
 constexpr const char* kSettingsError = "Error ExternSettings Value";
 
 struct SLevelLimit {
-    int CClientState::* member;
+    int CClientState::*member;
     const char* key;
 };
 

@@ -15,7 +15,7 @@ constexpr int kBattleFieldIconSwitch = 195;
 
 struct SMemberSwitch {
     int command;
-    int CClientState::* flag;
+    int CClientState::*flag;
 };
 
 constexpr SMemberSwitch kMemberSwitches[] = {

@@ -136,8 +136,8 @@ void ScanMapPosTable(std::string_view bytes, SMapPosTables& tables)
             if (scan.coordinateCount < 4) {
                 continue;
             }
-            const SMapPosRect rect { scan.coordinates[0], scan.coordinates[1], scan.coordinates[2],
-                scan.coordinates[3], 1 };
+            const SMapPosRect rect { scan.coordinates[0], scan.coordinates[1], scan.coordinates[2], scan.coordinates[3],
+                1 };
             if (scan.group >= 0 && static_cast<std::size_t>(scan.group) < tables.groups.size()) {
                 tables.groups[static_cast<std::size_t>(scan.group)][scan.name] = rect;
                 tables.byName[scan.name] = rect;

@@ -1,9 +1,9 @@
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
-#include "contents/asyncworkmgr.h"
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
+#include "contents/asyncworkmgr.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
 #include "state/clientstatehooks.h"
@@ -92,9 +92,8 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
 {
     environment.commandLine = "Replay /account:test.xml";
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    const std::vector<std::string> expected
-        = { "client state", "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3",
-              "destroy 1", "client state end" };
+    const std::vector<std::string> expected = { "client state", "crash handler", "window", "create 1", "create 2",
+        "create 3", "destroy 2", "destroy 3", "destroy 1", "client state end" };
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
@@ -184,7 +183,7 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
 {
     std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
-    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    chain.push_back({ "CLastMgr::CreateInstance()", [] { return false; }, [] {} });
     const SCreateSingletonsResult result = CreateSingletons(chain);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");

@@ -1,5 +1,5 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts and '#'-tables.
+// XML documents, Lua chunks in both layouts, '#'-tables and the client state's small tables.
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
@@ -79,6 +79,17 @@ int main(int argc, char** argv)
     seed = 0;
     for (const char* table : tables) {
         WriteSeed(root / "hashtable" / ("seed" + std::to_string(seed++)), table);
+    }
+
+    std::filesystem::create_directories(root / "statetables");
+    const char* stateTables[] = {
+        "#prt.rsw#1#2#3#\r\n4#5#6#7#8#9#\r\nalb.rsw#1#2#3#4#\r\n",
+        "12@\r\n0#town01#100#200#140#230#\r\n1#field#1#2#3#4#\r\n-1#x#1#1#1#1#\r\n",
+        "{Alice,1,5,7}\n{Al,ice,1,2,3}\n{Bob,1,9",
+    };
+    seed = 0;
+    for (const char* table : stateTables) {
+        WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
     return 0;
 }

@@ -138,8 +138,8 @@ TEST(ClientStateCharName, TheMaskedNameReadsBack)
         state.SetCharName(name);
         EXPECT_EQ(state.GetCharName(), name);
         if (!name.empty()) {
-            EXPECT_EQ(std::string(state.m_charNameMasked.begin(), state.m_charNameMasked.begin() + name.size())
-                          .find(name),
+            EXPECT_EQ(
+                std::string(state.m_charNameMasked.begin(), state.m_charNameMasked.begin() + name.size()).find(name),
                 std::string::npos);
         }
     }

@@ -41,12 +41,13 @@ TEST(ExternalSettingsFile, ChosenByServiceServerKindAndLaunchTag)
 }
 
 // The accessors the service's Lua data provide: the value under a key, -1 when it is missing.
-constexpr const char* kAccessors = "function GetTableIntValueForC(t, k)\n"
-                                   "  local v = _G[t] and _G[t][k]\n"
-                                   "  if type(v) ~= 'number' then return -1 end\n"
-                                   "  return v\n"
-                                   "end\n"
-                                   "function GetTableBoolValueForC(t, k) return _G[t] ~= nil and _G[t][k] == true end\n";
+constexpr const char* kAccessors
+    = "function GetTableIntValueForC(t, k)\n"
+      "  local v = _G[t] and _G[t][k]\n"
+      "  if type(v) ~= 'number' then return -1 end\n"
+      "  return v\n"
+      "end\n"
+      "function GetTableBoolValueForC(t, k) return _G[t] ~= nil and _G[t][k] == true end\n";
 
 class ServiceSettings : public ::testing::Test {
 protected:

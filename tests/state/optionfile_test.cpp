@@ -272,8 +272,8 @@ TEST_F(OptionFile, EveryValueRoundTripsThroughTheFile)
 
 TEST_F(OptionFile, AHostileSkinNameIsDataAndRunsNoCode)
 {
-    const std::string hostile = std::string("x\"] = 1 INJECTED = 7 --\n\\\r", 30) + std::string(1, '\0')
-        + "\xB0\xA1\\" + "]] os.exit() --[[";
+    const std::string hostile
+        = std::string("x\"] = 1 INJECTED = 7 --\n\\\r", 30) + std::string(1, '\0') + "\xB0\xA1\\" + "]] os.exit() --[[";
     auto saved = MakeState();
     saved->m_heldOptions.skinName = hostile;
     saved->SaveOptionInfo();
@@ -333,10 +333,8 @@ TEST_F(OptionFile, OutOfRangeValuesAreClampedOrFallBack)
             -45.0f, 230.0f, 1024, 768 },
         { "OptionInfoList['Outdoor_ViewDistance'] = 500 OptionInfoList['Indoor_ViewLatitude'] = -20", -45.0f, 400.0f,
             -35.0f, 300.0f, 1024, 768 },
-        { "OptionInfoList['WIDTH'] = 1600 OptionInfoList['HEIGHT'] = 600", -45.0f, 300.0f, -45.0f, 300.0f, 1024,
-            768 },
-        { "OptionInfoList['WIDTH'] = 1280 OptionInfoList['HEIGHT'] = -5", -45.0f, 300.0f, -45.0f, 300.0f, 1024,
-            768 },
+        { "OptionInfoList['WIDTH'] = 1600 OptionInfoList['HEIGHT'] = 600", -45.0f, 300.0f, -45.0f, 300.0f, 1024, 768 },
+        { "OptionInfoList['WIDTH'] = 1280 OptionInfoList['HEIGHT'] = -5", -45.0f, 300.0f, -45.0f, 300.0f, 1024, 768 },
         { "OptionInfoList['WIDTH'] = 100000 OptionInfoList['HEIGHT'] = 800", -45.0f, 300.0f, -45.0f, 300.0f, 1024,
             768 },
         { "OptionInfoList['WIDTH'] = 1280 OptionInfoList['HEIGHT'] = 1024", -45.0f, 300.0f, -45.0f, 300.0f, 1280,
