@@ -272,8 +272,9 @@ TEST_F(OptionFile, EveryValueRoundTripsThroughTheFile)
 
 TEST_F(OptionFile, AHostileSkinNameIsDataAndRunsNoCode)
 {
-    const std::string hostile
-        = std::string("x\"] = 1 INJECTED = 7 --\n\\\r", 30) + std::string(1, '\0') + "\xB0\xA1\\" + "]] os.exit() --[[";
+    std::string hostile = "x\"] = 1 INJECTED = 7 --\n\\\r";
+    hostile += '\0';
+    hostile += "\xB0\xA1\\]] os.exit() --[[";
     auto saved = MakeState();
     saved->m_heldOptions.skinName = hostile;
     saved->SaveOptionInfo();
