@@ -99,7 +99,8 @@ SFrame MakeFrame()
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 1600; ++i) {
         const float x = float(i % 40) * 20.0f, y = float(i / 40) * 15.0f;
-        frame.quads.push_back({ x, y, 20, 15, 0.01f, 0xFFFFFFFFu, SFrame::kGround + i % 40, SFrame::kLightmaps + i % 16, 0x800 });
+        frame.quads.push_back(
+            { x, y, 20, 15, 0.01f, 0xFFFFFFFFu, SFrame::kGround + i % 40, SFrame::kLightmaps + i % 16, 0x800 });
     }
     for (int i = 0; i < 800; ++i) {
         frame.quads.push_back({ unit(random) * (kWidth - 32), unit(random) * (kHeight - 48), 32, 48,
@@ -134,8 +135,8 @@ std::vector<std::uint16_t> TextureTexels(int index, std::uint32_t size)
 // Corners of a quad in the order that keeps it under clockwise culling.
 void Corners(const SFrameQuad& q, float out[4][4])
 {
-    const float c[4][4] = { { q.x, q.y, 0, 0 }, { q.x, q.y + q.h, 0, 1 }, { q.x + q.w, q.y, 1, 0 },
-        { q.x + q.w, q.y + q.h, 1, 1 } };
+    const float c[4][4]
+        = { { q.x, q.y, 0, 0 }, { q.x, q.y + q.h, 0, 1 }, { q.x + q.w, q.y, 1, 0 }, { q.x + q.w, q.y + q.h, 1, 1 } };
     std::memcpy(out, c, sizeof c);
 }
 
@@ -232,7 +233,8 @@ public:
             if (q.flags == 0x800) {
                 SQuadPrim2* quad = r.BorrowQuadPrimitive2();
                 for (int i = 0; i < 4; ++i) {
-                    quad->quad[i] = { c[i][0], c[i][1], 0.9f, q.rhw, q.diffuse, 0xFF000000u, c[i][2], c[i][3], c[i][2], c[i][3] };
+                    quad->quad[i]
+                        = { c[i][0], c[i][1], 0.9f, q.rhw, q.diffuse, 0xFF000000u, c[i][2], c[i][3], c[i][2], c[i][3] };
                 }
                 quad->texture0 = texture(q.texture0);
                 quad->texture1 = texture(q.texture1);
@@ -421,9 +423,8 @@ private:
             return out;
         };
         auto ground = pick(0x800);
-        std::stable_sort(ground.begin(), ground.end(), [](auto* a, auto* b) {
-            return std::pair(a->texture0, a->texture1) < std::pair(b->texture0, b->texture1);
-        });
+        std::stable_sort(ground.begin(), ground.end(),
+            [](auto* a, auto* b) { return std::pair(a->texture0, a->texture1) < std::pair(b->texture0, b->texture1); });
         auto sprites = pick(0x1);
         auto additive = pick(0x3);
         for (auto* list : { &sprites, &additive }) {
@@ -508,13 +509,19 @@ public:
     bool BeginScene() override { return true; }
     void EndScene() override { }
     void Clear(bool, std::uint32_t, bool, float) override { }
-    bool SetRenderState(plat::RenderState state, std::uint32_t value) override { return m_states.SetRender(state, value); }
+    bool SetRenderState(plat::RenderState state, std::uint32_t value) override
+    {
+        return m_states.SetRender(state, value);
+    }
     std::uint32_t GetRenderState(plat::RenderState state) const override { return m_states.Render(state); }
     bool SetStageState(int stage, plat::StageState state, std::uint32_t value) override
     {
         return m_states.SetStage(stage, state, value);
     }
-    std::uint32_t GetStageState(int stage, plat::StageState state) const override { return m_states.Stage(stage, state); }
+    std::uint32_t GetStageState(int stage, plat::StageState state) const override
+    {
+        return m_states.Stage(stage, state);
+    }
     void SetTexture(int, plat::DeviceTexture*) override { }
     bool Draw(plat::Topology, const plat::TLVertex*, std::uint32_t) override { return true; }
     bool Draw(plat::Topology, const plat::TLVertex2*, std::uint32_t) override { return true; }
@@ -522,11 +529,13 @@ public:
     {
         return true;
     }
-    bool DrawIndexed(plat::Topology, const plat::TLVertex2*, std::uint32_t, const std::uint16_t*, std::uint32_t) override
+    bool DrawIndexed(
+        plat::Topology, const plat::TLVertex2*, std::uint32_t, const std::uint16_t*, std::uint32_t) override
     {
         return true;
     }
-    std::unique_ptr<plat::DeviceTexture> CreateTexture(std::uint32_t, std::uint32_t, plat::TexFormat, std::uint32_t) override
+    std::unique_ptr<plat::DeviceTexture> CreateTexture(
+        std::uint32_t, std::uint32_t, plat::TexFormat, std::uint32_t) override
     {
         return nullptr;
     }

@@ -40,7 +40,8 @@ std::int32_t C3dDevice::Init(plat::Window* window, const SDeviceGuid*, const SDe
         height = int(mode->height);
     }
     std::string error;
-    m_device = m_factory ? m_factory(*window, width, height, &error) : plat::CreateDevice3D(*window, width, height, &error);
+    m_device
+        = m_factory ? m_factory(*window, width, height, &error) : plat::CreateDevice3D(*window, width, height, &error);
     if (!m_device) {
         std::fprintf(stderr, "3-D device: %s\n", error.c_str());
         m_fullScreen = false;

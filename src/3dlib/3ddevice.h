@@ -63,8 +63,8 @@ extern std::uint8_t CanModulateAlphaAddColor;
 // Init; main thread only.
 class C3dDevice : public C3dDeviceAliases<C3dDevice> {
 public:
-    using DeviceFactory
-        = std::function<std::unique_ptr<plat::Device3D>(plat::Window& window, int width, int height, std::string* error)>;
+    using DeviceFactory = std::function<std::unique_ptr<plat::Device3D>(
+        plat::Window& window, int width, int height, std::string* error)>;
 
     // The platform device comes from plat::CreateDevice3D unless a factory is set (tests).
     void SetDeviceFactory(DeviceFactory factory) { m_factory = std::move(factory); }

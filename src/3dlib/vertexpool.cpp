@@ -20,7 +20,8 @@ D3DTLVERTEX* CVertexPool::Alloc(std::uint32_t count)
         used = 0;
         if (block == m_blocks.size() || m_blocks[block].size() < count) {
             try {
-                m_blocks.emplace(m_blocks.begin() + std::ptrdiff_t(block), std::max<std::size_t>(count, m_blockVertices));
+                m_blocks.emplace(
+                    m_blocks.begin() + std::ptrdiff_t(block), std::max<std::size_t>(count, m_blockVertices));
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }

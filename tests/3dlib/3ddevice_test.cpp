@@ -288,8 +288,9 @@ TEST_F(RendererScreen, ClearsAndTheOtherNamesReachTheDevice)
     EXPECT_EQ(m_renderer->DirectionalLight().direction[1], -2.0f);
     EXPECT_EQ(m_renderer->DirectionalLight().diffuse[3], 255.0f);
     EXPECT_TRUE(m_renderer->DirectionalLight().enabled);
-    EXPECT_THAT(m_log->TakeLog(), testing::ElementsAreArray({ "Clear colour FF000000 depth", "Clear depth",
-                                      "Clear colour 00203040 depth", "Present wait" }));
+    EXPECT_THAT(m_log->TakeLog(),
+        testing::ElementsAreArray(
+            { "Clear colour FF000000 depth", "Clear depth", "Clear colour 00203040 depth", "Present wait" }));
     EXPECT_EQ(m_device.Release(), kD3dOk);
     EXPECT_EQ(m_device.Device(), nullptr);
 }

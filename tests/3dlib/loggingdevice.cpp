@@ -7,19 +7,17 @@ namespace {
 
 const char* RenderStateName(plat::RenderState state)
 {
-    static const char* const names[] = { "ZEnable", "ZWriteEnable", "ZFunc", "AlphaTestEnable", "AlphaFunc",
-        "AlphaRef", "AlphaBlendEnable", "SrcBlend", "DestBlend", "CullMode", "ColorKeyEnable", "FogEnable",
-        "FogColor", "FogStart", "FogEnd", "FogDensity", "FogTableMode", "FogVertexMode", "RangeFogEnable",
-        "Lighting", "TexturePerspective" };
+    static const char* const names[] = { "ZEnable", "ZWriteEnable", "ZFunc", "AlphaTestEnable", "AlphaFunc", "AlphaRef",
+        "AlphaBlendEnable", "SrcBlend", "DestBlend", "CullMode", "ColorKeyEnable", "FogEnable", "FogColor", "FogStart",
+        "FogEnd", "FogDensity", "FogTableMode", "FogVertexMode", "RangeFogEnable", "Lighting", "TexturePerspective" };
     static_assert(std::size(names) == std::size_t(plat::RenderState::Count));
     return names[std::size_t(state)];
 }
 
 const char* StageStateName(plat::StageState state)
 {
-    static const char* const names[] = { "ColorOp", "ColorArg1", "ColorArg2", "AlphaOp", "AlphaArg1",
-        "AlphaArg2", "TexCoordIndex", "AddressU", "AddressV", "BorderColor", "MagFilter", "MinFilter",
-        "MipFilter" };
+    static const char* const names[] = { "ColorOp", "ColorArg1", "ColorArg2", "AlphaOp", "AlphaArg1", "AlphaArg2",
+        "TexCoordIndex", "AddressU", "AddressV", "BorderColor", "MagFilter", "MinFilter", "MipFilter" };
     static_assert(std::size(names) == std::size_t(plat::StageState::Count));
     return names[std::size_t(state)];
 }

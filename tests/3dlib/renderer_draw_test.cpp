@@ -1,8 +1,8 @@
 // The draw order of the renderer as the recording device sees it: every state and bind that
 // DrawScene sets, in order, and the states each list is drawn with.
 #include "3dlib/vertexbuffer.h"
-#include "support/manualclock.h"
 #include "rendererfixture.h"
+#include "support/manualclock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,36 +22,102 @@ using plat::StageState;
 const std::vector<std::string> kEmptyFrame = {
     "Begin",
     // 1. opaque states
-    "S0 MipFilter=3", "S0 ColorOp=4", "S0 AlphaOp=4", "S1 ColorOp=1", "S1 AlphaOp=1", "R FogEnable=0",
-    "R AlphaRef=207", "R AlphaTestEnable=1", "R AlphaBlendEnable=0", "R ZEnable=1", "R ZWriteEnable=1",
+    "S0 MipFilter=3",
+    "S0 ColorOp=4",
+    "S0 AlphaOp=4",
+    "S1 ColorOp=1",
+    "S1 AlphaOp=1",
+    "R FogEnable=0",
+    "R AlphaRef=207",
+    "R AlphaTestEnable=1",
+    "R AlphaBlendEnable=0",
+    "R ZEnable=1",
+    "R ZWriteEnable=1",
     // 2. opaque lists, clamped then wrapped
-    "S0 AddressU=3", "S0 AddressV=3", "S0 AddressU=1", "S0 AddressV=1", "S0 AddressU=3", "S0 AddressV=3",
+    "S0 AddressU=3",
+    "S0 AddressV=3",
+    "S0 AddressU=1",
+    "S0 AddressV=1",
+    "S0 AddressU=3",
+    "S0 AddressV=3",
     // 4. (3. meshes draw nothing)
-    "R Lighting=1", "R CullMode=2",
+    "R Lighting=1",
+    "R CullMode=2",
     // 5. ground and lightmaps in one pass
-    "R ColorKeyEnable=0", "S1 ColorOp=18", "R ColorKeyEnable=1", "S1 ColorOp=1",
+    "R ColorKeyEnable=0",
+    "S1 ColorOp=18",
+    "R ColorKeyEnable=1",
+    "S1 ColorOp=1",
     // 6. blended states (7. the empty multi-texture list sets nothing)
-    "R ColorKeyEnable=0", "R Lighting=0", "R CullMode=1", "R AlphaRef=1", "R AlphaBlendEnable=1",
+    "R ColorKeyEnable=0",
+    "R Lighting=0",
+    "R CullMode=1",
+    "R AlphaRef=1",
+    "R AlphaBlendEnable=1",
     // 8. custom early list and stage mode 0
-    "R FogEnable=0", "R ZWriteEnable=0", "R SrcBlend=2", "R DestBlend=2", "S0 TexCoordIndex=0",
-    "S0 ColorArg1=2", "S0 ColorArg2=0", "S0 ColorOp=4", "S0 AlphaArg1=2", "S0 AlphaArg2=0", "S0 AlphaOp=4",
-    "S1 ColorOp=1", "S1 AlphaOp=1", "R FogEnable=0", "R ZWriteEnable=1", "R SrcBlend=5", "R DestBlend=6",
+    "R FogEnable=0",
+    "R ZWriteEnable=0",
+    "R SrcBlend=2",
+    "R DestBlend=2",
+    "S0 TexCoordIndex=0",
+    "S0 ColorArg1=2",
+    "S0 ColorArg2=0",
+    "S0 ColorOp=4",
+    "S0 AlphaArg1=2",
+    "S0 AlphaArg2=0",
+    "S0 AlphaOp=4",
+    "S1 ColorOp=1",
+    "S1 AlphaOp=1",
+    "R FogEnable=0",
+    "R ZWriteEnable=1",
+    "R SrcBlend=5",
+    "R DestBlend=6",
     "R ZEnable=0",
     // 9. - 11.
-    "R ZEnable=1", "R SrcBlend=2", "R DestBlend=2", "R ZWriteEnable=0", "R SrcBlend=5", "R DestBlend=6",
+    "R ZEnable=1",
+    "R SrcBlend=2",
+    "R DestBlend=2",
+    "R ZWriteEnable=0",
+    "R SrcBlend=5",
+    "R DestBlend=6",
     // 12. blended lists
-    "S0 AddressU=3", "S0 AddressV=3", "S0 AddressU=1", "S0 AddressV=1", "S0 AddressU=3", "S0 AddressV=3",
+    "S0 AddressU=3",
+    "S0 AddressV=3",
+    "S0 AddressU=1",
+    "S0 AddressV=1",
+    "S0 AddressU=3",
+    "S0 AddressV=3",
     // 13. alpha-tested blended list
-    "R AlphaRef=207", "R AlphaRef=1",
+    "R AlphaRef=207",
+    "R AlphaRef=1",
     // 15. additive
-    "R FogEnable=0", "R SrcBlend=2", "R DestBlend=2",
+    "R FogEnable=0",
+    "R SrcBlend=2",
+    "R DestBlend=2",
     // 16. custom list
-    "S0 AddressU=1", "S0 AddressV=1", "S0 TexCoordIndex=0", "S0 ColorArg1=2", "S0 ColorArg2=0", "S0 ColorOp=4",
-    "S0 AlphaArg1=2", "S0 AlphaArg2=0", "S0 AlphaOp=4", "S1 ColorOp=1", "S1 AlphaOp=1", "S0 AddressU=3",
+    "S0 AddressU=1",
+    "S0 AddressV=1",
+    "S0 TexCoordIndex=0",
+    "S0 ColorArg1=2",
+    "S0 ColorArg2=0",
+    "S0 ColorOp=4",
+    "S0 AlphaArg1=2",
+    "S0 AlphaArg2=0",
+    "S0 AlphaOp=4",
+    "S1 ColorOp=1",
+    "S1 AlphaOp=1",
+    "S0 AddressU=3",
     "S0 AddressV=3",
     // 17. additive overlay, 18. screen, 19.
-    "R ZEnable=0", "R SrcBlend=2", "R DestBlend=2", "R SrcBlend=5", "R DestBlend=6", "R SrcBlend=5",
-    "R DestBlend=6", "S0 MipFilter=1", "End",
+    "R ZEnable=0",
+    "R SrcBlend=2",
+    "R DestBlend=2",
+    "R SrcBlend=5",
+    "R DestBlend=6",
+    "R SrcBlend=5",
+    "R DestBlend=6",
+    "S0 MipFilter=1",
+    "End",
 };
 
 // Only the binds and draws of a log.
@@ -146,13 +212,43 @@ TEST_F(RendererDraw, EveryListIsDrawnInTheFixedOrderWithItsStates)
     ASSERT_TRUE(m_renderer->DrawScene());
     EXPECT_THAT(BindsAndDraws(m_log->TakeLog()),
         ElementsAreArray({
-            "T0 opaque", "Draw strip 4", "T0 opaquewrapped", "Draw strip 4", "T0 mesh", "Draw list 3",
-            "T0 groundmulti0", "T1 groundmulti1", "Draw2 strip 4", "T0 multi0", "T1 multi1", "Draw2 strip 4",
-            "T1 null", "T0 customearly", "Draw strip 4", "T0 nodepth", "Draw strip 4", "T0 blendedearly",
-            "Draw strip 4", "T0 additiveearly", "Draw strip 4", "T0 blended", "Draw strip 4",
-            "T0 blendedwrapped", "Draw strip 4", "T0 alphatested", "Draw strip 4", "T0 meshlate",
-            "Draw list 3", "T0 additive", "Draw strip 4", "T0 custom", "Draw strip 4", "T0 overlay",
-            "Draw strip 4", "T0 screen", "Draw strip 4",
+            "T0 opaque",
+            "Draw strip 4",
+            "T0 opaquewrapped",
+            "Draw strip 4",
+            "T0 mesh",
+            "Draw list 3",
+            "T0 groundmulti0",
+            "T1 groundmulti1",
+            "Draw2 strip 4",
+            "T0 multi0",
+            "T1 multi1",
+            "Draw2 strip 4",
+            "T1 null",
+            "T0 customearly",
+            "Draw strip 4",
+            "T0 nodepth",
+            "Draw strip 4",
+            "T0 blendedearly",
+            "Draw strip 4",
+            "T0 additiveearly",
+            "Draw strip 4",
+            "T0 blended",
+            "Draw strip 4",
+            "T0 blendedwrapped",
+            "Draw strip 4",
+            "T0 alphatested",
+            "Draw strip 4",
+            "T0 meshlate",
+            "Draw list 3",
+            "T0 additive",
+            "Draw strip 4",
+            "T0 custom",
+            "Draw strip 4",
+            "T0 overlay",
+            "Draw strip 4",
+            "T0 screen",
+            "Draw strip 4",
         }));
 
     // The states each list was drawn with, by draw.
@@ -163,17 +259,34 @@ TEST_F(RendererDraw, EveryListIsDrawnInTheFixedOrderWithItsStates)
     };
     const std::uint32_t one = 2, srcAlpha = 5, invSrcAlpha = 6;
     const Expect expected[] = {
-        { 0, RenderState::AlphaTestEnable, 1 }, { 0, RenderState::AlphaRef, 207 },
-        { 0, RenderState::AlphaBlendEnable, 0 }, { 0, RenderState::ZWriteEnable, 1 },
-        { 3, RenderState::CullMode, 2 }, { 3, RenderState::ColorKeyEnable, 0 },
-        { 4, RenderState::AlphaBlendEnable, 1 }, { 4, RenderState::AlphaRef, 1 }, { 4, RenderState::CullMode, 1 },
-        { 5, RenderState::ZWriteEnable, 0 }, { 5, RenderState::SrcBlend, srcAlpha }, // the entry's own factors
-        { 5, RenderState::DestBlend, one }, { 6, RenderState::ZEnable, 0 }, { 6, RenderState::DestBlend, invSrcAlpha },
-        { 6, RenderState::ZWriteEnable, 1 }, { 7, RenderState::ZEnable, 1 }, { 8, RenderState::SrcBlend, one },
-        { 9, RenderState::ZWriteEnable, 0 }, { 9, RenderState::SrcBlend, srcAlpha }, { 11, RenderState::AlphaRef, 207 },
-        { 13, RenderState::FogEnable, 0 }, { 13, RenderState::DestBlend, one }, { 14, RenderState::SrcBlend, srcAlpha },
-        { 15, RenderState::ZEnable, 0 }, { 15, RenderState::SrcBlend, one }, { 16, RenderState::SrcBlend, srcAlpha },
-        { 16, RenderState::DestBlend, invSrcAlpha }, { 16, RenderState::ZEnable, 0 },
+        { 0, RenderState::AlphaTestEnable, 1 },
+        { 0, RenderState::AlphaRef, 207 },
+        { 0, RenderState::AlphaBlendEnable, 0 },
+        { 0, RenderState::ZWriteEnable, 1 },
+        { 3, RenderState::CullMode, 2 },
+        { 3, RenderState::ColorKeyEnable, 0 },
+        { 4, RenderState::AlphaBlendEnable, 1 },
+        { 4, RenderState::AlphaRef, 1 },
+        { 4, RenderState::CullMode, 1 },
+        { 5, RenderState::ZWriteEnable, 0 },
+        { 5, RenderState::SrcBlend, srcAlpha }, // the entry's own factors
+        { 5, RenderState::DestBlend, one },
+        { 6, RenderState::ZEnable, 0 },
+        { 6, RenderState::DestBlend, invSrcAlpha },
+        { 6, RenderState::ZWriteEnable, 1 },
+        { 7, RenderState::ZEnable, 1 },
+        { 8, RenderState::SrcBlend, one },
+        { 9, RenderState::ZWriteEnable, 0 },
+        { 9, RenderState::SrcBlend, srcAlpha },
+        { 11, RenderState::AlphaRef, 207 },
+        { 13, RenderState::FogEnable, 0 },
+        { 13, RenderState::DestBlend, one },
+        { 14, RenderState::SrcBlend, srcAlpha },
+        { 15, RenderState::ZEnable, 0 },
+        { 15, RenderState::SrcBlend, one },
+        { 16, RenderState::SrcBlend, srcAlpha },
+        { 16, RenderState::DestBlend, invSrcAlpha },
+        { 16, RenderState::ZEnable, 0 },
     };
     ASSERT_EQ(Headless().Draws().size(), 17u);
     for (const Expect& e : expected) {
@@ -247,8 +360,8 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
         }
     }
     EXPECT_THAT(opaque, ElementsAreArray(opaqueExpected));
-    EXPECT_THAT(std::vector<std::string>(log.end() - std::ptrdiff_t(blended.size()), log.end()),
-        ElementsAreArray(blended));
+    EXPECT_THAT(
+        std::vector<std::string>(log.end() - std::ptrdiff_t(blended.size()), log.end()), ElementsAreArray(blended));
 }
 
 TEST_F(RendererDraw, RememberedTexturesSkipBindsAcrossFrames)
@@ -316,9 +429,9 @@ TEST_F(RendererDraw, AlphaTwoPassSetsAndRestoresItsStatesOnEmptyLists)
     const auto log = m_log->TakeLog();
     const std::vector<std::string> passes = { "R ZWriteEnable=1", "R AlphaTestEnable=1", "R AlphaRef=255",
         "R AlphaFunc=3", "S0 AddressU=3", "S0 AddressV=3", "S0 AddressU=1", "S0 AddressV=1", "S0 AddressU=3",
-        "S0 AddressV=3", "R ZWriteEnable=0", "R AlphaTestEnable=1", "R AlphaRef=255", "R AlphaFunc=2",
-        "S0 AddressU=3", "S0 AddressV=3", "S0 AddressU=1", "S0 AddressV=1", "S0 AddressU=3", "S0 AddressV=3",
-        "R ZWriteEnable=0", "R AlphaTestEnable=1", "R AlphaRef=1", "R AlphaFunc=7" };
+        "S0 AddressV=3", "R ZWriteEnable=0", "R AlphaTestEnable=1", "R AlphaRef=255", "R AlphaFunc=2", "S0 AddressU=3",
+        "S0 AddressV=3", "S0 AddressU=1", "S0 AddressV=1", "S0 AddressU=3", "S0 AddressV=3", "R ZWriteEnable=0",
+        "R AlphaTestEnable=1", "R AlphaRef=1", "R AlphaFunc=7" };
     EXPECT_NE(std::search(log.begin(), log.end(), passes.begin(), passes.end()), log.end());
     EXPECT_EQ(log.size(), kEmptyFrame.size() + passes.size() - 6);
     EXPECT_EQ(m_log->GetRenderState(RenderState::AlphaFunc), 7u);
@@ -344,7 +457,8 @@ TEST_F(RendererDraw, PendingFogIsAppliedAtTheNextFrame)
     ASSERT_TRUE(m_renderer->DrawScene());
     const auto log = m_log->TakeLog();
     EXPECT_THAT(std::vector<std::string>(log.begin() + 2, log.begin() + 10),
-        ElementsAreArray(std::vector<std::string> { "R FogColor=4286615712", "R FogStart=" + std::to_string(std::bit_cast<std::uint32_t>(308.0f)),
+        ElementsAreArray(std::vector<std::string> { "R FogColor=4286615712",
+            "R FogStart=" + std::to_string(std::bit_cast<std::uint32_t>(308.0f)),
             "R FogEnd=" + std::to_string(std::bit_cast<std::uint32_t>(1202.0f)),
             "R FogDensity=" + std::to_string(std::bit_cast<std::uint32_t>(0.25f)), "R FogTableMode=0",
             "R FogVertexMode=3", "R RangeFogEnable=1", "S0 ColorOp=4" }));
@@ -352,7 +466,8 @@ TEST_F(RendererDraw, PendingFogIsAppliedAtTheNextFrame)
     // Applied once: the next frame sets no fog parameters.
     ASSERT_TRUE(m_renderer->DrawScene());
     const auto next = m_log->TakeLog();
-    EXPECT_EQ(std::count_if(next.begin(), next.end(), [](const std::string& l) { return l.starts_with("R FogStart"); }), 0);
+    EXPECT_EQ(
+        std::count_if(next.begin(), next.end(), [](const std::string& l) { return l.starts_with("R FogStart"); }), 0);
 
     // A device without vertex fog turns linear fog off and sets nothing else.
     m_log->MutableCaps().vertexFog = false;

@@ -116,7 +116,8 @@ protected:
     }
     plat::DeviceTexture* Solid(std::uint32_t argb)
     {
-        return Texture<std::uint32_t>(2, 2, plat::TexFormat::Argb8888, [=](std::uint32_t, std::uint32_t) { return argb; });
+        return Texture<std::uint32_t>(
+            2, 2, plat::TexFormat::Argb8888, [=](std::uint32_t, std::uint32_t) { return argb; });
     }
 
     // A quad from the pool over (x0, y0)-(x1, y1), wound counter-clockwise on the screen
@@ -178,8 +179,8 @@ TEST_F(GlRenderer, TexelOffsetMakesScreenQuadsReproduceTexelsOneToOne)
 TEST_F(GlRenderer, DrawOrderOnAProbeFrame)
 {
     // Opaque list: alpha reference 207 keeps texels of alpha 207 and drops 206.
-    plat::DeviceTexture* alphas = Texture<std::uint32_t>(
-        2, 1, plat::TexFormat::Argb8888, [](std::uint32_t x, std::uint32_t) { return x == 0 ? 0xCFFFFFFFu : 0xCEFFFFFFu; });
+    plat::DeviceTexture* alphas = Texture<std::uint32_t>(2, 1, plat::TexFormat::Argb8888,
+        [](std::uint32_t x, std::uint32_t) { return x == 0 ? 0xCFFFFFFFu : 0xCEFFFFFFu; });
     SQuadPrim* alphaQuad = Quad(0, 0, 16, 8, 0.5f, 0xFFFFFFFFu, alphas);
     for (D3DTLVERTEX& v : alphaQuad->quad) {
         v.u = v.u * 0.5f + 0.25f; // texel 0 on the left half, texel 1 on the right, point-exact
@@ -316,7 +317,9 @@ struct StageReference {
     {
         auto comp = [](Rgba a) { return Rgba { 1 - a.r, 1 - a.g, 1 - a.b, 1 - a.a }; };
         auto alphaRep = [](Rgba a) { return Rgba { a.a, a.a, a.a, a.a }; };
-        auto op = [](Rgba a, Rgba b, auto f) { return Rgba { Clamp(f(a.r, b.r)), Clamp(f(a.g, b.g)), Clamp(f(a.b, b.b)), 0 }; };
+        auto op = [](Rgba a, Rgba b, auto f) {
+            return Rgba { Clamp(f(a.r, b.r)), Clamp(f(a.g, b.g)), Clamp(f(a.b, b.b)), 0 };
+        };
         auto mod = [](float a, float b) { return a * b; };
         auto add = [](float a, float b) { return a + b; };
         auto blendBy = [](float alpha) { return [alpha](float a, float b) { return a * alpha + b * (1 - alpha); }; };

@@ -14,28 +14,17 @@ struct Routing {
 TEST(RenderFlags, ChooseTheListByPrecedence)
 {
     const Routing table[] = {
-        { 0x0, RenderList::Opaque },
-        { 0x1 | 0x4 | 0x2, RenderList::Custom }, // custom blend wins over additive
-        { 0x1 | 0x4 | 0x8, RenderList::CustomEarly },
-        { 0x1 | 0x2, RenderList::Additive },
-        { 0x1 | 0x2 | 0x100, RenderList::AdditiveEarly },
-        { 0x1 | 0x2 | 0x200, RenderList::AdditiveOverlay },
-        { 0x1 | 0x2 | 0x100 | 0x200, RenderList::AdditiveEarly },
-        { 0x1 | 0x10, RenderList::AlphaTestedBlended },
-        { 0x1 | 0x10 | 0x100, RenderList::AlphaTestedBlended },
-        { 0x1 | 0x100, RenderList::BlendedEarly },
-        { 0x1 | 0x100 | 0x200, RenderList::BlendedEarly },
-        { 0x201, RenderList::Screen },
-        { 0x209, RenderList::BlendedNoDepth },
-        { 0x1 | 0x200 | 0x20, RenderList::Screen },
-        { 0x1, RenderList::Blended },
+        { 0x0, RenderList::Opaque }, { 0x1 | 0x4 | 0x2, RenderList::Custom }, // custom blend wins over additive
+        { 0x1 | 0x4 | 0x8, RenderList::CustomEarly }, { 0x1 | 0x2, RenderList::Additive },
+        { 0x1 | 0x2 | 0x100, RenderList::AdditiveEarly }, { 0x1 | 0x2 | 0x200, RenderList::AdditiveOverlay },
+        { 0x1 | 0x2 | 0x100 | 0x200, RenderList::AdditiveEarly }, { 0x1 | 0x10, RenderList::AlphaTestedBlended },
+        { 0x1 | 0x10 | 0x100, RenderList::AlphaTestedBlended }, { 0x1 | 0x100, RenderList::BlendedEarly },
+        { 0x1 | 0x100 | 0x200, RenderList::BlendedEarly }, { 0x201, RenderList::Screen },
+        { 0x209, RenderList::BlendedNoDepth }, { 0x1 | 0x200 | 0x20, RenderList::Screen }, { 0x1, RenderList::Blended },
         { 0x1 | 0x20, RenderList::BlendedWrapped },
         { 0x1 | 0x800, RenderList::Blended }, // ground and lightmap bits count only without 0x1
-        { 0x800, RenderList::Ground },
-        { 0x800 | 0x1000, RenderList::Ground },
-        { 0x1000, RenderList::Lightmap },
-        { 0x1000 | 0x20, RenderList::Lightmap },
-        { 0x20, RenderList::OpaqueWrapped },
+        { 0x800, RenderList::Ground }, { 0x800 | 0x1000, RenderList::Ground }, { 0x1000, RenderList::Lightmap },
+        { 0x1000 | 0x20, RenderList::Lightmap }, { 0x20, RenderList::OpaqueWrapped },
         { 0x8 | 0x40 | 0x80 | 0x400 | 0x2000, RenderList::Opaque }, // other bits are ignored
     };
     for (const Routing& row : table) {
