@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// NThread is the base of the library's threads. Start runs Run on a new named thread; Stop
+// asks a running body to return (SignalStop) and joins it. A stopped thread can be started
+// again. Start and Stop belong to one controlling thread; the state is read from any.
+// A derived class calls Stop in its own destructor: once the derived part is gone,
+// SignalStop can no longer be called and the body must not be running.
+class NThread {
+public:
+    // Threads are never suspended, so the suspended state (2) does not occur.
+    enum class State : int {
+        Stopped = 0, // not started, or stopped and joined
+        Running = 1, // set by Start before the thread exists
+        Finished = 3, // the body returned by itself; set by the thread
+    };
+
+    explicit NThread(std::string name);
+    virtual ~NThread();
+    NThread(const NThread&) = delete;
+    NThread& operator=(const NThread&) = delete;
+
+    // False when a thread exists already or the system could not make one; the state then
+    // stays as it was.
+    bool Start();
+    // Stopped: nothing. Running: SignalStop, then wait for the body. Finished: join only.
+    // A body that has not returned 3 s after SignalStop is reported and waited for further,
+    // because its object must not be destroyed under it; one that hangs for good ends the
+    // process after kHardStopLimit.
+    void Stop();
+
+    State GetState() const { return m_state.load(); }
+    const std::string& GetName() const { return m_name; }
+
+protected:
+    // The body; runs on the new thread.
+    virtual int Run() = 0;
+    // Asks the body to return soon; called on the controlling thread.
+    virtual void SignalStop() = 0;
+
+private:
+    void Entry();
+    void WaitForEnd();
+
+    const std::string m_name;
+    std::atomic<State> m_state { State::Stopped };
+    std::thread m_thread;
+    std::mutex m_endLock;
+    std::condition_variable m_endSignal;
+    bool m_hasEnded = false;
+};

@@ -1,0 +1,24 @@
+#include "resource/errorbox.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<ErrorBoxFn> s_errorBox { nullptr };
+
+} // namespace
+
+void SetErrorBox(ErrorBoxFn show)
+{
+    s_errorBox.store(show);
+}
+
+void ShowErrorBox(const std::string& text)
+{
+    if (const ErrorBoxFn show = s_errorBox.load()) {
+        show(text);
+    } else {
+        std::fprintf(stderr, "Error: %s\n", text.c_str());
+    }
+}

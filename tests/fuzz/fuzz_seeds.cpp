@@ -1,0 +1,56 @@
+// Writes the seed corpus of the fuzz targets: small archives of every table version and a
+// few XML documents.
+#include "fuzznames.h"
+#include "support/archivewriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void WriteSeed(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    std::filesystem::create_directories(root / "pak");
+    std::filesystem::create_directories(root / "xml");
+
+    int seed = 0;
+    for (const std::uint32_t version : { 0x100u, 0x101u, 0x200u }) {
+        for (const std::uint8_t flags : { 0, 1, 3, 5 }) {
+            ArchiveWriter writer(version);
+            int n = 0;
+            for (const char* name : kFuzzEntryNames) {
+                writer.Add(name, std::string(40 + 60 * n, static_cast<char>('a' + n)), flags);
+                ++n;
+            }
+            const auto bytes = writer.Build();
+            WriteSeed(root / "pak" / ("seed" + std::to_string(seed++)), std::string(bytes.begin(), bytes.end()));
+        }
+    }
+
+    const char* documents[] = {
+        "<?xml version=\"1.0\"?><!-- c --><clientinfo><connection><address>127.0.0.1</address>"
+        "<port>6900</port><registrationweb>http://x/?a=1&b=2</registrationweb></connection>"
+        "</clientinfo>",
+        "<a>text &lt;&gt;&amp;&#65;<b/><b x=\"1\">two</b>tail</a><a>again</a>",
+        "<a><b><a><b>deep</b></a></b>",
+    };
+    seed = 0;
+    for (const char* document : documents) {
+        WriteSeed(root / "xml" / ("seed" + std::to_string(seed++)), document);
+    }
+    return 0;
+}
