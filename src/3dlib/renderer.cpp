@@ -2,8 +2,6 @@
 #include "3dlib/3ddevice.h"
 #include "platform/clock.h"
 
-std::uint32_t CrashBreadcrumbLine = 0;
-const char* CrashBreadcrumbFile = nullptr;
 CRenderer* g_Renderer = nullptr;
 
 namespace {

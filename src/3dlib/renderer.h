@@ -13,11 +13,6 @@
 
 class C3dDevice;
 
-// Where the draw was when a crash report is written: the renderer sets these around the
-// steps of DrawScene and the crash handler prints them. Same thread as the renderer.
-extern std::uint32_t CrashBreadcrumbLine;
-extern const char* CrashBreadcrumbFile;
-
 // Fog of the current map: the game mode writes these and calls SetFog; start and end are
 // fractions 0..1 of the depth range 10..1500.
 struct SFogParams {

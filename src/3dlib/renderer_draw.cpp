@@ -1,6 +1,7 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "3dlib/vertexbuffer.h"
+#include "app/crashcontext.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -109,14 +110,14 @@ bool CRenderer::DrawScene()
         ResetLists();
         return false;
     }
-    CrashBreadcrumbLine = 807;
-    CrashBreadcrumbFile = kBreadcrumbFile;
+    // Where the frame was, for a crash report.
+    g_crashContext.SetBreadcrumb(kBreadcrumbFile, 807);
     DrawLists();
-    CrashBreadcrumbLine = 809;
+    g_crashContext.SetBreadcrumb(kBreadcrumbFile, 809);
     ResetLists();
-    CrashBreadcrumbLine = 810;
+    g_crashContext.SetBreadcrumb(kBreadcrumbFile, 810);
     m_device.EndScene();
-    CrashBreadcrumbLine = 812;
+    g_crashContext.SetBreadcrumb(kBreadcrumbFile, 812);
     return true;
 }
 

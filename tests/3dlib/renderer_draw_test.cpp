@@ -1,6 +1,7 @@
 // The draw order of the renderer as the recording device sees it: every state and bind that
 // DrawScene sets, in order, and the states each list is drawn with.
 #include "3dlib/vertexbuffer.h"
+#include "app/crashcontext.h"
 #include "rendererfixture.h"
 #include "support/manualclock.h"
 
@@ -163,8 +164,8 @@ TEST_F(RendererDraw, EmptyFrameSetsEveryStateOfTheOrder)
 {
     EXPECT_TRUE(m_renderer->DrawScene());
     EXPECT_THAT(m_log->TakeLog(), ElementsAreArray(kEmptyFrame));
-    EXPECT_EQ(CrashBreadcrumbLine, 812u);
-    EXPECT_STREQ(CrashBreadcrumbFile, "3dlib\\renderer");
+    EXPECT_EQ(g_crashContext.BreadcrumbLine(), 812);
+    EXPECT_STREQ(g_crashContext.BreadcrumbFile(), "3dlib\\renderer");
     // A second empty frame sets the same states again: nothing is skipped by memory.
     EXPECT_TRUE(m_renderer->DrawScene());
     EXPECT_THAT(m_log->TakeLog(), ElementsAreArray(kEmptyFrame));
