@@ -38,4 +38,7 @@ std::optional<SLaunchOptions> ParseLaunchOptions(std::span<const char* const> ar
     return options;
 }
 
-const char* LaunchUsage() { return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [game arguments]"; }
+const char* LaunchUsage()
+{
+    return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [game arguments]";
+}

@@ -8,10 +8,10 @@
 // The options that say where and how the program runs, taken off the command line before
 // the game sees the rest of it.
 struct SLaunchOptions {
-    std::filesystem::path root;         // the install root; empty means the executable's folder
+    std::filesystem::path root; // the install root; empty means the executable's folder
     std::filesystem::path registryFile; // the settings store; empty means the default place
-    bool headless = false;              // no window or sound device, message boxes on stderr
-    std::string gameCommandLine;        // every other argument, joined with blanks
+    bool headless = false; // no window or sound device, message boxes on stderr
+    std::string gameCommandLine; // every other argument, joined with blanks
 };
 
 // Parses argv (without the program name). On a malformed option it returns nullopt and

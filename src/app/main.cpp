@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     const std::filesystem::path root = options->root.empty() ? plat::ExecutableFolder() : options->root;
     if (!plat::SetInstallRoot(root) || chdir(plat::InstallRoot().c_str()) != 0) {
         const std::string text = "The install folder " + root.string() + " cannot be used.";
-        plat::ShowMessageBox(text, "Error", {plat::MessageButtons::Ok, plat::MessageIcon::Error});
+        plat::ShowMessageBox(text, "Error", { plat::MessageButtons::Ok, plat::MessageIcon::Error });
         return 1;
     }
 
