@@ -6,8 +6,8 @@
 
 TEST(LaunchOptions, OurOptionsAreTakenAndTheRestIsTheGameCommandLine)
 {
-    const std::vector<const char*> args = {"Replay", "--root", "/opt/q", "--headless", "/account:x.xml",
-                                           "--registry", "r.json"};
+    const std::vector<const char*> args
+        = { "Replay", "--root", "/opt/q", "--headless", "/account:x.xml", "--registry", "r.json" };
     std::string error;
     const auto options = ParseLaunchOptions(args, error);
     ASSERT_TRUE(options) << error;
@@ -20,9 +20,9 @@ TEST(LaunchOptions, OurOptionsAreTakenAndTheRestIsTheGameCommandLine)
 TEST(LaunchOptions, MalformedCommandLinesAreRefusedWithAReason)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--root"},
-        {"--registry", ""},
-        {"--rot", "x"},
+        { "--root" },
+        { "--registry", "" },
+        { "--rot", "x" },
     };
     for (const auto& args : cases) {
         std::string error;
