@@ -118,13 +118,13 @@ std::vector<std::uint8_t> CThaiWordBreak::BreakText(std::string_view text, std::
     }
     std::vector<std::size_t> segments;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t piece = PieceAt(text, at, flags);
+        const std::size_t run = RunAt(text, at, flags);
         if (!segments.empty() && JoinsPrevious(text, at, flags)) {
-            segments.back() += piece;
+            segments.back() += run;
         } else {
-            segments.push_back(piece);
+            segments.push_back(run);
         }
-        at += piece;
+        at += run;
     }
     // Lengths are single bytes; a longer segment goes out in parts.
     std::vector<std::uint8_t> lengths;
@@ -138,12 +138,12 @@ std::vector<std::uint8_t> CThaiWordBreak::BreakText(std::string_view text, std::
     return lengths;
 }
 
-std::size_t CThaiWordBreak::PieceAt(std::string_view text, std::size_t at, unsigned flags) const
+std::size_t CThaiWordBreak::RunAt(std::string_view text, std::size_t at, unsigned flags) const
 {
     const std::uint32_t first = ClassOf(ByteAt(text, at));
     std::size_t end = at + 1;
     if (first & kThai) {
-        end = at + ThaiPieceAt(text, at);
+        end = at + ThaiRunAt(text, at);
     } else if (text[at] == '\r' && end < text.size() && text[end] == '\n') {
         ++end;
     } else {
@@ -161,7 +161,7 @@ std::size_t CThaiWordBreak::PieceAt(std::string_view text, std::size_t at, unsig
     return end - at;
 }
 
-std::size_t CThaiWordBreak::ThaiPieceAt(std::string_view text, std::size_t at) const
+std::size_t CThaiWordBreak::ThaiRunAt(std::string_view text, std::size_t at) const
 {
     const std::string_view rest = text.substr(at);
     std::vector<std::size_t> candidates;
@@ -174,7 +174,7 @@ std::size_t CThaiWordBreak::ThaiPieceAt(std::string_view text, std::size_t at) c
 
     std::size_t chosen = 0;
     if (candidates.size() > 1) {
-        // The piece that leaves the longest word after it; on a tie the more even split.
+        // The run that leaves the longest word after it; on a tie the more even split.
         std::size_t bestScore = 0;
         std::size_t bestLarger = 0;
         for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {

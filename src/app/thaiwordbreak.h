@@ -57,8 +57,8 @@ public:
     std::uint32_t ClassOf(std::uint8_t byte) const { return m_classes[byte]; }
 
 private:
-    std::size_t PieceAt(std::string_view text, std::size_t at, unsigned flags) const;
-    std::size_t ThaiPieceAt(std::string_view text, std::size_t at) const;
+    std::size_t RunAt(std::string_view text, std::size_t at, unsigned flags) const;
+    std::size_t ThaiRunAt(std::string_view text, std::size_t at) const;
     bool JoinsPrevious(std::string_view text, std::size_t at, unsigned flags) const;
 
     std::unique_ptr<CThaiLexicon> m_lexicon;

@@ -3,11 +3,15 @@
 #include "app/languagelocale.h"
 #include "app/languagetc.h"
 #include "platform/headlesswindow.h"
+#include "platform/registry.h"
 #include "platform/virtualkey.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -438,6 +442,46 @@ TEST(LanguageCodes, LocalesGiveWindowsLanguages)
     EXPECT_EQ(LanguageIdFromLocale("de"), 0x0407);
     EXPECT_EQ(LanguageIdFromLocale("C"), 0x0409);
     EXPECT_EQ(LanguageIdFromLocale(""), 0x0409);
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(LanguageLocale, KeyboardLanguageComesFromTheSettingElseTheLocale)
+{
+    TempInstallRoot root;
+    plat::UseRegistryFile(root.Path() / "registry.json");
+    ScopedEnv all("LC_ALL", "th_TH.TIS-620");
+    EXPECT_EQ(LocaleLanguageId(), 0x041E);
+    EXPECT_EQ(KeyboardLanguageSetting(), 0x041E);
+
+    const char* key = "Software\\Holvane\\QuenmarkOnline";
+    ASSERT_TRUE(plat::Registry().CreateKey(plat::RegRoot::User, key));
+    ASSERT_TRUE(plat::Registry().SetNumber32(plat::RegRoot::User, key, "KeyboardLanguage", 0x0419));
+    EXPECT_EQ(KeyboardLanguageSetting(), 0x0419);
+    plat::UseRegistryFile(plat::DefaultRegistryFile());
 }
 
 TEST_F(LanguageTest, KeyboardLanguageChoosesTheCodePageWithMultiLanguageInput)
