@@ -1,15 +1,20 @@
-# quen_library(<folder> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
-# One static library per source folder, named quen_<folder>, from every .cpp in it but the
-# excluded ones (a program's main, say).
-function(quen_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# quen_library(<name> [SOURCES <files>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
+# One static library per source folder, named quen_<name>, from every .cpp in it but the
+# excluded ones (a program's main, say). A folder that holds more than one layer (src/app)
+# names the sources of its lower targets with SOURCES and excludes them from the others.
+function(quen_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     foreach(excluded IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
-    add_library(quen_${folder} STATIC ${sources})
-    target_include_directories(quen_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(quen_${folder} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    add_library(quen_${name} STATIC ${sources})
+    target_include_directories(quen_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(quen_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # quen_test(<folder> [DEPS <targets>...])

@@ -1,5 +1,6 @@
 #include "app/launchoptions.h"
 
+#include <charconv>
 #include <string_view>
 
 std::optional<SLaunchOptions> ParseLaunchOptions(std::span<const char* const> args, std::string& error)
@@ -23,6 +24,16 @@ std::optional<SLaunchOptions> ParseLaunchOptions(std::span<const char* const> ar
             if (!value(options.registryFile)) {
                 return std::nullopt;
             }
+        } else if (arg == "--quit-after-ms" || arg == "--max-frames") {
+            std::uint32_t number = 0;
+            const std::string_view text = i + 1 < args.size() ? std::string_view(args[i + 1]) : std::string_view();
+            const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (text.empty() || failure != std::errc() || end != text.data() + text.size()) {
+                error = std::string(arg) + " needs a whole number";
+                return std::nullopt;
+            }
+            ++i;
+            (arg == "--max-frames" ? options.maxFrames : options.quitAfterMs) = number;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg.starts_with("--")) {
@@ -40,5 +51,6 @@ std::optional<SLaunchOptions> ParseLaunchOptions(std::span<const char* const> ar
 
 const char* LaunchUsage()
 {
-    return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [game arguments]";
+    return "usage: quenmark [--root DIR] [--registry FILE] [--headless] [--quit-after-ms N] [--max-frames N] "
+           "[game arguments]";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -11,6 +12,10 @@ struct SLaunchOptions {
     std::filesystem::path root; // the install root; empty means the executable's folder
     std::filesystem::path registryFile; // the settings store; empty means the default place
     bool headless = false; // no window or sound device, message boxes on stderr
+    // The run ends as if the window were closed once this much time has passed since the
+    // window was made, or after this many frames (CI and headless runs).
+    std::optional<std::uint32_t> quitAfterMs;
+    std::optional<std::uint32_t> maxFrames;
     std::string gameCommandLine; // every other argument, joined with blanks
 };
 

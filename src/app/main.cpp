@@ -1,8 +1,11 @@
+#include "app/client.h"
 #include "app/launchoptions.h"
+#include "platform/crashdialog.h"
 #include "platform/executable.h"
 #include "platform/fs.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
@@ -14,8 +17,13 @@
 
 int main(int argc, char** argv)
 {
+    const std::span<const char* const> args(argv + 1, argc - 1);
+    // The crash dialog runs in a copy of this program started by a crashing one.
+    if (plat::IsCrashDialogRequest(args)) {
+        return plat::RunCrashDialogHelper();
+    }
     std::string error;
-    const auto options = ParseLaunchOptions(std::span<const char* const>(argv + 1, argc - 1), error);
+    const auto options = ParseLaunchOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "quenmark: %s\n%s\n", error.c_str(), LaunchUsage());
         return 2;
@@ -24,6 +32,8 @@ int main(int argc, char** argv)
     const bool headless = plat::WantsHeadless(options->headless);
     plat::StartMessageBoxes(headless ? plat::MessageBackend::Headless : plat::MessageBackend::Sdl);
     plat::SetBrowserAvailable(!headless);
+    plat::SetCrashDialogAvailable(!headless);
+    plat::CatchQuitSignals();
 
     const std::filesystem::path root = options->root.empty() ? plat::ExecutableFolder() : options->root;
     if (!plat::SetInstallRoot(root) || chdir(plat::InstallRoot().c_str()) != 0) {
@@ -36,6 +46,16 @@ int main(int argc, char** argv)
     std::printf("quenmark: install root %s\n", plat::InstallRoot().c_str());
     std::printf("quenmark: settings %s\n", plat::Registry().File().c_str());
     std::printf("quenmark: %s\n", headless ? "headless" : "display available");
-    std::printf("quenmark: start-up goes no further yet; exiting.\n");
-    return 0;
+
+    SClientEnvironment environment;
+    environment.commandLine = options->gameCommandLine;
+    environment.windowBackend = headless ? plat::WindowBackend::Headless : plat::WindowBackend::Sdl;
+    environment.quitAfterMs = options->quitAfterMs;
+    environment.maxFrames = options->maxFrames;
+    environment.executable = plat::ExecutablePath();
+    environment.restartArgv.assign(argv, argv + argc);
+    if (!environment.executable.empty()) {
+        environment.restartArgv[0] = environment.executable.string();
+    }
+    return RunClient(environment);
 }

@@ -1,5 +1,6 @@
 #include "nlib/thread.h"
 
+#include "platform/crashhook.h"
 #include "platform/threadname.h"
 
 #include <cassert>
@@ -62,6 +63,8 @@ void NThread::Stop()
 void NThread::Entry()
 {
     plat::SetCurrentThreadName(m_name);
+    // A stack overflow on this thread must still reach the crash report.
+    plat::PrepareThreadForCrashReports();
     Run();
     State running = State::Running;
     m_state.compare_exchange_strong(running, State::Finished);

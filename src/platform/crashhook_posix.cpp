@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 #include <ctime>
+#include <exception>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,12 +15,67 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Large enough for a callback that walks the stack and formats a report.
 constexpr std::size_t kAltStackBytes = 256 * 1024;
-alignas(16) unsigned char g_altStack[kAltStackBytes];
 
 std::atomic<CrashCallback> g_callback{nullptr};
 std::atomic<bool> g_installed{false};
 // The thread that is reporting a crash; 0 while none is.
 std::atomic<long> g_reportingThread{0};
+// Set by the terminate handler just before the abort it leads to.
+std::atomic<bool> g_terminating{false};
+std::terminate_handler g_previousTerminate = nullptr;
+
+// One thread's alternate signal stack, with a guard page below it so that an overflow of the
+// handler itself faults instead of writing into other memory.
+class ThreadAltStack {
+public:
+    ~ThreadAltStack()
+    {
+        if (m_mapping != nullptr) {
+            stack_t off{};
+            off.ss_flags = SS_DISABLE;
+            sigaltstack(&off, nullptr);
+            munmap(m_mapping, m_mappingBytes);
+        }
+    }
+
+    bool Prepare()
+    {
+        if (m_mapping != nullptr) {
+            return true;
+        }
+        const auto pageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t bytes = kAltStackBytes + pageBytes;
+        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED) {
+            return false;
+        }
+        stack_t altStack{};
+        altStack.ss_sp = static_cast<unsigned char*>(mapping) + pageBytes;
+        altStack.ss_size = kAltStackBytes;
+        if (mprotect(mapping, pageBytes, PROT_NONE) != 0 || sigaltstack(&altStack, nullptr) != 0) {
+            munmap(mapping, bytes);
+            return false;
+        }
+        m_mapping = mapping;
+        m_mappingBytes = bytes;
+        return true;
+    }
+
+private:
+    void* m_mapping = nullptr;
+    std::size_t m_mappingBytes = 0;
+};
+
+thread_local ThreadAltStack t_altStack;
+
+[[noreturn]] void OnTerminate()
+{
+    g_terminating = true;
+    if (g_previousTerminate != nullptr) {
+        g_previousTerminate();
+    }
+    std::abort();
+}
 
 void DieByDefault(int signal)
 {
@@ -52,6 +109,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
             crash.code = info ? info->si_code : 0;
             crash.faultAddress = info ? info->si_addr : nullptr;
             crash.context = context;
+            crash.uncaughtException = signal == SIGABRT && g_terminating.load();
             callback(crash);
         }
     } else if (idle != self) {
@@ -62,6 +120,11 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
 
 } // namespace
 
+bool PrepareThreadForCrashReports()
+{
+    return t_altStack.Prepare();
+}
+
 bool InstallCrashHandler(CrashCallback callback)
 {
     g_callback = callback;
@@ -69,10 +132,7 @@ bool InstallCrashHandler(CrashCallback callback)
         return true;
     }
 
-    stack_t altStack{};
-    altStack.ss_sp = g_altStack;
-    altStack.ss_size = sizeof g_altStack;
-    if (sigaltstack(&altStack, nullptr) != 0) {
+    if (!PrepareThreadForCrashReports()) {
         g_installed = false;
         return false;
     }
@@ -91,6 +151,7 @@ bool InstallCrashHandler(CrashCallback callback)
             return false;
         }
     }
+    g_previousTerminate = std::set_terminate(&OnTerminate);
     return true;
 }
 

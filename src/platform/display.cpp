@@ -2,6 +2,7 @@
 
 #include "platform/clipboardtext.h"
 #include "platform/headlesswindow.h"
+#include "platform/quitsignal.h"
 #include "platform/sdlwindow.h"
 
 namespace plat {
@@ -16,6 +17,9 @@ Window::~Window() = default;
 
 bool Window::PeekMessage(WindowMessage& out)
 {
+    if (TakeQuitSignal()) {
+        Deliver(InputEvent::Of(InputEvent::Kind::Quit));
+    }
     if (m_queue.empty()) {
         PollInput();
     }

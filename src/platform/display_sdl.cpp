@@ -18,6 +18,8 @@ public:
     {
         // Long compositions (a sentence of Hangul) arrive whole instead of cut at 32 bytes.
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        // SIGINT and SIGTERM are caught by plat::CatchQuitSignals for every backend.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!m_ready) {
             std::fprintf(stderr, "video: %s\n", SDL_GetError());

@@ -4,11 +4,16 @@
 
 namespace plat {
 
-std::filesystem::path ExecutableFolder()
+std::filesystem::path ExecutablePath()
 {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : exe.parent_path();
+    return error ? std::filesystem::path() : exe;
+}
+
+std::filesystem::path ExecutableFolder()
+{
+    return ExecutablePath().parent_path();
 }
 
 } // namespace plat

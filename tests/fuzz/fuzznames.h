@@ -1,7 +1,7 @@
 #pragma once
 
-// Entry and element names and lexicon words the seeds use, so that the targets can look them up in mutated
-// inputs.
+// Entry and element names and lexicon words the seeds use, so that the targets can look them
+// up in mutated inputs.
 inline constexpr const char* kFuzzEntryNames[] = {
     "data\\a.txt",
     "data\\b.gat",

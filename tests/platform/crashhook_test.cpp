@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -45,6 +47,11 @@ void ReportSignal(const plat::CrashInfo& info)
 {
     WriteLine("crash callback: signal ", static_cast<std::uintptr_t>(info.signal));
     WriteLine("crash callback: address ", reinterpret_cast<std::uintptr_t>(info.faultAddress));
+}
+
+void ReportUncaughtException(const plat::CrashInfo& info)
+{
+    WriteLine("crash callback: uncaught exception ", info.uncaughtException ? 1 : 0);
 }
 
 void CrashInsideTheCallback(const plat::CrashInfo&)
@@ -121,6 +128,40 @@ TEST_F(CrashHook, AbortIsReported)
             std::abort();
         },
         testing::KilledBySignal(SIGABRT), "crash callback: signal 6\n");
+}
+
+TEST_F(CrashHook, UncaughtExceptionIsToldApartFromAnAbort)
+{
+    EXPECT_EXIT(
+        {
+            NoCoreDump();
+            plat::InstallCrashHandler(&ReportUncaughtException);
+            std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
+        },
+        testing::KilledBySignal(SIGABRT), "nobody catches this.*crash callback: uncaught exception 1\n");
+    EXPECT_EXIT(
+        {
+            NoCoreDump();
+            plat::InstallCrashHandler(&ReportUncaughtException);
+            std::abort();
+        },
+        testing::KilledBySignal(SIGABRT), "crash callback: uncaught exception 0\n");
+}
+
+TEST_F(CrashHook, StackOverflowOnAPreparedThreadIsReported)
+{
+    EXPECT_EXIT(
+        {
+            NoCoreDump();
+            plat::InstallCrashHandler(&ReportSignal);
+            std::thread worker([] {
+                if (plat::PrepareThreadForCrashReports() && plat::PrepareThreadForCrashReports()) {
+                    Recurse(0);
+                }
+            });
+            worker.join();
+        },
+        testing::KilledBySignal(SIGSEGV), "crash callback: signal 11\n");
 }
 
 TEST_F(CrashHook, CrashInsideTheCallbackStillEndsTheProcess)

@@ -1,9 +1,12 @@
 #include "platform/headlesswindow.h"
+#include "platform/quitsignal.h"
 #include "platform/virtualkey.h"
 #include "windowmessages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace plat;
 using testing::ElementsAreArray;
@@ -302,3 +305,13 @@ TEST(HeadlessWindow, RecordsWhatTheProgramAskedOfIt)
 }
 
 } // namespace
+
+TEST_F(WindowPump, AQuitSignalBecomesOneCloseRequest)
+{
+    CatchQuitSignals();
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    const std::vector<ExpectedMessage> expected = { { WM_CLOSE, 0, 0 } };
+    EXPECT_THAT(Drain(window), ElementsAreArray(expected));
+    EXPECT_TRUE(Drain(window).empty()) << "the signal is taken once";
+}

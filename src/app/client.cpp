@@ -1,0 +1,190 @@
+#include "app/client.h"
+
+#include "app/aifolderswap.h"
+#include "app/appstate.h"
+#include "app/errormsg.h"
+#include "app/framepacer.h"
+#include "app/modemgr.h"
+#include "app/runlimit.h"
+#include "app/savewait.h"
+#include "app/selfupdate.h"
+#include "app/setupsettings.h"
+#include "app/startupvalues.h"
+#include "app/unhandledexceptionhandler.h"
+#include "app/wndproc.h"
+#include "platform/display.h"
+#include "platform/fs.h"
+#include "platform/windowmessage.h"
+#include "resource/errorbox.h"
+#include "resource/filemgr.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint32_t kLogicStepsPerSecond = 60;
+constexpr const char* kUpdateCopySuffix = ".new";
+constexpr const char* kSetupProgramName = "setup";
+constexpr const char* kLoginWorld = "login.rsw";
+constexpr const char* kMainArchive = "data.vxa";
+
+CRunLimit s_runLimit;
+
+// The message pump the modes run once a frame; a reached run limit closes the window as the
+// player would.
+void PumpWithRunLimit()
+{
+    PumpMainWindow();
+    if (s_runLimit.OnFrame()) {
+        plat::WindowMessage close;
+        close.id = plat::WM_CLOSE;
+        WndProc(close);
+    }
+}
+
+// The archives opened at start-up are closed again however the run ends.
+struct SArchivesOpen {
+    SArchivesOpen() { CFileMgr::AddArchive(kMainArchive); }
+    ~SArchivesOpen() { CFileMgr::RemoveArchives(); }
+    SArchivesOpen(const SArchivesOpen&) = delete;
+    SArchivesOpen& operator=(const SArchivesOpen&) = delete;
+};
+
+void ShowDataErrorBox(const std::string& text)
+{
+    ErrorMsg(text);
+}
+
+bool InstallCrashReports()
+{
+    return CUnhandledExceptionHandler::CreateInstance(nullptr);
+}
+
+// The crash handler stays installed to the end; only its instance goes with the last step of
+// shut-down, whichever way RunClient returns.
+struct SCrashReportsInstance {
+    SCrashReportsInstance() = default;
+    ~SCrashReportsInstance() { CUnhandledExceptionHandler::DestroyInstance(); }
+    SCrashReportsInstance(const SCrashReportsInstance&) = delete;
+    SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
+};
+
+// Destroys the main window as shut-down does: queued messages first, then WM_DESTROY.
+void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
+{
+    SetWindowMessagePump(nullptr);
+    PumpMainWindow();
+    plat::WindowMessage destroy;
+    destroy.id = WM_DESTROY;
+    WndProc(destroy);
+    SetMainWindow(nullptr);
+    window.reset();
+}
+
+// Takes down what start-up made after the main window: the managers and the window.
+void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
+{
+    DestroySingletons(environment.shutdownDestroyOrder);
+    DestroyMainWindow(window);
+}
+
+void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
+{
+    // 1-5: the held window object, the connection, the windows and their layout, the options,
+    // the resources, textures, renderer and 3-D device are released here by their subsystems.
+    DestroyMainWindow(window); // 6-7
+    // 8: the managers destroyed before the save wait.
+    WaitForPendingSaves(GetSaveWait()); // 9
+    StopBackgroundWorkers(); // 10
+    DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last
+    // 14: the restart page of the graphic settings is opened here once the message table exists.
+}
+
+} // namespace
+
+int RunClient(const SClientEnvironment& environment)
+{
+    // 2. The crash handler.
+    if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
+        ErrorMsg("minidump install fail");
+        return kExitNormal;
+    }
+    const SCrashReportsInstance crashReports;
+    SetErrorBox(&ShowDataErrorBox); // the data readers' error box
+    // 3, 4. The command line; the replay manager is told the mode here.
+    g_startup = ParseCommandLine(environment.commandLine);
+    const SArchivesOpen archives; // 5
+    // 6: the start-up configuration file is read here.
+    const int serviceType = 0; // the configuration's service type and server kind: defaults until it is read
+    const int serverKind = 0;
+
+    SwapAiFolders(); // 7
+
+    // 8. The self-update.
+    if (!environment.executable.empty()) {
+        SSelfUpdate update;
+        update.executable = environment.executable;
+        update.updateCopy = environment.executable.string() + kUpdateCopySuffix;
+        update.restartArgv = environment.restartArgv;
+        update.serviceType = serviceType;
+        if (ApplySelfUpdate(update) == EUpdateResult::Restarted) {
+            return kExitNormal;
+        }
+    }
+    // 9: the client state starts here.
+    const std::string setupProgram = environment.executable.empty()
+        ? std::string()
+        : (environment.executable.parent_path() / kSetupProgramName).string();
+    LoadSetupSettings(g_setupSettings, setupProgram); // 10
+    plat::CreateFolderPath("savedata"); // 11
+    // 12-13, 15: the floating-point precision, timer resolution and COM need nothing here.
+    ResetFrameClock(); // 14
+    // 16-18: the sound manager ("Audio System Init Failed", exit 0), the client state's tables
+    // and the resource name table start here.
+
+    // 19. The main window.
+    const SWindowPlacement placement;
+    const plat::WindowBackend backend = environment.windowBackend;
+    const WindowMaker make = environment.makeWindow
+        ? environment.makeWindow
+        : [backend](const plat::WindowOptions& options) { return plat::CreateWindow(backend, options); };
+    std::unique_ptr<plat::Window> window = CreateMainWindow(
+        placement, plat::DesktopSize(backend).value_or(plat::WindowSize { placement.width, placement.height }), make);
+    if (!window) {
+        return kExitStartFailed;
+    }
+    SetMainWindow(window.get());
+    SetWindowMessagePump(&PumpWithRunLimit);
+
+    // 20. The 3-D device is created here on the main window
+    // ("Cannot init d3d OR vxa file has problem.", exit 1).
+
+    // 21. The managers.
+    const SCreateSingletonsResult singletons = CreateSingletons(environment.singletonChain);
+    if (!singletons.ok) {
+        plat::ShowMessageBox(singletons.name, "ERROR", { plat::MessageButtons::Ok, plat::MessageIcon::Error });
+        StopAfterFailure(environment, window);
+        return kExitStartFailed;
+    }
+    // 22: the device creates the renderer here.
+    // 23: unless replaying, the network starts here ("Failed to load Winsock library!",
+    // exit 1; on that path StopAfterFailure stops the worker threads and the managers).
+    SetFrameRate(kLogicStepsPerSecond); // 24
+    window->Focus(); // 25
+    if (window->IsFullScreen()) {
+        window->ShowCursor(false);
+    }
+    // 26-28: the window manager's screen size and layout, the guild flag model, the skins and
+    // the trigonometric tables.
+    g_startup.loginFirstSubState = ChooseLoginFirstSubState(serviceType, serverKind, g_startup.replay); // 29
+    for (const char* folder : { "memo", "Replay", "Navigationdata" }) { // 30
+        plat::CreateFolderPath(folder);
+    }
+
+    s_runLimit = CRunLimit(environment.quitAfterMs, environment.maxFrames);
+    s_runLimit.Start();
+    g_modeMgr.Run(CModeMgr::kLoginMode, kLoginWorld); // 31
+
+    Shutdown(environment, window);
+    return kExitNormal;
+}

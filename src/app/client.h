@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/singletonchain.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// What the process entry hands the client run: the game's command line, how to reach the
+// display, and the seams through which tests replace the parts that touch the machine.
+struct SClientEnvironment {
+    std::string commandLine; // the game's words, joined by blanks
+    plat::WindowBackend windowBackend = plat::WindowBackend::Sdl;
+    std::optional<std::uint32_t> quitAfterMs;
+    std::optional<std::uint32_t> maxFrames;
+    std::filesystem::path executable; // the running program (self-update, setup program)
+    std::vector<std::string> restartArgv; // how the program is started again after an update
+
+    bool (*installCrashHandler)() = nullptr; // null: the platform's handler
+    std::span<const SSingletonStep> singletonChain = SingletonChain();
+    std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();
+    WindowMaker makeWindow; // empty: plat::CreateWindow with windowBackend
+};
+
+// Exit codes of the run.
+inline constexpr int kExitNormal = 0; // a normal run, a self-update restart, or the crash-handler or sound failures
+inline constexpr int kExitStartFailed = 1; // no main window, 3-D device, manager or network
+
+// Brings the client up in its fixed order, runs the modes until the player quits, and takes
+// everything down in its fixed order. Every start-up failure shows its box and ends the run
+// with its exit code; what was started by then is stopped again.
+int RunClient(const SClientEnvironment& environment);

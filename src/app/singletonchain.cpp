@@ -1,0 +1,84 @@
+#include "app/singletonchain.h"
+
+#include "app/configmgr.h"
+#include "app/timescheduler.h"
+#include "contents/asyncworkmgr.h"
+#include "nlib/messagemgr.h"
+
+namespace {
+
+constexpr unsigned kWorkerThreads = 2;
+
+bool CreateAsyncWorkMgr()
+{
+    return CAsyncWorkMgr::CreateInstance(kWorkerThreads);
+}
+bool StartAsyncWorkMgr()
+{
+    return g_AsyncWorkMgr->Start();
+}
+// The workers stop before the managers their works report to are destroyed.
+void StopAsyncWorkMgr()
+{
+    if (g_AsyncWorkMgr) {
+        g_AsyncWorkMgr->Stop();
+    }
+}
+
+// The other rows are added at their places by the subsystems that build those managers: the
+// packet reassembly, effect and entry queue managers between the first two rows, the UI
+// resource, table, world, content and web managers between the scheduler and the message
+// manager, and the social, tag and sign board managers at the end.
+constexpr SSingletonStep kSingletonChain[] = {
+    { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
+    { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
+    { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
+    { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
+    { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
+};
+
+// The managers destroyed before the wait for pending saves (sign boards, SNS, tags, emblems,
+// guilds, the player name dictionary) join a list of their own in front of this one when
+// they exist.
+constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &CAsyncWorkMgr::DestroyInstance,
+    &NMessageMgr::DestroyInstance,
+    &CTimeScheduler::DestroyInstance,
+    &CConfigMgr::DestroyInstance,
+};
+
+} // namespace
+
+SCreateSingletonsResult CreateSingletons(std::span<const SSingletonStep> chain)
+{
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (!chain[i].create()) {
+            for (std::size_t undo = i; undo-- > 0;) {
+                chain[undo].destroy();
+            }
+            return { false, chain[i].name };
+        }
+    }
+    return { true, "good" };
+}
+
+void DestroySingletons(std::span<const SingletonDestroy> order)
+{
+    for (const SingletonDestroy destroy : order) {
+        destroy();
+    }
+}
+
+std::span<const SSingletonStep> SingletonChain()
+{
+    return kSingletonChain;
+}
+std::span<const SingletonDestroy> ShutdownDestroyOrder()
+{
+    return kShutdownDestroyOrder;
+}
+
+void StopBackgroundWorkers()
+{
+    StopAsyncWorkMgr();
+}

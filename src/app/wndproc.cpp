@@ -1,0 +1,297 @@
+#include "app/wndproc.h"
+
+#include "app/appstate.h"
+#include "app/framepacer.h"
+#include "app/modemgr.h"
+#include "app/mouse.h"
+#include "app/windowinput.h"
+#include "platform/display.h"
+#include "platform/msgbox.h"
+#include "platform/shell.h"
+#include "platform/virtualkey.h"
+#include "platform/windowmessage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+plat::Window* s_window = nullptr;
+ITextInput* s_textInput = nullptr;
+IWindowInput* s_windowInput = nullptr;
+IClientLink* s_client = nullptr;
+
+constexpr int kCandidatesPerPage = 9;
+constexpr int kServiceWithoutSlotKeysInChat = 15;
+
+bool IsFullScreen()
+{
+    return s_window && s_window->IsFullScreen();
+}
+bool IsMouseExclusive()
+{
+    return s_client && s_client->IsMouseExclusive();
+}
+bool IsFirstPress(std::intptr_t lParam)
+{
+    return (static_cast<std::uintptr_t>(lParam) & plat::kKeyWasDown) == 0;
+}
+
+// The input method changed its candidates or reading: show them in the game's own windows.
+void ShowImeWindows()
+{
+    if (!s_windowInput) {
+        return;
+    }
+    const int count = s_textInput->GetCandidateCount();
+    if (count > 0) {
+        const int selection = std::clamp(s_textInput->GetCandidateSelection(), 0, count - 1);
+        const int pageStart = selection / kCandidatesPerPage * kCandidatesPerPage;
+        const int onPage = std::min(pageStart + kCandidatesPerPage, count) - pageStart;
+        std::array<std::string, kCandidatesPerPage> page;
+        for (int i = 0; i < onPage; ++i) {
+            page[static_cast<std::size_t>(i)] = s_textInput->GetCandidate(pageStart + i);
+        }
+        // Pages are numbered from 1: selection / 9 + 1 is right for the first candidate of
+        // every page too.
+        s_windowInput->ShowCandidates(page,
+            { selection % kCandidatesPerPage, selection / kCandidatesPerPage + 1,
+                (count + kCandidatesPerPage - 1) / kCandidatesPerPage });
+    } else {
+        s_windowInput->HideCandidates();
+    }
+    if (s_textInput->GetReadingLength() != 0) {
+        s_windowInput->ShowReading();
+    } else {
+        s_windowInput->HideReading();
+    }
+}
+
+void OnKeyDown(std::uintptr_t key, std::intptr_t lParam)
+{
+    if (s_windowInput) {
+        if (s_windowInput->HasVideoWindow()) {
+            s_windowInput->SendKeyToVideoWindow(key);
+            return;
+        }
+        if (s_windowInput->OnKeyDown(key, lParam, IsFirstPress(lParam))) {
+            return;
+        }
+        if (!s_windowInput->IsKeyboardInputOn()) {
+            s_windowInput->ResetChatEdits();
+            return;
+        }
+        const int serviceType = s_client ? s_client->GetServiceType() : 0;
+        if (s_windowInput->IsChatEditFocused() && serviceType != kServiceWithoutSlotKeysInChat
+            && s_windowInput->OnSlotKey(key, lParam)) {
+            return;
+        }
+    }
+    constexpr std::intptr_t kFocusEditKeptKey = 3;
+    const std::optional<std::intptr_t> answer
+        = s_windowInput ? s_windowInput->SendKeyToFocusEdit(key, lParam) : std::nullopt;
+    if ((!answer || *answer != kFocusEditKeptKey) && s_textInput) {
+        s_textInput->OnKeyDown(key, lParam);
+    }
+    if (s_windowInput && s_windowInput->IsSlotKeyChatMode()) {
+        s_windowInput->ResetChatEdits();
+    }
+}
+
+void OnActivate(std::uintptr_t state)
+{
+    if (state == plat::WA_INACTIVE) {
+        if (g_mouse.IsActive()) {
+            g_mouse.ResetButtons();
+            g_mouse.SetActive(false);
+        }
+    } else if (!g_mouse.IsActive()) {
+        g_mouse.ResetButtons();
+        g_mouse.SetActive(true);
+    }
+    if (g_app.active) {
+        g_app.restoreNeeded = true;
+    }
+    if (!IsFullScreen()) {
+        return;
+    }
+    // There are no embedded browser windows to hand the activation to here, so losing it in
+    // full screen always minimises.
+    if (g_app.active) {
+        s_window->Restore();
+    } else {
+        s_window->Minimize();
+    }
+}
+
+std::optional<std::intptr_t> OnSysCommand(std::uintptr_t wParam, std::intptr_t lParam)
+{
+    switch (wParam & 0xFFF0) {
+    case SC_MOVE:
+    case SC_MINIMIZE:
+    case SC_MOUSEMENU:
+    case SC_RESTORE:
+    case SC_MONITORPOWER:
+        return IsFullScreen() ? std::optional<std::intptr_t>(0) : std::nullopt;
+    case SC_CLOSE:
+        return std::nullopt;
+    case SC_KEYMENU:
+        // Alt+Space opens the system menu; Alt alone must not take the keyboard away.
+        return lParam == 0x20 ? std::nullopt : std::optional<std::intptr_t>(0);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void SetMainWindow(plat::Window* window)
+{
+    s_window = window;
+}
+plat::Window* MainWindow()
+{
+    return s_window;
+}
+void SetTextInput(ITextInput* textInput)
+{
+    s_textInput = textInput;
+}
+void SetWindowInput(IWindowInput* windowInput)
+{
+    s_windowInput = windowInput;
+}
+void SetClientLink(IClientLink* client)
+{
+    s_client = client;
+}
+
+std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
+{
+    const std::uint32_t id = message.id;
+    const std::uintptr_t wParam = message.wParam;
+    const std::intptr_t lParam = message.lParam;
+    if (s_textInput) {
+        std::intptr_t result = 0;
+        if (s_textInput->HandleImeMessage(id, wParam, lParam, result)) {
+            ShowImeWindows();
+            return result;
+        }
+    }
+    switch (id) {
+    case WM_DESTROY:
+        if (s_client) {
+            const std::string homePage = s_client->GetHomePage();
+            if (!homePage.empty()) {
+                plat::OpenUrl(homePage);
+            }
+        }
+        return 0;
+    case plat::WM_ACTIVATE:
+        OnActivate(wParam);
+        return 1;
+    case plat::WM_PAINT:
+        return 0;
+    case plat::WM_CLOSE:
+        // The window stays until the process entry destroys it after the modes ended.
+        g_app.quitRequested = true;
+        RunQuitSaves(g_modeMgr.GetMode(CModeMgr::kGameMode) != nullptr);
+        return 0;
+    case plat::WM_SETCURSOR:
+        if (!IsFullScreen() && s_window) {
+            if (IsMouseExclusive() || plat::LoWord(static_cast<std::uintptr_t>(lParam)) == plat::HTCLIENT) {
+                s_window->ShowCursor(false); // the game draws its own
+            } else {
+                s_window->ShowCursor(true);
+                g_mouse.SetX(-100);
+                g_mouse.SetY(-100);
+            }
+        }
+        return 0;
+    case plat::WM_NCACTIVATE:
+        SetAppActive(plat::LoWord(wParam) != 0);
+        if (wParam != 0) {
+            ResetFrameClock(); // the time spent in the background is not caught up
+        }
+        return std::nullopt;
+    case plat::WM_KEYDOWN:
+        OnKeyDown(wParam, lParam);
+        return 0;
+    case plat::WM_KEYUP:
+        if (s_client) {
+            s_client->ReleaseHeldHotkey();
+        }
+        if (wParam == plat::VK_SNAPSHOT && s_windowInput) {
+            s_windowInput->OnKeyDown(wParam, lParam, true);
+        }
+        return 0;
+    case plat::WM_CHAR:
+        if (s_textInput
+            && !(s_windowInput && (s_windowInput->HasVideoWindow() || !s_windowInput->IsKeyboardInputOn()))) {
+            s_textInput->OnChar(wParam, lParam);
+        }
+        return 0;
+    case plat::WM_SYSKEYDOWN:
+        if (s_windowInput && s_windowInput->OnKeyDown(wParam, lParam, IsFirstPress(lParam))) {
+            return 0;
+        }
+        return std::nullopt;
+    case WM_SYSCOMMAND:
+        return OnSysCommand(wParam, lParam);
+    case plat::WM_MOUSEMOVE:
+    case plat::WM_LBUTTONDOWN:
+    case plat::WM_LBUTTONUP:
+    case plat::WM_RBUTTONDOWN:
+    case plat::WM_RBUTTONUP:
+    case plat::WM_MOUSEWHEEL:
+        g_mouse.OnMessage(s_window, id, wParam, lParam);
+        return std::nullopt;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        SetAppActive(false);
+        return std::nullopt;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE:
+        SetAppActive(true);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void PumpMainWindow()
+{
+    plat::DrainMessageBoxQueue();
+    if (!s_window) {
+        return;
+    }
+    plat::WindowMessage message;
+    while (s_window->PeekMessage(message)) {
+        WndProc(message);
+    }
+}
+
+void SetAppActive(bool active)
+{
+    g_app.active = active;
+    if (active) {
+        if (IsMouseExclusive() && s_window) {
+            s_window->ConfineCursor(true);
+        }
+        return;
+    }
+    if (s_window) {
+        s_window->ConfineCursor(false);
+    }
+    if (!s_client) {
+        return;
+    }
+    const auto held = s_client->GetHotkeyState(kHeldHotkeyEntry);
+    if (held && held->first != 0) {
+        const std::uint8_t packet[] = { kHotkeyHoldEndPacket & 0xFF, kHotkeyHoldEndPacket >> 8,
+            kHotkeyHoldEndValue & 0xFF, kHotkeyHoldEndValue >> 8 };
+        // In a replay there is no connection; the hold still ends here.
+        s_client->SendPacket(packet);
+        s_client->SetHotkeyState(kHeldHotkeyEntry, { 0, 0 });
+    }
+}

@@ -1,0 +1,181 @@
+#include "app/appstate.h"
+#include "app/client.h"
+#include "app/configmgr.h"
+#include "contents/asyncworkmgr.h"
+#include "app/singletonchain.h"
+#include "app/startupvalues.h"
+#include "platform/headlesswindow.h"
+#include "platform/registry.h"
+#include "support/manualclock.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_log;
+int s_quitSaves = 0;
+
+template <int N> struct SFakeManager {
+    static inline bool fails = false;
+    static bool Create()
+    {
+        s_log.push_back("create " + std::to_string(N));
+        return !fails;
+    }
+    static void Destroy() { s_log.push_back("destroy " + std::to_string(N)); }
+};
+
+constexpr SSingletonStep kChain[] = {
+    { "CFirstMgr::CreateInstance()", &SFakeManager<1>::Create, &SFakeManager<1>::Destroy },
+    { "CSecondMgr::CreateInstance()", &SFakeManager<2>::Create, &SFakeManager<2>::Destroy },
+    { "CThirdMgr::CreateInstance()", &SFakeManager<3>::Create, &SFakeManager<3>::Destroy },
+};
+// Destroyed in an order of its own, not the reverse of the creation.
+constexpr SingletonDestroy kDestroyOrder[]
+    = { &SFakeManager<2>::Destroy, &SFakeManager<3>::Destroy, &SFakeManager<1>::Destroy };
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_log.clear();
+        s_quitSaves = 0;
+        SFakeManager<2>::fails = false;
+        g_app = SAppState {};
+        plat::UseRegistryFile(root.Path() / "registry.json");
+        environment.windowBackend = plat::WindowBackend::Headless;
+        environment.maxFrames = 3;
+        environment.installCrashHandler = [] {
+            s_log.push_back("crash handler");
+            return true;
+        };
+        environment.singletonChain = kChain;
+        environment.shutdownDestroyOrder = kDestroyOrder;
+        environment.makeWindow = [](const plat::WindowOptions& options) {
+            s_log.push_back("window");
+            return std::unique_ptr<plat::Window>(new plat::HeadlessWindow(options));
+        };
+        SetQuitSaveHook([](bool) { ++s_quitSaves; });
+    }
+    void TearDown() override
+    {
+        SetQuitSaveHook(nullptr);
+        plat::UseRegistryFile(root.Path() / "unused.json");
+        g_app = SAppState {};
+    }
+
+    TempInstallRoot root;
+    ManualClock clock { 0 };
+    ScopedClock scopedClock { clock };
+    RecordingMessageSink boxes;
+    ScopedMessageSink scopedBoxes { boxes };
+    SClientEnvironment environment;
+};
+
+} // namespace
+
+TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
+{
+    environment.commandLine = "Replay /account:test.xml";
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    const std::vector<std::string> expected
+        = { "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1" };
+    EXPECT_EQ(s_log, expected);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
+    EXPECT_TRUE(g_startup.replay);
+    EXPECT_EQ(g_startup.configFile, "test.xml");
+    EXPECT_EQ(g_startup.loginFirstSubState, 29);
+    for (const char* folder : { "savedata", "memo", "Replay", "Navigationdata" }) {
+        EXPECT_TRUE(std::filesystem::is_directory(root.Path() / folder)) << folder;
+    }
+    EXPECT_EQ(
+        plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
+        2u);
+}
+
+TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
+{
+    struct SCase {
+        const char* what;
+        int exitCode;
+        const char* caption;
+        const char* text;
+        std::vector<std::string> log;
+    };
+    const SCase cases[] = {
+        { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
+        { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
+            { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_log.clear();
+        RecordingMessageSink sink;
+        ScopedMessageSink scoped(sink);
+        SClientEnvironment failing = environment;
+        const std::string what = c.what;
+        if (what == "crash handler") {
+            failing.installCrashHandler = [] {
+                s_log.push_back("crash handler");
+                return false;
+            };
+        } else if (what == "window") {
+            failing.makeWindow = [](const plat::WindowOptions&) {
+                s_log.push_back("window");
+                return std::unique_ptr<plat::Window>();
+            };
+        } else {
+            SFakeManager<2>::fails = true;
+            failing.shutdownDestroyOrder = {};
+        }
+        EXPECT_EQ(RunClient(failing), c.exitCode);
+        ASSERT_EQ(sink.Boxes().size(), 1u);
+        EXPECT_EQ(sink.Boxes()[0].caption, c.caption);
+        EXPECT_EQ(sink.Boxes()[0].text, c.text);
+        EXPECT_EQ(s_log, c.log);
+        SFakeManager<2>::fails = false;
+    }
+}
+
+TEST(SingletonChain, FailingMiddleStepIsNamedAndTheFirstIsUndone)
+{
+    s_log.clear();
+    SFakeManager<2>::fails = true;
+    const SCreateSingletonsResult result = CreateSingletons(kChain);
+    SFakeManager<2>::fails = false;
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.name, "CSecondMgr::CreateInstance()");
+    const std::vector<std::string> expected = { "create 1", "create 2", "destroy 1" };
+    EXPECT_EQ(s_log, expected);
+
+    s_log.clear();
+    EXPECT_EQ(CreateSingletons(kChain).name, "good");
+    EXPECT_EQ(s_log.size(), 3u);
+}
+
+TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
+{
+    ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
+    EXPECT_FALSE(CreateSingletons(SingletonChain()).ok); // a second chain finds its managers made
+    DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_TRUE(CreateSingletons(SingletonChain()).ok);
+    DestroySingletons(ShutdownDestroyOrder());
+}
+
+TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
+{
+    std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
+    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    const SCreateSingletonsResult result = CreateSingletons(chain);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");
+    EXPECT_EQ(g_AsyncWorkMgr, nullptr);
+    EXPECT_EQ(g_ConfigMgr, nullptr);
+}
