@@ -1,8 +1,9 @@
 #include "app/embedfont.h"
 
+#include "app/errormsg.h"
+
 #include "platform/fontraster.h"
 #include "platform/fs.h"
-#include "resource/errorbox.h"
 
 #include <cstdio>
 
@@ -27,7 +28,7 @@ int CEmbedFont::LoadFont(std::string_view name)
         const std::string shown = plat::InstallRootName() + "\\" + path;
         char text[1024];
         std::snprintf(text, sizeof(text), "%s 파일 없음!", shown.c_str());
-        ShowErrorBox(text);
+        ErrorMsg(text, { plat::MessageButtons::Ok, plat::MessageIcon::None });
         return kFileMissing;
     }
     return LoadFontFile(name, path);

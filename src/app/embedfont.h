@@ -51,7 +51,7 @@ public:
     const std::string& GetReferenceURL() const { return m_referenceUrl; }
 
     // Loads "System\Font\<name>" below the install root. A missing file shows "<path> 파일
-    // 없음!" in the error box and answers kFileMissing.
+    // 없음!" in an error box with an OK button and answers kFileMissing.
     int LoadFont(std::string_view name);
     // Loads a font file by its name in the program's form (`path`; the name itself when
     // empty) under the family name `name`.

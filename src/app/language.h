@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/windowinput.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,22 +52,22 @@ struct SLanguageHooks {
 // the window procedure offers it every key, character and input-method message first. The
 // base class serves every service; the Traditional Chinese, Thai and Arabic variants derive
 // from it. Main thread only.
-class CLanguage {
+class CLanguage : public ITextInput {
 public:
     explicit CLanguage(const SLanguageConfig& config);
-    virtual ~CLanguage();
+    ~CLanguage() override;
     CLanguage(const CLanguage&) = delete;
     CLanguage& operator=(const CLanguage&) = delete;
 
     // The phonetic reading being typed (Traditional Chinese only) and its length; the window
     // procedure shows the reading window while the length is not 0.
     virtual const std::string& GetReadingText();
-    virtual int GetReadingLength() const;
+    int GetReadingLength() const override;
     // The virtual key of a key the input method took.
     virtual void AddReadingKey(int virtualKey);
-    // Takes the input-method messages (start, composition, end) and sets `handled` for them;
-    // every other message is left to the caller. Always returns 0.
-    int HandleImeMessage(const plat::WindowMessage& message, bool& handled);
+    // Takes the input-method messages (start, composition, end) with the answer 0; every
+    // other message is left to the caller.
+    bool HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result) override;
     // The offset of the character after the one at `pos`, stepped in the service's code page.
     virtual std::size_t CharNext(std::string_view text, std::size_t pos) const;
     // Stores the input method's composition string (already in the current code page), cut at
@@ -95,9 +97,9 @@ public:
     // The input text with the composition, when there is one, inserted at the cursor.
     std::string GetInputText() const;
     // One byte of typed text (a double-byte character arrives as two calls), or backspace.
-    void OnChar(std::uintptr_t code, std::intptr_t keyData);
+    void OnChar(std::uintptr_t code, std::intptr_t keyData) override;
     // Cursor keys, Home, End, Delete and the clipboard keys.
-    void OnKeyDown(int virtualKey, std::intptr_t keyData);
+    void OnKeyDown(std::uintptr_t virtualKey, std::intptr_t keyData) override;
     void Copy();
     void Cut();
     void Paste();
@@ -111,9 +113,9 @@ public:
     // Takes a new candidate list; null (no input-method context) or an empty list closes it.
     void UpdateCandidates(const SCandidateList* list);
     // A candidate in the current code page, cut at 255 bytes; empty past the count.
-    std::string GetCandidate(int index) const;
-    int GetCandidateCount() const { return m_candidateCount; }
-    int GetCandidateSelection() const { return m_candidateSelection; }
+    std::string GetCandidate(int index) const override;
+    int GetCandidateCount() const override { return m_candidateCount; }
+    int GetCandidateSelection() const override { return m_candidateSelection; }
     int GetCandidatePageSize() const { return m_candidatePageSize; }
     const std::string& GetCompositionText() const { return m_composition; }
     int GetCompositionCursor() const { return m_compositionCursor; }

@@ -164,7 +164,7 @@ void CLanguage::OnChar(std::uintptr_t code, std::intptr_t)
     InsertText(bytes);
 }
 
-void CLanguage::OnKeyDown(int virtualKey, std::intptr_t)
+void CLanguage::OnKeyDown(std::uintptr_t virtualKey, std::intptr_t)
 {
     if (IsKeyHeld(plat::VK_SHIFT)) {
         switch (virtualKey) {

@@ -17,9 +17,9 @@ constexpr int kMaxCandidatePage = 9;
 
 } // namespace
 
-int CLanguage::HandleImeMessage(const plat::WindowMessage& message, bool& handled)
+bool CLanguage::HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result)
 {
-    handled = true;
+    result = 0;
     switch (message.id) {
     case plat::WM_IME_STARTCOMPOSITION:
         OnStartComposition();
@@ -40,10 +40,9 @@ int CLanguage::HandleImeMessage(const plat::WindowMessage& message, bool& handle
         }
         break;
     default:
-        handled = false;
-        break;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 void CLanguage::UpdateComposition(std::string_view compositionBytes)

@@ -1,8 +1,8 @@
 #include "app/embedfont.h"
 #include "platform/fontraster.h"
 #include "platform/fs.h"
-#include "resource/errorbox.h"
 #include "support/eotwriter.h"
+#include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> g_errorBoxes;
-
-void RecordErrorBox(const std::string& text)
-{
-    g_errorBoxes.push_back(text);
-}
 
 std::string FontFixture()
 {
@@ -32,19 +25,16 @@ std::string FontFixture()
 class EmbedFontTest : public testing::Test {
 protected:
     EmbedFontTest()
+        : scopedSink(sink)
     {
-        g_errorBoxes.clear();
-        SetErrorBox(&RecordErrorBox);
         CEmbedFont::CreateInstance();
         g_EmbedFont->Init(&fonts);
     }
 
-    ~EmbedFontTest() override
-    {
-        CEmbedFont::DestroyInstance();
-        SetErrorBox(nullptr);
-    }
+    ~EmbedFontTest() override { CEmbedFont::DestroyInstance(); }
 
+    RecordingMessageSink sink;
+    ScopedMessageSink scopedSink;
     TempInstallRoot root;
     plat::FontRaster fonts;
 };
@@ -59,7 +49,7 @@ TEST_F(EmbedFontTest, FontsLoadPrivatelyUnderTheirFileNames)
     auto font = fonts.OpenFont(plat::FontRequest { "RixKid_10.eot", 0, 16 });
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(g_EmbedFont->LoadFont("RixKid_10.eot"), CEmbedFont::kAlreadyLoaded);
-    EXPECT_TRUE(g_errorBoxes.empty());
+    EXPECT_TRUE(sink.Boxes().empty());
 }
 
 TEST_F(EmbedFontTest, ABrokenFileOrNoFontServiceLoadsNothing)
@@ -72,7 +62,7 @@ TEST_F(EmbedFontTest, ABrokenFileOrNoFontServiceLoadsNothing)
     g_EmbedFont->Init(nullptr);
     EXPECT_EQ(g_EmbedFont->LoadFont("RixDiary_10.eot"), CEmbedFont::kCannotLoad);
     EXPECT_EQ(g_EmbedFont->LoadFontFile("RixDiary_10.eot", ""), CEmbedFont::kCannotLoad);
-    EXPECT_TRUE(g_errorBoxes.empty());
+    EXPECT_TRUE(sink.Boxes().empty());
 }
 
 TEST_F(EmbedFontTest, AMissingFontFileIsReportedAndEndsStartUp)
@@ -84,8 +74,10 @@ TEST_F(EmbedFontTest, AMissingFontFileIsReportedAndEndsStartUp)
         }
     }
     EXPECT_FALSE(g_EmbedFont->LoadServiceFonts());
-    ASSERT_EQ(g_errorBoxes.size(), 1u);
-    EXPECT_EQ(g_errorBoxes[0], plat::InstallRootName() + "\\System\\Font\\RixMiniHeart_10.eot 파일 없음!");
+    const auto boxes = sink.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].text, plat::InstallRootName() + "\\System\\Font\\RixMiniHeart_10.eot 파일 없음!");
     // The fonts before the missing one are there, the ones after it were never asked for.
     EXPECT_TRUE(fonts.HasFace("RixDiary_10.eot"));
     EXPECT_FALSE(fonts.HasFace("RixFreshman_10.eot"));

@@ -2,6 +2,7 @@
 #include "app/languagecodes.h"
 #include "app/languagelocale.h"
 #include "app/languagetc.h"
+#include "app/wndproc.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
@@ -54,15 +55,15 @@ protected:
         window.Replay(events);
         plat::WindowMessage message;
         while (window.PeekMessage(message)) {
-            bool handled = false;
-            language->HandleImeMessage(message, handled);
-            if (handled) {
+            std::intptr_t result = -1;
+            if (language->HandleImeMessage(message, result)) {
+                EXPECT_EQ(result, 0);
                 continue;
             }
             if (message.id == plat::WM_CHAR) {
                 language->OnChar(message.wParam, message.lParam);
             } else if (message.id == plat::WM_KEYDOWN) {
-                language->OnKeyDown(static_cast<int>(message.wParam), message.lParam);
+                language->OnKeyDown(message.wParam, message.lParam);
             }
         }
     }
@@ -273,6 +274,25 @@ TEST_F(LanguageTest, CompositionShowsAtTheCursorAndTheResultReplacesTheSelection
     language->SetSelection(0, 5);
     Play({ InputEvent::Composing(Utf8(u8"ㄱ"), 1) });
     EXPECT_EQ(language->GetInputText(), "ㄱb");
+}
+
+TEST_F(LanguageTest, TheWindowProcedureOffersTypingToTheLanguageObject)
+{
+    SetTextInput(language.get());
+    window.Replay({ InputEvent::Typed("ab"), InputEvent::Composing(Utf8(u8"한"), 1) });
+    plat::WindowMessage message;
+    while (window.PeekMessage(message)) {
+        WndProc(message);
+    }
+    EXPECT_EQ(language->GetInputText(), "ab한");
+    window.Replay({ InputEvent::Typed(Utf8(u8"한")), InputEvent::Key(true, plat::VK_BACK),
+        InputEvent::Key(false, plat::VK_BACK), InputEvent::Key(true, plat::VK_LEFT) });
+    while (window.PeekMessage(message)) {
+        WndProc(message);
+    }
+    SetTextInput(nullptr);
+    EXPECT_EQ(language->GetInputText(), "ab");
+    EXPECT_EQ(Selection(), std::make_pair(1, 1));
 }
 
 TEST_F(LanguageTest, ClearInputEndsTheCompositionAndEmptiesEverything)
