@@ -189,6 +189,14 @@ struct DisplayMode {
     int bitsPerPixel = 0;
 };
 
+// The back buffer while locked: Width() x Height() pixels 0xXXRRGGBB (the top byte is not
+// kept), rows from the top, `pitchBytes` apart.
+struct BackBufferLock {
+    std::uint32_t* pixels = nullptr;
+    int pitchBytes = 0;
+    int bitsPerPixel = 32;
+};
+
 // A device the settings can choose. There is one: the OpenGL device.
 struct DeviceInfo {
     std::string description;
@@ -252,6 +260,16 @@ public:
 
     // The back buffer as Width() x Height() pixels 0xFFRRGGBB, rows from the top.
     virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) = 0;
+
+    // Gives the back buffer's pixels for reading and writing until UnlockBackBuffer, which
+    // puts what was written back into the back buffer. False when it is locked already.
+    virtual bool LockBackBuffer(BackBufferLock& out) = 0;
+    virtual void UnlockBackBuffer() = 0;
+
+    // The saved frame: a copy of the back buffer kept on the device (black until the first
+    // save). SaveFrame copies the back buffer into it, RestoreFrame copies it back.
+    virtual bool SaveFrame() = 0;
+    virtual bool RestoreFrame() = 0;
 
     // Shows the back buffer in the window; the back buffer keeps its content. With
     // `waitForVBlank` the swap waits for the display's refresh.

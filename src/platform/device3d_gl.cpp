@@ -145,6 +145,10 @@ public:
     std::unique_ptr<DeviceTexture> CreateTexture(
         std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels) override;
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    bool LockBackBuffer(BackBufferLock& out) override;
+    void UnlockBackBuffer() override;
+    bool SaveFrame() override;
+    bool RestoreFrame() override;
     bool Present(bool waitForVBlank) override;
 
 private:
@@ -160,6 +164,7 @@ private:
     void ApplyStates();
     GLuint Sampler(int stage);
     void DeleteQueuedTextures();
+    void CopyFrame(GLuint from, GLuint to);
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
@@ -173,6 +178,9 @@ private:
     int m_swapInterval = -1;
 
     GLuint m_framebuffer = 0, m_colorTexture = 0, m_depthBuffer = 0;
+    GLuint m_savedFramebuffer = 0, m_savedTexture = 0;
+    std::vector<std::uint32_t> m_lockedPixels;
+    bool m_locked = false;
     GLuint m_vertexArray = 0, m_vertexBuffer = 0, m_indexBuffer = 0;
     GLuint m_whiteTexture = 0;
     std::unique_ptr<GlProgramCache> m_programs;
@@ -210,6 +218,20 @@ bool GlDevice3D::Init(std::string* error)
         *error = "the back buffer cannot be made";
         return false;
     }
+    // The saved frame lives beside the back buffer, so saving and restoring are GPU copies.
+    glGenTextures(1, &m_savedTexture);
+    glBindTexture(GL_TEXTURE_2D, m_savedTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, m_width, m_height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &m_savedFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_savedFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_savedTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        *error = "the saved frame cannot be made";
+        return false;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_width, m_height);
     glDepthRange(0.0, 1.0);
     glDisable(GL_DITHER);
@@ -260,6 +282,8 @@ GlDevice3D::~GlDevice3D()
     glDeleteBuffers(1, &m_indexBuffer);
     glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteVertexArrays(1, &m_vertexArray);
+    glDeleteFramebuffers(1, &m_savedFramebuffer);
+    glDeleteTextures(1, &m_savedTexture);
     glDeleteFramebuffers(1, &m_framebuffer);
     glDeleteRenderbuffers(1, &m_depthBuffer);
     glDeleteTextures(1, &m_colorTexture);
@@ -512,6 +536,54 @@ bool GlDevice3D::ReadBackBuffer(std::vector<std::uint32_t>& pixels)
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice3D::LockBackBuffer(BackBufferLock& out)
+{
+    if (m_locked || !ReadBackBuffer(m_lockedPixels)) {
+        return false;
+    }
+    m_locked = true;
+    out.pixels = m_lockedPixels.data();
+    out.pitchBytes = m_width * 4;
+    out.bitsPerPixel = 32;
+    return true;
+}
+
+void GlDevice3D::UnlockBackBuffer()
+{
+    if (!m_locked) {
+        return;
+    }
+    m_locked = false;
+    Flush();
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, m_lockedPixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlDevice3D::CopyFrame(GLuint from, GLuint to)
+{
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+}
+
+bool GlDevice3D::SaveFrame()
+{
+    CopyFrame(m_framebuffer, m_savedFramebuffer);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice3D::RestoreFrame()
+{
+    CopyFrame(m_savedFramebuffer, m_framebuffer);
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -13,6 +13,8 @@ constexpr std::uint32_t kHeadlessMaxTexture = 4096;
 HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     : m_width(width)
     , m_height(height)
+    , m_pixels(std::size_t(width) * height, 0xFF000000u)
+    , m_savedFrame(m_pixels)
 {
     m_caps.maxTextureWidth = m_caps.maxTextureHeight = kHeadlessMaxTexture;
     m_caps.textureStages = kTextureStages;
@@ -33,7 +35,7 @@ bool HeadlessDevice3D::BeginScene()
 void HeadlessDevice3D::Clear(bool color, std::uint32_t argb, bool, float)
 {
     if (color) {
-        m_clearColor = argb;
+        std::fill(m_pixels.begin(), m_pixels.end(), argb | 0xFF000000u);
     }
     ++m_clears;
 }
@@ -93,14 +95,39 @@ std::unique_ptr<DeviceTexture> HeadlessDevice3D::CreateTexture(
 
 bool HeadlessDevice3D::ReadBackBuffer(std::vector<std::uint32_t>& pixels)
 {
-    pixels.assign(std::size_t(m_width) * m_height, m_clearColor | 0xFF000000u);
+    pixels.resize(m_pixels.size());
+    std::transform(m_pixels.begin(), m_pixels.end(), pixels.begin(), [](std::uint32_t p) { return p | 0xFF000000u; });
+    return true;
+}
+
+bool HeadlessDevice3D::LockBackBuffer(BackBufferLock& out)
+{
+    if (m_locked) {
+        return false;
+    }
+    m_locked = true;
+    out.pixels = m_pixels.data();
+    out.pitchBytes = m_width * 4;
+    out.bitsPerPixel = 32;
+    return true;
+}
+
+bool HeadlessDevice3D::SaveFrame()
+{
+    m_savedFrame = m_pixels;
+    return true;
+}
+
+bool HeadlessDevice3D::RestoreFrame()
+{
+    m_pixels = m_savedFrame;
     return true;
 }
 
 bool HeadlessDevice3D::Present(bool)
 {
     ++m_presents;
-    return true;
+    return !m_presentFails;
 }
 
 void HeadlessDevice3D::ClearRecords()

@@ -25,8 +25,8 @@ struct DrawRecord {
 };
 
 // A device without a GPU for logic tests and headless runs: textures live in memory only, each
-// draw is recorded, the back buffer reads as the last clear colour. Same thread rules as any
-// device.
+// draw is recorded, draws leave the back buffer as it is (clears, writes through a lock and
+// restored frames change it). Same thread rules as any device.
 class HeadlessDevice3D final : public Device3D {
 public:
     HeadlessDevice3D(int width, int height);
@@ -54,10 +54,16 @@ public:
     std::unique_ptr<DeviceTexture> CreateTexture(
         std::uint32_t width, std::uint32_t height, TexFormat format, std::uint32_t levels) override;
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    bool LockBackBuffer(BackBufferLock& out) override;
+    void UnlockBackBuffer() override { m_locked = false; }
+    bool SaveFrame() override;
+    bool RestoreFrame() override;
     bool Present(bool waitForVBlank) override;
 
     // Makes every BeginScene fail while set, as a device that cannot draw would.
     void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }
+    // Makes every Present fail while set, as a device whose window went away would.
+    void SetPresentFails(bool fails) { m_presentFails = fails; }
 
     // What was drawn since the last ClearRecords.
     const std::vector<DrawRecord>& Draws() const { return m_draws; }
@@ -75,7 +81,10 @@ private:
     std::array<DeviceTexture*, kTextureStages> m_textures {};
     bool m_inScene = false;
     bool m_beginSceneFails = false;
-    std::uint32_t m_clearColor = 0;
+    bool m_presentFails = false;
+    bool m_locked = false;
+    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t> m_savedFrame;
     std::vector<DrawRecord> m_draws;
     int m_clears = 0;
     int m_presents = 0;

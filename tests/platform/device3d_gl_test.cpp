@@ -503,4 +503,38 @@ TEST_F(GlDevice, PresentKeepsTheBackBuffer)
     EXPECT_EQ(Pixel(3, 60), 0x123456u);
 }
 
+TEST_F(GlDevice, SavedFrameComesBackOverLaterDrawing)
+{
+    EXPECT_TRUE(m_device->RestoreFrame()); // nothing saved yet: black
+    EXPECT_EQ(Pixel(1, 1), 0x000000u);
+    DrawQuad(Quad(0, 0, 32, 64, 0.5f, 0xFF00FF00u));
+    EXPECT_TRUE(m_device->SaveFrame());
+    DrawQuad(Quad(0, 0, 64, 64, 0.4f, 0xFF0000FFu));
+    EXPECT_EQ(Pixel(10, 10), 0x0000FFu);
+    EXPECT_TRUE(m_device->RestoreFrame());
+    EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(40, 10), 0x000000u);
+}
+
+TEST_F(GlDevice, LockedBackBufferShowsTheFrameAndTakesWritesBack)
+{
+    DrawQuad(Quad(0, 0, 64, 32, 0.5f, 0xFF102030u)); // top half
+    BackBufferLock lock;
+    ASSERT_TRUE(m_device->LockBackBuffer(lock));
+    BackBufferLock second;
+    EXPECT_FALSE(m_device->LockBackBuffer(second));
+    ASSERT_NE(lock.pixels, nullptr);
+    EXPECT_EQ(lock.pitchBytes, kSize * 4);
+    EXPECT_EQ(lock.bitsPerPixel, 32);
+    EXPECT_EQ(lock.pixels[5 * kSize + 5] & 0xFFFFFFu, 0x102030u); // row 5 is near the top
+    EXPECT_EQ(lock.pixels[50 * kSize + 5] & 0xFFFFFFu, 0x000000u);
+    lock.pixels[50 * kSize + 7] = 0xFFABCDEFu;
+    m_device->UnlockBackBuffer();
+    EXPECT_EQ(Pixel(7, 50), 0xABCDEFu);
+    EXPECT_EQ(Pixel(5, 5), 0x102030u);
+    // Drawing goes on over what was written.
+    DrawQuad(Quad(0, 48, 64, 64, 0.5f, 0xFF0000FFu));
+    EXPECT_EQ(Pixel(7, 50), 0x0000FFu);
+}
+
 } // namespace

@@ -152,3 +152,29 @@ TEST(HeadlessDevice3D, RecordsEachDrawWithItsTexturesAndBlendState)
     device.SetBeginSceneFails(true);
     EXPECT_FALSE(device.BeginScene());
 }
+
+TEST(HeadlessDevice3D, BackBufferKeepsClearsLockedWritesAndSavedFrames)
+{
+    HeadlessDevice3D device(8, 4);
+    std::vector<std::uint32_t> pixels;
+    device.Clear(true, 0x00112233, true, 1.0f);
+    ASSERT_TRUE(device.SaveFrame());
+    BackBufferLock lock;
+    ASSERT_TRUE(device.LockBackBuffer(lock));
+    EXPECT_FALSE(device.LockBackBuffer(lock));
+    EXPECT_EQ(lock.pitchBytes, 32);
+    EXPECT_EQ(lock.pixels[9], 0xFF112233u);
+    lock.pixels[9] = 0x00445566;
+    device.UnlockBackBuffer();
+    ASSERT_TRUE(device.ReadBackBuffer(pixels));
+    EXPECT_EQ(pixels[9], 0xFF445566u);
+    EXPECT_EQ(pixels[10], 0xFF112233u);
+    ASSERT_TRUE(device.RestoreFrame());
+    ASSERT_TRUE(device.ReadBackBuffer(pixels));
+    EXPECT_EQ(pixels[9], 0xFF112233u);
+
+    EXPECT_TRUE(device.Present(false));
+    device.SetPresentFails(true);
+    EXPECT_FALSE(device.Present(false));
+    EXPECT_EQ(device.Presents(), 2);
+}

@@ -1,0 +1,128 @@
+#include "3dlib/3ddevice.h"
+#include "platform/devicetexture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kCandidates = 65536; // 256 x 256 offsets of 1/256 texel
+constexpr std::uint32_t kCentreCandidate = 0x8080; // (0.5, 0.5)
+constexpr int kCell = 4; // pixels per side of a cell, and texels per side of the checker
+constexpr int kMinWhiteSum = 5760;
+constexpr int kMaxBlackSum = 384;
+
+// The checker: 2 x 2 blocks, black at the top left and bottom right.
+bool IsWhite(int x, int y)
+{
+    return (x >= 2) == (y < 2);
+}
+
+bool FillChecker(plat::DeviceTexture& texture)
+{
+    plat::TexLock lock;
+    if (!texture.Lock(0, nullptr, lock)) {
+        return false;
+    }
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell; ++x) {
+            const std::uint16_t texel = IsWhite(x, y) ? 0xFFFF : 0x0000;
+            std::memcpy(lock.bits + y * lock.pitchBytes + x * 2, &texel, 2);
+        }
+    }
+    texture.Unlock();
+    return true;
+}
+
+} // namespace
+
+bool C3dDevice::CalibrateTexelOffset()
+{
+    if (!m_device) {
+        return false;
+    }
+    plat::Device3D& d = *m_device;
+    const std::uint32_t columns = m_width / kCell;
+    const std::uint32_t cells = columns * (m_height / kCell);
+    auto texture = d.CreateTexture(kCell, kCell, plat::TexFormat::Argb1555, 1);
+    if (cells == 0 || !texture || !FillChecker(*texture)) {
+        return false;
+    }
+    d.SetRenderState(plat::RenderState::AlphaTestEnable, 0);
+    d.SetRenderState(plat::RenderState::AlphaBlendEnable, 0);
+    d.SetRenderState(plat::RenderState::ZEnable, 0);
+    d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
+    d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
+    // Stage 1 starts in its lightmap mode, which on this device turns a stage without a
+    // texture into white; the measurement needs stage 0 alone.
+    const std::uint32_t stage1Op = d.GetStageState(1, plat::StageState::ColorOp);
+    d.SetStageState(1, plat::StageState::ColorOp, std::uint32_t(plat::TextureOp::Disable));
+    d.SetTexture(0, texture.get());
+
+    std::uint32_t best = kCentreCandidate;
+    int bestScore = -1024;
+    bool measured = true;
+    for (std::uint32_t first = 0; first < kCandidates && measured; first += cells) {
+        measured = CalibrationPass(first, std::min(cells, kCandidates - first), best, bestScore);
+    }
+    d.SetTexture(0, nullptr);
+    d.SetStageState(1, plat::StageState::ColorOp, stage1Op);
+    if (!measured) {
+        return false;
+    }
+    TexelOffset = { float(best % 256) / 256.0f, float(best / 256) / 256.0f };
+    d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
+    d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
+    return true;
+}
+
+bool C3dDevice::CalibrationPass(std::uint32_t first, std::uint32_t count, std::uint32_t& best, int& bestScore)
+{
+    plat::Device3D& d = *m_device;
+    const std::uint32_t columns = m_width / kCell;
+    ClearTargetAndZ(0);
+    if (!d.BeginScene()) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t candidate = first + i;
+        const float u = float(candidate % 256) / 256.0f;
+        const float v = float(candidate / 256) / 256.0f;
+        const float x0 = float(kCell * (i % columns)), y0 = float(kCell * (i / columns));
+        const float x1 = x0 + kCell, y1 = y0 + kCell;
+        // One texel per pixel, starting `u`, `v` texels into the checker.
+        const float u0 = u / kCell, v0 = v / kCell, u1 = (u + kCell) / kCell, v1 = (v + kCell) / kCell;
+        const float z = 0.00001f, rhw = 0.99999f;
+        const std::uint32_t white = 0xFFFFFFFFu;
+        const plat::TLVertex quad[4] = {
+            { x0, y0, z, rhw, white, white, u0, v0 },
+            { x1, y0, z, rhw, white, white, u1, v0 },
+            { x0, y1, z, rhw, white, white, u0, v1 },
+            { x1, y1, z, rhw, white, white, u1, v1 },
+        };
+        d.Draw(plat::Topology::TriangleStrip, quad, 4);
+    }
+    d.EndScene();
+
+    std::vector<std::uint32_t> pixels;
+    if (!d.ReadBackBuffer(pixels)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t left = kCell * (i % columns), top = kCell * (i / columns);
+        int whiteSum = 0, blackSum = 0;
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                const std::uint32_t pixel = pixels[std::size_t(top + y) * m_width + left + x];
+                const int sum = int(PixelRed(pixel) + PixelGreen(pixel) + PixelBlue(pixel));
+                (IsWhite(x, y) ? whiteSum : blackSum) += sum;
+            }
+        }
+        if (whiteSum >= kMinWhiteSum && blackSum <= kMaxBlackSum && whiteSum - blackSum > bestScore) {
+            bestScore = whiteSum - blackSum;
+            best = first + i;
+        }
+    }
+    return true;
+}

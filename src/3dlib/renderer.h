@@ -1,0 +1,232 @@
+#pragma once
+
+#include "3dlib/aliases.h"
+#include "3dlib/renderlist.h"
+#include "3dlib/renderpool.h"
+#include "3dlib/renderprim.h"
+#include "3dlib/vertexpool.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class C3dDevice;
+
+// Fog of the current map: the game mode writes these and calls SetFog; start and end are
+// fractions 0..1 of the depth range 10..1500.
+struct SFogParams {
+    std::uint32_t mode = 0; // 3 = linear
+    std::uint32_t color = 0; // 0xAARRGGBB
+    std::uint32_t rangeFog = 0;
+    float density = 0;
+    float start = 0;
+    float end = 0;
+};
+
+// The directional light the models are lit by; kept for the model code, since the device
+// draws pre-lit vertices.
+struct SDirectionalLight {
+    std::array<float, 3> direction {}; // where the light travels: the negated argument
+    std::array<float, 4> diffuse {}; // r, g, b, a with a = 255
+    std::array<float, 4> ambient {};
+    bool enabled = false;
+};
+
+// The one renderer. Nothing is drawn at once: drawing sites borrow primitives from its pools,
+// fill them and queue them with render flags; DrawScene draws every list in a fixed order
+// with each list's render states, sorts and texture-stage modes, then empties the lists and
+// rewinds the pools; Flip counts the frame and presents it. Made by C3dDevice::CreateRenderer
+// and deleted by C3dDevice::DeleteRenderer; main thread only.
+class CRenderer : public CRendererAliases<CRenderer> {
+public:
+    // Pool and list sizes at construction; they only ever grow.
+    static constexpr std::size_t kInitialPrimitives = 1024;
+    static constexpr std::size_t kInitialQuads = 512;
+    static constexpr std::size_t kInitialQuads2 = 8192;
+    static constexpr std::size_t kInitialPrimitives2 = 1000;
+    static constexpr std::size_t kInitialVertices = 10240;
+    static constexpr std::size_t kInitialListEntries = 1000;
+
+    // Hooks of services above the renderer. Unset, there are no effects to release, and the
+    // lightmap option has its default (on).
+    using FlushDeleteListHook = void (*)();
+    using LightmapOptionHook = bool (*)();
+    static void SetFlushDeleteListHook(FlushDeleteListHook hook);
+    static void SetLightmapOptionHook(LightmapOptionHook hook);
+
+    // Draws through `device`, which must have been initialised and outlive the renderer.
+    explicit CRenderer(C3dDevice& device);
+    CRenderer(const CRenderer&) = delete;
+    CRenderer& operator=(const CRenderer&) = delete;
+
+    // 2 = 16-bit 5-6-5, 3 = 16-bit 5-5-5, 4 = 32-bit, -1 = unsupported.
+    void SetPixelFormat(std::int32_t code) { m_pixelFormat = code; }
+    std::int32_t PixelFormat() const { return m_pixelFormat; }
+    // Sets the projection fields for a width x height screen.
+    void SetScreenSize(int width, int height);
+    // The clipping guard band; kept for the clipping code.
+    void SetGuardBand(float left, float top, float right, float bottom);
+
+    // Queuing. Borrowed records and vertices stay valid until the lists are emptied
+    // (DrawScene, ResetLists). A record from the primitive pool comes with index count 0;
+    // every other field keeps what its last borrower wrote.
+    SRenderPrim* BorrowPolygonPrimitive();
+    SQuadPrim* BorrowQuadPrimitive();
+    SQuadPrim2* BorrowQuadPrimitive2();
+    SRenderPrim2* BorrowPolygonPrimitive2();
+    // `count` fresh vertices for this frame; null only when memory runs out.
+    D3DTLVERTEX* AllocVertices(std::uint32_t count);
+    // Queues a primitive in the list its flags choose (renderlist.h). With vertex fog on,
+    // writes each vertex's fog factor into its specular colour first.
+    void AddPrimitive(SRenderPrim* prim, std::uint32_t flags);
+    // Queues the triangle as a borrowed primitive pointing at its vertices; the triangle
+    // must stay as it is until drawn.
+    void AddTriangle(STriangle* triangle, std::uint32_t flags);
+    // Queues a two-texture primitive in the ground multi-texture list (0) or its spare (1);
+    // other list numbers queue nothing.
+    void AddPrimitive2(SRenderPrim2* prim, int listNumber);
+    void AddMultiTexPrimitive(SRenderPrim2* prim);
+    void AddMesh(SMeshDraw* mesh, std::uint32_t flags);
+    // Releases the effects waiting for deletion, then empties every list and rewinds the
+    // pools, keeping their capacity. The game mode's exit calls it without drawing.
+    void ResetLists();
+
+    // Fog. SetFog switches the device's fog at once; the fog states follow at the next
+    // DrawScene through ApplyFog.
+    SFogParams& Fog() { return m_fog; }
+    void SetFog(bool on);
+    void ApplyFog();
+    bool IsFogOn() const { return m_fogOn; }
+    bool IsVertexFog() const { return m_vertexFog; }
+
+    // Drawing a frame: Clear or ClearToBackground, queuing, DrawScene, overlays, Flip.
+    // Clear(true) clears to opaque black, Clear(false) clears only the depth.
+    void Clear(bool withColor);
+    void ClearToBackground();
+    // Draws every list and empties them; false (lists emptied all the same) when the device
+    // cannot begin a scene.
+    bool DrawScene();
+    // Counts the frame and presents it; a failed present puts the saved frame back.
+    void Flip(bool waitForVBlank);
+    void SaveFrame();
+    void RestoreFrame();
+    // Locks the back buffer and records its pixels, pitch and bit count; the caller unlocks.
+    bool LockBackBuffer();
+    void UnlockBackBuffer();
+    // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.
+    void SetStageMode(std::uint32_t mode);
+    void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
+    const SDirectionalLight& DirectionalLight() const { return m_light; }
+
+    std::uint32_t BackgroundColor() const { return m_backgroundColor; }
+    void SetBackgroundColor(std::uint32_t argb) { m_backgroundColor = argb; }
+    // 1 draws the blended lists in two passes (opaque texels first); set from the world file.
+    std::uint8_t AlphaTwoPass() const { return m_alphaTwoPass; }
+    void SetAlphaTwoPass(std::uint8_t twoPass) { m_alphaTwoPass = twoPass; }
+
+    // Projection fields (SetScreenSize).
+    float ProjectionX() const { return m_projectionX; }
+    float ProjectionY() const { return m_projectionY; }
+    float FarSlopeX() const { return m_farSlopeX; }
+    float FarSlopeY() const { return m_farSlopeY; }
+    float Aspect() const { return m_aspect; }
+    float GetScaleX() const { return m_scaleX; }
+    float GetScaleY() const { return m_scaleY; }
+    int CenterX() const { return m_centerX; }
+    int CenterY() const { return m_centerY; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int HalfWidth() const { return m_halfWidth; }
+    int HalfHeight() const { return m_halfHeight; }
+
+    // Frame counting (Flip).
+    std::uint32_t FrameCount() const { return m_frameCount; }
+    std::uint32_t Fps() const { return m_fps; }
+    // The back buffer as recorded at the last lock; the pixels are valid only while locked.
+    std::uint32_t* BackBufferPixels() const { return m_backBufferPixels; }
+    int BackBufferPitch() const { return m_backBufferPitch; }
+    int BackBufferBitCount() const { return m_backBufferBitCount; }
+
+    // What is queued, in queuing order: the one-texture lists (with their depth keys where
+    // keyed), the two-texture lists and the mesh lists.
+    std::size_t QueuedCount(RenderList list) const;
+    const void* QueuedEntry(RenderList list, std::size_t index) const;
+    float QueuedKey(RenderList list, std::size_t index) const;
+    struct SPoolSizes {
+        std::size_t primitives, quads, quads2, primitives2, vertexCapacity;
+    };
+    SPoolSizes PoolSizes() const;
+
+private:
+    struct SKeyedPrim {
+        float key;
+        SRenderPrim* prim;
+    };
+    static constexpr std::size_t kListCount = std::size_t(RenderList::Count);
+
+    static bool IsLightmapOptionOn();
+
+    void ApplyVertexFog(D3DTLVERTEX* vertices, std::int32_t count) const;
+    void ApplyVertexFog(STLVertex2* vertices, std::int32_t count) const;
+    std::uint8_t FogFactor(float rhw) const;
+
+    // Drawing (renderer_draw.cpp).
+    void DrawLists();
+    void BindTexture(int stage, plat::DeviceTexture* texture);
+    void DrawPrim(const SRenderPrim& prim);
+    void DrawList(RenderList list);
+    void DrawCustomList(RenderList list);
+    void DrawMeshList(RenderList list);
+    void DrawGroundMultiTexture();
+    void DrawMultiTexture();
+    void DrawBlendedPair();
+    void SetRender(plat::RenderState state, std::uint32_t value);
+    void SetStage(int stage, plat::StageState state, std::uint32_t value);
+    void SetAddress(int stage, plat::TextureAddress address);
+
+    C3dDevice& m_3dDevice;
+    plat::Device3D& m_device;
+
+    float m_projectionX = 0, m_projectionY = 0;
+    float m_farSlopeX = 0, m_farSlopeY = 0;
+    float m_aspect = 0;
+    float m_scaleX = 0, m_scaleY = 0;
+    int m_centerX = 0, m_centerY = 0;
+    int m_width = 0, m_height = 0;
+    int m_halfWidth = 0, m_halfHeight = 0;
+
+    std::uint32_t m_frameCount = 0;
+    std::uint32_t m_framesThisSecond = 0;
+    std::uint32_t m_fpsStart;
+    std::uint32_t m_fps = 0;
+
+    bool m_fogOn = false;
+    bool m_fogDirty = false;
+    bool m_vertexFog = false;
+    SFogParams m_fog;
+
+    std::array<plat::DeviceTexture*, 2> m_currentTexture {};
+    std::array<float, 4> m_guardBand {}; // left, right, top, bottom
+    std::uint32_t m_backgroundColor = 0;
+    std::uint8_t m_alphaTwoPass = 0;
+    int m_deviceWidth = 0, m_deviceHeight = 0;
+    std::int32_t m_pixelFormat = 0;
+    std::uint32_t* m_backBufferPixels = nullptr;
+    int m_backBufferPitch = 0;
+    int m_backBufferBitCount = 0;
+    SDirectionalLight m_light;
+
+    std::array<std::vector<SRenderPrim*>, kListCount> m_primLists;
+    std::array<std::vector<SKeyedPrim>, kListCount> m_keyedLists;
+    std::array<std::vector<SRenderPrim2*>, kListCount> m_prim2Lists;
+    std::array<std::vector<SMeshDraw*>, kListCount> m_meshLists;
+
+    CRenderPool<SRenderPrim> m_primitivePool;
+    CRenderPool<SQuadPrim> m_quadPool;
+    CRenderPool<SQuadPrim2> m_quad2Pool;
+    CRenderPool<SRenderPrim2> m_primitive2Pool;
+    CVertexPool m_vertexPool;
+};
+
+extern CRenderer* g_Renderer;
