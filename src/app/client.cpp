@@ -71,6 +71,7 @@ struct SCrashReportsInstance {
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
 
+// The headless back-end's display offers its desktop at the two depths of the settings.
 std::vector<plat::DisplayMode> HeadlessDisplayModes()
 {
     const plat::WindowSize desktop = plat::kHeadlessDesktop;
@@ -80,7 +81,6 @@ std::vector<plat::DisplayMode> HeadlessDisplayModes()
 // The client state is built empty before the process entry runs. Its construction steps come
 // before anything else and its destruction steps after the last step of shut-down, whichever
 // way RunClient returns.
-// The headless back-end's display offers its desktop at the two depths of the settings.
 struct SClientStateLifetime {
     explicit SClientStateLifetime(plat::WindowBackend backend)
     {

@@ -1,5 +1,6 @@
 #include "state/clientstate.h"
 
+#include "app/embedfont.h"
 #include "app/errormsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
@@ -80,7 +81,7 @@ void CClientState::Destroy()
     if (ServiceType() == 0) {
         Run(hooks.closeSharedLuaState);
     }
-    Run(hooks.destroyEmbeddedFonts);
+    CEmbedFont::DestroyInstance();
     Run(hooks.destroyItemInfoMgr);
     DestroyManager(hooks.petEvolutionMgr);
     DestroyManager(hooks.achievementMgr);

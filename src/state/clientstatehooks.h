@@ -30,7 +30,6 @@ struct SClientStateHooks {
     SClientStateManager checkAttendanceMgr;
     SClientStateManager mapInfoMgr;
     // Destroyed by CClientState::Destroy only (they are created elsewhere); unset: skipped.
-    void (*destroyEmbeddedFonts)() = nullptr;
     void (*destroyItemInfoMgr)() = nullptr;
     void (*destroyTipBoxMgr)() = nullptr;
     void (*destroyStoreInfoBackup)() = nullptr;

@@ -51,7 +51,6 @@ protected:
             return std::vector<plat::DisplayMode> { { 1024, 768, 32 } };
         };
         hooks.closeSharedLuaState = [] { s_log.push_back("shared lua"); };
-        hooks.destroyEmbeddedFonts = [] { s_log.push_back("fonts"); };
         hooks.destroyItemInfoMgr = [] { s_log.push_back("item info"); };
         hooks.destroyTipBoxMgr = [] { s_log.push_back("tip box"); };
         hooks.destroyStoreInfoBackup = [] { s_log.push_back("store backup"); };
@@ -114,7 +113,7 @@ TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
     s_log.clear();
     state.Destroy();
     EXPECT_EQ(s_log,
-        (std::vector<std::string> { "destroy 1", "destroy 2", "shared lua", "fonts", "item info", "destroy 3",
+        (std::vector<std::string> { "destroy 1", "destroy 2", "shared lua", "item info", "destroy 3",
             "destroy 4", "destroy 5", "destroy 6", "tip box", "store backup", "instant values" }));
     EXPECT_EQ(state.m_luaBridge, nullptr);
     EXPECT_TRUE(state.m_mapPosByName.empty());
@@ -127,7 +126,7 @@ TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
     s_log.clear();
     state.Destroy();
     EXPECT_EQ(std::count(s_log.begin(), s_log.end(), "shared lua"), 0);
-    EXPECT_EQ(s_log.size(), 11u);
+    EXPECT_EQ(s_log.size(), 10u);
 }
 
 TEST(ClientStateCharName, TheMaskedNameReadsBack)
