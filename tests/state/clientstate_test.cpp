@@ -113,8 +113,8 @@ TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
     s_log.clear();
     state.Destroy();
     EXPECT_EQ(s_log,
-        (std::vector<std::string> { "destroy 1", "destroy 2", "shared lua", "item info", "destroy 3",
-            "destroy 4", "destroy 5", "destroy 6", "tip box", "store backup", "instant values" }));
+        (std::vector<std::string> { "destroy 1", "destroy 2", "shared lua", "item info", "destroy 3", "destroy 4",
+            "destroy 5", "destroy 6", "tip box", "store backup", "instant values" }));
     EXPECT_EQ(state.m_luaBridge, nullptr);
     EXPECT_TRUE(state.m_mapPosByName.empty());
     EXPECT_TRUE(state.m_displayModes.empty());
