@@ -88,6 +88,10 @@ public:
     void AddPrimitive2(SRenderPrim2* prim, int listNumber);
     void AddMultiTexPrimitive(SRenderPrim2* prim);
     void AddMesh(SMeshDraw* mesh, std::uint32_t flags);
+    // Queues an untextured screen box (x, y)-(x + width, y + height) in the colour 0xAARRGGBB
+    // at the front (z 0.000001, rhw 0.999999) with flags 0x201; nothing when the alpha byte
+    // is 0.
+    void DrawBox(int x, int y, int width, int height, std::uint32_t argb);
     // Releases the effects waiting for deletion, then empties every list and rewinds the
     // pools, keeping their capacity. The game mode's exit calls it without drawing.
     void ResetLists();

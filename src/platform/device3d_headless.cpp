@@ -29,6 +29,7 @@ bool HeadlessDevice3D::BeginScene()
         return false;
     }
     m_inScene = true;
+    m_draws.clear(); // the records of one scene at a time: a long run never grows them
     return true;
 }
 

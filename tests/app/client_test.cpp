@@ -1,9 +1,10 @@
+#include "3dlib/renderer.h"
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
-#include "contents/asyncworkmgr.h"
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
+#include "contents/asyncworkmgr.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
 #include "support/manualclock.h"
@@ -88,6 +89,8 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
+    EXPECT_EQ(g_Renderer, nullptr); // the renderer and the device went with the shut-down
+    EXPECT_EQ(g_3dDevice.Device(), nullptr);
     EXPECT_TRUE(g_startup.replay);
     EXPECT_EQ(g_startup.configFile, "test.xml");
     EXPECT_EQ(g_startup.loginFirstSubState, 29);
@@ -111,6 +114,8 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
     const SCase cases[] = {
         { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
         { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
+            { "crash handler", "window", "device" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
             { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
     };
@@ -131,6 +136,12 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
                 s_log.push_back("window");
                 return std::unique_ptr<plat::Window>();
             };
+        } else if (what == "device") {
+            failing.deviceFactory = [](plat::Window&, int, int, std::string* error) {
+                s_log.push_back("device");
+                *error = "no device in this test";
+                return std::unique_ptr<plat::Device3D>();
+            };
         } else {
             SFakeManager<2>::fails = true;
             failing.shutdownDestroyOrder = {};
@@ -140,6 +151,8 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         EXPECT_EQ(sink.Boxes()[0].caption, c.caption);
         EXPECT_EQ(sink.Boxes()[0].text, c.text);
         EXPECT_EQ(s_log, c.log);
+        EXPECT_EQ(g_Renderer, nullptr);
+        EXPECT_EQ(g_3dDevice.Device(), nullptr);
         SFakeManager<2>::fails = false;
     }
 }
@@ -172,7 +185,7 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
 {
     std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
-    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    chain.push_back({ "CLastMgr::CreateInstance()", [] { return false; }, [] {} });
     const SCreateSingletonsResult result = CreateSingletons(chain);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");
