@@ -173,7 +173,7 @@ std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
     const std::intptr_t lParam = message.lParam;
     if (s_textInput) {
         std::intptr_t result = 0;
-        if (s_textInput->HandleImeMessage(id, wParam, lParam, result)) {
+        if (s_textInput->HandleImeMessage(message, result)) {
             ShowImeWindows();
             return result;
         }

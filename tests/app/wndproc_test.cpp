@@ -62,10 +62,10 @@ public:
 
 class CImeTextInput final : public ITextInput {
 public:
-    bool HandleImeMessage(std::uint32_t message, std::uintptr_t, std::intptr_t, std::intptr_t& result) override
+    bool HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result) override
     {
         result = 7;
-        return message == plat::WM_IME_COMPOSITION;
+        return message.id == plat::WM_IME_COMPOSITION;
     }
     int GetCandidateCount() const override { return candidates; }
     int GetCandidateSelection() const override { return selection; }
