@@ -1,6 +1,12 @@
 #include "3dlib/screenquad.h"
 
-SQuadPrim* BorrowScreenQuad(CRenderer& renderer, plat::DeviceTexture* texture)
+STextureUse UsedTextureShare(const ScreenTexture*)
+{
+    // A device texture holds nothing but its image.
+    return {};
+}
+
+SQuadPrim* BorrowScreenQuad(CRenderer& renderer, ScreenTexture* texture)
 {
     SQuadPrim* quad = renderer.BorrowQuadPrimitive();
     quad->vertices = quad->quad;
