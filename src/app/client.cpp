@@ -20,6 +20,9 @@
 #include "platform/windowmessage.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "state/displaysettings.h"
 
 #include <cstdio>
 
@@ -72,6 +75,31 @@ struct SCrashReportsInstance {
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
 
+// The headless back-end's display offers its desktop at the two depths of the settings.
+std::vector<plat::DisplayMode> HeadlessDisplayModes()
+{
+    const plat::WindowSize desktop = plat::kHeadlessDesktop;
+    return { { desktop.width, desktop.height, 16 }, { desktop.width, desktop.height, 32 } };
+}
+
+// The client state is built empty before the process entry runs. Its construction steps come
+// before anything else and its destruction steps after the last step of shut-down, whichever
+// way RunClient returns.
+struct SClientStateLifetime {
+    explicit SClientStateLifetime(plat::WindowBackend backend)
+    {
+        if (backend == plat::WindowBackend::Headless) {
+            SClientStateHooks hooks = ClientStateHooks();
+            hooks.listDisplayModes = &HeadlessDisplayModes;
+            SetClientStateHooks(hooks);
+        }
+        g_clientState.Construct();
+    }
+    ~SClientStateLifetime() { g_clientState.Destroy(); }
+    SClientStateLifetime(const SClientStateLifetime&) = delete;
+    SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
+};
+
 // Destroys the main window as shut-down does: queued messages first, then WM_DESTROY.
 void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
 {
@@ -82,6 +110,20 @@ void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
     WndProc(destroy);
     SetMainWindow(nullptr);
     window.reset();
+}
+
+// The main window's size and mode, and the display mode of the 3-D device: the display
+// settings of the options.
+SWindowPlacement DisplayPlacement()
+{
+    SWindowPlacement placement;
+    placement.width = g_screenWidth;
+    placement.height = g_screenHeight;
+    placement.fullScreen = g_isFullScreenMode != 0;
+    placement.bitPerPixel = g_bitPerPixel;
+    placement.oldScreenWidth = g_oldScreenWidth;
+    placement.oldScreenHeight = g_oldScreenHeight;
+    return placement;
 }
 
 // The device the setup values name; none chosen (all zero), the platform's default device.
@@ -132,10 +174,11 @@ void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<pla
 
 void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
-    // 1-4: the held window object, the connection, the windows and their layout and the
-    // options are released here by their subsystems.
-    // 5: the map table, the resources and the textures go here first, then the renderer and
-    // the device.
+    // 1-3: the held window object, the connection, the windows and their layout are released
+    // here by their subsystems.
+    g_clientState.SaveOptionInfo(); // 4
+    // 5: the map information, the resources and the textures go here first, then the
+    // renderer and the device.
     ReleaseDevice();
     DestroyMainWindow(window); // 6-7
     // 8: the managers destroyed before the save wait.
@@ -149,6 +192,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
 
 int RunClient(const SClientEnvironment& environment)
 {
+    const SClientStateLifetime clientState(environment.windowBackend);
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
         ErrorMsg("minidump install fail");
@@ -188,7 +232,7 @@ int RunClient(const SClientEnvironment& environment)
     // and the resource name table start here.
 
     // 19. The main window.
-    const SWindowPlacement placement;
+    const SWindowPlacement placement = DisplayPlacement();
     const plat::WindowBackend backend = environment.windowBackend;
     const WindowMaker make = environment.makeWindow
         ? environment.makeWindow

@@ -7,6 +7,7 @@
 #include "contents/asyncworkmgr.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
+#include "state/clientstatehooks.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -62,9 +63,17 @@ protected:
             return std::unique_ptr<plat::Window>(new plat::HeadlessWindow(options));
         };
         SetQuitSaveHook([](bool) { ++s_quitSaves; });
+        SClientStateHooks hooks;
+        hooks.userHotkeyMgr.create = [] {
+            s_log.push_back("client state");
+            return true;
+        };
+        hooks.userHotkeyMgr.destroy = [] { s_log.push_back("client state end"); };
+        SetClientStateHooks(hooks);
     }
     void TearDown() override
     {
+        SetClientStateHooks({});
         SetQuitSaveHook(nullptr);
         plat::UseRegistryFile(root.Path() / "unused.json");
         g_app = SAppState {};
@@ -84,8 +93,8 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
 {
     environment.commandLine = "Replay /account:test.xml";
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    const std::vector<std::string> expected
-        = { "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1" };
+    const std::vector<std::string> expected = { "client state", "crash handler", "window", "create 1", "create 2",
+        "create 3", "destroy 2", "destroy 3", "destroy 1", "client state end" };
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
@@ -112,12 +121,14 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         std::vector<std::string> log;
     };
     const SCase cases[] = {
-        { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
-        { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "crash handler", kExitNormal, "Error", "minidump install fail",
+            { "client state", "crash handler", "client state end" } },
+        { "window", kExitStartFailed, "ERROR", "Window Creation Failed",
+            { "client state", "crash handler", "window", "client state end" } },
         { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
-            { "crash handler", "window", "device" } },
+            { "client state", "crash handler", "window", "device", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
-            { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
+            { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
