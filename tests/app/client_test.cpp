@@ -5,9 +5,11 @@
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
 #include "state/clientstatehooks.h"
+#include "state/displaysettings.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -109,6 +111,34 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
     EXPECT_EQ(
         plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
         2u);
+}
+
+TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePresentsFrames)
+{
+    static plat::HeadlessDevice3D* s_device;
+    static std::vector<int> s_presents;
+    s_device = nullptr;
+    s_presents.clear();
+    const int width = g_screenWidth, height = g_screenHeight;
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    int madeWidth = 0, madeHeight = 0;
+    environment.deviceFactory = [&](plat::Window&, int w, int h, std::string*) {
+        madeWidth = w;
+        madeHeight = h;
+        auto device = std::make_unique<plat::HeadlessDevice3D>(w, h);
+        s_device = device.get();
+        return std::unique_ptr<plat::Device3D>(std::move(device));
+    };
+    // The frame limit closes the window while the device still exists.
+    SetQuitSaveHook([](bool) { s_presents.push_back(s_device->Presents()); });
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    g_screenWidth = width;
+    g_screenHeight = height;
+    EXPECT_EQ(madeWidth, 800);
+    EXPECT_EQ(madeHeight, 600);
+    ASSERT_EQ(s_presents.size(), 1u);
+    EXPECT_EQ(s_presents[0], 2); // three frames pumped, the last one closed the window
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
