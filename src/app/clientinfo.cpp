@@ -486,7 +486,8 @@ void SetLanguage()
 void AddLoadingScreens(int n)
 {
     SClientInfoState& state = State();
-    const int count = std::min(n == 0 ? DefaultLoadingScreenCount(state.info.serviceType) : n, kMaxNumberedLoadingScreens);
+    const int count
+        = std::min(n == 0 ? DefaultLoadingScreenCount(state.info.serviceType) : n, kMaxNumberedLoadingScreens);
     if (!state.hooks.resourceExists) {
         return;
     }
@@ -570,4 +571,5 @@ void ResetClientInfo()
     state.hooks = SClientInfoHooks();
     state.rootRead = false;
     CFileMgr::SetReadFolderFirst(false);
+    plat::SetAnsiCodePage(plat::kAnsiCodePage);
 }

@@ -131,6 +131,7 @@ void SetNameBalloonOptions(bool altLayout, bool bold);
 // The generator of the second port's pick, seeded from the clock on first use; tests seed it.
 void SeedClientInfoRandom(std::uint32_t seed);
 
-// Back to the state before start-up: the record's defaults, an empty document, no language
-// object (g_Language null). At the end of the run, and in tests.
+// Back to the state before start-up: the record's defaults, an empty document, no hooks, no
+// language object (g_Language null), the file manager's archives first and the default ANSI
+// code page. At the end of the run, and in tests.
 void ResetClientInfo();

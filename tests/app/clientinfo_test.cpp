@@ -4,8 +4,10 @@
 #include "app/languagearb.h"
 #include "app/languagetc.h"
 #include "app/languageth.h"
+#include "app/wndproc.h"
 #include "platform/codepage.h"
 #include "platform/registry.h"
+#include "platform/windowmessage.h"
 #include "resource/file.h"
 #include "resource/filemgr.h"
 #include "resource/xmlnode.h"
@@ -54,7 +56,6 @@ protected:
     {
         ResetClientInfo();
         CFileMgr::RemoveArchives();
-        plat::SetAnsiCodePage(plat::kAnsiCodePage);
     }
 
     void InstallHooks()
@@ -69,9 +70,8 @@ protected:
             return true;
         };
         hooks.resourceExists = [this](std::string_view name) { return resources.count(std::string(name)) != 0; };
-        hooks.addWeather = [this](const std::string& map, const std::string& weather) {
-            weatherPairs.emplace_back(map, weather);
-        };
+        hooks.addWeather
+            = [this](const std::string& map, const std::string& weather) { weatherPairs.emplace_back(map, weather); };
         hooks.languageChanged = [this](CLanguage* language) { languages.push_back(language); };
         SetClientInfoHooks(std::move(hooks));
     }
@@ -212,9 +212,7 @@ TEST_F(ClientInfoTest, ServerKindsChooseTheBuiltInConnection)
         bool secondPort;
     };
     const Case cases[] = {
-        { "primary", 0, 19, true },
-        { "pelume", 1, 29, true },
-        { "local", 2, 14, false },
+        { "primary", 0, 19, true }, { "pelume", 1, 29, true }, { "local", 2, 14, false },
         { "pk", 5, 3, false }, // no built-in server: the file's version stays
     };
     for (const Case& c : cases) {
@@ -369,8 +367,8 @@ TEST_F(ClientInfoTest, EtcInfoAddsScreensTheEventArchiveAndWeather)
     const std::vector<std::uint8_t> bytes = event.Build();
     root.WriteFile("event.vxa", std::string(bytes.begin(), bytes.end()));
     resources = { LoadingName(0), LoadingName(2), LoadingName(5) };
-    etcInfo = Strings { "junk", "loadingscreen", "3", "event", "1", "weather", "TestMap", "Snow", "loadingscreen",
-        "x", "weather", "Only" };
+    etcInfo = Strings { "junk", "loadingscreen", "3", "event", "1", "weather", "TestMap", "Snow", "loadingscreen", "x",
+        "weather", "Only" };
 
     Load(Root("<servicetype>korea</servicetype><servertype>primary</servertype>"
         + std::string("<loading><image>first.jpg</image><image>second.jpg</image></loading>")));
@@ -464,8 +462,16 @@ TEST_F(ClientInfoTest, TheStartUpScopeReadsTheFilesAndCleansUp)
         EXPECT_EQ(GetServiceType(), 4);
         EXPECT_NE(dynamic_cast<CLanguageTC*>(g_Language), nullptr);
         EXPECT_TRUE(CFile::IsFileExist("fromevent.txt", false));
+        // Typing reaches the language object through the window procedure.
+        plat::WindowMessage typed;
+        typed.id = plat::WM_CHAR;
+        typed.wParam = 'q';
+        typed.lParam = 1;
+        WndProc(typed);
+        EXPECT_EQ(g_Language->GetInputText(), "q");
     }
     EXPECT_EQ(g_Language, nullptr);
     EXPECT_EQ(GetServiceType(), 0);
     EXPECT_EQ(GetClientInfoRoot(), nullptr);
+    EXPECT_EQ(plat::AnsiCodePage(), 1252);
 }

@@ -104,8 +104,8 @@ protected:
     {
         CTimeStamp end;
         end.Set(endSec);
-        return FormatMsg(2348, end.GetYear(), end.GetMonth(), end.GetDay(), end.GetHour(), end.GetMinute(),
-            end.GetSecond());
+        return FormatMsg(
+            2348, end.GetYear(), end.GetMonth(), end.GetDay(), end.GetHour(), end.GetMinute(), end.GetSecond());
     }
 
     // The lines of `text` at the given times, all in the notice colour.
