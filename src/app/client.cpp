@@ -20,6 +20,8 @@
 #include "platform/windowmessage.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 
 #include <cstdio>
 
@@ -72,6 +74,31 @@ struct SCrashReportsInstance {
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
 
+// The headless back-end's display offers its desktop at the two depths of the settings.
+std::vector<plat::DisplayMode> HeadlessDisplayModes()
+{
+    const plat::WindowSize desktop = plat::kHeadlessDesktop;
+    return { { desktop.width, desktop.height, 16 }, { desktop.width, desktop.height, 32 } };
+}
+
+// The client state is built empty before the process entry runs. Its construction steps come
+// before anything else and its destruction steps after the last step of shut-down, whichever
+// way RunClient returns.
+struct SClientStateLifetime {
+    explicit SClientStateLifetime(plat::WindowBackend backend)
+    {
+        if (backend == plat::WindowBackend::Headless) {
+            SClientStateHooks hooks = ClientStateHooks();
+            hooks.listDisplayModes = &HeadlessDisplayModes;
+            SetClientStateHooks(hooks);
+        }
+        g_clientState.Construct();
+    }
+    ~SClientStateLifetime() { g_clientState.Destroy(); }
+    SClientStateLifetime(const SClientStateLifetime&) = delete;
+    SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
+};
+
 // Destroys the main window as shut-down does: queued messages first, then WM_DESTROY.
 void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
 {
@@ -93,8 +120,10 @@ void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<pla
 
 void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
-    // 1-5: the held window object, the connection, the windows and their layout, the options,
-    // the resources, textures, renderer and 3-D device are released here by their subsystems.
+    // 1-3: the held window object, the connection, the windows and their layout are released
+    // here by their subsystems.
+    g_clientState.SaveOptionInfo(); // 4
+    // 5: the map information, resources, textures, renderer and 3-D device.
     DestroyMainWindow(window); // 6-7
     // 8: the managers destroyed before the save wait.
     WaitForPendingSaves(GetSaveWait()); // 9
@@ -107,6 +136,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
 
 int RunClient(const SClientEnvironment& environment)
 {
+    const SClientStateLifetime clientState(environment.windowBackend);
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
         ErrorMsg("minidump install fail");

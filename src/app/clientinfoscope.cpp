@@ -3,7 +3,9 @@
 #include "app/clientinfo.h"
 #include "app/language.h"
 #include "app/wndproc.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/texttablereader.h"
+#include "state/clientstatehooks.h"
 
 namespace {
 
@@ -26,6 +28,18 @@ void FollowLanguage(CLanguage* language)
     SetTextInput(language);
 }
 
+// The game data tables and the client state read the service type and server kind through
+// hooks of their own; the other hooks there stay as their owners set them.
+void SetServiceHooks(int (*serviceType)(), int (*serverKind)())
+{
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.serviceType = serviceType;
+    SetGameDataHooks(dataHooks);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.serverType = serverKind;
+    SetClientStateHooks(stateHooks);
+}
+
 } // namespace
 
 CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
@@ -34,10 +48,12 @@ CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
     hooks.loadHashTable = &LoadTableFields;
     hooks.languageChanged = &FollowLanguage;
     SetClientInfoHooks(std::move(hooks));
+    SetServiceHooks(&GetServiceType, &GetServerKind);
     LoadClientInfo(fileName, accountFile);
 }
 
 CClientInfoScope::~CClientInfoScope()
 {
+    SetServiceHooks(nullptr, nullptr);
     ResetClientInfo();
 }

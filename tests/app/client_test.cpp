@@ -1,11 +1,12 @@
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
-#include "contents/asyncworkmgr.h"
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
+#include "contents/asyncworkmgr.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
+#include "state/clientstatehooks.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -61,9 +62,17 @@ protected:
             return std::unique_ptr<plat::Window>(new plat::HeadlessWindow(options));
         };
         SetQuitSaveHook([](bool) { ++s_quitSaves; });
+        SClientStateHooks hooks;
+        hooks.userHotkeyMgr.create = [] {
+            s_log.push_back("client state");
+            return true;
+        };
+        hooks.userHotkeyMgr.destroy = [] { s_log.push_back("client state end"); };
+        SetClientStateHooks(hooks);
     }
     void TearDown() override
     {
+        SetClientStateHooks({});
         SetQuitSaveHook(nullptr);
         plat::UseRegistryFile(root.Path() / "unused.json");
         g_app = SAppState {};
@@ -83,8 +92,8 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
 {
     environment.commandLine = "Replay /account:test.xml";
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    const std::vector<std::string> expected
-        = { "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1" };
+    const std::vector<std::string> expected = { "client state", "crash handler", "window", "create 1", "create 2",
+        "create 3", "destroy 2", "destroy 3", "destroy 1", "client state end" };
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
@@ -109,10 +118,12 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         std::vector<std::string> log;
     };
     const SCase cases[] = {
-        { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
-        { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "crash handler", kExitNormal, "Error", "minidump install fail",
+            { "client state", "crash handler", "client state end" } },
+        { "window", kExitStartFailed, "ERROR", "Window Creation Failed",
+            { "client state", "crash handler", "window", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
-            { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
+            { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +183,7 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
 {
     std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
-    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    chain.push_back({ "CLastMgr::CreateInstance()", [] { return false; }, [] {} });
     const SCreateSingletonsResult result = CreateSingletons(chain);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");

@@ -5,6 +5,7 @@
 #include "app/languagetc.h"
 #include "app/languageth.h"
 #include "app/wndproc.h"
+#include "gamedata/gamedatahooks.h"
 #include "platform/codepage.h"
 #include "platform/registry.h"
 #include "platform/windowmessage.h"
@@ -460,6 +461,7 @@ TEST_F(ClientInfoTest, TheStartUpScopeReadsTheFilesAndCleansUp)
     {
         const CClientInfoScope scope("mine.xml", true);
         EXPECT_EQ(GetServiceType(), 4);
+        EXPECT_EQ(ServiceType(), 4); // as the game data tables see it
         EXPECT_NE(dynamic_cast<CLanguageTC*>(g_Language), nullptr);
         EXPECT_TRUE(CFile::IsFileExist("fromevent.txt", false));
         // Typing reaches the language object through the window procedure.
@@ -471,6 +473,7 @@ TEST_F(ClientInfoTest, TheStartUpScopeReadsTheFilesAndCleansUp)
         EXPECT_EQ(g_Language->GetInputText(), "q");
     }
     EXPECT_EQ(g_Language, nullptr);
+    EXPECT_EQ(GameDataHooks().serviceType, nullptr);
     EXPECT_EQ(GetServiceType(), 0);
     EXPECT_EQ(GetClientInfoRoot(), nullptr);
     EXPECT_EQ(plat::AnsiCodePage(), 1252);

@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts, '#'-tables and Thai lexicons.
+// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
+// small tables.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
@@ -92,6 +93,17 @@ int main(int argc, char** argv)
         lexicon.Pack();
         const auto bytes = lexicon.FileBytes();
         WriteSeed(root / "lex" / ("seed" + std::to_string(seed++)), std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::filesystem::create_directories(root / "statetables");
+    const char* stateTables[] = {
+        "#prt.rsw#1#2#3#\r\n4#5#6#7#8#9#\r\nalb.rsw#1#2#3#4#\r\n",
+        "12@\r\n0#town01#100#200#140#230#\r\n1#field#1#2#3#4#\r\n-1#x#1#1#1#1#\r\n",
+        "{Alice,1,5,7}\n{Al,ice,1,2,3}\n{Bob,1,9",
+    };
+    seed = 0;
+    for (const char* table : stateTables) {
+        WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
     return 0;
 }
