@@ -5,8 +5,11 @@
 
 #include "app/aifolderswap.h"
 #include "app/appstate.h"
+#include "app/clientinfo.h"
+#include "app/clientinfoscope.h"
 #include "app/errormsg.h"
 #include "app/framepacer.h"
+#include "app/language.h"
 #include "app/modemgr.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
@@ -203,9 +206,9 @@ int RunClient(const SClientEnvironment& environment)
     // 3, 4. The command line; the replay manager is told the mode here.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
-    // 6: the start-up configuration file is read here.
-    const int serviceType = 0; // the configuration's service type and server kind: defaults until it is read
-    const int serverKind = 0;
+    const CClientInfoScope clientInfo(g_startup.configFile, g_startup.accountFile); // 6
+    const int serviceType = GetServiceType();
+    const int serverKind = GetServerKind();
 
     SwapAiFolders(); // 7
 
@@ -244,6 +247,9 @@ int RunClient(const SClientEnvironment& environment)
     }
     SetMainWindow(window.get());
     SetWindowMessagePump(&PumpWithRunLimit);
+    if (g_Language) {
+        g_Language->AttachWindow(window.get());
+    }
 
     // 20. The 3-D device.
     if (!InitDevice(environment, *window, placement)) {

@@ -48,6 +48,8 @@ public:
     std::int64_t GetLastRun() const { return m_lastRunSec; }
     void SetLastRun(std::int64_t sec) { m_lastRunSec = sec; }
     int GetInterval() const { return m_intervalSec; }
+    // Subclasses that count down to a moment choose their next interval themselves.
+    void SetInterval(int sec) { m_intervalSec = sec; }
 
 private:
     int m_id;

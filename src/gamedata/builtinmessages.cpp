@@ -5,7 +5,8 @@
 // The literals below are written in UTF-8 and compiled to CP949. Texts that begin with "/"
 // are chat command words; 3513 and 3526 are also keys of the options file, so their wording
 // must not change once options have been saved. 1041 and 1042 hold exactly one %s (a
-// character name), filled by FormatMsg.
+// character name), 2348 six %d (an end time's year to second) and 2349 two (hours, minutes),
+// filled by FormatMsg.
 namespace {
 
 constexpr SBuiltinMessage kMessages[] = {
@@ -70,12 +71,16 @@ constexpr SBuiltinMessage kMessages[] = {
     { 1682, "만능견습생" },
     { 1686, "천문검사" },
     { 1687, "혼령술사" },
+    { 2348, "%d년 %d월 %d일 %d시 %d분 %d초에 게임 이용 시간이 종료됩니다." },
+    { 2349, "게임 이용 종료까지 %d시간 %d분 남았습니다." },
     { 2527, "/알림창" },
     { 2532, "/초대 캐릭터이름" },
     { 2533, "/길드초대 캐릭터이름" },
     { 2861, "/미니맵" },
+    { 2881, "보안 문자 창이 없어 이미지를 보낼 수 없습니다." },
     { 3194, "설치 프로그램은 게임과 함께 실행할 수 없어 종료합니다." },
     { 3388, "무도견습생" },
+    { 3481, "랭킹 정보를 받고 있습니다. 잠시만 기다려 주십시오." },
     { 3513, "/원거리시야" },
     { 3526, "피해수치표시" },
     { 3532, "/간편보기" },

@@ -1,0 +1,59 @@
+#include "app/clientinfoscope.h"
+
+#include "app/clientinfo.h"
+#include "app/language.h"
+#include "app/wndproc.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/texttablereader.h"
+#include "state/clientstatehooks.h"
+
+namespace {
+
+bool LoadTableFields(std::string_view name, std::vector<std::string>& fields)
+{
+    TableBufferList owner;
+    std::vector<const char*> pointers;
+    if (!LoadHashDelimitedTable(owner, pointers, name, HashTableMode::Fields)) {
+        return false;
+    }
+    fields.assign(pointers.begin(), pointers.end());
+    return true;
+}
+
+void FollowLanguage(CLanguage* language)
+{
+    if (language) {
+        language->AttachWindow(MainWindow());
+    }
+    SetTextInput(language);
+}
+
+// The game data tables and the client state read the service type and server kind through
+// hooks of their own; the other hooks there stay as their owners set them.
+void SetServiceHooks(int (*serviceType)(), int (*serverKind)())
+{
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.serviceType = serviceType;
+    SetGameDataHooks(dataHooks);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.serverType = serverKind;
+    SetClientStateHooks(stateHooks);
+}
+
+} // namespace
+
+CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
+{
+    SClientInfoHooks hooks;
+    hooks.loadHashTable = &LoadTableFields;
+    hooks.languageChanged = &FollowLanguage;
+    SetClientInfoHooks(std::move(hooks));
+    SetServiceHooks(&GetServiceType, &GetServerKind);
+    LoadClientInfo(fileName, accountFile);
+}
+
+CClientInfoScope::~CClientInfoScope()
+{
+    SetServiceHooks(nullptr, nullptr);
+    ResetClientInfo();
+}
