@@ -8,6 +8,8 @@
 #include "platform/devicetexture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
+#include "rawgltarget.h"
+
 #include <GL/glcorearb.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -68,15 +70,6 @@ const Scene& TheScene()
     return scene;
 }
 
-SDL_Window* MakeWindow()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return nullptr;
-    }
-    return SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-}
-
 void FillTexture(plat::DeviceTexture& texture, std::uint16_t seed)
 {
     plat::TexLock lock;
@@ -105,7 +98,7 @@ GLuint Compile(GLenum type, const std::string& source)
 class DeviceScene {
 public:
     DeviceScene()
-        : m_window(MakeWindow())
+        : m_window(MakeBenchWindow(kWidth, kHeight))
     {
         std::string error;
         m_device = m_window ? plat::CreateGlDevice3D(m_window, kWidth, kHeight, &error) : nullptr;
@@ -166,26 +159,11 @@ private:
 class RawScene {
 public:
     RawScene()
-        : m_window(MakeWindow())
+        : m_target(kWidth, kHeight)
     {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        m_context = m_window ? SDL_GL_CreateContext(m_window) : nullptr;
-        if (!m_context) {
+        if (!m_target.Ready()) {
             return;
         }
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &m_depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-        glViewport(0, 0, kWidth, kHeight);
 
         std::vector<std::uint16_t> texels(64 * 64);
         for (std::uint32_t i = 0; i < texels.size(); ++i) {
@@ -240,29 +218,21 @@ void main() { fragColor = texture(uTex0, vUV0) * vDiffuse; }
     }
     ~RawScene()
     {
-        if (!m_context) {
-            if (m_window) {
-                SDL_DestroyWindow(m_window);
-            }
+        if (!m_target.Ready()) {
             return;
         }
-        SDL_GL_MakeCurrent(m_window, m_context);
+        m_target.MakeCurrent();
         glDeleteProgram(m_program);
         glDeleteBuffers(1, &m_indexBuffer);
         glDeleteBuffers(1, &m_buffer);
         glDeleteVertexArrays(1, &m_vertexArray);
         glDeleteTextures(1, &m_texture);
-        glDeleteFramebuffers(1, &m_framebuffer);
-        glDeleteRenderbuffers(1, &m_depth);
-        glDeleteTextures(1, &m_color);
-        SDL_GL_DeleteContext(m_context);
-        SDL_DestroyWindow(m_window);
     }
-    bool Ready() const { return m_context != nullptr; }
+    bool Ready() const { return m_target.Ready(); }
 
     void Frame()
     {
-        SDL_GL_MakeCurrent(m_window, m_context);
+        m_target.MakeCurrent();
         const Scene& scene = TheScene();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -273,9 +243,8 @@ void main() { fragColor = texture(uTex0, vUV0) * vDiffuse; }
     }
 
 private:
-    SDL_Window* m_window;
-    SDL_GLContext m_context = nullptr;
-    GLuint m_framebuffer = 0, m_color = 0, m_depth = 0, m_vertexArray = 0, m_buffer = 0, m_indexBuffer = 0;
+    RawGlTarget m_target;
+    GLuint m_vertexArray = 0, m_buffer = 0, m_indexBuffer = 0;
     GLuint m_texture = 0, m_program = 0;
 };
 

@@ -23,6 +23,8 @@
 #include "platform/display.h"
 
 #define GL_GLEXT_PROTOTYPES 1
+#include "rawgltarget.h"
+
 #include <GL/glcorearb.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -140,20 +142,11 @@ void Corners(const SFrameQuad& q, float out[4][4])
     std::memcpy(out, c, sizeof c);
 }
 
-SDL_Window* MakeSdlWindow(int width, int height)
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return nullptr;
-    }
-    return SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-}
-
 // The device and renderer as start-up makes them, on a window of the bench's own.
 class RendererSetup {
 public:
     RendererSetup(int width, int height, bool calibrate)
-        : m_sdlWindow(MakeSdlWindow(width, height))
+        : m_sdlWindow(MakeBenchWindow(width, height))
         , m_window(plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, width, height }))
     {
         if (!m_sdlWindow) {
@@ -261,26 +254,11 @@ private:
 class RawScene {
 public:
     RawScene()
-        : m_window(MakeSdlWindow(kWidth, kHeight))
+        : m_target(kWidth, kHeight)
     {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        m_context = m_window ? SDL_GL_CreateContext(m_window) : nullptr;
-        if (!m_context) {
+        if (!m_target.Ready()) {
             return;
         }
-        glGenTextures(1, &m_color);
-        glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &m_depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-        glViewport(0, 0, kWidth, kHeight);
         glDisable(GL_DITHER);
 
         for (int i = 0; i < SFrame::kTextures; ++i) {
@@ -324,29 +302,21 @@ public:
     }
     ~RawScene()
     {
-        if (!m_context) {
-            if (m_window) {
-                SDL_DestroyWindow(m_window);
-            }
+        if (!m_target.Ready()) {
             return;
         }
-        SDL_GL_MakeCurrent(m_window, m_context);
+        m_target.MakeCurrent();
         glDeleteProgram(m_ground);
         glDeleteProgram(m_sprite);
         glDeleteTextures(GLsizei(m_textures.size()), m_textures.data());
         glDeleteBuffers(1, &m_buffer);
         glDeleteVertexArrays(1, &m_vertexArray);
-        glDeleteFramebuffers(1, &m_framebuffer);
-        glDeleteRenderbuffers(1, &m_depth);
-        glDeleteTextures(1, &m_color);
-        SDL_GL_DeleteContext(m_context);
-        SDL_DestroyWindow(m_window);
     }
-    bool Ready() const { return m_context != nullptr; }
+    bool Ready() const { return m_target.Ready(); }
 
     void Frame()
     {
-        SDL_GL_MakeCurrent(m_window, m_context);
+        m_target.MakeCurrent();
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -464,9 +434,8 @@ private:
         }
     }
 
-    SDL_Window* m_window;
-    SDL_GLContext m_context = nullptr;
-    GLuint m_framebuffer = 0, m_color = 0, m_depth = 0, m_vertexArray = 0, m_buffer = 0;
+    RawGlTarget m_target;
+    GLuint m_vertexArray = 0, m_buffer = 0;
     GLuint m_ground = 0, m_sprite = 0;
     std::vector<GLuint> m_textures;
     std::vector<plat::TLVertex2> m_vertices;
