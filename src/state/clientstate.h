@@ -3,11 +3,14 @@
 #include "gamedata/texttablereader.h"
 #include "platform/device3d.h"
 #include "state/chatcommand.h"
+#include "state/iteminfo.h"
+#include "state/memberinfo.h"
 #include "state/texttables.h"
 
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +98,242 @@ public:
     // level auras from it.
     void LoadExternalSettings();
 
+    // Item lists. The additions merge into the first entry with the same key (the added
+    // count is added) or append a copy; an entry is never split or moved. The look-ups give
+    // copies, a cleared record when nothing matches; counts and prices are 0 then. Ids match
+    // either as text (same bytes) or as number (ReadItemIdNumber), as each name says.
+    // Window notices go through the client-state hooks (message 23 to the window ids below).
+    static constexpr int kStorageWnd = 33;
+    static constexpr int kCartWnd = 40;
+    static constexpr int kShopMakeWnd = 41;
+    static constexpr int kShopMakeWnd2 = 174;
+    static constexpr int kMirrorWnd = 42;
+    static constexpr int kMirrorWnd2 = 175;
+    static constexpr int kMirrorWnd3 = 179;
+    static constexpr int kCashShopTabCount = 10;
+
+    // Adds: true when appended, false when merged.
+    bool AddItem(const SItemInfo& item, bool refresh); // a merge also takes the state bytes
+    bool AddCartItem(const SItemInfo& item);
+    bool AddStorageItem(const SItemInfo& item, bool refresh); // true, unchanged, under a replay
+    void AddMerchantItem(const SItemInfo& item);
+    void AddMyShopItem(const SItemInfo& item);
+    void AddMerchantPurchaseItem(const SItemInfo& item);
+    bool AddMirrorItem(const SItemInfo& item, int kind, int refresh);
+    // When `second` is set a found entry stays as it is. False when an entry was found.
+    bool AddMyShopMakeItem(const SItemInfo& item, bool second, int refresh);
+    // Goods: an unlimited entry (count -1) stays unlimited.
+    void AddShopGoodsByIndex(const SItemInfo& item);
+    void AddShopGoodsById(const SItemInfo& item);
+    void AppendShopGoods(const SItemInfo& item);
+    void AppendShopGoodsFromList(const SItemListRecord& record, int count, int weight);
+    // From the inventory entry of the record's index (nothing when there is none), or from a
+    // cleared record.
+    void AddShopGoodsFromList(const SItemListRecord& record, bool fromInventory);
+    void AddPurchaseItem(const SItemInfo& item); // text match
+    void AddPurchaseItemEx(const SItemInfo& item); // by index when m_hasIndex, else text
+    // The sell basket never holds more of an inventory entry than the inventory does.
+    void AddSellItem(const SItemInfo& item);
+
+    // Decreases by the given amount (or the record's count); an entry whose count falls to 0
+    // or below is erased.
+    void DecreaseItem(int index, int amount);
+    bool DecreaseCartItem(const SItemInfo& item);
+    bool DecreaseStorageItem(const SItemInfo& item);
+    // Both first copy the entry's id text into `item`.
+    void DecreaseMyShopItem(SItemInfo& item);
+    void DecreaseMyShopItemById(SItemInfo& item);
+    void DecreaseMerchantPurchaseItem(const SItemInfo& item);
+    void DecreaseSellItem(const SItemInfo& item);
+    void DecreaseShopGoods(const SItemInfo& item); // also from unlimited entries
+    void DecreaseShopGoodsByIndex(const SItemInfo& item);
+    void DecreaseShopGoodsById(const SItemInfo& item);
+    void DecreasePurchaseItem(const SItemInfo& item);
+    void DecreasePurchaseItemEx(const SItemInfo& item);
+    // Kind other than 0 erases the whole entry.
+    bool RemoveMirrorItem(const SItemInfo& item, int kind, int refresh);
+    // Erasing an entry of the first set-up window tells it the entry's position from 1.
+    bool RemoveMyShopMakeItem(const SItemInfo& item, bool second);
+
+    // Look-ups.
+    SItemInfo GetInventoryItemAt(int n) const;
+    int GetItemCount() const;
+    SItemInfo GetItemByIndex(int index) const;
+    SItemInfo FindItemByItemId(int id, bool identifiedOnly) const;
+    // The low 16 bits of the index of the first inventory entry with that id; 0xFFFF if none.
+    std::uint16_t GetItemIndexById(int id) const;
+    std::vector<int> CollectItemCountsById(int id, bool identifiedOnly) const;
+    SItemInfo GetShopGoodsAt(int n) const;
+    int GetShopGoodsCount() const;
+    int GetShopGoodsCountById(const SItemInfo& item) const;
+    int GetShopGoodsCountByIndex(const SItemInfo& item) const;
+    std::uint16_t GetShopGoodsWeight(const SItemInfo& item) const;
+    std::uint8_t GetShopGoodsHasIndex(const SItemInfo& item) const;
+    SItemInfo GetPurchaseItemAt(int n) const;
+    int GetPurchaseItemCount() const;
+    SItemInfo FindPurchaseItemById(std::string_view id) const;
+    int GetPurchaseCountById(std::string_view id) const;
+    int GetPurchaseCountByIndex(int index) const;
+    // Summed in 64 bits and clamped to the int range, so that a huge basket never looks
+    // cheap.
+    int GetPurchaseTotalPrice() const;
+    // The true weight of the basket (goods weight by index times the count).
+    std::uint32_t GetPurchaseTotalWeight() const;
+    SItemInfo GetSellItemAt(int n) const;
+    int GetSellItemCount() const;
+    SItemInfo FindSellItem(int index) const;
+    int GetSellCountByIndex(int index) const;
+    SItemInfo GetStorageItemAt(int n) const;
+    int GetStorageItemCount() const;
+    SItemInfo FindStorageItem(int index) const;
+    int GetStorageCountByIndex(int index) const;
+    SItemInfo GetCartItemAt(int n) const;
+    int GetCartItemCount() const;
+    SItemInfo FindCartItem(int index) const;
+    int GetCartCountByIndex(int index) const;
+    SItemInfo GetMerchantItemAt(int n) const;
+    int GetMerchantItemCount() const;
+    SItemInfo GetMirrorItemAt(int n) const;
+    int GetMirrorItemCount() const;
+    SItemInfo FindMirrorItem(int index) const;
+    int GetMirrorCountByIndex(int index) const;
+    // The first mirror entry with the same id text, cards, identified flag, refine level and
+    // option count (below 5) whose options all equal the item's.
+    std::pair<int, SItemInfo> FindMatchingMirrorItem(const SItemInfo& item) const;
+    SItemInfo GetMyShopItemAt(int n) const;
+    int GetMyShopItemCount() const;
+    SItemInfo FindMyShopItem(int index) const;
+    SItemInfo FindMyShopItemById(int id) const;
+    SItemInfo GetMerchantPurchaseAt(int n) const;
+    int GetMerchantPurchaseCount() const;
+    SItemInfo FindMerchantPurchaseItem(int index) const;
+    SItemInfo FindMerchantPurchaseItemById(std::string_view id) const;
+    int GetMerchantPurchaseCountById(std::string_view id) const;
+    int GetMerchantPurchaseCountByIndex(int index) const;
+    std::int64_t GetMerchantPurchaseTotal() const;
+    SItemInfo GetMyShopMakeItemAt(int n) const;
+    int GetMyShopMakeItemCount() const;
+    SItemInfo FindMyShopMakeItem(int index) const;
+    int GetMyShopMakeCountByIndex(int index) const;
+    SItemInfo FindPendingPurchaseItem(int index) const;
+    // Tabs outside 0..9 hold nothing: a cleared record, 0 or null.
+    SItemInfo GetCashShopItemAt(int tab, int n) const;
+    int GetCashShopTabCount(int tab) const;
+    SItemInfo* FindCashShopItem(int tab, int id);
+
+    // Clearing and copying.
+    void ClearItemList();
+    void RemoveEquipItems();
+    void RemoveNonEquipItems();
+    void ClearShopItemLists();
+    void ClearPurchaseList();
+    void ClearStorageList();
+    void ClearCartList();
+    void ClearMerchantItemList();
+    void ClearMirrorList();
+    void ClearMyShopList();
+    void ClearMerchantPurchaseList();
+    void ClearMyShopMakeList();
+    void ClearMerchantLists();
+    void ClearCashShopTab(int tab);
+    void ClearCashShopTabs();
+    void CopyCartToMirror();
+    void CopyMerchantPurchaseToPending();
+
+    // Slot sets: ten records per set, slot k for location bit 2^k; a slot is empty while its
+    // count is 0. Slot 15 stands for the worn ammunition, the inventory entry m_ammoIndex.
+    using SlotSet = std::array<SItemInfo, 10>;
+    static constexpr int kAmmoSlot = 15;
+    static constexpr int kAmmoLocation = 32768;
+    // Up to three slot ids of a location mask, the rest -1.
+    static void GetEquipSlotIds(int location, std::array<int, 3>& ids);
+    bool EquipItem(const SItemInfo& item); // then redraws the windows
+    void ClearEquipSlots();
+    SItemInfo GetEquipItem(int slot) const;
+    // A copy of the first slot holding that inventory index, with its slot number in slotOut
+    // (untouched when none matches).
+    SItemInfo FindEquipSlotByIndex(int index, int& slotOut) const;
+    SItemInfo FindCostumeSlotByIndex(int index, int& slotOut) const;
+    // The stored record that `item` would replace, or null.
+    const SItemInfo* GetEquippedItemAtLocation(const SItemInfo* item) const;
+    bool SetViewEquipItem(const SItemInfo& item);
+    void ClearViewEquipSlots();
+    SItemInfo GetViewEquipItem(int slot) const;
+    // Slots outside 0..9 give a cleared record.
+    SItemInfo GetTradeMyItem(int n) const;
+    SItemInfo GetTradeYourItem(int n) const;
+    // Zero the offered money and the slot counts; the rest of the records stays.
+    void ClearTradeMySlots();
+    void ClearTradeYourSlots();
+
+    // Party members, friends and the small lists. Names match with the same bytes; a look-up
+    // that finds nothing gives an empty record (m_valid 0). Members and friends are coloured
+    // by their list position when added; every party member's actor carries the party
+    // marker effect while it is in the party.
+    static constexpr int kPartyMarkerEffect = 160;
+    static constexpr int kMaxPendingWhispers = 40;
+    static std::uint32_t GetPartyColor(int position);
+    // Changes the caller's record: the map name takes the extension "rsw", and the colour.
+    void AddPartyMember(SMemberInfo& member);
+    void RemovePartyMemberByName(std::string_view name);
+    void ClearPartyList();
+    int GetPartyMemberCount() const;
+    int GetOnlinePartyMemberCount() const;
+    SMemberInfo GetPartyMemberAt(int n) const;
+    SMemberInfo GetPartyMemberByAid(int aid) const;
+    SMemberInfo GetPartyMemberByName(std::string_view name) const;
+    int GetPartyMemberAidByName(std::string_view name) const;
+    void SetPartyMemberRole(int aid, int role);
+    void SetPartyMemberPos(int aid, int x, int y);
+    void SetPartyMemberState(int aid, int state);
+    void AddFriend(SMemberInfo& member);
+    int RemoveFriendByGid(int gid);
+    void ClearFriendList();
+    int GetFriendCount() const;
+    SMemberInfo GetFriendAt(int n) const;
+    // Whispers "(Hi) " and the text ("*^_^*" when null) to every friend.
+    void SendGreetingToFriends(const char* text);
+    SWindowPos FindWindowPos(int key) const;
+    void ClearWindowPosList();
+    // An entry with the same skill id takes the record's id, level, SP cost and flag: false.
+    bool AddOrUpdateSkillInfo(const SSkillInfo& record);
+    SSkillInfo GetSkillInfoFromList(int id) const;
+    // Marks a skill whose value rises above its entry in the skill windows' lists.
+    void NoteSkillRange(const SSkillEntry& record);
+    void AddId(int id);
+    void RemoveId(int id);
+    void ClearIdList();
+
+    // Small helpers. The use-level getters give 0 for an id outside their table.
+    int GetSkillUseLevel(int id) const;
+    int GetSkillUseLevel8000(int id) const;
+    int GetSkillUseLevel8200(int id) const;
+    // -1 for an id above 5252 (or outside the table).
+    int GetSkillTableA(int id) const;
+    int GetSkillTableB(int id) const;
+    // True when the text holds only digits and blanks once each comma is removed in place
+    // (later bytes move left, a blank fills the end); two commas in a row are false.
+    static bool IsNumberText(std::string& text);
+    // True when a byte is below 32 or is 127; bytes of 128 and above are text.
+    static bool HasControlChar(std::string_view text);
+    // 0 when the name a looks like the name b (capital i and small L alike, a byte or two
+    // inserted, dropped or changed), 1 when it does not. Each name counts up to 23 bytes.
+    static int IsLookAlikeName(std::string_view a, std::string_view b);
+    // The code shown for a number: its digits through a fixed permutation, leading zeros
+    // dropped, "-" before the last three when there are more.
+    static std::string MakeNumberCode(std::uint32_t number);
+    // Grey when unidentified, else the enchant colour, yellow for view kind 2, or white.
+    static std::uint32_t GetItemNameColor(const SItemInfo& item);
+    std::uint32_t GetConnectionAge() const;
+    // The alpha (0..255) of an item that fades between two bounds and back within its period;
+    // opaque for an item without an entry, the second bound for a period of 1 or less.
+    int GetTransparentItemAlpha(int itemId) const;
+    void ResetCharSelectState();
+    static int* ClearOptionFlag40(int& value);
+    static int* FillDefaultHeadPalette(int& palette, int kind);
+    // Empty for an index outside the table.
+    std::string GetJobResourceText(int index) const;
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -149,8 +388,59 @@ public:
     int m_isMonsterSnapNoSkill = 0;
     int m_clockBase = 0;
 
-    // 7. The buying store's item ids.
+    // 7. Item lists, the buying store's item ids and the cash-shop tabs.
+    using ItemList = std::list<SItemInfo>;
+    ItemList m_itemList; // the inventory
+    ItemList m_shopItemList; // the open NPC shop's goods
+    ItemList m_purchaseList; // chosen to buy from the NPC shop
+    ItemList m_spareItemList;
+    ItemList m_sellList; // chosen to sell to the NPC shop
+    ItemList m_storageList;
+    ItemList m_cartList;
+    ItemList m_merchantItemList; // another player's vending shop
+    ItemList m_mirrorItemList; // the cart while the own shop is set up
+    ItemList m_myShopItemList; // the own open vending shop
+    ItemList m_merchantPurchaseList; // chosen to buy from another player's shop
+    ItemList m_shopMakeList; // being put on sale in the own shop
+    ItemList m_pendingPurchaseList; // the merchant purchase as sent
     std::vector<int> m_buyingStoreItems;
+    std::array<ItemList, kCashShopTabCount> m_cashShopTabs;
+
+    // The transparency range of an item: two bounds and a period in milliseconds.
+    struct STransparentItem {
+        int first = 0;
+        int second = 0;
+        int periodMs = 0;
+    };
+    std::map<int, STransparentItem> m_transparentItemInfo;
+    std::vector<std::string> m_jobSpriteNamesAlt;
+    // The character-creation defaults: five choices 0..11 and twelve further values.
+    struct SMakeCharDefaults {
+        std::array<int, 5> choices {};
+        std::array<int, 12> values {};
+    };
+    SMakeCharDefaults m_makeCharDefaults;
+
+    // 8. Party and friends.
+    std::list<SMemberInfo> m_partyList;
+    std::list<SMemberInfo> m_friendList;
+    std::string m_partyName;
+    // Skill records sent one by one, the skill windows' lists and the noted value changes.
+    std::list<SSkillInfo> m_skillInfoList;
+    std::array<std::list<SSkillEntry>, 3> m_skillLists;
+    std::map<int, std::pair<int, int>> m_skillRangeMap; // id -> {from, to}
+    std::map<int, std::uint8_t> m_skillRangeFlags;
+    std::list<int> m_idList;
+
+    // 9. Equipment and trade slot sets.
+    SlotSet m_equipSlots;
+    SlotSet m_viewEquipSlots;
+    SlotSet m_costumeSlots;
+    SlotSet m_viewCostumeSlots;
+    SlotSet m_tradeMySlots;
+    SlotSet m_tradeYourSlots;
+    int m_tradeMyDazo = 0;
+    int m_tradeYourDazo = 0;
 
     // 10. Reference tables. The pointers of the '#'-tables point into m_textTableBuffers.
     std::vector<SChatCommand> m_chatCommands;

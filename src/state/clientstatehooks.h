@@ -2,6 +2,7 @@
 
 #include "platform/device3d.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 // game mode and the start-up configuration. The program's top registers them at start-up;
 // an unset hook means that subsystem does not exist yet, and the comment beside each says
 // what the client state does then. Main thread only.
+
+struct SItemInfo;
 
 // A manager that the client state's construction creates: CreateInstance answers false when
 // it exists already, DestroyInstance removes it when present.
@@ -75,6 +78,37 @@ struct SClientStateHooks {
     // text. Unset: there is no game mode or window manager, and nothing happens.
     void (*sendGameModeMsg)(int message, int value1, int value2) = nullptr;
     void (*setChatText)(std::string_view text) = nullptr;
+
+    // The window manager's notices. sendWindowMsg sends an open window of that id the message
+    // with the first value given and the others 0, and does nothing while it is closed.
+    // Unset: there are no windows to tell.
+    void (*sendWindowMsg)(int windowId, int message, int value1) = nullptr;
+    void (*refreshShortcutWnds)() = nullptr;
+    void (*redrawAll)() = nullptr;
+
+    // True while a replay is shown whose storage is hidden; storage additions are then
+    // ignored. Unset: no replay.
+    bool (*replayHidesStorage)() = nullptr;
+
+    // The colour of an item name by its enchant cards, 0 when it has none. Unset: 0.
+    std::uint32_t (*enchantColor)(const SItemInfo& item) = nullptr;
+
+    // The game mode and its world, for the party marker effect. Unset: there is no game mode.
+    // anyActorHasEffect: whether any actor of the world with that account id carries the
+    // effect (false when there is none); gameActorEffect: -1 when no game actor has that
+    // account id, else whether it carries the effect (0 or 1).
+    bool (*hasGameMode)() = nullptr;
+    bool (*worldHasActors)() = nullptr;
+    bool (*anyActorHasEffect)(int aid, int effectId) = nullptr;
+    int (*gameActorEffect)(int aid, int effectId) = nullptr;
+    void (*sendActorMsg)(int aid, int message, int value1, int value2, int value3) = nullptr;
+    void (*launchActorEffect)(int aid, int effectId) = nullptr;
+
+    // The current mode's message entry with a text as its first value (message 11 whispers
+    // the outgoing chat text to that name), and the game mode's pending-whisper counter
+    // (null while there is no game mode). Unset: nothing is sent.
+    void (*sendModeTextMsg)(int message, std::string_view text) = nullptr;
+    std::uint8_t* (*pendingWhisperCounter)() = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.

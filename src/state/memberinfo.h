@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One party member or one friend. Stored records have m_valid set; the empty copy that a
+// look-up gives when nothing matches has 0.
+struct SMemberInfo {
+    int m_valid = 0;
+    int m_aid = 0; // account id
+    int m_gid = 0; // character id, the key of the friend list
+    std::string m_name;
+    std::string m_mapName; // kept with the extension "rsw"
+    int m_role = 0; // 0 leader, 1 member
+    int m_isOffline = 0;
+    std::uint32_t m_color = 0; // ARGB, by list position when added
+    std::int16_t m_mapX = 0;
+    std::int16_t m_mapY = 0;
+    int m_state = 0;
+};
+
+// The record of one skill as the server sends it. A record made with skill id -1 is the
+// unknown skill.
+struct SSkillInfo {
+    int m_valid = 0;
+    int m_skillId = -1;
+    int m_type = 0;
+    int m_level = 0;
+    int m_spCost = 0;
+    std::uint8_t m_flag = 0;
+    int m_range = 0;
+    std::string m_name;
+    std::vector<int> m_neededSkills;
+};
+
+// An entry of the skill windows' lists: a skill id and its value.
+struct SSkillEntry {
+    int m_skillId = 0;
+    int m_value = 0;
+};
