@@ -268,21 +268,18 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     if (!pixels || width == 0 || height == 0 || pitch < width || x < 0 || y < 0) {
         return false;
     }
+    // The smallest whole steps that make width / step and height / step fit.
+    const auto stepX = std::uint32_t(width / (std::uint64_t(m_width) + 1) + 1);
+    const auto stepY = std::uint32_t(height / (std::uint64_t(m_height) + 1) + 1);
+    const std::uint32_t left = std::uint32_t(x) / stepX, top = std::uint32_t(y) / stepY;
+    const std::uint32_t targetWidth = width / stepX, targetHeight = height / stepY;
+    if (targetWidth == 0 || targetHeight == 0 || std::uint64_t(left) + targetWidth > m_width
+        || std::uint64_t(top) + targetHeight > m_height) {
+        return false;
+    }
     FitUsedSize(width, height);
     m_keyFlag = keyFlag;
     if (!m_texture) {
-        return false;
-    }
-    std::uint32_t stepX = 1, stepY = 1;
-    while (width / stepX > m_width) {
-        ++stepX;
-    }
-    while (height / stepY > m_height) {
-        ++stepY;
-    }
-    const std::uint32_t left = std::uint32_t(x) / stepX, top = std::uint32_t(y) / stepY;
-    const std::uint32_t targetWidth = width / stepX, targetHeight = height / stepY;
-    if (targetWidth == 0 || targetHeight == 0) {
         return false;
     }
     const plat::TexRect rect { left, top, left + targetWidth, top + targetHeight };
