@@ -4,18 +4,17 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texture.h"
+#include "glsupport.h"
 #include "loggingdevice.h"
 #include "platform/devicetexture.h"
 #include "platform/display.h"
 #include "rendererfixture.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
@@ -47,17 +46,7 @@ Rgba FromArgb(std::uint32_t argb)
 // device sits behind a LoggingDevice so that a test can make Present fail.
 class GlRenderer : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // Mesa's drivers keep allocations that the leak checker reports once SDL unloads
-        // them; holding them loaded for the whole process avoids that.
-        for (const char* library : { "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" }) {
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        }
-        static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(held) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { HoldOffscreenGl(); }
 
     void SetUp() override
     {
