@@ -123,8 +123,10 @@ void CSurface::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width,
         return;
     }
     const std::int64_t screenWidth = m_3dDevice->Width(), screenHeight = m_3dDevice->Height();
-    const std::int64_t left = std::max<std::int64_t>(x, 0), right = std::min<std::int64_t>(std::int64_t(x) + width, screenWidth);
-    const std::int64_t top = std::max<std::int64_t>(y, 0), bottom = std::min<std::int64_t>(std::int64_t(y) + height, screenHeight);
+    const std::int64_t left = std::max<std::int64_t>(x, 0),
+                       right = std::min<std::int64_t>(std::int64_t(x) + width, screenWidth);
+    const std::int64_t top = std::max<std::int64_t>(y, 0),
+                       bottom = std::min<std::int64_t>(std::int64_t(y) + height, screenHeight);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -133,7 +135,8 @@ void CSurface::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width,
         return;
     }
     for (std::int64_t row = top; row < bottom; ++row) {
-        auto* target = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(lock.pixels) + row * lock.pitchBytes);
+        auto* target
+            = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(lock.pixels) + row * lock.pitchBytes);
         const std::int64_t sourceRow = (row - y) * m_height / height;
         for (std::int64_t column = left; column < right; ++column) {
             const std::int64_t sourceColumn = (column - x) * m_width / width;

@@ -33,8 +33,8 @@ public:
     virtual void Fill(const SRect* rect, std::uint32_t gdiColor);
     // Copies the surface's top-left width x height part to the back buffer at (x, y), clipped
     // to the screen, leaving key pixels out. The colour is for textures only.
-    virtual void DrawRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-        std::uint32_t color);
+    virtual void DrawRegion(
+        std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color);
     // Stretches the whole surface onto the rectangle (x, y, width, height) of the back buffer.
     virtual void DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 

@@ -1,7 +1,7 @@
 #include "3dlib/surfacewallpaper.h"
 
-bool CSurfaceWallpaper::Update(
-    std::int32_t, std::int32_t, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels, bool, std::uint32_t pitch)
+bool CSurfaceWallpaper::Update(std::int32_t, std::int32_t, std::uint32_t width, std::uint32_t height,
+    const std::uint32_t* pixels, bool, std::uint32_t pitch)
 {
     if (pitch == 0) {
         pitch = width;

@@ -170,8 +170,8 @@ void CTexMgr::ReloadAll()
         }
         const STexImage& image = loaded.Image();
         const bool fullSize = texture->IsFullSize();
-        texture->Create(fullSize ? image.width : image.width / divisor, fullSize ? image.height : image.height / divisor,
-            texture->Format());
+        texture->Create(fullSize ? image.width : image.width / divisor,
+            fullSize ? image.height : image.height / divisor, texture->Format());
         texture->Update(0, 0, image.width, image.height, image.pixels, false, 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "3dlib/texture.h"
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/textureconvert.h"
 #include "platform/clock.h"
 #include "platform/devicetexture.h"
 #include "platform/msgbox.h"
@@ -69,61 +70,17 @@ template <class Texel> void StoreTexel(std::uint8_t* at, Texel texel)
     std::memcpy(at, &texel, sizeof texel);
 }
 
-// Converts every step-th source pixel into a locked block of width x height texels;
-// `convert(source, old)` returns the new texel.
-template <class Texel, class Convert>
+// Writes texels made by `texelOf(argb)` from a block of pixels into a locked block.
+template <class Texel, class TexelOf>
 void ConvertBlock(const plat::TexLock& lock, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels,
-    std::uint32_t pitch, std::uint32_t stepX, std::uint32_t stepY, Convert convert)
+    std::uint32_t pitch, TexelOf texelOf)
 {
     for (std::uint32_t row = 0; row < height; ++row) {
         std::uint8_t* target = lock.bits + std::size_t(row) * lock.pitchBytes;
-        const std::uint32_t* source = pixels + std::size_t(row) * stepY * pitch;
-        if (stepX == 1) {
-            for (std::uint32_t column = 0; column < width; ++column) {
-                std::uint8_t* at = target + column * sizeof(Texel);
-                StoreTexel<Texel>(at, convert(source[column], at));
-            }
-        } else {
-            for (std::uint32_t column = 0; column < width; ++column) {
-                std::uint8_t* at = target + column * sizeof(Texel);
-                StoreTexel<Texel>(at, convert(source[std::size_t(column) * stepX], at));
-            }
+        const std::uint32_t* source = pixels + std::size_t(row) * pitch;
+        for (std::uint32_t column = 0; column < width; ++column) {
+            StoreTexel<Texel>(target + column * sizeof(Texel), Texel(texelOf(source[column])));
         }
-    }
-}
-
-void ConvertInto(std::uint32_t format, bool keyFlag, const plat::TexLock& lock, std::uint32_t width,
-    std::uint32_t height, const std::uint32_t* pixels, std::uint32_t pitch, std::uint32_t stepX, std::uint32_t stepY)
-{
-    switch (format) {
-    case kTexFormat1555:
-        ConvertBlock<std::uint16_t>(lock, width, height, pixels, pitch, stepX, stepY,
-            [keyFlag](std::uint32_t argb, const std::uint8_t*) -> std::uint16_t {
-                const auto p = std::uint16_t(PackTexel(kTexFormat1555, argb));
-                return p == 0xFC1F || (keyFlag && (p & 0x7FFF) == 0) ? 0 : p;
-            });
-        break;
-    case kTexFormat4444:
-        ConvertBlock<std::uint16_t>(lock, width, height, pixels, pitch, stepX, stepY,
-            [keyFlag](std::uint32_t argb, const std::uint8_t*) -> std::uint16_t {
-                const auto p = std::uint16_t(PackTexel(kTexFormat4444, argb));
-                const std::uint16_t color = p & 0xFFF;
-                return color == 0xF0F || (keyFlag && color == 0) ? 0 : p;
-            });
-        break;
-    case kTexFormat565:
-        ConvertBlock<std::uint16_t>(lock, width, height, pixels, pitch, stepX, stepY,
-            [keyFlag](std::uint32_t argb, const std::uint8_t* old) -> std::uint16_t {
-                const auto p = std::uint16_t(PackTexel(kTexFormat565, argb));
-                return keyFlag && p == 0xF81F ? LoadTexel<std::uint16_t>(old) : p;
-            });
-        break;
-    case kTexFormat8888:
-        ConvertBlock<std::uint32_t>(lock, width, height, pixels, pitch, stepX, stepY,
-            [](std::uint32_t argb, const std::uint8_t*) { return argb; });
-        break;
-    default:
-        break;
     }
 }
 
@@ -145,7 +102,8 @@ bool IsEmpty(const SRect& r)
 }
 
 // Copies a locked rectangle's texels out, row after row, so that another lock can be taken.
-std::vector<std::uint8_t> CopyOut(const plat::TexLock& lock, std::uint32_t width, std::uint32_t height, int bytesPerTexel)
+std::vector<std::uint8_t> CopyOut(
+    const plat::TexLock& lock, std::uint32_t width, std::uint32_t height, int bytesPerTexel)
 {
     const std::size_t rowBytes = std::size_t(width) * bytesPerTexel;
     std::vector<std::uint8_t> copy(rowBytes * height);
@@ -232,8 +190,8 @@ bool CTexture::Create(std::uint32_t width, std::uint32_t height, std::uint32_t f
     m_height = height;
     ReleaseDeviceTexture();
     if (format != kTexFormat1555 && format != kTexFormat4444 && format != kTexFormat565 && format != kTexFormat8888) {
-        plat::ShowMessageBox("Create Texture::Unsupported pixelformat", "Error",
-            { plat::MessageButtons::Ok, plat::MessageIcon::Error });
+        plat::ShowMessageBox(
+            "Create Texture::Unsupported pixelformat", "Error", { plat::MessageButtons::Ok, plat::MessageIcon::Error });
         return false;
     }
     plat::Device3D* device = m_3dDevice->Device();
@@ -287,7 +245,10 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     if (!m_texture->Lock(0, &rect, lock)) {
         return false;
     }
-    ConvertInto(m_format, keyFlag, lock, targetWidth, targetHeight, pixels, pitch, stepX, stepY);
+    for (std::uint32_t row = 0; row < targetHeight; ++row) {
+        ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX,
+            lock.bits + std::size_t(row) * lock.pitchBytes, targetWidth);
+    }
     m_texture->Unlock();
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });
     return true;
@@ -325,8 +286,8 @@ void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
     UpdateMipmaps(r);
 }
 
-void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right,
-    float bottom, std::uint32_t color)
+void CTexture::Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right, float bottom,
+    std::uint32_t color)
 {
     if (!g_Renderer) {
         return;
@@ -358,7 +319,8 @@ void CTexture::DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width,
     DrawStretchedTinted(x, y, width, height, 0xFFFFFFFFu);
 }
 
-void CTexture::DrawStretchedTinted(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
+void CTexture::DrawStretchedTinted(
+    std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color)
 {
     Queue(x, y, width, height, float(m_usedWidth), float(m_usedHeight), color);
 }
@@ -390,21 +352,19 @@ bool CTexture::BltFrom(const CSurface& source, const SRect& rect)
     const std::uint32_t* first = pixels.data() + std::size_t(rect.top) * source.Width() + std::size_t(rect.left);
     const std::uint32_t format = m_format;
     const auto width = std::uint32_t(rect.right - rect.left), height = std::uint32_t(rect.bottom - rect.top);
+    auto texelOf = [format](std::uint32_t argb) { return PackTexel(format, argb); };
     if (m_texture->BytesPerTexel() == 2) {
-        ConvertBlock<std::uint16_t>(lock, width, height, first, source.Width(), 1, 1,
-            [format](std::uint32_t argb, const std::uint8_t*) { return std::uint16_t(PackTexel(format, argb)); });
+        ConvertBlock<std::uint16_t>(lock, width, height, first, source.Width(), texelOf);
     } else {
-        ConvertBlock<std::uint32_t>(
-            lock, width, height, first, source.Width(), 1, 1, [](std::uint32_t argb, const std::uint8_t*) { return argb; });
+        ConvertBlock<std::uint32_t>(lock, width, height, first, source.Width(), texelOf);
     }
     m_texture->Unlock();
     UpdateMipmaps(rect);
     return true;
 }
 
-bool CTexture::CopyFrom(const CTexture& source, std::uint32_t sourceX, std::uint32_t sourceY,
-    std::uint32_t sourceWidth, std::uint32_t sourceHeight, std::uint32_t x, std::uint32_t y, std::uint32_t width,
-    std::uint32_t height)
+bool CTexture::CopyFrom(const CTexture& source, std::uint32_t sourceX, std::uint32_t sourceY, std::uint32_t sourceWidth,
+    std::uint32_t sourceHeight, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)
 {
     if (!m_texture || !source.m_texture || source.m_format != m_format || sourceWidth == 0 || sourceHeight == 0
         || width == 0 || height == 0 || std::uint64_t(sourceX) + sourceWidth > source.m_width

@@ -61,11 +61,12 @@ public:
     void Fill(const SRect* rect, std::uint32_t gdiColor) override;
     // Queues the texture's top-left width x height texels one to one at (x, y) in the screen
     // list, with `color` as the diffuse colour.
-    void DrawRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-        std::uint32_t color) override;
+    void DrawRegion(
+        std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color) override;
     // Queues the whole used image stretched over (x, y, width, height).
     void DrawStretched(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
-    void DrawStretchedTinted(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color);
+    void DrawStretchedTinted(
+        std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t color);
 
     // Use count + 1 and last use := now; returns the new count.
     std::int32_t AddUse();

@@ -20,8 +20,10 @@ bool CTexture::CreateWaterBumpMap(std::uint32_t width, std::uint32_t height)
         const double fy = double(row) / double(height) - 0.5;
         const double r = std::fabs(fy);
         const double e = std::exp(-5.0 * r);
-        const int du = int(32.0 * std::cos(300.0 * r) * e) + int(16.0 * std::cos(150.0 * fy)) + int(7.0 * std::cos(-140.0 * fy));
-        const int dv = int(32.0 * std::sin(300.0 * r) * e) + int(16.0 * std::sin(150.0 * fy)) + int(7.0 * std::sin(-140.0 * fy));
+        const int du
+            = int(32.0 * std::cos(300.0 * r) * e) + int(16.0 * std::cos(150.0 * fy)) + int(7.0 * std::cos(-140.0 * fy));
+        const int dv
+            = int(32.0 * std::sin(300.0 * r) * e) + int(16.0 * std::sin(150.0 * fy)) + int(7.0 * std::sin(-140.0 * fy));
         std::uint8_t* texel = m_bumpTexels.data() + std::size_t(row) * width * 2;
         for (std::uint32_t column = 0; column < width; ++column, texel += 2) {
             texel[0] = std::uint8_t(du);

@@ -256,8 +256,8 @@ TEST_F(Textures, MipLevelsAreNearestSamplesOfTheTopLevel)
     const std::vector<std::uint32_t> palette = TestPalette();
     const std::vector<std::uint8_t> coded = Encode(std::vector<std::uint8_t>(36, 7));
     // Slots sit at multiples of their size, so every level's rectangle stays on whole texels.
-    ASSERT_TRUE(page.UploadSprite(8, 16, 8, 8, SSpriteImage { 6, 6, coded.data(), std::uint32_t(coded.size()) },
-        palette.data()));
+    ASSERT_TRUE(page.UploadSprite(
+        8, 16, 8, 8, SSpriteImage { 6, 6, coded.data(), std::uint32_t(coded.size()) }, palette.data()));
     ExpectMipsSampleTheTopLevel(page);
 }
 

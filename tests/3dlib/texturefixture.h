@@ -28,8 +28,9 @@ protected:
         ResetDeviceGlobals();
         m_window = plat::CreateWindow(plat::WindowBackend::Headless, plat::WindowOptions { "", 0, 0, kWidth, kHeight });
         ASSERT_NE(m_window, nullptr);
-        g_3dDevice.SetDeviceFactory(
-            [](plat::Window&, int width, int height, std::string*) { return plat::CreateHeadlessDevice3D(width, height); });
+        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
+            return plat::CreateHeadlessDevice3D(width, height);
+        });
         const SDeviceGuid guid {};
         ASSERT_EQ(g_3dDevice.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
         m_renderer = std::make_unique<CRenderer>(g_3dDevice);
@@ -69,7 +70,8 @@ inline std::vector<std::uint32_t> Texels(const CTexture& texture, std::uint32_t 
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
             std::uint32_t texel = 0;
-            std::memcpy(&texel, lock.bits + std::size_t(y) * lock.pitchBytes + std::size_t(x) * bytes, std::size_t(bytes));
+            std::memcpy(
+                &texel, lock.bits + std::size_t(y) * lock.pitchBytes + std::size_t(x) * bytes, std::size_t(bytes));
             out[std::size_t(y) * w + x] = texel;
         }
     }
