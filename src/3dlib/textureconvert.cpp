@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-// Built with -O3 (see CMakeLists.txt): the branch-free loops below become vector code.
+// Built with -O3 (see CMakeLists.txt): the branch-free loops below become vector code; the
+// row functions are forced inline so that every instruction-set version holds its own copy.
 
 namespace {
 
@@ -67,8 +68,15 @@ template <void (*Row)(const std::uint32_t*, std::size_t, std::uint16_t*, std::si
 
 } // namespace
 
-// AVX2 where the processor has it, chosen once at load time.
-__attribute__((target_clones("avx2", "default"))) void ConvertTexelRow(
+// AVX2 where the processor has it, chosen once at load time. The sanitizers cannot run the
+// load-time chooser (it runs before they are ready), so sanitized builds keep one version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define TEXEL_ROW_TARGETS
+#else
+#define TEXEL_ROW_TARGETS __attribute__((target_clones("avx2", "default")))
+#endif
+
+TEXEL_ROW_TARGETS void ConvertTexelRow(
     std::uint32_t format, bool keyFlag, const std::uint32_t* in, std::size_t step, void* out, std::size_t count)
 {
     auto* bytes = static_cast<std::uint8_t*>(out);
