@@ -38,7 +38,12 @@ private:
 
 CTexMgr::~CTexMgr()
 {
-    ReleaseAll();
+    // Shut-down empties the cache with ReleaseAll while the device exists. Whatever is still
+    // here when the static object goes may belong to a device that is gone already, so it is
+    // left to the end of the process (the leak checker then names it).
+    for (auto& entry : m_textures) {
+        static_cast<void>(entry.second.release());
+    }
 }
 
 void CTexMgr::SetHooks(const STexMgrHooks& hooks)

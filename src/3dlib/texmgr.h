@@ -42,7 +42,8 @@ struct STexMgrHooks {
 //
 // One static object (g_TexMgr). The world loader's thread asks for textures while the main
 // thread draws, so every operation takes the manager's lock; textures are made in memory and
-// reach the GPU on first use on the main thread. Call ReleaseAll before the device goes.
+// reach the GPU on first use on the main thread. Shut-down calls ReleaseAll before the device
+// goes.
 class CTexMgr {
 public:
     static constexpr std::uint32_t kIdleLimitMs = 15000;

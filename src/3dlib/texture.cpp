@@ -58,13 +58,6 @@ std::uint32_t PackTexel(std::uint32_t format, std::uint32_t argb)
     }
 }
 
-template <class Texel> Texel LoadTexel(const std::uint8_t* at)
-{
-    Texel texel;
-    std::memcpy(&texel, at, sizeof texel);
-    return texel;
-}
-
 template <class Texel> void StoreTexel(std::uint8_t* at, Texel texel)
 {
     std::memcpy(at, &texel, sizeof texel);
