@@ -10,10 +10,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class C3dDevice;
 class CTexture;
+
+// An image stamped on screenshots: width x height pixels 0xAARRGGBB, rows from the top.
+struct SScreenLogo {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* pixels = nullptr;
+};
 
 // Fog of the current map: the game mode writes these and calls SetFog; start and end are
 // fractions 0..1 of the depth range 10..1500.
@@ -90,6 +98,10 @@ public:
     void AddPrimitive2(SRenderPrim2* prim, int listNumber);
     void AddMultiTexPrimitive(SRenderPrim2* prim);
     void AddMesh(SMeshDraw* mesh, std::uint32_t flags);
+    // Queues an untextured screen box (x, y)-(x + width, y + height) in the colour 0xAARRGGBB
+    // at the front (z 0.000001, rhw 0.999999) with flags 0x201; nothing when the alpha byte
+    // is 0.
+    void DrawBox(int x, int y, int width, int height, std::uint32_t argb);
     // Releases the effects waiting for deletion, then empties every list and rewinds the
     // pools, keeping their capacity. The game mode's exit calls it without drawing.
     void ResetLists();
@@ -132,6 +144,10 @@ public:
     // Locks the back buffer and records its pixels, pitch and bit count; the caller unlocks.
     bool LockBackBuffer();
     void UnlockBackBuffer();
+    // Writes the back buffer as the JPEG file `name` (a name in the program's form), with the
+    // logo, when given, over its bottom-right corner except where the logo is magenta
+    // (0xFF00FF). False when the back buffer cannot be read or the file written.
+    bool SaveJpgScreenShot(std::string_view name, const SScreenLogo* logo);
     // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.
     void SetStageMode(std::uint32_t mode);
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);

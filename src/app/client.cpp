@@ -1,5 +1,8 @@
 #include "app/client.h"
 
+#include "3dlib/renderer.h"
+#include "3dlib/trigtables.h"
+
 #include "app/aifolderswap.h"
 #include "app/appstate.h"
 #include "app/errormsg.h"
@@ -17,6 +20,9 @@
 #include "platform/windowmessage.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "state/displaysettings.h"
 
 #include <cstdio>
 
@@ -69,6 +75,31 @@ struct SCrashReportsInstance {
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
 
+// The headless back-end's display offers its desktop at the two depths of the settings.
+std::vector<plat::DisplayMode> HeadlessDisplayModes()
+{
+    const plat::WindowSize desktop = plat::kHeadlessDesktop;
+    return { { desktop.width, desktop.height, 16 }, { desktop.width, desktop.height, 32 } };
+}
+
+// The client state is built empty before the process entry runs. Its construction steps come
+// before anything else and its destruction steps after the last step of shut-down, whichever
+// way RunClient returns.
+struct SClientStateLifetime {
+    explicit SClientStateLifetime(plat::WindowBackend backend)
+    {
+        if (backend == plat::WindowBackend::Headless) {
+            SClientStateHooks hooks = ClientStateHooks();
+            hooks.listDisplayModes = &HeadlessDisplayModes;
+            SetClientStateHooks(hooks);
+        }
+        g_clientState.Construct();
+    }
+    ~SClientStateLifetime() { g_clientState.Destroy(); }
+    SClientStateLifetime(const SClientStateLifetime&) = delete;
+    SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
+};
+
 // Destroys the main window as shut-down does: queued messages first, then WM_DESTROY.
 void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
 {
@@ -81,17 +112,74 @@ void DestroyMainWindow(std::unique_ptr<plat::Window>& window)
     window.reset();
 }
 
-// Takes down what start-up made after the main window: the managers and the window.
+// The main window's size and mode, and the display mode of the 3-D device: the display
+// settings of the options.
+SWindowPlacement DisplayPlacement()
+{
+    SWindowPlacement placement;
+    placement.width = g_screenWidth;
+    placement.height = g_screenHeight;
+    placement.fullScreen = g_isFullScreenMode != 0;
+    placement.bitPerPixel = g_bitPerPixel;
+    placement.oldScreenWidth = g_oldScreenWidth;
+    placement.oldScreenHeight = g_oldScreenHeight;
+    return placement;
+}
+
+// The device the setup values name; none chosen (all zero), the platform's default device.
+SDeviceGuid ChosenDevice(const SSetupSettings& settings)
+{
+    return settings.guidDevice != SDeviceGuid {} ? settings.guidDevice : DefaultDevice().deviceGuid;
+}
+
+C3dDevice::DeviceFactory DeviceFactoryFor(const SClientEnvironment& environment)
+{
+    if (environment.deviceFactory || environment.windowBackend != plat::WindowBackend::Headless) {
+        return environment.deviceFactory;
+    }
+    // The OpenGL device needs a real window; a headless one draws into the recording device.
+    return
+        [](plat::Window&, int width, int height, std::string*) { return plat::CreateHeadlessDevice3D(width, height); };
+}
+
+// Opens the 3-D device on the main window in the display mode of the options; false when it
+// cannot be made.
+bool InitDevice(const SClientEnvironment& environment, plat::Window& window, const SWindowPlacement& placement)
+{
+    g_3dDevice.SetDeviceFactory(DeviceFactoryFor(environment));
+    g_3dDevice.SetTrilinearFilter(g_setupSettings.trilinearFilter != 0);
+    const SDisplayModeRequest mode { std::uint32_t(placement.width), std::uint32_t(placement.height),
+        std::uint32_t(placement.bitPerPixel), 0 };
+    const SDeviceGuid device = ChosenDevice(g_setupSettings);
+    const SDeviceGuid& driver = g_setupSettings.guidDriver;
+    const std::uint32_t flags = placement.fullScreen ? 7 : 6;
+    return g_3dDevice.Init(&window, driver != SDeviceGuid {} ? &driver : nullptr, &device, &mode, flags) >= 0;
+}
+
+void ReleaseDevice()
+{
+    g_3dDevice.DeleteRenderer(g_Renderer);
+    g_Renderer = nullptr;
+    g_3dDevice.ReleaseAll();
+}
+
+// Takes down what start-up made after the main window: the managers, the device and the
+// window.
 void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
     DestroySingletons(environment.shutdownDestroyOrder);
+    ReleaseDevice();
     DestroyMainWindow(window);
 }
 
 void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
-    // 1-5: the held window object, the connection, the windows and their layout, the options,
-    // the resources, textures, renderer and 3-D device are released here by their subsystems.
+    // 1-3: the held window object, the connection, the windows and their layout are released
+    // here by their subsystems.
+    g_clientState.SaveOptionInfo(); // 4
+    // 5: the map information, the resources and the textures go here first, then the
+    // renderer and the device.
+    ReleaseDevice();
     DestroyMainWindow(window); // 6-7
     // 8: the managers destroyed before the save wait.
     WaitForPendingSaves(GetSaveWait()); // 9
@@ -104,6 +192,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
 
 int RunClient(const SClientEnvironment& environment)
 {
+    const SClientStateLifetime clientState(environment.windowBackend);
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
         ErrorMsg("minidump install fail");
@@ -143,7 +232,7 @@ int RunClient(const SClientEnvironment& environment)
     // and the resource name table start here.
 
     // 19. The main window.
-    const SWindowPlacement placement;
+    const SWindowPlacement placement = DisplayPlacement();
     const plat::WindowBackend backend = environment.windowBackend;
     const WindowMaker make = environment.makeWindow
         ? environment.makeWindow
@@ -156,8 +245,12 @@ int RunClient(const SClientEnvironment& environment)
     SetMainWindow(window.get());
     SetWindowMessagePump(&PumpWithRunLimit);
 
-    // 20. The 3-D device is created here on the main window
-    // ("Cannot init d3d OR vxa file has problem.", exit 1).
+    // 20. The 3-D device.
+    if (!InitDevice(environment, *window, placement)) {
+        ErrorMsg("Cannot init d3d OR vxa file has problem.");
+        DestroyMainWindow(window);
+        return kExitStartFailed;
+    }
 
     // 21. The managers.
     const SCreateSingletonsResult singletons = CreateSingletons(environment.singletonChain);
@@ -166,16 +259,17 @@ int RunClient(const SClientEnvironment& environment)
         StopAfterFailure(environment, window);
         return kExitStartFailed;
     }
-    // 22: the device creates the renderer here.
+    g_Renderer = g_3dDevice.CreateRenderer(); // 22
     // 23: unless replaying, the network starts here ("Failed to load Winsock library!",
     // exit 1; on that path StopAfterFailure stops the worker threads and the managers).
     SetFrameRate(kLogicStepsPerSecond); // 24
     window->Focus(); // 25
-    if (window->IsFullScreen()) {
+    if (g_3dDevice.IsFullScreen()) {
         window->ShowCursor(false);
     }
-    // 26-28: the window manager's screen size and layout, the guild flag model, the skins and
-    // the trigonometric tables.
+    // 26-28: the window manager's screen size and layout, the guild flag model and the skins
+    // start here.
+    BuildTrigTables(); // 28
     g_startup.loginFirstSubState = ChooseLoginFirstSubState(serviceType, serverKind, g_startup.replay); // 29
     for (const char* folder : { "memo", "Replay", "Navigationdata" }) { // 30
         plat::CreateFolderPath(folder);

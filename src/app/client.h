@@ -1,5 +1,6 @@
 #pragma once
 
+#include "3dlib/3ddevice.h"
 #include "app/mainwindow.h"
 #include "app/singletonchain.h"
 
@@ -25,6 +26,9 @@ struct SClientEnvironment {
     std::span<const SSingletonStep> singletonChain = SingletonChain();
     std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();
     WindowMaker makeWindow; // empty: plat::CreateWindow with windowBackend
+    // Makes the platform 3-D device on the main window. Empty: the OpenGL device, or on a
+    // headless window backend the recording headless device.
+    C3dDevice::DeviceFactory deviceFactory;
 };
 
 // Exit codes of the run.

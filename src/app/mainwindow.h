@@ -12,6 +12,7 @@ struct SWindowPlacement {
     int width = 1024;
     int height = 768;
     bool fullScreen = false;
+    int bitPerPixel = 16; // the depth the display mode asks for; the back buffer is 32-bit
     // The window size at the last shut-down; the saved position is used only when the size is
     // the same.
     int oldScreenWidth = 0;

@@ -1,7 +1,9 @@
 #include "app/mode.h"
 
 #include "app/appstate.h"
+#include "app/modehooks.h"
 #include "app/modemgr.h"
+#include "app/modewindows.h"
 #include "app/mouse.h"
 #include "platform/clock.h"
 
@@ -32,6 +34,12 @@ std::uint32_t CursorDivisor(int action)
 }
 
 } // namespace
+
+CMode::CMode()
+    : m_cursorStartMs(plat::Ms32())
+    , m_balloonRefreshMs(m_cursorStartMs)
+{
+}
 
 void CMode::SetInputHoldQuery(bool (*isHeld)())
 {
@@ -65,6 +73,9 @@ void CMode::SetCursorAction(int action)
     m_cursorAction = action;
     m_cursorFrame = 0;
     m_cursorStartMs = plat::Ms32();
+    if (IModeWindows* windows = ModeHooks().windows) {
+        windows->OnCursorAction(action);
+    }
 }
 
 int CMode::UpdateCursorFrame(int frameCount)

@@ -1,7 +1,21 @@
 #pragma once
 
+#include "3dlib/screenquad.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+class IActSprite;
+class IBalloonText;
+
+// A screen rectangle: left and top inside, right and bottom outside.
+struct SScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
 
 // The base of the two modes the client runs one after the other (the login mode and the game
 // mode). The mode manager creates a mode, calls OnInit, OnRun and OnExit, and deletes it; a
@@ -13,7 +27,7 @@ public:
     static constexpr int MM_QUIT = 2;
     static constexpr int MM_SCREENSHOT = 68;
 
-    CMode() = default;
+    CMode();
     virtual ~CMode() = default;
     CMode(const CMode&) = delete;
     CMode& operator=(const CMode&) = delete;
@@ -48,7 +62,7 @@ public:
     const std::string& GetScreenShotName() const { return m_screenShotName; }
 
     // Switches the cursor animation to `action` (an action of the cursor sprite), from its
-    // first frame, when it is not the current one.
+    // first frame, when it is not the current one, and tells the window manager.
     void SetCursorAction(int action);
     int GetCursorAction() const { return m_cursorAction; }
     // The cursor's frame for this frame, for an action of `frameCount` frames: action 1 plays
@@ -56,6 +70,44 @@ public:
     // down and otherwise rest on frame 0; every other action loops. Steps of 24 ms, divided
     // by a per-action divisor.
     int UpdateCursorFrame(int frameCount);
+    // Once per drawn frame: the cursor's frame (reported to the window manager), drawn at the
+    // mouse position plus the cursor offset. Nothing without the cursor sprite or renderer.
+    void DrawMouseCursor();
+
+    // Queues a quad for every clip of an action frame that has an image, relative to (x, y),
+    // scaled by `scale` and, when `angle` (whole degrees) is not 0, rotated about (x, y).
+    void DrawActSprite(float x, float y, IActSprite& sprite, int action, int frame, float scale, int angle,
+        std::uint32_t argb, std::uint32_t renderFlags);
+    // Queues one textured quad over the rectangle, rotated about its centre when `angle` is not
+    // 0, at the depth `rhw` (the reciprocal w), with the texture coordinates scaled by the
+    // share of the texture its image uses; screen flags 0x201.
+    void DrawTextureRect(const SScreenRect& rect, int angle, float rhw, std::uint32_t argb, ScreenTexture* texture,
+        float u0, float v0, float u1, float v1);
+
+    // The fade from black: armed by StartFadeIn, it starts (with the music's fade-in) on the
+    // next drawn frame and darkens the screen less each frame for 255 ms. Once per drawn
+    // frame, after the windows.
+    void StartFadeIn() { m_fadeInPending = true; }
+    void DrawFadeIn();
+    // The fade to black at the end of a mode: the music fades out and the screen darkens over
+    // 255 ms, frame by frame, with the logo in the bottom-right corner when asked.
+    void FadeOut(bool showLogo);
+
+    // Shows the balloon text at (x, y), kept inside the screen but for a 3-pixel margin, with
+    // its "_" shown as blanks and the colour 0x00RRGGBB. 0 for an empty text (nothing is
+    // shown), else 1. It goes away 100 ms after the last call, so a caller that wants it to
+    // stay calls it every frame.
+    int ShowBalloonText(std::string_view text, int x, int y, std::uint32_t rgb, std::uint8_t style);
+    // Every frame: removes a balloon not shown for 100 ms.
+    void UpdateBalloonText();
+    void RemoveBalloonText();
+    IBalloonText* GetBalloonText() const { return m_balloon; }
+
+    // At the end of every frame: when a screenshot was requested, stamps the date (and the own
+    // character's code) on the back buffer and writes it as
+    // "ScreenShot\<name>screen<character><nnn>.jpg" with the logo, then reports the name in
+    // the chat window.
+    void SaveScreenShot();
 
     // The window manager's hold flag: while it answers true no pending sub-state is entered.
     // Unset (no window manager), nothing holds.
@@ -76,4 +128,9 @@ protected:
     std::uint32_t m_cursorStartMs = 0;
     int m_cursorAction = 0;
     int m_cursorFrame = 0;
+    int m_cursorOffsetX = 0; // added to the mouse position when the cursor is drawn
+    int m_cursorOffsetY = 0;
+    bool m_fadeInPending = false;
+    IBalloonText* m_balloon = nullptr; // owned by the window manager
+    std::uint32_t m_balloonRefreshMs = 0;
 };

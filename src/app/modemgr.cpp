@@ -1,5 +1,7 @@
 #include "app/modemgr.h"
 
+#include "3dlib/renderer.h"
+
 #include "app/appstate.h"
 #include "app/mode.h"
 #include "platform/clock.h"
@@ -70,6 +72,12 @@ void CModeMgr::RunWithoutMode()
 {
     while (m_running && !g_app.quitRequested) {
         PumpWindowMessages();
+        if (g_Renderer) {
+            g_Renderer->Clear(true);
+            if (g_Renderer->DrawScene()) {
+                g_Renderer->Flip(false);
+            }
+        }
         plat::SleepMs(kFrameWithoutModeMs);
     }
 }

@@ -41,7 +41,8 @@ public:
 
 private:
     static bool IsAcceptable(int modeType, std::string_view worldName);
-    // Pumps the window's messages once a frame until the window is closed or Quit is called.
+    // Pumps the window's messages once a frame until the window is closed or Quit is called,
+    // presenting a cleared black frame each round once the renderer exists.
     void RunWithoutMode();
 
     bool m_running = true;

@@ -1,5 +1,6 @@
 #include "app/setupsettings.h"
 
+#include "platform/device3d.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 
@@ -46,6 +47,11 @@ void ReadGuid(const char* name, std::array<std::uint8_t, 16>& out)
     }
 }
 
+std::string Bytes(const std::array<std::uint8_t, 16>& guid)
+{
+    return std::string(guid.begin(), guid.end());
+}
+
 bool IsRunnableFile(const std::string& path)
 {
     struct stat info { };
@@ -53,6 +59,12 @@ bool IsRunnableFile(const std::string& path)
 }
 
 } // namespace
+
+plat::DeviceInfo DefaultDevice()
+{
+    const std::vector<plat::DeviceInfo> devices = plat::ListDevices();
+    return devices.empty() ? plat::DeviceInfo {} : devices.front();
+}
 
 int ReadSetupSettings(SSetupSettings& out)
 {
@@ -81,13 +93,15 @@ int ReadSetupSettings(SSetupSettings& out)
 bool WriteDefaultSetupSettings()
 {
     plat::RegistryStore& store = plat::Registry();
-    const std::string zeroGuid(16, '\0');
+    const plat::DeviceInfo device = DefaultDevice();
     return store.CreateKey(plat::RegRoot::Machine, kProgramKey)
         && store.CreateKey(plat::RegRoot::Machine, kSetupDoneKey)
         && store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "NUMSAMPLETYPE", 2)
         && store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "TRILINEARFILTER", 0)
-        && store.SetValue(plat::RegRoot::Machine, kProgramKey, "GUIDDEVICE", plat::RegType::Binary, zeroGuid)
-        && store.SetValue(plat::RegRoot::Machine, kProgramKey, "GUIDDRIVER", plat::RegType::Binary, zeroGuid);
+        && store.SetValue(
+            plat::RegRoot::Machine, kProgramKey, "GUIDDEVICE", plat::RegType::Binary, Bytes(device.deviceGuid))
+        && store.SetValue(
+            plat::RegRoot::Machine, kProgramKey, "GUIDDRIVER", plat::RegType::Binary, Bytes(device.driverGuid));
 }
 
 void LoadSetupSettings(SSetupSettings& out, const std::string& setupProgram)

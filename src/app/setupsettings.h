@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device3d.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,7 @@ struct SSetupSettings {
     std::uint32_t showTipsAtStartup = 0; // any non-zero value is stored as 1
     std::uint32_t trilinearFilter = 0;
     std::string deviceName; // at most kDeviceNameBytes
-    std::array<std::uint8_t, 16> guidDevice {}; // all zero: the default device
+    std::array<std::uint8_t, 16> guidDevice {}; // all zero: none chosen, the default device
     std::array<std::uint8_t, 16> guidDriver {};
     std::uint32_t soundMode = 0;
     std::uint32_t speakerType = 0;
@@ -37,8 +39,11 @@ inline constexpr const char* kSetupDoneKey = "Software\\Holvane Soft\\RenewSetup
 // missing.
 int ReadSetupSettings(SSetupSettings& out);
 
-// Makes both keys and writes the setup defaults (NUMSAMPLETYPE 2, TRILINEARFILTER 0, both
-// GUIDs zero). False when the store could not be written.
+// The device the setup defaults name: the platform's first 3-D device.
+plat::DeviceInfo DefaultDevice();
+
+// Makes both keys and writes the setup defaults (NUMSAMPLETYPE 2, TRILINEARFILTER 0, the
+// default device's device and driver ids). False when the store could not be written.
 bool WriteDefaultSetupSettings();
 
 // Start-up's setup step: when the values are missing, runs the setup program `setupProgram`

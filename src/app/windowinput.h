@@ -7,6 +7,10 @@
 #include <string>
 #include <utility>
 
+namespace plat {
+struct WindowMessage;
+}
+
 // The narrow interfaces through which the window procedure reaches the subsystems that
 // handle input above it: the language object (typed text and the input method), the window
 // manager, and the client state with the connection. Each is registered by its subsystem at
@@ -17,10 +21,9 @@
 class ITextInput {
 public:
     virtual ~ITextInput() = default;
-    // Offered every message first. True when it handled it; `result` is then the answer.
-    virtual bool HandleImeMessage(
-        std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result)
-        = 0;
+    // Offered every message first (the whole record: a composition carries its text). True
+    // when it handled it; `result` is then the answer.
+    virtual bool HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result) = 0;
     virtual int GetCandidateCount() const = 0;
     virtual int GetCandidateSelection() const = 0;
     virtual std::string GetCandidate(int index) const = 0;

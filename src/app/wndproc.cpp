@@ -1,5 +1,7 @@
 #include "app/wndproc.h"
 
+#include "3dlib/3ddevice.h"
+
 #include "app/appstate.h"
 #include "app/framepacer.h"
 #include "app/modemgr.h"
@@ -173,7 +175,7 @@ std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
     const std::intptr_t lParam = message.lParam;
     if (s_textInput) {
         std::intptr_t result = 0;
-        if (s_textInput->HandleImeMessage(id, wParam, lParam, result)) {
+        if (s_textInput->HandleImeMessage(message, result)) {
             ShowImeWindows();
             return result;
         }
@@ -190,6 +192,12 @@ std::optional<std::intptr_t> WndProc(const plat::WindowMessage& message)
     case plat::WM_ACTIVATE:
         OnActivate(wParam);
         return 1;
+    case plat::WM_MOVE:
+        // A window in the background shows its last frame again where it now is.
+        if (!IsFullScreen() && !g_app.active) {
+            g_3dDevice.OnWindowMove();
+        }
+        return 0;
     case plat::WM_PAINT:
         return 0;
     case plat::WM_CLOSE:

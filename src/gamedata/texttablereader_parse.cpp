@@ -11,8 +11,8 @@ bool IsComment(const char* text)
     return text[0] == '/' && text[1] == '/';
 }
 
-// atoi's reading (leading white space, a sign, the digits up to the first other byte, 0 for
-// none), bounded by the text and clamped instead of overflowing.
+} // namespace
+
 std::int32_t ReadLeadingInt(std::string_view text)
 {
     std::size_t i = 0;
@@ -40,8 +40,6 @@ std::int32_t ReadLeadingInt(std::string_view text)
     }
     return static_cast<std::int32_t>(value);
 }
-
-} // namespace
 
 void SplitHashDelimitedText(char* text, std::size_t sizeBytes, HashTableMode mode, std::vector<const char*>& fields)
 {

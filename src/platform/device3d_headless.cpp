@@ -8,6 +8,7 @@ namespace plat {
 
 namespace {
 constexpr std::uint32_t kHeadlessMaxTexture = 4096;
+constexpr std::size_t kKeptRecordRoom = 4096;
 }
 
 HeadlessDevice3D::HeadlessDevice3D(int width, int height)
@@ -29,6 +30,12 @@ bool HeadlessDevice3D::BeginScene()
         return false;
     }
     m_inScene = true;
+    // The records of one scene at a time, so a long run never grows them; the room an
+    // unusually large scene took (the texel calibration draws 65,536 quads) is given back.
+    m_draws.clear();
+    if (m_draws.capacity() > kKeptRecordRoom) {
+        m_draws.shrink_to_fit();
+    }
     return true;
 }
 

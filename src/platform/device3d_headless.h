@@ -65,7 +65,9 @@ public:
     // Makes every Present fail while set, as a device whose window went away would.
     void SetPresentFails(bool fails) { m_presentFails = fails; }
 
-    // What was drawn since the last ClearRecords.
+    // What was drawn since the last scene began (the scene in progress, or the last one and
+    // whatever was drawn outside a scene after it) or since the last ClearRecords. Clears and
+    // presents are counted since the last ClearRecords.
     const std::vector<DrawRecord>& Draws() const { return m_draws; }
     int Clears() const { return m_clears; }
     int Presents() const { return m_presents; }

@@ -406,11 +406,6 @@ TEST_F(RendererDraw, GroundPathFollowsTheLightmapOptionAndTheDevice)
         ASSERT_TRUE(m_renderer->DrawScene());
         auto drawn = BindsAndDraws(m_log->TakeLog());
         drawn.erase(std::remove(drawn.begin(), drawn.end(), "T1 null"), drawn.end());
-        // Forget the remembered binds so the next case binds again.
-        m_renderer->AddPrimitive(Quad(nullptr), 0);
-        m_renderer->AddPrimitive2(Quad2(nullptr, nullptr), 0);
-        ASSERT_TRUE(m_renderer->DrawScene());
-        m_log->TakeLog();
         EXPECT_THAT(drawn, ElementsAreArray(c.drawn)) << c.option << c.twoStage;
         if (c.option && !c.twoStage) {
             const plat::DeviceStates& lit = Headless().Draws().at(1).states;
@@ -420,6 +415,11 @@ TEST_F(RendererDraw, GroundPathFollowsTheLightmapOptionAndTheDevice)
             EXPECT_EQ(lit.Render(RenderState::ColorKeyEnable), 0u);
             EXPECT_EQ(lit.Stage(0, StageState::ColorOp), 2u);
         }
+        // Forget the remembered binds so the next case binds again.
+        m_renderer->AddPrimitive(Quad(nullptr), 0);
+        m_renderer->AddPrimitive2(Quad2(nullptr, nullptr), 0);
+        ASSERT_TRUE(m_renderer->DrawScene());
+        m_log->TakeLog();
     }
     CRenderer::SetLightmapOptionHook(nullptr);
 }

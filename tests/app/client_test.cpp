@@ -1,11 +1,15 @@
+#include "3dlib/renderer.h"
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
-#include "contents/asyncworkmgr.h"
 #include "app/singletonchain.h"
 #include "app/startupvalues.h"
+#include "contents/asyncworkmgr.h"
+#include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
+#include "state/clientstatehooks.h"
+#include "state/displaysettings.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -61,9 +65,17 @@ protected:
             return std::unique_ptr<plat::Window>(new plat::HeadlessWindow(options));
         };
         SetQuitSaveHook([](bool) { ++s_quitSaves; });
+        SClientStateHooks hooks;
+        hooks.userHotkeyMgr.create = [] {
+            s_log.push_back("client state");
+            return true;
+        };
+        hooks.userHotkeyMgr.destroy = [] { s_log.push_back("client state end"); };
+        SetClientStateHooks(hooks);
     }
     void TearDown() override
     {
+        SetClientStateHooks({});
         SetQuitSaveHook(nullptr);
         plat::UseRegistryFile(root.Path() / "unused.json");
         g_app = SAppState {};
@@ -83,11 +95,13 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
 {
     environment.commandLine = "Replay /account:test.xml";
     EXPECT_EQ(RunClient(environment), kExitNormal);
-    const std::vector<std::string> expected
-        = { "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1" };
+    const std::vector<std::string> expected = { "client state", "crash handler", "window", "create 1", "create 2",
+        "create 3", "destroy 2", "destroy 3", "destroy 1", "client state end" };
     EXPECT_EQ(s_log, expected);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(s_quitSaves, 1); // the frame limit closed the window as the player would
+    EXPECT_EQ(g_Renderer, nullptr); // the renderer and the device went with the shut-down
+    EXPECT_EQ(g_3dDevice.Device(), nullptr);
     EXPECT_TRUE(g_startup.replay);
     EXPECT_EQ(g_startup.configFile, "test.xml");
     EXPECT_EQ(g_startup.loginFirstSubState, 29);
@@ -97,6 +111,34 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
     EXPECT_EQ(
         plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
         2u);
+}
+
+TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePresentsFrames)
+{
+    static plat::HeadlessDevice3D* s_device;
+    static std::vector<int> s_presents;
+    s_device = nullptr;
+    s_presents.clear();
+    const int width = g_screenWidth, height = g_screenHeight;
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    int madeWidth = 0, madeHeight = 0;
+    environment.deviceFactory = [&](plat::Window&, int w, int h, std::string*) {
+        madeWidth = w;
+        madeHeight = h;
+        auto device = std::make_unique<plat::HeadlessDevice3D>(w, h);
+        s_device = device.get();
+        return std::unique_ptr<plat::Device3D>(std::move(device));
+    };
+    // The frame limit closes the window while the device still exists.
+    SetQuitSaveHook([](bool) { s_presents.push_back(s_device->Presents()); });
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    g_screenWidth = width;
+    g_screenHeight = height;
+    EXPECT_EQ(madeWidth, 800);
+    EXPECT_EQ(madeHeight, 600);
+    ASSERT_EQ(s_presents.size(), 1u);
+    EXPECT_EQ(s_presents[0], 2); // three frames pumped, the last one closed the window
 }
 
 TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
@@ -109,10 +151,14 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         std::vector<std::string> log;
     };
     const SCase cases[] = {
-        { "crash handler", kExitNormal, "Error", "minidump install fail", { "crash handler" } },
-        { "window", kExitStartFailed, "ERROR", "Window Creation Failed", { "crash handler", "window" } },
+        { "crash handler", kExitNormal, "Error", "minidump install fail",
+            { "client state", "crash handler", "client state end" } },
+        { "window", kExitStartFailed, "ERROR", "Window Creation Failed",
+            { "client state", "crash handler", "window", "client state end" } },
+        { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
+            { "client state", "crash handler", "window", "device", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
-            { "crash handler", "window", "create 1", "create 2", "destroy 1" } },
+            { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +177,12 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
                 s_log.push_back("window");
                 return std::unique_ptr<plat::Window>();
             };
+        } else if (what == "device") {
+            failing.deviceFactory = [](plat::Window&, int, int, std::string* error) {
+                s_log.push_back("device");
+                *error = "no device in this test";
+                return std::unique_ptr<plat::Device3D>();
+            };
         } else {
             SFakeManager<2>::fails = true;
             failing.shutdownDestroyOrder = {};
@@ -140,6 +192,8 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         EXPECT_EQ(sink.Boxes()[0].caption, c.caption);
         EXPECT_EQ(sink.Boxes()[0].text, c.text);
         EXPECT_EQ(s_log, c.log);
+        EXPECT_EQ(g_Renderer, nullptr);
+        EXPECT_EQ(g_3dDevice.Device(), nullptr);
         SFakeManager<2>::fails = false;
     }
 }
@@ -172,7 +226,7 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
 {
     std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
-    chain.push_back({"CLastMgr::CreateInstance()", [] { return false; }, [] { }});
+    chain.push_back({ "CLastMgr::CreateInstance()", [] { return false; }, [] {} });
     const SCreateSingletonsResult result = CreateSingletons(chain);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.name, "CLastMgr::CreateInstance()");

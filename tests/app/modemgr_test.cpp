@@ -1,7 +1,11 @@
+#include "3dlib/3ddevice.h"
+#include "3dlib/renderer.h"
 #include "app/appstate.h"
 #include "app/mode.h"
 #include "app/modemgr.h"
 #include "app/mouse.h"
+#include "platform/device3d_headless.h"
+#include "platform/display.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
 
@@ -146,6 +150,27 @@ TEST_F(ModeMgrTest, WithoutAModeTheWindowIsPumpedUntilClosed)
     EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw"));
     EXPECT_EQ(pumps, 3);
     EXPECT_TRUE(s_log.empty());
+
+    // Once the renderer exists, every round presents a cleared frame.
+    auto window = plat::CreateWindow(plat::WindowBackend::Headless, plat::WindowOptions { "", 0, 0, 32, 24 });
+    C3dDevice device;
+    plat::HeadlessDevice3D* headless = nullptr;
+    device.SetDeviceFactory([&](plat::Window&, int width, int height, std::string*) {
+        auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
+        headless = made.get();
+        return made;
+    });
+    const SDeviceGuid guid {};
+    ASSERT_EQ(device.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
+    CRenderer renderer(device);
+    g_Renderer = &renderer;
+    g_app.quitRequested = false;
+    pumps = 0;
+    EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, "login.rsw"));
+    g_Renderer = nullptr;
+    EXPECT_EQ(headless->Presents(), 3);
+    EXPECT_EQ(headless->Clears(), 3);
+    EXPECT_EQ(renderer.FrameCount(), 3u);
 }
 
 TEST_F(ModeMgrTest, ScreenshotMessageTakesTheName)

@@ -79,4 +79,7 @@ TEST_F(SetupSettingsTest, MissingSetupProgramGoesStraightToTheDefaults)
     LoadSetupSettings(settings, (root.Path() / "nothing-here").string());
     EXPECT_TRUE(launcher.Starts().empty());
     EXPECT_EQ(ReadSetupSettings(settings), 1);
+    // The defaults name the platform's device, so the 3-D device starts on a fresh machine.
+    EXPECT_EQ(settings.guidDevice, DefaultDevice().deviceGuid);
+    EXPECT_NE(settings.guidDevice, (std::array<std::uint8_t, 16> {}));
 }

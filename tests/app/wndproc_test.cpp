@@ -1,9 +1,11 @@
+#include "3dlib/3ddevice.h"
 #include "app/appstate.h"
 #include "app/mainwindow.h"
 #include "app/mouse.h"
 #include "app/savewait.h"
 #include "app/windowinput.h"
 #include "app/wndproc.h"
+#include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"
@@ -62,10 +64,10 @@ public:
 
 class CImeTextInput final : public ITextInput {
 public:
-    bool HandleImeMessage(std::uint32_t message, std::uintptr_t, std::intptr_t, std::intptr_t& result) override
+    bool HandleImeMessage(const plat::WindowMessage& message, std::intptr_t& result) override
     {
         result = 7;
-        return message == plat::WM_IME_COMPOSITION;
+        return message.id == plat::WM_IME_COMPOSITION;
     }
     int GetCandidateCount() const override { return candidates; }
     int GetCandidateSelection() const override { return selection; }
@@ -290,4 +292,24 @@ TEST(SaveWait, RoundsStopWhenNothingIsOutstandingAndAtThirty)
     EXPECT_EQ(WaitForPendingSaves(wait), 30);
     EXPECT_EQ(clock.Ms32(), 3000u);
     EXPECT_EQ(WaitForPendingSaves(SSaveWait {}), 0);
+}
+
+TEST_F(WndProcTest, AWindowMovedInTheBackgroundShowsItsLastFrameAgain)
+{
+    UseWindow(false);
+    plat::HeadlessDevice3D* device = nullptr;
+    g_3dDevice.SetDeviceFactory([&](plat::Window&, int width, int height, std::string*) {
+        auto made = std::make_unique<plat::HeadlessDevice3D>(width, height);
+        device = made.get();
+        return made;
+    });
+    const SDeviceGuid guid {};
+    ASSERT_EQ(g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
+    EXPECT_EQ(WndProc(Message(plat::WM_MOVE)), 0);
+    EXPECT_EQ(device->Presents(), 1);
+    g_app.active = true; // in front the modes present every frame anyway
+    WndProc(Message(plat::WM_MOVE));
+    EXPECT_EQ(device->Presents(), 1);
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
 }

@@ -1,5 +1,7 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts and '#'-tables.
+// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
+// small tables.
+#include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root / "xml");
     std::filesystem::create_directories(root / "luachunk");
     std::filesystem::create_directories(root / "hashtable");
+    std::filesystem::create_directories(root / "lex");
 
     int seed = 0;
     for (const std::uint32_t version : { 0x100u, 0x101u, 0x200u }) {
@@ -79,6 +82,28 @@ int main(int argc, char** argv)
     seed = 0;
     for (const char* table : tables) {
         WriteSeed(root / "hashtable" / ("seed" + std::to_string(seed++)), table);
+    }
+
+    seed = 0;
+    for (const std::size_t words : { std::size_t { 1 }, std::size_t { 4 }, std::size_t { 9 } }) {
+        CThaiLexicon lexicon;
+        for (std::size_t i = 0; i < words; ++i) {
+            lexicon.AddWord(kFuzzLexiconWords[i]);
+        }
+        lexicon.Pack();
+        const auto bytes = lexicon.FileBytes();
+        WriteSeed(root / "lex" / ("seed" + std::to_string(seed++)), std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::filesystem::create_directories(root / "statetables");
+    const char* stateTables[] = {
+        "#prt.rsw#1#2#3#\r\n4#5#6#7#8#9#\r\nalb.rsw#1#2#3#4#\r\n",
+        "12@\r\n0#town01#100#200#140#230#\r\n1#field#1#2#3#4#\r\n-1#x#1#1#1#1#\r\n",
+        "{Alice,1,5,7}\n{Al,ice,1,2,3}\n{Bob,1,9",
+    };
+    seed = 0;
+    for (const char* table : stateTables) {
+        WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
     return 0;
 }

@@ -178,3 +178,31 @@ TEST(HeadlessDevice3D, BackBufferKeepsClearsLockedWritesAndSavedFrames)
     EXPECT_FALSE(device.Present(false));
     EXPECT_EQ(device.Presents(), 2);
 }
+
+TEST(HeadlessDevice3D, RecordsOnlyTheLastSceneSoALongRunStaysBounded)
+{
+    HeadlessDevice3D device(8, 8);
+    TLVertex quad[4];
+    for (int frame = 0; frame < 1000; ++frame) {
+        ASSERT_TRUE(device.BeginScene());
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(device.Draw(Topology::TriangleStrip, quad, 4));
+        }
+        device.EndScene();
+        device.Present(false);
+        ASSERT_EQ(device.Draws().size(), 3u) << "frame " << frame;
+    }
+    // A draw after the scene belongs to the last frame; the next scene starts afresh.
+    device.Draw(Topology::TriangleStrip, quad, 4);
+    EXPECT_EQ(device.Draws().size(), 4u);
+    EXPECT_FALSE(device.Draws().back().inScene);
+    ASSERT_TRUE(device.BeginScene());
+    EXPECT_TRUE(device.Draws().empty());
+    // A scene that could not begin keeps the last frame's records.
+    device.EndScene();
+    device.Draw(Topology::TriangleStrip, quad, 4);
+    device.SetBeginSceneFails(true);
+    EXPECT_FALSE(device.BeginScene());
+    EXPECT_EQ(device.Draws().size(), 1u);
+    EXPECT_EQ(device.Presents(), 1000);
+}

@@ -1,0 +1,33 @@
+#include "support/eotwriter.h"
+
+#include "support/bytewriter.h"
+
+#include <string_view>
+
+std::vector<std::uint8_t> MakeEot(const std::vector<std::uint8_t>& ttf)
+{
+    ByteWriter header;
+    header.U32(0); // total size, patched below
+    header.U32(static_cast<std::uint32_t>(ttf.size()));
+    header.U32(0x00010000); // version
+    header.U32(0); // flags
+    for (int i = 0; i < 10; ++i) {
+        header.U8(0); // PANOSE
+    }
+    header.U8(1); // charset: default
+    header.U8(0); // italic
+    header.U32(400); // weight
+    header.U16(0); // embedding permissions: installable
+    header.U16(0x504C); // magic
+    for (int i = 0; i < 4 + 2 + 1 + 4; ++i) { // unicode ranges, code-page ranges, checksum, reserved
+        header.U32(0);
+    }
+    for (int name = 0; name < 4; ++name) { // padding, then family, style, version and full names
+        header.U16(0);
+        header.U16(2);
+        header.U16('A');
+    }
+    header.Bytes(std::string_view(reinterpret_cast<const char*>(ttf.data()), ttf.size()));
+    header.PatchU32(0, static_cast<std::uint32_t>(header.Size()));
+    return header.Data();
+}
