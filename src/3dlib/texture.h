@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -90,6 +91,9 @@ public:
     void UpdateMipmaps(const SRect& rect);
     // Used size := the size halved until it fits.
     void SetUsedSize(std::uint32_t width, std::uint32_t height);
+    // Writes the top level as a JPEG file (the whole texture, colours widened to 8 bits,
+    // alpha dropped). False without a device texture or when the file cannot be written.
+    bool SaveJpeg(std::string_view name) const;
 
     std::uint32_t Format() const { return m_format; }
     bool KeyFlag() const { return m_keyFlag; }

@@ -1,9 +1,13 @@
 // Textures on the headless device: the per-format conversions of Update, decimation, the
 // sprite upload with its clipping and bounds checks, mip levels and the bind memory of the
 // renderer. Texels are read back from the device texture's memory.
+#include "3dlib/screenquad.h"
 #include "3dlib/spriteimage.h"
+#include "platform/fs.h"
+#include "support/jpegdecode.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
 #include "texturefixture.h"
 
 #include <gmock/gmock.h>
@@ -352,4 +356,32 @@ TEST_F(Textures, UseCountsAndLastUse)
     EXPECT_EQ(texture.LastUse(), 5010u);
     EXPECT_EQ(texture.ReleaseUse(), 1);
     EXPECT_EQ(texture.UseCount(), 1);
+}
+
+TEST_F(Textures, SaveJpegWritesTheTopLevelWidened)
+{
+    TempInstallRoot root;
+    CTexture texture(16, 8, kTexFormat1555);
+    std::vector<std::uint32_t> image(16 * 8, 0xFFF80000u); // red: 5 bits of 1
+    std::fill(image.begin() + 8 * 8, image.end(), 0xFF0000F8u);
+    ASSERT_TRUE(texture.Update(0, 0, 16, 8, image.data(), false, 0));
+    ASSERT_TRUE(texture.SaveJpeg("ScreenShot\\texture.jpg"));
+    const auto bytes = plat::ReadWholeFile("ScreenShot\\texture.jpg");
+    ASSERT_TRUE(bytes.has_value());
+    SDecodedJpeg decoded;
+    ASSERT_TRUE(DecodeJpeg(*bytes, decoded));
+    EXPECT_EQ(decoded.width, 16);
+    EXPECT_EQ(decoded.height, 8);
+    EXPECT_TRUE(NearColor(decoded.At(1, 1), 0xFF0000)) << std::hex << decoded.At(1, 1);
+    EXPECT_TRUE(NearColor(decoded.At(14, 7), 0x0000FF)) << std::hex << decoded.At(14, 7);
+    EXPECT_FALSE(CTexture::Default().SaveJpeg("ScreenShot\\default.jpg"));
+}
+
+TEST_F(Textures, ScreenQuadsScaleByTheUsedShare)
+{
+    CTexture texture(100, 50, kTexFormat8888);
+    const STextureUse use = UsedTextureShare(&texture);
+    EXPECT_FLOAT_EQ(use.u, 100.0f / 128);
+    EXPECT_FLOAT_EQ(use.v, 50.0f / 64);
+    EXPECT_FLOAT_EQ(UsedTextureShare(nullptr).u, 1.0f);
 }
