@@ -73,8 +73,9 @@ CTexture* CSpriteCache::Find(const SSpriteImage* image, const std::uint32_t* pal
 {
     const std::uint32_t now = plat::Ms32();
     for (SSpritePage& page : m_bins[BinOf(image->width, image->height)]) {
-        for (SSpriteSlot& slot : page.slots) {
-            if (slot.image == image && slot.palette == palette) {
+        for (std::size_t i = 0; i < page.keys.size(); ++i) {
+            if (page.keys[i].image == image && page.keys[i].palette == palette) {
+                SSpriteSlot& slot = page.slots[i];
                 slot.lastUseMs = now;
                 page.lastUseMs = now;
                 out = slot.coords;
@@ -85,13 +86,13 @@ CTexture* CSpriteCache::Find(const SSpriteImage* image, const std::uint32_t* pal
     return nullptr;
 }
 
-SSpriteSlot* CSpriteCache::FindReusableSlot(std::vector<SSpritePage>& pages, std::uint32_t now, SSpritePage*& page)
+SSpritePage* CSpriteCache::FindReusableSlot(std::vector<SSpritePage>& pages, std::uint32_t now, std::size_t& index)
 {
-    for (SSpritePage& candidate : pages) {
-        for (SSpriteSlot& slot : candidate.slots) {
-            if (!slot.image || IsOlderThan(slot.lastUseMs, now, kSlotReuseMs)) {
-                page = &candidate;
-                return &slot;
+    for (SSpritePage& page : pages) {
+        for (std::size_t i = 0; i < page.slots.size(); ++i) {
+            if (!page.keys[i].image || IsOlderThan(page.slots[i].lastUseMs, now, kSlotReuseMs)) {
+                index = i;
+                return &page;
             }
         }
     }
@@ -118,7 +119,8 @@ bool CSpriteCache::AddPage(std::vector<SSpritePage>& pages, std::size_t bin, std
     page.slotHeight = kSlotBase << (bin % 5);
     page.columns = pageWidth / page.slotWidth;
     page.rows = pageHeight / page.slotHeight;
-    page.slots.resize(std::size_t(page.columns) * page.rows);
+    page.keys.resize(std::size_t(page.columns) * page.rows);
+    page.slots.resize(page.keys.size());
     // Texture coordinates are fractions of the texture's real size, which is the page size
     // rounded up to a power of two (768-wide pages get 1024-wide textures).
     const float textureWidth = float(page.texture->Width()), textureHeight = float(page.texture->Height());
@@ -140,16 +142,16 @@ CTexture* CSpriteCache::Add(const SSpriteImage* image, const std::uint32_t* pale
     const std::uint32_t now = plat::Ms32();
     const std::size_t bin = BinOf(image->width, image->height);
     std::vector<SSpritePage>& pages = m_bins[bin];
-    SSpritePage* page = nullptr;
-    SSpriteSlot* slot = FindReusableSlot(pages, now, page);
-    if (!slot) {
+    std::size_t index = 0;
+    SSpritePage* page = FindReusableSlot(pages, now, index);
+    if (!page) {
         if (!AddPage(pages, bin, image->width, image->height)) {
             return nullptr;
         }
-        slot = FindReusableSlot(pages, now, page);
+        page = FindReusableSlot(pages, now, index);
     }
-    slot->image = image;
-    slot->palette = palette;
+    page->keys[index] = { image, palette };
+    SSpriteSlot* slot = &page->slots[index];
     const float textureWidth = float(page->texture->Width()), textureHeight = float(page->texture->Height());
     slot->coords.right = float(std::int64_t(slot->x) + image->width) / textureWidth;
     slot->coords.bottom = float(std::int64_t(slot->y) + image->height) / textureHeight;

@@ -15,20 +15,27 @@ struct SSpriteTexCoords {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// One slot of a page. A slot without an image was never used.
-struct SSpriteSlot {
+// What a slot holds: an image with the palette it was uploaded with; no image when the slot
+// was never used.
+struct SSpriteKey {
     const SSpriteImage* image = nullptr;
     const std::uint32_t* palette = nullptr;
+};
+
+// One slot of a page.
+struct SSpriteSlot {
     std::uint32_t lastUseMs = 0;
     SSpriteTexCoords coords;
     std::uint32_t x = 0, y = 0;
 };
 
-// One page: a texture divided into equal slots, row by row.
+// One page: a texture divided into equal slots, row by row. The slots' keys sit in an array of
+// their own, beside the slots, so that a look-up reads only them.
 struct SSpritePage {
     std::unique_ptr<CTexture> texture;
     std::uint32_t columns = 0, rows = 0;
     std::uint32_t slotWidth = 0, slotHeight = 0;
+    std::vector<SSpriteKey> keys;
     std::vector<SSpriteSlot> slots;
     std::uint32_t lastUseMs = 0;
 };
@@ -71,7 +78,8 @@ public:
     const std::vector<std::unique_ptr<CTexture>>& Pool() const { return m_pool; }
 
 private:
-    SSpriteSlot* FindReusableSlot(std::vector<SSpritePage>& pages, std::uint32_t now, SSpritePage*& page);
+    // The first slot, in list order, that was never used or not for 3750 ms; null when none.
+    static SSpritePage* FindReusableSlot(std::vector<SSpritePage>& pages, std::uint32_t now, std::size_t& index);
     bool AddPage(std::vector<SSpritePage>& pages, std::size_t bin, std::int32_t width, std::int32_t height);
     void GiveBack(SSpritePage& page);
 
