@@ -17,6 +17,7 @@
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texture.h"
 #include "platform/device3d_gl.h"
 #include "platform/devicestates.h"
 #include "platform/devicetexture.h"
@@ -185,7 +186,7 @@ public:
 
     C3dDevice m_device;
     std::unique_ptr<CRenderer> m_renderer;
-    std::vector<std::unique_ptr<plat::DeviceTexture>> m_textures;
+    std::vector<std::unique_ptr<CTexture>> m_textures;
 
 private:
     SDL_Window* m_sdlWindow;
@@ -209,7 +210,7 @@ public:
             const auto texels = TextureTexels(i, size);
             std::memcpy(lock.bits, texels.data(), texels.size() * 2);
             texture->Unlock();
-            m_setup.m_textures.push_back(std::move(texture));
+            m_setup.m_textures.push_back(std::make_unique<CTexture>(std::move(texture), m_setup.m_device));
         }
     }
     bool Ready() const { return m_setup.Ready(); }
@@ -529,9 +530,13 @@ void QueueSide(benchmark::State& state)
     device.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer);
     CRenderer renderer(device);
     renderer.SetScreenSize(kWidth, kHeight);
-    // Distinct texture handles to sort by; never dereferenced by the null device.
-    std::vector<std::uint8_t> handles(64);
-    auto handle = [&](int i) { return reinterpret_cast<plat::DeviceTexture*>(&handles[std::size_t(i % 64)]); };
+    // Distinct textures to sort by, with texels only in memory; the null device ignores them.
+    std::vector<std::unique_ptr<CTexture>> handles;
+    for (int i = 0; i < 64; ++i) {
+        handles.push_back(std::make_unique<CTexture>(
+            std::make_unique<plat::DeviceTexture>(nullptr, 1, 1, plat::TexFormat::Argb1555, 1), device));
+    }
+    auto handle = [&](int i) { return handles[std::size_t(i % 64)].get(); };
     std::mt19937 random(3);
     std::vector<float> depths(10000);
     for (float& d : depths) {

@@ -40,6 +40,7 @@ CRenderer::CRenderer(C3dDevice& device)
     , m_quad2Pool(kInitialQuads2)
     , m_primitive2Pool(kInitialPrimitives2)
     , m_vertexPool(kInitialVertices)
+    , m_spriteCache(device)
 {
     for (std::size_t i = 0; i < kListCount; ++i) {
         const auto list = RenderList(i);

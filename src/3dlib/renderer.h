@@ -4,6 +4,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/renderpool.h"
 #include "3dlib/renderprim.h"
+#include "3dlib/spritecache.h"
 #include "3dlib/vertexpool.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class C3dDevice;
+class CTexture;
 
 // An image stamped on screenshots: width x height pixels 0xAARRGGBB, rows from the top.
 struct SScreenLogo {
@@ -104,6 +106,22 @@ public:
     // pools, keeping their capacity. The game mode's exit calls it without drawing.
     void ResetLists();
 
+    // The sprite texture cache: FindSpriteTexture first, AddSpriteTexture only when it failed.
+    // Both give the page texture and the image's rectangle in it; null when not cached / when
+    // no page texture can be had. The game mode expires the cache every 15 s and flushes it
+    // when it ends.
+    CTexture* FindSpriteTexture(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
+    {
+        return m_spriteCache.Find(image, palette, out);
+    }
+    CTexture* AddSpriteTexture(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
+    {
+        return m_spriteCache.Add(image, palette, out);
+    }
+    void ExpireSpriteCache() { m_spriteCache.Expire(); }
+    void FlushSpriteCache() { m_spriteCache.Flush(); }
+    const CSpriteCache& SpriteCache() const { return m_spriteCache; }
+
     // Fog. SetFog switches the device's fog at once; the fog states follow at the next
     // DrawScene through ApplyFog.
     SFogParams& Fog() { return m_fog; }
@@ -189,7 +207,7 @@ private:
 
     // Drawing (renderer_draw.cpp).
     void DrawLists();
-    void BindTexture(int stage, plat::DeviceTexture* texture);
+    void BindTexture(int stage, const CTexture* texture);
     void DrawPrim(const SRenderPrim& prim);
     void DrawList(RenderList list);
     void DrawCustomList(RenderList list);
@@ -222,7 +240,9 @@ private:
     bool m_vertexFog = false;
     SFogParams m_fog;
 
-    std::array<plat::DeviceTexture*, 2> m_currentTexture {};
+    // What stages 0 and 1 have bound, by the texture's bind serial (0: nothing), so that
+    // binding it again is skipped; a serial never comes back, unlike an address.
+    std::array<std::uint64_t, 2> m_boundSerial {};
     std::array<float, 4> m_guardBand {}; // left, right, top, bottom
     std::uint32_t m_backgroundColor = 0;
     std::uint8_t m_alphaTwoPass = 0;
@@ -243,6 +263,7 @@ private:
     CRenderPool<SQuadPrim2> m_quad2Pool;
     CRenderPool<SRenderPrim2> m_primitive2Pool;
     CVertexPool m_vertexPool;
+    CSpriteCache m_spriteCache;
 };
 
 extern CRenderer* g_Renderer;

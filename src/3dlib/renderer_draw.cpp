@@ -1,5 +1,6 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
 #include "app/crashcontext.h"
 #include "platform/clock.h"
@@ -65,9 +66,19 @@ constexpr SStageModeRow kStageModes[16] = {
     { kModTD, kSelectD, { TextureOp::AddSigned, kT, kC } },
 };
 
-bool TextureLess(const plat::DeviceTexture* a, const plat::DeviceTexture* b)
+plat::DeviceTexture* DeviceOf(const CTexture* texture)
 {
-    return std::less<const plat::DeviceTexture*>()(a, b);
+    return texture ? texture->DeviceTexture() : nullptr;
+}
+
+std::uint64_t SerialOf(const CTexture* texture)
+{
+    return texture ? texture->BindSerial() : 0;
+}
+
+bool TextureLess(const CTexture* a, const CTexture* b)
+{
+    return std::less<const CTexture*>()(a, b);
 }
 
 } // namespace
@@ -121,11 +132,12 @@ bool CRenderer::DrawScene()
     return true;
 }
 
-void CRenderer::BindTexture(int stage, plat::DeviceTexture* texture)
+void CRenderer::BindTexture(int stage, const CTexture* texture)
 {
-    if (m_currentTexture[stage] != texture) {
-        m_device.SetTexture(stage, texture);
-        m_currentTexture[stage] = texture;
+    const std::uint64_t serial = SerialOf(texture);
+    if (m_boundSerial[stage] != serial) {
+        m_device.SetTexture(stage, DeviceOf(texture));
+        m_boundSerial[stage] = serial;
     }
 }
 
@@ -234,9 +246,10 @@ void CRenderer::DrawMultiTexture()
         if (prim->vertexCount <= 0) {
             continue;
         }
-        m_device.SetTexture(0, prim->texture0);
-        m_device.SetTexture(1, prim->texture1);
-        m_currentTexture = { prim->texture0, prim->texture1 };
+        // Bound every time, as the list always did.
+        m_device.SetTexture(0, DeviceOf(prim->texture0));
+        m_device.SetTexture(1, DeviceOf(prim->texture1));
+        m_boundSerial = { SerialOf(prim->texture0), SerialOf(prim->texture1) };
         DrawPrimArrays(m_device, *prim);
     }
     SetStage(0, StageState::ColorArg1, kT);
@@ -248,7 +261,7 @@ void CRenderer::DrawMultiTexture()
     SetAddress(0, TextureAddress::Clamp);
     SetAddress(1, TextureAddress::Border);
     m_device.SetTexture(1, nullptr);
-    m_currentTexture[1] = nullptr;
+    m_boundSerial[1] = 0;
 }
 
 void CRenderer::DrawBlendedPair()

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class CTexture;
+
 // The render primitives that every drawing site borrows from the renderer, fills and queues
 // with render flags. Plain records: the borrower writes the fields; the renderer only reads
 // them when it draws. The texture fields point at textures owned elsewhere.
@@ -38,7 +40,7 @@ struct SRenderPrim {
 
     D3DTLVERTEX* vertices = nullptr; // not owned unless AllocTriangleVertices made them
     std::int32_t vertexCount = 0; // 0 is skipped when drawn
-    plat::DeviceTexture* texture = nullptr; // null draws untextured
+    CTexture* texture = nullptr; // null draws untextured
     std::uint16_t* indices = nullptr;
     std::int32_t indexCount = 0; // 0: a draw without indices
     std::uint32_t srcBlend = 0; // blend factor codes, read by the custom-blend lists only
@@ -77,8 +79,8 @@ struct SRenderPrim2 {
     std::int32_t vertexCount = 0;
     std::uint16_t* indices = nullptr;
     std::int32_t indexCount = 0;
-    plat::DeviceTexture* texture0 = nullptr;
-    plat::DeviceTexture* texture1 = nullptr;
+    CTexture* texture0 = nullptr;
+    CTexture* texture1 = nullptr;
     std::uint32_t primitiveType = kPrimTriangleStrip;
 
 private:
@@ -99,7 +101,7 @@ struct SQuadPrim2 : SRenderPrim2 {
 // Input of CRenderer::AddTriangle.
 struct STriangle {
     D3DTLVERTEX vertex[3];
-    plat::DeviceTexture* texture = nullptr;
+    CTexture* texture = nullptr;
     std::uint32_t srcBlend = 0;
     std::uint32_t destBlend = 0;
 };
@@ -114,7 +116,7 @@ struct SMeshDraw {
     CVertexBuffer* vertexBuffer = nullptr;
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
-    plat::DeviceTexture* texture = nullptr;
+    CTexture* texture = nullptr;
 };
 
 // Draws a record's vertices, with its indices when it has some; nothing without vertices.

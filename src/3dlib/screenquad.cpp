@@ -1,9 +1,12 @@
 #include "3dlib/screenquad.h"
 
-STextureUse UsedTextureShare(const ScreenTexture*)
+STextureUse UsedTextureShare(const ScreenTexture* texture)
 {
-    // A device texture holds nothing but its image.
-    return {};
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) {
+        return {};
+    }
+    return { float(texture->UsedWidth()) / float(texture->Width()),
+        float(texture->UsedHeight()) / float(texture->Height()) };
 }
 
 SQuadPrim* BorrowScreenQuad(CRenderer& renderer, ScreenTexture* texture)

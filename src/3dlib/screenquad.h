@@ -1,11 +1,12 @@
 #pragma once
 
 #include "3dlib/renderer.h"
+#include "3dlib/texture.h"
 
 #include <cstdint>
 
 // The texture the render records point at.
-using ScreenTexture = plat::DeviceTexture;
+using ScreenTexture = CTexture;
 
 // The share of a texture its image uses, across and down (1 where it fills the texture); the
 // texture coordinates of a whole image are scaled by it. Null: (1, 1).

@@ -1,5 +1,6 @@
 // The draw order of the renderer as the recording device sees it: every state and bind that
 // DrawScene sets, in order, and the states each list is drawn with.
+#include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
 #include "app/crashcontext.h"
 #include "rendererfixture.h"
@@ -132,13 +133,13 @@ std::vector<std::string> BindsAndDraws(const std::vector<std::string>& log)
 
 class RendererDraw : public HeadlessRenderer {
 protected:
-    plat::DeviceTexture* Texture(const std::string& name)
+    CTexture* Texture(const std::string& name)
     {
-        m_textures.push_back(m_log->CreateTexture(4, 4, plat::TexFormat::Argb8888, 1));
-        m_log->Name(m_textures.back().get(), name);
+        m_textures.push_back(std::make_unique<CTexture>(m_log->CreateTexture(4, 4, plat::TexFormat::Argb8888, 1)));
+        m_log->Name(m_textures.back()->DeviceTexture(), name);
         return m_textures.back().get();
     }
-    SQuadPrim* Quad(plat::DeviceTexture* texture, float rhw = 0.5f)
+    SQuadPrim* Quad(CTexture* texture, float rhw = 0.5f)
     {
         SQuadPrim* quad = m_renderer->BorrowQuadPrimitive();
         quad->texture = texture;
@@ -147,7 +148,7 @@ protected:
         }
         return quad;
     }
-    SQuadPrim2* Quad2(plat::DeviceTexture* texture0, plat::DeviceTexture* texture1)
+    SQuadPrim2* Quad2(CTexture* texture0, CTexture* texture1)
     {
         SQuadPrim2* quad = m_renderer->BorrowQuadPrimitive2();
         quad->texture0 = texture0;
@@ -157,7 +158,7 @@ protected:
     // The states of the n-th draw of the last frame.
     const plat::DeviceStates& StatesOfDraw(std::size_t n) { return Headless().Draws().at(n).states; }
 
-    std::vector<std::unique_ptr<plat::DeviceTexture>> m_textures;
+    std::vector<std::unique_ptr<CTexture>> m_textures;
 };
 
 TEST_F(RendererDraw, EmptyFrameSetsEveryStateOfTheOrder)
@@ -311,18 +312,18 @@ TEST_F(RendererDraw, EveryListIsDrawnInTheFixedOrderWithItsStates)
 
 TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
 {
-    plat::DeviceTexture* a = Texture("a");
-    plat::DeviceTexture* b = Texture("b");
-    plat::DeviceTexture* c = Texture("c");
-    const std::vector<plat::DeviceTexture*> byAddress = [&] {
-        std::vector<plat::DeviceTexture*> sorted { a, b, c };
-        std::sort(sorted.begin(), sorted.end(), std::less<plat::DeviceTexture*>());
+    CTexture* a = Texture("a");
+    CTexture* b = Texture("b");
+    CTexture* c = Texture("c");
+    const std::vector<CTexture*> byAddress = [&] {
+        std::vector<CTexture*> sorted { a, b, c };
+        std::sort(sorted.begin(), sorted.end(), std::less<CTexture*>());
         return sorted;
     }();
-    auto name = [&](plat::DeviceTexture* t) { return std::string(t == a ? "a" : t == b ? "b" : "c"); };
+    auto name = [&](CTexture* t) { return std::string(t == a ? "a" : t == b ? "b" : "c"); };
 
     // Opaque: by texture, one bind per run of equal textures, a zero-vertex entry still binds.
-    for (plat::DeviceTexture* t : { c, a, b, a }) {
+    for (CTexture* t : { c, a, b, a }) {
         m_renderer->AddPrimitive(Quad(t), 0);
     }
     SQuadPrim* empty = Quad(c);
@@ -336,7 +337,7 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
     m_renderer->AddPrimitive(tieFirst, 0x1);
     m_renderer->AddPrimitive(Quad(a, 0.1f), 0x1);
     // Screen: queue order.
-    for (plat::DeviceTexture* t : { c, a, b }) {
+    for (CTexture* t : { c, a, b }) {
         m_renderer->AddPrimitive(Quad(t, 0.7f), 0x201);
     }
 
@@ -353,7 +354,7 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
     // The opaque part comes first, by texture address; the empty entry binds c without a draw.
     std::vector<std::string> opaque(log.begin(), log.begin() + std::ptrdiff_t(log.size() - blended.size()));
     std::vector<std::string> opaqueExpected;
-    for (plat::DeviceTexture* t : byAddress) {
+    for (CTexture* t : byAddress) {
         opaqueExpected.push_back("T0 " + name(t));
         opaqueExpected.push_back("Draw strip 4");
         if (t == a) {
@@ -367,7 +368,7 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
 
 TEST_F(RendererDraw, RememberedTexturesSkipBindsAcrossFrames)
 {
-    plat::DeviceTexture* a = Texture("a");
+    CTexture* a = Texture("a");
     m_renderer->AddPrimitive(Quad(a), 0);
     ASSERT_TRUE(m_renderer->DrawScene());
     EXPECT_THAT(BindsAndDraws(m_log->TakeLog()), ElementsAreArray({ "T0 a", "Draw strip 4" }));
@@ -389,10 +390,10 @@ TEST_F(RendererDraw, GroundPathFollowsTheLightmapOptionAndTheDevice)
         { false, true, { "T0 ground", "Draw strip 4" } },
         { false, false, { "T0 ground", "Draw strip 4" } },
     };
-    plat::DeviceTexture* ground = Texture("ground");
-    plat::DeviceTexture* lightmap = Texture("lightmap");
-    plat::DeviceTexture* g0 = Texture("g0");
-    plat::DeviceTexture* g1 = Texture("g1");
+    CTexture* ground = Texture("ground");
+    CTexture* lightmap = Texture("lightmap");
+    CTexture* g0 = Texture("g0");
+    CTexture* g1 = Texture("g1");
     static bool s_option;
     CRenderer::SetLightmapOptionHook([] { return s_option; });
     for (const Case& c : cases) {

@@ -3,18 +3,18 @@
 // pixel. No display or GPU is needed.
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texture.h"
+#include "glsupport.h"
 #include "loggingdevice.h"
 #include "platform/devicetexture.h"
 #include "platform/display.h"
 #include "rendererfixture.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace {
 
@@ -46,17 +46,7 @@ Rgba FromArgb(std::uint32_t argb)
 // device sits behind a LoggingDevice so that a test can make Present fail.
 class GlRenderer : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // Mesa's drivers keep allocations that the leak checker reports once SDL unloads
-        // them; holding them loaded for the whole process avoids that.
-        for (const char* library : { "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" }) {
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        }
-        static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(held) << SDL_GetError();
-    }
+    static void SetUpTestSuite() { HoldOffscreenGl(); }
 
     void SetUp() override
     {
@@ -99,10 +89,10 @@ protected:
 
     // A texture of one texel value (a function of the texel's position for patterns).
     template <class Texel, class Fill>
-    plat::DeviceTexture* Texture(std::uint32_t w, std::uint32_t h, plat::TexFormat format, Fill fill)
+    CTexture* Texture(std::uint32_t w, std::uint32_t h, plat::TexFormat format, Fill fill)
     {
-        m_textures.push_back(m_log->CreateTexture(w, h, format, 1));
-        plat::DeviceTexture* texture = m_textures.back().get();
+        m_textures.push_back(std::make_unique<CTexture>(m_log->CreateTexture(w, h, format, 1)));
+        plat::DeviceTexture* texture = m_textures.back()->DeviceTexture();
         plat::TexLock lock;
         EXPECT_TRUE(texture->Lock(0, nullptr, lock));
         for (std::uint32_t y = 0; y < h; ++y) {
@@ -112,9 +102,9 @@ protected:
             }
         }
         texture->Unlock();
-        return texture;
+        return m_textures.back().get();
     }
-    plat::DeviceTexture* Solid(std::uint32_t argb)
+    CTexture* Solid(std::uint32_t argb)
     {
         return Texture<std::uint32_t>(
             2, 2, plat::TexFormat::Argb8888, [=](std::uint32_t, std::uint32_t) { return argb; });
@@ -123,7 +113,7 @@ protected:
     // A quad from the pool over (x0, y0)-(x1, y1), wound counter-clockwise on the screen
     // (the ground's culling keeps it), texture coordinates 0..1.
     SQuadPrim* Quad(float x0, float y0, float x1, float y1, float z, std::uint32_t diffuse,
-        plat::DeviceTexture* texture = nullptr, float rhw = 1.0f)
+        CTexture* texture = nullptr, float rhw = 1.0f)
     {
         SQuadPrim* quad = m_renderer->BorrowQuadPrimitive();
         const float corners[4][4] = { { x0, y0, 0, 0 }, { x0, y1, 0, 1 }, { x1, y0, 1, 0 }, { x1, y1, 1, 1 } };
@@ -146,7 +136,7 @@ protected:
     C3dDevice m_device;
     LoggingDevice* m_log = nullptr;
     std::unique_ptr<CRenderer> m_renderer;
-    std::vector<std::unique_ptr<plat::DeviceTexture>> m_textures;
+    std::vector<std::unique_ptr<CTexture>> m_textures;
 };
 
 TEST_F(GlRenderer, TexelOffsetMakesScreenQuadsReproduceTexelsOneToOne)
@@ -156,7 +146,7 @@ TEST_F(GlRenderer, TexelOffsetMakesScreenQuadsReproduceTexelsOneToOne)
 
     // An 8 x 8 checker of single texels in ARGB1555, drawn as a screen rectangle at (13, 7).
     const std::uint16_t colors[2] = { 0xFC00, 0x83FF }; // red; green and blue
-    plat::DeviceTexture* checker = Texture<std::uint16_t>(
+    CTexture* checker = Texture<std::uint16_t>(
         8, 8, plat::TexFormat::Argb1555, [&](std::uint32_t x, std::uint32_t y) { return colors[(x + y) & 1]; });
     SQuadPrim* quad = Quad(13, 7, 21, 15, 0.5f, 0xFFFFFFFFu, checker);
     for (D3DTLVERTEX& v : quad->quad) {
@@ -179,7 +169,7 @@ TEST_F(GlRenderer, TexelOffsetMakesScreenQuadsReproduceTexelsOneToOne)
 TEST_F(GlRenderer, DrawOrderOnAProbeFrame)
 {
     // Opaque list: alpha reference 207 keeps texels of alpha 207 and drops 206.
-    plat::DeviceTexture* alphas = Texture<std::uint32_t>(2, 1, plat::TexFormat::Argb8888,
+    CTexture* alphas = Texture<std::uint32_t>(2, 1, plat::TexFormat::Argb8888,
         [](std::uint32_t x, std::uint32_t) { return x == 0 ? 0xCFFFFFFFu : 0xCEFFFFFFu; });
     SQuadPrim* alphaQuad = Quad(0, 0, 16, 8, 0.5f, 0xFFFFFFFFu, alphas);
     for (D3DTLVERTEX& v : alphaQuad->quad) {
@@ -259,9 +249,9 @@ TEST_F(GlRenderer, LightmapInOnePassEqualsTheTwoPassFallback)
 {
     static bool s_lightmaps = true;
     CRenderer::SetLightmapOptionHook([] { return s_lightmaps; });
-    plat::DeviceTexture* ground = Texture<std::uint32_t>(4, 4, plat::TexFormat::Argb8888,
+    CTexture* ground = Texture<std::uint32_t>(4, 4, plat::TexFormat::Argb8888,
         [](std::uint32_t x, std::uint32_t y) { return 0xFF000000u | (x * 60) << 16 | (y * 70) << 8 | 0x40; });
-    plat::DeviceTexture* lightmap = Texture<std::uint16_t>(4, 4, plat::TexFormat::Argb4444,
+    CTexture* lightmap = Texture<std::uint16_t>(4, 4, plat::TexFormat::Argb4444,
         [](std::uint32_t x, std::uint32_t y) { return std::uint16_t((x * 4 + 3) << 12 | y << 8 | x << 4 | 2); });
     // Texture coordinates over texel centres only, so neither the border nor the clamp shows.
     const float lo = 0.5f / 4, hi = 3.5f / 4;
@@ -411,8 +401,8 @@ TEST_F(GlRenderer, StageModesMatchTheirFormulas)
     const Rgba texel1 = FromArgb(t1);
     const Rgba sampled1 { texel1.r / 4, texel1.g / 4, texel1.b / 4, texel1.a / 4 + 0.75f };
     const StageReference reference { FromArgb(t0), FromArgb(diffuse), sampled1 };
-    plat::DeviceTexture* texture0 = Solid(t0);
-    plat::DeviceTexture* texture1 = Solid(t1);
+    CTexture* texture0 = Solid(t0);
+    CTexture* texture1 = Solid(t1);
     CanModulateAlphaAddColor = 1;
     // A ground entry without vertices leaves the lightmap texture bound on stage 1.
     SQuadPrim2* binder = m_renderer->BorrowQuadPrimitive2();

@@ -125,7 +125,7 @@ TEST_F(RendererQueue, BorrowedRecordsKeepTheirAddressesAndFieldsAcrossGrowthAndF
         SRenderPrim* prim = m_renderer->BorrowPolygonPrimitive();
         prim->srcBlend = std::uint32_t(i);
         prim->indexCount = 6;
-        prim->texture = reinterpret_cast<plat::DeviceTexture*>(std::uintptr_t(16 * (i + 1)));
+        prim->texture = reinterpret_cast<CTexture*>(std::uintptr_t(16 * (i + 1)));
         lent.push_back(prim);
     }
     EXPECT_EQ(lent[0]->srcBlend, 0u);

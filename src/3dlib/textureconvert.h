@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The per-format conversions of CTexture::Update over one row of 32-bit ARGB pixels: `out`
+// receives `count` texels converted from every `step`-th pixel of `in`. For format 2 `out`
+// must hold the old texels, which key pixels keep. An unknown format writes nothing.
+void ConvertTexelRow(
+    std::uint32_t format, bool keyFlag, const std::uint32_t* in, std::size_t step, void* out, std::size_t count);
