@@ -1,5 +1,8 @@
 #include "app/resourcetypes.h"
 
+#include "resource/3dattr.h"
+#include "resource/3dworldres.h"
+#include "resource/gndres.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -14,7 +17,7 @@ struct SResourceType {
 const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
     { "rma", "model\\", nullptr },
-    { "gat", "", nullptr },
+    { "gat", "", &PrototypeOf<C3dAttr> },
     { "bmp", "texture\\", nullptr },
     { "tga", "texture\\", nullptr },
     { "jpg", "texture\\", nullptr },
@@ -22,7 +25,7 @@ const SResourceType kResourceTypes[] = {
     { "gif", "texture\\", nullptr },
     { "ebm", "..\\_tmpEmblem\\", nullptr },
     { "str", "texture\\effect\\", nullptr },
-    { "gnd", "", nullptr },
+    { "gnd", "", &PrototypeOf<CGndRes> },
     { "imf", "imf\\", nullptr },
     { "rsm", "model\\", nullptr },
     { "rsm2", "model\\", nullptr },
@@ -31,7 +34,7 @@ const SResourceType kResourceTypes[] = {
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
     { "wav", "wav\\", nullptr },
-    { "rsw", "", nullptr },
+    { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };
 
 } // namespace
