@@ -41,7 +41,8 @@ SMapFiles MakeMap()
 
     AttrWriter attr = AttrWriter::Grid(kCells, kCells);
     for (CAttrCell& cell : attr.cells) {
-        cell = { height(random), height(random), height(random), height(random), static_cast<std::int32_t>(random() % 6) };
+        cell = { height(random), height(random), height(random), height(random),
+            static_cast<std::int32_t>(random() % 6) };
     }
     map.gat = attr.Build();
 
@@ -65,8 +66,8 @@ SMapFiles MakeMap()
         ground.lightmapBlocks.push_back({ block, block, block, block });
         ground.surfaces.push_back(SGndSurface { { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, static_cast<std::int16_t>(i % 32),
             static_cast<std::uint16_t>(i), { 255, 255, 255, 255 } });
-        ground.cells.push_back(SGndCell { { height(random), height(random), height(random), height(random) },
-            static_cast<std::int32_t>(i), -1, -1 });
+        ground.cells.push_back(SGndCell {
+            { height(random), height(random), height(random), height(random) }, static_cast<std::int32_t>(i), -1, -1 });
     }
     map.gnd = gnd.Build();
 

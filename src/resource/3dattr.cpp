@@ -64,7 +64,8 @@ const CAttrCell* C3dAttr::GetCell(std::int32_t column, std::int32_t row) const
     if (column < 0 || row < 0 || column >= m_width || row >= m_height) {
         return nullptr;
     }
-    return &m_cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width)];
+    return &m_cells[static_cast<std::size_t>(column)
+        + static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width)];
 }
 
 CAttrCell* C3dAttr::GetCell(std::int32_t column, std::int32_t row)

@@ -48,8 +48,8 @@ public:
     bool IsWalkable(std::int32_t column, std::int32_t row) const;
     // The lowest and highest corner height of the cells of the rectangle (inclusive) that lie
     // inside the grid; kNoHeight and -kNoHeight when none does.
-    void GetHeightRange(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
-        std::int32_t lastRow, float& lowest, float& highest) const;
+    void GetHeightRange(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
+        float& lowest, float& highest) const;
     void CellToWorld(std::int32_t column, std::int32_t row, float& x, float& z) const;
     // The distance along the ray to the cell's two triangles; kNoHit on a miss, 0 for a cell
     // outside the grid.

@@ -27,9 +27,9 @@ static_assert(sizeof(CAttrCell) == 20);
 struct SAttrFile {
     enum class Status {
         Ok,
-        BadMagic,           // not a cell attribute file (also an empty or missing file)
+        BadMagic, // not a cell attribute file (also an empty or missing file)
         UnsupportedVersion, // readable magic, a version this program does not know
-        BadSize,            // a cut header, a negative size, or cells the file does not hold
+        BadSize, // a cut header, a negative size, or cells the file does not hold
     };
 
     Status status = Status::BadMagic;

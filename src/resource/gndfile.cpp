@@ -59,7 +59,8 @@ std::optional<SGndFile> ParseGndFile(std::span<const std::uint8_t> bytes)
     const std::int32_t textureCount = reader.ReadI32();
     const std::int32_t nameBytes = reader.ReadI32();
     // A name length of 0 still costs each name an entry, so the count is bounded by the file.
-    if (nameBytes < 0 || !CountFits(reader, textureCount, std::max<std::size_t>(static_cast<std::size_t>(nameBytes), 1))) {
+    if (nameBytes < 0
+        || !CountFits(reader, textureCount, std::max<std::size_t>(static_cast<std::size_t>(nameBytes), 1))) {
         return std::nullopt;
     }
     file.textureNames.reserve(static_cast<std::size_t>(textureCount));

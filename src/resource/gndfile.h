@@ -75,8 +75,8 @@ struct SGndFile {
 
     // The block codec: value i is the 5 bits starting at bit 5 x i, most significant bit of
     // each byte first, and is given in the top 5 bits of its byte (the value times 8).
-    static void UnpackBlock(std::span<const std::uint8_t, kBlockBytes> block,
-        std::span<std::uint8_t, kBlockValues> out);
+    static void UnpackBlock(
+        std::span<const std::uint8_t, kBlockBytes> block, std::span<std::uint8_t, kBlockValues> out);
     static std::uint8_t GetBlockValue(std::span<const std::uint8_t, kBlockBytes> block, std::size_t i);
     // Writes the top 5 bits of value as value i.
     static void SetBlockValue(std::span<std::uint8_t, kBlockBytes> block, std::size_t i, std::uint8_t value);

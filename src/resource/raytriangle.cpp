@@ -25,8 +25,8 @@ float Dot(const float* a, const float* b)
 
 } // namespace
 
-bool IntersectRayTriangle(const SRay& ray, const float* a, const float* b, const float* c, float& u, float& v,
-    float& distance)
+bool IntersectRayTriangle(
+    const SRay& ray, const float* a, const float* b, const float* c, float& u, float& v, float& distance)
 {
     float edge1[3];
     float edge2[3];

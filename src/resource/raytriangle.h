@@ -11,5 +11,5 @@ struct SRay {
 // (u for corner b, v for corner c) inside the triangle; distance is the multiple of the
 // direction at which the ray meets the triangle's plane, negative behind the origin. The
 // outputs are written only on a hit.
-bool IntersectRayTriangle(const SRay& ray, const float* a, const float* b, const float* c, float& u, float& v,
-    float& distance);
+bool IntersectRayTriangle(
+    const SRay& ray, const float* a, const float* b, const float* c, float& u, float& v, float& distance);

@@ -54,7 +54,11 @@ void ReadFloats(NByteReader& reader, float* values, std::size_t count)
 
 class CVersion {
 public:
-    CVersion(std::uint8_t major, std::uint8_t minor) : m_major(major), m_minor(minor) {}
+    CVersion(std::uint8_t major, std::uint8_t minor)
+        : m_major(major)
+        , m_minor(minor)
+    {
+    }
     bool IsAccepted() const { return m_major <= 1 || (m_major == 2 && m_minor <= 2); }
     bool AtLeast1(std::uint8_t minor) const { return (m_major == 1 && m_minor >= minor) || m_major == 2; }
     bool AtLeast2(std::uint8_t minor) const { return m_major == 2 && m_minor >= minor; }

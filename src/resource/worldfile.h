@@ -10,9 +10,9 @@
 // One placed model: the model file (".rsm" or ".rsm2", loaded later by the world through the
 // resource manager) and its placement. Files before 1.3 hold no name, animType or blockType.
 struct SWorldModel {
-    std::string name;      // 40-byte field
+    std::string name; // 40-byte field
     std::string modelName; // 80-byte field
-    std::string nodeName;  // 80-byte field
+    std::string nodeName; // 80-byte field
     float position[3] = {};
     float rotation[3] = {};
     float scale[3] = {};
@@ -25,7 +25,7 @@ struct SWorldModel {
 // One placed sound source (the 192-byte record of version 2.0; older files hold 188 bytes
 // without the interval).
 struct SWorldSound {
-    std::string name;     // 80-byte field; at most 79 characters before version 2.0
+    std::string name; // 80-byte field; at most 79 characters before version 2.0
     std::string waveName; // 80-byte field, the sound file; the same limit
     float position[3] = {};
     std::uint32_t value = 0; // kept by the sound source as it is

@@ -19,8 +19,8 @@ namespace {
 std::vector<std::string> s_boxes;
 std::vector<int> s_numberBoxes;
 
-const char* const kBadMagicText =
-    "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 TALMERIX 에서 교정하세요";
+const char* const kBadMagicText
+    = "Block Attr 이 지원되지 않는 옛버젼의 GAT 파일입니다. 새 버젼의 TALMERIX 에서 교정하세요";
 
 class AttrTest : public ::testing::Test {
 protected:
@@ -91,8 +91,8 @@ TEST_F(AttrTest, HeightIsInterpolatedBetweenTheCornersOfTheCell)
     const C3dAttr* attr = LoadBytes(TwoByTwo().Build());
     ASSERT_NE(attr, nullptr);
     // The grid covers -5 to 5 on both axes.
-    EXPECT_EQ(attr->GetHeight(-5.0f, -5.0f), 0.0f);     // corner (0, 0) of cell 0
-    EXPECT_EQ(attr->GetHeight(5.0f, 0.0f), 0.0f);       // column 2 lies outside
+    EXPECT_EQ(attr->GetHeight(-5.0f, -5.0f), 0.0f); // corner (0, 0) of cell 0
+    EXPECT_EQ(attr->GetHeight(5.0f, 0.0f), 0.0f); // column 2 lies outside
     EXPECT_FLOAT_EQ(attr->GetHeight(-2.5f, -2.5f), 5.0f); // the centre of cell 0
     EXPECT_FLOAT_EQ(attr->GetHeight(0.0f, -5.0f), 1.0f); // corner (c, r) of cell (1, 0)
     EXPECT_FLOAT_EQ(attr->GetHeight(2.5f, -2.5f), 2.5f); // the mean of 1, 2, 3 and 4
@@ -190,7 +190,8 @@ TEST_F(AttrTest, RayHitsTheNearerTriangleOfTheCell)
     EXPECT_FLOAT_EQ(attr.IntersectRay(SRay { { -2.5f, 10.0f, -2.5f }, { 0.0f, -1.0f, 0.0f } }, 0, 0), 8.0f);
     EXPECT_FLOAT_EQ(attr.IntersectRay(SRay { { -1.0f, 10.0f, -1.0f }, { 0.0f, -2.0f, 0.0f } }, 0, 0), 4.0f);
     // Cell (1, 0) spans x 0 to 5; its second triangle holds the raised corner.
-    EXPECT_FLOAT_EQ(attr.IntersectRay(SRay { { 4.0f, 10.0f, -1.0f }, { 0.0f, -1.0f, 0.0f } }, 1, 0), 10.0f - 0.6f * 4.0f);
+    EXPECT_FLOAT_EQ(
+        attr.IntersectRay(SRay { { 4.0f, 10.0f, -1.0f }, { 0.0f, -1.0f, 0.0f } }, 1, 0), 10.0f - 0.6f * 4.0f);
     EXPECT_EQ(attr.IntersectRay(SRay { { 2.5f, 10.0f, -2.5f }, { 0.0f, -1.0f, 0.0f } }, 0, 0), 999999.0f);
     EXPECT_EQ(attr.IntersectRay(SRay { { -2.5f, 10.0f, -2.5f }, { 1.0f, 0.0f, 0.0f } }, 0, 0), 999999.0f);
     EXPECT_EQ(attr.IntersectRay(SRay { { -2.5f, 10.0f, -2.5f }, { 0.0f, -1.0f, 0.0f } }, 2, 0), 0.0f);
@@ -203,7 +204,8 @@ TEST_F(AttrTest, VersionsAndMagic)
         std::uint8_t minor;
         bool readsCells;
     };
-    const SCase cases[] = { { 1, 0, true }, { 1, 1, true }, { 1, 2, true }, { 1, 3, false }, { 2, 0, false }, { 0, 2, false } };
+    const SCase cases[]
+        = { { 1, 0, true }, { 1, 1, true }, { 1, 2, true }, { 1, 3, false }, { 2, 0, false }, { 0, 2, false } };
     int n = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
@@ -216,7 +218,8 @@ TEST_F(AttrTest, VersionsAndMagic)
         ASSERT_NE(attr, nullptr); // an unknown version still loads, empty
         EXPECT_EQ(attr->GetColumnCount(), c.readsCells ? 2 : 0);
         EXPECT_EQ(attr->GetRowCount(), c.readsCells ? 1 : 0);
-        EXPECT_EQ(s_boxes, c.readsCells ? std::vector<std::string> {} : std::vector<std::string> { "C3dAttr::Unsupported Version" });
+        EXPECT_EQ(s_boxes,
+            c.readsCells ? std::vector<std::string> {} : std::vector<std::string> { "C3dAttr::Unsupported Version" });
     }
 
     s_boxes.clear();

@@ -108,15 +108,16 @@ bool AtLeast(int major, int minor, int wantMinor)
 // Each version reads its fields; the ones it lacks keep their defaults.
 TEST_F(WorldTest, VersionsReadTheirFields)
 {
-    const std::pair<int, int> versions[] = { { 0, 0 }, { 0, 9 }, { 1, 0 }, { 1, 2 }, { 1, 3 }, { 1, 4 }, { 1, 5 }, { 1, 6 },
-        { 1, 7 }, { 1, 8 }, { 1, 9 }, { 1, 200 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
+    const std::pair<int, int> versions[] = { { 0, 0 }, { 0, 9 }, { 1, 0 }, { 1, 2 }, { 1, 3 }, { 1, 4 }, { 1, 5 },
+        { 1, 6 }, { 1, 7 }, { 1, 8 }, { 1, 9 }, { 1, 200 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
     int n = 0;
     for (const auto& [major, minor] : versions) {
         SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
         const SWorldFile written = Everything(static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)).world;
         const SWorldFile defaults;
-        const C3dWorldRes* world = LoadBytes(Everything(static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)).Build(),
-            "v" + std::to_string(n++) + ".rsw");
+        const C3dWorldRes* world
+            = LoadBytes(Everything(static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)).Build(),
+                "v" + std::to_string(n++) + ".rsw");
         ASSERT_NE(world, nullptr);
         const auto pick = [](bool inFile, const auto& file, const auto& fallback) { return inFile ? file : fallback; };
         EXPECT_EQ(world->versionMajor, major);
@@ -264,9 +265,9 @@ TEST_F(WorldTest, RejectedVersionsAndMagic)
 
 TEST(WorldFile, AnimationSpeedOutsideItsRangeBecomesOne)
 {
-    const std::pair<float, float> cases[] = { { 150.0f, 1.0f }, { 100.0f, 100.0f }, { 100.5f, 1.0f }, { 0.0f, 1.0f },
-        { -1.0f, 1.0f }, { 0.25f, 0.25f }, { std::numeric_limits<float>::quiet_NaN(), 1.0f },
-        { std::numeric_limits<float>::infinity(), 1.0f } };
+    const std::pair<float, float> cases[]
+        = { { 150.0f, 1.0f }, { 100.0f, 100.0f }, { 100.5f, 1.0f }, { 0.0f, 1.0f }, { -1.0f, 1.0f }, { 0.25f, 0.25f },
+              { std::numeric_limits<float>::quiet_NaN(), 1.0f }, { std::numeric_limits<float>::infinity(), 1.0f } };
     for (const auto& [written, read] : cases) {
         WorldWriter writer;
         writer.world.models = { Model("m.rsm", written) };

@@ -62,7 +62,8 @@ TEST_F(GndTest, LoadsTheLiteralFileOfVersion17)
     for (int i = 0; i < 256; ++i) {
         file.U8(static_cast<std::uint8_t>(i));
     }
-    file.I32(1).F32(0.0f).F32(1.0f).F32(0.0f).F32(1.0f).F32(0.0f).F32(0.0f).F32(1.0f).F32(1.0f).I16(-2).U16(0).U32(0x11223344);
+    file.I32(1).F32(0.0f).F32(1.0f).F32(0.0f).F32(1.0f).F32(0.0f).F32(0.0f).F32(1.0f).F32(1.0f).I16(-2).U16(0).U32(
+        0x11223344);
     file.F32(1.0f).F32(2.0f).F32(3.0f).F32(4.0f).I32(0).I32(-1).I32(5);
 
     const CGndRes* ground = LoadBytes(file.Data());
@@ -225,10 +226,25 @@ TEST(GndFile, CutFilesAndCountsBeyondTheFileAreRejected)
         std::uint32_t value;
     };
     const SCase cases[] = {
-        { 18, 0x7FFFFFFF }, { 18, 0xFFFFFFFF }, { 18, 5 }, { 22, 0xFFFFFFFF }, { 22, 0x7FFFFFFF }, { 22, 0 },
-        { lightmaps, 0x7FFFFFFF }, { lightmaps, 0xFFFFFFFF }, { lightmaps, 20 }, { blocks, 0x7FFFFFFF },
-        { blocks, 0xFFFFFFFF }, { blocks, 5 }, { surfaces, 0x7FFFFFFF }, { surfaces, 0xFFFFFFFF }, { surfaces, 4 },
-        { 6, 0x7FFFFFFF }, { 6, 0xFFFFFFFF }, { 10, 3 }, { 10, 0x80000000 },
+        { 18, 0x7FFFFFFF },
+        { 18, 0xFFFFFFFF },
+        { 18, 5 },
+        { 22, 0xFFFFFFFF },
+        { 22, 0x7FFFFFFF },
+        { 22, 0 },
+        { lightmaps, 0x7FFFFFFF },
+        { lightmaps, 0xFFFFFFFF },
+        { lightmaps, 20 },
+        { blocks, 0x7FFFFFFF },
+        { blocks, 0xFFFFFFFF },
+        { blocks, 5 },
+        { surfaces, 0x7FFFFFFF },
+        { surfaces, 0xFFFFFFFF },
+        { surfaces, 4 },
+        { 6, 0x7FFFFFFF },
+        { 6, 0xFFFFFFFF },
+        { 10, 3 },
+        { 10, 0x80000000 },
     };
     for (const SCase& c : cases) {
         ByteWriter patched;
