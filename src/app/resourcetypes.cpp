@@ -1,5 +1,6 @@
 #include "app/resourcetypes.h"
 
+#include "app/wave.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -30,7 +31,7 @@ const SResourceType kResourceTypes[] = {
     { "gr2", "model\\3dmob\\", nullptr },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
-    { "wav", "wav\\", nullptr },
+    { "wav", "wav\\", &PrototypeOf<CWave> },
     { "rsw", "", nullptr },
 };
 
