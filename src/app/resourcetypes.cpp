@@ -1,5 +1,6 @@
 #include "app/resourcetypes.h"
 
+#include "app/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
 #include "resource/gndres.h"
@@ -33,7 +34,7 @@ const SResourceType kResourceTypes[] = {
     { "gr2", "model\\3dmob\\", nullptr },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
-    { "wav", "wav\\", nullptr },
+    { "wav", "wav\\", &PrototypeOf<CWave> },
     { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };
 
