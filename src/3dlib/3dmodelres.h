@@ -63,7 +63,7 @@ protected:
     bool LoadModel(const std::string& fullName, ReadFn read);
     virtual std::unique_ptr<C3dNodeRes> MakeNode(SModelFileNode& node) = 0;
     // The fields a generation adds, from the file.
-    virtual void TakeFileFields(const SModelFile&) {}
+    virtual void TakeFileFields(const SModelFile&) { }
 
 private:
     void LinkParents();

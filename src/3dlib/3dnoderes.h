@@ -50,7 +50,8 @@ private:
 class C3dNodeResV1 final : public C3dNodeRes {
 public:
     C3dNodeResV1(C3dModelRes& model, SModelFileNode& node, std::uint8_t alpha)
-        : C3dNodeRes(model, node, alpha), m_pose(std::move(node.v1))
+        : C3dNodeRes(model, node, alpha)
+        , m_pose(std::move(node.v1))
     {
     }
     const SModelNodePoseV1& Pose() const { return m_pose; }
@@ -64,7 +65,8 @@ private:
 class C3dNodeResV2 final : public C3dNodeRes {
 public:
     C3dNodeResV2(C3dModelRes& model, SModelFileNode& node)
-        : C3dNodeRes(model, node, 255), m_tracks(std::move(node.v2))
+        : C3dNodeRes(model, node, 255)
+        , m_tracks(std::move(node.v2))
     {
     }
     const SModelNodeTracksV2& Tracks() const { return m_tracks; }

@@ -9,7 +9,10 @@ namespace {
 
 using Vec3 = std::array<float, 3>;
 
-Vec3 Sub(const Vec3& a, const Vec3& b) { return { a[0] - b[0], a[1] - b[1], a[2] - b[2] }; }
+Vec3 Sub(const Vec3& a, const Vec3& b)
+{
+    return { a[0] - b[0], a[1] - b[1], a[2] - b[2] };
+}
 
 Vec3 Cross(const Vec3& a, const Vec3& b)
 {

@@ -40,8 +40,8 @@ struct SAnimModelFile {
     std::vector<SAnimModelFileNode> nodes;
 };
 
-// Reads an animated model (".rsx"); false when a node marker is wrong or the file ends early. Little-endian; a Name40 is a 40-byte field, a name up to its
-// first zero byte.
+// Reads an animated model (".rsx"); false when a node marker is wrong or the file ends early. Little-endian; a Name40
+// is a 40-byte field, a name up to its first zero byte.
 //   4-byte magic (not checked), u8 major, u8 minor;
 //   major 1, minor >= 2: headerD (4 bytes), headerE (12 bytes); major 1, minor 3: headerF (4);
 //   i32 headerA, i32 frameCount, i32 headerC, 16 reserved bytes;

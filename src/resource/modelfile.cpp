@@ -129,8 +129,7 @@ SPosKey ReadPosKey(NByteReader& reader)
 }
 
 // Texture names of a node from indices into the model's texture-name table.
-bool ReadIndexedTextures(
-    NByteReader& reader, const std::vector<std::string>& table, std::vector<std::string>& names)
+bool ReadIndexedTextures(NByteReader& reader, const std::vector<std::string>& table, std::vector<std::string>& names)
 {
     const std::uint32_t count = ReadRecordCount(reader, 4);
     names.reserve(count);

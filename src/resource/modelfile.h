@@ -86,9 +86,9 @@ struct SModelFile {
 
 enum class ModelReadStatus {
     Ok,
-    NotModel,           // the magic is not "VXSM"
+    NotModel, // the magic is not "VXSM"
     UnsupportedVersion, // first generation other than 1.0 to 1.5
-    Corrupt,            // an index outside its table or a face record too short
+    Corrupt, // an index outside its table or a face record too short
 };
 
 // Readers of the model files. Both start with the magic "VXSM" and the major and minor

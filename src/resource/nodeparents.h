@@ -10,8 +10,8 @@
 // (it names itself, or it lies on a loop of parents) becomes a root as well, so that walking
 // the tree from the roots always ends; nodes hanging below such a loop keep their parents.
 // `names` and `parentNames` are of equal length.
-std::vector<int> FindNodeParents(const std::vector<const std::string*>& names,
-    const std::vector<const std::string*>& parentNames);
+std::vector<int> FindNodeParents(
+    const std::vector<const std::string*>& names, const std::vector<const std::string*>& parentNames);
 
 // Links a list of owned nodes by FindNodeParents: attach(child, parent) for every node that
 // has a parent, in file order, so children lists keep file order.

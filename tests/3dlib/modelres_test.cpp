@@ -65,7 +65,8 @@ protected:
 
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
-        m_root.WriteFile("data/model/" + name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        m_root.WriteFile(
+            "data/model/" + name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     std::int32_t Uses(std::string_view texture) const
     {
@@ -245,8 +246,8 @@ TEST(ModelNormals, FaceAndSmoothedCornerNormals)
     // Two faces meeting at a right angle along the edge from vertex 0 to vertex 1.
     SModelMesh mesh;
     mesh.vertices = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 5, 5, 5 } };
-    mesh.faces = { { { 0, 1, 2 }, {}, 0, 0, { 1 } }, { { 1, 0, 3 }, {}, 0, 0, { 1, 2 } },
-        { { 4, 4, 4 }, {}, 0, 0, { 1 } } };
+    mesh.faces
+        = { { { 0, 1, 2 }, {}, 0, 0, { 1 } }, { { 1, 0, 3 }, {}, 0, 0, { 1, 2 } }, { { 4, 4, 4 }, {}, 0, 0, { 1 } } };
     BuildModelNormals(mesh);
     ASSERT_EQ(mesh.faceNormals.size(), 3u);
     ASSERT_EQ(mesh.cornerNormals.size(), 9u);

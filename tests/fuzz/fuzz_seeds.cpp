@@ -1,12 +1,14 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
-// small tables.
+// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
+// small tables and models of both generations and animated models.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
+#include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/luachunkbuilder.h"
+#include "support/modelwriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +106,36 @@ int main(int argc, char** argv)
     seed = 0;
     for (const char* table : stateTables) {
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
+    }
+
+    std::filesystem::create_directories(root / "rsm");
+    seed = 0;
+    for (const bool second : { false, true }) {
+        for (const std::uint8_t minor : { 1, 2, 3, 5 }) {
+            if (second && minor > 3) {
+                continue;
+            }
+            SRsmSpec spec = MakeGridModel(3, 8, second);
+            spec.minor = minor;
+            spec.nodes[1].parentName = "node2"; // a loop of parents
+            spec.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
+            spec.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
+            spec.boxes.resize(2);
+            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(spec));
+        }
+    }
+
+    std::filesystem::create_directories(root / "rsx");
+    seed = 0;
+    for (const std::uint8_t minor : { 1, 2, 3 }) {
+        SRsxSpec spec;
+        spec.minor = minor;
+        spec.frameCount = 2;
+        spec.textures = { "a.bmp", "b.bmp" };
+        spec.rootName = "body";
+        spec.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
+        spec.nodes[0].textureIndexes = { 1, 0 };
+        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(spec));
     }
     return 0;
 }

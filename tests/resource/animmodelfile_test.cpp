@@ -118,3 +118,31 @@ TEST(AnimModelFile, CutAndMutatedFilesFailCleanly)
         }
     }
 }
+
+// A file written field by field: version 1.2, one frame, one node of one vertex.
+TEST(AnimModelFile, HandWrittenFile)
+{
+    ByteWriter w;
+    w.Bytes("GRSX").U8(1).U8(2).F32(2.0f).Zeros(12);
+    w.I32(4).I32(1).I32(6).Zeros(16);
+    w.U32(1).Fixed("skin.bmp", 40).Fixed("core", 40).U32(1);
+    w.U32(0x12345678).Fixed("core", 40).Fixed("", 40).U32(1).U32(0);
+    w.U32(1).F32(1.5f).F32(2.5f).F32(3.5f);
+    w.U32(1).U32(0).Zeros(12);
+    w.U32(1).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).I32(0).I32(2);
+    w.U32(0x12345678);
+    SAnimModelFile model;
+    ASSERT_TRUE(ReadAnimModel(w.Data(), model));
+    EXPECT_EQ(model.headerA, 4);
+    EXPECT_EQ(model.frameCount, 1);
+    EXPECT_EQ(model.headerC, 6);
+    EXPECT_EQ(model.headerD, (std::array<std::uint8_t, 4> { 0, 0, 0, 0x40 }));
+    EXPECT_EQ(model.headerF[0], 255); // not in 1.2
+    EXPECT_EQ(model.textureNames, std::vector<std::string> { "skin.bmp" });
+    EXPECT_EQ(model.rootName, "core");
+    ASSERT_EQ(model.nodes.size(), 1u);
+    EXPECT_EQ(model.nodes[0].textureIndexes, std::vector<std::uint32_t> { 0 });
+    EXPECT_EQ(model.nodes[0].frames.at(0).at(0), (std::array<float, 3> { 1.5f, 2.5f, 3.5f }));
+    EXPECT_EQ(model.nodes[0].seconds.size(), 1u);
+    EXPECT_EQ(model.nodes[0].faces.at(0).smoothingGroups, std::vector<std::int32_t> { 2 });
+}

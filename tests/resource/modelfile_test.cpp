@@ -12,8 +12,8 @@
 
 namespace {
 
-SMeshFace Face(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t texture,
-    std::vector<std::int32_t> groups = { 5 })
+SMeshFace Face(
+    std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t texture, std::vector<std::int32_t> groups = { 5 })
 {
     return SMeshFace { { a, b, c }, { 0, 0, 0 }, texture, 1, std::move(groups) };
 }
@@ -85,7 +85,7 @@ struct SMinorCase {
     std::uint8_t alpha;
 };
 
-class ModelV1Minor : public testing::TestWithParam<SMinorCase> {};
+class ModelV1Minor : public testing::TestWithParam<SMinorCase> { };
 
 TEST_P(ModelV1Minor, ReadsTheLayoutOfItsMinor)
 {
@@ -174,8 +174,8 @@ TEST(ModelV1, HandWrittenFileMovesVerticesAndSortsFaces)
     for (const std::uint16_t texture : { 2, 0, 1 }) {
         w.U16(0).U16(1).U16(2).U16(0).U16(0).U16(0).U16(texture).U16(0).I32(0).I32(int(texture) + 10);
     }
-    w.U32(0);                // rotation keys
-    w.U32(1).Zeros(36);      // one 36-byte box
+    w.U32(0); // rotation keys
+    w.U32(1).Zeros(36); // one 36-byte box
     SModelFile model;
     ASSERT_EQ(ReadModelV1(w.Data(), model), ModelReadStatus::Ok);
     EXPECT_EQ(model.videoNames, std::vector<std::string> { "screen.bik" });
@@ -200,8 +200,8 @@ TEST(ModelV1, FacesOfOneTextureKeepTheirOrder)
     SRsmSpec spec = FirstGeneration(5);
     spec.textures = { "a.bmp", "b.bmp" };
     spec.nodes[0].textureIndexes = { 0, 1 };
-    spec.nodes[0].faces = { Face(0, 1, 2, 1, { 1 }), Face(0, 1, 2, 0, { 2 }), Face(0, 1, 2, 1, { 3 }),
-        Face(0, 1, 2, 0, { 4 }) };
+    spec.nodes[0].faces
+        = { Face(0, 1, 2, 1, { 1 }), Face(0, 1, 2, 0, { 2 }), Face(0, 1, 2, 1, { 3 }), Face(0, 1, 2, 0, { 4 }) };
     SModelFile model;
     ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
     std::vector<std::int32_t> order;
@@ -234,8 +234,8 @@ TEST(ModelV2, FaceLayoutsOfTheMinors)
         EXPECT_EQ(model.rootNames, (std::vector<std::string> { "root", "other" }));
         ASSERT_EQ(model.nodes.size(), 1u);
         EXPECT_EQ(model.nodes[0].textureNames, std::vector<std::string> { "tex.bmp" });
-        const std::vector<std::int32_t> groups = minor == 1 ? std::vector<std::int32_t> { 7 }
-                                                            : std::vector<std::int32_t> { 7, 8, 9 };
+        const std::vector<std::int32_t> groups
+            = minor == 1 ? std::vector<std::int32_t> { 7 } : std::vector<std::int32_t> { 7, 8, 9 };
         EXPECT_EQ(model.nodes[0].mesh.faces.at(0).smoothingGroups, groups);
         ASSERT_EQ(model.volumeBoxes.size(), 1u);
         EXPECT_EQ(model.volumeBoxes[0].values[8], 9.0f);
@@ -406,4 +406,45 @@ TEST(ModelFile, CutAndMutatedFilesAreHandled)
             }
         }
     }
+}
+
+// A second-generation file written field by field: version 2.2 with one node, a face record of
+// 28 bytes (two smoothing groups) and one volume box.
+TEST(ModelV2, HandWrittenFile)
+{
+    ByteWriter w;
+    w.Bytes("VXSM").U8(2).U8(2).I32(100).I32(3).U8(200).F32(25.0f);
+    w.U32(1).U32(5).Bytes("t.tga");
+    w.U32(1).U32(4).Bytes("base");
+    w.U32(1);
+    w.U32(4).Bytes("base").U32(0);
+    w.U32(1).U32(0);
+    for (int i = 0; i < 12; ++i) {
+        w.F32(float(i));
+    }
+    w.U32(3).F32(1).F32(1).F32(1).F32(2).F32(2).F32(2).F32(3).F32(3).F32(3);
+    w.U32(1).U32(0xFFFFFFFFu).F32(0.5f).F32(0.5f);
+    w.U32(1).U32(28).U16(2).U16(1).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).I32(1).I32(4).I32(8);
+    w.U32(0).U32(1).I32(7).F32(0).F32(0).F32(0).F32(1).U32(0);
+    w.U32(1).Zeros(228).U32(9);
+    SModelFile model;
+    ASSERT_EQ(ReadModelV2(w.Data(), model), ModelReadStatus::Ok);
+    EXPECT_EQ(model.animLength, 100);
+    EXPECT_EQ(model.shadeType, 3);
+    EXPECT_EQ(model.alpha, 200);
+    EXPECT_EQ(model.framesPerSecond, 25.0f);
+    EXPECT_EQ(model.rootNames, std::vector<std::string> { "base" });
+    ASSERT_EQ(model.nodes.size(), 1u);
+    const SModelFileNode& node = model.nodes[0];
+    EXPECT_EQ(node.name, "base");
+    EXPECT_EQ(node.parentName, "");
+    EXPECT_EQ(node.textureNames, std::vector<std::string> { "t.tga" });
+    EXPECT_EQ(node.v2.transform[9], 9.0f);
+    EXPECT_EQ(node.mesh.vertices[2], (std::array<float, 3> { 3, 3, 3 }));
+    ASSERT_EQ(node.mesh.faces.size(), 1u);
+    EXPECT_EQ(node.mesh.faces[0].vertex, (std::array<std::uint16_t, 3> { 2, 1, 0 }));
+    EXPECT_EQ(node.mesh.faces[0].smoothingGroups, (std::vector<std::int32_t> { 4, 8 }));
+    EXPECT_EQ(node.v2.rotationKeys.at(0).frame, 7);
+    ASSERT_EQ(model.volumeBoxes.size(), 1u);
+    EXPECT_EQ(model.volumeBoxes[0].flag, 9u);
 }

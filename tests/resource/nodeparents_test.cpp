@@ -38,8 +38,7 @@ TEST(NodeParents, LoopsOfParentsBecomeRoots)
         { "itself", { { "a", "a" }, { "b", "a" } }, { -1, 0 } },
         { "pair", { { "a", "b" }, { "b", "a" }, { "c", "b" } }, { -1, -1, 1 } },
         { "three below a tail", { { "t", "x" }, { "x", "y" }, { "y", "z" }, { "z", "x" } }, { 1, -1, -1, -1 } },
-        { "duplicate name points back",
-            { { "a", "" }, { "b", "a" }, { "a", "b" } }, { -1, 0, 1 } },
+        { "duplicate name points back", { { "a", "" }, { "b", "a" }, { "a", "b" } }, { -1, 0, 1 } },
         { "two loops", { { "a", "b" }, { "b", "a" }, { "c", "c" }, { "d", "c" } }, { -1, -1, -1, 2 } },
     };
     for (const SCase& c : cases) {

@@ -61,8 +61,8 @@ std::vector<std::uint8_t> WriteRsx(const SRsxSpec& spec)
     return w.Data();
 }
 
-SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount,
-    std::int32_t frameCount, std::uint32_t secondCount, bool sharedSecond)
+SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
+    std::uint32_t secondCount, bool sharedSecond)
 {
     SRsxNodeSpec node;
     node.name = std::move(name);

@@ -41,5 +41,5 @@ std::vector<std::uint8_t> WriteRsx(const SRsxSpec& spec);
 
 // A node of `vertexCount` vertices with consistent arrays for `frameCount` frames (vertex i of
 // frame f at (i, f, 0)), `secondCount` second entries and one face.
-SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount,
-    std::int32_t frameCount, std::uint32_t secondCount, bool sharedSecond);
+SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
+    std::uint32_t secondCount, bool sharedSecond);

@@ -19,7 +19,7 @@ struct SRsmNodeSpec {
     std::string name;
     std::string parentName;
     std::vector<std::uint32_t> textureIndexes; // first generation, second generation minors 1 and 2
-    std::vector<std::string> textureNames;     // second generation minor 3
+    std::vector<std::string> textureNames; // second generation minor 3
     ModelMatrix matrix { 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 };
     std::array<float, 3> position {};
     float rotationAngle = 0;
@@ -48,7 +48,7 @@ struct SRsmSpec {
     std::uint8_t alpha = 255;
     float framesPerSecond = 0;
     std::vector<std::string> textures;
-    std::string mainNode;               // first generation
+    std::string mainNode; // first generation
     std::vector<std::string> rootNames; // second generation
     std::vector<SRsmNodeSpec> nodes;
     std::vector<SVolumeBox> boxes;
