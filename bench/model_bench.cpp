@@ -1,5 +1,5 @@
-// Model loading speed: reading a 20,000-face model from memory (with the face sort), building
-// its normals through the vertex-to-faces index, against copying the same bytes (the floor).
+// Model loading speed: reading a 20,000-face model from memory (with the face sort) and
+// building its normals, against copying the same bytes (the floor).
 #include "3dlib/modelnormals.h"
 #include "resource/modelfile.h"
 #include "support/modelwriter.h"
@@ -55,6 +55,19 @@ void BM_BuildNormals20kFaces(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildNormals20kFaces)->Unit(benchmark::kMillisecond);
+
+// Every face on one vertex: the corner sums must not grow with the square of the faces.
+void BM_BuildNormalsSharedVertex(benchmark::State& state)
+{
+    SModelMesh mesh;
+    mesh.vertices = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } };
+    mesh.faces.assign(kFaces, SMeshFace { { 0, 1, 2 }, {}, 0, 0, { 1 } });
+    for (auto _ : state) {
+        BuildModelNormals(mesh);
+        benchmark::DoNotOptimize(mesh.cornerNormals.data());
+    }
+}
+BENCHMARK(BM_BuildNormalsSharedVertex)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

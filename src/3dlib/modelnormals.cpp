@@ -29,9 +29,16 @@ Vec3 Normalised(const Vec3& v)
     return { v[0] / length, v[1] / length, v[2] / length };
 }
 
-bool SharesGroup(const std::vector<std::int32_t>& groups, std::int32_t group)
+// The summed normal of the faces around one vertex that hold one smoothing group.
+struct SGroupSum {
+    std::uint32_t vertex;
+    std::int32_t group;
+    Vec3 sum;
+};
+
+bool ByVertexAndGroup(const SGroupSum& a, const SGroupSum& b)
 {
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
+    return a.vertex != b.vertex ? a.vertex < b.vertex : a.group < b.group;
 }
 
 } // namespace
@@ -39,7 +46,6 @@ bool SharesGroup(const std::vector<std::int32_t>& groups, std::int32_t group)
 void BuildModelNormals(SModelMesh& mesh)
 {
     const std::size_t faceCount = mesh.faces.size();
-    const std::size_t vertexCount = mesh.vertices.size();
     mesh.faceNormals.assign(faceCount, {});
     mesh.cornerNormals.assign(faceCount * 3, {});
     for (std::size_t f = 0; f < faceCount; ++f) {
@@ -50,38 +56,44 @@ void BuildModelNormals(SModelMesh& mesh)
         mesh.faceNormals[f] = Normalised(Cross(Sub(b, c), Sub(a, c)));
     }
 
-    // The faces of each vertex, as one array cut by offsets: a corner looks only at its
-    // neighbours, so a large model costs its faces times their neighbours, not faces squared.
-    std::vector<std::uint32_t> offsets(vertexCount + 1, 0);
-    for (const SMeshFace& face : mesh.faces) {
-        for (const std::uint16_t vertex : face.vertex) {
-            ++offsets[vertex + 1];
-        }
-    }
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        offsets[i + 1] += offsets[i];
-    }
-    std::vector<std::uint32_t> facesOfVertex(offsets[vertexCount]);
-    std::vector<std::uint32_t> fill(offsets.begin(), offsets.end() - 1);
+    // A corner's sum is, for each group of its face, the normals of the faces around its
+    // vertex that hold that group. Summing those once per (vertex, group) keeps the cost at
+    // the faces' corners times their groups, whatever the valence: a file with thousands of
+    // faces on one vertex must not take seconds.
+    std::vector<SGroupSum> sums;
     for (std::size_t f = 0; f < faceCount; ++f) {
-        for (const std::uint16_t vertex : mesh.faces[f].vertex) {
-            facesOfVertex[fill[vertex]++] = static_cast<std::uint32_t>(f);
+        const SMeshFace& face = mesh.faces[f];
+        std::vector<std::int32_t> groups = face.smoothingGroups;
+        std::sort(groups.begin(), groups.end());
+        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+        for (const std::uint16_t vertex : face.vertex) {
+            for (const std::int32_t group : groups) {
+                sums.push_back({ vertex, group, mesh.faceNormals[f] });
+            }
         }
     }
+    std::sort(sums.begin(), sums.end(), ByVertexAndGroup);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (kept > 0 && sums[kept - 1].vertex == sums[i].vertex && sums[kept - 1].group == sums[i].group) {
+            for (int k = 0; k < 3; ++k) {
+                sums[kept - 1].sum[k] += sums[i].sum[k];
+            }
+        } else {
+            sums[kept++] = sums[i];
+        }
+    }
+    sums.resize(kept);
 
     for (std::size_t f = 0; f < faceCount; ++f) {
         const SMeshFace& face = mesh.faces[f];
         for (int corner = 0; corner < 3; ++corner) {
-            const std::uint16_t vertex = face.vertex[corner];
             Vec3 sum {};
-            for (std::uint32_t i = offsets[vertex]; i < offsets[vertex + 1]; ++i) {
-                const std::uint32_t g = facesOfVertex[i];
-                for (const std::int32_t group : face.smoothingGroups) {
-                    if (SharesGroup(mesh.faces[g].smoothingGroups, group)) {
-                        for (int k = 0; k < 3; ++k) {
-                            sum[k] += mesh.faceNormals[g][k];
-                        }
-                    }
+            for (const std::int32_t group : face.smoothingGroups) {
+                const SGroupSum key { face.vertex[corner], group, {} };
+                const auto found = std::lower_bound(sums.begin(), sums.end(), key, ByVertexAndGroup);
+                for (int k = 0; k < 3; ++k) {
+                    sum[k] += found->sum[k]; // the face's own entry is always there
                 }
             }
             const Vec3 normal = Normalised(sum);

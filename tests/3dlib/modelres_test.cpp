@@ -272,6 +272,10 @@ TEST(ModelNormals, FaceAndSmoothedCornerNormals)
     BuildModelNormals(mesh);
     EXPECT_EQ(mesh.cornerNormals[0], mesh.faceNormals[0]);
     EXPECT_EQ(mesh.cornerNormals[3], mesh.faceNormals[1]);
+    // Nor does a face without any group.
+    mesh.faces[0].smoothingGroups.clear();
+    BuildModelNormals(mesh);
+    EXPECT_EQ(mesh.cornerNormals[0], mesh.faceNormals[0]);
 }
 
 TEST_F(ModelRes, AnimatedModelLoadsNodesAndTextures)
