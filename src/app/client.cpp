@@ -66,6 +66,11 @@ void ShowDataErrorBox(const std::string& text)
     ErrorMsg(text);
 }
 
+void ShowDataErrorNumberBox(int number)
+{
+    ErrorMsgNumber(number);
+}
+
 bool InstallCrashReports()
 {
     return CUnhandledExceptionHandler::CreateInstance(nullptr);
@@ -205,7 +210,8 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     const SCrashReportsInstance crashReports;
-    SetErrorBox(&ShowDataErrorBox); // the data readers' error box
+    SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
+    SetErrorNumberBox(&ShowDataErrorNumberBox);
     // 3, 4. The command line; the replay manager is told the mode here.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5

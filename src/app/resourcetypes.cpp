@@ -3,6 +3,9 @@
 #include "3dlib/3danimmodelres.h"
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
+#include "resource/3dattr.h"
+#include "resource/3dworldres.h"
+#include "resource/gndres.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -17,7 +20,7 @@ struct SResourceType {
 const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
     { "rma", "model\\", nullptr },
-    { "gat", "", nullptr },
+    { "gat", "", &PrototypeOf<C3dAttr> },
     { "bmp", "texture\\", nullptr },
     { "tga", "texture\\", nullptr },
     { "jpg", "texture\\", nullptr },
@@ -25,7 +28,7 @@ const SResourceType kResourceTypes[] = {
     { "gif", "texture\\", nullptr },
     { "ebm", "..\\_tmpEmblem\\", nullptr },
     { "str", "texture\\effect\\", nullptr },
-    { "gnd", "", nullptr },
+    { "gnd", "", &PrototypeOf<CGndRes> },
     { "imf", "imf\\", nullptr },
     { "rsm", "model\\", &PrototypeOf<C3dModelResV1> },
     { "rsm2", "model\\", &PrototypeOf<C3dModelResV2> },
@@ -34,7 +37,7 @@ const SResourceType kResourceTypes[] = {
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
     { "wav", "wav\\", nullptr },
-    { "rsw", "", nullptr },
+    { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };
 
 } // namespace

@@ -1,14 +1,17 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
-// small tables and models of both generations and animated models.
+// small tables, map files, and models of both generations and animated models.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
+#include "support/attrwriter.h"
+#include "support/gndwriter.h"
 #include "support/luachunkbuilder.h"
 #include "support/modelwriter.h"
+#include "support/worldwriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +28,82 @@ void WriteSeed(const std::filesystem::path& file, const std::string& bytes)
 void WriteSeed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
 {
     WriteSeed(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// Cell attribute, ground and world files of each version, small enough to mutate well.
+void WriteMapSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "gat");
+    for (const std::uint8_t minor : { 0, 2, 3 }) {
+        AttrWriter attr = AttrWriter::Grid(3, 2);
+        attr.minor = minor;
+        attr.Cell(1, 1) = { 1.0f, 2.0f, 3.0f, 4.0f, 5 };
+        WriteSeed(root / "gat" / ("seed" + std::to_string(minor)), attr.Build());
+    }
+
+    std::filesystem::create_directories(root / "gnd");
+    for (const std::uint8_t minor : { 7, 8, 9 }) {
+        GndWriter gnd = GndWriter::Flat(2, 2);
+        gnd.nameBytes = 16;
+        gnd.ground.versionMinor = minor;
+        gnd.ground.lightmaps.resize(2);
+        gnd.ground.lightmaps[1].fill(0x5A);
+        gnd.ground.lightmapBlocks.push_back({ 0, 1, 2, 0 });
+        gnd.ground.channelBlocks.resize(3);
+        gnd.ground.channelBlocks[1].fill(0xA5);
+        WriteSeed(root / "gnd" / ("seed" + std::to_string(minor)), gnd.Build());
+    }
+
+    std::filesystem::create_directories(root / "rsw");
+    const std::pair<std::uint8_t, std::uint8_t> versions[] = { { 1, 2 }, { 1, 9 }, { 2, 0 }, { 2, 2 } };
+    for (const auto& [major, minor] : versions) {
+        WorldWriter rsw;
+        rsw.world.versionMajor = major;
+        rsw.world.versionMinor = minor;
+        rsw.world.groundFileName = "a.gnd";
+        rsw.world.models.resize(2);
+        rsw.world.models[0].modelName = "tree.rsm";
+        rsw.world.sounds.resize(1);
+        rsw.world.effects.resize(1);
+        rsw.world.quadTree.resize(3);
+        rsw.objectTypes = { 1, 2, 3, 9, 4, 1 };
+        WriteSeed(root / "rsw" / ("seed" + std::to_string(major) + std::to_string(minor)), rsw.Build());
+    }
+}
+
+// Models of each generation and minor with a loop of parents and texture animations, and
+// animated models of each header layout.
+void WriteModelSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "rsm");
+    int seed = 0;
+    for (const bool second : { false, true }) {
+        for (const std::uint8_t minor : { 1, 2, 3, 5 }) {
+            if (second && minor > 3) {
+                continue;
+            }
+            SRsmSpec spec = MakeGridModel(3, 8, second);
+            spec.minor = minor;
+            spec.nodes[1].parentName = "node2";
+            spec.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
+            spec.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
+            spec.boxes.resize(2);
+            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(spec));
+        }
+    }
+
+    std::filesystem::create_directories(root / "rsx");
+    seed = 0;
+    for (const std::uint8_t minor : { 1, 2, 3 }) {
+        SRsxSpec spec;
+        spec.minor = minor;
+        spec.frameCount = 2;
+        spec.textures = { "a.bmp", "b.bmp" };
+        spec.rootName = "body";
+        spec.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
+        spec.nodes[0].textureIndexes = { 1, 0 };
+        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(spec));
+    }
 }
 
 } // namespace
@@ -108,34 +187,7 @@ int main(int argc, char** argv)
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
 
-    std::filesystem::create_directories(root / "rsm");
-    seed = 0;
-    for (const bool second : { false, true }) {
-        for (const std::uint8_t minor : { 1, 2, 3, 5 }) {
-            if (second && minor > 3) {
-                continue;
-            }
-            SRsmSpec spec = MakeGridModel(3, 8, second);
-            spec.minor = minor;
-            spec.nodes[1].parentName = "node2"; // a loop of parents
-            spec.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
-            spec.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
-            spec.boxes.resize(2);
-            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(spec));
-        }
-    }
-
-    std::filesystem::create_directories(root / "rsx");
-    seed = 0;
-    for (const std::uint8_t minor : { 1, 2, 3 }) {
-        SRsxSpec spec;
-        spec.minor = minor;
-        spec.frameCount = 2;
-        spec.textures = { "a.bmp", "b.bmp" };
-        spec.rootName = "body";
-        spec.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
-        spec.nodes[0].textureIndexes = { 1, 0 };
-        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(spec));
-    }
+    WriteMapSeeds(root);
+    WriteModelSeeds(root);
     return 0;
 }
