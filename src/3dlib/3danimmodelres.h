@@ -3,6 +3,7 @@
 #include "resource/animmodelfile.h"
 #include "resource/res.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "resource/modelfile.h"
 #include "resource/res.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
