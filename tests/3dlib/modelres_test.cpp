@@ -17,9 +17,9 @@
 
 namespace {
 
-SRsmNodeSpec Node(std::string name, std::string parent, std::vector<std::uint32_t> textures = { 0 })
+SRsmNode Node(std::string name, std::string parent, std::vector<std::uint32_t> textures = { 0 })
 {
-    SRsmNodeSpec node;
+    SRsmNode node;
     node.name = std::move(name);
     node.parentName = std::move(parent);
     node.textureIndexes = std::move(textures);
@@ -84,19 +84,19 @@ protected:
 
 TEST_F(ModelRes, FirstGenerationTreeNamesAndTextures)
 {
-    SRsmSpec spec;
-    spec.minor = 4;
-    spec.alpha = 100;
-    spec.animLength = 60;
-    spec.shadeType = 1;
-    spec.textures = { "m1.bmp", "m2.bmp", "wall.bik" };
-    spec.mainNode = "root";
-    spec.nodes = { Node("root", ""), Node("twin", "root", { 0, 1, 0 }), Node("twin", "root", { 1 }),
+    SRsmFile desc;
+    desc.minor = 4;
+    desc.alpha = 100;
+    desc.animLength = 60;
+    desc.shadeType = 1;
+    desc.textures = { "m1.bmp", "m2.bmp", "wall.bik" };
+    desc.mainNode = "root";
+    desc.nodes = { Node("root", ""), Node("twin", "root", { 0, 1, 0 }), Node("twin", "root", { 1 }),
         Node("orphan", "nobody"), Node("self", "self"), Node("under", "twin") };
     SVolumeBox box;
     box.flag = 1;
-    spec.boxes = { box, box };
-    Write("house.rsm", WriteRsm(spec));
+    desc.boxes = { box, box };
+    Write("house.rsm", WriteRsm(desc));
 
     C3dModelResV1* model = m_mgr.GetAs<C3dModelResV1>("house.rsm");
     ASSERT_NE(model, nullptr);
@@ -141,10 +141,10 @@ TEST_F(ModelRes, FirstGenerationTreeNamesAndTextures)
 
 TEST_F(ModelRes, TexturesSharedWithAnotherUserStay)
 {
-    SRsmSpec spec;
-    spec.textures = { "m1.bmp" };
-    spec.nodes = { Node("root", "") };
-    Write("a.rsm", WriteRsm(spec));
+    SRsmFile desc;
+    desc.textures = { "m1.bmp" };
+    desc.nodes = { Node("root", "") };
+    Write("a.rsm", WriteRsm(desc));
     CTexture* held = g_TexMgr.GetTexture("m1.bmp", false, false);
     held->AddUse();
     ASSERT_NE(m_mgr.GetFromString("a.rsm"), nullptr);
@@ -157,16 +157,16 @@ TEST_F(ModelRes, TexturesSharedWithAnotherUserStay)
 
 TEST_F(ModelRes, SecondGenerationNodesCarryTracks)
 {
-    SRsmSpec spec;
-    spec.secondGeneration = true;
-    spec.major = 2;
-    spec.minor = 3;
-    spec.framesPerSecond = 24;
-    spec.animLength = 48;
-    spec.rootNames = { "a", "b" };
-    spec.nodes = { Node("a", ""), Node("b", "b"), Node("c", "a") };
-    spec.nodes[2].rotationKeys = { { 5, 0, 0, 0, 1 } };
-    Write("tree.rsm2", WriteRsm(spec));
+    SRsmFile desc;
+    desc.secondGeneration = true;
+    desc.major = 2;
+    desc.minor = 3;
+    desc.framesPerSecond = 24;
+    desc.animLength = 48;
+    desc.rootNames = { "a", "b" };
+    desc.nodes = { Node("a", ""), Node("b", "b"), Node("c", "a") };
+    desc.nodes[2].rotationKeys = { { 5, 0, 0, 0, 1 } };
+    Write("tree.rsm2", WriteRsm(desc));
 
     C3dModelResV2* model = m_mgr.GetAs<C3dModelResV2>("tree.rsm2");
     ASSERT_NE(model, nullptr);
@@ -187,14 +187,14 @@ TEST_F(ModelRes, SecondGenerationNodesCarryTracks)
 
 TEST_F(ModelRes, FilesThatFailAnswerNullWithTheirBoxes)
 {
-    SRsmSpec good;
+    SRsmFile good;
     good.textures = { "m1.bmp" };
     good.nodes = { Node("root", "") };
     std::vector<std::uint8_t> notModel = WriteRsm(good);
     notModel[0] = 'X';
-    SRsmSpec newer = good;
+    SRsmFile newer = good;
     newer.minor = 6;
-    SRsmSpec corrupt = good;
+    SRsmFile corrupt = good;
     corrupt.nodes[0].faces[0].vertex[0] = 9;
     struct SCase {
         const char* name;
@@ -227,10 +227,10 @@ TEST_F(ModelRes, VideoTexturesGoToTheHook)
 {
     static std::vector<std::pair<std::string, float>> s_calls;
     s_calls.clear();
-    SRsmSpec spec;
-    spec.textures = { "a.bik", "b.bmp", "c.bik" };
-    spec.nodes = { Node("root", "") };
-    Write("tv.rsm", WriteRsm(spec));
+    SRsmFile desc;
+    desc.textures = { "a.bik", "b.bmp", "c.bik" };
+    desc.nodes = { Node("root", "") };
+    Write("tv.rsm", WriteRsm(desc));
     const C3dModelRes* model = m_mgr.GetAs<C3dModelRes>("tv.rsm");
     ASSERT_NE(model, nullptr);
     model->RegisterVideoTextures({ 1, 2, 3 }); // no hook: nothing
@@ -280,14 +280,14 @@ TEST(ModelNormals, FaceAndSmoothedCornerNormals)
 
 TEST_F(ModelRes, AnimatedModelLoadsNodesAndTextures)
 {
-    SRsxSpec spec;
-    spec.frameCount = 2;
-    spec.textures = { "r1.bmp", "r2.bmp", "unused.bmp" };
-    spec.rootName = "hip";
-    spec.nodes = { MakeRsxNode("leg", "hip", 2, 2, 1, false), MakeRsxNode("hip", "", 3, 2, 0, false),
+    SRsxFile desc;
+    desc.frameCount = 2;
+    desc.textures = { "r1.bmp", "r2.bmp", "unused.bmp" };
+    desc.rootName = "hip";
+    desc.nodes = { MakeRsxNode("leg", "hip", 2, 2, 1, false), MakeRsxNode("hip", "", 3, 2, 0, false),
         MakeRsxNode("loop", "loop", 1, 2, 0, true) };
-    spec.nodes[0].textureIndexes = { 0, 1, 7, 0 };
-    Write("walker.rsx", WriteRsx(spec));
+    desc.nodes[0].textureIndexes = { 0, 1, 7, 0 };
+    Write("walker.rsx", WriteRsx(desc));
 
     C3dAnimModelRes* model = m_mgr.GetAs<C3dAnimModelRes>("walker.rsx");
     ASSERT_NE(model, nullptr);
@@ -309,12 +309,12 @@ TEST_F(ModelRes, AnimatedModelLoadsNodesAndTextures)
 
 TEST_F(ModelRes, AnimatedModelWithABadMarkerIsDataCorrupt)
 {
-    SRsxSpec spec;
-    spec.textures = { "r1.bmp" };
-    spec.nodes = { MakeRsxNode("a", "", 1, 0, 0, false), MakeRsxNode("b", "", 1, 0, 0, false) };
-    spec.nodes[0].textureIndexes = { 0 };
-    spec.nodes[1].endMarker = 0;
-    Write("broken.rsx", WriteRsx(spec));
+    SRsxFile desc;
+    desc.textures = { "r1.bmp" };
+    desc.nodes = { MakeRsxNode("a", "", 1, 0, 0, false), MakeRsxNode("b", "", 1, 0, 0, false) };
+    desc.nodes[0].textureIndexes = { 0 };
+    desc.nodes[1].endMarker = 0;
+    Write("broken.rsx", WriteRsx(desc));
     EXPECT_EQ(m_mgr.GetFromString("broken.rsx"), nullptr);
     const auto boxes = m_boxes.Boxes();
     ASSERT_EQ(boxes.size(), 1u);

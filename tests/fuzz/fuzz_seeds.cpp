@@ -82,27 +82,27 @@ void WriteModelSeeds(const std::filesystem::path& root)
             if (second && minor > 3) {
                 continue;
             }
-            SRsmSpec spec = MakeGridModel(3, 8, second);
-            spec.minor = minor;
-            spec.nodes[1].parentName = "node2";
-            spec.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
-            spec.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
-            spec.boxes.resize(2);
-            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(spec));
+            SRsmFile desc = MakeGridModel(3, 8, second);
+            desc.minor = minor;
+            desc.nodes[1].parentName = "node2";
+            desc.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
+            desc.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
+            desc.boxes.resize(2);
+            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(desc));
         }
     }
 
     std::filesystem::create_directories(root / "rsx");
     seed = 0;
     for (const std::uint8_t minor : { 1, 2, 3 }) {
-        SRsxSpec spec;
-        spec.minor = minor;
-        spec.frameCount = 2;
-        spec.textures = { "a.bmp", "b.bmp" };
-        spec.rootName = "body";
-        spec.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
-        spec.nodes[0].textureIndexes = { 1, 0 };
-        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(spec));
+        SRsxFile desc;
+        desc.minor = minor;
+        desc.frameCount = 2;
+        desc.textures = { "a.bmp", "b.bmp" };
+        desc.rootName = "body";
+        desc.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
+        desc.nodes[0].textureIndexes = { 1, 0 };
+        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(desc));
     }
 }
 

@@ -11,16 +11,16 @@
 
 namespace {
 
-SRsxSpec TwoNodeModel(std::int32_t frames = 2)
+SRsxFile TwoNodeModel(std::int32_t frames = 2)
 {
-    SRsxSpec spec;
-    spec.frameCount = frames;
-    spec.textures = { "a.bmp", "b.bmp" };
-    spec.rootName = "body";
-    spec.nodes.push_back(MakeRsxNode("body", "", 3, frames, 2, false));
-    spec.nodes.push_back(MakeRsxNode("arm", "body", 2, frames, 1, true));
-    spec.nodes[0].textureIndexes = { 1, 0 };
-    return spec;
+    SRsxFile desc;
+    desc.frameCount = frames;
+    desc.textures = { "a.bmp", "b.bmp" };
+    desc.rootName = "body";
+    desc.nodes.push_back(MakeRsxNode("body", "", 3, frames, 2, false));
+    desc.nodes.push_back(MakeRsxNode("arm", "body", 2, frames, 1, true));
+    desc.nodes[0].textureIndexes = { 1, 0 };
+    return desc;
 }
 
 } // namespace
@@ -33,18 +33,18 @@ TEST(AnimModelFile, HeaderValuesByVersion)
     };
     for (const SCase& c : { SCase { 2, 3, false, false }, SCase { 1, 1, false, false }, SCase { 1, 2, true, false },
              SCase { 1, 3, true, true } }) {
-        SRsxSpec spec = TwoNodeModel();
-        spec.major = c.major;
-        spec.minor = c.minor;
+        SRsxFile desc = TwoNodeModel();
+        desc.major = c.major;
+        desc.minor = c.minor;
         SAnimModelFile model;
-        ASSERT_TRUE(ReadAnimModel(WriteRsx(spec), model)) << int(c.major) << "." << int(c.minor);
+        ASSERT_TRUE(ReadAnimModel(WriteRsx(desc), model)) << int(c.major) << "." << int(c.minor);
         EXPECT_EQ(model.headerA, 7);
         EXPECT_EQ(model.frameCount, 2);
         EXPECT_EQ(model.headerC, 9);
         const SAnimModelFile fresh;
-        EXPECT_EQ(model.headerD, c.hasDE ? spec.headerD : fresh.headerD);
-        EXPECT_EQ(model.headerE, c.hasDE ? spec.headerE : fresh.headerE);
-        EXPECT_EQ(model.headerF, c.hasF ? spec.headerF : fresh.headerF);
+        EXPECT_EQ(model.headerD, c.hasDE ? desc.headerD : fresh.headerD);
+        EXPECT_EQ(model.headerE, c.hasDE ? desc.headerE : fresh.headerE);
+        EXPECT_EQ(model.headerF, c.hasF ? desc.headerF : fresh.headerF);
         EXPECT_EQ(model.rootName, "body");
         ASSERT_EQ(model.nodes.size(), 2u);
     }
@@ -83,20 +83,20 @@ TEST(AnimModelFile, NoFramesReadNoArraysUnlessShared)
 
 TEST(AnimModelFile, TextureIndicesOutsideTheTableAreLeftOut)
 {
-    SRsxSpec spec = TwoNodeModel();
-    spec.nodes[0].textureIndexes = { 2, 1, 0xFFFFFFFFu, 0 };
+    SRsxFile desc = TwoNodeModel();
+    desc.nodes[0].textureIndexes = { 2, 1, 0xFFFFFFFFu, 0 };
     SAnimModelFile model;
-    ASSERT_TRUE(ReadAnimModel(WriteRsx(spec), model));
+    ASSERT_TRUE(ReadAnimModel(WriteRsx(desc), model));
     EXPECT_EQ(model.nodes[0].textureIndexes, (std::vector<std::uint32_t> { 1, 0 }));
 }
 
 TEST(AnimModelFile, WrongMarkersFail)
 {
     for (const bool end : { false, true }) {
-        SRsxSpec spec = TwoNodeModel();
-        (end ? spec.nodes[1].endMarker : spec.nodes[1].marker) = 0x12345679;
+        SRsxFile desc = TwoNodeModel();
+        (end ? desc.nodes[1].endMarker : desc.nodes[1].marker) = 0x12345679;
         SAnimModelFile model;
-        EXPECT_FALSE(ReadAnimModel(WriteRsx(spec), model)) << end;
+        EXPECT_FALSE(ReadAnimModel(WriteRsx(desc), model)) << end;
     }
 }
 

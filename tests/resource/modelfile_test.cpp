@@ -18,9 +18,9 @@ SMeshFace Face(
     return SMeshFace { { a, b, c }, { 0, 0, 0 }, texture, 1, std::move(groups) };
 }
 
-SRsmNodeSpec TriangleNode(std::string name, std::string parent = "")
+SRsmNode TriangleNode(std::string name, std::string parent = "")
 {
-    SRsmNodeSpec node;
+    SRsmNode node;
     node.name = std::move(name);
     node.parentName = std::move(parent);
     node.textureIndexes = { 0 };
@@ -32,46 +32,46 @@ SRsmNodeSpec TriangleNode(std::string name, std::string parent = "")
     return node;
 }
 
-SRsmSpec FirstGeneration(std::uint8_t minor)
+SRsmFile FirstGeneration(std::uint8_t minor)
 {
-    SRsmSpec spec;
-    spec.minor = minor;
-    spec.animLength = 40;
-    spec.shadeType = 2;
-    spec.alpha = 128;
-    spec.textures = { "tex.bmp" };
-    spec.mainNode = "root";
-    spec.nodes = { TriangleNode("root") };
+    SRsmFile desc;
+    desc.minor = minor;
+    desc.animLength = 40;
+    desc.shadeType = 2;
+    desc.alpha = 128;
+    desc.textures = { "tex.bmp" };
+    desc.mainNode = "root";
+    desc.nodes = { TriangleNode("root") };
     SVolumeBox box;
     box.values = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    spec.boxes = { box };
-    return spec;
+    desc.boxes = { box };
+    return desc;
 }
 
-SRsmSpec SecondGeneration(std::uint8_t minor)
+SRsmFile SecondGeneration(std::uint8_t minor)
 {
-    SRsmSpec spec;
-    spec.secondGeneration = true;
-    spec.major = 2;
-    spec.minor = minor;
-    spec.animLength = 90;
-    spec.framesPerSecond = 30;
-    spec.alpha = 77;
-    spec.textures = { "tex.bmp" };
-    spec.rootNames = { "root", "other" };
-    spec.nodes = { TriangleNode("root") };
+    SRsmFile desc;
+    desc.secondGeneration = true;
+    desc.major = 2;
+    desc.minor = minor;
+    desc.animLength = 90;
+    desc.framesPerSecond = 30;
+    desc.alpha = 77;
+    desc.textures = { "tex.bmp" };
+    desc.rootNames = { "root", "other" };
+    desc.nodes = { TriangleNode("root") };
     SVolumeBox box;
     box.values = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     box.extra.fill(0xAB);
     box.flag = 6;
-    spec.boxes = { box };
-    return spec;
+    desc.boxes = { box };
+    return desc;
 }
 
-ModelReadStatus Read(const SRsmSpec& spec, SModelFile& out)
+ModelReadStatus Read(const SRsmFile& desc, SModelFile& out)
 {
-    const std::vector<std::uint8_t> bytes = WriteRsm(spec);
-    return spec.secondGeneration ? ReadModelV2(bytes, out) : ReadModelV1(bytes, out);
+    const std::vector<std::uint8_t> bytes = WriteRsm(desc);
+    return desc.secondGeneration ? ReadModelV2(bytes, out) : ReadModelV1(bytes, out);
 }
 
 } // namespace
@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Minors, ModelV1Minor,
 
 TEST(ModelV1, BoxWithFlagSetKeepsItsFloats)
 {
-    SRsmSpec spec = FirstGeneration(3);
-    spec.boxes[0].flag = 1;
+    SRsmFile desc = FirstGeneration(3);
+    desc.boxes[0].flag = 1;
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     EXPECT_EQ(model.volumeBoxes[0].values[0], 1.0f);
     EXPECT_EQ(model.volumeBoxes[0].values[2], 3.0f);
 }
@@ -142,10 +142,10 @@ TEST(ModelV1, RefusesOtherFilesAndVersions)
              SCase { 2, 1, "VXSM", ModelReadStatus::UnsupportedVersion },
              SCase { 0, 5, "VXSM", ModelReadStatus::UnsupportedVersion },
              SCase { 1, 5, "VXSN", ModelReadStatus::NotModel }, SCase { 1, 5, "VXS\0", ModelReadStatus::NotModel } }) {
-        SRsmSpec spec = FirstGeneration(5);
-        spec.major = c.major;
-        spec.minor = c.minor;
-        std::vector<std::uint8_t> bytes = WriteRsm(spec);
+        SRsmFile desc = FirstGeneration(5);
+        desc.major = c.major;
+        desc.minor = c.minor;
+        std::vector<std::uint8_t> bytes = WriteRsm(desc);
         std::memcpy(bytes.data(), c.magic, 4);
         SModelFile model;
         EXPECT_EQ(ReadModelV1(bytes, model), c.status) << int(c.major) << "." << int(c.minor) << " " << c.magic;
@@ -197,13 +197,13 @@ TEST(ModelV1, HandWrittenFileMovesVerticesAndSortsFaces)
 
 TEST(ModelV1, FacesOfOneTextureKeepTheirOrder)
 {
-    SRsmSpec spec = FirstGeneration(5);
-    spec.textures = { "a.bmp", "b.bmp" };
-    spec.nodes[0].textureIndexes = { 0, 1 };
-    spec.nodes[0].faces
+    SRsmFile desc = FirstGeneration(5);
+    desc.textures = { "a.bmp", "b.bmp" };
+    desc.nodes[0].textureIndexes = { 0, 1 };
+    desc.nodes[0].faces
         = { Face(0, 1, 2, 1, { 1 }), Face(0, 1, 2, 0, { 2 }), Face(0, 1, 2, 1, { 3 }), Face(0, 1, 2, 0, { 4 }) };
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     std::vector<std::int32_t> order;
     for (const SMeshFace& face : model.nodes[0].mesh.faces) {
         order.push_back(face.smoothingGroups[0]);
@@ -213,20 +213,20 @@ TEST(ModelV1, FacesOfOneTextureKeepTheirOrder)
 
 TEST(ModelV1, NameFieldsWithoutZeroKeepForty)
 {
-    SRsmSpec spec = FirstGeneration(5);
-    spec.nodes[0].name = std::string(40, 'n');
+    SRsmFile desc = FirstGeneration(5);
+    desc.nodes[0].name = std::string(40, 'n');
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     EXPECT_EQ(model.nodes[0].name, std::string(40, 'n'));
 }
 
 TEST(ModelV2, FaceLayoutsOfTheMinors)
 {
     for (const std::uint8_t minor : { 1, 2, 3 }) {
-        SRsmSpec spec = SecondGeneration(minor);
-        spec.nodes[0].faces = { Face(0, 1, 2, 0, { 7, 8, 9 }) };
+        SRsmFile desc = SecondGeneration(minor);
+        desc.nodes[0].faces = { Face(0, 1, 2, 0, { 7, 8, 9 }) };
         SModelFile model;
-        ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok) << int(minor);
+        ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok) << int(minor);
         EXPECT_EQ(model.version, 2);
         EXPECT_EQ(model.animLength, 90);
         EXPECT_EQ(model.framesPerSecond, 30.0f);
@@ -254,10 +254,10 @@ TEST(ModelV2, VariableFaceRecordLengths)
     for (const SCase& c : { SCase { 20, 0, ModelReadStatus::Ok }, SCase { 23, 0, ModelReadStatus::Ok },
              SCase { 27, 1, ModelReadStatus::Ok }, SCase { 19, 0, ModelReadStatus::Corrupt },
              SCase { 4, 0, ModelReadStatus::Corrupt } }) {
-        SRsmSpec spec = SecondGeneration(2);
-        spec.nodes[0].faces = { Face(0, 1, 2, 0, {}) };
-        spec.nodes[0].faceRecordBytes = c.length;
-        const std::vector<std::uint8_t> bytes = WriteRsm(spec);
+        SRsmFile desc = SecondGeneration(2);
+        desc.nodes[0].faces = { Face(0, 1, 2, 0, {}) };
+        desc.nodes[0].faceRecordBytes = c.length;
+        const std::vector<std::uint8_t> bytes = WriteRsm(desc);
         SModelFile model;
         ASSERT_EQ(ReadModelV2(bytes, model), c.status) << c.length;
         if (c.status == ModelReadStatus::Ok) {
@@ -269,15 +269,15 @@ TEST(ModelV2, VariableFaceRecordLengths)
 
 TEST(ModelV2, Minor3MergesTextureAnimations)
 {
-    SRsmSpec spec = SecondGeneration(3);
-    spec.nodes[0].textureNames = { "x.tga", "y.tga" };
-    spec.nodes[0].texAnims = {
+    SRsmFile desc = SecondGeneration(3);
+    desc.nodes[0].textureNames = { "x.tga", "y.tga" };
+    desc.nodes[0].texAnims = {
         { 0, { { 1, { { 0, 1.f } } } } },
         { 1, { { 2, { { 0, 2.f } } }, { 2, { { 5, 3.f } } }, { 4, { { 1, 4.f } } } } },
         { 0, { { 3, { { 9, 5.f } } } } },
     };
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     const SModelFileNode& node = model.nodes[0];
     EXPECT_EQ(node.textureNames, (std::vector<std::string> { "x.tga", "y.tga" }));
     const TexAnimMap& anims = node.v2.texAnims;
@@ -294,10 +294,10 @@ TEST(ModelV2, Minor3MergesTextureAnimations)
 TEST(ModelV2, UnknownMinorGivesAnEmptyModel)
 {
     for (const std::uint8_t minor : { 0, 4, 9 }) {
-        SRsmSpec spec = SecondGeneration(minor);
-        spec.major = 3;
+        SRsmFile desc = SecondGeneration(minor);
+        desc.major = 3;
         SModelFile model;
-        ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+        ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
         EXPECT_EQ(model.version, 3);
         EXPECT_TRUE(model.nodes.empty());
         EXPECT_TRUE(model.rootNames.empty());
@@ -306,12 +306,12 @@ TEST(ModelV2, UnknownMinorGivesAnEmptyModel)
 
 TEST(ModelV2, KeyTracksAndTransformAreKept)
 {
-    SRsmSpec spec = SecondGeneration(2);
-    spec.nodes[0].matrix = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
-    spec.nodes[0].scaleKeys = { { 1, 2, 3, 4, 5 } };
-    spec.nodes[0].positionKeys = { { 6, 7, 8, 9, 10 }, { 11, 12, 13, 14, 15 } };
+    SRsmFile desc = SecondGeneration(2);
+    desc.nodes[0].matrix = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    desc.nodes[0].scaleKeys = { { 1, 2, 3, 4, 5 } };
+    desc.nodes[0].positionKeys = { { 6, 7, 8, 9, 10 }, { 11, 12, 13, 14, 15 } };
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     const SModelFileNode& node = model.nodes[0];
     EXPECT_EQ(node.v2.transform[11], 12.0f);
     EXPECT_EQ(node.mesh.vertices[1], (std::array<float, 3> { 1, 0, 0 })); // not transformed
@@ -324,13 +324,13 @@ TEST(ModelV2, KeyTracksAndTransformAreKept)
 
 TEST(ModelV2, LongNamesAreCutTo39Bytes)
 {
-    SRsmSpec spec = SecondGeneration(3);
-    spec.nodes[0].name = std::string(300, 'q');
-    spec.nodes[0].parentName = std::string(60, 'p');
-    spec.nodes[0].textureNames = { std::string(45, 't') };
-    spec.rootNames = { std::string(40, 'r') };
+    SRsmFile desc = SecondGeneration(3);
+    desc.nodes[0].name = std::string(300, 'q');
+    desc.nodes[0].parentName = std::string(60, 'p');
+    desc.nodes[0].textureNames = { std::string(45, 't') };
+    desc.rootNames = { std::string(40, 'r') };
     SModelFile model;
-    ASSERT_EQ(Read(spec, model), ModelReadStatus::Ok);
+    ASSERT_EQ(Read(desc, model), ModelReadStatus::Ok);
     EXPECT_EQ(model.nodes[0].name, std::string(39, 'q'));
     EXPECT_EQ(model.nodes[0].textureNames[0], std::string(39, 't'));
     EXPECT_EQ(model.rootNames[0], std::string(39, 'r'));
@@ -340,19 +340,19 @@ TEST(ModelV2, LongNamesAreCutTo39Bytes)
 
 TEST(ModelFile, IndicesOutsideTheirTablesRefuseTheFile)
 {
-    const std::function<void(SRsmNodeSpec&)> breaks[] = {
-        [](SRsmNodeSpec& n) { n.faces[0].vertex[2] = 3; },
-        [](SRsmNodeSpec& n) { n.faces[0].texCoord[1] = 1; },
-        [](SRsmNodeSpec& n) { n.faces[0].texture = 1; },
-        [](SRsmNodeSpec& n) { n.textureIndexes = { 1 }; },
+    const std::function<void(SRsmNode&)> breaks[] = {
+        [](SRsmNode& n) { n.faces[0].vertex[2] = 3; },
+        [](SRsmNode& n) { n.faces[0].texCoord[1] = 1; },
+        [](SRsmNode& n) { n.faces[0].texture = 1; },
+        [](SRsmNode& n) { n.textureIndexes = { 1 }; },
     };
     int row = 0;
     for (const auto& breakNode : breaks) {
         for (const bool second : { false, true }) {
-            SRsmSpec spec = second ? SecondGeneration(1) : FirstGeneration(5);
-            breakNode(spec.nodes[0]);
+            SRsmFile desc = second ? SecondGeneration(1) : FirstGeneration(5);
+            breakNode(desc.nodes[0]);
             SModelFile model;
-            EXPECT_EQ(Read(spec, model), ModelReadStatus::Corrupt) << row << " " << second;
+            EXPECT_EQ(Read(desc, model), ModelReadStatus::Corrupt) << row << " " << second;
         }
         ++row;
     }
@@ -360,9 +360,9 @@ TEST(ModelFile, IndicesOutsideTheirTablesRefuseTheFile)
 
 TEST(ModelFile, FileCutShortKeepsWhatWasRead)
 {
-    SRsmSpec spec = FirstGeneration(5);
-    spec.nodes.push_back(TriangleNode("second", "root"));
-    const std::vector<std::uint8_t> bytes = WriteRsm(spec);
+    SRsmFile desc = FirstGeneration(5);
+    desc.nodes.push_back(TriangleNode("second", "root"));
+    const std::vector<std::uint8_t> bytes = WriteRsm(desc);
     // Cut inside the second node's vertices (before 12 of their bytes, its texture coordinates,
     // faces, keys and the box): the first node is whole, the second keeps its names.
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 44 - 24 - 28 - 16 - 12);
@@ -384,9 +384,9 @@ TEST(ModelFile, CutAndMutatedFilesAreHandled)
         files.push_back(WriteRsm(FirstGeneration(minor)));
     }
     for (const std::uint8_t minor : { 1, 2, 3 }) {
-        SRsmSpec spec = SecondGeneration(minor);
-        spec.nodes[0].texAnims = { { 0, { { 1, { { 0, 1.f } } } } } };
-        files.push_back(WriteRsm(spec));
+        SRsmFile desc = SecondGeneration(minor);
+        desc.nodes[0].texAnims = { { 0, { { 1, { { 0, 1.f } } } } } };
+        files.push_back(WriteRsm(desc));
     }
     for (std::size_t f = 0; f < files.size(); ++f) {
         const auto read = [&](std::span<const std::uint8_t> bytes) {

@@ -11,25 +11,25 @@ void Raw(ByteWriter& w, const std::uint8_t* bytes, std::size_t n)
 
 } // namespace
 
-std::vector<std::uint8_t> WriteRsx(const SRsxSpec& spec)
+std::vector<std::uint8_t> WriteRsx(const SRsxFile& desc)
 {
     ByteWriter w;
-    w.Bytes("GRSX").U8(spec.major).U8(spec.minor);
-    if (spec.major == 1 && spec.minor >= 2) {
-        Raw(w, spec.headerD.data(), spec.headerD.size());
-        Raw(w, spec.headerE.data(), spec.headerE.size());
+    w.Bytes("GRSX").U8(desc.major).U8(desc.minor);
+    if (desc.major == 1 && desc.minor >= 2) {
+        Raw(w, desc.headerD.data(), desc.headerD.size());
+        Raw(w, desc.headerE.data(), desc.headerE.size());
     }
-    if (spec.major == 1 && spec.minor == 3) {
-        Raw(w, spec.headerF.data(), spec.headerF.size());
+    if (desc.major == 1 && desc.minor == 3) {
+        Raw(w, desc.headerF.data(), desc.headerF.size());
     }
-    w.I32(spec.headerA).I32(spec.frameCount).I32(spec.headerC).Zeros(16);
-    w.U32(static_cast<std::uint32_t>(spec.textures.size()));
-    for (const std::string& name : spec.textures) {
+    w.I32(desc.headerA).I32(desc.frameCount).I32(desc.headerC).Zeros(16);
+    w.U32(static_cast<std::uint32_t>(desc.textures.size()));
+    for (const std::string& name : desc.textures) {
         w.Fixed(name, 40);
     }
-    w.Fixed(spec.rootName, 40);
-    w.U32(static_cast<std::uint32_t>(spec.nodes.size()));
-    for (const SRsxNodeSpec& node : spec.nodes) {
+    w.Fixed(desc.rootName, 40);
+    w.U32(static_cast<std::uint32_t>(desc.nodes.size()));
+    for (const SRsxNode& node : desc.nodes) {
         w.U32(node.marker).Fixed(node.name, 40).Fixed(node.parentName, 40);
         w.U32(static_cast<std::uint32_t>(node.textureIndexes.size()));
         for (const std::uint32_t index : node.textureIndexes) {
@@ -61,10 +61,10 @@ std::vector<std::uint8_t> WriteRsx(const SRsxSpec& spec)
     return w.Data();
 }
 
-SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
+SRsxNode MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
     std::uint32_t secondCount, bool sharedSecond)
 {
-    SRsxNodeSpec node;
+    SRsxNode node;
     node.name = std::move(name);
     node.parentName = std::move(parentName);
     node.vertexCount = vertexCount;

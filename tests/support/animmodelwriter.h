@@ -9,7 +9,7 @@
 
 // Writes animated model files (".rsx") for tests and fuzz seeds, with control over every
 // field: the arrays are written as given, so a test can make them disagree with the counts.
-struct SRsxNodeSpec {
+struct SRsxNode {
     std::uint32_t marker = 0x12345678;
     std::uint32_t endMarker = 0x12345678;
     std::string name;
@@ -23,7 +23,7 @@ struct SRsxNodeSpec {
     std::vector<SMeshFace> faces;
 };
 
-struct SRsxSpec {
+struct SRsxFile {
     std::uint8_t major = 1;
     std::uint8_t minor = 3;
     std::array<std::uint8_t, 4> headerD { 1, 2, 3, 4 };
@@ -34,12 +34,12 @@ struct SRsxSpec {
     std::int32_t headerC = 9;
     std::vector<std::string> textures;
     std::string rootName;
-    std::vector<SRsxNodeSpec> nodes;
+    std::vector<SRsxNode> nodes;
 };
 
-std::vector<std::uint8_t> WriteRsx(const SRsxSpec& spec);
+std::vector<std::uint8_t> WriteRsx(const SRsxFile& desc);
 
 // A node of `vertexCount` vertices with consistent arrays for `frameCount` frames (vertex i of
 // frame f at (i, f, 0)), `secondCount` second entries and one face.
-SRsxNodeSpec MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
+SRsxNode MakeRsxNode(std::string name, std::string parentName, std::uint32_t vertexCount, std::int32_t frameCount,
     std::uint32_t secondCount, bool sharedSecond);

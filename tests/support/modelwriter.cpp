@@ -33,7 +33,7 @@ void Floats(ByteWriter& w, const float* values, std::size_t count)
     }
 }
 
-void Vertices(ByteWriter& w, const SRsmNodeSpec& node)
+void Vertices(ByteWriter& w, const SRsmNode& node)
 {
     w.U32(static_cast<std::uint32_t>(node.vertices.size()));
     for (const auto& vertex : node.vertices) {
@@ -46,7 +46,7 @@ void Key20(ByteWriter& w, std::int32_t frame, float a, float b, float c, float d
     w.I32(frame).F32(a).F32(b).F32(c).F32(d);
 }
 
-void RotationKeys(ByteWriter& w, const SRsmNodeSpec& node)
+void RotationKeys(ByteWriter& w, const SRsmNode& node)
 {
     w.U32(static_cast<std::uint32_t>(node.rotationKeys.size()));
     for (const SRotKey& key : node.rotationKeys) {
@@ -54,7 +54,7 @@ void RotationKeys(ByteWriter& w, const SRsmNodeSpec& node)
     }
 }
 
-void TextureIndexes(ByteWriter& w, const SRsmNodeSpec& node)
+void TextureIndexes(ByteWriter& w, const SRsmNode& node)
 {
     w.U32(static_cast<std::uint32_t>(node.textureIndexes.size()));
     for (const std::uint32_t index : node.textureIndexes) {
@@ -62,7 +62,7 @@ void TextureIndexes(ByteWriter& w, const SRsmNodeSpec& node)
     }
 }
 
-void NodeV1(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
+void NodeV1(ByteWriter& w, const SRsmFile& desc, const SRsmNode& node)
 {
     w.Fixed(node.name, 40).Fixed(node.parentName, 40);
     TextureIndexes(w, node);
@@ -74,14 +74,14 @@ void NodeV1(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
     Vertices(w, node);
     w.U32(static_cast<std::uint32_t>(node.texCoords.size()));
     for (const SMeshTexCoord& coord : node.texCoords) {
-        if (spec.minor != 1) {
+        if (desc.minor != 1) {
             w.U32(coord.color);
         }
         w.F32(coord.u).F32(coord.v);
     }
     w.U32(static_cast<std::uint32_t>(node.faces.size()));
     for (const SMeshFace& face : node.faces) {
-        if (spec.minor == 1) {
+        if (desc.minor == 1) {
             Face20(w, face);
         } else {
             Face24(w, face);
@@ -90,11 +90,11 @@ void NodeV1(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
     RotationKeys(w, node);
 }
 
-void NodeV2(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
+void NodeV2(ByteWriter& w, const SRsmFile& desc, const SRsmNode& node)
 {
     LName(w, node.name);
     LName(w, node.parentName);
-    if (spec.minor == 3) {
+    if (desc.minor == 3) {
         w.U32(static_cast<std::uint32_t>(node.textureNames.size()));
         for (const std::string& name : node.textureNames) {
             LName(w, name);
@@ -110,7 +110,7 @@ void NodeV2(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
     }
     w.U32(static_cast<std::uint32_t>(node.faces.size()));
     for (const SMeshFace& face : node.faces) {
-        if (spec.minor == 1) {
+        if (desc.minor == 1) {
             Face24(w, face);
             continue;
         }
@@ -134,7 +134,7 @@ void NodeV2(ByteWriter& w, const SRsmSpec& spec, const SRsmNodeSpec& node)
     for (const SPosKey& key : node.positionKeys) {
         Key20(w, key.frame, key.x, key.y, key.z, key.spare);
     }
-    if (spec.minor == 3) {
+    if (desc.minor == 3) {
         w.U32(static_cast<std::uint32_t>(node.texAnims.size()));
         for (const SRsmTexAnimEntry& entry : node.texAnims) {
             w.I32(entry.textureIndex).U32(static_cast<std::uint32_t>(entry.channels.size()));
@@ -155,29 +155,29 @@ void BoxFloats(ByteWriter& w, const SVolumeBox& box)
 
 } // namespace
 
-std::vector<std::uint8_t> WriteRsm(const SRsmSpec& spec)
+std::vector<std::uint8_t> WriteRsm(const SRsmFile& desc)
 {
     ByteWriter w;
-    w.Bytes("VXSM").U8(spec.major).U8(spec.minor);
-    w.I32(spec.animLength).I32(spec.shadeType);
-    if (spec.secondGeneration) {
-        w.U8(spec.alpha).F32(spec.framesPerSecond);
-        if (spec.minor != 3) {
-            w.U32(static_cast<std::uint32_t>(spec.textures.size()));
-            for (const std::string& name : spec.textures) {
+    w.Bytes("VXSM").U8(desc.major).U8(desc.minor);
+    w.I32(desc.animLength).I32(desc.shadeType);
+    if (desc.secondGeneration) {
+        w.U8(desc.alpha).F32(desc.framesPerSecond);
+        if (desc.minor != 3) {
+            w.U32(static_cast<std::uint32_t>(desc.textures.size()));
+            for (const std::string& name : desc.textures) {
                 LName(w, name);
             }
         }
-        w.U32(static_cast<std::uint32_t>(spec.rootNames.size()));
-        for (const std::string& name : spec.rootNames) {
+        w.U32(static_cast<std::uint32_t>(desc.rootNames.size()));
+        for (const std::string& name : desc.rootNames) {
             LName(w, name);
         }
-        w.U32(static_cast<std::uint32_t>(spec.nodes.size()));
-        for (const SRsmNodeSpec& node : spec.nodes) {
-            NodeV2(w, spec, node);
+        w.U32(static_cast<std::uint32_t>(desc.nodes.size()));
+        for (const SRsmNode& node : desc.nodes) {
+            NodeV2(w, desc, node);
         }
-        w.U32(static_cast<std::uint32_t>(spec.boxes.size()));
-        for (const SVolumeBox& box : spec.boxes) {
+        w.U32(static_cast<std::uint32_t>(desc.boxes.size()));
+        for (const SVolumeBox& box : desc.boxes) {
             BoxFloats(w, box);
             w.Bytes(std::string_view(reinterpret_cast<const char*>(box.extra.data()), box.extra.size()));
             w.U32(box.flag);
@@ -185,48 +185,48 @@ std::vector<std::uint8_t> WriteRsm(const SRsmSpec& spec)
         return w.Data();
     }
 
-    if (spec.minor >= 4) {
-        w.U8(spec.alpha);
+    if (desc.minor >= 4) {
+        w.U8(desc.alpha);
     }
     w.Zeros(16);
-    w.U32(static_cast<std::uint32_t>(spec.textures.size()));
-    for (const std::string& name : spec.textures) {
+    w.U32(static_cast<std::uint32_t>(desc.textures.size()));
+    for (const std::string& name : desc.textures) {
         w.Fixed(name, 40);
     }
-    w.Fixed(spec.mainNode, 40);
-    w.U32(static_cast<std::uint32_t>(spec.nodes.size()));
-    for (const SRsmNodeSpec& node : spec.nodes) {
-        NodeV1(w, spec, node);
+    w.Fixed(desc.mainNode, 40);
+    w.U32(static_cast<std::uint32_t>(desc.nodes.size()));
+    for (const SRsmNode& node : desc.nodes) {
+        NodeV1(w, desc, node);
     }
-    w.U32(static_cast<std::uint32_t>(spec.boxes.size()));
-    for (const SVolumeBox& box : spec.boxes) {
-        if (spec.minor >= 2) {
+    w.U32(static_cast<std::uint32_t>(desc.boxes.size()));
+    for (const SVolumeBox& box : desc.boxes) {
+        if (desc.minor >= 2) {
             BoxFloats(w, box);
         }
-        if (spec.minor >= 3) {
+        if (desc.minor >= 3) {
             w.U32(box.flag);
         }
     }
     return w.Data();
 }
 
-SRsmSpec MakeGridModel(std::size_t nodeCount, std::size_t facesPerNode, bool secondGeneration)
+SRsmFile MakeGridModel(std::size_t nodeCount, std::size_t facesPerNode, bool secondGeneration)
 {
-    SRsmSpec spec;
-    spec.secondGeneration = secondGeneration;
-    spec.major = secondGeneration ? 2 : 1;
-    spec.minor = secondGeneration ? 2 : 5;
-    spec.framesPerSecond = 30;
-    spec.textures = { "grid_a.bmp", "grid_b.bmp" };
-    spec.mainNode = "node0";
-    spec.rootNames = { "node0" };
+    SRsmFile desc;
+    desc.secondGeneration = secondGeneration;
+    desc.major = secondGeneration ? 2 : 1;
+    desc.minor = secondGeneration ? 2 : 5;
+    desc.framesPerSecond = 30;
+    desc.textures = { "grid_a.bmp", "grid_b.bmp" };
+    desc.mainNode = "node0";
+    desc.rootNames = { "node0" };
     // A square grid of side n has 2 n^2 faces over (n + 1)^2 vertices (at most 65536).
     std::size_t side = 1;
     while (2 * (side + 1) * (side + 1) <= facesPerNode && (side + 2) * (side + 2) <= 65536) {
         ++side;
     }
     for (std::size_t n = 0; n < nodeCount; ++n) {
-        SRsmNodeSpec node;
+        SRsmNode node;
         node.name = "node" + std::to_string(n);
         node.parentName = n == 0 ? "" : "node" + std::to_string(n - 1);
         node.textureIndexes = { 0, 1 };
@@ -245,7 +245,7 @@ SRsmSpec MakeGridModel(std::size_t nodeCount, std::size_t facesPerNode, bool sec
                     { { at(x + 1, y), at(x + 1, y + 1), at(x, y + 1) }, { 0, 1, 2 }, texture, 0, { 1, 2 } });
             }
         }
-        spec.nodes.push_back(std::move(node));
+        desc.nodes.push_back(std::move(node));
     }
-    return spec;
+    return desc;
 }

@@ -9,13 +9,13 @@
 #include <vector>
 
 // Writes model files (".rsm" and ".rsm2") for tests, fuzz seeds and benchmarks, with control
-// over every field. The layout written follows the major and minor version of the spec.
+// over every field, in the layout of its major and minor version.
 struct SRsmTexAnimEntry {
     std::int32_t textureIndex = 0;
     std::vector<std::pair<std::int32_t, std::vector<STexAnimKey>>> channels;
 };
 
-struct SRsmNodeSpec {
+struct SRsmNode {
     std::string name;
     std::string parentName;
     std::vector<std::uint32_t> textureIndexes; // first generation, second generation minors 1 and 2
@@ -39,7 +39,7 @@ struct SRsmNodeSpec {
     std::vector<SRsmTexAnimEntry> texAnims;
 };
 
-struct SRsmSpec {
+struct SRsmFile {
     std::uint8_t major = 1; // 1 for ".rsm"; 2 for ".rsm2" files
     std::uint8_t minor = 5;
     bool secondGeneration = false;
@@ -50,12 +50,12 @@ struct SRsmSpec {
     std::vector<std::string> textures;
     std::string mainNode; // first generation
     std::vector<std::string> rootNames; // second generation
-    std::vector<SRsmNodeSpec> nodes;
+    std::vector<SRsmNode> nodes;
     std::vector<SVolumeBox> boxes;
 };
 
-std::vector<std::uint8_t> WriteRsm(const SRsmSpec& spec);
+std::vector<std::uint8_t> WriteRsm(const SRsmFile& desc);
 
 // A first- or second-generation model of `nodeCount` nodes, each a grid of `facesPerNode`
 // faces (rounded to pairs) on two textures, the nodes chained as parent and child.
-SRsmSpec MakeGridModel(std::size_t nodeCount, std::size_t facesPerNode, bool secondGeneration);
+SRsmFile MakeGridModel(std::size_t nodeCount, std::size_t facesPerNode, bool secondGeneration);
