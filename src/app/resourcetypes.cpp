@@ -1,5 +1,8 @@
 #include "app/resourcetypes.h"
 
+#include "3dlib/3danimmodelres.h"
+#include "3dlib/3dmodelresv1.h"
+#include "3dlib/3dmodelresv2.h"
 #include "app/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -28,9 +31,9 @@ const SResourceType kResourceTypes[] = {
     { "str", "texture\\effect\\", nullptr },
     { "gnd", "", &PrototypeOf<CGndRes> },
     { "imf", "imf\\", nullptr },
-    { "rsm", "model\\", nullptr },
-    { "rsm2", "model\\", nullptr },
-    { "rsx", "model\\", nullptr },
+    { "rsm", "model\\", &PrototypeOf<C3dModelResV1> },
+    { "rsm2", "model\\", &PrototypeOf<C3dModelResV2> },
+    { "rsx", "model\\", &PrototypeOf<C3dAnimModelRes> },
     { "gr2", "model\\3dmob\\", nullptr },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },

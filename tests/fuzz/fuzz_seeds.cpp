@@ -1,14 +1,16 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
-// small tables.
+// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
+// small tables, map files, and models of both generations and animated models.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
+#include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
 #include "support/gndwriter.h"
 #include "support/luachunkbuilder.h"
+#include "support/modelwriter.h"
 #include "support/worldwriter.h"
 
 #include <cstdio>
@@ -66,6 +68,41 @@ void WriteMapSeeds(const std::filesystem::path& root)
         rsw.world.quadTree.resize(3);
         rsw.objectTypes = { 1, 2, 3, 9, 4, 1 };
         WriteSeed(root / "rsw" / ("seed" + std::to_string(major) + std::to_string(minor)), rsw.Build());
+    }
+}
+
+// Models of each generation and minor with a loop of parents and texture animations, and
+// animated models of each header layout.
+void WriteModelSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "rsm");
+    int seed = 0;
+    for (const bool second : { false, true }) {
+        for (const std::uint8_t minor : { 1, 2, 3, 5 }) {
+            if (second && minor > 3) {
+                continue;
+            }
+            SRsmFile desc = MakeGridModel(3, 8, second);
+            desc.minor = minor;
+            desc.nodes[1].parentName = "node2";
+            desc.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
+            desc.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
+            desc.boxes.resize(2);
+            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(desc));
+        }
+    }
+
+    std::filesystem::create_directories(root / "rsx");
+    seed = 0;
+    for (const std::uint8_t minor : { 1, 2, 3 }) {
+        SRsxFile desc;
+        desc.minor = minor;
+        desc.frameCount = 2;
+        desc.textures = { "a.bmp", "b.bmp" };
+        desc.rootName = "body";
+        desc.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
+        desc.nodes[0].textureIndexes = { 1, 0 };
+        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(desc));
     }
 }
 
@@ -151,5 +188,6 @@ int main(int argc, char** argv)
     }
 
     WriteMapSeeds(root);
+    WriteModelSeeds(root);
     return 0;
 }
