@@ -14,7 +14,9 @@
 #include <vector>
 
 class C3dDevice;
+class CMatrix;
 class CTexture;
+struct SRay;
 
 // An image stamped on screenshots: width x height pixels 0xAARRGGBB, rows from the top.
 struct SScreenLogo {
@@ -73,8 +75,23 @@ public:
     // 2 = 16-bit 5-6-5, 3 = 16-bit 5-5-5, 4 = 32-bit, -1 = unsupported.
     void SetPixelFormat(std::int32_t code) { m_pixelFormat = code; }
     std::int32_t PixelFormat() const { return m_pixelFormat; }
-    // Sets the projection fields for a width x height screen.
+    // Sets the projection fields for a width x height screen (15-degree vertical field of
+    // view, square pixels) and the screen-dependent scales of g_screenScales.
     void SetScreenSize(int width, int height);
+
+    // Projection of a point (row vector) through a 4x3 view matrix: screen x and y and
+    // rhw = 1 / w, where w is the view-space depth.
+    void ProjectPoint(const float point[3], const CMatrix& view, float& x, float& y, float& rhw) const;
+    // The same, centred on a targetWidth x targetHeight render target instead of the screen.
+    void ProjectPointAt(const float point[3], const CMatrix& view, float& x, float& y, float& rhw,
+        float targetWidth, float targetHeight) const;
+    // Writes x, y, z (GetZBufferValue) and rhw of the vertex.
+    void ProjectVertex(const float point[3], const CMatrix& view, D3DTLVERTEX& out) const;
+    // Projection X x value / 7: how many pixels a world size spans at the standard distance.
+    float GetScreenScale(float value) const;
+    // The ray from the eye through screen pixel (x, y): origin = eye, unit direction from the
+    // view rotation's three rows; the ray's length is left as it was.
+    void ScreenToRay(int x, int y, const float eye[3], const CMatrix& rotation, SRay& out) const;
     // The clipping guard band; kept for the clipping code.
     void SetGuardBand(float left, float top, float right, float bottom);
 
