@@ -1,4 +1,5 @@
 #include "3dlib/dcbitmap.h"
+#include "3dlib/dcpixels.h"
 #include "3dlib/surface.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
@@ -21,11 +22,6 @@ struct SClip {
 SClip ClipBlock(int x, int y, int width, int height, int limitWidth, int limitHeight)
 {
     return { std::max(0, -x), std::max(0, -y), std::min(width, limitWidth - x), std::min(height, limitHeight - y) };
-}
-
-std::uint32_t SwapRedBlue(std::uint32_t color)
-{
-    return (color & 0xFF00FF00u) | ((color & 0xFFu) << 16) | ((color >> 16) & 0xFFu);
 }
 
 // One nearest-neighbour pass over `count` source positions onto `targetCount` positions:
@@ -79,7 +75,7 @@ bool CDCBitmap::Resize(int width, int height)
 bool CDCBitmap::GetDC(plat::Bitmap32& out)
 {
     m_dirty = true;
-    out = { m_pixels.data(), m_width, m_height, m_width };
+    out = View();
     return !m_pixels.empty();
 }
 
@@ -89,19 +85,7 @@ void CDCBitmap::DrawPixels(int x, int y, int width, int height, const std::uint3
         return;
     }
     m_dirty = true;
-    const SClip clip = ClipBlock(x, y, width, height, m_width, m_height);
-    if (clip.IsEmpty()) {
-        return;
-    }
-    for (int row = clip.row0; row < clip.row1; ++row) {
-        const std::uint32_t* source = pixels + std::size_t(row) * std::size_t(width);
-        std::uint32_t* target = &Pixel(x, y + row);
-        for (int col = clip.col0; col < clip.col1; ++col) {
-            if (!keyed || source[col] != kDCColorKey) {
-                target[col] = source[col];
-            }
-        }
-    }
+    CopyPixelBlock(View(), x, y, width, height, pixels, keyed);
 }
 
 void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
@@ -170,18 +154,7 @@ void CDCBitmap::Clear(const SRect* rect, std::uint32_t gdiColor)
         return;
     }
     m_dirty = true;
-    const std::uint32_t pixel = SwapRedBlue(gdiColor);
-    if (!rect) {
-        std::fill(m_pixels.begin(), m_pixels.end(), pixel);
-        return;
-    }
-    const int left = std::max(rect->left, 0), top = std::max(rect->top, 0);
-    const int right = std::min(rect->right, m_width), bottom = std::min(rect->bottom, m_height);
-    for (int row = top; row < bottom; ++row) {
-        for (int col = left; col < right; ++col) {
-            Pixel(col, row) = pixel;
-        }
-    }
+    FillPixelRect(View(), rect, gdiColor);
 }
 
 void CDCBitmap::AddBrightness(int x, int y, int width, int height, int amount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "3dlib/dc.h"
+#include "platform/fontraster.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,7 @@ public:
 
 private:
     void MakePixels(int width, int height);
+    plat::Bitmap32 View() { return { m_pixels.data(), m_width, m_height, m_width }; }
     void Upload();
     std::uint32_t& Pixel(int x, int y) { return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
 

@@ -17,6 +17,7 @@ class C3dDevice;
 class CMatrix;
 class CTexture;
 struct SRay;
+struct SRect;
 
 // An image stamped on screenshots: width x height pixels 0xAARRGGBB, rows from the top.
 struct SScreenLogo {
@@ -165,6 +166,12 @@ public:
     // logo, when given, over its bottom-right corner except where the logo is magenta
     // (0xFF00FF). False when the back buffer cannot be read or the file written.
     bool SaveJpgScreenShot(std::string_view name, const SScreenLogo* logo);
+    // Writes the rectangle (left, top inclusive; right, bottom exclusive; cut to the screen) of
+    // the back buffer as the JPEG file `name`. False for an empty rectangle, when the back
+    // buffer cannot be read or the file written.
+    bool WriteScreenRectJpeg(std::string_view name, const SRect& rect);
+    // The overlays of one frame (g_ScreenOverlays), after DrawScene and before Flip.
+    void DrawScreenOverlays();
     // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.
     void SetStageMode(std::uint32_t mode);
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
@@ -198,6 +205,9 @@ public:
     std::uint32_t* BackBufferPixels() const { return m_backBufferPixels; }
     int BackBufferPitch() const { return m_backBufferPitch; }
     int BackBufferBitCount() const { return m_backBufferBitCount; }
+    // The back buffer's size in pixels.
+    int BackBufferWidth() const { return m_device.Width(); }
+    int BackBufferHeight() const { return m_device.Height(); }
 
     // What is queued, in queuing order: the one-texture lists (with their depth keys where
     // keyed), the two-texture lists and the mesh lists.
