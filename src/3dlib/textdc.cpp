@@ -175,6 +175,11 @@ STextSize CTextDC::Piece(int x, int y, std::string_view text, int charset, bool 
     }
     plat::FontRaster& raster = g_FontCache.Raster();
     const int codePage = CodePageFromCharset(charset);
+    // Drawing returns the advance, so only italic text (measured by its glyphs' bearings and
+    // ink) and measuring alone shape the text a second time.
+    if (draw && m_hasDC && !m_italic) {
+        return { raster.Draw(m_bitmap, x, y, *font, text, codePage, m_paint), font->Metrics().height };
+    }
     const plat::TextExtent extent = raster.Measure(*font, text, codePage);
     if (draw && m_hasDC) {
         raster.Draw(m_bitmap, x, y, *font, text, codePage, m_paint);
