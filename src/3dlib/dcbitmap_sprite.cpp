@@ -6,11 +6,10 @@
 #include "platform/devicetexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr int kSpritePageSize = 256;
 
 std::uint32_t WidenArgb1555(std::uint32_t texel)
 {
@@ -228,6 +227,7 @@ void CDCBitmap::DrawSpriteFrameTextured(int x, int y, int limitRight, int limitB
         const float scaleX = clip.scaleX * scale, scaleY = clip.scaleY * scale;
         DrawSpriteTexturePart(x, y, limitRight, limitBottom, texture, width, height, scaleX, scaleY, clip.argb,
             clip.mirrored, int(float(clip.offsetX) * scaleX) + offsetX, int(float(clip.offsetY) * scaleY) + offsetY,
-            int(place.left * kSpritePageSize), int(place.top * kSpritePageSize));
+            int(std::lround(place.left * float(texture->Width()))),
+            int(std::lround(place.top * float(texture->Height()))));
     }
 }

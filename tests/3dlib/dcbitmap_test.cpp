@@ -235,6 +235,36 @@ TEST_F(DCBitmapTextures, SpriteTexturePartsAreTintedScaledAndLimited)
     EXPECT_EQ(std::count(other.Pixels(), other.Pixels() + 16, 0u), 16);
 }
 
+TEST_F(DCBitmapTextures, TexturedSpriteFramesGoThroughTheSpriteCache)
+{
+    std::vector<std::uint32_t> palette(256, 0);
+    palette[1] = 0xFC00; // opaque red
+    const std::uint8_t coded[] = { 1, 1, 1, 0, 3 }; // 3 x 2: a red top row
+    const SSpriteImage image { 3, 2, coded, sizeof(coded) };
+    SDCSpriteClip clips[2];
+    clips[0].image = &image;
+    clips[0].offsetX = 2;
+    clips[1].image = nullptr; // a clip without an image draws nothing
+    CDCBitmap bitmap(10, 6);
+    bitmap.DrawSpriteFrameTextured(0, 0, 10, 6, clips, 1, 1, 1.0f, palette.data());
+    EXPECT_EQ(bitmap.At(2, 1), 0u);
+    EXPECT_EQ(bitmap.At(3, 1), 0x00F80000u); // offset 2 + 1, row 0 + 1
+    EXPECT_EQ(bitmap.At(5, 1), 0x00F80000u);
+    EXPECT_EQ(bitmap.At(6, 1), 0u);
+    EXPECT_EQ(bitmap.At(3, 2), 0u); // the transparent row
+    SSpriteTexCoords place;
+    EXPECT_NE(m_renderer->FindSpriteTexture(&image, palette.data(), place), nullptr);
+
+    // Scaled by 2 and tinted at half alpha over black: half the red, twice as wide.
+    CDCBitmap scaled(12, 6);
+    clips[0].offsetX = 0;
+    clips[0].argb = 0x80FFFFFFu;
+    scaled.DrawSpriteFrameTextured(0, 0, 12, 6, { clips, 1 }, 0, 0, 2.0f, palette.data());
+    EXPECT_EQ(scaled.At(5, 1), std::uint32_t(int(248 * (128.0f / 255.0f))) << 16)
+        << std::hex << scaled.At(5, 1);
+    EXPECT_EQ(scaled.At(6, 0), 0u);
+}
+
 TEST_F(DCBitmapTextures, OpaqueSurfacesUploadAsTilesAndAlphaSurfacesAsOneTexture)
 {
     auto bitmap = CreateDCBitmap(300, 20);
