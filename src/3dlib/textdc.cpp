@@ -7,7 +7,7 @@
 
 namespace {
 
-STextLanguage s_language;
+TextLanguageSource s_languageSource = nullptr;
 
 constexpr std::uint16_t kLangTurkish = 0x1F;
 
@@ -48,26 +48,26 @@ std::size_t NextTag(std::string_view text, std::size_t from)
     return std::string_view::npos;
 }
 
-bool IsTurkishKeyboard()
+bool IsMultiLanguageInput()
 {
-    return (s_language.keyboardLanguage & 0x3FF) == kLangTurkish;
+    return TextLanguage().multiLanguageInput;
 }
 
 } // namespace
 
-void SetTextLanguage(const STextLanguage& language)
+void SetTextLanguageSource(TextLanguageSource source)
 {
-    s_language = language;
+    s_languageSource = source;
 }
 
-const STextLanguage& TextLanguage()
+STextLanguage TextLanguage()
 {
-    return s_language;
+    return s_languageSource ? s_languageSource() : STextLanguage {};
 }
 
 std::size_t FindFontCode(std::string_view text)
 {
-    if (!s_language.multiLanguageInput) {
+    if (!IsMultiLanguageInput()) {
         return text.size();
     }
     const std::size_t found = NextTag(text, 0);
@@ -76,7 +76,7 @@ std::size_t FindFontCode(std::string_view text)
 
 bool IsCharsetTagAt(std::string_view text)
 {
-    return !s_language.multiLanguageInput && IsTagAt(text, 0);
+    return !IsMultiLanguageInput() && IsTagAt(text, 0);
 }
 
 bool IsColorCodeAt(std::string_view text)
@@ -100,9 +100,11 @@ CTextDC::~CTextDC()
 
 void CTextDC::SelectFont(int fontIndex, int size, bool bold, bool italic)
 {
+    const STextLanguage language = TextLanguage();
+    const bool turkishKeyboard = (language.keyboardLanguage & 0x3FF) == kLangTurkish;
     if (fontIndex == 0) {
-        const int service = s_language.serviceType;
-        switch (s_language.languageCode) {
+        const int service = language.serviceType;
+        switch (language.languageCode) {
         case 1:
             if (service == 6) {
                 fontIndex = 8;
@@ -111,21 +113,21 @@ void CTextDC::SelectFont(int fontIndex, int size, bool bold, bool italic)
                 fontIndex = 9;
                 size += 3;
             } else {
-                fontIndex = IsTurkishKeyboard() ? 6 : 1;
+                fontIndex = turkishKeyboard ? 6 : 1;
                 size += 3;
             }
             break;
         case 2:
         case 3:
         case 4:
-            fontIndex = s_language.languageCode;
+            fontIndex = language.languageCode;
             break;
         case 5:
             fontIndex = 5;
             size += 3;
             break;
         case 6:
-            if (service == 18 && IsTurkishKeyboard()) {
+            if (service == 18 && turkishKeyboard) {
                 fontIndex = 6;
                 size += 3;
             } else {
@@ -148,7 +150,7 @@ void CTextDC::SelectFont(int fontIndex, int size, bool bold, bool italic)
     m_fontIndex = fontIndex;
     m_fontSize = size;
     m_charset = FontIndexCharset(fontIndex);
-    if (s_language.languageCode == 0 && fontIndex >= kFirstEmbeddedFont) {
+    if (language.languageCode == 0 && fontIndex >= kFirstEmbeddedFont) {
         m_charset = FontIndexCharset(0);
     }
     m_bold = bold;
@@ -189,7 +191,7 @@ STextSize CTextDC::Piece(int x, int y, std::string_view text, int charset, bool 
 
 STextSize CTextDC::Parts(int x, int y, std::string_view text, bool draw)
 {
-    if (!s_language.multiLanguageInput) {
+    if (!IsMultiLanguageInput()) {
         return Piece(x, y, text, m_charset, draw);
     }
     STextSize total;

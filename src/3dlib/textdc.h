@@ -8,19 +8,22 @@
 
 class CDC;
 
-// What text drawing needs to know of the service, set by the start-up once the configuration
-// and the language object are known (and again when the player picks another server):
-// the language code (0 Korean, 1 default, 2 Japanese, 3 Simplified and 4 Traditional Chinese,
-// 5 Thai, 6 Western European, 7 Vietnamese, 11 Arabic), the service type, the primary
-// language of the keyboard layout, and whether texts may carry character-set tags.
+// What text drawing needs to know of the service: the language code (0 Korean, 1 default,
+// 2 Japanese, 3 Simplified and 4 Traditional Chinese, 5 Thai, 6 Western European,
+// 7 Vietnamese, 11 Arabic), the service type, the Windows language id of the current keyboard
+// layout, and whether texts may carry character-set tags.
 struct STextLanguage {
     int languageCode = 0;
     int serviceType = 0;
     std::uint16_t keyboardLanguage = 0x0412;
     bool multiLanguageInput = false;
 };
-void SetTextLanguage(const STextLanguage& language);
-const STextLanguage& TextLanguage();
+// Where the values come from: the start-up configuration and the language object, which live
+// above this library; the start-up registers the source. Asked at every font choice, so a
+// keyboard layout change counts at once. Unset: the defaults above (Korean service).
+using TextLanguageSource = STextLanguage (*)();
+void SetTextLanguageSource(TextLanguageSource source);
+STextLanguage TextLanguage();
 
 // A character-set tag is "|" and two characters of 0-9, a-f, A-F; its set is 16 x first +
 // second, where A-F count as 0 (the text input writes lower case).

@@ -9,10 +9,17 @@
 
 namespace {
 
-// Puts the text language back after each test.
+STextLanguage s_testLanguage;
+
+// Answers the text language from s_testLanguage; puts the source back after each test.
 class TextDC : public testing::Test {
 protected:
-    void TearDown() override { SetTextLanguage({}); }
+    void SetUp() override
+    {
+        s_testLanguage = {};
+        SetTextLanguageSource([] { return s_testLanguage; });
+    }
+    void TearDown() override { SetTextLanguageSource(nullptr); }
 
     static void SetLanguage(int code, int service, bool multiLanguage, std::uint16_t keyboard = 0x0412)
     {
@@ -21,7 +28,7 @@ protected:
         language.serviceType = service;
         language.multiLanguageInput = multiLanguage;
         language.keyboardLanguage = keyboard;
-        SetTextLanguage(language);
+        s_testLanguage = language;
     }
 
     static int Width(CTextDC& dc, int charset, std::string_view text)
