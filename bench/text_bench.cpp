@@ -130,8 +130,8 @@ void DrawLinesFromAtlas(CDCBitmap& bitmap)
 
 void SetPerLine(benchmark::State& state)
 {
-    state.counters["us_per_line"] = benchmark::Counter(double(state.iterations()) * kLines * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_line"] = benchmark::Counter(
+        double(state.iterations()) * kLines * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void TextLineWarm(benchmark::State& state)

@@ -54,8 +54,8 @@ public:
     {
     }
     // Copies a region of a 16-bit texture, each texel as an mx x my block, optionally mirrored.
-    virtual void DrawTextureRegion(int /*x*/, int /*y*/, const CTexture& /*texture*/, int /*sourceX*/,
-        int /*sourceY*/, int /*width*/, int /*height*/, bool /*mirrored*/, int /*mx*/, int /*my*/)
+    virtual void DrawTextureRegion(int /*x*/, int /*y*/, const CTexture& /*texture*/, int /*sourceX*/, int /*sourceY*/,
+        int /*width*/, int /*height*/, bool /*mirrored*/, int /*mx*/, int /*my*/)
     {
     }
     // Fills the rectangle (null: everything) with a GDI colour (red in the low byte) that
@@ -74,8 +74,7 @@ public:
     // (scaleX, scaleY) to (x + targetX, y + targetY), tinted by `argb`, inside the limits.
     virtual void DrawSpriteTexturePart(int /*x*/, int /*y*/, int /*limitRight*/, int /*limitBottom*/,
         const CTexture* /*texture*/, int /*width*/, int /*height*/, float /*scaleX*/, float /*scaleY*/,
-        std::uint32_t /*argb*/, bool /*mirrored*/, int /*targetX*/, int /*targetY*/, int /*textureX*/,
-        int /*textureY*/)
+        std::uint32_t /*argb*/, bool /*mirrored*/, int /*targetX*/, int /*targetY*/, int /*textureX*/, int /*textureY*/)
     {
     }
     // Adds `amount` to red, green and blue of every non-key pixel of the rectangle.

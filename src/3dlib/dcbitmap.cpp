@@ -91,8 +91,7 @@ void CDCBitmap::DrawPixels(int x, int y, int width, int height, const std::uint3
 void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
     const std::uint32_t* pixels, bool /*keyed*/)
 {
-    if (!pixels || m_pixels.empty() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0
-        || targetHeight <= 0) {
+    if (!pixels || m_pixels.empty() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) {
         return;
     }
     m_dirty = true;
@@ -123,8 +122,8 @@ void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& sou
         return;
     }
     m_dirty = true;
-    const SClip clip = ClipBlock(
-        x, y, std::min(width, source.m_width), std::min(height, source.m_height), m_width, m_height);
+    const SClip clip
+        = ClipBlock(x, y, std::min(width, source.m_width), std::min(height, source.m_height), m_width, m_height);
     for (int row = clip.row0; row < clip.row1; ++row) {
         const std::uint32_t* s = &source.m_pixels[std::size_t(row) * std::size_t(source.m_width)];
         std::uint32_t* d = &Pixel(x, y + row);
@@ -196,7 +195,8 @@ void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int 
     m_dirty = true;
     for (int row = clip.row0; row < clip.row1; ++row) {
         std::memcpy(&Pixel(x + clip.col0, y + row),
-            &source.m_pixels[std::size_t(sourceY + row) * std::size_t(source.m_width) + std::size_t(sourceX + clip.col0)],
+            &source
+                 .m_pixels[std::size_t(sourceY + row) * std::size_t(source.m_width) + std::size_t(sourceX + clip.col0)],
             std::size_t(clip.col1 - clip.col0) * 4);
     }
 }
@@ -210,8 +210,8 @@ void CDCBitmap::UploadToTexture(std::unique_ptr<CTexture>& slot)
         p |= 0xFF000000u;
     }
     if (slot) {
-        slot->Update(0, 0, std::uint32_t(m_width), std::uint32_t(m_height), m_pixels.data(), false,
-            std::uint32_t(m_width));
+        slot->Update(
+            0, 0, std::uint32_t(m_width), std::uint32_t(m_height), m_pixels.data(), false, std::uint32_t(m_width));
     } else {
         slot = g_TexMgr.CreateTextureFromImage(
             std::uint32_t(m_width), std::uint32_t(m_height), m_pixels.data(), kTexFormat1555, false, true);

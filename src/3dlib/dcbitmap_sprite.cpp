@@ -117,8 +117,8 @@ void CDCBitmap::DrawSpriteFrame(int x, int y, std::span<const SDCSpriteClip> cli
     }
 }
 
-void CDCBitmap::DrawTextureRegion(
-    int x, int y, const CTexture& texture, int sourceX, int sourceY, int width, int height, bool mirrored, int mx, int my)
+void CDCBitmap::DrawTextureRegion(int x, int y, const CTexture& texture, int sourceX, int sourceY, int width,
+    int height, bool mirrored, int mx, int my)
 {
     if (m_pixels.empty() || mx <= 0 || my <= 0) {
         return;
@@ -164,9 +164,9 @@ void CDCBitmap::DrawTextureRegion(
     }
 }
 
-void CDCBitmap::DrawSpriteTexturePart(int x, int y, int limitRight, int limitBottom, const CTexture* texture,
-    int width, int height, float scaleX, float scaleY, std::uint32_t argb, bool mirrored, int targetX, int targetY,
-    int textureX, int textureY)
+void CDCBitmap::DrawSpriteTexturePart(int x, int y, int limitRight, int limitBottom, const CTexture* texture, int width,
+    int height, float scaleX, float scaleY, std::uint32_t argb, bool mirrored, int targetX, int targetY, int textureX,
+    int textureY)
 {
     if (!texture || m_pixels.empty() || x < 0 || y < 0 || x > m_width || y > m_height || limitRight < 0
         || limitBottom < 0 || limitRight > m_width || limitBottom > m_height || width <= 0 || height <= 0
@@ -179,8 +179,8 @@ void CDCBitmap::DrawSpriteTexturePart(int x, int y, int limitRight, int limitBot
     }
     m_dirty = true;
     const float weight = float(argb >> 24) / 255.0f;
-    const float tint[3] = { float((argb >> 16) & 0xFFu) * weight / 255.0f,
-        float((argb >> 8) & 0xFFu) * weight / 255.0f, float(argb & 0xFFu) * weight / 255.0f };
+    const float tint[3] = { float((argb >> 16) & 0xFFu) * weight / 255.0f, float((argb >> 8) & 0xFFu) * weight / 255.0f,
+        float(argb & 0xFFu) * weight / 255.0f };
     const int drawnWidth = int(float(width) * scaleX), drawnHeight = int(float(height) * scaleY);
     const int left = x + targetX, top = y + targetY;
     for (int row = 0; row < drawnHeight; ++row) {

@@ -203,8 +203,8 @@ void CMatrix::ToRotationKey(SRotationKey& out) const
 void CMatrix::SetRotationFromQuaternion(float x, float y, float z, float w)
 {
     m = { 1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y), 2 * (x * y - w * z),
-        1 - 2 * (x * x + z * z), 2 * (y * z + w * x), 2 * (x * z + w * y), 2 * (y * z - w * x),
-        1 - 2 * (x * x + y * y), 0, 0, 0 };
+        1 - 2 * (x * x + z * z), 2 * (y * z + w * x), 2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y),
+        0, 0, 0 };
 }
 
 void CMatrix::SetRotationFromKey(const SRotationKey& key)

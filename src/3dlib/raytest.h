@@ -23,5 +23,5 @@ int IntersectRayBox(const SRay& ray, const SOrientedBox& box);
 // 1 when the ray's line meets the triangle a, b, c, with the barycentric u, v (the point is
 // a + u (b - a) + v (c - a)) and the distance t along the direction, which may be negative:
 // the test does not reject points behind the origin.
-int IntersectRayTriangle(const SRay& ray, const float a[3], const float b[3], const float c[3], float& u, float& v,
-    float& t);
+int IntersectRayTriangle(
+    const SRay& ray, const float a[3], const float b[3], const float c[3], float& u, float& v, float& t);

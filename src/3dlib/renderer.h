@@ -84,8 +84,8 @@ public:
     // rhw = 1 / w, where w is the view-space depth.
     void ProjectPoint(const float point[3], const CMatrix& view, float& x, float& y, float& rhw) const;
     // The same, centred on a targetWidth x targetHeight render target instead of the screen.
-    void ProjectPointAt(const float point[3], const CMatrix& view, float& x, float& y, float& rhw,
-        float targetWidth, float targetHeight) const;
+    void ProjectPointAt(const float point[3], const CMatrix& view, float& x, float& y, float& rhw, float targetWidth,
+        float targetHeight) const;
     // Writes x, y, z (GetZBufferValue) and rhw of the vertex.
     void ProjectVertex(const float point[3], const CMatrix& view, D3DTLVERTEX& out) const;
     // Projection X x value / 7: how many pixels a world size spans at the standard distance.

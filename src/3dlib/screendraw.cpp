@@ -58,15 +58,14 @@ void DrawBoxBlended(CRenderer& renderer, int x, int y, int width, int height, st
     quad->destBlend = std::uint32_t(plat::BlendFactor::InvSrcAlpha);
 }
 
-void DrawTexturedBox(
-    CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb, CTexture* texture)
+void DrawTexturedBox(CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb, CTexture* texture)
 {
     if (IsInvisible(argb)) {
         return;
     }
     const float uv[4] = { 0, 0, 1, 1 };
-    QueueBox(renderer, float(x), float(y), float(x + width), float(y + height), kFrontZ, kFrontRhw, argb, texture,
-        uv, kScreenFlags);
+    QueueBox(renderer, float(x), float(y), float(x + width), float(y + height), kFrontZ, kFrontRhw, argb, texture, uv,
+        kScreenFlags);
 }
 
 SQuadPrim* DrawImageBox(
@@ -93,8 +92,8 @@ void DrawQuadCorners(CRenderer& renderer, const float corners[4][2], CTexture* t
     renderer.AddPrimitive(quad, kScreenFlags);
 }
 
-void DrawThickLine(CRenderer& renderer, float x0, float y0, float x1, float y1, float halfWidth, CTexture* texture,
-    std::uint32_t argb)
+void DrawThickLine(
+    CRenderer& renderer, float x0, float y0, float x1, float y1, float halfWidth, CTexture* texture, std::uint32_t argb)
 {
     const float dx = x1 - x0, dy = y1 - y0;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -103,8 +102,8 @@ void DrawThickLine(CRenderer& renderer, float x0, float y0, float x1, float y1, 
     }
     const float a = NormalAngle(dx, dy, length);
     const float ox = halfWidth * std::cos(a), oy = halfWidth * std::sin(a);
-    const float corners[4][2] = { { x0 - ox, y0 - oy }, { x0 + ox, y0 + oy }, { x1 - ox, y1 - oy },
-        { x1 + ox, y1 + oy } };
+    const float corners[4][2]
+        = { { x0 - ox, y0 - oy }, { x0 + ox, y0 + oy }, { x1 - ox, y1 - oy }, { x1 + ox, y1 + oy } };
     DrawQuadCorners(renderer, corners, texture, argb);
 }
 
@@ -133,8 +132,8 @@ void DrawDashedLine(CRenderer& renderer, float x0, float y0, float x1, float y1,
     }
 }
 
-void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX,
-    float centreZ, float heightOffset, int columns, int rows, std::uint32_t argb)
+void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX, float centreZ,
+    float heightOffset, int columns, int rows, std::uint32_t argb)
 {
     if (!groundHeight || columns <= 0 || rows <= 0) {
         return;

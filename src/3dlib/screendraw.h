@@ -18,8 +18,7 @@ class CTexture;
 // custom-blend list (flags 0x205).
 void DrawBoxBlended(CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb);
 // The box with the whole texture (null: the default texture) stretched over it.
-void DrawTexturedBox(
-    CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb, CTexture* texture);
+void DrawTexturedBox(CRenderer& renderer, int x, int y, int width, int height, std::uint32_t argb, CTexture* texture);
 // The box with the texture's used image mapped onto it, shifted by TexelOffset; returns the
 // queued quad. Null, and nothing queued, without a texture or for alpha 0.
 SQuadPrim* DrawImageBox(
@@ -38,5 +37,5 @@ using GroundHeightFn = float (*)(float x, float z);
 // A columns x rows grid of points 5 world units apart around (centreX, centreZ), each lifted
 // to the ground height and projected with `view`, joined by lines of half width 2 (rows first,
 // then columns). Nothing without a height source.
-void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX,
-    float centreZ, float heightOffset, int columns, int rows, std::uint32_t argb);
+void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX, float centreZ,
+    float heightOffset, int columns, int rows, std::uint32_t argb);

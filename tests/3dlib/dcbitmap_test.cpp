@@ -175,8 +175,8 @@ using DCBitmapTextures = HeadlessTextures;
 
 namespace {
 
-std::unique_ptr<CTexture> MakeTexture16(std::uint32_t format, std::uint32_t width, std::uint32_t height,
-    const std::vector<std::uint16_t>& texels)
+std::unique_ptr<CTexture> MakeTexture16(
+    std::uint32_t format, std::uint32_t width, std::uint32_t height, const std::vector<std::uint16_t>& texels)
 {
     auto texture = std::make_unique<CTexture>(width, height, format);
     plat::TexLock lock;
@@ -260,8 +260,7 @@ TEST_F(DCBitmapTextures, TexturedSpriteFramesGoThroughTheSpriteCache)
     clips[0].offsetX = 0;
     clips[0].argb = 0x80FFFFFFu;
     scaled.DrawSpriteFrameTextured(0, 0, 12, 6, { clips, 1 }, 0, 0, 2.0f, palette.data());
-    EXPECT_EQ(scaled.At(5, 1), std::uint32_t(int(248 * (128.0f / 255.0f))) << 16)
-        << std::hex << scaled.At(5, 1);
+    EXPECT_EQ(scaled.At(5, 1), std::uint32_t(int(248 * (128.0f / 255.0f))) << 16) << std::hex << scaled.At(5, 1);
     EXPECT_EQ(scaled.At(6, 0), 0u);
 }
 

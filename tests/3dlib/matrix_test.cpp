@@ -174,8 +174,7 @@ TEST(RayTest, TriangleReportsBarycentricsAndHitsBehindTheOrigin)
         int hit;
     };
     const SCase cases[] = {
-        { 0.25f, 0.25f, 1, 1 },
-        { 0.25f, 0.25f, -1, 1 }, // behind the origin: still a hit, with t < 0
+        { 0.25f, 0.25f, 1, 1 }, { 0.25f, 0.25f, -1, 1 }, // behind the origin: still a hit, with t < 0
         { 0.75f, 0.75f, 1, 0 }, // u + v > 1
         { -0.1f, 0.5f, 1, 0 }, // u < 0
     };

@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(m_renderer->LockBackBuffer());
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                m_renderer->BackBufferPixels()[y * (m_renderer->BackBufferPitch() / 4) + x] = std::uint32_t(y * 256 + x);
+                m_renderer->BackBufferPixels()[y * (m_renderer->BackBufferPitch() / 4) + x]
+                    = std::uint32_t(y * 256 + x);
             }
         }
         m_renderer->UnlockBackBuffer();
