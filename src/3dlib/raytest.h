@@ -1,13 +1,9 @@
 #pragma once
 
-// Ray tests for picking.
+#include "resource/raytriangle.h"
 
-// A ray from `origin` along the unit `direction`, `length` long.
-struct SRay {
-    float origin[3] {};
-    float direction[3] {};
-    float length = 0;
-};
+// Ray tests for picking. The ray and the ray-triangle test are the resource library's, which
+// the ground picking shares.
 
 // A box with its own axes: half extents along three unit axes around a centre.
 struct SOrientedBox {
@@ -16,12 +12,6 @@ struct SOrientedBox {
     float axis[3][3] {};
 };
 
-// 1 when the ray meets the box within its length, else 0. From inside the box, the exit
-// distance must be within the length.
-int IntersectRayBox(const SRay& ray, const SOrientedBox& box);
-
-// 1 when the ray's line meets the triangle a, b, c, with the barycentric u, v (the point is
-// a + u (b - a) + v (c - a)) and the distance t along the direction, which may be negative:
-// the test does not reject points behind the origin.
-int IntersectRayTriangle(
-    const SRay& ray, const float a[3], const float b[3], const float c[3], float& u, float& v, float& t);
+// 1 when the ray (with a unit direction) meets the box within `length`, else 0. From inside
+// the box, the exit distance must be within the length.
+int IntersectRayBox(const SRay& ray, float length, const SOrientedBox& box);

@@ -91,7 +91,7 @@ public:
     // Projection X x value / 7: how many pixels a world size spans at the standard distance.
     float GetScreenScale(float value) const;
     // The ray from the eye through screen pixel (x, y): origin = eye, unit direction from the
-    // view rotation's three rows; the ray's length is left as it was.
+    // view rotation's three rows.
     void ScreenToRay(int x, int y, const float eye[3], const CMatrix& rotation, SRay& out) const;
     // The clipping guard band; kept for the clipping code.
     void SetGuardBand(float left, float top, float right, float bottom);

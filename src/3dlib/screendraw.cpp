@@ -4,6 +4,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/screenquad.h"
 #include "3dlib/texture.h"
+#include "resource/3dattr.h"
 
 #include <cmath>
 #include <vector>
@@ -132,10 +133,10 @@ void DrawDashedLine(CRenderer& renderer, float x0, float y0, float x1, float y1,
     }
 }
 
-void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX, float centreZ,
+void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, const C3dAttr* ground, float centreX, float centreZ,
     float heightOffset, int columns, int rows, std::uint32_t argb)
 {
-    if (!groundHeight || columns <= 0 || rows <= 0) {
+    if (!ground || columns <= 0 || rows <= 0) {
         return;
     }
     struct SPoint {
@@ -146,7 +147,7 @@ void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn gro
         for (int c = 0; c < columns; ++c) {
             const float x = centreX + float(c - columns / 2) * kGridStep + kGridStep * 0.5f;
             const float z = centreZ + float(r - rows / 2) * kGridStep + kGridStep * 0.5f + heightOffset;
-            const float world[3] = { x, groundHeight(x, z), z };
+            const float world[3] = { x, ground->GetHeight(x, z), z };
             float rhw = 0;
             SPoint& p = points[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
             renderer.ProjectPoint(world, view, p.x, p.y, rhw);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class C3dAttr;
 class CMatrix;
 class CRenderer;
 class CTexture;
@@ -32,10 +33,8 @@ void DrawThickLine(CRenderer& renderer, float x0, float y0, float x1, float y1, 
 void DrawDashedLine(CRenderer& renderer, float x0, float y0, float x1, float y1, float dashLength, float width,
     CTexture* texture, std::uint32_t argb);
 
-// The ground height at a world point; the world supplies it (its attribute map).
-using GroundHeightFn = float (*)(float x, float z);
 // A columns x rows grid of points 5 world units apart around (centreX, centreZ), each lifted
-// to the ground height and projected with `view`, joined by lines of half width 2 (rows first,
-// then columns). Nothing without a height source.
-void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, GroundHeightFn groundHeight, float centreX, float centreZ,
+// to the ground height of the current map's cells and projected with the camera's `view`,
+// joined by lines of half width 2 (rows first, then columns). Nothing without the cells.
+void DrawGroundGrid(CRenderer& renderer, const CMatrix& view, const C3dAttr* ground, float centreX, float centreZ,
     float heightOffset, int columns, int rows, std::uint32_t argb);

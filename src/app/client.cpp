@@ -11,6 +11,7 @@
 #include "app/framepacer.h"
 #include "app/language.h"
 #include "app/modemgr.h"
+#include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
 #include "app/selfupdate.h"
@@ -23,6 +24,7 @@
 #include "platform/windowmessage.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -62,6 +64,11 @@ struct SArchivesOpen {
 void ShowDataErrorBox(const std::string& text)
 {
     ErrorMsg(text);
+}
+
+void ShowDataErrorNumberBox(int number)
+{
+    ErrorMsgNumber(number);
 }
 
 bool InstallCrashReports()
@@ -180,8 +187,9 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // 1-3: the held window object, the connection, the windows and their layout are released
     // here by their subsystems.
     g_clientState.SaveOptionInfo(); // 4
-    // 5: the map information, the resources and the textures go here first, then the
-    // renderer and the device.
+    // 5: the map information goes here first, then the resources, the textures, the renderer
+    // and the device.
+    InstanceCResMgr().UnloadAll();
     ReleaseDevice();
     DestroyMainWindow(window); // 6-7
     // 8: the managers destroyed before the save wait.
@@ -202,7 +210,8 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     const SCrashReportsInstance crashReports;
-    SetErrorBox(&ShowDataErrorBox); // the data readers' error box
+    SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
+    SetErrorNumberBox(&ShowDataErrorNumberBox);
     // 3, 4. The command line; the replay manager is told the mode here.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
@@ -231,8 +240,10 @@ int RunClient(const SClientEnvironment& environment)
     plat::CreateFolderPath("savedata"); // 11
     // 12-13, 15: the floating-point precision, timer resolution and COM need nothing here.
     ResetFrameClock(); // 14
-    // 16-18: the sound manager ("Audio System Init Failed", exit 0), the client state's tables
-    // and the resource name table start here.
+    // 16-17: the sound manager ("Audio System Init Failed", exit 0) and the client state's
+    // tables start here.
+    RegisterResourceTypes(InstanceCResMgr());
+    InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.
     const SWindowPlacement placement = DisplayPlacement();

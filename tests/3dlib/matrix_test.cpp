@@ -161,8 +161,8 @@ TEST(RayTest, BoxHitsWithinTheRayLength)
             ray.origin[i] = c.origin[i];
             ray.direction[i] = c.direction[i];
         }
-        ray.length = c.length;
-        EXPECT_EQ(IntersectRayBox(ray, box), c.hit) << c.origin[0] << " " << c.origin[1] << " len " << c.length;
+        EXPECT_EQ(IntersectRayBox(ray, c.length, box), c.hit)
+            << c.origin[0] << " " << c.origin[1] << " len " << c.length;
     }
 }
 
@@ -179,22 +179,22 @@ TEST(RayTest, TriangleReportsBarycentricsAndHitsBehindTheOrigin)
         { -0.1f, 0.5f, 1, 0 }, // u < 0
     };
     for (const SCase& k : cases) {
-        SRay ray;
+        SRay ray {};
         ray.origin[0] = k.x;
         ray.origin[1] = k.y;
         ray.direction[2] = k.dz;
         float u = 0, v = 0, t = 0;
-        ASSERT_EQ(IntersectRayTriangle(ray, a, b, c, u, v, t), k.hit) << k.x << "," << k.y << " dz " << k.dz;
+        ASSERT_EQ(IntersectRayTriangle(ray, a, b, c, u, v, t), k.hit != 0) << k.x << "," << k.y << " dz " << k.dz;
         if (k.hit) {
             EXPECT_NEAR(u, k.x, 1e-6f);
             EXPECT_NEAR(v, k.y, 1e-6f);
             EXPECT_NEAR(t, 5.0f * k.dz, 1e-5f);
         }
     }
-    SRay parallel;
+    SRay parallel {};
     parallel.direction[0] = 1;
     float u, v, t;
-    EXPECT_EQ(IntersectRayTriangle(parallel, a, b, c, u, v, t), 0);
+    EXPECT_FALSE(IntersectRayTriangle(parallel, a, b, c, u, v, t));
 }
 
 TEST(NodeMesh, CornersSmoothOnlyAcrossSharedGroups)

@@ -53,7 +53,7 @@ TEST_F(RendererProjection, ProjectionAndTheScreenRayInvertEachOther)
     CMatrix viewRotation = view, rotation;
     viewRotation.m[9] = viewRotation.m[10] = viewRotation.m[11] = 0;
     rotation.Inverse(viewRotation);
-    SRay ray;
+    SRay ray {};
     const int px = int(std::lround(x)), py = int(std::lround(y));
     m_renderer->ScreenToRay(px, py, eye, rotation, ray);
     const float distance = 1.0f / rhw;

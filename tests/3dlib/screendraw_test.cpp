@@ -2,6 +2,7 @@
 #include "3dlib/screendraw.h"
 #include "3dlib/texture.h"
 #include "rendererfixture.h"
+#include "resource/3dattr.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,9 @@ TEST_F(ScreenDraw, GroundGridJoinsProjectedNeighbours)
     DrawGroundGrid(*m_renderer, view, nullptr, 0, 0, 0, 3, 2, 0xFFFFFFFFu);
     const RenderList list = ChooseRenderList(0x201);
     EXPECT_EQ(m_renderer->QueuedCount(list), 0u);
-    DrawGroundGrid(
-        *m_renderer, view, [](float, float) { return 0.0f; }, 0, 0, 0, 3, 2, 0xFFFFFFFFu);
+    C3dAttr ground;
+    ground.SetSize(4, 4);
+    DrawGroundGrid(*m_renderer, view, &ground, 0, 0, 0, 3, 2, 0xFFFFFFFFu);
     // Rows: 2 x 2 segments; columns: 3 x 1.
     EXPECT_EQ(m_renderer->QueuedCount(list), 7u);
 }

@@ -6,7 +6,10 @@
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "support/archivewriter.h"
+#include "support/attrwriter.h"
+#include "support/gndwriter.h"
 #include "support/luachunkbuilder.h"
+#include "support/worldwriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +26,47 @@ void WriteSeed(const std::filesystem::path& file, const std::string& bytes)
 void WriteSeed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
 {
     WriteSeed(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// Cell attribute, ground and world files of each version, small enough to mutate well.
+void WriteMapSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "gat");
+    for (const std::uint8_t minor : { 0, 2, 3 }) {
+        AttrWriter attr = AttrWriter::Grid(3, 2);
+        attr.minor = minor;
+        attr.Cell(1, 1) = { 1.0f, 2.0f, 3.0f, 4.0f, 5 };
+        WriteSeed(root / "gat" / ("seed" + std::to_string(minor)), attr.Build());
+    }
+
+    std::filesystem::create_directories(root / "gnd");
+    for (const std::uint8_t minor : { 7, 8, 9 }) {
+        GndWriter gnd = GndWriter::Flat(2, 2);
+        gnd.nameBytes = 16;
+        gnd.ground.versionMinor = minor;
+        gnd.ground.lightmaps.resize(2);
+        gnd.ground.lightmaps[1].fill(0x5A);
+        gnd.ground.lightmapBlocks.push_back({ 0, 1, 2, 0 });
+        gnd.ground.channelBlocks.resize(3);
+        gnd.ground.channelBlocks[1].fill(0xA5);
+        WriteSeed(root / "gnd" / ("seed" + std::to_string(minor)), gnd.Build());
+    }
+
+    std::filesystem::create_directories(root / "rsw");
+    const std::pair<std::uint8_t, std::uint8_t> versions[] = { { 1, 2 }, { 1, 9 }, { 2, 0 }, { 2, 2 } };
+    for (const auto& [major, minor] : versions) {
+        WorldWriter rsw;
+        rsw.world.versionMajor = major;
+        rsw.world.versionMinor = minor;
+        rsw.world.groundFileName = "a.gnd";
+        rsw.world.models.resize(2);
+        rsw.world.models[0].modelName = "tree.rsm";
+        rsw.world.sounds.resize(1);
+        rsw.world.effects.resize(1);
+        rsw.world.quadTree.resize(3);
+        rsw.objectTypes = { 1, 2, 3, 9, 4, 1 };
+        WriteSeed(root / "rsw" / ("seed" + std::to_string(major) + std::to_string(minor)), rsw.Build());
+    }
 }
 
 } // namespace
@@ -105,5 +149,7 @@ int main(int argc, char** argv)
     for (const char* table : stateTables) {
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
+
+    WriteMapSeeds(root);
     return 0;
 }

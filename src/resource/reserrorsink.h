@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// Where the chat lines of the error sink go: the window manager's chat message with the
+// line and its colour. Set by the application frame once the window manager exists; unset,
+// the lines go to standard error.
+using ResChatLineFn = void (*)(const std::string& text, std::uint32_t colour);
+
+// Reports data files that fail to load, once per full name, as three chat lines in colour 255:
+// "Resource File Loading fail", the name as requested, the full name. Emblems (".ebm") are
+// never reported: most players have none. The chat window belongs to the main thread, so
+// lines raised on another thread wait there until the main thread delivers them.
+class CResErrorSink {
+public:
+    static constexpr std::uint32_t kLineColour = 255;
+
+    CResErrorSink();
+
+    void SetChatLine(ResChatLineFn show);
+    // The thread that may show lines directly: the one that made the sink, unless set here.
+    void SetMainThread(std::thread::id id);
+
+    void Report(std::string_view requestedName, std::string_view fullName);
+    // Shows the lines other threads raised; nothing off the main thread.
+    void DeliverPending();
+
+private:
+    void Show(const std::vector<std::string>& lines) const;
+
+    std::mutex m_lock;
+    std::set<std::string, std::less<>> m_reported;
+    std::vector<std::string> m_pending;
+    std::atomic<ResChatLineFn> m_show { nullptr };
+    std::thread::id m_mainThread;
+};
