@@ -67,7 +67,7 @@ void CDCBitmap::MakePixels(int width, int height)
 bool CDCBitmap::Resize(int width, int height)
 {
     if (width > m_width || height > m_height) {
-        MakePixels(std::max(width, m_width), std::max(height, m_height));
+        MakePixels(width, height);
     }
     return true;
 }

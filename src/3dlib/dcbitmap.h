@@ -21,8 +21,8 @@ public:
     CDCBitmap(int width, int height);
     ~CDCBitmap() override;
 
-    // Makes new pixels of the new size (content undefined until drawn) and drops the textures,
-    // only when the surface must grow; it never shrinks.
+    // Only when the width or the height grows: new pixels of exactly the new size (content
+    // undefined until drawn) and no textures. A smaller size keeps everything.
     bool Resize(int width, int height) override;
     bool GetDC(plat::Bitmap32& out) override;
     void DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels, bool keyed) override;

@@ -124,9 +124,9 @@ TEST(DCBitmap, BlocksAreClippedToTargetAndSource)
     EXPECT_TRUE(bitmap->Resize(2, 2));
     EXPECT_EQ(bitmap->Width(), 4);
     EXPECT_EQ(bitmap->At(0, 0), 0xFEABCDEFu);
-    bitmap->Resize(6, 3);
+    bitmap->Resize(6, 3); // wider: the new size as asked
     EXPECT_EQ(bitmap->Width(), 6);
-    EXPECT_EQ(bitmap->Height(), 4);
+    EXPECT_EQ(bitmap->Height(), 3);
 
     plat::Bitmap32 dc;
     CDCBitmap text(3, 2);
@@ -289,6 +289,11 @@ TEST_F(DCBitmapTextures, OpaqueSurfacesUploadAsTilesAndAlphaSurfacesAsOneTexture
     const CTexture* first = bitmap->Textures()[0].get();
     bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
     EXPECT_EQ(bitmap->Textures()[0].get(), first);
+    // A smaller size keeps the pixels and the textures; a larger one drops the textures.
+    bitmap->Resize(100, 10);
+    EXPECT_EQ(bitmap->Textures().size(), 2u);
+    bitmap->Resize(400, 20);
+    EXPECT_TRUE(bitmap->Textures().empty());
 
     CDCBitmap alpha(40, 30);
     alpha.SetAlpha(true);
