@@ -51,7 +51,7 @@ const std::vector<std::string>& Lines()
     return lines;
 }
 
-void DrawLines(CDCBitmap& bitmap, benchmark::State& state)
+void DrawLines(CDCBitmap& bitmap)
 {
     CTextDC dc(bitmap);
     dc.SelectFont(kFontIndex, kFontSize);
@@ -63,7 +63,6 @@ void DrawLines(CDCBitmap& bitmap, benchmark::State& state)
     }
     benchmark::DoNotOptimize(bitmap.Pixels());
     benchmark::ClobberMemory();
-    (void)state;
 }
 
 // Each syllable drawn once into its own cell: its advance and its ink as keyed pixels.
@@ -137,9 +136,9 @@ void SetPerLine(benchmark::State& state)
 void TextLineWarm(benchmark::State& state)
 {
     auto bitmap = CreateDCBitmap(512, 512);
-    DrawLines(*bitmap, state); // warms the glyph cache
+    DrawLines(*bitmap); // warms the glyph cache
     for (auto _ : state) {
-        DrawLines(*bitmap, state);
+        DrawLines(*bitmap);
     }
     SetPerLine(state);
 }
@@ -159,13 +158,13 @@ BENCHMARK(TextLineFloor)->Unit(benchmark::kMillisecond);
 void TextLineOverFloor(benchmark::State& state)
 {
     auto bitmap = CreateDCBitmap(512, 512);
-    DrawLines(*bitmap, state);
+    DrawLines(*bitmap);
     Atlas();
     double warmUs = 0, floorUs = 0;
     for (auto _ : state) {
         std::uint64_t t0 = 0, t1 = 0, t2 = 0;
         plat::CurrentClock().PerfCounter(t0);
-        DrawLines(*bitmap, state);
+        DrawLines(*bitmap);
         plat::CurrentClock().PerfCounter(t1);
         DrawLinesFromAtlas(*bitmap);
         plat::CurrentClock().PerfCounter(t2);
