@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+struct SScreenLogo;
 
 // Other parts of the program call a few renderer and device operations by other names. The
 // names below forward to the ones the classes define, so that both read the same code.
@@ -21,6 +24,11 @@ public:
     void SetLight(const float direction[3], const float diffuse[3], const float ambient[3])
     {
         Self().SetDirectionalLight(direction, diffuse, ambient);
+    }
+    // SaveJpgScreenShot.
+    bool WriteScreenJpeg(std::string_view path, const SScreenLogo* logo)
+    {
+        return Self().SaveJpgScreenShot(path, logo);
     }
     // GetScaleX: screen width / 640.
     float GetWidthRatio() const { return static_cast<const Renderer&>(*this).GetScaleX(); }

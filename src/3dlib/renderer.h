@@ -14,7 +14,10 @@
 #include <vector>
 
 class C3dDevice;
+class CMatrix;
 class CTexture;
+struct SRay;
+struct SRect;
 
 // An image stamped on screenshots: width x height pixels 0xAARRGGBB, rows from the top.
 struct SScreenLogo {
@@ -73,8 +76,23 @@ public:
     // 2 = 16-bit 5-6-5, 3 = 16-bit 5-5-5, 4 = 32-bit, -1 = unsupported.
     void SetPixelFormat(std::int32_t code) { m_pixelFormat = code; }
     std::int32_t PixelFormat() const { return m_pixelFormat; }
-    // Sets the projection fields for a width x height screen.
+    // Sets the projection fields for a width x height screen (15-degree vertical field of
+    // view, square pixels) and the screen-dependent scales of g_screenScales.
     void SetScreenSize(int width, int height);
+
+    // Projection of a point (row vector) through a 4x3 view matrix: screen x and y and
+    // rhw = 1 / w, where w is the view-space depth.
+    void ProjectPoint(const float point[3], const CMatrix& view, float& x, float& y, float& rhw) const;
+    // The same, centred on a targetWidth x targetHeight render target instead of the screen.
+    void ProjectPointAt(const float point[3], const CMatrix& view, float& x, float& y, float& rhw, float targetWidth,
+        float targetHeight) const;
+    // Writes x, y, z (GetZBufferValue) and rhw of the vertex.
+    void ProjectVertex(const float point[3], const CMatrix& view, D3DTLVERTEX& out) const;
+    // Projection X x value / 7: how many pixels a world size spans at the standard distance.
+    float GetScreenScale(float value) const;
+    // The ray from the eye through screen pixel (x, y): origin = eye, unit direction from the
+    // view rotation's three rows.
+    void ScreenToRay(int x, int y, const float eye[3], const CMatrix& rotation, SRay& out) const;
     // The clipping guard band; kept for the clipping code.
     void SetGuardBand(float left, float top, float right, float bottom);
 
@@ -148,6 +166,12 @@ public:
     // logo, when given, over its bottom-right corner except where the logo is magenta
     // (0xFF00FF). False when the back buffer cannot be read or the file written.
     bool SaveJpgScreenShot(std::string_view name, const SScreenLogo* logo);
+    // Writes the rectangle (left, top inclusive; right, bottom exclusive; cut to the screen) of
+    // the back buffer as the JPEG file `name`. False for an empty rectangle, when the back
+    // buffer cannot be read or the file written.
+    bool WriteScreenRectJpeg(std::string_view name, const SRect& rect);
+    // The overlays of one frame (g_ScreenOverlays), after DrawScene and before Flip.
+    void DrawScreenOverlays();
     // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.
     void SetStageMode(std::uint32_t mode);
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
@@ -181,6 +205,9 @@ public:
     std::uint32_t* BackBufferPixels() const { return m_backBufferPixels; }
     int BackBufferPitch() const { return m_backBufferPitch; }
     int BackBufferBitCount() const { return m_backBufferBitCount; }
+    // The back buffer's size in pixels.
+    int BackBufferWidth() const { return m_device.Width(); }
+    int BackBufferHeight() const { return m_device.Height(); }
 
     // What is queued, in queuing order: the one-texture lists (with their depth keys where
     // keyed), the two-texture lists and the mesh lists.

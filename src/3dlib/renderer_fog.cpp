@@ -10,8 +10,6 @@ namespace {
 constexpr float kNear = 10.0f;
 constexpr float kDepthRange = 1490.0f; // far 1500 - near 10
 constexpr std::uint32_t kFogLinear = 3;
-constexpr double kHalfFieldOfView = 0.13089966773986816; // 7.5 degrees
-constexpr double kFarPlaneAngle = 1.4398963451385498; // 82.5 degrees
 
 std::uint32_t FloatBits(float value)
 {
@@ -19,22 +17,6 @@ std::uint32_t FloatBits(float value)
 }
 
 } // namespace
-
-void CRenderer::SetScreenSize(int width, int height)
-{
-    m_width = width;
-    m_height = height;
-    m_centerX = m_halfWidth = width / 2;
-    m_centerY = m_halfHeight = height / 2;
-    m_aspect = float(height) / float(width);
-    const double tangent = std::tan(kHalfFieldOfView);
-    m_projectionY = float(double(m_halfHeight) / tangent);
-    m_projectionX = float(double(m_halfWidth) / tangent * double(m_aspect));
-    m_farSlopeY = float(std::tan(kFarPlaneAngle));
-    m_farSlopeX = m_farSlopeY * m_aspect;
-    m_scaleX = float(width / 640.0);
-    m_scaleY = float(height / 480.0);
-}
 
 std::uint8_t CRenderer::FogFactor(float rhw) const
 {

@@ -1,5 +1,7 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screenoverlays.h"
+#include "3dlib/surface.h"
 #include "platform/fs.h"
 #include "platform/imageencode.h"
 
@@ -29,6 +31,25 @@ void StampLogo(std::vector<std::uint32_t>& image, int width, int height, const S
     }
 }
 
+// The width x height pixels at (left, top) of a locked back buffer.
+std::vector<std::uint32_t> CopyRows(
+    const std::uint32_t* pixels, int pitchBytes, int left, int top, int width, int height)
+{
+    std::vector<std::uint32_t> image(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(pixels) + std::size_t(top + y) * std::size_t(pitchBytes)
+            + std::size_t(left) * 4;
+        std::memcpy(&image[std::size_t(y) * std::size_t(width)], row, std::size_t(width) * 4);
+    }
+    return image;
+}
+
+bool WriteJpeg(std::string_view name, const std::vector<std::uint32_t>& image, int width, int height)
+{
+    std::vector<std::uint8_t> jpeg;
+    return plat::EncodeJpeg(image.data(), width, height, width * 4, jpeg) && plat::WriteWholeFile(name, jpeg);
+}
+
 } // namespace
 
 bool CRenderer::SaveJpgScreenShot(std::string_view name, const SScreenLogo* logo)
@@ -37,16 +58,29 @@ bool CRenderer::SaveJpgScreenShot(std::string_view name, const SScreenLogo* logo
     if (width <= 0 || height <= 0 || !LockBackBuffer()) {
         return false;
     }
-    std::vector<std::uint32_t> image(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* row
-            = reinterpret_cast<const std::uint8_t*>(m_backBufferPixels) + std::size_t(y) * m_backBufferPitch;
-        std::memcpy(&image[std::size_t(y) * std::size_t(width)], row, std::size_t(width) * 4);
-    }
+    std::vector<std::uint32_t> image = CopyRows(m_backBufferPixels, m_backBufferPitch, 0, 0, width, height);
     UnlockBackBuffer();
     if (logo) {
         StampLogo(image, width, height, *logo);
     }
-    std::vector<std::uint8_t> jpeg;
-    return plat::EncodeJpeg(image.data(), width, height, width * 4, jpeg) && plat::WriteWholeFile(name, jpeg);
+    return WriteJpeg(name, image, width, height);
+}
+
+bool CRenderer::WriteScreenRectJpeg(std::string_view name, const SRect& rect)
+{
+    const int left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, int(m_3dDevice.Width()));
+    const int bottom = std::min(rect.bottom, int(m_3dDevice.Height()));
+    if (left >= right || top >= bottom || !LockBackBuffer()) {
+        return false;
+    }
+    const int width = right - left, height = bottom - top;
+    const std::vector<std::uint32_t> image = CopyRows(m_backBufferPixels, m_backBufferPitch, left, top, width, height);
+    UnlockBackBuffer();
+    return WriteJpeg(name, image, width, height);
+}
+
+void CRenderer::DrawScreenOverlays()
+{
+    g_ScreenOverlays.Draw(*this);
 }

@@ -1,5 +1,6 @@
 #include "app/clientinfoscope.h"
 
+#include "3dlib/textdc.h"
 #include "app/clientinfo.h"
 #include "app/language.h"
 #include "app/wndproc.h"
@@ -18,6 +19,19 @@ bool LoadTableFields(std::string_view name, std::vector<std::string>& fields)
     }
     fields.assign(pointers.begin(), pointers.end());
     return true;
+}
+
+// Text drawing chooses its faces by the configuration's language and the keyboard layout.
+STextLanguage CurrentTextLanguage()
+{
+    STextLanguage text;
+    text.languageCode = GetClientInfo().languageType;
+    text.serviceType = GetServiceType();
+    if (g_Language) {
+        text.keyboardLanguage = g_Language->GetKeyboardLanguage();
+        text.multiLanguageInput = g_Language->IsMultiLanguageInput();
+    }
+    return text;
 }
 
 void FollowLanguage(CLanguage* language)
@@ -49,11 +63,13 @@ CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
     hooks.languageChanged = &FollowLanguage;
     SetClientInfoHooks(std::move(hooks));
     SetServiceHooks(&GetServiceType, &GetServerKind);
+    SetTextLanguageSource(&CurrentTextLanguage);
     LoadClientInfo(fileName, accountFile);
 }
 
 CClientInfoScope::~CClientInfoScope()
 {
+    SetTextLanguageSource(nullptr);
     SetServiceHooks(nullptr, nullptr);
     ResetClientInfo();
 }

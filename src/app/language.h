@@ -134,6 +134,9 @@ public:
     std::string GetLocalizedPath(std::string_view path) const;
     const std::string& GetLanguageFolder() const { return m_languageFolder; }
     std::uint16_t GetUserLanguage() const { return m_userLanguage; }
+    // Whether players may type in other languages than the service's (texts then carry
+    // character-set tags).
+    bool IsMultiLanguageInput() const { return m_config.multiLanguageInput; }
 
     // The main window (borrowed; null before it exists and after it is gone): the clipboard,
     // the held keys, and the code page the window delivers typed text in.

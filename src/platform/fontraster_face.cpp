@@ -39,6 +39,39 @@ int RoundPixels26(FT_Pos value)
     return static_cast<int>((value + 32) >> 6);
 }
 
+// Hinted advances run the face's bytecode on every request, and the shaper asks for every
+// glyph of every text; the face keeps each answer instead, and likewise the glyph of each
+// character, which the face chain also asks for every character.
+hb_position_t CachedAdvance(hb_font_t* font, void* faceData, hb_codepoint_t glyph, void*)
+{
+    auto& advances = static_cast<FaceCaches*>(faceData)->advances;
+    const auto found = advances.find(glyph);
+    if (found != advances.end()) {
+        return found->second;
+    }
+    const hb_position_t advance = hb_font_get_glyph_h_advance(hb_font_get_parent(font), glyph);
+    advances.emplace(glyph, advance);
+    return advance;
+}
+
+hb_bool_t CachedNominalGlyph(hb_font_t*, void* faceData, hb_codepoint_t ch, hb_codepoint_t* glyph, void*)
+{
+    *glyph = static_cast<FaceCaches*>(faceData)->GlyphOf(ch);
+    return *glyph != 0;
+}
+
+hb_font_funcs_t* CachedFuncs()
+{
+    static hb_font_funcs_t* funcs = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(made, CachedAdvance, nullptr, nullptr);
+        hb_font_funcs_set_nominal_glyph_func(made, CachedNominalGlyph, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
 } // namespace
 
 std::optional<CellDesign> ReadCellDesign(FT_LibraryRec_* library, const FaceSource& source)
@@ -74,9 +107,23 @@ std::unique_ptr<SizedFace> SizedFace::Open(FT_LibraryRec_* library, const FaceSo
 
 SizedFace::SizedFace(FT_FaceRec_* face, hb_font_t* hb, FaceSource source)
     : m_face(face)
-    , m_hb(hb)
+    , m_hb(hb_font_create_sub_font(hb))
     , m_source(std::move(source))
 {
+    hb_font_destroy(hb); // the sub-font holds its parent
+    m_caches.face = face;
+    hb_font_set_funcs(m_hb, CachedFuncs(), &m_caches, nullptr);
+}
+
+std::uint32_t FaceCaches::GlyphOf(char32_t ch)
+{
+    const auto found = glyphs.find(ch);
+    if (found != glyphs.end()) {
+        return found->second;
+    }
+    const auto glyph = static_cast<std::uint32_t>(FT_Get_Char_Index(face, ch));
+    glyphs.emplace(ch, glyph);
+    return glyph;
 }
 
 SizedFace::~SizedFace()
@@ -85,9 +132,9 @@ SizedFace::~SizedFace()
     FT_Done_Face(m_face);
 }
 
-bool SizedFace::HasChar(char32_t ch) const
+bool SizedFace::HasChar(char32_t ch)
 {
-    return FT_Get_Char_Index(m_face, ch) != 0;
+    return m_caches.GlyphOf(ch) != 0;
 }
 
 FontMetrics SizedFace::CellMetrics() const

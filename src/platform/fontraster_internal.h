@@ -39,6 +39,15 @@ struct GlyphInk {
     std::vector<std::uint8_t> ink;
 };
 
+// What a sized face remembers of its font file's answers.
+struct FaceCaches {
+    FT_FaceRec_* face = nullptr;
+    std::unordered_map<char32_t, std::uint32_t> glyphs; // character to glyph id, 0 for none
+    std::unordered_map<std::uint32_t, std::int32_t> advances; // hinted advances, 26.6 pixels
+
+    std::uint32_t GlyphOf(char32_t ch);
+};
+
 // One face at the pixel size of its font, with its rendered glyphs. Owned by a Font.
 class SizedFace {
 public:
@@ -48,7 +57,7 @@ public:
     SizedFace(const SizedFace&) = delete;
     SizedFace& operator=(const SizedFace&) = delete;
 
-    bool HasChar(char32_t ch) const;
+    bool HasChar(char32_t ch);
     const GlyphInk& Ink(std::uint32_t glyphId);
     // Whole pixels added to every advance (synthetic bold).
     int ExtraAdvance() const { return m_source.syntheticBold ? 1 : 0; }
@@ -63,6 +72,7 @@ private:
     hb_font_t* m_hb;
     FaceSource m_source; // keeps the memory of an in-memory face alive
     std::unordered_map<std::uint32_t, GlyphInk> m_ink;
+    FaceCaches m_caches;
 };
 
 // Units per em and the Windows cell (ascent + descent) of a face file, read before a size is

@@ -1,0 +1,309 @@
+#include "3dlib/dcbitmap.h"
+#include "3dlib/dcpixels.h"
+#include "3dlib/surface.h"
+#include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
+#include "platform/fontraster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kTileSize = 256;
+
+// The part of a width x height block at (x, y) that lies inside a limitWidth x limitHeight
+// area: block columns [col0, col1) and rows [row0, row1).
+struct SClip {
+    int col0, row0, col1, row1;
+    bool IsEmpty() const { return col0 >= col1 || row0 >= row1; }
+};
+
+SClip ClipBlock(int x, int y, int width, int height, int limitWidth, int limitHeight)
+{
+    return { std::max(0, -x), std::max(0, -y), std::min(width, limitWidth - x), std::min(height, limitHeight - y) };
+}
+
+// One nearest-neighbour pass over `count` source positions onto `targetCount` positions:
+// put(target, source) for each target position that a source position maps onto.
+template <class Put> void ScalePass(int count, int targetCount, Put&& put)
+{
+    const double factor = double(targetCount) / double(count);
+    if (targetCount >= count) {
+        for (int i = 0; i < count; ++i) {
+            const int last = std::min(int((i + 1) * factor), targetCount);
+            for (int t = int(i * factor); t < last; ++t) {
+                put(t, i);
+            }
+        }
+        return;
+    }
+    int next = 0;
+    for (int i = 0; i < count && next < targetCount; ++i) {
+        if (int(i * factor) >= next) {
+            put(next++, i);
+        }
+    }
+}
+
+} // namespace
+
+CDCBitmap::CDCBitmap(int width, int height)
+{
+    MakePixels(width, height);
+}
+
+CDCBitmap::~CDCBitmap() = default;
+
+void CDCBitmap::MakePixels(int width, int height)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_dirty = true;
+    m_textures.clear();
+    m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+}
+
+bool CDCBitmap::Resize(int width, int height)
+{
+    if (width > m_width || height > m_height) {
+        MakePixels(width, height);
+    }
+    return true;
+}
+
+bool CDCBitmap::GetDC(plat::Bitmap32& out)
+{
+    m_dirty = true;
+    out = View();
+    return !m_pixels.empty();
+}
+
+void CDCBitmap::DrawPixels(int x, int y, int width, int height, const std::uint32_t* pixels, bool keyed)
+{
+    if (!pixels || m_pixels.empty()) {
+        return;
+    }
+    m_dirty = true;
+    CopyPixelBlock(View(), x, y, width, height, pixels, keyed);
+}
+
+void CDCBitmap::DrawPixelsScaled(int x, int y, int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+    const std::uint32_t* pixels, bool /*keyed*/)
+{
+    if (!pixels || m_pixels.empty() || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) {
+        return;
+    }
+    m_dirty = true;
+    std::vector<std::uint32_t> across(std::size_t(targetWidth) * std::size_t(sourceHeight), 0);
+    for (int row = 0; row < sourceHeight; ++row) {
+        const std::uint32_t* source = pixels + std::size_t(row) * std::size_t(sourceWidth);
+        std::uint32_t* target = &across[std::size_t(row) * std::size_t(targetWidth)];
+        ScalePass(sourceWidth, targetWidth, [&](int t, int s) { target[t] = source[s]; });
+    }
+    ScalePass(sourceHeight, targetHeight, [&](int t, int s) {
+        const int ty = y + t;
+        if (ty < 0 || ty >= m_height) {
+            return;
+        }
+        const std::uint32_t* source = &across[std::size_t(s) * std::size_t(targetWidth)];
+        for (int col = 0; col < targetWidth; ++col) {
+            const int tx = x + col;
+            if (tx >= 0 && tx < m_width) {
+                Pixel(tx, ty) = source[col];
+            }
+        }
+    });
+}
+
+void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& source)
+{
+    if (m_pixels.empty() || source.m_pixels.empty() || x >= m_width || y >= m_height) {
+        return;
+    }
+    m_dirty = true;
+    const SClip clip
+        = ClipBlock(x, y, std::min(width, source.m_width), std::min(height, source.m_height), m_width, m_height);
+    for (int row = clip.row0; row < clip.row1; ++row) {
+        const std::uint32_t* s = &source.m_pixels[std::size_t(row) * std::size_t(source.m_width)];
+        std::uint32_t* d = &Pixel(x, y + row);
+        for (int col = clip.col0; col < clip.col1; ++col) {
+            const std::uint32_t sp = s[col];
+            if (!source.m_alpha) {
+                if (sp != kDCColorKey) {
+                    d[col] = sp + 0xFF000000u;
+                }
+                continue;
+            }
+            const std::uint32_t dp = d[col];
+            const std::uint32_t a = sp >> 24;
+            std::uint32_t out = std::max(a, dp >> 24) << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t sc = (sp >> shift) & 0xFFu, dc = (dp >> shift) & 0xFFu;
+                out |= ((dc * (255 - a)) / 255 + (sc * a) / 255) << shift;
+            }
+            d[col] = out;
+        }
+    }
+}
+
+void CDCBitmap::Clear(const SRect* rect, std::uint32_t gdiColor)
+{
+    if (m_pixels.empty()) {
+        return;
+    }
+    m_dirty = true;
+    FillPixelRect(View(), rect, gdiColor);
+}
+
+void CDCBitmap::AddBrightness(int x, int y, int width, int height, int amount)
+{
+    if (m_pixels.empty() || x < 0 || y < 0 || x > m_width || y > m_height || width <= 0 || height <= 0) {
+        return;
+    }
+    m_dirty = true;
+    const int right = std::min(x + width, m_width), bottom = std::min(y + height, m_height);
+    for (int row = y; row < bottom; ++row) {
+        for (int col = x; col < right; ++col) {
+            std::uint32_t& p = Pixel(col, row);
+            if (p == kDCColorKey) {
+                continue;
+            }
+            std::uint32_t out = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int c = std::clamp(int((p >> shift) & 0xFFu) + amount, 0, 255);
+                out |= std::uint32_t(c) << shift;
+            }
+            p = out;
+        }
+    }
+}
+
+void CDCBitmap::CopyRect(int x, int y, int sourceX, int sourceY, int width, int height, const CDCBitmap& source)
+{
+    if (m_pixels.empty() || source.m_pixels.empty()) {
+        return;
+    }
+    // Clip against the source first, then the target, moving both corners together.
+    const SClip from = ClipBlock(sourceX, sourceY, width, height, source.m_width, source.m_height);
+    const SClip to = ClipBlock(x, y, width, height, m_width, m_height);
+    const SClip clip { std::max(from.col0, to.col0), std::max(from.row0, to.row0), std::min(from.col1, to.col1),
+        std::min(from.row1, to.row1) };
+    if (clip.IsEmpty()) {
+        return;
+    }
+    m_dirty = true;
+    for (int row = clip.row0; row < clip.row1; ++row) {
+        std::memcpy(&Pixel(x + clip.col0, y + row),
+            &source
+                 .m_pixels[std::size_t(sourceY + row) * std::size_t(source.m_width) + std::size_t(sourceX + clip.col0)],
+            std::size_t(clip.col1 - clip.col0) * 4);
+    }
+}
+
+void CDCBitmap::UploadToTexture(std::unique_ptr<CTexture>& slot)
+{
+    if (m_pixels.empty()) {
+        return;
+    }
+    for (std::uint32_t& p : m_pixels) {
+        p |= 0xFF000000u;
+    }
+    if (slot) {
+        slot->Update(
+            0, 0, std::uint32_t(m_width), std::uint32_t(m_height), m_pixels.data(), false, std::uint32_t(m_width));
+    } else {
+        slot = g_TexMgr.CreateTextureFromImage(
+            std::uint32_t(m_width), std::uint32_t(m_height), m_pixels.data(), kTexFormat1555, false, true);
+    }
+}
+
+void CDCBitmap::AlphaFromBrightness(std::uint8_t level)
+{
+    if (level == 0) {
+        return;
+    }
+    for (std::uint32_t& p : m_pixels) {
+        const std::uint32_t average = (((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu)) / 3;
+        const auto alpha = std::uint32_t(double(average) / double(level) * 255.0) & 0xFFu;
+        p = (p & 0x00FFFFFFu) | (alpha << 24);
+    }
+    m_dirty = true;
+}
+
+void CDCBitmap::Upload()
+{
+    if (!m_dirty) {
+        return;
+    }
+    const auto width = std::uint32_t(m_width);
+    if (m_alpha) {
+        if (m_textures.empty()) {
+            if (auto texture = g_TexMgr.CreateTexture(width, std::uint32_t(m_height), kTexFormat8888)) {
+                m_textures.push_back(std::move(texture));
+            }
+        }
+        for (const auto& texture : m_textures) {
+            texture->Update(0, 0, width, std::uint32_t(m_height), m_pixels.data(), false, width);
+        }
+        m_dirty = false;
+        return;
+    }
+    const bool make = m_textures.empty();
+    for (std::uint32_t& p : m_pixels) {
+        p |= 0xFF000000u;
+    }
+    std::size_t tile = 0;
+    for (int oy = 0; oy < m_height; oy += kTileSize) {
+        for (int ox = 0; ox < m_width; ox += kTileSize) {
+            const auto tw = std::uint32_t(std::min(kTileSize, m_width - ox));
+            const auto th = std::uint32_t(std::min(kTileSize, m_height - oy));
+            if (make) {
+                auto texture = g_TexMgr.CreateTexture(tw, th, kTexFormat1555);
+                if (!texture) {
+                    m_textures.clear();
+                    return;
+                }
+                m_textures.push_back(std::move(texture));
+            }
+            if (tile < m_textures.size()) {
+                m_textures[tile]->Update(0, 0, tw, th, &Pixel(ox, oy), false, width);
+            }
+            ++tile;
+        }
+    }
+    m_dirty = false;
+}
+
+void CDCBitmap::DrawToScreen(int x, int y, int width, int height, std::uint32_t argb)
+{
+    if (m_pixels.empty()) {
+        return;
+    }
+    Upload();
+    if (m_textures.empty()) {
+        return;
+    }
+    width = std::min(width, m_width);
+    height = std::min(height, m_height);
+    if (m_alpha) {
+        m_textures.front()->DrawRegion(x, y, width, height, argb);
+        return;
+    }
+    std::size_t tile = 0;
+    for (int oy = 0; oy < m_height; oy += kTileSize) {
+        for (int ox = 0; ox < m_width; ox += kTileSize, ++tile) {
+            if (ox < width && oy < height && tile < m_textures.size()) {
+                m_textures[tile]->DrawRegion(
+                    x + ox, y + oy, std::min(kTileSize, width - ox), std::min(kTileSize, height - oy), argb);
+            }
+        }
+    }
+}
+
+std::unique_ptr<CDCBitmap> CreateDCBitmap(int width, int height)
+{
+    auto bitmap = std::make_unique<CDCBitmap>(width, height);
+    bitmap->Clear(nullptr, kDCColorKey);
+    return bitmap;
+}
