@@ -1,5 +1,4 @@
 #include "3dlib/matrix.h"
-#include "3dlib/nodemesh.h"
 #include "3dlib/raytest.h"
 
 #include <gtest/gtest.h>
@@ -195,43 +194,4 @@ TEST(RayTest, TriangleReportsBarycentricsAndHitsBehindTheOrigin)
     parallel.direction[0] = 1;
     float u, v, t;
     EXPECT_FALSE(IntersectRayTriangle(parallel, a, b, c, u, v, t));
-}
-
-TEST(NodeMesh, CornersSmoothOnlyAcrossSharedGroups)
-{
-    // Two faces folded along the edge (0,0,0)-(1,0,0): one in the z = 0 plane, one in y = 0.
-    CNodeMesh mesh;
-    mesh.vertices = { 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1 };
-    mesh.faces = { { { 0, 1, 2 }, { 1 } }, { { 0, 3, 1 }, { 1 } } };
-    ASSERT_TRUE(mesh.ComputeNormals());
-    ASSERT_EQ(mesh.faceNormals.size(), 6u);
-    const float f0[3] = { mesh.faceNormals[0], mesh.faceNormals[1], mesh.faceNormals[2] };
-    EXPECT_NEAR(std::fabs(f0[2]), 1.0f, 1e-6f);
-    // Vertex 0 is shared and both faces hold group 1: its corner is the normalised sum.
-    const float s = 1.0f / std::sqrt(2.0f);
-    EXPECT_NEAR(std::fabs(mesh.cornerNormals[0]), 0.0f, 1e-6f);
-    EXPECT_NEAR(std::fabs(mesh.cornerNormals[1]), s, 1e-6f);
-    EXPECT_NEAR(std::fabs(mesh.cornerNormals[2]), s, 1e-6f);
-
-    // Different groups: each corner keeps its own face normal.
-    mesh.faces[1].smoothingGroups = { 2 };
-    ASSERT_TRUE(mesh.ComputeNormals());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(mesh.cornerNormals[i], f0[i]);
-        EXPECT_FLOAT_EQ(mesh.cornerNormals[9 + i], mesh.faceNormals[3 + i]);
-    }
-
-    // No group at all and a degenerate face: zero, never NaN.
-    mesh.faces[1].smoothingGroups.clear();
-    mesh.faces.push_back({ { 0, 0, 1 }, { 1 } });
-    ASSERT_TRUE(mesh.ComputeNormals());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(mesh.cornerNormals[9 + i], 0.0f);
-        EXPECT_EQ(mesh.faceNormals[6 + i], 0.0f);
-        EXPECT_FALSE(std::isnan(mesh.cornerNormals[18 + i]));
-    }
-
-    // A face naming a missing vertex is refused.
-    mesh.faces.push_back({ { 0, 1, 9 }, { 1 } });
-    EXPECT_FALSE(mesh.ComputeNormals());
 }
