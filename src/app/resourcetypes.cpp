@@ -1,6 +1,10 @@
 #include "app/resourcetypes.h"
 
+#include "3dlib/3dgrannymodelres.h"
+#include "3dlib/ezeffectres.h"
+#include "resource/imfres.h"
 #include "resource/resmgr.h"
+#include "resource/rmares.h"
 
 namespace {
 
@@ -13,7 +17,7 @@ struct SResourceType {
 // Folders are relative to the data folder; the emblem cache lies beside it.
 const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
-    { "rma", "model\\", nullptr },
+    { "rma", "model\\", &PrototypeOf<CRmaRes> },
     { "gat", "", nullptr },
     { "bmp", "texture\\", nullptr },
     { "tga", "texture\\", nullptr },
@@ -21,13 +25,13 @@ const SResourceType kResourceTypes[] = {
     { "png", "texture\\", nullptr },
     { "gif", "texture\\", nullptr },
     { "ebm", "..\\_tmpEmblem\\", nullptr },
-    { "str", "texture\\effect\\", nullptr },
+    { "str", "texture\\effect\\", &PrototypeOf<CEZeffectRes> },
     { "gnd", "", nullptr },
-    { "imf", "imf\\", nullptr },
+    { "imf", "imf\\", &PrototypeOf<CImfRes> },
     { "rsm", "model\\", nullptr },
     { "rsm2", "model\\", nullptr },
     { "rsx", "model\\", nullptr },
-    { "gr2", "model\\3dmob\\", nullptr },
+    { "gr2", "model\\3dmob\\", &PrototypeOf<C3dGrannyModelRes> },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
     { "wav", "wav\\", nullptr },

@@ -1,12 +1,14 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
-// small tables.
+// small tables, effect animations and image-frame information.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "support/archivewriter.h"
+#include "support/imfwriter.h"
 #include "support/luachunkbuilder.h"
+#include "support/strwriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -105,5 +107,18 @@ int main(int argc, char** argv)
     for (const char* table : stateTables) {
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
+
+    std::filesystem::create_directories(root / "str");
+    const SStrKeyFrame key = StrWriter::SampleKeyFrame(1);
+    WriteSeed(root / "str" / "seed0", StrWriter().Header(1, 20).Layer({ "a", "b.tga" }, { key, key }).Build());
+    WriteSeed(root / "str" / "seed1", StrWriter().Layer({}).Layer({ "c" }).Layer({}, { key }).Build());
+    WriteSeed(root / "str" / "seed2", StrWriter(0x93).Layer({ "a" }).Build());
+
+    std::filesystem::create_directories(root / "imf");
+    SImfFile imf;
+    imf.layers = { { { { 0, 1, 2 }, { 1, 3, 4 } }, { { 2, 5, 6 } } }, { { { 1, -1, -2 } } } };
+    WriteSeed(root / "imf" / "seed0", WriteImfFile(1.01f, imf));
+    imf.layers.resize(15);
+    WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
     return 0;
 }
