@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include "3dlib/grannymodelholder.h"
 #include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
 
@@ -326,8 +327,10 @@ int RunClient(const SClientEnvironment& environment)
     if (g_3dDevice.IsFullScreen()) {
         window->ShowCursor(false);
     }
-    // 26-28: the window manager's screen size and layout, the guild flag model and the skins
-    // start here.
+    // 26: the window manager's screen size and layout start here.
+    // 27: the guild flag's model; without a model runtime that can read it, nothing is shown.
+    g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0);
+    // 28: the skins start here.
     BuildTrigTables(); // 28
     g_startup.loginFirstSubState = ChooseLoginFirstSubState(serviceType, serverKind, g_startup.replay); // 29
     for (const char* folder : { "memo", "Replay", "Navigationdata" }) { // 30

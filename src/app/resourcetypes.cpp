@@ -1,13 +1,17 @@
 #include "app/resourcetypes.h"
 
 #include "3dlib/3danimmodelres.h"
+#include "3dlib/3dgrannymodelres.h"
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
+#include "3dlib/ezeffectres.h"
 #include "app/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
 #include "resource/gndres.h"
+#include "resource/imfres.h"
 #include "resource/resmgr.h"
+#include "resource/rmares.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ struct SResourceType {
 // Folders are relative to the data folder; the emblem cache lies beside it.
 const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
-    { "rma", "model\\", nullptr },
+    { "rma", "model\\", &PrototypeOf<CRmaRes> },
     { "gat", "", &PrototypeOf<C3dAttr> },
     { "bmp", "texture\\", nullptr },
     { "tga", "texture\\", nullptr },
@@ -28,13 +32,13 @@ const SResourceType kResourceTypes[] = {
     { "png", "texture\\", nullptr },
     { "gif", "texture\\", nullptr },
     { "ebm", "..\\_tmpEmblem\\", nullptr },
-    { "str", "texture\\effect\\", nullptr },
+    { "str", "texture\\effect\\", &PrototypeOf<CEZeffectRes> },
     { "gnd", "", &PrototypeOf<CGndRes> },
-    { "imf", "imf\\", nullptr },
+    { "imf", "imf\\", &PrototypeOf<CImfRes> },
     { "rsm", "model\\", &PrototypeOf<C3dModelResV1> },
     { "rsm2", "model\\", &PrototypeOf<C3dModelResV2> },
     { "rsx", "model\\", &PrototypeOf<C3dAnimModelRes> },
-    { "gr2", "model\\3dmob\\", nullptr },
+    { "gr2", "model\\3dmob\\", &PrototypeOf<C3dGrannyModelRes> },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
     { "wav", "wav\\", &PrototypeOf<CWave> },

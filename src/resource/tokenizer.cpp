@@ -1,5 +1,7 @@
 #include "resource/tokenizer.h"
 
+#include "resource/errorbox.h"
+
 namespace {
 
 bool IsSpace(char c)
@@ -52,4 +54,18 @@ bool CTokenizer::ReadLine(std::istream& in)
     }
     Split(line);
     return true;
+}
+
+const std::string& CTokenizer::operator[](std::size_t index) const
+{
+    if (index < m_words.size()) {
+        return m_words[index];
+    }
+    // The boxes show the whole line, a word at a time, so the author can find it in the file.
+    ShowErrorBox("Error in CTokenizer :: operator []");
+    for (const std::string& word : m_words) {
+        ShowErrorBox(word);
+    }
+    static const std::string empty;
+    return empty;
 }

@@ -19,6 +19,9 @@ public:
     bool ReadLine(std::istream& in);
 
     const std::vector<std::string>& Words() const { return m_words; }
+    // A word of the current line. An index outside the line shows the error box "Error in
+    // CTokenizer :: operator []", then one box per word of the line, and gives an empty word.
+    const std::string& operator[](std::size_t index) const;
 
 private:
     std::vector<std::string> m_words;

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
-// small tables, map files, and models of both generations and animated models.
+// small tables, map files, models of both generations, animated models, effect animations
+// and image-frame information.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
@@ -9,8 +10,10 @@
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
 #include "support/gndwriter.h"
+#include "support/imfwriter.h"
 #include "support/luachunkbuilder.h"
 #include "support/modelwriter.h"
+#include "support/strwriter.h"
 #include "support/worldwriter.h"
 
 #include <cstdio>
@@ -189,5 +192,17 @@ int main(int argc, char** argv)
 
     WriteMapSeeds(root);
     WriteModelSeeds(root);
+    std::filesystem::create_directories(root / "str");
+    const SStrKeyFrame key = StrWriter::SampleKeyFrame(1);
+    WriteSeed(root / "str" / "seed0", StrWriter().Header(1, 20).Layer({ "a", "b.tga" }, { key, key }).Build());
+    WriteSeed(root / "str" / "seed1", StrWriter().Layer({}).Layer({ "c" }).Layer({}, { key }).Build());
+    WriteSeed(root / "str" / "seed2", StrWriter(0x93).Layer({ "a" }).Build());
+
+    std::filesystem::create_directories(root / "imf");
+    SImfFile imf;
+    imf.layers = { { { { 0, 1, 2 }, { 1, 3, 4 } }, { { 2, 5, 6 } } }, { { { 1, -1, -2 } } } };
+    WriteSeed(root / "imf" / "seed0", WriteImfFile(1.01f, imf));
+    imf.layers.resize(15);
+    WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
     return 0;
 }
