@@ -334,6 +334,112 @@ public:
     // Empty for an index outside the table.
     std::string GetJobResourceText(int index) const;
 
+    // Job tables. Job ids run 0 to 32000; the tables by job index use the id up to 3950 and
+    // the id minus 3950 above it (4001 is index 51). Every text is an owned copy, also those
+    // the scripts returned. A failing Lua call leaves its entry at the default.
+    static constexpr int kJobIdCount = 32001;
+    static constexpr int kJobIndexCount = 28051;
+    static constexpr int kLastPlainJobIndex = 3950;
+    static constexpr int kAccessoryCount = 2000;
+    static constexpr int kWeaponTypeCount = 105;
+    static int JobIndex(int job);
+    // Every entry "player_clothes.wav", the wooden and metal jobs their own sound.
+    void LoadHitWaveNames();
+    // The sprite, resource, weapon-folder and palette names by job index, the sex folders,
+    // the hair numbers, the accessory names ("ReqAccName"), the weapon sprite names
+    // ("ReqWeaponName") and the shield names.
+    void LoadJobNameTableKr();
+    // The display names ("ReqJobName" for the monster and NPC ranges), the female and
+    // message-string names, and the sizes of the skill use-level tables.
+    void LoadJobNameTable();
+
+    // Job classifications. Player jobs are 0 to 30 and 4001 to 5999; NPC sprites 45 to 999
+    // and 10001 to 19998.
+    static bool IsPcJob(int job);
+    static bool IsNpcJob(int job);
+    // The third jobs and their mounts, as the actors group them.
+    static bool IsJobSet4054(int job);
+    // Whether the job draws a shield sprite for that shield view.
+    static bool HasShieldSprite(int job, int shieldView);
+    // Whether the job draws this weapon value (all 64 bits compared) from its own weapon-type
+    // sprite.
+    static bool IsJobWeaponAllowed(int job, std::uint64_t weapon);
+    // Whether an attack uses the second attack motion. A weapon value of 105 or more holds
+    // item ids (a pair for the assassin jobs), turned into a weapon type first; only two
+    // job groups look at the variant (0 or 1).
+    bool UsesSecondAttackMotion(int job, int variant, std::uint64_t weapon);
+    // Feature 7 for a privileged account.
+    bool IsPrivilegedFeature(int feature) const;
+    static bool IsSpecialServerMode();
+    // True when the text is empty or begins or ends with a blank.
+    static bool HasEdgeBlank(std::string_view text);
+
+    // Script look-ups on the main Lua state: the weapon type a weapon id draws as ("id" when
+    // the call fails).
+    int GetRealWeaponId(int id);
+
+    // Sprite paths, from the UI resource manager's builders (the Act names the ".act", the
+    // Spr names the ".spr" file). The Own variants use the own character's job, sex, head
+    // and head palette.
+    std::string GetAccessoryActName(int job, int sex, int extra, int viewId) const;
+    std::string GetAccessorySprName(int job, int sex, int extra, int viewId) const;
+    std::string GetBodyActName(int job, int sex, int costume, int extra) const;
+    std::string GetBodySprName(int job, int sex, int costume, int extra) const;
+    std::string GetBodyNameFloat(int job, int sex, int costume, float* scale, int extra) const;
+    std::string GetBodyPaletteName(int job, int sex, int palette, int costume, int extra) const;
+    std::string GetHeadActName(int job, int sex, int* head) const;
+    std::string GetHeadSprName(int job, int sex, int* head) const;
+    std::string GetOwnHeadActName();
+    std::string GetOwnHeadSprName();
+    std::string GetHeadPaletteName(int head, int job, int sex, int palette) const;
+    std::string GetOwnHeadPaletteName() const;
+    std::string GetImfName(int job, int sex, int head) const;
+    std::string GetShieldActName(int job, int sex, int shield) const;
+    std::string GetShieldSprName(int job, int sex, int shield) const;
+
+    // Item pictures: "유저인터페이스\item\<name>.bmp" with the item's resource name,
+    // "아이템\<name>" ("아이템\사과" when the item has none), and the item's action file
+    // ("아이템\am_berserkpitcher" when the resource manager has no "<name>.act").
+    std::string GetItemIconPath(std::string_view itemIdText, bool identified) const;
+    static std::string GetItemIconPathByName(std::string_view name);
+    std::string GetItemResName(std::string_view itemIdText, bool identified) const;
+    static std::string GetItemActionName(std::string_view name);
+
+    // Map names. The per-map tables are searched with the key MakeMapKey gives: when the
+    // last '@' stands at byte 4 or later, the three bytes that begin four bytes before it are
+    // removed. Only an exact match counts.
+    static std::string MakeMapKey(std::string_view mapName);
+    // Longer than 4 bytes: the last three bytes become "rsw".
+    static std::string MakeRswName(std::string_view mapName);
+    static std::string GetMapDisplayName(std::string_view mapName);
+    // "bgm\01.mp3" for a map without an entry.
+    std::string GetMusicFileName(std::string_view mapName) const;
+    // The map's record, or a record of zeros (4 fog, 9 view-point values) with found false.
+    const SMapValueRecord& GetFogParameter(std::string_view mapName, bool& found) const;
+    const SMapValueRecord& GetViewPoint(std::string_view mapName, bool& found) const;
+
+    // The own job with the mount or riding body that m_effectState selects.
+    int GetDisplayJob() const;
+    // The display name of a job: sex 0 (or -1 for a female own character) takes the female
+    // name and 99 the message-string name where they exist; empty for an unknown job.
+    std::string GetJobName(int job, int sex) const;
+    static float GetJobMotionValue(int job, int action, int weapon, int variant);
+
+    // Hit sounds: a monster's or NPC's by its weapon (through "GetRealWeaponId"), a player's
+    // by its job. Null when the weapon type lies beyond the weapon table; a player job outside
+    // the table gives "player_clothes.wav".
+    const char* GetHitWaveName(int job);
+    const char* GetWeaponHitWaveName(int weaponId);
+    static const char* GetEnemyHitWaveName(int element);
+
+    // "ReqWeaponNameByClassNum" for the item's weapon class; empty when the call fails.
+    std::string GetWeaponNameByItem(int itemId);
+    // 2r + 1 for the script's radius r; else the job's shadow factor, else 1.
+    float GetNpcLocationRadius(int job, int useRobeJob);
+    // Whether the body is drawn over the rest for that action and frame; true when the
+    // script does not answer.
+    bool DrawOnTop(int action, int frame, int useRobeJob);
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -456,6 +562,24 @@ public:
     std::vector<MapPosByName> m_mapPosGroups;
     std::map<int, SMapPosRect> m_mapPosGroupBounds;
     int m_mapPosGroupCount = -1;
+    // The job tables (see LoadJobNameTable and LoadJobNameTableKr) and the hit sounds.
+    std::vector<std::string> m_jobNames; // by job id
+    std::map<int, std::string> m_jobNamesFemale;
+    std::map<int, std::string> m_jobNamesAlt; // asked with sex code 99
+    std::vector<std::string> m_jobSpriteNames; // by job index, as the three below
+    std::vector<std::string> m_jobWeaponFolderNames;
+    std::vector<std::string> m_jobPaletteNames;
+    std::vector<std::string> m_hitWaveNames;
+    std::array<std::string, 2> m_sexFolderNames; // 0 female, 1 male
+    std::array<std::string, 33> m_hairNumberMale;
+    std::array<std::string, 33> m_hairNumberFemale;
+    std::array<std::string, 11> m_hairNumberExtraMale;
+    std::array<std::string, 11> m_hairNumberExtraFemale;
+    std::vector<std::string> m_accessoryNames; // by accessory view id
+    std::vector<std::string> m_weaponSpriteNames; // by weapon type
+    std::array<std::string, 5> m_shieldNames;
+    std::vector<std::string> m_weaponHitWaveNames; // by weapon type
+    std::map<int, float> m_shadowFactors; // by job id, only the factors of 0 or more
 
     // 11. Options and game-mode state.
     TableBufferList m_textTableBuffers;
@@ -545,6 +669,7 @@ public:
     SHeldOptions m_heldOptions;
 
 private:
+    const char* WeaponHitWave(int weapon) const;
     void SetMapPosTables(SMapPosTables&& tables);
     SMapPosTables TakeMapPosTables();
 };

@@ -93,6 +93,31 @@ struct SClientStateHooks {
     // The colour of an item name by its enchant cards, 0 when it has none. Unset: 0.
     std::uint32_t (*enchantColor)(const SItemInfo& item) = nullptr;
 
+    // The item table's view class of an item id (its weapon type for weapons), and the
+    // class of a pair of weapons held together. Unset: 0.
+    int (*itemViewClass)(int itemId) = nullptr;
+    int (*dualWeaponClass)(int firstItemId, int secondItemId) = nullptr;
+    // Whether the actors' special server mode is on (its value set and its kind 2). Unset: no.
+    bool (*specialServerMode)() = nullptr;
+    // The item table's resource name of an item (by its item-id text), identified or not;
+    // empty when the item or the name is unknown. Unset: empty.
+    std::string (*itemResourceName)(std::string_view itemIdText, bool identified) = nullptr;
+    // The map-information manager's display name of a map. Unset: empty.
+    std::string (*mapDisplayName)(std::string_view mapName) = nullptr;
+    // The job whose robe sprites a job wears. Unset: the job itself.
+    int (*robeJob)(int job) = nullptr;
+
+    // The UI resource manager's sprite path builders; kind 0 names the ".act", 1 the ".spr"
+    // file. Unset: empty names.
+    std::string (*accessoryPath)(int kind, int job, int sex, int extra, int viewId) = nullptr;
+    std::string (*bodyPath)(int kind, int job, int sex, int costume, int extra) = nullptr;
+    std::string (*bodyPathScaled)(int job, int sex, int costume, float* scale, int extra) = nullptr;
+    std::string (*bodyPalettePath)(int job, int sex, int palette, int costume, int extra) = nullptr;
+    std::string (*headPath)(int kind, int job, int sex, int* head) = nullptr;
+    std::string (*headPalettePath)(int head, int job, int sex, int palette) = nullptr;
+    std::string (*imfName)(int job, int sex, int head) = nullptr;
+    std::string (*shieldPath)(int kind, int job, int sex, int shield) = nullptr;
+
     // The game mode and its world, for the party marker effect. Unset: there is no game mode.
     // anyActorHasEffect: whether any actor of the world with that account id carries the
     // effect (false when there is none); gameActorEffect: -1 when no game actor has that
