@@ -378,6 +378,57 @@ public:
     // the call fails).
     int GetRealWeaponId(int id);
 
+    // Start-up. Init runs early, before the setup check and the sound system: it records the
+    // install folder in the settings store ("QenPath", "PelumePath" for the test server),
+    // sets the start values and the connection clock's base. InitAfterAudio runs once the
+    // sound manager exists: the item-information and tip-box managers, the tables, the map
+    // information, the options and (Korean service) the embedded fonts; false when a font
+    // file is missing, after its box, and start-up must end.
+    void Init();
+    bool InitAfterAudio();
+    // Every table in its order; missing files leave their tables empty or at their built-in
+    // values, silently. Returns the last load's result.
+    bool LoadTables();
+    // The message strings, manner words, XML tables, map names and item tables again (the
+    // login mode, when the player picks another language).
+    void ReloadLanguageTables();
+    void ResetOwnCharacterState();
+    // Empties the shop, trade, storage, friend and party lists.
+    void ResetPlayLists();
+    void ClearInventoryAndEquipment();
+    void ClearHomunInfo();
+    void ClearMercInfo();
+    void ResetBuyingStoreList();
+    // Each non-zero flag sets one of the three buying-store selection values to -1.
+    void ClearBuyingStoreSelection(int first, int second, int third);
+    void SetAllSkillRangeFlags();
+    void OnServerChosen();
+    // The connection clock's base: milliseconds of a calendar in Korean time whose months all
+    // have 31 days and whose year is the low 8 bits, minus the timer, cut to 32 bits.
+    struct SUtcTime {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        int millisecond = 0;
+    };
+    static int ComputeClockBase(const SUtcTime& utc, std::uint32_t timerMs);
+
+    // Creates the main Lua state (once) and runs the data scripts in their order: data
+    // scripts from the data folder, the player's own ("SaveData\...") from the disk.
+    void LoadLuaFiles();
+    // 105 weapon hit sounds from "ReqWeaponHitWaveName", "_hit_mace.wav" where it gives none.
+    void LoadWeaponHitWaveNames();
+    // The shadow factor of every job id that "ReqshadowFactor" gives one of 0 or more for.
+    void LoadShadowFactors();
+    // The navigation scripts of the server kind ("krpri", "krPel" test, "krLoc" other); none
+    // when the first is missing.
+    void LoadNavigationFiles();
+    // Tells the basic-information window and the game mode's gauges that a counter changed.
+    void OnCountersFull();
+
     // Sprite paths, from the UI resource manager's builders (the Act names the ".act", the
     // Spr names the ".spr" file). The Own variants use the own character's job, sex, head
     // and head palette.
@@ -581,6 +632,24 @@ public:
     std::vector<std::string> m_weaponHitWaveNames; // by weapon type
     std::map<int, float> m_shadowFactors; // by job id, only the factors of 0 or more
 
+    // Start-up values and the counters the status packets set.
+    float m_statusScale = 0.0f;
+    int m_gaugeA = 0;
+    int m_gaugeAMax = 0;
+    int m_gaugeB = 0;
+    int m_gaugeBMax = 0;
+    int m_equipState = 0;
+    int m_connTimeMisses = 0; // clock checks in a row that found the connection clock ahead
+    std::list<std::uint32_t> m_recentSamples; // the last three, for m_sampleAverage
+    std::array<int, 6> m_homunStatus {};
+    std::array<int, 6> m_mercStatus {};
+    struct SBuyingStoreState {
+        std::vector<SItemInfo> records;
+        std::array<int, 2> counters {};
+        std::array<int, 3> selection { -1, -1, -1 };
+    };
+    SBuyingStoreState m_buyingStore;
+
     // 11. Options and game-mode state.
     TableBufferList m_textTableBuffers;
     int m_isFogOn = 0;
@@ -670,6 +739,8 @@ public:
 
 private:
     const char* WeaponHitWave(int weapon) const;
+    void LoadLanguageTables();
+    void LoadTransparentItems();
     void SetMapPosTables(SMapPosTables&& tables);
     SMapPosTables TakeMapPosTables();
 };

@@ -14,6 +14,7 @@
 // an unset hook means that subsystem does not exist yet, and the comment beside each says
 // what the client state does then. Main thread only.
 
+class CLuaBridge;
 struct SItemInfo;
 
 // A manager that the client state's construction creates: CreateInstance answers false when
@@ -106,6 +107,35 @@ struct SClientStateHooks {
     std::string (*mapDisplayName)(std::string_view mapName) = nullptr;
     // The job whose robe sprites a job wears. Unset: the job itself.
     int (*robeJob)(int job) = nullptr;
+
+    // Start-up steps of the subsystems around the client state, run by Init, InitAfterAudio
+    // and LoadTables at their places. Unset: that subsystem is not built yet and the step is
+    // skipped. The two loads answer false when their file failed (a box follows).
+    void (*clearMapProperties)() = nullptr;
+    void (*clearGameModeList)() = nullptr;
+    void (*fillLookTable)() = nullptr;
+    void (*readProhibitionLog)() = nullptr;
+    bool (*loadItemInfo)() = nullptr;
+    bool (*loadTipBox)() = nullptr;
+    void (*loadMapInfo)() = nullptr;
+    void (*buildSkillTable)() = nullptr;
+    void (*loadMannerWords)(const char* fileName) = nullptr;
+    void (*loadXmlTables)() = nullptr;
+    void (*loadItemTables)() = nullptr; // and frees the text buffers they kept
+    void (*buildEmotionWordTable)() = nullptr;
+    void (*resetSixItemSlots)() = nullptr;
+    void (*resetDefaultHotKeys)() = nullptr;
+    // Subsystems that read their tables from the main Lua state.
+    void (*readPartyBookingMapList)(CLuaBridge& lua) = nullptr;
+    void (*loadWorldViewData)(CLuaBridge& lua) = nullptr;
+    void (*setNavigationBridge)(CLuaBridge& lua) = nullptr;
+    // A top-level window of another program by its title (the setup program). Unset: none.
+    bool (*findTopLevelWindow)(std::string_view title) = nullptr;
+    void (*closeTopLevelWindow)(std::string_view title) = nullptr;
+    // The basic-information window and the game mode's gauges. Unset: no such window.
+    bool (*basicInfoWndOpen)() = nullptr;
+    void (*invalidateBasicInfoWnd)() = nullptr;
+    void (*refreshGauges)() = nullptr;
 
     // The UI resource manager's sprite path builders; kind 0 names the ".act", 1 the ".spr"
     // file. Unset: empty names.
