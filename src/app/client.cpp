@@ -226,7 +226,7 @@ int RunClient(const SClientEnvironment& environment)
             return kExitNormal;
         }
     }
-    // 9: the client state starts here.
+    g_clientState.Init(); // 9
     const std::string setupProgram = environment.executable.empty()
         ? std::string()
         : (environment.executable.parent_path() / kSetupProgramName).string();
@@ -234,8 +234,10 @@ int RunClient(const SClientEnvironment& environment)
     plat::CreateFolderPath("savedata"); // 11
     // 12-13, 15: the floating-point precision, timer resolution and COM need nothing here.
     ResetFrameClock(); // 14
-    // 16-17: the sound manager ("Audio System Init Failed", exit 0) and the client state's
-    // tables start here.
+    // 16: the sound manager ("Audio System Init Failed", exit 0) starts here.
+    if (!g_clientState.InitAfterAudio()) { // 17: a missing font file has shown its box
+        return kExitNormal;
+    }
     RegisterResourceTypes(InstanceCResMgr());
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
