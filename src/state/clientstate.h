@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -429,6 +430,128 @@ public:
     // Tells the basic-information window and the game mode's gauges that a counter changed.
     void OnCountersFull();
 
+    // Look-ups over the lists; the guild look-ups work on a copy of the own guild's members.
+    bool HasItem(int index) const;
+    bool HasShopItem(int index) const;
+    bool IsInTradeMySlots(int index) const;
+    bool IsTradeMySlotsFull() const;
+    // The worn ammunition (index not 0), or an equipment slot of amount 1 holding the index.
+    bool IsEquippedIndex(int index) const;
+    bool HasUnitId(int id) const;
+    // Whether the last cash-shop tab holds the item id.
+    bool HasCashShopItem(int id) const;
+    bool IsFriendName(std::string_view name) const;
+    bool IsLookAlikeFriend(std::string_view name) const;
+    bool IsLookAlikeGuildMember(std::string_view name) const;
+    bool IsGuildMemberName(std::string_view name) const;
+    bool IsGuildMemberAid(int aid) const;
+    bool IsGuildMemberCharId(int charId) const;
+    // False on the maps listed in m_exceptionMinimapNames.
+    bool IsMinimapAllowed() const;
+    bool AreCashShopTabsEmpty() const;
+    // The map (its key, see MakeMapKey) is in m_indoorRswTable.
+    bool IsIndoorMap(std::string_view name) const;
+    static bool CheckActorName(std::string_view name);
+    // Every sell-list entry is still in the inventory with at least its amount.
+    bool IsSellListAvailable() const;
+    bool IsItemIdEquipped(int itemId) const;
+
+    // Window notices (only open windows hear them).
+    void RefreshHomunInfoWnd();
+    void RefreshMerInfoWnd();
+    void RefreshSkillState();
+    void RedrawAllWindows();
+    void RefreshMessengerGroupWnd();
+    void RefreshMessengerAndMembers();
+    void RefreshMerchantItemWnd();
+    void RefreshMerchantMirrorWnd(int kind);
+    void RefreshShopMakeWnd(bool second, int value);
+    void RefreshItemStoreWnd();
+    void SetEquipState(int value);
+
+    // Trade and equipment. AddTradeItem takes the amount out of the inventory and merges it
+    // into a slot with the same index; false (and nothing changed) when all ten are used.
+    void SetTradeMyDazo(int value);
+    void SetTradeYourDazo(int value);
+    bool AddTradeItem(const SItemInfo& item);
+    void AddTradeYourItem(const SItemInfo& item);
+    // Slots outside 0..9 are ignored.
+    void SetEquipSlot(int slot, const SItemInfo& item);
+    void SetCostumeSlot(int slot, const SItemInfo& item);
+    // The chat line, the slots of the worn location (or the costume set) and one item less in
+    // the inventory (ammunition stays).
+    void OnItemEquipped(const SItemInfo& item);
+    // The item goes back to the inventory and its slots are cleared. Always true.
+    bool OnItemUnequipped(int location, int index);
+    void SetAmmoIndex(int index);
+    // The new-item mark of the first item with that index in m_itemList, m_storageList or
+    // m_cartList.
+    void MarkItemFlag(std::list<SItemInfo>& list, int index);
+    void ClearItemFlag(std::list<SItemInfo>& list, int index);
+    void ClearAllItemFlags();
+    // Replaces (amount not 0), erases (amount 0) or appends the item of that index.
+    void UpdateInventoryItem(const SItemInfo& item, bool refresh);
+    // The inventory items the buying store asks for, into m_mirrorItemList; the sell list
+    // keeps those another player buys (price not -1) and that are not worn, at that price.
+    void BuildBuyingStoreCandidates();
+    void BuildBuyingStoreSellList();
+    // The n-th item of m_shopMakeList; an n outside the list is ignored.
+    void SetShopItemValue(int n, int value);
+    void SetShopItemPrice(int n, int value);
+
+    // Window positions, friends and shortcuts.
+    void AddWindowPos(int key, int value);
+    void SetWindowPos(int key, int value);
+    void RemoveWindowPos(int key);
+    // A non-empty name renames the friend of that character id, an empty one removes it.
+    void RenameOrRemoveFriend(int charId, std::string_view name);
+    // 1 when the friend was found; its online state is shown in the chat under "/loginout".
+    int SetFriendOnline(int aid, int charId, int online);
+    // A name already on the current page becomes "nothing" where it was; then slot (0..35,
+    // else ignored) takes the name, "nothing" for an empty one.
+    void SetShortcutItemName(std::string_view name, int slot);
+
+    // Setters. The use-level setters ignore ids outside their tables.
+    void SetSkillUseLevel(int id, int level);
+    void SetSkillUseLevel8000(int id, int level);
+    void SetSkillUseLevel8200(int id, int level);
+    void SetCharStatus(int x, int y, int dir);
+    // The connection clock: the server's count of milliseconds since login. A local clock
+    // behind it moves back at once; one more than 144 ms ahead moves 144 ms later only after
+    // four checks in a row.
+    void SetLoginTime(std::uint32_t elapsedMs);
+    void SyncConnectionTime(std::uint32_t elapsedMs);
+    // Appends a sample and gives the integer mean of the last three.
+    std::uint32_t AddAverageSample(std::uint32_t value);
+    void UpdateMonsterSnap(int withSkill);
+    // The text with every '_' a blank, double-byte characters left whole.
+    static std::string UnderscoreToBlank(std::string_view source);
+    void OnGameModeExit();
+    void DropText(std::string text);
+
+    // Skill level marks ({from, to} per skill id, noted by NoteSkillRange) as the skill-tree
+    // window shows them.
+    void ShowSkillRangeStart(const SSkillEntry& actual, SSkillEntry& shown);
+    // out = the mark's from; for the selected skill only once per flag.
+    void TakeSkillRangeStart(int& out, int selectedId, int skillId);
+    void ClearFirstSkillRangeStart();
+    // Called for each skill entry the server sends, before it is stored.
+    void UpdateSkillRange(SSkillEntry& entry);
+
+    // Small files. The mini-party file holds one "{name,valid,key,value}" line per window
+    // position of the own character (a name with a brace is not saved: the reader could not
+    // find its entries).
+    void SaveMiniPartyInfo() const;
+    // The guild emblem cache "_tmpEmblem\<account>_<guild>_<version>.ebm": older versions of
+    // the guild's emblem are deleted, read-only ones too. The account name is written as a
+    // safe file-name component: letters, digits, '_' and '-' stay, every other byte becomes
+    // '%' and two hexadecimal digits. Readers of the cache name its files the same way.
+    void SaveEmblemFile(std::span<const std::uint8_t> data, int guildId, int version);
+    static std::string EmblemAccountComponent(std::string_view accountName);
+    static std::string EmblemFileName(std::string_view accountName, int guildId, int version);
+    // Gets the shadow, cursor and digit sprites and keeps a reference to each.
+    void PreloadCommonSprites();
+
     // Sprite paths, from the UI resource manager's builders (the Act names the ".act", the
     // Spr names the ".spr" file). The Own variants use the own character's job, sex, head
     // and head palette.
@@ -649,6 +772,10 @@ public:
         std::array<int, 3> selection { -1, -1, -1 };
     };
     SBuyingStoreState m_buyingStore;
+    int m_dir = 0; // the own facing direction, beside m_posX and m_posY
+    std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
+    int m_shortcutPage = 0;
+    std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.
     TableBufferList m_textTableBuffers;

@@ -24,6 +24,25 @@ struct SClientStateManager {
     void (*destroy)() = nullptr;
 };
 
+// The windows the client state tells about changes, whose ids belong to the window manager.
+enum class EStateWindow {
+    BasicInfo,
+    Equipment,
+    ItemChange,
+    SkillList,
+    MessengerGroup,
+    VendingGoods,
+    HomunInfo,
+    MercInfo,
+};
+
+// A member of the own guild, as the guild look-ups compare it.
+struct SGuildMember {
+    std::string name;
+    int aid = 0;
+    int charId = 0;
+};
+
 struct SClientStateHooks {
     // Created by CClientState::Construct in this order; unset: that manager is not made.
     SClientStateManager userHotkeyMgr;
@@ -136,6 +155,34 @@ struct SClientStateHooks {
     bool (*basicInfoWndOpen)() = nullptr;
     void (*invalidateBasicInfoWnd)() = nullptr;
     void (*refreshGauges)() = nullptr;
+
+    // The accessors' neighbours. notifyWindow sends an open window message 23 or 60, or (-1)
+    // invalidates it with its children, or (-2) lays the basic-information window out again.
+    // Unset: no such window, nothing to tell.
+    void (*notifyWindow)(EStateWindow window, int message, int value) = nullptr;
+    void (*invalidateWindow)(int windowId) = nullptr;
+    void (*rebuildMemberWindows)() = nullptr;
+    void (*rebuildSkillTree)(int job) = nullptr;
+    // A chat line through the window manager (kind 1 for notices), colour 0x00BBGGRR.
+    void (*addChatLine)(std::string_view text, int kind, std::uint32_t color) = nullptr;
+    // The item's full shown name. Unset: its item-id text.
+    std::string (*itemFullName)(const SItemInfo& item) = nullptr;
+    bool (*isCostumeLocation)(int location) = nullptr;
+    void (*equipCostumeItem)(const SItemInfo& item) = nullptr;
+    bool (*isEquippedAid)(int index) = nullptr;
+    // The game mode's state icons and status panel (only while it exists).
+    void (*setStateIcon)(int iconId, bool shown) = nullptr;
+    void (*refreshStatusPanel)() = nullptr;
+    void (*sendCurrentModeMsg)(int message, int value1, int value2) = nullptr;
+    std::string (*playerNameByCharId)(int charId) = nullptr;
+    // The game mode's conversion of a map name. Unset: the name as it is.
+    std::string (*convertMapName)(std::string_view mapName) = nullptr;
+    // The own guild: its members, the further name its record keeps, its id, and the
+    // emblem version the guild manager records. Unset: no guild.
+    std::vector<SGuildMember> (*guildMembers)() = nullptr;
+    std::string (*guildExtraName)() = nullptr;
+    int (*ownGuildId)() = nullptr;
+    void (*setEmblemVersion)(int guildId, int version) = nullptr;
 
     // The UI resource manager's sprite path builders; kind 0 names the ".act", 1 the ".spr"
     // file. Unset: empty names.
