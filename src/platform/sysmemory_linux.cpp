@@ -6,7 +6,7 @@ namespace plat {
 
 std::uint64_t TotalPhysicalMemoryBytes()
 {
-    struct sysinfo info {};
+    struct sysinfo info { };
     if (sysinfo(&info) != 0) {
         return 0;
     }

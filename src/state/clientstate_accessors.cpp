@@ -113,8 +113,7 @@ bool CClientState::HasItem(int index) const
 
 bool CClientState::HasShopItem(int index) const
 {
-    return FindIn(m_shopItemList, [&](const SItemInfo& item) { return item.m_index == index; })
-        != m_shopItemList.end();
+    return FindIn(m_shopItemList, [&](const SItemInfo& item) { return item.m_index == index; }) != m_shopItemList.end();
 }
 
 bool CClientState::IsInTradeMySlots(int index) const
@@ -482,8 +481,8 @@ void CClientState::BuildBuyingStoreSellList()
     const auto isEquipped = ClientStateHooks().isEquippedAid;
     for (auto it = m_mirrorItemList.begin(); it != m_mirrorItemList.end();) {
         const int id = it->ItemIdNumber();
-        const auto wanted = FindIn(m_merchantItemList,
-            [&](const SItemInfo& item) { return item.ItemIdNumber() == id && item.m_price != -1; });
+        const auto wanted = FindIn(
+            m_merchantItemList, [&](const SItemInfo& item) { return item.ItemIdNumber() == id && item.m_price != -1; });
         if (wanted == m_merchantItemList.end() || (isEquipped && isEquipped(it->m_index))) {
             it = m_mirrorItemList.erase(it);
             continue;
@@ -673,9 +672,13 @@ std::string CClientState::UnderscoreToBlank(std::string_view source)
     return target;
 }
 
-void CClientState::OnGameModeExit() {}
+void CClientState::OnGameModeExit()
+{
+}
 
-void CClientState::DropText(std::string) {}
+void CClientState::DropText(std::string)
+{
+}
 
 void CClientState::ShowSkillRangeStart(const SSkillEntry& actual, SSkillEntry& shown)
 {

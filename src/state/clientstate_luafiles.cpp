@@ -141,8 +141,8 @@ void CClientState::LoadTransparentItems()
     for (int n = 1; n <= kMaxTransparentItems; ++n) {
         int itemId = 0;
         STransparentItem range;
-        if (!m_luaBridge->Call("querytransparentiteminfo", "d>dddd", n, &itemId, &range.first, &range.second,
-                &range.periodMs)) {
+        if (!m_luaBridge->Call(
+                "querytransparentiteminfo", "d>dddd", n, &itemId, &range.first, &range.second, &range.periodMs)) {
             const std::string text = "querytransparentiteminfo // " + std::to_string(n) + " 읽기 실패";
             plat::ShowMessageBox(text, "Error", plat::MessageStyle {});
             return;

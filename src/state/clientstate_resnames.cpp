@@ -18,8 +18,8 @@ constexpr const char* kFallbackItemName = "사과";
 constexpr const char* kFallbackItemAction = "am_berserkpitcher";
 constexpr const char* kDefaultMusic = "bgm\\01.mp3";
 constexpr const char* kDefaultHitWaveName = "player_clothes.wav";
-constexpr const char* kEnemyHitNormal[] = { "_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav",
-    "_enemy_hit_normal3.wav", "_enemy_hit_normal4.wav" };
+constexpr const char* kEnemyHitNormal[]
+    = { "_enemy_hit_normal1.wav", "_enemy_hit_normal2.wav", "_enemy_hit_normal3.wav", "_enemy_hit_normal4.wav" };
 constexpr const char* kEnemyHitFire[] = { "_enemy_hit_fire1.wav", "_enemy_hit_fire2.wav" };
 constexpr const char* kEnemyHitWind[] = { "_enemy_hit_wind1.wav", "_enemy_hit_wind2.wav" };
 constexpr const char* kFistHit[] = { "_hit_fist1.wav", "_hit_fist2.wav", "_hit_fist3.wav", "_hit_fist4.wav" };
@@ -37,17 +37,36 @@ struct SMountJob {
 };
 
 constexpr SMountJob kMountJobs[] = {
-    { 7, 0x20, 13 }, { 14, 0x20, 21 }, { 4008, 0x20, 4014 }, { 4015, 0x20, 4022 }, { 4030, 0x20, 4036 },
-    { 4037, 0x20, 4044 }, { 4066, 0x20, 4082 }, { 4073, 0x20, 4083 }, { 4102, 0x20, 4110 },
+    { 7, 0x20, 13 },
+    { 14, 0x20, 21 },
+    { 4008, 0x20, 4014 },
+    { 4015, 0x20, 4022 },
+    { 4030, 0x20, 4036 },
+    { 4037, 0x20, 4044 },
+    { 4066, 0x20, 4082 },
+    { 4073, 0x20, 4083 },
+    { 4102, 0x20, 4110 },
     { 4047, 0x8000, 4048 },
     // The rune knights' dragon comes first, then its colours in this order.
-    { 4054, 0x80000, 4080 }, { 4054, 0x800000, 4088 }, { 4054, 0x1000000, 4090 }, { 4054, 0x2000000, 4092 },
-    { 4054, 0x4000000, 4094 }, { 4060, 0x80000, 4081 }, { 4060, 0x800000, 4089 }, { 4060, 0x1000000, 4091 },
-    { 4060, 0x2000000, 4093 }, { 4060, 0x4000000, 4095 },
-    { 4056, 0x200000, 4084 }, { 4062, 0x200000, 4085 }, { 4098, 0x200000, 4111 },
-    { 4058, 0x400000, 4086 }, { 4064, 0x400000, 4087 }, { 4100, 0x400000, 4112 },
+    { 4054, 0x80000, 4080 },
+    { 4054, 0x800000, 4088 },
+    { 4054, 0x1000000, 4090 },
+    { 4054, 0x2000000, 4092 },
+    { 4054, 0x4000000, 4094 },
+    { 4060, 0x80000, 4081 },
+    { 4060, 0x800000, 4089 },
+    { 4060, 0x1000000, 4091 },
+    { 4060, 0x2000000, 4093 },
+    { 4060, 0x4000000, 4095 },
+    { 4056, 0x200000, 4084 },
+    { 4062, 0x200000, 4085 },
+    { 4098, 0x200000, 4111 },
+    { 4058, 0x400000, 4086 },
+    { 4064, 0x400000, 4087 },
+    { 4100, 0x400000, 4112 },
     { 4096, 0x80000, 4109 },
-    { 4226, 0x8000, 4238 }, { 4241, 0x8000, 4244 },
+    { 4226, 0x8000, 4238 },
+    { 4241, 0x8000, 4244 },
 };
 
 bool IsMonsterOrNpcJob(int job)
@@ -258,7 +277,8 @@ std::string CClientState::GetWeaponNameByItem(int itemId)
 {
     const auto viewClass = ClientStateHooks().itemViewClass;
     std::string name;
-    if (!m_luaBridge || !m_luaBridge->Call("ReqWeaponNameByClassNum", "d>s", viewClass ? viewClass(itemId) : 0, &name)) {
+    if (!m_luaBridge
+        || !m_luaBridge->Call("ReqWeaponNameByClassNum", "d>s", viewClass ? viewClass(itemId) : 0, &name)) {
         return {};
     }
     return name;

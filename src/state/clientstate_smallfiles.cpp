@@ -72,8 +72,8 @@ std::string CClientState::EmblemAccountComponent(std::string_view accountName)
 
 std::string CClientState::EmblemFileName(std::string_view accountName, int guildId, int version)
 {
-    return std::string(kEmblemFolder) + "\\" + EmblemAccountComponent(accountName) + "_" + std::to_string(guildId)
-        + "_" + std::to_string(version) + kEmblemExtension;
+    return std::string(kEmblemFolder) + "\\" + EmblemAccountComponent(accountName) + "_" + std::to_string(guildId) + "_"
+        + std::to_string(version) + kEmblemExtension;
 }
 
 void CClientState::SaveEmblemFile(std::span<const std::uint8_t> data, int guildId, int version)

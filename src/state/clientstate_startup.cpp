@@ -249,4 +249,6 @@ void CClientState::SetAllSkillRangeFlags()
     }
 }
 
-void CClientState::OnServerChosen() {}
+void CClientState::OnServerChosen()
+{
+}

@@ -232,8 +232,7 @@ TEST_F(SmallFiles, EmblemCacheKeepsOneVersionPerGuild)
     for (const auto& entry : plat::ListFolder("_tmpEmblem\\*.*")) {
         names.push_back(entry.name);
     }
-    EXPECT_EQ(names,
-        (std::vector<std::string> { "acc_50_1.ebm", "acc_5_7.ebm", "acc_5_x.ebm", "bcc_5_1.ebm" }));
+    EXPECT_EQ(names, (std::vector<std::string> { "acc_50_1.ebm", "acc_5_7.ebm", "acc_5_x.ebm", "bcc_5_1.ebm" }));
     EXPECT_EQ(plat::ReadWholeFile("_tmpEmblem\\acc_5_7.ebm"), emblem);
 
     // An account name that would climb out of the folder or match others stays one name.

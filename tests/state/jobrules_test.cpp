@@ -46,8 +46,8 @@ TEST(JobRules, PlayerAndNpcRanges)
     for (const auto& [job, expected] : pc) {
         EXPECT_EQ(CClientState::IsPcJob(job), expected) << job;
     }
-    const std::pair<int, bool> npc[] = { { 44, false }, { 45, true }, { 999, true }, { 1000, false },
-        { 10001, true }, { 19998, true }, { 19999, false } };
+    const std::pair<int, bool> npc[] = { { 44, false }, { 45, true }, { 999, true }, { 1000, false }, { 10001, true },
+        { 19998, true }, { 19999, false } };
     for (const auto& [job, expected] : npc) {
         EXPECT_EQ(CClientState::IsNpcJob(job), expected) << job;
     }
@@ -79,8 +79,8 @@ TEST(JobRules, WeaponsDrawnFromTheJobSprite)
         bool expected;
     };
     const Case cases[] = { { 4001, 2, true }, { 4001, 2 + (1ULL << 32), false }, { 4001, 3, false },
-        { 4050, 0xFFFFFFFFFFFFFFFFULL, true }, { 4051, 0, true }, { 20, 1, true }, { 20, 11, false },
-        { 1, 9, true }, { 1, 10, false }, { 24, 17, true }, { 4222, 22, true }, { -5, 1, true }, { -5, 2, false } };
+        { 4050, 0xFFFFFFFFFFFFFFFFULL, true }, { 4051, 0, true }, { 20, 1, true }, { 20, 11, false }, { 1, 9, true },
+        { 1, 10, false }, { 24, 17, true }, { 4222, 22, true }, { -5, 1, true }, { -5, 2, false } };
     for (const Case& c : cases) {
         EXPECT_EQ(CClientState::IsJobWeaponAllowed(c.job, c.weapon), c.expected) << c.job << " " << c.weapon;
     }

@@ -44,7 +44,8 @@ protected:
         SetGameDataHooks(dataHooks);
         SClientStateHooks hooks;
         hooks.serverType = [] { return s_serverType; };
-        hooks.findTopLevelWindow = [](std::string_view title) { return s_setupWindowOpen && title == "Quenmark Setup"; };
+        hooks.findTopLevelWindow
+            = [](std::string_view title) { return s_setupWindowOpen && title == "Quenmark Setup"; };
         hooks.closeTopLevelWindow = [](std::string_view title) {
             Log("close " + std::string(title));
             s_setupWindowOpen = false;
@@ -101,7 +102,8 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
         plat::UseRegistryFile(root.Path() / ("registry" + std::to_string(kind) + ".json"));
         s_serverType = kind;
         state.Init();
-        const auto stored = plat::Registry().QueryValue(plat::RegRoot::User, "Software\\Holvane\\QuenmarkOnline", value);
+        const auto stored
+            = plat::Registry().QueryValue(plat::RegRoot::User, "Software\\Holvane\\QuenmarkOnline", value);
         ASSERT_TRUE(stored.has_value()) << kind;
         EXPECT_EQ(stored->type, plat::RegType::Text);
         EXPECT_EQ(stored->data, folder);
@@ -110,8 +112,9 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
     EXPECT_EQ(state.m_initTime, 5000);
     EXPECT_EQ(state.m_buyingStore.selection[2], -1);
     EXPECT_FALSE(state.m_luaBridge);
-    EXPECT_EQ(log, (std::vector<std::string> { "map properties", "prohibition log", "map properties",
-                       "prohibition log", "map properties", "prohibition log" }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "map properties", "prohibition log", "map properties", "prohibition log",
+            "map properties", "prohibition log" }));
 }
 
 TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)
@@ -148,10 +151,10 @@ TEST_F(Startup, TablesLoadInAnEmptyFolderWithTheBuiltInNames)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Error|") + GetMsgString(3194)), 1);
     // The missing bulk functions: one box each, not one per call.
     const auto shown = boxes.Boxes();
-    for (const char* function : { "ReqWeaponHitWaveName", "ReqAccName", "ReqWeaponName", "ReqJobName", "ReqshadowFactor" }) {
-        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                      [&](const auto& box) { return box.caption == function; }),
-            1)
+    for (const char* function :
+        { "ReqWeaponHitWaveName", "ReqAccName", "ReqWeaponName", "ReqJobName", "ReqshadowFactor" }) {
+        EXPECT_EQ(
+            std::count_if(shown.begin(), shown.end(), [&](const auto& box) { return box.caption == function; }), 1)
             << function;
     }
     EXPECT_LT(texts.size(), 100u); // not one per call of the tens of thousands
