@@ -270,7 +270,7 @@ int RunClient(const SClientEnvironment& environment)
             return kExitNormal;
         }
     }
-    // 9: the client state starts here.
+    g_clientState.Init(); // 9
     const std::string setupProgram = environment.executable.empty()
         ? std::string()
         : (environment.executable.parent_path() / kSetupProgramName).string();
@@ -284,7 +284,9 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     const SSoundMgrInstance sound;
-    // 17: the client state's tables start here.
+    if (!g_clientState.InitAfterAudio()) { // 17: a missing font file has shown its box
+        return kExitNormal;
+    }
     RegisterResourceTypes(InstanceCResMgr());
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 

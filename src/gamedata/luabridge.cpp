@@ -28,6 +28,9 @@ struct SLuaTableKey {
 namespace {
 
 std::span<const SLuaFunction> s_functions;
+// The depth of the live CLuaErrorBoxMute scopes and the boxes they held back.
+int s_muteDepth = 0;
+int s_mutedBoxes = 0;
 
 constexpr const char* kScriptFolder = "LuaFiles514\\";
 constexpr const char* kChunkName = "buf";
@@ -219,7 +222,7 @@ void StoreResult(const SStagedResult& result)
 struct SLookUpPlan {
     const char* global = nullptr;
     const SLuaTableKey* key = nullptr;
-    char want = 0; // 'd' a number, 's' a text, 't' a table
+    char want = 0; // 'd' a number, 's' a text, 't' a table, 'f' a function
     bool found = false;
     double number = 0;
     std::string* text = nullptr;
@@ -247,6 +250,9 @@ int LookUpProtected(lua_State* state)
     switch (plan.want) {
     case 't':
         plan.found = lua_istable(state, -1);
+        break;
+    case 'f':
+        plan.found = lua_isfunction(state, -1);
         break;
     case 'd':
         plan.found = lua_isnumber(state, -1) != 0;
@@ -291,7 +297,27 @@ int NewThreadProtected(lua_State* state)
 
 void LuaMessageBox(std::string_view caption, std::string_view text)
 {
+    if (s_muteDepth > 0) {
+        ++s_mutedBoxes;
+        return;
+    }
     plat::ShowMessageBox(text, caption, plat::MessageStyle {});
+}
+
+CLuaErrorBoxMute::CLuaErrorBoxMute()
+    : m_mutedBefore(s_mutedBoxes)
+{
+    ++s_muteDepth;
+}
+
+CLuaErrorBoxMute::~CLuaErrorBoxMute()
+{
+    --s_muteDepth;
+}
+
+int CLuaErrorBoxMute::MutedBoxes() const
+{
+    return s_mutedBoxes - m_mutedBefore;
 }
 
 CLuaBridge::CLuaBridge() = default;
@@ -436,6 +462,11 @@ std::string CLuaBridge::GetGlobalString(const char* name)
 bool CLuaBridge::IsTable(const char* name)
 {
     return IsOpen() && LookUp(name, nullptr, 't', nullptr, nullptr);
+}
+
+bool CLuaBridge::IsFunction(const char* name)
+{
+    return IsOpen() && LookUp(name, nullptr, 'f', nullptr, nullptr);
 }
 
 int CLuaBridge::GetTableNumber(const char* table, int key)

@@ -85,6 +85,7 @@ public:
     // The global's text (a number as Lua writes it); empty without a state or another value.
     std::string GetGlobalString(const char* name);
     bool IsTable(const char* name);
+    bool IsFunction(const char* name);
     // The number under an integer or text key of a global table: 0 without a state, -1 when
     // the global is no table or the value no number.
     int GetTableNumber(const char* table, int key);
@@ -116,3 +117,19 @@ private:
 
 // The error sink of the bridge: an OK box without an owner window.
 void LuaMessageBox(std::string_view caption, std::string_view text);
+
+// While one exists, the bridge's error boxes are counted instead of shown: a loader that
+// calls one Lua function thousands of times boxes only its first failure, so a broken script
+// cannot stop start-up behind a wall of boxes. Main thread only; they nest.
+class CLuaErrorBoxMute {
+public:
+    CLuaErrorBoxMute();
+    ~CLuaErrorBoxMute();
+    CLuaErrorBoxMute(const CLuaErrorBoxMute&) = delete;
+    CLuaErrorBoxMute& operator=(const CLuaErrorBoxMute&) = delete;
+    // The boxes held back since this one was made.
+    int MutedBoxes() const;
+
+private:
+    int m_mutedBefore;
+};

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -334,6 +335,285 @@ public:
     // Empty for an index outside the table.
     std::string GetJobResourceText(int index) const;
 
+    // Job tables. Job ids run 0 to 32000; the tables by job index use the id up to 3950 and
+    // the id minus 3950 above it (4001 is index 51). Every text is an owned copy, also those
+    // the scripts returned. A failing Lua call leaves its entry at the default.
+    static constexpr int kJobIdCount = 32001;
+    static constexpr int kJobIndexCount = 28051;
+    static constexpr int kLastPlainJobIndex = 3950;
+    static constexpr int kAccessoryCount = 2000;
+    static constexpr int kWeaponTypeCount = 105;
+    static int JobIndex(int job);
+    // Every entry "player_clothes.wav", the wooden and metal jobs their own sound.
+    void LoadHitWaveNames();
+    // The sprite, resource, weapon-folder and palette names by job index, the sex folders,
+    // the hair numbers, the accessory names ("ReqAccName"), the weapon sprite names
+    // ("ReqWeaponName") and the shield names.
+    void LoadJobNameTableKr();
+    // The display names ("ReqJobName" for the monster and NPC ranges), the female and
+    // message-string names, and the sizes of the skill use-level tables.
+    void LoadJobNameTable();
+
+    // Job classifications. Player jobs are 0 to 30 and 4001 to 5999; NPC sprites 45 to 999
+    // and 10001 to 19998.
+    static bool IsPcJob(int job);
+    static bool IsNpcJob(int job);
+    // The third jobs and their mounts, as the actors group them.
+    static bool IsJobSet4054(int job);
+    // Whether the job draws a shield sprite for that shield view.
+    static bool HasShieldSprite(int job, int shieldView);
+    // Whether the job draws this weapon value (all 64 bits compared) from its own weapon-type
+    // sprite.
+    static bool IsJobWeaponAllowed(int job, std::uint64_t weapon);
+    // Whether an attack uses the second attack motion. A weapon value of 105 or more holds
+    // item ids (a pair for the assassin jobs), turned into a weapon type first; only two
+    // job groups look at the variant (0 or 1).
+    bool UsesSecondAttackMotion(int job, int variant, std::uint64_t weapon);
+    // Feature 7 for a privileged account.
+    bool IsPrivilegedFeature(int feature) const;
+    static bool IsSpecialServerMode();
+    // True when the text is empty or begins or ends with a blank.
+    static bool HasEdgeBlank(std::string_view text);
+
+    // Script look-ups on the main Lua state: the weapon type a weapon id draws as ("id" when
+    // the call fails).
+    int GetRealWeaponId(int id);
+
+    // Start-up. Init runs early, before the setup check and the sound system: it records the
+    // install folder in the settings store ("QenPath", "PelumePath" for the test server),
+    // sets the start values and the connection clock's base. InitAfterAudio runs once the
+    // sound manager exists: the item-information and tip-box managers, the tables, the map
+    // information, the options and (Korean service) the embedded fonts; false when a font
+    // file is missing, after its box, and start-up must end.
+    void Init();
+    bool InitAfterAudio();
+    // Every table in its order; missing files leave their tables empty or at their built-in
+    // values, silently. Returns the last load's result.
+    bool LoadTables();
+    // The message strings, manner words, XML tables, map names and item tables again (the
+    // login mode, when the player picks another language).
+    void ReloadLanguageTables();
+    void ResetOwnCharacterState();
+    // Empties the shop, trade, storage, friend and party lists.
+    void ResetPlayLists();
+    void ClearInventoryAndEquipment();
+    void ClearHomunInfo();
+    void ClearMercInfo();
+    void ResetBuyingStoreList();
+    // Each non-zero flag sets one of the three buying-store selection values to -1.
+    void ClearBuyingStoreSelection(int first, int second, int third);
+    void SetAllSkillRangeFlags();
+    void OnServerChosen();
+    // The connection clock's base: milliseconds of a calendar in Korean time whose months all
+    // have 31 days and whose year is the low 8 bits, minus the timer, cut to 32 bits.
+    struct SUtcTime {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        int millisecond = 0;
+    };
+    static int ComputeClockBase(const SUtcTime& utc, std::uint32_t timerMs);
+
+    // Creates the main Lua state (once) and runs the data scripts in their order: data
+    // scripts from the data folder, the player's own ("SaveData\...") from the disk.
+    void LoadLuaFiles();
+    // 105 weapon hit sounds from "ReqWeaponHitWaveName", "_hit_mace.wav" where it gives none.
+    void LoadWeaponHitWaveNames();
+    // The shadow factor of every job id that "ReqshadowFactor" gives one of 0 or more for.
+    void LoadShadowFactors();
+    // The navigation scripts of the server kind ("krpri", "krPel" test, "krLoc" other); none
+    // when the first is missing.
+    void LoadNavigationFiles();
+    // Tells the basic-information window and the game mode's gauges that a counter changed.
+    void OnCountersFull();
+
+    // Look-ups over the lists; the guild look-ups work on a copy of the own guild's members.
+    bool HasItem(int index) const;
+    bool HasShopItem(int index) const;
+    bool IsInTradeMySlots(int index) const;
+    bool IsTradeMySlotsFull() const;
+    // The worn ammunition (index not 0), or an equipment slot of amount 1 holding the index.
+    bool IsEquippedIndex(int index) const;
+    bool HasUnitId(int id) const;
+    // Whether the last cash-shop tab holds the item id.
+    bool HasCashShopItem(int id) const;
+    bool IsFriendName(std::string_view name) const;
+    bool IsLookAlikeFriend(std::string_view name) const;
+    bool IsLookAlikeGuildMember(std::string_view name) const;
+    bool IsGuildMemberName(std::string_view name) const;
+    bool IsGuildMemberAid(int aid) const;
+    bool IsGuildMemberCharId(int charId) const;
+    // False on the maps listed in m_exceptionMinimapNames.
+    bool IsMinimapAllowed() const;
+    bool AreCashShopTabsEmpty() const;
+    // The map (its key, see MakeMapKey) is in m_indoorRswTable.
+    bool IsIndoorMap(std::string_view name) const;
+    static bool CheckActorName(std::string_view name);
+    // Every sell-list entry is still in the inventory with at least its amount.
+    bool IsSellListAvailable() const;
+    bool IsItemIdEquipped(int itemId) const;
+
+    // Window notices (only open windows hear them).
+    void RefreshHomunInfoWnd();
+    void RefreshMerInfoWnd();
+    void RefreshSkillState();
+    void RedrawAllWindows();
+    void RefreshMessengerGroupWnd();
+    void RefreshMessengerAndMembers();
+    void RefreshMerchantItemWnd();
+    void RefreshMerchantMirrorWnd(int kind);
+    void RefreshShopMakeWnd(bool second, int value);
+    void RefreshItemStoreWnd();
+    void SetEquipState(int value);
+
+    // Trade and equipment. AddTradeItem takes the amount out of the inventory and merges it
+    // into a slot with the same index; false (and nothing changed) when all ten are used.
+    void SetTradeMyDazo(int value);
+    void SetTradeYourDazo(int value);
+    bool AddTradeItem(const SItemInfo& item);
+    void AddTradeYourItem(const SItemInfo& item);
+    // Slots outside 0..9 are ignored.
+    void SetEquipSlot(int slot, const SItemInfo& item);
+    void SetCostumeSlot(int slot, const SItemInfo& item);
+    // The chat line, the slots of the worn location (or the costume set) and one item less in
+    // the inventory (ammunition stays).
+    void OnItemEquipped(const SItemInfo& item);
+    // The item goes back to the inventory and its slots are cleared. Always true.
+    bool OnItemUnequipped(int location, int index);
+    void SetAmmoIndex(int index);
+    // The new-item mark of the first item with that index in m_itemList, m_storageList or
+    // m_cartList.
+    void MarkItemFlag(std::list<SItemInfo>& list, int index);
+    void ClearItemFlag(std::list<SItemInfo>& list, int index);
+    void ClearAllItemFlags();
+    // Replaces (amount not 0), erases (amount 0) or appends the item of that index.
+    void UpdateInventoryItem(const SItemInfo& item, bool refresh);
+    // The inventory items the buying store asks for, into m_mirrorItemList; the sell list
+    // keeps those another player buys (price not -1) and that are not worn, at that price.
+    void BuildBuyingStoreCandidates();
+    void BuildBuyingStoreSellList();
+    // The n-th item of m_shopMakeList; an n outside the list is ignored.
+    void SetShopItemValue(int n, int value);
+    void SetShopItemPrice(int n, int value);
+
+    // Window positions, friends and shortcuts.
+    void AddWindowPos(int key, int value);
+    void SetWindowPos(int key, int value);
+    void RemoveWindowPos(int key);
+    // A non-empty name renames the friend of that character id, an empty one removes it.
+    void RenameOrRemoveFriend(int charId, std::string_view name);
+    // 1 when the friend was found; its online state is shown in the chat under "/loginout".
+    int SetFriendOnline(int aid, int charId, int online);
+    // A name already on the current page becomes "nothing" where it was; then slot (0..35,
+    // else ignored) takes the name, "nothing" for an empty one.
+    void SetShortcutItemName(std::string_view name, int slot);
+
+    // Setters. The use-level setters ignore ids outside their tables.
+    void SetSkillUseLevel(int id, int level);
+    void SetSkillUseLevel8000(int id, int level);
+    void SetSkillUseLevel8200(int id, int level);
+    void SetCharStatus(int x, int y, int dir);
+    // The connection clock: the server's count of milliseconds since login. A local clock
+    // behind it moves back at once; one more than 144 ms ahead moves 144 ms later only after
+    // four checks in a row.
+    void SetLoginTime(std::uint32_t elapsedMs);
+    void SyncConnectionTime(std::uint32_t elapsedMs);
+    // Appends a sample and gives the integer mean of the last three.
+    std::uint32_t AddAverageSample(std::uint32_t value);
+    void UpdateMonsterSnap(int withSkill);
+    // The text with every '_' a blank, double-byte characters left whole.
+    static std::string UnderscoreToBlank(std::string_view source);
+    void OnGameModeExit();
+    void DropText(std::string text);
+
+    // Skill level marks ({from, to} per skill id, noted by NoteSkillRange) as the skill-tree
+    // window shows them.
+    void ShowSkillRangeStart(const SSkillEntry& actual, SSkillEntry& shown);
+    // out = the mark's from; for the selected skill only once per flag.
+    void TakeSkillRangeStart(int& out, int selectedId, int skillId);
+    void ClearFirstSkillRangeStart();
+    // Called for each skill entry the server sends, before it is stored.
+    void UpdateSkillRange(SSkillEntry& entry);
+
+    // Small files. The mini-party file holds one "{name,valid,key,value}" line per window
+    // position of the own character (a name with a brace is not saved: the reader could not
+    // find its entries).
+    void SaveMiniPartyInfo() const;
+    // The guild emblem cache "_tmpEmblem\<account>_<guild>_<version>.ebm": older versions of
+    // the guild's emblem are deleted, read-only ones too. The account name is written as a
+    // safe file-name component: letters, digits, '_' and '-' stay, every other byte becomes
+    // '%' and two hexadecimal digits. Readers of the cache name its files the same way.
+    void SaveEmblemFile(std::span<const std::uint8_t> data, int guildId, int version);
+    static std::string EmblemAccountComponent(std::string_view accountName);
+    static std::string EmblemFileName(std::string_view accountName, int guildId, int version);
+    // Gets the shadow, cursor and digit sprites and keeps a reference to each.
+    void PreloadCommonSprites();
+
+    // Sprite paths, from the UI resource manager's builders (the Act names the ".act", the
+    // Spr names the ".spr" file). The Own variants use the own character's job, sex, head
+    // and head palette.
+    std::string GetAccessoryActName(int job, int sex, int extra, int viewId) const;
+    std::string GetAccessorySprName(int job, int sex, int extra, int viewId) const;
+    std::string GetBodyActName(int job, int sex, int costume, int extra) const;
+    std::string GetBodySprName(int job, int sex, int costume, int extra) const;
+    std::string GetBodyNameFloat(int job, int sex, int costume, float* scale, int extra) const;
+    std::string GetBodyPaletteName(int job, int sex, int palette, int costume, int extra) const;
+    std::string GetHeadActName(int job, int sex, int* head) const;
+    std::string GetHeadSprName(int job, int sex, int* head) const;
+    std::string GetOwnHeadActName();
+    std::string GetOwnHeadSprName();
+    std::string GetHeadPaletteName(int head, int job, int sex, int palette) const;
+    std::string GetOwnHeadPaletteName() const;
+    std::string GetImfName(int job, int sex, int head) const;
+    std::string GetShieldActName(int job, int sex, int shield) const;
+    std::string GetShieldSprName(int job, int sex, int shield) const;
+
+    // Item pictures: "유저인터페이스\item\<name>.bmp" with the item's resource name,
+    // "아이템\<name>" ("아이템\사과" when the item has none), and the item's action file
+    // ("아이템\am_berserkpitcher" when the resource manager has no "<name>.act").
+    std::string GetItemIconPath(std::string_view itemIdText, bool identified) const;
+    static std::string GetItemIconPathByName(std::string_view name);
+    std::string GetItemResName(std::string_view itemIdText, bool identified) const;
+    static std::string GetItemActionName(std::string_view name);
+
+    // Map names. The per-map tables are searched with the key MakeMapKey gives: when the
+    // last '@' stands at byte 4 or later, the three bytes that begin four bytes before it are
+    // removed. Only an exact match counts.
+    static std::string MakeMapKey(std::string_view mapName);
+    // Longer than 4 bytes: the last three bytes become "rsw".
+    static std::string MakeRswName(std::string_view mapName);
+    static std::string GetMapDisplayName(std::string_view mapName);
+    // "bgm\01.mp3" for a map without an entry.
+    std::string GetMusicFileName(std::string_view mapName) const;
+    // The map's record, or a record of zeros (4 fog, 9 view-point values) with found false.
+    const SMapValueRecord& GetFogParameter(std::string_view mapName, bool& found) const;
+    const SMapValueRecord& GetViewPoint(std::string_view mapName, bool& found) const;
+
+    // The own job with the mount or riding body that m_effectState selects.
+    int GetDisplayJob() const;
+    // The display name of a job: sex 0 (or -1 for a female own character) takes the female
+    // name and 99 the message-string name where they exist; empty for an unknown job.
+    std::string GetJobName(int job, int sex) const;
+    static float GetJobMotionValue(int job, int action, int weapon, int variant);
+
+    // Hit sounds: a monster's or NPC's by its weapon (through "GetRealWeaponId"), a player's
+    // by its job. Null when the weapon type lies beyond the weapon table; a player job outside
+    // the table gives "player_clothes.wav".
+    const char* GetHitWaveName(int job);
+    const char* GetWeaponHitWaveName(int weaponId);
+    static const char* GetEnemyHitWaveName(int element);
+
+    // "ReqWeaponNameByClassNum" for the item's weapon class; empty when the call fails.
+    std::string GetWeaponNameByItem(int itemId);
+    // 2r + 1 for the script's radius r; else the job's shadow factor, else 1.
+    float GetNpcLocationRadius(int job, int useRobeJob);
+    // Whether the body is drawn over the rest for that action and frame; true when the
+    // script does not answer.
+    bool DrawOnTop(int action, int frame, int useRobeJob);
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -456,6 +736,46 @@ public:
     std::vector<MapPosByName> m_mapPosGroups;
     std::map<int, SMapPosRect> m_mapPosGroupBounds;
     int m_mapPosGroupCount = -1;
+    // The job tables (see LoadJobNameTable and LoadJobNameTableKr) and the hit sounds.
+    std::vector<std::string> m_jobNames; // by job id
+    std::map<int, std::string> m_jobNamesFemale;
+    std::map<int, std::string> m_jobNamesAlt; // asked with sex code 99
+    std::vector<std::string> m_jobSpriteNames; // by job index, as the three below
+    std::vector<std::string> m_jobWeaponFolderNames;
+    std::vector<std::string> m_jobPaletteNames;
+    std::vector<std::string> m_hitWaveNames;
+    std::array<std::string, 2> m_sexFolderNames; // 0 female, 1 male
+    std::array<std::string, 33> m_hairNumberMale;
+    std::array<std::string, 33> m_hairNumberFemale;
+    std::array<std::string, 11> m_hairNumberExtraMale;
+    std::array<std::string, 11> m_hairNumberExtraFemale;
+    std::vector<std::string> m_accessoryNames; // by accessory view id
+    std::vector<std::string> m_weaponSpriteNames; // by weapon type
+    std::array<std::string, 5> m_shieldNames;
+    std::vector<std::string> m_weaponHitWaveNames; // by weapon type
+    std::map<int, float> m_shadowFactors; // by job id, only the factors of 0 or more
+
+    // Start-up values and the counters the status packets set.
+    float m_statusScale = 0.0f;
+    int m_gaugeA = 0;
+    int m_gaugeAMax = 0;
+    int m_gaugeB = 0;
+    int m_gaugeBMax = 0;
+    int m_equipState = 0;
+    int m_connTimeMisses = 0; // clock checks in a row that found the connection clock ahead
+    std::list<std::uint32_t> m_recentSamples; // the last three, for m_sampleAverage
+    std::array<int, 6> m_homunStatus {};
+    std::array<int, 6> m_mercStatus {};
+    struct SBuyingStoreState {
+        std::vector<SItemInfo> records;
+        std::array<int, 2> counters {};
+        std::array<int, 3> selection { -1, -1, -1 };
+    };
+    SBuyingStoreState m_buyingStore;
+    int m_dir = 0; // the own facing direction, beside m_posX and m_posY
+    std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
+    int m_shortcutPage = 0;
+    std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.
     TableBufferList m_textTableBuffers;
@@ -545,6 +865,9 @@ public:
     SHeldOptions m_heldOptions;
 
 private:
+    const char* WeaponHitWave(int weapon) const;
+    void LoadLanguageTables();
+    void LoadTransparentItems();
     void SetMapPosTables(SMapPosTables&& tables);
     SMapPosTables TakeMapPosTables();
 };

@@ -14,6 +14,7 @@
 // an unset hook means that subsystem does not exist yet, and the comment beside each says
 // what the client state does then. Main thread only.
 
+class CLuaBridge;
 struct SItemInfo;
 
 // A manager that the client state's construction creates: CreateInstance answers false when
@@ -21,6 +22,25 @@ struct SItemInfo;
 struct SClientStateManager {
     bool (*create)() = nullptr;
     void (*destroy)() = nullptr;
+};
+
+// The windows the client state tells about changes, whose ids belong to the window manager.
+enum class EStateWindow {
+    BasicInfo,
+    Equipment,
+    ItemChange,
+    SkillList,
+    MessengerGroup,
+    VendingGoods,
+    HomunInfo,
+    MercInfo,
+};
+
+// A member of the own guild, as the guild look-ups compare it.
+struct SGuildMember {
+    std::string name;
+    int aid = 0;
+    int charId = 0;
 };
 
 struct SClientStateHooks {
@@ -92,6 +112,88 @@ struct SClientStateHooks {
 
     // The colour of an item name by its enchant cards, 0 when it has none. Unset: 0.
     std::uint32_t (*enchantColor)(const SItemInfo& item) = nullptr;
+
+    // The item table's view class of an item id (its weapon type for weapons), and the
+    // class of a pair of weapons held together. Unset: 0.
+    int (*itemViewClass)(int itemId) = nullptr;
+    int (*dualWeaponClass)(int firstItemId, int secondItemId) = nullptr;
+    // Whether the actors' special server mode is on (its value set and its kind 2). Unset: no.
+    bool (*specialServerMode)() = nullptr;
+    // The item table's resource name of an item (by its item-id text), identified or not;
+    // empty when the item or the name is unknown. Unset: empty.
+    std::string (*itemResourceName)(std::string_view itemIdText, bool identified) = nullptr;
+    // The map-information manager's display name of a map. Unset: empty.
+    std::string (*mapDisplayName)(std::string_view mapName) = nullptr;
+    // The job whose robe sprites a job wears. Unset: the job itself.
+    int (*robeJob)(int job) = nullptr;
+
+    // Start-up steps of the subsystems around the client state, run by Init, InitAfterAudio
+    // and LoadTables at their places. Unset: that subsystem is not built yet and the step is
+    // skipped. The two loads answer false when their file failed (a box follows).
+    void (*clearMapProperties)() = nullptr;
+    void (*clearGameModeList)() = nullptr;
+    void (*fillLookTable)() = nullptr;
+    void (*readProhibitionLog)() = nullptr;
+    bool (*loadItemInfo)() = nullptr;
+    bool (*loadTipBox)() = nullptr;
+    void (*loadMapInfo)() = nullptr;
+    void (*buildSkillTable)() = nullptr;
+    void (*loadMannerWords)(const char* fileName) = nullptr;
+    void (*loadXmlTables)() = nullptr;
+    void (*loadItemTables)() = nullptr; // and frees the text buffers they kept
+    void (*buildEmotionWordTable)() = nullptr;
+    void (*resetSixItemSlots)() = nullptr;
+    void (*resetDefaultHotKeys)() = nullptr;
+    // Subsystems that read their tables from the main Lua state.
+    void (*readPartyBookingMapList)(CLuaBridge& lua) = nullptr;
+    void (*loadWorldViewData)(CLuaBridge& lua) = nullptr;
+    void (*setNavigationBridge)(CLuaBridge& lua) = nullptr;
+    // A top-level window of another program by its title (the setup program). Unset: none.
+    bool (*findTopLevelWindow)(std::string_view title) = nullptr;
+    void (*closeTopLevelWindow)(std::string_view title) = nullptr;
+    // The basic-information window and the game mode's gauges. Unset: no such window.
+    bool (*basicInfoWndOpen)() = nullptr;
+    void (*invalidateBasicInfoWnd)() = nullptr;
+    void (*refreshGauges)() = nullptr;
+
+    // The accessors' neighbours. notifyWindow sends an open window message 23 or 60, or (-1)
+    // invalidates it with its children, or (-2) lays the basic-information window out again.
+    // Unset: no such window, nothing to tell.
+    void (*notifyWindow)(EStateWindow window, int message, int value) = nullptr;
+    void (*invalidateWindow)(int windowId) = nullptr;
+    void (*rebuildMemberWindows)() = nullptr;
+    void (*rebuildSkillTree)(int job) = nullptr;
+    // A chat line through the window manager (kind 1 for notices), colour 0x00BBGGRR.
+    void (*addChatLine)(std::string_view text, int kind, std::uint32_t color) = nullptr;
+    // The item's full shown name. Unset: its item-id text.
+    std::string (*itemFullName)(const SItemInfo& item) = nullptr;
+    bool (*isCostumeLocation)(int location) = nullptr;
+    void (*equipCostumeItem)(const SItemInfo& item) = nullptr;
+    bool (*isEquippedAid)(int index) = nullptr;
+    // The game mode's state icons and status panel (only while it exists).
+    void (*setStateIcon)(int iconId, bool shown) = nullptr;
+    void (*refreshStatusPanel)() = nullptr;
+    void (*sendCurrentModeMsg)(int message, int value1, int value2) = nullptr;
+    std::string (*playerNameByCharId)(int charId) = nullptr;
+    // The game mode's conversion of a map name. Unset: the name as it is.
+    std::string (*convertMapName)(std::string_view mapName) = nullptr;
+    // The own guild: its members, the further name its record keeps, its id, and the
+    // emblem version the guild manager records. Unset: no guild.
+    std::vector<SGuildMember> (*guildMembers)() = nullptr;
+    std::string (*guildExtraName)() = nullptr;
+    int (*ownGuildId)() = nullptr;
+    void (*setEmblemVersion)(int guildId, int version) = nullptr;
+
+    // The UI resource manager's sprite path builders; kind 0 names the ".act", 1 the ".spr"
+    // file. Unset: empty names.
+    std::string (*accessoryPath)(int kind, int job, int sex, int extra, int viewId) = nullptr;
+    std::string (*bodyPath)(int kind, int job, int sex, int costume, int extra) = nullptr;
+    std::string (*bodyPathScaled)(int job, int sex, int costume, float* scale, int extra) = nullptr;
+    std::string (*bodyPalettePath)(int job, int sex, int palette, int costume, int extra) = nullptr;
+    std::string (*headPath)(int kind, int job, int sex, int* head) = nullptr;
+    std::string (*headPalettePath)(int head, int job, int sex, int palette) = nullptr;
+    std::string (*imfName)(int job, int sex, int head) = nullptr;
+    std::string (*shieldPath)(int kind, int job, int sex, int shield) = nullptr;
 
     // The game mode and its world, for the party marker effect. Unset: there is no game mode.
     // anyActorHasEffect: whether any actor of the world with that account id carries the

@@ -2,6 +2,7 @@
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
+#include "app/embedfont.h"
 #include "app/setupsettings.h"
 #include "app/singletonchain.h"
 #include "app/soundmgr.h"
@@ -89,6 +90,7 @@ protected:
         };
         hooks.userHotkeyMgr.destroy = [] { s_log.push_back("client state end"); };
         SetClientStateHooks(hooks);
+        WriteStartUpData();
     }
     void TearDown() override
     {
@@ -96,6 +98,29 @@ protected:
         SetQuitSaveHook(nullptr);
         plat::UseRegistryFile(root.Path() / "unused.json");
         g_app = SAppState {};
+    }
+
+    // The least data with which the client state's start-up shows no box: the newer layer
+    // tables, the functions the tables are filled from (answering nothing), the service
+    // settings' and the options' readers and the Korean service's font files.
+    void WriteStartUpData()
+    {
+        root.WriteFile("data/LuaFiles514/Lua Files/SprEditInfo/_New_2DLayerDir_F.lua",
+            "function querytransparentiteminfo(n) return 0, 0, 0, 0 end\n"
+            "function GetTableIntValueForC(table, key) return 99 end\n"
+            "function GetTableBoolValueForC(table, key) return false end\n"
+            "function ReqWeaponHitWaveName(t) return '' end\n"
+            "function ReqAccName(id) return nil end\n"
+            "function ReqWeaponName(t) return nil end\n"
+            "function ReqJobName(id) return nil end\n"
+            "function ReqshadowFactor(id) return -1 end\n"
+            "OptionInfoList = OptionInfoList or {}\n"
+            "function l_GetOptionValue(key) local v = OptionInfoList[key] if v == nil then return -1 end return v end\n"
+            "function SetCmdOnOffList() end\n"
+            "function SaveToFileCmdOnOffValueEx(n) end\n");
+        for (std::string_view font : CEmbedFont::kServiceFonts) {
+            root.WriteFile(std::filesystem::path("System/Font") / font);
+        }
     }
 
     TempInstallRoot root;
@@ -153,8 +178,7 @@ TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePrese
     s_device = nullptr;
     s_presents.clear();
     const int width = g_screenWidth, height = g_screenHeight;
-    g_screenWidth = 800;
-    g_screenHeight = 600;
+    root.WriteFile("SaveData/OptionInfo.lua", "OptionInfoList = { WIDTH = 800, HEIGHT = 700 }\n");
     int madeWidth = 0, madeHeight = 0;
     environment.deviceFactory = [&](plat::Window&, int w, int h, std::string*) {
         madeWidth = w;
@@ -169,7 +193,7 @@ TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePrese
     g_screenWidth = width;
     g_screenHeight = height;
     EXPECT_EQ(madeWidth, 800);
-    EXPECT_EQ(madeHeight, 600);
+    EXPECT_EQ(madeHeight, 700);
     ASSERT_EQ(s_presents.size(), 1u);
     EXPECT_EQ(s_presents[0], 2); // three frames pumped, the last one closed the window
 }
@@ -234,6 +258,16 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         EXPECT_EQ(g_3dDevice.Device(), nullptr);
         SFakeManager<2>::fails = false;
     }
+}
+
+TEST_F(ClientTest, AMissingFontFileEndsTheRunBeforeTheWindow)
+{
+    std::filesystem::remove(root.Path() / "System/Font/RixKid_10.eot");
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    const std::vector<std::string> expected = { "client state", "crash handler", "client state end" };
+    EXPECT_EQ(s_log, expected);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("RixKid_10.eot"), std::string::npos);
 }
 
 TEST(SingletonChain, FailingMiddleStepIsNamedAndTheFirstIsUndone)

@@ -141,6 +141,29 @@ TEST_F(LuaBridgeTest, ScriptErrorsAreShownAndSurvived)
     EXPECT_EQ(Top(), 0);
 }
 
+TEST_F(LuaBridgeTest, FunctionsAreToldApartAndMutedBoxesAreCounted)
+{
+    Run("function boom() error('boom') end notAFunction = 3");
+    EXPECT_TRUE(m_bridge.IsFunction("boom"));
+    EXPECT_TRUE(m_bridge.IsFunction("c_Echo"));
+    EXPECT_FALSE(m_bridge.IsFunction("notAFunction"));
+    EXPECT_FALSE(m_bridge.IsFunction("missing"));
+    {
+        CLuaErrorBoxMute outer;
+        EXPECT_FALSE(m_bridge.Call("boom", ""));
+        {
+            CLuaErrorBoxMute inner;
+            EXPECT_FALSE(m_bridge.Call("missing", ""));
+            EXPECT_EQ(inner.MutedBoxes(), 1);
+        }
+        EXPECT_EQ(outer.MutedBoxes(), 2);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(m_bridge.Call("boom", ""));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Top(), 0);
+}
+
 TEST_F(LuaBridgeTest, SignatureLettersAreCheckedAgainstTheValues)
 {
     Run("function f(a) calls = (calls or 0) + 1 return a, 9 end");

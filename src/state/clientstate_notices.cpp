@@ -1,0 +1,23 @@
+// Setters that tell the open windows to refresh themselves.
+#include "state/clientstate.h"
+
+#include "state/clientstatehooks.h"
+
+void CClientState::OnCountersFull()
+{
+    const SClientStateHooks& hooks = ClientStateHooks();
+    if (!hooks.hasGameMode || !hooks.hasGameMode()) {
+        return;
+    }
+    if (hooks.basicInfoWndOpen && hooks.basicInfoWndOpen()) {
+        if (m_gaugeAMax < m_gaugeA || m_gaugeBMax < m_gaugeB) {
+            return;
+        }
+        if (hooks.invalidateBasicInfoWnd) {
+            hooks.invalidateBasicInfoWnd();
+        }
+    }
+    if (hooks.refreshGauges) {
+        hooks.refreshGauges();
+    }
+}

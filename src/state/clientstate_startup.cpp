@@ -1,0 +1,254 @@
+// The two start-up steps of the client state and the table loads in their order: later loads
+// read what earlier ones left (the Lua state, the message strings, the job tables).
+#include "state/clientstate.h"
+
+#include "app/embedfont.h"
+#include "app/errormsg.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/msgstringtable.h"
+#include "platform/clock.h"
+#include "platform/executable.h"
+#include "platform/msgbox.h"
+#include "platform/sysmemory.h"
+#include "resource/registrykey.h"
+#include "state/clientstatehooks.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kInstallKey = "Software\\Holvane\\QuenmarkOnline";
+constexpr const char* kSetupWindowTitle = "Quenmark Setup";
+constexpr int kSetupRunningMsg = 3194;
+constexpr std::uint64_t kLowMemoryBytes = 163000000;
+constexpr int kTestServerKind = 1;
+constexpr const char* kDefaultCharName = "Player";
+constexpr const char* kFontReference = "https://quenmark.invalid/fonts";
+
+void Run(void (*step)())
+{
+    if (step) {
+        step();
+    }
+}
+
+// Creates and loads a manager of the second start-up step; a failed load shows its box and
+// start-up goes on. Unset: the manager is not built into this program.
+void LoadManager(bool (*load)(), const char* failureText)
+{
+    if (load && !load()) {
+        plat::ShowMessageBox(failureText, "Error", plat::MessageStyle {});
+    }
+}
+
+// The install folder as the registry keeps it: the disk path with a trailing separator.
+void RecordInstallFolder()
+{
+    std::string folder = plat::ExecutableFolder().string();
+    if (folder.empty()) {
+        return;
+    }
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    const int serverKind = ClientStateHooks().serverType ? ClientStateHooks().serverType() : 0;
+    CRegistryKey key;
+    if (key.Create(plat::RegRoot::User, kInstallKey)) {
+        key.SetValue(serverKind == kTestServerKind ? "PelumePath" : "QenPath", plat::RegType::Text, folder.data(),
+            static_cast<std::uint32_t>(folder.size()));
+    }
+}
+
+CClientState::SUtcTime UtcNow()
+{
+    const std::time_t seconds = static_cast<std::time_t>(plat::UnixTime());
+    std::tm parts {};
+    gmtime_r(&seconds, &parts);
+    CClientState::SUtcTime now;
+    now.year = parts.tm_year + 1900;
+    now.month = parts.tm_mon + 1;
+    now.day = parts.tm_mday;
+    now.hour = parts.tm_hour;
+    now.minute = parts.tm_min;
+    now.second = parts.tm_sec;
+    return now;
+}
+
+} // namespace
+
+int CClientState::ComputeClockBase(const SUtcTime& utc, std::uint32_t timerMs)
+{
+    // Months count as 31 days; the 9 hours make Korean time. Unsigned arithmetic wraps the
+    // way the 32-bit value is meant to.
+    const auto year = static_cast<std::uint32_t>(utc.year) & 0xFFU;
+    std::uint32_t value = year * 372 + static_cast<std::uint32_t>(utc.month) * 31 + static_cast<std::uint32_t>(utc.day);
+    value = value * 24 + static_cast<std::uint32_t>(utc.hour) + 9;
+    value = value * 60 + static_cast<std::uint32_t>(utc.minute);
+    value = value * 60 + static_cast<std::uint32_t>(utc.second);
+    value = value * 1000 + static_cast<std::uint32_t>(utc.millisecond);
+    return static_cast<int>(value - timerMs);
+}
+
+void CClientState::Init()
+{
+    const SClientStateHooks& hooks = ClientStateHooks();
+    RecordInstallFolder();
+    m_sampleAverage = 0;
+    m_startTick = static_cast<int>(plat::Ms32());
+    m_clockBase = ComputeClockBase(UtcNow(), plat::Ms32());
+    Run(hooks.clearMapProperties);
+    Run(hooks.clearGameModeList);
+    Run(hooks.fillLookTable);
+    m_luaBridge.reset();
+    Run(hooks.readProhibitionLog);
+    ResetBuyingStoreList();
+    ClearBuyingStoreSelection(1, 1, 1);
+    ClearCashShopTabs();
+    m_initTime = static_cast<int>(plat::Ms32());
+}
+
+bool CClientState::InitAfterAudio()
+{
+    const SClientStateHooks& hooks = ClientStateHooks();
+    LoadManager(hooks.loadItemInfo, "ItemInfo file Init");
+    LoadManager(hooks.loadTipBox, "TipBox file Init");
+    std::srand(plat::Ms32());
+    ResetCharSelectState();
+    LoadTables();
+    Run(hooks.loadMapInfo);
+    LoadOptionInfo();
+    if (ServiceType() != 0) {
+        return true;
+    }
+    CEmbedFont::CreateInstance();
+    g_EmbedFont->SetReferenceURL(kFontReference);
+    return g_EmbedFont->LoadServiceFonts();
+}
+
+bool CClientState::LoadTables()
+{
+    const SClientStateHooks& hooks = ClientStateHooks();
+    LoadHitWaveNames();
+    LoadMp3NameTable();
+    LoadIndoorRswTable();
+    LoadViewPointTable();
+    Run(hooks.buildSkillTable);
+    LoadLanguageTables();
+    if (hooks.findTopLevelWindow && hooks.findTopLevelWindow(kSetupWindowTitle)) {
+        ErrorMsg(GetMsgString(kSetupRunningMsg));
+        if (hooks.closeTopLevelWindow) {
+            hooks.closeTopLevelWindow(kSetupWindowTitle);
+        }
+    }
+    LoadFogParameterTable();
+    LoadLuaFiles();
+    LoadWeaponHitWaveNames();
+    LoadJobNameTableKr();
+    LoadJobNameTable();
+    LoadShadowFactors();
+    BuildChatCommandTable();
+    ResetOwnCharacterState();
+    ResetPlayLists();
+    ClearInventoryAndEquipment();
+    Run(hooks.buildEmotionWordTable);
+    LoadBuyingStoreItemList();
+    m_mapPosGroupCount = -1;
+    LoadMapPosTable();
+    return LoadExceptionMinimapNameTable();
+}
+
+void CClientState::ReloadLanguageTables()
+{
+    LoadLanguageTables();
+}
+
+void CClientState::LoadLanguageTables()
+{
+    const SClientStateHooks& hooks = ClientStateHooks();
+    LoadMsgStringTable();
+    if (hooks.loadMannerWords) {
+        hooks.loadMannerWords("manner.txt");
+    }
+    Run(hooks.loadXmlTables);
+    LoadMapNameTable();
+    Run(hooks.loadItemTables);
+}
+
+void CClientState::ResetOwnCharacterState()
+{
+    m_statusScale = std::sqrt(50.0f);
+    const int value = std::rand() % 1024 + 1;
+    for (int* gauge : { &m_gaugeAMax, &m_gaugeA }) {
+        if (*gauge != value) {
+            *gauge = value;
+            OnCountersFull();
+        }
+    }
+    m_dazo = value;
+    SetCharName(kDefaultCharName);
+    const std::uint64_t memory = plat::TotalPhysicalMemoryBytes();
+    m_lowMemory = memory != 0 && memory < kLowMemoryBytes ? 1 : 0;
+    m_makeCharDefaults.values.fill(0);
+}
+
+void CClientState::ResetPlayLists()
+{
+    ClearShopItemLists();
+    ClearTradeMySlots();
+    ClearTradeYourSlots();
+    ClearStorageList();
+    m_skillLists[0].clear();
+    ClearFriendList();
+    ClearPartyList();
+    Run(ClientStateHooks().resetSixItemSlots);
+}
+
+void CClientState::ClearInventoryAndEquipment()
+{
+    m_itemList.clear();
+    m_recentSamples.clear();
+    for (SItemInfo& slot : m_equipSlots) {
+        slot.Clear();
+    }
+}
+
+void CClientState::ClearHomunInfo()
+{
+    m_homunStatus.fill(0);
+}
+
+void CClientState::ClearMercInfo()
+{
+    m_mercStatus.fill(0);
+}
+
+void CClientState::ResetBuyingStoreList()
+{
+    m_buyingStore.records.clear();
+    m_buyingStore.counters.fill(0);
+    m_buyingStore.selection.fill(-1);
+}
+
+void CClientState::ClearBuyingStoreSelection(int first, int second, int third)
+{
+    const int flags[] = { first, second, third };
+    for (std::size_t i = 0; i < m_buyingStore.selection.size(); ++i) {
+        if (flags[i] != 0) {
+            m_buyingStore.selection[i] = -1;
+        }
+    }
+}
+
+void CClientState::SetAllSkillRangeFlags()
+{
+    for (auto& [id, flag] : m_skillRangeFlags) {
+        flag = 1;
+    }
+}
+
+void CClientState::OnServerChosen()
+{
+}

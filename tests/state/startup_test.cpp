@@ -1,0 +1,224 @@
+#include "app/embedfont.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/msgstringtable.h"
+#include "platform/executable.h"
+#include "platform/registry.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "support/manualclock.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+int s_serverType = 0;
+int s_serviceType = 3;
+bool s_setupWindowOpen = false;
+std::vector<std::string>* s_log = nullptr;
+
+void Log(const std::string& line)
+{
+    if (s_log) {
+        s_log->push_back(line);
+    }
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_serverType = 0;
+        s_serviceType = 3;
+        s_setupWindowOpen = false;
+        s_log = &log;
+        plat::UseRegistryFile(root.Path() / "registry.json");
+        SGameDataHooks dataHooks;
+        dataHooks.serviceType = [] { return s_serviceType; };
+        SetGameDataHooks(dataHooks);
+        SClientStateHooks hooks;
+        hooks.serverType = [] { return s_serverType; };
+        hooks.findTopLevelWindow
+            = [](std::string_view title) { return s_setupWindowOpen && title == "Quenmark Setup"; };
+        hooks.closeTopLevelWindow = [](std::string_view title) {
+            Log("close " + std::string(title));
+            s_setupWindowOpen = false;
+        };
+        hooks.loadItemInfo = [] {
+            Log("item info");
+            return false;
+        };
+        hooks.loadTipBox = [] {
+            Log("tip box");
+            return false;
+        };
+        hooks.buildSkillTable = [] { Log("skill table"); };
+        hooks.loadMannerWords = [](const char* file) { Log(std::string("manner ") + file); };
+        hooks.loadXmlTables = [] { Log("xml"); };
+        hooks.loadItemTables = [] { Log("item tables"); };
+        hooks.loadMapInfo = [] { Log("map info"); };
+        hooks.clearMapProperties = [] { Log("map properties"); };
+        hooks.readProhibitionLog = [] { Log("prohibition log"); };
+        SetClientStateHooks(hooks);
+    }
+    void TearDown() override
+    {
+        SetClientStateHooks({});
+        SetGameDataHooks({});
+        CEmbedFont::DestroyInstance();
+        plat::UseRegistryFile(plat::DefaultRegistryFile());
+        s_log = nullptr;
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.Boxes()) {
+            texts.push_back(box.caption + "|" + box.text);
+        }
+        return texts;
+    }
+
+    TempInstallRoot root;
+    ManualClock clock { 5000 };
+    ScopedClock scopedClock { clock };
+    RecordingMessageSink boxes;
+    ScopedMessageSink scopedBoxes { boxes };
+    std::vector<std::string> log;
+    CClientState state;
+};
+
+TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
+{
+    std::string folder = plat::ExecutableFolder().string() + "/";
+    for (const auto& [kind, value, other] : { std::tuple { 1, "PelumePath", "QenPath" },
+             std::tuple { 0, "QenPath", "PelumePath" }, std::tuple { 5, "QenPath", "PelumePath" } }) {
+        plat::UseRegistryFile(root.Path() / ("registry" + std::to_string(kind) + ".json"));
+        s_serverType = kind;
+        state.Init();
+        const auto stored
+            = plat::Registry().QueryValue(plat::RegRoot::User, "Software\\Holvane\\QuenmarkOnline", value);
+        ASSERT_TRUE(stored.has_value()) << kind;
+        EXPECT_EQ(stored->type, plat::RegType::Text);
+        EXPECT_EQ(stored->data, folder);
+        EXPECT_FALSE(plat::Registry().QueryValue(plat::RegRoot::User, "Software\\Holvane\\QuenmarkOnline", other));
+    }
+    EXPECT_EQ(state.m_initTime, 5000);
+    EXPECT_EQ(state.m_buyingStore.selection[2], -1);
+    EXPECT_FALSE(state.m_luaBridge);
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "map properties", "prohibition log", "map properties", "prohibition log",
+            "map properties", "prohibition log" }));
+}
+
+TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)
+{
+    CClientState::SUtcTime april { 2024, 4, 30, 23, 59, 59, 999 };
+    CClientState::SUtcTime may { 2024, 5, 1, 0, 0, 0, 0 };
+    const auto a = static_cast<std::uint32_t>(CClientState::ComputeClockBase(april, 777));
+    const auto b = static_cast<std::uint32_t>(CClientState::ComputeClockBase(may, 777));
+    EXPECT_EQ(b - a, 86400001u);
+    // The formula evaluated by hand for a date whose value passes 2^31: year 255 (low byte).
+    CClientState::SUtcTime late { 2047, 12, 31, 23, 59, 59, 999 };
+    const std::uint64_t days = 255ULL * 372 + 12 * 31 + 31;
+    const std::uint64_t expected = ((((days * 24 + 23 + 9) * 60 + 59) * 60 + 59) * 1000 + 999 - 10) & 0xFFFFFFFFULL;
+    EXPECT_EQ(static_cast<std::uint32_t>(CClientState::ComputeClockBase(late, 10)), expected);
+}
+
+TEST_F(Startup, TablesLoadInAnEmptyFolderWithTheBuiltInNames)
+{
+    s_setupWindowOpen = true;
+    EXPECT_FALSE(state.LoadTables()); // the last table's file is missing
+    EXPECT_EQ(state.m_jobNames.at(4001), "Novice High");
+    EXPECT_EQ(state.m_jobNames.at(500), "Ravazi");
+    EXPECT_EQ(state.m_hitWaveNames.at(51), "player_clothes.wav");
+    EXPECT_EQ(state.m_weaponHitWaveNames.at(0), "_hit_mace.wav");
+    EXPECT_TRUE(state.m_shadowFactors.empty());
+    EXPECT_TRUE(state.m_luaBridge && state.m_luaBridge->IsOpen());
+    EXPECT_FALSE(state.m_chatCommands.empty());
+    EXPECT_EQ(state.m_mapPosGroupCount, -1);
+    EXPECT_GE(state.m_dazo, 1);
+    EXPECT_EQ(log,
+        (std::vector<std::string> {
+            "skill table", "manner manner.txt", "xml", "item tables", "close Quenmark Setup" }));
+    const auto texts = BoxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Error|") + GetMsgString(3194)), 1);
+    // The missing bulk functions: one box each, not one per call.
+    const auto shown = boxes.Boxes();
+    for (const char* function :
+        { "ReqWeaponHitWaveName", "ReqAccName", "ReqWeaponName", "ReqJobName", "ReqshadowFactor" }) {
+        EXPECT_EQ(
+            std::count_if(shown.begin(), shown.end(), [&](const auto& box) { return box.caption == function; }), 1)
+            << function;
+    }
+    EXPECT_LT(texts.size(), 100u); // not one per call of the tens of thousands
+}
+
+TEST_F(Startup, InitAfterAudioReportsFailedManagersAndGoesOn)
+{
+    EXPECT_TRUE(state.InitAfterAudio());
+    const auto texts = BoxTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Error|ItemInfo file Init");
+    EXPECT_EQ(texts[1], "Error|TipBox file Init");
+    EXPECT_EQ(log.front(), "item info");
+    EXPECT_EQ(log.back(), "map info");
+    EXPECT_EQ(g_EmbedFont, nullptr); // not the Korean service: no fonts, no font files needed
+}
+
+TEST_F(Startup, TheKoreanServiceNeedsItsFonts)
+{
+    s_serviceType = 0;
+    EXPECT_FALSE(state.InitAfterAudio());
+    ASSERT_NE(g_EmbedFont, nullptr);
+    EXPECT_NE(BoxTexts().back().find("RixSquirrel_10.eot"), std::string::npos);
+}
+
+TEST_F(Startup, ResetsOfThePlayListsAndTheOwnCharacter)
+{
+    SMemberInfo member;
+    member.m_aid = 9;
+    state.AddPartyMember(member);
+    state.m_partyName = "party";
+    state.m_isPartyLeader = 1;
+    state.m_sellList.emplace_back();
+    state.m_tradeMyDazo = 100;
+    state.m_tradeYourSlots[3].m_count = 2;
+    state.m_friendList.emplace_back();
+    state.ResetPlayLists(); // no game mode: no actor is looked for
+    EXPECT_TRUE(state.m_partyList.empty());
+    EXPECT_EQ(state.m_partyName, "");
+    EXPECT_EQ(state.m_isPartyLeader, 0);
+    EXPECT_TRUE(state.m_sellList.empty());
+    EXPECT_EQ(state.m_tradeMyDazo, 0);
+    EXPECT_EQ(state.m_tradeYourSlots[3].m_count, 0);
+    EXPECT_TRUE(state.m_friendList.empty());
+
+    std::srand(42);
+    state.ResetOwnCharacterState();
+    EXPECT_GE(state.m_dazo, 1);
+    EXPECT_LE(state.m_dazo, 1024);
+    EXPECT_EQ(state.m_gaugeA, state.m_dazo);
+    EXPECT_EQ(state.m_gaugeAMax, state.m_dazo);
+    EXPECT_FLOAT_EQ(state.m_statusScale * state.m_statusScale, 50.0f);
+
+    state.m_recentSamples = { 1, 2 };
+    state.m_itemList.emplace_back();
+    state.m_equipSlots[2].m_count = 1;
+    state.ClearInventoryAndEquipment();
+    EXPECT_TRUE(state.m_recentSamples.empty());
+    EXPECT_TRUE(state.m_itemList.empty());
+    EXPECT_EQ(state.m_equipSlots[2].m_count, 0);
+
+    state.m_skillRangeFlags = { { 5, 0 }, { 7, 0 } };
+    state.SetAllSkillRangeFlags();
+    EXPECT_EQ(state.m_skillRangeFlags.at(7), 1);
+}
+
+} // namespace
