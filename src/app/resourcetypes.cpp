@@ -1,5 +1,8 @@
 #include "app/resourcetypes.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/sprres.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -12,7 +15,7 @@ struct SResourceType {
 
 // Folders are relative to the data folder; the emblem cache lies beside it.
 const SResourceType kResourceTypes[] = {
-    { "act", "sprite\\", nullptr },
+    { "act", "sprite\\", &PrototypeOf<CActRes> },
     { "rma", "model\\", nullptr },
     { "gat", "", nullptr },
     { "bmp", "texture\\", nullptr },
@@ -28,8 +31,8 @@ const SResourceType kResourceTypes[] = {
     { "rsm2", "model\\", nullptr },
     { "rsx", "model\\", nullptr },
     { "gr2", "model\\3dmob\\", nullptr },
-    { "pal", "palette\\", nullptr },
-    { "spr", "sprite\\", nullptr },
+    { "pal", "palette\\", &PrototypeOf<CPaletteRes> },
+    { "spr", "sprite\\", &PrototypeOf<CSprRes> },
     { "wav", "wav\\", nullptr },
     { "rsw", "", nullptr },
 };
