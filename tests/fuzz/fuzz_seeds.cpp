@@ -2,6 +2,7 @@
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
 // small tables.
 #include "app/thailexicon.h"
+#include "fuzz_seeds_sprite.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
@@ -105,5 +106,6 @@ int main(int argc, char** argv)
     for (const char* table : stateTables) {
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
+    WriteSpriteSeeds(root);
     return 0;
 }
