@@ -3,6 +3,9 @@
 #include "3dlib/spritepixels.h"
 #include "nlib/bytereader.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 // The stored size and marks of an image of width x height, halved as asked.
@@ -48,9 +51,12 @@ bool ReadPaletteImage(NByteReader& reader, std::uint16_t version, bool halveWidt
     if (!halve) {
         image.coded = version >= 0x201 ? std::vector<std::uint8_t>(stored.begin(), stored.end()) : EncodeZeroRuns(stored);
     } else {
-        const std::vector<std::uint8_t> decoded
-            = version >= 0x201 ? DecodeZeroRuns(stored, std::size_t(pixelCount)) : std::vector(stored.begin(), stored.end());
-        image.coded = EncodeZeroRuns(ShrinkImage(decoded, width, height, halveWidth, halveHeight));
+        std::vector<std::uint8_t> decoded;
+        if (version >= 0x201) {
+            decoded = DecodeZeroRuns(stored, std::size_t(pixelCount));
+            stored = decoded;
+        }
+        image.coded = EncodeZeroRuns(ShrinkImage(stored, width, height, halveWidth, halveHeight));
     }
     StoreSize(image, width, height, halveWidth, halveHeight);
     return true;
@@ -66,11 +72,13 @@ bool ReadColorImage(NByteReader& reader, bool halveWidth, bool halveHeight, SSpr
     image.fullHeight = height;
     image.pixels.resize(std::size_t(width) * height);
     const std::uint8_t* source = reader.ReadSpan(image.pixels.size() * 4).data();
-    for (std::uint32_t row = height; row-- > 0;) {
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    for (std::uint32_t row = height; row-- > 0; source += rowBytes) {
         std::uint32_t* target = image.pixels.data() + std::size_t(row) * width;
-        for (std::uint32_t column = 0; column < width; ++column, source += 4) {
-            const std::uint32_t alpha = source[0], blue = source[1], green = source[2], red = source[3];
-            target[column] = alpha << 24 | red << 16 | green << 8 | blue;
+        std::memcpy(target, source, rowBytes);
+        // Bytes alpha, blue, green, red read as one little-endian word, turned by a byte.
+        for (std::uint32_t column = 0; column < width; ++column) {
+            target[column] = std::rotr(target[column], 8);
         }
     }
     StoreSize(image, width, height, halveWidth, halveHeight);

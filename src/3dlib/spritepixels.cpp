@@ -4,29 +4,33 @@
 
 std::vector<std::uint8_t> EncodeZeroRuns(std::span<const std::uint8_t> pixels)
 {
-    std::vector<std::uint8_t> coded;
-    coded.reserve(pixels.size() / 2 + 2);
+    // Written through a pointer into a buffer of the largest size, then cut: far faster than
+    // growing the vector a byte at a time.
+    std::vector<std::uint8_t> coded(pixels.size() * 2 + 2);
+    std::uint8_t* out = coded.data();
     std::uint32_t run = 0;
     for (const std::uint8_t index : pixels) {
         if (index == 0) {
             if (++run == 255) {
-                coded.push_back(0);
-                coded.push_back(255);
+                *out++ = 0;
+                *out++ = 255;
                 run = 0;
             }
             continue;
         }
         if (run > 0) {
-            coded.push_back(0);
-            coded.push_back(static_cast<std::uint8_t>(run));
+            *out++ = 0;
+            *out++ = static_cast<std::uint8_t>(run);
             run = 0;
         }
-        coded.push_back(index);
+        *out++ = index;
     }
     if (run > 0) {
-        coded.push_back(0);
-        coded.push_back(static_cast<std::uint8_t>(run));
+        *out++ = 0;
+        *out++ = static_cast<std::uint8_t>(run);
     }
+    coded.resize(std::size_t(out - coded.data()));
+    coded.shrink_to_fit();
     return coded;
 }
 
