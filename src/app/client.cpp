@@ -10,7 +10,9 @@
 #include "app/errormsg.h"
 #include "app/framepacer.h"
 #include "app/language.h"
+#include "app/modehooks.h"
 #include "app/modemgr.h"
+#include "app/resactsprite.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
@@ -237,6 +239,9 @@ int RunClient(const SClientEnvironment& environment)
     // 16-17: the sound manager ("Audio System Init Failed", exit 0) and the client state's
     // tables start here.
     RegisterResourceTypes(InstanceCResMgr());
+    SModeHooks modeHooks = ModeHooks();
+    modeHooks.cursorSprite = &CursorActSprite;
+    SetModeHooks(modeHooks);
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.
