@@ -81,8 +81,8 @@ void ReadClip(NByteReader& reader, std::uint16_t version, const ActImageSizeFn& 
     }
 }
 
-bool ReadMotion(NByteReader& reader, std::uint16_t version, const ActImageSizeFn& imageSize, SActFile& file,
-    CMotion& motion)
+bool ReadMotion(
+    NByteReader& reader, std::uint16_t version, const ActImageSizeFn& imageSize, SActFile& file, CMotion& motion)
 {
     std::array<std::int32_t, 4> box1 {}, box2 {};
     for (std::int32_t& value : box1) {

@@ -47,7 +47,8 @@ enum class EActReadResult {
 
 // The drawn size of image `index` of `kind` in the action's sprite file (the stored size, doubled
 // on a side stored at half length); false when the sprite file or the image is not there.
-using ActImageSizeFn = std::function<bool(std::int32_t kind, std::int32_t index, std::int32_t& width, std::int32_t& height)>;
+using ActImageSizeFn
+    = std::function<bool(std::int32_t kind, std::int32_t index, std::int32_t& width, std::int32_t& height)>;
 
 // Reads an action file. `imageSize` is asked only for clips of versions 0x200 to 0x204 that
 // show an image; a clip whose size it cannot give keeps the offsets as read. Touches no global.

@@ -10,8 +10,8 @@
 // An action file ("act", folder "sprite\"): the actions of one sprite file, each a list of
 // motions (frames), with the event names and one frame delay per action. Clip offsets are the
 // images' left and top edges; for files that store centres the loader converts them with the
-// image sizes of the sprite file of the same name (".spr"), which it gets from the resource
-// manager while it loads. Loaded on the main or the loader thread; read on the main thread.
+// image sizes of the sprite file of the same name (".spr"), which it gets from the process's
+// resource manager (InstanceCResMgr) while it loads. Loaded on the main or the loader thread; read on the main thread.
 class CActRes : public CRes {
 public:
     CActRes();

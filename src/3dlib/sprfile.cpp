@@ -25,8 +25,8 @@ bool ReadSize(NByteReader& reader, std::uint32_t& width, std::uint32_t& height)
     return !reader.Failed() && width <= sprfile::kMaxSide && height <= sprfile::kMaxSide;
 }
 
-bool ReadPaletteImage(NByteReader& reader, std::uint16_t version, bool halveWidth, bool halveHeight,
-    SSprPaletteImage& image)
+bool ReadPaletteImage(
+    NByteReader& reader, std::uint16_t version, bool halveWidth, bool halveHeight, SSprPaletteImage& image)
 {
     std::uint32_t width = 0, height = 0;
     if (!ReadSize(reader, width, height)) {
@@ -49,7 +49,8 @@ bool ReadPaletteImage(NByteReader& reader, std::uint16_t version, bool halveWidt
     }
     const bool halve = halveWidth || halveHeight;
     if (!halve) {
-        image.coded = version >= 0x201 ? std::vector<std::uint8_t>(stored.begin(), stored.end()) : EncodeZeroRuns(stored);
+        image.coded
+            = version >= 0x201 ? std::vector<std::uint8_t>(stored.begin(), stored.end()) : EncodeZeroRuns(stored);
     } else {
         std::vector<std::uint8_t> decoded;
         if (version >= 0x201) {

@@ -50,8 +50,8 @@ std::vector<std::uint8_t> DecodeZeroRuns(std::span<const std::uint8_t> coded, st
     return pixels;
 }
 
-std::vector<std::uint8_t> ShrinkImage(std::span<const std::uint8_t> pixels, std::uint32_t width,
-    std::uint32_t height, bool halveWidth, bool halveHeight)
+std::vector<std::uint8_t> ShrinkImage(
+    std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height, bool halveWidth, bool halveHeight)
 {
     const std::uint32_t stepX = halveWidth ? 2 : 1, stepY = halveHeight ? 2 : 1;
     const std::uint32_t outWidth = width / stepX, outHeight = height / stepY;

@@ -28,5 +28,5 @@ constexpr std::uint64_t MaxZeroRunPixels(std::uint64_t codedBytes)
 // Keeps every second column (halveWidth) and every second row (halveHeight), starting with
 // column and row 0: the result is (width / 2 or width) x (height / 2 or height) pixels.
 // `pixels` holds width x height pixels, rows top to bottom.
-std::vector<std::uint8_t> ShrinkImage(std::span<const std::uint8_t> pixels, std::uint32_t width,
-    std::uint32_t height, bool halveWidth, bool halveHeight);
+std::vector<std::uint8_t> ShrinkImage(
+    std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height, bool halveWidth, bool halveHeight);

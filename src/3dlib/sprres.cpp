@@ -10,8 +10,7 @@
 
 namespace {
 
-template <class Record>
-std::unique_ptr<CSprImg> MakeImage(const Record& record)
+template <class Record> std::unique_ptr<CSprImg> MakeImage(const Record& record)
 {
     auto image = std::make_unique<CSprImg>();
     image->image.width = record.width;
@@ -69,8 +68,8 @@ bool CSprRes::Load(const std::string& fullName)
         std::unique_ptr<CSprImg> image = MakeImage(record);
         if (record.width > 0 && record.height > 0) {
             // The texture has the stored size; Update takes every second pixel of a halved side.
-            image->texture = g_TexMgr.CreateTexture(
-                std::uint32_t(record.width), std::uint32_t(record.height), kTexFormat4444);
+            image->texture
+                = g_TexMgr.CreateTexture(std::uint32_t(record.width), std::uint32_t(record.height), kTexFormat4444);
             if (image->texture) {
                 image->texture->Update(0, 0, record.fullWidth, record.fullHeight, record.pixels.data(), false, 0);
             }

@@ -68,9 +68,19 @@ TEST(ActFile, ReadsLiteralOldFile)
                             .U16(1)
                             .Zeros(10)
                             .I32(1) // motions
-                            .I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(8)
+                            .I32(1)
+                            .I32(2)
+                            .I32(3)
+                            .I32(4)
+                            .I32(5)
+                            .I32(6)
+                            .I32(7)
+                            .I32(8)
                             .I32(1) // clips
-                            .I32(-5).I32(7).I32(2).U32(1)
+                            .I32(-5)
+                            .I32(7)
+                            .I32(2)
+                            .U32(1)
                             .Data();
     SActFile file;
     ASSERT_EQ(Read(bytes, file), EActReadResult::Ok);
@@ -106,11 +116,8 @@ TEST(ActFile, EachVersionReadsItsLayout)
         std::int32_t x; // 0x205 converts with its stored size; older ones have no sprite here
     };
     const SCase cases[] = {
-        { 0x200, -1, 0, 2.0f, 0, 4.0f, 100 },
-        { 0x201, 3, 0, 2.0f, 1, 4.0f, 100 },
-        { 0x202, 3, 0, 2.0f, 1, 6.5f, 100 },
-        { 0x203, 3, 1, 2.0f, 1, 6.5f, 100 },
-        { 0x204, 3, 1, 0.5f, 1, 6.5f, 100 },
+        { 0x200, -1, 0, 2.0f, 0, 4.0f, 100 }, { 0x201, 3, 0, 2.0f, 1, 4.0f, 100 }, { 0x202, 3, 0, 2.0f, 1, 6.5f, 100 },
+        { 0x203, 3, 1, 2.0f, 1, 6.5f, 100 }, { 0x204, 3, 1, 0.5f, 1, 6.5f, 100 },
         { 0x205, 3, 1, 0.5f, 1, 6.5f, 33 }, // (100 - 17 * 2) / 2
     };
     for (const SCase& c : cases) {
@@ -150,8 +157,8 @@ TEST(ActFile, OffsetConversion)
     EXPECT_EQ(file.actions[0][0].GetClip(0).x, 5);
 
     // Zooms that cannot divide, and results outside 32 bits, leave the clip as read.
-    for (const float zoom : { 0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-             1e-30f }) {
+    for (const float zoom :
+        { 0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e-30f }) {
         CSprClip odd;
         odd.x = 2000000000;
         odd.y = 7;
@@ -192,6 +199,14 @@ TEST(ActFile, CountsAndEdges)
     SActFile file;
     ASSERT_EQ(Read(bytes, file), EActReadResult::Ok);
     EXPECT_EQ(file.maxClipCount, 1001);
+    SActFile small;
+    ASSERT_EQ(Read(ActWriter(0x100)
+                       .AddAction({ MakeMotion(std::vector<Clip>(3)), MakeMotion(std::vector<Clip>(7)) })
+                       .AddAction({ MakeMotion(std::vector<Clip>(5)) })
+                       .Build(),
+                  small),
+        EActReadResult::Ok);
+    EXPECT_EQ(small.maxClipCount, 7);
     const CMotion& capped = file.actions[2][0];
     EXPECT_EQ(capped.clips.size(), 1000u);
     EXPECT_EQ(capped.declaredClipCount, 1001);
@@ -250,7 +265,7 @@ TEST(ActFile, RefusesBrokenFiles)
     EXPECT_EQ(Read(events, file), EActReadResult::Malformed);
 }
 
-class ActResTest : public SpriteResources {};
+class ActResTest : public SpriteResources { };
 
 TEST_F(ActResTest, AccessorsAnswerOutsideTheFile)
 {

@@ -18,13 +18,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes data\<folder>\<name>.
+    // Writes a file below the data folder ("sprite/a.spr").
     void WriteData(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
-    template <class T>
-    T* Get(const std::string& name)
-    {
-        return InstanceCResMgr().GetAs<T>(name);
-    }
+    template <class T> T* Get(const std::string& name) { return InstanceCResMgr().GetAs<T>(name); }
 
     static std::vector<std::string> s_boxes;
     static std::vector<std::string> s_chat;

@@ -82,9 +82,9 @@ TEST(SprFile, RefusesBrokenFiles)
     newer[2] = 0x02;
     const Bytes lyingCount = ByteWriter().Bytes("SP").U16(0x201).U16(50).U16(0).Bytes(std::string(1024, '\0')).Data();
     // 30000 x 30000 pixels from a four-byte stream.
-    const Bytes tooLarge = Concat(
-        ByteWriter().Bytes("SP").U16(0x201).U16(1).U16(0).U16(30000).U16(30000).U16(4).U32(0xFF00FF00).Data(),
-        Palette1024());
+    const Bytes tooLarge
+        = Concat(ByteWriter().Bytes("SP").U16(0x201).U16(1).U16(0).U16(30000).U16(30000).U16(4).U32(0xFF00FF00).Data(),
+            Palette1024());
     const Bytes wideSide
         = Concat(ByteWriter().Bytes("SP").U16(0x201).U16(1).U16(0).U16(40000).U16(0).U16(0).Data(), Palette1024());
     const Bytes rawPastEnd = ByteWriter().Bytes("SP").U16(0x100).U16(1).U16(100).U16(100).Zeros(50).Data();
@@ -109,7 +109,7 @@ TEST(SprFile, RefusesBrokenFiles)
     }
 }
 
-class SprResTest : public SpriteResources {};
+class SprResTest : public SpriteResources { };
 
 TEST_F(SprResTest, LoadsEveryVersion)
 {
@@ -148,8 +148,8 @@ TEST_F(SprResTest, LoadsEveryVersion)
     const CSprRes* v201 = Get<CSprRes>("v201.spr");
     ASSERT_NE(v201, nullptr);
     const CSprImg* coded = v201->GetImage(0, 0);
-    EXPECT_EQ(Bytes(coded->image.codedPixels, coded->image.codedPixels + coded->image.codedBytes),
-        (Bytes { 0, 0, 0, 1, 9 }));
+    EXPECT_EQ(
+        Bytes(coded->image.codedPixels, coded->image.codedPixels + coded->image.codedBytes), (Bytes { 0, 0, 0, 1, 9 }));
 }
 
 TEST_F(SprResTest, HalvingSettingsShrinkBothKinds)

@@ -71,8 +71,7 @@ TEST_F(ResActSpriteTest, ClipsCarryTheirImagesTexturesAndPlaces)
             .AddPaletteImage(6, 4, std::vector<std::uint8_t>(24, 3))
             .SetPaletteEntry(3, 255, 255, 255)
             .Build());
-    Write("glow.spr",
-        SprWriter(0x200).AddColorImage(4, 2, std::vector<std::uint32_t>(8, 0xFF00FF00u)).Build());
+    Write("glow.spr", SprWriter(0x200).AddColorImage(4, 2, std::vector<std::uint32_t>(8, 0xFF00FF00u)).Build());
     ActWriter::SClip palette;
     palette.x = -3;
     palette.y = -2;

@@ -29,7 +29,10 @@ public:
         std::vector<std::array<std::int32_t, 3>> attachPoints; // x, y, attribute
     };
 
-    explicit ActWriter(std::uint16_t version) : m_version(version) {}
+    explicit ActWriter(std::uint16_t version)
+        : m_version(version)
+    {
+    }
 
     ActWriter& AddAction(std::vector<SMotion> motions);
     ActWriter& AddEvent(std::string name);

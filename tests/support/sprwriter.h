@@ -11,7 +11,10 @@
 // and written bottom row first as alpha, blue, green, red bytes.
 class SprWriter {
 public:
-    explicit SprWriter(std::uint16_t version) : m_version(version) {}
+    explicit SprWriter(std::uint16_t version)
+        : m_version(version)
+    {
+    }
 
     SprWriter& AddPaletteImage(std::uint16_t width, std::uint16_t height, std::vector<std::uint8_t> indexes);
     // A palette image whose coded stream is given as it is (version 0x201).
