@@ -1,10 +1,10 @@
 #include "3dlib/actfile.h"
 
 #include "nlib/bytereader.h"
+#include "resource/floattoint.h"
 
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -30,14 +30,6 @@ bool ReadCount(NByteReader& reader, std::size_t recordBytes, std::int32_t& count
 {
     count = reader.ReadI32();
     return !reader.Failed() && count >= 0 && std::size_t(count) <= reader.Remaining() / recordBytes;
-}
-
-std::optional<std::int32_t> TruncateToInt32(float value)
-{
-    if (!std::isfinite(value) || value <= -2147483904.0f || value >= 2147483648.0f) {
-        return std::nullopt;
-    }
-    return std::int32_t(value);
 }
 
 // Reads one clip in the version's layout and fills what the layout lacks. The offset conversion
@@ -139,8 +131,8 @@ bool AdjustClipOffset(CSprClip& clip, std::int32_t width, std::int32_t height)
         return false;
     }
     const std::int32_t halfWidth = width / 2 + width % 2, halfHeight = height / 2 + height % 2;
-    const auto x = TruncateToInt32((float(clip.x) - float(halfWidth) * zoomX) / zoomX);
-    const auto y = TruncateToInt32((float(clip.y) - float(halfHeight) * zoomY) / zoomY);
+    const auto x = TruncToInt32((float(clip.x) - float(halfWidth) * zoomX) / zoomX);
+    const auto y = TruncToInt32((float(clip.y) - float(halfHeight) * zoomY) / zoomY);
     if (!x || !y) {
         return false;
     }

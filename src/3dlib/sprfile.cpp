@@ -74,7 +74,8 @@ bool ReadColorImage(NByteReader& reader, bool halveWidth, bool halveHeight, SSpr
     image.pixels.resize(std::size_t(width) * height);
     const std::uint8_t* source = reader.ReadSpan(image.pixels.size() * 4).data();
     const std::size_t rowBytes = std::size_t(width) * 4;
-    for (std::uint32_t row = height; row-- > 0; source += rowBytes) {
+    // An empty image has no buffer to copy into (memcpy takes no null pointer, even for 0 bytes).
+    for (std::uint32_t row = image.pixels.empty() ? 0 : height; row-- > 0; source += rowBytes) {
         std::uint32_t* target = image.pixels.data() + std::size_t(row) * width;
         std::memcpy(target, source, rowBytes);
         // Bytes alpha, blue, green, red read as one little-endian word, turned by a byte.

@@ -60,6 +60,14 @@ TEST(SprFile, ReadsLiteralFiles)
     ASSERT_EQ(file.colorImages.size(), 1u);
     EXPECT_EQ(file.colorImages[0].pixels, (std::vector<std::uint32_t> { 0xFF030201u, 0x80302010u }));
 
+    // Empty images of both kinds are images too.
+    const Bytes empty
+        = Concat(ByteWriter().Bytes("SP").U16(0x200).U16(1).U16(1).U16(0).U16(3).U16(0).U16(5).Data(), Palette1024());
+    ASSERT_EQ(ReadSprFile(empty, true, true, file), ESprReadResult::Ok);
+    ASSERT_EQ(file.colorImages.size(), 1u);
+    EXPECT_EQ(file.colorImages[0].height, 2);
+    EXPECT_TRUE(file.colorImages[0].pixels.empty());
+
     // 0x100: raw indexes, no palette at the end.
     const Bytes raw = { 'S', 'P', 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 4, 0, 0 };
     ASSERT_EQ(ReadSprFile(raw, false, false, file), ESprReadResult::Ok);
