@@ -13,6 +13,7 @@
 #include "app/language.h"
 #include "app/modehooks.h"
 #include "app/modemgr.h"
+#include "app/resactsprite.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
@@ -288,6 +289,9 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     RegisterResourceTypes(InstanceCResMgr());
+    SModeHooks modeHooks = ModeHooks();
+    modeHooks.cursorSprite = &CursorActSprite;
+    SetModeHooks(modeHooks);
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.

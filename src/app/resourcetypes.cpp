@@ -4,7 +4,10 @@
 #include "3dlib/3dgrannymodelres.h"
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
+#include "3dlib/actres.h"
 #include "3dlib/ezeffectres.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/sprres.h"
 #include "app/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -23,7 +26,7 @@ struct SResourceType {
 
 // Folders are relative to the data folder; the emblem cache lies beside it.
 const SResourceType kResourceTypes[] = {
-    { "act", "sprite\\", nullptr },
+    { "act", "sprite\\", &PrototypeOf<CActRes> },
     { "rma", "model\\", &PrototypeOf<CRmaRes> },
     { "gat", "", &PrototypeOf<C3dAttr> },
     { "bmp", "texture\\", nullptr },
@@ -39,8 +42,8 @@ const SResourceType kResourceTypes[] = {
     { "rsm2", "model\\", &PrototypeOf<C3dModelResV2> },
     { "rsx", "model\\", &PrototypeOf<C3dAnimModelRes> },
     { "gr2", "model\\3dmob\\", &PrototypeOf<C3dGrannyModelRes> },
-    { "pal", "palette\\", nullptr },
-    { "spr", "sprite\\", nullptr },
+    { "pal", "palette\\", &PrototypeOf<CPaletteRes> },
+    { "spr", "sprite\\", &PrototypeOf<CSprRes> },
     { "wav", "wav\\", &PrototypeOf<CWave> },
     { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };

@@ -13,6 +13,6 @@ int g_textureMode = 2;
 int g_trilinearFilter = 0;
 int g_windowWidth = 1024;
 int g_windowHeight = 768;
-int g_spriteHalfWidth = 0;
-int g_spriteHalfHeight = 0;
+std::atomic<int> g_spriteHalfWidth { 0 };
+std::atomic<int> g_spriteHalfHeight { 0 };
 int g_textureDetailDivisor = 1;

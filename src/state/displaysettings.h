@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // The display settings: plain globals shared by start-up, the main window, the 3-D device, the
 // sprite loader and the graphics settings, set from the options file at start-up and written
 // back at shut-down. The values here are the options' defaults. Main thread only.
@@ -16,6 +18,7 @@ extern int g_textureMode; // 0 quarter, 1 half, 2 full texture detail
 extern int g_trilinearFilter;
 extern int g_windowWidth;
 extern int g_windowHeight;
-extern int g_spriteHalfWidth; // read by the sprite loader
-extern int g_spriteHalfHeight;
+// Read by the sprite loader, which may run on the world loader's thread.
+extern std::atomic<int> g_spriteHalfWidth;
+extern std::atomic<int> g_spriteHalfHeight;
 extern int g_textureDetailDivisor; // 1, 2 or 4

@@ -3,6 +3,7 @@
 // small tables, map files, models of both generations, animated models, effect animations
 // and image-frame information.
 #include "app/thailexicon.h"
+#include "fuzz_seeds_sprite.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
@@ -204,5 +205,6 @@ int main(int argc, char** argv)
     WriteSeed(root / "imf" / "seed0", WriteImfFile(1.01f, imf));
     imf.layers.resize(15);
     WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
+    WriteSpriteSeeds(root);
     return 0;
 }
