@@ -17,6 +17,7 @@
 #include "app/selfupdate.h"
 #include "app/setupsettings.h"
 #include "app/startupvalues.h"
+#include "app/teximagehooks.h"
 #include "app/unhandledexceptionhandler.h"
 #include "app/wndproc.h"
 #include "platform/display.h"
@@ -237,6 +238,7 @@ int RunClient(const SClientEnvironment& environment)
     // 16-17: the sound manager ("Audio System Init Failed", exit 0) and the client state's
     // tables start here.
     RegisterResourceTypes(InstanceCResMgr());
+    InstallTexImageHooks();
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.

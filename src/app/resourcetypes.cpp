@@ -1,5 +1,8 @@
 #include "app/resourcetypes.h"
 
+#include "resource/bitmapres.h"
+#include "resource/emblemres.h"
+#include "resource/gifres.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -15,12 +18,12 @@ const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
     { "rma", "model\\", nullptr },
     { "gat", "", nullptr },
-    { "bmp", "texture\\", nullptr },
-    { "tga", "texture\\", nullptr },
-    { "jpg", "texture\\", nullptr },
-    { "png", "texture\\", nullptr },
-    { "gif", "texture\\", nullptr },
-    { "ebm", "..\\_tmpEmblem\\", nullptr },
+    { "bmp", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "tga", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "jpg", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "png", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "gif", "texture\\", &PrototypeOf<CGifRes> },
+    { "ebm", CEmblemRes::kFolder.data(), &PrototypeOf<CEmblemRes> },
     { "str", "texture\\effect\\", nullptr },
     { "gnd", "", nullptr },
     { "imf", "imf\\", nullptr },

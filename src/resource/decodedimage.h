@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A picture as the format readers return it: width x height colour values 0xAARRGGBB, rows
+// from the top.
+struct SDecodedImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// An opaque colour from its three channels.
+constexpr std::uint32_t OpaqueColour(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+}
