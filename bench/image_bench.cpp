@@ -55,9 +55,10 @@ void Report(benchmark::State& state, int side)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * side * side);
 }
 
+template <class TRes = CBitmapRes>
 void DecodeThroughResource(benchmark::State& state, const char* name, const std::vector<std::uint8_t>& file, int side)
 {
-    CBitmapRes bitmap;
+    TRes bitmap;
     for (auto _ : state) {
         if (!bitmap.LoadFromBuffer(name, file, false)) {
             state.SkipWithError("decode failed");
@@ -186,7 +187,7 @@ void BM_GifLarge(benchmark::State& state)
     }
     GifWriter writer(side, side);
     writer.GlobalTable(palette).Image(0, 0, side, side, indexes);
-    DecodeThroughResource(state, "a.gif", writer.Build(), side);
+    DecodeThroughResource<CGifRes>(state, "a.gif", writer.Build(), side);
 }
 
 // The animated list's update: 500 emblems of two frames each, one update per frame of the

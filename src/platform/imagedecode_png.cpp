@@ -2,10 +2,13 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
 namespace plat {
+
+static_assert(std::endian::native == std::endian::little, "pixels are read as bytes in memory order");
 
 namespace {
 
@@ -57,6 +60,8 @@ bool ReadPngInfo(png_structp png, png_infop info, png_uint_32& width, png_uint_3
         return false;
     }
     png_set_interlace_handling(png);
+    // Blue, green, red, alpha bytes are a little-endian 0xAARRGGBB: rows land as pixels.
+    png_set_bgr(png);
     png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
         png_set_palette_to_rgb(png);
@@ -132,19 +137,14 @@ bool DecodePng(std::span<const std::uint8_t> bytes, int& width, int& height, std
     if (!ReadPngInfo(reader.Png(), reader.Info(), pngWidth, pngHeight) || pngWidth == 0 || pngHeight == 0) {
         return false;
     }
-    const std::size_t rowBytes = std::size_t(pngWidth) * 4;
-    std::vector<std::uint8_t> rgba(rowBytes * pngHeight);
+    pixels.resize(std::size_t(pngWidth) * pngHeight);
     std::vector<png_bytep> rows(pngHeight);
     for (png_uint_32 y = 0; y < pngHeight; ++y) {
-        rows[y] = rgba.data() + rowBytes * y;
+        rows[y] = reinterpret_cast<png_bytep>(&pixels[std::size_t(y) * pngWidth]);
     }
     if (!ReadPngRows(reader.Png(), rows.data())) {
+        pixels.clear();
         return false;
-    }
-    pixels.resize(std::size_t(pngWidth) * pngHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        pixels[i] = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
     }
     width = int(pngWidth);
     height = int(pngHeight);

@@ -17,13 +17,23 @@ constexpr std::size_t kHeaderBytes = 18;
 constexpr std::uint8_t kTypeTrueColour = 2;
 constexpr std::uint8_t kTypeRunLength = 10;
 
-std::uint32_t ReadPixel(NByteReader& reader, std::size_t bytesPerPixel)
+std::uint32_t PixelAt(const std::uint8_t* p, std::size_t bytesPerPixel)
 {
-    const std::uint32_t blue = reader.ReadU8();
-    const std::uint32_t green = reader.ReadU8();
-    const std::uint32_t red = reader.ReadU8();
-    const std::uint32_t alpha = bytesPerPixel == 4 ? reader.ReadU8() : 0xFF;
-    return alpha << 24 | red << 16 | green << 8 | blue;
+    const std::uint32_t alpha = bytesPerPixel == 4 ? p[3] : 0xFF;
+    return alpha << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+}
+
+// Copies `count` raw pixels; false when the data ends first.
+bool ReadRawPixels(NByteReader& reader, std::size_t bytesPerPixel, std::uint32_t* out, std::size_t count)
+{
+    const std::span<const std::uint8_t> bytes = reader.ReadSpan(count * bytesPerPixel);
+    if (bytes.size() != count * bytesPerPixel) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = PixelAt(&bytes[i * bytesPerPixel], bytesPerPixel);
+    }
+    return true;
 }
 
 // The pixels in stored order (bottom row first); false when the data ends early or a packet
@@ -33,10 +43,7 @@ bool ReadStoredPixels(NByteReader& reader, std::uint8_t type, std::size_t bytesP
 {
     const std::size_t count = stored.size();
     if (type == kTypeTrueColour) {
-        for (std::uint32_t& pixel : stored) {
-            pixel = ReadPixel(reader, bytesPerPixel);
-        }
-        return true;
+        return ReadRawPixels(reader, bytesPerPixel, stored.data(), count);
     }
     for (std::size_t done = 0; done < count;) {
         const std::uint8_t header = reader.ReadU8();
@@ -45,14 +52,12 @@ bool ReadStoredPixels(NByteReader& reader, std::uint8_t type, std::size_t bytesP
             return false;
         }
         if (header & 0x80u) {
-            const std::uint32_t pixel = ReadPixel(reader, bytesPerPixel);
-            std::fill_n(stored.begin() + std::ptrdiff_t(done), run, pixel);
-        } else {
-            for (std::size_t i = 0; i < run; ++i) {
-                stored[done + i] = ReadPixel(reader, bytesPerPixel);
+            const std::span<const std::uint8_t> pixel = reader.ReadSpan(bytesPerPixel);
+            if (pixel.size() != bytesPerPixel) {
+                return false;
             }
-        }
-        if (reader.Failed()) {
+            std::fill_n(stored.begin() + std::ptrdiff_t(done), run, PixelAt(pixel.data(), bytesPerPixel));
+        } else if (!ReadRawPixels(reader, bytesPerPixel, &stored[done], run)) {
             return false;
         }
         done += run;
