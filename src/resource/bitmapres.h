@@ -19,8 +19,6 @@ struct SDecodedImage;
 // takes hostile bytes. Owned by the resource manager like every resource.
 class CBitmapRes : public CRes {
 public:
-    // The size of a guild emblem, which the exact-size flag demands.
-    static constexpr std::int32_t kExactSide = 24;
     // The colour GetPixel answers outside the picture.
     static constexpr std::uint32_t kOutsideColour = 0x00FF0000;
     // What a magenta JPEG pixel (the colour key) becomes: fully transparent.

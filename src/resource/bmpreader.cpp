@@ -14,7 +14,6 @@ namespace {
 // reserved) at 54. Rows are padded to a multiple of four bytes.
 constexpr std::size_t kInfoEnd = 54;
 constexpr std::size_t kScrambledDataStart = 17;
-constexpr std::int32_t kEmblemSide = 24;
 
 using Palette = std::array<std::uint32_t, 256>;
 
@@ -26,10 +25,10 @@ std::uint32_t PaddedRow(std::uint64_t bytes)
 // Size checks shared by both variants.
 bool AcceptableSize(std::int64_t width, std::int64_t height, bool exactSize)
 {
-    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxBitmapPixels) {
+    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxImagePixels) {
         return false;
     }
-    return !exactSize || (width == kEmblemSide && height == kEmblemSide);
+    return !exactSize || (width == kExactImageSide && height == kExactImageSide);
 }
 
 void StartImage(SDecodedImage& out, std::int32_t width, std::int32_t height)

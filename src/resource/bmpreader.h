@@ -12,8 +12,6 @@ enum class EBmpResult {
     UnsupportedDepth,
 };
 
-// The largest picture the BMP and TGA readers accept.
-inline constexpr std::uint64_t kMaxBitmapPixels = 8192ull * 8192ull;
 // The longest row of an 8-bit file.
 inline constexpr std::uint32_t kMaxBmpIndexRowBytes = 4096;
 

@@ -1,6 +1,7 @@
 #include "resource/emblemres.h"
 
 #include "platform/fs.h"
+#include "resource/decodedimage.h"
 #include "resource/file.h"
 
 #include <zlib.h>
@@ -53,7 +54,7 @@ bool CEmblemRes::Load(const std::string& fullName)
         return false;
     }
     if (s_hooks.isBrokenEmblem && s_hooks.isBrokenEmblem(fullName)) {
-        m_picture.CreateBlank(kSide, kSide);
+        m_picture.CreateBlank(kExactImageSide, kExactImageSide);
         return true;
     }
     CFile file;
@@ -77,5 +78,5 @@ void CEmblemRes::MarkBroken(std::string_view name)
     if (s_hooks.addBrokenEmblem) {
         s_hooks.addBrokenEmblem(name);
     }
-    m_picture.CreateBlank(kSide, kSide);
+    m_picture.CreateBlank(kExactImageSide, kExactImageSide);
 }

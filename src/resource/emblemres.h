@@ -26,7 +26,6 @@ class CEmblemRes : public CRes {
 public:
     // The type's folder, relative to the data folder.
     static constexpr std::string_view kFolder = "..\\_tmpEmblem\\";
-    static constexpr std::int32_t kSide = 24;
     // The decompression buffer is the largest emblem size times this.
     static constexpr double kBufferFactor = 1.2;
 

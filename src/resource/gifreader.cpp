@@ -1,6 +1,7 @@
 #include "resource/gifreader.h"
 
 #include "nlib/bytereader.h"
+#include "resource/decodedimage.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,10 @@ constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kGraphicControl = 0xF9;
 constexpr std::uint8_t kApplication = 0xFF;
 constexpr std::uint16_t kMinDelay = 10;
-constexpr std::int32_t kEmblemSide = 24;
 constexpr int kMaxCodeBits = 12;
 constexpr int kTableSize = 1 << kMaxCodeBits;
 // An image above this many pixels (the canvas budget's) cannot be meant seriously.
-constexpr std::uint64_t kMaxImagePixels = kMaxGifCanvasBytes / 4;
+constexpr std::uint64_t kMaxGifImagePixels = kMaxGifCanvasBytes / 4;
 
 // 256 entries whatever the file's table holds, so every index reads a colour; entries the
 // file does not give are 0.
@@ -39,7 +39,7 @@ bool ReadColourTable(NByteReader& reader, std::uint8_t flags, ColourTable& table
         const std::uint32_t red = reader.ReadU8();
         const std::uint32_t green = reader.ReadU8();
         const std::uint32_t blue = reader.ReadU8();
-        table[i] = 0xFF000000u | red << 16 | green << 8 | blue;
+        table[i] = OpaqueColour(red, green, blue);
     }
     return !reader.Failed();
 }
@@ -117,7 +117,7 @@ bool ReadImage(NByteReader& reader, const ColourTable& global, std::uint8_t back
     if (reader.Failed()) {
         return false;
     }
-    if (std::uint64_t(width) * height > kMaxImagePixels) {
+    if (std::uint64_t(width) * height > kMaxGifImagePixels) {
         return true;
     }
     std::vector<std::uint8_t> indexes;
@@ -248,7 +248,7 @@ std::optional<SGifImage> ReadGif(std::span<const std::uint8_t> bytes, bool exact
     const std::uint8_t background = reader.ReadU8();
     reader.Skip(1);
     if (reader.Failed() || image.width == 0 || image.height == 0
-        || (exactSize && (image.width != kEmblemSide || image.height != kEmblemSide))
+        || (exactSize && (image.width != kExactImageSide || image.height != kExactImageSide))
         || std::uint64_t(image.width) * std::uint64_t(image.height) * 4 > kMaxGifCanvasBytes) {
         return std::nullopt;
     }

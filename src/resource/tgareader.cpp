@@ -1,7 +1,6 @@
 #include "resource/tgareader.h"
 
 #include "nlib/bytereader.h"
-#include "resource/bmpreader.h"
 
 #include <algorithm>
 
@@ -83,7 +82,7 @@ std::optional<SDecodedImage> ReadTga(std::span<const std::uint8_t> bytes)
     // Depths other than 24 and 32 would need their own pixel layouts; reading them as three
     // bytes a pixel only produces garbage.
     if (colourMapType != 0 || (type != kTypeTrueColour && type != kTypeRunLength) || (depth != 24 && depth != 32)
-        || width == 0 || height == 0 || std::uint64_t(width) * height > kMaxBitmapPixels) {
+        || width == 0 || height == 0 || std::uint64_t(width) * height > kMaxImagePixels) {
         return std::nullopt;
     }
     // The data must be able to hold the picture before the picture is allocated: a raw pixel

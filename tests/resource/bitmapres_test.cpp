@@ -1,6 +1,6 @@
 #include "resource/bitmapres.h"
 
-#include "imagetesthooks.h"
+#include "scopedimagemessages.h"
 #include "platform/imagedecode.h"
 #include "resource/bmpformat.h"
 #include "support/bmpwriter.h"

@@ -1,6 +1,6 @@
 #include "resource/emblemres.h"
 
-#include "imagetesthooks.h"
+#include "scopedimagemessages.h"
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/gifwriter.h"

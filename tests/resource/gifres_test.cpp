@@ -1,6 +1,6 @@
 #include "resource/gifres.h"
 
-#include "imagetesthooks.h"
+#include "scopedimagemessages.h"
 #include "support/bmpwriter.h"
 #include "support/gifwriter.h"
 #include "support/manualclock.h"
