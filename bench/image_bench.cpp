@@ -43,7 +43,8 @@ SPngSpec PngOf(int side, const std::vector<std::uint32_t>& pixels)
         std::vector<std::uint8_t> row;
         for (int x = 0; x < side; ++x) {
             const std::uint32_t p = pixels[std::size_t(y * side + x)];
-            row.insert(row.end(), { std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24) });
+            row.insert(
+                row.end(), { std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24) });
         }
         spec.rows.push_back(row);
     }

@@ -43,7 +43,9 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
     png_longjmp(png, 1);
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp)
+{
+}
 
 // Reads the header and sets the transformations that turn every PNG into 8-bit RGBA.
 // False on a library error or a picture above the limits.

@@ -224,7 +224,8 @@ void ConvertKeyedBgrRows(const plat::BgrImage& image, std::uint32_t* out)
             const std::uint8_t blue = row[x * 3];
             const std::uint8_t green = row[x * 3 + 1];
             const std::uint8_t red = row[x * 3 + 2];
-            *out = red >= 254 && green <= 3 && blue >= 254 ? CBitmapRes::kJpegKeyColour : OpaqueColour(red, green, blue);
+            *out
+                = red >= 254 && green <= 3 && blue >= 254 ? CBitmapRes::kJpegKeyColour : OpaqueColour(red, green, blue);
         }
     }
 }

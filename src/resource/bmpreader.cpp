@@ -40,8 +40,8 @@ void StartImage(SDecodedImage& out, std::int32_t width, std::int32_t height)
 
 // 8-bit rows, bottom row first, each index read through a 256-entry palette, so an index
 // beyond the file's own entries reads black instead of foreign memory.
-bool ReadIndexRows(NByteReader& reader, const Palette& palette, std::int32_t width, std::int32_t height,
-    SDecodedImage& out)
+bool ReadIndexRows(
+    NByteReader& reader, const Palette& palette, std::int32_t width, std::int32_t height, SDecodedImage& out)
 {
     const std::uint32_t stride = PaddedRow(std::uint64_t(width));
     if (stride > kMaxBmpIndexRowBytes || std::uint64_t(stride) * std::uint64_t(height) > reader.Remaining()) {

@@ -18,11 +18,10 @@ constexpr std::string_view kDecodeName = "_emblem.bmp";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
 {
-    return text.size() >= start.size()
-        && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(a) == lower(b);
-           });
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    });
 }
 
 // Emblem names carry an account name and a guild id from the server; the file must be one
@@ -65,8 +64,8 @@ bool CEmblemRes::Load(const std::string& fullName)
     std::vector<std::uint8_t> decompressed(static_cast<std::uint32_t>(largest * kBufferFactor));
     uLongf length = decompressed.size();
     const std::uint8_t* bytes = file.Advance(file.GetSize());
-    const bool unpacked = bytes && !decompressed.empty()
-        && uncompress(decompressed.data(), &length, bytes, file.GetSize()) == Z_OK;
+    const bool unpacked
+        = bytes && !decompressed.empty() && uncompress(decompressed.data(), &length, bytes, file.GetSize()) == Z_OK;
     if (!unpacked || !m_picture.LoadFromBuffer(kDecodeName, std::span(decompressed.data(), length), true)) {
         MarkBroken(fullName);
     }

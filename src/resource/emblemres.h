@@ -41,7 +41,7 @@ public:
     // False only for a missing file or a name that does not stay inside the emblem folder.
     bool Load(const std::string& fullName) override;
     // A missing emblem is normal (most guilds have none): no message.
-    void OnLoadError(std::string_view) override {}
+    void OnLoadError(std::string_view) override { }
 
     const CGifRes& Picture() const { return m_picture; }
     CGifRes& Picture() { return m_picture; }

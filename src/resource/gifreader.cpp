@@ -68,8 +68,7 @@ struct SFrameSettings {
 
 void SkipToZero(NByteReader& reader)
 {
-    while (!reader.AtEnd() && reader.ReadU8() != 0) {
-    }
+    while (!reader.AtEnd() && reader.ReadU8() != 0) { }
 }
 
 void ReadExtension(NByteReader& reader, SFrameSettings& settings, SGifImage& image)

@@ -39,5 +39,4 @@ std::optional<SGifImage> ReadGif(std::span<const std::uint8_t> bytes, bool exact
 // limit is dropped. Returns the length of the last decoded string, or -1 on an error: a code
 // above the next free code, the end code with more than one byte of the stream left, or a
 // minimum code size outside 1 to 11. A stream without an end code ends normally.
-int DecodeLzw(int minCodeSize, std::span<const std::uint8_t> stream, std::size_t limit,
-    std::vector<std::uint8_t>& out);
+int DecodeLzw(int minCodeSize, std::span<const std::uint8_t> stream, std::size_t limit, std::vector<std::uint8_t>& out);

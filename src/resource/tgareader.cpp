@@ -37,8 +37,8 @@ bool ReadRawPixels(NByteReader& reader, std::size_t bytesPerPixel, std::uint32_t
 
 // The pixels in stored order (bottom row first); false when the data ends early or a packet
 // runs past the picture.
-bool ReadStoredPixels(NByteReader& reader, std::uint8_t type, std::size_t bytesPerPixel,
-    std::vector<std::uint32_t>& stored)
+bool ReadStoredPixels(
+    NByteReader& reader, std::uint8_t type, std::size_t bytesPerPixel, std::vector<std::uint32_t>& stored)
 {
     const std::size_t count = stored.size();
     if (type == kTypeTrueColour) {

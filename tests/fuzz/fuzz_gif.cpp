@@ -13,7 +13,8 @@ constexpr std::uint32_t kMaxFuzzScreenPixels = 256 * 256;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size >= 10 && std::uint32_t(data[6] | data[7] << 8) * std::uint32_t(data[8] | data[9] << 8) <= kMaxFuzzScreenPixels) {
+    if (size >= 10
+        && std::uint32_t(data[6] | data[7] << 8) * std::uint32_t(data[8] | data[9] << 8) <= kMaxFuzzScreenPixels) {
         ReadGif({ data, size }, false);
     }
     // The bytes as a bare LZW stream too, with the first byte choosing the code size.

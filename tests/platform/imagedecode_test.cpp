@@ -93,7 +93,8 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
         { "palette with tRNS", palette, { 0x00FF0000, 0x800000FF, 0xFF010203 } },
         { "8-bit grey", { 2, 1, 0, 8, false, {}, {}, { { 0x40, 0xC0 } } }, { 0xFF404040, 0xFFC0C0C0 } },
         // 2-bit samples 0, 1, 2, 3 scale to 0, 85, 170, 255.
-        { "2-bit grey", { 4, 1, 0, 2, false, {}, {}, { { 0x1B } } }, { 0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF } },
+        { "2-bit grey", { 4, 1, 0, 2, false, {}, {}, { { 0x1B } } },
+            { 0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF } },
         { "16-bit RGB", { 1, 1, 2, 16, false, {}, {}, { { 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00 } } }, { 0xFF12ABFF } },
         { "grey and alpha", { 1, 1, 4, 8, false, {}, {}, { { 0x70, 0x30 } } }, { 0x30707070 } },
         { "RGBA", { 1, 1, 6, 8, false, {}, {}, { { 1, 2, 3, 4 } } }, { 0x04010203 } },

@@ -1,8 +1,8 @@
 #include "resource/bitmapres.h"
 
-#include "scopedimagemessages.h"
 #include "platform/imagedecode.h"
 #include "resource/bmpformat.h"
+#include "scopedimagemessages.h"
 #include "support/bmpwriter.h"
 #include "support/bytewriter.h"
 #include "support/jpegwriter.h"
@@ -117,7 +117,8 @@ TEST_F(BitmapResTest, ExactSizeDemandsAnEmblem)
     const Bytes emblem = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, 0x808080));
     EXPECT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", emblem, true));
     EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", WriteBmp24(25, 24, std::vector<std::uint32_t>(25 * 24)), true));
-    EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", WriteScrambledBmp24(25, 24, std::vector<std::uint32_t>(25 * 24)), true));
+    EXPECT_FALSE(
+        m_bitmap.LoadFromBuffer("a.bmp", WriteScrambledBmp24(25, 24, std::vector<std::uint32_t>(25 * 24)), true));
     EXPECT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", WriteBmp24(25, 24, std::vector<std::uint32_t>(25 * 24)), false));
 }
 
@@ -211,21 +212,27 @@ TEST_F(BitmapResTest, MalformedPicturesFailCleanly)
     cases.push_back({ "bmp 8 offset past palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 63); }) });
     cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 300); }) });
     cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 200); }) });
-    cases.push_back({ "bmp 8 row above 4096", "a.bmp",
-        WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });
-    cases.push_back({ "scrambled height -1", "a.bmp",
-        patched(WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 }),
-            [](Bytes& b) { PatchU32(b, 12, ((2u << 16) + kScrambledBmpSizeKey) << 1); }) });
-    cases.push_back({ "scrambled planes cut", "a.bmp",
-        [] { Bytes b = WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 }); b.pop_back(); return b; }() });
-    cases.push_back({ "scrambled palette cut", "a.bmp",
-        [] { Bytes b = WriteScrambledBmp8(2, 2, { 1, 2 }, { 0, 1, 1, 0 }); b.resize(22); return b; }() });
+    cases.push_back({ "bmp 8 row above 4096", "a.bmp", WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });
+    cases.push_back({ "scrambled height -1", "a.bmp", patched(WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 }), [](Bytes& b) {
+                         PatchU32(b, 12, ((2u << 16) + kScrambledBmpSizeKey) << 1);
+                     }) });
+    cases.push_back({ "scrambled planes cut", "a.bmp", [] {
+                         Bytes b = WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 });
+                         b.pop_back();
+                         return b;
+                     }() });
+    cases.push_back({ "scrambled palette cut", "a.bmp", [] {
+                         Bytes b = WriteScrambledBmp8(2, 2, { 1, 2 }, { 0, 1, 1, 0 });
+                         b.resize(22);
+                         return b;
+                     }() });
     cases.push_back({ "tga colour map", "a.tga", patched(tga, [](Bytes& b) { b[1] = 1; }) });
     cases.push_back({ "tga type 1", "a.tga", patched(tga, [](Bytes& b) { b[2] = 1; }) });
     cases.push_back({ "tga 16 bits", "a.tga", patched(tga, [](Bytes& b) { b[16] = 16; }) });
     cases.push_back({ "tga 8 bits", "a.tga", patched(tga, [](Bytes& b) { b[16] = 8; }) });
     cases.push_back({ "tga pixels cut", "a.tga", Bytes(tga.begin(), tga.end() - 1) });
-    cases.push_back({ "tga id past the end", "a.tga", patched(Bytes(tga.begin(), tga.begin() + 18), [](Bytes& b) { b[0] = 9; }) });
+    cases.push_back(
+        { "tga id past the end", "a.tga", patched(Bytes(tga.begin(), tga.begin() + 18), [](Bytes& b) { b[0] = 9; }) });
     cases.push_back({ "tga empty", "a.tga", TgaHeader(2, 0, 2, 24) });
     // A run of four pixels where three remain: nothing may be written past the picture.
     cases.push_back({ "tga run past the end", "a.tga", [] {

@@ -1,7 +1,7 @@
 #include "resource/emblemres.h"
 
-#include "scopedimagemessages.h"
 #include "resource/resmgr.h"
+#include "scopedimagemessages.h"
 #include "support/bmpwriter.h"
 #include "support/gifwriter.h"
 #include "support/manualclock.h"
@@ -63,7 +63,10 @@ protected:
     }
     void TearDown() override { CEmblemRes::SetGuildHooks({}); }
 
-    void WriteEmblem(const char* file, const Bytes& bytes) { m_root.WriteFile(std::string("_tmpEmblem/") + file, Text(bytes)); }
+    void WriteEmblem(const char* file, const Bytes& bytes)
+    {
+        m_root.WriteFile(std::string("_tmpEmblem/") + file, Text(bytes));
+    }
     CEmblemRes* Get(const char* name) { return m_mgr.GetAs<CEmblemRes>(name); }
 
     static inline std::vector<std::string> s_chat;
@@ -97,7 +100,12 @@ TEST_F(EmblemResTest, BrokenEmblemsShowBlankAndAreNotDecodedAgain)
     const SCase cases[] = {
         { "large.ebm", Compress(EmblemBmp(0x111111, 32)) },
         { "plain.ebm", EmblemBmp(0x111111) },
-        { "cut.ebm", [] { Bytes b = Compress(EmblemBmp(1)); b.resize(b.size() / 2); return b; }() },
+        { "cut.ebm",
+            [] {
+                Bytes b = Compress(EmblemBmp(1));
+                b.resize(b.size() / 2);
+                return b;
+            }() },
         { "tga.ebm", Compress(Bytes(200, 0)) },
         { "toobig.ebm", Compress(tooBig) },
     };

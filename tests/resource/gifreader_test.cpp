@@ -202,12 +202,19 @@ TEST(GifReaderTest, ExactSizeAndRejectedFiles)
         { "global table cut", Bytes(good.begin(), good.begin() + 15) },
         { "sub-block cut", Bytes(good.begin(), good.end() - 3) },
         { "no image", GifWriter(2, 1).GlobalTable(kColours).Build() },
-        { "extension never terminated", GifWriter(2, 1).GlobalTable(kColours).Bytes({ 0x21, 0xFE, 5, 'a', 'b', 0x3B }).Build(false) },
-        { "netscape block cut", GifWriter(2, 1).Bytes({ 0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E' }).Build(false) },
+        { "extension never terminated",
+            GifWriter(2, 1).GlobalTable(kColours).Bytes({ 0x21, 0xFE, 5, 'a', 'b', 0x3B }).Build(false) },
+        { "netscape block cut",
+            GifWriter(2, 1).Bytes({ 0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E' }).Build(false) },
         { "screen of width 0", GifWriter(0, 1).GlobalTable(kColours).Image(0, 0, 1, 1, { 1 }).Build() },
-        { "screen beyond the memory cap", GifWriter(65535, 65535).GlobalTable(kColours).Image(0, 0, 1, 1, { 1 }).Build() },
+        { "screen beyond the memory cap",
+            GifWriter(65535, 65535).GlobalTable(kColours).Image(0, 0, 1, 1, { 1 }).Build() },
         // The image's data does not decode: the image is dropped, which leaves none.
-        { "broken LZW", GifWriter(2, 1).GlobalTable(kColours).RawImage(0, 0, 2, 1, 2, PackLzwCodes({ { 4, 3 }, { 7, 3 } })).Build() },
+        { "broken LZW",
+            GifWriter(2, 1)
+                .GlobalTable(kColours)
+                .RawImage(0, 0, 2, 1, 2, PackLzwCodes({ { 4, 3 }, { 7, 3 } }))
+                .Build() },
     };
     for (const SCase& c : cases) {
         EXPECT_FALSE(ReadGif(c.bytes, false)) << c.what;

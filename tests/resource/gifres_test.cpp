@@ -40,7 +40,8 @@ TEST_F(GifResTest, SignatureWinsOverTheName)
     EXPECT_EQ(m_gif.FrameCount(), 1u);
 
     // Without the signature the name decides, as for any bitmap.
-    ASSERT_TRUE(m_gif.LoadFromBuffer("picture.png", WritePng({ 1, 1, 6, 8, false, {}, {}, { { 1, 2, 3, 4 } } }), false));
+    ASSERT_TRUE(
+        m_gif.LoadFromBuffer("picture.png", WritePng({ 1, 1, 6, 8, false, {}, {}, { { 1, 2, 3, 4 } } }), false));
     EXPECT_EQ(m_gif.GetPixel(0, 0), 0x04010203u);
     EXPECT_EQ(m_gif.FrameCount(), 0u);
     EXPECT_TRUE(m_gif.HasAlpha());

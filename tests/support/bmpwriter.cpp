@@ -81,8 +81,8 @@ std::vector<std::uint8_t> WriteScrambledBmp24(int width, int height, const std::
     return out.Data();
 }
 
-std::vector<std::uint8_t> WriteScrambledBmp8(int width, int height, const std::vector<std::uint32_t>& palette,
-    const std::vector<std::uint8_t>& indexes)
+std::vector<std::uint8_t> WriteScrambledBmp8(
+    int width, int height, const std::vector<std::uint32_t>& palette, const std::vector<std::uint8_t>& indexes)
 {
     ByteWriter out;
     ScrambledHeader(out, width, height, kScrambledBmpDepth8);

@@ -15,5 +15,5 @@ std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std
     const std::vector<std::uint8_t>& indexes, std::uint32_t coloursUsed);
 // The scrambled variant of resource/bmpformat.h.
 std::vector<std::uint8_t> WriteScrambledBmp24(int width, int height, const std::vector<std::uint32_t>& pixels);
-std::vector<std::uint8_t> WriteScrambledBmp8(int width, int height, const std::vector<std::uint32_t>& palette,
-    const std::vector<std::uint8_t>& indexes);
+std::vector<std::uint8_t> WriteScrambledBmp8(
+    int width, int height, const std::vector<std::uint32_t>& palette, const std::vector<std::uint8_t>& indexes);

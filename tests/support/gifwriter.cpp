@@ -80,8 +80,8 @@ std::vector<int> InterlacedOrder(int height)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeLzw(int minCodeSize, const std::vector<std::uint8_t>& indexes,
-    std::size_t clearAfterCodes, bool endCode)
+std::vector<std::uint8_t> EncodeLzw(
+    int minCodeSize, const std::vector<std::uint8_t>& indexes, std::size_t clearAfterCodes, bool endCode)
 {
     const int clear = 1 << minCodeSize;
     int width = minCodeSize + 1;

@@ -8,8 +8,8 @@
 // A GIF LZW encoder as the format defines it: codes least significant bit first, widths
 // growing to 12 bits, no entry added once the table is full. `clearAfterCodes` (0: never)
 // emits a clear code after that many codes, to exercise a clear in mid-stream.
-std::vector<std::uint8_t> EncodeLzw(int minCodeSize, const std::vector<std::uint8_t>& indexes,
-    std::size_t clearAfterCodes = 0, bool endCode = true);
+std::vector<std::uint8_t> EncodeLzw(
+    int minCodeSize, const std::vector<std::uint8_t>& indexes, std::size_t clearAfterCodes = 0, bool endCode = true);
 // Packs hand-chosen (code, width in bits) pairs into a stream, least significant bit first.
 std::vector<std::uint8_t> PackLzwCodes(const std::vector<std::pair<int, int>>& codes);
 
@@ -35,8 +35,8 @@ public:
     static int MinCodeSize(std::size_t colours);
 
 private:
-    void AppendImage(int left, int top, int width, int height, std::uint8_t flags, const std::vector<std::uint8_t>& table,
-        std::uint8_t minCodeSize, const std::vector<std::uint8_t>& stream);
+    void AppendImage(int left, int top, int width, int height, std::uint8_t flags,
+        const std::vector<std::uint8_t>& table, std::uint8_t minCodeSize, const std::vector<std::uint8_t>& stream);
 
     std::vector<std::uint8_t> m_header;
     std::vector<std::uint8_t> m_body;

@@ -2,8 +2,8 @@
 
 #include "support/bytewriter.h"
 
-std::vector<std::uint8_t> TgaHeader(std::uint8_t type, int width, int height, std::uint8_t depth,
-    std::uint8_t idLength, std::uint8_t colourMapType)
+std::vector<std::uint8_t> TgaHeader(
+    std::uint8_t type, int width, int height, std::uint8_t depth, std::uint8_t idLength, std::uint8_t colourMapType)
 {
     ByteWriter out;
     out.U8(idLength).U8(colourMapType).U8(type).Zeros(5).U16(0).U16(0);
