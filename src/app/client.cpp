@@ -10,12 +10,14 @@
 #include "app/errormsg.h"
 #include "app/framepacer.h"
 #include "app/language.h"
+#include "app/modehooks.h"
 #include "app/modemgr.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
 #include "app/selfupdate.h"
 #include "app/setupsettings.h"
+#include "app/soundmgr.h"
 #include "app/startupvalues.h"
 #include "app/teximagehooks.h"
 #include "app/unhandledexceptionhandler.h"
@@ -67,6 +69,11 @@ void ShowDataErrorBox(const std::string& text)
     ErrorMsg(text);
 }
 
+void ShowDataErrorNumberBox(int number)
+{
+    ErrorMsgNumber(number);
+}
+
 bool InstallCrashReports()
 {
     return CUnhandledExceptionHandler::CreateInstance(nullptr);
@@ -80,6 +87,41 @@ struct SCrashReportsInstance {
     SCrashReportsInstance(const SCrashReportsInstance&) = delete;
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
+
+// The sound manager goes after every other manager, whichever way RunClient returns.
+struct SSoundMgrInstance {
+    SSoundMgrInstance() = default;
+    ~SSoundMgrInstance()
+    {
+        SModeHooks hooks = ModeHooks();
+        hooks.fadeInMusic = nullptr;
+        hooks.fadeOutMusic = nullptr;
+        SetModeHooks(hooks);
+        CSoundMgr::DestroyInstance();
+    }
+    SSoundMgrInstance(const SSoundMgrInstance&) = delete;
+    SSoundMgrInstance& operator=(const SSoundMgrInstance&) = delete;
+};
+
+// Opens the sound manager on the environment's output and hands the modes its music fades
+// and the listener its angle tables. False when the output cannot be opened.
+bool StartSound(const SClientEnvironment& environment)
+{
+    CSoundMgr::AudioFactory openAudio = environment.openAudio;
+    if (!openAudio) {
+        const plat::AudioBackend backend = environment.audioBackend;
+        openAudio = [backend](const plat::AudioConfig& config) { return plat::CreateAudio(backend, config); };
+    }
+    if (!CSoundMgr::CreateInstance(g_setupSettings, openAudio, InstanceCResMgr())) {
+        return false;
+    }
+    g_SoundMgr->SetAngleFunctions(&GetSin, &GetCos);
+    SModeHooks hooks = ModeHooks();
+    hooks.fadeInMusic = [] { g_SoundMgr->FadeInBgm(); };
+    hooks.fadeOutMusic = [] { g_SoundMgr->FadeOutBgm(); };
+    SetModeHooks(hooks);
+    return true;
+}
 
 // The headless back-end's display offers its desktop at the two depths of the settings.
 std::vector<plat::DisplayMode> HeadlessDisplayModes()
@@ -191,7 +233,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // 8: the managers destroyed before the save wait.
     WaitForPendingSaves(GetSaveWait()); // 9
     StopBackgroundWorkers(); // 10
-    DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last
+    DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last (SSoundMgrInstance)
     // 14: the restart page of the graphic settings is opened here once the message table exists.
 }
 
@@ -206,7 +248,8 @@ int RunClient(const SClientEnvironment& environment)
         return kExitNormal;
     }
     const SCrashReportsInstance crashReports;
-    SetErrorBox(&ShowDataErrorBox); // the data readers' error box
+    SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
+    SetErrorNumberBox(&ShowDataErrorNumberBox);
     // 3, 4. The command line; the replay manager is told the mode here.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
@@ -235,8 +278,13 @@ int RunClient(const SClientEnvironment& environment)
     plat::CreateFolderPath("savedata"); // 11
     // 12-13, 15: the floating-point precision, timer resolution and COM need nothing here.
     ResetFrameClock(); // 14
-    // 16-17: the sound manager ("Audio System Init Failed", exit 0) and the client state's
-    // tables start here.
+    // 16. The sound manager.
+    if (!StartSound(environment)) {
+        ErrorMsg("Audio System Init Failed");
+        return kExitNormal;
+    }
+    const SSoundMgrInstance sound;
+    // 17: the client state's tables start here.
     RegisterResourceTypes(InstanceCResMgr());
     InstallTexImageHooks();
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18

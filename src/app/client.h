@@ -3,6 +3,8 @@
 #include "3dlib/3ddevice.h"
 #include "app/mainwindow.h"
 #include "app/singletonchain.h"
+#include "app/soundmgr.h"
+#include "platform/audio.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,8 @@
 struct SClientEnvironment {
     std::string commandLine; // the game's words, joined by blanks
     plat::WindowBackend windowBackend = plat::WindowBackend::Sdl;
+    // The sound output the sound manager opens when the setup values turn sound on.
+    plat::AudioBackend audioBackend = plat::AudioBackend::Sdl;
     std::optional<std::uint32_t> quitAfterMs;
     std::optional<std::uint32_t> maxFrames;
     std::filesystem::path executable; // the running program (self-update, setup program)
@@ -29,6 +33,9 @@ struct SClientEnvironment {
     // Makes the platform 3-D device on the main window. Empty: the OpenGL device, or on a
     // headless window backend the recording headless device.
     C3dDevice::DeviceFactory deviceFactory;
+    // Opens the sound output when the setup values turn sound on. Empty: plat::CreateAudio
+    // with audioBackend.
+    CSoundMgr::AudioFactory openAudio;
 };
 
 // Exit codes of the run.

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     SClientEnvironment environment;
     environment.commandLine = options->gameCommandLine;
     environment.windowBackend = headless ? plat::WindowBackend::Headless : plat::WindowBackend::Sdl;
+    environment.audioBackend = headless ? plat::AudioBackend::Null : plat::AudioBackend::Sdl;
     environment.quitAfterMs = options->quitAfterMs;
     environment.maxFrames = options->maxFrames;
     environment.executable = plat::ExecutablePath();

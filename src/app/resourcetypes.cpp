@@ -1,8 +1,15 @@
 #include "app/resourcetypes.h"
 
+#include "3dlib/3danimmodelres.h"
+#include "3dlib/3dmodelresv1.h"
+#include "3dlib/3dmodelresv2.h"
+#include "app/wave.h"
+#include "resource/3dattr.h"
+#include "resource/3dworldres.h"
 #include "resource/bitmapres.h"
 #include "resource/emblemres.h"
 #include "resource/gifres.h"
+#include "resource/gndres.h"
 #include "resource/resmgr.h"
 
 namespace {
@@ -17,7 +24,7 @@ struct SResourceType {
 const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", nullptr },
     { "rma", "model\\", nullptr },
-    { "gat", "", nullptr },
+    { "gat", "", &PrototypeOf<C3dAttr> },
     { "bmp", "texture\\", &PrototypeOf<CBitmapRes> },
     { "tga", "texture\\", &PrototypeOf<CBitmapRes> },
     { "jpg", "texture\\", &PrototypeOf<CBitmapRes> },
@@ -25,16 +32,16 @@ const SResourceType kResourceTypes[] = {
     { "gif", "texture\\", &PrototypeOf<CGifRes> },
     { "ebm", CEmblemRes::kFolder.data(), &PrototypeOf<CEmblemRes> },
     { "str", "texture\\effect\\", nullptr },
-    { "gnd", "", nullptr },
+    { "gnd", "", &PrototypeOf<CGndRes> },
     { "imf", "imf\\", nullptr },
-    { "rsm", "model\\", nullptr },
-    { "rsm2", "model\\", nullptr },
-    { "rsx", "model\\", nullptr },
+    { "rsm", "model\\", &PrototypeOf<C3dModelResV1> },
+    { "rsm2", "model\\", &PrototypeOf<C3dModelResV2> },
+    { "rsx", "model\\", &PrototypeOf<C3dAnimModelRes> },
     { "gr2", "model\\3dmob\\", nullptr },
     { "pal", "palette\\", nullptr },
     { "spr", "sprite\\", nullptr },
-    { "wav", "wav\\", nullptr },
-    { "rsw", "", nullptr },
+    { "wav", "wav\\", &PrototypeOf<CWave> },
+    { "rsw", "", &PrototypeOf<C3dWorldRes> },
 };
 
 } // namespace

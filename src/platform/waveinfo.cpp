@@ -28,7 +28,7 @@ std::uint32_t WaveInfo::DurationMs() const
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(dataBytes) * 1000u / bytesPerSecond);
 }
 
-std::optional<WaveInfo> ReadWaveInfo(std::span<const std::uint8_t> bytes)
+std::optional<WaveChunks> FindWaveChunks(std::span<const std::uint8_t> bytes)
 {
     NByteReader reader(bytes);
     if (!IsTag(reader.ReadSpan(4), "RIFF")) {
@@ -38,7 +38,7 @@ std::optional<WaveInfo> ReadWaveInfo(std::span<const std::uint8_t> bytes)
     if (!IsTag(reader.ReadSpan(4), "WAVE")) {
         return std::nullopt;
     }
-    WaveInfo info;
+    WaveChunks chunks;
     bool haveFormat = false;
     while (reader.Remaining() >= 8) {
         const auto id = reader.ReadSpan(4);
@@ -47,31 +47,43 @@ std::optional<WaveInfo> ReadWaveInfo(std::span<const std::uint8_t> bytes)
             if (!haveFormat) {
                 return std::nullopt;
             }
-            info.dataBytes = static_cast<std::uint32_t>(std::min<std::size_t>(size, reader.Remaining()));
-            return info.dataBytes > 0 ? std::optional<WaveInfo>(info) : std::nullopt;
+            chunks.data = reader.ReadSpan(std::min<std::size_t>(size, reader.Remaining()));
+            return chunks;
         }
         if (size > reader.Remaining()) {
             return std::nullopt;
         }
-        NByteReader chunk(reader.ReadSpan(size));
+        const auto body = reader.ReadSpan(size);
         reader.Skip(std::min<std::size_t>(size & 1u, reader.Remaining()));
         if (IsTag(id, "fmt ")) {
-            info.formatTag = chunk.ReadU16();
-            info.channels = chunk.ReadU16();
-            info.rateHz = chunk.ReadU32();
-            info.bytesPerSecond = chunk.ReadU32();
-            chunk.ReadU16(); // block align
-            chunk.ReadU16(); // bits per sample
-            const bool knownFormat
-                = info.formatTag == kPcm || info.formatTag == kMsAdpcm || info.formatTag == kImaAdpcm;
-            if (chunk.Failed() || !knownFormat || info.channels == 0 || info.channels > 8 || info.rateHz == 0
-                || info.rateHz > kMaxRateHz || info.bytesPerSecond == 0) {
-                return std::nullopt;
-            }
+            chunks.format = body;
             haveFormat = true;
         }
     }
     return std::nullopt;
+}
+
+std::optional<WaveInfo> ReadWaveInfo(std::span<const std::uint8_t> bytes)
+{
+    const auto chunks = FindWaveChunks(bytes);
+    if (!chunks) {
+        return std::nullopt;
+    }
+    WaveInfo info;
+    NByteReader format(chunks->format);
+    info.formatTag = format.ReadU16();
+    info.channels = format.ReadU16();
+    info.rateHz = format.ReadU32();
+    info.bytesPerSecond = format.ReadU32();
+    format.ReadU16(); // block align
+    format.ReadU16(); // bits per sample
+    info.dataBytes = static_cast<std::uint32_t>(chunks->data.size());
+    const bool knownFormat = info.formatTag == kPcm || info.formatTag == kMsAdpcm || info.formatTag == kImaAdpcm;
+    if (format.Failed() || !knownFormat || info.channels == 0 || info.channels > 8 || info.rateHz == 0
+        || info.rateHz > kMaxRateHz || info.bytesPerSecond == 0 || info.dataBytes == 0) {
+        return std::nullopt;
+    }
+    return info;
 }
 
 } // namespace plat

@@ -17,6 +17,17 @@ struct WaveInfo {
     std::uint32_t DurationMs() const;
 };
 
+// The two chunks of a WAV file image that matter: the format description and the sound data
+// (cut to the bytes present when the file is shorter than the chunk declares).
+struct WaveChunks {
+    std::span<const std::uint8_t> format;
+    std::span<const std::uint8_t> data;
+};
+
+// Walks the chunks of a WAV file image up to "data"; nullopt when the bytes are not RIFF WAVE,
+// a chunk before "data" passes the end, or "fmt " does not come before "data".
+std::optional<WaveChunks> FindWaveChunks(std::span<const std::uint8_t> bytes);
+
 // Reads the header of a WAV file image: "RIFF", size, "WAVE", then chunks of a 4-byte id, a
 // 32-bit little-endian size and the data padded to an even length. "fmt " holds the format
 // tag, channels, rate, bytes per second, block align and bits per sample; "data" the sound.

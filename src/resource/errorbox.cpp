@@ -6,6 +6,7 @@
 namespace {
 
 std::atomic<ErrorBoxFn> s_errorBox { nullptr };
+std::atomic<ErrorNumberBoxFn> s_errorNumberBox { nullptr };
 
 } // namespace
 
@@ -20,5 +21,19 @@ void ShowErrorBox(const std::string& text)
         show(text);
     } else {
         std::fprintf(stderr, "Error: %s\n", text.c_str());
+    }
+}
+
+void SetErrorNumberBox(ErrorNumberBoxFn show)
+{
+    s_errorNumberBox.store(show);
+}
+
+void ShowErrorNumberBox(int number)
+{
+    if (const ErrorNumberBoxFn show = s_errorNumberBox.load()) {
+        show(number);
+    } else {
+        std::fprintf(stderr, "Error: %d\n", number);
     }
 }

@@ -9,3 +9,10 @@
 using ErrorBoxFn = void (*)(const std::string& text);
 void SetErrorBox(ErrorBoxFn show);
 void ShowErrorBox(const std::string& text);
+
+// The number box of the same frame (a box captioned "Error" whose text is the number and a
+// line break), for readers that report a value. Until it is registered, and in tools, the
+// number goes to standard error as "Error: <number>".
+using ErrorNumberBoxFn = void (*)(int number);
+void SetErrorNumberBox(ErrorNumberBoxFn show);
+void ShowErrorNumberBox(int number);

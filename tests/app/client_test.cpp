@@ -2,9 +2,12 @@
 #include "app/appstate.h"
 #include "app/client.h"
 #include "app/configmgr.h"
+#include "app/setupsettings.h"
 #include "app/singletonchain.h"
+#include "app/soundmgr.h"
 #include "app/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/registry.h"
@@ -23,6 +26,7 @@ namespace {
 
 std::vector<std::string> s_log;
 int s_quitSaves = 0;
+int s_destroyedAfterSound = 0;
 
 template <int N> struct SFakeManager {
     static inline bool fails = false;
@@ -31,7 +35,11 @@ template <int N> struct SFakeManager {
         s_log.push_back("create " + std::to_string(N));
         return !fails;
     }
-    static void Destroy() { s_log.push_back("destroy " + std::to_string(N)); }
+    static void Destroy()
+    {
+        s_log.push_back("destroy " + std::to_string(N));
+        s_destroyedAfterSound += g_SoundMgr ? 0 : 1;
+    }
 };
 
 constexpr SSingletonStep kChain[] = {
@@ -43,12 +51,21 @@ constexpr SSingletonStep kChain[] = {
 constexpr SingletonDestroy kDestroyOrder[]
     = { &SFakeManager<2>::Destroy, &SFakeManager<3>::Destroy, &SFakeManager<1>::Destroy };
 
+// The setup values as the setup program writes them, with the sound mode given.
+void WriteSoundMode(std::uint32_t mode)
+{
+    plat::Registry().CreateKey(plat::RegRoot::Machine, kSetupDoneKey);
+    plat::Registry().CreateKey(plat::RegRoot::Machine, kProgramKey);
+    plat::Registry().SetNumber32(plat::RegRoot::Machine, kProgramKey, "SOUNDMODE", mode);
+}
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         s_log.clear();
         s_quitSaves = 0;
+        s_destroyedAfterSound = 0;
         SFakeManager<2>::fails = false;
         g_app = SAppState {};
         plat::UseRegistryFile(root.Path() / "registry.json");
@@ -113,6 +130,22 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
         2u);
 }
 
+TEST_F(ClientTest, TheSoundManagerStartsBeforeTheWindowAndGoesAfterEveryOtherManager)
+{
+    WriteSoundMode(1);
+    environment.openAudio = [](const plat::AudioConfig& config) {
+        s_log.push_back("sound");
+        return std::unique_ptr<plat::AudioOut>(std::make_unique<plat::NullAudio>(config));
+    };
+    EXPECT_EQ(RunClient(environment), kExitNormal);
+    const std::vector<std::string> expected = { "client state", "crash handler", "sound", "window", "create 1",
+        "create 2", "create 3", "destroy 2", "destroy 3", "destroy 1", "client state end" };
+    EXPECT_EQ(s_log, expected);
+    EXPECT_EQ(s_destroyedAfterSound, 0);
+    EXPECT_EQ(g_SoundMgr, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(ClientTest, TheDeviceTakesTheDisplaySettingsAndTheWindowWithoutAModePresentsFrames)
 {
     static plat::HeadlessDevice3D* s_device;
@@ -157,6 +190,7 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
             { "client state", "crash handler", "window", "client state end" } },
         { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
             { "client state", "crash handler", "window", "device", "client state end" } },
+        { "sound", kExitNormal, "Error", "Audio System Init Failed", { "client state", "crash handler", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
             { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
@@ -183,11 +217,15 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
                 *error = "no device in this test";
                 return std::unique_ptr<plat::Device3D>();
             };
+        } else if (what == "sound") {
+            WriteSoundMode(1);
+            failing.openAudio = [](const plat::AudioConfig&) { return std::unique_ptr<plat::AudioOut>(); };
         } else {
             SFakeManager<2>::fails = true;
             failing.shutdownDestroyOrder = {};
         }
         EXPECT_EQ(RunClient(failing), c.exitCode);
+        WriteSoundMode(0);
         ASSERT_EQ(sink.Boxes().size(), 1u);
         EXPECT_EQ(sink.Boxes()[0].caption, c.caption);
         EXPECT_EQ(sink.Boxes()[0].text, c.text);

@@ -1,15 +1,20 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
-// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons and the client state's
-// small tables.
+// XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
+// small tables, map files, and models of both generations and animated models.
 #include "app/thailexicon.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
+#include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
+#include "support/attrwriter.h"
 #include "support/bmpwriter.h"
 #include "support/gifwriter.h"
+#include "support/gndwriter.h"
 #include "support/luachunkbuilder.h"
+#include "support/modelwriter.h"
 #include "support/tgawriter.h"
+#include "support/worldwriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +31,82 @@ void WriteSeed(const std::filesystem::path& file, const std::string& bytes)
 void WriteSeed(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
 {
     WriteSeed(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// Cell attribute, ground and world files of each version, small enough to mutate well.
+void WriteMapSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "gat");
+    for (const std::uint8_t minor : { 0, 2, 3 }) {
+        AttrWriter attr = AttrWriter::Grid(3, 2);
+        attr.minor = minor;
+        attr.Cell(1, 1) = { 1.0f, 2.0f, 3.0f, 4.0f, 5 };
+        WriteSeed(root / "gat" / ("seed" + std::to_string(minor)), attr.Build());
+    }
+
+    std::filesystem::create_directories(root / "gnd");
+    for (const std::uint8_t minor : { 7, 8, 9 }) {
+        GndWriter gnd = GndWriter::Flat(2, 2);
+        gnd.nameBytes = 16;
+        gnd.ground.versionMinor = minor;
+        gnd.ground.lightmaps.resize(2);
+        gnd.ground.lightmaps[1].fill(0x5A);
+        gnd.ground.lightmapBlocks.push_back({ 0, 1, 2, 0 });
+        gnd.ground.channelBlocks.resize(3);
+        gnd.ground.channelBlocks[1].fill(0xA5);
+        WriteSeed(root / "gnd" / ("seed" + std::to_string(minor)), gnd.Build());
+    }
+
+    std::filesystem::create_directories(root / "rsw");
+    const std::pair<std::uint8_t, std::uint8_t> versions[] = { { 1, 2 }, { 1, 9 }, { 2, 0 }, { 2, 2 } };
+    for (const auto& [major, minor] : versions) {
+        WorldWriter rsw;
+        rsw.world.versionMajor = major;
+        rsw.world.versionMinor = minor;
+        rsw.world.groundFileName = "a.gnd";
+        rsw.world.models.resize(2);
+        rsw.world.models[0].modelName = "tree.rsm";
+        rsw.world.sounds.resize(1);
+        rsw.world.effects.resize(1);
+        rsw.world.quadTree.resize(3);
+        rsw.objectTypes = { 1, 2, 3, 9, 4, 1 };
+        WriteSeed(root / "rsw" / ("seed" + std::to_string(major) + std::to_string(minor)), rsw.Build());
+    }
+}
+
+// Models of each generation and minor with a loop of parents and texture animations, and
+// animated models of each header layout.
+void WriteModelSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "rsm");
+    int seed = 0;
+    for (const bool second : { false, true }) {
+        for (const std::uint8_t minor : { 1, 2, 3, 5 }) {
+            if (second && minor > 3) {
+                continue;
+            }
+            SRsmFile desc = MakeGridModel(3, 8, second);
+            desc.minor = minor;
+            desc.nodes[1].parentName = "node2";
+            desc.nodes[0].textureNames = { "grid_a.bmp", "grid_b.bmp" };
+            desc.nodes[0].texAnims = { { 1, { { 2, { { 0, 0.5f }, { 9, 1.f } } } } } };
+            desc.boxes.resize(2);
+            WriteSeed(root / "rsm" / ("seed" + std::to_string(seed++)), WriteRsm(desc));
+        }
+    }
+
+    std::filesystem::create_directories(root / "rsx");
+    seed = 0;
+    for (const std::uint8_t minor : { 1, 2, 3 }) {
+        SRsxFile desc;
+        desc.minor = minor;
+        desc.frameCount = 2;
+        desc.textures = { "a.bmp", "b.bmp" };
+        desc.rootName = "body";
+        desc.nodes = { MakeRsxNode("body", "", 3, 2, 2, false), MakeRsxNode("arm", "body", 2, 2, 1, true) };
+        desc.nodes[0].textureIndexes = { 1, 0 };
+        WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(desc));
+    }
 }
 
 // Pictures of every variant the BMP, TGA and GIF readers know, small enough to mutate.
@@ -139,6 +220,8 @@ int main(int argc, char** argv)
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
 
+    WriteMapSeeds(root);
+    WriteModelSeeds(root);
     WritePictureSeeds(root);
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/audio_null.h"
 #include "platform/clock.h"
-#include "support/bytewriter.h"
 #include "support/manualclock.h"
+#include "support/wavewriter.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,55 +11,15 @@
 
 namespace {
 
-// A RIFF WAVE image with one "fmt " chunk (`extra` appended to its 16 bytes) and one "data" chunk.
-std::vector<std::uint8_t> MakeWave(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rateHz,
-    std::uint32_t bytesPerSecond, std::uint16_t blockAlign, std::uint16_t bits, const std::vector<std::uint8_t>& extra,
-    const std::vector<std::uint8_t>& data)
-{
-    ByteWriter w;
-    w.Bytes("RIFF").U32(0).Bytes("WAVE");
-    w.Bytes("fmt ").U32(static_cast<std::uint32_t>(16 + extra.size()));
-    w.U16(formatTag).U16(channels).U32(rateHz).U32(bytesPerSecond).U16(blockAlign).U16(bits);
-    for (std::uint8_t b : extra) {
-        w.U8(b);
-    }
-    w.Bytes("data").U32(static_cast<std::uint32_t>(data.size()));
-    for (std::uint8_t b : data) {
-        w.U8(b);
-    }
-    w.PatchU32(4, static_cast<std::uint32_t>(w.Size() - 8));
-    return w.Data();
-}
-
-// 16-bit mono PCM at 8000 Hz: a square wave of `ms` milliseconds.
-std::vector<std::uint8_t> PcmWave(std::uint32_t ms)
-{
-    std::vector<std::uint8_t> data;
-    for (std::uint32_t i = 0; i < 8 * ms; ++i) {
-        const std::int16_t sample = (i / 10) % 2 ? 8000 : -8000;
-        data.push_back(static_cast<std::uint8_t>(sample));
-        data.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(sample) >> 8));
-    }
-    return MakeWave(1, 1, 8000, 16000, 2, 16, {}, data);
-}
-
-// Mono IMA ADPCM at 8000 Hz: `blocks` blocks of 256 bytes, 505 samples each (about 63 ms).
+// Codes that swing the sound up and down, so the decoded samples are not silence.
 std::vector<std::uint8_t> ImaAdpcmWave(int blocks)
 {
-    std::vector<std::uint8_t> data;
-    for (int b = 0; b < blocks; ++b) {
-        data.insert(data.end(), { 0, 0, 20, 0 }); // first sample 0, step index 20
-        for (int i = 0; i < 252; ++i) {
-            data.push_back(i % 2 ? 0x73 : 0x3B);
-        }
-    }
-    // cbSize 2, then 505 samples per block
-    return MakeWave(0x11, 1, 8000, 4055, 256, 4, { 2, 0, 0xF9, 0x01 }, data);
+    return ImaAdpcmWaveFile(blocks, 0, 20, { 0x3B, 0x73 });
 }
 
 std::vector<std::vector<std::uint8_t>> BrokenWaves()
 {
-    std::vector<std::uint8_t> good = PcmWave(20);
+    std::vector<std::uint8_t> good = PcmWaveFile(20);
     std::vector<std::uint8_t> notRiff = good;
     notRiff[0] = 'X';
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 30);
@@ -110,14 +70,14 @@ TEST(SdlAudio, PcmAndAdpcmSamplesPlayToTheEndOnTheDummyDriver)
     auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 22050, 16, 2, 4 });
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->VoiceCount(), 4);
-    for (const auto& wave : { PcmWave(60), ImaAdpcmWave(1) }) {
+    for (const auto& wave : { PcmWaveFile(60), ImaAdpcmWave(1) }) {
         ASSERT_EQ(audio->PlaySample(wave, 100), 0);
         EXPECT_EQ(audio->BusyVoices(), 1);
         EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
     }
     plat::Placement3d right;
     right.position = { 80, 0, 0 };
-    EXPECT_EQ(audio->PlaySample3d(PcmWave(30), 127, right), 0);
+    EXPECT_EQ(audio->PlaySample3d(PcmWaveFile(30), 127, right), 0);
     EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
     for (const auto& broken : BrokenWaves()) {
         EXPECT_EQ(audio->PlaySample(broken, 100), -1);
@@ -132,7 +92,7 @@ TEST(SdlAudio, FallsBackToTheDummyDriverWhenNoDeviceOpens)
     auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 11025, 8, 1, 2 });
     previous ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->PlaySample(PcmWave(20), 127), 0);
+    EXPECT_EQ(audio->PlaySample(PcmWaveFile(20), 127), 0);
     EXPECT_TRUE(Eventually([&] { return audio->BusyVoices() == 0; }));
 }
 
@@ -150,7 +110,7 @@ TEST(SdlAudio, MusicFadesToSilenceInTheAskedTime)
     ManualClock clock(0xFFFFFF00u); // the fade crosses the 32-bit wrap
     ScopedClock scoped(clock);
     TempFolder folder;
-    const auto song = folder.Write("song.wav", PcmWave(2000));
+    const auto song = folder.Write("song.wav", PcmWaveFile(2000));
     auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, { 22050, 16, 2, 8 });
     ASSERT_NE(audio, nullptr);
 
@@ -181,7 +141,7 @@ TEST(SdlAudio, MusicFadesToSilenceInTheAskedTime)
 TEST(SdlAudio, MusicPlayedOnceFinishesAndStoppedMusicDoesNot)
 {
     TempFolder folder;
-    const auto jingle = folder.Write("jingle.wav", PcmWave(40));
+    const auto jingle = folder.Write("jingle.wav", PcmWaveFile(40));
     auto audio = plat::CreateAudio(plat::AudioBackend::Sdl, {});
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(audio->PlayMusic(jingle, 1, 127));
@@ -196,14 +156,14 @@ TEST(NullAudio, VoicesStayBusyForTheSampleLengthOnTheClock)
     ManualClock clock(1000);
     ScopedClock scoped(clock);
     plat::NullAudio audio({ 22050, 16, 2, 2 });
-    EXPECT_EQ(audio.PlaySample(PcmWave(100), 90), 0);
+    EXPECT_EQ(audio.PlaySample(PcmWaveFile(100), 90), 0);
     EXPECT_EQ(audio.PlaySample(ImaAdpcmWave(2), 300), 1);
-    EXPECT_EQ(audio.PlaySample(PcmWave(100), 90), -1) << "every voice is busy";
+    EXPECT_EQ(audio.PlaySample(PcmWaveFile(100), 90), -1) << "every voice is busy";
     clock.AdvanceMs(99);
     EXPECT_EQ(audio.BusyVoices(), 2);
     clock.AdvanceMs(1);
     EXPECT_EQ(audio.BusyVoices(), 1);
-    EXPECT_EQ(audio.PlaySample(PcmWave(10), 90), 0);
+    EXPECT_EQ(audio.PlaySample(PcmWaveFile(10), 90), 0);
     audio.StopAllSamples();
     EXPECT_EQ(audio.BusyVoices(), 0);
     for (const auto& broken : BrokenWaves()) {
@@ -242,7 +202,7 @@ TEST(NullAudio, PlacementGivesAttenuationAndPan)
         listener.face = c.face;
         audio.SetListener(listener);
         plat::Placement3d placement { c.position, 40, 250 };
-        ASSERT_GE(audio.PlaySample3d(PcmWave(10), 100, placement), 0);
+        ASSERT_GE(audio.PlaySample3d(PcmWaveFile(10), 100, placement), 0);
         const auto last = audio.SamplesPlayed().back();
         EXPECT_TRUE(last.is3d);
         EXPECT_EQ(last.volume, c.volume) << c.position.x << "," << c.position.z;

@@ -1,0 +1,205 @@
+#include "platform/sounddecode.h"
+
+#include "nlib/bytereader.h"
+#include "platform/waveinfo.h"
+
+#include <SDL.h>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <mpg123.h>
+
+namespace plat {
+namespace {
+
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kMsAdpcm = 2;
+constexpr std::uint16_t kImaAdpcm = 0x11;
+constexpr std::uint16_t kMpegLayer3 = 0x55;
+constexpr std::uint16_t kMpeg = 0x50;
+
+// An MPEG audio frame header: 11 sync bits, a version other than "reserved", a layer, a
+// bit rate other than "bad" and a sample rate other than "reserved".
+bool IsMpegFrameHeader(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0) {
+        return false;
+    }
+    const int version = (bytes[1] >> 3) & 3;
+    const int layer = (bytes[1] >> 1) & 3;
+    const int bitRate = bytes[2] >> 4;
+    const int sampleRate = (bytes[2] >> 2) & 3;
+    return version != 1 && layer != 0 && bitRate != 15 && sampleRate != 3;
+}
+
+bool IsId3Tag(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
+}
+
+std::optional<std::uint16_t> WaveFormatTag(std::span<const std::uint8_t> bytes)
+{
+    const auto chunks = FindWaveChunks(bytes);
+    if (!chunks) {
+        return std::nullopt;
+    }
+    NByteReader format(chunks->format);
+    const std::uint16_t tag = format.ReadU16();
+    return format.Failed() ? std::nullopt : std::optional<std::uint16_t>(tag);
+}
+
+// ADPCM through SDL's WAV loader, which needs no audio device. Its buffer is copied into the
+// image and freed at once.
+std::optional<std::vector<std::uint8_t>> DecodeAdpcm(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    SDL_AudioSpec spec {};
+    Uint8* pcm = nullptr;
+    Uint32 pcmBytes = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &pcm, &pcmBytes)) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> image;
+    if (spec.format == AUDIO_S16LSB && pcmBytes > 0 && pcmBytes <= kMaxDecodedSoundBytes) {
+        image = MakePcmWave(static_cast<std::uint32_t>(spec.freq), spec.channels, 16, { pcm, pcmBytes });
+    }
+    SDL_FreeWAV(pcm);
+    return image;
+}
+
+struct SMpg123Delete {
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+
+// MPEG audio through libmpg123, fed the whole file at once and asked for 16-bit samples at
+// the file's own rate and channel count.
+std::optional<std::vector<std::uint8_t>> DecodeMpeg(std::span<const std::uint8_t> bytes)
+{
+    int error = MPG123_OK;
+    std::unique_ptr<mpg123_handle, SMpg123Delete> handle(mpg123_new(nullptr, &error));
+    if (!handle) {
+        return std::nullopt;
+    }
+    mpg123_handle* mh = handle.get();
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    if (mpg123_open_feed(mh) != MPG123_OK || mpg123_feed(mh, bytes.data(), bytes.size()) != MPG123_OK) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> pcm;
+    long rateHz = 0;
+    int channels = 0;
+    unsigned char block[16384];
+    while (true) {
+        std::size_t done = 0;
+        const int result = mpg123_read(mh, block, sizeof block, &done);
+        // The last samples may come with the answer that the feed has run dry.
+        if (done > kMaxDecodedSoundBytes - pcm.size()) {
+            return std::nullopt;
+        }
+        pcm.insert(pcm.end(), block, block + done);
+        if (result == MPG123_NEW_FORMAT) {
+            long newRate = 0;
+            int newChannels = 0;
+            int encoding = 0;
+            mpg123_getformat(mh, &newRate, &newChannels, &encoding);
+            if (channels != 0 && (newRate != rateHz || newChannels != channels)) {
+                return std::nullopt;
+            }
+            rateHz = newRate;
+            channels = newChannels;
+        } else if (result == MPG123_NEED_MORE || result == MPG123_DONE) {
+            break;
+        } else if (result != MPG123_OK) {
+            return std::nullopt;
+        }
+    }
+    if (pcm.empty() || channels <= 0) {
+        return std::nullopt;
+    }
+    return MakePcmWave(static_cast<std::uint32_t>(rateHz), static_cast<std::uint16_t>(channels), 16, pcm);
+}
+
+void PutU16(std::uint8_t* at, std::uint16_t v)
+{
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v)
+{
+    PutU16(at, static_cast<std::uint16_t>(v));
+    PutU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+} // namespace
+
+SoundFileKind IdentifySoundFile(std::span<const std::uint8_t> bytes)
+{
+    if (const auto tag = WaveFormatTag(bytes)) {
+        switch (*tag) {
+        case kPcm:
+            return SoundFileKind::PcmWave;
+        case kMsAdpcm:
+        case kImaAdpcm:
+            return SoundFileKind::AdpcmWave;
+        case kMpeg:
+        case kMpegLayer3:
+            return SoundFileKind::Mpeg;
+        default:
+            return SoundFileKind::Other;
+        }
+    }
+    return IsId3Tag(bytes) || IsMpegFrameHeader(bytes) ? SoundFileKind::Mpeg : SoundFileKind::Other;
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeSoundFile(std::span<const std::uint8_t> bytes)
+{
+    switch (IdentifySoundFile(bytes)) {
+    case SoundFileKind::AdpcmWave:
+        return DecodeAdpcm(bytes);
+    case SoundFileKind::Mpeg:
+        if (const auto chunks = FindWaveChunks(bytes)) {
+            return DecodeMpeg(chunks->data);
+        }
+        return DecodeMpeg(bytes);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<std::uint8_t> MakePcmWave(
+    std::uint32_t rateHz, std::uint16_t channels, std::uint16_t bitsPerSample, std::span<const std::uint8_t> pcm)
+{
+    constexpr std::size_t kHeaderBytes = 44;
+    const auto dataBytes = static_cast<std::uint32_t>(pcm.size());
+    const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
+    std::vector<std::uint8_t> image(kHeaderBytes + pcm.size());
+    std::uint8_t* at = image.data();
+    std::memcpy(at, "RIFF", 4);
+    PutU32(at + 4, static_cast<std::uint32_t>(kHeaderBytes - 8) + dataBytes);
+    std::memcpy(at + 8, "WAVEfmt ", 8);
+    PutU32(at + 16, 16);
+    PutU16(at + 20, kPcm);
+    PutU16(at + 22, channels);
+    PutU32(at + 24, rateHz);
+    PutU32(at + 28, rateHz * blockAlign);
+    PutU16(at + 32, blockAlign);
+    PutU16(at + 34, bitsPerSample);
+    std::memcpy(at + 36, "data", 4);
+    PutU32(at + 40, dataBytes);
+    if (!pcm.empty()) {
+        std::memcpy(at + kHeaderBytes, pcm.data(), pcm.size());
+    }
+    return image;
+}
+
+} // namespace plat
