@@ -21,6 +21,7 @@
 #include "app/setupsettings.h"
 #include "app/soundmgr.h"
 #include "app/startupvalues.h"
+#include "app/teximagehooks.h"
 #include "app/unhandledexceptionhandler.h"
 #include "app/wndproc.h"
 #include "platform/display.h"
@@ -292,6 +293,7 @@ int RunClient(const SClientEnvironment& environment)
     SModeHooks modeHooks = ModeHooks();
     modeHooks.cursorSprite = &CursorActSprite;
     SetModeHooks(modeHooks);
+    InstallTexImageHooks();
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.

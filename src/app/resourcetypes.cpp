@@ -11,6 +11,9 @@
 #include "app/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
+#include "resource/bitmapres.h"
+#include "resource/emblemres.h"
+#include "resource/gifres.h"
 #include "resource/gndres.h"
 #include "resource/imfres.h"
 #include "resource/resmgr.h"
@@ -29,12 +32,12 @@ const SResourceType kResourceTypes[] = {
     { "act", "sprite\\", &PrototypeOf<CActRes> },
     { "rma", "model\\", &PrototypeOf<CRmaRes> },
     { "gat", "", &PrototypeOf<C3dAttr> },
-    { "bmp", "texture\\", nullptr },
-    { "tga", "texture\\", nullptr },
-    { "jpg", "texture\\", nullptr },
-    { "png", "texture\\", nullptr },
-    { "gif", "texture\\", nullptr },
-    { "ebm", "..\\_tmpEmblem\\", nullptr },
+    { "bmp", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "tga", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "jpg", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "png", "texture\\", &PrototypeOf<CBitmapRes> },
+    { "gif", "texture\\", &PrototypeOf<CGifRes> },
+    { "ebm", CEmblemRes::kFolder.data(), &PrototypeOf<CEmblemRes> },
     { "str", "texture\\effect\\", &PrototypeOf<CEZeffectRes> },
     { "gnd", "", &PrototypeOf<CGndRes> },
     { "imf", "imf\\", &PrototypeOf<CImfRes> },
@@ -53,6 +56,6 @@ const SResourceType kResourceTypes[] = {
 void RegisterResourceTypes(CResMgr& manager)
 {
     for (const SResourceType& type : kResourceTypes) {
-        manager.RegisterType(type.extension, type.folder, type.prototype ? type.prototype() : nullptr);
+        manager.RegisterType(type.extension, type.folder, type.prototype());
     }
 }

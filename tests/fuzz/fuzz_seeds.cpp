@@ -10,11 +10,14 @@
 #include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
+#include "support/bmpwriter.h"
+#include "support/gifwriter.h"
 #include "support/gndwriter.h"
 #include "support/imfwriter.h"
 #include "support/luachunkbuilder.h"
 #include "support/modelwriter.h"
 #include "support/strwriter.h"
+#include "support/tgawriter.h"
 #include "support/worldwriter.h"
 
 #include <cstdio>
@@ -108,6 +111,36 @@ void WriteModelSeeds(const std::filesystem::path& root)
         desc.nodes[0].textureIndexes = { 1, 0 };
         WriteSeed(root / "rsx" / ("seed" + std::to_string(seed++)), WriteRsx(desc));
     }
+}
+
+// Pictures of every variant the BMP, TGA and GIF readers know, small enough to mutate.
+void WritePictureSeeds(const std::filesystem::path& root)
+{
+    for (const char* folder : { "bmp", "tga", "gif" }) {
+        std::filesystem::create_directories(root / folder);
+    }
+    const std::vector<std::uint32_t> pixels = { 0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0xFF00FF };
+    const std::vector<std::uint8_t> indexes = { 0, 1, 2, 3, 1, 0 };
+    const std::vector<std::uint32_t> palette = { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF };
+    WriteSeed(root / "bmp" / "plain24", WriteBmp24(3, 2, pixels));
+    WriteSeed(root / "bmp" / "plain8", WriteBmp8(3, 2, palette, indexes, 4));
+    WriteSeed(root / "bmp" / "scrambled24", WriteScrambledBmp24(3, 2, pixels));
+    WriteSeed(root / "bmp" / "scrambled8", WriteScrambledBmp8(3, 2, palette, indexes));
+
+    WriteSeed(root / "tga" / "raw24", WriteTga(3, 2, 24, pixels));
+    WriteSeed(root / "tga" / "raw32", WriteTga(3, 2, 32, pixels));
+    std::vector<std::uint8_t> rle = TgaHeader(10, 3, 2, 32, 1);
+    rle.insert(rle.end(), { 0x83, 1, 2, 3, 4, 0x01, 5, 6, 7, 8, 9, 10, 11, 12 });
+    WriteSeed(root / "tga" / "rle32", rle);
+
+    GifWriter animated(4, 3);
+    animated.GlobalTable(palette, 2).Netscape(3);
+    animated.GraphicControl(5, true, 1).Image(0, 0, 4, 3, { 0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2 });
+    animated.GraphicControl(20, true, 1).Image(1, 1, 2, 2, { 1, 2, 3, 1 }, { 0x111111, 0x222222 }, true);
+    WriteSeed(root / "gif" / "animated", animated.Build());
+    GifWriter runs(16, 16);
+    runs.GlobalTable(palette).Image(0, 0, 16, 16, std::vector<std::uint8_t>(256, 3));
+    WriteSeed(root / "gif" / "runs", runs.Build());
 }
 
 } // namespace
@@ -206,5 +239,6 @@ int main(int argc, char** argv)
     imf.layers.resize(15);
     WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
     WriteSpriteSeeds(root);
+    WritePictureSeeds(root);
     return 0;
 }

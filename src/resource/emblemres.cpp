@@ -1,0 +1,81 @@
+#include "resource/emblemres.h"
+
+#include "platform/fs.h"
+#include "resource/decodedimage.h"
+#include "resource/file.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+SEmblemGuildHooks s_hooks;
+
+// The name the decoded bytes go under: anything that is not a GIF decodes as a BMP.
+constexpr std::string_view kDecodeName = "_emblem.bmp";
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() && std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    });
+}
+
+// Emblem names carry an account name and a guild id from the server; the file must be one
+// plain name directly inside the emblem folder.
+bool InsideEmblemFolder(std::string_view fullName)
+{
+    if (!StartsWithIgnoringCase(fullName, CEmblemRes::kFolder)) {
+        return false;
+    }
+    const std::string_view file = fullName.substr(CEmblemRes::kFolder.size());
+    return plat::SafeComponent(file) == file;
+}
+
+} // namespace
+
+void CEmblemRes::SetGuildHooks(const SEmblemGuildHooks& hooks)
+{
+    s_hooks = hooks;
+}
+
+std::unique_ptr<CRes> CEmblemRes::Clone() const
+{
+    return std::make_unique<CEmblemRes>();
+}
+
+bool CEmblemRes::Load(const std::string& fullName)
+{
+    if (!InsideEmblemFolder(fullName)) {
+        return false;
+    }
+    if (s_hooks.isBrokenEmblem && s_hooks.isBrokenEmblem(fullName)) {
+        m_picture.CreateBlank(kExactImageSide, kExactImageSide);
+        return true;
+    }
+    CFile file;
+    if (!file.Open(fullName, CFile::kModeRead)) {
+        return false;
+    }
+    const std::uint32_t largest = s_hooks.largestEmblemSize ? s_hooks.largestEmblemSize() : 0;
+    std::vector<std::uint8_t> decompressed(static_cast<std::uint32_t>(largest * kBufferFactor));
+    uLongf length = decompressed.size();
+    const std::uint8_t* bytes = file.Advance(file.GetSize());
+    const bool unpacked
+        = bytes && !decompressed.empty() && uncompress(decompressed.data(), &length, bytes, file.GetSize()) == Z_OK;
+    if (!unpacked || !m_picture.LoadFromBuffer(kDecodeName, std::span(decompressed.data(), length), true)) {
+        MarkBroken(fullName);
+    }
+    return true;
+}
+
+void CEmblemRes::MarkBroken(std::string_view name)
+{
+    if (s_hooks.addBrokenEmblem) {
+        s_hooks.addBrokenEmblem(name);
+    }
+    m_picture.CreateBlank(kExactImageSide, kExactImageSide);
+}

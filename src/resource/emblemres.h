@@ -1,0 +1,53 @@
+#pragma once
+
+#include "resource/gifres.h"
+#include "resource/res.h"
+
+#include <cstdint>
+#include <string_view>
+
+// What the emblem resource asks of the guild manager, which lives above the resource layer and
+// sets these at start-up. Names are the emblem's full resource name; the guild manager keys
+// them by the part after the last backslash. Unset hooks: no emblem is known broken, nothing
+// is remembered, and the largest emblem size is 0, so every emblem file shows blank.
+struct SEmblemGuildHooks {
+    bool (*isBrokenEmblem)(std::string_view name) = nullptr;
+    void (*addBrokenEmblem)(std::string_view name) = nullptr;
+    // The byte count of the largest emblem file the guild manager accepts.
+    std::uint32_t (*largestEmblemSize)() = nullptr;
+};
+
+// CEmblemRes is the resource of a guild emblem (".ebm" in "..\_tmpEmblem\", beside the data
+// folder): a zlib-compressed 24 x 24 BMP or GIF that other players uploaded, carried by an
+// embedded CGifRes so that an animated emblem animates. A file that exists always loads:
+// one that does not decompress or decode shows blank white and is remembered as broken, so
+// it is not decoded again. A missing file fails silently.
+class CEmblemRes : public CRes {
+public:
+    // The type's folder, relative to the data folder.
+    static constexpr std::string_view kFolder = "..\\_tmpEmblem\\";
+    // The decompression buffer is the largest emblem size times this.
+    static constexpr double kBufferFactor = 1.2;
+
+    static void SetGuildHooks(const SEmblemGuildHooks& hooks);
+
+    CEmblemRes() = default;
+    ~CEmblemRes() override = default;
+
+    void OnUpdate() override { m_picture.OnUpdate(); }
+    bool IsAnimated() const override { return m_picture.IsAnimated(); }
+    void Reset() override { m_picture.Reset(); }
+    std::unique_ptr<CRes> Clone() const override;
+    // False only for a missing file or a name that does not stay inside the emblem folder.
+    bool Load(const std::string& fullName) override;
+    // A missing emblem is normal (most guilds have none): no message.
+    void OnLoadError(std::string_view) override { }
+
+    const CGifRes& Picture() const { return m_picture; }
+    CGifRes& Picture() { return m_picture; }
+
+private:
+    void MarkBroken(std::string_view name);
+
+    CGifRes m_picture;
+};
