@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "3dlib/grannymodelholder.h"
+#include "3dlib/fontcache.h"
 #include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
 
@@ -138,11 +139,12 @@ std::vector<plat::DisplayMode> HeadlessDisplayModes()
 struct SClientStateLifetime {
     explicit SClientStateLifetime(plat::WindowBackend backend)
     {
+        SClientStateHooks hooks = ClientStateHooks();
+        hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         if (backend == plat::WindowBackend::Headless) {
-            SClientStateHooks hooks = ClientStateHooks();
             hooks.listDisplayModes = &HeadlessDisplayModes;
-            SetClientStateHooks(hooks);
         }
+        SetClientStateHooks(hooks);
         g_clientState.Construct();
     }
     ~SClientStateLifetime() { g_clientState.Destroy(); }

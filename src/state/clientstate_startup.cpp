@@ -124,6 +124,7 @@ bool CClientState::InitAfterAudio()
         return true;
     }
     CEmbedFont::CreateInstance();
+    g_EmbedFont->Init(hooks.fontRaster ? hooks.fontRaster() : nullptr);
     g_EmbedFont->SetReferenceURL(kFontReference);
     return g_EmbedFont->LoadServiceFonts();
 }

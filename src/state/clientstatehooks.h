@@ -43,6 +43,10 @@ struct SGuildMember {
     int charId = 0;
 };
 
+namespace plat {
+class FontRaster;
+}
+
 struct SClientStateHooks {
     // Created by CClientState::Construct in this order; unset: that manager is not made.
     SClientStateManager userHotkeyMgr;
@@ -211,6 +215,10 @@ struct SClientStateHooks {
     // (null while there is no game mode). Unset: nothing is sent.
     void (*sendModeTextMsg)(int message, std::string_view text) = nullptr;
     std::uint8_t* (*pendingWhisperCounter)() = nullptr;
+
+    // The text layer the service's embedded fonts are added to. Unset: the font files are
+    // still checked for, but none is loaded.
+    plat::FontRaster* (*fontRaster)() = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.
