@@ -1,4 +1,5 @@
 #include "3dlib/fontcache.h"
+#include "app/embedfont.h"
 #include "platform/fontraster.h"
 #include "platform/fs.h"
 
@@ -33,17 +34,7 @@ constexpr std::array<SFace, kFontIndexCount> kFaces { {
     { "Tahoma", 1252, "Tahoma", 178 },
 } };
 
-constexpr std::array<const char*, kLastEmbeddedFont - kFirstEmbeddedFont + 1> kEmbeddedFaces {
-    "RixSquirrel_10.eot",
-    "RixLoveangel_10.eot",
-    "RixNHCgogo_10.eot",
-    "RixDiary_10.eot",
-    "RixMiniHeart_10.eot",
-    "RixFreshman_10.eot",
-    "RixKid_10.eot",
-    "RixMagic_10.eot",
-    "RixJJangu_10.eot",
-};
+static_assert(kLastEmbeddedFont - kFirstEmbeddedFont + 1 == CEmbedFont::kServiceFonts.size());
 
 constexpr int kDefaultCharset = 1;
 constexpr int kEmbeddedHeight = -13;
@@ -101,7 +92,7 @@ CFontCache::SEntry CFontCache::MakeEntry(int fontIndex, int size, int charset, b
     request.weight = bold ? 700 : 400;
     request.height = size;
     if (fontIndex >= kFirstEmbeddedFont && fontIndex <= kLastEmbeddedFont) {
-        request.faceName = kEmbeddedFaces[std::size_t(fontIndex - kFirstEmbeddedFont)];
+        request.faceName = CEmbedFont::kServiceFonts[std::size_t(fontIndex - kFirstEmbeddedFont)];
         request.height = kEmbeddedHeight;
         request.weight = 400;
         request.italic = false;
