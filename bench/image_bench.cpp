@@ -36,9 +36,9 @@ std::vector<std::uint32_t> Picture(int side)
     return pixels;
 }
 
-SPngSpec PngOf(int side, const std::vector<std::uint32_t>& pixels)
+SPngPicture PngOf(int side, const std::vector<std::uint32_t>& pixels)
 {
-    SPngSpec spec { side, side, 6, 8, false, {}, {}, {} };
+    SPngPicture picture { side, side, 6, 8, false, {}, {}, {} };
     for (int y = 0; y < side; ++y) {
         std::vector<std::uint8_t> row;
         for (int x = 0; x < side; ++x) {
@@ -46,9 +46,9 @@ SPngSpec PngOf(int side, const std::vector<std::uint32_t>& pixels)
             row.insert(
                 row.end(), { std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24) });
         }
-        spec.rows.push_back(row);
+        picture.rows.push_back(row);
     }
-    return spec;
+    return picture;
 }
 
 void Report(benchmark::State& state, int side)

@@ -85,10 +85,10 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
 {
     struct SCase {
         const char* name;
-        SPngSpec spec;
+        SPngPicture picture;
         std::vector<std::uint32_t> expected; // the first row
     };
-    SPngSpec palette { 3, 1, 3, 8, false, { { 255, 0, 0 }, { 0, 0, 255 }, { 1, 2, 3 } }, { 0, 128 }, { { 0, 1, 2 } } };
+    SPngPicture palette { 3, 1, 3, 8, false, { { 255, 0, 0 }, { 0, 0, 255 }, { 1, 2, 3 } }, { 0, 128 }, { { 0, 1, 2 } } };
     const SCase cases[] = {
         { "palette with tRNS", palette, { 0x00FF0000, 0x800000FF, 0xFF010203 } },
         { "8-bit grey", { 2, 1, 0, 8, false, {}, {}, { { 0x40, 0xC0 } } }, { 0xFF404040, 0xFFC0C0C0 } },
@@ -103,8 +103,8 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> pixels;
-        ASSERT_TRUE(plat::DecodePng(WritePng(c.spec), width, height, pixels)) << c.name;
-        EXPECT_EQ(width, c.spec.width) << c.name;
+        ASSERT_TRUE(plat::DecodePng(WritePng(c.picture), width, height, pixels)) << c.name;
+        EXPECT_EQ(width, c.picture.width) << c.name;
         EXPECT_EQ(height, 1) << c.name;
         EXPECT_EQ(pixels, c.expected) << c.name;
     }
@@ -112,21 +112,21 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
 
 TEST(ImageDecodeTest, InterlacedPngMatchesTheProgressiveOne)
 {
-    SPngSpec spec { 11, 9, 2, 8, false, {}, {}, {} };
-    for (int y = 0; y < spec.height; ++y) {
+    SPngPicture picture { 11, 9, 2, 8, false, {}, {}, {} };
+    for (int y = 0; y < picture.height; ++y) {
         std::vector<std::uint8_t> row;
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < picture.width; ++x) {
             row.insert(row.end(), { std::uint8_t(x * 20), std::uint8_t(y * 25), std::uint8_t(x ^ y) });
         }
-        spec.rows.push_back(row);
+        picture.rows.push_back(row);
     }
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> plain;
     std::vector<std::uint32_t> interlaced;
-    ASSERT_TRUE(plat::DecodePng(WritePng(spec), width, height, plain));
-    spec.interlaced = true;
-    const std::vector<std::uint8_t> adam7 = WritePng(spec);
+    ASSERT_TRUE(plat::DecodePng(WritePng(picture), width, height, plain));
+    picture.interlaced = true;
+    const std::vector<std::uint8_t> adam7 = WritePng(picture);
     ASSERT_TRUE(plat::DecodePng(adam7, width, height, interlaced));
     EXPECT_EQ(interlaced, plain);
     EXPECT_EQ(plain[std::size_t(8 * 11 + 10)], 0xFFC8C802u);

@@ -6,7 +6,7 @@
 
 // A PNG file written with libpng itself. `rows` hold each row's samples packed as the colour
 // type and bit depth store them (16-bit samples big-endian), top row first.
-struct SPngSpec {
+struct SPngPicture {
     int width = 0;
     int height = 0;
     int colourType = 0; // the PNG colour type numbers: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
@@ -17,4 +17,4 @@ struct SPngSpec {
     std::vector<std::vector<std::uint8_t>> rows;
 };
 
-std::vector<std::uint8_t> WritePng(const SPngSpec& spec);
+std::vector<std::uint8_t> WritePng(const SPngPicture& picture);
