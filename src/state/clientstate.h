@@ -19,6 +19,7 @@
 #include <vector>
 
 class CLuaBridge;
+class CLuaBulkCall;
 
 // CClientState holds what the client knows about the logged-in account and character and the
 // reference tables read at start-up. There is exactly one, g_clientState, built empty before
@@ -833,6 +834,7 @@ public:
 
     // 12. Late members.
     std::unique_ptr<CLuaBridge> m_luaBridge; // the main Lua state, made at start-up
+    CLuaBulkCall* m_optionLoad = nullptr; // the guarded option look-up while LoadOptionInfo runs
     std::uint8_t m_bShowBattleFieldIcon = 0;
     std::uint8_t m_bLockMouse = 0;
     int m_channelCopId = 0;

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "state/luabulkcall.h"
 #include "state/viewsettings.h"
 
 #include <algorithm>
@@ -54,23 +55,31 @@ float Clamped(float value, float low, float high)
     return value < low ? low : (value > high ? high : value);
 }
 
+// Reads one option through the option script's look-up: through the loader's guarded call
+// while the options are being loaded, else directly.
+template <class T>
+void ReadOptionValue(CLuaBridge* bridge, CLuaBulkCall* loading, std::string_view signature, const char* key, T& value)
+{
+    if (loading) {
+        loading->Call(signature, key, &value);
+    } else if (bridge) {
+        bridge->Call("l_GetOptionValue", signature, key, &value);
+    }
+}
+
 } // namespace
 
 int CClientState::GetOptionValue(const char* key, int fallback)
 {
     int value = -1;
-    if (m_luaBridge) {
-        m_luaBridge->Call("l_GetOptionValue", "s>d", key, &value);
-    }
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>d", key, value);
     return value == -1 ? fallback : value;
 }
 
 float CClientState::GetOptionValueFloat(const char* key, float fallback)
 {
     double value = -1.0;
-    if (m_luaBridge) {
-        m_luaBridge->Call("l_GetOptionValue", "s>l", key, &value);
-    }
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>l", key, value);
     if (value == -1.0 || std::isnan(value)) {
         return fallback;
     }
@@ -81,9 +90,7 @@ float CClientState::GetOptionValueFloat(const char* key, float fallback)
 std::string CClientState::GetOptionValueString(const char* key, std::string_view fallback)
 {
     std::string value = "-1";
-    if (m_luaBridge) {
-        m_luaBridge->Call("l_GetOptionValue", "s>s", key, &value);
-    }
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>s", key, value);
     return value == "-1" ? std::string(fallback) : value;
 }
 
@@ -114,6 +121,13 @@ void CClientState::WriteOptionString(std::string& out, std::string_view key, std
 void CClientState::LoadOptionInfo()
 {
     const SClientStateHooks& hooks = ClientStateHooks();
+    // Without the option script every read fails alike: one box says so, not one per option.
+    CLuaBulkCall optionLoad(m_luaBridge.get(), "l_GetOptionValue");
+    m_optionLoad = &optionLoad;
+    struct SEndLoad {
+        CLuaBulkCall*& current;
+        ~SEndLoad() { current = nullptr; }
+    } endLoad { m_optionLoad };
     if (m_luaBridge) {
         m_luaBridge->Call("SetCmdOnOffList", "");
     }

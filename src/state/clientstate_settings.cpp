@@ -6,6 +6,7 @@
 #include "gamedata/luabridge.h"
 #include "state/clientstatehooks.h"
 #include "state/externalsettings.h"
+#include "state/luabulkcall.h"
 
 #include <iterator>
 
@@ -103,12 +104,10 @@ std::string KoreanSettingsFile(int serverType, std::string_view launchTag)
 }
 
 // The integer under a key of a settings table; -1 when the script gives none.
-int TableInt(CLuaBridge* bridge, const char* table, const char* key)
+int TableInt(CLuaBulkCall& tableInt, const char* table, const char* key)
 {
     int value = -1;
-    if (bridge) {
-        bridge->Call("GetTableIntValueForC", "ss>d", table, key, &value);
-    }
+    tableInt.Call("ss>d", table, key, &value);
     return value;
 }
 
@@ -137,9 +136,11 @@ void CClientState::LoadExternalSettings()
         bridge->LoadFile(file, true, false);
     }
 
+    // Without the settings script every look-up fails alike: one box says so.
+    CLuaBulkCall tableInt(bridge, "GetTableIntValueForC");
     bool missing = false;
     for (std::size_t i = 0; i < std::size(kLevelLimits); ++i) {
-        const int value = TableInt(bridge, "MaxLevelTable", kLevelLimits[i].key);
+        const int value = TableInt(tableInt, "MaxLevelTable", kLevelLimits[i].key);
         this->*kLevelLimits[i].member = value;
         missing |= i < kCheckedTogether && value == -1;
         if (i + 1 == kCheckedTogether && missing) {
@@ -156,6 +157,6 @@ void CClientState::LoadExternalSettings()
     }
     m_isDoramMakeable = doram ? 1 : 0;
     for (std::size_t i = 0; i < std::size(kAuraKeys); ++i) {
-        m_levelAuras[i] = TableInt(bridge, kAuraKeys[i].table, kAuraKeys[i].key);
+        m_levelAuras[i] = TableInt(tableInt, kAuraKeys[i].table, kAuraKeys[i].key);
     }
 }

@@ -131,6 +131,21 @@ TEST_F(ServiceSettings, AServiceWithoutAFileReportsTheMissingLimitsTwice)
     EXPECT_EQ(state.m_isDoramMakeable, 0);
 }
 
+TEST_F(ServiceSettings, WithoutTheScriptOneLookUpBoxThenTheLimitBoxes)
+{
+    UseService([] { return 8; }, [] { return 0; });
+    state.m_luaBridge = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(state.m_luaBridge->Open());
+    state.LoadExternalSettings();
+    int lookUpBoxes = 0;
+    for (const auto& box : boxes.Boxes()) {
+        lookUpBoxes += box.caption == "GetTableIntValueForC" ? 1 : 0;
+    }
+    EXPECT_EQ(lookUpBoxes, 1);
+    EXPECT_EQ(state.m_maxBaseLevel, -1);
+    EXPECT_EQ(state.m_levelAuras[0], -1);
+}
+
 TEST_F(ServiceSettings, OnlyTheDoramJobLevelIsCheckedOfTheDoramLimits)
 {
     const std::string twelve = "MaxLevelTable = { BaseLevel = 1, BaseLevel3rd = 1, BaseLevelExtend2 = 1,\n"

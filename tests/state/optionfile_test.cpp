@@ -439,3 +439,21 @@ TEST(OptionLines, RealsKeepTheirPointUnderACommaLocale)
 }
 
 } // namespace
+
+TEST_F(OptionFile, WithoutTheOptionScriptOneBoxSaysSo)
+{
+    auto state = std::make_unique<CClientState>();
+    state->m_luaBridge = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(state->m_luaBridge->Open());
+    state->LoadOptionInfo();
+    int optionBoxes = 0;
+    for (const auto& box : boxes.Boxes()) {
+        optionBoxes += box.caption == "l_GetOptionValue" ? 1 : 0;
+    }
+    EXPECT_EQ(optionBoxes, 1);
+    EXPECT_EQ(state->m_heldOptions.bgmVolume, 100);
+    // Outside the loader the look-up is direct again and shows its own box.
+    const std::size_t before = boxes.Boxes().size();
+    EXPECT_EQ(state->GetOptionValue("Bgm_Volume", 7), 7);
+    EXPECT_EQ(boxes.Boxes().size(), before + 1);
+}
