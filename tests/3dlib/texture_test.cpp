@@ -7,6 +7,7 @@
 #include "support/jpegdecode.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
+#include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 #include "texturefixture.h"
 
@@ -17,26 +18,6 @@
 using testing::Each;
 
 namespace {
-
-// A zero-run-coded stream of the given palette indexes.
-std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& indexes)
-{
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < indexes.size();) {
-        if (indexes[i] != 0) {
-            out.push_back(indexes[i++]);
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < indexes.size() && indexes[i] == 0 && run < 255) {
-            ++run;
-            ++i;
-        }
-        out.push_back(0);
-        out.push_back(std::uint8_t(run));
-    }
-    return out;
-}
 
 // Palette index i is the texel 0x8000 | i.
 std::vector<std::uint32_t> TestPalette()
@@ -162,7 +143,7 @@ TEST_F(Textures, UploadSpriteDecodesRunsAndClearsTheRestOfTheArea)
     for (int r = 0; r < 10; ++r) {
         indexes[std::size_t(r) * 20 + std::size_t(r)] = std::uint8_t(r + 1);
     }
-    const std::vector<std::uint8_t> coded = Encode(indexes);
+    const std::vector<std::uint8_t> coded = SprWriter::Code(indexes);
     const SSpriteImage image { 20, 10, coded.data(), std::uint32_t(coded.size()) };
 
     CTexture texture(64, 64, kTexFormat1555);
@@ -258,7 +239,7 @@ TEST_F(Textures, MipLevelsAreNearestSamplesOfTheTopLevel)
 
     CTexture page(32, 32, kTexFormat1555);
     const std::vector<std::uint32_t> palette = TestPalette();
-    const std::vector<std::uint8_t> coded = Encode(std::vector<std::uint8_t>(36, 7));
+    const std::vector<std::uint8_t> coded = SprWriter::Code(std::vector<std::uint8_t>(36, 7));
     // Slots sit at multiples of their size, so every level's rectangle stays on whole texels.
     ASSERT_TRUE(page.UploadSprite(
         8, 16, 8, 8, SSpriteImage { 6, 6, coded.data(), std::uint32_t(coded.size()) }, palette.data()));
