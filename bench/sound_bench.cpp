@@ -38,10 +38,10 @@ void BM_SdlLoadWavImaAdpcm(benchmark::State& state)
 {
     const auto file = ImaAdpcmWaveFile(kAdpcmBlocks, 0, 20, { 0x3B, 0x73 });
     for (auto _ : state) {
-        SDL_AudioSpec spec {};
+        SDL_AudioSpec sampleFormat {};
         Uint8* pcm = nullptr;
         Uint32 bytes = 0;
-        SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec, &pcm, &bytes);
+        SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &sampleFormat, &pcm, &bytes);
         benchmark::DoNotOptimize(pcm);
         SDL_FreeWAV(pcm);
     }

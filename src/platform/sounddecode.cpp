@@ -55,15 +55,15 @@ std::optional<std::vector<std::uint8_t>> DecodeAdpcm(std::span<const std::uint8_
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
     }
-    SDL_AudioSpec spec {};
+    SDL_AudioSpec sampleFormat {};
     Uint8* pcm = nullptr;
     Uint32 pcmBytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &pcm, &pcmBytes)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &sampleFormat, &pcm, &pcmBytes)) {
         return std::nullopt;
     }
     std::optional<std::vector<std::uint8_t>> image;
-    if (spec.format == AUDIO_S16LSB && pcmBytes > 0 && pcmBytes <= kMaxDecodedSoundBytes) {
-        image = MakePcmWave(static_cast<std::uint32_t>(spec.freq), spec.channels, 16, { pcm, pcmBytes });
+    if (sampleFormat.format == AUDIO_S16LSB && pcmBytes > 0 && pcmBytes <= kMaxDecodedSoundBytes) {
+        image = MakePcmWave(static_cast<std::uint32_t>(sampleFormat.freq), sampleFormat.channels, 16, { pcm, pcmBytes });
     }
     SDL_FreeWAV(pcm);
     return image;
