@@ -1,6 +1,9 @@
 #include "3dlib/spritepixels.h"
 
+#include "3dlib/zerorundecoder.h"
+
 #include <algorithm>
+#include <cstdint>
 
 std::vector<std::uint8_t> EncodeZeroRuns(std::span<const std::uint8_t> pixels)
 {
@@ -36,16 +39,10 @@ std::vector<std::uint8_t> EncodeZeroRuns(std::span<const std::uint8_t> pixels)
 
 std::vector<std::uint8_t> DecodeZeroRuns(std::span<const std::uint8_t> coded, std::size_t pixelCount)
 {
-    std::vector<std::uint8_t> pixels(pixelCount, 0);
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < coded.size() && out < pixelCount;) {
-        const std::uint8_t index = coded[in++];
-        if (index != 0) {
-            pixels[out++] = index;
-            continue;
-        }
-        const std::size_t count = in < coded.size() ? std::max<std::size_t>(coded[in++], 1) : 1;
-        out += std::min(count, pixelCount - out); // the zeros are there already
+    std::vector<std::uint8_t> pixels(pixelCount);
+    CZeroRunDecoder decoder(coded.data(), static_cast<std::uint32_t>(std::min<std::size_t>(coded.size(), UINT32_MAX)));
+    for (std::uint8_t& pixel : pixels) {
+        pixel = decoder.Next();
     }
     return pixels;
 }
