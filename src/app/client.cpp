@@ -11,6 +11,7 @@
 #include "app/clientinfoscope.h"
 #include "app/errormsg.h"
 #include "app/framepacer.h"
+#include "app/itemdatahooks.h"
 #include "app/language.h"
 #include "app/modehooks.h"
 #include "app/modemgr.h"
@@ -141,6 +142,7 @@ struct SClientStateLifetime {
     {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
+        SetItemDataHooks(hooks);
         if (backend == plat::WindowBackend::Headless) {
             hooks.listDisplayModes = &HeadlessDisplayModes;
         }
@@ -219,6 +221,7 @@ void ReleaseDevice()
 // window.
 void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
+    DestroySingletons(environment.earlyShutdownDestroyOrder);
     DestroySingletons(environment.shutdownDestroyOrder);
     ReleaseDevice();
     DestroyMainWindow(window);
@@ -234,7 +237,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     InstanceCResMgr().UnloadAll();
     ReleaseDevice();
     DestroyMainWindow(window); // 6-7
-    // 8: the managers destroyed before the save wait.
+    DestroySingletons(environment.earlyShutdownDestroyOrder); // 8
     WaitForPendingSaves(GetSaveWait()); // 9
     StopBackgroundWorkers(); // 10
     DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last (SSoundMgrInstance)

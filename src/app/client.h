@@ -28,6 +28,7 @@ struct SClientEnvironment {
 
     bool (*installCrashHandler)() = nullptr; // null: the platform's handler
     std::span<const SSingletonStep> singletonChain = SingletonChain();
+    std::span<const SingletonDestroy> earlyShutdownDestroyOrder = EarlyShutdownDestroyOrder();
     std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();
     WindowMaker makeWindow; // empty: plat::CreateWindow with windowBackend
     // Makes the platform 3-D device on the main window. Empty: the OpenGL device, or on a

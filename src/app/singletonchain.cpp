@@ -3,6 +3,7 @@
 #include "app/configmgr.h"
 #include "app/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "gamedata/playernamedictionary.h"
 #include "nlib/messagemgr.h"
 
 namespace {
@@ -35,11 +36,16 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
+    { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
+        &CPlayerNameDictionary::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves (sign boards, SNS, tags, emblems,
-// guilds, the player name dictionary) join a list of their own in front of this one when
-// they exist.
+// The managers destroyed before the wait for pending saves; the sign boards, SNS, tags,
+// emblems and guilds join in front of the player name dictionary when they exist.
+constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
+    &CPlayerNameDictionary::DestroyInstance,
+};
+
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
@@ -72,6 +78,10 @@ void DestroySingletons(std::span<const SingletonDestroy> order)
 std::span<const SSingletonStep> SingletonChain()
 {
     return kSingletonChain;
+}
+std::span<const SingletonDestroy> EarlyShutdownDestroyOrder()
+{
+    return kEarlyShutdownDestroyOrder;
 }
 std::span<const SingletonDestroy> ShutdownDestroyOrder()
 {

@@ -33,6 +33,8 @@ void DestroySingletons(std::span<const SingletonDestroy> order);
 
 // The program's start-up chain.
 std::span<const SSingletonStep> SingletonChain();
+// The managers destroyed before the wait for pending saves, in that order.
+std::span<const SingletonDestroy> EarlyShutdownDestroyOrder();
 // The managers destroyed after the pending saves and the worker threads were stopped, in
 // that order (not the reverse of their creation).
 std::span<const SingletonDestroy> ShutdownDestroyOrder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,9 @@ struct SGameDataHooks {
     // The selected skin's folder after its files were made available; empty when the skin
     // list is empty or no skin is selected. Unset: no skin.
     std::string (*prepareCurrentSkin)() = nullptr;
+    // Sends one packet to the map server. Unset: there is no connection, and the senders
+    // keep their requests.
+    void (*sendPacket)(std::span<const std::uint8_t> bytes) = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.

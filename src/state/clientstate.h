@@ -3,7 +3,7 @@
 #include "gamedata/texttablereader.h"
 #include "platform/device3d.h"
 #include "state/chatcommand.h"
-#include "state/iteminfo.h"
+#include "gamedata/iteminfo.h"
 #include "state/memberinfo.h"
 #include "state/texttables.h"
 
@@ -103,7 +103,7 @@ public:
     // Item lists. The additions merge into the first entry with the same key (the added
     // count is added) or append a copy; an entry is never split or moved. The look-ups give
     // copies, a cleared record when nothing matches; counts and prices are 0 then. Ids match
-    // either as text (same bytes) or as number (ReadItemIdNumber), as each name says.
+    // either as text (same bytes) or as number (SItemInfo::ItemIdNumber), as each name says.
     // Window notices go through the client-state hooks (message 23 to the window ids below).
     static constexpr int kStorageWnd = 33;
     static constexpr int kCartWnd = 40;

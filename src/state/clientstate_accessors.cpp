@@ -3,8 +3,8 @@
 #include "state/clientstate.h"
 
 #include "gamedata/formatmsg.h"
+#include "gamedata/itemtexttables.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "state/clientstatehooks.h"
 
 #include <algorithm>
@@ -657,19 +657,7 @@ void CClientState::UpdateMonsterSnap(int withSkill)
 
 std::string CClientState::UnderscoreToBlank(std::string_view source)
 {
-    std::string target(source);
-    const int codePage = plat::AnsiCodePage();
-    for (std::size_t i = 0; i < target.size();) {
-        if (plat::IsLeadByte(codePage, static_cast<unsigned char>(target[i])) && i + 1 < target.size()) {
-            i += 2;
-            continue;
-        }
-        if (target[i] == '_') {
-            target[i] = ' ';
-        }
-        ++i;
-    }
-    return target;
+    return ::UnderscoreToBlank(source);
 }
 
 void CClientState::OnGameModeExit()

@@ -290,8 +290,10 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 {
     ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
     EXPECT_FALSE(CreateSingletons(SingletonChain()).ok); // a second chain finds its managers made
+    DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
     EXPECT_TRUE(CreateSingletons(SingletonChain()).ok);
+    DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
 }
 

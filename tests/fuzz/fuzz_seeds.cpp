@@ -5,6 +5,7 @@
 #include "app/thailexicon.h"
 #include "fuzz_seeds_sprite.h"
 #include "fuzznames.h"
+#include "gamedata/iteminfo.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "support/animmodelwriter.h"
@@ -191,6 +192,14 @@ int main(int argc, char** argv)
         WriteSeed(root / "luachunk" / "narrow", *narrow);
     }
     WriteSeed(root / "luachunk" / "hand", LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }, 3));
+
+    std::filesystem::create_directories(root / "itemtagged");
+    SItemInfo item;
+    item.SetItemId(1201);
+    item.m_cards = { 4001, 2, 3, 4 };
+    item.m_listText = "Sword [2]";
+    item.m_refineLevel = 7;
+    WriteSeed(root / "itemtagged" / "item", item.WriteTagged());
 
     const char* tables[] = {
         "501#Red_Potion#\r\n//comment#x#\r\na##b#\r\ntail\r\n",

@@ -162,7 +162,9 @@ TEST(ItemIdNumber, ReadsLikeADecimalNumber)
     };
     for (const Case& c : std::vector<Case> {
              { "0501", 501 }, { "  -12x", -12 }, { "+7", 7 }, { "abc", 0 }, { "", 0 }, { "99999999999", INT_MAX } }) {
-        EXPECT_EQ(ReadItemIdNumber(c.text), c.value) << c.text;
+        SItemInfo item;
+        item.m_itemId = c.text;
+        EXPECT_EQ(item.ItemIdNumber(), c.value) << c.text;
     }
 }
 

@@ -1,0 +1,49 @@
+#include "app/itemdatahooks.h"
+
+#include "gamedata/iteminfo.h"
+#include "gamedata/iteminfomgr.h"
+#include "gamedata/itemtable.h"
+#include "gamedata/itemtexttables.h"
+#include "gamedata/playernamedictionary.h"
+#include "gamedata/texttablereader.h"
+#include "state/clientstatehooks.h"
+
+namespace {
+
+bool LoadItemInfo()
+{
+    CItemInfoMgr::CreateInstance();
+    return g_ItemInfoMgr && g_ItemInfoMgr->Init();
+}
+
+void LoadItemTablesAndFreeBuffers()
+{
+    LoadItemTables();
+    FreeTableTextBuffers();
+}
+
+std::string ItemResourceName(std::string_view itemIdText, bool identified)
+{
+    const ItemTable& table = GetItemTable();
+    const auto found = table.find(ReadLeadingInt(itemIdText));
+    if (found == table.end()) {
+        return {};
+    }
+    const ITEM_DESC& item = found->second;
+    return (identified ? item.m_identifiedResName : item.m_unidentifiedResName).value_or("");
+}
+
+} // namespace
+
+void SetItemDataHooks(SClientStateHooks& hooks)
+{
+    hooks.loadItemInfo = &LoadItemInfo;
+    hooks.destroyItemInfoMgr = &CItemInfoMgr::DestroyInstance;
+    hooks.loadItemTables = &LoadItemTablesAndFreeBuffers;
+    hooks.enchantColor = [](const SItemInfo& item) { return item.GetEnchantColor(); };
+    hooks.itemFullName = [](const SItemInfo& item) { return item.GetFullName(); };
+    hooks.itemViewClass = [](int itemId) { return GetItemTableEntry(itemId).m_viewClass; };
+    hooks.itemResourceName = &ItemResourceName;
+    hooks.playerNameByCharId
+        = [](int charId) { return GetPlayerNameByCharId(static_cast<std::uint32_t>(charId)); };
+}

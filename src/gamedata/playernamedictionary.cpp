@@ -1,0 +1,103 @@
+#include "gamedata/playernamedictionary.h"
+
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <array>
+
+CPlayerNameDictionary* g_PlayerNameDictionary = nullptr;
+
+namespace {
+
+constexpr int kMsgNameless = 581;
+
+} // namespace
+
+void CPlayerNameDictionary::AddName(std::uint32_t charId, std::string name)
+{
+    m_names[charId] = { std::move(name), plat::Ms32() };
+    const auto sent
+        = std::find_if(m_sent.begin(), m_sent.end(), [&](const SNameRequest& request) { return request.charId == charId; });
+    if (sent != m_sent.end()) {
+        m_sent.erase(sent);
+    }
+}
+
+std::string CPlayerNameDictionary::GetName(std::uint32_t charId)
+{
+    const auto found = m_names.find(charId);
+    if (found == m_names.end()) {
+        QueueRequest(charId);
+        return GetMsgString(kMsgNameless);
+    }
+    if (plat::Ms32() - found->second.insertedMs > kNameLifetimeMs) {
+        QueueRequest(charId);
+    }
+    return found->second.name;
+}
+
+bool CPlayerNameDictionary::HasName(std::uint32_t charId) const
+{
+    return m_names.contains(charId);
+}
+
+void CPlayerNameDictionary::Clear()
+{
+    m_names.clear();
+    m_pending.clear();
+    m_sent.clear();
+}
+
+void CPlayerNameDictionary::QueueRequest(std::uint32_t charId)
+{
+    if (std::find(m_pending.begin(), m_pending.end(), charId) == m_pending.end()) {
+        m_pending.push_back(charId);
+    }
+}
+
+bool CPlayerNameDictionary::NeedsName(std::uint32_t charId, std::uint32_t nowMs) const
+{
+    const auto found = m_names.find(charId);
+    return found == m_names.end() || nowMs - found->second.insertedMs > kNameLifetimeMs;
+}
+
+bool CPlayerNameDictionary::IsInFlight(std::uint32_t charId) const
+{
+    return std::any_of(m_sent.begin(), m_sent.end(), [&](const SNameRequest& request) { return request.charId == charId; });
+}
+
+void CPlayerNameDictionary::ProcessRequests()
+{
+    const auto send = GameDataHooks().sendPacket;
+    if (!send) {
+        return;
+    }
+    const std::uint32_t now = plat::Ms32();
+    while (!m_sent.empty() && now - m_sent.front().sentMs >= kRequestTimeoutMs) {
+        m_sent.pop_front();
+    }
+    while (!m_pending.empty() && (!NeedsName(m_pending.front(), now) || IsInFlight(m_pending.front()))) {
+        m_pending.pop_front();
+    }
+    if (m_pending.empty()) {
+        return;
+    }
+    const std::uint32_t charId = m_pending.front();
+    m_pending.pop_front();
+    if (charId == 0) {
+        return;
+    }
+    const std::array<std::uint8_t, 6> packet { static_cast<std::uint8_t>(kNameRequestPacket & 0xFF),
+        static_cast<std::uint8_t>(kNameRequestPacket >> 8), static_cast<std::uint8_t>(charId),
+        static_cast<std::uint8_t>(charId >> 8), static_cast<std::uint8_t>(charId >> 16),
+        static_cast<std::uint8_t>(charId >> 24) };
+    send(packet);
+    m_sent.push_back({ charId, now });
+}
+
+std::string GetPlayerNameByCharId(std::uint32_t charId)
+{
+    return g_PlayerNameDictionary ? g_PlayerNameDictionary->GetName(charId) : std::string();
+}

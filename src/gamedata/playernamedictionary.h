@@ -1,0 +1,64 @@
+#pragma once
+
+#include "nlib/singleton.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+class CPlayerNameDictionary;
+extern CPlayerNameDictionary* g_PlayerNameDictionary;
+
+// The client's cache of character names by character id. A name it does not hold comes back
+// as the "nameless" message while the dictionary asks the map server for it, one request per
+// frame (packet 0x0369 through the game data hooks' sender). Names arrive through AddName.
+// Made by the start-up chain; the game mode steps it each frame and the login mode empties
+// it. Times are the wrapping millisecond clock, compared by difference. Main thread only.
+class CPlayerNameDictionary : public NSingleton<CPlayerNameDictionary, g_PlayerNameDictionary> {
+public:
+    // A stored name older than this is still returned, but asked for again.
+    static constexpr std::uint32_t kNameLifetimeMs = 600000;
+    // A request unanswered for this long no longer blocks asking again.
+    static constexpr std::uint32_t kRequestTimeoutMs = 10000;
+    static constexpr std::uint16_t kNameRequestPacket = 0x0369;
+
+    CPlayerNameDictionary() = default;
+    virtual ~CPlayerNameDictionary() = default;
+
+    // Stores the name (replacing an earlier one) and forgets the id's sent request; a pending
+    // request stays and is dropped unsent once reached.
+    void AddName(std::uint32_t charId, std::string name);
+    // The stored name, or the "nameless" message with a request queued; a stale name is
+    // returned and asked for again.
+    std::string GetName(std::uint32_t charId);
+    // Whether a name is stored, whatever its age; queues nothing.
+    bool HasName(std::uint32_t charId) const;
+    void Clear();
+
+    // Queues the id unless it is queued already.
+    void QueueRequest(std::uint32_t charId);
+    // The per-frame step: expires old sent requests and sends at most one pending id that
+    // still needs its name and is not in flight. Does nothing while no sender is set.
+    void ProcessRequests();
+
+private:
+    struct SPlayerNameEntry {
+        std::string name;
+        std::uint32_t insertedMs = 0;
+    };
+    struct SNameRequest {
+        std::uint32_t charId = 0;
+        std::uint32_t sentMs = 0;
+    };
+
+    bool NeedsName(std::uint32_t charId, std::uint32_t nowMs) const;
+    bool IsInFlight(std::uint32_t charId) const;
+
+    std::map<std::uint32_t, SPlayerNameEntry> m_names;
+    std::deque<std::uint32_t> m_pending;
+    std::deque<SNameRequest> m_sent;
+};
+
+// The name of a character id through the dictionary; empty while it does not exist.
+std::string GetPlayerNameByCharId(std::uint32_t charId);
