@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "appbase/appstate.h"
 
 SAppState g_app;
 

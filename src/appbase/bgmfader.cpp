@@ -1,4 +1,4 @@
-#include "app/bgmfader.h"
+#include "appbase/bgmfader.h"
 
 #include "platform/clock.h"
 

@@ -1,4 +1,4 @@
-#include "app/configmgr.h"
+#include "appbase/configmgr.h"
 
 #include "platform/clock.h"
 

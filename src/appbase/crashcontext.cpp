@@ -1,4 +1,4 @@
-#include "app/crashcontext.h"
+#include "appbase/crashcontext.h"
 
 constinit CCrashContext g_crashContext;
 

@@ -1,7 +1,7 @@
-#include "app/crashreport.h"
+#include "appbase/crashreport.h"
 
-#include "app/crashcontext.h"
-#include "app/crashreportbuffer.h"
+#include "appbase/crashcontext.h"
+#include "appbase/crashreportbuffer.h"
 #include "platform/crashhook.h"
 #include "platform/crashinspect.h"
 

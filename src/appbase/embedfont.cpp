@@ -1,6 +1,6 @@
-#include "app/embedfont.h"
+#include "appbase/embedfont.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 
 #include "platform/fontraster.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 
 #include <string>
 

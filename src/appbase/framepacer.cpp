@@ -1,4 +1,4 @@
-#include "app/framepacer.h"
+#include "appbase/framepacer.h"
 
 #include "platform/clock.h"
 

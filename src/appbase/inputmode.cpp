@@ -1,4 +1,4 @@
-#include "app/inputmode.h"
+#include "appbase/inputmode.h"
 
 CInputMode::~CInputMode() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowinput.h"
+#include "appbase/windowinput.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "appbase/language.h"
 
 #include "platform/codepage.h"
 #include "platform/display.h"

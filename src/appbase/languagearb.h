@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/language.h"
+#include "appbase/language.h"
 
 // The Arabic service's language object. It only records the writing direction, which nothing
 // reads yet; typing follows the base class.

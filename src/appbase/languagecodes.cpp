@@ -1,4 +1,4 @@
-#include "app/languagecodes.h"
+#include "appbase/languagecodes.h"
 
 int CharsetFromLanguage(std::uint16_t languageId)
 {

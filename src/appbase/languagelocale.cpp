@@ -1,4 +1,4 @@
-#include "app/languagelocale.h"
+#include "appbase/languagelocale.h"
 
 #include "platform/registry.h"
 

@@ -1,4 +1,4 @@
-#include "app/languagetc.h"
+#include "appbase/languagetc.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/language.h"
+#include "appbase/language.h"
 
 #include <array>
 #include <cstdint>

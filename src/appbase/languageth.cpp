@@ -1,4 +1,4 @@
-#include "app/languageth.h"
+#include "appbase/languageth.h"
 
 CLanguageTH::CLanguageTH(const SLanguageConfig& config)
     : CLanguage(config)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/language.h"
-#include "app/thaiwordbreak.h"
+#include "appbase/language.h"
+#include "appbase/thaiwordbreak.h"
 
 // The Thai language object: the base class's typing, and the word breaker with its lexicon,
 // loaded when the object is made (so after the file manager is ready).

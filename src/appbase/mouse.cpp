@@ -1,4 +1,4 @@
-#include "app/mouse.h"
+#include "appbase/mouse.h"
 
 #include "platform/clock.h"
 #include "platform/display.h"

@@ -1,4 +1,4 @@
-#include "app/schedule.h"
+#include "appbase/schedule.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/setupsettings.h"
+#include "appbase/setupsettings.h"
 
 #include "platform/device3d.h"
 #include "platform/registry.h"

@@ -1,7 +1,7 @@
-#include "app/soundmgr.h"
+#include "appbase/soundmgr.h"
 
-#include "app/setupsettings.h"
-#include "app/wave.h"
+#include "appbase/setupsettings.h"
+#include "appbase/wave.h"
 #include "platform/fs.h"
 #include "platform/musicfade.h"
 #include "resource/resmgr.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/bgmfader.h"
+#include "appbase/bgmfader.h"
 #include "nlib/sourcecharset.h"
 #include "platform/audio.h"
 

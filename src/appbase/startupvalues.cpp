@@ -1,4 +1,4 @@
-#include "app/startupvalues.h"
+#include "appbase/startupvalues.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "app/telexinputmode.h"
+#include "appbase/telexinputmode.h"
 
-#include "app/vietchartable.h"
+#include "appbase/vietchartable.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inputmode.h"
+#include "appbase/inputmode.h"
 
 // TELEX: a doubled vowel takes the circumflex (dd the stroke), w the breve or horn, and s, f,
 // r, x, j the five tones.

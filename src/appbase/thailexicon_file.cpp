@@ -1,4 +1,4 @@
-#include "app/thailexicon.h"
+#include "appbase/thailexicon.h"
 
 #include "platform/fs.h"
 #include "resource/file.h"

@@ -1,4 +1,4 @@
-#include "app/thaiwordbreak.h"
+#include "appbase/thaiwordbreak.h"
 
 #include <algorithm>
 

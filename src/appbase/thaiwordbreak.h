@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/thailexicon.h"
+#include "appbase/thailexicon.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "app/timescheduler.h"
+#include "appbase/timescheduler.h"
 
-#include "app/schedule.h"
+#include "appbase/schedule.h"
 #include "platform/clock.h"
 
 CTimeScheduler* g_TimeScheduler = nullptr;

@@ -1,8 +1,8 @@
-#include "app/unhandledexceptionhandler.h"
+#include "appbase/unhandledexceptionhandler.h"
 
-#include "app/crashcontext.h"
-#include "app/crashreport.h"
-#include "app/crashreportbuffer.h"
+#include "appbase/crashcontext.h"
+#include "appbase/crashreport.h"
+#include "appbase/crashreportbuffer.h"
 #include "platform/codepage.h"
 #include "platform/crashdialog.h"
 #include "platform/crashhook.h"

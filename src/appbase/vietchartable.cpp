@@ -1,4 +1,4 @@
-#include "app/vietchartable.h"
+#include "appbase/vietchartable.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "app/vietcomposer.h"
+#include "appbase/vietcomposer.h"
 
-#include "app/telexinputmode.h"
-#include "app/vietchartable.h"
-#include "app/vniinputmode.h"
+#include "appbase/telexinputmode.h"
+#include "appbase/vietchartable.h"
+#include "appbase/vniinputmode.h"
 
 CVietComposer::CVietComposer() = default;
 

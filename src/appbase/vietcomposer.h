@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inputmode.h"
+#include "appbase/inputmode.h"
 
 #include <array>
 #include <cstdint>

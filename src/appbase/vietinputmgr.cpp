@@ -1,4 +1,4 @@
-#include "app/vietinputmgr.h"
+#include "appbase/vietinputmgr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/vietcomposer.h"
+#include "appbase/vietcomposer.h"
 
 #include <cstdint>
 #include <functional>

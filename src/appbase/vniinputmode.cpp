@@ -1,6 +1,6 @@
-#include "app/vniinputmode.h"
+#include "appbase/vniinputmode.h"
 
-#include "app/vietchartable.h"
+#include "appbase/vietchartable.h"
 
 namespace {
 

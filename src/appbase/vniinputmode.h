@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inputmode.h"
+#include "appbase/inputmode.h"
 
 // VNI: digits after the letter: 6 circumflex, 7 horn, 8 breve, 9 the stroke of d, 1-5 the
 // five tones.

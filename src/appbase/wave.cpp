@@ -1,6 +1,6 @@
-#include "app/wave.h"
+#include "appbase/wave.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "platform/sounddecode.h"
 #include "resource/file.h"
 

@@ -1,6 +1,6 @@
-#include "app/captchauploadschedule.h"
+#include "appmode/captchauploadschedule.h"
 
-#include "app/schedulehooks.h"
+#include "appmode/schedulehooks.h"
 
 #include <algorithm>
 

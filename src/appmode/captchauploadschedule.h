@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/schedule.h"
+#include "appbase/schedule.h"
 
 #include <array>
 #include <cstdint>

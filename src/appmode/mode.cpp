@@ -1,10 +1,10 @@
-#include "app/mode.h"
+#include "appmode/mode.h"
 
-#include "app/appstate.h"
-#include "app/modehooks.h"
-#include "app/modemgr.h"
-#include "app/modewindows.h"
-#include "app/mouse.h"
+#include "appbase/appstate.h"
+#include "appmode/modehooks.h"
+#include "appmode/modemgr.h"
+#include "appmode/modewindows.h"
+#include "appbase/mouse.h"
 #include "platform/clock.h"
 
 namespace {

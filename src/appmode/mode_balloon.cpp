@@ -1,8 +1,8 @@
 #include "3dlib/renderer.h"
-#include "app/balloontext.h"
-#include "app/mode.h"
-#include "app/modehooks.h"
-#include "app/modewindows.h"
+#include "appmode/balloontext.h"
+#include "appmode/mode.h"
+#include "appmode/modehooks.h"
+#include "appmode/modewindows.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 

@@ -2,11 +2,11 @@
 #include "3dlib/screenquad.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/zbuffervalue.h"
-#include "app/actsprite.h"
-#include "app/mode.h"
-#include "app/modehooks.h"
-#include "app/modewindows.h"
-#include "app/mouse.h"
+#include "appmode/actsprite.h"
+#include "appmode/mode.h"
+#include "appmode/modehooks.h"
+#include "appmode/modewindows.h"
+#include "appbase/mouse.h"
 #include "platform/clock.h"
 
 namespace {

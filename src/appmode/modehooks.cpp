@@ -1,4 +1,4 @@
-#include "app/modehooks.h"
+#include "appmode/modehooks.h"
 
 namespace {
 SModeHooks s_hooks;

@@ -1,9 +1,9 @@
-#include "app/modemgr.h"
+#include "appmode/modemgr.h"
 
 #include "3dlib/renderer.h"
 
-#include "app/appstate.h"
-#include "app/mode.h"
+#include "appbase/appstate.h"
+#include "appmode/mode.h"
 #include "platform/clock.h"
 
 #include <cstdio>

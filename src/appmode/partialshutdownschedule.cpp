@@ -1,7 +1,7 @@
-#include "app/partialshutdownschedule.h"
+#include "appmode/partialshutdownschedule.h"
 
-#include "app/modemgr.h"
-#include "app/schedulehooks.h"
+#include "appmode/modemgr.h"
+#include "appmode/schedulehooks.h"
 #include "gamedata/formatmsg.h"
 
 namespace {

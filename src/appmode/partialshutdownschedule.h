@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/schedule.h"
+#include "appbase/schedule.h"
 #include "resource/timestamp.h"
 
 #include <array>

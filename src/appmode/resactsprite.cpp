@@ -1,4 +1,4 @@
-#include "app/resactsprite.h"
+#include "appmode/resactsprite.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/actsprite.h"
+#include "appmode/actsprite.h"
 
 class CActRes;
 class CSprRes;

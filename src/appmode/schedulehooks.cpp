@@ -1,4 +1,4 @@
-#include "app/schedulehooks.h"
+#include "appmode/schedulehooks.h"
 
 namespace {
 

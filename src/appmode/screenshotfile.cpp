@@ -1,4 +1,4 @@
-#include "app/screenshotfile.h"
+#include "appmode/screenshotfile.h"
 
 #include "platform/fs.h"
 

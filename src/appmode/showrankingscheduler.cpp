@@ -1,6 +1,6 @@
-#include "app/showrankingscheduler.h"
+#include "appmode/showrankingscheduler.h"
 
-#include "app/schedulehooks.h"
+#include "appmode/schedulehooks.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 

@@ -1,4 +1,4 @@
-#include "app/crashreportbuffer.h"
+#include "appbase/crashreportbuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/embedfont.h"
+#include "appbase/embedfont.h"
 #include "platform/fontraster.h"
 #include "platform/fs.h"
 #include "support/eotwriter.h"

@@ -1,5 +1,5 @@
-#include "app/configmgr.h"
-#include "app/framepacer.h"
+#include "appbase/configmgr.h"
+#include "appbase/framepacer.h"
 #include "support/manualclock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/mouse.h"
+#include "appbase/mouse.h"
 #include "platform/headlesswindow.h"
 #include "platform/windowmessage.h"
 #include "support/manualclock.h"

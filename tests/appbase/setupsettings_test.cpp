@@ -1,4 +1,4 @@
-#include "app/setupsettings.h"
+#include "appbase/setupsettings.h"
 #include "platform/registry.h"
 #include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"

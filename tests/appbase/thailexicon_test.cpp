@@ -1,6 +1,6 @@
-#include "app/languageth.h"
-#include "app/thailexicon.h"
-#include "app/thaiwordbreak.h"
+#include "appbase/languageth.h"
+#include "appbase/thailexicon.h"
+#include "appbase/thaiwordbreak.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 

@@ -1,5 +1,5 @@
-#include "app/schedule.h"
-#include "app/timescheduler.h"
+#include "appbase/schedule.h"
+#include "appbase/timescheduler.h"
 #include "support/manualclock.h"
 
 #include <gtest/gtest.h>

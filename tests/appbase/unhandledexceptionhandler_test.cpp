@@ -1,6 +1,6 @@
-#include "app/unhandledexceptionhandler.h"
+#include "appbase/unhandledexceptionhandler.h"
 
-#include "app/crashcontext.h"
+#include "appbase/crashcontext.h"
 #include "platform/crashdialog.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ TEST_F(UnhandledExceptionHandler, NullDereferenceReportsStackAndBreadcrumbThenDi
             DereferenceNull();
         },
         testing::KilledBySignal(SIGSEGV),
-        "^Module Name: [^\r]*app_tests\r\n.*"
+        "^Module Name: [^\r]*appbase_tests\r\n.*"
         "Exception Type: 0xc0000005\r\n\r\n"
-        "(0x[0-9a-f]{16}\t[^\r]*app_tests\r\n)+"
+        "(0x[0-9a-f]{16}\t[^\r]*appbase_tests\r\n)+"
         ".*rax: 0x.*"
         "stack [0-9a-f]{16} - [0-9a-f]{16}\r\n"
         "([0-9A-F]{16} : ([0-9A-F]{2} ){16}\r\n){16}"

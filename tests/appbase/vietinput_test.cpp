@@ -1,5 +1,5 @@
-#include "app/vietchartable.h"
-#include "app/vietinputmgr.h"
+#include "appbase/vietchartable.h"
+#include "appbase/vietinputmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/wave.h"
+#include "appbase/wave.h"
 
 #include "platform/waveinfo.h"
 #include "resource/resmgr.h"

@@ -1,4 +1,4 @@
-#include "app/resactsprite.h"
+#include "appmode/resactsprite.h"
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/actres.h"

@@ -1,4 +1,4 @@
-#include "app/screenshotfile.h"
+#include "appmode/screenshotfile.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
