@@ -1,6 +1,6 @@
 #include "gamedata/itemtexttables.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "gamedata/iteminfomgr.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
