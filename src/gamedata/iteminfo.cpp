@@ -35,6 +35,34 @@ constexpr std::size_t kMaxListTextBytes = 259;
 constexpr int kCardSlots = 4;
 constexpr int kOptionSlots = 5;
 
+// The 32-bit fields of the tagged form.
+struct SIntFieldTag {
+    std::uint16_t tag;
+    int SItemFields::*field;
+};
+constexpr SIntFieldTag kIntFieldTags[] = {
+    { kTagType, &SItemFields::m_itemType },
+    { kTagLocation, &SItemFields::m_location },
+    { kTagIndex, &SItemFields::m_index },
+    { kTagWearLocation, &SItemFields::m_wearLocation },
+    { kTagCount, &SItemFields::m_count },
+    { kTagPrice, &SItemFields::m_price },
+    { kTagSalePrice, &SItemFields::m_salePrice },
+    { kTagRefineLevel, &SItemFields::m_refineLevel },
+    { kTagExpireTime, &SItemFields::m_expireTime },
+    { kTagWeight, &SItemFields::m_weight },
+};
+
+int SItemFields::*IntField(std::uint16_t tag)
+{
+    for (const SIntFieldTag& entry : kIntFieldTags) {
+        if (entry.tag == tag) {
+            return entry.field;
+        }
+    }
+    return nullptr;
+}
+
 class CTaggedWriter {
 public:
     void Element(std::uint16_t tag, const void* data, std::size_t sizeBytes)
@@ -55,6 +83,16 @@ private:
     }
     std::vector<std::uint8_t> m_bytes;
 };
+
+// The int fields whose tags lie from `first` to `last`, in tag order.
+void WriteIntFields(CTaggedWriter& out, const SItemFields& item, std::uint16_t first, std::uint16_t last)
+{
+    for (const SIntFieldTag& entry : kIntFieldTags) {
+        if (entry.tag >= first && entry.tag <= last) {
+            out.Value(entry.tag, item.*entry.field);
+        }
+    }
+}
 
 // Copies an element's data into a field of exactly its width; other lengths are skipped.
 template <class T> void TakeValue(std::span<const std::uint8_t> data, T& field)
@@ -139,13 +177,7 @@ std::vector<std::uint8_t> SItemInfo::WriteTagged() const
 {
     CTaggedWriter out;
     out.Element(kTagStart, nullptr, 0);
-    out.Value(kTagType, m_itemType);
-    out.Value(kTagLocation, m_location);
-    out.Value(kTagIndex, m_index);
-    out.Value(kTagWearLocation, m_wearLocation);
-    out.Value(kTagCount, m_count);
-    out.Value(kTagPrice, m_price);
-    out.Value(kTagSalePrice, m_salePrice);
+    WriteIntFields(out, *this, kTagType, kTagSalePrice);
     out.Value(kTagCards, m_cards);
     out.Value(kTagItemId, ItemIdNumber());
     out.Element(kTagListText, m_listText.data(), m_listText.size());
@@ -153,8 +185,7 @@ std::vector<std::uint8_t> SItemInfo::WriteTagged() const
     out.Value(kTagDamaged, m_isDamaged);
     out.Value(kTagRefineLevel, m_refineLevel);
     out.Value(kTagViewKind, m_viewKind);
-    out.Value(kTagExpireTime, m_expireTime);
-    out.Value(kTagWeight, m_weight);
+    WriteIntFields(out, *this, kTagExpireTime, kTagWeight);
     out.Element(kTagEnd, nullptr, 0);
     return out.Take();
 }
@@ -178,20 +209,10 @@ int SItemInfo::ReadTagged(std::span<const std::uint8_t> bytes)
         }
         const std::span<const std::uint8_t> data = reader.ReadSpan(length);
         switch (tag) {
-        case kTagType: TakeValue(data, m_itemType); break;
-        case kTagLocation: TakeValue(data, m_location); break;
-        case kTagIndex: TakeValue(data, m_index); break;
-        case kTagWearLocation: TakeValue(data, m_wearLocation); break;
-        case kTagCount: TakeValue(data, m_count); break;
-        case kTagPrice: TakeValue(data, m_price); break;
-        case kTagSalePrice: TakeValue(data, m_salePrice); break;
         case kTagCards: TakeValue(data, m_cards); break;
         case kTagIdentified: TakeValue(data, m_isIdentified); break;
         case kTagDamaged: TakeValue(data, m_isDamaged); break;
-        case kTagRefineLevel: TakeValue(data, m_refineLevel); break;
         case kTagViewKind: TakeValue(data, m_viewKind); break;
-        case kTagExpireTime: TakeValue(data, m_expireTime); break;
-        case kTagWeight: TakeValue(data, m_weight); break;
         case kTagItemId:
             if (std::int32_t id = 0; data.size() == sizeof(id)) {
                 TakeValue(data, id);
@@ -204,7 +225,11 @@ int SItemInfo::ReadTagged(std::span<const std::uint8_t> bytes)
             m_listText.assign(kept.begin(), end);
             break;
         }
-        default: break;
+        default:
+            if (int SItemFields::*field = IntField(tag)) {
+                TakeValue(data, this->*field);
+            }
+            break;
         }
     }
     return static_cast<int>(reader.Position());

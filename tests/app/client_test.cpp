@@ -102,7 +102,8 @@ protected:
 
     // The least data with which the client state's start-up shows no box: the newer layer
     // tables, the functions the tables are filled from (answering nothing), the service
-    // settings' and the options' readers and the Korean service's font files.
+    // settings' and the options' readers, the item information script, the item move table
+    // and the Korean service's font files.
     void WriteStartUpData()
     {
         root.WriteFile("data/LuaFiles514/Lua Files/SprEditInfo/_New_2DLayerDir_F.lua",
@@ -118,6 +119,8 @@ protected:
             "function l_GetOptionValue(key) local v = OptionInfoList[key] if v == nil then return -1 end return v end\n"
             "function SetCmdOnOffList() end\n"
             "function SaveToFileCmdOnOffValueEx(n) end\n");
+        root.WriteFile("System/iteminfo_true.lub", "function main() return true, 'good' end");
+        root.WriteFile("data/ItemMoveInfoV5.txt", "\r\n");
         for (std::string_view font : CEmbedFont::kServiceFonts) {
             root.WriteFile(std::filesystem::path("System/Font") / font);
         }
