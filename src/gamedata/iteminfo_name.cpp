@@ -26,14 +26,35 @@ constexpr int kServiceStrengthFirst = 14;
 
 constexpr std::uint32_t kEnchantColors[] = { 0, 0xADFF2F, 0x00BFFF, 0xFFA500, 0x9400D3 };
 
-std::string NameOrBlank(const std::optional<std::string>& name)
+void AppendNameOrBlank(std::string& out, const std::optional<std::string>& name)
 {
-    return name ? *name : std::string(" ");
+    out.append(name ? *name : std::string_view(" "));
 }
 
 bool IsPetEggId(int id)
 {
     return (id >= 9001 && id <= 9499) || (id >= 10000 && id <= 10999);
+}
+
+bool IsSlotted(int type)
+{
+    switch (type) {
+    case 4: case 5: case 8: case 9: case 11: case 12: case 13: case 14: case 15: case 20: return true;
+    default: return false;
+    }
+}
+
+bool IsCraftedCard(int firstCard)
+{
+    return firstCard == kCraftedByName || firstCard == kCraftedByForge;
+}
+
+bool ShowsCardNamesOf(int id, int type, const std::array<int, 4>& cards)
+{
+    if (IsPetEggId(id) || !IsSlotted(type) || IsCraftedCard(cards[0])) {
+        return IsCardItem(cards[0]);
+    }
+    return std::any_of(cards.begin(), cards.end(), [](int card) { return IsCardItem(card); });
 }
 
 // "double", "triple" or "quadruple" for a card named 2 to 4 times; null otherwise.
@@ -43,11 +64,10 @@ const char* CountWord(int count)
 }
 
 // Walks the card slots once per card id, counting the later slots that repeat it, and
-// writes each card's word (the prefix or the postfix of its record) through `write`.
-template <class Write> std::string CardWords(const std::array<int, 4>& slots, bool prefix, Write write)
+// appends each card's word (its prefix, or its postfix) with the count word.
+void AppendCardWords(std::string& out, const std::array<int, 4>& slots, bool prefix)
 {
     std::array<int, 4> cards = slots;
-    std::string text;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int id = cards[i];
         if (id == 0) {
@@ -65,8 +85,66 @@ template <class Write> std::string CardWords(const std::array<int, 4>& slots, bo
                 ++count;
             }
         }
-        write(text, word, CountWord(count));
+        const char* countWord = CountWord(count);
+        if (prefix) {
+            if (countWord) {
+                out.append(countWord).append(" ");
+            }
+            out.append(word).append(" ");
+        } else {
+            out.append(" ").append(word);
+            if (countWord) {
+                out.append(" ").append(countWord);
+            }
+        }
     }
+}
+
+void AppendSlotCountSuffix(std::string& out, int slots)
+{
+    if (slots != 0) {
+        out.append(" [").append(std::to_string(slots)).append("]");
+    }
+}
+
+void AppendRefinePrefix(std::string& out, int level)
+{
+    out.append("+").append(std::to_string(level)).append(" ");
+}
+
+void AppendElementPrefix(std::string& out, int id, const std::array<int, 4>& cards)
+{
+    static constexpr int kElementMessages[] = { 450, 452, 454, 451, 453 };
+    const int element = cards[1] & 0xFF;
+    if (element == 0 && (id == 2634 || id == 2635)) {
+        out.append(GetMsgString(kMsgSpouse));
+    } else if (element < 5) {
+        out.append(GetMsgString(kElementMessages[element]));
+    }
+}
+
+void AppendStrengthPrefix(std::string& out, const std::array<int, 4>& cards)
+{
+    switch ((cards[1] >> 8) & 0xFF) {
+    case 5: out.append(GetMsgString(459)); break;
+    case 10: out.append(GetMsgString(460)); break;
+    case 15: out.append(GetMsgString(461)); break;
+    default: break;
+    }
+}
+
+void AppendCrafterName(std::string& out, const std::array<int, 4>& cards)
+{
+    // In 32 bits: the high slot times 65536 overflows an int.
+    const std::uint32_t charId = static_cast<std::uint32_t>(cards[3]) * 65536u + static_cast<std::uint32_t>(cards[2]);
+    const std::string name = GetPlayerNameByCharId(charId);
+    out.append(name.empty() ? std::string_view(GetMsgString(kMsgNameless)) : std::string_view(name));
+}
+
+template <class Append> std::string Piece(Append append)
+{
+    std::string text;
+    append(text);
     return text;
 }
 
@@ -74,12 +152,13 @@ template <class Write> std::string CardWords(const std::array<int, 4>& slots, bo
 
 std::string SItemInfo::GetBaseName() const
 {
-    return NameOrBlank(GetItemTableEntry(ItemIdNumber()).m_identifiedName);
+    return Piece([&](std::string& out) { AppendNameOrBlank(out, GetItemTableEntry(ItemIdNumber()).m_identifiedName); });
 }
 
 std::string SItemInfo::GetUnidentifiedName() const
 {
-    return NameOrBlank(GetItemTableEntry(ItemIdNumber()).m_unidentifiedName);
+    return Piece(
+        [&](std::string& out) { AppendNameOrBlank(out, GetItemTableEntry(ItemIdNumber()).m_unidentifiedName); });
 }
 
 std::string SItemInfo::GetResourceName() const
@@ -101,13 +180,12 @@ int SItemInfo::GetSlotCount() const
 
 std::string SItemInfo::GetSlotCountSuffix() const
 {
-    const int slots = GetSlotCount();
-    return slots != 0 ? " [" + std::to_string(slots) + "]" : std::string();
+    return Piece([&](std::string& out) { AppendSlotCountSuffix(out, GetSlotCount()); });
 }
 
 std::string SItemInfo::GetRefinePrefix() const
 {
-    return "+" + std::to_string(m_refineLevel) + " ";
+    return Piece([&](std::string& out) { AppendRefinePrefix(out, m_refineLevel); });
 }
 
 std::string SItemInfo::GetPetPrefix() const
@@ -118,102 +196,92 @@ std::string SItemInfo::GetPetPrefix() const
 
 std::string SItemInfo::GetForgeElementPrefix() const
 {
-    switch (m_cards[1] & 0xFF) {
-    case 0: return GetMsgString(ItemIdNumber() == 2634 || ItemIdNumber() == 2635 ? kMsgSpouse : 450);
-    case 1: return GetMsgString(452);
-    case 2: return GetMsgString(454);
-    case 3: return GetMsgString(451);
-    case 4: return GetMsgString(453);
-    default: return {};
-    }
+    return Piece([&](std::string& out) { AppendElementPrefix(out, ItemIdNumber(), m_cards); });
 }
 
 std::string SItemInfo::GetForgeStrengthPrefix() const
 {
-    switch ((m_cards[1] >> 8) & 0xFF) {
-    case 5: return GetMsgString(459);
-    case 10: return GetMsgString(460);
-    case 15: return GetMsgString(461);
-    default: return {};
-    }
+    return Piece([&](std::string& out) { AppendStrengthPrefix(out, m_cards); });
 }
 
 std::string SItemInfo::GetCrafterName() const
 {
-    // In 32 bits: the high slot times 65536 overflows an int.
-    const std::uint32_t charId
-        = static_cast<std::uint32_t>(m_cards[3]) * 65536u + static_cast<std::uint32_t>(m_cards[2]);
-    std::string name = GetPlayerNameByCharId(charId);
-    return name.empty() ? std::string(GetMsgString(kMsgNameless)) : name;
+    return Piece([&](std::string& out) { AppendCrafterName(out, m_cards); });
 }
 
 std::string SItemInfo::GetCardPrefixText() const
 {
-    return CardWords(m_cards, true, [](std::string& text, const std::string& word, const char* countWord) {
-        if (countWord) {
-            text.append(countWord).append(" ");
-        }
-        text.append(word).append(" ");
-    });
+    return Piece([&](std::string& out) { AppendCardWords(out, m_cards, true); });
 }
 
 std::string SItemInfo::GetCardSuffixText() const
 {
-    return CardWords(m_cards, false, [](std::string& text, const std::string& word, const char* countWord) {
-        text.append(" ").append(word);
-        if (countWord) {
-            text.append(" ").append(countWord);
-        }
-    });
+    return Piece([&](std::string& out) { AppendCardWords(out, m_cards, false); });
 }
 
 std::string SItemInfo::GetFullName() const
 {
-    if (!m_isIdentified) {
-        return GetUnidentifiedName();
-    }
+    const int id = ItemIdNumber();
+    const ITEM_DESC& entry = GetItemTableEntry(id);
     std::string name;
     name.reserve(kReservedNameBytes);
-    if (IsPetItemId() && m_cards[3] == 1) {
-        return name.append(GetPetPrefix()).append(GetBaseName());
+    if (!m_isIdentified) {
+        AppendNameOrBlank(name, entry.m_unidentifiedName);
+        return name;
+    }
+    if (IsPetEggId(id) && m_cards[3] == 1) {
+        name.append(GetPetPrefix());
+        AppendNameOrBlank(name, entry.m_identifiedName);
+        return name;
     }
     const bool named = m_cards[0] == kCraftedByName && m_cards[1] == 0;
-    if (!named && !IsSlottedType()) {
-        return GetBaseName();
+    if (!named && !IsSlotted(m_itemType)) {
+        AppendNameOrBlank(name, entry.m_identifiedName);
+        return name;
     }
     if (m_refineLevel != 0) {
-        name.append(GetRefinePrefix());
+        AppendRefinePrefix(name, m_refineLevel);
     }
+    const auto base = [&] { AppendNameOrBlank(name, entry.m_identifiedName); };
+    const auto element = [&] { AppendElementPrefix(name, id, m_cards); };
+    const auto strength = [&] { AppendStrengthPrefix(name, m_cards); };
+    const auto crafter = [&] { AppendCrafterName(name, m_cards); };
     const int service = ServiceType();
     if (named) {
         if (service == kServiceNameLast || service == kServiceStrengthFirst) {
-            return name.append(GetBaseName()).append(GetForgeElementPrefix()).append(GetCrafterName());
+            base();
+            element();
+            crafter();
+        } else {
+            crafter();
+            element();
+            base();
         }
-        return name.append(GetCrafterName()).append(GetForgeElementPrefix()).append(GetBaseName());
+    } else if (ShowsCardNamesOf(id, m_itemType, m_cards)) {
+        AppendCardWords(name, m_cards, true);
+        base();
+        AppendCardWords(name, m_cards, false);
+        AppendSlotCountSuffix(name, entry.m_slotCount);
+    } else if (!IsCraftedCard(m_cards[0])) {
+        base();
+        AppendSlotCountSuffix(name, entry.m_slotCount);
+    } else if (service == kServiceNameLast) {
+        base();
+        element();
+        strength();
+        crafter();
+    } else if (service == kServiceStrengthFirst) {
+        strength();
+        base();
+        element();
+        crafter();
+    } else {
+        strength();
+        crafter();
+        element();
+        base();
     }
-    if (ShowsCardNames()) {
-        return name.append(GetCardPrefixText()).append(GetBaseName()).append(GetCardSuffixText()).append(
-            GetSlotCountSuffix());
-    }
-    if (!IsCrafted()) {
-        return name.append(GetBaseName()).append(GetSlotCountSuffix());
-    }
-    if (service == kServiceNameLast) {
-        return name.append(GetBaseName())
-            .append(GetForgeElementPrefix())
-            .append(GetForgeStrengthPrefix())
-            .append(GetCrafterName());
-    }
-    if (service == kServiceStrengthFirst) {
-        return name.append(GetForgeStrengthPrefix())
-            .append(GetBaseName())
-            .append(GetForgeElementPrefix())
-            .append(GetCrafterName());
-    }
-    return name.append(GetForgeStrengthPrefix())
-        .append(GetCrafterName())
-        .append(GetForgeElementPrefix())
-        .append(GetBaseName());
+    return name;
 }
 
 std::uint32_t SItemInfo::GetEnchantColor() const
@@ -231,15 +299,12 @@ std::uint32_t SItemInfo::GetEnchantColor() const
 
 bool SItemInfo::IsSlottedType() const
 {
-    switch (m_itemType) {
-    case 4: case 5: case 8: case 9: case 11: case 12: case 13: case 14: case 15: case 20: return true;
-    default: return false;
-    }
+    return IsSlotted(m_itemType);
 }
 
 bool SItemInfo::IsCrafted() const
 {
-    return m_cards[0] == kCraftedByName || m_cards[0] == kCraftedByForge;
+    return IsCraftedCard(m_cards[0]);
 }
 
 bool SItemInfo::IsPetItemId() const
@@ -249,10 +314,7 @@ bool SItemInfo::IsPetItemId() const
 
 bool SItemInfo::ShowsCardNames() const
 {
-    if (IsPetItemId() || !IsSlottedType() || IsCrafted()) {
-        return IsCardItem(m_cards[0]);
-    }
-    return std::any_of(m_cards.begin(), m_cards.end(), [](int card) { return IsCardItem(card); });
+    return ShowsCardNamesOf(ItemIdNumber(), m_itemType, m_cards);
 }
 
 bool SItemInfo::IsForgeMaterial() const
