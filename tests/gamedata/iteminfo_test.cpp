@@ -14,14 +14,14 @@
 
 namespace {
 
-int s_service = 1;
-std::vector<std::vector<std::uint8_t>> s_sent;
+int s_nameService = 1;
+std::vector<std::vector<std::uint8_t>> s_namePackets;
 
 SGameDataHooks NameHooks()
 {
     SGameDataHooks hooks;
-    hooks.serviceType = [] { return s_service; };
-    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_sent.emplace_back(bytes.begin(), bytes.end()); };
+    hooks.serviceType = [] { return s_nameService; };
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_namePackets.emplace_back(bytes.begin(), bytes.end()); };
     return hooks;
 }
 
@@ -35,8 +35,8 @@ class ItemNames : public ::testing::Test {
 protected:
     ItemNames()
     {
-        s_service = 1;
-        s_sent.clear();
+        s_nameService = 1;
+        s_namePackets.clear();
         WriteMessages("%s%n%d egg ");
         ITEM_DESC& sword = GetItemTable()[1101];
         sword.m_identifiedName = "Sword";
@@ -115,7 +115,7 @@ TEST_F(ItemNames, FullNames)
         { "unknown id", 1, Item(55555, 6, { 0, 0, 0, 0 }), " " },
     };
     for (const Case& c : cases) {
-        s_service = c.service;
+        s_nameService = c.service;
         EXPECT_EQ(c.item.GetFullName(), c.name) << c.what;
     }
 }
@@ -127,8 +127,8 @@ TEST_F(ItemNames, UnknownCrafterReadsNamelessAndAsksOnce)
     EXPECT_EQ(item.GetFullName(), "m581m450Sword");
     g_PlayerNameDictionary->ProcessRequests();
     g_PlayerNameDictionary->ProcessRequests();
-    ASSERT_EQ(s_sent.size(), 1u);
-    EXPECT_EQ(s_sent[0], (std::vector<std::uint8_t> { 0x69, 0x03, 9, 0, 0, 0 }));
+    ASSERT_EQ(s_namePackets.size(), 1u);
+    EXPECT_EQ(s_namePackets[0], (std::vector<std::uint8_t> { 0x69, 0x03, 9, 0, 0, 0 }));
 
     CPlayerNameDictionary::DestroyInstance();
     EXPECT_EQ(item.GetCrafterName(), "m581") << "without a dictionary";

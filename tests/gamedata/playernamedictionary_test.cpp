@@ -11,13 +11,13 @@
 namespace {
 
 std::vector<std::uint32_t> s_sentIds;
-std::vector<std::vector<std::uint8_t>> s_packets;
+std::vector<std::vector<std::uint8_t>> s_requestPackets;
 
-SGameDataHooks Sender()
+SGameDataHooks RequestSender()
 {
     SGameDataHooks hooks;
     hooks.sendPacket = [](std::span<const std::uint8_t> bytes) {
-        s_packets.emplace_back(bytes.begin(), bytes.end());
+        s_requestPackets.emplace_back(bytes.begin(), bytes.end());
         s_sentIds.push_back(bytes.size() == 6 ? std::uint32_t(bytes[2]) | std::uint32_t(bytes[3]) << 8
                     | std::uint32_t(bytes[4]) << 16 | std::uint32_t(bytes[5]) << 24
                                               : 0xFFFFFFFFu);
@@ -31,7 +31,7 @@ protected:
     PlayerNames()
     {
         s_sentIds.clear();
-        s_packets.clear();
+        s_requestPackets.clear();
         CPlayerNameDictionary::CreateInstance();
     }
     ~PlayerNames() override { CPlayerNameDictionary::DestroyInstance(); }
@@ -45,7 +45,7 @@ protected:
 
     ManualClock clock { 0xFFFF0000u };
     ScopedClock scopedClock { clock };
-    ScopedGameDataHooks hooks { Sender() };
+    ScopedGameDataHooks hooks { RequestSender() };
     const std::string nameless = GetMsgString(581);
 };
 
@@ -60,7 +60,7 @@ TEST_F(PlayerNames, UnknownNamesAreAskedForOncePerFrameInOrder)
         Frame();
     }
     EXPECT_EQ(s_sentIds, (std::vector<std::uint32_t> { 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }));
-    EXPECT_EQ(s_packets[0], (std::vector<std::uint8_t> { 0x69, 0x03, 7, 0, 0, 0 }));
+    EXPECT_EQ(s_requestPackets[0], (std::vector<std::uint8_t> { 0x69, 0x03, 7, 0, 0, 0 }));
     EXPECT_FALSE(names().HasName(7));
 }
 
@@ -130,7 +130,7 @@ TEST_F(PlayerNames, WithoutASenderNothingLeavesTheQueue)
     SetGameDataHooks({});
     names().GetName(7);
     Frame();
-    SetGameDataHooks(Sender());
+    SetGameDataHooks(RequestSender());
     Frame();
     EXPECT_EQ(s_sentIds, std::vector<std::uint32_t> { 7 });
 }

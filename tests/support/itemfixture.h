@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/iteminfo.h"
+#include "gamedata/iteminfo.h"
 
 #include <string>
 #include <utility>
