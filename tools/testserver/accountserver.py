@@ -6,7 +6,7 @@ import time
 
 import packets
 from framer import ProtocolError
-from handler import Handler
+from handler import Handler, packet_id_of
 
 REFUSE_UNKNOWN_NAME = 0
 REFUSE_WRONG_PASSWORD = 1
@@ -36,7 +36,7 @@ class AccountHandler(Handler):
         self.server.transcript.event(self.conn.role, "question answered")
 
     def on_login(self, packet):
-        packet_id = packets.DIGEST_LOGIN.unpack_from(packet)[0]
+        packet_id = packet_id_of(packet)
         variant = VARIANT_OF[packet_id]
         wanted = self.scenario.login["variant"]
         if wanted not in ("any", variant):

@@ -5,7 +5,7 @@ import time
 
 import packets
 from framer import ProtocolError
-from handler import Handler
+from handler import Handler, packet_id_of
 from records import Character
 
 REFUSED_LOGIN = 0x006C
@@ -30,7 +30,7 @@ class CharHandler(Handler):
         self.last_keep_alive = None
 
     def on_packet(self, packet):
-        if self.session is None and packet[:2] != b"\x65\x00":
+        if self.session is None and packet_id_of(packet) != 0x0065:
             raise ProtocolError("a request before the character-server login")
         super().on_packet(packet)
 

@@ -5,6 +5,10 @@ import struct
 from framer import Framer, ProtocolError
 
 
+def packet_id_of(packet):
+    return struct.unpack_from("<H", packet)[0]
+
+
 class Handler:
     """Speaks one listener's protocol on one connection.
 
@@ -30,7 +34,7 @@ class Handler:
         return self.framer.next_packet(buffer)
 
     def on_packet(self, packet):
-        packet_id = struct.unpack_from("<H", packet)[0]
+        packet_id = packet_id_of(packet)
         route = self.routes.get(packet_id)
         if route is None:
             raise ProtocolError(f"packet 0x{packet_id:04X} is not expected here")
@@ -47,10 +51,6 @@ class Handler:
 
     def check(self, condition, reason):
         self.server.check(self.conn, condition, reason)
-
-    def text(self, value, size):
-        """A text field of `size` bytes in the scenario's code page."""
-        return value.encode(self.scenario.codepage)[:size]
 
     def name_bytes(self, field):
         return bytes(field).split(b"\0", 1)[0]

@@ -7,7 +7,7 @@ client can keep playing against it."""
 
 import packets
 from framer import Framer, ProtocolError
-from handler import Handler
+from handler import Handler, packet_id_of
 from records import pack_position
 
 
@@ -54,7 +54,7 @@ class MapHandler(Handler):
 
     def on_packet(self, packet):
         if self.accepted:
-            getattr(self, self.game_routes[packets.ID_AND_U8.unpack_from(packet)[0]])(packet)
+            getattr(self, self.game_routes[packet_id_of(packet)])(packet)
         else:
             super().on_packet(packet)
 
