@@ -10,7 +10,6 @@ from handler import Handler, packet_id_of
 
 REFUSE_UNKNOWN_NAME = 0
 REFUSE_WRONG_PASSWORD = 1
-TOKEN_HEAD_BYTES = 92
 VARIANT_OF = {0x0064: "plain", 0x01DD: "digest", 0x01FA: "digest", 0x027C: "digest", 0x0825: "token"}
 
 
@@ -109,7 +108,7 @@ class AccountHandler(Handler):
                        f"connection index {index}, expected {expected}")
 
     def _check_token(self, packet):
-        token = packet[TOKEN_HEAD_BYTES:]
+        token = packet[packets.TOKEN_LOGIN.size:]
         if not token:
             return None, REFUSE_WRONG_PASSWORD
         account_id = self.server.sessions.redeem_token(token)

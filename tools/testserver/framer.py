@@ -39,7 +39,3 @@ class Framer:
         packet = bytes(buffer[:length])
         del buffer[:length]
         return packet
-
-    @staticmethod
-    def peek_id(buffer):
-        return struct.unpack_from("<H", buffer)[0] if len(buffer) >= 2 else None

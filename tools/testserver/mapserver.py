@@ -65,11 +65,12 @@ class MapHandler(Handler):
         _, account_id, char_id, code1, _client_time, _sex = packets.MAP_ENTER.unpack(packet)
         session = self.server.sessions.find(account_id)
         account = self.server.store.by_id(account_id)
-        if session is None or session.code1 != code1 or session.char_id is None or session.char_id != char_id:
+        self.character = account.character_by_id(char_id) if account else None
+        if (session is None or session.code1 != code1 or session.char_id != char_id
+                or self.character is None):
             self.send(packets.id_and_code(0x0081, self.scenario.map["refusal_reason"]))
             self.server.fail(self.conn, "the entry does not match a session of this run")
             return
-        self.character = account.character_by_id(char_id)
         delay = self.scenario.map["accept_delay_ms"]
         if delay:
             self.server.after(self.conn, delay, self._accept)

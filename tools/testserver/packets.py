@@ -36,7 +36,6 @@ DELETE_SHORT = struct.Struct("<HI6s")
 DELETE_LONG = struct.Struct("<HI50sx")
 # Map server entry: account id, character id, login code 1, client time, sex.
 MAP_ENTER = struct.Struct("<HIIIIB")
-TICK_REQUEST = struct.Struct("<HI")
 
 # Accept head: length, code 1, account id, code 2, last IPv4, last time[26], sex.
 ACCEPT_HEAD = struct.Struct("<HHIIII26sB")

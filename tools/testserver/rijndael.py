@@ -23,11 +23,15 @@ def _gf_mul(a, b):
 
 
 def _make_sbox():
+    # Powers of the generator 3 walk every non-zero element, which gives the inverses.
+    exp, log = [0] * 255, [0] * 256
+    value = 1
+    for power in range(255):
+        exp[power], log[value] = value, power
+        value ^= _xtime(value)
     sbox = []
     for value in range(256):
-        inverse = 0
-        if value:
-            inverse = next(c for c in range(1, 256) if _gf_mul(value, c) == 1)
+        inverse = exp[(255 - log[value]) % 255] if value else 0
         out = inverse
         for shift in range(1, 5):
             out ^= ((inverse << shift) | (inverse >> (8 - shift))) & 0xFF

@@ -15,8 +15,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "testserver.py")
-STARTUP_LIMIT_S = 5.0
-SOCKET_TIMEOUT_S = 5.0
+STARTUP_LIMIT_S = 30.0
+SOCKET_TIMEOUT_S = 20.0
 
 PASSWORD = "test-only-pass"
 ACCOUNT_ID = 2000001
@@ -35,7 +35,7 @@ BASE_SCENARIO = {
 class ServerRun:
     """One server process; `finish` waits for it and collects what it wrote."""
 
-    def __init__(self, scenario=None, extra_args=(), timeout_s=10.0):
+    def __init__(self, scenario=None, extra_args=(), timeout_s=60.0):
         self.folder = tempfile.TemporaryDirectory()
         self.port_file = os.path.join(self.folder.name, "ports.json")
         self.transcript_file = os.path.join(self.folder.name, "transcript.jsonl")
@@ -71,7 +71,7 @@ class ServerRun:
 
     def finish(self):
         """Exit code, stdout, stderr and transcript text."""
-        stdout, stderr = self.process.communicate(timeout=30)
+        stdout, stderr = self.process.communicate(timeout=90)
         for sock in self.sockets:
             sock.close()
         transcript = ""

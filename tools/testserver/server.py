@@ -47,6 +47,7 @@ class TestServer:
         self._started = time.monotonic()
         self._result = None
         self._stop_requested = False
+        self._last_stage = "start"
         for role, port in ports.items():
             listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM | socket.SOCK_CLOEXEC)
             listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -84,6 +85,7 @@ class TestServer:
 
         Returns False when the connection closes at this stage."""
         conn.stage = stage
+        self._last_stage = stage
         self.transcript.event(conn.role, f"stage {stage}")
         for data in self.scenario.injected_at(stage):
             self.send(conn, data, "raw")
@@ -134,19 +136,15 @@ class TestServer:
                     self._flush_all(FLUSH_GRACE_S)
                     return self._result
                 if deadline is not None and now >= deadline:
-                    return (EXIT_TIMEOUT, f"FAIL {self._last_stage()}: timeout after {timeout_s:g} s")
+                    return (EXIT_TIMEOUT, f"FAIL {self._last_stage}: timeout after {timeout_s:g} s")
                 self._step(now, deadline)
         finally:
             self._close_all()
 
     def _stopped_result(self):
         if self.scenario.scripted:
-            return (EXIT_FAIL, f"FAIL {self._last_stage()}: interrupted")
+            return (EXIT_FAIL, f"FAIL {self._last_stage}: interrupted")
         return (EXIT_OK, None)
-
-    def _last_stage(self):
-        stages = [c.stage for c in self._connections]
-        return stages[-1] if stages else "start"
 
     def _step(self, now, deadline):
         waits = [0.5]
@@ -200,14 +198,12 @@ class TestServer:
         if not data:
             self._close(conn)
             return
+        if conn.closing:
+            return
         if not conn.received(data, time.monotonic()):
-            self._guarded(conn, self._raise, ProtocolError("1 MiB arrived without a valid packet"))
+            self.fail(conn, "1 MiB arrived without a valid packet")
             return
         self._guarded(conn, self._dispatch, conn, data)
-
-    @staticmethod
-    def _raise(error):
-        raise error
 
     def _dispatch(self, conn, data):
         conn.handler.on_bytes(data)

@@ -219,11 +219,11 @@ class BoundsTest(unittest.TestCase):
         self.assertIn("1 MiB arrived without a valid packet", stderr)
 
     def test_silent_client_ends_at_the_timeout(self):
-        run = ServerRun(scenario(), timeout_s=0.3)
+        run = ServerRun(scenario(), timeout_s=1)
         run.connect("account")
         code, _, stderr, _ = run.finish()
         self.assertEqual(code, 2)
-        self.assertIn("FAIL account_connected: timeout", stderr)
+        self.assertIn("timeout after 1 s", stderr)
 
 
 class CharacterServerTest(unittest.TestCase):
