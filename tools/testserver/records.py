@@ -65,7 +65,7 @@ class Character:
     name: str
     job: int = 0
     looks: list = field(default_factory=lambda: [0] * 9)
-    map: str = "prontera"
+    map: str = "town01"
     x: int = 50
     y: int = 50
     direction: int = 0

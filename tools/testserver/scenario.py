@@ -22,7 +22,7 @@ DEFAULTS = {
               "challenge_bytes": 16, "sex_plus_10": False, "connection_index": None},
     "charlist": {"form": "0x006B", "security_state": 0, "billing": None,
                  "slot_counts": [9, 0, 0, 0, 0], "account_sex_marker": False, "slots": 9},
-    "create": {"map": "prontera", "x": 50, "y": 50, "refusal": None},
+    "create": {"map": "town01", "x": 50, "y": 50, "refusal": None},
     "delete": {"refusal": None},
     "address": "0x0071",
     "map": {"accept": "0x0073", "accept_value": 0, "accept_delay_ms": 0,

@@ -26,7 +26,7 @@ CHAR_ID = 150001
 BASE_SCENARIO = {
     "accounts": [{
         "name": "tester", "password": PASSWORD, "account_id": ACCOUNT_ID, "sex": 1,
-        "characters": [{"char_id": CHAR_ID, "slot": 0, "name": "Tester", "map": "prontera",
+        "characters": [{"char_id": CHAR_ID, "slot": 0, "name": "Tester", "map": "town01",
                         "x": 72, "y": 837, "direction": 6, "sex": 1}],
     }],
 }

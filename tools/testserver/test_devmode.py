@@ -40,7 +40,7 @@ class DataFileTest(unittest.TestCase):
         store = AccountStore([], self.path)
         store.add_account("tester", PASSWORD)
         store.save()
-        run = ServerRun(None, ["--data", self.path, *ZERO_PORTS])
+        run = ServerRun(None, ["--data", self.path, "--start-map", "field02", *ZERO_PORTS])
         broken = run.connect("account")
         broken.sendall(bytes.fromhex("ffff") + bytes(30))
         self.assertTrue(is_closed(broken))
@@ -66,7 +66,7 @@ class DataFileTest(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(self.path).st_mode), 0o600)
         with open(self.path, encoding="utf-8") as file:
             saved = json.load(file)["accounts"][0]["characters"]
-        self.assertEqual([(c["name"], c["slot"]) for c in saved], [("Maker", 2)])
+        self.assertEqual([(c["name"], c["slot"], c["map"]) for c in saved], [("Maker", 2, "field02")])
 
 
 if __name__ == "__main__":

@@ -82,7 +82,7 @@ class DigestLoginTest(unittest.TestCase):
         char.sendall(bytes.fromhex("6600") + b"\0")
         address = recv_fixed(char, 0x0071, 28)
         self.assertEqual(struct.unpack_from("<I", address, 2)[0], CHAR_ID)
-        self.assertEqual(address[6:22], b"prontera.gat".ljust(16, b"\0"))
+        self.assertEqual(address[6:22], b"town01.gat".ljust(16, b"\0"))
         self.assertEqual(address[22:26], bytes((127, 0, 0, 1)))
         map_port = struct.unpack_from("<H", address, 26)[0]
         self.assertEqual(map_port, run.ports["map"])

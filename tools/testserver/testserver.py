@@ -59,6 +59,8 @@ def parse_arguments(argv):
     parser.add_argument("--transcript", metavar="FILE", help="JSON-lines transcript, secrets redacted")
     parser.add_argument("--timeout", type=float, default=None,
                         help="end a scripted run after this many seconds (default 30)")
+    parser.add_argument("--start-map", default=None,
+                        help="map (without .gat) of characters made in development mode (default town01)")
     parser.add_argument("--key-file", metavar="FILE",
                         help='password-cipher keys as JSON {"main": hex32, "second": hex16}')
     return parser, parser.parse_args(argv)
@@ -85,7 +87,8 @@ def main(argv=None):
             scenario = Scenario.load(arguments.scenario, arguments.key_file)
             timeout = 30.0 if arguments.timeout is None else arguments.timeout
         else:
-            scenario = Scenario({}, scripted=False, store=AccountStore.load_file(arguments.data),
+            settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
+            scenario = Scenario(settings, scripted=False, store=AccountStore.load_file(arguments.data),
                                 key_file=arguments.key_file)
             timeout = arguments.timeout
         ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}
