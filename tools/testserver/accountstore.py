@@ -27,6 +27,9 @@ class Account:
 
     @classmethod
     def from_json(cls, data):
+        unknown = set(data) - set(cls.__dataclass_fields__)
+        if unknown:
+            raise ValueError(f"unknown account keys: {', '.join(sorted(unknown))}")
         characters = [Character.from_json(c) for c in data.get("characters", [])]
         return cls(name=data["name"], password=data["password"], account_id=int(data["account_id"]),
                    sex=int(data.get("sex", 0)), dev_token=data.get("dev_token", ""),

@@ -82,8 +82,7 @@ class Character:
 
     @classmethod
     def from_json(cls, data):
-        known = {key: value for key, value in data.items() if key in cls.__dataclass_fields__}
-        character = cls(**known)
+        character = cls(**data)
         if len(character.looks) != 9 or len(character.stats) != 6:
             raise ValueError(f"character {character.name!r}: 9 looks and 6 stats expected")
         return character
@@ -130,10 +129,6 @@ class Actor:
     sex: int = 0
     level: int = 1
     speed: int = 150
-
-    @classmethod
-    def from_json(cls, data):
-        return cls(**{key: value for key, value in data.items() if key in cls.__dataclass_fields__})
 
     def packet(self):
         return ACTOR_STANDING.pack(

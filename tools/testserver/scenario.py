@@ -76,7 +76,7 @@ class Scenario:
         try:
             "".encode(self.codepage)
             self.store = store or AccountStore.from_json_list(merged["accounts"])
-            self.actors = [Actor.from_json(a) for a in merged["map"]["actors"]]
+            self.actors = [Actor(**a) for a in merged["map"]["actors"]]
             self.servers = [ServerEntry(**s) for s in merged["login"]["servers"]]
             self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])

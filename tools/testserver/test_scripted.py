@@ -198,7 +198,9 @@ class BoundsTest(unittest.TestCase):
     def test_bad_scenarios_are_usage_errors(self):
         cases = {"unknown key": {"lgoin": {}}, "unknown stage": {"end": "somewhere"},
                  "cipher without keys": {"login": {"cipher": "aes24"}},
-                 "map name too long": {"create": {"map": "a_very_long_map_name"}}}
+                 "map name too long": {"create": {"map": "a_very_long_map_name"}},
+                 "misspelt actor field": {"map": {"actors": [{"actor_id": 1, "job": 1, "x": 1, "y": 1,
+                                                             "dirction": 2}]}}}
         for name, data in cases.items():
             with self.subTest(name):
                 code, _, stderr, _ = ServerRun(scenario(**data)).finish()

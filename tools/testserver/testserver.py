@@ -96,7 +96,7 @@ def main(argv=None):
                  for role, port in ports.items()}
         transcript = Transcript(arguments.transcript)
         server = TestServer(scenario, transcript, arguments.bind, ports, HANDLERS)
-    except (ScenarioError, CipherKeyError, ValueError, OSError) as error:
+    except (ScenarioError, CipherKeyError, KeyError, TypeError, ValueError, OSError) as error:
         parser.print_usage(sys.stderr)
         log_error(f"testserver: {error}")
         return EXIT_USAGE
