@@ -220,6 +220,20 @@ class BoundsTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("1 MiB arrived without a valid packet", stderr)
 
+    def test_seventeenth_connection_is_refused(self):
+        run = ServerRun(scenario())
+        kept = [run.connect("account") for _ in range(16)]
+        kept[0].sendall(bytes.fromhex("db01"))
+        recv_variable(kept[0], 0x01DC)
+        self.assertTrue(is_closed(run.connect("account")))
+        kept[15].sendall(bytes.fromhex("db01"))
+        recv_variable(kept[15], 0x01DC)
+        run.stop()
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 1)
+        self.assertIn("connection limit reached", stderr)
+        self.assertIn("interrupted", stderr)
+
     def test_silent_client_ends_at_the_timeout(self):
         run = ServerRun(scenario(), timeout_s=1)
         run.connect("account")
