@@ -6,6 +6,8 @@ length the framing table checked and return plain tuples.
 
 import struct
 
+from records import ipv4_bytes
+
 # --- what the client sends, by listener: id -> fixed length, or -minimum for a
 # variable packet that carries its 16-bit total length at offset 2.
 ACCOUNT_REQUESTS = {0x0064: 55, 0x01DB: 2, 0x01DD: 47, 0x01FA: 48, 0x027C: 60,
@@ -55,8 +57,8 @@ ID_AND_U32 = struct.Struct("<HI")
 ID_AND_LENGTH = struct.Struct("<HH")
 OTP_RESULT = struct.Struct("<HHI")
 
+LAST_LOGIN_ADDRESS = "127.0.0.1"
 ACCEPT_WITH_TOKEN = 0x0AC4
-ACCEPT_PLAIN = 0x0AC9
 REFUSED = 0x006A
 REFUSED_32 = 0x083E
 CHALLENGE = 0x01DC
@@ -75,7 +77,7 @@ def accept(packet_id, session, last_time, sex_byte, web_token, flag, servers):
     head_size = ACCEPT_HEAD.size + (ACCEPT_TOKEN_TAIL.size if packet_id == ACCEPT_WITH_TOKEN else 0)
     head = ACCEPT_HEAD.pack(packet_id, head_size + len(servers), session.code1,
                             session.account_id, session.code2,
-                            struct.unpack("<I", bytes((127, 0, 0, 1)))[0], last_time, sex_byte)
+                            struct.unpack("<I", ipv4_bytes(LAST_LOGIN_ADDRESS))[0], last_time, sex_byte)
     if packet_id == ACCEPT_WITH_TOKEN:
         head += ACCEPT_TOKEN_TAIL.pack(web_token, flag)
     return head + servers
@@ -129,7 +131,7 @@ def deleted():
 
 
 def zone_address(char_id, map_gat, address, port, with_text, codepage):
-    ip = bytes(int(part) for part in address.split("."))
+    ip = ipv4_bytes(address)
     name = map_gat.encode(codepage).ljust(16, b"\0")
     if with_text:
         text = f"{address}:{port}".encode(codepage).ljust(128, b"\0")

@@ -44,11 +44,6 @@ def fixed_text(text, size, codepage):
     return data.ljust(size, b"\0")
 
 
-def read_text(data, codepage):
-    """A fixed field up to its first zero byte."""
-    return bytes(data).split(b"\0", 1)[0].decode(codepage, errors="replace")
-
-
 def ipv4_bytes(address):
     return bytes(int(part) for part in address.split("."))
 
