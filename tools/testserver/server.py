@@ -89,11 +89,11 @@ class TestServer:
         self.transcript.event(conn.role, f"stage {stage}")
         for data in self.scenario.injected_at(stage):
             self.send(conn, data, "raw")
+        if self.scenario.end == stage and self._result is None:
+            self._result = (EXIT_OK, None)
         if self.scenario.faults["close_at"] == stage:
             conn.closing = True
             return False
-        if self.scenario.end == stage and self._result is None:
-            self._result = (EXIT_OK, None)
         return True
 
     def fail(self, conn, reason):

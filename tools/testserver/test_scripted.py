@@ -113,6 +113,22 @@ class DigestLoginTest(unittest.TestCase):
                 code, _, stderr, _ = run.finish()
                 self.assertEqual(code, 0, stderr)
 
+    def test_injected_question_and_close_at_a_stage(self):
+        run = ServerRun(scenario(inject=[{"stage": "login_request", "hex": "be01"}],
+                                 faults={"close_at": "list_sent"}, end="list_sent"))
+        account, _, _ = digest_login(run)
+        recv_fixed(account, 0x01BE, 2)
+        _, code1, _, code2 = accepted_session(account)
+        account.sendall(bytes.fromhex("bf0101"))
+        char = char_login(run, code1, code2)
+        recv_exact(char, 4)
+        recv_variable(char, 0x006B)
+        recv_fixed(char, 0x08B9, 12)
+        self.assertTrue(is_closed(char))
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertIn("question answered", stdout)
+
     def test_password_first_order(self):
         run = ServerRun(scenario(login={"order": "password-first"}, end="accepted"))
         sock = run.connect("account")
@@ -159,6 +175,9 @@ class ProtocolErrorTest(unittest.TestCase):
         def digest_without_challenge(run):
             run.connect("account").sendall(bytes.fromhex("dd01") + VERSION + NAME + bytes(16) + b"\x01")
 
+        def unasked_answer(run):
+            run.connect("account").sendall(bytes.fromhex("bf0101"))
+
         def wrong_char_session(run):
             account, _, _ = digest_login(run)
             _, code1, _, code2 = accepted_session(account)
@@ -175,6 +194,7 @@ class ProtocolErrorTest(unittest.TestCase):
             ("unknown id", {}, unknown_id, "FAIL account_connected: unexpected packet id 0x1234"),
             ("length below the minimum", {}, token_length_below_minimum, "below its minimum of 92"),
             ("digest without challenge", {}, digest_without_challenge, "without a challenge"),
+            ("answer without a question", {}, unasked_answer, "a question that was never asked"),
             ("character-server session mismatch", {}, wrong_char_session,
              "FAIL char_connected: the login does not match"),
         ]
