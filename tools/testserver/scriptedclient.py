@@ -3,6 +3,8 @@
 Requests are written from literal bytes in the tests, never with the server's
 own builders, so a misreading on the server side shows as a disagreement."""
 
+import copy
+import hashlib
 import json
 import os
 import signal
@@ -115,3 +117,57 @@ def is_closed(sock):
         return True
     except socket.timeout:
         return False
+
+
+# --- the steps of a login, from literal request bytes
+
+VERSION = struct.pack("<I", 20)
+NAME = b"tester".ljust(24, b"\0")
+MAIN_KEY = bytes(range(32))
+SECOND_KEY = bytes(range(100, 116))
+
+
+def scenario(**changes):
+    data = copy.deepcopy(BASE_SCENARIO)
+    data.update(copy.deepcopy(changes))
+    return data
+
+
+def digest_login(run, password=PASSWORD, packet_id="dd01", tail=b""):
+    """Challenge and digest login; returns the account socket and the challenge."""
+    sock = run.connect("account")
+    sock.sendall(bytes.fromhex("db01"))
+    challenge = recv_variable(sock, 0x01DC)[4:]
+    digest = hashlib.md5(challenge + password.encode()).digest()
+    sock.sendall(bytes.fromhex(packet_id) + VERSION + NAME + digest + b"\x01" + tail)
+    return sock, challenge, digest
+
+
+def accepted_session(sock):
+    accept = recv_variable(sock, 0x0AC4)
+    code1, account_id, code2 = struct.unpack_from("<III", accept, 4)
+    return accept, code1, account_id, code2
+
+
+def char_login(run, code1, code2, account_id=ACCOUNT_ID, sex=1):
+    sock = run.connect("char")
+    sock.sendall(bytes.fromhex("6500") + struct.pack("<III", account_id, code1, code2) + b"\0\0" + bytes((sex,)))
+    return sock
+
+
+def enter_map(run, port, code1, char_id=CHAR_ID):
+    sock = run.connect("map", port)
+    sock.sendall(bytes.fromhex("3604") + struct.pack("<IIII", ACCOUNT_ID, char_id, code1, 1234) + b"\x01")
+    return sock
+
+
+def login_to_address(run):
+    """The whole way to the map-server address; returns (code1, zone address packet)."""
+    account, _, _ = digest_login(run)
+    _, code1, _, code2 = accepted_session(account)
+    char = char_login(run, code1, code2)
+    recv_exact(char, 4)
+    recv_variable(char, 0x006B)
+    recv_fixed(char, 0x08B9, 12)
+    char.sendall(bytes.fromhex("6600") + b"\0")
+    return code1, recv_fixed(char, 0x0071, 28)
