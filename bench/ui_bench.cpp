@@ -8,6 +8,14 @@
 // frame (steady state); argument 1: every window repaints every frame. Frames with and without
 // the windows are timed in turn, each finished with glFinish; the counters give the medians of
 // 100 frames and the windows' share of the frame with them.
+//
+// Composition: 40 top-level surface windows with 12 children each, one child invalidated per
+// pass, against the same pass after InvalidateAll on every window (goal: the steady pass at
+// most 15 % of the full one; more means dirty tracking recomposes what did not change).
+//
+// ChatWrapping: WrapColoredText over 1,000 chat lines of about 120 bytes (half Hangul, two
+// colour codes, a bracketed name) at 300 pixels with a warm glyph cache, against one
+// GetTextExtent of each whole line (goal: re-wrapping 1,000 lines within a 16 ms frame).
 
 #include "3dlib/dcbitmap.h"
 #include "syntheticframe.h"
@@ -154,7 +162,83 @@ void WindowsInFrame(benchmark::State& state)
     g_Renderer = nullptr;
 }
 
+class Leaf final : public UIWindow {
+public:
+    void OnDraw() override { ClearDC(0xFF303030 + std::uint32_t(++m_paints % 64)); }
+
+private:
+    int m_paints = 0;
+};
+
+void Composition(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<UIWindow, WindowDeleter>> windows;
+    for (int i = 0; i < 40; ++i) {
+        auto window = std::unique_ptr<UIWindow, WindowDeleter>(new Leaf);
+        window->Create(200, 150);
+        for (int c = 0; c < 12; ++c) {
+            auto* child = new Leaf;
+            child->Create(40, 30);
+            child->Move((c % 4) * 48, (c / 4) * 40);
+            window->AddChild(child);
+        }
+        windows.push_back(std::move(window));
+    }
+    const bool full = state.range(0) != 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (full) {
+            for (const auto& window : windows) {
+                window->InvalidateAll();
+            }
+        } else {
+            windows[next % windows.size()]->Children()[next % 12]->Invalidate();
+            ++next;
+        }
+        const UIDispatchScope dispatch;
+        for (const auto& window : windows) {
+            benchmark::DoNotOptimize(window->DoDraw(false));
+        }
+    }
+}
+
+std::vector<std::string> ChatLines()
+{
+    std::vector<std::string> lines;
+    const std::string hangul = "\xB0\xA1\xB3\xAA\xB4\xD9\xB6\xF3\xB8\xB6\xB9\xD9\xBB\xE7\xBE\xC6";
+    for (int i = 0; i < 1000; ++i) {
+        std::string line = "^ff8000[Guild] ^ffffff" + hangul + " [Knight" + std::to_string(i) + "] " + hangul + hangul
+            + " words " + std::to_string(i * 7) + " " + hangul;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void ChatWrapping(benchmark::State& state)
+{
+    UIWindow window;
+    window.Create(300, 200);
+    const std::vector<std::string> lines = ChatLines();
+    const bool floor = state.range(0) != 0;
+    std::vector<std::string> wrapped;
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            if (floor) {
+                STextSize size;
+                benchmark::DoNotOptimize(window.GetTextExtent(size, line, 0, 0, 12));
+            } else {
+                wrapped.clear();
+                window.WrapColoredText(line, wrapped, 300);
+            }
+        }
+    }
+    state.counters["us_per_line"] = benchmark::Counter(
+        double(lines.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(Composition)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ChatWrapping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowsInFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_MAIN();

@@ -3,7 +3,7 @@
 namespace {
 UIHost g_absentHost;
 UIHost* g_host = nullptr;
-}
+} // namespace
 
 void SetUIHost(UIHost* host)
 {

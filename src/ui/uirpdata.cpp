@@ -145,8 +145,8 @@ private:
     static constexpr std::array kRender { RenderState::ZEnable, RenderState::AlphaBlendEnable, RenderState::SrcBlend,
         RenderState::DestBlend, RenderState::AlphaTestEnable, RenderState::FogEnable, RenderState::CullMode };
     static constexpr std::array kStage { StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2,
-        StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2, StageState::MagFilter,
-        StageState::MinFilter, StageState::MipFilter, StageState::AddressU, StageState::AddressV };
+        StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2, StageState::MagFilter, StageState::MinFilter,
+        StageState::MipFilter, StageState::AddressU, StageState::AddressV };
 
     plat::Device3D& m_device;
     std::array<std::uint32_t, kRender.size()> m_render {};
@@ -262,7 +262,7 @@ bool RenderQuadsToTexture(
             return true;
         }
     }
-    windowTexture->Update(0, 0, std::uint32_t(width), std::uint32_t(height), pixels.data(), false,
-        std::uint32_t(width));
+    windowTexture->Update(
+        0, 0, std::uint32_t(width), std::uint32_t(height), pixels.data(), false, std::uint32_t(width));
     return true;
 }

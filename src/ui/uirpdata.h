@@ -22,8 +22,8 @@ public:
 
     // Sets the corners (left, top)-(right, bottom), the texture coordinates and the colour of
     // all four vertices, with the depth and rhw every window vertex has.
-    void Set(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
-        std::uint32_t argb);
+    void Set(
+        float left, float top, float right, float bottom, float u0, float v0, float u1, float v1, std::uint32_t argb);
     // Keeps `texture`; with `hold` it takes a use of it until the quad lets go.
     void SetTexture(CTexture* texture, bool hold);
     CTexture* Texture() const { return m_texture; }
@@ -77,5 +77,5 @@ protected:
 // transparent black, without depth test, and the target's pixels are copied into the texture.
 // False when the texture or the target cannot be had; when the device cannot switch to the
 // target the texture keeps its picture and the result is true.
-bool RenderQuadsToTexture(int width, int height, const std::vector<SUIQuad>& quads,
-    std::unique_ptr<CTexture>& windowTexture);
+bool RenderQuadsToTexture(
+    int width, int height, const std::vector<SUIQuad>& quads, std::unique_ptr<CTexture>& windowTexture);

@@ -12,7 +12,7 @@ namespace {
 // Serial numbers count constructed windows from 1; unsigned, so the count wraps instead of
 // overflowing.
 std::uint32_t g_lastSerial = 0;
-}
+} // namespace
 
 UIWindow::UIWindow(bool renderPrimitive)
     : m_fadeStart(plat::Ms32())

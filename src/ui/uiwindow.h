@@ -152,8 +152,8 @@ public:
 
     // Sprite images over a top-level window: queued with DrawTexture, handed to the renderer's
     // screen list by FlushTextures after the window is drawn. A child queues on its root.
-    void DrawTexture(int x, int y, CActRes* act, CSprRes* spr, const CSprImg* image, const CSprClip* clip,
-        float scale, int angle, std::uint32_t argb, const std::uint32_t* palette, float extent);
+    void DrawTexture(int x, int y, CActRes* act, CSprRes* spr, const CSprImg* image, const CSprClip* clip, float scale,
+        int angle, std::uint32_t argb, const std::uint32_t* palette, float extent);
     void FlushTextures();
 
     // Text (uiwindow_text.cpp). A text is its bytes; a length of 0, or one beyond the text,
@@ -180,10 +180,10 @@ public:
         std::uint32_t color, std::uint32_t backColor);
     void TextOutVertical(
         int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color);
-    int GetTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false,
-        bool italic = false);
-    int GetTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false,
-        bool italic = false);
+    int GetTextWidth(
+        std::string_view text, int length, int fontIndex, int fontSize, bool bold = false, bool italic = false);
+    int GetTextHeight(
+        std::string_view text, int length, int fontIndex, int fontSize, bool bold = false, bool italic = false);
     STextSize& GetTextExtent(STextSize& out, std::string_view text, int length, int fontIndex, int fontSize,
         bool bold = false, bool italic = false);
     int GetVerticalTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false);
@@ -267,8 +267,8 @@ protected:
     // window that has none.
     std::unique_ptr<UITextBackend> OpenText();
     // One outlined pass: four outline copies, then the text.
-    static void OutlinePasses(UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color,
-        std::uint32_t outlineColor);
+    static void OutlinePasses(
+        UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t outlineColor);
     // The first `length` bytes of the text (0 or beyond the text: all of it).
     static std::string_view Prefix(std::string_view text, int length);
 

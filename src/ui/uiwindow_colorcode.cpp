@@ -89,8 +89,8 @@ std::string UIWindow::RemoveColorCodes(std::string_view text)
     return out;
 }
 
-void UIWindow::TextOutColored(int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex,
-    int fontSize, bool shadow)
+void UIWindow::TextOutColored(
+    int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex, int fontSize, bool shadow)
 {
     if (!m_surface) {
         return;

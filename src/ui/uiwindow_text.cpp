@@ -61,8 +61,8 @@ void UIWindow::TextOutCentered(
     dc->TextOut(left, y, text);
 }
 
-void UIWindow::TextOutRightAligned(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
-    std::uint32_t color, bool bold)
+void UIWindow::TextOutRightAligned(
+    int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color, bool bold)
 {
     if (!m_surface) {
         return;
@@ -88,8 +88,8 @@ void UIWindow::TextOutWithShadow(int x, int y, std::string_view text, int length
     dc->TextOut(x, y, drawn);
 }
 
-void UIWindow::TextOutDoubled(int x, int y, std::string_view text, std::uint32_t firstColor,
-    std::uint32_t secondColor, int length, int fontIndex, int fontSize)
+void UIWindow::TextOutDoubled(int x, int y, std::string_view text, std::uint32_t firstColor, std::uint32_t secondColor,
+    int length, int fontIndex, int fontSize)
 {
     if (!m_surface) {
         return;
@@ -144,8 +144,8 @@ void UIWindow::TextOutRightAlignedWithOutline(int x, int y, std::string_view tex
     OutlinePasses(*dc, x - dc->GetTextExtent(text).cx, y, Prefix(text, length), color, outlineColor);
 }
 
-void UIWindow::TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view text, int length,
-    std::uint32_t color, std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold)
+void UIWindow::TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view text, int length, std::uint32_t color,
+    std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold)
 {
     if (!m_surface) {
         return;
@@ -199,15 +199,13 @@ void UIWindow::TextOutVertical(
     }
 }
 
-int UIWindow::GetTextWidth(
-    std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
+int UIWindow::GetTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
 {
     STextSize size;
     return GetTextExtent(size, text, length, fontIndex, fontSize, bold, italic).cx;
 }
 
-int UIWindow::GetTextHeight(
-    std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
+int UIWindow::GetTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
 {
     STextSize size;
     return GetTextExtent(size, text, length, fontIndex, fontSize, bold, italic).cy;

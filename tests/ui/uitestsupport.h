@@ -1,11 +1,11 @@
 #pragma once
 
 #include "3dlib/3ddevice.h"
-#include "3dlib/renderer.h"
 #include "3dlib/dcbitmap.h"
+#include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
-#include "3dlib/texture.h"
 #include "3dlib/textdc.h"
+#include "3dlib/texture.h"
 #include "platform/device3d_headless.h"
 #include "platform/display.h"
 #include "ui/uidispatchscope.h"

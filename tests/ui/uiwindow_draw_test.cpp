@@ -4,8 +4,8 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/sprres.h"
 #include "3dlib/trigtables.h"
-#include "support/bmpwriter.h"
 #include "resource/bitmapres.h"
+#include "support/bmpwriter.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +161,7 @@ TEST_F(HeadlessUi, DrawTextureCornersAndFlush)
         float topLeftX, topLeftY, topRightX;
     };
     const SCase cases[] = {
-        { 0, 0, 95.5f, 46.5f, 104.5f },
-        { 0, 1, 104.5f, 46.5f, 95.5f }, // mirrored
+        { 0, 0, 95.5f, 46.5f, 104.5f }, { 0, 1, 104.5f, 46.5f, 95.5f }, // mirrored
         { 90, 0, 104.5f, 45.5f, 104.5f }, // rotated about (100, 50)
         { 90, 1, 104.5f, 45.5f, 104.5f }, // rotated, not mirrored
     };

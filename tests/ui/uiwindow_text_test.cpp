@@ -113,8 +113,7 @@ TEST_F(UIWindowText, ColourCodes)
     };
     const SCase cases[] = {
         { "x^1234y", { "x^1234y" } }, // four digits: text
-        { "^_^hi", { "^_^hi" } },
-        { "^ff0000^00ff00", {} }, // codes only
+        { "^_^hi", { "^_^hi" } }, { "^ff0000^00ff00", {} }, // codes only
         { "\x81^123456", { "\x81^123456" } }, // 0x5E as a trail byte is no caret
     };
     for (const SCase& c : cases) {
@@ -237,8 +236,7 @@ TEST_F(UIWindowText, FormattedTextBreaksAndDraws)
         { "^ff0000ab\\ncd", 100, { "^ff0000ab", "cd" } }, // not after the marker
         { "^ff0000ab\ncd", 100, { "^ff0000ab", "^ff0000cd" } },
         { "ab\ncd\n", 100, { "ab", "cd" } }, // no empty last line
-        { "^babc^/bd", 16, { "^bab", "c^/bd" } },
-        { "", 10, {} },
+        { "^babc^/bd", 16, { "^bab", "c^/bd" } }, { "", 10, {} },
         { "abc", 0, { "abc" } }, // width 0: the text's own width
     };
     std::list<std::string> lines;
@@ -284,8 +282,7 @@ TEST_F(UIWindowText, WrappingIntoLineVectors)
         std::vector<std::string> lines;
     };
     const SCase cases[] = {
-        { "ab\r\ncd", 100, { "ab", " ", "cd" } },
-        { "xx [abcd]", 40, { "xx ", "[abcd]" } }, // the name moves on whole
+        { "ab\r\ncd", 100, { "ab", " ", "cd" } }, { "xx [abcd]", 40, { "xx ", "[abcd]" } }, // the name moves on whole
         { "xx [abcd]", 30, { "xx [a", "bcd]" } }, // unless it alone is too wide
         { "^ff0000abcdefghij", 60, { "^ff0000abcdefghij" } }, // the code takes no width
         { "abc", 3, {} }, // nothing fits: the attempts run out

@@ -29,8 +29,8 @@ public:
             ++*onDestroyCount;
         }
     }
-    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
-        std::intptr_t v4) override
+    std::intptr_t SendMsg(
+        UIWindow* sender, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) override
     {
         received.push_back({ sender, message, v1, v2, v3, v4 });
         if (onMessage) {
