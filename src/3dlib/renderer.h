@@ -120,6 +120,9 @@ public:
     // at the front (z 0.000001, rhw 0.999999) with flags 0x201; nothing when the alpha byte
     // is 0.
     void DrawBox(int x, int y, int width, int height, std::uint32_t argb);
+    // Draws a primitive at once, outside the lists, with the states already set; its texture is
+    // bound through the renderer, so the renderer's record of bound textures stays true.
+    void DrawNow(const SRenderPrim& prim) { DrawPrim(prim); }
     // Releases the effects waiting for deletion, then empties every list and rewinds the
     // pools, keeping their capacity. The game mode's exit calls it without drawing.
     void ResetLists();

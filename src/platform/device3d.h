@@ -212,6 +212,27 @@ struct DeviceInfo {
 std::vector<DisplayMode> ListDisplayModes();
 std::vector<DeviceInfo> ListDevices();
 
+// An off-screen colour target with alpha and without a depth buffer, that clears and draws can
+// go into instead of the back buffer. Made by a device; used and destroyed on the device's
+// thread, before the device.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height)
+        : m_width(width)
+        , m_height(height)
+    {
+    }
+    virtual ~RenderTarget() = default;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    int m_width, m_height;
+};
+
 // The 3-D device. Owned by the renderer; every call except CreateTexture happens on the thread
 // that created it (the main thread). Textures made by a device must be destroyed before it.
 class Device3D {
@@ -274,6 +295,16 @@ public:
     // Shows the back buffer in the window; the back buffer keeps its content. With
     // `waitForVBlank` the swap waits for the display's refresh.
     virtual bool Present(bool waitForVBlank) = 0;
+
+    // Off-screen drawing. A device without it gives no target. CreateRenderTarget is null for
+    // an empty size or one above the caps. SetRenderTarget sends clears and draws to `target`
+    // (one of this device's; null: the back buffer again); false, with the previous target
+    // kept, when it cannot switch. A target being destroyed stops being the current one.
+    // ReadRenderTarget gives a target's pixels 0xAARRGGBB, rows from the top.
+    virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int /*width*/, int /*height*/) { return nullptr; }
+    virtual bool SetRenderTarget(RenderTarget* target) { return target == nullptr; }
+    virtual RenderTarget* GetRenderTarget() const { return nullptr; }
+    virtual bool ReadRenderTarget(RenderTarget& /*target*/, std::vector<std::uint32_t>& /*pixels*/) { return false; }
 };
 
 // The OpenGL device on the program's window (made with OpenGL support), with a `width` x

@@ -97,6 +97,23 @@ void ColorToFloats(std::uint32_t argb, float out[4])
     out[3] = float(argb >> 24) / 255.0f;
 }
 
+class GlDevice3D;
+
+// An RGBA8 texture with its framebuffer, drawn top-down like the back buffer.
+class GlRenderTarget final : public RenderTarget {
+public:
+    GlRenderTarget(GlDevice3D& owner, int width, int height);
+    ~GlRenderTarget() override;
+
+    bool IsComplete() const { return m_complete; }
+    GLuint Framebuffer() const { return m_framebuffer; }
+
+private:
+    GlDevice3D& m_owner;
+    GLuint m_framebuffer = 0, m_texture = 0;
+    bool m_complete = false;
+};
+
 // The OpenGL device. The back buffer is a framebuffer object drawn top-down (row 0 is the top
 // of the screen), so read-back and uploaded textures share one orientation; Present flips it
 // into the window. GL state is applied lazily when a batch is drawn.
@@ -151,6 +168,13 @@ public:
     bool SaveFrame() override;
     bool RestoreFrame() override;
     bool Present(bool waitForVBlank) override;
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height) override;
+    bool SetRenderTarget(RenderTarget* target) override;
+    RenderTarget* GetRenderTarget() const override { return m_target; }
+    bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
+
+    // A target going away stops being the current one.
+    void ForgetTarget(const GlRenderTarget* target);
 
 private:
     using SamplerKey
@@ -168,6 +192,8 @@ private:
     void UnbindReleasedTextures();
     void Unbind(int stage);
     void CopyFrame(GLuint from, GLuint to);
+    GLuint DrawFramebuffer() const { return m_target ? m_target->Framebuffer() : m_framebuffer; }
+    void BindDrawTarget();
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
@@ -188,6 +214,7 @@ private:
     GLuint m_savedFramebuffer = 0, m_savedTexture = 0;
     std::vector<std::uint32_t> m_lockedPixels;
     bool m_locked = false;
+    GlRenderTarget* m_target = nullptr;
     GLuint m_vertexArray = 0, m_vertexBuffer = 0, m_indexBuffer = 0;
     GLuint m_whiteTexture = 0;
     std::unique_ptr<GlProgramCache> m_programs;
@@ -320,6 +347,7 @@ void GlDevice3D::Clear(bool color, std::uint32_t argb, bool depth, float z)
     Flush();
     // A clear ignores the write masks and the scissor; GL's does not, so open them for it.
     glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     GLbitfield mask = 0;
     if (color) {
         float rgba[4];
@@ -432,7 +460,7 @@ void GlDevice3D::ApplyStates()
     }
     m_statesDirty = false;
     const DeviceStates& s = m_states;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     if (s.Render(RenderState::ZEnable)) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GlCompare(s.Render(RenderState::ZFunc)));
@@ -440,8 +468,8 @@ void GlDevice3D::ApplyStates()
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(s.Render(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-    // The back buffer has no alpha channel to write.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The back buffer has no alpha channel to write; a render target has one.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, m_target ? GL_TRUE : GL_FALSE);
     if (s.Render(RenderState::AlphaBlendEnable)) {
         glEnable(GL_BLEND);
         glBlendFunc(GlBlend(s.Render(RenderState::SrcBlend)), GlBlend(s.Render(RenderState::DestBlend)));
@@ -477,6 +505,8 @@ void GlDevice3D::ApplyStates()
     float fog[4];
     ColorToFloats(s.Render(RenderState::FogColor), fog);
     glUniform3f(program.fogColorLocation, fog[0], fog[1], fog[2]);
+    glUniform2f(program.targetLocation, float(m_target ? m_target->Width() : m_width),
+        float(m_target ? m_target->Height() : m_height));
 }
 
 GLuint GlDevice3D::Sampler(int stage)
@@ -620,7 +650,7 @@ void GlDevice3D::CopyFrame(GLuint from, GLuint to)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
 }
 
 bool GlDevice3D::SaveFrame()
@@ -652,7 +682,82 @@ bool GlDevice3D::Present(bool waitForVBlank)
     glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
         scaled ? GL_LINEAR : GL_NEAREST);
     SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlRenderTarget::GlRenderTarget(GlDevice3D& owner, int width, int height)
+    : RenderTarget(width, height)
+    , m_owner(owner)
+{
+    glGenTextures(1, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    m_complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+GlRenderTarget::~GlRenderTarget()
+{
+    m_owner.ForgetTarget(this);
+    glDeleteFramebuffers(1, &m_framebuffer);
+    glDeleteTextures(1, &m_texture);
+}
+
+std::unique_ptr<RenderTarget> GlDevice3D::CreateRenderTarget(int width, int height)
+{
+    if (width <= 0 || height <= 0 || std::uint32_t(width) > m_caps.maxTextureWidth
+        || std::uint32_t(height) > m_caps.maxTextureHeight) {
+        return nullptr;
+    }
+    Flush();
+    auto target = std::make_unique<GlRenderTarget>(*this, width, height);
+    if (!target->IsComplete()) {
+        return nullptr;
+    }
+    return target;
+}
+
+void GlDevice3D::BindDrawTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    glViewport(0, 0, m_target ? m_target->Width() : m_width, m_target ? m_target->Height() : m_height);
+    m_statesDirty = true;
+}
+
+bool GlDevice3D::SetRenderTarget(RenderTarget* target)
+{
+    Flush();
+    m_target = static_cast<GlRenderTarget*>(target);
+    BindDrawTarget();
+    return true;
+}
+
+void GlDevice3D::ForgetTarget(const GlRenderTarget* target)
+{
+    if (m_target == target) {
+        Flush();
+        m_target = nullptr;
+        BindDrawTarget();
+    }
+}
+
+bool GlDevice3D::ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels)
+{
+    Flush();
+    pixels.resize(std::size_t(target.Width()) * std::size_t(target.Height()));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GlRenderTarget&>(target).Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, target.Width(), target.Height(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -63,6 +63,7 @@ public:
         std::uint32_t name = 0;
         int alphaRefLocation = -1;
         int fogColorLocation = -1;
+        int targetLocation = -1; // the size of the target drawn into
     };
 
     GlProgramCache(int targetWidth, int targetHeight);

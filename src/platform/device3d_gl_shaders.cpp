@@ -293,6 +293,7 @@ const GlProgramCache::Program& GlProgramCache::Get(const GlShaderKey& key)
     program.name = name;
     program.alphaRefLocation = glGetUniformLocation(name, "uAlphaRef");
     program.fogColorLocation = glGetUniformLocation(name, "uFogColor");
+    program.targetLocation = glGetUniformLocation(name, "uTarget");
     return program;
 }
 

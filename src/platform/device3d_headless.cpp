@@ -11,6 +11,28 @@ constexpr std::uint32_t kHeadlessMaxTexture = 4096;
 constexpr std::size_t kKeptRecordRoom = 4096;
 }
 
+class HeadlessRenderTarget final : public RenderTarget {
+public:
+    HeadlessRenderTarget(HeadlessDevice3D& owner, int width, int height)
+        : RenderTarget(width, height)
+        , m_owner(owner)
+        , pixels(std::size_t(width) * std::size_t(height), 0)
+    {
+    }
+    ~HeadlessRenderTarget() override
+    {
+        if (m_owner.m_target == this) {
+            m_owner.m_target = nullptr;
+        }
+    }
+
+private:
+    HeadlessDevice3D& m_owner;
+
+public:
+    std::vector<std::uint32_t> pixels;
+};
+
 HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     : m_width(width)
     , m_height(height)
@@ -41,7 +63,10 @@ bool HeadlessDevice3D::BeginScene()
 
 void HeadlessDevice3D::Clear(bool color, std::uint32_t argb, bool, float)
 {
-    if (color) {
+    if (color && m_target) {
+        auto& target = static_cast<HeadlessRenderTarget&>(*m_target).pixels;
+        std::fill(target.begin(), target.end(), argb);
+    } else if (color) {
         std::fill(m_pixels.begin(), m_pixels.end(), argb | 0xFF000000u);
     }
     ++m_clears;
@@ -68,6 +93,7 @@ bool HeadlessDevice3D::Record(
     std::copy(m_textures.begin(), m_textures.end(), record.textures.begin());
     record.states = m_states;
     record.inScene = m_inScene;
+    record.target = m_target;
     m_draws.push_back(record);
     return true;
 }
@@ -147,6 +173,30 @@ void HeadlessDevice3D::ClearRecords()
 std::unique_ptr<Device3D> CreateHeadlessDevice3D(int width, int height)
 {
     return std::make_unique<HeadlessDevice3D>(width, height);
+}
+
+std::unique_ptr<RenderTarget> HeadlessDevice3D::CreateRenderTarget(int width, int height)
+{
+    if (width <= 0 || height <= 0 || std::uint32_t(width) > m_caps.maxTextureWidth
+        || std::uint32_t(height) > m_caps.maxTextureHeight) {
+        return nullptr;
+    }
+    return std::make_unique<HeadlessRenderTarget>(*this, width, height);
+}
+
+bool HeadlessDevice3D::SetRenderTarget(RenderTarget* target)
+{
+    if (target && m_targetFails) {
+        return false;
+    }
+    m_target = target;
+    return true;
+}
+
+bool HeadlessDevice3D::ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels)
+{
+    pixels = static_cast<HeadlessRenderTarget&>(target).pixels;
+    return true;
 }
 
 } // namespace plat

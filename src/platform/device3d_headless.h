@@ -18,6 +18,7 @@ struct DrawRecord {
     std::array<const DeviceTexture*, kTextureStages> textures {};
     DeviceStates states; // every render and stage state at the time of the draw
     bool inScene = false;
+    const RenderTarget* target = nullptr; // null: the back buffer
 
     bool Blends() const { return states.Render(RenderState::AlphaBlendEnable) != 0; }
     BlendFactor SrcBlend() const { return BlendFactor(states.Render(RenderState::SrcBlend)); }
@@ -59,6 +60,11 @@ public:
     bool SaveFrame() override;
     bool RestoreFrame() override;
     bool Present(bool waitForVBlank) override;
+    // Targets keep their pixels in memory: clears fill them, draws are recorded only.
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height) override;
+    bool SetRenderTarget(RenderTarget* target) override;
+    RenderTarget* GetRenderTarget() const override { return m_target; }
+    bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
 
     // Makes every BeginScene fail while set, as a device that cannot draw would.
     void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }
@@ -73,7 +79,12 @@ public:
     int Presents() const { return m_presents; }
     void ClearRecords();
 
+    // Makes every SetRenderTarget to a target fail while set.
+    void SetRenderTargetFails(bool fails) { m_targetFails = fails; }
+
 private:
+    friend class HeadlessRenderTarget;
+
     bool Record(
         Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount, bool twoPairs);
 
@@ -85,6 +96,8 @@ private:
     bool m_beginSceneFails = false;
     bool m_presentFails = false;
     bool m_locked = false;
+    bool m_targetFails = false;
+    RenderTarget* m_target = nullptr;
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::uint32_t> m_savedFrame;
     std::vector<DrawRecord> m_draws;

@@ -565,3 +565,35 @@ TEST_F(GlDevice, LockedBackBufferShowsTheFrameAndTakesWritesBack)
 }
 
 } // namespace
+
+TEST_F(GlDevice, RenderTargetTakesDrawsWithAlphaAtItsOwnSizeAndTheBackBufferStays)
+{
+    EXPECT_EQ(m_device->CreateRenderTarget(0, 8), nullptr);
+    auto target = m_device->CreateRenderTarget(16, 8);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
+    EXPECT_EQ(m_device->GetRenderTarget(), target.get());
+    m_device->Clear(true, 0x00000000u, false, 1.0f);
+    m_device->SetRenderState(RenderState::ZEnable, 0);
+    m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
+    m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
+    ASSERT_TRUE(m_device->BeginScene());
+    DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u)); // the target's top-left corner
+    m_device->EndScene();
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(m_device->ReadRenderTarget(*target, pixels));
+    ASSERT_EQ(pixels.size(), 16u * 8u);
+    EXPECT_EQ(pixels[0] >> 24, 0x80u); // alpha is written
+    EXPECT_TRUE(ColorNear(pixels[0], 0xFF0000));
+    EXPECT_TRUE(ColorNear(pixels[1 * 16 + 3], 0xFF0000));
+    EXPECT_EQ(pixels[2 * 16 + 0], 0u); // row 2 is below the quad: rows run from the top
+    EXPECT_EQ(pixels[4], 0u);
+
+    target.reset(); // a destroyed target stops being the current one
+    EXPECT_EQ(m_device->GetRenderTarget(), nullptr);
+    EXPECT_TRUE(ColorNear(Pixel(1, 1), 0x000000));
+    ASSERT_TRUE(m_device->BeginScene());
+    DrawQuad(Quad(0, 0, 64, 64, 0.5f, 0xFF00FF00u));
+    m_device->EndScene();
+    EXPECT_TRUE(ColorNear(Pixel(63, 63), 0x00FF00)); // the full back buffer again
+}

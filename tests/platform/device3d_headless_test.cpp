@@ -206,3 +206,30 @@ TEST(HeadlessDevice3D, RecordsOnlyTheLastSceneSoALongRunStaysBounded)
     EXPECT_EQ(device.Draws().size(), 1u);
     EXPECT_EQ(device.Presents(), 1000);
 }
+
+TEST(HeadlessDevice3D, RenderTargetsKeepTheirClearsAndTagTheirDraws)
+{
+    HeadlessDevice3D device(8, 8);
+    auto target = device.CreateRenderTarget(4, 2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(device.CreateRenderTarget(4, 0), nullptr);
+    ASSERT_TRUE(device.SetRenderTarget(target.get()));
+    device.Clear(true, 0x12345678u, false, 1.0f);
+    const TLVertex vertices[3] {};
+    ASSERT_TRUE(device.Draw(Topology::TriangleList, vertices, 3));
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(device.ReadRenderTarget(*target, pixels));
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(8, 0x12345678u));
+    EXPECT_EQ(device.Draws().back().target, target.get());
+    std::vector<std::uint32_t> back;
+    ASSERT_TRUE(device.ReadBackBuffer(back));
+    EXPECT_EQ(back[0], 0xFF000000u); // the back buffer was not cleared
+
+    device.SetRenderTargetFails(true);
+    EXPECT_FALSE(device.SetRenderTarget(target.get()));
+    EXPECT_TRUE(device.SetRenderTarget(nullptr));
+    device.SetRenderTargetFails(false);
+    device.SetRenderTarget(target.get());
+    target.reset();
+    EXPECT_EQ(device.GetRenderTarget(), nullptr);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class UIWindow;
+
+// The windows the host keeps as members, which controls ask for by kind.
+enum class EHostMember {
+    ChatWindow,
+    ChatInputLine1,
+    ChatInputLine2,
+    CandidateWindow,
+    KeyStrokeWindow,
+    MailWindow,
+    MailTextField,
+    BasicInfoWindow,
+    Window182,
+    VendingPurchaseWindow,
+    VendingShopWindow,
+};
+
+// What windows and controls ask of the window manager and of the current mode, in one narrow
+// interface: the window manager is built on UIWindow and lives above this library, so it
+// implements this and registers itself when it is created (SetUIHost). With no host
+// registered, GetUIHost gives the answers of a program without a window manager or mode: no
+// focus, no capture, no windows, option 3 true and the other options false, nothing sent.
+// Main thread only.
+class UIHost {
+public:
+    virtual ~UIHost() = default;
+
+    // Deferred deletion: drops every reference the host keeps to the window now and again at
+    // its next flush, and deletes a top-level window at that flush.
+    virtual void PostDelete(UIWindow* /*window*/) { }
+    // A window is being destroyed: the host forgets it (delayed invalidation, snapping).
+    virtual void OnWindowDestroyed(UIWindow* /*window*/) { }
+    // True when the window is in the host's list of top-level windows.
+    virtual bool IsTopLevel(const UIWindow* /*window*/) const { return false; }
+
+    virtual UIWindow* GetFocusEdit() const { return nullptr; }
+    virtual void SetFocusEdit(UIWindow* /*window*/) { }
+    virtual UIWindow* GetCapture() const { return nullptr; }
+    virtual void SetCapture(UIWindow* /*window*/) { }
+    virtual void ReleaseCapture() { }
+    // Option 0 to 7 of a window id.
+    virtual bool GetWindowOption(int option, int /*windowId*/) const { return option == 3; }
+
+    // Top-level windows by window id.
+    virtual UIWindow* GetWindow(int /*windowId*/) { return nullptr; }
+    virtual UIWindow* MakeWindow(int /*windowId*/) { return nullptr; }
+    virtual void ShowWindow(int /*windowId*/, bool /*show*/) { }
+    virtual bool DeleteWindow(int /*windowId*/) { return false; }
+    virtual void BringToFront(UIWindow* /*window*/) { }
+    // Takes ownership of a new top-level window, on top of the drawing order or under it.
+    // Without a host nobody takes the window: the caller keeps it.
+    virtual bool AddWindow(UIWindow* /*window*/) { return false; }
+    virtual bool AddWindowFront(UIWindow* /*window*/) { return false; }
+    virtual UIWindow* GetMember(EHostMember /*member*/) const { return nullptr; }
+    // The chat lines' caret shows only while the player is typing a chat line.
+    virtual bool IsChatTyping() const { return false; }
+
+    // The window manager's message entry (message 1 with a text and a colour: a chat line).
+    virtual std::intptr_t SendMsg(int /*message*/, std::string_view /*text*/, std::uint32_t /*color*/,
+        std::intptr_t /*value1*/, std::intptr_t /*value2*/)
+    {
+        return 0;
+    }
+    // The chat window's tag conversion; nothing while there is no chat window.
+    virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
+
+    // The current mode: its cursor action and its message entry.
+    virtual void SetCursorAction(int /*action*/) { }
+    virtual std::intptr_t SendModeMsg(int /*message*/, std::intptr_t /*value1*/, std::intptr_t /*value2*/,
+        std::intptr_t /*value3*/, std::intptr_t /*value4*/)
+    {
+        return 0;
+    }
+};
+
+// Registers the host (null: none). The caller keeps ownership; it must stay until unset.
+void SetUIHost(UIHost* host);
+// The registered host, or the absent host whose answers are the defaults above.
+UIHost& GetUIHost();

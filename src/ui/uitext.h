@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Stepping through window texts: texts are bytes in the service's code page, and every walk
+// steps by whole characters with the service's lead-byte rules, so a double-byte character is
+// never split.
+
+// The code page of the service (the install's ANSI code page for a service without one).
+int UIServiceCodePage();
+// The offset of the character after the one at `pos`, never past the end.
+std::size_t UINextChar(std::string_view text, std::size_t pos);
+// The longest prefix of whole characters of at most `maxBytes` bytes; the text itself when it
+// is not longer than that or when not even one character fits.
+std::string TruncateToBytes(std::string_view text, std::size_t maxBytes);
+
+// The link-tag manager's conversion of a navigation link to its display text. It lives above
+// this library and registers itself; unset, texts keep their navigation links.
+using NaviLinkConverter = std::string (*)(std::string_view text);
+void SetNaviLinkConverter(NaviLinkConverter converter);
+NaviLinkConverter GetNaviLinkConverter();
+
+// UTF-8 to UTF-16 units and back, for the operations that count UTF-16 units. Invalid UTF-8
+// becomes U+FFFD; a lone surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view units);

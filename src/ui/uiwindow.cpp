@@ -1,0 +1,295 @@
+#include "ui/uiwindow.h"
+
+#include "3dlib/dcbitmap.h"
+#include "3dlib/texture.h"
+#include "platform/clock.h"
+#include "ui/uidispatchscope.h"
+#include "ui/uihost.h"
+
+#include <algorithm>
+
+namespace {
+// Serial numbers count constructed windows from 1; unsigned, so the count wraps instead of
+// overflowing.
+std::uint32_t g_lastSerial = 0;
+} // namespace
+
+UIWindow::UIWindow(bool renderPrimitive)
+    : m_fadeStart(plat::Ms32())
+    , m_serial(++g_lastSerial)
+    , m_renderPrimitive(renderPrimitive)
+{
+}
+
+UIWindow::~UIWindow()
+{
+    m_surface.reset();
+    // Children are unlinked before they go, so none of them finds its parent half-destroyed.
+    std::vector<UIWindow*> children;
+    children.swap(m_children);
+    for (UIWindow* child : children) {
+        child->m_parent = nullptr;
+        Destroy(child);
+    }
+    GetUIHost().OnWindowDestroyed(this);
+}
+
+void UIWindow::Destroy(UIWindow* window)
+{
+    if (!window || window->m_destroying) {
+        return;
+    }
+    window->m_destroying = true;
+    if (window->m_parent) {
+        window->m_parent->Unlink(window);
+    }
+    if (UIDispatchScope::IsDispatching()) {
+        UIDispatchScope::Defer(window);
+        return;
+    }
+    Free(window);
+}
+
+void UIWindow::Free(UIWindow* window)
+{
+    window->OnDestroy();
+    delete window;
+}
+
+bool UIWindow::Unlink(UIWindow* child)
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found == m_children.end()) {
+        return false;
+    }
+    m_children.erase(found);
+    child->m_parent = nullptr;
+    return true;
+}
+
+void UIWindow::Resize(int width, int height)
+{
+    m_surface = CreateDCBitmap(width, height);
+    m_width = width;
+    m_height = height;
+    Invalidate();
+}
+
+void UIWindow::Move(int x, int y)
+{
+    m_x = x;
+    m_y = y;
+}
+
+void UIWindow::OnDropItem(int, int, SItemDragRecord*)
+{
+    GetUIHost().SendModeMsg(18, 0, 0, 0, 0);
+}
+
+void UIWindow::OnSetCursor(int, int)
+{
+    GetUIHost().SetCursorAction(0);
+}
+
+std::intptr_t UIWindow::SendMsg(UIWindow*, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)
+{
+    if ((message == 0 || message == 1) && m_parent) {
+        m_parent->SendMsg(this, message, 0, 0, 0, 0);
+    }
+    return 0;
+}
+
+void UIWindow::Invalidate()
+{
+    m_dirty = 1;
+    if (m_parent && m_parent->m_renderPrimitive) {
+        m_parent->Invalidate();
+    }
+}
+
+std::uint32_t UIWindow::GetColor()
+{
+    const std::uint32_t step = plat::MsSince(plat::Ms32(), m_fadeStart) / 16;
+    if (m_currentAlpha < m_targetAlpha) {
+        m_currentAlpha = m_targetAlpha - m_currentAlpha > step ? m_currentAlpha + step : m_targetAlpha;
+    } else if (m_currentAlpha > m_targetAlpha) {
+        m_currentAlpha = m_currentAlpha - m_targetAlpha > step ? m_currentAlpha - step : m_targetAlpha;
+    }
+    return m_currentAlpha << 24 | 0xFFFFFFu;
+}
+
+UIWindow* UIWindow::HitTest(int x, int y)
+{
+    if (!IsHitTestable() || m_shown == 0 || x < m_x || x >= m_x + m_width || y < m_y || y >= m_y + m_height) {
+        return nullptr;
+    }
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+        if (UIWindow* hit = (*child)->HitTest(x - m_x, y - m_y)) {
+            return hit;
+        }
+    }
+    return this;
+}
+
+void UIWindow::OnPostDraw()
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->OnPostDraw();
+    }
+}
+
+void UIWindow::Create(int width, int height)
+{
+    m_surface = CreateDCBitmap(width, height);
+    m_width = width;
+    m_height = height;
+    Invalidate();
+    OnCreate(width, height);
+    OnCreated(width, height);
+}
+
+int UIWindow::AddChild(UIWindow* child)
+{
+    child->m_parent = this;
+    m_children.push_back(child);
+    return int(m_children.size());
+}
+
+void UIWindow::AddChildFront(UIWindow* child)
+{
+    child->m_parent = this;
+    m_children.insert(m_children.begin(), child);
+}
+
+void UIWindow::RemoveChild(UIWindow* child, bool destroy)
+{
+    if (!child) {
+        return;
+    }
+    const bool owned = Unlink(child);
+    if (!destroy) {
+        return;
+    }
+    UIHost& host = GetUIHost();
+    if (owned || (!child->m_parent && !host.IsTopLevel(child))) {
+        host.PostDelete(child);
+        Destroy(child);
+    } else if (host.IsTopLevel(child)) {
+        host.PostDelete(child);
+    }
+}
+
+void UIWindow::DeleteAllChildren()
+{
+    std::vector<UIWindow*> children;
+    children.swap(m_children);
+    for (UIWindow* child : children) {
+        child->m_parent = nullptr;
+        Destroy(child);
+    }
+}
+
+UIWindow* UIWindow::GetRootWindow()
+{
+    UIWindow* window = this;
+    while (window->m_parent) {
+        window = window->m_parent;
+    }
+    return window;
+}
+
+void UIWindow::GetGlobalCoor(int& x, int& y) const
+{
+    for (const UIWindow* window = this; window; window = window->m_parent) {
+        x += window->m_x;
+        y += window->m_y;
+    }
+}
+
+bool UIWindow::HasAncestor(const UIWindow* window) const
+{
+    for (const UIWindow* up = m_parent; up; up = up->m_parent) {
+        if (up == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UIWindow* UIWindow::FindChildBySerial(std::uint32_t serial) const
+{
+    for (UIWindow* child : m_children) {
+        if (child->m_serial == serial) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+UIWindow* UIWindow::GetNextEditable(const UIWindow* child) const
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found == m_children.end() || !child->IsEditable()) {
+        return nullptr;
+    }
+    const auto next = std::find_if(found + 1, m_children.end(), [](const UIWindow* w) { return w->IsEditable(); });
+    return next == m_children.end() ? nullptr : *next;
+}
+
+UIWindow* UIWindow::GetPrevEditable(const UIWindow* child) const
+{
+    const auto found = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (found == m_children.rend() || !child->IsEditable()) {
+        return nullptr;
+    }
+    const auto prev = std::find_if(found + 1, m_children.rend(), [](const UIWindow* w) { return w->IsEditable(); });
+    return prev == m_children.rend() ? nullptr : *prev;
+}
+
+void UIWindow::InvalidateAll()
+{
+    m_dirty = 1;
+    OnInvalidate();
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i]->m_shown != 0) {
+            m_children[i]->InvalidateAll();
+        }
+    }
+}
+
+void UIWindow::ResetState()
+{
+    m_state = 0;
+    Invalidate();
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->ResetState();
+    }
+}
+
+void UIWindow::BroadcastPageUp()
+{
+    SendMsg(nullptr, 3, 0, 0, 0, 0);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->SendMsg(nullptr, 3, 0, 0, 0, 0);
+    }
+}
+
+void UIWindow::BroadcastPageDown()
+{
+    SendMsg(nullptr, 4, 0, 0, 0, 0);
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->SendMsg(nullptr, 4, 0, 0, 0, 0);
+    }
+}
+
+void UIWindow::StartFade(std::uint32_t target)
+{
+    m_targetAlpha = target;
+    m_fadeStart = plat::Ms32();
+}
+
+void UIWindow::SetAlpha(std::uint32_t alpha)
+{
+    m_targetAlpha = alpha;
+    m_currentAlpha = alpha;
+}

@@ -1,0 +1,305 @@
+#pragma once
+
+#include "3dlib/textdc.h"
+#include "ui/uirpdata.h"
+#include "ui/uitags.h"
+#include "ui/uiwindowaliases.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CActRes;
+class CBitmapRes;
+class CDCBitmap;
+class CSprRes;
+class UITextBackend;
+struct CSprClip;
+struct CSprImg;
+struct SItemDragRecord;
+struct SQuadPrim;
+
+// A screen box a window asks the window manager to fill behind it (screen coordinates,
+// colour 0xAARRGGBB).
+struct SBackdropBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t color = 0;
+};
+
+// The base of every window and control: a rectangle with its own 32-bit drawing surface, a
+// position in its parent's coordinates (screen coordinates for a top-level window), an ordered
+// list of owned children (the first drawn first and hit last), a fade alpha, a dirty flag and
+// the virtual operations below, in their fixed order.
+//
+// A surface window paints into its surface and composes each changed child into it; a
+// render-primitive window (the constructor's flag) renders its quads and one quad per shown
+// child into its window texture.
+//
+// Ownership: top-level windows belong to the window manager, children to their parent. Every
+// deletion goes through Destroy, which runs OnDestroy first; while an event or a draw is being
+// dispatched (UIDispatchScope) the window is unlinked at once and freed when the outermost
+// dispatch ends. Main thread only.
+class UIWindow : public UIRPData, public UIWindowAliases<UIWindow> {
+public:
+    static constexpr int kDefaultId = 547;
+    static constexpr int kDefaultLayer = 4;
+
+    explicit UIWindow(bool renderPrimitive = false);
+    ~UIWindow() override;
+
+    // The one way to delete a window: OnDestroy, then the destructor (now, or at the end of the
+    // dispatch in progress). Null does nothing; a window already on its way is not taken twice.
+    static void Destroy(UIWindow* window);
+
+    // Virtual operations, in their fixed order.
+    virtual void Resize(int width, int height);
+    virtual bool IsFrameWnd() const { return false; }
+    virtual bool WantsFullRedraw() const { return false; }
+    virtual void Move(int x, int y);
+    virtual bool IsEditable() const { return false; }
+    virtual bool GetBackdropBox(SBackdropBox& /*out*/) { return false; }
+    virtual bool IsClickThrough() const { return false; }
+    virtual bool IsHitTestable() const { return true; }
+    // Default: asks the current mode for message 18 with zeros, which ends the drag.
+    virtual void OnDropItem(int x, int y, SItemDragRecord* item);
+    virtual void StoreInfo() { }
+    virtual void SaveDragOrigin() { }
+    virtual void DragMove(int /*dx*/, int /*dy*/) { }
+    virtual void SetShow(int shown) { m_shown = shown; }
+    virtual void OnCreate(int /*width*/, int /*height*/) { }
+    virtual void OnDestroy() { }
+    virtual void OnProcess() { }
+    virtual void OnDraw() { }
+    virtual void OnCreated(int /*width*/, int /*height*/) { }
+    virtual void OnSetFocus() { }
+    virtual void OnKillFocus() { }
+    virtual void OnLBtnDown(int /*x*/, int /*y*/) { }
+    virtual void OnLBtnDblClk(int /*x*/, int /*y*/) { }
+    virtual void OnMouseMove(int /*x*/, int /*y*/) { }
+    virtual void OnMouseHover(int /*x*/, int /*y*/) { }
+    virtual void OnMouseLeave(int /*x*/, int /*y*/) { }
+    // Default: the current mode's normal arrow (cursor action 0).
+    virtual void OnSetCursor(int x, int y);
+    virtual void OnLBtnUp(int /*x*/, int /*y*/) { }
+    virtual void OnRBtnDown(int /*x*/, int /*y*/) { }
+    virtual void OnRBtnUp(int /*x*/, int /*y*/) { }
+    virtual void OnRBtnDblClk(int /*x*/, int /*y*/) { }
+    virtual void OnWheel(int /*delta*/) { }
+    virtual void ClampPosition() { }
+    // Default: messages 0 and 1 go on to the parent as (this, message, 0, 0, 0, 0); others are
+    // ignored. The result is 0.
+    virtual std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4);
+    // Marks the window dirty, and a render-primitive parent with it (which passes it on).
+    virtual void Invalidate();
+    virtual void OnInvalidate() { }
+    // The fade: white with the current alpha, moved towards the target by a step that grows
+    // with the time since the fade started.
+    virtual std::uint32_t GetColor();
+    // Draws the window and its shown children where they changed; true when the parent must
+    // take the window's picture again.
+    virtual bool DoDraw(bool force);
+    virtual bool HasBackdrop(SBackdropBox& /*out*/) { return false; }
+    virtual void DrawBackdrop() { }
+    virtual std::vector<std::uint8_t> GetReplayData() { return {}; }
+    virtual int GetWndKind() const { return 0; }
+    virtual void OnMouseEnter() { }
+    virtual void OnMouseExit() { }
+    // The quad that shows this child in its render-primitive parent (parent coordinates); a
+    // surface window uploads its surface into its window texture first.
+    virtual SUIQuad MakeRenderQuad();
+    // The deepest shown, hit-testable window under (x, y) in the parent's coordinates.
+    virtual UIWindow* HitTest(int x, int y);
+    virtual void OnPostDraw();
+
+    // Structure.
+    void Create(int width, int height);
+    int AddChild(UIWindow* child);
+    void AddChildFront(UIWindow* child);
+    // Unlinks the child. With `destroy` it also tells the window manager and deletes the window
+    // when this window owned it, or when it is an orphan that is no top-level window; a
+    // top-level window is left to the manager's deferred deletion.
+    void RemoveChild(UIWindow* child, bool destroy);
+    void DeleteAllChildren();
+    UIWindow* GetRootWindow();
+    void GetGlobalCoor(int& x, int& y) const;
+    bool HasAncestor(const UIWindow* window) const;
+    UIWindow* FindChildBySerial(std::uint32_t serial) const;
+    UIWindow* GetNextEditable(const UIWindow* child) const;
+    UIWindow* GetPrevEditable(const UIWindow* child) const;
+    void InvalidateAll();
+    void ResetState();
+    void BroadcastPageUp();
+    void BroadcastPageDown();
+    // Starts a fade towards `target` now; SetAlpha changes the alpha at once.
+    void StartFade(std::uint32_t target);
+    void SetAlpha(std::uint32_t alpha);
+
+    // Drawing on the surface; nothing while there is none. Colours are GDI values with the
+    // pixel's alpha in the top byte; rectangles are clipped to the surface.
+    void ClearDC(std::uint32_t color);
+    void ClearDCRect(std::uint32_t color, int left, int top, int right, int bottom);
+    void DrawBox(int x, int y, int width, int height, std::uint32_t color);
+    void DrawBoxLine(int x, int y, int width, int height, std::uint32_t color);
+    void DrawRoundBoxLine(int x, int y, int width, int height, std::uint32_t color);
+    void DrawRoundBox(int x, int y, int width, int height, std::uint32_t color);
+    void DrawBitmap(int x, int y, CBitmapRes* bitmap, bool keyed);
+    void DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes* bitmap, bool keyed);
+    void DrawTintedBitmap(int kind, int x, int y, CBitmapRes* bitmap, bool keyed, bool renew);
+
+    // Sprite images over a top-level window: queued with DrawTexture, handed to the renderer's
+    // screen list by FlushTextures after the window is drawn. A child queues on its root.
+    void DrawTexture(int x, int y, CActRes* act, CSprRes* spr, const CSprImg* image, const CSprClip* clip, float scale,
+        int angle, std::uint32_t argb, const std::uint32_t* palette, float extent);
+    void FlushTextures();
+
+    // Text (uiwindow_text.cpp). A text is its bytes; a length of 0, or one beyond the text,
+    // means all of it. Fonts: index, size in pixels, bold, italic. Colours: GDI values.
+    void TextOut(int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color,
+        bool bold = false, bool italic = false);
+    void TextOutCentered(int x, int y, std::string_view text, int width, int fontIndex, int fontSize,
+        std::uint32_t color, bool bold = false);
+    void TextOutRightAligned(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
+        std::uint32_t color, bool bold = false);
+    void TextOutWithShadow(int x, int y, std::string_view text, int length, std::uint32_t color,
+        std::uint32_t shadowColor, int fontIndex, int fontSize, bool bold = false);
+    void TextOutDoubled(int x, int y, std::string_view text, std::uint32_t firstColor, std::uint32_t secondColor,
+        int length, int fontIndex, int fontSize);
+    void TextOutWithOutline(int x, int y, std::string_view text, int length, std::uint32_t color,
+        std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false, bool italic = false);
+    void TextOutCenteredWithOutline(int x, int y, std::string_view text, int width, int length, std::uint32_t color,
+        std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
+    void TextOutRightAlignedWithOutline(int x, int y, std::string_view text, int length, std::uint32_t color,
+        std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
+    void TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view text, int length, std::uint32_t color,
+        std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold = false);
+    void TextOutOpaque(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
+        std::uint32_t color, std::uint32_t backColor);
+    void TextOutVertical(
+        int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color);
+    int GetTextWidth(
+        std::string_view text, int length, int fontIndex, int fontSize, bool bold = false, bool italic = false);
+    int GetTextHeight(
+        std::string_view text, int length, int fontIndex, int fontSize, bool bold = false, bool italic = false);
+    STextSize& GetTextExtent(STextSize& out, std::string_view text, int length, int fontIndex, int fontSize,
+        bool bold = false, bool italic = false);
+    int GetVerticalTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false);
+
+    // Colour codes, "^" and six hexadecimal digits RRGGBB (uiwindow_colorcode.cpp). Positions
+    // are byte offsets into the text.
+    // The first code at a character boundary in [pos, end) whose seven bytes lie before end;
+    // else the first boundary at or beyond end, clamped to end.
+    static std::size_t FindColorCode(std::string_view text, std::size_t pos, std::size_t end);
+    // At a whole code: its colour (GDI value) into `color` and pos + 7. Otherwise pos, and the
+    // colour is left alone.
+    static std::size_t ParseColorCode(std::string_view text, std::size_t pos, std::uint32_t& color);
+    static std::string RemoveColorCodes(std::string_view text);
+    void TextOutColored(int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex,
+        int fontSize, bool shadow);
+    void TextOutColoredWithOutline(int x, int y, std::string_view text, int length, std::uint32_t& color,
+        std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold);
+    void TextOutColoredRightToLeft(
+        int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex, int fontSize);
+
+    // Markup tags (uiwindow_markup.cpp).
+    static std::string StripTagPair(std::string_view text, std::string_view open, std::string_view close);
+    static std::string StripItemTag(std::string_view text);
+    static std::string StripNaviTag(std::string_view text);
+    static std::string StripQuestTag(std::string_view text);
+    static std::string StripTipboxTag(std::string_view text);
+    static std::string StripUrlTag(std::string_view text);
+    static std::string StripInfoTag(std::string_view text);
+    static void CollectTagLinks(
+        std::string_view text, std::string_view open, std::string_view close, std::vector<STagLink>& links);
+    static void CollectNaviLinks(std::string_view text, std::vector<STagLink>& links);
+    static void CollectTipboxLinks(std::string_view text, std::vector<STagLink>& links);
+    static void CollectUrlLinks(std::string_view text, std::vector<STagLink>& links);
+    static bool HasMarkupTag(std::string_view text);
+    std::string GetShortenedText(int maxWidth, std::string_view text, int fontIndex, int fontSize, bool bold);
+    std::string ShortenTextToWidth(std::string_view text, int maxWidth, int fontIndex, int fontSize, bool bold);
+
+    // Line breaking and formatted text (uiwindow_linebreak.cpp).
+    int GetFormattedTextWidth(std::string_view text, int fontIndex, int fontSize, bool bold);
+    void BreakFormattedText(
+        std::string_view text, std::list<std::string>& lines, int maxWidth, int fontIndex, int fontSize, bool bold);
+    void BreakText(
+        std::string_view text, std::list<std::string>& lines, int maxWidth, int fontIndex, int fontSize, bool bold);
+    void TextOutFormattedLine(int x, int y, std::string_view line, int maxWidth, int alignment, int fontIndex,
+        int fontSize, std::uint32_t color, bool bold);
+    int TextOutMultiLine(int x, int y, std::string_view text, int maxWidth, int lineGap, int alignment, int fontIndex,
+        int fontSize, std::uint32_t color, bool bold);
+    void WrapTextLines(
+        std::string_view text, std::vector<std::string>& lines, std::vector<bool>& lineEnds, int maxWidth);
+    void WrapColoredText(std::string_view text, std::vector<std::string>& lines, int maxWidth);
+
+    // Fields.
+    UIWindow* GetParent() const { return m_parent; }
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    CDCBitmap* Surface() const { return m_surface.get(); }
+    int IsShown() const { return m_shown; }
+    int GetId() const { return m_id; }
+    void SetId(int id) { m_id = id; }
+    int GetState() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    int GetLayer() const { return m_layer; }
+    void SetLayer(int layer) { m_layer = layer; }
+    std::uint32_t GetSerial() const { return m_serial; }
+    bool IsDirty() const { return m_dirty != 0; }
+    bool IsRenderPrimitive() const { return m_renderPrimitive; }
+    std::uint32_t CurrentAlpha() const { return m_currentAlpha; }
+    std::uint32_t TargetAlpha() const { return m_targetAlpha; }
+    const std::vector<UIWindow*>& Children() const { return m_children; }
+    const std::vector<SQuadPrim*>& QueuedSprites() const { return m_spriteQuads; }
+    void SetOpaqueTextBackground(bool opaque, std::uint32_t color)
+    {
+        m_opaqueTextBack = opaque;
+        m_textBackColor = color;
+    }
+
+protected:
+    // The text job of one operation: on the surface, or on a scratch surface for measuring a
+    // window that has none.
+    std::unique_ptr<UITextBackend> OpenText();
+    // One outlined pass: four outline copies, then the text.
+    static void OutlinePasses(
+        UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t outlineColor);
+    // The first `length` bytes of the text (0 or beyond the text: all of it).
+    static std::string_view Prefix(std::string_view text, int length);
+
+    UIWindow* m_parent = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_x = 0;
+    int m_y = 0;
+    std::unique_ptr<CDCBitmap> m_surface;
+    int m_shown = 1;
+    int m_id = kDefaultId;
+    int m_state = 0;
+    int m_processCount = 0;
+    std::uint32_t m_targetAlpha = 255;
+    std::uint32_t m_fadeStart;
+    std::uint32_t m_currentAlpha = 255;
+    bool m_opaqueTextBack = false;
+    std::uint32_t m_textBackColor = 0;
+    int m_layer = kDefaultLayer;
+    std::vector<UIWindow*> m_children; // owned; deleted through Destroy
+    int m_dirty = 1;
+    std::vector<SQuadPrim*> m_spriteQuads; // the renderer's, for this frame only
+    std::uint32_t m_serial;
+    bool m_renderPrimitive;
+
+private:
+    friend class UIDispatchScope;
+    // OnDestroy, then delete.
+    static void Free(UIWindow* window);
+    // Takes the child out of the list; false when it was not there.
+    bool Unlink(UIWindow* child);
+
+    bool m_destroying = false;
+};

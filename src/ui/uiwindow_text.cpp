@@ -1,0 +1,244 @@
+#include "3dlib/dcbitmap.h"
+#include "ui/uitext.h"
+#include "ui/uitextbackend.h"
+#include "ui/uiwindow.h"
+
+std::string_view UIWindow::Prefix(std::string_view text, int length)
+{
+    if (length <= 0 || std::size_t(length) >= text.size()) {
+        return text;
+    }
+    return text.substr(0, std::size_t(length));
+}
+
+std::unique_ptr<UITextBackend> UIWindow::OpenText()
+{
+    if (m_surface) {
+        return OpenUITextBackend(*m_surface);
+    }
+    // Measuring needs a surface to open the job on; windows without one share a scratch one.
+    static CDCBitmap s_scratch(1, 1);
+    return OpenUITextBackend(s_scratch);
+}
+
+void UIWindow::OutlinePasses(
+    UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t outlineColor)
+{
+    dc.SetTextColor(outlineColor);
+    dc.TextOut(x - 1, y, text);
+    dc.TextOut(x + 1, y, text);
+    dc.TextOut(x, y - 1, text);
+    dc.TextOut(x, y + 1, text);
+    dc.SetTextColor(color);
+    dc.TextOut(x, y, text);
+}
+
+void UIWindow::TextOut(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
+    std::uint32_t color, bool bold, bool italic)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, italic);
+    dc->SetTextColor(color);
+    dc->TextOut(x, y, Prefix(text, length));
+}
+
+void UIWindow::TextOutCentered(
+    int x, int y, std::string_view text, int width, int fontIndex, int fontSize, std::uint32_t color, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    dc->SetTextColor(color);
+    int left = x;
+    if (width != 0) {
+        left = int(double(x) + double(width - dc->GetTextExtent(text).cx) * 0.5);
+    }
+    dc->TextOut(left, y, text);
+}
+
+void UIWindow::TextOutRightAligned(
+    int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    dc->SetTextColor(color);
+    dc->TextOut(x - dc->GetTextExtent(text).cx, y, Prefix(text, length));
+}
+
+void UIWindow::TextOutWithShadow(int x, int y, std::string_view text, int length, std::uint32_t color,
+    std::uint32_t shadowColor, int fontIndex, int fontSize, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    const std::string_view drawn = Prefix(text, length);
+    dc->SetTextColor(shadowColor);
+    dc->TextOut(x + 1, y + 1, drawn);
+    dc->SetTextColor(color);
+    dc->TextOut(x, y, drawn);
+}
+
+void UIWindow::TextOutDoubled(int x, int y, std::string_view text, std::uint32_t firstColor, std::uint32_t secondColor,
+    int length, int fontIndex, int fontSize)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, false, false);
+    const std::string_view drawn = Prefix(text, length);
+    dc->SetTextColor(firstColor);
+    dc->TextOut(x, y, drawn);
+    dc->SetTextColor(secondColor);
+    dc->TextOut(x - 1, y, drawn);
+}
+
+void UIWindow::TextOutWithOutline(int x, int y, std::string_view text, int length, std::uint32_t color,
+    std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold, bool italic)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, italic);
+    if (m_opaqueTextBack) {
+        dc->SetBkColor(m_textBackColor);
+        dc->SetBkOpaque(true);
+    }
+    OutlinePasses(*dc, x, y, Prefix(text, length), color, outlineColor);
+    if (m_opaqueTextBack) {
+        dc->SetBkOpaque(false);
+    }
+}
+
+void UIWindow::TextOutCenteredWithOutline(int x, int y, std::string_view text, int width, int length,
+    std::uint32_t color, std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    const int left = int(float(x) + float(width - dc->GetTextExtent(text).cx) * 0.5f);
+    OutlinePasses(*dc, left, y, Prefix(text, length), color, outlineColor);
+}
+
+void UIWindow::TextOutRightAlignedWithOutline(int x, int y, std::string_view text, int length, std::uint32_t color,
+    std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    OutlinePasses(*dc, x - dc->GetTextExtent(text).cx, y, Prefix(text, length), color, outlineColor);
+}
+
+void UIWindow::TextOutWithOutlineShiftedByHeight(int x, int y, std::string_view text, int length, std::uint32_t color,
+    std::uint32_t outlineColor, int fontIndex, int fontSize, bool bold)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    const std::string_view drawn = Prefix(text, length);
+    OutlinePasses(*dc, x + dc->GetTextExtent(drawn).cy, y, drawn, color, outlineColor);
+}
+
+void UIWindow::TextOutOpaque(int x, int y, std::string_view text, int length, int fontIndex, int fontSize,
+    std::uint32_t color, std::uint32_t backColor)
+{
+    if (!m_surface) {
+        return;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, false, false);
+    dc->SetTextColor(color);
+    dc->SetBkColor(backColor);
+    dc->SetBkOpaque(true);
+    dc->TextOut(x, y, Prefix(text, length));
+    dc->SetBkOpaque(false);
+}
+
+void UIWindow::TextOutVertical(
+    int x, int y, std::string_view text, int length, int fontIndex, int fontSize, std::uint32_t color)
+{
+    if (!m_surface) {
+        return;
+    }
+    const std::string_view drawn = Prefix(text, length);
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, false, false);
+    dc->SetTextColor(color);
+    int widest = 0;
+    for (std::size_t pos = 0; pos < drawn.size();) {
+        const std::size_t next = UINextChar(drawn, pos);
+        widest = std::max(widest, dc->GetTextExtent(drawn.substr(pos, next - pos)).cx);
+        pos = next;
+    }
+    // What lies before the first character-set tag is left out, and the tag is not applied.
+    const std::size_t tag = FindFontCode(drawn);
+    for (std::size_t pos = tag < drawn.size() ? tag + 3 : 0; pos < drawn.size();) {
+        const std::size_t next = UINextChar(drawn, pos);
+        const std::string_view glyph = drawn.substr(pos, next - pos);
+        const STextSize size = dc->GetTextExtent(glyph);
+        dc->TextOut(x + (widest - size.cx) / 2, y, glyph);
+        y += size.cy;
+        pos = next;
+    }
+}
+
+int UIWindow::GetTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
+{
+    STextSize size;
+    return GetTextExtent(size, text, length, fontIndex, fontSize, bold, italic).cx;
+}
+
+int UIWindow::GetTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
+{
+    STextSize size;
+    return GetTextExtent(size, text, length, fontIndex, fontSize, bold, italic).cy;
+}
+
+STextSize& UIWindow::GetTextExtent(
+    STextSize& out, std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)
+{
+    out = {};
+    const std::string_view measured = Prefix(text, length);
+    if (measured.empty()) {
+        return out;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, italic);
+    out = dc->GetTextExtent(measured);
+    return out;
+}
+
+int UIWindow::GetVerticalTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold)
+{
+    const std::string_view measured = Prefix(text, length);
+    if (measured.empty()) {
+        return 0;
+    }
+    auto dc = OpenText();
+    dc->SelectFont(fontIndex, fontSize, bold, false);
+    const std::size_t tag = FindFontCode(measured);
+    int height = 0;
+    for (std::size_t pos = tag < measured.size() ? tag + 3 : 0; pos < measured.size();) {
+        const std::size_t next = UINextChar(measured, pos);
+        height += dc->GetTextExtent(measured.substr(pos, next - pos)).cy;
+        pos = next;
+    }
+    return height;
+}
