@@ -4,6 +4,7 @@
 #include "platform/device3d.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,10 +48,11 @@ struct STexelOffset {
 };
 extern STexelOffset TexelOffset;
 
-// The mip-map words texture creation adds: description flags and capabilities.
+// The mip-map words texture creation adds: description flags and capabilities. Set on the main
+// thread and read by textures made on the loader thread, hence atomic.
 struct STextureMipmapFlags {
-    std::uint32_t descFlags = 0; // 0x20000 when mip-mapped
-    std::uint32_t caps = 0; // 0x400008 when mip-mapped
+    std::atomic<std::uint32_t> descFlags { 0 }; // 0x20000 when mip-mapped
+    std::atomic<std::uint32_t> caps { 0 }; // 0x400008 when mip-mapped
 };
 extern STextureMipmapFlags TextureMipmapFlags;
 

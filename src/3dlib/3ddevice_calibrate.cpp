@@ -54,10 +54,6 @@ bool C3dDevice::CalibrateTexelOffset()
     d.SetRenderState(plat::RenderState::ZEnable, 0);
     d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
     d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
-    // Stage 1 starts in its lightmap mode, which on this device turns a stage without a
-    // texture into white; the measurement needs stage 0 alone.
-    const std::uint32_t stage1Op = d.GetStageState(1, plat::StageState::ColorOp);
-    d.SetStageState(1, plat::StageState::ColorOp, std::uint32_t(plat::TextureOp::Disable));
     d.SetTexture(0, texture.get());
 
     std::uint32_t best = kCentreCandidate;
@@ -67,7 +63,6 @@ bool C3dDevice::CalibrateTexelOffset()
         measured = CalibrationPass(first, std::min(cells, kCandidates - first), best, bestScore);
     }
     d.SetTexture(0, nullptr);
-    d.SetStageState(1, plat::StageState::ColorOp, stage1Op);
     if (!measured) {
         return false;
     }

@@ -64,13 +64,20 @@ void CFontCache::Clear()
 {
     for (SEntry& entry : m_entries) {
         entry.font.reset();
-        if (!entry.addedFile.empty() && m_raster) {
-            if (auto path = plat::ResolvePath(entry.addedFile, plat::PathUse::Read)) {
-                m_raster->RemoveFontFile(*path);
-            }
+        if (!entry.addedFile.empty()) {
+            RemovePrivateFontFile(entry.addedFile);
         }
     }
     m_entries.clear();
+}
+
+bool CFontCache::RemovePrivateFontFile(std::string_view fileName)
+{
+    if (!m_raster) {
+        return false;
+    }
+    const auto path = plat::ResolvePath(fileName, plat::PathUse::Read);
+    return path && m_raster->RemoveFontFile(*path);
 }
 
 std::optional<std::string> CFontCache::ReadFamilyName(std::string_view fileName)
@@ -82,47 +89,81 @@ std::optional<std::string> CFontCache::ReadFamilyName(std::string_view fileName)
     return Raster().AddFontFile(*path);
 }
 
-CFontCache::SEntry CFontCache::MakeEntry(int fontIndex, int size, int charset, bool bold, bool italic)
+namespace {
+
+plat::FontRequest MakeRequest(int size, int charset, bool bold, bool italic)
 {
-    SEntry entry { fontIndex, size, charset, bold, italic, nullptr, {} };
-    plat::FontRaster& raster = Raster();
     plat::FontRequest request;
     request.charset = charset;
     request.italic = italic;
     request.weight = bold ? 700 : 400;
     request.height = size;
+    return request;
+}
+
+} // namespace
+
+std::unique_ptr<plat::Font> CFontCache::CreateEmbeddedFont(int fontIndex)
+{
+    if (fontIndex < kFirstEmbeddedFont || fontIndex > kLastEmbeddedFont) {
+        return nullptr;
+    }
+    plat::FontRequest request = MakeRequest(kEmbeddedHeight, kDefaultCharset, false, false);
+    request.faceName = CEmbedFont::kServiceFonts[std::size_t(fontIndex - kFirstEmbeddedFont)];
+    return Raster().OpenFont(request);
+}
+
+CFontCache::SPrivateFont CFontCache::CreatePrivateFont(int size, int charset, bool bold, bool italic)
+{
+    const char* file = bold ? "system\\font\\SCDream6.otf" : "system\\font\\SCDream4.otf";
+    const auto family = ReadFamilyName(file);
+    if (!family) {
+        return {};
+    }
+    plat::FontRequest request = MakeRequest(-size, charset, bold, italic);
+    request.faceName = family->substr(0, kMaxFaceNameBytes);
+    request.faceCodePage = plat::kAnsiCodePage;
+    return { Raster().OpenFont(request), file };
+}
+
+std::optional<CFontCache::SFaceName> CFontCache::FindInstalledFace(int fontIndex)
+{
+    if (fontIndex < 0 || fontIndex >= kFontIndexCount) {
+        return std::nullopt;
+    }
+    const SFace& face = kFaces[std::size_t(fontIndex)];
+    if (Raster().HasFace(face.nativeName, face.nativeCodePage)) {
+        return SFaceName { face.nativeName, face.nativeCodePage };
+    }
+    if (Raster().HasFace(face.englishName)) {
+        return SFaceName { face.englishName, plat::kAnsiCodePage };
+    }
+    return std::nullopt;
+}
+
+CFontCache::SEntry CFontCache::MakeEntry(int fontIndex, int size, int charset, bool bold, bool italic)
+{
+    SEntry entry { fontIndex, size, charset, bold, italic, nullptr, {} };
     if (fontIndex >= kFirstEmbeddedFont && fontIndex <= kLastEmbeddedFont) {
-        request.faceName = CEmbedFont::kServiceFonts[std::size_t(fontIndex - kFirstEmbeddedFont)];
-        request.height = kEmbeddedHeight;
-        request.weight = 400;
-        request.italic = false;
-        request.charset = kDefaultCharset;
-        entry.font = raster.OpenFont(request);
+        entry.font = CreateEmbeddedFont(fontIndex);
         return entry;
     }
     if (fontIndex == kPrivateFont) {
-        const char* file = bold ? "system\\font\\SCDream6.otf" : "system\\font\\SCDream4.otf";
-        if (auto family = ReadFamilyName(file)) {
-            entry.addedFile = file;
-            request.faceName = family->substr(0, kMaxFaceNameBytes);
-            request.faceCodePage = plat::kAnsiCodePage;
-            request.height = -size;
-            entry.font = raster.OpenFont(request);
+        SPrivateFont made = CreatePrivateFont(size, charset, bold, italic);
+        if (!made.addedFile.empty()) {
+            entry.font = std::move(made.font);
+            entry.addedFile = std::move(made.addedFile);
             return entry;
         }
         // Without its file the private face falls back to the service's own face.
         fontIndex = 0;
     }
-    if (fontIndex >= 0 && fontIndex < kFontIndexCount) {
-        const SFace& face = kFaces[std::size_t(fontIndex)];
-        if (raster.HasFace(face.nativeName, face.nativeCodePage)) {
-            request.faceName = face.nativeName;
-            request.faceCodePage = face.nativeCodePage;
-        } else if (raster.HasFace(face.englishName)) {
-            request.faceName = face.englishName;
-        }
+    plat::FontRequest request = MakeRequest(size, charset, bold, italic);
+    if (const auto face = FindInstalledFace(fontIndex)) {
+        request.faceName = face->name;
+        request.faceCodePage = face->codePage;
     }
-    entry.font = raster.OpenFont(request);
+    entry.font = Raster().OpenFont(request);
     return entry;
 }
 

@@ -47,6 +47,25 @@ public:
     // page; nullopt when the file cannot be read as a font.
     std::optional<std::string> ReadFamilyName(std::string_view fileName);
 
+    // The steps of GetFont, each alone and uncached; the caller owns what they make.
+    struct SPrivateFont {
+        std::unique_ptr<plat::Font> font;
+        std::string addedFile; // empty when the file could not be added (no font then)
+    };
+    // An index-29 font: its file added and its family opened.
+    SPrivateFont CreatePrivateFont(int size, int charset, bool bold, bool italic);
+    // Removes a private file that CreatePrivateFont added; false when it is not added.
+    bool RemovePrivateFontFile(std::string_view fileName);
+    // The font of an embedded face (index 20-28) at its fixed height; null for other indices.
+    std::unique_ptr<plat::Font> CreateEmbeddedFont(int fontIndex);
+    // The face name of index 0-11 that is installed: the native name (in its code page), else
+    // the English one; nullopt when neither is, or for other indices.
+    struct SFaceName {
+        std::string_view name;
+        int codePage;
+    };
+    std::optional<SFaceName> FindInstalledFace(int fontIndex);
+
     std::size_t Count() const { return m_entries.size(); }
     // Forgets every font and removes the private files; for shut-down and tests.
     void Clear();

@@ -1,5 +1,6 @@
 #include "3dlib/matrix.h"
 #include "3dlib/floatmath.h"
+#include "3dlib/quaternion.h"
 
 #include <cmath>
 
@@ -216,4 +217,64 @@ std::array<float, 3> CMatrix::Apply(const float p[3]) const
 {
     return { p[0] * m[0] + p[1] * m[3] + p[2] * m[6] + m[9], p[0] * m[1] + p[1] * m[4] + p[2] * m[7] + m[10],
         p[0] * m[2] + p[1] * m[5] + p[2] * m[8] + m[11] };
+}
+
+void CMatrix::MakeAxisRotation(const float axis[3], float angle, const float translation[3])
+{
+    MakeAxisRotation(axis, angle);
+    m[9] = translation[0];
+    m[10] = translation[1];
+    m[11] = translation[2];
+}
+
+void CMatrix::MakeFromRows(const float r0[3], const float r1[3], const float r2[3], const float r3[3])
+{
+    m = { r0[0], r0[1], r0[2], r1[0], r1[1], r1[2], r2[0], r2[1], r2[2], r3[0], r3[1], r3[2] };
+}
+
+void CMatrix::MakeRotation(const SQuaternion& q)
+{
+    SetRotationFromQuaternion(q.x, q.y, q.z, q.w);
+}
+
+void CMatrix::PrependScale(float x, float y, float z)
+{
+    const float scale[3] = { x, y, z };
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            m[row * 3 + col] *= scale[row];
+        }
+    }
+}
+
+void CMatrix::PrependTranslation(const float v[3])
+{
+    for (int col = 0; col < 3; ++col) {
+        m[9 + col] += v[0] * m[col] + v[1] * m[3 + col] + v[2] * m[6 + col];
+    }
+}
+
+void CMatrix::DivideColumnsByRowLengths()
+{
+    float lengths[3];
+    for (int row = 0; row < 3; ++row) {
+        lengths[row] = SqrtF(m[row * 3] * m[row * 3] + m[row * 3 + 1] * m[row * 3 + 1] + m[row * 3 + 2] * m[row * 3 + 2]);
+    }
+    for (int col = 0; col < 3; ++col) {
+        if (lengths[col] == 0) {
+            continue;
+        }
+        for (int row = 0; row < 3; ++row) {
+            m[row * 3 + col] /= lengths[col];
+        }
+    }
+}
+
+void CMatrix::InverseOrthogonal(const CMatrix& source)
+{
+    const auto& s = source.m;
+    m = { s[0], s[3], s[6], s[1], s[4], s[7], s[2], s[5], s[8], 0, 0, 0 };
+    for (int row = 0; row < 3; ++row) {
+        m[9 + row] = -(s[9] * s[row * 3] + s[10] * s[row * 3 + 1] + s[11] * s[row * 3 + 2]);
+    }
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+struct SQuaternion;
+
 // The record of a rotation keyframe: a leading word the keyframe code uses, then the rotation
 // as a quaternion (x, y, z, w).
 struct SRotationKey {
@@ -30,6 +32,12 @@ public:
     // The view transform of an eye looking at `target` with `up` roughly up: columns 0, 1, 2 of
     // the rotation are the right, up and forward axes.
     void MakeLookAt(const float eye[3], const float target[3], const float up[3]);
+    // Rotation about a unit axis followed by a translation.
+    void MakeAxisRotation(const float axis[3], float angle, const float translation[3]);
+    // The rows given: three rotation rows and the translation, or three axes and an origin.
+    void MakeFromRows(const float r0[3], const float r1[3], const float r2[3], const float r3[3]);
+    // The rotation of a quaternion, translation 0.
+    void MakeRotation(const SQuaternion& q);
 
     // M = M · S: column i of every row times the scale's component i.
     void AppendScale(float x, float y, float z);
@@ -40,6 +48,13 @@ public:
     void AppendXRotation(float angle);
     void AppendYRotation(float angle);
     void AppendZRotation(float angle);
+    // M = S · M: rotation row i times the scale's component i.
+    void PrependScale(float x, float y, float z);
+    // M = T · M: the translation row gains v turned by the rotation rows.
+    void PrependTranslation(const float v[3]);
+    // Divides column i of the rotation rows by the length of rotation row i (a zero row
+    // leaves its column alone).
+    void DivideColumnsByRowLengths();
 
     // this = a · b. `this` must be neither a nor b: the inputs are read after the first
     // outputs are written.
@@ -47,6 +62,9 @@ public:
     // this = the inverse of `source` (which must not be this). A singular matrix is not
     // detected: the result holds infinities.
     void Inverse(const CMatrix& source);
+    // The inverse of a matrix whose rotation rows are orthonormal: the transposed rotation
+    // and the translation turned back. `source` must not be this.
+    void InverseOrthogonal(const CMatrix& source);
     // True when every entry is within 0.00001 of the identity's.
     bool IsIdentity() const;
 
@@ -60,6 +78,8 @@ public:
 
     // Transforms a point.
     std::array<float, 3> Apply(const float p[3]) const;
+    // Column 2 of the rotation rows (m2, m5, m8).
+    std::array<float, 3> ThirdColumn() const { return { m[2], m[5], m[8] }; }
 
 private:
     void SetRotationFromQuaternion(float x, float y, float z, float w);

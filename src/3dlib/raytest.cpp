@@ -43,3 +43,29 @@ int IntersectRayBox(const SRay& ray, float length, const SOrientedBox& box)
     }
     return (tmin > 0.0f ? tmin : tmax) <= length ? 1 : 0;
 }
+
+bool IntersectRayTriangleWithin(const SRay& ray, float length, const float* a, const float* b, const float* c,
+    float& u, float& v, float& distance)
+{
+    float hitU = 0, hitV = 0, hitDistance = 0;
+    if (!IntersectRayTriangle(ray, a, b, c, hitU, hitV, hitDistance) || hitDistance < 0 || hitDistance > length) {
+        return false;
+    }
+    u = hitU;
+    v = hitV;
+    distance = hitDistance;
+    return true;
+}
+
+float PointLineDistanceSquared(const float point[3], const SRay& line)
+{
+    float offset[3];
+    Sub(point, line.origin, offset);
+    const float along = Dot(offset, line.direction);
+    const float directionSquared = Dot(line.direction, line.direction);
+    const float offsetSquared = Dot(offset, offset);
+    if (directionSquared == 0) {
+        return offsetSquared;
+    }
+    return std::max(0.0f, offsetSquared - along * along / directionSquared);
+}

@@ -42,6 +42,8 @@ public:
     std::uint32_t Height() const { return m_height; }
     // The pixels, Width() x Height() rows from the top; empty for a texture or a failed surface.
     const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
+    // The same pixels for drawing into directly (text); null when there are none.
+    std::uint32_t* DrawingPixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
     std::uint32_t ColorKey() const { return m_colorKey; }
     C3dDevice& Device() const { return *m_3dDevice; }
 

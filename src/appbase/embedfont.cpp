@@ -58,3 +58,22 @@ bool CEmbedFont::LoadServiceFonts()
     }
     return true;
 }
+
+int CEmbedFont::DeleteFont(std::string_view name)
+{
+    return m_fonts && m_fonts->RemoveEmbeddedFont(name) ? 1 : 0;
+}
+
+void CEmbedFont::ReleaseFont(std::string_view name)
+{
+    if (!name.empty()) {
+        DeleteFont(name);
+    }
+}
+
+void CEmbedFont::ReleaseInstanceFont(std::string_view name)
+{
+    if (g_EmbedFont) {
+        g_EmbedFont->ReleaseFont(name);
+    }
+}

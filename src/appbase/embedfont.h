@@ -59,6 +59,13 @@ public:
     // Loads kServiceFonts in order. False at the first missing file, after its box: start-up
     // then ends with a failure.
     bool LoadServiceFonts();
+    // Removes a font loaded here, named by its family name: 1 when it was removed, else 0
+    // (no font service, or no such font).
+    int DeleteFont(std::string_view name);
+    // DeleteFont without an answer; nothing for an empty name. The static form goes through
+    // the process-wide instance and does nothing without one.
+    void ReleaseFont(std::string_view name);
+    static void ReleaseInstanceFont(std::string_view name);
 
 private:
     plat::FontRaster* m_fonts = nullptr;

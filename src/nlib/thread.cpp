@@ -52,12 +52,40 @@ void NThread::Stop()
     if (state == State::Stopped) {
         return;
     }
-    if (state == State::Running) {
+    if (state == State::Suspended) {
+        Resume();
+    }
+    if (state == State::Running || state == State::Suspended) {
         SignalStop();
         WaitForEnd();
     }
     m_thread.join();
     m_state.store(State::Stopped);
+}
+
+bool NThread::Suspend()
+{
+    if (m_state.load() != State::Running || !m_suspender.Suspend(m_thread.native_handle())) {
+        return false;
+    }
+    // A body stopped just after it marked itself finished stays finished, and goes on.
+    State running = State::Running;
+    if (!m_state.compare_exchange_strong(running, State::Suspended)) {
+        m_suspender.Resume();
+        return false;
+    }
+    return true;
+}
+
+bool NThread::Resume()
+{
+    if (m_state.load() != State::Suspended) {
+        return false;
+    }
+    // Running is stored first, so a body that returns at once can still mark itself finished.
+    m_state.store(State::Running);
+    m_suspender.Resume();
+    return true;
 }
 
 void NThread::Entry()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/threadsuspend.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -13,10 +15,10 @@
 // SignalStop can no longer be called and the body must not be running.
 class NThread {
 public:
-    // Threads are never suspended, so the suspended state (2) does not occur.
     enum class State : int {
         Stopped = 0, // not started, or stopped and joined
         Running = 1, // set by Start before the thread exists
+        Suspended = 2, // stopped where it stood by Suspend
         Finished = 3, // the body returned by itself; set by the thread
     };
 
@@ -33,6 +35,11 @@ public:
     // because its object must not be destroyed under it; one that hangs for good ends the
     // process after kHardStopLimit.
     void Stop();
+    // Running only: stops the body where it stands (it must hold no lock the controlling
+    // thread needs meanwhile) and sets Suspended; false when it did not stop.
+    bool Suspend();
+    // Suspended only: lets the body go on and sets Running.
+    bool Resume();
 
     State GetState() const { return m_state.load(); }
     const std::string& GetName() const { return m_name; }
@@ -50,6 +57,7 @@ private:
     const std::string m_name;
     std::atomic<State> m_state { State::Stopped };
     std::thread m_thread;
+    plat::ThreadSuspender m_suspender;
     std::mutex m_endLock;
     std::condition_variable m_endSignal;
     bool m_hasEnded = false;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -188,6 +189,8 @@ private:
     void ApplyStates();
     GLuint Sampler(int stage);
     void DeleteQueuedTextures();
+    void UnbindReleasedTextures();
+    void Unbind(int stage);
     void CopyFrame(GLuint from, GLuint to);
     GLuint DrawFramebuffer() const { return m_target ? m_target->Framebuffer() : m_framebuffer; }
     void BindDrawTarget();
@@ -199,6 +202,10 @@ private:
     DeviceCaps m_caps;
     DeviceStates m_states;
     std::array<DeviceTexture*, kTextureStages> m_textures {};
+    // What the gathered draws were made with, taken while the bound textures were certainly
+    // alive: a texture destroyed on another thread may be gone by the time they are flushed.
+    std::array<std::uint32_t, kTextureStages> m_boundNames {};
+    std::array<GlStageTexture, kTextureStages> m_boundTextures {};
     bool m_statesDirty = true;
     bool m_inScene = false;
     int m_swapInterval = -1;
@@ -216,6 +223,8 @@ private:
 
     std::mutex m_queueMutex;
     std::vector<std::uint32_t> m_deleteQueue; // GL textures of textures destroyed on other threads
+    std::vector<const DeviceTexture*> m_releasedTextures; // ... and those textures, to unbind
+    std::atomic<bool> m_texturesReleased { false };
 };
 
 bool GlDevice3D::Init(std::string* error)
@@ -392,6 +401,7 @@ bool GlDevice3D::SetStageState(int stage, StageState state, std::uint32_t value)
 
 void GlDevice3D::SetTexture(int stage, DeviceTexture* texture)
 {
+    UnbindReleasedTextures();
     if (stage < 0 || stage >= kTextureStages || m_textures[stage] == texture) {
         return;
     }
@@ -407,6 +417,7 @@ bool GlDevice3D::Submit(Topology topology, const Vertex* vertices, std::uint32_t
     if (!IsDrawable(topology, count, indices, indexCount)) {
         return false;
     }
+    UnbindReleasedTextures();
     // A texture changed since its last upload is uploaded now; the draws gathered before saw
     // its old texels, so they are drawn first.
     for (DeviceTexture* texture : m_textures) {
@@ -415,6 +426,11 @@ bool GlDevice3D::Submit(Topology topology, const Vertex* vertices, std::uint32_t
             SyncGlTexture(*texture, kScratchUnit);
             m_statesDirty = true;
         }
+    }
+    for (int stage = 0; stage < kTextureStages; ++stage) {
+        const DeviceTexture* texture = m_textures[stage];
+        m_boundNames[stage] = texture ? texture->GpuName() : 0;
+        m_boundTextures[stage] = { texture != nullptr, texture && texture->Format() == TexFormat::Rgb565Keyed };
     }
     if (m_batch.Vertices().size() + count > kMaxBatchVertices) {
         Flush();
@@ -478,15 +494,12 @@ void GlDevice3D::ApplyStates()
         break;
     }
 
-    std::array<bool, kTextureStages> keyed {};
     for (int stage = 0; stage < kTextureStages; ++stage) {
-        DeviceTexture* texture = m_textures[stage];
-        keyed[stage] = texture && texture->Format() == TexFormat::Rgb565Keyed;
         glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->GpuName() : m_whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, m_boundNames[stage] != 0 ? m_boundNames[stage] : m_whiteTexture);
         glBindSampler(GLuint(stage), Sampler(stage));
     }
-    const GlProgramCache::Program& program = m_programs->Get(MakeShaderKey(s, keyed));
+    const GlProgramCache::Program& program = m_programs->Get(MakeShaderKey(s, m_boundTextures));
     glUseProgram(program.name);
     glUniform1f(program.alphaRefLocation, float(s.Render(RenderState::AlphaRef)));
     float fog[4];
@@ -525,20 +538,24 @@ std::unique_ptr<DeviceTexture> GlDevice3D::CreateTexture(
     return DeviceTexture::Create(this, m_caps, width, height, format, levels);
 }
 
+// Off the main thread the context cannot be used, and the main thread may be drawing: the
+// texture's GL copy and its stage bindings are handed over, and the main thread drops them
+// before its next use of a bound texture.
 void GlDevice3D::ReleaseTexture(DeviceTexture& texture)
 {
     if (std::this_thread::get_id() != m_thread) {
+        std::lock_guard guard(m_queueMutex);
         if (texture.GpuName() != 0) {
-            std::lock_guard guard(m_queueMutex);
             m_deleteQueue.push_back(texture.GpuName());
         }
+        m_releasedTextures.push_back(&texture);
+        m_texturesReleased = true;
         return;
     }
-    for (DeviceTexture*& bound : m_textures) {
-        if (bound == &texture) {
-            Flush();
-            bound = nullptr;
-            m_statesDirty = true;
+    UnbindReleasedTextures();
+    for (int stage = 0; stage < kTextureStages; ++stage) {
+        if (m_textures[stage] == &texture) {
+            Unbind(stage);
         }
     }
     if (texture.GpuName() != 0) {
@@ -546,8 +563,39 @@ void GlDevice3D::ReleaseTexture(DeviceTexture& texture)
     }
 }
 
+// The gathered draws are flushed with the GL names taken when they were made, which stay
+// valid until DeleteQueuedTextures runs.
+void GlDevice3D::Unbind(int stage)
+{
+    Flush();
+    m_textures[stage] = nullptr;
+    m_boundNames[stage] = 0;
+    m_boundTextures[stage] = {};
+    m_statesDirty = true;
+}
+
+void GlDevice3D::UnbindReleasedTextures()
+{
+    if (!m_texturesReleased.exchange(false)) {
+        return;
+    }
+    std::vector<const DeviceTexture*> released;
+    {
+        std::lock_guard guard(m_queueMutex);
+        released.swap(m_releasedTextures);
+    }
+    for (const DeviceTexture* texture : released) {
+        for (int stage = 0; stage < kTextureStages; ++stage) {
+            if (m_textures[stage] == texture) {
+                Unbind(stage);
+            }
+        }
+    }
+}
+
 void GlDevice3D::DeleteQueuedTextures()
 {
+    UnbindReleasedTextures();
     std::vector<std::uint32_t> names;
     {
         std::lock_guard guard(m_queueMutex);

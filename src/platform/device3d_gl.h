@@ -39,9 +39,16 @@ struct GlShaderKey {
     auto operator<=>(const GlShaderKey&) const = default;
 };
 
-// The key for the current states; `keyedTexture[s]` tells whether stage s has a Rgb565Keyed
-// texture bound.
-GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<bool, kTextureStages>& keyedTexture);
+// What the shader of a draw needs to know of the texture bound to a stage.
+struct GlStageTexture {
+    bool bound = false;
+    bool keyed = false; // a Rgb565Keyed texture
+};
+
+// The key for the current states and bound textures. A stage after the first with no texture
+// bound ends the blending there, as a disabled stage does: the engine leaves the second stage
+// in its lightmap operation between lightmap draws, and that must not tint plain draws.
+GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<GlStageTexture, kTextureStages>& textures);
 
 // GLSL 3.30 sources. The vertex shader turns (x, y, z, rhw) back into the clip position
 // (x'w, y'w, z'w, w) with w = 1 / rhw, so that the division gives the pixel and depth while

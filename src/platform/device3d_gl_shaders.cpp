@@ -114,7 +114,7 @@ const char* CompareOp(std::uint8_t func)
 
 } // namespace
 
-GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<bool, kTextureStages>& keyedTexture)
+GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<GlStageTexture, kTextureStages>& textures)
 {
     GlShaderKey key;
     const bool colorKey = states.Render(RenderState::ColorKeyEnable) != 0;
@@ -122,6 +122,9 @@ GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<bool, kTe
         GlStageKey& stage = key.stages[s];
         auto get = [&](StageState state) { return std::uint8_t(states.Stage(s, state)); };
         stage.colorOp = get(StageState::ColorOp);
+        if (s > 0 && !textures[s].bound) {
+            stage.colorOp = std::uint8_t(TextureOp::Disable);
+        }
         if (stage.colorOp == std::uint8_t(TextureOp::Disable)) {
             break;
         }
@@ -133,8 +136,8 @@ GlShaderKey MakeShaderKey(const DeviceStates& states, const std::array<bool, kTe
             stage.alphaArg2 = get(StageState::AlphaArg2);
         }
         stage.texCoordIndex = get(StageState::TexCoordIndex);
-        stage.opaqueTexels = keyedTexture[s];
-        stage.keyDiscard = keyedTexture[s] && colorKey;
+        stage.opaqueTexels = textures[s].keyed;
+        stage.keyDiscard = textures[s].keyed && colorKey;
     }
     const auto alphaFunc = std::uint8_t(states.Render(RenderState::AlphaFunc));
     if (states.Render(RenderState::AlphaTestEnable) && alphaFunc != std::uint8_t(CompareFunc::Always)) {

@@ -96,6 +96,9 @@ public:
     // it answer to `faceName` (ASCII, compared ignoring case). False for a file that is not
     // a valid embedded font; nothing is registered then.
     bool AddEmbeddedFont(std::span<const std::uint8_t> eotBytes, std::string_view faceName);
+    // Forgets an embedded font added under that name; fonts already open keep working. False
+    // when there is none.
+    bool RemoveEmbeddedFont(std::string_view faceName);
     // Adds a TrueType or OpenType file for this process only. Returns the first family name
     // inside it, in the install's ANSI code page, cut to 31 bytes; that name then opens the
     // face. nullopt when the file cannot be read or is not a font.

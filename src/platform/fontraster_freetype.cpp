@@ -175,6 +175,15 @@ struct FontRaster::Impl {
         }
         return nullptr;
     }
+    template <class Match> bool RemoveAdded(Match match)
+    {
+        const auto found = std::find_if(added.begin(), added.end(), match);
+        if (found == added.end()) {
+            return false;
+        }
+        added.erase(found);
+        return true;
+    }
 };
 
 FontRaster::FontRaster()
@@ -250,14 +259,15 @@ std::optional<std::string> FontRaster::AddFontFile(const std::filesystem::path& 
 
 bool FontRaster::RemoveFontFile(const std::filesystem::path& diskPath)
 {
-    auto& added = m_impl->added;
-    const auto found = std::find_if(added.begin(), added.end(),
+    return m_impl->RemoveAdded(
         [&](const AddedFace& face) { return !face.diskPath.empty() && face.diskPath == diskPath; });
-    if (found == added.end()) {
-        return false;
-    }
-    added.erase(found);
-    return true;
+}
+
+bool FontRaster::RemoveEmbeddedFont(std::string_view faceName)
+{
+    return m_impl->RemoveAdded([&](const AddedFace& face) {
+        return face.diskPath.empty() && text::EqualsIgnoringAsciiCase(face.nameUtf8, faceName);
+    });
 }
 
 bool FontRaster::HasFace(std::string_view faceName, int faceCodePage) const

@@ -14,3 +14,21 @@ SMeshFace ReadMeshFace20(NByteReader& reader)
     face.twoSided = reader.ReadI32();
     return face;
 }
+
+void SModelMesh::Init()
+{
+    vertices.clear();
+    texCoords.clear();
+    faces.clear();
+    faceNormals.clear();
+    cornerNormals.clear();
+    for (auto& list : lists) {
+        list.clear();
+    }
+    extra.clear();
+}
+
+void SModelMesh::Free()
+{
+    *this = SModelMesh {};
+}

@@ -29,6 +29,14 @@ struct SModelMesh {
     // One per face, and three per face (its corners in order); empty until built.
     std::vector<std::array<float, 3>> faceNormals;
     std::vector<std::array<float, 3>> cornerNormals;
+    // The mesh record's 32 lists and one further container, empty after Init; the model
+    // readers do not fill them.
+    std::array<std::vector<std::int32_t>, 32> lists;
+    std::vector<std::int32_t> extra;
+
+    // Empties every array and list. Free also gives their memory back.
+    void Init();
+    void Free();
 };
 
 // The 20 bytes every face record starts with: three u16 vertex indices, three u16

@@ -267,6 +267,9 @@ public:
     // Zero the offered money and the slot counts; the rest of the records stays.
     void ClearTradeMySlots();
     void ClearTradeYourSlots();
+    // A cancelled or closed trade takes back what this side offered, as ClearTradeMySlots.
+    void CancelTradeOffer();
+    void CloseTradeOffer();
 
     // Party members, friends and the small lists. Names match with the same bytes; a look-up
     // that finds nothing gives an empty record (m_valid 0). Members and friends are coloured

@@ -260,6 +260,16 @@ void CClientState::ClearTradeMySlots()
     ClearOffer(m_tradeMySlots, m_tradeMyDazo);
 }
 
+void CClientState::CancelTradeOffer()
+{
+    ClearTradeMySlots();
+}
+
+void CClientState::CloseTradeOffer()
+{
+    ClearTradeMySlots();
+}
+
 void CClientState::ClearTradeYourSlots()
 {
     ClearOffer(m_tradeYourSlots, m_tradeYourDazo);

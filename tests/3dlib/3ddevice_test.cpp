@@ -171,8 +171,8 @@ TEST_F(DeviceStartUp, CapabilitiesSetTheProcessWideFlags)
         m_device.SetTrilinearFilter(c.trilinearWanted);
         std::unique_ptr<CRenderer> renderer(m_device.CreateRenderer());
         EXPECT_EQ(CanModulateAlphaAddColor, c.canAddColor);
-        EXPECT_EQ(TextureMipmapFlags.descFlags, c.descFlags);
-        EXPECT_EQ(TextureMipmapFlags.caps, c.caps);
+        EXPECT_EQ(TextureMipmapFlags.descFlags.load(), c.descFlags);
+        EXPECT_EQ(TextureMipmapFlags.caps.load(), c.caps);
         renderer.reset();
         m_device.ReleaseAll();
     }

@@ -1,4 +1,5 @@
 #include "3dlib/matrix.h"
+#include "3dlib/quaternion.h"
 #include "3dlib/raytest.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,134 @@ TEST(RayTest, TriangleReportsBarycentricsAndHitsBehindTheOrigin)
     parallel.direction[0] = 1;
     float u, v, t;
     EXPECT_FALSE(IntersectRayTriangle(parallel, a, b, c, u, v, t));
+}
+
+namespace {
+
+void ExpectSameRotation(const SQuaternion& a, const SQuaternion& b, float tolerance = 1e-5f)
+{
+    // q and -q are one rotation.
+    const float sign = QuaternionDot(a, b) < 0 ? -1.0f : 1.0f;
+    EXPECT_NEAR(a.w, sign * b.w, tolerance);
+    EXPECT_NEAR(a.x, sign * b.x, tolerance);
+    EXPECT_NEAR(a.y, sign * b.y, tolerance);
+    EXPECT_NEAR(a.z, sign * b.z, tolerance);
+}
+
+} // namespace
+
+TEST(Quaternion, ConversionsAgreeWithTheMatrixMakers)
+{
+    const float xAxis[3] = { 1, 0, 0 }, yAxis[3] = { 0, 1, 0 }, zAxis[3] = { 0, 0, 1 };
+    // Single-axis Euler angles are the axis rotations; a product is the two applied in turn.
+    ExpectSameRotation(QuaternionFromEuler(0.4f, 0, 0), QuaternionFromAxisAngle(xAxis, 0.4f));
+    ExpectSameRotation(QuaternionFromEuler(0, 0, -1.1f), QuaternionFromAxisAngle(zAxis, -1.1f));
+    const SQuaternion xy = QuaternionProduct(QuaternionFromAxisAngle(yAxis, 0.5f), QuaternionFromAxisAngle(xAxis, 0.4f));
+    ExpectSameRotation(QuaternionFromEuler(0.4f, 0.5f, 0), xy);
+
+    // To a matrix and back, for small turns and for half turns about each axis (where the
+    // trace is -1 and only the largest-diagonal branches stay exact).
+    const float axis[3] = { 0.48f, 0.6f, 0.64f };
+    for (float angle : { 0.3f, 2.0f, 3.14159265f }) {
+        for (const float* a : { axis, xAxis, yAxis, zAxis }) {
+            const SQuaternion q = QuaternionFromAxisAngle(a, angle);
+            CMatrix m;
+            m.MakeRotation(q);
+            CMatrix viaAxis;
+            viaAxis.MakeAxisRotation(a, angle);
+            ExpectNearMatrix(m, viaAxis);
+            const SQuaternion back = QuaternionFromMatrix(m);
+            EXPECT_GE(back.w, 0.0f);
+            ExpectSameRotation(back, q, 1e-4f);
+            float gotAxis[3], gotAngle = 0;
+            QuaternionToAxisAngle(q, gotAxis, gotAngle);
+            EXPECT_NEAR(gotAngle, angle, 1e-4f);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(gotAxis[i], a[i], 1e-4f);
+            }
+        }
+    }
+    float noAxis[3], noAngle = 1;
+    QuaternionToAxisAngle(SQuaternion {}, noAxis, noAngle);
+    EXPECT_EQ(noAngle, 0.0f);
+    EXPECT_EQ(noAxis[0], 1.0f);
+}
+
+TEST(Quaternion, SlerpTakesTheShortArcAndTurnsLinearWhenClose)
+{
+    const float zAxis[3] = { 0, 0, 1 };
+    const SQuaternion from = QuaternionFromAxisAngle(zAxis, 0.2f);
+    const SQuaternion to = QuaternionFromAxisAngle(zAxis, 1.4f);
+    ExpectSameRotation(QuaternionSlerp(from, to, 0), from);
+    ExpectSameRotation(QuaternionSlerp(from, to, 1), to);
+    ExpectSameRotation(QuaternionSlerp(from, to, 0.25f), QuaternionFromAxisAngle(zAxis, 0.5f));
+    // The negated target is the same rotation: the path is the same short one.
+    const SQuaternion negated { -to.w, -to.x, -to.y, -to.z };
+    ExpectSameRotation(QuaternionSlerp(from, negated, 0.5f), QuaternionFromAxisAngle(zAxis, 0.8f));
+    // Equal ends: no division by a zero sine.
+    const SQuaternion same = QuaternionSlerp(from, from, 0.5f);
+    EXPECT_TRUE(std::isfinite(same.w));
+    ExpectSameRotation(same, from);
+}
+
+TEST(Matrix, PrependsOrthogonalInverseRowsAndColumns)
+{
+    const CMatrix sample = Sample();
+    // M = S · M and M = T · M against the products.
+    CMatrix scale, translation, expected, m = sample;
+    scale.MakeScale(2, -1, 0.5f);
+    expected.Multiply(scale, sample);
+    m.PrependScale(2, -1, 0.5f);
+    ExpectNearMatrix(m, expected);
+    const float move[3] = { 1, 2, -3 };
+    translation.MakeTranslation(1, 2, -3);
+    expected.Multiply(translation, sample);
+    m = sample;
+    m.PrependTranslation(move);
+    ExpectNearMatrix(m, expected);
+
+    CMatrix inverse, general, product;
+    inverse.InverseOrthogonal(sample);
+    general.Inverse(sample);
+    ExpectNearMatrix(inverse, general);
+    product.Multiply(sample, inverse);
+    EXPECT_TRUE(product.IsIdentity());
+
+    const float axis[3] = { 0, 1, 0 }, at[3] = { 5, 6, 7 };
+    CMatrix placed, rotated;
+    placed.MakeAxisRotation(axis, 0.9f, at);
+    rotated.MakeYRotation(0.9f);
+    rotated.AppendTranslation(at);
+    ExpectNearMatrix(placed, rotated);
+
+    const float r0[3] = { 3, 0, 0 }, r1[3] = { 0, 0, 2 }, r2[3] = { 0, 4, 0 }, r3[3] = { 7, 8, 9 };
+    CMatrix rows;
+    rows.MakeFromRows(r0, r1, r2, r3);
+    EXPECT_EQ(rows.ThirdColumn(), (std::array<float, 3> { 0, 2, 0 }));
+    EXPECT_EQ(rows.m[9], 7.0f);
+    rows.DivideColumnsByRowLengths();
+    // Column i over the length of row i: 3, 2 and 4.
+    EXPECT_EQ(rows.m, (std::array<float, 12> { 1, 0, 0, 0, 0, 0.5f, 0, 2, 0, 7, 8, 9 }));
+}
+
+TEST(RayTest, BoundedTriangleAndPointLineDistance)
+{
+    const float a[3] = { 0, 0, 5 }, b[3] = { 1, 0, 5 }, c[3] = { 0, 1, 5 };
+    SRay ray {};
+    ray.origin[0] = ray.origin[1] = 0.25f;
+    float u = -1, v = -1, t = -1;
+    for (float dz : { -1.0f, 1.0f }) {
+        ray.direction[2] = dz;
+        EXPECT_EQ(IntersectRayTriangleWithin(ray, 10, a, b, c, u, v, t), dz > 0) << dz;
+    }
+    EXPECT_NEAR(t, 5.0f, 1e-5f);
+    EXPECT_FALSE(IntersectRayTriangleWithin(ray, 4.9f, a, b, c, u, v, t));
+    EXPECT_TRUE(IntersectRayTriangleWithin(ray, 5.0f, a, b, c, u, v, t));
+
+    SRay line {};
+    line.direction[0] = 2; // not a unit direction
+    const float point[3] = { 7, 3, 4 };
+    EXPECT_NEAR(PointLineDistanceSquared(point, line), 25.0f, 1e-4f);
+    line.direction[0] = 0;
+    EXPECT_NEAR(PointLineDistanceSquared(point, line), 74.0f, 1e-4f);
 }

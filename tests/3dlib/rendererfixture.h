@@ -14,7 +14,8 @@
 inline void ResetDeviceGlobals()
 {
     TexelOffset = {};
-    TextureMipmapFlags = {};
+    TextureMipmapFlags.descFlags = 0;
+    TextureMipmapFlags.caps = 0;
     CanModulateAlphaAddColor = 0;
 }
 

@@ -1,5 +1,6 @@
 // Surfaces on the headless device: sizes, fills, and the keyed and stretched copies onto the
 // back buffer, read back pixel by pixel.
+#include "3dlib/dcsurface.h"
 #include "3dlib/surfacewallpaper.h"
 #include "texturefixture.h"
 
@@ -103,4 +104,42 @@ TEST_F(Surfaces, TexturesCopyFromSurfaces)
     CTexture small(2, 2, kTexFormat1555);
     EXPECT_TRUE(small.BltFrom(surface, { 0, 0, 2, 2 }));
     EXPECT_EQ(TexelAt(small, 1, 1), std::uint32_t(0x12 >> 3 << 10 | 0x34 >> 3 << 5 | 0x56 >> 3));
+}
+
+TEST_F(Surfaces, ADrawingSurfaceOwnsItsSurfaceGrowsAndReachesTheScreen)
+{
+    CDCSurface dc(6, 3);
+    EXPECT_EQ(dc.Pixels().width, 8);
+    EXPECT_EQ(dc.Pixels().height, 4);
+    EXPECT_TRUE(dc.Resize(8, 4));
+    ASSERT_TRUE(dc.Resize(10, 9));
+    ASSERT_EQ(dc.Pixels().width, 12);
+    ASSERT_EQ(dc.Pixels().height, 12);
+    dc.Clear(nullptr, 0x0000FF); // GDI red
+    plat::Bitmap32 text;
+    ASSERT_TRUE(dc.GetDC(text));
+    EXPECT_EQ(text.pixels[0] & 0xFFFFFFu, 0xFF0000u);
+
+    // Another surface composed in without its key pixels.
+    CDCSurface source(4, 4);
+    source.Clear(nullptr, 0xFF00FF); // magenta everywhere ...
+    const std::uint32_t green = 0xFF00FF00u;
+    source.DrawPixels(1, 1, 1, 1, &green, false); // ... but one pixel
+    dc.DrawDC(2, 2, source);
+    EXPECT_EQ(dc.Pixels().pixels[2 * 12 + 2] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(dc.Pixels().pixels[3 * 12 + 3], green);
+
+    g_3dDevice.ClearTargetAndZ(kBackground);
+    dc.DrawToScreen(20, 10, 12, 12, 0);
+    EXPECT_EQ(Screen(20, 10), 0xFF0000u);
+    EXPECT_EQ(Screen(23, 13), 0x00FF00u);
+    EXPECT_EQ(Screen(19, 10), kBackground & 0xFFFFFFu);
+
+    // Borrowed pixels cannot grow and are not drawn again.
+    std::vector<std::uint32_t> borrowed(16, 0xFF0000FFu);
+    CDCSurface over(plat::Bitmap32 { borrowed.data(), 4, 4, 4 });
+    EXPECT_TRUE(over.Resize(4, 4));
+    EXPECT_FALSE(over.Resize(5, 4));
+    over.DrawToScreen(0, 0, 4, 4, 0);
+    EXPECT_EQ(Screen(0, 0), kBackground & 0xFFFFFFu);
 }

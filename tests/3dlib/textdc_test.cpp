@@ -1,9 +1,12 @@
 #include "3dlib/dcbitmap.h"
 #include "3dlib/fontcache.h"
 #include "3dlib/textdc.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,4 +208,30 @@ TEST_F(TextDC, MissingPrivateFontFallsBackToTheDefaultFace)
     dc.SelectFont(kPrivateFont, 12);
     EXPECT_NE(dc.Font(129), nullptr);
     EXPECT_GT(dc.GetTextExtent("ab").cx, 0);
+}
+
+TEST_F(TextDC, TheCacheStepsMakeUncachedFontsAlone)
+{
+    TempInstallRoot root;
+    const std::size_t cached = g_FontCache.Count();
+    EXPECT_TRUE(g_FontCache.CreatePrivateFont(12, 0, false, false).addedFile.empty());
+    std::ifstream ttf("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    root.WriteFile("system/font/SCDream4.otf", std::string(std::istreambuf_iterator<char>(ttf), {}));
+    CFontCache::SPrivateFont made = g_FontCache.CreatePrivateFont(12, 0, false, false);
+    EXPECT_EQ(made.addedFile, "system\\font\\SCDream4.otf");
+    ASSERT_NE(made.font, nullptr);
+    EXPECT_GT(g_FontCache.Raster().Measure(*made.font, "ab", 1252).width, 0);
+    EXPECT_TRUE(g_FontCache.RemovePrivateFontFile(made.addedFile));
+    EXPECT_FALSE(g_FontCache.RemovePrivateFontFile(made.addedFile));
+
+    EXPECT_EQ(g_FontCache.CreateEmbeddedFont(kFirstEmbeddedFont - 1), nullptr);
+    EXPECT_EQ(g_FontCache.CreateEmbeddedFont(kPrivateFont), nullptr);
+    EXPECT_NE(g_FontCache.CreateEmbeddedFont(kLastEmbeddedFont), nullptr);
+
+    const auto face = g_FontCache.FindInstalledFace(1);
+    ASSERT_TRUE(face.has_value());
+    EXPECT_EQ(face->name, "Arial");
+    EXPECT_FALSE(g_FontCache.FindInstalledFace(kFontIndexCount).has_value());
+    EXPECT_FALSE(g_FontCache.FindInstalledFace(-1).has_value());
+    EXPECT_EQ(g_FontCache.Count(), cached);
 }

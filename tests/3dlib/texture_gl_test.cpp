@@ -144,7 +144,6 @@ TEST_F(GlTextures, KeyedTexelsAreDroppedOnlyWithColourKeying)
         device.SetRenderState(plat::RenderState::ColorKeyEnable, std::uint32_t(key));
         device.SetRenderState(plat::RenderState::AlphaTestEnable, 0);
         device.SetRenderState(plat::RenderState::AlphaBlendEnable, 0);
-        device.SetStageState(1, plat::StageState::ColorOp, std::uint32_t(plat::TextureOp::Disable));
         device.SetTexture(0, texture.DeviceTexture());
         ASSERT_TRUE(device.BeginScene());
         quad.DrawNow(device);

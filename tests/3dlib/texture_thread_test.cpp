@@ -107,3 +107,24 @@ TEST_F(TextureThreads, TheLoaderAndTheMainThreadShareTheCacheAndHandOverTextures
     std::thread([&] { g_TexMgr.ReleaseTexture(mainSeen[0]); }).join();
     EXPECT_EQ(g_TexMgr.Find(Name(0)), nullptr);
 }
+
+TEST_F(TextureThreads, TheMipMapSwitchMayChangeWhileTheLoaderMakesTextures)
+{
+    std::atomic<bool> loaderDone { false };
+    std::vector<std::uint32_t> levels;
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            CTexture texture(16, 16, kTexFormat8888);
+            levels.push_back(texture.DeviceTexture()->Levels());
+        }
+        loaderDone = true;
+    });
+    for (bool trilinear = true; !loaderDone; trilinear = !trilinear) {
+        g_3dDevice.SetTrilinearFilter(trilinear);
+        g_3dDevice.UpdateMipmapFlags();
+    }
+    loader.join();
+    for (std::uint32_t count : levels) {
+        EXPECT_TRUE(count == 1 || count == 4) << count;
+    }
+}

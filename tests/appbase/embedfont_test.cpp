@@ -52,6 +52,30 @@ TEST_F(EmbedFontTest, FontsLoadPrivatelyUnderTheirFileNames)
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
+TEST_F(EmbedFontTest, DeletedAndReleasedFontsAreGoneAndLoadAgain)
+{
+    root.WriteFile("System/Font/RixKid_10.eot", FontFixture());
+    root.WriteFile("System/Font/RixMagic_10.eot", FontFixture());
+    ASSERT_EQ(g_EmbedFont->LoadFont("RixKid_10.eot"), CEmbedFont::kLoaded);
+    ASSERT_EQ(g_EmbedFont->LoadFont("RixMagic_10.eot"), CEmbedFont::kLoaded);
+    auto open = fonts.OpenFont(plat::FontRequest { "RixKid_10.eot", 0, 16 });
+
+    EXPECT_EQ(g_EmbedFont->DeleteFont("rixkid_10.EOT"), 1);
+    EXPECT_FALSE(fonts.HasFace("RixKid_10.eot"));
+    EXPECT_TRUE(fonts.HasFace("RixMagic_10.eot"));
+    EXPECT_EQ(g_EmbedFont->DeleteFont("RixKid_10.eot"), 0);
+    EXPECT_GT(fonts.Measure(*open, "abc", 1252).width, 0); // an open font keeps working
+    EXPECT_EQ(g_EmbedFont->LoadFont("RixKid_10.eot"), CEmbedFont::kLoaded);
+
+    g_EmbedFont->ReleaseFont("");
+    CEmbedFont::ReleaseInstanceFont("RixMagic_10.eot");
+    EXPECT_FALSE(fonts.HasFace("RixMagic_10.eot"));
+    EXPECT_TRUE(fonts.HasFace("RixKid_10.eot"));
+
+    g_EmbedFont->Init(nullptr);
+    EXPECT_EQ(g_EmbedFont->DeleteFont("RixKid_10.eot"), 0);
+}
+
 TEST_F(EmbedFontTest, ABrokenFileOrNoFontServiceLoadsNothing)
 {
     root.WriteFile("System/Font/RixMagic_10.eot", FontFixture().substr(0, 200));

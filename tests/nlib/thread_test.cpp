@@ -6,6 +6,7 @@
 
 #include <array>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,4 +113,66 @@ TEST(NThread, TheBodyRunsUnderTheThreadNameCutTo15Bytes)
     longName.Stop();
     EXPECT_EQ(named.nameSeen, "AsyncWorkThread");
     EXPECT_EQ(longName.nameSeen, "ANameLongerThan");
+}
+
+namespace {
+
+// A body that counts until asked to stop, calling into the system between counts.
+class CountingThread : public NThread {
+public:
+    CountingThread()
+        : NThread("CountingThread")
+    {
+    }
+    ~CountingThread() override { Stop(); }
+
+    std::atomic<long> count { 0 };
+
+protected:
+    int Run() override
+    {
+        while (!m_stop) {
+            ++count;
+            usleep(10);
+        }
+        return 0;
+    }
+    void SignalStop() override { m_stop = true; }
+
+private:
+    std::atomic<bool> m_stop { false };
+};
+
+void WaitForCountAbove(const CountingThread& thread, long floor)
+{
+    while (thread.count.load() <= floor) {
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+TEST(NThread, ASuspendedBodyStandsStillUntilResumedAndStopResumesIt)
+{
+    CountingThread thread;
+    EXPECT_FALSE(thread.Suspend());
+    ASSERT_TRUE(thread.Start());
+    WaitForCountAbove(thread, 0);
+    ASSERT_TRUE(thread.Suspend());
+    EXPECT_EQ(thread.GetState(), NThread::State::Suspended);
+    EXPECT_FALSE(thread.Suspend());
+    const long stood = thread.count.load();
+    for (int i = 0; i < 20000; ++i) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(thread.count.load(), stood);
+
+    ASSERT_TRUE(thread.Resume());
+    EXPECT_EQ(thread.GetState(), NThread::State::Running);
+    EXPECT_FALSE(thread.Resume());
+    WaitForCountAbove(thread, stood);
+
+    ASSERT_TRUE(thread.Suspend());
+    thread.Stop();
+    EXPECT_EQ(thread.GetState(), NThread::State::Stopped);
 }

@@ -352,6 +352,33 @@ TEST_F(GlDevice, TextureDestroyedWhileBoundIsDrawnFirstAndUnbound)
     EXPECT_EQ(Pixel(50, 10), 0xFF0000u);
 }
 
+TEST_F(GlDevice, TextureDestroyedOnAnotherThreadWhileBoundIsUnboundBeforeTheNextDraw)
+{
+    auto texture = m_device->CreateTexture(4, 4, TexFormat::Argb8888, 1);
+    Fill<std::uint32_t>(*texture, 0xFF00FF00u);
+    m_device->SetTexture(0, texture.get());
+    m_device->SetTexture(1, texture.get());
+    DrawQuad(Quad(0, 0, 32, 64, 0.5f, 0xFFFFFFFFu));
+    std::thread([&] { texture.reset(); }).join();
+    DrawQuad(Quad(32, 0, 64, 64, 0.5f, 0xFFFF0000u)); // untextured now, on both stages
+    EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(50, 10), 0xFF0000u);
+    ASSERT_TRUE(m_device->BeginScene());
+    m_device->EndScene();
+}
+
+TEST_F(GlDevice, LaterStageWithoutATextureLeavesTheFirstStageAlone)
+{
+    auto texture = m_device->CreateTexture(2, 2, TexFormat::Argb8888, 1);
+    Fill<std::uint32_t>(*texture, 0xFF804020u);
+    m_device->SetTexture(0, texture.get());
+    m_device->SetStageState(1, StageState::ColorOp, U(TextureOp::ModulateAlphaAddColor));
+    m_device->SetStageState(1, StageState::ColorArg1, kArgTexture);
+    m_device->SetStageState(1, StageState::ColorArg2, kArgCurrent);
+    DrawQuad(Quad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 0x804020));
+}
+
 TEST_F(GlDevice, MipLevelsAreUploadedAndChosenByTheMipFilter)
 {
     auto texture = m_device->CreateTexture(64, 64, TexFormat::Argb8888, 2);

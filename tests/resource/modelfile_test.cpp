@@ -448,3 +448,36 @@ TEST(ModelV2, HandWrittenFile)
     ASSERT_EQ(model.volumeBoxes.size(), 1u);
     EXPECT_EQ(model.volumeBoxes[0].flag, 9u);
 }
+
+TEST(ModelMesh, InitEmptiesAndFreeReleasesEveryArrayAndList)
+{
+    SModelMesh mesh;
+    auto fill = [&] {
+        mesh.vertices.assign(3, { 1, 2, 3 });
+        mesh.texCoords.resize(2);
+        mesh.faces.resize(1);
+        mesh.faceNormals.resize(1);
+        mesh.cornerNormals.resize(3);
+        for (auto& list : mesh.lists) {
+            list.assign(4, 7);
+        }
+        mesh.extra.assign(5, 1);
+    };
+    auto isEmpty = [&] {
+        bool empty = mesh.vertices.empty() && mesh.texCoords.empty() && mesh.faces.empty()
+            && mesh.faceNormals.empty() && mesh.cornerNormals.empty() && mesh.extra.empty();
+        for (const auto& list : mesh.lists) {
+            empty = empty && list.empty();
+        }
+        return empty;
+    };
+    fill();
+    mesh.Init();
+    EXPECT_TRUE(isEmpty());
+    fill();
+    mesh.Free();
+    EXPECT_TRUE(isEmpty());
+    EXPECT_EQ(mesh.vertices.capacity(), 0u);
+    EXPECT_EQ(mesh.lists[31].capacity(), 0u);
+    EXPECT_EQ(mesh.extra.capacity(), 0u);
+}

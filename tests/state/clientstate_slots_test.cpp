@@ -113,14 +113,18 @@ TEST_F(Slots, EquippedItemAtLocationOfAnUnwornItem)
 
 TEST_F(Slots, ClearingATradeOfferKeepsTheIds)
 {
-    state.m_tradeMySlots[2] = Worn(1, 0);
-    state.m_tradeMyDazo = 500;
-    state.m_tradeYourSlots[9] = Worn(1, 0);
-    state.ClearTradeMySlots();
-    EXPECT_EQ(state.m_tradeMyDazo, 0);
-    EXPECT_EQ(state.GetTradeMyItem(2).m_count, 0);
-    EXPECT_EQ(state.GetTradeMyItem(2).m_itemId, "2301");
-    EXPECT_EQ(state.GetTradeYourItem(9).m_count, 1);
+    // Cancelling and closing a trade take back this side's offer alike.
+    for (void (CClientState::*clear)() :
+        { &CClientState::ClearTradeMySlots, &CClientState::CancelTradeOffer, &CClientState::CloseTradeOffer }) {
+        state.m_tradeMySlots[2] = Worn(1, 0);
+        state.m_tradeMyDazo = 500;
+        state.m_tradeYourSlots[9] = Worn(1, 0);
+        (state.*clear)();
+        EXPECT_EQ(state.m_tradeMyDazo, 0);
+        EXPECT_EQ(state.GetTradeMyItem(2).m_count, 0);
+        EXPECT_EQ(state.GetTradeMyItem(2).m_itemId, "2301");
+        EXPECT_EQ(state.GetTradeYourItem(9).m_count, 1);
+    }
     EXPECT_EQ(state.GetTradeYourItem(10).m_itemId, "");
     EXPECT_EQ(state.GetTradeMyItem(-1).m_itemId, "");
     state.ClearTradeYourSlots();
