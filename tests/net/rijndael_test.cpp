@@ -65,6 +65,40 @@ TEST(Rijndael, MatchesTheAesStandardsExamples)
     }
 }
 
+// Made once with libmcrypt's "rijndael-192" and "rijndael-256" in ECB mode (an independent
+// implementation, not needed to run the tests): key byte i = 7i + n and block byte
+// i = 0xF0 - 5i + m, where n is 0, 1, 2 for keys of 16, 24, 32 bytes and m is 1, 2 for blocks
+// of 24, 32 bytes (all modulo 256).
+TEST(Rijndael, MatchesKnownAnswersForTheLargerBlocks)
+{
+    const struct {
+        int keyLength;
+        int blockSize;
+        const char* cipher;
+    } answers[] = {
+        { 16, 24, "aeddefda55bb6993e9b3838dc147ea5625da4b560962da26" },
+        { 24, 24, "954ee6b518bceb15c6754012f8aae46b7e7f281102e501ab" },
+        { 32, 24, "246a4306e06241859a855c6829cbf26c808bf9e438722248" },
+        { 16, 32, "31484f0d292d70556cb46fe3e9ab4e3728946dc58448550e04d500e96d30631d" },
+        { 24, 32, "64fc9b81ff0093add812c9f2d8e406a9f7db1be84cbb27ec62893f5c343d87cb" },
+        { 32, 32, "9029dc34a9e20e501f41c2caf8ac3b929f513c15eb690916ff0eb9c8fc4b56c7" },
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(testing::Message() << "key " << answer.keyLength << ", block " << answer.blockSize);
+        std::vector<std::uint8_t> key(static_cast<std::size_t>(answer.keyLength));
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(answer.blockSize));
+        const int n = (answer.keyLength - 16) / 8;
+        const int m = (answer.blockSize - 16) / 8;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<std::uint8_t>(7 * i + n);
+        }
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            block[i] = static_cast<std::uint8_t>(0xF0 - 5 * i + m);
+        }
+        EXPECT_EQ(Encipher(key, block), HexBytes(answer.cipher));
+    }
+}
+
 TEST(Rijndael, AgreesWithOpensslAesOnRandomBlocks)
 {
     std::mt19937 random(1234);
