@@ -3,7 +3,7 @@
 #include "net/packetlengthtable.h"
 #include "net/packetqueue.h"
 
-#include <array>
+#include <cstring>
 
 namespace {
 
@@ -13,20 +13,19 @@ constexpr std::size_t kPacketHeadBytes = 4; // the id and the 16-bit length
 
 EFrameResult FramePacket(CPacketQueue& received, std::span<std::uint8_t> buffer, std::size_t& length)
 {
-    std::array<std::uint8_t, kPacketHeadBytes> head {};
-    if (!received.Peek(std::span(head).first(2))) {
+    const std::span<const std::uint8_t> unread = received.Unread();
+    if (unread.size() < 2) {
         return EFrameResult::Incomplete;
     }
-    const int id = head[0] | (head[1] << 8);
-    const SPacketInfo info = CPacketLengthTable::GetInfo(id);
+    const SPacketInfo info = CPacketLengthTable::GetInfo(unread[0] | (unread[1] << 8));
     std::size_t total = 0;
     if (info.kind == 1) {
         total = static_cast<std::size_t>(info.length);
     } else {
-        if (!received.Peek(head)) {
+        if (unread.size() < kPacketHeadBytes) {
             return EFrameResult::Incomplete;
         }
-        total = static_cast<std::size_t>(head[2] | (head[3] << 8));
+        total = static_cast<std::size_t>(unread[2] | (unread[3] << 8));
         // A length below the head would frame a packet shorter than its own head (and a
         // length of 0 would never move the stream on); below the minimum a handler would read
         // fields the packet does not have.
@@ -37,9 +36,11 @@ EFrameResult FramePacket(CPacketQueue& received, std::span<std::uint8_t> buffer,
     if (total > buffer.size()) {
         return EFrameResult::Malformed;
     }
-    if (!received.Read(buffer.first(total))) {
+    if (total > unread.size()) {
         return EFrameResult::Incomplete;
     }
+    std::memcpy(buffer.data(), unread.data(), total);
+    received.Skip(total);
     length = total;
     return EFrameResult::Packet;
 }
