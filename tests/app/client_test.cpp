@@ -8,6 +8,8 @@
 #include "app/soundmgr.h"
 #include "app/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "net/packetidsequence.h"
+#include "net/reassemblypacketmgr.h"
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
@@ -215,6 +217,9 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
             { "client state", "crash handler", "window", "device", "client state end" } },
         { "sound", kExitNormal, "Error", "Audio System Init Failed", { "client state", "crash handler", "client state end" } },
+        { "network", kExitStartFailed, "Error", "Failed to load Winsock library!",
+            { "client state", "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3",
+                "destroy 1", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
             { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
@@ -241,6 +246,8 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
                 *error = "no device in this test";
                 return std::unique_ptr<plat::Device3D>();
             };
+        } else if (what == "network") {
+            failing.startNetworkLibrary = [] { return false; };
         } else if (what == "sound") {
             WriteSoundMode(1);
             failing.openAudio = [](const plat::AudioConfig&) { return std::unique_ptr<plat::AudioOut>(); };
@@ -291,8 +298,11 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
     ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
     EXPECT_FALSE(CreateSingletons(SingletonChain()).ok); // a second chain finds its managers made
     DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_ReassemblyPacketMgr, nullptr);
     EXPECT_TRUE(CreateSingletons(SingletonChain()).ok);
+    EXPECT_NE(g_PacketIdSequence, nullptr);
     DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_PacketIdSequence, nullptr);
 }
 
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
