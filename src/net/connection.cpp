@@ -108,21 +108,14 @@ bool CConnection::Recv()
             return true;
         }
         const plat::IoResult result = m_socket.Receive(chunk);
-        switch (result.status) {
-        case plat::IoStatus::Done:
-            if (!m_received.Write(std::span(chunk).first(result.bytes))) {
-                DropOnFullQueue("receive");
-                return false;
-            }
-            taken += result.bytes;
-            break;
-        case plat::IoStatus::WouldBlock:
-            return true;
-        case plat::IoStatus::Closed:
-        case plat::IoStatus::Failed:
-            Disconnect();
+        if (result.status != plat::IoStatus::Done || result.bytes == 0) {
+            return EndLoopOn(result.status);
+        }
+        if (!m_received.Write(std::span(chunk).first(result.bytes))) {
+            DropOnFullQueue("receive");
             return false;
         }
+        taken += result.bytes;
     }
     return true;
 }
@@ -135,17 +128,10 @@ bool CConnection::Flush()
             return true;
         }
         const plat::IoResult result = m_socket.Send(m_send.Unread());
-        switch (result.status) {
-        case plat::IoStatus::Done:
-            m_send.Skip(result.bytes);
-            break;
-        case plat::IoStatus::WouldBlock:
-            return true;
-        case plat::IoStatus::Closed:
-        case plat::IoStatus::Failed:
-            Disconnect();
-            return false;
+        if (result.status != plat::IoStatus::Done || result.bytes == 0) {
+            return EndLoopOn(result.status);
         }
+        m_send.Skip(result.bytes);
     }
     return true;
 }
@@ -265,6 +251,15 @@ void CConnection::ReleaseHeld()
         return;
     }
     Flush();
+}
+
+bool CConnection::EndLoopOn(plat::IoStatus status)
+{
+    if (status == plat::IoStatus::WouldBlock || status == plat::IoStatus::Done) {
+        return true;
+    }
+    Disconnect();
+    return false;
 }
 
 void CConnection::DropOnFullQueue(const char* queueName)

@@ -92,6 +92,10 @@ protected:
 private:
     // Moves every held packet to the send queue and flushes it.
     void ReleaseHeld();
+    // Ends a receive or send loop on a result that moved nothing: true (the loop is done for
+    // this poll) when the socket would block or took nothing, else the link is gone:
+    // disconnects, false.
+    bool EndLoopOn(plat::IoStatus status);
     // A queue that reached its cap means the peer or the program runs away: the link goes.
     void DropOnFullQueue(const char* queueName);
 

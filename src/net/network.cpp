@@ -1,6 +1,6 @@
 #include "net/network.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "net/qenconnection.h"
 
 bool InitNetwork(bool (*startLibrary)())

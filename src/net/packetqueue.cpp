@@ -13,13 +13,13 @@ void CPacketQueue::Reset(std::size_t capacity)
 
 bool CPacketQueue::Write(std::span<const std::uint8_t> bytes)
 {
+    if (!Fits(bytes.size())) {
+        return false;
+    }
     if (bytes.empty()) {
         return true;
     }
     const std::size_t unread = GetSize();
-    if (bytes.size() > kMaxBytes - unread) {
-        return false;
-    }
     if (bytes.size() > m_storage.size() - m_write) {
         const std::size_t needed = unread + bytes.size();
         if (needed > m_storage.size()) {
@@ -70,13 +70,13 @@ bool CPacketQueue::Skip(std::size_t length)
 
 bool CPacketQueue::PushFront(std::span<const std::uint8_t> bytes)
 {
+    if (!Fits(bytes.size())) {
+        return false;
+    }
     if (bytes.empty()) {
         return true;
     }
     const std::size_t unread = GetSize();
-    if (bytes.size() > kMaxBytes - unread) {
-        return false;
-    }
     std::vector<std::uint8_t> storage(bytes.size() + unread);
     std::memcpy(storage.data(), bytes.data(), bytes.size());
     if (unread > 0) {

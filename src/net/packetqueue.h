@@ -41,6 +41,8 @@ public:
     std::span<const std::uint8_t> Unread() const { return { m_storage.data() + m_read, GetSize() }; }
 
 private:
+    bool Fits(std::size_t more) const { return more <= kMaxBytes - GetSize(); }
+
     std::vector<std::uint8_t> m_storage;
     std::size_t m_read = 0;
     std::size_t m_write = 0;
