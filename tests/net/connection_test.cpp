@@ -1,6 +1,7 @@
 #include "connectiontestpeer.h"
 
 #include "net/packetidsequence.h"
+#include "net/reassemblypacketmgr.h"
 #include "support/bytewriter.h"
 #include "support/manualclock.h"
 
@@ -151,18 +152,24 @@ TEST(Connection, DisabledSendingQueuesNothingEvenWhenLinked)
     EXPECT_TRUE(link.peer.Read(1, 50).empty());
 }
 
-TEST(Connection, DelayedSendsWaitTheirTimeAcrossTheClockWrap)
+// The hand-over to a new map server: connect, reset the id sequence, let the login request
+// wait a second, and park every later packet until the server has accepted the client.
+TEST(Connection, MapServerHandOverDelaysTheLoginAndParksTheRestAcrossTheClockWrap)
 {
+    ASSERT_TRUE(CReassemblyPacketMgr::CreateInstance());
     for (const std::uint32_t startMs : { 5000u, 0xFFFFFE00u }) {
         SCOPED_TRACE(startMs);
         ManualClock clock(startMs);
         const ScopedClock installed(clock);
         ConnectedPeer link;
         ASSERT_TRUE(link.Link());
+        EXPECT_EQ(g_PacketIdSequence->Next(1), 0);
         link.connection.DelaySends(1000);
         const auto login = FixedPacket(0x0436, 19);
         link.connection.Send(login);
         link.connection.SetHold(true);
+        const auto parked = FixedPacket(0x0187, 6);
+        link.connection.Send(parked);
         EXPECT_TRUE(link.connection.Poll());
         clock.AdvanceMs(999);
         EXPECT_TRUE(link.connection.Poll());
@@ -170,7 +177,11 @@ TEST(Connection, DelayedSendsWaitTheirTimeAcrossTheClockWrap)
         clock.AdvanceMs(1);
         EXPECT_TRUE(link.connection.Poll());
         EXPECT_EQ(link.peer.Read(login.size()), login);
+        EXPECT_TRUE(link.peer.Read(1, 50).empty());
+        link.connection.SetHold(false);
+        EXPECT_EQ(link.peer.Read(parked.size()), parked);
     }
+    CReassemblyPacketMgr::DestroyInstance();
 }
 
 TEST(Connection, PeerCloseEndsTheLinkButKeepsWhatArrived)
