@@ -20,6 +20,7 @@ public:
     void EncipherBlock(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) const;
 
     bool IsKeySet() const { return m_keySet; }
+    int GetKeyLength() const { return m_keyLength; }
     int GetBlockSize() const { return m_blockSize; }
     int GetRounds() const { return m_rounds; }
 

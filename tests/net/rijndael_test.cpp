@@ -146,6 +146,9 @@ TEST(Rijndael, RefusesBadArgumentsWithItsTexts)
     EXPECT_EQ(thrown([&] { cipher.EncipherBlock(block, block); }), "Object not Initialized");
     EXPECT_FALSE(cipher.IsKeySet());
     cipher.SetKey(key, 16, 24);
+    EXPECT_EQ(cipher.GetKeyLength(), 16);
+    EXPECT_EQ(cipher.GetBlockSize(), 24);
+    EXPECT_EQ(cipher.GetRounds(), 12);
     EXPECT_EQ(thrown([&] { cipher.EncipherBlock(std::span(block).first(16), block); }), "Incorrect block length");
     EXPECT_EQ(thrown([] { CAES(20, 16); }), "Incorrect key length");
     EXPECT_EQ(thrown([] { CAES(16, 8); }), "Incorrect block length");
