@@ -175,9 +175,9 @@ TEST_F(ResMgrTest, AliasTable)
 
 TEST_F(ResMgrTest, MapNamesFollowTheAliasTable)
 {
-    WriteAliases("prontera.gat#new_1-1.gat#\nodd.gat#odd.rsw#\n");
+    WriteAliases("harbor.gat#new_1-1.gat#\nodd.gat#odd.rsw#\n");
     m_mgr.ReadResNameTable("");
-    EXPECT_EQ(m_mgr.ResolveMapName("prontera"), "new_1-1");
+    EXPECT_EQ(m_mgr.ResolveMapName("harbor"), "new_1-1");
     EXPECT_EQ(m_mgr.ResolveMapName("plain"), "plain");
     EXPECT_EQ(m_mgr.ResolveMapName("odd"), "odd");
 }

@@ -56,7 +56,7 @@ struct SFakeWorld {
     }
 };
 
-SMemberInfo Member(int aid, std::string name, std::string map = "prontera.gat")
+SMemberInfo Member(int aid, std::string name, std::string map = "harbor.gat")
 {
     SMemberInfo member;
     member.m_valid = 1;

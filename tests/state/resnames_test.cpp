@@ -72,15 +72,15 @@ TEST_F(ResNames, MapNamesAndTheAtKey)
 {
     EXPECT_EQ(CClientState::MakeRswName("abcd.gat"), "abcd.rsw");
     EXPECT_EQ(CClientState::MakeRswName("a.gt"), "a.gt");
-    EXPECT_EQ(CClientState::MakeMapKey("guild_vs1.gat@2"), "guild_vs1t@2");
+    EXPECT_EQ(CClientState::MakeMapKey("arena.gat@2"), "arenat@2");
     EXPECT_EQ(CClientState::MakeMapKey("abc@x"), "abc@x");
     EXPECT_EQ(CClientState::MakeMapKey("abcd@x"), "d@x");
-    EXPECT_EQ(CClientState::MakeMapKey("prontera.rsw"), "prontera.rsw");
+    EXPECT_EQ(CClientState::MakeMapKey("harbor.rsw"), "harbor.rsw");
 
-    state.m_mp3NameTable = { { "guild_vs1w@2", "bgm\\22.mp3" }, { "prontera.rsw", "bgm\\08.mp3" } };
-    EXPECT_EQ(state.GetMusicFileName("prontera.rsw"), "bgm\\08.mp3");
-    EXPECT_EQ(state.GetMusicFileName("guild_vs1.rsw@2"), "bgm\\22.mp3");
-    EXPECT_EQ(state.GetMusicFileName("prontera.rs"), "bgm\\01.mp3");
+    state.m_mp3NameTable = { { "arenaw@2", "bgm\\22.mp3" }, { "harbor.rsw", "bgm\\08.mp3" } };
+    EXPECT_EQ(state.GetMusicFileName("harbor.rsw"), "bgm\\08.mp3");
+    EXPECT_EQ(state.GetMusicFileName("arena.rsw@2"), "bgm\\22.mp3");
+    EXPECT_EQ(state.GetMusicFileName("harbor.rs"), "bgm\\01.mp3");
     EXPECT_EQ(state.GetMusicFileName("unknown.rsw"), "bgm\\01.mp3");
 
     state.m_fogParameterTable = { { "a.rsw", { "1", "2", "3", "4" } } };

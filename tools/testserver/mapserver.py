@@ -1,0 +1,107 @@
+"""The map server: the entry check and accept, then a little of the world.
+
+After the accept the handler table grows: the map-loaded notice gets the actors
+in view, the tick request gets the server tick and public chat is echoed. Other
+ids are logged and dropped rather than ending the session, so a development
+client can keep playing against it."""
+
+import packets
+from framer import Framer, ProtocolError
+from handler import Handler, packet_id_of
+from records import pack_position
+
+
+class MapHandler(Handler):
+    requests = packets.MAP_ENTRY_REQUESTS
+    routes = {0x0436: "on_enter"}
+    game_requests = packets.MAP_GAME_REQUESTS
+    game_routes = {0x007D: "on_map_loaded", 0x0360: "on_tick_request", 0x00F3: "on_public_chat"}
+
+    def __init__(self, server, conn):
+        super().__init__(server, conn)
+        self.entered = False
+        self.accepted = False
+        self.expected_rest = self.scenario.expect_after_accept
+        self.character = None
+
+    def on_bytes(self, data):
+        if self.entered and not self.accepted:
+            raise ProtocolError("bytes arrived before the delayed accept")
+        if self.accepted:
+            self._compare_expected(data)
+
+    def _compare_expected(self, data):
+        if self.expected_rest:
+            part = self.expected_rest[:len(data)]
+            if data[:len(part)] != part:
+                raise ProtocolError("the packets after the accept differ from the expected bytes")
+            self.expected_rest = self.expected_rest[len(part):]
+            if not self.expected_rest:
+                self.server.transcript.event(self.conn.role, "the packets after the accept arrived as expected")
+
+    def next_packet(self, buffer):
+        if self.entered and not self.accepted and buffer:
+            raise ProtocolError("bytes arrived before the delayed accept")
+        if not self.accepted:
+            return super().next_packet(buffer)
+        try:
+            return self.framer.next_packet(buffer)
+        except ProtocolError as error:
+            self.server.transcript.packet(self.conn.role, "in", bytes(buffer), "raw")
+            self.server.transcript.event(self.conn.role, f"dropped: {error}")
+            buffer.clear()
+            return None
+
+    def on_packet(self, packet):
+        if self.accepted:
+            getattr(self, self.game_routes[packet_id_of(packet)])(packet)
+        else:
+            super().on_packet(packet)
+
+    def on_enter(self, packet):
+        if self.entered:
+            raise ProtocolError("a second entry request")
+        self.entered = True
+        _, account_id, char_id, code1, _client_time, _sex = packets.MAP_ENTER.unpack(packet)
+        session = self.server.sessions.find(account_id)
+        account = self.server.store.by_id(account_id)
+        self.character = account.character_by_id(char_id) if account else None
+        if (session is None or session.code1 != code1 or session.char_id != char_id
+                or self.character is None):
+            self.send(packets.id_and_code(0x0081, self.scenario.map["refusal_reason"]))
+            self.server.fail(self.conn, "the entry does not match a session of this run")
+            return
+        delay = self.scenario.map["accept_delay_ms"]
+        if delay:
+            self.server.after(self.conn, delay, self._accept)
+        else:
+            self._accept()
+
+    def _accept(self):
+        if self.conn.closed or self.conn.closing:
+            return
+        character = self.character
+        position = pack_position(character.x, character.y, character.direction)
+        map_settings = self.scenario.map
+        extra = map_settings["accept_value"] if map_settings["accept"] == "0x02EB" else None
+        self.server.send_joined(self.conn, packets.map_accept(self.server.server_time_ms(), position, extra),
+                                self.scenario.after_accept)
+        self.accepted = True
+        self.framer = Framer(self.game_requests)
+        self._compare_expected(bytes(self.conn.inbuf))
+        self.reach("map_accepted")
+
+    def on_map_loaded(self, _packet):
+        for actor in self.scenario.actors:
+            self.send(actor.packet())
+
+    def on_tick_request(self, _packet):
+        self.send(packets.server_tick(self.server.server_time_ms()))
+
+    def on_public_chat(self, packet):
+        self.send(packets.own_chat(packet[4:]))
+
+    def on_close(self):
+        if self.accepted and self.expected_rest:
+            self.server.fail(self.conn, "the connection closed before the expected packets arrived")
+        self.reach("map_closed")

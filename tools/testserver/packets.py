@@ -1,0 +1,157 @@
+"""Layouts of the packets the server sends and reads, typed from the protocol tables.
+
+Builders return whole packets (id included). Readers take a framed packet of the
+length the framing table checked and return plain tuples.
+"""
+
+import struct
+
+from records import ipv4_bytes
+
+# --- what the client sends, by listener: id -> fixed length, or -minimum for a
+# variable packet that carries its 16-bit total length at offset 2.
+ACCOUNT_REQUESTS = {0x0064: 55, 0x01DB: 2, 0x01DD: 47, 0x01FA: 48, 0x027C: 60,
+                    0x0825: -92, 0x01BF: 3}
+OTP_REQUESTS = {0x0ACF: 68, 0x0AD0: 11}
+CHAR_REQUESTS = {0x0065: 17, 0x0A39: 36, 0x0066: 3, 0x0187: 6, 0x09A1: 2,
+                 0x0829: 12, 0x01FB: 56}
+MAP_ENTRY_REQUESTS = {0x0436: 19}
+MAP_GAME_REQUESTS = {0x007D: 2, 0x0360: 6, 0x00F3: -4}
+
+# Plain login: version, name[24], password field[24], client type.
+PLAIN_LOGIN = struct.Struct("<HI24s24sB")
+# Digest login: version, name[24], digest[16], client type (+1 index, +13 spare).
+DIGEST_LOGIN = struct.Struct("<HI24s16sB")
+# Token login head: length, version, client type, name[51], hardware address[17], IPv4[15].
+TOKEN_LOGIN = struct.Struct("<HHIB51s17s15s")
+# One-time-password login: "0011", name[25], enciphered password[32], account kind[5].
+OTP_LOGIN = struct.Struct("<H4s25s32s5s")
+OTP_CODE = struct.Struct("<H9s")
+# Character server login: account id, login code 1, login code 2, 2 zero, sex.
+CHAR_LOGIN = struct.Struct("<HIII2xB")
+# Character creation: name[24], slot, look 8, look 1, job (i32), sex.
+CHAR_CREATE = struct.Struct("<H24sBHHiB")
+CHAR_SELECT = struct.Struct("<HB")
+KEEP_ALIVE = struct.Struct("<HI")
+# Deletion: character id and a 6- or 50-byte text (the long form ends in a zero byte).
+DELETE_SHORT = struct.Struct("<HI6s")
+DELETE_LONG = struct.Struct("<HI50sx")
+# Map server entry: account id, character id, login code 1, client time, sex.
+MAP_ENTER = struct.Struct("<HIIIIB")
+
+# Accept head: length, code 1, account id, code 2, last IPv4, last time[26], sex.
+ACCEPT_HEAD = struct.Struct("<HHIIII26sB")
+ACCEPT_TOKEN_TAIL = struct.Struct("<16sB")
+REFUSAL_8 = struct.Struct("<HB20s")
+REFUSAL_32 = struct.Struct("<HI20s")
+# Billing block: one byte, three 32-bit values in network order, seven spare bytes.
+BILLING_BLOCK = struct.Struct(">BIII7x")
+ZONE_ADDRESS = struct.Struct("<HI16s4sH")
+ZONE_ADDRESS_TEXT = struct.Struct("<HI16s4sH128s")
+MAP_ACCEPT = struct.Struct("<HI3s2x")
+MAP_ACCEPT_EXTRA = struct.Struct("<HI3s2xBx")
+SECURITY_STATE = struct.Struct("<HIIH")
+PAGED_HEAD = struct.Struct("<HH5s20s")
+ID_AND_U8 = struct.Struct("<HB")
+ID_AND_U32 = struct.Struct("<HI")
+ID_AND_LENGTH = struct.Struct("<HH")
+OTP_RESULT = struct.Struct("<HHI")
+
+LAST_LOGIN_ADDRESS = "127.0.0.1"
+ACCEPT_WITH_TOKEN = 0x0AC4
+REFUSED = 0x006A
+REFUSED_32 = 0x083E
+CHALLENGE = 0x01DC
+ACCOUNT_QUESTION = 0x01BE
+
+
+def variable(packet_id, body):
+    return ID_AND_LENGTH.pack(packet_id, 4 + len(body)) + body
+
+
+def challenge(data):
+    return variable(CHALLENGE, data)
+
+
+def accept(packet_id, session, last_time, sex_byte, web_token, flag, servers):
+    head_size = ACCEPT_HEAD.size + (ACCEPT_TOKEN_TAIL.size if packet_id == ACCEPT_WITH_TOKEN else 0)
+    head = ACCEPT_HEAD.pack(packet_id, head_size + len(servers), session.code1,
+                            session.account_id, session.code2,
+                            struct.unpack("<I", ipv4_bytes(LAST_LOGIN_ADDRESS))[0], last_time, sex_byte)
+    if packet_id == ACCEPT_WITH_TOKEN:
+        head += ACCEPT_TOKEN_TAIL.pack(web_token, flag)
+    return head + servers
+
+
+def refusal(code, text, wide, codepage):
+    field = text.encode(codepage)[:19].ljust(20, b"\0")
+    if wide:
+        return REFUSAL_32.pack(REFUSED_32, code, field)
+    return REFUSAL_8.pack(REFUSED, code, field)
+
+
+def billing_block(values):
+    return BILLING_BLOCK.pack(0, *values) if values else bytes(BILLING_BLOCK.size)
+
+
+def char_list(billing, records):
+    return variable(0x006B, billing + bytes(3) + b"".join(records))
+
+
+def char_list_records(records):
+    return variable(0x0448, b"".join(records))
+
+
+def paged_head(slot_counts, billing):
+    return PAGED_HEAD.pack(0x082D, PAGED_HEAD.size, bytes(slot_counts), billing)
+
+
+def page_count(count):
+    return ID_AND_U32.pack(0x09A0, count)
+
+
+def page(records):
+    return variable(0x099D, b"".join(records))
+
+
+def security_state(value1, value2, state):
+    return SECURITY_STATE.pack(0x08B9, value1, value2, state)
+
+
+def id_and_code(packet_id, code):
+    return ID_AND_U8.pack(packet_id, code)
+
+
+def created(record):
+    return struct.pack("<H", 0x006D) + record
+
+
+def deleted():
+    return struct.pack("<H", 0x006F)
+
+
+def zone_address(char_id, map_gat, address, port, with_text, codepage):
+    ip = ipv4_bytes(address)
+    name = map_gat.encode(codepage).ljust(16, b"\0")
+    if with_text:
+        text = f"{address}:{port}".encode(codepage).ljust(128, b"\0")
+        return ZONE_ADDRESS_TEXT.pack(0x0AC5, char_id, name, ip, port, text)
+    return ZONE_ADDRESS.pack(0x0071, char_id, name, ip, port)
+
+
+def map_accept(server_time_ms, position, extra_byte=None):
+    if extra_byte is None:
+        return MAP_ACCEPT.pack(0x0073, server_time_ms, position)
+    return MAP_ACCEPT_EXTRA.pack(0x02EB, server_time_ms, position, extra_byte)
+
+
+def server_tick(server_time_ms):
+    return ID_AND_U32.pack(0x007F, server_time_ms)
+
+
+def own_chat(text):
+    return variable(0x008E, text)
+
+
+def otp_result(result, token):
+    return OTP_RESULT.pack(0x0AD1, OTP_RESULT.size + len(token), result) + token

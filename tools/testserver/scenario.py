@@ -1,0 +1,133 @@
+"""What one run serves and expects: a scripted scenario, or the development defaults.
+
+A scenario is a JSON object; every key is optional. See README.md beside this file.
+"""
+
+import json
+
+from accountstore import AccountStore
+from logincipher import LoginCipher
+from records import Actor, ServerEntry, fixed_text
+
+STAGES = ("account_connected", "login_request", "accepted",
+          "char_connected", "list_sent", "char_created", "address_sent",
+          "map_connected", "map_accepted", "map_closed")
+
+DEFAULTS = {
+    "codepage": "cp949",
+    "keys": None,
+    "accounts": [],
+    "login": {"variant": "any", "order": "any", "cipher": "any", "accept": "0x0AC4",
+              "servers": [{}], "refusal": None, "refusal_32bit": False, "expect": "accept",
+              "challenge_bytes": 16, "sex_plus_10": False, "connection_index": None},
+    "charlist": {"form": "0x006B", "security_state": 0, "billing": None,
+                 "slot_counts": [9, 0, 0, 0, 0], "account_sex_marker": False, "slots": 9},
+    "create": {"map": "town01", "x": 50, "y": 50, "refusal": None},
+    "delete": {"refusal": None},
+    "address": "0x0071",
+    "map": {"accept": "0x0073", "accept_value": 0, "accept_delay_ms": 0,
+            "after_accept_hex": "", "expect_after_accept_hex": "", "actors": [],
+            "refusal_reason": 3},
+    "otp": {"result": 0, "code": ""},
+    "inject": [],
+    "faults": {"split_writes": False, "coalesce": False, "close_at": None},
+    "end": None,
+}
+
+LOGIN_VARIANTS = ("any", "plain", "digest", "token")
+DIGEST_ORDERS = ("any", "challenge-first", "password-first")
+CIPHERS = ("any", "plain", "rijndael24", "aes24")
+
+
+class ScenarioError(ValueError):
+    pass
+
+
+def _merge(defaults, given, where):
+    unknown = set(given) - set(defaults)
+    if unknown:
+        raise ScenarioError(f"unknown keys in {where}: {', '.join(sorted(unknown))}")
+    merged = dict(defaults)
+    for key, value in given.items():
+        if isinstance(defaults[key], dict):
+            if not isinstance(value, dict):
+                raise ScenarioError(f"{where}.{key} must be an object")
+            merged[key] = _merge(defaults[key], value, f"{where}.{key}")
+        else:
+            merged[key] = value
+    return merged
+
+
+def _choice(value, allowed, name):
+    if value not in allowed:
+        raise ScenarioError(f"{name} must be one of {', '.join(allowed)}")
+    return value
+
+
+class Scenario:
+    """The run's settings, checked once at start so handlers never meet a bad value."""
+
+    def __init__(self, data, scripted, store=None, key_file=None):
+        if not isinstance(data, dict):
+            raise ScenarioError("a scenario is a JSON object")
+        merged = _merge(DEFAULTS, data, "scenario")
+        self.scripted = scripted
+        self.codepage = merged["codepage"]
+        try:
+            "".encode(self.codepage)
+            self.store = store or AccountStore.from_json_list(merged["accounts"])
+            self.actors = [Actor(**a) for a in merged["map"]["actors"]]
+            self.servers = [ServerEntry(**s) for s in merged["login"]["servers"]]
+            self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
+            self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
+            self.injections = [(i["stage"], bytes.fromhex(i["hex"])) for i in merged["inject"]]
+            self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
+        except (LookupError, TypeError, ValueError) as error:
+            raise ScenarioError(str(error)) from None
+        self.login = merged["login"]
+        self.charlist = merged["charlist"]
+        self.create = merged["create"]
+        self.delete = merged["delete"]
+        self.map = merged["map"]
+        self.otp = merged["otp"]
+        self.faults = merged["faults"]
+        self.end = merged["end"] or ("map_accepted" if scripted else None)
+        self.zone_with_text = _choice(merged["address"], ("0x0071", "0x0AC5"), "address") == "0x0AC5"
+        try:
+            self._check()
+        except ValueError as error:
+            raise ScenarioError(str(error)) from None
+
+    def _check(self):
+        _choice(self.login["variant"], LOGIN_VARIANTS, "login.variant")
+        _choice(self.login["order"], DIGEST_ORDERS, "login.order")
+        _choice(self.login["cipher"], CIPHERS, "login.cipher")
+        _choice(self.login["accept"], ("0x0AC4", "0x0AC9"), "login.accept")
+        _choice(self.login["expect"], ("accept", "refusal"), "login.expect")
+        _choice(self.charlist["form"], ("0x006B", "records", "paged"), "charlist.form")
+        _choice(self.map["accept"], ("0x0073", "0x02EB"), "map.accept")
+        if len(self.charlist["slot_counts"]) != 5:
+            raise ScenarioError("charlist.slot_counts needs five values")
+        if self.login["cipher"] in ("rijndael24", "aes24") and self.cipher is None:
+            raise ScenarioError(f"login.cipher {self.login['cipher']} needs cipher keys")
+        if not 0 <= self.login["challenge_bytes"] <= 64:
+            raise ScenarioError("login.challenge_bytes must be 0 to 64")
+        maps = [self.create["map"]] + [c.map for a in self.store.accounts for c in a.characters]
+        for name in maps:
+            fixed_text(name + ".gat", 16, self.codepage)
+        stages = [s for s, _ in self.injections] + [self.faults["close_at"], self.end]
+        for stage in stages:
+            if stage is not None and stage not in STAGES:
+                raise ScenarioError(f"unknown stage {stage!r}")
+
+    @classmethod
+    def load(cls, path, key_file=None):
+        try:
+            with open(path, encoding="utf-8") as file:
+                data = json.load(file)
+        except (OSError, ValueError) as error:
+            raise ScenarioError(f"cannot read scenario {path}: {error}") from None
+        return cls(data, scripted=True, key_file=key_file)
+
+    def injected_at(self, stage):
+        return [data for at, data in self.injections if at == stage]

@@ -1,0 +1,68 @@
+"""Loopback only, bounded connections, bounded runs, checked scenarios."""
+
+import struct
+import unittest
+
+from scriptedclient import (ServerRun, enter_map, is_closed, login_to_address, recv_fixed, recv_variable,
+                            scenario)
+
+
+class BoundsTest(unittest.TestCase):
+    def test_only_loopback_binds(self):
+        for address in ("0.0.0.0", "10.0.0.1", "::1", "localhost"):
+            with self.subTest(address):
+                run = ServerRun(scenario(), ["--bind", address])
+                code, _, stderr, _ = run.finish()
+                self.assertEqual(code, 3)
+                self.assertIsNone(run.ports)
+                self.assertIn("testserver:", stderr)
+
+    def test_bad_scenarios_are_usage_errors(self):
+        cases = {"unknown key": {"lgoin": {}}, "unknown stage": {"end": "somewhere"},
+                 "cipher without keys": {"login": {"cipher": "aes24"}},
+                 "map name too long": {"create": {"map": "a_very_long_map_name"}},
+                 "misspelt actor field": {"map": {"actors": [{"actor_id": 1, "job": 1, "x": 1, "y": 1,
+                                                             "dirction": 2}]}}}
+        for name, data in cases.items():
+            with self.subTest(name):
+                code, _, stderr, _ = ServerRun(scenario(**data)).finish()
+                self.assertEqual(code, 3, stderr)
+
+    def test_two_mib_without_a_valid_packet_disconnects(self):
+        run = ServerRun(scenario(end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        try:
+            sock.sendall(b"\xff" * (2 << 20))
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.assertTrue(is_closed(sock))
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 1)
+        self.assertIn("1 MiB arrived without a valid packet", stderr)
+
+    def test_seventeenth_connection_is_refused(self):
+        run = ServerRun(scenario())
+        kept = [run.connect("account") for _ in range(16)]
+        kept[0].sendall(bytes.fromhex("db01"))
+        recv_variable(kept[0], 0x01DC)
+        self.assertTrue(is_closed(run.connect("account")))
+        kept[15].sendall(bytes.fromhex("db01"))
+        recv_variable(kept[15], 0x01DC)
+        run.stop()
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 1)
+        self.assertIn("connection limit reached", stderr)
+        self.assertIn("interrupted", stderr)
+
+    def test_silent_client_ends_at_the_timeout(self):
+        run = ServerRun(scenario(), timeout_s=1)
+        run.connect("account")
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 2)
+        self.assertIn("timeout after 1 s", stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,38 @@
+"""The map server after the accept: actors, tick, chat, held packets."""
+
+import struct
+import unittest
+
+from scriptedclient import (ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
+                            scenario)
+
+
+class MapEntryTest(unittest.TestCase):
+    def test_world_entry_after_the_accept(self):
+        held = "7d00" + "6003" + "78563412"
+        changes = {"map": {"accept": "0x02EB", "accept_value": 5, "after_accept_hex": "8100ff",
+                           "expect_after_accept_hex": held,
+                           "actors": [{"actor_id": 77, "job": 1002, "x": 100, "y": 200, "direction": 4}]},
+                   "end": "map_closed"}
+        run = ServerRun(scenario(**changes))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        accept = recv_fixed(sock, 0x02EB, 13)
+        self.assertEqual(accept[11], 5)
+        self.assertEqual(recv_exact(sock, 3), bytes.fromhex("8100ff"))
+        sock.sendall(bytes.fromhex(held))
+        actor = recv_fixed(sock, 0x0078, 55)
+        self.assertEqual(struct.unpack_from("<I", actor, 3)[0], 77)
+        self.assertEqual(actor[47:50], bytes.fromhex("190c84"))
+        recv_fixed(sock, 0x007F, 6)
+        sock.sendall(struct.pack("<HH", 0x00F3, 9) + b"hello")
+        self.assertEqual(recv_variable(sock, 0x008E)[4:], b"hello")
+        sock.sendall(bytes.fromhex("9999") + bytes(4))
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertIn("dropped", stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""A local account, character and map server for development runs and end-to-end tests.
+
+It listens on loopback only. Without --scenario it serves the accounts of a data
+file until SIGINT or SIGTERM; that file holds passwords in the clear, because the
+digest login needs the plain password on the server side: keep it outside the
+repository. With --scenario it plays the scenario and exits 0 when the scenario's
+end stage was reached with every check held, 1 at the first failure ("FAIL
+<stage>: <reason>" on stderr), 2 when --timeout ran out, 3 on a usage error.
+"""
+
+import argparse
+import getpass
+import os
+import signal
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from accountserver import AccountHandler  # noqa: E402
+from accountstore import AccountStore  # noqa: E402
+from charserver import CharHandler  # noqa: E402
+from logincipher import CipherKeyError  # noqa: E402
+from mapserver import MapHandler  # noqa: E402
+from otpserver import OtpHandler  # noqa: E402
+from scenario import Scenario, ScenarioError  # noqa: E402
+from server import TestServer  # noqa: E402
+from transcript import Transcript, log_error  # noqa: E402
+
+EXIT_USAGE = 3
+HANDLERS = {"account": AccountHandler, "char": CharHandler, "map": MapHandler, "otp": OtpHandler}
+DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": 6951}
+
+
+class UsageParser(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        log_error(f"testserver: {message}")
+        sys.exit(EXIT_USAGE)
+
+
+def default_data_path():
+    base = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local", "share")
+    return os.path.join(base, "quenmark-testserver", "data.json")
+
+
+def parse_arguments(argv):
+    parser = UsageParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--data", default=default_data_path(),
+                        help="development accounts, passwords in the clear (default: %(default)s)")
+    parser.add_argument("--add-account", metavar="NAME",
+                        help="add an account to the data file, asking for its password, and exit")
+    parser.add_argument("--scenario", metavar="FILE", help="play this JSON scenario")
+    parser.add_argument("--bind", default="127.0.0.1", help="a loopback address (127.0.0.0/8)")
+    for role, port in DEVELOPMENT_PORTS.items():
+        parser.add_argument(f"--{role}-port", type=int, default=None,
+                            help=f"{role} port ({port} without a scenario, free with one)")
+    parser.add_argument("--port-file", metavar="FILE", help="write the listening ports here as JSON")
+    parser.add_argument("--transcript", metavar="FILE", help="JSON-lines transcript, secrets redacted")
+    parser.add_argument("--timeout", type=float, default=None,
+                        help="end a scripted run after this many seconds (default 30)")
+    parser.add_argument("--start-map", default=None,
+                        help="map (without .gat) of characters made in development mode (default town01)")
+    parser.add_argument("--key-file", metavar="FILE",
+                        help='password-cipher keys as JSON {"main": hex32, "second": hex16}')
+    return parser, parser.parse_args(argv)
+
+
+def add_account(path, name):
+    store = AccountStore.load_file(path)
+    password = getpass.getpass(f"Password for {name}: ")
+    if not password or password != getpass.getpass("Again: "):
+        log_error("testserver: the passwords are empty or differ")
+        return EXIT_USAGE
+    store.add_account(name, password)
+    store.save()
+    print(f"added {name} to {path}")
+    return 0
+
+
+def main(argv=None):
+    parser, arguments = parse_arguments(argv)
+    try:
+        if arguments.add_account:
+            return add_account(arguments.data, arguments.add_account)
+        if arguments.scenario:
+            scenario = Scenario.load(arguments.scenario, arguments.key_file)
+            timeout = 30.0 if arguments.timeout is None else arguments.timeout
+        else:
+            settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
+            scenario = Scenario(settings, scripted=False, store=AccountStore.load_file(arguments.data),
+                                key_file=arguments.key_file)
+            timeout = arguments.timeout
+        ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}
+        ports = {role: (port if port is not None else (0 if scenario.scripted else DEVELOPMENT_PORTS[role]))
+                 for role, port in ports.items()}
+        transcript = Transcript(arguments.transcript)
+        server = TestServer(scenario, transcript, arguments.bind, ports, HANDLERS)
+    except (ScenarioError, CipherKeyError, KeyError, TypeError, ValueError, OSError) as error:
+        parser.print_usage(sys.stderr)
+        log_error(f"testserver: {error}")
+        return EXIT_USAGE
+    for signal_number in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(signal_number, lambda *_: server.request_stop())
+    if arguments.port_file:
+        server.write_port_file(arguments.port_file)
+    if not scenario.scripted:
+        print(f"testserver: listening on {server.bind}: {server.ports}", flush=True)
+    code, message = server.run(timeout)
+    transcript.close()
+    if message:
+        log_error(message)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
