@@ -16,6 +16,7 @@
 #include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "appmode/resactsprite.h"
+#include "appmode/schedulehooks.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
@@ -26,6 +27,9 @@
 #include "app/teximagehooks.h"
 #include "appbase/unhandledexceptionhandler.h"
 #include "app/wndproc.h"
+#include "net/logincipherkeys.h"
+#include "net/network.h"
+#include "net/qenconnection.h"
 #include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/windowmessage.h"
@@ -227,10 +231,43 @@ void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<pla
     DestroyMainWindow(window);
 }
 
+// The connection starts (unless a replay plays) and becomes what the timed tasks send
+// through; the password-field cipher keys of the start-up configuration are handed over.
+bool StartNetwork(const SClientEnvironment& environment, bool replay)
+{
+    const SClientInfo& info = GetClientInfo();
+    if (info.passwordKey && info.passwordKey2) {
+        SetLoginCipherKeys(*info.passwordKey, *info.passwordKey2);
+    }
+    if (replay) {
+        return true;
+    }
+    if (!InitNetwork(environment.startNetworkLibrary)) {
+        return false;
+    }
+    SScheduleHooks hooks = ScheduleHooks();
+    hooks.sendPacket = [](std::span<const std::uint8_t> packet) {
+        CQenConnection& connection = InstanceCQenConnection();
+        return connection.IsConnected() && connection.Send(packet);
+    };
+    SetScheduleHooks(hooks);
+    return true;
+}
+
+void StopNetwork()
+{
+    SScheduleHooks hooks = ScheduleHooks();
+    hooks.sendPacket = nullptr;
+    SetScheduleHooks(hooks);
+    ShutdownNetwork();
+    ClearLoginCipherKeys();
+}
+
 void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
-    // 1-3: the held window object, the connection, the windows and their layout are released
-    // here by their subsystems.
+    // 1, 3: the held window object, the windows and their layout are released here by their
+    // subsystems.
+    StopNetwork(); // 2
     g_clientState.SaveOptionInfo(); // 4
     // 5: the map information goes here first, then the resources, the textures, the renderer
     // and the device.
@@ -333,8 +370,12 @@ int RunClient(const SClientEnvironment& environment)
         return kExitStartFailed;
     }
     g_Renderer = g_3dDevice.CreateRenderer(); // 22
-    // 23: unless replaying, the network starts here ("Failed to load Winsock library!",
-    // exit 1; on that path StopAfterFailure stops the worker threads and the managers).
+    if (!StartNetwork(environment, g_startup.replay)) { // 23
+        StopNetwork();
+        StopBackgroundWorkers();
+        StopAfterFailure(environment, window);
+        return kExitStartFailed;
+    }
     SetFrameRate(kLogicStepsPerSecond); // 24
     window->Focus(); // 25
     if (g_3dDevice.IsFullScreen()) {

@@ -27,6 +27,7 @@ struct SClientEnvironment {
     std::vector<std::string> restartArgv; // how the program is started again after an update
 
     bool (*installCrashHandler)() = nullptr; // null: the platform's handler
+    bool (*startNetworkLibrary)() = nullptr; // null: the platform's, which needs nothing
     std::span<const SSingletonStep> singletonChain = SingletonChain();
     std::span<const SingletonDestroy> earlyShutdownDestroyOrder = EarlyShutdownDestroyOrder();
     std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();

@@ -4,6 +4,7 @@
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "gamedata/playernamedictionary.h"
+#include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
 
 namespace {
@@ -27,11 +28,13 @@ void StopAsyncWorkMgr()
 }
 
 // The other rows are added at their places by the subsystems that build those managers: the
-// packet reassembly, effect and entry queue managers between the first two rows, the UI
+// effect and entry queue managers after the packet reassembly manager, the UI
 // resource, table, world, content and web managers between the scheduler and the message
 // manager, and the social, tag and sign board managers at the end.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
+    { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
+        &CReassemblyPacketMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
@@ -50,6 +53,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
+    &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };
 

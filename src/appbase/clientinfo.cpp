@@ -130,6 +130,25 @@ template <class T> std::optional<T> ParseDecimal(std::string_view text)
     return value;
 }
 
+// Exactly 2N hex digits (blanks around them allowed) as N bytes.
+template <std::size_t N> std::optional<std::array<std::uint8_t, N>> ParseHexKey(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
+    if (text.size() != 2 * N) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, N> key {};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, key[i], 16);
+        if (error != std::errc() || end != text.data() + 2 * i + 2) {
+            return std::nullopt;
+        }
+    }
+    return key;
+}
+
 std::string CutHomePage(const std::string& text)
 {
     return text.size() > kMaxHomePageBytes ? text.substr(0, kMaxHomePageBytes) : text;
@@ -377,6 +396,12 @@ void ReadConnectionElements(XMLNode& element, bool reportMissing)
     const bool secondScheme = element.FindChild("passwordencrypt2") != nullptr;
     info.passwordEncrypt |= secondScheme || element.FindChild("passwordencrypt") != nullptr;
     info.secondPasswordScheme |= secondScheme;
+    if (XMLNode* key = element.FindChild("passwordkey")) {
+        info.passwordKey = ParseHexKey<32>(key->GetText());
+    }
+    if (XMLNode* key = element.FindChild("passwordkey2")) {
+        info.passwordKey2 = ParseHexKey<16>(key->GetText());
+    }
     info.extendedSlots |= element.FindChild("extendedslot") != nullptr;
     if (element.FindChild("readfolder")) {
         info.readFolder = true;

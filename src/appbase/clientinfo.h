@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ class XMLNode;
 //     servicetype, servertype          names from the tables in clientinfo.cpp
 //     hideaccountlist, passwordencrypt, passwordencrypt2, extendedslot, readfolder
 //                                      switches, on when present
+//     passwordkey, passwordkey2        the password-field cipher keys shared with the account
+//                                      server: 64 and 32 hex digits
 //     loading/image...                 loading screens inside the user-interface folder
 //     viewhomepage                     the page opened when the window goes away
 //     connection...                    server choices; the first is used at start-up
@@ -44,6 +48,10 @@ struct SClientInfo {
     bool hideAccountList = false;
     bool passwordEncrypt = false;
     bool secondPasswordScheme = false;
+    // The password-field cipher keys; absent (or not exactly their hex digits), the enciphered
+    // logins fail. Secrets: never logged or shown.
+    std::optional<std::array<std::uint8_t, 32>> passwordKey;
+    std::optional<std::array<std::uint8_t, 16>> passwordKey2;
     bool extendedSlots = false;
     bool readFolder = false; // the file manager tries the disk before the archives
     std::string homePage; // at most kMaxHomePageBytes; opened only through plat::OpenUrl

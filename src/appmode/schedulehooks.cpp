@@ -15,6 +15,11 @@ void SetScheduleHooks(SScheduleHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+const SScheduleHooks& ScheduleHooks()
+{
+    return Hooks();
+}
+
 void AddScheduleChatLine(std::string_view text, std::uint32_t colour)
 {
     if (Hooks().addChatLine) {

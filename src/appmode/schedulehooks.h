@@ -22,6 +22,8 @@ struct SScheduleHooks {
 
 // Replaces every hook at once; an empty record removes them.
 void SetScheduleHooks(SScheduleHooks hooks);
+// The hooks set now, for a subsystem that sets its own and keeps the others.
+const SScheduleHooks& ScheduleHooks();
 
 // The hooks' answers, with the defaults above.
 void AddScheduleChatLine(std::string_view text, std::uint32_t colour);

@@ -8,6 +8,8 @@
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "net/packetidsequence.h"
+#include "net/reassemblypacketmgr.h"
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
@@ -218,6 +220,9 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
         { "device", kExitStartFailed, "Error", "Cannot init d3d OR vxa file has problem.",
             { "client state", "crash handler", "window", "device", "client state end" } },
         { "sound", kExitNormal, "Error", "Audio System Init Failed", { "client state", "crash handler", "client state end" } },
+        { "network", kExitStartFailed, "Error", "Failed to load Winsock library!",
+            { "client state", "crash handler", "window", "create 1", "create 2", "create 3", "destroy 2", "destroy 3",
+                "destroy 1", "client state end" } },
         { "singleton", kExitStartFailed, "ERROR", "CSecondMgr::CreateInstance()",
             { "client state", "crash handler", "window", "create 1", "create 2", "destroy 1", "client state end" } },
     };
@@ -244,6 +249,8 @@ TEST_F(ClientTest, StartUpFailuresShowTheirBoxAndExitCode)
                 *error = "no device in this test";
                 return std::unique_ptr<plat::Device3D>();
             };
+        } else if (what == "network") {
+            failing.startNetworkLibrary = [] { return false; };
         } else if (what == "sound") {
             WriteSoundMode(1);
             failing.openAudio = [](const plat::AudioConfig&) { return std::unique_ptr<plat::AudioOut>(); };
@@ -295,9 +302,12 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
     EXPECT_FALSE(CreateSingletons(SingletonChain()).ok); // a second chain finds its managers made
     DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_ReassemblyPacketMgr, nullptr);
     EXPECT_TRUE(CreateSingletons(SingletonChain()).ok);
+    EXPECT_NE(g_PacketIdSequence, nullptr);
     DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_PacketIdSequence, nullptr);
 }
 
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)

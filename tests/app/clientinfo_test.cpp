@@ -343,6 +343,28 @@ TEST_F(ClientInfoTest, ConnectionValuesAndAccountLists)
     EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(ClientInfoTest, PasswordKeysNeedExactlyTheirHexDigits)
+{
+    const std::string main = "000102030405060708090a0b0c0d0e0f101112131415161718191A1B1C1D1E1F";
+    Load(Root("<servicetype>taiwan</servicetype><servertype>primary</servertype><passwordkey> " + main
+        + " </passwordkey><passwordkey2>f0e1d2c3b4a5968778695a4b3c2d1e0f</passwordkey2>"));
+    const SClientInfo& info = GetClientInfo();
+    ASSERT_TRUE(info.passwordKey && info.passwordKey2);
+    EXPECT_EQ((*info.passwordKey)[0], 0x00);
+    EXPECT_EQ((*info.passwordKey)[31], 0x1F);
+    EXPECT_EQ((*info.passwordKey2)[0], 0xF0);
+    EXPECT_EQ((*info.passwordKey2)[15], 0x0F);
+
+    for (const std::string& bad : { main.substr(1), main + "00", main.substr(0, 62) + "0g", main.substr(0, 62) + "+1" }) {
+        SCOPED_TRACE(bad);
+        ResetClientInfo();
+        Load(Root("<servicetype>taiwan</servicetype><servertype>primary</servertype><passwordkey>" + bad
+            + "</passwordkey>"));
+        EXPECT_FALSE(GetClientInfo().passwordKey);
+        EXPECT_FALSE(GetClientInfo().passwordKey2);
+    }
+}
+
 TEST_F(ClientInfoTest, TheAccountFileKeepsTheConnectionOfKorea)
 {
     const std::string xml = Root("<servicetype>korea</servicetype><servertype>primary</servertype>"

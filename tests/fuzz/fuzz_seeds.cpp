@@ -144,6 +144,38 @@ void WritePictureSeeds(const std::filesystem::path& root)
     WriteSeed(root / "gif" / "runs", runs.Build());
 }
 
+// Received byte streams: the first byte picks the chunk size the fuzz target delivers them
+// in. Fixed, variable and unknown ids, a packet cut short and an impossible length.
+void WritePacketSeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "packets");
+    const std::vector<std::uint8_t> login = [] { // the account login request
+        std::vector<std::uint8_t> packet(55, 0x41);
+        packet[0] = 0x64;
+        packet[1] = 0x00;
+        return packet;
+    }();
+    const std::vector<std::uint8_t> variable { 0x8E, 0x00, 0x08, 0x00, 'a', 'b', 'c', 0 };
+    const std::vector<std::uint8_t> unknown { 0x01, 0x00, 0x06, 0x00, 0xEE, 0xFF };
+    const std::vector<std::uint8_t> tooShort { 0x8E, 0x00, 0x02, 0x00 };
+    const std::vector<std::vector<std::uint8_t>> streams {
+        { 0 },
+        { 3 },
+        { 63 },
+    };
+    int seed = 0;
+    for (const auto& head : streams) {
+        std::vector<std::uint8_t> bytes = head;
+        for (const std::vector<std::uint8_t>* packet : { &login, &variable, &unknown, &variable }) {
+            bytes.insert(bytes.end(), packet->begin(), packet->end());
+        }
+        WriteSeed(root / "packets" / ("seed" + std::to_string(seed++)), bytes);
+        bytes.insert(bytes.end(), tooShort.begin(), tooShort.end());
+        bytes.insert(bytes.end(), login.begin(), login.begin() + 20);
+        WriteSeed(root / "packets" / ("seed" + std::to_string(seed++)), bytes);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,5 +281,6 @@ int main(int argc, char** argv)
     WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
     WriteSpriteSeeds(root);
     WritePictureSeeds(root);
+    WritePacketSeeds(root);
     return 0;
 }
