@@ -11,6 +11,7 @@
 #include "app/clientinfoscope.h"
 #include "app/errormsg.h"
 #include "app/framepacer.h"
+#include "app/gamedataservices.h"
 #include "app/language.h"
 #include "app/modehooks.h"
 #include "app/modemgr.h"
@@ -246,6 +247,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
 int RunClient(const SClientEnvironment& environment)
 {
     const SClientStateLifetime clientState(environment.windowBackend);
+    const CGameDataServices gameDataServices;
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
         ErrorMsg("minidump install fail");

@@ -3,6 +3,7 @@
 #include "app/configmgr.h"
 #include "app/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "gamedata/renewquestmgr.h"
 #include "nlib/messagemgr.h"
 
 namespace {
@@ -32,6 +33,7 @@ void StopAsyncWorkMgr()
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
+    { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -43,6 +45,7 @@ constexpr SSingletonStep kSingletonChain[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CRenewQuestMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };
