@@ -1,8 +1,8 @@
 #include "app/gamedataservices.h"
 
-#include "app/language.h"
-#include "app/mode.h"
-#include "app/modemgr.h"
+#include "appbase/language.h"
+#include "appmode/mode.h"
+#include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/mannerwords.h"
