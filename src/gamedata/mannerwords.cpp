@@ -4,6 +4,7 @@
 #include "gamedata/texttablereader.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 CMannerWords g_MannerWords;
@@ -22,6 +23,11 @@ std::size_t FindAtCharacter(int codePage, std::string_view text, std::string_vie
         }
     }
     return std::string_view::npos;
+}
+
+std::size_t FirstTwoBytes(std::string_view text)
+{
+    return static_cast<std::size_t>(static_cast<std::uint8_t>(text[0])) << 8 | static_cast<std::uint8_t>(text[1]);
 }
 
 void LowerLetters(char* text, std::size_t size)
@@ -104,21 +110,31 @@ void CMannerWords::Add(std::string word)
     if (word.empty()) {
         return;
     }
-    for (const std::uint32_t index : m_byFirstByte[static_cast<std::uint8_t>(word[0])]) {
-        if (m_words[index] == word) {
+    const auto index = static_cast<std::uint32_t>(m_words.size());
+    if (word.size() == 1) {
+        std::uint32_t& slot = m_oneByteWord[static_cast<std::uint8_t>(word[0])];
+        if (slot != kNone) {
             return;
         }
+        slot = index;
+    } else {
+        if (m_byFirstTwoBytes.empty()) {
+            m_byFirstTwoBytes.resize(256 * 256);
+        }
+        std::vector<std::uint32_t>& bucket = m_byFirstTwoBytes[FirstTwoBytes(word)];
+        if (std::any_of(bucket.begin(), bucket.end(), [&](std::uint32_t listed) { return m_words[listed] == word; })) {
+            return;
+        }
+        bucket.push_back(index);
     }
-    m_byFirstByte[static_cast<std::uint8_t>(word[0])].push_back(static_cast<std::uint32_t>(m_words.size()));
     m_words.push_back(std::move(word));
 }
 
 void CMannerWords::Clear()
 {
     m_words.clear();
-    for (auto& bucket : m_byFirstByte) {
-        bucket.clear();
-    }
+    m_oneByteWord.fill(kNone);
+    m_byFirstTwoBytes.clear();
 }
 
 const std::string* CMannerWords::MatchAt(std::string_view text, std::size_t pos) const
@@ -127,12 +143,19 @@ const std::string* CMannerWords::MatchAt(std::string_view text, std::size_t pos)
         return nullptr;
     }
     const std::string_view rest = text.substr(pos);
-    for (const std::uint32_t index : m_byFirstByte[static_cast<std::uint8_t>(rest[0])]) {
-        if (rest.starts_with(m_words[index])) {
-            return &m_words[index];
+    std::uint32_t first = m_oneByteWord[static_cast<std::uint8_t>(rest[0])];
+    if (rest.size() > 1 && !m_byFirstTwoBytes.empty()) {
+        for (const std::uint32_t index : m_byFirstTwoBytes[FirstTwoBytes(rest)]) {
+            if (index > first) {
+                break;
+            }
+            if (rest.starts_with(m_words[index])) {
+                first = index;
+                break;
+            }
         }
     }
-    return nullptr;
+    return first != kNone ? &m_words[first] : nullptr;
 }
 
 bool LoadMannerWords(std::string_view fileName)

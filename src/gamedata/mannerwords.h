@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 // thread only.
 class CMannerWords {
 public:
+    CMannerWords() { m_oneByteWord.fill(kNone); }
+
     // Appends a word (already lowercased); an empty word, or one already listed, is skipped:
     // an identical earlier word always matches first, so reloading changes no result.
     void Add(std::string word);
@@ -23,9 +26,13 @@ public:
     const std::string* MatchAt(std::string_view text, std::size_t pos) const;
 
 private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
     std::vector<std::string> m_words; // in the order they were read
-    // Indexes of m_words by first byte, each in list order, so only candidates are compared.
-    std::array<std::vector<std::uint32_t>, 256> m_byFirstByte;
+    // Only candidates are compared: the one-byte word of each byte, and the longer words by
+    // their first two bytes, each bucket in list order (made with the first such word).
+    std::array<std::uint32_t, 256> m_oneByteWord;
+    std::vector<std::vector<std::uint32_t>> m_byFirstTwoBytes;
 };
 
 extern CMannerWords g_MannerWords;

@@ -57,6 +57,8 @@ TEST_F(MannerWords, FilterTable)
         { "korean word", { "나쁜놈" }, "너 나쁜놈아", "너 ***아" },
         { "earlier word wins", { "ab", "abc" }, "abcd", "**cd" },
         { "longer word first", { "abc", "ab" }, "abcd", "***d" },
+        { "one-byte word first", { "a", "abc" }, "abcd", "*bcd" },
+        { "one-byte word second", { "abc", "a" }, "abcda", "***d*" },
         { "scan goes on behind a match", { "aa" }, "aaa", "**a" },
         { "leading blank", { " bad" }, "xbad x bad", "xbad x****" },
         { "empty text", { "bad" }, "", "" },
