@@ -25,6 +25,9 @@ function(quen_test folder)
     add_executable(${folder}_tests ${sources})
     if(QUEN_UNITY_TESTS)
         set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # A batch includes each test file, so a fixture in a file's anonymous namespace no
+        # longer sits in the main file, which is all that warning looks at.
+        target_compile_options(${folder}_tests PRIVATE -Wno-subobject-linkage)
     endif()
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     gtest_discover_tests(${folder}_tests
