@@ -11,6 +11,7 @@
 #include "app/clientinfoscope.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
+#include "app/gamedataservices.h"
 #include "app/itemdatahooks.h"
 #include "appbase/language.h"
 #include "appmode/modehooks.h"
@@ -286,6 +287,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
 int RunClient(const SClientEnvironment& environment)
 {
     const SClientStateLifetime clientState(environment.windowBackend);
+    const CGameDataServices gameDataServices;
     // 2. The crash handler.
     if (!(environment.installCrashHandler ? environment.installCrashHandler() : InstallCrashReports())) {
         ErrorMsg("minidump install fail");

@@ -48,6 +48,7 @@ void SetServiceHooks(int (*serviceType)(), int (*serverKind)())
 {
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.serviceType = serviceType;
+    dataHooks.serverType = serverKind;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.serverType = serverKind;

@@ -4,6 +4,7 @@
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/renewquestmgr.h"
 #include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
 
@@ -36,6 +37,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
+    { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -52,6 +54,7 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CRenewQuestMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,

@@ -1,5 +1,7 @@
 #include "gamedata/gamedatahooks.h"
 
+#include "platform/codepage.h"
+
 namespace {
 
 SGameDataHooks s_hooks;
@@ -29,4 +31,14 @@ bool IsMultiLanguageMode()
 std::string LocalizedPath(std::string_view name)
 {
     return s_hooks.localizedPath ? s_hooks.localizedPath(name) : std::string(name);
+}
+
+int ServerType()
+{
+    return s_hooks.serverType ? s_hooks.serverType() : 0;
+}
+
+int LanguageCodePage()
+{
+    return s_hooks.languageCodePage ? s_hooks.languageCodePage() : plat::AnsiCodePage();
 }

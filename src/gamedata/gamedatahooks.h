@@ -24,6 +24,29 @@ struct SGameDataHooks {
     std::string (*charsetTag)() = nullptr;
     // Whether the game mode runs (the mode manager gives a game mode). Unset: no.
     bool (*isGameModeRunning)() = nullptr;
+    // The start-up configuration's server kind (1 = the test server). Unset: 0.
+    int (*serverType)() = nullptr;
+    // The language object's code page, by which texts are stepped character by character.
+    // Unset: the install's ANSI code page.
+    int (*languageCodePage)() = nullptr;
+    // The mode manager's current mode receives SendMsg(message, v1..v4). Unset: no mode.
+    void (*sendModeMsg)(int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) = nullptr;
+    // The window manager's window of that id receives SendMsg(no sender, message, v1..v4);
+    // false when it does not exist. Unset: no windows.
+    bool (*sendWindowMsg)(int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
+        std::intptr_t v4) = nullptr;
+    // Invalidates the quest display window when it exists. Unset: no such window.
+    void (*invalidateQuestDisplay)() = nullptr;
+    // Replaces `text` by the basic-information window's shortened form of it (markup removed,
+    // cut to the width with "..."); false, and `text` unchanged, when that window does not
+    // exist. Unset: no such window.
+    bool (*shortenForBasicInfo)(std::string& text, int width, int font, int height, bool bold) = nullptr;
+    // The ingredient lines of the two tavine box windows (290, 302) and the banner list of
+    // the cash shop window (318); nothing happens while the window does not exist. Unset:
+    // no such windows.
+    void (*addTavineIngredient)(int first, int second) = nullptr;
+    void (*addTavineUpgradeIngredient)(int value) = nullptr;
+    void (*addCashShopBanner)(std::string_view first, std::string_view second) = nullptr;
     // Whether the resource manager knows a name (cached, in an archive or on the disk).
     // Unset: nothing is known.
     bool (*resourceExists)(std::string_view name) = nullptr;
@@ -43,3 +66,5 @@ const SGameDataHooks& GameDataHooks();
 int ServiceType();
 bool IsMultiLanguageMode();
 std::string LocalizedPath(std::string_view name);
+int ServerType();
+int LanguageCodePage();

@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -268,6 +270,31 @@ int LookUpProtected(lua_State* state)
         break;
     }
     return 0;
+}
+
+// Whether a name lies in the folder of files the program writes itself ("SaveData", any
+// case), after "." and ".." are applied as the file resolver applies them. The program only
+// ever writes source there, so a precompiled chunk in it did not come from the program.
+bool IsUnderSaveData(std::string_view name)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    constexpr std::string_view kSaveData = "savedata";
+    return parts.size() > 1 && parts[0].size() == kSaveData.size()
+        && std::equal(parts[0].begin(), parts[0].end(), kSaveData.begin(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 int OpenProtected(lua_State* state)
@@ -584,7 +611,7 @@ bool CLuaBridge::LoadFile(std::string_view name, bool underDataFolder, bool disk
     if (!IsLuaChunk(chunk)) {
         return RunChunk(name, bytes, size);
     }
-    if (diskOnly) {
+    if (IsUnderSaveData(path)) {
         LuaMessageBox(name, "precompiled chunks are not loaded from local files\n");
         return false;
     }

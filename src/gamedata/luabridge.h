@@ -50,8 +50,8 @@ public:
 
     // Finds, reads and runs one script: "LuaFiles514\" + name unless diskOnly, then ".lub",
     // or ".lua" when no ".lub" exists. underDataFolder looks below "data\" (CFile), else the
-    // name is used as it stands (CFileMgr); diskOnly searches the disk only and refuses
-    // precompiled chunks there, since the program only ever writes source files locally.
+    // name is used as it stands (CFileMgr); diskOnly searches the disk only. A precompiled
+    // chunk under "SaveData\" is refused, since the program only ever writes source there.
     // Precompiled chunks of a 32-bit compiler are translated to this host's layout first.
     // False without a box when neither file exists; false with a box captioned with the name
     // when the chunk does not load or run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,4 +19,15 @@ inline int LuaNumberToInt(double value)
         return std::numeric_limits<std::int32_t>::max();
     }
     return static_cast<int>(value);
+}
+
+// A Lua number as an unsigned 32-bit id: truncated toward zero through a 64-bit value, whose
+// low 32 bits are kept; NaN as 0.
+inline std::uint32_t LuaNumberToUint32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double kLimit = 9.2e18; // inside the int64 range, so the cast is defined
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::clamp(value, -kLimit, kLimit)));
 }

@@ -4,6 +4,7 @@
 #include "appbase/errormsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "state/clientstatehooks.h"
 
 CClientState g_clientState;
@@ -72,6 +73,7 @@ void CClientState::Destroy()
     DestroyManager(hooks.userHotkeyMgr);
     DestroyManager(hooks.barterMarketItemMgr);
     if (m_luaBridge) {
+        SetMainLuaBridge(nullptr);
         m_luaBridge->Close();
         m_luaBridge.reset();
     }

@@ -5,6 +5,7 @@
 #include "state/chatcommand.h"
 #include "gamedata/iteminfo.h"
 #include "state/memberinfo.h"
+#include "state/subchatwndsetting.h"
 #include "state/texttables.h"
 
 #include <array>
@@ -300,11 +301,15 @@ public:
     void SendGreetingToFriends(const char* text);
     SWindowPos FindWindowPos(int key) const;
     void ClearWindowPosList();
-    // An entry with the same skill id takes the record's id, level, SP cost and flag: false.
+    // An entry with the same skill id takes the record's id, level, SP cost and upgradable flag:
+    // false.
     bool AddOrUpdateSkillInfo(const SSkillInfo& record);
     SSkillInfo GetSkillInfoFromList(int id) const;
     // Marks a skill whose value rises above its entry in the skill windows' lists.
     void NoteSkillRange(const SSkillEntry& record);
+    // The entry of the skill in the first skill-tree tab list, in tab order, that holds it;
+    // null when none does.
+    SSkillInfo* FindSkillTreeEntry(int skillId);
     void AddId(int id);
     void RemoveId(int id);
     void ClearIdList();
@@ -712,6 +717,12 @@ public:
     // Skill records sent one by one, the skill windows' lists and the noted value changes.
     std::list<SSkillInfo> m_skillInfoList;
     std::array<std::list<SSkillEntry>, 3> m_skillLists;
+    // The skill-tree tabs' entries, filled by the skill-tree script (c_AddSkillList).
+    std::array<std::list<SSkillInfo>, 3> m_skillTreeLists;
+    // The chat-window settings script's windows: tabs of the main chat window (tab state
+    // "On") and separate sub windows, each by the index it was given in its map.
+    std::map<int, SSubChatWndSetting> m_subChatTabSettings;
+    std::map<int, SSubChatWndSetting> m_subChatWndSettings;
     std::map<int, std::pair<int, int>> m_skillRangeMap; // id -> {from, to}
     std::map<int, std::uint8_t> m_skillRangeFlags;
     std::list<int> m_idList;

@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 
 #include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "platform/fs.h"
 #include "platform/msgbox.h"
 #include "state/clientstatehooks.h"
@@ -50,6 +51,7 @@ void CClientState::LoadLuaFiles()
         auto bridge = std::make_unique<CLuaBridge>();
         bridge->Open();
         m_luaBridge = std::move(bridge);
+        SetMainLuaBridge(m_luaBridge.get());
     }
     CLuaBridge& lua = *m_luaBridge;
     const SClientStateHooks& hooks = ClientStateHooks();

@@ -248,14 +248,30 @@ bool CClientState::AddOrUpdateSkillInfo(const SSkillInfo& record)
     it->m_skillId = record.m_skillId;
     it->m_level = record.m_level;
     it->m_spCost = record.m_spCost;
-    it->m_flag = record.m_flag;
+    it->m_upgradable = record.m_upgradable;
     return false;
 }
 
 SSkillInfo CClientState::GetSkillInfoFromList(int id) const
 {
     auto it = Find(m_skillInfoList, [id](const SSkillInfo& entry) { return entry.m_skillId == id; });
-    return it != m_skillInfoList.end() ? *it : SSkillInfo {};
+    if (it != m_skillInfoList.end()) {
+        return *it;
+    }
+    SSkillInfo unknown;
+    unknown.m_skillId = -1;
+    return unknown;
+}
+
+SSkillInfo* CClientState::FindSkillTreeEntry(int skillId)
+{
+    for (std::list<SSkillInfo>& list : m_skillTreeLists) {
+        const auto it = Find(list, [skillId](const SSkillInfo& entry) { return entry.m_skillId == skillId; });
+        if (it != list.end()) {
+            return &*it;
+        }
+    }
+    return nullptr;
 }
 
 void CClientState::NoteSkillRange(const SSkillEntry& record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/skillinfo.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,20 +20,6 @@ struct SMemberInfo {
     std::int16_t m_mapX = 0;
     std::int16_t m_mapY = 0;
     int m_state = 0;
-};
-
-// The record of one skill as the server sends it. A record made with skill id -1 is the
-// unknown skill.
-struct SSkillInfo {
-    int m_valid = 0;
-    int m_skillId = -1;
-    int m_type = 0;
-    int m_level = 0;
-    int m_spCost = 0;
-    std::uint8_t m_flag = 0;
-    int m_range = 0;
-    std::string m_name;
-    std::vector<int> m_neededSkills;
 };
 
 // An entry of the skill windows' lists: a skill id and its value.

@@ -8,6 +8,7 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
+#include "gamedata/questreplayblock.h"
 #include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
@@ -22,6 +23,7 @@
 #include "support/worldwriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,5 +284,13 @@ int main(int argc, char** argv)
     WriteSpriteSeeds(root);
     WritePictureSeeds(root);
     WritePacketSeeds(root);
+
+    std::filesystem::create_directories(root / "quest");
+    std::map<std::uint32_t, SOngoingQuestInfo> quests;
+    WriteSeed(root / "quest" / "seed0", WriteQuestReplayBlock(quests));
+    quests[7].SetHuntCount(2);
+    std::memcpy(quests[7].huntMonsterNames[1].data(), "beetle", 6);
+    quests[9].endYear = 2030;
+    WriteSeed(root / "quest" / "seed1", WriteQuestReplayBlock(quests));
     return 0;
 }

@@ -117,7 +117,7 @@ TEST_F(ItemTextTables, CardsSlotsParamsBooksAndMetalLists)
     Write("itemSlotTable.txt", "1201#34#\r\n");
     Write("itemParamTable.txt", "1201#5#6#\r\n1201#7#8#\r\n1202#9#\r\n");
     Write("CardItemNameTable.txt", "4001#\r\n4003#\r\n");
-    Write("Num2CardIllustNameTable.txt", "4001#poring#\r\n");
+    Write("Num2CardIllustNameTable.txt", "4001#beetle#\r\n");
     Write("CardPrefixNameTable.txt", "4001#Fiery#\r\n4002#of Ice#\r\n");
     Write("CardPostfixNameTable.txt", "4002#\r\n");
     Write("BookItemNameTable.txt", "7001#\r\n");
@@ -127,7 +127,7 @@ TEST_F(ItemTextTables, CardsSlotsParamsBooksAndMetalLists)
     EXPECT_EQ(GetItemTableEntry(1201).m_equipLocation, 34);
     EXPECT_EQ(GetItemTableEntry(1201).m_params, (std::vector<int> { 5, 6, 7, 8 }));
     EXPECT_TRUE(GetItemTableEntry(1202).m_params.empty()) << "a short row is ignored";
-    EXPECT_EQ(GetCardNameEntry(4001).m_illustName, "poring");
+    EXPECT_EQ(GetCardNameEntry(4001).m_illustName, "beetle");
     EXPECT_EQ(GetCardNameEntry(4001).m_prefix, "Fiery");
     EXPECT_EQ(GetCardNameEntry(4002).m_prefix, "");
     EXPECT_EQ(GetCardNameEntry(4002).m_postfix, "of Ice");

@@ -340,7 +340,7 @@ TEST_F(LuaBridgeFileTest, BadChunksAreShownWithTheCallersName)
     Write("data/LuaFiles514/fails.lua", "error('bad chunk')");
     Write("data/LuaFiles514/syntax.lua", "x = = 1");
     auto malformed = LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" });
-    malformed.resize(malformed.size() - 5);
+    malformed.erase(malformed.end() - 5, malformed.end());
     Write("data/LuaFiles514/cut.lub", malformed);
     Write("data/SaveData/local.lub", CompileHostChunk("x = 1"));
 
