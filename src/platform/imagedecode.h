@@ -14,20 +14,11 @@ namespace plat {
 // gigabytes of pixels.
 inline constexpr std::uint64_t kMaxDecodedPixels = 8192ull * 8192ull;
 
-// Three bytes per pixel in blue, green, red order; each row is padded to a multiple of four
-// bytes (`pitchBytes`); the first row is the top row.
-struct BgrImage {
-    int width = 0;
-    int height = 0;
-    int pitchBytes = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Decodes a JPEG file into BGR rows. False for a file that is not a JPEG, cannot be decoded,
-// is in CMYK or YCCK (which cannot become BGR) or is too large. The library's warnings (data
-// that ends inside the scan, stray bytes before a marker) do not fail the decode: the picture
-// comes out as far as the file holds it.
-bool DecodeJpegBgr(std::span<const std::uint8_t> bytes, BgrImage& out);
+// Decodes a JPEG file into opaque 0xFFRRGGBB pixels, rows from the top. False for a file that
+// is not a JPEG, cannot be decoded, is in CMYK or YCCK (which cannot become RGB) or is too large.
+// The library's warnings (data that ends inside the scan, stray bytes before a marker) do not
+// fail the decode: the picture comes out as far as the file holds it.
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint32_t>& pixels);
 
 // Decodes a PNG file into 0xAARRGGBB pixels, rows from the top. Every colour type and depth
 // becomes 8-bit RGBA as the file stores it (no gamma or colour-space conversion): palettes and

@@ -180,20 +180,14 @@ TEST_F(BitmapResTest, TgaKeepsItsAlphaAndDecodesRunLengthPackets)
     EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x102030, 0x030201, 0x060504, 0x102030, 0x102030, 0x102030 }));
 }
 
-TEST_F(BitmapResTest, JpegColourKeyRuleOnExactRows)
+TEST_F(BitmapResTest, JpegColourKeyRuleOnExactPixels)
 {
-    plat::BgrImage rows;
-    rows.width = 4;
-    rows.height = 1;
-    rows.pitchBytes = 12;
-    // Blue, green, red per pixel.
-    rows.bytes = { 255, 0, 255, 254, 3, 254, 255, 0, 253, 254, 4, 254 };
-    std::uint32_t out[4] = {};
-    ConvertKeyedBgrRows(rows, out);
-    EXPECT_EQ(out[0], CBitmapRes::kJpegKeyColour);
-    EXPECT_EQ(out[1], CBitmapRes::kJpegKeyColour);
-    EXPECT_EQ(out[2], 0xFFFD00FFu);
-    EXPECT_EQ(out[3], 0xFFFE04FEu);
+    std::vector<std::uint32_t> pixels = { 0xFFFF00FF, 0xFFFE03FE, 0xFFFD00FF, 0xFFFE04FE };
+    KeyJpegPixels(pixels);
+    EXPECT_EQ(pixels[0], CBitmapRes::kJpegKeyColour);
+    EXPECT_EQ(pixels[1], CBitmapRes::kJpegKeyColour);
+    EXPECT_EQ(pixels[2], 0xFFFD00FFu);
+    EXPECT_EQ(pixels[3], 0xFFFE04FEu);
 }
 
 TEST_F(BitmapResTest, JpegAndPngThroughTheDispatch)
