@@ -1,8 +1,8 @@
 // Sound-file decoding in seconds of sound per second, against SDL's WAV loader and bare
 // libmpg123 on the same data, and the cost of one flat effect through the sound manager.
-#include "app/setupsettings.h"
-#include "app/soundmgr.h"
-#include "app/wave.h"
+#include "appbase/setupsettings.h"
+#include "appbase/soundmgr.h"
+#include "appbase/wave.h"
 #include "pairedratio.h"
 #include "platform/audio_null.h"
 #include "platform/sounddecode.h"

@@ -2,7 +2,7 @@
 
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "resource/file.h"
 #include "resource/nodeparents.h"
 

@@ -1,7 +1,7 @@
 #include "3dlib/3dmodelres.h"
 
 #include "3dlib/3dnoderes.h"
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "resource/file.h"
 #include "resource/nodeparents.h"
 

@@ -1,5 +1,5 @@
 #include "3dlib/fontcache.h"
-#include "app/embedfont.h"
+#include "appbase/embedfont.h"
 #include "platform/fontraster.h"
 #include "platform/fs.h"
 

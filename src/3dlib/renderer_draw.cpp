@@ -2,7 +2,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
-#include "app/crashcontext.h"
+#include "appbase/crashcontext.h"
 #include "platform/clock.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "3dlib/textdc.h"
 #include "3dlib/dc.h"
 #include "3dlib/fontcache.h"
-#include "app/languagecodes.h"
+#include "appbase/languagecodes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "3dlib/3ddevice.h"
 #include "app/mainwindow.h"
 #include "app/singletonchain.h"
-#include "app/soundmgr.h"
+#include "appbase/soundmgr.h"
 #include "platform/audio.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "app/clientinfoscope.h"
 
 #include "3dlib/textdc.h"
-#include "app/clientinfo.h"
-#include "app/language.h"
+#include "appbase/clientinfo.h"
+#include "appbase/language.h"
 #include "app/wndproc.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/texttablereader.h"

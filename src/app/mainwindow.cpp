@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/appstate.h"
+#include "appbase/appstate.h"
 #include "platform/msgbox.h"
 
 #include <algorithm>

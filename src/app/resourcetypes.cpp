@@ -8,7 +8,7 @@
 #include "3dlib/ezeffectres.h"
 #include "3dlib/paletteres.h"
 #include "3dlib/sprres.h"
-#include "app/wave.h"
+#include "appbase/wave.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
 #include "resource/bitmapres.h"

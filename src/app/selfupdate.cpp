@@ -1,6 +1,6 @@
 #include "app/selfupdate.h"
 
-#include "app/setupsettings.h"
+#include "appbase/setupsettings.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/shell.h"

@@ -1,7 +1,7 @@
 #include "app/singletonchain.h"
 
-#include "app/configmgr.h"
-#include "app/timescheduler.h"
+#include "appbase/configmgr.h"
+#include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "nlib/messagemgr.h"
 

@@ -2,11 +2,11 @@
 
 #include "3dlib/3ddevice.h"
 
-#include "app/appstate.h"
-#include "app/framepacer.h"
-#include "app/modemgr.h"
-#include "app/mouse.h"
-#include "app/windowinput.h"
+#include "appbase/appstate.h"
+#include "appbase/framepacer.h"
+#include "appmode/modemgr.h"
+#include "appbase/mouse.h"
+#include "appbase/windowinput.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"

@@ -1,7 +1,7 @@
 #include "state/clientstate.h"
 
-#include "app/embedfont.h"
-#include "app/errormsg.h"
+#include "appbase/embedfont.h"
+#include "appbase/errormsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
 #include "state/clientstatehooks.h"

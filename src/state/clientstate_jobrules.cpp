@@ -2,7 +2,7 @@
 // from its own sprites, and which weapons select the second attack motion.
 #include "state/clientstate.h"
 
-#include "app/clientinfo.h"
+#include "appbase/clientinfo.h"
 #include "state/clientstatehooks.h"
 #include "state/optionbits.h"
 

@@ -2,7 +2,7 @@
 // start-up, written anew at shut-down.
 #include "state/clientstate.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/luaquote.h"
 #include "gamedata/msgstringtable.h"

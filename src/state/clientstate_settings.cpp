@@ -1,7 +1,7 @@
 // The service settings script: level limits, the level auras and the Doram race flag.
 #include "state/clientstate.h"
 
-#include "app/errormsg.h"
+#include "appbase/errormsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
 #include "state/clientstatehooks.h"

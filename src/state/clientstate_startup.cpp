@@ -2,8 +2,8 @@
 // read what earlier ones left (the Lua state, the message strings, the job tables).
 #include "state/clientstate.h"
 
-#include "app/embedfont.h"
-#include "app/errormsg.h"
+#include "appbase/embedfont.h"
+#include "appbase/errormsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"

@@ -2,7 +2,7 @@
 // DrawScene sets, in order, and the states each list is drawn with.
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
-#include "app/crashcontext.h"
+#include "appbase/crashcontext.h"
 #include "rendererfixture.h"
 #include "support/manualclock.h"
 

@@ -1,5 +1,5 @@
 #include "app/selfupdate.h"
-#include "app/setupsettings.h"
+#include "appbase/setupsettings.h"
 #include "platform/registry.h"
 #include "support/recordingmessagesink.h"
 #include "support/recordingprocesslauncher.h"

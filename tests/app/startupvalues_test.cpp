@@ -1,5 +1,5 @@
 #include "app/aifolderswap.h"
-#include "app/startupvalues.h"
+#include "appbase/startupvalues.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>

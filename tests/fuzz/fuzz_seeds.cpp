@@ -2,7 +2,7 @@
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
 // small tables, map files, models of both generations, animated models, effect animations
 // and image-frame information.
-#include "app/thailexicon.h"
+#include "appbase/thailexicon.h"
 #include "fuzz_seeds_sprite.h"
 #include "fuzznames.h"
 #include "gamedata/luachunk.h"

@@ -1,4 +1,4 @@
-#include "app/thailexicon.h"
+#include "appbase/thailexicon.h"
 #include "fuzznames.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "app/embedfont.h"
+#include "appbase/embedfont.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"

@@ -1,7 +1,0 @@
-#include "app/languageth.h"
-
-CLanguageTH::CLanguageTH(const SLanguageConfig& config)
-    : CLanguage(config)
-    , m_hasLexicon(m_wordBreak.Load())
-{
-}

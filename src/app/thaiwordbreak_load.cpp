@@ -1,8 +1,0 @@
-#include "app/thaiwordbreak.h"
-
-bool CThaiWordBreak::Load()
-{
-    m_lexicon = std::make_unique<CThaiLexicon>();
-    m_lexicon->LoadFile(kLexiconName, true);
-    return true;
-}

@@ -1,0 +1,60 @@
+#include "appbase/embedfont.h"
+
+#include "appbase/errormsg.h"
+
+#include "platform/fontraster.h"
+#include "platform/fs.h"
+
+#include <cstdio>
+
+CEmbedFont* g_EmbedFont = nullptr;
+
+namespace {
+
+constexpr std::size_t kReferenceBytes = 255;
+constexpr std::string_view kFontFolder = "System\\Font\\";
+
+} // namespace
+
+void CEmbedFont::SetReferenceURL(std::string_view text)
+{
+    m_referenceUrl = std::string(text.substr(0, kReferenceBytes));
+}
+
+int CEmbedFont::LoadFont(std::string_view name)
+{
+    const std::string path = std::string(kFontFolder) + std::string(name);
+    if (!plat::IsRegularFile(path)) {
+        const std::string shown = plat::InstallRootName() + "\\" + path;
+        char text[1024];
+        std::snprintf(text, sizeof(text), "%s 파일 없음!", shown.c_str());
+        ErrorMsg(text, { plat::MessageButtons::Ok, plat::MessageIcon::None });
+        return kFileMissing;
+    }
+    return LoadFontFile(name, path);
+}
+
+int CEmbedFont::LoadFontFile(std::string_view name, std::string_view path)
+{
+    if (!m_fonts) {
+        return kCannotLoad;
+    }
+    const auto bytes = plat::ReadWholeFile(path.empty() ? name : path);
+    if (!bytes) {
+        return kCannotLoad;
+    }
+    if (m_fonts->HasFace(name)) {
+        return kAlreadyLoaded;
+    }
+    return m_fonts->AddEmbeddedFont(*bytes, name) ? kLoaded : kNotAFont;
+}
+
+bool CEmbedFont::LoadServiceFonts()
+{
+    for (const std::string_view name : kServiceFonts) {
+        if (LoadFont(name) == kFileMissing) {
+            return false;
+        }
+    }
+    return true;
+}
