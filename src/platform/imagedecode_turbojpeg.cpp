@@ -17,7 +17,7 @@ struct SDecompressorCloser {
 
 } // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint32_t>& pixels)
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, PixelVector& pixels)
 {
     width = 0;
     height = 0;

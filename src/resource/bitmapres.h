@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imagedecode.h"
 #include "resource/res.h"
 
 #include <cstdint>
@@ -76,7 +77,7 @@ protected:
 
 private:
     std::uint32_t* m_pixels = nullptr;
-    std::vector<std::uint32_t> m_ownPixels;
+    plat::PixelVector m_ownPixels;
     std::vector<std::uint32_t> m_tinted;
 };
 

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 struct SJpeg {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    plat::PixelVector pixels;
 
     bool Decode(std::span<const std::uint8_t> bytes) { return plat::DecodeJpeg(bytes, width, height, pixels); }
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
@@ -108,11 +109,11 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
     for (const SCase& c : cases) {
         int width = 0;
         int height = 0;
-        std::vector<std::uint32_t> pixels;
+        plat::PixelVector pixels;
         ASSERT_TRUE(plat::DecodePng(WritePng(c.picture), width, height, pixels)) << c.name;
         EXPECT_EQ(width, c.picture.width) << c.name;
         EXPECT_EQ(height, 1) << c.name;
-        EXPECT_EQ(pixels, c.expected) << c.name;
+        EXPECT_TRUE(std::ranges::equal(pixels, c.expected)) << c.name;
     }
 }
 
@@ -128,8 +129,8 @@ TEST(ImageDecodeTest, InterlacedPngMatchesTheProgressiveOne)
     }
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> plain;
-    std::vector<std::uint32_t> interlaced;
+    plat::PixelVector plain;
+    plat::PixelVector interlaced;
     ASSERT_TRUE(plat::DecodePng(WritePng(picture), width, height, plain));
     picture.interlaced = true;
     const std::vector<std::uint8_t> adam7 = WritePng(picture);
@@ -163,7 +164,7 @@ TEST(ImageDecodeTest, PngAboveThePixelLimitFailsBeforeDecoding)
     }
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    plat::PixelVector pixels;
     EXPECT_FALSE(plat::DecodePng(png, width, height, pixels));
     EXPECT_TRUE(pixels.empty());
 }
