@@ -97,6 +97,16 @@ void BM_MemcpyPixels(benchmark::State& state)
     Report(state, side);
 }
 
+// Our side of a paired run: one decode through the bitmap resource.
+auto ResourceDecode(CBitmapRes& bitmap, const char* name, const std::vector<std::uint8_t>& file)
+{
+    return [&bitmap, name, &file] {
+        const bool decoded = bitmap.LoadFromBuffer(name, file, false);
+        benchmark::DoNotOptimize(bitmap.Pixels());
+        return decoded;
+    };
+}
+
 // Decoding through the bitmap resource in turn with the bare library call on the same file
 // (pairedratio.h); the bare JPEG call keeps its decompressor and output rows between runs.
 void BM_JpegOverBareLibrary(benchmark::State& state)
@@ -107,21 +117,11 @@ void BM_JpegOverBareLibrary(benchmark::State& state)
     std::vector<std::uint8_t> rows(std::size_t(pitch) * std::size_t(side));
     tjhandle handle = tjInitDecompress();
     CBitmapRes bitmap;
-    bool decoded = true;
-    CPairedRatio::Run(
-        state,
-        [&] {
-            decoded = bitmap.LoadFromBuffer("a.jpg", file, false) && decoded;
-            benchmark::DoNotOptimize(bitmap.Pixels());
-        },
-        [&] {
-            tjDecompress2(handle, file.data(), file.size(), rows.data(), side, pitch, side, TJPF_BGR, 0);
-            benchmark::DoNotOptimize(rows.data());
-        });
+    CPairedRatio::Run(state, ResourceDecode(bitmap, "a.jpg", file), [&] {
+        tjDecompress2(handle, file.data(), file.size(), rows.data(), side, pitch, side, TJPF_BGR, 0);
+        benchmark::DoNotOptimize(rows.data());
+    });
     tjDestroy(handle);
-    if (!decoded) {
-        state.SkipWithError("decode failed");
-    }
     Report(state, side);
 }
 
@@ -156,20 +156,10 @@ void BM_PngOverBareLibrary(benchmark::State& state)
         rows[std::size_t(y)] = rgba.data() + std::size_t(y) * side * 4;
     }
     CBitmapRes bitmap;
-    bool decoded = true;
-    CPairedRatio::Run(
-        state,
-        [&] {
-            decoded = bitmap.LoadFromBuffer("a.png", file, false) && decoded;
-            benchmark::DoNotOptimize(bitmap.Pixels());
-        },
-        [&] {
-            ReadPngBare(file, rows);
-            benchmark::DoNotOptimize(rgba.data());
-        });
-    if (!decoded) {
-        state.SkipWithError("decode failed");
-    }
+    CPairedRatio::Run(state, ResourceDecode(bitmap, "a.png", file), [&] {
+        ReadPngBare(file, rows);
+        benchmark::DoNotOptimize(rgba.data());
+    });
     Report(state, side);
 }
 

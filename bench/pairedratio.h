@@ -9,7 +9,8 @@
 // as fast), beside the two times per run in milliseconds. Running both in one loop keeps the
 // ratio fair when the machine's load changes during the run; the times are this thread's CPU
 // time, so other processes on a shared machine do not count, while page faults and
-// allocations made by the code under test do. The benchmark's own time is ours.
+// allocations made by the code under test do. The benchmark's own time is ours. `ours`
+// answers whether it succeeded; one failure marks the benchmark as failed.
 class CPairedRatio {
 public:
     template <class TOurs, class TReference>
@@ -17,11 +18,12 @@ public:
     {
         double oursSeconds = 0;
         double referenceSeconds = 0;
+        bool succeeded = true;
         for (auto _ : state) {
             const double start = ThreadSeconds();
             reference();
             const double middle = ThreadSeconds();
-            ours();
+            succeeded = ours() && succeeded;
             const double end = ThreadSeconds();
             referenceSeconds += middle - start;
             oursSeconds += end - middle;
@@ -31,6 +33,9 @@ public:
         state.counters["ours_ms"] = 1000.0 * oursSeconds / runs;
         state.counters["reference_ms"] = 1000.0 * referenceSeconds / runs;
         state.counters["ratio"] = oursSeconds > 0 ? referenceSeconds / oursSeconds : 0;
+        if (!succeeded) {
+            state.SkipWithError("the code under test failed");
+        }
     }
 
 private:

@@ -71,18 +71,14 @@ void BM_Mp3OverBareMpg123(benchmark::State& state)
 {
     const auto file = Mp3SilenceFrames(kMp3Frames);
     std::vector<unsigned char> out(1 << 16);
-    bool decoded = true;
     CPairedRatio::Run(
         state,
         [&] {
             const auto image = plat::DecodeSoundFile(file);
-            decoded = image.has_value() && decoded;
             benchmark::DoNotOptimize(image);
+            return image.has_value();
         },
         [&] { DecodeMp3Bare(file, out); });
-    if (!decoded) {
-        state.SkipWithError("decode failed");
-    }
     CountSoundSeconds(state, kMp3Frames * 1152 / 44100.0);
 }
 BENCHMARK(BM_Mp3OverBareMpg123)->UseManualTime()->MinTime(2.0);

@@ -15,20 +15,11 @@ namespace plat {
 // An allocator that leaves a value unset when it is made without one, so that sizing a pixel
 // array does not first zero it (a pass over the whole picture); the decoders write every pixel
 // of the size they set.
-template <class T>
-struct SNoFillAllocator : std::allocator<T> {
+template <class T> struct SNoFillAllocator : std::allocator<T> {
     SNoFillAllocator() = default;
-    template <class U>
-    SNoFillAllocator(const SNoFillAllocator<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <class U, class... TArgs>
-    void construct(U* place, TArgs&&... args)
+    template <class U> SNoFillAllocator(const SNoFillAllocator<U>&) noexcept { }
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... TArgs> void construct(U* place, TArgs&&... args)
     {
         ::new (static_cast<void*>(place)) U(std::forward<TArgs>(args)...);
     }

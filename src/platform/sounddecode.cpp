@@ -65,8 +65,8 @@ void PutU32(std::uint8_t* at, std::uint32_t v)
 
 // Writes the 44-byte header of a PCM WAVE image over the start of `image`, whose samples
 // follow it.
-void WritePcmWaveHeader(std::vector<std::uint8_t>& image, std::uint32_t rateHz, std::uint16_t channels,
-    std::uint16_t bitsPerSample)
+void WritePcmWaveHeader(
+    std::vector<std::uint8_t>& image, std::uint32_t rateHz, std::uint16_t channels, std::uint16_t bitsPerSample)
 {
     const auto dataBytes = static_cast<std::uint32_t>(image.size() - kWaveHeaderBytes);
     const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));

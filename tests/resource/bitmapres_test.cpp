@@ -113,7 +113,8 @@ TEST_F(BitmapResTest, PixelDataStartsAtTheHeadersOffset)
     const Bytes colourTable = { 1, 2, 3, 0, 4, 5, 6, 0 };
     ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", movePixels(WriteBmp24(3, 2, kSixColours), 54, colourTable, 2), false));
     EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
-    ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", movePixels(WriteBmp24(3, 2, kSixColours), 54, Bytes(7, 0xEE), 0), false));
+    ASSERT_TRUE(
+        m_bitmap.LoadFromBuffer("a.bmp", movePixels(WriteBmp24(3, 2, kSixColours), 54, Bytes(7, 0xEE), 0), false));
     EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
 
     const Bytes bmp8 = WriteBmp8(3, 2, { 0x112233, 0x445566 }, { 0, 1, 0, 1, 0, 1 }, 2);
@@ -229,7 +230,8 @@ TEST_F(BitmapResTest, MalformedPicturesFailCleanly)
     cases.push_back({ "bmp 8 offset past palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 63); }) });
     cases.push_back({ "bmp 24 offset in the header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 50); }) });
     cases.push_back({ "bmp 8 offset in the palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 58); }) });
-    cases.push_back({ "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 0xFFFFFFF0); }) });
+    cases.push_back(
+        { "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 0xFFFFFFF0); }) });
     cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 300); }) });
     cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 200); }) });
     cases.push_back({ "bmp 8 row above 4096", "a.bmp", WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });

@@ -160,8 +160,7 @@ TEST(GifReaderTest, ExtensionsAreSteppedOverByTheirSubBlockSizes)
             { 0x21, 0xFF, 11, 'X', 'M', 'P', ' ', 'D', 'a', 't', 'a', 'X', 'M', 'P', 3, 0, 0x3B, 0, 0 } },
         { "an image block in a comment", comment },
         // A plain-text extension's grid position holds zeros; its text follows in a second sub-block.
-        { "a plain-text extension",
-            { 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 2, 0x2C, 0x3B, 0 } },
+        { "a plain-text extension", { 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 2, 0x2C, 0x3B, 0 } },
         { "a netscape block with a further sub-block",
             { 0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 2, 0, 0x3B, 0 } },
     };
