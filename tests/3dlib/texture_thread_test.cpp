@@ -16,7 +16,7 @@ constexpr int kNames = 40;
 // calls the hook under its lock.
 int s_loadsPerName[kNames];
 
-bool GetImage(std::string_view name, STexImage& out)
+bool GetSolidImage(std::string_view name, STexImage& out)
 {
     static const std::vector<std::uint32_t> pixels(64, 0xFF00FF00u);
     const int index = std::stoi(std::string(name.substr(1)));
@@ -37,7 +37,7 @@ class TextureThreads : public HeadlessTextures { };
 TEST_F(TextureThreads, TheLoaderAndTheMainThreadShareTheCacheAndHandOverTextures)
 {
     std::fill(std::begin(s_loadsPerName), std::end(s_loadsPerName), 0);
-    CTexMgr::SetHooks({ &GetImage, nullptr, nullptr });
+    CTexMgr::SetHooks({ &GetSolidImage, nullptr, nullptr });
 
     std::mutex handOverMutex;
     std::deque<std::unique_ptr<CTexture>> handedOver;

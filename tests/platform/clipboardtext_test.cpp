@@ -1,15 +1,10 @@
 #include "platform/clipboardtext.h"
+#include "support/utf8text.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
 
-namespace {
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
-} // namespace
 
 TEST(ClipboardText, PasteConvertsToTheCodePageWithCrLfLineEnds)
 {

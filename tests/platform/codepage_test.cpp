@@ -1,5 +1,6 @@
 #include "nlib/sourcecharset.h"
 #include "platform/codepage.h"
+#include "support/utf8text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <thread>
 
 namespace {
-
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 std::string Hex(std::string_view bytes)
 {

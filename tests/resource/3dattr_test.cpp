@@ -1,7 +1,7 @@
 #include "resource/3dattr.h"
-#include "resource/errorbox.h"
 #include "resource/raytriangle.h"
 #include "resource/resmgr.h"
+#include "support/errorboxrecorder.h"
 #include "support/attrwriter.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-std::vector<std::string> s_boxes;
 std::vector<int> s_numberBoxes;
 
 const char* const kBadMagicText
@@ -26,16 +25,13 @@ class AttrTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_boxes.clear();
         s_numberBoxes.clear();
-        SetErrorBox([](const std::string& text) { s_boxes.push_back(text); });
         SetErrorNumberBox([](int number) { s_numberBoxes.push_back(number); });
         m_mgr.RegisterType("gat", "", PrototypeOf<C3dAttr>());
     }
     void TearDown() override
     {
         m_mgr.UnloadAll();
-        SetErrorBox(nullptr);
         SetErrorNumberBox(nullptr);
     }
 
@@ -46,6 +42,7 @@ protected:
         return m_mgr.GetAs<C3dAttr>(name);
     }
 
+    ErrorBoxRecorder m_boxes;
     TempInstallRoot m_root;
     CResMgr m_mgr;
 };
@@ -83,7 +80,7 @@ TEST_F(AttrTest, LoadsTheLiteralFileOfTheFormat)
     EXPECT_EQ(cell->type, 5);
     EXPECT_EQ(attr->GetCell(1, 0), nullptr);
     EXPECT_EQ(attr->GetCell(0, -1), nullptr);
-    EXPECT_TRUE(s_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(AttrTest, HeightIsInterpolatedBetweenTheCornersOfTheCell)
@@ -209,7 +206,7 @@ TEST_F(AttrTest, VersionsAndMagic)
     int n = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
-        s_boxes.clear();
+        m_boxes.Take();
         AttrWriter writer = AttrWriter::Grid(2, 1);
         writer.major = c.major;
         writer.minor = c.minor;
@@ -218,11 +215,11 @@ TEST_F(AttrTest, VersionsAndMagic)
         ASSERT_NE(attr, nullptr); // an unknown version still loads, empty
         EXPECT_EQ(attr->GetColumnCount(), c.readsCells ? 2 : 0);
         EXPECT_EQ(attr->GetRowCount(), c.readsCells ? 1 : 0);
-        EXPECT_EQ(s_boxes,
+        EXPECT_EQ(m_boxes.Boxes(),
             c.readsCells ? std::vector<std::string> {} : std::vector<std::string> { "C3dAttr::Unsupported Version" });
     }
 
-    s_boxes.clear();
+    m_boxes.Take();
     AttrWriter wrongMagic = AttrWriter::Grid(1, 1);
     wrongMagic.magic = "VXGN";
     const std::vector<std::uint8_t> bytes = wrongMagic.Build();
@@ -230,7 +227,7 @@ TEST_F(AttrTest, VersionsAndMagic)
     C3dAttr attr;
     EXPECT_FALSE(attr.Load("wrong.gat"));
     EXPECT_FALSE(attr.Load("missing.gat"));
-    EXPECT_EQ(s_boxes, (std::vector<std::string> { kBadMagicText, kBadMagicText }));
+    EXPECT_EQ(m_boxes.Boxes(), (std::vector<std::string> { kBadMagicText, kBadMagicText }));
 }
 
 TEST(AttrFile, SizesTheFileDoesNotHoldAreRejected)

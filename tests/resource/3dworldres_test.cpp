@@ -1,6 +1,6 @@
 #include "resource/3dworldres.h"
-#include "resource/errorbox.h"
 #include "resource/resmgr.h"
+#include "support/errorboxrecorder.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "support/worldwriter.h"
@@ -14,20 +14,16 @@
 
 namespace {
 
-std::vector<std::string> s_boxes;
 
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_boxes.clear();
-        SetErrorBox([](const std::string& text) { s_boxes.push_back(text); });
         m_mgr.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
     }
     void TearDown() override
     {
         m_mgr.UnloadAll();
-        SetErrorBox(nullptr);
     }
 
     C3dWorldRes* LoadBytes(const std::vector<std::uint8_t>& bytes, const std::string& name = "map.rsw")
@@ -36,6 +32,7 @@ protected:
         return m_mgr.GetAs<C3dWorldRes>(name);
     }
 
+    ErrorBoxRecorder m_boxes;
     TempInstallRoot m_root;
     CResMgr m_mgr;
 };
@@ -172,7 +169,7 @@ TEST_F(WorldTest, VersionsReadTheirFields)
             EXPECT_TRUE(world->quadTree.empty());
         }
     }
-    EXPECT_TRUE(s_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(WorldTest, LiteralFilesOfVersions12And22)
@@ -248,19 +245,19 @@ TEST_F(WorldTest, RejectedVersionsAndMagic)
         writer.world.versionMinor = static_cast<std::uint8_t>(minor);
         EXPECT_EQ(LoadBytes(writer.Build(), "r" + std::to_string(n++) + ".rsw"), nullptr) << major << "." << minor;
     }
-    EXPECT_EQ(s_boxes, std::vector<std::string>(4, "C3dWorldRes :: Unsupported Version"));
+    EXPECT_EQ(m_boxes.Boxes(), std::vector<std::string>(4, "C3dWorldRes :: Unsupported Version"));
 
-    s_boxes.clear();
+    m_boxes.Take();
     WorldWriter wrongMagic;
     wrongMagic.magic = "VXSX";
     EXPECT_EQ(LoadBytes(wrongMagic.Build(), "magic.rsw"), nullptr);
     EXPECT_EQ(LoadBytes({ 'V', 'X', 'S' }, "short.rsw"), nullptr);
-    EXPECT_EQ(s_boxes, std::vector<std::string>(2, "Invalid Format"));
+    EXPECT_EQ(m_boxes.Boxes(), std::vector<std::string>(2, "Invalid Format"));
 
-    s_boxes.clear();
+    m_boxes.Take();
     C3dWorldRes direct;
     EXPECT_FALSE(direct.Load("missing.rsw"));
-    EXPECT_TRUE(s_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST(WorldFile, AnimationSpeedOutsideItsRangeBecomesOne)

@@ -1,6 +1,6 @@
-#include "resource/errorbox.h"
 #include "resource/file.h"
 #include "resource/filemgr.h"
+#include "support/errorboxrecorder.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +10,13 @@
 
 namespace {
 
-std::vector<std::string> s_boxes;
 
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_boxes.clear();
-        SetErrorBox([](const std::string& text) { s_boxes.push_back(text); });
         m_root.WriteFile("data/ten.bin", "0123456789");
     }
-    void TearDown() override { SetErrorBox(nullptr); }
 
     std::string ReadDisk(const std::string& relative) const
     {
@@ -30,6 +26,7 @@ protected:
         return all.str();
     }
 
+    ErrorBoxRecorder m_boxes;
     TempInstallRoot m_root;
 };
 
@@ -105,10 +102,10 @@ TEST_F(FileTest, WriteModeCreatesOrTruncatesAndReportsFailures)
         EXPECT_EQ(file.GetSize(), 0u);
     }
     EXPECT_EQ(ReadDisk("data/new.txt"), "");
-    EXPECT_TRUE(s_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 
     CFile file;
     EXPECT_FALSE(file.Open("nofolder\\x.txt", CFile::kModeWrite));
     EXPECT_FALSE(file.Open("..\\outside.txt", CFile::kModeWrite));
-    EXPECT_EQ(s_boxes, (std::vector<std::string> { "nofolder\\x.txt", "..\\outside.txt" }));
+    EXPECT_EQ(m_boxes.Boxes(), (std::vector<std::string> { "nofolder\\x.txt", "..\\outside.txt" }));
 }

@@ -10,12 +10,12 @@
 
 namespace {
 
-const std::vector<std::uint32_t> kColours = { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF };
+const std::vector<std::uint32_t> kFrameColours = { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF };
 
 std::vector<std::uint8_t> ThreeFrames(std::uint16_t delay0, std::uint16_t delay1)
 {
     GifWriter writer(1, 1);
-    writer.GlobalTable(kColours);
+    writer.GlobalTable(kFrameColours);
     writer.GraphicControl(delay0).Image(0, 0, 1, 1, { 1 });
     writer.GraphicControl(delay1).Image(0, 0, 1, 1, { 2 });
     writer.Image(0, 0, 1, 1, { 3 });
@@ -33,7 +33,7 @@ protected:
 TEST_F(GifResTest, SignatureWinsOverTheName)
 {
     GifWriter writer(1, 1);
-    writer.GlobalTable(kColours).Image(0, 0, 1, 1, { 1 });
+    writer.GlobalTable(kFrameColours).Image(0, 0, 1, 1, { 1 });
     ASSERT_TRUE(m_gif.LoadFromBuffer("picture.bmp", writer.Build(), false));
     EXPECT_EQ(m_gif.GetPixel(0, 0), 0xFFFF0000u);
     EXPECT_TRUE(m_gif.IsAnimated());
@@ -54,7 +54,7 @@ TEST_F(GifResTest, SignatureWinsOverTheName)
 TEST_F(GifResTest, OneFrameNeverSwitches)
 {
     GifWriter writer(1, 1);
-    writer.GlobalTable(kColours).GraphicControl(10).Image(0, 0, 1, 1, { 1 });
+    writer.GlobalTable(kFrameColours).GraphicControl(10).Image(0, 0, 1, 1, { 1 });
     ASSERT_TRUE(m_gif.LoadFromBuffer("a.gif", writer.Build(), false));
     for (int i = 0; i < 3; ++i) {
         m_clock.AdvanceMs(1000);
@@ -108,7 +108,7 @@ TEST_F(GifResTest, SwitchingWorksAcrossTheClockWrap)
 TEST_F(GifResTest, WithoutGraphicControlEveryUpdateSwitches)
 {
     GifWriter writer(1, 1);
-    writer.GlobalTable(kColours).Image(0, 0, 1, 1, { 1 }).Image(0, 0, 1, 1, { 2 });
+    writer.GlobalTable(kFrameColours).Image(0, 0, 1, 1, { 1 }).Image(0, 0, 1, 1, { 2 });
     ASSERT_TRUE(m_gif.LoadFromBuffer("a.gif", writer.Build(), false));
     for (int i = 1; i <= 3; ++i) {
         m_gif.OnUpdate();
@@ -133,7 +133,7 @@ TEST_F(GifResTest, BlankResetAndFailedDecodes)
 
     // A decode that fails part-way keeps nothing.
     GifWriter cut(1, 1);
-    cut.GlobalTable(kColours).Image(0, 0, 1, 1, { 1 });
+    cut.GlobalTable(kFrameColours).Image(0, 0, 1, 1, { 1 });
     EXPECT_FALSE(m_gif.LoadFromBuffer("a.gif", cut.Build(false), false));
     EXPECT_EQ(m_gif.FrameCount(), 0u);
     EXPECT_EQ(m_gif.Pixels(), nullptr);

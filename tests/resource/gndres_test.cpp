@@ -1,6 +1,6 @@
-#include "resource/errorbox.h"
 #include "resource/gndres.h"
 #include "resource/resmgr.h"
+#include "support/errorboxrecorder.h"
 #include "support/bytewriter.h"
 #include "support/gndwriter.h"
 #include "support/tempinstallroot.h"
@@ -15,20 +15,16 @@
 
 namespace {
 
-std::vector<std::string> s_boxes;
 
 class GndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_boxes.clear();
-        SetErrorBox([](const std::string& text) { s_boxes.push_back(text); });
         m_mgr.RegisterType("gnd", "", PrototypeOf<CGndRes>());
     }
     void TearDown() override
     {
         m_mgr.UnloadAll();
-        SetErrorBox(nullptr);
     }
 
     CGndRes* LoadBytes(const std::vector<std::uint8_t>& bytes, const std::string& name = "map.gnd")
@@ -37,6 +33,7 @@ protected:
         return m_mgr.GetAs<CGndRes>(name);
     }
 
+    ErrorBoxRecorder m_boxes;
     TempInstallRoot m_root;
     CResMgr m_mgr;
 };
@@ -117,7 +114,7 @@ TEST_F(GndTest, VersionsAndMagicFailSilently)
     EXPECT_EQ(LoadBytes(wrongMagic.Build(), "magic.gnd"), nullptr);
     CGndRes direct;
     EXPECT_FALSE(direct.Load("missing.gnd"));
-    EXPECT_TRUE(s_boxes.empty()) << s_boxes.front();
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes().front();
 }
 
 TEST(GndBlock, UnpacksFiveBitValuesMostSignificantBitFirst)

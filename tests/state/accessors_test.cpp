@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/itemfixture.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-SItemInfo Item(int index, int count, int itemId = 501)
-{
-    SItemInfo item;
-    item.m_index = index;
-    item.m_count = count;
-    item.SetItemId(itemId);
-    return item;
-}
 
 TEST(Accessors, SkillMarksFollowTheServersValues)
 {
@@ -91,9 +83,9 @@ TEST(Accessors, ConnectionClockAndAverages)
 TEST(Accessors, TradeSlots)
 {
     CClientState state;
-    state.m_itemList = { Item(2, 10), Item(3, 1) };
-    EXPECT_TRUE(state.AddTradeItem(Item(2, 4)));
-    EXPECT_TRUE(state.AddTradeItem(Item(2, 1)));
+    state.m_itemList = { MakeItem(2, 10), MakeItem(3, 1) };
+    EXPECT_TRUE(state.AddTradeItem(MakeItem(2, 4)));
+    EXPECT_TRUE(state.AddTradeItem(MakeItem(2, 1)));
     EXPECT_EQ(state.m_tradeMySlots[0].m_count, 5);
     EXPECT_EQ(state.GetItemByIndex(2).m_count, 5);
     EXPECT_TRUE(state.IsInTradeMySlots(2));
@@ -102,11 +94,11 @@ TEST(Accessors, TradeSlots)
         slot.m_count = 1;
     }
     EXPECT_TRUE(state.IsTradeMySlotsFull());
-    EXPECT_FALSE(state.AddTradeItem(Item(3, 1)));
+    EXPECT_FALSE(state.AddTradeItem(MakeItem(3, 1)));
     EXPECT_EQ(state.GetItemByIndex(3).m_count, 1);
 
     for (int i = 0; i < 11; ++i) {
-        state.AddTradeYourItem(Item(i, 1));
+        state.AddTradeYourItem(MakeItem(i, 1));
     }
     EXPECT_EQ(state.m_tradeYourSlots[9].m_index, 9);
 }
@@ -152,7 +144,7 @@ TEST(Accessors, EquipAndUnequipMoveItemsBetweenInventoryAndSlots)
     };
     SetClientStateHooks(hooks);
     CClientState state;
-    SItemInfo helm = Item(4, 1, 2220);
+    SItemInfo helm = MakeItem(4, 1, "2220");
     helm.m_wearLocation = 256;
     state.m_itemList = { helm };
     state.OnItemEquipped(helm);

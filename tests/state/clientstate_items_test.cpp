@@ -1,5 +1,6 @@
 #include "clientstatetesthooks.h"
 #include "state/clientstate.h"
+#include "support/itemfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-SItemInfo Item(int index, int count, std::string id = "501")
-{
-    SItemInfo item;
-    item.m_index = index;
-    item.m_count = count;
-    item.m_itemId = std::move(id);
-    return item;
-}
 
 std::vector<int> Counts(const CClientState::ItemList& list)
 {
@@ -37,9 +29,9 @@ protected:
 
 TEST_F(ItemLists, AddMergesIntoTheEntryWithTheSameIndexInPlace)
 {
-    EXPECT_TRUE(state.AddItem(Item(2, 1), false));
-    EXPECT_TRUE(state.AddItem(Item(3, 4), false));
-    SItemInfo more = Item(2, 5);
+    EXPECT_TRUE(state.AddItem(MakeItem(2, 1), false));
+    EXPECT_TRUE(state.AddItem(MakeItem(3, 4), false));
+    SItemInfo more = MakeItem(2, 5);
     more.m_stateA = 7;
     more.m_stateB = 9;
     EXPECT_FALSE(state.AddItem(more, true));
@@ -48,15 +40,15 @@ TEST_F(ItemLists, AddMergesIntoTheEntryWithTheSameIndexInPlace)
     EXPECT_EQ(state.GetInventoryItemAt(0).m_stateB, 9);
     EXPECT_EQ(notices.log, (std::vector<std::string> { "shortcuts" }));
 
-    EXPECT_TRUE(state.AddCartItem(Item(2, 1)));
-    EXPECT_FALSE(state.AddCartItem(Item(2, 1)));
+    EXPECT_TRUE(state.AddCartItem(MakeItem(2, 1)));
+    EXPECT_FALSE(state.AddCartItem(MakeItem(2, 1)));
     EXPECT_EQ(state.GetCartCountByIndex(2), 2);
     EXPECT_EQ(notices.log.back(), "wnd 40 23 0");
 }
 
 TEST_F(ItemLists, SellBasketNeverHoldsMoreThanTheInventory)
 {
-    state.AddItem(Item(5, 3), false);
+    state.AddItem(MakeItem(5, 3), false);
     struct Case {
         std::vector<int> adds;
         std::vector<int> basket;
@@ -65,29 +57,29 @@ TEST_F(ItemLists, SellBasketNeverHoldsMoreThanTheInventory)
         std::vector<Case> { { { 5 }, {} }, { { 2, 2 }, { 2 } }, { { 1, 2 }, { 3 } }, { { 3, 1 }, { 3 } } }) {
         state.m_sellList.clear();
         for (int count : c.adds) {
-            state.AddSellItem(Item(5, count));
+            state.AddSellItem(MakeItem(5, count));
         }
         EXPECT_EQ(Counts(state.m_sellList), c.basket);
     }
     state.m_sellList.clear();
-    state.AddSellItem(Item(6, 1));
+    state.AddSellItem(MakeItem(6, 1));
     EXPECT_TRUE(state.m_sellList.empty());
 }
 
 TEST_F(ItemLists, UnlimitedGoodsStayUnlimitedExceptThroughThePlainDecrease)
 {
-    state.AppendShopGoods(Item(4, -1, "0909"));
-    state.AddShopGoodsByIndex(Item(4, 5));
-    state.AddShopGoodsById(Item(8, 5, "0909"));
-    state.DecreaseShopGoodsByIndex(Item(4, 2));
-    state.DecreaseShopGoodsById(Item(0, 2, "909"));
+    state.AppendShopGoods(MakeItem(4, -1, "0909"));
+    state.AddShopGoodsByIndex(MakeItem(4, 5));
+    state.AddShopGoodsById(MakeItem(8, 5, "0909"));
+    state.DecreaseShopGoodsByIndex(MakeItem(4, 2));
+    state.DecreaseShopGoodsById(MakeItem(0, 2, "909"));
     EXPECT_EQ(Counts(state.m_shopItemList), (std::vector<int> { -1 }));
-    state.DecreaseShopGoods(Item(4, 2));
+    state.DecreaseShopGoods(MakeItem(4, 2));
     EXPECT_EQ(state.m_shopItemList.size(), 0u) << "-1 - 2 falls below 0 and erases";
 
-    state.AppendShopGoods(Item(4, 10, "0909"));
-    state.DecreaseShopGoodsById(Item(0, 3, "909"));
-    EXPECT_EQ(state.GetShopGoodsCountByIndex(Item(4, 0)), 7);
+    state.AppendShopGoods(MakeItem(4, 10, "0909"));
+    state.DecreaseShopGoodsById(MakeItem(0, 3, "909"));
+    EXPECT_EQ(state.GetShopGoodsCountByIndex(MakeItem(4, 0)), 7);
 }
 
 TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
@@ -98,7 +90,7 @@ TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
     };
     for (const Case& c : std::vector<Case> { { 2, { 1 } }, { 3, {} }, { 9, {} } }) {
         state.m_itemList.clear();
-        SItemInfo fresh = Item(1, 3);
+        SItemInfo fresh = MakeItem(1, 3);
         fresh.m_isNewItem = 1;
         state.AddItem(fresh, false);
         state.DecreaseItem(1, c.amount);
@@ -112,42 +104,42 @@ TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
     EXPECT_EQ(notices.log, (std::vector<std::string> { "shortcuts" }));
 
     notices.log.clear();
-    EXPECT_FALSE(state.DecreaseCartItem(Item(12, 1)));
-    EXPECT_FALSE(state.DecreaseStorageItem(Item(12, 1)));
+    EXPECT_FALSE(state.DecreaseCartItem(MakeItem(12, 1)));
+    EXPECT_FALSE(state.DecreaseStorageItem(MakeItem(12, 1)));
     EXPECT_EQ(notices.log, (std::vector<std::string> { "wnd 40 23 0", "wnd 33 23 0" }));
 }
 
 TEST_F(ItemLists, ShopMakeRemovalTellsThePositionOfAnErasedEntry)
 {
     for (int index = 1; index <= 4; ++index) {
-        state.AddMyShopMakeItem(Item(index, 2), false, 0);
+        state.AddMyShopMakeItem(MakeItem(index, 2), false, 0);
     }
-    EXPECT_TRUE(state.RemoveMyShopMakeItem(Item(2, 1), false));
-    EXPECT_TRUE(state.RemoveMyShopMakeItem(Item(3, 2), false));
-    EXPECT_TRUE(state.RemoveMyShopMakeItem(Item(4, 2), true));
-    EXPECT_FALSE(state.RemoveMyShopMakeItem(Item(9, 1), false));
+    EXPECT_TRUE(state.RemoveMyShopMakeItem(MakeItem(2, 1), false));
+    EXPECT_TRUE(state.RemoveMyShopMakeItem(MakeItem(3, 2), false));
+    EXPECT_TRUE(state.RemoveMyShopMakeItem(MakeItem(4, 2), true));
+    EXPECT_FALSE(state.RemoveMyShopMakeItem(MakeItem(9, 1), false));
     EXPECT_EQ(notices.log, (std::vector<std::string> { "wnd 41 23 0", "wnd 41 23 3", "wnd 174 23 0", "wnd 41 23 0" }));
     EXPECT_EQ(Counts(state.m_shopMakeList), (std::vector<int> { 2, 1 }));
-    EXPECT_FALSE(state.AddMyShopMakeItem(Item(1, 5), true, 1));
+    EXPECT_FALSE(state.AddMyShopMakeItem(MakeItem(1, 5), true, 1));
     EXPECT_EQ(state.GetMyShopMakeCountByIndex(1), 2);
 }
 
 TEST_F(ItemLists, IdsMatchAsTextOrAsNumberAsEachOperationSays)
 {
-    state.AddItem(Item(7, 2, "0501"), false);
+    state.AddItem(MakeItem(7, 2, "0501"), false);
     EXPECT_EQ(state.FindItemByItemId(501, false).m_index, 7);
     EXPECT_EQ(state.FindItemByItemId(501, true).m_index, 0) << "not identified";
     EXPECT_EQ(state.GetItemIndexById(501), 7);
     EXPECT_EQ(state.GetItemIndexById(502), 0xFFFF);
     EXPECT_EQ(state.CollectItemCountsById(501, false), (std::vector<int> { 2 }));
 
-    state.AddPurchaseItem(Item(0, 1, "0501"));
-    state.AddPurchaseItem(Item(0, 1, "501"));
-    state.AddPurchaseItem(Item(0, 1, "501"));
+    state.AddPurchaseItem(MakeItem(0, 1, "0501"));
+    state.AddPurchaseItem(MakeItem(0, 1, "501"));
+    state.AddPurchaseItem(MakeItem(0, 1, "501"));
     EXPECT_EQ(Counts(state.m_purchaseList), (std::vector<int> { 1, 2 }));
     EXPECT_EQ(state.GetPurchaseCountById("501"), 2);
 
-    SItemInfo byIndex = Item(3, 1, "777");
+    SItemInfo byIndex = MakeItem(3, 1, "777");
     byIndex.m_hasIndex = 1;
     state.m_purchaseList.front().m_index = 3;
     state.AddPurchaseItemEx(byIndex);
@@ -168,13 +160,13 @@ TEST(ItemIdNumber, ReadsLikeADecimalNumber)
 
 TEST_F(ItemLists, TotalsNeitherWrapNorOverflow)
 {
-    SItemInfo goods = Item(1, -1);
+    SItemInfo goods = MakeItem(1, -1);
     goods.m_weight = 100;
     state.AppendShopGoods(goods);
-    state.AddPurchaseItemEx(Item(1, 700));
+    state.AddPurchaseItemEx(MakeItem(1, 700));
     EXPECT_EQ(state.GetPurchaseTotalWeight(), 70000u);
 
-    SItemInfo pricey = Item(2, 2, "600");
+    SItemInfo pricey = MakeItem(2, 2, "600");
     pricey.m_salePrice = INT_MAX;
     state.AddPurchaseItem(pricey);
     EXPECT_EQ(state.GetPurchaseTotalPrice(), INT_MAX);
@@ -185,8 +177,8 @@ TEST_F(ItemLists, TotalsNeitherWrapNorOverflow)
 
 TEST_F(ItemLists, OutOfRangePositionsAndTabsGiveTheNeutralValue)
 {
-    state.AddItem(Item(1, 1), false);
-    state.m_cashShopTabs[9].push_back(Item(1, 1, "12"));
+    state.AddItem(MakeItem(1, 1), false);
+    state.m_cashShopTabs[9].push_back(MakeItem(1, 1, "12"));
     EXPECT_EQ(state.GetInventoryItemAt(1).m_index, 0);
     EXPECT_EQ(state.GetInventoryItemAt(-1).m_index, 0);
     EXPECT_EQ(state.GetCashShopItemAt(10, 0).m_index, 0);
@@ -204,14 +196,14 @@ TEST_F(ItemLists, StorageIsLeftAloneWhileAReplayHidesIt)
     SClientStateHooks hooks = notices.Hooks();
     hooks.replayHidesStorage = [] { return true; };
     SetClientStateHooks(hooks);
-    EXPECT_TRUE(state.AddStorageItem(Item(1, 1), true));
+    EXPECT_TRUE(state.AddStorageItem(MakeItem(1, 1), true));
     EXPECT_TRUE(state.m_storageList.empty());
     EXPECT_TRUE(notices.log.empty());
 }
 
 TEST_F(ItemLists, MirrorMatchingComparesCardsRefineAndEveryOption)
 {
-    SItemInfo stored = Item(1, 1, "1201");
+    SItemInfo stored = MakeItem(1, 1, "1201");
     stored.m_cards = { 4001, 0, 0, 0 };
     stored.m_optionCount = 1;
     stored.m_options[0] = { 5, 10, 0 };
@@ -234,7 +226,7 @@ TEST_F(ItemLists, MirrorMatchingComparesCardsRefineAndEveryOption)
 TEST_F(ItemLists, InventoryPurgesKeepTheOtherKind)
 {
     for (int type : { 0, 4, 15, 6 }) {
-        SItemInfo item = Item(type + 1, 1);
+        SItemInfo item = MakeItem(type + 1, 1);
         item.m_itemType = type;
         state.AddItem(item, false);
     }
@@ -246,7 +238,7 @@ TEST_F(ItemLists, InventoryPurgesKeepTheOtherKind)
 
 TEST_F(ItemLists, GoodsFromListRecordsTakeTheRecordOverTheInventoryCopy)
 {
-    SItemInfo owned = Item(3, 8, "1101");
+    SItemInfo owned = MakeItem(3, 8, "1101");
     owned.m_refineLevel = 4;
     state.AddItem(owned, false);
     SItemListRecord record { 3, 1101, 50, 40, 5, 1 };

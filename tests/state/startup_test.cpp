@@ -18,8 +18,8 @@
 
 namespace {
 
-int s_serverType = 0;
-int s_serviceType = 3;
+int s_hookServerType = 0;
+int s_hookServiceType = 3;
 bool s_setupWindowOpen = false;
 std::vector<std::string>* s_log = nullptr;
 
@@ -34,16 +34,16 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s_serverType = 0;
-        s_serviceType = 3;
+        s_hookServerType = 0;
+        s_hookServiceType = 3;
         s_setupWindowOpen = false;
         s_log = &log;
         plat::UseRegistryFile(root.Path() / "registry.json");
         SGameDataHooks dataHooks;
-        dataHooks.serviceType = [] { return s_serviceType; };
+        dataHooks.serviceType = [] { return s_hookServiceType; };
         SetGameDataHooks(dataHooks);
         SClientStateHooks hooks;
-        hooks.serverType = [] { return s_serverType; };
+        hooks.serverType = [] { return s_hookServerType; };
         hooks.findTopLevelWindow
             = [](std::string_view title) { return s_setupWindowOpen && title == "Quenmark Setup"; };
         hooks.closeTopLevelWindow = [](std::string_view title) {
@@ -100,7 +100,7 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
     for (const auto& [kind, value, other] : { std::tuple { 1, "PelumePath", "QenPath" },
              std::tuple { 0, "QenPath", "PelumePath" }, std::tuple { 5, "QenPath", "PelumePath" } }) {
         plat::UseRegistryFile(root.Path() / ("registry" + std::to_string(kind) + ".json"));
-        s_serverType = kind;
+        s_hookServerType = kind;
         state.Init();
         const auto stored
             = plat::Registry().QueryValue(plat::RegRoot::User, "Software\\Holvane\\QuenmarkOnline", value);
@@ -174,7 +174,7 @@ TEST_F(Startup, InitAfterAudioReportsFailedManagersAndGoesOn)
 
 TEST_F(Startup, TheKoreanServiceNeedsItsFonts)
 {
-    s_serviceType = 0;
+    s_hookServiceType = 0;
     EXPECT_FALSE(state.InitAfterAudio());
     ASSERT_NE(g_EmbedFont, nullptr);
     EXPECT_NE(BoxTexts().back().find("RixSquirrel_10.eot"), std::string::npos);
