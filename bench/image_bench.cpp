@@ -1,7 +1,9 @@
 // Picture decoding speed in pixels per second: each format through the bitmap resource against
-// its bare reference (memcpy of the pixel bytes for BMP and TGA, the library call alone for JPEG
-// and PNG), GIF LZW on an emblem and a large picture, and the per-frame update of many
+// its bare reference (memcpy of the pixel bytes for BMP and TGA; for JPEG and PNG the library
+// call alone, run in turn with ours and printed as a `ratio` of speeds, goal at least 0.9 at
+// 1024 x 1024), GIF LZW on an emblem and a large picture, and the per-frame update of many
 // animated emblems.
+#include "pairedratio.h"
 #include "platform/imagedecode.h"
 #include "resource/bitmapres.h"
 #include "resource/gifres.h"
@@ -95,30 +97,32 @@ void BM_MemcpyPixels(benchmark::State& state)
     Report(state, side);
 }
 
-void BM_Jpeg(benchmark::State& state)
+// Our side of a paired run: one decode through the bitmap resource.
+auto ResourceDecode(CBitmapRes& bitmap, const char* name, const std::vector<std::uint8_t>& file)
 {
-    const int side = int(state.range(0));
-    DecodeThroughResource(state, "a.jpg", WriteJpeg444(side, side, Picture(side)), side);
+    return [&bitmap, name, &file] {
+        const bool decoded = bitmap.LoadFromBuffer(name, file, false);
+        benchmark::DoNotOptimize(bitmap.Pixels());
+        return decoded;
+    };
 }
 
-void BM_JpegBareLibrary(benchmark::State& state)
+// Decoding through the bitmap resource in turn with the bare library call on the same file
+// (pairedratio.h); the bare JPEG call keeps its decompressor and output rows between runs.
+void BM_JpegOverBareLibrary(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const std::vector<std::uint8_t> file = WriteJpeg444(side, side, Picture(side));
-    std::vector<std::uint8_t> rows(std::size_t((3 * side + 3) & ~3) * side);
+    const int pitch = (3 * side + 3) & ~3;
+    std::vector<std::uint8_t> rows(std::size_t(pitch) * std::size_t(side));
     tjhandle handle = tjInitDecompress();
-    for (auto _ : state) {
-        tjDecompress2(handle, file.data(), file.size(), rows.data(), side, (3 * side + 3) & ~3, side, TJPF_BGR, 0);
+    CBitmapRes bitmap;
+    CPairedRatio::Run(state, ResourceDecode(bitmap, "a.jpg", file), [&] {
+        tjDecompress2(handle, file.data(), file.size(), rows.data(), side, pitch, side, TJPF_BGR, 0);
         benchmark::DoNotOptimize(rows.data());
-    }
+    });
     tjDestroy(handle);
     Report(state, side);
-}
-
-void BM_Png(benchmark::State& state)
-{
-    const int side = int(state.range(0));
-    DecodeThroughResource(state, "a.png", WritePng(PngOf(side, Picture(side))), side);
 }
 
 struct SPngBuffer {
@@ -126,7 +130,23 @@ struct SPngBuffer {
     std::size_t position;
 };
 
-void BM_PngBareLibrary(benchmark::State& state)
+// The bare PNG read: the file's own RGBA rows into one reused buffer, no transformations.
+void ReadPngBare(const std::vector<std::uint8_t>& file, std::vector<png_bytep>& rows)
+{
+    SPngBuffer buffer { &file, 0 };
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &buffer, [](png_structp p, png_bytep out, png_size_t length) {
+        auto* b = static_cast<SPngBuffer*>(png_get_io_ptr(p));
+        std::memcpy(out, b->file->data() + b->position, length);
+        b->position += length;
+    });
+    png_read_info(png, info);
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+}
+
+void BM_PngOverBareLibrary(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const std::vector<std::uint8_t> file = WritePng(PngOf(side, Picture(side)));
@@ -135,20 +155,11 @@ void BM_PngBareLibrary(benchmark::State& state)
     for (int y = 0; y < side; ++y) {
         rows[std::size_t(y)] = rgba.data() + std::size_t(y) * side * 4;
     }
-    for (auto _ : state) {
-        SPngBuffer buffer { &file, 0 };
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_set_read_fn(png, &buffer, [](png_structp p, png_bytep out, png_size_t length) {
-            auto* b = static_cast<SPngBuffer*>(png_get_io_ptr(p));
-            std::memcpy(out, b->file->data() + b->position, length);
-            b->position += length;
-        });
-        png_read_info(png, info);
-        png_read_image(png, rows.data());
-        png_destroy_read_struct(&png, &info, nullptr);
+    CBitmapRes bitmap;
+    CPairedRatio::Run(state, ResourceDecode(bitmap, "a.png", file), [&] {
+        ReadPngBare(file, rows);
         benchmark::DoNotOptimize(rgba.data());
-    }
+    });
     Report(state, side);
 }
 
@@ -217,10 +228,8 @@ void BM_GifOnUpdate500(benchmark::State& state)
 BENCHMARK(BM_Bmp)->Arg(256)->Arg(1024);
 BENCHMARK(BM_Tga)->Arg(256)->Arg(1024);
 BENCHMARK(BM_MemcpyPixels)->Arg(256)->Arg(1024);
-BENCHMARK(BM_Jpeg)->Arg(256)->Arg(1024);
-BENCHMARK(BM_JpegBareLibrary)->Arg(256)->Arg(1024);
-BENCHMARK(BM_Png)->Arg(256)->Arg(1024);
-BENCHMARK(BM_PngBareLibrary)->Arg(256)->Arg(1024);
+BENCHMARK(BM_JpegOverBareLibrary)->Arg(256)->Arg(1024)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_PngOverBareLibrary)->Arg(256)->Arg(1024)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_GifEmblemTenFrames);
 BENCHMARK(BM_GifLarge);
 BENCHMARK(BM_GifOnUpdate500);

@@ -3,6 +3,7 @@
 #include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
 #include "appbase/wave.h"
+#include "pairedratio.h"
 #include "platform/audio_null.h"
 #include "platform/sounddecode.h"
 #include "resource/resmgr.h"
@@ -49,35 +50,38 @@ void BM_SdlLoadWavImaAdpcm(benchmark::State& state)
 }
 BENCHMARK(BM_SdlLoadWavImaAdpcm);
 
-void BM_DecodeMp3(benchmark::State& state)
+// The bare libmpg123 decode: the file fed whole, the samples read into one reused buffer.
+void DecodeMp3Bare(const std::vector<std::uint8_t>& file, std::vector<unsigned char>& out)
+{
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_open_feed(mh);
+    mpg123_feed(mh, file.data(), file.size());
+    std::size_t done = 0;
+    int result = MPG123_OK;
+    while (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+        result = mpg123_read(mh, out.data(), out.size(), &done);
+    }
+    mpg123_delete(mh);
+}
+
+// The sound-file decoder in turn with bare libmpg123 on the same file; `ratio` is our speed
+// over the bare library's (pairedratio.h), goal at least 0.8.
+void BM_Mp3OverBareMpg123(benchmark::State& state)
 {
     const auto file = Mp3SilenceFrames(kMp3Frames);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plat::DecodeSoundFile(file));
-    }
-    CountSoundSeconds(state, kMp3Frames * 1152 / 44100.0);
-}
-BENCHMARK(BM_DecodeMp3);
-
-void BM_BareMpg123(benchmark::State& state)
-{
-    auto file = Mp3SilenceFrames(kMp3Frames);
     std::vector<unsigned char> out(1 << 16);
-    for (auto _ : state) {
-        mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-        mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-        mpg123_open_feed(mh);
-        mpg123_feed(mh, file.data(), file.size());
-        std::size_t done = 0;
-        int result = MPG123_OK;
-        while (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
-            result = mpg123_read(mh, out.data(), out.size(), &done);
-        }
-        mpg123_delete(mh);
-    }
+    CPairedRatio::Run(
+        state,
+        [&] {
+            const auto image = plat::DecodeSoundFile(file);
+            benchmark::DoNotOptimize(image);
+            return image.has_value();
+        },
+        [&] { DecodeMp3Bare(file, out); });
     CountSoundSeconds(state, kMp3Frames * 1152 / 44100.0);
 }
-BENCHMARK(BM_BareMpg123);
+BENCHMARK(BM_Mp3OverBareMpg123)->UseManualTime()->MinTime(2.0);
 
 // One flat effect with a cached wave and a free voice: the resource look-up, the distance
 // rule and the output's start.

@@ -615,9 +615,8 @@ bool CLuaBridge::LoadFile(std::string_view name, bool underDataFolder, bool disk
         LuaMessageBox(name, "precompiled chunks are not loaded from local files\n");
         return false;
     }
-    if (LuaChunkSizeTBytes(chunk) == sizeof(std::size_t)) {
-        return RunChunk(name, bytes, size);
-    }
+    // Every chunk passes the checked reader, one of our own width too: Lua's loader trusts
+    // the counts in a chunk and allocates for them before it reads.
     const auto translated = TranslateLuaChunk(chunk, sizeof(std::size_t));
     if (!translated) {
         LuaMessageBox(name, "malformed precompiled chunk\n");

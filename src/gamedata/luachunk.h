@@ -33,7 +33,8 @@ bool IsLuaChunk(std::span<const std::uint8_t> chunk);
 // The size_t width the chunk's header records; 0 when the header is shorter than that.
 std::size_t LuaChunkSizeTBytes(std::span<const std::uint8_t> chunk);
 
-// The chunk rewritten for a size_t of `targetSizeTBytes` (4 or 8). Empty when the header is
+// The chunk rewritten for a size_t of `targetSizeTBytes` (4 or 8), also when it has that width
+// already: every chunk goes through here before Lua's loader sees it. Empty when the header is
 // not the layout above, a count or length runs past the bytes, functions nest deeper than
 // Lua's own limit, or a string is too long for the target width. Bytes after the main
 // function are dropped, as Lua's loader ignores them.

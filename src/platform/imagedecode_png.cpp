@@ -121,7 +121,7 @@ private:
 
 } // namespace
 
-bool DecodePng(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint32_t>& pixels)
+bool DecodePng(std::span<const std::uint8_t> bytes, int& width, int& height, PixelVector& pixels)
 {
     width = 0;
     height = 0;

@@ -2,9 +2,12 @@
 
 #include <turbojpeg.h>
 
+#include <bit>
 #include <memory>
 
 namespace plat {
+
+static_assert(std::endian::native == std::endian::little, "pixels are written as bytes in memory order");
 
 namespace {
 
@@ -14,9 +17,11 @@ struct SDecompressorCloser {
 
 } // namespace
 
-bool DecodeJpegBgr(std::span<const std::uint8_t> bytes, BgrImage& out)
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, PixelVector& pixels)
 {
-    out = BgrImage {};
+    width = 0;
+    height = 0;
+    pixels.clear();
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(~0ul)) {
         return false;
     }
@@ -25,27 +30,30 @@ bool DecodeJpegBgr(std::span<const std::uint8_t> bytes, BgrImage& out)
         return false;
     }
     const auto size = static_cast<unsigned long>(bytes.size());
-    int width = 0;
-    int height = 0;
+    int jpegWidth = 0;
+    int jpegHeight = 0;
     int subsampling = 0;
     int colourSpace = 0;
-    if (tjDecompressHeader3(decompressor.get(), bytes.data(), size, &width, &height, &subsampling, &colourSpace) != 0) {
+    if (tjDecompressHeader3(decompressor.get(), bytes.data(), size, &jpegWidth, &jpegHeight, &subsampling, &colourSpace)
+        != 0) {
         return false;
     }
-    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxDecodedPixels
+    if (jpegWidth <= 0 || jpegHeight <= 0 || std::uint64_t(jpegWidth) * std::uint64_t(jpegHeight) > kMaxDecodedPixels
         || colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
         return false;
     }
-    const int pitch = (3 * width + 3) & ~3;
-    std::vector<std::uint8_t> rows(std::size_t(pitch) * std::size_t(height));
-    if (tjDecompress2(decompressor.get(), bytes.data(), size, rows.data(), width, pitch, height, TJPF_BGR, 0) != 0
+    // Blue, green, red and an opaque filler byte are a little-endian 0xFFRRGGBB, so the library
+    // writes the finished pixels and no second pass is needed.
+    pixels.resize(std::size_t(jpegWidth) * std::size_t(jpegHeight));
+    auto* out = reinterpret_cast<unsigned char*>(pixels.data());
+    if (tjDecompress2(decompressor.get(), bytes.data(), size, out, jpegWidth, jpegWidth * 4, jpegHeight, TJPF_BGRA, 0)
+            != 0
         && tjGetErrorCode(decompressor.get()) != TJERR_WARNING) {
+        pixels.clear();
         return false;
     }
-    out.width = width;
-    out.height = height;
-    out.pitchBytes = pitch;
-    out.bytes = std::move(rows);
+    width = jpegWidth;
+    height = jpegHeight;
     return true;
 }
 

@@ -48,6 +48,43 @@ std::optional<std::uint16_t> WaveFormatTag(std::span<const std::uint8_t> bytes)
     return format.Failed() ? std::nullopt : std::optional<std::uint16_t>(tag);
 }
 
+// The bytes of a PCM WAVE image's header; the samples follow it.
+constexpr std::size_t kWaveHeaderBytes = 44;
+
+void PutU16(std::uint8_t* at, std::uint16_t v)
+{
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v)
+{
+    PutU16(at, static_cast<std::uint16_t>(v));
+    PutU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Writes the 44-byte header of a PCM WAVE image over the start of `image`, whose samples
+// follow it.
+void WritePcmWaveHeader(
+    std::vector<std::uint8_t>& image, std::uint32_t rateHz, std::uint16_t channels, std::uint16_t bitsPerSample)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(image.size() - kWaveHeaderBytes);
+    const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
+    std::uint8_t* at = image.data();
+    std::memcpy(at, "RIFF", 4);
+    PutU32(at + 4, static_cast<std::uint32_t>(kWaveHeaderBytes - 8) + dataBytes);
+    std::memcpy(at + 8, "WAVEfmt ", 8);
+    PutU32(at + 16, 16);
+    PutU16(at + 20, kPcm);
+    PutU16(at + 22, channels);
+    PutU32(at + 24, rateHz);
+    PutU32(at + 28, rateHz * blockAlign);
+    PutU16(at + 32, blockAlign);
+    PutU16(at + 34, bitsPerSample);
+    std::memcpy(at + 36, "data", 4);
+    PutU32(at + 40, dataBytes);
+}
+
 // ADPCM through SDL's WAV loader, which needs no audio device. Its buffer is copied into the
 // image and freed at once.
 std::optional<std::vector<std::uint8_t>> DecodeAdpcm(std::span<const std::uint8_t> bytes)
@@ -74,7 +111,10 @@ struct SMpg123Delete {
 };
 
 // MPEG audio through libmpg123, fed the whole file at once and asked for 16-bit samples at
-// the file's own rate and channel count.
+// the file's own rate and channel count. The samples go straight into the WAVE image after
+// room for its header, which is sized once from the library's length estimate (exact with an
+// Info frame or for constant bit rates, else a guess from the file size) so that a long sound
+// is not copied again and again as it grows.
 std::optional<std::vector<std::uint8_t>> DecodeMpeg(std::span<const std::uint8_t> bytes)
 {
     int error = MPG123_OK;
@@ -91,10 +131,12 @@ std::optional<std::vector<std::uint8_t>> DecodeMpeg(std::span<const std::uint8_t
     for (std::size_t i = 0; i < rateCount; ++i) {
         mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_open_feed(mh) != MPG123_OK || mpg123_feed(mh, bytes.data(), bytes.size()) != MPG123_OK) {
+    if (bytes.size() > static_cast<std::size_t>(LONG_MAX) || mpg123_open_feed(mh) != MPG123_OK
+        || mpg123_set_filesize(mh, static_cast<off_t>(bytes.size())) != MPG123_OK
+        || mpg123_feed(mh, bytes.data(), bytes.size()) != MPG123_OK) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> pcm;
+    std::vector<std::uint8_t> image(kWaveHeaderBytes);
     long rateHz = 0;
     int channels = 0;
     unsigned char block[16384];
@@ -102,10 +144,10 @@ std::optional<std::vector<std::uint8_t>> DecodeMpeg(std::span<const std::uint8_t
         std::size_t done = 0;
         const int result = mpg123_read(mh, block, sizeof block, &done);
         // The last samples may come with the answer that the feed has run dry.
-        if (done > kMaxDecodedSoundBytes - pcm.size()) {
+        if (done > kMaxDecodedSoundBytes - (image.size() - kWaveHeaderBytes)) {
             return std::nullopt;
         }
-        pcm.insert(pcm.end(), block, block + done);
+        image.insert(image.end(), block, block + done);
         if (result == MPG123_NEW_FORMAT) {
             long newRate = 0;
             int newChannels = 0;
@@ -116,28 +158,22 @@ std::optional<std::vector<std::uint8_t>> DecodeMpeg(std::span<const std::uint8_t
             }
             rateHz = newRate;
             channels = newChannels;
+            const off_t samples = mpg123_length(mh);
+            if (samples > 0) {
+                const std::uint64_t expected = std::uint64_t(samples) * std::uint64_t(channels) * 2;
+                image.reserve(kWaveHeaderBytes + std::min<std::uint64_t>(expected, kMaxDecodedSoundBytes));
+            }
         } else if (result == MPG123_NEED_MORE || result == MPG123_DONE) {
             break;
         } else if (result != MPG123_OK) {
             return std::nullopt;
         }
     }
-    if (pcm.empty() || channels <= 0) {
+    if (image.size() == kWaveHeaderBytes || channels <= 0) {
         return std::nullopt;
     }
-    return MakePcmWave(static_cast<std::uint32_t>(rateHz), static_cast<std::uint16_t>(channels), 16, pcm);
-}
-
-void PutU16(std::uint8_t* at, std::uint16_t v)
-{
-    at[0] = static_cast<std::uint8_t>(v);
-    at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::uint8_t* at, std::uint32_t v)
-{
-    PutU16(at, static_cast<std::uint16_t>(v));
-    PutU16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    WritePcmWaveHeader(image, static_cast<std::uint32_t>(rateHz), static_cast<std::uint16_t>(channels), 16);
+    return image;
 }
 
 } // namespace
@@ -179,26 +215,11 @@ std::optional<std::vector<std::uint8_t>> DecodeSoundFile(std::span<const std::ui
 std::vector<std::uint8_t> MakePcmWave(
     std::uint32_t rateHz, std::uint16_t channels, std::uint16_t bitsPerSample, std::span<const std::uint8_t> pcm)
 {
-    constexpr std::size_t kHeaderBytes = 44;
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size());
-    const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
-    std::vector<std::uint8_t> image(kHeaderBytes + pcm.size());
-    std::uint8_t* at = image.data();
-    std::memcpy(at, "RIFF", 4);
-    PutU32(at + 4, static_cast<std::uint32_t>(kHeaderBytes - 8) + dataBytes);
-    std::memcpy(at + 8, "WAVEfmt ", 8);
-    PutU32(at + 16, 16);
-    PutU16(at + 20, kPcm);
-    PutU16(at + 22, channels);
-    PutU32(at + 24, rateHz);
-    PutU32(at + 28, rateHz * blockAlign);
-    PutU16(at + 32, blockAlign);
-    PutU16(at + 34, bitsPerSample);
-    std::memcpy(at + 36, "data", 4);
-    PutU32(at + 40, dataBytes);
+    std::vector<std::uint8_t> image(kWaveHeaderBytes + pcm.size());
     if (!pcm.empty()) {
-        std::memcpy(at + kHeaderBytes, pcm.data(), pcm.size());
+        std::memcpy(image.data() + kWaveHeaderBytes, pcm.data(), pcm.size());
     }
+    WritePcmWaveHeader(image, rateHz, channels, bitsPerSample);
     return image;
 }
 

@@ -110,15 +110,11 @@ bool CBitmapRes::DecodeTga(std::span<const std::uint8_t> bytes)
 bool CBitmapRes::DecodeJpg(std::span<const std::uint8_t> bytes)
 {
     Reset();
-    plat::BgrImage rows;
-    if (!plat::DecodeJpegBgr(bytes, rows)) {
+    SDecodedImage image;
+    if (!plat::DecodeJpeg(bytes, image.width, image.height, image.pixels)) {
         return false;
     }
-    SDecodedImage image;
-    image.width = rows.width;
-    image.height = rows.height;
-    image.pixels.resize(std::size_t(rows.width) * std::size_t(rows.height));
-    ConvertKeyedBgrRows(rows, image.pixels.data());
+    KeyJpegPixels(image.pixels);
     TakeImage(std::move(image), false);
     return true;
 }
@@ -216,16 +212,13 @@ bool CBitmapRes::LoadAlphaMap(std::string_view name)
     return true;
 }
 
-void ConvertKeyedBgrRows(const plat::BgrImage& image, std::uint32_t* out)
+void KeyJpegPixels(std::span<std::uint32_t> pixels)
 {
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = &image.bytes[std::size_t(y) * std::size_t(image.pitchBytes)];
-        for (int x = 0; x < image.width; ++x, ++out) {
-            const std::uint8_t blue = row[x * 3];
-            const std::uint8_t green = row[x * 3 + 1];
-            const std::uint8_t red = row[x * 3 + 2];
-            *out
-                = red >= 254 && green <= 3 && blue >= 254 ? CBitmapRes::kJpegKeyColour : OpaqueColour(red, green, blue);
-        }
+    // Red and blue of at least 254 have their top seven bits set; green of at most 3 has its top
+    // six bits clear: one mask and compare per pixel, without a branch.
+    constexpr std::uint32_t kKeyBits = 0x00FEFCFE;
+    constexpr std::uint32_t kKeyValue = 0x00FE00FE;
+    for (std::uint32_t& pixel : pixels) {
+        pixel = (pixel & kKeyBits) == kKeyValue ? CBitmapRes::kJpegKeyColour : pixel;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imagedecode.h"
 #include "resource/res.h"
 
 #include <cstdint>
@@ -7,9 +8,6 @@
 #include <string_view>
 #include <vector>
 
-namespace plat {
-struct BgrImage;
-}
 struct SDecodedImage;
 
 // CBitmapRes is the resource of a picture file (".bmp", ".tga", ".jpg", ".png" in "texture\"):
@@ -79,11 +77,10 @@ protected:
 
 private:
     std::uint32_t* m_pixels = nullptr;
-    std::vector<std::uint32_t> m_ownPixels;
+    plat::PixelVector m_ownPixels;
     std::vector<std::uint32_t> m_tinted;
 };
 
-// Turns BGR rows from the JPEG decoder into pixels, keying magenta out: a pixel with red at
-// least 254, green at most 3 and blue at least 254 becomes CBitmapRes::kJpegKeyColour, every
-// other one is opaque. `out` holds width x height values.
-void ConvertKeyedBgrRows(const plat::BgrImage& image, std::uint32_t* out);
+// Keys magenta out of opaque pixels from the JPEG decoder: a pixel with red at least 254, green
+// at most 3 and blue at least 254 becomes CBitmapRes::kJpegKeyColour, every other one stays.
+void KeyJpegPixels(std::span<std::uint32_t> pixels);

@@ -11,7 +11,8 @@ namespace {
 // Plain BMP layout: "BM" at 0, the pixel data offset (32-bit) at 10, the information header at
 // 14: width (signed 32-bit) at 18, height (signed 32-bit) at 22, bits per pixel (16-bit) at
 // 28, colours used (32-bit) at 46; an 8-bit palette of four-byte entries (blue, green, red,
-// reserved) at 54. Rows are padded to a multiple of four bytes.
+// reserved) at 54. The pixel data starts at its offset, which may leave room after the headers
+// (a 24-bit file may carry a colour table there). Rows are padded to a multiple of four bytes.
 constexpr std::size_t kInfoEnd = 54;
 constexpr std::size_t kScrambledDataStart = 17;
 
@@ -80,7 +81,7 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
     }
     if (bitsPerPixel == 8) {
         const std::uint64_t entries = coloursUsed == 0 ? 256 : coloursUsed;
-        if (entries > 256 || dataOffset > kInfoEnd + entries * 4 || !reader.Has(entries * 4)) {
+        if (entries > 256 || dataOffset < kInfoEnd + entries * 4 || !reader.Has(entries * 4)) {
             return EBmpResult::Malformed;
         }
         Palette palette {};
@@ -91,10 +92,13 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
             reader.Skip(1);
             palette[i] = OpaqueColour(red, green, blue);
         }
+        if (!reader.Seek(dataOffset)) {
+            return EBmpResult::Malformed;
+        }
         return ReadIndexRows(reader, palette, width, height, out) ? EBmpResult::Ok : EBmpResult::Malformed;
     }
     const std::uint64_t stride = PaddedRow(std::uint64_t(width) * 3);
-    if (dataOffset > kInfoEnd || stride * std::uint64_t(height) > reader.Remaining()) {
+    if (dataOffset < kInfoEnd || !reader.Seek(dataOffset) || stride * std::uint64_t(height) > reader.Remaining()) {
         return EBmpResult::Malformed;
     }
     StartImage(out, width, height);

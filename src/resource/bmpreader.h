@@ -16,7 +16,8 @@ enum class EBmpResult {
 inline constexpr std::uint32_t kMaxBmpIndexRowBytes = 4096;
 
 // Reads a BMP file: a plain one ("BM", a 40-byte information header at offset 14, 8 or 24 bits
-// per pixel, the first stored row the bottom row) or the scrambled variant (bmpformat.h). With
+// per pixel, pixel data at the offset the file header gives and not inside the headers or the
+// palette, the first stored row the bottom row) or the scrambled variant (bmpformat.h). With
 // `exactSize` the picture must be 24 x 24. Every pixel comes out opaque. On failure `out` is
 // empty.
 EBmpResult ReadBmp(std::span<const std::uint8_t> bytes, bool exactSize, SDecodedImage& out);

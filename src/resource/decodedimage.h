@@ -10,7 +10,7 @@
 struct SDecodedImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<std::uint32_t> pixels;
+    plat::PixelVector pixels;
 };
 
 // The largest picture any reader accepts (the library decoders' limit), so that a small

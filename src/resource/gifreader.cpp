@@ -12,14 +12,18 @@ namespace {
 // GIF layout as read here: "GIF" and a version at 0, the logical screen's width and height
 // (16-bit) at 6 and 8, its flags at 10 (bit 7: a global colour table of 2^((flags & 7) + 1)
 // red, green, blue entries follows at 13) and the background index at 11. Then blocks, each
-// introduced by one byte: 0x21 an extension (label, then data up to a zero byte), 0x2C an
-// image (left, top, width, height, flags with bit 7 for a local table and bit 6 for
-// interlacing, the table, the LZW minimum code size and sub-blocks of a size byte and that
-// many bytes up to a zero size), 0x3B the trailer. Other bytes are skipped.
+// introduced by one byte: 0x21 an extension (label, then sub-blocks), 0x2C an image (left,
+// top, width, height, flags with bit 7 for a local table and bit 6 for interlacing, the table,
+// the LZW minimum code size and sub-blocks), 0x3B the trailer. Other bytes are skipped.
+// Sub-blocks are a size byte and that many bytes, up to a zero size; data inside them may
+// hold any byte value, so they are always stepped over by their sizes. A graphic control
+// extension (first sub-block: packed flags with bit 0 for transparency, delay, transparent
+// index) applies to the one picture that follows it: an image or a plain-text extension.
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kGraphicControl = 0xF9;
+constexpr std::uint8_t kPlainText = 0x01;
 constexpr std::uint8_t kApplication = 0xFF;
 constexpr std::uint16_t kMinDelay = 10;
 constexpr int kMaxCodeBits = 12;
@@ -66,30 +70,51 @@ struct SFrameSettings {
     std::uint8_t transparentIndex = 0;
 };
 
-void SkipToZero(NByteReader& reader)
+// Steps over sub-blocks up to and including the zero size that ends them. False when the
+// file ends first.
+bool SkipSubBlocks(NByteReader& reader)
 {
-    while (!reader.AtEnd() && reader.ReadU8() != 0) { }
+    for (std::uint8_t size = reader.ReadU8(); size != 0 && !reader.Failed(); size = reader.ReadU8()) {
+        reader.Skip(size);
+    }
+    return !reader.Failed();
 }
 
-void ReadExtension(NByteReader& reader, SFrameSettings& settings, SGifImage& image)
+// Reads one extension after its introducer. False when the file ends inside it.
+bool ReadExtension(NByteReader& reader, SFrameSettings& settings, SGifImage& image)
 {
     const std::uint8_t label = reader.ReadU8();
-    if (label == kGraphicControl) {
-        reader.Skip(1);
-        const std::uint8_t packed = reader.ReadU8();
-        settings.delay = std::max(reader.ReadU16(), kMinDelay);
-        settings.transparentIndex = reader.ReadU8();
+    const std::span<const std::uint8_t> first = reader.ReadSpan(reader.ReadU8());
+    if (reader.Failed()) {
+        return false;
+    }
+    if (first.empty()) {
+        return true; // its zero size ended the extension
+    }
+    if (label == kGraphicControl && first.size() >= 4) {
+        NByteReader block(first);
+        const std::uint8_t packed = block.ReadU8();
+        settings.delay = std::max(block.ReadU16(), kMinDelay);
+        settings.transparentIndex = block.ReadU8();
         settings.transparent = (packed & 1) != 0;
+    } else if (label == kPlainText) {
+        // The text is not drawn here, but it takes the graphic control block meant for it.
+        settings = SFrameSettings {};
     } else if (label == kApplication) {
-        const std::span<const std::uint8_t> id = reader.ReadSpan(reader.ReadU8());
-        const std::string_view text(reinterpret_cast<const char*>(id.data()), id.size());
-        if (text.find("NETSCAPE") != std::string_view::npos) {
-            reader.Skip(2);
-            const std::uint16_t loops = reader.ReadU16();
-            image.loopCount = loops == 0 ? 0 : std::uint16_t(loops + 1);
+        const std::string_view id(reinterpret_cast<const char*>(first.data()), first.size());
+        if (id.find("NETSCAPE") != std::string_view::npos) {
+            // Its loop sub-block: id 1 and a 16-bit count.
+            const std::span<const std::uint8_t> loop = reader.ReadSpan(reader.ReadU8());
+            if (loop.empty()) {
+                return !reader.Failed();
+            }
+            if (loop.size() >= 3 && loop[0] == 1) {
+                const auto loops = std::uint16_t(loop[1] | loop[2] << 8);
+                image.loopCount = loops == 0 ? 0 : std::uint16_t(loops + 1);
+            }
         }
     }
-    SkipToZero(reader);
+    return SkipSubBlocks(reader);
 }
 
 // Reads one image block and appends its frame. False when the file ends inside the block or
@@ -137,7 +162,6 @@ bool ReadImage(NByteReader& reader, const ColourTable& global, std::uint8_t back
         frame.canvas = image.frames.back().canvas;
     }
     const bool keepTransparent = !image.frames.empty() && settings.transparent;
-    const std::uint32_t transparentColour = table[settings.transparentIndex];
     const bool interlaced = (flags & 0x40) != 0;
     for (std::size_t stored = 0; stored < height && stored * width < indexes.size(); ++stored) {
         const std::size_t y = top + (interlaced ? InterlacedRow(stored, height) : stored);
@@ -148,9 +172,8 @@ bool ReadImage(NByteReader& reader, const ColourTable& global, std::uint8_t back
         const std::uint8_t* source = &indexes[stored * width];
         std::uint32_t* target = &frame.canvas[y * screenWidth + left];
         for (std::size_t x = 0; x < columns; ++x) {
-            const std::uint32_t colour = table[source[x]];
-            if (!keepTransparent || colour != transparentColour) {
-                target[x] = colour;
+            if (!keepTransparent || source[x] != settings.transparentIndex) {
+                target[x] = table[source[x]];
             }
         }
     }
@@ -259,12 +282,15 @@ std::optional<SGifImage> ReadGif(std::span<const std::uint8_t> bytes, bool exact
     while (!reader.AtEnd()) {
         switch (reader.ReadU8()) {
         case kExtension:
-            ReadExtension(reader, settings, image);
+            if (!ReadExtension(reader, settings, image)) {
+                return std::nullopt;
+            }
             break;
         case kImage:
             if (!ReadImage(reader, global, background, settings, image)) {
                 return std::nullopt;
             }
+            settings = SFrameSettings {};
             break;
         case kTrailer:
             if (image.frames.empty()) {

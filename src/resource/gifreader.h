@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxGifFrames = 0xFFFF;
 
 // Reads a GIF file into full frames. Every image is painted over a copy of the previous frame
 // (the first over the background colour), clipped to the logical screen; in later frames a
-// pixel of the transparent colour keeps what was there. Interlaced images are de-interlaced.
+// pixel whose index is the transparent one keeps what was there. A graphic control block (delay,
+// transparency) holds for the one image after it. Interlaced images are de-interlaced.
 // Colour indexes beyond the colour table, or without one, read as 0x00000000. With
 // `exactSize` the logical screen must be 24 x 24. Nullopt when the file ends without a
 // trailer, holds no image, or its frames would pass kMaxGifCanvasBytes or kMaxGifFrames.

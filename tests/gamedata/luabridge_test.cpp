@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -333,6 +334,26 @@ TEST_F(LuaBridgeFileTest, ThirtyTwoBitChunksAreTranslated)
     EXPECT_TRUE(m_bridge.Call("f", "d>d", 4, &result));
     EXPECT_EQ(result, 7);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A chunk of this machine's own width goes through the same checks: a constant count near
+// 2^26 in a chunk of under a hundred bytes is refused before Lua's loader allocates for it.
+TEST_F(LuaBridgeFileTest, HostWidthChunksAreCheckedToo)
+{
+    auto wide = *TranslateLuaChunk(LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }), 8);
+    // Header 12, source length 8, lines and one-byte fields 12, code count and three instructions.
+    constexpr std::size_t kConstantCount = 12 + 8 + 12 + 4 + 3 * 4;
+    const std::uint32_t hugeCount = 0x03FFFFF0;
+    std::memcpy(wide.data() + kConstantCount, &hugeCount, 4);
+    wide.resize(88);
+    Write("data/LuaFiles514/wide.lub", wide);
+
+    EXPECT_FALSE(m_bridge.LoadFile("wide", true, false));
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "wide");
+    EXPECT_EQ(boxes[0].text, "malformed precompiled chunk\n");
+    EXPECT_EQ(Top(), 0);
 }
 
 TEST_F(LuaBridgeFileTest, BadChunksAreShownWithTheCallersName)

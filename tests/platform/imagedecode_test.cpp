@@ -7,15 +7,19 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-std::uint32_t At(const plat::BgrImage& image, int x, int y)
-{
-    const std::uint8_t* p = &image.bytes[std::size_t(y) * std::size_t(image.pitchBytes) + std::size_t(x) * 3];
-    return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
-}
+struct SJpeg {
+    int width = 0;
+    int height = 0;
+    plat::PixelVector pixels;
+
+    bool Decode(std::span<const std::uint8_t> bytes) { return plat::DecodeJpeg(bytes, width, height, pixels); }
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
 
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
 {
@@ -27,7 +31,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
     return true;
 }
 
-TEST(ImageDecodeTest, JpegComesBackAsPaddedBgrRowsTopFirst)
+TEST(ImageDecodeTest, JpegComesBackAsOpaquePixelsTopFirst)
 {
     // 3 x 2 blocks of 8 x 8 pixels, so every block keeps its colour through the DCT.
     const int width = 24;
@@ -39,18 +43,21 @@ TEST(ImageDecodeTest, JpegComesBackAsPaddedBgrRowsTopFirst)
             pixels[std::size_t(y * width + x)] = colours[(y / 8) * 3 + x / 8];
         }
     }
-    plat::BgrImage image;
-    ASSERT_TRUE(plat::DecodeJpegBgr(WriteJpeg444(width, height, pixels), image));
+    SJpeg image;
+    ASSERT_TRUE(image.Decode(WriteJpeg444(width, height, pixels)));
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
-    EXPECT_EQ(image.pitchBytes, 72);
+    ASSERT_EQ(image.pixels.size(), std::size_t(width * height));
     for (int block = 0; block < 6; ++block) {
-        EXPECT_TRUE(Near(At(image, (block % 3) * 8 + 4, (block / 3) * 8 + 4), colours[block], 2)) << block;
+        EXPECT_TRUE(Near(image.At((block % 3) * 8 + 4, (block / 3) * 8 + 4), colours[block], 2)) << block;
     }
-    // An odd width pads each row to four bytes.
-    ASSERT_TRUE(plat::DecodeJpegBgr(WriteJpeg444(5, 3, std::vector<std::uint32_t>(15, 0x336699)), image));
-    EXPECT_EQ(image.pitchBytes, 16);
-    EXPECT_TRUE(Near(At(image, 4, 2), 0x336699, 2));
+    // An odd width: rows are not padded.
+    ASSERT_TRUE(image.Decode(WriteJpeg444(5, 3, std::vector<std::uint32_t>(15, 0x336699))));
+    ASSERT_EQ(image.pixels.size(), 15u);
+    EXPECT_TRUE(Near(image.At(4, 2), 0x336699, 2));
+    for (const std::uint32_t pixel : image.pixels) {
+        EXPECT_EQ(pixel >> 24, 0xFFu);
+    }
 }
 
 TEST(ImageDecodeTest, JpegFailuresAndTheWarningRule)
@@ -63,17 +70,17 @@ TEST(ImageDecodeTest, JpegFailuresAndTheWarningRule)
         pixels[i] = noise >> 8;
     }
     const std::vector<std::uint8_t> jpeg = WriteJpeg444(64, 64, pixels);
-    plat::BgrImage image;
+    SJpeg image;
     // Cut inside the headers: nothing to decode.
-    EXPECT_FALSE(plat::DecodeJpegBgr(std::span(jpeg.data(), 100), image));
-    EXPECT_TRUE(image.bytes.empty());
+    EXPECT_FALSE(image.Decode(std::span(jpeg.data(), 100)));
+    EXPECT_TRUE(image.pixels.empty());
     std::vector<std::uint8_t> garbage(jpeg.size(), 0x5A);
-    EXPECT_FALSE(plat::DecodeJpegBgr(garbage, image));
-    EXPECT_FALSE(plat::DecodeJpegBgr({}, image));
+    EXPECT_FALSE(image.Decode(garbage));
+    EXPECT_FALSE(image.Decode({}));
     // Cut inside the scan: the library only warns, and the picture comes out as far as it goes.
-    EXPECT_TRUE(plat::DecodeJpegBgr(std::span(jpeg.data(), jpeg.size() * 3 / 4), image));
+    EXPECT_TRUE(image.Decode(std::span(jpeg.data(), jpeg.size() * 3 / 4)));
     EXPECT_EQ(image.width, 64);
-    EXPECT_TRUE(Near(At(image, 1, 1), 0x4080C0, 2));
+    EXPECT_TRUE(Near(image.At(1, 1), 0x4080C0, 2));
 }
 
 std::vector<std::vector<std::uint8_t>> Rows(int height, std::vector<std::uint8_t> row)
@@ -102,11 +109,11 @@ TEST(ImageDecodeTest, PngColourTypesBecomeRgba)
     for (const SCase& c : cases) {
         int width = 0;
         int height = 0;
-        std::vector<std::uint32_t> pixels;
+        plat::PixelVector pixels;
         ASSERT_TRUE(plat::DecodePng(WritePng(c.picture), width, height, pixels)) << c.name;
         EXPECT_EQ(width, c.picture.width) << c.name;
         EXPECT_EQ(height, 1) << c.name;
-        EXPECT_EQ(pixels, c.expected) << c.name;
+        EXPECT_TRUE(std::ranges::equal(pixels, c.expected)) << c.name;
     }
 }
 
@@ -122,8 +129,8 @@ TEST(ImageDecodeTest, InterlacedPngMatchesTheProgressiveOne)
     }
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> plain;
-    std::vector<std::uint32_t> interlaced;
+    plat::PixelVector plain;
+    plat::PixelVector interlaced;
     ASSERT_TRUE(plat::DecodePng(WritePng(picture), width, height, plain));
     picture.interlaced = true;
     const std::vector<std::uint8_t> adam7 = WritePng(picture);
@@ -157,7 +164,7 @@ TEST(ImageDecodeTest, PngAboveThePixelLimitFailsBeforeDecoding)
     }
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    plat::PixelVector pixels;
     EXPECT_FALSE(plat::DecodePng(png, width, height, pixels));
     EXPECT_TRUE(pixels.empty());
 }

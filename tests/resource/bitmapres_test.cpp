@@ -98,6 +98,30 @@ TEST_F(BitmapResTest, Plain8BitPaletteSizeFollowsTheColoursUsedCount)
     EXPECT_EQ(m_bitmap.GetPixel(2, 1), 0xFF444444u);
 }
 
+// The pixel data starts where the file header says, which may be after a colour table in a
+// 24-bit file or after a gap.
+TEST_F(BitmapResTest, PixelDataStartsAtTheHeadersOffset)
+{
+    const auto movePixels = [](Bytes bmp, std::size_t at, const Bytes& inserted, std::uint32_t coloursUsed) {
+        std::uint32_t offset = 0;
+        std::memcpy(&offset, &bmp[10], 4);
+        bmp.insert(bmp.begin() + std::ptrdiff_t(at), inserted.begin(), inserted.end());
+        PatchU32(bmp, 10, offset + std::uint32_t(inserted.size()));
+        PatchU32(bmp, 46, coloursUsed);
+        return bmp;
+    };
+    const Bytes colourTable = { 1, 2, 3, 0, 4, 5, 6, 0 };
+    ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", movePixels(WriteBmp24(3, 2, kSixColours), 54, colourTable, 2), false));
+    EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
+    ASSERT_TRUE(
+        m_bitmap.LoadFromBuffer("a.bmp", movePixels(WriteBmp24(3, 2, kSixColours), 54, Bytes(7, 0xEE), 0), false));
+    EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
+
+    const Bytes bmp8 = WriteBmp8(3, 2, { 0x112233, 0x445566 }, { 0, 1, 0, 1, 0, 1 }, 2);
+    ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", movePixels(bmp8, 62, Bytes(5, 1), 2), false));
+    EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x112233, 0x445566, 0x112233, 0x445566, 0x112233, 0x445566 }));
+}
+
 TEST_F(BitmapResTest, UnsupportedDepthGoesToTheDebugOutputOnly)
 {
     Bytes bmp = WriteBmp24(3, 2, kSixColours);
@@ -157,20 +181,14 @@ TEST_F(BitmapResTest, TgaKeepsItsAlphaAndDecodesRunLengthPackets)
     EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x102030, 0x030201, 0x060504, 0x102030, 0x102030, 0x102030 }));
 }
 
-TEST_F(BitmapResTest, JpegColourKeyRuleOnExactRows)
+TEST_F(BitmapResTest, JpegColourKeyRuleOnExactPixels)
 {
-    plat::BgrImage rows;
-    rows.width = 4;
-    rows.height = 1;
-    rows.pitchBytes = 12;
-    // Blue, green, red per pixel.
-    rows.bytes = { 255, 0, 255, 254, 3, 254, 255, 0, 253, 254, 4, 254 };
-    std::uint32_t out[4] = {};
-    ConvertKeyedBgrRows(rows, out);
-    EXPECT_EQ(out[0], CBitmapRes::kJpegKeyColour);
-    EXPECT_EQ(out[1], CBitmapRes::kJpegKeyColour);
-    EXPECT_EQ(out[2], 0xFFFD00FFu);
-    EXPECT_EQ(out[3], 0xFFFE04FEu);
+    std::vector<std::uint32_t> pixels = { 0xFFFF00FF, 0xFFFE03FE, 0xFFFD00FF, 0xFFFE04FE };
+    KeyJpegPixels(pixels);
+    EXPECT_EQ(pixels[0], CBitmapRes::kJpegKeyColour);
+    EXPECT_EQ(pixels[1], CBitmapRes::kJpegKeyColour);
+    EXPECT_EQ(pixels[2], 0xFFFD00FFu);
+    EXPECT_EQ(pixels[3], 0xFFFE04FEu);
 }
 
 TEST_F(BitmapResTest, JpegAndPngThroughTheDispatch)
@@ -210,6 +228,10 @@ TEST_F(BitmapResTest, MalformedPicturesFailCleanly)
     cases.push_back({ "bmp huge", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 18, 0x7FFFFFFF); }) });
     cases.push_back({ "bmp 24 offset above 54", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 55); }) });
     cases.push_back({ "bmp 8 offset past palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 63); }) });
+    cases.push_back({ "bmp 24 offset in the header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 50); }) });
+    cases.push_back({ "bmp 8 offset in the palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 58); }) });
+    cases.push_back(
+        { "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 0xFFFFFFF0); }) });
     cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 300); }) });
     cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 200); }) });
     cases.push_back({ "bmp 8 row above 4096", "a.bmp", WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });

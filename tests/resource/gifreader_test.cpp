@@ -138,6 +138,66 @@ TEST(GifReaderTest, FramesDelaysLoopsAndTransparency)
     EXPECT_EQ(image->frames[2].canvas, (std::vector<std::uint32_t> { kBlack, kGreen, kRed, kGreen }));
 }
 
+// Extension data may hold any byte: a zero inside it does not end the extension, and bytes
+// after that zero are not blocks.
+TEST(GifReaderTest, ExtensionsAreSteppedOverByTheirSubBlockSizes)
+{
+    // A whole 1 x 1 image block of index 3 (blue), as it would appear in a file.
+    Bytes phantom = { 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2 };
+    const Bytes stream = EncodeLzw(2, { 3 });
+    phantom.push_back(std::uint8_t(stream.size()));
+    phantom.insert(phantom.end(), stream.begin(), stream.end());
+    phantom.push_back(0);
+    Bytes comment = { 0x21, 0xFE, std::uint8_t(phantom.size() + 1), 0 };
+    comment.insert(comment.end(), phantom.begin(), phantom.end());
+    comment.push_back(0);
+    struct SCase {
+        const char* what;
+        Bytes extension;
+    };
+    const SCase cases[] = {
+        { "a trailer byte in an application extension",
+            { 0x21, 0xFF, 11, 'X', 'M', 'P', ' ', 'D', 'a', 't', 'a', 'X', 'M', 'P', 3, 0, 0x3B, 0, 0 } },
+        { "an image block in a comment", comment },
+        // A plain-text extension's grid position holds zeros; its text follows in a second sub-block.
+        { "a plain-text extension", { 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 2, 0x2C, 0x3B, 0 } },
+        { "a netscape block with a further sub-block",
+            { 0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 2, 0, 0x3B, 0 } },
+    };
+    for (const SCase& c : cases) {
+        GifWriter writer(1, 1);
+        writer.GlobalTable(kColours).Bytes(c.extension).Image(0, 0, 1, 1, { 1 });
+        const std::optional<SGifImage> image = ReadGif(writer.Build(), false);
+        ASSERT_TRUE(image) << c.what;
+        ASSERT_EQ(image->frames.size(), 1u) << c.what;
+        EXPECT_EQ(image->frames[0].canvas[0], kRed) << c.what;
+    }
+}
+
+// A graphic control block belongs to the one picture after it; transparency goes by index.
+TEST(GifReaderTest, GraphicControlHoldsForOnePictureAndMatchesByIndex)
+{
+    // Entry 3 holds the same colour as the transparent entry 1, but it is an opaque entry.
+    const std::vector<std::uint32_t> colours = { 0x000000, 0xFF0000, 0x00FF00, 0xFF0000 };
+    GifWriter writer(3, 1);
+    writer.GlobalTable(colours);
+    writer.Image(0, 0, 3, 1, { 2, 2, 2 });
+    writer.GraphicControl(20, true, 1).Image(0, 0, 3, 1, { 1, 3, 2 });
+    writer.Image(0, 0, 1, 1, { 1 });
+    // A plain-text extension takes the block before it, so the image after it has none.
+    writer.GraphicControl(20, true, 1).Bytes({ 0x21, 0x01, 12, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0 });
+    writer.Image(1, 0, 1, 1, { 1 });
+    const std::optional<SGifImage> image = ReadGif(writer.Build(), false);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->frames.size(), 4u);
+    EXPECT_EQ(image->frames[1].canvas, (std::vector<std::uint32_t> { kGreen, kRed, kGreen }));
+    EXPECT_EQ(image->frames[1].delay, 20);
+    EXPECT_EQ(image->frames[2].canvas, (std::vector<std::uint32_t> { kRed, kRed, kGreen }));
+    EXPECT_EQ(image->frames[2].delay, 0);
+    EXPECT_EQ(image->frames[3].canvas, (std::vector<std::uint32_t> { kRed, kRed, kGreen }));
+    EXPECT_EQ(image->frames[3].delay, 0);
+}
+
 TEST(GifReaderTest, NoGraphicControlMeansDelayZeroAndLoopZeroStaysZero)
 {
     GifWriter writer(1, 1);
