@@ -1,5 +1,6 @@
 #include "app/singletonchain.h"
 
+#include "3dlib/uiresourcemgr.h"
 #include "appbase/configmgr.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
@@ -26,12 +27,13 @@ void StopAsyncWorkMgr()
 }
 
 // The other rows are added at their places by the subsystems that build those managers: the
-// packet reassembly, effect and entry queue managers between the first two rows, the UI
-// resource, table, world, content and web managers between the scheduler and the message
-// manager, and the social, tag and sign board managers at the end.
+// packet reassembly, effect and entry queue managers between the first two rows, the table,
+// world, content and web managers between the UI resource and the message managers, and the
+// social, tag and sign board managers at the end.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
+    { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -43,6 +45,7 @@ constexpr SSingletonStep kSingletonChain[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };
