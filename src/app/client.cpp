@@ -4,6 +4,7 @@
 #include "3dlib/fontcache.h"
 #include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
+#include "3dlib/uiresourcemgr.h"
 
 #include "app/aifolderswap.h"
 #include "appbase/appstate.h"
@@ -148,6 +149,7 @@ struct SClientStateLifetime {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         SetItemDataHooks(hooks);
+        CUIResourceMgr::RegisterStateBuilders(hooks);
         if (backend == plat::WindowBackend::Headless) {
             hooks.listDisplayModes = &HeadlessDisplayModes;
         }

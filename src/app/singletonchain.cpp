@@ -1,5 +1,6 @@
 #include "app/singletonchain.h"
 
+#include "3dlib/uiresourcemgr.h"
 #include "appbase/configmgr.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
@@ -29,14 +30,15 @@ void StopAsyncWorkMgr()
 }
 
 // The other rows are added at their places by the subsystems that build those managers: the
-// effect and entry queue managers after the packet reassembly manager, the UI
-// resource, table, world, content and web managers between the scheduler and the message
-// manager, and the social, tag and sign board managers at the end.
+// effect and entry queue managers after the packet reassembly manager, the table, world,
+// content and web managers around the quest manager, before the message manager, and the
+// social, tag and sign board managers at the end.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
+    { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
@@ -55,6 +57,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,
+    &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,

@@ -363,6 +363,18 @@ public:
     // message-string names, and the sizes of the skill use-level tables.
     void LoadJobNameTable();
 
+    // The Doram jobs, 4217 to 4221.
+    static bool IsDoramJob(int job);
+    // The base job of a few variant jobs (4117 is 4049; 4183 to 4189 and 4200 their first
+    // jobs); any other job itself.
+    static int GetOriginalJob(int job);
+    // The hair style a style of 0 stands for: 2 to 7 for jobs 1 to 6, else 1.
+    static int DefaultHairStyle(int job);
+    // The job whose robe sprites a job wears.
+    static int GetRobeJob(int job);
+    // Monster and NPC job ids: negative, 31 to 999, 1001 to 3998 and 20021 to 31999.
+    static bool IsMonsterOrNpcJob(int job);
+
     // Job classifications. Player jobs are 0 to 30 and 4001 to 5999; NPC sprites 45 to 999
     // and 10001 to 19998.
     static bool IsPcJob(int job);

@@ -69,11 +69,6 @@ constexpr SMountJob kMountJobs[] = {
     { 4241, 0x8000, 4244 },
 };
 
-bool IsMonsterOrNpcJob(int job)
-{
-    return job < 0 || (job >= 31 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
-}
-
 int RobeJob(int job)
 {
     const auto hook = ClientStateHooks().robeJob;
@@ -311,4 +306,49 @@ bool CClientState::DrawOnTop(int action, int frame, int useRobeJob)
         m_luaBridge->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, action, frame, &onTop);
     }
     return onTop;
+}
+
+bool CClientState::IsMonsterOrNpcJob(int job)
+{
+    return job < 0 || (job >= 31 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
+}
+
+int CClientState::GetRobeJob(int job)
+{
+    return RobeJob(job);
+}
+
+bool CClientState::IsDoramJob(int job)
+{
+    return job >= 4217 && job <= 4221;
+}
+
+int CClientState::GetOriginalJob(int job)
+{
+    switch (job) {
+    case 4117:
+        return 4049;
+    case 4183:
+        return 4001;
+    case 4184:
+        return 4002;
+    case 4185:
+        return 4003;
+    case 4186:
+    case 4187:
+        return 4005;
+    case 4188:
+        return 4006;
+    case 4189:
+        return 4007;
+    case 4200:
+        return 4008;
+    default:
+        return job;
+    }
+}
+
+int CClientState::DefaultHairStyle(int job)
+{
+    return job >= 1 && job <= 6 ? job + 1 : 1;
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kSize = 64;
-constexpr std::uint32_t kBackground = 0xFF203040u;
+constexpr std::uint32_t kGlTestBackground = 0xFF203040u;
 
 ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance)
 {
@@ -60,7 +60,7 @@ protected:
         const SDeviceGuid guid {};
         ASSERT_EQ(g_3dDevice.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
         g_Renderer = g_3dDevice.CreateRenderer();
-        g_3dDevice.ClearTargetAndZ(kBackground);
+        g_3dDevice.ClearTargetAndZ(kGlTestBackground);
     }
     void TearDown() override
     {
@@ -105,7 +105,7 @@ TEST_F(GlTextures, EachFormatDrawsItsColoursOneToOne)
                 Widened(colors[texel], c.redBits, c.greenBits, c.blueBits), 1))
                 << "format " << c.format << " texel " << texel;
         }
-        EXPECT_EQ(Pixel(int(i) * 8 + 2, 4), kBackground & 0xFFFFFFu);
+        EXPECT_EQ(Pixel(int(i) * 8 + 2, 4), kGlTestBackground & 0xFFFFFFu);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(GlTextures, DrawStretchedShowsOnlyTheUsedImage)
         EXPECT_EQ(Pixel(i, i), 0xFF0000u) << i;
         EXPECT_EQ(Pixel(39, i), 0xFF0000u) << i;
     }
-    EXPECT_EQ(Pixel(40, 40), kBackground & 0xFFFFFFu);
+    EXPECT_EQ(Pixel(40, 40), kGlTestBackground & 0xFFFFFFu);
 }
 
 TEST_F(GlTextures, KeyedTexelsAreDroppedOnlyWithColourKeying)
@@ -150,7 +150,7 @@ TEST_F(GlTextures, KeyedTexelsAreDroppedOnlyWithColourKeying)
         device.EndScene();
     }
     device.SetTexture(0, nullptr);
-    EXPECT_EQ(Pixel(4, 4), kBackground & 0xFFFFFFu);
+    EXPECT_EQ(Pixel(4, 4), kGlTestBackground & 0xFFFFFFu);
     EXPECT_EQ(Pixel(20, 4), 0xFF00FFu);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -182,6 +183,23 @@ TEST_F(ResNames, SpritePathsPassTheirValuesOn)
     EXPECT_EQ(state.GetOwnHeadActName(), "0/13/1/12");
     EXPECT_EQ(state.GetOwnHeadSprName(), "1/13/1/12");
     EXPECT_EQ(state.GetBodySprName(4001, 0, 0, 0), "1:4001");
+}
+
+TEST_F(ResNames, SpriteJobLookUps)
+{
+    const std::pair<int, int> originals[] = { { 4117, 4049 }, { 4183, 4001 }, { 4184, 4002 }, { 4185, 4003 },
+        { 4186, 4005 }, { 4187, 4005 }, { 4188, 4006 }, { 4189, 4007 }, { 4200, 4008 }, { 4190, 4190 }, { 7, 7 } };
+    for (const auto& [job, original] : originals) {
+        EXPECT_EQ(CClientState::GetOriginalJob(job), original) << job;
+    }
+    EXPECT_FALSE(CClientState::IsDoramJob(4216));
+    EXPECT_TRUE(CClientState::IsDoramJob(4217));
+    EXPECT_TRUE(CClientState::IsDoramJob(4221));
+    EXPECT_FALSE(CClientState::IsDoramJob(4222));
+    EXPECT_EQ(CClientState::DefaultHairStyle(1), 2);
+    EXPECT_EQ(CClientState::DefaultHairStyle(6), 7);
+    EXPECT_EQ(CClientState::DefaultHairStyle(7), 1);
+    EXPECT_EQ(CClientState::DefaultHairStyle(0), 1);
 }
 
 } // namespace

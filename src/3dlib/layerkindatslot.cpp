@@ -1,0 +1,32 @@
+#include "3dlib/layerkindatslot.h"
+
+#include "resource/imfres.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kNoLayer = 9;
+// Stand-ins in the tables for the layers the image-frame information places by priority.
+constexpr int kPriority0 = -10;
+constexpr int kPriority1 = -11;
+
+// By slot, from slot 0 up to slot 8.
+constexpr std::array<int, 9> kFrontShieldSlots = { 7, 6, 5, 8, 4, 3, 2, kPriority0, kPriority1 };
+constexpr std::array<int, 9> kBackShieldSlots = { 6, 5, 8, 4, 3, 2, kPriority0, kPriority1, 7 };
+
+} // namespace
+
+int GetLayerKindAtSlot(const CImfRes* imf, int slot, int actionBase, int action, int motion)
+{
+    const int direction = action - actionBase;
+    if (slot < 0 || slot > 8 || direction < 0 || direction > 7) {
+        return kNoLayer;
+    }
+    const bool shieldBehind = direction >= 2 && direction <= 5;
+    const int kind = (shieldBehind ? kBackShieldSlots : kFrontShieldSlots)[std::size_t(slot)];
+    if (kind != kPriority0 && kind != kPriority1) {
+        return kind;
+    }
+    return imf ? imf->FindLayerAtPriority(kind == kPriority0 ? 0 : 1, action, motion) : -1;
+}
