@@ -342,7 +342,11 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
     }
 
     ASSERT_TRUE(m_renderer->DrawScene());
+    // The blended pass starts with a; when a came last in the opaque pass it is still bound.
     std::vector<std::string> blended = { "T0 a", "Draw strip 4" };
+    if (byAddress.back() == a) {
+        blended.erase(blended.begin());
+    }
     const bool tieInOrder = std::less<SQuadPrim*>()(tieFirst, tieSecond);
     for (SQuadPrim* tie : { tieInOrder ? tieFirst : tieSecond, tieInOrder ? tieSecond : tieFirst }) {
         blended.push_back("T0 " + name(tie->texture));
