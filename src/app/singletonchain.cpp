@@ -4,6 +4,7 @@
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "nlib/messagemgr.h"
+#include "ui/tagmgr.h"
 
 namespace {
 
@@ -28,19 +29,21 @@ void StopAsyncWorkMgr()
 // The other rows are added at their places by the subsystems that build those managers: the
 // packet reassembly, effect and entry queue managers between the first two rows, the UI
 // resource, table, world, content and web managers between the scheduler and the message
-// manager, and the social, tag and sign board managers at the end.
+// manager, the social managers in front of the tag manager and the sign board manager after it.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
+    { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
 // The managers destroyed before the wait for pending saves (sign boards, SNS, tags, emblems,
-// guilds, the player name dictionary) join a list of their own in front of this one when
+// guilds, the player name dictionary) go first; the others join the tag manager there when
 // they exist.
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &CTagMgr::DestroyInstance,
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,

@@ -12,10 +12,10 @@
 
 namespace {
 
-struct WindowDeleter {
+struct DrawWindowDeleter {
     void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
 };
-using WindowPtr = std::unique_ptr<UIWindow, WindowDeleter>;
+using DrawWindowPtr = std::unique_ptr<UIWindow, DrawWindowDeleter>;
 
 class CountingWindow : public UIWindow {
 public:
@@ -60,7 +60,7 @@ std::vector<std::string> Picture(const UIWindow& window, std::uint32_t color)
 
 TEST(UIWindowCompose, OnlyChangedPathsAreRecomposedAndForcePassesDown)
 {
-    WindowPtr root(new CountingWindow);
+    DrawWindowPtr root(new CountingWindow);
     root->Create(40, 40);
     CountingWindow* a = Add(*root, 0, 0, 20, 0xFF0000FF);
     CountingWindow* g = Add(*a, 0, 0, 10, 0xFF00FF00);
@@ -87,7 +87,7 @@ TEST(UIWindowCompose, OnlyChangedPathsAreRecomposedAndForcePassesDown)
 
 TEST_F(HeadlessUi, RenderPrimitiveWindowsRenderTheirQuadsAndChildrenIntoTheirTexture)
 {
-    WindowPtr root(new CountingWindow(true));
+    DrawWindowPtr root(new CountingWindow(true));
     root->Create(64, 32);
     root->SetColorQuad(64, 32, 0xFFFF0000);
     root->SetColorQuad(64, 32, 0xFF00FF00);
@@ -109,7 +109,7 @@ TEST_F(HeadlessUi, RenderPrimitiveWindowsRenderTheirQuadsAndChildrenIntoTheirTex
 
 TEST_F(HeadlessUi, ForcedRenderPrimitiveChildDrawsTheQuadsItKeeps)
 {
-    WindowPtr root(new CountingWindow);
+    DrawWindowPtr root(new CountingWindow);
     root->Create(64, 64);
     auto* panel = new CountingWindow(true);
     panel->Create(32, 32);
@@ -165,7 +165,7 @@ TEST_F(HeadlessUi, DrawTextureCornersAndFlush)
         { 90, 0, 104.5f, 45.5f, 104.5f }, // rotated about (100, 50)
         { 90, 1, 104.5f, 45.5f, 104.5f }, // rotated, not mirrored
     };
-    WindowPtr root(new UIWindow);
+    DrawWindowPtr root(new UIWindow);
     root->Create(50, 50);
     root->Move(90, 40);
     auto* child = new UIWindow;

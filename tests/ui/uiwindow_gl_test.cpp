@@ -52,10 +52,10 @@ std::uint32_t GdiOf(std::uint32_t argb)
     return ::testing::AssertionSuccess();
 }
 
-struct WindowDeleter {
+struct GlWindowDeleter {
     void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
 };
-using WindowPtr = std::unique_ptr<UIWindow, WindowDeleter>;
+using GlWindowPtr = std::unique_ptr<UIWindow, GlWindowDeleter>;
 
 } // namespace
 
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(UIWindowGl, ChildSurfaceLandsOneTexelPerPixelOverTheColourQuad)
 {
-    WindowPtr window(new UIWindow(true));
+    GlWindowPtr window(new UIWindow(true));
     window->Create(64, 32);
     window->SetColorQuad(64, 32, kRed);
     auto* child = new UIWindow;
@@ -145,7 +145,7 @@ TEST_F(UIWindowGl, TexturesFromFilesShowTheirUsedSizeCroppedOrStretched)
         { 16, 15, 1, PatternTexel(7, 1) },
     };
     for (const SCase& c : cases) {
-        WindowPtr window(new UIWindow(true));
+        GlWindowPtr window(new UIWindow(true));
         window->Create(32, 16);
         window->AddTexture(0, 0, "pattern.bmp", 0xFFFFFFFF, c.width, 0);
         ComposeTopLevel(*window);
