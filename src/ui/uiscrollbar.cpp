@@ -29,12 +29,12 @@ constexpr SBarImages kHorizontalImages = { "유저인터페이스\\scroll1left.b
     "유저인터페이스\\scroll1right.bmp", "유저인터페이스\\scroll1bar_left.bmp", "유저인터페이스\\scroll1bar_mid.bmp",
     "유저인터페이스\\scroll1bar_right.bmp" };
 
-CBitmapRes* InterfaceBitmap(const char* path)
+} // namespace
+
+CBitmapRes* UIScrollBar::InterfaceBitmap(std::string_view path)
 {
     return InstanceCResMgr().GetAs<CBitmapRes>(ResolveUIImagePath(path));
 }
-
-} // namespace
 
 UIScrollBar::UIScrollBar() = default;
 

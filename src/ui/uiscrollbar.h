@@ -2,6 +2,8 @@
 
 #include "ui/uiwindow.h"
 
+#include <string_view>
+
 // A scroll bar: a child control that shows where its parent's view stands and turns presses
 // and thumb drags into scroll requests to the parent (messages 7 and 8 with signed steps, 9 to
 // 12 for pages). It never scrolls anything itself: the parent moves its view and writes the
@@ -61,6 +63,9 @@ protected:
     // Fills the bar with the key colour; true when there is a range to draw over it.
     bool ClearToKey();
     std::intptr_t SendToParent(int message, std::intptr_t value);
+    // An interface image by its name below the interface folder, resolved for the skin and
+    // language; null when missing.
+    static CBitmapRes* InterfaceBitmap(std::string_view path);
 
     int m_hoverState = 0;
     int m_range = 0;

@@ -1,9 +1,14 @@
 #include "ui/uihost.h"
 #include "ui/uiscrollbar.h"
+#include "ui/uiscrollbar2.h"
+#include "ui/uiscrollbar3.h"
+#include "ui/uiscrollbar4.h"
+#include "ui/uiscrollbar_custom.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -175,4 +180,58 @@ TEST_F(HeadlessUi, ScrollBarWithoutRangeDrawsOnlyTheKeyColour)
     bar.SetRange(3, 1, 4);
     ComposeTopLevel(bar);
     EXPECT_EQ(bar.Surface()->Pixels()[0], key); // the images are missing; only the key remains
+}
+
+TEST(ScrollBarKinds, DefaultsAndFixedThumb)
+{
+    UIScrollBar4 slider;
+    slider.Setup(0, 0, UIScrollBar::kHorizontal, 80);
+    EXPECT_EQ(slider.GetHeight(), 6);
+    slider.SetRange(10, 1, 100);
+    EXPECT_EQ(slider.GetThumbLength(), 12);
+    EXPECT_EQ(slider.GetTrackLength(), 80 - 12);
+
+    UIScrollBar2 dialog;
+    dialog.Setup(0, 0, UIScrollBar::kVertical, 100);
+    dialog.SetRange(9, 3, 30);
+    EXPECT_EQ(dialog.GetThumbLength(), (100 - 20) * 3 / 30);
+    EXPECT_EQ(dialog.HitPart(5, 9), 0);
+    EXPECT_EQ(dialog.HitPart(5, 10), 2);
+
+    UIScrollBar_Custom custom;
+    custom.SetupSized(0, 0, 50, UIScrollBar::kVertical, 7, 7);
+    EXPECT_EQ(custom.GetWidth(), 7);
+    custom.SetupSized(0, 0, 50, 2, 7, 7);
+    EXPECT_EQ(custom.GetWidth(), 0);
+    EXPECT_EQ(custom.GetHeight(), 0);
+}
+
+TEST_F(HeadlessUi, ScrollBarKindsDrawOnlyTheirOrientation)
+{
+    UIScrollBar2 horizontal2;
+    horizontal2.Setup(0, 0, UIScrollBar::kHorizontal, 40);
+    horizontal2.SetRange(3, 1, 4);
+    UIScrollBar3 horizontal3;
+    horizontal3.Setup(0, 0, UIScrollBar::kHorizontal, 40);
+    horizontal3.SetRange(3, 1, 4);
+    UIScrollBar4 vertical4;
+    vertical4.Setup(0, 0, UIScrollBar::kVertical, 40);
+    vertical4.SetRange(3, 1, 4);
+    for (UIScrollBar* bar : std::initializer_list<UIScrollBar*> { &horizontal2, &horizontal3, &vertical4 }) {
+        ComposeTopLevel(*bar);
+        ASSERT_NE(bar->Surface(), nullptr);
+        const CDCBitmap& surface = *bar->Surface();
+        for (int i = 0; i < surface.Width() * bar->GetHeight(); ++i) {
+            ASSERT_EQ(surface.Pixels()[i], UIScrollBar::kKeyColor) << i;
+        }
+    }
+
+    // A vertical light bar draws its track and, once drawn with a range, has no minimum thumb.
+    UIScrollBar3 light;
+    light.Setup(0, 0, UIScrollBar::kVertical, 100);
+    light.SetRange(9, 1, 300);
+    EXPECT_EQ(light.GetThumbLength(), 8);
+    ComposeTopLevel(light);
+    EXPECT_NE(light.Surface()->Pixels()[12 * light.Surface()->Width()], UIScrollBar::kKeyColor);
+    EXPECT_EQ(light.GetThumbLength(), (100 - 18) / 300);
 }
