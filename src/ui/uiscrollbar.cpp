@@ -134,6 +134,17 @@ bool UIScrollBar::WantsActionCursor()
     return false;
 }
 
+bool UIScrollBar::PassToParent(void (UIWindow::*slot)(int, int), int x, int y)
+{
+    if (m_range != 0) {
+        return false;
+    }
+    if (UIWindow* parent = GetParent()) {
+        (parent->*slot)(x + m_x, y + m_y);
+    }
+    return true;
+}
+
 std::intptr_t UIScrollBar::SendToParent(int message, std::intptr_t value)
 {
     UIWindow* parent = GetParent();
@@ -154,10 +165,7 @@ void UIScrollBar::Resize(int width, int height)
 
 void UIScrollBar::OnLBtnDown(int x, int y)
 {
-    if (m_range == 0) {
-        if (UIWindow* parent = GetParent()) {
-            parent->OnLBtnDown(x + m_x, y + m_y);
-        }
+    if (PassToParent(&UIWindow::OnLBtnDown, x, y)) {
         return;
     }
     const int oldHover = m_hoverState;
@@ -187,20 +195,13 @@ void UIScrollBar::OnLBtnDown(int x, int y)
 
 void UIScrollBar::OnLBtnDblClk(int x, int y)
 {
-    if (m_range == 0) {
-        if (UIWindow* parent = GetParent()) {
-            parent->OnLBtnDblClk(x + m_x, y + m_y);
-        }
-    }
+    PassToParent(&UIWindow::OnLBtnDblClk, x, y);
     OnLBtnDown(x, y);
 }
 
 void UIScrollBar::OnMouseMove(int x, int y)
 {
-    if (m_range == 0) {
-        if (UIWindow* parent = GetParent()) {
-            parent->OnMouseMove(x + m_x, y + m_y);
-        }
+    if (PassToParent(&UIWindow::OnMouseMove, x, y)) {
         return;
     }
     // A bar shorter than its arrows and thumb counts as a full thumb: nothing to drag.
@@ -231,10 +232,7 @@ void UIScrollBar::OnSetCursor(int, int)
 
 void UIScrollBar::OnLBtnUp(int x, int y)
 {
-    if (m_range == 0) {
-        if (UIWindow* parent = GetParent()) {
-            parent->OnLBtnUp(x + m_x, y + m_y);
-        }
+    if (PassToParent(&UIWindow::OnLBtnUp, x, y)) {
         return;
     }
     if (GetUIHost().GetCapture() == this) {
@@ -244,11 +242,7 @@ void UIScrollBar::OnLBtnUp(int x, int y)
 
 void UIScrollBar::OnRBtnUp(int x, int y)
 {
-    if (m_range == 0) {
-        if (UIWindow* parent = GetParent()) {
-            parent->OnRBtnUp(x + m_x, y + m_y);
-        }
-    }
+    PassToParent(&UIWindow::OnRBtnUp, x, y);
 }
 
 void UIScrollBar::OnWheel(int delta)

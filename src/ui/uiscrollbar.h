@@ -63,6 +63,9 @@ protected:
     // Fills the bar with the key colour; true when there is a range to draw over it.
     bool ClearToKey();
     std::intptr_t SendToParent(int message, std::intptr_t value);
+    // Without a range the bar hands the mouse to the same slot of its parent, with the point
+    // in the parent's coordinates; true when it did.
+    bool PassToParent(void (UIWindow::*slot)(int, int), int x, int y);
     // An interface image by its name below the interface folder, resolved for the skin and
     // language; null when missing.
     static CBitmapRes* InterfaceBitmap(std::string_view path);
