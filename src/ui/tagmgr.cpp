@@ -65,7 +65,13 @@ std::optional<SConversion> ParseConversion(std::string_view spec)
 
 template <class T> std::string FormatValue(const SConversion& conv, char letter, T value)
 {
-    std::string format = "%" + conv.flags;
+    // '#' is defined only for 'f' and '0' not for 's'; elsewhere they are left out.
+    std::string format = "%";
+    for (const char flag : conv.flags) {
+        if ((flag != '#' || letter == 'f') && (flag != '0' || letter != 's')) {
+            format += flag;
+        }
+    }
     if (conv.width >= 0) {
         format += std::to_string(conv.width);
     }
