@@ -8,6 +8,7 @@
 #include "gamedata/renewquestmgr.h"
 #include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
+#include "ui/tagmgr.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void StopAsyncWorkMgr()
 // The other rows are added at their places by the subsystems that build those managers: the
 // effect and entry queue managers after the packet reassembly manager, the table, world,
 // content and web managers around the quest manager, before the message manager, and the
-// social, tag and sign board managers at the end.
+// social managers after the tag manager and the sign board manager at the end.
 constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
@@ -45,11 +46,13 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
+    { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards, SNS, tags,
-// emblems and guilds join in front of the player name dictionary when they exist.
+// The managers destroyed before the wait for pending saves; the sign boards, SNS, emblems
+// and guilds join them at their places when they exist.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
+    &CTagMgr::DestroyInstance,
     &CPlayerNameDictionary::DestroyInstance,
 };
 

@@ -16,8 +16,8 @@ std::size_t UINextChar(std::string_view text, std::size_t pos);
 // is not longer than that or when not even one character fits.
 std::string TruncateToBytes(std::string_view text, std::size_t maxBytes);
 
-// The link-tag manager's conversion of a navigation link to its display text. It lives above
-// this library and registers itself; unset, texts keep their navigation links.
+// The link-tag manager's conversion of a navigation link to its display text, registered
+// while the manager exists; unset, texts keep their navigation links.
 using NaviLinkConverter = std::string (*)(std::string_view text);
 void SetNaviLinkConverter(NaviLinkConverter converter);
 NaviLinkConverter GetNaviLinkConverter();

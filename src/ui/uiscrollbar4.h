@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/uiscrollbar.h"
+
+// A small horizontal slider without arrows and with a thumb of a fixed length.
+class UIScrollBar4 : public UIScrollBar {
+public:
+    UIScrollBar4();
+    int GetThumbLength() override { return m_fixedThumbLength; }
+    void OnDraw() override;
+
+private:
+    int m_fixedThumbLength = 12;
+};
