@@ -17,47 +17,47 @@ namespace {
 constexpr std::string_view kBase62Digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::size_t kNaviCoordBytes = 4;
 constexpr std::string_view kMsgStrArg = "MsgStr(";
-constexpr int kMaxSpecNumber = 163;
+constexpr int kMaxConversionNumber = 163;
 
 bool Contains(std::string_view text, std::string_view what)
 {
     return text.find(what) != std::string_view::npos;
 }
 
-// A conversion spec between '%' and its letter: flags, a width and a precision, nothing else.
+// A conversion between '%' and its letter: flags, a width and a precision, nothing else.
 struct SConversion {
     std::string flags;
     int width = -1;
     int precision = -1;
 };
 
-bool ReadSpecNumber(std::string_view spec, std::size_t& pos, int& number)
+bool ReadConversionNumber(std::string_view text, std::size_t& pos, int& number)
 {
-    if (pos >= spec.size() || spec[pos] < '0' || spec[pos] > '9') {
+    if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') {
         return false;
     }
     number = 0;
-    while (pos < spec.size() && spec[pos] >= '0' && spec[pos] <= '9') {
-        number = std::min(kMaxSpecNumber, number * 10 + (spec[pos] - '0'));
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        number = std::min(kMaxConversionNumber, number * 10 + (text[pos] - '0'));
         ++pos;
     }
     return true;
 }
 
-std::optional<SConversion> ParseConversion(std::string_view spec)
+std::optional<SConversion> ParseConversion(std::string_view text)
 {
     SConversion conv;
     std::size_t pos = 0;
-    while (pos < spec.size() && Contains("-+ #0", std::string_view(&spec[pos], 1))) {
-        conv.flags += spec[pos++];
+    while (pos < text.size() && Contains("-+ #0", std::string_view(&text[pos], 1))) {
+        conv.flags += text[pos++];
     }
-    ReadSpecNumber(spec, pos, conv.width);
-    if (pos < spec.size() && spec[pos] == '.') {
+    ReadConversionNumber(text, pos, conv.width);
+    if (pos < text.size() && text[pos] == '.') {
         ++pos;
         conv.precision = 0;
-        ReadSpecNumber(spec, pos, conv.precision);
+        ReadConversionNumber(text, pos, conv.precision);
     }
-    if (pos != spec.size()) {
+    if (pos != text.size()) {
         return std::nullopt;
     }
     return conv;
