@@ -8,6 +8,7 @@
 #include "platform/devicetexture.h"
 #include "platform/display.h"
 #include "rendererfixture.h"
+#include "support/headlessrendererfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 // The process's device (g_3dDevice) on the headless device of a headless window, with the
 // renderer as g_Renderer: what textures, surfaces and the texture manager use. Everything is
 // put back at the end.
-class HeadlessTextures : public testing::Test {
+class HeadlessTextures : public HeadlessRendererFixture {
 protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 48;
@@ -26,33 +27,18 @@ protected:
     void SetUp() override
     {
         ResetDeviceGlobals();
-        m_window = plat::CreateWindow(plat::WindowBackend::Headless, plat::WindowOptions { "", 0, 0, kWidth, kHeight });
-        ASSERT_NE(m_window, nullptr);
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        ASSERT_EQ(g_3dDevice.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
-        m_renderer = std::make_unique<CRenderer>(g_3dDevice);
-        m_renderer->SetScreenSize(kWidth, kHeight);
-        g_Renderer = m_renderer.get();
+        ASSERT_TRUE(StartHeadlessRenderer(kWidth, kHeight));
     }
     void TearDown() override
     {
         g_TexMgr.ReleaseAll();
         CTexMgr::SetHooks({});
         g_TexMgr.SetDetailDivisor(1);
-        g_Renderer = nullptr;
-        m_renderer.reset();
-        g_3dDevice.ReleaseAll();
-        g_3dDevice.SetDeviceFactory(nullptr);
+        StopHeadlessRenderer();
         ResetDeviceGlobals();
     }
 
     plat::HeadlessDevice3D& Headless() { return static_cast<plat::HeadlessDevice3D&>(*g_3dDevice.Device()); }
-
-    std::unique_ptr<plat::Window> m_window;
-    std::unique_ptr<CRenderer> m_renderer;
 };
 
 // The texels of one level of a texture, 16-bit formats widened to 32 bits.

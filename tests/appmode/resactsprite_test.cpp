@@ -10,6 +10,7 @@
 #include "resource/errorbox.h"
 #include "resource/resmgr.h"
 #include "support/actwriter.h"
+#include "support/headlessrendererfixture.h"
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 
@@ -23,20 +24,11 @@ namespace {
 
 // The process's device on a headless window with a renderer, and an action file with its
 // sprite file loaded through the process's resource manager.
-class ResActSpriteTest : public ::testing::Test {
+class ResActSpriteTest : public HeadlessRendererFixture {
 protected:
     void SetUp() override
     {
-        m_window = plat::CreateWindow(plat::WindowBackend::Headless, plat::WindowOptions { "", 0, 0, 64, 48 });
-        ASSERT_NE(m_window, nullptr);
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        ASSERT_EQ(g_3dDevice.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
-        m_renderer = std::make_unique<CRenderer>(g_3dDevice);
-        m_renderer->SetScreenSize(64, 48);
-        g_Renderer = m_renderer.get();
+        ASSERT_TRUE(StartHeadlessRenderer(64, 48));
         SetErrorBox([](const std::string&) {});
         CResMgr& manager = InstanceCResMgr();
         manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
@@ -46,10 +38,7 @@ protected:
     {
         InstanceCResMgr().UnloadAll();
         SetErrorBox(nullptr);
-        g_Renderer = nullptr;
-        m_renderer.reset();
-        g_3dDevice.ReleaseAll();
-        g_3dDevice.SetDeviceFactory(nullptr);
+        StopHeadlessRenderer();
     }
 
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
@@ -58,8 +47,6 @@ protected:
     }
 
     TempInstallRoot m_root;
-    std::unique_ptr<plat::Window> m_window;
-    std::unique_ptr<CRenderer> m_renderer;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "3dlib/texture.h"
 #include "platform/device3d_headless.h"
 #include "platform/display.h"
+#include "support/headlessrendererfixture.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uihost.h"
 #include "ui/uitextbackend.h"
@@ -113,31 +114,16 @@ public:
 };
 
 // g_3dDevice on the headless recording device and g_Renderer over it.
-class HeadlessUi : public testing::Test {
+class HeadlessUi : public HeadlessRendererFixture {
 protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
-    void SetUp() override
-    {
-        m_window = plat::CreateWindow(plat::WindowBackend::Headless, plat::WindowOptions { "", 0, 0, kWidth, kHeight });
-        ASSERT_NE(m_window, nullptr);
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        ASSERT_EQ(g_3dDevice.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer), kD3dOk);
-        m_renderer = std::make_unique<CRenderer>(g_3dDevice);
-        m_renderer->SetScreenSize(kWidth, kHeight);
-        g_Renderer = m_renderer.get();
-    }
+    void SetUp() override { ASSERT_TRUE(StartHeadlessRenderer(kWidth, kHeight)); }
     void TearDown() override
     {
         g_TexMgr.ReleaseAll();
-        g_Renderer = nullptr;
-        m_renderer.reset();
-        g_3dDevice.ReleaseAll();
-        g_3dDevice.SetDeviceFactory(nullptr);
+        StopHeadlessRenderer();
     }
     plat::HeadlessDevice3D& Device() { return static_cast<plat::HeadlessDevice3D&>(*g_3dDevice.Device()); }
     // Draws recorded into an off-screen target since the last count.
@@ -150,9 +136,6 @@ protected:
         Device().ClearRecords();
         return count;
     }
-
-    std::unique_ptr<plat::Window> m_window;
-    std::unique_ptr<CRenderer> m_renderer;
 };
 
 // The window manager's composition of one top-level window, as tests run it: DoDraw inside a
