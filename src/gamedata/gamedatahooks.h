@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 // them. The frame registers the hooks at start-up, after the start-up configuration and the
 // language settings are read; an unset hook answers as the comment beside it says, which is
 // also what the readers do before start-up. Main thread only.
+class IMapNameBanner;
+struct SMapNameBannerTexts;
+
 struct SGameDataHooks {
     // The service type of the start-up configuration (0 = Korea, 19 = the further service).
     // Unset: 0.
@@ -56,6 +60,17 @@ struct SGameDataHooks {
     // Sends one packet to the map server. Unset: there is no connection, and the senders
     // keep their requests.
     void (*sendPacket)(std::span<const std::uint8_t> bytes) = nullptr;
+    // The size of a bitmap resource (a ".bmp" name) and of the first frame of a sprite
+    // resource (a ".spr" name) through the resource manager; false when it cannot be had (a
+    // sprite without frames counts as missing). Unset: no image can be had.
+    bool (*bitmapSize)(std::string_view name, int& width, int& height) = nullptr;
+    bool (*spriteFrameSize)(std::string_view name, int& width, int& height) = nullptr;
+    // Whether the client state's progress record of an achievement has its completed flag
+    // set. Unset: no progress is known, so nothing counts as completed.
+    bool (*isAchievementCompleted)(int id) = nullptr;
+    // Builds the map-name banner on the renderer's screen as it is now. Unset: there is no
+    // renderer, and no banner is shown.
+    std::unique_ptr<IMapNameBanner> (*makeMapNameBanner)(const SMapNameBannerTexts& texts) = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.

@@ -2,39 +2,12 @@
 
 #include "gamedata/tablescript.h"
 
-#include <cstdio>
-
 CItemInfoMgr* g_ItemInfoMgr = nullptr;
 
 namespace {
 
-// Each row function checks its arguments from the last to the first and takes nothing at the
-// first one of the wrong type. The checks and the texts are plain C values, because a Lua
-// error may unwind past them; the row is applied inside a try, so a failed allocation answers
-// false instead of crossing Lua's C frames.
-template <class Apply> int TakeRow(lua_State* state, const char* failure, Apply apply)
-{
-    char message[kRowMessageBytes];
-    std::snprintf(message, sizeof(message), "%s", failure ? failure : kRowGood);
-    bool taken = failure == nullptr;
-    if (taken) {
-        try {
-            apply();
-        } catch (...) {
-            taken = false;
-            std::snprintf(message, sizeof(message), "out of memory");
-        }
-    }
-    return PushRowResult(state, taken, message);
-}
-
 // The checks of AddItem, in the order they run; %d is the id (0 when it is no number).
-struct SArgCheck {
-    int n;
-    bool number;
-    const char* failure;
-};
-constexpr SArgCheck kAddItemChecks[] = {
+constexpr SRowCheck kAddItemChecks[] = {
     { 7, true, "7th argment is must number" },
     { 6, true, "6th argment is must number [itemID:%d]" },
     { 5, false, "5th argment is must string [itemID:%d]" },
@@ -48,12 +21,8 @@ int AddItem(lua_State* state)
 {
     const SRowArgs args(state, 7);
     const int id = args.IsNumber(1) ? args.Int(1) : 0;
-    for (const SArgCheck& check : kAddItemChecks) {
-        if (!(check.number ? args.IsNumber(check.n) : args.IsString(check.n))) {
-            char failure[kRowMessageBytes];
-            std::snprintf(failure, sizeof(failure), check.failure, id);
-            return TakeRow(state, failure, [] {});
-        }
+    if (const char* failure = FirstFailedCheck(args, kAddItemChecks)) {
+        return RefuseRow(state, failure, id);
     }
     const std::string_view texts[] = { args.Text(2), args.Text(3), args.Text(4), args.Text(5) };
     const int slotCount = args.Int(6);

@@ -31,3 +31,12 @@ inline std::uint32_t LuaNumberToUint32(double value)
     constexpr double kLimit = 9.2e18; // inside the int64 range, so the cast is defined
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::clamp(value, -kLimit, kLimit)));
 }
+
+// A Lua number as a float: values beyond the float range become its largest finite values
+// (a plain conversion of those is undefined); NaN stays NaN.
+inline float LuaNumberToFloat(double value)
+{
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN()
+                             : static_cast<float>(std::clamp(value, -kLimit, kLimit));
+}

@@ -75,17 +75,33 @@ std::optional<std::vector<std::uint8_t>> ReadScript(std::string_view fileName, s
     return translated;
 }
 
+// Reads and compiles a script, leaving its chunk on the stack; false with the reason in
+// `error` (the stack as it was) when either fails.
+bool LoadScript(lua_State* state, std::string_view fileName, std::string& error)
+{
+    const auto bytes = ReadScript(fileName, error);
+    if (!bytes) {
+        return false;
+    }
+    const std::string chunkName = "@" + std::string(fileName);
+    const char* text = reinterpret_cast<const char*>(bytes->data());
+    if (luaL_loadbuffer(state, text, bytes->size(), chunkName.c_str()) != 0) {
+        error = ValueText(state, -1);
+        lua_pop(state, 1);
+        return false;
+    }
+    return true;
+}
+
 // Steps 4 to 6 of a load: empty when the table loaded, else the text of the box.
 std::optional<std::string> RunScript(lua_State* state, const STableScript& script)
 {
     std::string error;
-    const auto bytes = ReadScript(script.fileName, error);
-    if (!bytes) {
+    if (!LoadScript(state, script.fileName, error)
+        && (script.fallbackFileName.empty() || !LoadScript(state, script.fallbackFileName, error))) {
         return error;
     }
-    const std::string chunkName = "@" + std::string(script.fileName);
-    const char* text = reinterpret_cast<const char*>(bytes->data());
-    if (luaL_loadbuffer(state, text, bytes->size(), chunkName.c_str()) != 0 || lua_pcall(state, 0, 0, 0) != 0) {
+    if (lua_pcall(state, 0, 0, 0) != 0) {
         return ValueText(state, -1);
     }
     lua_pushcfunction(state, CallMainProtected);
@@ -160,8 +176,13 @@ bool SRowArgs::IsBoolean(int n) const
 
 int SRowArgs::Int(int n) const
 {
+    return LuaNumberToInt(Number(n));
+}
+
+double SRowArgs::Number(int n) const
+{
     const int index = Index(n);
-    return index != 0 ? LuaNumberToInt(lua_tonumber(m_state, index)) : 0;
+    return index != 0 ? lua_tonumber(m_state, index) : 0;
 }
 
 std::string_view SRowArgs::Text(int n) const
@@ -181,6 +202,16 @@ bool SRowArgs::Bool(int n) const
 void* SRowArgs::OwnerPointer() const
 {
     return lua_touserdata(m_state, lua_upvalueindex(1));
+}
+
+const char* FirstFailedCheck(const SRowArgs& args, std::span<const SRowCheck> checks)
+{
+    for (const SRowCheck& check : checks) {
+        if (!(check.number ? args.IsNumber(check.n) : args.IsString(check.n))) {
+            return check.failure;
+        }
+    }
+    return nullptr;
 }
 
 int PushRowResult(lua_State* state, bool taken, const char* message)
