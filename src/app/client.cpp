@@ -14,11 +14,13 @@
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
 #include "app/itemdatahooks.h"
+#include "app/tabledatahooks.h"
 #include "appbase/language.h"
 #include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
 #include "appmode/resactsprite.h"
 #include "appmode/schedulehooks.h"
+#include "gamedata/mapinfomgr.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
 #include "app/savewait.h"
@@ -149,6 +151,7 @@ struct SClientStateLifetime {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         SetItemDataHooks(hooks);
+        SetTableDataHooks(hooks);
         CUIResourceMgr::RegisterStateBuilders(hooks);
         if (backend == plat::WindowBackend::Headless) {
             hooks.listDisplayModes = &HeadlessDisplayModes;
@@ -272,8 +275,9 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // subsystems.
     StopNetwork(); // 2
     g_clientState.SaveOptionInfo(); // 4
-    // 5: the map information goes here first, then the resources, the textures, the renderer
-    // and the device.
+    // 5: the map information (with its banner's picture), the resources, the textures, the
+    // renderer and the device.
+    CMapInfoMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     ReleaseDevice();
     DestroyMainWindow(window); // 6-7
@@ -340,6 +344,7 @@ int RunClient(const SClientEnvironment& environment)
     modeHooks.cursorSprite = &CursorActSprite;
     SetModeHooks(modeHooks);
     InstallTexImageHooks();
+    InstallTableDrawingHooks();
     InstanceCResMgr().ReadResNameTable("resNameTable.txt"); // 18
 
     // 19. The main window.

@@ -2,10 +2,13 @@
 
 #include "3dlib/uiresourcemgr.h"
 #include "appbase/configmgr.h"
+#include "appbase/errormsg.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "gamedata/championmonstermgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/towninfomgr.h"
 #include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
 #include "ui/tagmgr.h"
@@ -30,6 +33,25 @@ void StopAsyncWorkMgr()
     }
 }
 
+// The town facilities and the champion monsters load their tables as they are made; a table
+// that fails to load shows its box and start-up goes on without it.
+bool CreateTownInfoMgr()
+{
+    CTownInfoMgr::CreateInstance();
+    if (g_TownInfoMgr && !g_TownInfoMgr->Init()) {
+        ErrorMsg("TownInfo file Init");
+    }
+    return true;
+}
+bool CreateChampionMonsterMgr()
+{
+    CChampionMonsterMgr::CreateInstance();
+    if (g_ChampionMonsterMgr && !g_ChampionMonsterMgr->Init()) {
+        ErrorMsg("ChampionMonster file Init");
+    }
+    return true;
+}
+
 // The other rows are added at their places by the subsystems that build those managers: the
 // effect and entry queue managers after the packet reassembly manager, the table, world,
 // content and web managers around the quest manager, before the message manager, and the
@@ -40,7 +62,9 @@ constexpr SSingletonStep kSingletonChain[] = {
         &CReassemblyPacketMgr::DestroyInstance },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
+    { "CTownInfoMgr::CreateInstance()", &CreateTownInfoMgr, &CTownInfoMgr::DestroyInstance },
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
+    { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -59,7 +83,9 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CChampionMonsterMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,
+    &CTownInfoMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &CReassemblyPacketMgr::DestroyInstance,
