@@ -159,7 +159,13 @@ struct SClientStateLifetime {
         SetClientStateHooks(hooks);
         g_clientState.Construct();
     }
-    ~SClientStateLifetime() { g_clientState.Destroy(); }
+    // The map information made by the construction goes with the normal shut-down; a start-up
+    // that ends early removes it here.
+    ~SClientStateLifetime()
+    {
+        g_clientState.Destroy();
+        CMapInfoMgr::DestroyInstance();
+    }
     SClientStateLifetime(const SClientStateLifetime&) = delete;
     SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;
 };

@@ -104,8 +104,8 @@ protected:
 
     // The least data with which the client state's start-up shows no box: the newer layer
     // tables, the functions the tables are filled from (answering nothing), the service
-    // settings' and the options' readers, the item information script, the item move table
-    // and the Korean service's font files.
+    // settings' and the options' readers, the table scripts of the client state's managers,
+    // the item move table and the Korean service's font files.
     void WriteStartUpData()
     {
         root.WriteFile("data/LuaFiles514/Lua Files/SprEditInfo/_New_2DLayerDir_F.lua",
@@ -121,7 +121,11 @@ protected:
             "function l_GetOptionValue(key) local v = OptionInfoList[key] if v == nil then return -1 end return v end\n"
             "function SetCmdOnOffList() end\n"
             "function SaveToFileCmdOnOffValueEx(n) end\n");
-        root.WriteFile("System/iteminfo_true.lub", "function main() return true, 'good' end");
+        for (const char* table : { "System/iteminfo_true.lub", "System/tipbox.lua", "system/mapInfo_true.lub",
+                 "System/PrivateAirplane_True.lub", "system/Achievement_list.lub", "System/CheckAttendance.lub",
+                 "system/PetEvolutionCln_true.lub" }) {
+            root.WriteFile(table, "function main() return true, 'good' end");
+        }
         root.WriteFile("data/ItemMoveInfoV5.txt", "\r\n");
         for (std::string_view font : CEmbedFont::kServiceFonts) {
             root.WriteFile(std::filesystem::path("System/Font") / font);
