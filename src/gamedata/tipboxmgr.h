@@ -75,6 +75,14 @@ public:
     bool HasMarks() const { return !m_currentTip.marks.empty(); }
     bool HasSearchResults() const { return !m_results.empty(); }
 
+    // The names the tip box window knows these by.
+    const STipData& PickRandomPage() { return SelectRandomTip(); }
+    void SelectPage(std::int32_t id) { SelectTip(id); }
+    const std::vector<std::int32_t>& Search(std::string_view text) { return SearchTips(text); }
+    bool IsLastText() const { return IsLastPage(); }
+    bool HasEffects() const { return HasMarks(); }
+    const std::string& GetPageTitle(std::int32_t id) const { return GetTip(id).title; }
+
     // The tip of `id`, created empty when absent; for the row functions.
     STipData& Tip(std::int32_t id) { return m_tips[id]; }
 

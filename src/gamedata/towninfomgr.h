@@ -16,6 +16,9 @@ struct STownInfo {
     std::int32_t x = -1;
     std::int32_t y = -1;
     std::string imageName; // the icon of the kind
+
+    // Whether this is a mark rather than the end of the list.
+    bool IsFound() const { return !imageName.empty(); }
 };
 
 class CTownInfoMgr;

@@ -55,14 +55,18 @@ protected:
 
 TEST_F(TipBoxMgr, TheSourceScriptWinsOverTheCompiledOne)
 {
+    EXPECT_FALSE(tips.Init());
+    EXPECT_EQ(BoxTexts("TipBox"), std::vector<std::string> { "cannot open System/tipbox.lub" })
+        << "the second failure is the one shown";
     WriteScript("System/tipbox.lub", "AddTip(1, 'compiled', 1, '') function main() return true, 'good' end");
-    ASSERT_TRUE(tips.Init()) << "only the compiled form exists";
+    WriteScript("System/tipbox.lua", "AddTip(1, 'source' broken");
+    ASSERT_TRUE(tips.Init()) << "a source that does not compile falls back to the compiled form";
     EXPECT_EQ(tips.GetTip(1).title, "compiled");
     CTipBoxMgr fresh;
     WriteScript("System/tipbox.lua", "AddTip(1, 'source', 1, '') function main() return true, 'good' end");
     ASSERT_TRUE(fresh.Init());
     EXPECT_EQ(fresh.GetTip(1).title, "source");
-    EXPECT_TRUE(sink.Boxes().empty());
+    EXPECT_EQ(sink.Boxes().size(), 1u);
 }
 
 TEST_F(TipBoxMgr, RowsBuildTipsAndPages)

@@ -31,6 +31,7 @@ TEST_F(TownInfoMgr, MarksComeBackPerMapInTheOrderAdded)
     EXPECT_EQ(first.x, 150);
     EXPECT_EQ(first.y, 200);
     EXPECT_EQ(first.imageName, "유저인터페이스\\Information\\Store.bmp");
+    EXPECT_TRUE(first.IsFound());
     const STownInfo second = towns.GetTownInfo("prontera.gat", 1);
     EXPECT_EQ(second.kind, 5);
     EXPECT_EQ(second.x, 10);
@@ -47,6 +48,7 @@ TEST_F(TownInfoMgr, MarksComeBackPerMapInTheOrderAdded)
         EXPECT_EQ(none.y, -1) << map;
         EXPECT_EQ(none.name, "") << map;
         EXPECT_EQ(none.imageName, "") << map;
+        EXPECT_FALSE(none.IsFound()) << map;
     }
 }
 
