@@ -11,13 +11,28 @@ namespace {
 
 constexpr int kMsgUnknownPlace = 187;
 
+// Texts are strings or numbers (lua_isstring); the flag must be a boolean itself.
+constexpr SRowCheck kDisplayNameChecks[] = {
+    { 1, false, "argument 1st is must string" },
+    { 2, false, "argument 2nd is must string" },
+};
+constexpr SRowCheck kSignNameChecks[] = {
+    { 1, false, "argument 1st is must string" },
+    { 2, false, "argument 2nd is must string" },
+    { 3, false, "argument 3st is must string" },
+};
+constexpr SRowCheck kBackgroundChecks[] = {
+    { 1, false, "argument 1nd is must string" },
+    { 2, false, "argument 2st is must string" },
+};
+
 int AddMapDisplayName(lua_State* state)
 {
     const SRowArgs args(state, 3);
-    const char* failure = !args.IsString(1) ? "argument 1st is must string"
-        : !args.IsString(2)                 ? "argument 2nd is must string"
-        : !args.IsBoolean(3)                ? "argument 3th is must boolean"
-                                            : nullptr;
+    const char* failure = FirstFailedCheck(args, kDisplayNameChecks);
+    if (!failure && !args.IsBoolean(3)) {
+        failure = "argument 3th is must boolean";
+    }
     CMapInfoMgr& manager = args.Owner<CMapInfoMgr>();
     return TakeRow(state, failure, [&] { manager.SetMapDisplayName(args.Text(1), args.Text(2), args.Bool(3)); });
 }
@@ -25,22 +40,17 @@ int AddMapDisplayName(lua_State* state)
 int AddMapSignName(lua_State* state)
 {
     const SRowArgs args(state, 3);
-    const char* failure = !args.IsString(1) ? "argument 1st is must string"
-        : !args.IsString(2)                 ? "argument 2nd is must string"
-        : !args.IsString(3)                 ? "argument 3st is must string"
-                                            : nullptr;
     CMapInfoMgr& manager = args.Owner<CMapInfoMgr>();
-    return TakeRow(state, failure, [&] { manager.SetMapSignName(args.Text(1), args.Text(2), args.Text(3)); });
+    return TakeRow(state, FirstFailedCheck(args, kSignNameChecks),
+        [&] { manager.SetMapSignName(args.Text(1), args.Text(2), args.Text(3)); });
 }
 
 int AddMapBackgroundBmp(lua_State* state)
 {
     const SRowArgs args(state, 2);
-    const char* failure = !args.IsString(1) ? "argument 1nd is must string"
-        : !args.IsString(2)                 ? "argument 2st is must string"
-                                            : nullptr;
     CMapInfoMgr& manager = args.Owner<CMapInfoMgr>();
-    return TakeRow(state, failure, [&] { manager.SetMapBackgroundBmp(args.Text(1), args.Text(2)); });
+    return TakeRow(state, FirstFailedCheck(args, kBackgroundChecks),
+        [&] { manager.SetMapBackgroundBmp(args.Text(1), args.Text(2)); });
 }
 
 constexpr SLuaFunction kRows[] = {

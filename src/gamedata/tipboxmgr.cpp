@@ -27,14 +27,40 @@ constexpr float kBitmapTop = 17;
 constexpr float kSpriteRight = 240;
 constexpr float kSpriteBottom = 320;
 
+// Each row's checks in the order they run, with the texts the scripts know.
+constexpr SRowCheck kTipChecks[] = {
+    { 4, false, "4th argment is must string" },
+    { 3, true, "3nd argment is must number" },
+    { 2, false, "2st argment is must string" },
+};
+constexpr SRowCheck kImgcoordChecks[] = {
+    { 3, true, "3nd argment is must number" },
+    { 2, true, "2nd argment is must number" },
+    { 1, true, "1st argment is must number" },
+};
+constexpr SRowCheck kPageExChecks[] = {
+    { 8, true, "8nd argment is must number" },
+    { 7, true, "7nd argment is must number" },
+    { 6, true, "6st argment is must number" },
+    { 5, true, "5st argment is must number" },
+    { 4, true, "4st argment is must number" },
+    { 3, true, "3st argment is must number" },
+    { 2, true, "2st argment is must number" },
+    { 1, true, "1st argment is must number" },
+};
+constexpr SRowCheck kPageChecks[] = {
+    { 1, true, "2st argment is must number" },
+    { 2, false, "1th argment is must string" },
+};
+
+// The id is tested last, and only for being a number other than 0.
 int AddTip(lua_State* state)
 {
     const SRowArgs args(state, 4);
-    const char* failure = !args.IsString(4) ? "4th argment is must string"
-        : !args.IsNumber(3)                 ? "3nd argment is must number"
-        : !args.IsString(2)                 ? "2st argment is must string"
-        : args.Int(1) == 0                  ? "1st argment is must number"
-                                            : nullptr;
+    const char* failure = FirstFailedCheck(args, kTipChecks);
+    if (!failure && args.Int(1) == 0) {
+        failure = "1st argment is must number";
+    }
     CTipBoxMgr& manager = args.Owner<CTipBoxMgr>();
     return TakeRow(state, failure, [&] {
         STipData& tip = manager.Tip(args.Int(1));
@@ -47,37 +73,20 @@ int AddTip(lua_State* state)
 int AddImgcoord(lua_State* state)
 {
     const SRowArgs args(state, 3);
-    const char* failure = !args.IsNumber(3) ? "3nd argment is must number"
-        : !args.IsNumber(2)                 ? "2nd argment is must number"
-        : !args.IsNumber(1)                 ? "1st argment is must number"
-                                            : nullptr;
     CTipBoxMgr& manager = args.Owner<CTipBoxMgr>();
-    return TakeRow(state, failure, [&] {
+    return TakeRow(state, FirstFailedCheck(args, kImgcoordChecks), [&] {
         STipData& tip = manager.Tip(args.Int(1));
         tip.imageSlot = args.Int(2);
         tip.imageScale = args.Int(3);
     });
 }
 
-// The messages of AddPageEx for arguments 8 down to 1, spelled as the scripts know them.
-constexpr const char* kPageExFailures[] = {
-    "8nd argment is must number",
-    "7nd argment is must number",
-    "6st argment is must number",
-    "5st argment is must number",
-    "4st argment is must number",
-    "3st argment is must number",
-    "2st argment is must number",
-    "1st argment is must number",
-};
-
+// A mark of kind -1 or for an id below 1 is taken without being kept.
 int AddPageEx(lua_State* state)
 {
     const SRowArgs args(state, 8);
-    for (int n = 8; n >= 1; --n) {
-        if (!args.IsNumber(n)) {
-            return TakeRow(state, kPageExFailures[8 - n], [] {});
-        }
+    if (const char* failure = FirstFailedCheck(args, kPageExChecks)) {
+        return TakeRow(state, failure, [] {});
     }
     const int id = args.Int(1);
     const STipMark mark { args.Int(2), args.Int(3), args.Int(4), args.Int(5), args.Int(6), args.Int(7),
@@ -93,11 +102,8 @@ int AddPageEx(lua_State* state)
 int AddPage(lua_State* state)
 {
     const SRowArgs args(state, 2);
-    const char* failure = !args.IsNumber(1) ? "2st argment is must number"
-        : !args.IsString(2)                 ? "1th argment is must string"
-                                            : nullptr;
     CTipBoxMgr& manager = args.Owner<CTipBoxMgr>();
-    return TakeRow(state, failure, [&] {
+    return TakeRow(state, FirstFailedCheck(args, kPageChecks), [&] {
         std::string page(args.Text(2));
         for (std::size_t at = page.find("\\n"); at != std::string::npos; at = page.find("\\n", at + 1)) {
             page.replace(at, 2, 1, '\n');

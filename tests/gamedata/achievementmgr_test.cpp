@@ -13,11 +13,7 @@ std::set<int> s_completedAchievements;
 
 class AchievementMgr : public TableMgrTest {
 protected:
-    bool Load(std::string_view rows)
-    {
-        WriteScript("system/Achievement_list.lub", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return achievements.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(achievements, "system/Achievement_list.lub", rows); }
 
     CAchievementMgr achievements;
 };

@@ -27,11 +27,7 @@ public:
 
 class ChampionMonsterMgr : public TableMgrTest {
 protected:
-    bool Load(std::string_view rows)
-    {
-        WriteScript("System/monster_size_effect_new.lub", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return monsters.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(monsters, "System/monster_size_effect_new.lub", rows); }
 
     CChampionMonsterMgr monsters;
 };

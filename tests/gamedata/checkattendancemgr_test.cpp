@@ -8,11 +8,7 @@ namespace {
 
 class CheckAttendanceMgr : public TableMgrTest {
 protected:
-    bool Load(std::string_view rows)
-    {
-        WriteScript("System/CheckAttendance.lub", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return attendance.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(attendance, "System/CheckAttendance.lub", rows); }
 
     CCheckAttendanceMgr attendance;
 };

@@ -8,11 +8,7 @@ namespace {
 
 class PetEvolutionMgr : public TableMgrTest {
 protected:
-    bool Load(std::string_view rows)
-    {
-        WriteScript("system/PetEvolutionCln_true.lub", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return pets.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(pets, "system/PetEvolutionCln_true.lub", rows); }
 
     CPetEvolutionMgr pets;
 };

@@ -14,6 +14,12 @@
 class TableMgrTest : public ::testing::Test {
 protected:
     void WriteScript(std::string_view file, std::string_view source) const { root.WriteFile(file, source); }
+    // Writes `rows` followed by a "main" that reports success, and loads them into `manager`.
+    template <class Manager> bool LoadRows(Manager& manager, std::string_view file, std::string_view rows) const
+    {
+        WriteScript(file, std::string(rows) + "\nfunction main() return true, 'good' end");
+        return manager.Init();
+    }
     // The texts of the boxes shown so far; each must carry `caption`.
     std::vector<std::string> BoxTexts(std::string_view caption) const
     {

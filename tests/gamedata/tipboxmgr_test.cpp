@@ -44,11 +44,7 @@ protected:
         s_tipImage = {};
     }
 
-    bool Load(std::string_view rows)
-    {
-        WriteScript("System/tipbox.lua", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return tips.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(tips, "System/tipbox.lua", rows); }
 
     CTipBoxMgr tips;
 };

@@ -8,11 +8,7 @@ namespace {
 
 class TownInfoMgr : public TableMgrTest {
 protected:
-    bool Load(std::string_view rows)
-    {
-        WriteScript("System/Towninfo.lub", std::string(rows) + "\nfunction main() return true, 'good' end");
-        return towns.Init();
-    }
+    bool Load(std::string_view rows) { return LoadRows(towns, "System/Towninfo.lub", rows); }
 
     CTownInfoMgr towns;
 };
