@@ -1,0 +1,211 @@
+#include "gamedata/bartermarketitemmgr.h"
+
+#include "gamedata/gamedatahooks.h"
+#include "nlib/bytereader.h"
+
+#include <algorithm>
+#include <limits>
+
+CBarterMarketItemMgr* g_BarterMarketItemMgr = nullptr;
+
+namespace {
+
+constexpr std::size_t kPacketHeaderBytes = 4;
+constexpr std::size_t kElementBytes = 25;
+constexpr int kMsgRefresh = 23;
+
+bool IsSameGood(const SBarterItem& a, std::string_view itemIdText, int priceItemId)
+{
+    return a.item.m_itemId == itemIdText && a.priceItemId == priceItemId;
+}
+
+auto SameGoodAs(const SBarterItem& good)
+{
+    return [&good](const SBarterItem& entry) { return IsSameGood(entry, good.item.m_itemId, good.priceItemId); };
+}
+
+template <class List>
+auto FindGood(List& list, std::string_view itemIdText, int priceItemId)
+{
+    return std::find_if(list.begin(), list.end(),
+        [&](const SBarterItem& entry) { return IsSameGood(entry, itemIdText, priceItemId); });
+}
+
+int SaturatingAdd(int a, int b)
+{
+    const std::int64_t sum = std::int64_t(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void RefreshWindow(int windowId)
+{
+    if (const auto send = GameDataHooks().sendWindowMsg) {
+        send(windowId, kMsgRefresh, 0, 0, 0, 0);
+    }
+}
+
+// Takes the quantity from the good; a good taken to 0 or below is erased and its window
+// refreshed.
+void TakeFrom(std::list<SBarterItem>& list, std::list<SBarterItem>::iterator found, int quantity, int windowId)
+{
+    if (found == list.end()) {
+        return;
+    }
+    found->item.m_count = SaturatingAdd(found->item.m_count, -quantity);
+    if (found->item.m_count <= 0) {
+        list.erase(found);
+        RefreshWindow(windowId);
+    }
+}
+
+} // namespace
+
+std::vector<SBarterMarketEntry> ParseBarterItemList(std::span<const std::uint8_t> bytes)
+{
+    NByteReader reader(bytes);
+    reader.ReadU16();
+    const std::size_t declared = reader.ReadU16();
+    const std::size_t length = std::min(declared, bytes.size());
+    std::vector<SBarterMarketEntry> entries;
+    if (length < kPacketHeaderBytes) {
+        return entries;
+    }
+    const std::size_t count = (length - kPacketHeaderBytes) / kElementBytes;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        SBarterMarketEntry entry;
+        entry.itemIdText = std::to_string(reader.ReadU32());
+        entry.itemType = reader.ReadU8();
+        entry.stock = reader.ReadI32();
+        entry.priceItemId = reader.ReadI32();
+        entry.priceAmount = reader.ReadI32();
+        entry.unitWeight = reader.ReadI32() / 10;
+        entry.index = reader.ReadI32();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void CBarterMarketItemMgr::AddMarketItem(const SBarterMarketEntry& entry)
+{
+    SBarterItem good;
+    good.item.Clear();
+    good.item.m_itemType = entry.itemType;
+    good.item.m_count = entry.stock;
+    good.item.m_index = 1;
+    good.item.m_reserve.m_b = (good.item.m_reserve.m_b & ~0xFFFF) | entry.reserveLow;
+    good.item.m_itemId = entry.itemIdText;
+    good.item.SetItemId(good.item.ItemIdNumber());
+    good.item.m_isIdentified = 1;
+    good.priceAmount = entry.priceAmount;
+    good.priceItemId = entry.priceItemId;
+    good.unitWeight = static_cast<float>(entry.unitWeight);
+    good.unlimited = entry.stock == -1;
+    good.index = entry.index;
+    m_marketList.push_back(std::move(good));
+}
+
+void CBarterMarketItemMgr::Clear()
+{
+    m_purchaseList.clear();
+    m_marketList.clear();
+    m_priceTotals.clear();
+}
+
+void CBarterMarketItemMgr::AddToPurchase(const SBarterItem& good)
+{
+    if (good.item.m_count <= 0) {
+        return;
+    }
+    const auto found = std::find_if(m_purchaseList.begin(), m_purchaseList.end(), SameGoodAs(good));
+    if (found == m_purchaseList.end()) {
+        m_purchaseList.push_back(good);
+    } else {
+        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
+    }
+}
+
+void CBarterMarketItemMgr::TakeFromMarket(const SBarterItem& good)
+{
+    if (good.item.m_count <= 0) {
+        return;
+    }
+    const auto found = std::find_if(m_marketList.begin(), m_marketList.end(),
+        [&](const SBarterItem& entry) { return !entry.unlimited && SameGoodAs(good)(entry); });
+    TakeFrom(m_marketList, found, good.item.m_count, kMarketWindowId);
+}
+
+void CBarterMarketItemMgr::TakeFromPurchase(const SBarterItem& good)
+{
+    if (good.item.m_count <= 0) {
+        return;
+    }
+    const auto found = std::find_if(m_purchaseList.begin(), m_purchaseList.end(), SameGoodAs(good));
+    TakeFrom(m_purchaseList, found, good.item.m_count, kPurchaseWindowId);
+}
+
+void CBarterMarketItemMgr::ReturnToMarket(const SBarterItem& good)
+{
+    if (good.item.m_count <= 0) {
+        return;
+    }
+    const auto found = std::find_if(m_marketList.begin(), m_marketList.end(), SameGoodAs(good));
+    if (found == m_marketList.end()) {
+        m_marketList.push_back(good);
+    } else if (!found->unlimited) {
+        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
+    }
+}
+
+void CBarterMarketItemMgr::RebuildPriceTotals()
+{
+    m_priceTotals.clear();
+    for (const SBarterItem& good : m_purchaseList) {
+        m_priceTotals[good.priceItemId] += std::int64_t(good.priceAmount) * good.item.m_count;
+    }
+}
+
+bool CBarterMarketItemMgr::IsInPurchaseList(std::string_view itemIdText) const
+{
+    return std::any_of(m_purchaseList.begin(), m_purchaseList.end(),
+        [&](const SBarterItem& good) { return good.item.m_itemId == itemIdText; });
+}
+
+int CBarterMarketItemMgr::GetMarketStock(std::string_view itemIdText, int priceItemId) const
+{
+    const auto found = FindGood(m_marketList, itemIdText, priceItemId);
+    return found == m_marketList.end() ? 0 : found->item.m_count;
+}
+
+int CBarterMarketItemMgr::GetPurchaseCount(std::string_view itemIdText, int priceItemId) const
+{
+    const auto found = FindGood(m_purchaseList, itemIdText, priceItemId);
+    return found == m_purchaseList.end() ? 0 : found->item.m_count;
+}
+
+std::int64_t CBarterMarketItemMgr::GetPurchaseCountById(std::string_view itemIdText) const
+{
+    std::int64_t sum = 0;
+    for (const SBarterItem& good : m_purchaseList) {
+        if (good.item.m_itemId == itemIdText) {
+            sum += good.item.m_count;
+        }
+    }
+    return sum;
+}
+
+float CBarterMarketItemMgr::GetMarketWeight(std::string_view itemIdText, int priceItemId) const
+{
+    const auto found = FindGood(m_marketList, itemIdText, priceItemId);
+    return found == m_marketList.end() ? -1.0f : found->unitWeight;
+}
+
+float CBarterMarketItemMgr::GetPurchaseWeight() const
+{
+    float weight = 0.0f;
+    for (const SBarterItem& good : m_purchaseList) {
+        weight += static_cast<float>(good.item.m_count) * good.unitWeight;
+    }
+    return weight;
+}
