@@ -13,6 +13,7 @@
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
+#include "app/guilddatahooks.h"
 #include "app/itemdatahooks.h"
 #include "appbase/language.h"
 #include "appmode/modehooks.h"
@@ -149,6 +150,7 @@ struct SClientStateLifetime {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         SetItemDataHooks(hooks);
+        SetGuildDataHooks(hooks);
         CUIResourceMgr::RegisterStateBuilders(hooks);
         if (backend == plat::WindowBackend::Headless) {
             hooks.listDisplayModes = &HeadlessDisplayModes;

@@ -4,6 +4,8 @@
 #include "appbase/configmgr.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "gamedata/claninfomgr.h"
+#include "gamedata/guildmgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/renewquestmgr.h"
 #include "net/reassemblypacketmgr.h"
@@ -41,24 +43,28 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
+    { "CClanInfoMgr::CreateInstance()", &CClanInfoMgr::CreateInstance, &CClanInfoMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
+    { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
     { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards, SNS, emblems
-// and guilds join them at their places when they exist.
+// The managers destroyed before the wait for pending saves; the sign boards, SNS and emblem
+// downloads join them at their places when they exist.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
     &CTagMgr::DestroyInstance,
+    &CGuildMgr::DestroyInstance,
     &CPlayerNameDictionary::DestroyInstance,
 };
 
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CClanInfoMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
