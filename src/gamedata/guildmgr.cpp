@@ -79,8 +79,13 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
         return {};
     }
     std::string name = MakeEmblemFileName(guildId, version);
-    if (!InstanceCResMgr().GetFromString(name) && !g_ReplayPlaying) {
-        m_requests->QueueRequest(guildId, version);
+    std::string key = FoldAscii(name);
+    const bool missing = m_missingNames.contains(key) || !InstanceCResMgr().GetFromString(name);
+    if (missing) {
+        m_missingNames.insert(std::move(key));
+        if (!g_ReplayPlaying) {
+            m_requests->QueueRequest(guildId, version);
+        }
     }
     return name;
 }
@@ -122,6 +127,7 @@ void CGuildMgr::OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std
 void CGuildMgr::StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version)
 {
     const std::string name = MakeEmblemFileName(guildId, version);
+    m_missingNames.erase(FoldAscii(name));
     std::vector<std::uint8_t> compressed(kEmblemBufferBytes);
     uLongf compressedBytes = compressed.size();
     if (compress(compressed.data(), &compressedBytes, data.data(), data.size()) != Z_OK) {
@@ -161,5 +167,7 @@ bool CGuildMgr::IsBadEmblemName(std::string_view path) const
 
 void CGuildMgr::AddBadEmblemName(std::string_view path)
 {
-    m_badEmblemNames.insert(FoldAscii(AfterLastBackslash(path)));
+    std::string key = FoldAscii(AfterLastBackslash(path));
+    m_missingNames.erase(key);
+    m_badEmblemNames.insert(std::move(key));
 }

@@ -54,7 +54,9 @@ public:
     static std::string MakeEmblemFileName(int guildId, int version);
     // The file name of the guild's current emblem; empty when the guild has no usable
     // version. When the resource manager has no such emblem (and no replay plays back) a
-    // download of it is queued; the name is returned all the same.
+    // download of it is queued; the name is returned all the same. Windows ask for every
+    // visible emblem each frame, so a name the resource manager did not find is not looked
+    // for on the disk again until StoreEmblem writes it or it is marked bad.
     std::string GetEmblemFileName(int guildId);
     // The per-frame step of the download requests.
     void ProcessEmblemRequests();
@@ -80,6 +82,7 @@ private:
     std::map<std::uint32_t, CGuild> m_guilds;
     std::unique_ptr<CGuildEmblemReqBundle> m_requests;
     std::set<std::string> m_badEmblemNames; // letters A to Z folded to lower case
+    std::set<std::string> m_missingNames; // folded as the bad names
     int m_transferGuildId = 0;
     int m_transferVersion = 0;
     std::vector<std::uint8_t> m_transferBuffer;

@@ -35,6 +35,15 @@ SGuildHooks EmblemTestHooks()
     return hooks;
 }
 
+// The emblem reader asks the manager about bad names, as the program wires it.
+SEmblemGuildHooks EmblemReaderHooks()
+{
+    SEmblemGuildHooks hooks;
+    hooks.isBrokenEmblem = [](std::string_view name) { return g_GuildMgr->IsBadEmblemName(name); };
+    hooks.addBrokenEmblem = [](std::string_view name) { g_GuildMgr->AddBadEmblemName(name); };
+    return hooks;
+}
+
 std::vector<std::string> EmblemFolderNames(const std::filesystem::path& root)
 {
     std::vector<std::string> names;
@@ -61,6 +70,7 @@ protected:
         s_invalidatedWindows.clear();
         s_worldName = "W";
         SetGuildHooks(EmblemTestHooks());
+        CEmblemRes::SetGuildHooks(EmblemReaderHooks());
         InstanceCResMgr().RegisterType("ebm", CEmblemRes::kFolder, &s_prototype);
         InstanceCResMgr().UnloadAll();
         CGuildMgr::CreateInstance();
@@ -70,6 +80,7 @@ protected:
         CGuildMgr::DestroyInstance();
         InstanceCResMgr().UnloadAll();
         SetGuildHooks({});
+        CEmblemRes::SetGuildHooks({});
         g_ReplayPlaying = false;
     }
 
@@ -169,6 +180,9 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
              "W_7_note.txt" }) {
         root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
     }
+    mgr().SetEmblemVersion(7, 5);
+    EXPECT_EQ(mgr().GetEmblemFileName(7), "W_7_2147483652.ebm");
+    Frame();
     const std::string picture(3000, 'p');
     mgr().StoreEmblem(std::span(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.size()), 7, 5);
     EXPECT_EQ(EmblemFolderNames(root.Path()),
@@ -180,10 +194,9 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
     ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, stored.data(), stored.size()), Z_OK);
     EXPECT_EQ(std::string(unpacked.begin(), unpacked.begin() + long(unpackedBytes)), picture);
 
-    mgr().SetEmblemVersion(7, 5);
-    EXPECT_EQ(mgr().GetEmblemFileName(7), "W_7_2147483652.ebm");
-    Frame();
-    EXPECT_TRUE(s_downloads.empty()) << "the written file is found";
+    mgr().GetEmblemFileName(7);
+    Frame(60000);
+    EXPECT_EQ(s_downloads.size(), 1u) << "the written file is found";
 }
 
 TEST_F(GuildEmblems, HostileWorldNameDeletesNoOtherFile)
@@ -231,6 +244,9 @@ TEST_F(GuildEmblems, OversizedTransferWritesNothingAndMarksTheNameBad)
 {
     using K = CGuildMgr::EEmblemRecord;
     const std::vector<std::uint8_t> chunk(1010, 'z');
+    mgr().SetEmblemVersion(9, 3);
+    mgr().GetEmblemFileName(9);
+    Frame();
     mgr().OnEmblemRecord(K::Begin, 9, 3, {});
     for (std::uint32_t sent = 0; sent <= CGuildMgr::kEmblemBufferBytes; sent += 1010) {
         mgr().OnEmblemRecord(K::Data, 9, 3, chunk);
@@ -238,6 +254,9 @@ TEST_F(GuildEmblems, OversizedTransferWritesNothingAndMarksTheNameBad)
     mgr().OnEmblemRecord(K::End, 9, 3, {});
     EXPECT_FALSE(std::filesystem::exists(root.Path() / "_tmpEmblem"));
     EXPECT_TRUE(mgr().IsBadEmblemName("..\\_tmpemblem\\w_9_2147483650.ebm"));
+    mgr().GetEmblemFileName(9);
+    Frame(60000);
+    EXPECT_EQ(s_downloads.size(), 1u) << "a bad name shows blank and is not asked for again";
 
     // Bytes that do not compress into the buffer are refused the same way.
     std::vector<std::uint8_t> noise(CGuildMgr::kEmblemBufferBytes);
