@@ -19,29 +19,37 @@ bool IsSameGood(const SBarterItem& a, std::string_view itemIdText, int priceItem
     return a.item.m_itemId == itemIdText && a.priceItemId == priceItemId;
 }
 
-auto SameGoodAs(const SBarterItem& good)
+template <class List> auto FindGood(List& list, std::string_view itemIdText, int priceItemId)
 {
-    return [&good](const SBarterItem& entry) { return IsSameGood(entry, good.item.m_itemId, good.priceItemId); };
-}
-
-template <class List>
-auto FindGood(List& list, std::string_view itemIdText, int priceItemId)
-{
-    return std::find_if(list.begin(), list.end(),
-        [&](const SBarterItem& entry) { return IsSameGood(entry, itemIdText, priceItemId); });
+    return std::find_if(
+        list.begin(), list.end(), [&](const SBarterItem& entry) { return IsSameGood(entry, itemIdText, priceItemId); });
 }
 
 int SaturatingAdd(int a, int b)
 {
     const std::int64_t sum = std::int64_t(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void RefreshWindow(int windowId)
 {
     if (const auto send = GameDataHooks().sendWindowMsg) {
         send(windowId, kMsgRefresh, 0, 0, 0, 0);
+    }
+}
+
+// Adds the quantity to the first same good, or appends a copy when there is none.
+void AddTo(std::list<SBarterItem>& list, const SBarterItem& good, bool keepUnlimited)
+{
+    if (good.item.m_count <= 0) {
+        return;
+    }
+    const auto found = FindGood(list, good.item.m_itemId, good.priceItemId);
+    if (found == list.end()) {
+        list.push_back(good);
+    } else if (!keepUnlimited || !found->unlimited) {
+        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
     }
 }
 
@@ -115,15 +123,7 @@ void CBarterMarketItemMgr::Clear()
 
 void CBarterMarketItemMgr::AddToPurchase(const SBarterItem& good)
 {
-    if (good.item.m_count <= 0) {
-        return;
-    }
-    const auto found = std::find_if(m_purchaseList.begin(), m_purchaseList.end(), SameGoodAs(good));
-    if (found == m_purchaseList.end()) {
-        m_purchaseList.push_back(good);
-    } else {
-        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
-    }
+    AddTo(m_purchaseList, good, false);
 }
 
 void CBarterMarketItemMgr::TakeFromMarket(const SBarterItem& good)
@@ -131,8 +131,9 @@ void CBarterMarketItemMgr::TakeFromMarket(const SBarterItem& good)
     if (good.item.m_count <= 0) {
         return;
     }
-    const auto found = std::find_if(m_marketList.begin(), m_marketList.end(),
-        [&](const SBarterItem& entry) { return !entry.unlimited && SameGoodAs(good)(entry); });
+    const auto found = std::find_if(m_marketList.begin(), m_marketList.end(), [&](const SBarterItem& entry) {
+        return !entry.unlimited && IsSameGood(entry, good.item.m_itemId, good.priceItemId);
+    });
     TakeFrom(m_marketList, found, good.item.m_count, kMarketWindowId);
 }
 
@@ -141,21 +142,13 @@ void CBarterMarketItemMgr::TakeFromPurchase(const SBarterItem& good)
     if (good.item.m_count <= 0) {
         return;
     }
-    const auto found = std::find_if(m_purchaseList.begin(), m_purchaseList.end(), SameGoodAs(good));
+    const auto found = FindGood(m_purchaseList, good.item.m_itemId, good.priceItemId);
     TakeFrom(m_purchaseList, found, good.item.m_count, kPurchaseWindowId);
 }
 
 void CBarterMarketItemMgr::ReturnToMarket(const SBarterItem& good)
 {
-    if (good.item.m_count <= 0) {
-        return;
-    }
-    const auto found = std::find_if(m_marketList.begin(), m_marketList.end(), SameGoodAs(good));
-    if (found == m_marketList.end()) {
-        m_marketList.push_back(good);
-    } else if (!found->unlimited) {
-        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
-    }
+    AddTo(m_marketList, good, true);
 }
 
 void CBarterMarketItemMgr::RebuildPriceTotals()

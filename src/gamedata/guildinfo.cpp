@@ -26,8 +26,7 @@ void SetActorGuildId(int charId, int guildId)
     }
 }
 
-template <class List, class Pred>
-auto FindFirst(List& list, Pred pred)
+template <class List, class Pred> auto FindFirst(List& list, Pred pred)
 {
     return std::find_if(list.begin(), list.end(), pred);
 }
@@ -141,8 +140,7 @@ void CGuildInfo::SetMasterCharId(int charId)
     m_isMaster = charId == GuildOwnCharId() ? 1 : 0;
 }
 
-void CGuildInfo::UpdateMemberState(
-    int state, int charId, std::int16_t sex, std::int16_t head, std::int16_t headPalette)
+void CGuildInfo::UpdateMemberState(int state, int charId, std::int16_t sex, std::int16_t head, std::int16_t headPalette)
 {
     const auto found = FindFirst(m_members, ByCharId(charId));
     if (found != m_members.end()) {
@@ -168,8 +166,8 @@ void CGuildInfo::SetMemberStateByAccount(int accountId, int state)
 
 void CGuildInfo::RecountOnline()
 {
-    m_onlineMemberCount = static_cast<int>(
-        std::count_if(m_members.begin(), m_members.end(), [](const SGuildMemberInfo& m) { return m.onlineState != 0; }));
+    m_onlineMemberCount = static_cast<int>(std::count_if(
+        m_members.begin(), m_members.end(), [](const SGuildMemberInfo& m) { return m.onlineState != 0; }));
 }
 
 void CGuildInfo::AddExpelledMember(const SGuildBanInfo& banned)

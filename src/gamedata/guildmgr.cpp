@@ -37,8 +37,8 @@ std::string_view AfterLastBackslash(std::string_view path)
 std::string EmblemNamePrefix(int guildId)
 {
     const std::string world = GuildWorldName();
-    return (world.empty() ? world : plat::SafeComponent(world)) + "_" + std::to_string(static_cast<std::uint32_t>(guildId))
-        + "_";
+    return (world.empty() ? world : plat::SafeComponent(world)) + "_"
+        + std::to_string(static_cast<std::uint32_t>(guildId)) + "_";
 }
 
 std::string EmblemPath(std::string_view name)

@@ -65,6 +65,11 @@ TEST_F(BarterMarket, UnlimitedStockNeverChanges)
     EXPECT_EQ(mgr().GetMarketStock("501", 900), -1);
     EXPECT_TRUE(mgr().GetMarketItemList().front().unlimited);
     EXPECT_TRUE(s_refreshedWindows.empty());
+    SBarterItem picked = mgr().GetMarketItemList().front();
+    picked.item.m_count = 5;
+    mgr().AddToPurchase(picked);
+    mgr().AddToPurchase(picked);
+    EXPECT_EQ(mgr().GetPurchaseCount("501", 900), 10) << "picked from an unlimited good";
 
     // The same item for another price item is another good.
     mgr().AddMarketItem(Entry("501", 10, 901, 2));

@@ -49,7 +49,10 @@ protected:
     }
     ~GuildRecord() override { SetGuildHooks({}); }
 
-    const SGuildMemberInfo& MemberAt(std::size_t index) const { return *std::next(info.m_members.begin(), long(index)); }
+    const SGuildMemberInfo& MemberAt(std::size_t index) const
+    {
+        return *std::next(info.m_members.begin(), long(index));
+    }
 
     CGuildInfo info;
 };

@@ -176,8 +176,8 @@ TEST_F(GuildEmblems, WithoutDownloaderRequestsWait)
 
 TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
 {
-    for (const char* name : { "W_7_2147483651.ebm", "w_7_1.EBM", "W_70_2147483651.ebm", "V_7_2147483651.ebm",
-             "W_7_note.txt" }) {
+    for (const char* name :
+        { "W_7_2147483651.ebm", "w_7_1.EBM", "W_70_2147483651.ebm", "V_7_2147483651.ebm", "W_7_note.txt" }) {
         root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
     }
     mgr().SetEmblemVersion(7, 5);
@@ -186,8 +186,8 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
     const std::string picture(3000, 'p');
     mgr().StoreEmblem(std::span(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.size()), 7, 5);
     EXPECT_EQ(EmblemFolderNames(root.Path()),
-        (std::vector<std::string> { "V_7_2147483651.ebm", "W_70_2147483651.ebm", "W_7_2147483652.ebm",
-            "W_7_note.txt" }));
+        (std::vector<std::string> {
+            "V_7_2147483651.ebm", "W_70_2147483651.ebm", "W_7_2147483652.ebm", "W_7_note.txt" }));
     const std::vector<std::uint8_t> stored = ReadDiskFile(root.Path() / "_tmpEmblem" / "W_7_2147483652.ebm");
     std::vector<std::uint8_t> unpacked(picture.size());
     uLongf unpackedBytes = unpacked.size();
