@@ -1,15 +1,14 @@
 #pragma once
 
+#include "gamedata/barteritemlist.h"
 #include "gamedata/iteminfo.h"
 #include "nlib/singleton.h"
 
 #include <cstdint>
 #include <list>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // One good of a barter market, paid for with another item. Two goods are the same good when
 // their item id texts and their price item ids are equal.
@@ -21,26 +20,6 @@ struct SBarterItem {
     bool unlimited = false; // the server sent the stock -1
     int index = 0; // the server's index of the good, sent back with the purchase
 };
-
-// One element of the barter item-list packet as the packet handler hands it over.
-struct SBarterMarketEntry {
-    int itemType = 0;
-    int stock = 0; // -1: unlimited
-    int priceItemId = 0;
-    int priceAmount = 0;
-    int unitWeight = 0; // already divided by 10
-    std::uint16_t reserveLow = 0; // copied into the low 16 bits of the item's reserve B
-    std::string itemIdText; // decimal
-    int index = 0;
-};
-
-// The elements of a barter item-list packet (id 0x0B0E), header included:
-//   u16 id, u16 total length, then (length - 4) / 25 elements of 25 bytes:
-//   +0 u32 item id, +4 u8 item type, +5 i32 stock (-1 unlimited), +9 i32 price item id,
-//   +13 i32 price amount, +17 i32 weight times 10, +21 i32 index.
-// Little-endian and unaligned. Only whole elements within both the declared length and the
-// bytes present are read; the rest is ignored.
-std::vector<SBarterMarketEntry> ParseBarterItemList(std::span<const std::uint8_t> bytes);
 
 class CBarterMarketItemMgr;
 extern CBarterMarketItemMgr* g_BarterMarketItemMgr;
