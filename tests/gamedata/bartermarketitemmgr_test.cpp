@@ -22,7 +22,7 @@ SGameDataHooks BarterWindowHooks()
     return hooks;
 }
 
-SBarterMarketEntry Entry(const char* itemId, int stock, int priceItemId, int priceAmount, int weight = 0)
+SBarterMarketEntry BarterEntry(const char* itemId, int stock, int priceItemId, int priceAmount, int weight = 0)
 {
     SBarterMarketEntry entry;
     entry.itemIdText = itemId;
@@ -33,7 +33,7 @@ SBarterMarketEntry Entry(const char* itemId, int stock, int priceItemId, int pri
     return entry;
 }
 
-SBarterItem Good(const char* itemId, int priceItemId, int quantity)
+SBarterItem BarterGood(const char* itemId, int priceItemId, int quantity)
 {
     SBarterItem good;
     good.item.m_itemId = itemId;
@@ -58,9 +58,9 @@ protected:
 
 TEST_F(BarterMarket, UnlimitedStockNeverChanges)
 {
-    mgr().AddMarketItem(Entry("501", -1, 900, 2));
-    mgr().TakeFromMarket(Good("501", 900, 5));
-    mgr().ReturnToMarket(Good("501", 900, 5));
+    mgr().AddMarketItem(BarterEntry("501", -1, 900, 2));
+    mgr().TakeFromMarket(BarterGood("501", 900, 5));
+    mgr().ReturnToMarket(BarterGood("501", 900, 5));
     ASSERT_EQ(mgr().GetMarketItemList().size(), 1u);
     EXPECT_EQ(mgr().GetMarketStock("501", 900), -1);
     EXPECT_TRUE(mgr().GetMarketItemList().front().unlimited);
@@ -72,53 +72,53 @@ TEST_F(BarterMarket, UnlimitedStockNeverChanges)
     EXPECT_EQ(mgr().GetPurchaseCount("501", 900), 10) << "picked from an unlimited good";
 
     // The same item for another price item is another good.
-    mgr().AddMarketItem(Entry("501", 10, 901, 2));
-    mgr().TakeFromMarket(Good("501", 901, 4));
+    mgr().AddMarketItem(BarterEntry("501", 10, 901, 2));
+    mgr().TakeFromMarket(BarterGood("501", 901, 4));
     EXPECT_EQ(mgr().GetMarketStock("501", 901), 6);
 }
 
 TEST_F(BarterMarket, TakingSkipsAnUnlimitedFirstGoodAndErasesAtZero)
 {
-    mgr().AddMarketItem(Entry("501", -1, 900, 2));
-    mgr().AddMarketItem(Entry("501", 3, 900, 2));
-    mgr().TakeFromMarket(Good("501", 900, 1));
+    mgr().AddMarketItem(BarterEntry("501", -1, 900, 2));
+    mgr().AddMarketItem(BarterEntry("501", 3, 900, 2));
+    mgr().TakeFromMarket(BarterGood("501", 900, 1));
     EXPECT_EQ(mgr().GetMarketItemList().back().item.m_count, 2);
-    mgr().TakeFromMarket(Good("777", 900, 1));
+    mgr().TakeFromMarket(BarterGood("777", 900, 1));
     EXPECT_TRUE(s_refreshedWindows.empty()) << "a missing good changes and refreshes nothing";
-    mgr().TakeFromMarket(Good("501", 900, 2));
+    mgr().TakeFromMarket(BarterGood("501", 900, 2));
     EXPECT_EQ(mgr().GetMarketItemList().size(), 1u);
     EXPECT_EQ(s_refreshedWindows, std::vector<int> { 334 });
 
-    mgr().AddToPurchase(Good("501", 900, 2));
-    mgr().TakeFromPurchase(Good("501", 900, 2));
+    mgr().AddToPurchase(BarterGood("501", 900, 2));
+    mgr().TakeFromPurchase(BarterGood("501", 900, 2));
     EXPECT_EQ(mgr().GetItemListCount(), 0);
     EXPECT_EQ(s_refreshedWindows, (std::vector<int> { 334, 335 }));
 }
 
 TEST_F(BarterMarket, MovesRefuseQuantitiesOfZeroOrLessAndSaturate)
 {
-    mgr().AddMarketItem(Entry("501", 10, 900, 2));
+    mgr().AddMarketItem(BarterEntry("501", 10, 900, 2));
     for (const int quantity : { 0, -5 }) {
-        mgr().AddToPurchase(Good("501", 900, quantity));
-        mgr().TakeFromMarket(Good("501", 900, quantity));
-        mgr().ReturnToMarket(Good("501", 900, quantity));
-        mgr().TakeFromPurchase(Good("501", 900, quantity));
+        mgr().AddToPurchase(BarterGood("501", 900, quantity));
+        mgr().TakeFromMarket(BarterGood("501", 900, quantity));
+        mgr().ReturnToMarket(BarterGood("501", 900, quantity));
+        mgr().TakeFromPurchase(BarterGood("501", 900, quantity));
     }
     EXPECT_EQ(mgr().GetItemListCount(), 0);
     EXPECT_EQ(mgr().GetMarketStock("501", 900), 10);
 
     const int most = std::numeric_limits<int>::max();
-    mgr().ReturnToMarket(Good("501", 900, most));
+    mgr().ReturnToMarket(BarterGood("501", 900, most));
     EXPECT_EQ(mgr().GetMarketStock("501", 900), most);
-    mgr().ReturnToMarket(Good("502", 900, 3));
+    mgr().ReturnToMarket(BarterGood("502", 900, 3));
     EXPECT_EQ(mgr().GetMarketStock("502", 900), 3) << "a missing good is appended";
 }
 
 TEST_F(BarterMarket, TotalsFollowThePurchaseListOnlyOnRebuild)
 {
-    mgr().AddToPurchase(Good("501", 900, 3));
-    mgr().AddToPurchase(Good("502", 800, 1));
-    mgr().AddToPurchase(Good("501", 900, 2));
+    mgr().AddToPurchase(BarterGood("501", 900, 3));
+    mgr().AddToPurchase(BarterGood("502", 800, 1));
+    mgr().AddToPurchase(BarterGood("501", 900, 2));
     EXPECT_TRUE(mgr().GetPriceTotals().empty()) << "stale until rebuilt";
     std::list<SBarterItem> picked = mgr().GetItemList();
     picked.front().priceAmount = 4;
@@ -127,7 +127,7 @@ TEST_F(BarterMarket, TotalsFollowThePurchaseListOnlyOnRebuild)
     for (SBarterItem& good : picked) {
         mgr().AddToPurchase(good);
     }
-    SBarterItem huge = Good("503", 900, 30000);
+    SBarterItem huge = BarterGood("503", 900, 30000);
     huge.priceAmount = std::numeric_limits<int>::max();
     mgr().AddToPurchase(huge);
     mgr().RebuildPriceTotals();
@@ -141,7 +141,7 @@ TEST_F(BarterMarket, TotalsFollowThePurchaseListOnlyOnRebuild)
 
 TEST_F(BarterMarket, WeightsAndQueriesOfMissingGoods)
 {
-    mgr().AddMarketItem(Entry("501", 10, 900, 2, 15));
+    mgr().AddMarketItem(BarterEntry("501", 10, 900, 2, 15));
     EXPECT_FLOAT_EQ(mgr().GetMarketWeight("501", 900), 15.0f);
     EXPECT_FLOAT_EQ(mgr().GetMarketWeight("501", 901), -1.0f);
     EXPECT_EQ(mgr().GetMarketStock("9", 900), 0);

@@ -26,7 +26,7 @@ SGuildHooks GuildRecordHooks()
     return hooks;
 }
 
-SGuildMemberInfo Member(int accountId, int charId, std::string name, int tributedExp = 0, int positionId = 0)
+SGuildMemberInfo GuildMemberRecord(int accountId, int charId, std::string name, int tributedExp = 0, int positionId = 0)
 {
     SGuildMemberInfo member;
     member.accountId = accountId;
@@ -60,8 +60,8 @@ protected:
 TEST_F(GuildRecord, SharesAndPositionTitles)
 {
     info.m_positionNames[1] = "Captain";
-    info.AddMember(Member(1, 11, "a", 30, 1));
-    info.AddMember(Member(2, 12, "b", 10, 7));
+    info.AddMember(GuildMemberRecord(1, 11, "a", 30, 1));
+    info.AddMember(GuildMemberRecord(2, 12, "b", 10, 7));
     info.UpdateMemberShares();
     EXPECT_FLOAT_EQ(MemberAt(0).contribution, 75.0f);
     EXPECT_FLOAT_EQ(MemberAt(1).contribution, 25.0f);
@@ -88,9 +88,9 @@ TEST_F(GuildRecord, UpdateCharNameReplacesOnlyPlaceholders)
 {
     const std::string nameless = GetMsgString(581);
     info.SetMasterCharId(12);
-    info.AddMember(Member(1, 11, ""));
-    info.AddMember(Member(2, 12, nameless));
-    info.AddMember(Member(3, 13, "Known"));
+    info.AddMember(GuildMemberRecord(1, 11, ""));
+    info.AddMember(GuildMemberRecord(2, 12, nameless));
+    info.AddMember(GuildMemberRecord(3, 13, "Known"));
     info.AddExpelledMember({ 14, nameless, "spam" });
     for (const auto& [charId, name] : std::vector<std::pair<int, std::string>> {
              { 11, "Eleven" }, { 12, "Twelve" }, { 13, "Other" }, { 14, "Fourteen" } }) {
@@ -106,8 +106,8 @@ TEST_F(GuildRecord, UpdateCharNameReplacesOnlyPlaceholders)
 
 TEST_F(GuildRecord, RemovalsAndStateChangesRefreshAsDocumented)
 {
-    info.AddMember(Member(1, 11, "a"));
-    info.AddMember(Member(2, 12, "b"));
+    info.AddMember(GuildMemberRecord(1, 11, "a"));
+    info.AddMember(GuildMemberRecord(2, 12, "b"));
     EXPECT_FALSE(info.RemoveMember(99));
     EXPECT_FALSE(info.RemoveMemberByName("A"));
     EXPECT_EQ(s_guildRefreshes, 0);
@@ -142,11 +142,11 @@ TEST_F(GuildRecord, RemovalsAndStateChangesRefreshAsDocumented)
 TEST_F(GuildRecord, ActorsFollowMembershipOnlyWhileTheWorldExists)
 {
     info.m_guildId = 77;
-    info.AddMember(Member(1, 11, "a"));
+    info.AddMember(GuildMemberRecord(1, 11, "a"));
     info.RemoveMember(11);
     EXPECT_EQ(s_actorGuildIds, (std::vector<std::pair<int, int>> { { 11, 77 }, { 11, 0 } }));
     SetGuildHooks({});
-    info.AddMember(Member(2, 12, "b"));
+    info.AddMember(GuildMemberRecord(2, 12, "b"));
     info.Clear();
     EXPECT_EQ(s_actorGuildIds.size(), 2u);
     EXPECT_EQ(s_ownActorClears, 0);
@@ -164,7 +164,7 @@ TEST_F(GuildRecord, ClearKeepsOnlineCountAndMasterId)
     info.SetMasterCharId(1002);
     EXPECT_EQ(info.m_isMaster, 0);
     info.m_isMaster = 1;
-    info.AddMember(Member(1, 11, "a"));
+    info.AddMember(GuildMemberRecord(1, 11, "a"));
     info.AddAgitId(3);
     info.m_positionNames[1] = "x";
     info.m_pendingPositions[1] = {};

@@ -54,7 +54,7 @@ std::vector<std::string> EmblemFolderNames(const std::filesystem::path& root)
     return names;
 }
 
-std::vector<std::uint8_t> ReadDiskFile(const std::filesystem::path& path)
+std::vector<std::uint8_t> ReadEmblemFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
@@ -188,7 +188,7 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
     EXPECT_EQ(EmblemFolderNames(root.Path()),
         (std::vector<std::string> {
             "V_7_2147483651.ebm", "W_70_2147483651.ebm", "W_7_2147483652.ebm", "W_7_note.txt" }));
-    const std::vector<std::uint8_t> stored = ReadDiskFile(root.Path() / "_tmpEmblem" / "W_7_2147483652.ebm");
+    const std::vector<std::uint8_t> stored = ReadEmblemFile(root.Path() / "_tmpEmblem" / "W_7_2147483652.ebm");
     std::vector<std::uint8_t> unpacked(picture.size());
     uLongf unpackedBytes = unpacked.size();
     ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, stored.data(), stored.size()), Z_OK);
@@ -228,7 +228,7 @@ TEST_F(GuildEmblems, TransferStoresOnlyMatchingRecords)
     EXPECT_TRUE(s_notifiedEmblemGuilds.empty());
 
     mgr().OnEmblemRecord(K::End, 9, 3, {});
-    const std::vector<std::uint8_t> stored = ReadDiskFile(root.Path() / "_tmpEmblem" / "W_9_2147483650.ebm");
+    const std::vector<std::uint8_t> stored = ReadEmblemFile(root.Path() / "_tmpEmblem" / "W_9_2147483650.ebm");
     std::vector<std::uint8_t> unpacked(2000);
     uLongf unpackedBytes = unpacked.size();
     ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, stored.data(), stored.size()), Z_OK);
