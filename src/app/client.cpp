@@ -13,6 +13,7 @@
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
+#include "app/guilddatahooks.h"
 #include "app/itemdatahooks.h"
 #include "app/tabledatahooks.h"
 #include "appbase/language.h"
@@ -152,6 +153,7 @@ struct SClientStateLifetime {
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         SetItemDataHooks(hooks);
         SetTableDataHooks(hooks);
+        SetGuildDataHooks(hooks);
         CUIResourceMgr::RegisterStateBuilders(hooks);
         if (backend == plat::WindowBackend::Headless) {
             hooks.listDisplayModes = &HeadlessDisplayModes;

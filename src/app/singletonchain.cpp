@@ -6,6 +6,8 @@
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "gamedata/championmonstermgr.h"
+#include "gamedata/claninfomgr.h"
+#include "gamedata/guildmgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/renewquestmgr.h"
 #include "gamedata/towninfomgr.h"
@@ -64,19 +66,22 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CTownInfoMgr::CreateInstance()", &CreateTownInfoMgr, &CTownInfoMgr::DestroyInstance },
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
+    { "CClanInfoMgr::CreateInstance()", &CClanInfoMgr::CreateInstance, &CClanInfoMgr::DestroyInstance },
     { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
+    { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
     { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards, SNS, emblems
-// and guilds join them at their places when they exist.
+// The managers destroyed before the wait for pending saves; the sign boards, SNS and emblem
+// downloads join them at their places when they exist.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
     &CTagMgr::DestroyInstance,
+    &CGuildMgr::DestroyInstance,
     &CPlayerNameDictionary::DestroyInstance,
 };
 
@@ -84,6 +89,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,
+    &CClanInfoMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,
     &CTownInfoMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,

@@ -13,6 +13,7 @@
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
 #include "support/bmpwriter.h"
+#include "support/bytewriter.h"
 #include "support/gifwriter.h"
 #include "support/gndwriter.h"
 #include "support/imfwriter.h"
@@ -292,5 +293,13 @@ int main(int argc, char** argv)
     std::memcpy(quests[7].huntMonsterNames[1].data(), "beetle", 6);
     quests[9].endYear = 2030;
     WriteSeed(root / "quest" / "seed1", WriteQuestReplayBlock(quests));
+
+    // A barter item list of two goods, the first unlimited.
+    std::filesystem::create_directories(root / "barter");
+    ByteWriter barter;
+    barter.U16(0x0B0E).U16(4 + 2 * 25);
+    barter.U32(501).U8(3).I32(-1).I32(900).I32(2).I32(15).I32(40);
+    barter.U32(502).U8(4).I32(7).I32(901).I32(9).I32(-15).I32(41);
+    WriteSeed(root / "barter" / "seed0", barter.Data());
     return 0;
 }

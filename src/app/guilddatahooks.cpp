@@ -1,0 +1,60 @@
+#include "app/guilddatahooks.h"
+
+#include "gamedata/bartermarketitemmgr.h"
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildinfo.h"
+#include "gamedata/guildmgr.h"
+#include "resource/emblemres.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+
+namespace {
+
+std::vector<SGuildMember> OwnGuildMembers()
+{
+    std::vector<SGuildMember> members;
+    for (const SGuildMemberInfo& member : g_GuildInfo.m_members) {
+        members.push_back({ member.name, member.accountId, member.charId });
+    }
+    return members;
+}
+
+void SetEmblemVersion(int guildId, int version)
+{
+    if (g_GuildMgr) {
+        g_GuildMgr->SetEmblemVersion(guildId, version);
+    }
+}
+
+bool IsBadEmblem(std::string_view name)
+{
+    return g_GuildMgr && g_GuildMgr->IsBadEmblemName(name);
+}
+
+void AddBadEmblem(std::string_view name)
+{
+    if (g_GuildMgr) {
+        g_GuildMgr->AddBadEmblemName(name);
+    }
+}
+
+} // namespace
+
+void SetGuildDataHooks(SClientStateHooks& hooks)
+{
+    hooks.barterMarketItemMgr = { &CBarterMarketItemMgr::CreateInstance, &CBarterMarketItemMgr::DestroyInstance };
+    hooks.guildMembers = &OwnGuildMembers;
+    hooks.guildExtraName = [] { return g_GuildInfo.m_masterName; };
+    hooks.ownGuildId = [] { return g_GuildInfo.m_guildId; };
+    hooks.setEmblemVersion = &SetEmblemVersion;
+
+    SGuildHooks guildHooks = GuildHooks();
+    guildHooks.ownCharId = [] { return g_clientState.m_charId; };
+    SetGuildHooks(guildHooks);
+
+    SEmblemGuildHooks emblemHooks;
+    emblemHooks.isBrokenEmblem = &IsBadEmblem;
+    emblemHooks.addBrokenEmblem = &AddBadEmblem;
+    emblemHooks.largestEmblemSize = [] { return static_cast<std::uint32_t>(CGuildMgr::kEmblemSizeBase); };
+    CEmblemRes::SetGuildHooks(emblemHooks);
+}

@@ -1,0 +1,173 @@
+#include "gamedata/guildmgr.h"
+
+#include "gamedata/guildhooks.h"
+#include "gamedata/replayflag.h"
+#include "platform/fs.h"
+#include "resource/resmgr.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+CGuildMgr* g_GuildMgr = nullptr;
+
+namespace {
+
+// The guild information page.
+constexpr int kGuildInfoWindowId = 60;
+
+// Folds the letters A to Z byte by byte, as the resource manager does with the names it is
+// asked for.
+std::string FoldAscii(std::string_view text)
+{
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return folded;
+}
+
+std::string_view AfterLastBackslash(std::string_view path)
+{
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The world name comes from the server list: it may hold separators, dots or wildcards, so
+// it enters a file name only as one safe component.
+std::string EmblemNamePrefix(int guildId)
+{
+    const std::string world = GuildWorldName();
+    return (world.empty() ? world : plat::SafeComponent(world)) + "_"
+        + std::to_string(static_cast<std::uint32_t>(guildId)) + "_";
+}
+
+std::string EmblemPath(std::string_view name)
+{
+    return std::string(CGuildMgr::kEmblemFolder) + "\\" + std::string(name);
+}
+
+} // namespace
+
+CGuildMgr::CGuildMgr()
+    : m_requests(std::make_unique<CGuildEmblemReqBundle>())
+{
+}
+
+CGuildMgr::~CGuildMgr() = default;
+
+void CGuildMgr::SetEmblemVersion(int guildId, int version)
+{
+    m_guilds[static_cast<std::uint32_t>(guildId)].m_emblemVersion = version;
+}
+
+int CGuildMgr::GetEmblemVersion(int guildId) const
+{
+    const auto found = m_guilds.find(static_cast<std::uint32_t>(guildId));
+    return found == m_guilds.end() ? 0 : found->second.m_emblemVersion;
+}
+
+std::string CGuildMgr::MakeEmblemFileName(int guildId, int version)
+{
+    const std::uint32_t fileVersion = static_cast<std::uint32_t>(version) + kVersionOffset;
+    return EmblemNamePrefix(guildId) + std::to_string(fileVersion) + ".ebm";
+}
+
+std::string CGuildMgr::GetEmblemFileName(int guildId)
+{
+    const int version = GetEmblemVersion(guildId);
+    if (version <= 0) {
+        return {};
+    }
+    std::string name = MakeEmblemFileName(guildId, version);
+    std::string key = FoldAscii(name);
+    const bool missing = m_missingNames.contains(key) || !InstanceCResMgr().GetFromString(name);
+    if (missing) {
+        m_missingNames.insert(std::move(key));
+        if (!g_ReplayPlaying) {
+            m_requests->QueueRequest(guildId, version);
+        }
+    }
+    return name;
+}
+
+void CGuildMgr::ProcessEmblemRequests()
+{
+    m_requests->ProcessRequests();
+}
+
+void CGuildMgr::OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std::span<const std::uint8_t> bytes)
+{
+    if (kind == EEmblemRecord::Begin) {
+        m_transferGuildId = guildId;
+        m_transferVersion = version;
+        m_transferBuffer.clear();
+        m_transferTooLarge = false;
+        return;
+    }
+    if (guildId != m_transferGuildId || version != m_transferVersion) {
+        return;
+    }
+    if (kind == EEmblemRecord::Data) {
+        if (m_transferTooLarge || bytes.size() > kEmblemBufferBytes - m_transferBuffer.size()) {
+            m_transferTooLarge = true;
+            m_transferBuffer = {};
+            return;
+        }
+        m_transferBuffer.insert(m_transferBuffer.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    if (m_transferTooLarge) {
+        AddBadEmblemName(MakeEmblemFileName(guildId, version));
+    } else {
+        StoreEmblem(m_transferBuffer, guildId, version);
+    }
+    OnEmblemStored(guildId);
+}
+
+void CGuildMgr::StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version)
+{
+    const std::string name = MakeEmblemFileName(guildId, version);
+    m_missingNames.erase(FoldAscii(name));
+    std::vector<std::uint8_t> compressed(kEmblemBufferBytes);
+    uLongf compressedBytes = compressed.size();
+    if (compress(compressed.data(), &compressedBytes, data.data(), data.size()) != Z_OK) {
+        AddBadEmblemName(name);
+        return;
+    }
+    compressed.resize(compressedBytes);
+    if (!plat::CreateFolderPath(kEmblemFolder)) {
+        return;
+    }
+    // Every earlier file of this guild on this world, chosen by literal comparison so that
+    // nothing in the world name can select other guilds' files.
+    const std::string prefix = FoldAscii(EmblemNamePrefix(guildId));
+    for (const plat::FolderEntry& entry : plat::ListFolder(EmblemPath("*.ebm"))) {
+        if (!entry.isFolder && FoldAscii(entry.name).starts_with(prefix)) {
+            plat::DeleteFile(EmblemPath(entry.name));
+        }
+    }
+    plat::WriteWholeFile(EmblemPath(name), compressed);
+}
+
+void CGuildMgr::OnEmblemStored(int guildId)
+{
+    const SGuildHooks& hooks = GuildHooks();
+    if (hooks.notifyEmblemWnds) {
+        hooks.notifyEmblemWnds(guildId);
+    }
+    if (hooks.invalidateWindow) {
+        hooks.invalidateWindow(kGuildInfoWindowId);
+    }
+}
+
+bool CGuildMgr::IsBadEmblemName(std::string_view path) const
+{
+    return m_badEmblemNames.contains(FoldAscii(AfterLastBackslash(path)));
+}
+
+void CGuildMgr::AddBadEmblemName(std::string_view path)
+{
+    std::string key = FoldAscii(AfterLastBackslash(path));
+    m_missingNames.erase(key);
+    m_badEmblemNames.insert(std::move(key));
+}

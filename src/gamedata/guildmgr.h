@@ -1,0 +1,90 @@
+#pragma once
+
+#include "gamedata/guildemblemreqbundle.h"
+#include "nlib/singleton.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The value record of the guild table.
+class CGuild {
+public:
+    virtual ~CGuild() = default;
+
+    int m_emblemVersion = 0;
+};
+
+class CGuildMgr;
+extern CGuildMgr* g_GuildMgr;
+
+// The guild emblems: the emblem version of every guild heard of, the emblem file of a guild
+// ("<world>_<guild id>_<version + 0x7FFFFFFF mod 2^32>.ebm" in the folder "_tmpEmblem" of the
+// install root, zlib-compressed picture bytes without a header of their own), download
+// requests for missing files, the store of a received emblem and the names of emblem files
+// that turned out unusable. Made by the start-up chain; the game mode steps the requests
+// once a frame; main thread only.
+class CGuildMgr : public NSingleton<CGuildMgr, g_GuildMgr> {
+public:
+    // Every emblem buffer, here and in the emblem reader, holds kEmblemSizeBase * 1.2 bytes.
+    static constexpr int kEmblemSizeBase = 51200;
+    static constexpr std::uint32_t kEmblemBufferBytes = 61440;
+    static constexpr std::uint32_t kVersionOffset = 0x7FFFFFFF;
+    // The emblem folder, relative to the install root.
+    static constexpr std::string_view kEmblemFolder = "_tmpEmblem";
+
+    // The records of an emblem transfer, in this order: one begin, any number of data
+    // records, one end.
+    enum class EEmblemRecord { Begin = 0, Data = 1, End = 2 };
+
+    CGuildMgr();
+    virtual ~CGuildMgr();
+    bool IsConstructed() const { return m_requests != nullptr; }
+
+    // Sets the guild's emblem version, adding the guild when it is new.
+    void SetEmblemVersion(int guildId, int version);
+    // 0 for a guild not heard of.
+    int GetEmblemVersion(int guildId) const;
+    // The emblem file name without folder. The world name becomes one safe path component.
+    static std::string MakeEmblemFileName(int guildId, int version);
+    // The file name of the guild's current emblem; empty when the guild has no usable
+    // version. When the resource manager has no such emblem (and no replay plays back) a
+    // download of it is queued; the name is returned all the same. Windows ask for every
+    // visible emblem each frame, so a name the resource manager did not find is not looked
+    // for on the disk again until StoreEmblem writes it or it is marked bad.
+    std::string GetEmblemFileName(int guildId);
+    // The per-frame step of the download requests.
+    void ProcessEmblemRequests();
+
+    // One emblem data record of a download. A data record whose guild id or version differ
+    // from the begin record's is ignored; an end record that matches stores the emblem and
+    // tells the emblem windows. A transfer that grows past kEmblemBufferBytes is dropped and
+    // its name marked bad at its end.
+    void OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std::span<const std::uint8_t> bytes);
+    // Compresses the picture bytes and writes them as the guild's emblem file of that
+    // version, after deleting every other emblem file of the guild on this world. Bytes that
+    // do not compress into the emblem buffer mark the name bad; folder and file errors end
+    // it silently.
+    void StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version);
+    // Tells the emblem windows over actors and the guild information page.
+    void OnEmblemStored(int guildId);
+    // Both take the part of the path after its last backslash; letter case is ignored, as
+    // the resource manager lower-cases the names it asks about.
+    bool IsBadEmblemName(std::string_view path) const;
+    void AddBadEmblemName(std::string_view path);
+
+private:
+    std::map<std::uint32_t, CGuild> m_guilds;
+    std::unique_ptr<CGuildEmblemReqBundle> m_requests;
+    std::set<std::string> m_badEmblemNames; // letters A to Z folded to lower case
+    std::set<std::string> m_missingNames; // folded as the bad names
+    int m_transferGuildId = 0;
+    int m_transferVersion = 0;
+    std::vector<std::uint8_t> m_transferBuffer;
+    bool m_transferTooLarge = false;
+};

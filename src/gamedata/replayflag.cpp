@@ -1,0 +1,3 @@
+#include "gamedata/replayflag.h"
+
+bool g_ReplayPlaying = false;

@@ -1,0 +1,284 @@
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildmgr.h"
+#include "gamedata/replayflag.h"
+#include "platform/fs.h"
+#include "resource/emblemres.h"
+#include "resource/resmgr.h"
+#include "support/manualclock.h"
+#include "support/tempinstallroot.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, int>> s_downloads;
+std::vector<int> s_notifiedEmblemGuilds;
+std::vector<int> s_invalidatedWindows;
+std::string s_worldName = "W";
+
+SGuildHooks EmblemTestHooks()
+{
+    SGuildHooks hooks;
+    hooks.requestEmblemDownload = [](int guildId, int version) { s_downloads.emplace_back(guildId, version); };
+    hooks.notifyEmblemWnds = [](int guildId) { s_notifiedEmblemGuilds.push_back(guildId); };
+    hooks.invalidateWindow = [](int windowId) { s_invalidatedWindows.push_back(windowId); };
+    hooks.worldName = [] { return s_worldName; };
+    return hooks;
+}
+
+// The emblem reader asks the manager about bad names, as the program wires it.
+SEmblemGuildHooks EmblemReaderHooks()
+{
+    SEmblemGuildHooks hooks;
+    hooks.isBrokenEmblem = [](std::string_view name) { return g_GuildMgr->IsBadEmblemName(name); };
+    hooks.addBrokenEmblem = [](std::string_view name) { g_GuildMgr->AddBadEmblemName(name); };
+    return hooks;
+}
+
+std::vector<std::string> EmblemFolderNames(const std::filesystem::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "_tmpEmblem")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> ReadEmblemFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// The clock starts just below the wrap, so the request time-out crosses it.
+class GuildEmblems : public ::testing::Test {
+protected:
+    GuildEmblems()
+    {
+        s_downloads.clear();
+        s_notifiedEmblemGuilds.clear();
+        s_invalidatedWindows.clear();
+        s_worldName = "W";
+        SetGuildHooks(EmblemTestHooks());
+        CEmblemRes::SetGuildHooks(EmblemReaderHooks());
+        InstanceCResMgr().RegisterType("ebm", CEmblemRes::kFolder, &s_prototype);
+        InstanceCResMgr().UnloadAll();
+        CGuildMgr::CreateInstance();
+    }
+    ~GuildEmblems() override
+    {
+        CGuildMgr::DestroyInstance();
+        InstanceCResMgr().UnloadAll();
+        SetGuildHooks({});
+        CEmblemRes::SetGuildHooks({});
+        g_ReplayPlaying = false;
+    }
+
+    CGuildMgr& mgr() { return *g_GuildMgr; }
+    void Frame(std::uint32_t advanceMs = 16)
+    {
+        clock.AdvanceMs(advanceMs);
+        mgr().ProcessEmblemRequests();
+    }
+
+    static inline CEmblemRes s_prototype;
+    TempInstallRoot root;
+    ManualClock clock { 0xFFFFF000u };
+    ScopedClock scopedClock { clock };
+};
+
+TEST_F(GuildEmblems, FileNamesOffsetTheVersionAsUnsigned)
+{
+    EXPECT_EQ(CGuildMgr::MakeEmblemFileName(42, 1), "W_42_2147483648.ebm");
+    EXPECT_EQ(CGuildMgr::MakeEmblemFileName(7, 5), "W_7_2147483652.ebm");
+    EXPECT_EQ(CGuildMgr::MakeEmblemFileName(-1, -0x7FFFFFFF - 1), "W_4294967295_4294967295.ebm");
+    s_worldName = "a*b\\..\\x";
+    const std::string name = CGuildMgr::MakeEmblemFileName(1, 1);
+    EXPECT_EQ(name, plat::SafeComponent(name));
+    EXPECT_EQ(name.find_first_of("*\\/"), std::string::npos);
+}
+
+TEST_F(GuildEmblems, UnknownGuildOrVersionZeroGivesNoNameAndNoRequest)
+{
+    EXPECT_EQ(mgr().GetEmblemFileName(42), "");
+    mgr().SetEmblemVersion(43, 0);
+    EXPECT_EQ(mgr().GetEmblemFileName(43), "");
+    mgr().SetEmblemVersion(44, -3);
+    EXPECT_EQ(mgr().GetEmblemFileName(44), "");
+    Frame();
+    EXPECT_TRUE(s_downloads.empty());
+    EXPECT_EQ(mgr().GetEmblemVersion(43), 0);
+    EXPECT_EQ(mgr().GetEmblemVersion(44), -3);
+}
+
+TEST_F(GuildEmblems, MissingEmblemIsDownloadedOncePerMinuteAndOncePerFrame)
+{
+    mgr().SetEmblemVersion(42, 1);
+    mgr().SetEmblemVersion(43, 1);
+    EXPECT_EQ(mgr().GetEmblemFileName(42), "W_42_2147483648.ebm");
+    mgr().GetEmblemFileName(42);
+    mgr().GetEmblemFileName(43);
+    Frame(0);
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } })) << "one download per frame";
+    Frame(0);
+    EXPECT_EQ(s_downloads.size(), 2u);
+    s_downloads.clear();
+    // Asked for every frame: the next request leaves exactly 60000 ms after the first.
+    for (std::uint32_t elapsed = 16; elapsed <= 60000 + 32; elapsed += 16) {
+        mgr().GetEmblemFileName(42);
+        Frame();
+        if (elapsed < 60000) {
+            ASSERT_TRUE(s_downloads.empty()) << elapsed;
+        }
+    }
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } }));
+}
+
+TEST_F(GuildEmblems, NewVersionQueuesItsOwnPairAndReplayQueuesNothing)
+{
+    mgr().SetEmblemVersion(42, 1);
+    mgr().GetEmblemFileName(42);
+    Frame(0);
+    mgr().SetEmblemVersion(42, 2);
+    EXPECT_EQ(mgr().GetEmblemFileName(42), "W_42_2147483649.ebm");
+    Frame(0);
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 }, { 42, 2 } }));
+
+    g_ReplayPlaying = true;
+    mgr().SetEmblemVersion(50, 1);
+    EXPECT_EQ(mgr().GetEmblemFileName(50), "W_50_2147483648.ebm");
+    Frame(60000);
+    EXPECT_EQ(s_downloads.size(), 2u);
+}
+
+TEST_F(GuildEmblems, WithoutDownloaderRequestsWait)
+{
+    SGuildHooks hooks = EmblemTestHooks();
+    hooks.requestEmblemDownload = nullptr;
+    SetGuildHooks(hooks);
+    mgr().SetEmblemVersion(42, 1);
+    mgr().GetEmblemFileName(42);
+    Frame();
+    SetGuildHooks(EmblemTestHooks());
+    Frame();
+    EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } }));
+}
+
+TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
+{
+    for (const char* name :
+        { "W_7_2147483651.ebm", "w_7_1.EBM", "W_70_2147483651.ebm", "V_7_2147483651.ebm", "W_7_note.txt" }) {
+        root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
+    }
+    mgr().SetEmblemVersion(7, 5);
+    EXPECT_EQ(mgr().GetEmblemFileName(7), "W_7_2147483652.ebm");
+    Frame();
+    const std::string picture(3000, 'p');
+    mgr().StoreEmblem(std::span(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.size()), 7, 5);
+    EXPECT_EQ(EmblemFolderNames(root.Path()),
+        (std::vector<std::string> {
+            "V_7_2147483651.ebm", "W_70_2147483651.ebm", "W_7_2147483652.ebm", "W_7_note.txt" }));
+    const std::vector<std::uint8_t> stored = ReadEmblemFile(root.Path() / "_tmpEmblem" / "W_7_2147483652.ebm");
+    std::vector<std::uint8_t> unpacked(picture.size());
+    uLongf unpackedBytes = unpacked.size();
+    ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, stored.data(), stored.size()), Z_OK);
+    EXPECT_EQ(std::string(unpacked.begin(), unpacked.begin() + long(unpackedBytes)), picture);
+
+    mgr().GetEmblemFileName(7);
+    Frame(60000);
+    EXPECT_EQ(s_downloads.size(), 1u) << "the written file is found";
+}
+
+TEST_F(GuildEmblems, HostileWorldNameDeletesNoOtherFile)
+{
+    root.WriteFile("_tmpEmblem/W_1_2147483648.ebm", "other");
+    root.WriteFile("keep.ebm", "outside");
+    s_worldName = "*";
+    mgr().StoreEmblem(std::vector<std::uint8_t>(10, 1), 1, 1);
+    s_worldName = "a*b\\..\\x";
+    mgr().StoreEmblem(std::vector<std::uint8_t>(10, 1), 1, 1);
+    EXPECT_EQ(EmblemFolderNames(root.Path()),
+        (std::vector<std::string> { "W_1_2147483648.ebm", "__1_2147483648.ebm", "a_b_.._x_1_2147483648.ebm" }));
+    EXPECT_TRUE(std::filesystem::exists(root.Path() / "keep.ebm"));
+}
+
+TEST_F(GuildEmblems, TransferStoresOnlyMatchingRecords)
+{
+    const std::vector<std::uint8_t> part1(600, 'a');
+    const std::vector<std::uint8_t> part2(400, 'b');
+    const std::vector<std::uint8_t> foreign(100, 'x');
+    using K = CGuildMgr::EEmblemRecord;
+    mgr().OnEmblemRecord(K::Begin, 9, 3, {});
+    mgr().OnEmblemRecord(K::Data, 9, 3, part1);
+    mgr().OnEmblemRecord(K::Data, 8, 3, foreign);
+    mgr().OnEmblemRecord(K::Data, 9, 4, foreign);
+    mgr().OnEmblemRecord(K::Data, 9, 3, part2);
+    mgr().OnEmblemRecord(K::End, 9, 4, {});
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "_tmpEmblem")) << "a mismatched end stores nothing";
+    EXPECT_TRUE(s_notifiedEmblemGuilds.empty());
+
+    mgr().OnEmblemRecord(K::End, 9, 3, {});
+    const std::vector<std::uint8_t> stored = ReadEmblemFile(root.Path() / "_tmpEmblem" / "W_9_2147483650.ebm");
+    std::vector<std::uint8_t> unpacked(2000);
+    uLongf unpackedBytes = unpacked.size();
+    ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, stored.data(), stored.size()), Z_OK);
+    unpacked.resize(unpackedBytes);
+    std::vector<std::uint8_t> expected = part1;
+    expected.insert(expected.end(), part2.begin(), part2.end());
+    EXPECT_EQ(unpacked, expected);
+    EXPECT_EQ(s_notifiedEmblemGuilds, std::vector<int> { 9 });
+    EXPECT_EQ(s_invalidatedWindows, std::vector<int> { 60 });
+}
+
+TEST_F(GuildEmblems, OversizedTransferWritesNothingAndMarksTheNameBad)
+{
+    using K = CGuildMgr::EEmblemRecord;
+    const std::vector<std::uint8_t> chunk(1010, 'z');
+    mgr().SetEmblemVersion(9, 3);
+    mgr().GetEmblemFileName(9);
+    Frame();
+    mgr().OnEmblemRecord(K::Begin, 9, 3, {});
+    for (std::uint32_t sent = 0; sent <= CGuildMgr::kEmblemBufferBytes; sent += 1010) {
+        mgr().OnEmblemRecord(K::Data, 9, 3, chunk);
+    }
+    mgr().OnEmblemRecord(K::End, 9, 3, {});
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "_tmpEmblem"));
+    EXPECT_TRUE(mgr().IsBadEmblemName("..\\_tmpemblem\\w_9_2147483650.ebm"));
+    mgr().GetEmblemFileName(9);
+    Frame(60000);
+    EXPECT_EQ(s_downloads.size(), 1u) << "a bad name shows blank and is not asked for again";
+
+    // Bytes that do not compress into the buffer are refused the same way.
+    std::vector<std::uint8_t> noise(CGuildMgr::kEmblemBufferBytes);
+    std::uint32_t seed = 1;
+    for (std::uint8_t& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    mgr().StoreEmblem(noise, 10, 1);
+    EXPECT_FALSE(std::filesystem::exists(root.Path() / "_tmpEmblem"));
+    EXPECT_TRUE(mgr().IsBadEmblemName("W_10_2147483648.ebm"));
+}
+
+TEST_F(GuildEmblems, BadNamesAreKeyedByTheNameAfterTheLastBackslash)
+{
+    mgr().AddBadEmblemName("W_1_2.ebm");
+    EXPECT_TRUE(mgr().IsBadEmblemName("x\\y\\W_1_2.ebm"));
+    EXPECT_TRUE(mgr().IsBadEmblemName("..\\_tmpemblem\\w_1_2.ebm")) << "as the resource manager asks";
+    EXPECT_FALSE(mgr().IsBadEmblemName("W_1_2.ebm\\"));
+    EXPECT_FALSE(mgr().IsBadEmblemName("W_1_3.ebm"));
+    mgr().AddBadEmblemName("a\\b\\W_2_2.ebm");
+    EXPECT_TRUE(mgr().IsBadEmblemName("W_2_2.ebm"));
+}
+
+} // namespace
