@@ -6,13 +6,8 @@ execute_process(
     RESULT_VARIABLE exit_code
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors)
-string(REPLACE "\n" ";" lines "${errors}")
-set(unexpected "")
-foreach(line IN LISTS lines)
-    if(NOT line STREQUAL "" AND NOT line MATCHES "^quenmark: ")
-        string(APPEND unexpected "${line}\n")
-    endif()
-endforeach()
+string(REGEX REPLACE "\nquenmark: [^\n]*" "" unexpected "\n${errors}")
+string(STRIP "${unexpected}" unexpected)
 if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "exit code ${exit_code}\n${errors}")
 endif()
