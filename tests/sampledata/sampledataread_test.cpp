@@ -128,6 +128,9 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
         EXPECT_NE(InstanceCResMgr().GetFromString(std::string_view(name).substr(kDataPrefix.size())), nullptr)
             << name;
     }
+    // The alias table's one pair leads to the minimap.
+    InstanceCResMgr().ReadResNameTable("resNameTable.txt");
+    EXPECT_NE(InstanceCResMgr().GetFromString("유저인터페이스\\map\\" + s_manifest.mapName + "_alias.bmp"), nullptr);
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
