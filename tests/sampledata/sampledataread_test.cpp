@@ -1,5 +1,5 @@
-#include "samplefiles.h"
 #include "sampledataset.h"
+#include "samplefiles.h"
 
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
@@ -18,6 +18,7 @@
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -125,8 +126,7 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
         = EntriesOf({ "spr", "act", "pal", "imf", "gat", "gnd", "rsw", "rsm", "bmp", "tga", "jpg", "wav" });
     ASSERT_GT(names.size(), 50u);
     for (const std::string& name : names) {
-        EXPECT_NE(InstanceCResMgr().GetFromString(std::string_view(name).substr(kDataPrefix.size())), nullptr)
-            << name;
+        EXPECT_NE(InstanceCResMgr().GetFromString(std::string_view(name).substr(kDataPrefix.size())), nullptr) << name;
     }
     // The alias table's one pair leads to the minimap.
     InstanceCResMgr().ReadResNameTable("resNameTable.txt");
@@ -296,7 +296,8 @@ TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
     EXPECT_EQ(attr.height, s_manifest.attrHeight);
     EXPECT_EQ(attr.width, 2 * ground->width);
     EXPECT_EQ(attr.height, 2 * ground->height);
-    const int startType = attr.cells.at(static_cast<std::size_t>(s_manifest.startX + s_manifest.startY * attr.width)).type;
+    const int startType
+        = attr.cells.at(static_cast<std::size_t>(s_manifest.startX + s_manifest.startY * attr.width)).type;
     EXPECT_NE(startType, 1);
     EXPECT_NE(startType, 5);
 

@@ -1,5 +1,5 @@
-#include "samplefiles.h"
 #include "sampledataset.h"
+#include "samplefiles.h"
 
 #include <gtest/gtest.h>
 

@@ -273,12 +273,14 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                 PaletteFile(palette));
         }
         for (const int hairStyle : manifest.hairStyles) {
-            const std::string hair = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
+            const std::string hair
+                = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
             const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
             files.AddArchive(head + ".spr", HeadSprite(hairStyle));
             files.AddArchive(head + ".act", LayerActions(-30, { 0, 8, 0 }, false));
             for (int palette = 0; palette < kPalettes; ++palette) {
-                files.AddArchive("data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
+                files.AddArchive(
+                    "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
                     PaletteFile(palette));
             }
         }

@@ -181,7 +181,8 @@ void AddTextures(CSampleFiles& files)
     files.AddArchive(folder + "sample\\path.jpg",
         WriteJpeg444(kTextureSide, kTextureSide, samplepaint::Speckle(kTextureSide, kTextureSide, 0xA08A60, 14, 2)));
     files.AddArchive(folder + "sample\\wall.bmp",
-        WriteBmp24(kTextureSide, kTextureSide, samplepaint::Checker(kTextureSide, kTextureSide, 8, 0xB0A090, 0x9A8A7A)));
+        WriteBmp24(
+            kTextureSide, kTextureSide, samplepaint::Checker(kTextureSide, kTextureSide, 8, 0xB0A090, 0x9A8A7A)));
     files.AddArchive(folder + "sample\\roof.bmp",
         WriteBmp24(kTextureSide, kTextureSide, samplepaint::Panel(kTextureSide, kTextureSide, 0x8A3A2A)));
     for (int frame = 0; frame < kWaterFrames; ++frame) {

@@ -31,7 +31,8 @@ Pixels Panel(int width, int height, std::uint32_t colour)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool frame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            pixels[static_cast<std::size_t>(y) * width + x] = frame ? Shade(colour, 60) : Shade(colour, -(y * 48) / height);
+            pixels[static_cast<std::size_t>(y) * width + x]
+                = frame ? Shade(colour, 60) : Shade(colour, -(y * 48) / height);
         }
     }
     return pixels;

@@ -65,8 +65,8 @@ samplepaint::Pixels ColourChips()
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
     for (const SPanelPicture& panel : kPanels) {
-        AddBmp(files, panel.name, panel.width, panel.height,
-            samplepaint::Panel(panel.width, panel.height, panel.colour));
+        AddBmp(
+            files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
     }
     // The login background: 4 columns by 3 rows of tiles.
     for (int row = 1; row <= 3; ++row) {
@@ -77,9 +77,9 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         }
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
-    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128,
-        samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
-    files.AddArchive(std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
+    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
+    files.AddArchive(
+        std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
     files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
         WriteTga(640, 480, 32, samplepaint::Panel(640, 480, 0x305878)));
     for (int i = 0; i < kLoadingScreens; ++i) {

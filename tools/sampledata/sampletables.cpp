@@ -26,8 +26,8 @@ std::string ClientInfo(const SSampleManifest& manifest)
            "    <display>Sample Server</display>\r\n"
            "    <desc>The local test server</desc>\r\n"
            "    <address>"
-        + manifest.address + "</address>\r\n    <port>" + std::to_string(manifest.port)
-        + "</port>\r\n    <version>" + std::to_string(kVersion)
+        + manifest.address + "</address>\r\n    <port>" + std::to_string(manifest.port) + "</port>\r\n    <version>"
+        + std::to_string(kVersion)
         + "</version>\r\n"
           "  </connection>\r\n"
           "</clientinfo>\r\n";
@@ -62,8 +62,9 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n");
     files.AddArchiveText("data\\mapPosTable.txt", "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n");
     files.AddArchiveText("data\\manner.txt", "forbiddenword#\r\n");
-    files.AddArchiveText(
-        "data\\resNameTable.txt", "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName + ".bmp#\r\n");
+    files.AddArchiveText("data\\resNameTable.txt",
+        "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
+            + ".bmp#\r\n");
     // The item id and its eight move restrictions, none set.
     files.AddArchiveText("data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
 }
