@@ -127,4 +127,9 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The installed file of a font family (exact family name, regular weight and slant), for
+// tools that wrap a free font into another format. nullopt when the family is not installed
+// or lives inside a collection file (a face index other than 0).
+std::optional<std::filesystem::path> FindInstalledFontFile(std::string_view familyUtf8);
+
 } // namespace plat

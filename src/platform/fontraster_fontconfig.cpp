@@ -168,3 +168,17 @@ std::optional<FaceSource> FontCatalog::Find(std::string_view familyUtf8, bool bo
 }
 
 } // namespace plat::text
+
+namespace plat {
+
+std::optional<std::filesystem::path> FindInstalledFontFile(std::string_view familyUtf8)
+{
+    const text::FontCatalog catalog;
+    const auto source = catalog.Find(familyUtf8, false, false);
+    if (!source || source->index != 0) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(source->path);
+}
+
+} // namespace plat

@@ -249,4 +249,13 @@ TEST_F(FontRasterTest, PrivateFontFileGivesItsFamilyUntilRemoved)
     EXPECT_FALSE(raster.AddFontFile("/nonexistent/font.otf").has_value());
 }
 
+TEST(FontFileLookupTest, FindsTheFileOfAnInstalledFamilyOnly)
+{
+    const auto mono = plat::FindInstalledFontFile("DejaVu Sans Mono");
+    ASSERT_TRUE(mono.has_value());
+    EXPECT_EQ(mono->filename(), "DejaVuSansMono.ttf");
+    // fontconfig answers every request with some font; an unknown family must not get one.
+    EXPECT_FALSE(plat::FindInstalledFontFile("No Such Face 12345").has_value());
+}
+
 } // namespace

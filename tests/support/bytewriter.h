@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// Builds little-endian byte fixtures in tests: archives, sprites, packets.
+// Builds little-endian byte images: the fixtures of the tests (archives, sprites, packets)
+// and the files of the sample data set.
 class ByteWriter {
 public:
     ByteWriter& U8(std::uint8_t v) { return Raw(&v, 1); }

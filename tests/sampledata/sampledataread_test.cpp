@@ -1,0 +1,321 @@
+#include "sampledataset.h"
+#include "samplefiles.h"
+
+#include "3dlib/uiresourcemgr.h"
+#include "app/resourcetypes.h"
+#include "appbase/clientinfo.h"
+#include "gamedata/iteminfomgr.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/tablescript.h"
+#include "platform/fs.h"
+#include "platform/registry.h"
+#include "resource/attrfile.h"
+#include "resource/filemgr.h"
+#include "resource/gndfile.h"
+#include "resource/resmgr.h"
+#include "resource/worldfile.h"
+#include "state/clientstate.h"
+#include "support/recordingmessagesink.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kDataPrefix = "data\\";
+
+std::string Extension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+}
+
+std::string WithoutExtension(std::string_view name)
+{
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
+std::span<const std::uint8_t> Span(const CSampleFiles::Bytes& bytes)
+{
+    return { bytes.data(), bytes.size() };
+}
+
+// A row function of a table script that takes every row.
+int TakeAnyRow(lua_State* state)
+{
+    return PushRowResult(state, true, kRowGood);
+}
+
+// The set is written once into a folder of its own, which is the install root of every test
+// here; each test opens the archive and restores what it changes.
+class SampleDataOnDisk : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_previousRoot = plat::InstallRoot();
+        s_root = std::filesystem::temp_directory_path() / ("quen-sampledata-" + std::to_string(getpid()));
+        std::filesystem::remove_all(s_root);
+        s_files = std::make_unique<CSampleFiles>();
+        std::string error;
+        ASSERT_TRUE(BuildSampleDataSet(s_manifest, *s_files, error)) << error;
+        ASSERT_TRUE(s_files->WriteTo(s_root, error)) << error;
+    }
+    static void TearDownTestSuite()
+    {
+        s_files.reset();
+        plat::SetInstallRoot(s_previousRoot);
+        std::filesystem::remove_all(s_root);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(plat::SetInstallRoot(s_root));
+        plat::UseRegistryFile(s_root / "registry.json");
+        ASSERT_TRUE(CFileMgr::AddArchive(CSampleFiles::kArchiveName));
+        RegisterResourceTypes(InstanceCResMgr());
+    }
+    void TearDown() override
+    {
+        InstanceCResMgr().UnloadAll();
+        CFileMgr::RemoveArchives();
+    }
+
+    // Every archive entry of these extensions.
+    static std::vector<std::string> EntriesOf(std::initializer_list<std::string_view> extensions)
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : s_files->Archive()) {
+            for (const std::string_view extension : extensions) {
+                if (Extension(name) == extension) {
+                    names.push_back(name);
+                }
+            }
+        }
+        return names;
+    }
+
+    static inline SSampleManifest s_manifest;
+    static inline std::unique_ptr<CSampleFiles> s_files;
+    static inline std::filesystem::path s_root;
+    static inline std::filesystem::path s_previousRoot;
+    RecordingMessageSink sink;
+    ScopedMessageSink scopedSink { sink };
+};
+
+TEST_F(SampleDataOnDisk, EveryArchiveEntryReadsBackThroughTheFileManager)
+{
+    ASSERT_FALSE(s_files->Archive().empty());
+    for (const auto& [name, bytes] : s_files->Archive()) {
+        std::uint32_t size = 0;
+        std::uint8_t* block = CFileMgr::LoadFromArchives(name, size);
+        ASSERT_NE(block, nullptr) << name;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), block, block + size)) << name;
+        CFileMgr::FreeFile(block);
+    }
+}
+
+TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
+{
+    const auto names
+        = EntriesOf({ "spr", "act", "pal", "imf", "gat", "gnd", "rsw", "rsm", "bmp", "tga", "jpg", "wav" });
+    ASSERT_GT(names.size(), 50u);
+    for (const std::string& name : names) {
+        EXPECT_NE(InstanceCResMgr().GetFromString(std::string_view(name).substr(kDataPrefix.size())), nullptr) << name;
+    }
+    // The alias table's one pair leads to the minimap.
+    InstanceCResMgr().ReadResNameTable("resNameTable.txt");
+    EXPECT_NE(InstanceCResMgr().GetFromString("유저인터페이스\\map\\" + s_manifest.mapName + "_alias.bmp"), nullptr);
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)
+{
+    ResetClientInfo();
+    LoadClientInfo(kDefaultClientInfoFile, true);
+    const SClientInfo& info = GetClientInfo();
+    EXPECT_EQ(GetServiceType(), 0);
+    EXPECT_EQ(GetServerKind(), 2);
+    EXPECT_EQ(info.address, s_manifest.address);
+    EXPECT_EQ(info.port, std::to_string(s_manifest.port));
+    EXPECT_EQ(info.version, 14);
+    EXPECT_TRUE(sink.Boxes().empty());
+    ResetClientInfo();
+}
+
+TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
+{
+    struct Case {
+        std::string name; // as the program asks for it
+        bool dataScript;
+        std::vector<const char*> functions;
+    };
+    const Case cases[] = {
+        { "Lua Files\\DataInfo\\jobName", true, { "ReqJobName" } },
+        { "Lua Files\\DataInfo\\accName", true, { "ReqAccName" } },
+        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
+        { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
+        { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
+        { "Lua Files\\HotKey_v2", true, { "GetHotKey" } },
+        { "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", true, { "_New_DrawOnTop" } },
+        { "Lua Files\\service_korea\\ExternalSettings_kr_indoor", true,
+            { "GetTableIntValueForC", "GetTableBoolValueForC" } },
+        { "Lua Files\\DataInfo\\QuestInfo_f", true,
+            { "RecommendedQuestInfoLoad", "RecommendedQuestActiveLoad", "GetOngoingQuestInfoByID",
+                "GetOngoingDescription", "GetOngoingRewardInfo" } },
+        { "System\\LuaFiles514\\OptionInfo", false,
+            { "l_GetOptionValue", "SetCmdOnOffList", "SaveToFileCmdOnOffValueEx" } },
+    };
+    for (const Case& c : cases) {
+        CLuaBridge bridge;
+        ASSERT_TRUE(bridge.Open());
+        EXPECT_TRUE(bridge.LoadFile(c.name, c.dataScript, !c.dataScript)) << c.name;
+        for (const char* function : c.functions) {
+            EXPECT_TRUE(bridge.IsFunction(function)) << c.name << ": " << function;
+        }
+    }
+    // Every other script of the set runs without an error too.
+    for (const std::string& name : EntriesOf({ "lua" })) {
+        CLuaBridge bridge;
+        ASSERT_TRUE(bridge.Open());
+        const std::string script = WithoutExtension(name).substr(std::string_view("data\\LuaFiles514\\").size());
+        EXPECT_TRUE(bridge.LoadFile(script, true, false)) << name;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    for (const std::string& name : EntriesOf({ "lua" })) {
+        bridge.LoadFile(WithoutExtension(name).substr(std::string_view("data\\LuaFiles514\\").size()), true, false);
+    }
+    ASSERT_TRUE(bridge.LoadFile("System\\LuaFiles514\\OptionInfo", false, true));
+
+    std::string jobName;
+    EXPECT_TRUE(bridge.Call("ReqJobName", "d>s", 0, &jobName));
+    EXPECT_EQ(jobName, "Novice");
+    double shadow = 0;
+    EXPECT_TRUE(bridge.Call("ReqshadowFactor", "d>l", 0, &shadow));
+    EXPECT_EQ(shadow, 1.0);
+    EXPECT_TRUE(bridge.Call("ReqshadowFactor", "d>l", 7, &shadow));
+    EXPECT_LT(shadow, 0.0); // no factor: the program keeps none for the job
+    int itemId = -1, first = -1, second = -1, period = -1;
+    EXPECT_TRUE(bridge.Call("querytransparentiteminfo", "d>dddd", 1, &itemId, &first, &second, &period));
+    EXPECT_EQ(itemId, 0); // the list ends at once
+    int level = 0;
+    EXPECT_TRUE(bridge.Call("GetTableIntValueForC", "ss>d", "MaxLevelTable", "JobLevelDoram", &level));
+    EXPECT_GT(level, 0);
+    EXPECT_TRUE(bridge.Call("GetTableIntValueForC", "ss>d", "MaxLevelTable", "NoSuchKey", &level));
+    EXPECT_EQ(level, -1);
+    bool doram = true;
+    EXPECT_TRUE(bridge.Call("GetTableBoolValueForC", "ss>b", "MakeableRace", "Doram", &doram));
+    EXPECT_FALSE(doram);
+    int option = 0;
+    EXPECT_TRUE(bridge.Call("l_GetOptionValue", "s>d", "Trilinear", &option));
+    EXPECT_EQ(option, -1);
+    int key = -1, modifier = -1;
+    std::string text1 = "x", text2 = "x";
+    EXPECT_TRUE(bridge.Call("GetHotKey", "dd>ddss", 2, 0, &key, &modifier, &text1, &text2));
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
+{
+    ASSERT_TRUE(CItemInfoMgr::CreateInstance());
+    EXPECT_TRUE(g_ItemInfoMgr->Init());
+    EXPECT_EQ(g_ItemInfoMgr->Records().count(501), 1u);
+    CItemInfoMgr::DestroyInstance();
+
+    const SLuaFunction mapRows[] = { { "AddMapDisplayName", &TakeAnyRow } };
+    const SLuaFunction noRows[] = { { "Unused", &TakeAnyRow } };
+    struct Case {
+        const char* file;
+        std::span<const SLuaFunction> rows;
+    };
+    const Case cases[] = {
+        { "System/tipbox.lua", noRows },
+        { "System/Towninfo.lub", noRows },
+        { "System/monster_size_effect_new.lub", noRows },
+        { "system\\mapInfo_true.lub", mapRows },
+    };
+    int owner = 0;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(LoadTableScript(STableScript { c.file, "SampleData", c.rows }, &owner)) << c.file;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, CharacterLayersExistUnderTheNamesTheProgramBuilds)
+{
+    CClientState state;
+    state.LoadJobNameTableKr();
+    const CUIResourceMgr names(state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
+    const int job = s_manifest.job;
+    for (const int sex : s_manifest.sexes) {
+        SCOPED_TRACE("sex " + std::to_string(sex));
+        std::vector<std::string> built = { names.GetImfName(job, sex) };
+        for (const int ext : { 0, 1 }) {
+            built.push_back(names.GetBodyName(ext, job, sex, 0));
+            for (int hairStyle : s_manifest.hairStyles) {
+                built.push_back(names.GetHeadName(ext, job, sex, &hairStyle));
+            }
+        }
+        for (int palette = 0; palette < 3; ++palette) {
+            built.push_back(names.GetBodyPaletteName(job, sex, palette, 0));
+            for (const int hairStyle : s_manifest.hairStyles) {
+                built.push_back(names.GetHeadPaletteName(hairStyle, job, sex, palette));
+            }
+        }
+        for (const std::string& name : built) {
+            ASSERT_FALSE(name.empty());
+            EXPECT_TRUE(InstanceCResMgr().IsExistFromString(name)) << name;
+        }
+    }
+}
+
+TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
+{
+    const auto& archive = s_files->Archive();
+    const std::string stem = "data\\" + s_manifest.mapName;
+    const SAttrFile attr = ParseAttrFile(Span(archive.at(stem + ".gat")));
+    const auto ground = ParseGndFile(Span(archive.at(stem + ".gnd")));
+    const SWorldParse world = ParseWorldFile(Span(archive.at(stem + ".rsw")));
+    ASSERT_EQ(attr.status, SAttrFile::Status::Ok);
+    ASSERT_TRUE(ground.has_value());
+    ASSERT_EQ(world.status, SWorldParse::Status::Ok);
+
+    EXPECT_EQ(attr.width, s_manifest.attrWidth);
+    EXPECT_EQ(attr.height, s_manifest.attrHeight);
+    EXPECT_EQ(attr.width, 2 * ground->width);
+    EXPECT_EQ(attr.height, 2 * ground->height);
+    const int startType
+        = attr.cells.at(static_cast<std::size_t>(s_manifest.startX + s_manifest.startY * attr.width)).type;
+    EXPECT_NE(startType, 1);
+    EXPECT_NE(startType, 5);
+
+    // Attribute cells are half a ground tile, counted from the map's centre.
+    const float half = ground->tileSize / 2;
+    const float startX = (static_cast<float>(s_manifest.startX - attr.width / 2) + 0.5f) * half;
+    const float startZ = (static_cast<float>(s_manifest.startY - attr.height / 2) + 0.5f) * half;
+    int near = 0, far = 0;
+    for (const SWorldModel& model : world.world.models) {
+        const float distance = std::hypot(model.position[0] - startX, model.position[2] - startZ);
+        (distance <= 200 ? near : far) += 1;
+        EXPECT_TRUE(archive.contains("data\\model\\" + model.modelName)) << model.modelName;
+    }
+    EXPECT_GE(near, 1);
+    EXPECT_GE(far, 1);
+    for (const std::string& texture : ground->textureNames) {
+        EXPECT_TRUE(archive.contains("data\\texture\\" + texture)) << texture;
+    }
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "samplecharacter.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+#include "support/actwriter.h"
+#include "support/imfwriter.h"
+#include "support/sprwriter.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::uint16_t kSprVersion = 0x201;
+constexpr std::uint16_t kActVersion = 0x205;
+constexpr int kDirections = 8;
+// The player's action groups (standing, walking, sitting, ...), each one action per direction.
+constexpr int kActionGroups = 13;
+constexpr int kWalkGroup = 1;
+constexpr int kWalkFrames = 4;
+constexpr int kPalettes = 3;
+
+// Palette indexes of the drawings; 0 is the transparent index.
+enum : std::uint8_t { kClear = 0, kSkin = 1, kCloth = 2, kTrim = 3, kHair = 4, kDark = 5, kShadow = 6, kWhite = 7 };
+
+// The folders and names the program builds for job 0: the race folder, the sex folders (0 is
+// female) and the job's sprite name; the hair numbers of hair styles 0 to 3 by sex.
+constexpr const char* kRaceFolder = "인간족";
+constexpr std::array<const char*, 2> kSexFolders { "여", "남" };
+constexpr const char* kJobSprite = "초보자";
+constexpr std::array<std::array<const char*, 4>, 2> kHairNumbers { { { "2", "2", "4", "7" }, { "2", "2", "1", "7" } } };
+
+struct SCanvas {
+    int width;
+    int height;
+    std::vector<std::uint8_t> indexes;
+
+    SCanvas(int w, int h)
+        : width(w)
+        , height(h)
+        , indexes(static_cast<std::size_t>(w) * h, kClear)
+    {
+    }
+    void Fill(int x0, int y0, int x1, int y1, std::uint8_t index)
+    {
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                indexes[static_cast<std::size_t>(y) * width + x] = index;
+            }
+        }
+    }
+    void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index)
+    {
+        for (int y = cy - ry; y <= cy + ry; ++y) {
+            for (int x = cx - rx; x <= cx + rx; ++x) {
+                const int dx = x - cx;
+                const int dy = y - cy;
+                if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry) {
+                    Fill(x, y, x + 1, y + 1, index);
+                }
+            }
+        }
+    }
+};
+
+using Colour = std::array<std::uint8_t, 3>;
+
+// The colours of the drawing indexes; variants change the cloth and hair.
+std::array<Colour, kWhite + 1> Colours(int variant)
+{
+    return { {
+        { 255, 0, 255 },
+        { 240, 200, 160 },
+        { static_cast<std::uint8_t>(60 + variant * 60), 110, 170 },
+        { 200, 170, 60 },
+        { static_cast<std::uint8_t>(90 + variant * 40), 60, 30 },
+        { 30, 30, 40 },
+        { 0, 0, 0 },
+        { 250, 250, 250 },
+    } };
+}
+
+void SetPalette(SprWriter& writer, int variant)
+{
+    const auto colours = Colours(variant);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        writer.SetPaletteEntry(i, colours[i][0], colours[i][1], colours[i][2]);
+    }
+}
+
+// The direction's sideways lean: directions 0 to 7 turn from facing the viewer clockwise.
+int Facing(int direction)
+{
+    constexpr int kLean[kDirections] = { 0, -3, -4, -3, 0, 3, 4, 3 };
+    return kLean[direction];
+}
+
+SCanvas BodyImage(int direction, int step)
+{
+    SCanvas canvas(24, 40);
+    const int lean = Facing(direction);
+    canvas.Fill(6, 4, 18, 24, kCloth);
+    canvas.Fill(6, 22, 18, 24, kTrim);
+    canvas.Fill(12 + lean, 6, 14 + lean, 20, kTrim);
+    const int stride = step % 2 == 0 ? 0 : (step == 1 ? 2 : -2);
+    canvas.Fill(7 + stride, 24, 11 + stride, 38, kDark);
+    canvas.Fill(13 - stride, 24, 17 - stride, 38, kDark);
+    canvas.Fill(3, 5, 6, 18, kSkin);
+    canvas.Fill(18, 5, 21, 18, kSkin);
+    return canvas;
+}
+
+SCanvas HeadImage(int direction, int hairStyle)
+{
+    SCanvas canvas(20, 20);
+    const int lean = Facing(direction);
+    canvas.Ellipse(10, 11, 7, 7, kSkin);
+    canvas.Fill(3, 2, 17, 6 + hairStyle, kHair);
+    const bool back = direction >= 3 && direction <= 5;
+    if (back) {
+        canvas.Ellipse(10, 10, 7, 6, kHair);
+    } else {
+        canvas.Fill(7 + lean, 10, 9 + lean, 12, kDark);
+        canvas.Fill(11 + lean, 10, 13 + lean, 12, kDark);
+    }
+    return canvas;
+}
+
+ActWriter::SMotion Motion(int imageIndex, int x, int y, std::array<std::int32_t, 3> attach)
+{
+    ActWriter::SMotion motion;
+    ActWriter::SClip clip;
+    clip.x = x;
+    clip.y = y;
+    clip.imageIndex = imageIndex;
+    motion.clips.push_back(clip);
+    motion.attachPoints.push_back(attach);
+    return motion;
+}
+
+// Every action group in every direction; walking steps through its frames, the other groups
+// show the standing picture of their direction.
+CSampleFiles::Bytes LayerActions(int y, std::array<std::int32_t, 3> attach, bool animated)
+{
+    ActWriter act(kActVersion);
+    for (int group = 0; group < kActionGroups; ++group) {
+        for (int direction = 0; direction < kDirections; ++direction) {
+            std::vector<ActWriter::SMotion> motions;
+            const int frames = animated && group == kWalkGroup ? kWalkFrames : 1;
+            for (int frame = 0; frame < frames; ++frame) {
+                const int image = animated ? direction * kWalkFrames + frame : direction;
+                motions.push_back(Motion(image, 0, y, attach));
+            }
+            act.AddAction(std::move(motions));
+        }
+    }
+    return act.Build();
+}
+
+CSampleFiles::Bytes BodySprite(int variant)
+{
+    SprWriter spr(kSprVersion);
+    SetPalette(spr, variant);
+    for (int direction = 0; direction < kDirections; ++direction) {
+        for (int frame = 0; frame < kWalkFrames; ++frame) {
+            const SCanvas canvas = BodyImage(direction, frame);
+            spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+        }
+    }
+    // One 32-bit picture too, so both kinds of image are read.
+    spr.AddColorImage(2, 2, { 0xFF000000, 0x80FFFFFF, 0x80FFFFFF, 0xFF000000 });
+    return spr.Build();
+}
+
+CSampleFiles::Bytes HeadSprite(int hairStyle)
+{
+    SprWriter spr(kSprVersion);
+    SetPalette(spr, 0);
+    for (int direction = 0; direction < kDirections; ++direction) {
+        const SCanvas canvas = HeadImage(direction, hairStyle);
+        spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+    }
+    return spr.Build();
+}
+
+// A palette file: 256 entries of red, green, blue and a zero byte.
+CSampleFiles::Bytes PaletteFile(int variant)
+{
+    CSampleFiles::Bytes bytes(1024, 0);
+    const auto colours = Colours(variant);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        std::copy(colours[i].begin(), colours[i].end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * 4));
+    }
+    return bytes;
+}
+
+// The body layer under the head layer in every motion of every action.
+CSampleFiles::Bytes ImfFile()
+{
+    SImfFile imf;
+    for (int layer = 0; layer < 2; ++layer) {
+        std::vector<std::vector<SImfMotion>> actions;
+        for (int action = 0; action < kActionGroups * kDirections; ++action) {
+            const int motions = action / kDirections == kWalkGroup ? kWalkFrames : 1;
+            actions.emplace_back(static_cast<std::size_t>(motions), SImfMotion { layer, 0, 0 });
+        }
+        imf.layers.push_back(std::move(actions));
+    }
+    return WriteImfFile(1.01f, imf);
+}
+
+void AddSimpleSprite(CSampleFiles& files, const std::string& stem, const std::vector<SCanvas>& images, int actions)
+{
+    SprWriter spr(kSprVersion);
+    SetPalette(spr, 0);
+    for (const SCanvas& canvas : images) {
+        spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+    }
+    ActWriter act(kActVersion);
+    for (int action = 0; action < actions; ++action) {
+        std::vector<ActWriter::SMotion> motions;
+        for (std::size_t image = 0; image < images.size(); ++image) {
+            motions.push_back(Motion(static_cast<int>(image), 0, 0, { 0, 0, 0 }));
+        }
+        act.AddAction(std::move(motions));
+    }
+    files.AddArchive("data\\sprite\\" + stem + ".spr", spr.Build());
+    files.AddArchive("data\\sprite\\" + stem + ".act", act.Build());
+}
+
+SCanvas Arrow()
+{
+    SCanvas canvas(16, 16);
+    for (int y = 0; y < 12; ++y) {
+        canvas.Fill(0, y, y / 2 + 1, y + 1, y == 11 ? kDark : kWhite);
+        canvas.Fill(y / 2 + 1, y, y / 2 + 2, y + 1, kDark);
+    }
+    return canvas;
+}
+
+// The digits drawn from a 3 x 5 pattern, three pixels per dot.
+std::vector<SCanvas> Digits()
+{
+    constexpr std::array<std::uint16_t, 10> kPatterns { 0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249,
+        0x7BEF, 0x7BCF };
+    std::vector<SCanvas> digits;
+    for (const std::uint16_t pattern : kPatterns) {
+        SCanvas canvas(9, 15);
+        for (int dot = 0; dot < 15; ++dot) {
+            if (pattern & (1 << (14 - dot))) {
+                canvas.Fill(dot % 3 * 3, dot / 3 * 3, dot % 3 * 3 + 3, dot / 3 * 3 + 3, kWhite);
+            }
+        }
+        digits.push_back(canvas);
+    }
+    return digits;
+}
+
+} // namespace
+
+void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
+{
+    const std::string sprites = std::string("data\\sprite\\") + kRaceFolder;
+    for (const int sex : manifest.sexes) {
+        const std::string sexName = kSexFolders.at(static_cast<std::size_t>(sex));
+        const std::string body = sprites + "\\몸통\\" + sexName + "\\" + kJobSprite + "_" + sexName;
+        files.AddArchive(body + ".spr", BodySprite(sex));
+        files.AddArchive(body + ".act", LayerActions(0, { 0, -30, 0 }, true));
+        files.AddArchive("data\\imf\\" + std::string(kJobSprite) + "_" + sexName + ".imf", ImfFile());
+        for (int palette = 0; palette < kPalettes; ++palette) {
+            files.AddArchive("data\\palette\\몸\\" + std::string(kJobSprite) + "_" + sexName + "_"
+                    + std::to_string(palette) + ".pal",
+                PaletteFile(palette));
+        }
+        for (const int hairStyle : manifest.hairStyles) {
+            const std::string hair
+                = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
+            const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
+            files.AddArchive(head + ".spr", HeadSprite(hairStyle));
+            files.AddArchive(head + ".act", LayerActions(-30, { 0, 8, 0 }, false));
+            for (int palette = 0; palette < kPalettes; ++palette) {
+                files.AddArchive(
+                    "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
+                    PaletteFile(palette));
+            }
+        }
+    }
+
+    SCanvas shadow(32, 16);
+    shadow.Ellipse(16, 8, 14, 6, kShadow);
+    AddSimpleSprite(files, "shadow", { shadow }, 1);
+    AddSimpleSprite(files, "cursors", { Arrow() }, 16);
+    AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1);
+}

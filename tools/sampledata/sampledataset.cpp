@@ -1,0 +1,28 @@
+#include "sampledataset.h"
+
+#include "samplecharacter.h"
+#include "samplefiles.h"
+#include "samplefonts.h"
+#include "samplemap.h"
+#include "samplepictures.h"
+#include "samplescripts.h"
+#include "sampletables.h"
+
+bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
+{
+    if (!AddSampleFonts(files, error)) {
+        return false;
+    }
+    AddSampleTables(files, manifest);
+    AddSampleScripts(files, manifest);
+    AddSamplePictures(files, manifest);
+    AddSampleCharacter(files, manifest);
+    AddSampleMap(files, manifest);
+    return true;
+}
+
+bool WriteSampleDataSet(const SSampleManifest& manifest, const std::filesystem::path& root, std::string& error)
+{
+    CSampleFiles files;
+    return BuildSampleDataSet(manifest, files, error) && files.WriteTo(root, error);
+}

@@ -1,0 +1,31 @@
+#include "samplemanifest.h"
+
+namespace {
+
+std::string JsonList(const std::vector<int>& values)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out += (i ? ", " : "") + std::to_string(values[i]);
+    }
+    return out + "]";
+}
+
+} // namespace
+
+// Every text here is ASCII chosen by the tool, so no JSON escaping is needed.
+std::string SSampleManifest::ToJson() const
+{
+    std::string out = "{\n";
+    out += "  \"map\": \"" + mapName + "\",\n";
+    out += "  \"map_display_name\": \"" + mapDisplayName + "\",\n";
+    out += "  \"attr_width\": " + std::to_string(attrWidth) + ",\n";
+    out += "  \"attr_height\": " + std::to_string(attrHeight) + ",\n";
+    out += "  \"start\": {\"x\": " + std::to_string(startX) + ", \"y\": " + std::to_string(startY)
+        + ", \"direction\": " + std::to_string(startDirection) + "},\n";
+    out += "  \"character\": {\"job\": " + std::to_string(job) + ", \"sexes\": " + JsonList(sexes)
+        + ", \"hair_styles\": " + JsonList(hairStyles) + "},\n";
+    out += "  \"address\": \"" + address + "\",\n";
+    out += "  \"port\": " + std::to_string(port) + "\n";
+    return out + "}\n";
+}

@@ -1,0 +1,212 @@
+#include "samplemap.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+#include "samplepaint.h"
+#include "support/attrwriter.h"
+#include "support/bmpwriter.h"
+#include "support/gndwriter.h"
+#include "support/jpegwriter.h"
+#include "support/modelwriter.h"
+#include "support/tgawriter.h"
+#include "support/worldwriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr float kTileSize = 10.0f;
+constexpr int kWaterFrames = 32;
+constexpr int kTextureSide = 64;
+constexpr const char* kHouseModel = "sample\\house.rsm";
+constexpr const char* kPostModel = "sample\\post.rsm";
+
+// Ground heights grow downwards: the pond's floor lies below the ground, the water between.
+constexpr float kPondFloor = 3.0f;
+constexpr float kWaterLevel = 1.0f;
+
+// Rectangles in ground cells: [first, last) columns and rows.
+struct SCellRect {
+    int column0, row0, column1, row1;
+    bool Contains(int column, int row) const
+    {
+        return column >= column0 && column < column1 && row >= row0 && row < row1;
+    }
+};
+
+constexpr SCellRect kPond { 26, 8, 32, 13 };
+constexpr SCellRect kPath { 19, 0, 21, 40 };
+// The wall, in attribute cells.
+constexpr SCellRect kWall { 50, 20, 52, 60 };
+
+enum ESurface : std::int32_t { kGrassSurface = 0, kPathSurface = 1, kPondSurface = 2 };
+
+SGndSurface Surface(std::int16_t texture, std::uint16_t lightmap)
+{
+    return SGndSurface { { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, texture, lightmap, { 255, 255, 255, 255 } };
+}
+
+// Light map 0 is full light; light map 1 darkens towards one corner, with a warm tint.
+std::vector<SGndFile::Lightmap> Lightmaps()
+{
+    SGndFile::Lightmap full {};
+    std::fill(full.begin(), full.begin() + 64, 255);
+    SGndFile::Lightmap shaded {};
+    for (std::size_t i = 0; i < 64; ++i) {
+        shaded[i] = static_cast<std::uint8_t>(255 - (i % 8 + i / 8) * 8);
+        shaded[64 + i * 3] = 24;
+        shaded[64 + i * 3 + 1] = 16;
+    }
+    return { full, shaded };
+}
+
+GndWriter Ground(const SSampleManifest& manifest)
+{
+    GndWriter writer;
+    SGndFile& ground = writer.ground;
+    ground.versionMajor = 1;
+    ground.versionMinor = 7;
+    ground.width = manifest.attrWidth / 2;
+    ground.height = manifest.attrHeight / 2;
+    ground.tileSize = kTileSize;
+    ground.textureNames = { "sample\\grass.bmp", "sample\\path.jpg" };
+    ground.lightmaps = Lightmaps();
+    ground.surfaces = { Surface(0, 0), Surface(1, 0), Surface(0, 1) };
+    for (int row = 0; row < ground.height; ++row) {
+        for (int column = 0; column < ground.width; ++column) {
+            SGndCell cell;
+            if (kPond.Contains(column, row)) {
+                std::fill(std::begin(cell.heights), std::end(cell.heights), kPondFloor);
+                cell.topSurface = kPondSurface;
+            } else {
+                cell.topSurface = kPath.Contains(column, row) ? kPathSurface : kGrassSurface;
+            }
+            ground.cells.push_back(cell);
+        }
+    }
+    return writer;
+}
+
+// Attribute cells follow the ground's heights; the wall blocks (1), the pond cannot be walked
+// into (5).
+AttrWriter Attributes(const SSampleManifest& manifest)
+{
+    AttrWriter writer = AttrWriter::Grid(manifest.attrWidth, manifest.attrHeight);
+    for (int row = 0; row < manifest.attrHeight; ++row) {
+        for (int column = 0; column < manifest.attrWidth; ++column) {
+            CAttrCell& cell = writer.Cell(column, row);
+            if (kPond.Contains(column / 2, row / 2)) {
+                cell.h00 = cell.h10 = cell.h01 = cell.h11 = kPondFloor;
+                cell.type = 5;
+            } else if (kWall.Contains(column, row)) {
+                cell.type = 1;
+            }
+        }
+    }
+    return writer;
+}
+
+// A box standing on the ground, walls and roof on two textures.
+SRsmFile BoxModel(float half, float height)
+{
+    SRsmFile model;
+    model.major = 1;
+    model.minor = 4;
+    model.animLength = 0;
+    model.textures = { "sample\\wall.bmp", "sample\\roof.bmp" };
+    model.mainNode = "box";
+    SRsmNode node;
+    node.name = "box";
+    node.textureIndexes = { 0, 1 };
+    for (const float y : { 0.0f, -height }) {
+        for (const auto& [x, z] : { std::pair { -half, -half }, { half, -half }, { half, half }, { -half, half } }) {
+            node.vertices.push_back({ x, y, z });
+        }
+    }
+    node.texCoords = { { 0xFFFFFFFFu, 0, 0 }, { 0xFFFFFFFFu, 1, 0 }, { 0xFFFFFFFFu, 1, 1 }, { 0xFFFFFFFFu, 0, 1 } };
+    const auto quad = [&](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d, std::uint16_t texture) {
+        node.faces.push_back({ { a, b, c }, { 0, 1, 2 }, texture, 0, { 1 } });
+        node.faces.push_back({ { a, c, d }, { 0, 2, 3 }, texture, 0, { 1 } });
+    };
+    for (std::uint16_t side = 0; side < 4; ++side) {
+        const auto next = static_cast<std::uint16_t>((side + 1) % 4);
+        quad(side, next, static_cast<std::uint16_t>(next + 4), static_cast<std::uint16_t>(side + 4), 0);
+    }
+    quad(4, 5, 6, 7, 1);
+    model.nodes.push_back(std::move(node));
+    return model;
+}
+
+SWorldModel PlacedModel(const std::string& name, const char* model, float x, float z, float turn)
+{
+    SWorldModel placed;
+    placed.name = name;
+    placed.modelName = model;
+    placed.nodeName = "box";
+    placed.position[0] = x;
+    placed.position[2] = z;
+    placed.rotation[1] = turn;
+    std::fill(std::begin(placed.scale), std::end(placed.scale), 1.0f);
+    return placed;
+}
+
+WorldWriter World(const SSampleManifest& manifest)
+{
+    WorldWriter writer;
+    writer.unusedName = manifest.mapName;
+    SWorldFile& world = writer.world;
+    world.versionMajor = 2;
+    world.versionMinor = 0;
+    world.groundFileName = manifest.mapName + ".gnd";
+    world.attrFileName = manifest.mapName + ".gat";
+    world.waterLevel = kWaterLevel;
+    const float half = kTileSize * static_cast<float>(manifest.attrWidth / 2) / 2;
+    world.bounds[0] = static_cast<std::int32_t>(-half);
+    world.bounds[1] = static_cast<std::int32_t>(half);
+    world.bounds[2] = static_cast<std::int32_t>(-half);
+    world.bounds[3] = static_cast<std::int32_t>(half);
+    // The start lies near the map's centre: two houses close to it, the third far enough
+    // away to be placed by the loader's second pass.
+    world.models = { PlacedModel("house", kHouseModel, 30, 30, 0), PlacedModel("post", kPostModel, -40, 20, 45),
+        PlacedModel("house_far", kHouseModel, 180, -170, 90) };
+    return writer;
+}
+
+void AddTextures(CSampleFiles& files)
+{
+    const std::string folder = "data\\texture\\";
+    files.AddArchive(folder + "sample\\grass.bmp",
+        WriteBmp24(kTextureSide, kTextureSide, samplepaint::Speckle(kTextureSide, kTextureSide, 0x4E8A3A, 18, 1)));
+    files.AddArchive(folder + "sample\\path.jpg",
+        WriteJpeg444(kTextureSide, kTextureSide, samplepaint::Speckle(kTextureSide, kTextureSide, 0xA08A60, 14, 2)));
+    files.AddArchive(folder + "sample\\wall.bmp",
+        WriteBmp24(
+            kTextureSide, kTextureSide, samplepaint::Checker(kTextureSide, kTextureSide, 8, 0xB0A090, 0x9A8A7A)));
+    files.AddArchive(folder + "sample\\roof.bmp",
+        WriteBmp24(kTextureSide, kTextureSide, samplepaint::Panel(kTextureSide, kTextureSide, 0x8A3A2A)));
+    for (int frame = 0; frame < kWaterFrames; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "water0%02d.jpg", frame);
+        files.AddArchive(folder + "워터\\" + name,
+            WriteJpeg444(32, 32, samplepaint::Speckle(32, 32, 0x2A5A9A, 12, 100 + static_cast<unsigned>(frame))));
+    }
+    samplepaint::Pixels marker = samplepaint::Panel(32, 32, 0xFFFFFF);
+    for (std::uint32_t& pixel : marker) {
+        pixel = (pixel & 0x00FFFFFF) == 0xFFFFFF ? pixel : 0x40FFFFFF;
+    }
+    files.AddArchive(folder + "grid.tga", WriteTga(32, 32, 32, marker));
+}
+
+} // namespace
+
+void AddSampleMap(CSampleFiles& files, const SSampleManifest& manifest)
+{
+    const std::string stem = "data\\" + manifest.mapName;
+    files.AddArchive(stem + ".rsw", World(manifest).Build());
+    files.AddArchive(stem + ".gnd", Ground(manifest).Build());
+    files.AddArchive(stem + ".gat", Attributes(manifest).Build());
+    files.AddArchive(std::string("data\\model\\") + kHouseModel, WriteRsm(BoxModel(5, 12)));
+    files.AddArchive(std::string("data\\model\\") + kPostModel, WriteRsm(BoxModel(1, 20)));
+    AddTextures(files);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The patterns the sample pictures are drawn with: 0xAARRGGBB pixels, top row first, as the
+// picture writers take them. All are plain functions of their arguments, so every run draws
+// the same pixels.
+namespace samplepaint {
+
+using Pixels = std::vector<std::uint32_t>;
+
+// A panel: `colour` darkening towards the bottom, with a one-pixel lighter frame.
+Pixels Panel(int width, int height, std::uint32_t colour);
+// Squares of `cell` pixels in two colours.
+Pixels Checker(int width, int height, int cell, std::uint32_t first, std::uint32_t second);
+// Noise of a fixed seed around a base colour, for ground and water.
+Pixels Speckle(int width, int height, std::uint32_t colour, int spread, unsigned seed);
+
+} // namespace samplepaint

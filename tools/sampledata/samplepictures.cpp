@@ -1,0 +1,92 @@
+#include "samplepictures.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+#include "samplepaint.h"
+#include "support/bmpwriter.h"
+#include "support/jpegwriter.h"
+#include "support/tgawriter.h"
+#include "support/wavewriter.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
+constexpr int kLoadingScreens = 7;
+constexpr int kChipCells = 16;
+constexpr std::uint32_t kButtonSoundMs = 60;
+
+struct SPanelPicture {
+    const char* name; // below the interface folder
+    int width;
+    int height;
+    std::uint32_t colour;
+};
+
+constexpr SPanelPicture kPanels[] = {
+    { "login_interface\\warning2.bmp", 640, 480, 0x2A3F5F },
+    { "win_msgbox.bmp", 280, 120, 0xD8D0C0 },
+    { "btn_ok.bmp", 42, 20, 0x6C8CB8 },
+    { "btn_ok_a.bmp", 42, 20, 0x7C9CC8 },
+    { "btn_ok_b.bmp", 42, 20, 0x5C7CA8 },
+    { "btn_cancel.bmp", 42, 20, 0xB86C6C },
+    { "btn_cancel_a.bmp", 42, 20, 0xC87C7C },
+    { "btn_cancel_b.bmp", 42, 20, 0xA85C5C },
+    { "basic_interface\\titlebar_left.bmp", 12, 17, 0x4A6A9A },
+    { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
+    { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
+    { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
+};
+
+void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
+{
+    files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
+}
+
+// Each chip cell holds its own colour, so a chip read at any (column, row) is recognisable.
+samplepaint::Pixels ColourChips()
+{
+    samplepaint::Pixels pixels(kChipCells * kChipCells);
+    for (int row = 0; row < kChipCells; ++row) {
+        for (int column = 0; column < kChipCells; ++column) {
+            const auto red = static_cast<std::uint32_t>(column * 16 + 8);
+            const auto green = static_cast<std::uint32_t>(row * 16 + 8);
+            const auto blue = static_cast<std::uint32_t>(255 - column * 8 - row * 8);
+            pixels[static_cast<std::size_t>(row) * kChipCells + column] = red << 16 | green << 8 | blue;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
+{
+    for (const SPanelPicture& panel : kPanels) {
+        AddBmp(
+            files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
+    }
+    // The login background: 4 columns by 3 rows of tiles.
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+            const std::string name = "T_배경" + std::to_string(row) + "-" + std::to_string(column) + ".bmp";
+            const auto colour = static_cast<std::uint32_t>(0x203050 + row * 0x100800 + column * 0x000810);
+            AddBmp(files, name, 256, 256, samplepaint::Panel(256, 256, colour));
+        }
+    }
+    AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
+    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
+    files.AddArchive(
+        std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
+    files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
+        WriteTga(640, 480, 32, samplepaint::Panel(640, 480, 0x305878)));
+    for (int i = 0; i < kLoadingScreens; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "loading%02d.jpg", i);
+        const auto colour = static_cast<std::uint32_t>(0x283848 + i * 0x080604);
+        files.AddArchive(kInterface + std::string(name), WriteJpeg444(640, 480, samplepaint::Panel(640, 480, colour)));
+    }
+    files.AddArchive("data\\wav\\버튼소리.wav", PcmWaveFile(kButtonSoundMs));
+}

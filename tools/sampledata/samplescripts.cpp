@@ -1,0 +1,278 @@
+#include "samplescripts.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kDataScripts = "data\\LuaFiles514\\Lua Files\\";
+
+// A table script whose manager needs no rows for the sample map.
+constexpr const char* kEmptyTableScript = R"(function main()
+    return true, "good"
+end
+)";
+
+constexpr const char* kItemInfo = R"(-- One item, so the item names have something to show.
+tbl = {
+    [501] = {
+        unidentifiedDisplayName = "Sample Potion",
+        unidentifiedResourceName = "sample_potion",
+        identifiedDisplayName = "Sample Potion",
+        identifiedResourceName = "sample_potion",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+}
+
+function main()
+    for id, item in pairs(tbl) do
+        local ok, message = AddItem(id, item.unidentifiedDisplayName, item.unidentifiedResourceName,
+            item.identifiedDisplayName, item.identifiedResourceName, item.slotCount, item.ClassNum)
+        if not ok then
+            return false, message
+        end
+    end
+    return true, "good"
+end
+)";
+
+// Options are read back from the player's saved file, which assigns into OptionInfoList; a
+// key it does not hold answers -1, the program's "use the default".
+constexpr const char* kOptionInfo = R"(OptionInfoList = {}
+
+function l_GetOptionValue(key)
+    local value = OptionInfoList[key]
+    if value == nil then
+        return -1
+    end
+    return value
+end
+
+function SetCmdOnOffList()
+    for name, value in pairs(CmdOnOffList or {}) do
+        c_SetCmdOnOffList(name, value)
+    end
+end
+
+function SaveToFileCmdOnOffValueEx(kind)
+end
+)";
+
+constexpr const char* kCmdInfo = R"(CmdOnOffList = {}
+)";
+
+constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
+    return 0, 0, "", ""
+end
+)";
+
+constexpr const char* kJobNames = R"(JobNameTable = {
+    [0] = "Novice",
+}
+
+function ReqJobName(job)
+    return JobNameTable[job]
+end
+)";
+
+constexpr const char* kAccessoryNames = R"(AccNameTable = {}
+
+function ReqAccName(id)
+    return AccNameTable[id]
+end
+)";
+
+// A weapon class without a name keeps the program's own (no sprite, the default hit sound).
+constexpr const char* kWeaponTable = R"(WeaponNameTable = {}
+WeaponHitWaveNameTable = {}
+
+function ReqWeaponName(weaponType)
+    return WeaponNameTable[weaponType]
+end
+
+function ReqWeaponHitWaveName(weaponType)
+    return WeaponHitWaveNameTable[weaponType]
+end
+)";
+
+constexpr const char* kShadowTable = R"(ShadowFactorTable = {
+    [0] = 1.0,
+}
+
+function ReqshadowFactor(job)
+    return ShadowFactorTable[job] or -1
+end
+)";
+
+constexpr const char* kTransparentItems = R"(function querytransparentiteminfo(n)
+    return 0, 0, 0, 0
+end
+)";
+
+constexpr const char* kNewLayerFunctions = R"(function _New_DrawOnTop(robe, sex, job, action, frame)
+    return false, 0
+end
+)";
+
+constexpr const char* kExternalSettings = R"(MaxLevelTable = {
+    BaseLevel = 99,
+    BaseLevel3rd = 175,
+    BaseLevelExtend2 = 99,
+    BaseLevelUpperJob = 99,
+    BaseLevelHomun = 99,
+    JobLevelNovice = 10,
+    JobLevelSuperNovice = 99,
+    JobLevelBase = 50,
+    JobLevel2nd = 50,
+    JobLevel3rd = 50,
+    JobLevelExtend2 = 50,
+    JobLevelUpperJob = 70,
+    BaseLevelDoram = 175,
+    JobLevelDoram = 60,
+}
+
+Level99AuraTable = {
+    Default99LvAura = 0,
+    Default99LvAura_sub = 0,
+    Baby99LvAura = 0,
+    Baby99LvAura_sub = 0,
+    SecondHigh99LvAura = 0,
+    SecondHigh99LvAura_sub = 0,
+    Homun99LvAura = 0,
+    Homun99LvAura_sub = 0,
+    Boss99LvAura_sub = 0,
+}
+
+MaxLevelAuraTable = {
+    Default150LvAura = 0,
+    Default150LvAura_sub = 0,
+    Default160LvAura = 0,
+    Default160LvAura_sub = 0,
+    HomunMaxLvAura = 0,
+    HomunMaxLvAura_sub = 0,
+    Default185LvAura = 0,
+    Default185LvAura_sub = 0,
+}
+
+MakeableRace = {
+    Doram = false,
+}
+
+function GetTableIntValueForC(tableName, key)
+    local t = _G[tableName]
+    if type(t) ~= "table" or type(t[key]) ~= "number" then
+        return -1
+    end
+    return t[key]
+end
+
+function GetTableBoolValueForC(tableName, key)
+    local t = _G[tableName]
+    return type(t) == "table" and t[key] == true
+end
+)";
+
+// The quest functions the quest manager calls; the quest lists come from the two "System"
+// tables below and the saved lists of the player.
+constexpr const char* kQuestFunctions = R"(local function IsListed(list, id)
+    for _, listed in ipairs(list or {}) do
+        if listed == id then
+            return true
+        end
+    end
+    return false
+end
+
+function RecommendedQuestInfoLoad()
+    for id, quest in pairs(RecommendedQuestInfoList) do
+        InsertRecommededQuestInfo(id, quest.Title, quest.IconName, quest.Summary, quest.Image, quest.NpcSpr,
+            quest.NpcMap, quest.NpcPosX, quest.NpcPosY)
+        for _, line in ipairs(quest.Description) do
+            AddRecommendedQuestInfo(id, 0, line)
+        end
+    end
+end
+
+function RecommendedQuestActiveLoad()
+    for _, id in ipairs(RecommendedActiveList or {}) do
+        SetRecommendedQuestActive(id)
+    end
+end
+
+function GetOngoingQuestInfoByID(id)
+    local quest = OngoingQuestInfoList[id]
+    if quest == nil then
+        return true, "", "", "", "", "", "", "", 0, 0
+    end
+    return not IsListed(OngoingSimpleViewList, id), quest.Title, quest.IconName, quest.Summary, quest.NpcSpr,
+        quest.NpcMap, quest.RewardEXP, quest.RewardJEXP, quest.NpcPosX, quest.NpcPosY
+end
+
+function GetOngoingDescription(id)
+    local quest = OngoingQuestInfoList[id]
+    for _, line in ipairs(quest and quest.Description or {}) do
+        AddOngoingDescription(id, line)
+    end
+end
+
+function GetOngoingRewardInfo(id)
+    local quest = OngoingQuestInfoList[id]
+    for _, reward in ipairs(quest and quest.RewardItemList or {}) do
+        AddOngoingRewardInfo(id, reward.ItemID, reward.ItemNum)
+    end
+end
+)";
+
+std::string QuestList(const char* table, const SSampleManifest& manifest)
+{
+    return std::string(table) + " = {\n    [1001] = {\n        Title = \"A walk around the pond\",\n"
+        + "        IconName = \"ico_nq.bmp\",\n        Summary = \"Walk once around the pond.\",\n"
+        + "        Image = \"\",\n        NpcSpr = \"\",\n        NpcMap = \"" + manifest.mapName + "\",\n"
+        + "        NpcPosX = " + std::to_string(manifest.startX) + ",\n        NpcPosY = "
+        + std::to_string(manifest.startY) + ",\n        RewardEXP = \"10\",\n        RewardJEXP = \"5\",\n"
+        + "        Description = { \"Walk once around the pond.\" },\n"
+        + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n}\n";
+}
+
+std::string MapInfoScript(const SSampleManifest& manifest)
+{
+    return "function main()\n    AddMapDisplayName(\"" + manifest.mapName + ".rsw\", \"" + manifest.mapDisplayName
+        + "\", false)\n    return true, \"good\"\nend\n";
+}
+
+void AddData(CSampleFiles& files, const std::string& name, std::string_view text)
+{
+    files.AddArchiveText(kDataScripts + name + ".lua", text);
+}
+
+} // namespace
+
+void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
+{
+    files.AddDiskText("System/iteminfo_true.lub", kItemInfo);
+    files.AddDiskText("System/tipbox.lua", kEmptyTableScript);
+    files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
+    files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
+    files.AddDiskText("System/mapInfo_true.lub", MapInfoScript(manifest));
+    files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
+    files.AddDiskText("System/OngoingQuestInfoList_True.lub", QuestList("OngoingQuestInfoList", manifest));
+    files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
+
+    AddData(files, "HotKey_v2", kHotKeys);
+    AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
+    AddData(files, "DataInfo\\jobName", kJobNames);
+    AddData(files, "DataInfo\\accName", kAccessoryNames);
+    AddData(files, "DataInfo\\WeaponTable", kWeaponTable);
+    AddData(files, "DataInfo\\ShadowTable", kShadowTable);
+    AddData(files, "OptionInfo\\CmdInfo", kCmdInfo);
+    AddData(files, "transparentItem\\transparentItem", kTransparentItems);
+    AddData(files, "SprEditInfo\\_New_2DLayerDir_F", kNewLayerFunctions);
+    for (const char* table : { "_New_BigLayerDir_male", "_New_BigLayerDir_female", "_New_SmallLayerDir_male",
+             "_New_SmallLayerDir_female" }) {
+        AddData(files, std::string("SprEditInfo\\") + table, std::string(table) + " = {}\n");
+    }
+    AddData(files, "service_korea\\ExternalSettings_kr_indoor", kExternalSettings);
+}

@@ -1,0 +1,70 @@
+#include "sampletables.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+#include "support/wavewriter.h"
+
+#include <string>
+
+namespace {
+
+// Map kinds and property columns of "MapInfoTable.scp".
+constexpr int kMapKinds = 30;
+constexpr int kMapProperties = 27;
+constexpr int kMusicFrames = 40;
+constexpr int kVersion = 14;
+
+// One connection on the loopback address; no account ids, home page or registration page,
+// which the program would otherwise trust or open.
+std::string ClientInfo(const SSampleManifest& manifest)
+{
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+           "<clientinfo>\r\n"
+           "  <servicetype>korea</servicetype>\r\n"
+           "  <servertype>local</servertype>\r\n"
+           "  <connection>\r\n"
+           "    <display>Sample Server</display>\r\n"
+           "    <desc>The local test server</desc>\r\n"
+           "    <address>"
+        + manifest.address + "</address>\r\n    <port>" + std::to_string(manifest.port) + "</port>\r\n    <version>"
+        + std::to_string(kVersion)
+        + "</version>\r\n"
+          "  </connection>\r\n"
+          "</clientinfo>\r\n";
+}
+
+// The table's reader ends a number at a line feed only after a carriage return, so every line
+// ends with both.
+std::string MapInfoTable()
+{
+    std::string out = "// map property numbers: one row per map kind\r\n";
+    for (int kind = 0; kind < kMapKinds; ++kind) {
+        for (int column = 0; column < kMapProperties; ++column) {
+            out += column ? " 0" : "0";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
+{
+    const std::string world = manifest.mapName + ".rsw";
+    files.AddDiskText("data/clientinfo.xml", ClientInfo(manifest));
+    files.AddDiskText("MapInfoTable.scp", MapInfoTable());
+    files.AddDisk("bgm/01.mp3", Mp3SilenceFrames(kMusicFrames));
+    files.AddDiskText(SSampleManifest::kFileName, manifest.ToJson());
+
+    files.AddArchiveText("data\\mapNameTable.txt", world + "#" + manifest.mapDisplayName + "#\r\n");
+    files.AddArchiveText("data\\mp3NameTable.txt", world + "#bgm\\01.mp3#\r\n");
+    files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n");
+    files.AddArchiveText("data\\mapPosTable.txt", "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n");
+    files.AddArchiveText("data\\manner.txt", "forbiddenword#\r\n");
+    files.AddArchiveText("data\\resNameTable.txt",
+        "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
+            + ".bmp#\r\n");
+    // The item id and its eight move restrictions, none set.
+    files.AddArchiveText("data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class CSampleFiles;
+struct SSampleManifest;
+
+// The start-up configuration, the text tables of the archive, the map property numbers, the
+// default music and the manifest itself.
+void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest);
