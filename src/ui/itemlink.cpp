@@ -1,9 +1,7 @@
 #include "ui/itemlink.h"
 
-#include "gamedata/iteminfo.h"
-#include "gamedata/itemtable.h"
-#include "resource/textutil.h"
 #include "ui/tagmgr.h"
+#include "ui/uitags.h"
 
 #include <algorithm>
 
@@ -18,9 +16,6 @@ constexpr std::size_t kSlotRefine = 3;
 constexpr std::size_t kSlotCardCount = 5;
 constexpr std::size_t kSlotFirstCard = 6;
 constexpr std::size_t kSlotOptions = 8;
-constexpr std::size_t kItemCardSlots = 4;
-constexpr std::size_t kItemOptionSlots = 5;
-constexpr std::string_view kUnknownItem = "unknown item";
 
 // Bytes from '0' up to 0x7F make up numbers; anything else ends one.
 bool IsNumberByte(char c)
@@ -54,28 +49,6 @@ void AppendField(std::string& body, char separator, std::int32_t value)
 }
 
 } // namespace
-
-SItemLinkFields ItemLinkFieldsFromItem(const SItemInfo& item)
-{
-    SItemLinkFields fields;
-    fields.equipLocation = item.m_location;
-    fields.cardType = item.IsSlottedType();
-    fields.itemId = item.ItemIdNumber();
-    fields.refineLevel = item.m_refineLevel;
-    fields.extraValue = item.m_viewKind;
-    const int slots = item.GetSlotCount();
-    const bool holdsCard = std::any_of(item.m_cards.begin(), item.m_cards.end(), [](int card) { return card != 0; });
-    const std::size_t cardCount = slots <= 0 || holdsCard ? kItemCardSlots : std::size_t(slots);
-    for (std::size_t i = 0; i < cardCount; ++i) {
-        fields.cards.push_back(i < item.m_cards.size() ? item.m_cards[i] : 0);
-    }
-    const int optionCount = std::clamp(item.m_optionCount, 0, int(kItemOptionSlots));
-    for (int k = 0; k < optionCount; ++k) {
-        const SItemOption& option = item.m_options[std::size_t(k)];
-        fields.options.push_back({ option.m_id, option.m_param, option.m_value });
-    }
-    return fields;
-}
 
 std::optional<std::string> WriteItemLinkBody(const SItemLinkFields& fields)
 {
@@ -192,35 +165,48 @@ std::optional<SItemLinkFields> ItemLinkFieldsFromNumbers(std::span<const std::in
     return fields;
 }
 
-bool ItemFromLinkNumbers(std::span<const std::int32_t> table, SItemInfo& item)
+bool FindNextItemLink(
+    std::string& rest, std::string& body, std::size_t& position, std::string_view whole, const ItemLinkNamer& namer)
 {
-    const std::optional<SItemLinkFields> fields = ItemLinkFieldsFromNumbers(table);
-    if (!fields) {
+    const std::size_t close = rest.find(kTagItemLinkClose);
+    if (close == std::string::npos) {
         return false;
     }
-    item.Clear();
-    const ITEM_DESC& entry = GetItemTableEntry(fields->itemId);
-    std::string name = entry.m_identifiedName.value_or(" ");
-    item.SetAuxText(name);
-    MakeLowerMbcs(name);
-    if (name.find(kUnknownItem) != std::string::npos) {
-        return false;
+    const std::size_t restStart = position;
+    const std::size_t afterClose = restStart + close + kTagItemLinkClose.size();
+    const std::size_t open = std::string_view(rest).substr(0, close).rfind(kTagItemLinkOpen);
+    body.clear();
+    if (open != std::string::npos) {
+        body = rest.substr(open + kTagItemLinkOpen.size(), close - open - kTagItemLinkOpen.size());
+        if (namer(body)) {
+            position = restStart + open;
+            rest = std::string(whole.substr(afterClose));
+            return true;
+        }
     }
-    item.m_location = fields->equipLocation;
-    item.SetItemId(fields->itemId);
-    if (fields->cardType) {
-        item.m_itemType = 4;
-    }
-    item.m_refineLevel = fields->refineLevel;
-    item.m_viewKind = std::uint16_t(fields->extraValue);
-    for (std::size_t i = 0; i < fields->cards.size() && i < kItemCardSlots; ++i) {
-        item.m_cards[i] = fields->cards[i];
-    }
-    item.m_optionCount = int(std::min(fields->options.size(), kItemOptionSlots));
-    for (std::size_t k = 0; k < std::size_t(item.m_optionCount); ++k) {
-        const SItemLinkOption& option = fields->options[k];
-        item.m_options[k] = { std::uint16_t(option.id), std::uint16_t(option.value), std::uint8_t(option.param) };
-    }
-    item.m_isIdentified = 1;
+    position = afterClose;
+    rest = std::string(whole.substr(afterClose));
     return true;
+}
+
+std::string ConvertItemLinks(std::string_view text, const ItemLinkNamer& namer)
+{
+    if (text.find(kTagItemLinkOpen) == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string result;
+    std::string rest(text);
+    std::string body;
+    std::size_t copied = 0;
+    std::size_t position = 0;
+    while (FindNextItemLink(rest, body, position, text, namer)) {
+        result.append(text.substr(copied, position - copied));
+        if (const std::optional<std::string> shown = namer(body)) {
+            result += *shown;
+            position += kTagItemLinkOpen.size() + body.size() + kTagItemLinkClose.size();
+        }
+        copied = position;
+    }
+    result += rest;
+    return result;
 }

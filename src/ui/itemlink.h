@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,3 +70,18 @@ std::optional<SItemLinkFields> ItemLinkFieldsFromNumbers(std::span<const std::in
 // the fields above, at most four cards and five options, identified. False for an empty
 // table or an item id the item tables do not know (its name holds "unknown item").
 bool ItemFromLinkNumbers(std::span<const std::int32_t> table, SItemInfo& item);
+
+// The display form of a link body, nothing when the body names no known item.
+using ItemLinkNamer = std::function<std::optional<std::string>(std::string_view body)>;
+
+// One step through `whole` from `position`, with `rest` the text from there: false when no
+// closing tag remains. A closing tag without an opening one before it gives an empty body and
+// moves past it. Otherwise the body is the text between the closing tag and the last opening
+// tag in front of it; a body the namer names leaves `position` at that opening tag and `rest`
+// behind the link, any other moves both past the link.
+bool FindNextItemLink(
+    std::string& rest, std::string& body, std::size_t& position, std::string_view whole, const ItemLinkNamer& namer);
+
+// The text with every link the namer names replaced by its display form; other links, and tags
+// without their partner, stay as they are.
+std::string ConvertItemLinks(std::string_view text, const ItemLinkNamer& namer);

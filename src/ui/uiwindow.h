@@ -242,11 +242,7 @@ public:
     // The text with every link whose body names a known item in its display form; other
     // links, and tags without their partner, stay as they are.
     std::string ConvertItemLinksToText(std::string_view text);
-    // One step through `whole` from `position`, with `rest` the text from there: false when
-    // no closing tag remains. A closing tag without an opening one before it gives an empty
-    // body and moves past it. Otherwise the body is the text between the closing tag and the
-    // last opening tag in front of it; a body that names a known item leaves `position` at
-    // that opening tag and `rest` behind the link, any other moves both past the link.
+    // One step of that conversion (see FindNextItemLink in ui/itemlink.h).
     bool FindNextItemLink(std::string& rest, std::string& body, std::size_t& position, std::string_view whole);
     // True, with the item's full name, when the body names an item the item tables know.
     bool ItemLinkBodyToName(std::string_view body, std::string& name);

@@ -1,7 +1,8 @@
 #include "gamedata/iteminfo.h"
 #include "ui/itemlink.h"
-#include "ui/uitags.h"
 #include "ui/uiwindow.h"
+
+#include <optional>
 
 namespace {
 constexpr int kLinkFontIndex = 0;
@@ -35,48 +36,16 @@ std::string UIWindow::MakeBracketedName(std::string_view name)
 
 bool UIWindow::FindNextItemLink(std::string& rest, std::string& body, std::size_t& position, std::string_view whole)
 {
-    const std::size_t close = rest.find(kTagItemLinkClose);
-    if (close == std::string::npos) {
-        return false;
-    }
-    const std::size_t restStart = position;
-    const std::size_t afterClose = restStart + close + kTagItemLinkClose.size();
-    const std::size_t open = std::string_view(rest).substr(0, close).rfind(kTagItemLinkOpen);
-    std::string name;
-    if (open == std::string::npos) {
-        body.clear();
-    } else {
-        body = rest.substr(open + kTagItemLinkOpen.size(), close - open - kTagItemLinkOpen.size());
-        if (ItemLinkBodyToName(body, name)) {
-            position = restStart + open;
-            rest = std::string(whole.substr(afterClose));
-            return true;
-        }
-    }
-    position = afterClose;
-    rest = std::string(whole.substr(afterClose));
-    return true;
+    return ::FindNextItemLink(rest, body, position, whole, [this](std::string_view linkBody) {
+        std::string name;
+        return ItemLinkBodyToName(linkBody, name) ? std::optional<std::string>(name) : std::nullopt;
+    });
 }
 
 std::string UIWindow::ConvertItemLinksToText(std::string_view text)
 {
-    if (text.find(kTagItemLinkOpen) == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string result;
-    std::string rest(text);
-    std::string body;
-    std::size_t copied = 0;
-    std::size_t position = 0;
-    while (FindNextItemLink(rest, body, position, text)) {
-        result.append(text.substr(copied, position - copied));
+    return ::ConvertItemLinks(text, [this](std::string_view body) {
         std::string name;
-        if (ItemLinkBodyToName(body, name)) {
-            result += MakeBracketedName(name);
-            position += kTagItemLinkOpen.size() + body.size() + kTagItemLinkClose.size();
-        }
-        copied = position;
-    }
-    result += rest;
-    return result;
+        return ItemLinkBodyToName(body, name) ? std::optional<std::string>(MakeBracketedName(name)) : std::nullopt;
+    });
 }
