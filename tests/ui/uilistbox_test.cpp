@@ -3,6 +3,7 @@
 #include "appbase/startupvalues.h"
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
+#include "ui/tagmgr.h"
 #include "ui/uilistbox.h"
 #include "ui/uilistboxex.h"
 #include "ui/uilistboxid.h"
@@ -525,4 +526,16 @@ TEST(ListBox, TextsCopiedOutWithTheirZeros)
     FillRows(box, 10);
     box.SetScrollPos(99);
     EXPECT_EQ(box.GetVerticalBar()->GetPos(), 8); // the update lowers it to the range
+}
+
+TEST(ListBox, OtherNamesForwardToTheCanonicalOperations)
+{
+    ListFixture<UIListBox> list;
+    FillRows(*list.box, 2);
+    EXPECT_EQ(list.box->GetLineCount(), 2);
+    EXPECT_EQ(list.box->ConvertItemLinks("a<ITEML>b"), "a<ITEML>b");
+    EXPECT_EQ(CTagMgr::StripNoReplyMarker("<NR>x"), CTagMgr::StripNoReplyTag("<NR>x"));
+    std::vector<std::string> lines;
+    WrapTextKeepingLinks("aaa bbb", lines, 4, false);
+    EXPECT_EQ(lines, (std::vector<std::string> { "aaa ", "bbb" }));
 }
