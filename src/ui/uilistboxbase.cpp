@@ -163,15 +163,19 @@ void UIListBoxBase::OnWheel(int delta)
     }
 }
 
-void UIListBoxBase::InvalidateAfterScroll(UIScrollBar* bar)
+std::intptr_t UIListBoxBase::MoveScrollValue(int& value, std::int64_t wanted, UIScrollBar* bar)
 {
+    const int old = value;
+    value = ClampToInt(wanted);
     if (bar) {
+        bar->SetPos(value);
         bar->Invalidate();
     }
     Invalidate();
     if (m_transparent && m_parent) {
         m_parent->Invalidate();
     }
+    return std::intptr_t(value) - old;
 }
 
 std::intptr_t UIListBoxBase::ScrollRowsTo(std::int64_t wanted)
@@ -181,14 +185,9 @@ std::intptr_t UIListBoxBase::ScrollRowsTo(std::int64_t wanted)
     if (last >= 0 && first > last) {
         first = last;
     }
-    const int old = m_firstRow;
-    m_firstRow = ClampToInt(first);
-    if (m_verticalBar) {
-        m_verticalBar->SetPos(m_firstRow);
-    }
-    InvalidateAfterScroll(m_verticalBar);
+    const std::intptr_t moved = MoveScrollValue(m_firstRow, first, m_verticalBar);
     OnRowsScrolled();
-    return std::intptr_t(m_firstRow) - old;
+    return moved;
 }
 
 std::intptr_t UIListBoxBase::ScrollPixelsTo(std::int64_t wanted)
@@ -198,13 +197,7 @@ std::intptr_t UIListBoxBase::ScrollPixelsTo(std::int64_t wanted)
     if (offset > bound) {
         offset = bound;
     }
-    const int old = m_horizontalOffset;
-    m_horizontalOffset = ClampToInt(offset);
-    if (m_horizontalBar) {
-        m_horizontalBar->SetPos(m_horizontalOffset);
-    }
-    InvalidateAfterScroll(m_horizontalBar);
-    return std::intptr_t(m_horizontalOffset) - old;
+    return MoveScrollValue(m_horizontalOffset, offset, m_horizontalBar);
 }
 
 void UIListBoxBase::SelectRow(std::int64_t row, bool upward, bool downward)

@@ -95,7 +95,8 @@ protected:
 private:
     std::intptr_t ScrollRowsTo(std::int64_t wanted);
     std::intptr_t ScrollPixelsTo(std::int64_t wanted);
-    void InvalidateAfterScroll(UIScrollBar* bar);
+    // Stores the scroll value, puts the bar there and redraws; the answer is how far it moved.
+    std::intptr_t MoveScrollValue(int& value, std::int64_t wanted, UIScrollBar* bar);
     // Moves the selection to `row`; `upward` raises it to 0 and scrolls up by a row when it lies
     // above the view, `downward` lowers it to the last row and scrolls down by a row when it
     // lies below.
