@@ -6,84 +6,8 @@
 #include <algorithm>
 
 namespace {
-
-TextLanguageSource s_languageSource = nullptr;
-
 constexpr std::uint16_t kLangTurkish = 0x1F;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return c >= 'A' && c <= 'F' ? 0 : -1;
-}
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsTagAt(std::string_view text, std::size_t i)
-{
-    return i + 2 < text.size() && text[i] == '|' && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2]);
-}
-
-int TagCharset(std::string_view text, std::size_t i)
-{
-    return HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
-}
-
-// The first tag at or after `from`, or npos.
-std::size_t NextTag(std::string_view text, std::size_t from)
-{
-    for (std::size_t i = from; i + 2 < text.size(); ++i) {
-        if (IsTagAt(text, i)) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-bool IsMultiLanguageInput()
-{
-    return TextLanguage().multiLanguageInput;
-}
-
 } // namespace
-
-void SetTextLanguageSource(TextLanguageSource source)
-{
-    s_languageSource = source;
-}
-
-STextLanguage TextLanguage()
-{
-    return s_languageSource ? s_languageSource() : STextLanguage {};
-}
-
-std::size_t FindFontCode(std::string_view text)
-{
-    if (!IsMultiLanguageInput()) {
-        return text.size();
-    }
-    const std::size_t found = NextTag(text, 0);
-    return found == std::string_view::npos ? text.size() : found;
-}
-
-bool IsCharsetTagAt(std::string_view text)
-{
-    return !IsMultiLanguageInput() && IsTagAt(text, 0);
-}
-
-bool IsColorCodeAt(std::string_view text)
-{
-    return text.size() >= 7 && text[0] == '^'
-        && std::all_of(text.begin() + 1, text.begin() + 7, [](char c) { return IsHexDigit(c); });
-}
 
 CTextDC::CTextDC(CDC& owner)
     : m_owner(owner)
@@ -191,14 +115,14 @@ STextSize CTextDC::Piece(int x, int y, std::string_view text, int charset, bool 
 
 STextSize CTextDC::Parts(int x, int y, std::string_view text, bool draw)
 {
-    if (!IsMultiLanguageInput()) {
+    if (!TextLanguage().multiLanguageInput) {
         return Piece(x, y, text, m_charset, draw);
     }
     STextSize total;
     int charset = m_charset;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t tag = NextTag(text, start);
+        const std::size_t tag = FindCharsetTag(text, start);
         const std::size_t end = tag == std::string_view::npos ? text.size() : tag;
         const STextSize part = Piece(x + total.cx, y, text.substr(start, end - start), charset, draw);
         total.cx += part.cx;
@@ -206,7 +130,7 @@ STextSize CTextDC::Parts(int x, int y, std::string_view text, bool draw)
         if (tag == std::string_view::npos) {
             break;
         }
-        charset = TagCharset(text, tag);
+        charset = CharsetTagValue(text, tag);
         start = tag + 3;
     }
     return total;
@@ -227,6 +151,6 @@ void CTextDC::DrawSegment(int x, int y, std::string_view text)
     const std::size_t head = FindFontCode(text);
     const STextSize first = Piece(x, y, text.substr(0, head), m_charset, true);
     if (head < text.size()) {
-        Piece(x + first.cx, y, text.substr(head + 3), TagCharset(text, head), true);
+        Piece(x + first.cx, y, text.substr(head + 3), CharsetTagValue(text, head), true);
     }
 }

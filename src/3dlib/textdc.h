@@ -27,6 +27,10 @@ STextLanguage TextLanguage();
 
 // A character-set tag is "|" and two characters of 0-9, a-f, A-F; its set is 16 x first +
 // second, where A-F count as 0 (the text input writes lower case).
+// The offset of the first tag at or after `from`, or npos.
+std::size_t FindCharsetTag(std::string_view text, std::size_t from);
+// The set of the tag at `pos` (a tag must stand there).
+int CharsetTagValue(std::string_view text, std::size_t pos);
 // The offset of the first tag that starts within the first length - 2 bytes, or the length
 // when there is none or multi-language input is off.
 std::size_t FindFontCode(std::string_view text);

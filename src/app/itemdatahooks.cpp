@@ -7,6 +7,7 @@
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/texttablereader.h"
 #include "state/clientstatehooks.h"
+#include "ui/itemidtoken.h"
 
 namespace {
 
@@ -46,4 +47,10 @@ void SetItemDataHooks(SClientStateHooks& hooks)
     hooks.itemResourceName = &ItemResourceName;
     hooks.playerNameByCharId
         = [](int charId) { return GetPlayerNameByCharId(static_cast<std::uint32_t>(charId)); };
+    // The "^nItemID^" tokens of wrapped texts show the item's table name.
+    SetItemBaseNameSource([](int itemId) {
+        SItemInfo item;
+        item.SetItemId(itemId);
+        return item.GetBaseName();
+    });
 }

@@ -272,6 +272,10 @@ public:
     void CancelTradeOffer();
     void CloseTradeOffer();
 
+    // Titles the server reported as newly gained; each id is kept once.
+    void AddNewTitleId(int id);
+    bool IsNewTitleId(int id) const;
+
     // Party members, friends and the small lists. Names match with the same bytes; a look-up
     // that finds nothing gives an empty record (m_valid 0). Members and friends are coloured
     // by their list position when added; every party member's actor carries the party
@@ -878,6 +882,9 @@ public:
     int m_msg3526Option = 0;
     int m_bExtendDamage = 0;
     int m_bShowMapName = 0;
+    // Showing an item's description also opens the comparison window with the worn item.
+    std::uint8_t m_bItemCompare = 0;
+    std::vector<int> m_newTitleIds;
 
     // The display devices' modes, read by the graphics settings.
     std::vector<plat::DisplayMode> m_displayModes;

@@ -724,3 +724,15 @@ void CClientState::UpdateSkillRange(SSkillEntry& entry)
     }
     m_skillRangeQueue.clear();
 }
+
+void CClientState::AddNewTitleId(int id)
+{
+    if (!IsNewTitleId(id)) {
+        m_newTitleIds.push_back(id);
+    }
+}
+
+bool CClientState::IsNewTitleId(int id) const
+{
+    return std::find(m_newTitleIds.begin(), m_newTitleIds.end(), id) != m_newTitleIds.end();
+}

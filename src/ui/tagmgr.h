@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nlib/singleton.h"
+#include "ui/uilistaliases.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ extern CTagMgr* g_TagMgr;
 // base-62 numbers that links write. It keeps no state between calls; every operation takes
 // its text by value and returns a new one. Texts may come from other players, so every
 // operation ends on every input and bounds what it produces. Main thread only.
-class CTagMgr : public NSingleton<CTagMgr, g_TagMgr> {
+class CTagMgr : public NSingleton<CTagMgr, g_TagMgr>, public CTagMgrAliases<CTagMgr> {
 public:
     CTagMgr();
     ~CTagMgr();

@@ -51,6 +51,9 @@ public:
     // Top-level windows by window id.
     virtual UIWindow* GetWindow(int /*windowId*/) { return nullptr; }
     virtual UIWindow* MakeWindow(int /*windowId*/) { return nullptr; }
+    // The top-level window of that serial number while it exists (windows that hold on to a
+    // window they do not own keep its serial, never its address).
+    virtual UIWindow* FindWindowBySerial(std::uint32_t /*serial*/) { return nullptr; }
     virtual void ShowWindow(int /*windowId*/, bool /*show*/) { }
     virtual bool DeleteWindow(int /*windowId*/) { return false; }
     virtual void BringToFront(UIWindow* /*window*/) { }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class UITextBackend;
 struct CSprClip;
 struct CSprImg;
 struct SItemDragRecord;
+struct SItemInfo;
 struct SQuadPrim;
 
 // A screen box a window asks the window manager to fill behind it (screen coordinates,
@@ -234,6 +236,19 @@ public:
     void WrapTextLines(
         std::string_view text, std::vector<std::string>& lines, std::vector<bool>& lineEnds, int maxWidth);
     void WrapColoredText(std::string_view text, std::vector<std::string>& lines, int maxWidth);
+
+    // Item links in texts (uiwindow_itemlink.cpp): "<ITEML>" body "</ITEML>", shown as the
+    // item's full name in angle brackets, cut to half the window's width.
+    // The text with every link whose body names a known item in its display form; other
+    // links, and tags without their partner, stay as they are.
+    std::string ConvertItemLinksToText(std::string_view text);
+    // One step of that conversion (see FindNextItemLink in ui/itemlink.h).
+    bool FindNextItemLink(std::string& rest, std::string& body, std::size_t& position, std::string_view whole);
+    // True, with the item's full name, when the body names an item the item tables know.
+    bool ItemLinkBodyToName(std::string_view body, std::string& name);
+    static std::vector<std::int32_t> ParseItemLinkBody(std::string_view body);
+    static bool ItemFromLinkNumbers(std::span<const std::int32_t> table, SItemInfo& item);
+    std::string MakeBracketedName(std::string_view name);
 
     // Fields.
     UIWindow* GetParent() const { return m_parent; }

@@ -236,6 +236,22 @@ int main(int argc, char** argv)
     item.m_refineLevel = 7;
     WriteSeed(root / "itemtagged" / "item", item.WriteTagged());
 
+    std::filesystem::create_directories(root / "linktext");
+    const char* linkTexts[] = {
+        "x<ITEML>000021jn%07&00(00*0p+03,0a</ITEML>y<ITEML>a</ITEML>",
+        "go <NAVIL>harbor2s2s</NAVIL> now <NAVIL>b0102</NAVIL>",
+        "Hi <MSG>12,3,MsgStr(7)</MSG> and <MSG>13,%s%d</MSG><NR>",
+        "^nItemID^501 ^nItemID^12ab",
+    };
+    seed = 0;
+    for (const char* text : linkTexts) {
+        WriteSeed(root / "linktext" / ("seed" + std::to_string(seed++)), text);
+    }
+    // Budget byte, flag byte (service, font codes, carriage returns), text.
+    std::filesystem::create_directories(root / "wrap");
+    WriteSeed(root / "wrap" / "tokens", std::string("\x14\x20Take ^nItemID^501 now [Red Potion] ^ff0000Red\r\nok"));
+    WriteSeed(root / "wrap" / "codes", std::string("\x05\x10|0Aaaa bbb\nccc \xB0\xA1\xB0"));
+
     const char* tables[] = {
         "501#Red_Potion#\r\n//comment#x#\r\na##b#\r\ntail\r\n",
         "h#\r\nline one\r\n\r\nline two\r\n#\r\n",

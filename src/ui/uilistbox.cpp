@@ -1,0 +1,113 @@
+#include "ui/uilistbox.h"
+
+#include "gamedata/iteminfo.h"
+#include "state/clientstate.h"
+#include "ui/uihost.h"
+#include "ui/uiscrollbar.h"
+
+#include <numeric>
+
+namespace {
+constexpr int kItemInfoWnd = 12;
+constexpr int kComparisonWnd = 234;
+constexpr int kShowItemMsg = 24;
+constexpr int kItemLinkClickedMsg = 98;
+} // namespace
+
+UIListBox::UIListBox() = default;
+
+UIListBox::~UIListBox() = default;
+
+void UIListBox::AddItem(std::string_view text)
+{
+    m_items.emplace_back(text);
+    MeasureText(text);
+    UpdateScrollBar();
+}
+
+void UIListBox::ResetContent()
+{
+    ResetScrollState();
+    m_items.clear();
+    UpdateScrollBar();
+    Invalidate();
+}
+
+int UIListBox::ItemFromPoint(int x, int y)
+{
+    return m_selectable ? RowAt(x, y) : -1;
+}
+
+void UIListBox::SetScrollPos(int position)
+{
+    if (m_verticalBar) {
+        m_verticalBar->SetPos(position);
+    }
+    UpdateScrollBar();
+}
+
+std::string UIListBox::CopyItemTexts(std::size_t length) const
+{
+    std::string joined;
+    for (const std::string& text : m_items) {
+        joined += text;
+        joined += '\0';
+    }
+    if (length != 0 && length < joined.size()) {
+        joined.resize(length);
+    }
+    return joined;
+}
+
+std::size_t UIListBox::GetItemTextsLength() const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), std::size_t(0),
+        [](std::size_t sum, const std::string& text) { return sum + text.size(); });
+}
+
+void UIListBox::Resize(int width, int height)
+{
+    UIListBoxBase::Resize(width, height);
+    m_firstRow = 0;
+}
+
+void UIListBox::DrawRow(int row, int y, std::uint32_t& color)
+{
+    const std::string& text = m_items[std::size_t(row)];
+    if (m_centredText) {
+        const int textHeight = GetTextHeight(text, 0, kTextFontIndex, kTextFontSize);
+        y += int((m_rowHeight - textHeight) * 0.5);
+    }
+    TextOutColored(kTextX - m_horizontalOffset, y, text, 0, color, kTextFontIndex, kTextFontSize, false);
+}
+
+void UIListBox::ShowLinkedItem(std::intptr_t item, bool skipComparison)
+{
+    UIHost& host = GetUIHost();
+    UIWindow* info = host.MakeWindow(kItemInfoWnd);
+    if (!info) {
+        return;
+    }
+    info->SendMsg(nullptr, kShowItemMsg, item, 0, 0, 0);
+    const SItemInfo* worn = g_clientState.GetEquippedItemAtLocation(reinterpret_cast<const SItemInfo*>(item));
+    if (!worn || !g_clientState.m_bItemCompare || skipComparison) {
+        return;
+    }
+    if (UIWindow* comparison = host.MakeWindow(kComparisonWnd)) {
+        comparison->SendMsg(nullptr, kShowItemMsg, reinterpret_cast<std::intptr_t>(worn), 1, 0, 0);
+    } else {
+        host.DeleteWindow(kComparisonWnd);
+    }
+}
+
+std::intptr_t UIListBox::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    if (message != kItemLinkClickedMsg) {
+        return UIListBoxBase::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    if (value3 != 0) {
+        ShowLinkedItem(value3, value4 != 0);
+    }
+    return 0;
+}
