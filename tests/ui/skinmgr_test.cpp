@@ -126,6 +126,10 @@ TEST_F(SkinMgrTest, ZippedSkinUnpacksOnceAndResolvesImages)
     EXPECT_FALSE(fs::exists(m_files.root.Path() / "_tmpskin_/Red/basic_interface/btn.bmp"));
     EXPECT_EQ(ResolveUIImagePath("유저인터페이스\\basic_interface\\btn.bmp"), "유저인터페이스\\basic_interface\\btn.bmp");
 
+    // Only interface images have skin copies.
+    m_files.root.WriteFile("_tmpskin_/Red/icons/a.bmp", "");
+    EXPECT_EQ(ResolveUIImagePath("texture\\dummy1\\icons\\a.bmp"), "texture\\dummy1\\icons\\a.bmp");
+
     s_gameMode = false; // outside the game mode the name stays
     EXPECT_EQ(ResolveUIImagePath("유저인터페이스\\basic_interface\\x.bmp"), "유저인터페이스\\basic_interface\\x.bmp");
 }
