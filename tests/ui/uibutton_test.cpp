@@ -3,6 +3,7 @@
 #include "ui/uibmptextbutton.h"
 #include "ui/uibmptextbutton2.h"
 #include "ui/uibutton.h"
+#include "ui/uicolorbutton.h"
 #include "ui/uicontrolhooks.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uitexturebutton.h"
@@ -363,4 +364,50 @@ TEST(UITextureButton, ToggleFlipsOnACompletedClick)
     SetGameDataHooks(hooks);
     EXPECT_FALSE(button->SetTextureName("a.bmp", 0));
     SetGameDataHooks({});
+}
+
+TEST_F(ButtonTest, BehaviourButtonsRefreshTheirTooltip)
+{
+    struct SCase {
+        int buttonId;
+        int parentId;
+        bool shown;
+    };
+    // Button 185 outside the basic information window (id 0) loses its tooltip; inside window
+    // 203 nothing is refreshed; without a Lua state the lookup fails and the tooltip stays.
+    const SCase cases[] = { { 185, 547, false }, { 185, 203, true }, { 184, 547, true }, { 185, 0, true } };
+    for (const SCase& c : cases) {
+        m_host.balloons.clear();
+        m_button->SetId(c.buttonId);
+        m_parent.SetId(c.parentId);
+        m_button->SetToolTip("tip");
+        m_button->OnMouseHover(1, 1);
+        EXPECT_EQ(m_host.balloons.size(), c.shown ? 1u : 0u) << c.buttonId << " in " << c.parentId;
+    }
+}
+
+TEST(UIColorButton, FaceColoursComeFromTheColourChips)
+{
+    const UIBitmapFiles files;
+    std::vector<std::uint32_t> chips(32 * 8, 0);
+    chips[2 * 32 + 6] = 0x0000AA; // over
+    chips[2 * 32 + 18] = 0x00BB00; // normal
+    chips[2 * 32 + 22] = 0xCC0000; // frame
+    files.WritePixels("colorchip.bmp", 32, 8, chips);
+    const FakeTextScope text;
+    UIColorButton button;
+    button.Create(20, 20);
+    button.SetCaption("ab");
+    button.OnDraw();
+    EXPECT_EQ(ButtonPixelRgb(button, 0, 0), 0xCC0000u);
+    EXPECT_EQ(ButtonPixelRgb(button, 1, 1), 0x00BB00u);
+    ASSERT_EQ(FakeTextBackend::Log().size(), 2u);
+    EXPECT_EQ(FakeTextBackend::Log()[0].x, 5); // (20 - 12) / 2 + 1
+    EXPECT_EQ(FakeTextBackend::Log()[1].y, 4);
+    button.SetState(2);
+    FakeTextBackend::Log().clear();
+    button.OnDraw();
+    EXPECT_EQ(ButtonPixelRgb(button, 1, 1), 0x0000AAu);
+    EXPECT_EQ(FakeTextBackend::Log()[0].x, 6);
+    EXPECT_EQ(FakeTextBackend::Log()[1].x, 5);
 }
