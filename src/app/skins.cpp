@@ -7,14 +7,29 @@
 
 namespace {
 
+std::string PrepareCurrentSkin()
+{
+    return g_SkinMgr->PrepareCurrentSkin();
+}
+
+std::string CurrentSkinName()
+{
+    return g_SkinMgr->GetCurSkinName();
+}
+
+void ChooseSkinName(std::string_view name)
+{
+    g_SkinMgr->SetChosenSkinName(name);
+}
+
 void SetSkinHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
-    dataHooks.prepareCurrentSkin = on ? [] { return g_SkinMgr->PrepareCurrentSkin(); } : nullptr;
+    dataHooks.prepareCurrentSkin = on ? &PrepareCurrentSkin : nullptr;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
-    stateHooks.skinName = on ? [] { return g_SkinMgr->GetCurSkinName(); } : nullptr;
-    stateHooks.setSkinName = on ? [](std::string_view name) { g_SkinMgr->SetChosenSkinName(name); } : nullptr;
+    stateHooks.skinName = on ? &CurrentSkinName : nullptr;
+    stateHooks.setSkinName = on ? &ChooseSkinName : nullptr;
     SetClientStateHooks(stateHooks);
 }
 
