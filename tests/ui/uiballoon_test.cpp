@@ -251,3 +251,27 @@ TEST_F(BalloonTest, EmblemPrefersAGifTwin)
     column.SetEmblemColumn("");
     EXPECT_EQ(column.GetEmblemName(), "");
 }
+
+TEST_F(BalloonTest, NameBalloonPutsItsTextBehindTheMarkOrTheEmblem)
+{
+    const UIBitmapFiles files;
+    files.Write("montype_boss.bmp", 10, 30, 0x112233);
+    files.Write("plain.bmp", 24, 24, 0x445566);
+    UINameBalloonText balloon;
+    balloon.SetNameCard(Card({ "Al" }), false, 1);
+    EXPECT_EQ(balloon.GetWidth(), 10 + 32);
+    EXPECT_EQ(balloon.GetHeight(), 30);
+    balloon.OnDraw();
+    EXPECT_EQ(FontKindTextBackend::Log().back().x, 4 + 10);
+
+    balloon.SetNameCard(Card({ "Al" }), false, 2); // its mark is missing: no room for it
+    EXPECT_EQ(balloon.GetWidth(), 32);
+    balloon.SetNameCard(Card({ "Al" }, 7), false, 1); // a grouped monster shows no mark
+    EXPECT_EQ(balloon.GetWidth(), 32);
+
+    balloon.SetNameCard(Card({ "Al" }), false, 1);
+    balloon.SetEmblem("유저인터페이스\\plain.bmp", 0);
+    FontKindTextBackend::Log().clear();
+    balloon.OnDraw();
+    EXPECT_EQ(FontKindTextBackend::Log().back().x, 4 + 28);
+}

@@ -218,3 +218,28 @@ TEST_F(StaticControlTest, SlotBitmapMessages)
     slot.SendMsg(nullptr, 13, 1, 0, 0, 0);
     EXPECT_EQ(slot.GetState(), 1);
 }
+
+TEST_F(StaticControlTest, StaticTextPasses)
+{
+    auto& text = Place(new UIStaticText, 60, 12);
+    text.SetFont(0, 12, true, false);
+    text.SetShadow(true);
+    text.SetColor(1, 2, 3);
+    text.SetText("ab", 1);
+    FakeTextBackend::Log().clear();
+    text.OnDraw();
+    struct SPass {
+        int x, y;
+        std::uint32_t color;
+        bool bold;
+        bool operator==(const SPass&) const = default;
+    };
+    std::vector<SPass> passes;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        passes.push_back({ call.x, call.y, call.color & 0xFFFFFF, call.bold });
+    }
+    // The shadow, the three outline copies, then the text in its colour, the only bold pass.
+    EXPECT_EQ(passes,
+        (std::vector<SPass> { { 1, 1, 0xFFFFFF, false }, { -1, 0, 0x969696, false }, { 1, 0, 0x969696, false },
+            { 0, 1, 0x969696, false }, { 0, 0, 0x030201, true } }));
+}
