@@ -26,6 +26,7 @@
 #include "app/runlimit.h"
 #include "app/savewait.h"
 #include "app/selfupdate.h"
+#include "app/skins.h"
 #include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
@@ -283,6 +284,7 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // subsystems.
     StopNetwork(); // 2
     g_clientState.SaveOptionInfo(); // 4
+    StopSkins();
     // 5: the map information (with its banner's picture), the resources, the textures, the
     // renderer and the device.
     CMapInfoMgr::DestroyInstance();
@@ -401,8 +403,8 @@ int RunClient(const SClientEnvironment& environment)
     // 26: the window manager's screen size and layout start here.
     // 27: the guild flag's model; without a model runtime that can read it, nothing is shown.
     g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0);
-    // 28: the skins start here.
-    BuildTrigTables(); // 28
+    StartSkins(); // 28
+    BuildTrigTables();
     g_startup.loginFirstSubState = ChooseLoginFirstSubState(serviceType, serverKind, g_startup.replay); // 29
     for (const char* folder : { "memo", "Replay", "Navigationdata" }) { // 30
         plat::CreateFolderPath(folder);

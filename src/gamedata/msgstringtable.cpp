@@ -16,7 +16,8 @@ constexpr const char* kNoMsg = "NO MSG";
 constexpr const char* kFileName = "msgStringTable.txt";
 constexpr int kTagRebuildService = 19;
 // The user-interface folder's Korean name and its backslash.
-constexpr std::size_t kUIFolderBytes = 15;
+constexpr std::string_view kUIFolder = "유저인터페이스\\";
+constexpr std::size_t kUIFolderBytes = kUIFolder.size();
 
 struct SMsgTable {
     std::array<const char*, kMsgStringCount> entries {};
@@ -111,7 +112,9 @@ std::string ResolveUIImagePath(std::string_view path)
     }
     const std::string_view rest = path.size() > kUIFolderBytes ? path.substr(kUIFolderBytes) : std::string_view();
     const SGameDataHooks& hooks = GameDataHooks();
-    if (hooks.isGameModeRunning && hooks.isGameModeRunning() && hooks.prepareCurrentSkin) {
+    // Only interface images have skin copies.
+    if (path.starts_with(kUIFolder) && hooks.isGameModeRunning && hooks.isGameModeRunning()
+        && hooks.prepareCurrentSkin) {
         const std::string skinFolder = hooks.prepareCurrentSkin();
         if (!skinFolder.empty()) {
             std::string skinPath = skinFolder + std::string(rest);

@@ -74,8 +74,13 @@ public:
     // The chat window's tag conversion; nothing while there is no chat window.
     virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
 
-    // The current mode: its cursor action and its message entry.
+    // The current mode: its cursor action, its tooltip balloon (screen position, colour
+    // 0xFFFFFFFF for the default, colour codes on or off) and its message entry.
     virtual void SetCursorAction(int /*action*/) { }
+    virtual void ShowBalloonText(
+        std::string_view /*text*/, int /*x*/, int /*y*/, std::uint32_t /*color*/, bool /*colorCodes*/)
+    {
+    }
     virtual std::intptr_t SendModeMsg(int /*message*/, std::intptr_t /*value1*/, std::intptr_t /*value2*/,
         std::intptr_t /*value3*/, std::intptr_t /*value4*/)
     {

@@ -189,6 +189,8 @@ public:
     STextSize& GetTextExtent(STextSize& out, std::string_view text, int length, int fontIndex, int fontSize,
         bool bold = false, bool italic = false);
     int GetVerticalTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false);
+    // The width of the first `length` bytes in font kind 0, size 12.
+    int GetStringWidth(std::string_view text, int length) { return GetTextWidth(text, length, 0, 12); }
 
     // Colour codes, "^" and six hexadecimal digits RRGGBB (uiwindow_colorcode.cpp). Positions
     // are byte offsets into the text.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+class UIWindow;
+
+// Small steps the controls share.
+
+// Calls the mouse operation on `target` (nothing for null) with a point of `from` moved into
+// the coordinates of `from`'s parent.
+void ForwardMouse(UIWindow* target, const UIWindow& from, void (UIWindow::*operation)(int, int), int x, int y);
+// Loads the bitmap as the controls load theirs when set up (GetUIBitmapForService) and
+// takes its size into width and height; a bitmap that cannot be loaded leaves them alone.
+void TakeBitmapSize(std::string_view name, int& width, int& height);
+// Shows the current mode's tooltip balloon with the text at the point (dx, dy) of the window,
+// in screen coordinates, in the default colour and without colour codes. Nothing for an
+// empty text.
+void ShowToolTipAt(const UIWindow& window, std::string_view text, int dx, int dy);
