@@ -621,6 +621,9 @@ public:
     // the world.
     int CountProhibitionsOfActor(int aid);
     int CountProhibitionsOfName(std::string_view charName) const;
+    // Rewrites the log from the list and writes its text listing "ProhibitionLog.txt";
+    // nothing when the list is empty. No flow of the game calls it.
+    void WriteProhibitionLog() const;
 
     // Start-up. Init runs early, before the setup check and the sound system: it records the
     // install folder in the settings store ("QenPath", "PelumePath" for the test server),

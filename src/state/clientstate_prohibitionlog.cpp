@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "resource/textutil.h"
 #include "state/clientstatehooks.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 
 // In the install root, read from the disk only and rewritten in place.
 constexpr const char* kLogFile = "ProhibitionLog.gd";
+constexpr const char* kListingFile = "ProhibitionLog.txt";
 
 void ShowLogMessage(const char* text)
 {
@@ -25,6 +27,36 @@ std::int32_t PackThree(int high, int middle, int low)
     const std::uint32_t packed = static_cast<std::uint32_t>(high) << 16 | (static_cast<std::uint32_t>(middle) & 0xFFU) << 8
         | (static_cast<std::uint32_t>(low) & 0xFFU);
     return static_cast<std::int32_t>(packed);
+}
+
+// The three parts of a packed date or time: high << 16 | middle << 8 | low.
+int High(std::int32_t packed)
+{
+    return packed >> 16;
+}
+int Middle(std::int32_t packed)
+{
+    return (packed >> 8) & 0xFF;
+}
+int Low(std::int32_t packed)
+{
+    return packed & 0xFF;
+}
+
+// The text listing: one CR LF line per entry with its names, ids, length and the date and
+// time it was given.
+std::string ProhibitionLogListing(std::span<const ProhibitionLogEntry> entries)
+{
+    std::string listing;
+    for (const ProhibitionLogEntry& entry : entries) {
+        std::string line;
+        FormatStdString(line, "%s - %s - %d - %d - %u분채금\t%d년 %d월 %d일\t%d시 %d분 %d초\r\n",
+            std::string(entry.CharName()).c_str(), std::string(entry.ServerName()).c_str(), entry.aid, entry.charId,
+            entry.minutes, High(entry.date), Middle(entry.date), Low(entry.date), High(entry.time), Middle(entry.time),
+            Low(entry.time));
+        listing += line;
+    }
+    return listing;
 }
 
 } // namespace
@@ -65,6 +97,17 @@ void CClientState::AddProhibitionLogEntry(int aid, std::uint32_t minutes)
         old = std::span<const std::uint8_t>(*file);
     }
     plat::WriteWholeFile(kLogFile, AppendProhibitionLogRecord(old, entry));
+}
+
+void CClientState::WriteProhibitionLog() const
+{
+    if (m_prohibitionLog.empty()) {
+        return;
+    }
+    plat::WriteWholeFile(kLogFile, MakeProhibitionLogBytes(m_prohibitionLog));
+    const std::string listing = ProhibitionLogListing(m_prohibitionLog);
+    plat::WriteWholeFile(
+        kListingFile, std::span(reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()));
 }
 
 void CClientState::RemoveProhibitionLogEntry(int aid, std::uint32_t minutes)

@@ -54,6 +54,16 @@ void PutName(std::vector<std::uint8_t>& out, std::string_view name)
     out.push_back(0);
 }
 
+void PutRecord(std::vector<std::uint8_t>& out, const ProhibitionLogEntry& entry)
+{
+    PutName(out, entry.CharName());
+    PutName(out, entry.ServerName());
+    for (const std::int32_t value : { entry.aid, entry.charId, static_cast<std::int32_t>(entry.minutes), entry.date,
+             entry.time }) {
+        PutU32(out, static_cast<std::uint32_t>(value));
+    }
+}
+
 } // namespace
 
 std::string_view ProhibitionLogEntry::CharName() const
@@ -112,11 +122,16 @@ std::vector<std::uint8_t> AppendProhibitionLogRecord(
     }
     PutU32(out, count + 1);
     out.insert(out.end(), records.begin(), records.end());
-    PutName(out, entry.CharName());
-    PutName(out, entry.ServerName());
-    for (const std::int32_t value : { entry.aid, entry.charId, static_cast<std::int32_t>(entry.minutes), entry.date,
-             entry.time }) {
-        PutU32(out, static_cast<std::uint32_t>(value));
+    PutRecord(out, entry);
+    return out;
+}
+
+std::vector<std::uint8_t> MakeProhibitionLogBytes(std::span<const ProhibitionLogEntry> entries)
+{
+    std::vector<std::uint8_t> out;
+    PutU32(out, static_cast<std::uint32_t>(entries.size()));
+    for (const ProhibitionLogEntry& entry : entries) {
+        PutRecord(out, entry);
     }
     return out;
 }

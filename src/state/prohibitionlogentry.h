@@ -33,7 +33,10 @@ static_assert(sizeof(ProhibitionLogEntry) == 84);
 // name length outside 1..32 or a name without its zero: a bad length puts every later field
 // out of step, so the records before it are all that can be trusted.
 std::vector<ProhibitionLogEntry> ReadProhibitionLogBytes(std::span<const std::uint8_t> bytes);
+// The whole file for a list of entries.
+std::vector<std::uint8_t> MakeProhibitionLogBytes(std::span<const ProhibitionLogEntry> entries);
 // The file with one more record: the old count plus one, the old records' bytes as they were,
 // then the new record. A file too short to hold its count starts anew.
 std::vector<std::uint8_t> AppendProhibitionLogRecord(
     std::optional<std::span<const std::uint8_t>> file, const ProhibitionLogEntry& entry);
+

@@ -109,6 +109,16 @@ TEST_F(ChatBanLog, LiftingABanTakesTheLatestEntryOffTheListOnly)
     CClientState restarted;
     restarted.ReadProhibitionLog();
     EXPECT_EQ(restarted.m_prohibitionLog.size(), 2u) << "the file keeps both";
+
+    // The full rewrite, which no flow of the game calls, writes the list and its listing.
+    state.WriteProhibitionLog();
+    CClientState rewritten;
+    rewritten.ReadProhibitionLog();
+    EXPECT_EQ(rewritten.m_prohibitionLog.size(), 1u);
+    const auto listing = plat::ReadWholeFile("ProhibitionLog.txt");
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(std::string(listing->begin(), listing->end()),
+        "char5 -  - 5 - 500 - 60분채금\t2024년 5월 17일\t13시 45분 30초\r\n");
 }
 
 TEST_F(ChatBanLog, AppendingKeepsTheOldRecordsBytes)
