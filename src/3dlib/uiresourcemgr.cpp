@@ -329,4 +329,15 @@ void CUIResourceMgr::RegisterStateBuilders(SClientStateHooks& hooks)
     hooks.shieldPath = [](int kind, int job, int sex, int shield) {
         return g_UIResourceMgr ? g_UIResourceMgr->GetShieldName(kind, job, sex, shield) : std::string();
     };
+    hooks.robePath = [](int kind, int job, int sex, int robe, bool useRobeJob) {
+        return g_UIResourceMgr ? g_UIResourceMgr->GetRobeName(kind, job, sex, robe, useRobeJob) : std::string();
+    };
+    hooks.glowLayerPath = [](int kind, int jobKey, int sex, int weaponClass, int weaponItem, int glow) {
+        return g_UIResourceMgr ? g_UIResourceMgr->GetWeaponGlowName(kind, jobKey, sex, weaponClass, weaponItem, glow)
+                               : std::string();
+    };
+    hooks.plainLayerPath = [](int kind, int jobKey, int sex, int weaponClass, int weaponItem) {
+        return g_UIResourceMgr ? g_UIResourceMgr->GetWeaponName(kind, jobKey, sex, weaponClass, weaponItem)
+                               : std::string();
+    };
 }

@@ -13,6 +13,7 @@
 #include "gamedata/towninfomgr.h"
 #include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
+#include "state/clientstate.h"
 #include "ui/tagmgr.h"
 
 namespace {
@@ -54,6 +55,17 @@ bool CreateChampionMonsterMgr()
     return true;
 }
 
+// The map property numbers are read once the map property manager exists (its row goes
+// right before this one); a missing file shows its own box and start-up goes on.
+bool LoadMapInfoTable()
+{
+    g_clientState.LoadMapInfoTable();
+    return true;
+}
+void KeepMapInfoTable()
+{
+}
+
 // The other rows are added at their places by the subsystems that build those managers: the
 // effect and entry queue managers after the packet reassembly manager, the table, world,
 // content and web managers around the quest manager, before the message manager, and the
@@ -68,6 +80,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "CClanInfoMgr::CreateInstance()", &CClanInfoMgr::CreateInstance, &CClanInfoMgr::DestroyInstance },
     { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
+    { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },

@@ -367,6 +367,16 @@ bool CLuaBridge::Open()
     return true;
 }
 
+void CLuaBridge::ReportFailedCall(const char* table, const char* name, const std::string& error)
+{
+    const std::string function = table ? std::string(table) + "." + name : std::string(name);
+    if (s_muteDepth == 0 && !m_failedFunctions.insert(function).second) {
+        std::fprintf(stderr, "%s: %s\n", function.c_str(), error.c_str());
+        return;
+    }
+    LuaMessageBox(name, error + "\n");
+}
+
 void CLuaBridge::Close()
 {
     m_state.reset();
@@ -425,7 +435,7 @@ bool CLuaBridge::CallFunction(
     }
 
     if (lua_cpcall(state, CallProtected, &plan) != 0) {
-        LuaMessageBox(name, ErrorText(state) + "\n");
+        ReportFailedCall(table, name, ErrorText(state));
         lua_settop(state, 0);
         return false;
     }

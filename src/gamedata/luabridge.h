@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,7 +66,8 @@ public:
     // An unknown letter is shown as "invalid option (x)" and skipped, the call still runs; a
     // value that does not fit its letter refuses the whole call with that box. False when no
     // state is open, the call was refused or failed (a box captioned with the name shows
-    // Lua's error); the result places then keep their values.
+    // Lua's error, for each function only its first failure); the result places then keep
+    // their values.
     template <class... Args> bool Call(const char* name, std::string_view signature, const Args&... args)
     {
         const SLuaCallArg values[] = { MakeLuaCallArg<std::decay_t<const Args>>(args)..., SLuaCallArg {} };
@@ -110,9 +112,15 @@ private:
         const char* table, const char* name, std::string_view signature, std::span<const SLuaCallArg> values);
     bool LookUp(const char* table, const SLuaTableKey* key, char want, double* number, std::string* text);
     bool IsEntryTable(const SLuaTableKey& key);
+    void ReportFailedCall(const char* table, const char* name, const std::string& error);
     bool RunChunk(std::string_view caption, const std::uint8_t* bytes, std::size_t size);
 
     std::unique_ptr<NLuaState> m_state;
+    // The functions whose failed call has been boxed. A script function that fails fails
+    // again on every frame that asks it; its box is shown the first time only and later
+    // failures go to the log, so that a broken script cannot stop play behind a wall of
+    // modal boxes.
+    std::set<std::string, std::less<>> m_failedFunctions;
 };
 
 // The error sink of the bridge: an OK box without an owner window.

@@ -7,6 +7,9 @@
 #include "gamedata/mainlua.h"
 #include "state/clientstatehooks.h"
 
+#include <algorithm>
+#include <array>
+
 CClientState g_clientState;
 
 namespace {
@@ -34,17 +37,20 @@ void Run(void (*step)())
     }
 }
 
-// The name is stored masked so that it does not stand in memory as plain text. The mask is a
-// rotation of the bytes 1 to 255 that depends on the position and keeps 0, so a zero-filled
-// member reads as the empty name.
-std::uint8_t MaskShift(std::size_t position)
-{
-    return static_cast<std::uint8_t>((position * 37 + 11) % 255);
-}
+// The name is stored XOR-ed with this table so that it does not stand in memory as plain
+// text. No byte is zero, so no byte of the field ever equals the plain byte it hides.
+constexpr std::array<std::uint8_t, 64> kNameMask = { 0x5A, 0xC3, 0x17, 0x8E, 0x2B, 0xF4, 0x61, 0x9D, 0x3C, 0xA7, 0x12,
+    0xE9, 0x74, 0x0B, 0xB6, 0x4F, 0xD8, 0x25, 0x93, 0x6E, 0x1A, 0xC5, 0x38, 0xFB, 0x47, 0x82, 0x2D, 0xB0, 0x59, 0xE4,
+    0x0F, 0x76, 0xA1, 0x3E, 0xCB, 0x64, 0x19, 0xF2, 0x8B, 0x50, 0xD7, 0x2A, 0x9E, 0x43, 0xBC, 0x05, 0x7D, 0xE0, 0x31,
+    0xA8, 0x6C, 0x15, 0xCE, 0x97, 0x4A, 0xF1, 0x28, 0x83, 0x5F, 0xBA, 0x0D, 0x66, 0xD3, 0x3B };
 
 } // namespace
 
-CClientState::CClientState() = default;
+CClientState::CClientState()
+{
+    SetCharName({});
+}
+
 CClientState::~CClientState() = default;
 
 void CClientState::Construct()
@@ -103,18 +109,21 @@ void CClientState::ClearSixStatusValues()
 std::string CClientState::GetCharName() const
 {
     std::string name;
-    for (std::size_t i = 0; i + 1 < m_charNameMasked.size() && m_charNameMasked[i] != 0; ++i) {
-        const unsigned stored = m_charNameMasked[i];
-        name.push_back(static_cast<char>((stored - 1 + 255 - MaskShift(i)) % 255 + 1));
+    for (std::size_t i = 0; i + 1 < m_charNameMasked.size(); ++i) {
+        const auto byte = static_cast<char>(m_charNameMasked[i] ^ kNameMask[i]);
+        if (byte == '\0') {
+            break;
+        }
+        name.push_back(byte);
     }
     return name;
 }
 
 void CClientState::SetCharName(std::string_view name)
 {
-    m_charNameMasked.fill(0);
-    for (std::size_t i = 0; i < name.size() && i + 1 < m_charNameMasked.size() && name[i] != '\0'; ++i) {
-        const unsigned byte = static_cast<std::uint8_t>(name[i]);
-        m_charNameMasked[i] = static_cast<std::uint8_t>((byte - 1 + MaskShift(i)) % 255 + 1);
+    const std::size_t length = std::min({ name.find('\0'), name.size(), m_charNameMasked.size() - 1 });
+    for (std::size_t i = 0; i < m_charNameMasked.size(); ++i) {
+        const auto byte = i < length ? static_cast<std::uint8_t>(name[i]) : std::uint8_t { 0 };
+        m_charNameMasked[i] = byte ^ kNameMask[i];
     }
 }

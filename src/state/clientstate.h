@@ -5,6 +5,11 @@
 #include "state/chatcommand.h"
 #include "gamedata/iteminfo.h"
 #include "state/memberinfo.h"
+#include "state/prohibitionlogentry.h"
+#include "state/shortcutentry.h"
+#include "state/actorview.h"
+#include "state/userhotkeyinfo.h"
+#include "resource/xmlnode.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
 
@@ -13,6 +18,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +28,7 @@
 
 class CLuaBridge;
 class CLuaBulkCall;
+class CRes;
 
 // CClientState holds what the client knows about the logged-in account and character and the
 // reference tables read at start-up. There is exactly one, g_clientState, built empty before
@@ -89,8 +97,12 @@ public:
     // The saved value of an option through the main Lua bridge; `fallback` when the script
     // has none (-1, "-1", nil) or there is no bridge.
     int GetOptionValue(const char* key, int fallback);
-    float GetOptionValueFloat(const char* key, float fallback);
-    std::string GetOptionValueString(const char* key, std::string_view fallback);
+    float GetOptionFloat(const char* key, float fallback);
+    std::string GetOptionString(const char* key, std::string_view fallback);
+    // The same from the scripts' defaults ("l_GetDefaultOptionValue").
+    int GetDefaultOptionValue(const char* key, int fallback);
+    float GetDefaultOptionFloat(const char* key, float fallback);
+    std::string GetDefaultOptionString(const char* key, std::string_view fallback);
     // Append one line "OptionInfoList[<key>] = <value>\r\n" to `out`: keys and texts quoted
     // as Lua strings, reals with six decimals, all in the "C" number format.
     static void WriteOptionInt(std::string& out, std::string_view key, int value);
@@ -322,9 +334,9 @@ public:
     int GetSkillUseLevel(int id) const;
     int GetSkillUseLevel8000(int id) const;
     int GetSkillUseLevel8200(int id) const;
-    // -1 for an id above 5252 (or outside the table).
-    int GetSkillTableA(int id) const;
-    int GetSkillTableB(int id) const;
+    // The two skill effect tables: -1 for an id outside 0..5252.
+    int GetSkillEffectA(int id) const;
+    int GetSkillEffectB(int id) const;
     // True when the text holds only digits and blanks once each comma is removed in place
     // (later bytes move left, a blank fills the end); two commas in a row are false.
     static bool IsNumberText(std::string& text);
@@ -404,6 +416,219 @@ public:
     // the call fails).
     int GetRealWeaponId(int id);
 
+    // Hotkeys of the hotkey script. Pages count from 0 here and from 1 in the script. Page 2
+    // keeps reserved indexes (30, 33, 34, 36, 43, 45, 53, 56) that are never shown.
+    UserHotKeyInfo GetHotKey(int page, int index);
+    // The script's size of the page less its reserved indexes; 0 when the call fails.
+    int GetOriginalHotKeyListSize(int page);
+    // The script index of a shown position, -1 when it is past the page's list.
+    int GetHotKeyIndex(int page, int position);
+    // How many reserved indexes lie among the first `count` shown entries of the page.
+    static int GetHotKeyReservedCount(int page, int count);
+    // Sets the two hotkeys reset at every start; the second call's result.
+    bool ResetTheHotKeys();
+
+    // Pets. GetPetAccActName falls back to a fixed accessory action that exists; the others
+    // give -1, the "no image" picture or nothing when the script has no answer.
+    std::string GetPetAccActName(int id);
+    int GetPetFood(int id);
+    std::string GetPetIllustName_V3(int id);
+    int GetPetJTID_by_PetEggITID(int eggItemId);
+    std::optional<std::string> GetPetString(int id);
+
+    // Titles: the text of a title (empty when unknown), whether title a sorts before title b
+    // by the bytes of their texts, and a whole list sorted that way (each text asked once,
+    // equal texts keeping their order).
+    std::string GetTitleString(int titleId);
+    bool CompareTitleStrings(int a, int b);
+    void SortTitleIdsByText(std::vector<int>& titleIds);
+
+    // The first effect of a skill's scripted presentation; -1 when the script has none.
+    int GetBeginEffectId(int skillId);
+    // The job a job inherits its skills from (the second inheritance table wins when it
+    // answers); -1 when neither knows it.
+    int GetInheritJob(int job);
+    // Whether the first word of a typed text is an emotion word; the script then asks for the
+    // emotion itself.
+    bool ParseEmotionText(std::string_view text);
+
+    // The own character's sex, 0 or 1 (its cached copy is brought in step first).
+    int GetCharSex();
+    // Sets the sex and its copy to the value's lowest bit.
+    void SetCharSex(int value);
+
+    // Job mappings of the sprite drawing.
+    static float GetJobScale(int job);
+    static bool IsJobSet19or20(int job, bool second);
+
+    // Pet bands and words: a percentage's band 0..4 (0 outside 0..100), the band of a value in
+    // thousandths, a level's band 1..4, and the Korean words for hunger and intimacy.
+    static int GetPercentBand(int value);
+    static int GetPercentBandOf1000(int value);
+    static int GetLevelBand(int value);
+    static std::string GetHungerWord(int value);
+    static std::string GetIntimacyWord(int value);
+
+    // The item table's view class; -1 for the item ids whose view is never drawn.
+    static int GetItemViewClass(int itemId);
+    static int GetItemViewClassRaw(int itemId);
+
+    // Sprite path forwarders to the UI resource manager's builders (kind 0 the ".act", 1 the
+    // ".spr" name); empty while it does not exist.
+    std::string GetRobeActName(int job, int sex, int robe, bool useRobeJob) const;
+    std::string GetRobeSprName(int job, int sex, int robe, bool useRobeJob) const;
+    std::string GetGlowLayerActName(int jobKey, int sex, int weaponClass, int weaponItem, int glow) const;
+    std::string GetGlowLayerSprName(int jobKey, int sex, int weaponClass, int weaponItem, int glow) const;
+    std::string GetPlainLayerActName(int jobKey, int sex, int weaponClass, int weaponItem) const;
+    std::string GetPlainLayerSprName(int jobKey, int sex, int weaponClass, int weaponItem) const;
+    // The resource at the accessory path the builder gives; null when it cannot be loaded.
+    CRes* GetResourceByBuiltPath(int kind, int job, int sex, int extra, int viewId) const;
+    // An entry of one of the sprite name part tables; empty outside the table. The weapon
+    // table is asked with the weapon type the script gives for the id.
+    enum class ENameTable { Sex, Accessory, Weapon, Shield, JobWeaponFolder };
+    std::string GetNameTableEntry(ENameTable table, int n);
+    // "몬스터\<sprite name>.act" / ".spr" of a job when the resource exists, else empty.
+    std::string GetMonsterActName(int job) const;
+    std::string GetMonsterSprName(int job) const;
+
+    // The frame of a layer animation that runs d/c layer frames per frame of its base (c and
+    // d the actions' frame counts) in group `group`, `elapsedMs` after its start; none when
+    // the counts do not divide or the frame falls outside the layer's action.
+    static std::optional<int> ItemAnimationFrame(
+        int baseFrames, int layerFrames, float layerDelay, int group, std::uint32_t elapsedMs);
+    // The layer's motion for that frame, now, with the frame written to `frame`; null when
+    // there is none. Act is the action resource type (frame count, delay, motion).
+    template <class Act>
+    auto StartItemAnimation(const Act& base, const Act& layer, int action, int group, std::uint32_t startMs,
+        int& frame) const -> decltype(&layer.GetMotion(action, 0))
+    {
+        const std::optional<int> chosen = ItemAnimationFrame(base.GetMotionCount(action),
+            layer.GetMotionCount(action), layer.GetDelay(action), group, ElapsedSince(startMs));
+        if (!chosen) {
+            return nullptr;
+        }
+        frame = *chosen;
+        return &layer.GetMotion(action, frame);
+    }
+
+    // Actors of the current world: a copy of the actor's values (none without a game mode),
+    // and the actor pointed to by the remembered actors (0 when none).
+    std::optional<SActorView> GetActorByAid(int aid) const;
+    int GetLinkedActorAid() const;
+    // The chosen buying-store entry: the third selection when set, else the second, else the
+    // first.
+    int GetBuyingStoreSelection() const;
+    // The value of the first {actor id, duration} pair with that actor id; -1 when none.
+    int FindPairValue(int key) const;
+    void ResetTargetIds();
+    // Empties the two spare shortcut entries.
+    void ClearByteBlock14();
+
+    // Id predicates.
+    static bool IsScaledJob(int job);
+    static bool IsJob1285To1287(int job);
+    static bool IsJob6001To6016(int job);
+    static bool IsJob6048To6052(int job);
+    static bool IsJob6018To6052(int job);
+    static bool IsJob6001To6052(int job);
+    static bool IsJob4190To4193(int job);
+    static bool IsJobSet23Only(int job);
+    static bool IsJobSet23(int job);
+    static bool IsJobSet4211(int job);
+    static bool IsPcJobEx(int job);
+    // Whether a displayed job is a monster's; false without an actor.
+    static bool IsMonsterActor(const SActorView* actor);
+    static bool IsSkillId8000Range(int id);
+    static bool IsSkillId8200Range(int id);
+    static bool IsHiddenNameSkill(int id);
+    static bool IsItemId9001To9499(int id);
+    static bool IsSpPercentItem(int id);
+    // The wear locations of the costume set, and nothing else.
+    static bool IsEquipLocationMask(int mask);
+    static bool IsItemTypeGroupA(int type);
+    static bool IsItemTypeGroupB(int type);
+    static bool IsItemTypeGroupC(int type);
+    static bool IsItemType18(int type);
+    // An item slot control's filter: 20, 21 and 22 take their groups, -1 every item, any other
+    // value exactly that type.
+    static bool ItemTypeMatchesFilter(int type, int filter);
+    static bool IsAttackType0Or4(int type);
+    bool IsOwnUnitType7Id(int id) const;
+    bool IsOwnUnitType8Id(int id) const;
+    bool IsOwnUnitType9Id(int id) const;
+    bool IsOwnUnitId(int id) const;
+    // False for guild 0 and while there is no own player actor.
+    bool IsOwnGuildId(int guildId) const;
+    // With onlyOnline a member whose state is not 0 counts as absent.
+    bool IsPartyMember(int aid, bool onlyOnline) const;
+    static bool IsStatusActive(int statusId);
+    static bool HasStatus(int statusId);
+    static bool HasStatus107();
+    static bool HasStatus29();
+    bool HasBuyingStoreItems() const;
+    bool HasBuyingStoreItem(int itemId) const;
+    // The current map's property values (null when absent): 19, and the numbered ones.
+    const int* GetMapProperty() const;
+    const int* GetMapProperty7() const;
+    const int* GetMapProperty8() const;
+    const int* GetMapProperty9() const;
+    const int* GetMapProperty15() const;
+    const int* GetMapProperty16() const;
+    const int* GetMapProperty17() const;
+    const int* GetMapProperty18() const;
+    // The current world's flags of map properties 9 and 19; false without a game mode.
+    bool GetWorldFlagA() const;
+    bool GetWorldFlagB() const;
+
+    // The image of a status icon, "effect\<file>": the script's name when it gives one, else
+    // the built-in table of the icon group (0..4); none when neither names one.
+    std::optional<std::string> GetEFSTImgFileName(int statusId, int iconGroup);
+
+    // The talk and monster action tables ("PetTalkTable.xml", "MonsterSkillInfo.xml",
+    // "MonsterTalkTable.xml"), read once at start-up. The Korean service's files are stored
+    // scrambled; names and texts are unscrambled on copies, so the documents stay as read.
+    void LoadXmlTables();
+    // action -1 when the monster or skill is not listed; both 0 when the entry lacks one of
+    // its two values (loopType is left alone in the first case).
+    void GetMonsterSkillInfo(std::string_view monsterName, int skillId, int& action, int& loopType);
+    // A finished chat line of a monster of that job in a situation (0..6), empty when the
+    // table has nothing for it; `value` names the skill of situations 1..3.
+    std::string GetEnemyMonsterTalk(int job, int situation, int value, int speakerAid);
+    // One plain text the own pet says, not yet formatted; empty when none.
+    std::string GetPetTalk(int petJob, int hungerBand, int situation);
+    // "<speaker> : <text>" without the text's leading and trailing tab, with the female word
+    // forms when asked; empty when the speaker has no name. At most 255 bytes.
+    std::string FormatTalkLine(std::string_view text, int speakerAid, bool femaleForms);
+    static std::string ApplyFemaleWordForms(std::string_view text);
+
+    // Start-up tables.
+    // Reads "MapInfoTable.scp" into the map property manager. A missing file shows "Load
+    // MapInfoTable Failed!" for the Korean service and clears the properties for the others.
+    void LoadMapInfoTable();
+    // The ten emotion shortcut texts: the message strings 544-547 and 549-554, replaced by the
+    // player's own texts from the settings store.
+    void LoadEmotionShortcutTexts();
+    void InitPetEmotionTable();
+    // The pet emotion code (emotion * 10 + 2) of a hunger band, intimacy band and situation;
+    // -1 for an empty cell or indexes outside the table.
+    int GetCubeTableValue(int hungerBand, int intimacyBand, int situation) const;
+    // pet job * 1000 + situation * 100 + hunger band * 10 + the own sex.
+    int GetPetTalkCode(int petJob, int situation, int hungerBand);
+    void InitSkillEffectTables();
+
+    // The chat-ban log "ProhibitionLog.gd" in the install root: read at start-up, appended
+    // to when a ban is given; lifting a ban changes only the list.
+    void ReadProhibitionLog();
+    void AddProhibitionLogEntry(int aid, std::uint32_t minutes);
+    void RemoveProhibitionLogEntry(int aid, std::uint32_t minutes);
+    // Bans of the current server given to the actor's character; -1 when the actor is not in
+    // the world.
+    int CountProhibitionsOfActor(int aid);
+    int CountProhibitionsOfName(std::string_view charName) const;
+    // Rewrites the log from the list and writes its text listing "ProhibitionLog.txt";
+    // nothing when the list is empty. No flow of the game calls it.
+    void WriteProhibitionLog() const;
+
     // Start-up. Init runs early, before the setup check and the sound system: it records the
     // install folder in the settings store ("QenPath", "PelumePath" for the test server),
     // sets the start values and the connection clock's base. InitAfterAudio runs once the
@@ -425,8 +650,9 @@ public:
     void ClearHomunInfo();
     void ClearMercInfo();
     void ResetBuyingStoreList();
-    // Each non-zero flag sets one of the three buying-store selection values to -1.
-    void ClearBuyingStoreSelection(int first, int second, int third);
+    // Each non-zero flag sets one of the three buying-store selection values to -1: the first
+    // flag the third value, the last flag the first value.
+    void ClearBuyingStoreSelection(int third, int second, int first);
     void SetAllSkillRangeFlags();
     void OnServerChosen();
     // The connection clock's base: milliseconds of a calendar in Korean time whose months all
@@ -643,10 +869,10 @@ public:
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
 
-    // 2. Chosen skill use levels and the two per-skill tables.
+    // 2. Chosen skill use levels and the two skill effect tables.
     std::vector<int> m_skillUseLevels;
-    std::vector<int> m_skillTableA;
-    std::vector<int> m_skillTableB;
+    std::vector<int> m_skillEffectA;
+    std::vector<int> m_skillEffectB;
     std::vector<int> m_skillUseLevels10000;
     std::vector<int> m_skillUseLevels8000;
     std::vector<int> m_skillUseLevels8200;
@@ -899,7 +1125,37 @@ public:
     };
     SHeldOptions m_heldOptions;
 
+    // 13. The world, own units and pet, and the tables of the talk and the pets.
+    std::string m_worldName; // the world server chosen at login
+    int m_mapNumber = 0; // the current map's number
+    int m_sexCached = 0;
+    std::array<int, 4> m_ownUnitIds { -1, -1, -1, -1 }; // object types 7, 8, 9 and a fourth
+    int m_petAid = 0;
+    std::string m_petName;
+    std::array<int, 2> m_petStateIds { -1, -1 };
+    std::array<int, 2> m_linkedActorAids {}; // the actors GetLinkedActorAid follows, 0 none
+    std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
+    std::array<SShortcutEntry, 2> m_spareShortcuts;
+    std::array<std::string, 10> m_emotionShortcutTexts;
+    using PetEmotionTable = std::array<std::array<std::array<int, 7>, 5>, 5>;
+    PetEmotionTable m_petEmotionTable {};
+    XMLNode m_petTalkDoc;
+    XMLNode m_monsterSkillDoc;
+    XMLNode m_monsterTalkDoc;
+    std::mt19937 m_talkRandom; // seeded at start-up with the clock
+    std::vector<ProhibitionLogEntry> m_prohibitionLog;
+    int m_lastCountedCharId = 0;
+
 private:
+    int ReadOptionInt(const char* function, const char* key, int fallback);
+    float ReadOptionFloat(const char* function, const char* key, float fallback);
+    std::string ReadOptionString(const char* function, const char* key, std::string_view fallback);
+    static std::uint32_t ElapsedSince(std::uint32_t startMs);
+    // One of the texts of `first` and its later siblings of the same name, at random; empty
+    // when there is none.
+    std::string PickText(XMLNode* first);
+    std::string MonsterFileName(int job, const char* extension) const;
+    const int* CurrentMapProperty(int property) const;
     const char* WeaponHitWave(int weapon) const;
     void LoadLanguageTables();
     void LoadTransparentItems();

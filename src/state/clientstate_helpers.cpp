@@ -62,14 +62,14 @@ int CClientState::GetSkillUseLevel8200(int id) const
     return id < 8200 ? 0 : Entry(m_skillUseLevels8200, static_cast<long long>(id) - 8200, 0);
 }
 
-int CClientState::GetSkillTableA(int id) const
+int CClientState::GetSkillEffectA(int id) const
 {
-    return static_cast<unsigned>(id) > kLastSkillId ? -1 : Entry(m_skillTableA, id, -1);
+    return static_cast<unsigned>(id) > kLastSkillId ? -1 : Entry(m_skillEffectA, id, -1);
 }
 
-int CClientState::GetSkillTableB(int id) const
+int CClientState::GetSkillEffectB(int id) const
 {
-    return static_cast<unsigned>(id) > kLastSkillId ? -1 : Entry(m_skillTableB, id, -1);
+    return static_cast<unsigned>(id) > kLastSkillId ? -1 : Entry(m_skillEffectB, id, -1);
 }
 
 bool CClientState::IsNumberText(std::string& text)

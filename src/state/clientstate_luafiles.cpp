@@ -63,9 +63,7 @@ void CClientState::LoadLuaFiles()
         plat::CreateFolderPath("data");
     }
     RunLocal(lua, "SaveData\\UserKeys");
-    if (hooks.resetDefaultHotKeys) {
-        hooks.resetDefaultHotKeys();
-    }
+    ResetTheHotKeys();
     RunData(lua,
         { "Lua Files\\Emotion\\EmotionList_F", "Lua Files\\Emotion\\EmotionList", "Lua Files\\DataInfo\\NPCIdentity",
             "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName", "Lua Files\\DataInfo\\PetInfo",

@@ -55,31 +55,35 @@ float Clamped(float value, float low, float high)
     return value < low ? low : (value > high ? high : value);
 }
 
+constexpr const char* kOptionFunction = "l_GetOptionValue";
+constexpr const char* kDefaultOptionFunction = "l_GetDefaultOptionValue";
+
 // Reads one option through the option script's look-up: through the loader's guarded call
 // while the options are being loaded, else directly.
 template <class T>
-void ReadOptionValue(CLuaBridge* bridge, CLuaBulkCall* loading, std::string_view signature, const char* key, T& value)
+void ReadOptionValue(CLuaBridge* bridge, CLuaBulkCall* loading, const char* function, std::string_view signature,
+    const char* key, T& value)
 {
-    if (loading) {
+    if (loading && std::string_view(function) == kOptionFunction) {
         loading->Call(signature, key, &value);
     } else if (bridge) {
-        bridge->Call("l_GetOptionValue", signature, key, &value);
+        bridge->Call(function, signature, key, &value);
     }
 }
 
 } // namespace
 
-int CClientState::GetOptionValue(const char* key, int fallback)
+int CClientState::ReadOptionInt(const char* function, const char* key, int fallback)
 {
     int value = -1;
-    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>d", key, value);
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, function, "s>d", key, value);
     return value == -1 ? fallback : value;
 }
 
-float CClientState::GetOptionValueFloat(const char* key, float fallback)
+float CClientState::ReadOptionFloat(const char* function, const char* key, float fallback)
 {
     double value = -1.0;
-    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>l", key, value);
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, function, "s>l", key, value);
     if (value == -1.0 || std::isnan(value)) {
         return fallback;
     }
@@ -87,11 +91,41 @@ float CClientState::GetOptionValueFloat(const char* key, float fallback)
     return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
-std::string CClientState::GetOptionValueString(const char* key, std::string_view fallback)
+std::string CClientState::ReadOptionString(const char* function, const char* key, std::string_view fallback)
 {
     std::string value = "-1";
-    ReadOptionValue(m_luaBridge.get(), m_optionLoad, "s>s", key, value);
+    ReadOptionValue(m_luaBridge.get(), m_optionLoad, function, "s>s", key, value);
     return value == "-1" ? std::string(fallback) : value;
+}
+
+int CClientState::GetOptionValue(const char* key, int fallback)
+{
+    return ReadOptionInt(kOptionFunction, key, fallback);
+}
+
+float CClientState::GetOptionFloat(const char* key, float fallback)
+{
+    return ReadOptionFloat(kOptionFunction, key, fallback);
+}
+
+std::string CClientState::GetOptionString(const char* key, std::string_view fallback)
+{
+    return ReadOptionString(kOptionFunction, key, fallback);
+}
+
+int CClientState::GetDefaultOptionValue(const char* key, int fallback)
+{
+    return ReadOptionInt(kDefaultOptionFunction, key, fallback);
+}
+
+float CClientState::GetDefaultOptionFloat(const char* key, float fallback)
+{
+    return ReadOptionFloat(kDefaultOptionFunction, key, fallback);
+}
+
+std::string CClientState::GetDefaultOptionString(const char* key, std::string_view fallback)
+{
+    return ReadOptionString(kDefaultOptionFunction, key, fallback);
 }
 
 void CClientState::WriteOptionInt(std::string& out, std::string_view key, int value)
@@ -168,10 +202,10 @@ void CClientState::LoadOptionInfo()
     m_bLockMouse = ByteFlag(GetOptionValue("LockMouse", 0));
     m_channelCopId = GetOptionValue("ChannelCopID", 0);
 
-    g_outdoorViewLatitude = GetOptionValueFloat("Outdoor_ViewLatitude", -45.0f);
-    g_outdoorViewDistance = GetOptionValueFloat("Outdoor_ViewDistance", 300.0f);
-    g_indoorViewLatitude = GetOptionValueFloat("Indoor_ViewLatitude", -45.0f);
-    g_indoorViewDistance = GetOptionValueFloat("Indoor_ViewDistance", 300.0f);
+    g_outdoorViewLatitude = GetOptionFloat("Outdoor_ViewLatitude", -45.0f);
+    g_outdoorViewDistance = GetOptionFloat("Outdoor_ViewDistance", 300.0f);
+    g_indoorViewLatitude = GetOptionFloat("Indoor_ViewLatitude", -45.0f);
+    g_indoorViewDistance = GetOptionFloat("Indoor_ViewDistance", 300.0f);
     g_indoorViewLatitude = Clamped(g_indoorViewLatitude, -55.0f, -35.0f);
     g_indoorViewDistance = Clamped(g_indoorViewDistance, g_minViewDistance, g_maxIndoorViewDistance);
     m_isFarOutdoorView = GetOptionValue(GetMsgStringRaw(kFarOutdoorViewKey), 0);
@@ -179,7 +213,7 @@ void CClientState::LoadOptionInfo()
     g_outdoorViewLatitude = Clamped(g_outdoorViewLatitude, -65.0f, -25.0f);
     g_outdoorViewDistance = Clamped(g_outdoorViewDistance, g_minViewDistance, g_maxOutdoorViewDistance);
 
-    std::string skinName = GetOptionValueString("SkinName", kDefaultSkin);
+    std::string skinName = GetOptionString("SkinName", kDefaultSkin);
     if (skinName.size() > kMaxSkinNameBytes) {
         skinName = kDefaultSkin;
     }

@@ -69,12 +69,6 @@ constexpr SMountJob kMountJobs[] = {
     { 4241, 0x8000, 4244 },
 };
 
-int RobeJob(int job)
-{
-    const auto hook = ClientStateHooks().robeJob;
-    return hook ? hook(job) : job;
-}
-
 std::string ItemResourceName(std::string_view itemIdText, bool identified)
 {
     const auto hook = ClientStateHooks().itemResourceName;
@@ -282,7 +276,7 @@ std::string CClientState::GetWeaponNameByItem(int itemId)
 float CClientState::GetNpcLocationRadius(int job, int useRobeJob)
 {
     if (useRobeJob == 1) {
-        job = RobeJob(job);
+        job = GetRobeJob(job);
     }
     int radius = 0;
     if (m_luaBridge && m_luaBridge->Call("GetNpcLocationRadius", "d>d", job, &radius) && radius != 0) {
@@ -299,7 +293,7 @@ bool CClientState::DrawOnTop(int action, int frame, int useRobeJob)
         return onTop;
     }
     if (m_useNewDrawOrder) {
-        const int job = useRobeJob ? RobeJob(m_job) : m_job;
+        const int job = useRobeJob ? GetRobeJob(m_job) : m_job;
         int unused = 0;
         m_luaBridge->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, job, action, frame, &onTop, &unused);
     } else {
@@ -311,11 +305,6 @@ bool CClientState::DrawOnTop(int action, int frame, int useRobeJob)
 bool CClientState::IsMonsterOrNpcJob(int job)
 {
     return job < 0 || (job >= 31 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
-}
-
-int CClientState::GetRobeJob(int job)
-{
-    return RobeJob(job);
 }
 
 bool CClientState::IsDoramJob(int job)

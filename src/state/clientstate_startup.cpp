@@ -101,9 +101,9 @@ void CClientState::Init()
     m_clockBase = ComputeClockBase(UtcNow(), plat::Ms32());
     Run(hooks.clearMapProperties);
     Run(hooks.clearGameModeList);
-    Run(hooks.fillLookTable);
+    InitPetEmotionTable();
     m_luaBridge.reset();
-    Run(hooks.readProhibitionLog);
+    ReadProhibitionLog();
     ResetBuyingStoreList();
     ClearBuyingStoreSelection(1, 1, 1);
     ClearCashShopTabs();
@@ -116,6 +116,7 @@ bool CClientState::InitAfterAudio()
     LoadManager(hooks.loadItemInfo, "ItemInfo file Init");
     LoadManager(hooks.loadTipBox, "TipBox file Init");
     std::srand(plat::Ms32());
+    m_talkRandom.seed(plat::Ms32());
     ResetCharSelectState();
     LoadTables();
     Run(hooks.loadMapInfo);
@@ -136,7 +137,7 @@ bool CClientState::LoadTables()
     LoadMp3NameTable();
     LoadIndoorRswTable();
     LoadViewPointTable();
-    Run(hooks.buildSkillTable);
+    InitSkillEffectTables();
     LoadLanguageTables();
     if (hooks.findTopLevelWindow && hooks.findTopLevelWindow(kSetupWindowTitle)) {
         ErrorMsg(GetMsgString(kSetupRunningMsg));
@@ -154,7 +155,7 @@ bool CClientState::LoadTables()
     ResetOwnCharacterState();
     ResetPlayLists();
     ClearInventoryAndEquipment();
-    Run(hooks.buildEmotionWordTable);
+    LoadEmotionShortcutTexts();
     LoadBuyingStoreItemList();
     m_mapPosGroupCount = -1;
     LoadMapPosTable();
@@ -173,7 +174,7 @@ void CClientState::LoadLanguageTables()
     if (hooks.loadMannerWords) {
         hooks.loadMannerWords("manner.txt");
     }
-    Run(hooks.loadXmlTables);
+    LoadXmlTables();
     LoadMapNameTable();
     Run(hooks.loadItemTables);
 }
@@ -233,7 +234,8 @@ void CClientState::ResetBuyingStoreList()
     m_buyingStore.selection.fill(-1);
 }
 
-void CClientState::ClearBuyingStoreSelection(int first, int second, int third)
+// The flags name the selections from the last to the first.
+void CClientState::ClearBuyingStoreSelection(int third, int second, int first)
 {
     const int flags[] = { first, second, third };
     for (std::size_t i = 0; i < m_buyingStore.selection.size(); ++i) {

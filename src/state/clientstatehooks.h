@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/device3d.h"
+#include "state/actorview.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,26 +130,18 @@ struct SClientStateHooks {
     std::string (*itemResourceName)(std::string_view itemIdText, bool identified) = nullptr;
     // The map-information manager's display name of a map. Unset: empty.
     std::string (*mapDisplayName)(std::string_view mapName) = nullptr;
-    // The job whose robe sprites a job wears. Unset: the job itself.
-    int (*robeJob)(int job) = nullptr;
 
     // Start-up steps of the subsystems around the client state, run by Init, InitAfterAudio
     // and LoadTables at their places. Unset: that subsystem is not built yet and the step is
     // skipped. The two loads answer false when their file failed (a box follows).
     void (*clearMapProperties)() = nullptr;
     void (*clearGameModeList)() = nullptr;
-    void (*fillLookTable)() = nullptr;
-    void (*readProhibitionLog)() = nullptr;
     bool (*loadItemInfo)() = nullptr;
     bool (*loadTipBox)() = nullptr;
     void (*loadMapInfo)() = nullptr;
-    void (*buildSkillTable)() = nullptr;
     void (*loadMannerWords)(const char* fileName) = nullptr;
-    void (*loadXmlTables)() = nullptr;
     void (*loadItemTables)() = nullptr; // and frees the text buffers they kept
-    void (*buildEmotionWordTable)() = nullptr;
     void (*resetSixItemSlots)() = nullptr;
-    void (*resetDefaultHotKeys)() = nullptr;
     // Subsystems that read their tables from the main Lua state.
     void (*readPartyBookingMapList)(CLuaBridge& lua) = nullptr;
     void (*loadWorldViewData)(CLuaBridge& lua) = nullptr;
@@ -198,6 +192,31 @@ struct SClientStateHooks {
     std::string (*headPalettePath)(int head, int job, int sex, int palette) = nullptr;
     std::string (*imfName)(int job, int sex, int head) = nullptr;
     std::string (*shieldPath)(int kind, int job, int sex, int shield) = nullptr;
+    // The garment builder, and the weapon layer builders with and without the glow variants.
+    std::string (*robePath)(int kind, int job, int sex, int robe, bool useRobeJob) = nullptr;
+    std::string (*glowLayerPath)(int kind, int jobKey, int sex, int weaponClass, int weaponItem, int glow) = nullptr;
+    std::string (*plainLayerPath)(int kind, int jobKey, int sex, int weaponClass, int weaponItem) = nullptr;
+
+    // The world of the current game mode and its actors. Unset: there is no game mode, so
+    // there is no actor, no own player and no name (the look-ups answer none, 0 or false).
+    // findActor: the world's actor with that account id. ownPlayerGuildId: the guild id of
+    // the own player's actor, none before it exists. worldFlag: the world's flag that map
+    // property 9 or 19 sets. actorName: the game mode's name of an account id, empty when
+    // unknown.
+    std::optional<SActorView> (*findActor)(int aid) = nullptr;
+    std::optional<int> (*ownPlayerGuildId)() = nullptr;
+    bool (*worldFlag)(int property) = nullptr;
+    std::string (*actorName)(int aid) = nullptr;
+
+    // The map property manager: set one value (creating the map kind's set), and the value of
+    // a property of a map (null when the map or the property is absent). clearMapProperties
+    // above removes every set. Unset: there are no map properties.
+    void (*setMapProperty)(int mapKind, int property, int value) = nullptr;
+    const int* (*getMapProperty)(int mapNumber, int property) = nullptr;
+
+    // The window manager's modal message box (text, caption, width, height). Unset: no
+    // window manager, nothing is shown.
+    void (*showMsgBox)(std::string_view text, std::string_view caption, int width, int height) = nullptr;
 
     // The game mode and its world, for the party marker effect. Unset: there is no game mode.
     // anyActorHasEffect: whether any actor of the world with that account id carries the

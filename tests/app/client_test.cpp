@@ -104,10 +104,13 @@ protected:
 
     // The least data with which the client state's start-up shows no box: the newer layer
     // tables, the functions the tables are filled from (answering nothing), the service
-    // settings' and the options' readers, the table scripts of the client state's managers,
-    // the item move table and the Korean service's font files.
+    // settings' and the options' readers, the hotkey script, the table scripts of the client
+    // state's managers, the item move table, the map property table and the Korean service's
+    // font files.
     void WriteStartUpData()
     {
+        root.WriteFile("data/LuaFiles514/Lua Files/HotKey_v2.lua", "function ResetTheHotKey() end\n");
+        root.WriteFile("data/MapInfoTable.scp", "0\r\n");
         root.WriteFile("data/LuaFiles514/Lua Files/SprEditInfo/_New_2DLayerDir_F.lua",
             "function querytransparentiteminfo(n) return 0, 0, 0, 0 end\n"
             "function GetTableIntValueForC(table, key) return 99 end\n"

@@ -284,6 +284,13 @@ int main(int argc, char** argv)
         WriteSeed(root / "statetables" / ("seed" + std::to_string(seed++)), table);
     }
 
+    // A chat-ban log of two records and a map property table with both comment kinds.
+    std::filesystem::create_directories(root / "statelogs");
+    WriteSeed(root / "statelogs" / "seed0",
+        std::string("\x02\0\0\0\x02\0\0\0a\0\x02\0\0\0s\0", 14) + std::string(20, '\x01')
+            + std::string("\x01\0\0\0\0\x01\0\0\0\0", 10) + std::string(20, '\x02'));
+    WriteSeed(root / "statelogs" / "seed1", "1 2 // c\r\n3 /* 4 */ 5\n6\r7\r\n");
+
     WriteMapSeeds(root);
     WriteModelSeeds(root);
     std::filesystem::create_directories(root / "str");

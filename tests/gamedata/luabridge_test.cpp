@@ -379,3 +379,22 @@ TEST_F(LuaBridgeFileTest, BadChunksAreShownWithTheCallersName)
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(m_bridge.GetGlobalNumber("x"), -1);
 }
+
+TEST_F(LuaBridgeTest, AFunctionThatKeepsFailingIsBoxedOnce)
+{
+    Run("function broken() error('broken') end T = { broken = function() error('t') end }");
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(m_bridge.Call("broken", ""));
+        EXPECT_FALSE(m_bridge.CallTableFunc("T", "broken", ""));
+    }
+    EXPECT_FALSE(m_bridge.Call("missing", ""));
+    std::vector<std::string> captions;
+    for (const auto& box : Boxes()) {
+        captions.push_back(box.caption);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string> { "broken", "broken", "missing" }));
+    CLuaBridge other;
+    ASSERT_TRUE(other.Open());
+    EXPECT_FALSE(other.Call("broken", ""));
+    EXPECT_EQ(Boxes().size(), 4u) << "each bridge boxes its own first failure";
+}

@@ -17,7 +17,7 @@ TEST(ClientStateHelpers, SkillUseLevelsOutsideTheirTablesAreZero)
     state.m_skillUseLevels10000.assign(20, 2);
     state.m_skillUseLevels8000.assign(45, 3);
     state.m_skillUseLevels8200.assign(243, 4);
-    state.m_skillTableA.assign(5253, 5);
+    state.m_skillEffectA.assign(5253, 5);
     struct Case {
         int id;
         int level;
@@ -32,8 +32,8 @@ TEST(ClientStateHelpers, SkillUseLevelsOutsideTheirTablesAreZero)
         EXPECT_EQ(state.GetSkillUseLevel(c.id), c.level) << c.id;
         EXPECT_EQ(state.GetSkillUseLevel8000(c.id), c.level8000) << c.id;
         EXPECT_EQ(state.GetSkillUseLevel8200(c.id), c.level8200) << c.id;
-        EXPECT_EQ(state.GetSkillTableA(c.id), c.tableA) << c.id;
-        EXPECT_EQ(state.GetSkillTableB(c.id), -1) << "empty table " << c.id;
+        EXPECT_EQ(state.GetSkillEffectA(c.id), c.tableA) << c.id;
+        EXPECT_EQ(state.GetSkillEffectB(c.id), -1) << "empty table " << c.id;
     }
 }
 

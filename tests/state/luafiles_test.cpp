@@ -127,7 +127,6 @@ protected:
         s_hookLog = &hookLog;
         SClientStateHooks hooks;
         hooks.serverType = [] { return s_serverType; };
-        hooks.resetDefaultHotKeys = [] { s_hookLog->push_back("hotkeys"); };
         hooks.readPartyBookingMapList = [](CLuaBridge&) { s_hookLog->push_back("party booking"); };
         hooks.loadWorldViewData = [](CLuaBridge&) { s_hookLog->push_back("world view"); };
         hooks.setNavigationBridge = [](CLuaBridge&) { s_hookLog->push_back("navigation"); };
@@ -192,12 +191,16 @@ TEST_F(LuaFiles, EveryScriptRunsInItsOrder)
         WriteScript(entry, entry == "D:Lua Files\\Agit\\AgitConfig_F" ? kNoTransparentItems : "");
     }
     WriteScript("D:Lua Files\\Common", std::string(kNoTransparentItems) + kSettingsReaders);
+    // The two hotkey resets run once the player's own keys are read, before the next script.
+    WriteScript("D:Lua Files\\HotKey_v2",
+        "function ResetTheHotKey(page, key, x, y) Resets = (Resets or '') .. #Order .. ':' .. key .. ' ' end\n");
 
     state.LoadLuaFiles();
 
     EXPECT_EQ(RecordedOrder(), kScriptOrder);
     EXPECT_EQ(state.m_useNewDrawOrder, 1);
-    EXPECT_EQ(hookLog, (std::vector<std::string> { "hotkeys", "party booking", "navigation", "world view" }));
+    EXPECT_EQ(state.m_luaBridge->GetGlobalString("Resets"), "6:132 6:135 ");
+    EXPECT_EQ(hookLog, (std::vector<std::string> { "party booking", "navigation", "world view" }));
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
 }
 
@@ -228,16 +231,18 @@ TEST_F(LuaFiles, WithoutTheNewLayerTablesOrTheItemFunctionTheirBoxesShow)
     EXPECT_TRUE(plat::IsFolder("data"));
     EXPECT_EQ(state.m_useNewDrawOrder, 0);
     const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].caption, "\xBE\xCB\xB8\xB2");
-    EXPECT_EQ(shown[0].text, "NO!! 2D_LAYER_NEW_TABLE");
-    EXPECT_EQ(shown[1].caption, "querytransparentiteminfo"); // the bridge's own box
-    EXPECT_EQ(shown[2].text, "querytransparentiteminfo // 1 읽기 실패");
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].caption, "ResetTheHotKey"); // once for its two calls
+    EXPECT_EQ(shown[1].caption, "\xBE\xCB\xB8\xB2");
+    EXPECT_EQ(shown[1].text, "NO!! 2D_LAYER_NEW_TABLE");
+    EXPECT_EQ(shown[2].caption, "querytransparentiteminfo"); // the bridge's own box
+    EXPECT_EQ(shown[3].text, "querytransparentiteminfo // 1 읽기 실패");
     EXPECT_TRUE(state.m_transparentItemInfo.empty());
 }
 
 TEST_F(LuaFiles, TransparentItemsStopAtZeroOrAtAFailure)
 {
+    WriteScript("D:Lua Files\\HotKey_v2", "function ResetTheHotKey() end\n");
     WriteScript("D:Lua Files\\SprEditInfo\\_New_2DLayerDir_F", kSettingsReaders);
     WriteScript("D:Lua Files\\transparentItem\\transparentItem",
         "function querytransparentiteminfo(n)\n"
@@ -253,6 +258,7 @@ TEST_F(LuaFiles, TransparentItemsStopAtZeroOrAtAFailure)
 
 TEST_F(LuaFiles, HitSoundsAndShadowFactorsFromLua)
 {
+    WriteScript("D:Lua Files\\HotKey_v2", "function ResetTheHotKey() end\n");
     WriteScript("D:Lua Files\\SprEditInfo\\_New_2DLayerDir_F", kSettingsReaders);
     WriteScript("D:Lua Files\\transparentItem\\transparentItem",
         std::string(kNoTransparentItems)

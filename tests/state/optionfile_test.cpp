@@ -452,8 +452,9 @@ TEST_F(OptionFile, WithoutTheOptionScriptOneBoxSaysSo)
     }
     EXPECT_EQ(optionBoxes, 1);
     EXPECT_EQ(state->m_heldOptions.bgmVolume, 100);
-    // Outside the loader the look-up is direct again and shows its own box.
+    // Outside the loader the look-up is direct again; the bridge boxed this function's
+    // failure already, so the next one is only logged.
     const std::size_t before = boxes.Boxes().size();
     EXPECT_EQ(state->GetOptionValue("Bgm_Volume", 7), 7);
-    EXPECT_EQ(boxes.Boxes().size(), before + 1);
+    EXPECT_EQ(boxes.Boxes().size(), before);
 }

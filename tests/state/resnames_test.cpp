@@ -128,7 +128,7 @@ TEST_F(ResNames, ScriptLookUpsAndTheirFallbacks)
 
     RunScript("function GetNpcLocationRadius(job) if job == 1002 then return 3 end return 0 end\n"
               "function DrawOnTop(robe, sex, job, action, frame) return action ~= 1 end\n"
-              "function _New_DrawOnTop(robe, sex, job, action, frame) return job == 77, 0 end\n"
+              "function _New_DrawOnTop(robe, sex, job, action, frame) return job == 4119, 0 end\n"
               "function ReqWeaponNameByClassNum(c) return 'class' .. c end\n");
     EXPECT_FLOAT_EQ(state.GetNpcLocationRadius(1002, 0), 7.0f);
     EXPECT_FLOAT_EQ(state.GetNpcLocationRadius(1003, 0), 1.0f);
@@ -136,7 +136,6 @@ TEST_F(ResNames, ScriptLookUpsAndTheirFallbacks)
     EXPECT_TRUE(state.DrawOnTop(2, 0, 0));
 
     SClientStateHooks hooks;
-    hooks.robeJob = [](int job) { return job == 5 ? 77 : job; };
     hooks.itemViewClass = [](int itemId) { return itemId == 1101 ? 2 : 0; };
     SetClientStateHooks(hooks);
     state.m_useNewDrawOrder = 1;

@@ -58,13 +58,10 @@ protected:
             Log("tip box");
             return false;
         };
-        hooks.buildSkillTable = [] { Log("skill table"); };
         hooks.loadMannerWords = [](const char* file) { Log(std::string("manner ") + file); };
-        hooks.loadXmlTables = [] { Log("xml"); };
         hooks.loadItemTables = [] { Log("item tables"); };
         hooks.loadMapInfo = [] { Log("map info"); };
         hooks.clearMapProperties = [] { Log("map properties"); };
-        hooks.readProhibitionLog = [] { Log("prohibition log"); };
         SetClientStateHooks(hooks);
     }
     void TearDown() override
@@ -113,8 +110,8 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
     EXPECT_EQ(state.m_buyingStore.selection[2], -1);
     EXPECT_FALSE(state.m_luaBridge);
     EXPECT_EQ(log,
-        (std::vector<std::string> { "map properties", "prohibition log", "map properties", "prohibition log",
-            "map properties", "prohibition log" }));
+        (std::vector<std::string> { "map properties", "map properties", "map properties" }));
+    EXPECT_EQ(state.GetCubeTableValue(0, 0, 0), 322); // the pet emotion table is filled
 }
 
 TEST_F(Startup, ClockBaseCountsThirtyOneDayMonthsInKoreanTime)
@@ -146,7 +143,9 @@ TEST_F(Startup, TablesLoadInAnEmptyFolderWithTheBuiltInNames)
     EXPECT_GE(state.m_dazo, 1);
     EXPECT_EQ(log,
         (std::vector<std::string> {
-            "skill table", "manner manner.txt", "xml", "item tables", "close Quenmark Setup" }));
+            "manner manner.txt", "item tables", "close Quenmark Setup" }));
+    EXPECT_EQ(state.GetSkillEffectA(7), 16);
+    EXPECT_EQ(state.m_emotionShortcutTexts[9], GetMsgString(554));
     const auto texts = BoxTexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Error|") + GetMsgString(3194)), 1);
     // The missing bulk functions: one box each, not one per call.

@@ -1,0 +1,3 @@
+#include "state/activestatus.h"
+
+std::vector<SActiveStatus> g_ActiveStatusList;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "gamedata/luabridge.h"
+#include "state/clientstate.h"
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+// Gives a client state its main Lua bridge with `source` run in it; the error text, or empty
+// when the chunk ran.
+inline std::string OpenStateLua(CClientState& state, const std::string& source)
+{
+    state.m_luaBridge = std::make_unique<CLuaBridge>();
+    if (!state.m_luaBridge->Open()) {
+        return "no state";
+    }
+    lua_State* lua = state.m_luaBridge->GetState();
+    std::string error;
+    if (luaL_dostring(lua, source.c_str()) != 0) {
+        error = lua_tostring(lua, -1);
+    }
+    lua_settop(lua, 0);
+    return error;
+}
