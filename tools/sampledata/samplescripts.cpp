@@ -67,6 +67,10 @@ constexpr const char* kCmdInfo = R"(CmdOnOffList = {}
 constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
     return 0, 0, "", ""
 end
+
+function ResetTheHotKey(a, b, c, d)
+    return true
+end
 )";
 
 constexpr const char* kJobNames = R"(JobNameTable = {
@@ -256,6 +260,10 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/tipbox.lua", kEmptyTableScript);
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
+    files.AddDiskText("System/PetEvolutionCln_true.lub", kEmptyTableScript);
+    files.AddDiskText("System/Achievement_list.lub", kEmptyTableScript);
+    files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
+    files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);
     files.AddDiskText("System/mapInfo_true.lub", MapInfoScript(manifest));
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
     files.AddDiskText("System/OngoingQuestInfoList_True.lub", QuestList("OngoingQuestInfoList", manifest));

@@ -33,8 +33,7 @@ std::string ClientInfo(const SSampleManifest& manifest)
           "</clientinfo>\r\n";
 }
 
-// The table's reader ends a number at a line feed only after a carriage return, so every line
-// ends with both.
+// Lines end with a carriage return and a line feed, as the files the game ships do.
 std::string MapInfoTable()
 {
     std::string out = "// map property numbers: one row per map kind\r\n";
@@ -53,7 +52,7 @@ void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
 {
     const std::string world = manifest.mapName + ".rsw";
     files.AddDiskText("data/clientinfo.xml", ClientInfo(manifest));
-    files.AddDiskText("MapInfoTable.scp", MapInfoTable());
+    files.AddDiskText("data/MapInfoTable.scp", MapInfoTable());
     files.AddDisk("bgm/01.mp3", Mp3SilenceFrames(kMusicFrames));
     files.AddDiskText(SSampleManifest::kFileName, manifest.ToJson());
 
