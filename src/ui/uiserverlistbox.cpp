@@ -1,18 +1,14 @@
 #include "ui/uiserverlistbox.h"
 
+#include "ui/uicolortransballoontext.h"
 #include "ui/uihost.h"
 
 namespace {
 constexpr int kTooltipWrapWidth = 50;
 constexpr int kTooltipOffsetX = 80;
 constexpr int kTooltipOffsetY = -6;
-UIServerListBox::TooltipMaker g_tooltipMaker = nullptr;
+constexpr int kTooltipCreateSide = 8;
 } // namespace
-
-void UIServerListBox::SetTooltipMaker(TooltipMaker maker)
-{
-    g_tooltipMaker = maker;
-}
 
 UIServerListBox::UIServerListBox() = default;
 
@@ -45,13 +41,8 @@ void UIServerListBox::OnMouseHover(int x, int y)
         return;
     }
     RemoveTooltip();
-    if (!g_tooltipMaker) {
-        return;
-    }
-    UIWindow* tooltip = g_tooltipMaker(m_tooltips[std::size_t(row)], kTooltipWrapWidth);
-    if (!tooltip) {
-        return;
-    }
+    auto* tooltip = new UIColorTransBalloonText;
+    tooltip->Create(kTooltipCreateSide, kTooltipCreateSide);
     int screenX = 0;
     int screenY = y;
     GetGlobalCoor(screenX, screenY);
@@ -61,5 +52,6 @@ void UIServerListBox::OnMouseHover(int x, int y)
         UIWindow::Destroy(tooltip);
         return;
     }
+    tooltip->SetText(m_tooltips[std::size_t(row)], kTooltipWrapWidth);
     m_tooltipSerial = tooltip->GetSerial();
 }

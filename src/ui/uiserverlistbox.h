@@ -4,20 +4,14 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The server selection list: hovering a row shows that row's tooltip text in a balloon
-// beside the list. The balloon belongs to the window manager once shown; the list keeps only
+// The server selection list: hovering a row shows that row's tooltip text in a colour-coded
+// balloon beside the list. The balloon belongs to the window manager once shown; the list keeps only
 // its serial number and has it deleted on the next hover and when the list goes away. Owned
 // by its parent; main thread only.
 class UIServerListBox : public UIListBox {
 public:
-    // Makes a balloon window showing `text` wrapped at `wrapWidth` pixels; the window base
-    // registers it. Unset, rows show no tooltip.
-    using TooltipMaker = UIWindow* (*)(std::string_view text, int wrapWidth);
-    static void SetTooltipMaker(TooltipMaker maker);
-
     UIServerListBox();
     ~UIServerListBox() override;
 

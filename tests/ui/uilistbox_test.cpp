@@ -4,6 +4,7 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
 #include "ui/tagmgr.h"
+#include "ui/uicolortransballoontext.h"
 #include "ui/uilistbox.h"
 #include "ui/uilistboxex.h"
 #include "ui/uilistboxid.h"
@@ -478,7 +479,6 @@ TEST(ListBox, ItemLinkClickShowsTheItemAndTheWornOne)
 TEST(ListBox, ServerListTooltipsBelongToTheWindowManager)
 {
     ListHost host;
-    UIServerListBox::SetTooltipMaker([](std::string_view, int) -> UIWindow* { return new UIWindow; });
     {
         ListFixture<UIServerListBox> list;
         UIServerListBox& box = *list.box;
@@ -489,6 +489,9 @@ TEST(ListBox, ServerListTooltipsBelongToTheWindowManager)
         box.OnMouseHover(5, 5);
         ASSERT_EQ(host.added.size(), 1u);
         EXPECT_EQ(box.GetShownTooltip(), host.added[0]);
+        const auto* balloon = dynamic_cast<const UIColorTransBalloonText*>(host.added[0]);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(balloon->GetLines(), (std::vector<std::string> { "first" }));
         EXPECT_EQ(host.added[0]->GetX(), 10 + 80);
         EXPECT_EQ(host.added[0]->GetY(), 20 + 5 - 6);
         box.OnMouseHover(5, 6);
@@ -508,7 +511,6 @@ TEST(ListBox, ServerListTooltipsBelongToTheWindowManager)
     }
     // Going away, the list has its balloon deleted.
     EXPECT_EQ(host.postDeleted, (std::vector<UIWindow*> { host.added.back() }));
-    UIServerListBox::SetTooltipMaker(nullptr);
 }
 
 TEST(ListBox, TextsCopiedOutWithTheirZeros)
