@@ -1,0 +1,154 @@
+#pragma once
+
+#include "3dlib/actres.h"
+#include "3dlib/charlayerhooks.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/sprres.h"
+#include "3dlib/trigtables.h"
+#include "3dlib/uiresourcemgr.h"
+#include "gamedata/luabridge.h"
+#include "platform/codepage.h"
+#include "resource/errorbox.h"
+#include "resource/imfres.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "support/actwriter.h"
+#include "support/headlessrendererfixture.h"
+#include "support/imfwriter.h"
+#include "support/recordingmessagesink.h"
+#include "support/sprwriter.h"
+#include "support/tempinstallroot.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Character layers drawn for real: the headless renderer as g_Renderer (640 x 480), the sprite,
+// action, palette and image-frame types in the process's resource manager over a temporary
+// install root, the client state's name tables and a Lua state of its own on g_clientState,
+// and the UI resource manager that builds the layer names. Layer files are written under the
+// names the builders give. Everything is undone at the end.
+class CharacterLayerFixture : public HeadlessRendererFixture {
+protected:
+    static constexpr int kScreenWidth = 640;
+    static constexpr int kScreenHeight = 480;
+
+    void SetUp() override
+    {
+        BuildTrigTables();
+        ASSERT_TRUE(StartHeadlessRenderer(kScreenWidth, kScreenHeight));
+        CResMgr& manager = InstanceCResMgr();
+        manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+        manager.RegisterType("pal", "palette\\", PrototypeOf<CPaletteRes>());
+        manager.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+        manager.RegisterType("imf", "imf\\", PrototypeOf<CImfRes>());
+        manager.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
+        SetErrorBox([](const std::string&) {});
+        g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+        ASSERT_TRUE(g_clientState.m_luaBridge->Open());
+        // Headgear and garment names the table builder asks for: "_g<id>" and "robe<id>".
+        ASSERT_EQ(RunLua("function ReqAccName(id) return '_g' .. id end\n"
+                         "function ReqRobSprName(id) return 'robe' .. id end\n"
+                         "function ReqWeaponName(t) return nil end\n"),
+            "");
+        g_clientState.LoadJobNameTableKr();
+        g_clientState.m_useNewDrawOrder = 0;
+        ASSERT_TRUE(CUIResourceMgr::CreateInstance());
+    }
+
+    void TearDown() override
+    {
+        CUIResourceMgr::DestroyInstance();
+        g_clientState.m_luaBridge.reset();
+        SetCharLayerHooks({});
+        InstanceCResMgr().UnloadAll();
+        InstanceCResMgr().ErrorSink().SetChatLine(nullptr);
+        SetErrorBox(nullptr);
+        StopHeadlessRenderer();
+    }
+
+    // Runs a chunk on the client state's Lua state; the error text, or empty.
+    static std::string RunLua(const std::string& chunk)
+    {
+        lua_State* lua = g_clientState.m_luaBridge->GetState();
+        std::string error;
+        if (luaL_dostring(lua, chunk.c_str()) != 0) {
+            error = lua_tostring(lua, -1);
+        }
+        lua_settop(lua, 0);
+        return error;
+    }
+    // A number a script left in a global.
+    static double LuaGlobal(const char* name)
+    {
+        lua_State* lua = g_clientState.m_luaBridge->GetState();
+        lua_getglobal(lua, name);
+        const double value = lua_tonumber(lua, -1);
+        lua_settop(lua, 0);
+        return value;
+    }
+
+    // Writes a data file under a resource name in the program's form (CP949, backslashes),
+    // below the type's folder.
+    void WriteResource(std::string name, const std::string& folder, const std::vector<std::uint8_t>& bytes) const
+    {
+        if (name.rfind(folder, 0) != 0) {
+            name = folder + name;
+        }
+        std::string path = "data\\" + name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        m_root.WriteFile(plat::ToUtf8(path, 949),
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    void WriteSprite(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        WriteResource(name, "sprite\\", bytes);
+    }
+    // A sprite of one width x height palette image whose row r holds index r + 1; palette
+    // entry i is (i, 2i, 3i).
+    static std::vector<std::uint8_t> RowSprite(std::uint16_t width, std::uint16_t height)
+    {
+        SprWriter writer(0x201);
+        std::vector<std::uint8_t> indexes;
+        for (std::uint16_t row = 0; row < height; ++row) {
+            indexes.insert(indexes.end(), width, std::uint8_t(row + 1));
+        }
+        writer.AddPaletteImage(width, height, indexes);
+        for (std::size_t i = 1; i < 256; ++i) {
+            writer.SetPaletteEntry(i, std::uint8_t(i), std::uint8_t(2 * i), std::uint8_t(3 * i));
+        }
+        return writer.Build();
+    }
+    // `actions` actions of `motions` motions each, every motion one clip of image 0 whose red
+    // colour byte is `tag` (so a drawn quad tells its layer), with one attach point when
+    // `anchor` is given.
+    static std::vector<std::uint8_t> TaggedAction(int actions, int motions, std::uint8_t tag,
+        const std::vector<ActWriter::SClip>& clips = {}, std::vector<std::array<std::int32_t, 3>> anchors = {})
+    {
+        ActWriter writer(0x205);
+        for (int a = 0; a < actions; ++a) {
+            std::vector<ActWriter::SMotion> list(static_cast<std::size_t>(motions));
+            for (ActWriter::SMotion& motion : list) {
+                if (clips.empty()) {
+                    ActWriter::SClip clip;
+                    clip.red = tag;
+                    clip.width = 8;
+                    clip.height = 8;
+                    motion.clips = { clip };
+                } else {
+                    motion.clips = clips;
+                }
+                motion.attachPoints = anchors;
+            }
+            writer.AddAction(std::move(list));
+        }
+        return writer.Build();
+    }
+
+    TempInstallRoot m_root;
+    RecordingMessageSink m_boxes;
+    ScopedMessageSink m_boxScope { m_boxes };
+};
