@@ -14,12 +14,8 @@
 
 namespace {
 
-// Layer tags: the red byte of each layer's clip colour.
-constexpr std::uint8_t kBodyTag = 10;
-constexpr std::uint8_t kHeadTag = 11;
+// Layer tags as the fixture writes them; the scripts order the headgear 6, 7, 5.
 constexpr std::uint8_t kShadowTag = 30;
-constexpr std::uint8_t kRobeTag = 20;
-// Headgear views 5, 6, 7 are tagged 12, 13, 14; the scripts order them 6, 7, 5.
 constexpr int kActions = 72;
 
 std::uint8_t TagOf(const SQuadPrim* prim)
@@ -49,41 +45,9 @@ protected:
         ASSERT_EQ(RunLua(kComposerScripts), "");
     }
 
-    // Writes job 0's male character: body, head (clip 1 drawn), three headgear, the garment
-    // 17 and the image-frame table giving the body priority `bodyPriority` and the head the
-    // other one of 0 and 1.
     void WriteCharacter(int bodyPriority, int bodyMotions = 1, int headMotions = 1)
     {
-        const CUIResourceMgr& names = *g_UIResourceMgr;
-        const std::vector<std::uint8_t> sprite = RowSprite(8, 8);
-        const auto layer = [&](const std::string& spr, const std::string& act, std::vector<std::uint8_t> bytes) {
-            WriteSprite(spr, sprite);
-            WriteSprite(act, bytes);
-        };
-        layer(names.GetBodyName(1, 0, 1, 0), names.GetBodyName(0, 0, 1, 0),
-            TaggedAction(kActions, bodyMotions, kBodyTag, {}, { { 10, 20, 1 } }));
-        ActWriter::SClip unused;
-        unused.imageIndex = -1;
-        ActWriter::SClip head;
-        head.red = kHeadTag;
-        head.width = head.height = 8;
-        int style = 1;
-        layer(names.GetHeadName(1, 0, 1, &style), names.GetHeadName(0, 0, 1, &style),
-            TaggedAction(kActions, headMotions, kHeadTag, { unused, head }, { { 4, 6, 1 } }));
-        for (int id = 5; id <= 7; ++id) {
-            layer(names.GetAccessoryName(1, 0, 1, 1, id), names.GetAccessoryName(0, 0, 1, 1, id),
-                TaggedAction(kActions, 1, std::uint8_t(7 + id)));
-        }
-        layer(names.GetRobeName(1, 0, 1, 17, false), names.GetRobeName(0, 0, 1, 17, false),
-            TaggedAction(kActions, 1, kRobeTag));
-
-        SImfFile imf;
-        for (int layerIndex = 0; layerIndex < 2; ++layerIndex) {
-            const int priority = layerIndex == 0 ? bodyPriority : 1 - bodyPriority;
-            imf.layers.push_back(std::vector<std::vector<SImfMotion>>(
-                kActions, std::vector<SImfMotion>(std::size_t(std::max(bodyMotions, headMotions)), { priority, 0, 0 })));
-        }
-        WriteResource(names.GetImfName(0, 1), "imf\\", WriteImfFile(1.01f, imf));
+        WritePlayerCharacter(kActions, bodyPriority, bodyMotions, headMotions);
     }
 
     void MakeComposer(int width = 140, int height = 224)
