@@ -26,6 +26,55 @@
 #include <string>
 #include <vector>
 
+// Runs a chunk on the client state's Lua state; the error text, or empty.
+inline std::string RunClientLua(const std::string& chunk)
+{
+    lua_State* lua = g_clientState.m_luaBridge->GetState();
+    std::string error;
+    if (luaL_dostring(lua, chunk.c_str()) != 0) {
+        error = lua_tostring(lua, -1);
+    }
+    lua_settop(lua, 0);
+    return error;
+}
+
+// What character layer drawing needs besides a renderer: the sprite, action, palette and
+// image-frame types in the process's resource manager, a Lua state of its own on
+// g_clientState with the name tables built ("_g<id>" headgear and "robe<id>" garment names),
+// and the UI resource manager. False when one cannot be made.
+inline bool OpenCharacterLayerState()
+{
+    BuildTrigTables();
+    CResMgr& manager = InstanceCResMgr();
+    manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    manager.RegisterType("pal", "palette\\", PrototypeOf<CPaletteRes>());
+    manager.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    manager.RegisterType("imf", "imf\\", PrototypeOf<CImfRes>());
+    manager.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
+    SetErrorBox([](const std::string&) {});
+    g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+    if (!g_clientState.m_luaBridge->Open()
+        || !RunClientLua("function ReqAccName(id) return '_g' .. id end\n"
+                         "function ReqRobSprName(id) return 'robe' .. id end\n"
+                         "function ReqWeaponName(t) return nil end\n")
+                .empty()) {
+        return false;
+    }
+    g_clientState.LoadJobNameTableKr();
+    g_clientState.m_useNewDrawOrder = 0;
+    return CUIResourceMgr::CreateInstance();
+}
+
+inline void CloseCharacterLayerState()
+{
+    CUIResourceMgr::DestroyInstance();
+    g_clientState.m_luaBridge.reset();
+    SetCharLayerHooks({});
+    InstanceCResMgr().UnloadAll();
+    InstanceCResMgr().ErrorSink().SetChatLine(nullptr);
+    SetErrorBox(nullptr);
+}
+
 // Layer files written for tests and benchmarks into a temporary install root, under the names
 // the UI resource manager builds.
 class CharacterLayerFiles {
@@ -144,49 +193,17 @@ protected:
 
     void SetUp() override
     {
-        BuildTrigTables();
         ASSERT_TRUE(StartHeadlessRenderer(kScreenWidth, kScreenHeight));
-        CResMgr& manager = InstanceCResMgr();
-        manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
-        manager.RegisterType("pal", "palette\\", PrototypeOf<CPaletteRes>());
-        manager.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
-        manager.RegisterType("imf", "imf\\", PrototypeOf<CImfRes>());
-        manager.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
-        SetErrorBox([](const std::string&) {});
-        g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
-        ASSERT_TRUE(g_clientState.m_luaBridge->Open());
-        // Headgear and garment names the table builder asks for: "_g<id>" and "robe<id>".
-        ASSERT_EQ(RunLua("function ReqAccName(id) return '_g' .. id end\n"
-                         "function ReqRobSprName(id) return 'robe' .. id end\n"
-                         "function ReqWeaponName(t) return nil end\n"),
-            "");
-        g_clientState.LoadJobNameTableKr();
-        g_clientState.m_useNewDrawOrder = 0;
-        ASSERT_TRUE(CUIResourceMgr::CreateInstance());
+        ASSERT_TRUE(OpenCharacterLayerState());
     }
 
     void TearDown() override
     {
-        CUIResourceMgr::DestroyInstance();
-        g_clientState.m_luaBridge.reset();
-        SetCharLayerHooks({});
-        InstanceCResMgr().UnloadAll();
-        InstanceCResMgr().ErrorSink().SetChatLine(nullptr);
-        SetErrorBox(nullptr);
+        CloseCharacterLayerState();
         StopHeadlessRenderer();
     }
 
-    // Runs a chunk on the client state's Lua state; the error text, or empty.
-    static std::string RunLua(const std::string& chunk)
-    {
-        lua_State* lua = g_clientState.m_luaBridge->GetState();
-        std::string error;
-        if (luaL_dostring(lua, chunk.c_str()) != 0) {
-            error = lua_tostring(lua, -1);
-        }
-        lua_settop(lua, 0);
-        return error;
-    }
+    static std::string RunLua(const std::string& chunk) { return RunClientLua(chunk); }
     // A number a script left in a global.
     static double LuaGlobal(const char* name)
     {
