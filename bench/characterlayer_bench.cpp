@@ -14,6 +14,7 @@
 #include "3dlib/funcrenderbodylayer.h"
 #include "3dlib/renderer.h"
 #include "3dlib/zbuffervalue.h"
+#include "countingnew.h"
 #include "pairedratio.h"
 #include "platform/display.h"
 #include "support/characterlayerfixture.h"
@@ -21,35 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> g_countAllocations { false };
-std::atomic<std::uint64_t> g_allocations { 0 };
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -117,10 +89,7 @@ SScene& Scene()
             return true;
         };
         hooks.viewMatrix = [](CMatrix& out) {
-            const float eye[3] = { 0, -200, -400 };
-            const float target[3] = { 0, 0, 0 };
-            const float up[3] = { 0, 1, 0 };
-            out.MakeLookAt(eye, target, up);
+            out = LookAtOrigin(200, 400);
             return true;
         };
         SetCharLayerHooks(hooks);
@@ -159,10 +128,15 @@ void FillQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t c
     }
 }
 
-const CSprImg* ReferenceImage(const std::uint32_t*& palette)
+// The body image of the scene, which the reference draws; null, and the benchmark skipped,
+// without a scene.
+const CSprImg* ReferenceImage(benchmark::State& state, const std::uint32_t*& palette)
 {
-    const CSprRes* spr = InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0));
+    const CSprRes* spr = Scene().ready
+        ? InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0))
+        : nullptr;
     if (!spr) {
+        state.SkipWithError("no headless scene");
         return nullptr;
     }
     palette = spr->Palette().data();
@@ -171,11 +145,9 @@ const CSprImg* ReferenceImage(const std::uint32_t*& palette)
 
 void ComposerWorld(benchmark::State& state)
 {
-    SScene& scene = Scene();
     const std::uint32_t* palette = nullptr;
-    const CSprImg* image = scene.ready ? ReferenceImage(palette) : nullptr;
+    const CSprImg* image = ReferenceImage(state, palette);
     if (!image) {
-        state.SkipWithError("no headless scene");
         return;
     }
     std::vector<std::unique_ptr<CCharacterRender>> characters;
@@ -224,11 +196,9 @@ BENCHMARK(ComposerWorld)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BodyLayers(benchmark::State& state)
 {
-    SScene& scene = Scene();
     const std::uint32_t* palette = nullptr;
-    const CSprImg* image = scene.ready ? ReferenceImage(palette) : nullptr;
+    const CSprImg* image = ReferenceImage(state, palette);
     if (!image) {
-        state.SkipWithError("no headless scene");
         return;
     }
     std::vector<FakeBodyActor> actors(kActors);
@@ -238,11 +208,7 @@ void BodyLayers(benchmark::State& state)
         actor.queued.reserve(16);
         actor.overlays.reserve(16);
     }
-    CMatrix view;
-    const float eye[3] = { 0, -200, -400 };
-    const float target[3] = { 0, 0, 0 };
-    const float up[3] = { 0, 1, 0 };
-    view.MakeLookAt(eye, target, up);
+    const CMatrix view = LookAtOrigin(200, 400);
     std::size_t quads = 0;
     const auto frame = [&] {
         quads = 0;

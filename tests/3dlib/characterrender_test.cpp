@@ -269,10 +269,7 @@ TEST_F(CharacterRenderTest, WorldVariantFlagsBoundsAndShadow)
         return true;
     };
     hooks.viewMatrix = [](CMatrix& out) {
-        const float eye[3] = { 0, -100, -300 };
-        const float target[3] = { 0, 0, 0 };
-        const float up[3] = { 0, 1, 0 };
-        out.MakeLookAt(eye, target, up);
+        out = LookAtOrigin(100, 300);
         return true;
     };
     SetCharLayerHooks(hooks);

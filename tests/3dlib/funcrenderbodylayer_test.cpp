@@ -69,12 +69,7 @@ protected:
     {
         actor.LoadLayers("bl_k");
         FuncRenderBodyLayer drawer(&actor);
-        CMatrix view;
-        const float eye[3] = { 0, -100, -300 };
-        const float target[3] = { 0, 0, 0 };
-        const float up[3] = { 0, 1, 0 };
-        view.MakeLookAt(eye, target, up);
-        drawer.Render(view, mode, variant);
+        drawer.Render(LookAtOrigin(100, 300), mode, variant);
     }
 };
 

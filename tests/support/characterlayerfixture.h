@@ -2,6 +2,7 @@
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerhooks.h"
+#include "3dlib/matrix.h"
 #include "3dlib/paletteres.h"
 #include "3dlib/sprres.h"
 #include "3dlib/trigtables.h"
@@ -25,6 +26,18 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A view from (0, -height, -distance) looking at the origin, y up: the origin projects to the
+// screen's centre.
+inline CMatrix LookAtOrigin(float height, float distance)
+{
+    const float eye[3] = { 0, -height, -distance };
+    const float target[3] = { 0, 0, 0 };
+    const float up[3] = { 0, 1, 0 };
+    CMatrix view;
+    view.MakeLookAt(eye, target, up);
+    return view;
+}
 
 // Runs a chunk on the client state's Lua state; the error text, or empty.
 inline std::string RunClientLua(const std::string& chunk)
