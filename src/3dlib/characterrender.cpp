@@ -628,7 +628,10 @@ void CCharacterRender::AddRobe(SCompose& c, bool onTop)
         || (m_bodyFlags == -1 && m_bodyClipX == -1 && m_bodyClipY == -1)) {
         return;
     }
-    if (IsRobeOnTop() != onTop) {
+    if (c.robeOnTop == -1) {
+        c.robeOnTop = IsRobeOnTop() ? 1 : 0;
+    }
+    if ((c.robeOnTop == 1) != onTop) {
         ++c.count;
         return;
     }

@@ -122,6 +122,8 @@ private:
         std::array<float, 3> viewPos {};
         float scale = 0;
         int count = 0;
+        // IsRobeOnTop, asked once per render: -1 until asked.
+        int robeOnTop = -1;
         std::array<int, 2>* headOffset = nullptr;
         std::vector<SCharWorldPrim>* out = nullptr;
     };

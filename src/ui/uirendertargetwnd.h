@@ -35,7 +35,8 @@ public:
     ~UIRenderTargetWnd() override;
 
     // The window factory's entry: a new window, created at a quarter of the screen at (0, 0),
-    // or null while the host already holds a window 293.
+    // which the caller (the window manager) then owns and deletes through Destroy; null while
+    // the host already holds a window 293.
     static UIRenderTargetWnd* MakeWindow(UIHost& host);
 
     void OnCreate(int width, int height) override;
