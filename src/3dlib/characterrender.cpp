@@ -622,6 +622,18 @@ void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLay
     offY = DivideByClipScale(offY, clip.zoomY);
 }
 
+const CCharacterRender::SRobeNames& CCharacterRender::RobeNames()
+{
+    const bool riding = m_riding != 0;
+    if (!m_robeNames || m_robeNames->job != m_job || m_robeNames->sex != m_sex || m_robeNames->robe != m_robe
+        || m_robeNames->riding != riding) {
+        m_robeNames = SRobeNames { m_job, m_sex, m_robe, riding,
+            g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, riding),
+            g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, riding) };
+    }
+    return *m_robeNames;
+}
+
 void CCharacterRender::AddRobe(SCompose& c, bool onTop)
 {
     if (m_robe <= 0 || m_robeIsHelm == 1 || (m_action >= 64 && m_action <= 71)
@@ -638,8 +650,8 @@ void CCharacterRender::AddRobe(SCompose& c, bool onTop)
     if (!g_UIResourceMgr) {
         return;
     }
-    const std::string sprName = g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, m_riding != 0);
-    const std::string actName = g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, m_riding != 0);
+    const std::string& sprName = RobeNames().spr;
+    const std::string& actName = RobeNames().act;
     CResMgr& resources = InstanceCResMgr();
     if (sprName.empty() || actName.empty() || !resources.IsExistFromString(sprName)
         || !resources.IsExistFromString(actName)) {

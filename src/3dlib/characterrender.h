@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CActRes;
@@ -151,6 +153,19 @@ private:
     SLayer BodyLayer(bool world) const;
     int ItemId(int layer) const;
 
+    // The garment's two names for the look they were built for: building the sprite name
+    // probes the disk for a shared sheet, which is too slow to repeat every frame.
+    struct SRobeNames {
+        int job = 0;
+        int sex = 0;
+        int robe = 0;
+        bool riding = false;
+        std::string spr;
+        std::string act;
+    };
+    const SRobeNames& RobeNames();
+
+    std::optional<SRobeNames> m_robeNames;
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;
