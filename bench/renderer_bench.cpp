@@ -15,6 +15,7 @@
 //
 // Calibration: the texel offset measurement at start-up (goal: under 0.5 s).
 
+#include "countingnew.h"
 #include "platform/devicestates.h"
 #include "syntheticframe.h"
 
@@ -33,32 +34,6 @@
 namespace {
 
 using namespace bench;
-
-std::atomic<bool> g_countAllocations { false };
-std::atomic<std::uint64_t> g_allocations { 0 };
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
 
 // The same frame through plain OpenGL: the quads in the renderer's draw order, one upload,
 // a draw call per run of equal textures and states.

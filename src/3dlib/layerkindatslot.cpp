@@ -30,3 +30,22 @@ int GetLayerKindAtSlot(const CImfRes* imf, int slot, int actionBase, int action,
     }
     return imf ? imf->FindLayerAtPriority(kind == kPriority0 ? 0 : 1, action, motion) : -1;
 }
+
+int CSlotLayerRemap::Next(int kind)
+{
+    if (kind == 1) {
+        m_headSeen = true;
+    }
+    if (kind == 0 && m_headSeen) {
+        ++m_bodyMoved;
+        return 4;
+    }
+    if (kind == 2 && m_bodyMoved == 1) {
+        m_bodyMoved = 2;
+        return 0;
+    }
+    if (kind == 2) {
+        return 4;
+    }
+    return kind == 4 ? 2 : kind;
+}

@@ -1,0 +1,241 @@
+// Players drawn in a crowded town, every one through its sprite layers every frame.
+//
+// ComposerWorld: CCharacterRender::RenderToWorld for 100 player-like characters (shadow,
+// body, head, three headgear and a garment; resources cached), against the reference of
+// borrowing and filling the same number of quad primitives from images already fetched.
+// Goal: at most 3 times the reference (ratio at least 0.33). allocs_per_frame counts our heap
+// allocations per frame of 100; the layer names built by name are the expected ones.
+//
+// BodyLayers: FuncRenderBodyLayer::Render on 200 players (body, head, three headgear) whose
+// quad routines only record, against the same reference for the quads they queue. Goal: at
+// most 3 times the reference.
+
+#include "3dlib/characterrender.h"
+#include "3dlib/funcrenderbodylayer.h"
+#include "3dlib/renderer.h"
+#include "3dlib/zbuffervalue.h"
+#include "countingnew.h"
+#include "pairedratio.h"
+#include "platform/display.h"
+#include "support/characterlayerfixture.h"
+#include "support/fakebodylayeractor.h"
+
+#include <benchmark/benchmark.h>
+
+
+namespace {
+
+constexpr int kCharacters = 100;
+constexpr int kActors = 200;
+constexpr const char* kBenchScripts = R"(
+PRIORITY = { [5] = 3, [6] = 1, [7] = 2 }
+function GetLayerPriority(dir, layer, id) return PRIORITY[id] or -1 end
+function DrawOnTop(robe, sex, job, action, motion) return true end
+function IsTopLayer(robe) return false end
+function GetNpcLocationRadius(job) return 0 end
+function OffsetItemPos_GetOffsetForDoram(id, dir, sex) return 0, 0 end
+TB_Layer_Priority = {
+  IsHelmRobe = function(robe) return false end,
+  IsIgnoredRidingState = function(id) return false end,
+}
+)";
+
+// The headless device, the renderer and the character files, for the whole run.
+struct SScene {
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<CRenderer> renderer;
+    std::unique_ptr<CharacterLayerFiles> files;
+    bool ready = false;
+};
+
+SScene& Scene()
+{
+    static SScene scene = [] {
+        SScene s;
+        s.window = plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, 1024, 768 });
+        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
+            return plat::CreateHeadlessDevice3D(width, height);
+        });
+        const SDeviceGuid guid {};
+        if (!s.window || g_3dDevice.Init(s.window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
+            return s;
+        }
+        s.renderer = std::make_unique<CRenderer>(g_3dDevice);
+        s.renderer->SetScreenSize(1024, 768);
+        g_Renderer = s.renderer.get();
+        s.files = std::make_unique<CharacterLayerFiles>();
+        if (!OpenCharacterLayerState() || !RunClientLua(kBenchScripts).empty()) {
+            return s;
+        }
+        s.files->WritePlayerCharacter(8, 1);
+        const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
+        s.files->WriteSprite("shadow.spr", sprite);
+        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
+        for (int kind = 0; kind <= 8; ++kind) {
+            s.files->WriteSprite("bench_k" + std::to_string(kind) + ".spr", sprite);
+            ActWriter::SClip clip;
+            clip.width = clip.height = 8;
+            s.files->WriteSprite("bench_k" + std::to_string(kind) + ".act",
+                CharacterLayerFiles::TaggedAction(8, 1, std::uint8_t(40 + kind), { clip, clip }, { { 0, 0, 1 } }));
+        }
+        SImfFile imf;
+        imf.layers = { std::vector<std::vector<SImfMotion>>(8, { { 1, 0, 0 } }),
+            std::vector<std::vector<SImfMotion>>(8, { { 0, 0, 0 } }) };
+        s.files->WriteResource("bench.imf", "imf\\", WriteImfFile(1.01f, imf));
+
+        SCharLayerHooks hooks;
+        hooks.groundHeight = [](float, float, float& height) {
+            height = 0;
+            return true;
+        };
+        hooks.viewMatrix = [](CMatrix& out) {
+            out = LookAtOrigin(200, 400);
+            return true;
+        };
+        SetCharLayerHooks(hooks);
+        s.ready = true;
+        return s;
+    }();
+    return scene;
+}
+
+// The reference: `count` quads borrowed and filled from an image already fetched.
+void FillQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        SSpriteTexCoords uv;
+        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
+        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+        const float x = float(i % 64) * 10;
+        const float y = float(i / 64) * 10;
+        const float xs[4] = { x, x + 8, x, x + 8 };
+        const float ys[4] = { y, y, y + 8, y + 8 };
+        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
+        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
+        for (int v = 0; v < 4; ++v) {
+            D3DTLVERTEX& vertex = prim->quad[v];
+            vertex.x = xs[v] + 0.5f;
+            vertex.y = ys[v] + 0.5f;
+            vertex.rhw = 0.01f;
+            vertex.z = GetZBufferValue(vertex.rhw);
+            vertex.diffuse = 0xFFFFFFFF;
+            vertex.specular = 0xFF000000;
+            vertex.u = us[v];
+            vertex.v = vs[v];
+        }
+        prim->texture = texture;
+        benchmark::DoNotOptimize(prim);
+    }
+}
+
+// The body image of the scene, which the reference draws; null, and the benchmark skipped,
+// without a scene.
+const CSprImg* ReferenceImage(benchmark::State& state, const std::uint32_t*& palette)
+{
+    const CSprRes* spr = Scene().ready
+        ? InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0))
+        : nullptr;
+    if (!spr) {
+        state.SkipWithError("no headless scene");
+        return nullptr;
+    }
+    palette = spr->Palette().data();
+    return spr->GetImage(0, 0);
+}
+
+void ComposerWorld(benchmark::State& state)
+{
+    const std::uint32_t* palette = nullptr;
+    const CSprImg* image = ReferenceImage(state, palette);
+    if (!image) {
+        return;
+    }
+    std::vector<std::unique_ptr<CCharacterRender>> characters;
+    for (int i = 0; i < kCharacters; ++i) {
+        auto c = std::make_unique<CCharacterRender>(0, 0);
+        c->m_pos = { float(i % 10 * 20 - 100), 0, float(i / 10 * 20 - 100) };
+        c->m_sex = 1;
+        c->m_head = 1;
+        c->m_accessory = { 5, 6, 7 };
+        c->SetRobe(17);
+        characters.push_back(std::move(c));
+    }
+    std::vector<SCharWorldPrim> out;
+    out.reserve(kCharacters * 16);
+    bool anyDrawn = false;
+    const auto frame = [&] {
+        out.clear();
+        for (auto& c : characters) {
+            c->RenderToWorld(out, true, anyDrawn);
+        }
+    };
+    frame(); // warm: resources loaded, images in the sprite cache
+    const std::size_t quads = out.size();
+    g_Renderer->ResetLists();
+    std::uint64_t allocations = 0;
+    CPairedRatio::Run(
+        state,
+        [&] {
+            g_allocations = 0;
+            g_countAllocations = true;
+            frame();
+            g_countAllocations = false;
+            allocations += g_allocations;
+            g_Renderer->ResetLists();
+            return out.size() == quads;
+        },
+        [&] {
+            FillQuads(*image, palette, quads);
+            g_Renderer->ResetLists();
+        });
+    state.counters["quads_per_frame"] = double(quads);
+    state.counters["us_per_character"] = state.counters["ours_ms"] * 1000.0 / kCharacters;
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(ComposerWorld)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BodyLayers(benchmark::State& state)
+{
+    const std::uint32_t* palette = nullptr;
+    const CSprImg* image = ReferenceImage(state, palette);
+    if (!image) {
+        return;
+    }
+    std::vector<FakeBodyActor> actors(kActors);
+    for (FakeBodyActor& actor : actors) {
+        actor.LoadLayers("bench_k");
+        actor.imfName = "bench.imf";
+        actor.queued.reserve(16);
+        actor.overlays.reserve(16);
+    }
+    const CMatrix view = LookAtOrigin(200, 400);
+    std::size_t quads = 0;
+    const auto frame = [&] {
+        quads = 0;
+        for (FakeBodyActor& actor : actors) {
+            actor.Clear();
+            FuncRenderBodyLayer drawer(&actor);
+            drawer.Render(view, 0, 0);
+            quads += actor.queued.size();
+        }
+    };
+    frame();
+    const std::size_t expected = quads;
+    CPairedRatio::Run(
+        state,
+        [&] {
+            frame();
+            return quads == expected && quads > 0;
+        },
+        [&] {
+            FillQuads(*image, palette, expected);
+            g_Renderer->ResetLists();
+        });
+    state.counters["quads_per_frame"] = double(expected);
+    state.counters["us_per_actor"] = state.counters["ours_ms"] * 1000.0 / kActors;
+}
+BENCHMARK(BodyLayers)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

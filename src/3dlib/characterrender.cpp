@@ -1,0 +1,694 @@
+#include "3dlib/characterrender.h"
+
+#include "3dlib/actres.h"
+#include "3dlib/charlayerhooks.h"
+#include "3dlib/charlayerrules.h"
+#include "3dlib/layerkindatslot.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/renderer.h"
+#include "3dlib/screenscales.h"
+#include "3dlib/sprres.h"
+#include "3dlib/texture.h"
+#include "3dlib/trigtables.h"
+#include "3dlib/uiresourcemgr.h"
+#include "3dlib/zbuffervalue.h"
+#include "gamedata/luabridge.h"
+#include "resource/floattoint.h"
+#include "resource/imfres.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kActExt = 0;
+constexpr int kSprExt = 1;
+constexpr std::uint32_t kBodyFlags = 0x101;
+constexpr std::uint32_t kShadowFlags = 0x101;
+constexpr std::uint32_t kItemFlags = 1;
+constexpr float kRobeDepthStep = 0.0000065f;
+constexpr float kDegrees = 3.141592f / 180.0f;
+constexpr const char* kLayerTable = "TB_Layer_Priority";
+constexpr int kRidingIgnoredGear[]
+    = { 1582, 1656, 1669, 1705, 1715, 1741, 1754, 1756, 1757, 1804, 1812, 1815, 1818 };
+
+CLuaBridge* Lua()
+{
+    return g_clientState.m_luaBridge.get();
+}
+
+template <class T> T* Resource(const std::string& name)
+{
+    return name.empty() ? nullptr : InstanceCResMgr().GetAs<T>(name);
+}
+
+float TextScale()
+{
+    return g_screenScales.textScale > 0 ? g_screenScales.textScale : 1.34f;
+}
+
+bool IsOffScreen(float top, float bottom, float x0, float x1)
+{
+    const float width = float(g_Renderer->Width());
+    const float height = float(g_Renderer->Height());
+    return top >= height || bottom <= 0 || std::min(x0, x1) >= width || std::max(x0, x1) <= 0;
+}
+
+std::uint32_t ClipColor(const CSprClip& clip)
+{
+    return std::uint32_t(clip.alpha) << 24 | std::uint32_t(clip.red) << 16 | std::uint32_t(clip.green) << 8
+        | clip.blue;
+}
+
+const std::uint32_t* OwnPalette(const CSprRes* spr)
+{
+    return spr ? spr->Palette().data() : nullptr;
+}
+
+} // namespace
+
+CCharacterRender::CCharacterRender(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+}
+
+void CCharacterRender::SetRobe(int robe)
+{
+    m_robe = robe;
+    m_robeIsHelm = IsHelmRobe(robe, m_robeIsHelm != 0) ? 1 : 0;
+}
+
+bool CCharacterRender::IsHelmRobe(int robe, bool preset)
+{
+    bool helm = preset;
+    if (CLuaBridge* lua = Lua()) {
+        lua->CallTableFunc(kLayerTable, "IsHelmRobe", "d>b", robe, &helm);
+    }
+    return helm;
+}
+
+bool CCharacterRender::IsTopLayer(int robe)
+{
+    bool top = false;
+    if (CLuaBridge* lua = Lua()) {
+        lua->Call("IsTopLayer", "d>b", robe, &top);
+    }
+    return top;
+}
+
+bool CCharacterRender::IsRobeOnTop() const
+{
+    bool onTop = true;
+    CLuaBridge* lua = Lua();
+    if (!lua) {
+        return onTop;
+    }
+    if (g_clientState.m_useNewDrawOrder) {
+        int unused = 0;
+        lua->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop, &unused);
+    } else {
+        lua->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
+    }
+    return onTop;
+}
+
+void CCharacterRender::GetDoramOffset(int id, int direction, int sex, int& x, int& y)
+{
+    int dx = 0;
+    int dy = 0;
+    if (CLuaBridge* lua = Lua()) {
+        lua->Call("OffsetItemPos_GetOffsetForDoram", "ddd>dd", id, direction, sex, &dx, &dy);
+    }
+    x = dx;
+    y = dy;
+}
+
+int CCharacterRender::GetHeadgearPriority(int direction, int layer, int id)
+{
+    int priority = -1;
+    if (CLuaBridge* lua = Lua()) {
+        lua->Call("GetLayerPriority", "ddd>d", direction, layer, id, &priority);
+    }
+    return priority;
+}
+
+int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& gearAct, const CSprRes* gearSpr,
+    int clipIndex, const CSprClip** clip, const CSprImg** image) const
+{
+    const int headCount = headAct.GetMotionCount(m_action);
+    const int itemCount = gearAct.GetMotionCount(m_action);
+    int shownIndex = m_motion;
+    if (headCount >= 1 && headCount < itemCount && itemCount % headCount == 0) {
+        shownIndex = m_motion * (itemCount / headCount);
+    }
+    if (!clip) {
+        return shownIndex;
+    }
+    // The animation counts from clock 0, as the window variant has always done.
+    int shown = 0;
+    const CMotion* animated = StartItemAnimation(&headAct, &gearAct, m_action, m_motion, 0, shown);
+    if (animated && shown != m_motion) {
+        const CSprClip& next = animated->GetClip(clipIndex);
+        *clip = &next;
+        if (next.imageIndex != -1 && gearSpr) {
+            if (const CSprImg* nextImage = gearSpr->GetImage(next.kind, next.imageIndex)) {
+                *image = nextImage;
+            }
+        }
+    }
+    return shownIndex;
+}
+
+bool CCharacterRender::IsIgnoredRidingState(int layer) const
+{
+    const int group = m_action - m_action % 8;
+    if (group != 0 && group != 8 && group != 16 && group != 64) {
+        return false;
+    }
+    const int id = layer == 3 ? m_accessory[1] : layer == 4 ? m_accessory[2] : m_accessory[0];
+    bool ignored = false;
+    if (CLuaBridge* lua = Lua()) {
+        lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &ignored);
+    }
+    if (ignored) {
+        return true;
+    }
+    return layer == 4 && std::ranges::find(kRidingIgnoredGear, m_accessory[2]) != std::end(kRidingIgnoredGear)
+        && (group != 64 || m_action == 64);
+}
+
+int CCharacterRender::GetUnmountedHeadOffsetY(const CMotion& headMotion) const
+{
+    if (!g_UIResourceMgr) {
+        return 0;
+    }
+    const CActRes* act
+        = Resource<CActRes>(g_UIResourceMgr->GetBodyName(kActExt, LayerBaseJob(m_job), m_sex, m_costume));
+    int dx = 0;
+    int dy = 0;
+    if (!act || !AttachOffset(act->GetMotion(m_action, m_motion), headMotion, dx, dy)) {
+        return 0;
+    }
+    return dy;
+}
+
+bool CCharacterRender::BuildLayerQuad(int count, float scale, const CSprClip& clip, float sx, float sy,
+    const std::array<float, 3>& viewPos, const CSprImg& image, int offX, int offY, SCharLayerQuad& out) const
+{
+    const float kx = clip.zoomX * scale;
+    const float ky = clip.zoomY * scale;
+    const float top = float(clip.y + offY) * ky + sy;
+    const float bottom = float(image.FullHeight() + clip.y + offY) * ky + sy + 1;
+    const float nearX = float(clip.x + offX) * kx + sx;
+    const float farX = float(image.FullWidth() + clip.x + offX) * kx + sx;
+    const bool mirrored = (clip.mirror & 1) != 0;
+    const float left = mirrored ? farX : nearX;
+    const float right = mirrored ? nearX + 1 : farX + 1;
+    if (IsOffScreen(top, bottom, left, right)) {
+        return false;
+    }
+    const float bias = float(count + 3) * g_screenScales.layerDepthStep
+        + scale / TextScale() * g_screenScales.scaleDepthStep;
+    const float slope = g_screenScales.spriteScale[0];
+    out = SCharLayerQuad {};
+    out.top = top;
+    out.left = left;
+    out.bottom = bottom;
+    out.right = right;
+    out.wBottom = 1.0f / ((bottom - sy) * slope + viewPos[2]) + bias;
+    out.wTop = 1.0f / ((top - sy) * slope + viewPos[2]) + bias;
+    out.color = ClipColor(clip);
+    out.angle = float(clip.angle);
+    out.image = &image;
+    return true;
+}
+
+void CCharacterRender::BiasBodyHeadDepth(int layer, SCharLayerQuad& quad) const
+{
+    if (layer != kHead) {
+        return;
+    }
+    const float distance = GameCameraDistance();
+    float bias = 0;
+    if (m_accessory[1] == 1095) {
+        bias = distance < 32 ? -0.000008f : -0.0000005f;
+    } else if (distance < 320) {
+        bias = 0.000025f;
+    }
+    quad.wBottom += bias;
+    quad.wTop += bias;
+}
+
+void CCharacterRender::BiasHeadgearDepth(int layer, SCharLayerQuad& quad) const
+{
+    const bool near = GameCameraDistance() < 320;
+    float bottom = 0;
+    float top = 0;
+    if (layer == 2 && near) {
+        bottom = top = 0.000027f;
+    } else if (layer == 3) {
+        bottom = near ? 0.00004f : 0.0f;
+        top = near ? 0.0001f : 0.000045f;
+    } else if (layer == 4 && near) {
+        bottom = top = 0.00003f;
+    }
+    quad.wBottom += bottom;
+    quad.wTop += top;
+}
+
+SQuadPrim* CCharacterRender::MakePrimitive(const SCharLayerQuad& quad, const std::uint32_t* palette, int blend) const
+{
+    if (!g_Renderer || !quad.image) {
+        return nullptr;
+    }
+    const CSprImg& image = *quad.image;
+    CTexture* texture = image.texture.get();
+    SSpriteTexCoords uv;
+    if (texture) {
+        uv.right = float(image.image.width) / float(std::max<std::uint32_t>(texture->Width(), 1));
+        uv.bottom = float(image.image.height) / float(std::max<std::uint32_t>(texture->Height(), 1));
+    } else {
+        texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
+        if (!texture) {
+            texture = g_Renderer->AddSpriteTexture(&image.image, palette, uv);
+        }
+    }
+    if (!texture) {
+        return nullptr;
+    }
+    SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+    const float xs[4] = { quad.left, quad.right, quad.left, quad.right };
+    const float ys[4] = { quad.top, quad.top, quad.bottom, quad.bottom };
+    const float us[4] = { uv.left, uv.right, uv.left, uv.right };
+    const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
+    const float cx = (quad.left + quad.right) / 2;
+    const float cy = (quad.top + quad.bottom) / 2;
+    const bool rotated = quad.angle > 0;
+    const int degrees = rotated ? TruncToInt32(quad.angle).value_or(0) : 0;
+    const float sine = rotated ? GetSin(degrees) : 0.0f;
+    const float cosine = rotated ? GetCos(degrees) : 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        D3DTLVERTEX& v = prim->quad[i];
+        float x = xs[i];
+        float y = ys[i];
+        if (rotated) {
+            const float dx = x - cx;
+            const float dy = y - cy;
+            x = cx + dx * cosine - dy * sine;
+            y = cy + dx * sine + dy * cosine;
+        }
+        const float rhw = i < 2 ? quad.wTop : quad.wBottom;
+        v.x = x + 0.5f;
+        v.y = y + 0.5f;
+        v.z = GetZBufferValue(rhw);
+        v.rhw = rhw;
+        v.diffuse = quad.color;
+        v.specular = 0xFF000000;
+        v.u = us[i];
+        v.v = vs[i];
+    }
+    prim->vertices = prim->quad;
+    prim->vertexCount = 4;
+    prim->primitiveType = kPrimTriangleStrip;
+    prim->indices = nullptr;
+    prim->indexCount = 0;
+    prim->texture = texture;
+    prim->srcBlend = std::uint32_t(plat::BlendFactor::SrcAlpha);
+    prim->destBlend = std::uint32_t(blend == 5 ? plat::BlendFactor::One : plat::BlendFactor::InvSrcAlpha);
+    prim->stageMode = 0;
+    return prim;
+}
+
+SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) const
+{
+    const auto groundHeight = CharLayerHooks().groundHeight;
+    float height = 0;
+    if (sizeFactor == 0 || !g_Renderer || !groundHeight || !groundHeight(m_pos[0], m_pos[2], height)) {
+        return nullptr;
+    }
+    const float ground[3] = { m_pos[0], height, m_pos[2] };
+    const float viewZ = view.Apply(ground)[2];
+    float sx = 0;
+    float sy = 0;
+    float rhw = 0;
+    if (m_width == 0 && m_height == 0) {
+        g_Renderer->ProjectPoint(ground, view, sx, sy, rhw);
+    } else {
+        g_Renderer->ProjectPointAt(
+            ground, view, sx, sy, rhw, float(m_width) + m_anchorX, float(m_height) + m_anchorY);
+    }
+    const CSprRes* spr = InstanceCResMgr().GetAs<CSprRes>("shadow.spr");
+    const CActRes* act = InstanceCResMgr().GetAs<CActRes>("shadow.act");
+    if (!spr || !act) {
+        return nullptr;
+    }
+    const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
+    const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, 0);
+    if (!image) {
+        return nullptr;
+    }
+    const float k = g_clientState.GetNpcLocationRadius(m_job, m_riding) * sizeFactor * g_Renderer->GetScreenScale(rhw);
+    const float kx = clip.zoomX * k;
+    const float ky = clip.zoomY * k;
+    SCharLayerQuad quad;
+    quad.top = float(clip.y) * ky + sy;
+    quad.bottom = float(image->FullHeight() + clip.y) * ky + sy + 1;
+    quad.left = float(clip.x) * kx + sx;
+    quad.right = float(image->FullWidth() + clip.x) * kx + sx + 1;
+    if (IsOffScreen(quad.top, quad.bottom, quad.left, quad.right)) {
+        return nullptr;
+    }
+    const float slope = g_screenScales.spriteScale[1];
+    quad.wBottom = 1.0f / (viewZ - (quad.bottom - sy) * slope) + 0.00001f;
+    quad.wTop = 1.0f / (viewZ - (quad.top - sy) * slope) + 0.00001f;
+    quad.color = ClipColor(clip);
+    quad.angle = float(clip.angle);
+    quad.image = image;
+    return MakePrimitive(quad, OwnPalette(spr));
+}
+
+std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>& out)
+{
+    if (!g_Renderer) {
+        return out;
+    }
+    SCompose c;
+    CMatrix camera;
+    camera.MakeXRotation(m_pitch * kDegrees);
+    camera.AppendYRotation(m_yaw * kDegrees);
+    const float back[3] = { 0, 0, -m_distance };
+    const std::array<float, 3> eye = camera.Apply(back);
+    c.view.MakeLookAt(eye.data(), m_pos.data(), m_up.data());
+    c.viewPos = c.view.Apply(m_pos.data());
+    g_Renderer->ProjectPointAt(
+        m_pos.data(), c.view, c.sx, c.sy, c.rhw, float(m_width) + m_anchorX, float(m_height) + m_anchorY);
+    c.scale = g_Renderer->GetScreenScale(c.rhw) * LayerJobScale(m_job);
+    c.headOffset = &m_headOffsetList;
+    m_scratch.clear();
+    c.out = &m_scratch;
+    const CImfRes* imf
+        = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_headJob, m_sex)) : nullptr;
+    Compose(c, imf);
+    if (IsTopLayer(m_robe)) {
+        AddRobe(c, true);
+    }
+    for (const SCharWorldPrim& record : m_scratch) {
+        out.push_back(record.prim);
+    }
+    return out;
+}
+
+void CCharacterRender::RenderToWorld(std::vector<SCharWorldPrim>& out, bool trackBounds, bool& anyDrawn)
+{
+    const auto viewMatrix = CharLayerHooks().viewMatrix;
+    SCompose c;
+    if (!g_Renderer || !viewMatrix || !viewMatrix(c.view)) {
+        return;
+    }
+    c.world = true;
+    c.trackBounds = trackBounds;
+    g_Renderer->ProjectPoint(m_pos.data(), c.view, c.sx, c.sy, c.rhw);
+    m_screenX = c.sx;
+    m_screenY = c.sy;
+    m_bounds = SScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, c.rhw };
+    c.viewPos = c.view.Apply(m_pos.data());
+    c.scale = g_Renderer->GetScreenScale(c.rhw) * LayerJobScale(m_job);
+    c.headOffset = &m_headOffsetWorld;
+    c.out = &out;
+    const CImfRes* imf = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_job, m_sex)) : nullptr;
+    Compose(c, imf);
+    anyDrawn = anyDrawn || c.anyDrawn;
+}
+
+int CCharacterRender::BodyJob() const
+{
+    return m_riding == 1 ? CClientState::GetRobeJob(m_job) : m_job;
+}
+
+int CCharacterRender::ItemId(int layer) const
+{
+    if (layer == kRobeAsHeadgear) {
+        return m_robe;
+    }
+    return layer >= 2 && layer <= 4 ? m_accessory[std::size_t(layer - 2)] : 0;
+}
+
+CCharacterRender::SLayer CCharacterRender::BodyLayer(bool world) const
+{
+    if (!g_UIResourceMgr) {
+        return {};
+    }
+    if (!world && m_job == 22) {
+        return { Resource<CSprRes>(g_UIResourceMgr->GetBodyNameByKey(kSprExt, m_headJob, 22, m_sex, 0)),
+            Resource<CActRes>(g_UIResourceMgr->GetBodyNameByKey(kActExt, m_headJob, 22, m_sex, 0)) };
+    }
+    const int job = BodyJob();
+    return { Resource<CSprRes>(g_UIResourceMgr->GetBodyName(kSprExt, job, m_sex, m_costume)),
+        Resource<CActRes>(g_UIResourceMgr->GetBodyName(kActExt, job, m_sex, m_costume)) };
+}
+
+void CCharacterRender::Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim)
+{
+    if (prim) {
+        c.out->push_back({ flags, prim });
+    }
+}
+
+void CCharacterRender::Compose(SCompose& c, const CImfRes* imf)
+{
+    if (m_drawShadow == 1) {
+        Emit(c, kShadowFlags, MakeShadow(c.view, 1.0f));
+    }
+    AddRobe(c, false);
+
+    std::array<SLayer, 9> layers {};
+    layers[kBody] = BodyLayer(c.world);
+    if (g_UIResourceMgr) {
+        const CUIResourceMgr& names = *g_UIResourceMgr;
+        layers[kHead] = { Resource<CSprRes>(names.GetHeadName(kSprExt, m_headJob, m_sex, &m_head)),
+            Resource<CActRes>(names.GetHeadName(kActExt, m_headJob, m_sex, &m_head)) };
+        for (int layer : { 2, 3, 4, kRobeAsHeadgear }) {
+            if (layer == kRobeAsHeadgear && !m_robeIsHelm) {
+                continue;
+            }
+            const int id = ItemId(layer);
+            layers[std::size_t(layer)] = { Resource<CSprRes>(names.GetAccessoryName(kSprExt, m_job, m_sex, m_head, id)),
+                Resource<CActRes>(names.GetAccessoryName(kActExt, m_job, m_sex, m_head, id)) };
+        }
+    }
+
+    const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
+    bool headPlaced = false;
+    CPriorityLayers<SDeferred> deferred;
+    CSlotLayerRemap remap;
+    const int direction = m_action % 8;
+    for (int slot = 8; slot >= 0; --slot) {
+        const int layer = remap.Next(GetLayerKindAtSlot(imf, slot, m_action - direction, m_action, m_motion));
+        ComposeLayer(c, layer, layers, hideHead, headPlaced, deferred);
+    }
+
+    deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
+}
+
+void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead,
+    bool& headPlaced, CPriorityLayers<SDeferred>& deferred)
+{
+    const bool gear = (layer >= 2 && layer <= 4) || layer == kRobeAsHeadgear;
+    if (layer != kBody && layer != kHead && !gear) {
+        return;
+    }
+    const SLayer& res = layers[std::size_t(layer)];
+    if (!res.spr || !res.act || (layer >= 2 && layer <= 4 && !headPlaced)) {
+        return;
+    }
+    if (m_motion < 0 || m_motion >= res.act->GetMotionCount(m_action)) {
+        return;
+    }
+    const CActRes* headAct = layers[kHead].act;
+    const int index = gear && headAct ? GetHeadgearMotion(*headAct, *res.act) : m_motion;
+    const CMotion& motion = res.act->GetMotion(m_action, index);
+    const int clipIndex = layer == kHead ? 1 : 0;
+    const CSprClip* clip = &motion.GetClip(clipIndex);
+    if (clip->imageIndex == -1) {
+        return;
+    }
+    if (layer == kHead) {
+        headPlaced = true;
+    }
+    const CSprImg* image = res.spr->GetImage(clip->kind, clip->imageIndex);
+    if (!image) {
+        return;
+    }
+    int offX = 0;
+    int offY = 0;
+    if (gear && headAct) {
+        GetHeadgearMotion(*headAct, *res.act, res.spr, clipIndex, &clip, &image);
+    }
+    LayerOffset(c, layer, layers, motion, *clip, offX, offY);
+
+    SCharLayerQuad quad;
+    if (!BuildLayerQuad(c.count, c.scale, *clip, c.sx, c.sy, c.viewPos, *image, offX, offY, quad)) {
+        return;
+    }
+    c.anyDrawn = true;
+    ++c.count;
+    if (gear) {
+        BiasHeadgearDepth(layer, quad);
+    } else {
+        BiasBodyHeadDepth(layer, quad);
+    }
+
+    const std::uint32_t* palette = OwnPalette(res.spr);
+    if (g_UIResourceMgr && layer == kBody && m_bodyPalette > 0) {
+        if (const auto* pal = Resource<CPaletteRes>(
+                g_UIResourceMgr->GetBodyPaletteName(BodyJob(), m_sex, m_bodyPalette, m_costume))) {
+            palette = pal->Palette().data();
+        }
+    } else if (g_UIResourceMgr && layer == kHead && m_headPalette > 0) {
+        if (const auto* pal
+            = Resource<CPaletteRes>(g_UIResourceMgr->GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette))) {
+            palette = pal->Palette().data();
+        }
+    }
+
+    if (gear) {
+        const int id = ItemId(layer);
+        if (id <= 0) {
+            return;
+        }
+        const int priority = GetHeadgearPriority(m_action % 8, layer, id);
+        if (priority == -1) {
+            return;
+        }
+        const std::uint32_t flags = layer == 4 && m_accessory[2] == 185 ? 0u : kItemFlags;
+        deferred.File(priority, SDeferred { quad, palette, flags });
+        return;
+    }
+
+    if (c.world && c.trackBounds) {
+        m_bounds.left = std::min({ m_bounds.left, quad.left, quad.right });
+        m_bounds.top = std::min(m_bounds.top, quad.top);
+        m_bounds.right = std::max({ m_bounds.right, quad.left, quad.right });
+        m_bounds.bottom = std::max(m_bounds.bottom, quad.bottom);
+    }
+    if (layer == kHead && hideHead) {
+        return;
+    }
+    Emit(c, kBodyFlags, MakePrimitive(quad, palette));
+    if (layer == kBody) {
+        m_bodyFlags = int(kBodyFlags);
+        m_bodyClipX = clip->x;
+        m_bodyClipY = clip->y;
+        AddRobe(c, true);
+    }
+}
+
+void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers,
+    const CMotion& motion, const CSprClip& clip, int& offX, int& offY) const
+{
+    if (CClientState::IsDoramJob(m_job)) {
+        GetDoramOffset(ItemId(layer), m_action % 8, m_sex, offX, offY);
+    }
+    std::array<int, 2>& remembered = *c.headOffset;
+    if (layer == kHead) {
+        const SLayer body = layers[kBody];
+        int dx = 0;
+        int dy = 0;
+        if (body.act && AttachOffset(body.act->GetMotion(m_action, m_motion), motion, dx, dy)) {
+            offX += dx;
+            offY += dy;
+            remembered = { offX, offY };
+        }
+        return;
+    }
+    if (layer == kBody) {
+        return;
+    }
+    const CActRes* headAct = layers[kHead].act;
+    const CMotion& headMotion = headAct ? headAct->GetMotion(m_action, m_motion) : CMotion::EmptyMotion();
+    int dx = 0;
+    int dy = 0;
+    if (AttachOffset(headMotion, motion, dx, dy)) {
+        offX += dx;
+        offY += dy;
+    }
+    offX += remembered[0];
+    offY += IsIgnoredRidingState(layer) ? GetUnmountedHeadOffsetY(headMotion) : remembered[1];
+    offX = DivideByClipScale(offX, clip.zoomX);
+    offY = DivideByClipScale(offY, clip.zoomY);
+}
+
+const CCharacterRender::SRobeNames& CCharacterRender::RobeNames()
+{
+    const bool riding = m_riding != 0;
+    if (!m_robeNames || m_robeNames->job != m_job || m_robeNames->sex != m_sex || m_robeNames->robe != m_robe
+        || m_robeNames->riding != riding) {
+        m_robeNames = SRobeNames { m_job, m_sex, m_robe, riding,
+            g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, riding),
+            g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, riding) };
+    }
+    return *m_robeNames;
+}
+
+void CCharacterRender::AddRobe(SCompose& c, bool onTop)
+{
+    if (m_robe <= 0 || m_robeIsHelm == 1 || (m_action >= 64 && m_action <= 71)
+        || (m_bodyFlags == -1 && m_bodyClipX == -1 && m_bodyClipY == -1)) {
+        return;
+    }
+    if (c.robeOnTop == -1) {
+        c.robeOnTop = IsRobeOnTop() ? 1 : 0;
+    }
+    if ((c.robeOnTop == 1) != onTop) {
+        ++c.count;
+        return;
+    }
+    if (!g_UIResourceMgr) {
+        return;
+    }
+    const std::string& sprName = RobeNames().spr;
+    const std::string& actName = RobeNames().act;
+    CResMgr& resources = InstanceCResMgr();
+    if (sprName.empty() || actName.empty() || !resources.IsExistFromString(sprName)
+        || !resources.IsExistFromString(actName)) {
+        return;
+    }
+    const CSprRes* spr = Resource<CSprRes>(sprName);
+    const CActRes* act = Resource<CActRes>(actName);
+    if (!spr || !act) {
+        return;
+    }
+    float latitude = 0;
+    const auto viewLatitude = CharLayerHooks().viewLatitude;
+    const bool lower = !onTop && viewLatitude && viewLatitude(latitude) && latitude >= -40.0f;
+    const bool raise = m_action >= 58 && m_action <= 61;
+    for (CSprClip clip : act->GetMotion(m_action, m_motion).clips) {
+        if (clip.imageIndex == -1) {
+            continue;
+        }
+        const CSprImg* image = spr->GetImage(clip.kind, clip.imageIndex);
+        if (!image) {
+            continue;
+        }
+        clip.alpha = std::uint8_t(std::clamp(LayerRobeAlpha(m_robe, clip.alpha), 0, 255));
+        SCharLayerQuad quad;
+        if (!BuildLayerQuad(c.count, c.scale, clip, c.sx, c.sy, c.viewPos, *image, 0, 0, quad)) {
+            continue;
+        }
+        c.anyDrawn = true;
+        if (lower) {
+            quad.wBottom -= kRobeDepthStep;
+            quad.wTop -= kRobeDepthStep;
+        }
+        if (raise) {
+            quad.wBottom += kRobeDepthStep;
+            quad.wTop += kRobeDepthStep;
+        }
+        Emit(c, kItemFlags, MakePrimitive(quad, OwnPalette(spr)));
+    }
+    ++c.count;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "3dlib/bodylayeractor.h"
+#include "3dlib/charlayerquad.h"
+#include "3dlib/charlayerrules.h"
+#include "3dlib/matrix.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CActRes;
+class CImfRes;
+class CMotion;
+class CSprRes;
+struct CSprClip;
+struct CSprImg;
+struct SQuadPrim;
+
+// A primitive of the world variant with the render flags it is queued with.
+struct SCharWorldPrim {
+    std::uint32_t flags = 0;
+    SQuadPrim* prim = nullptr;
+};
+
+// Composes one player-style character (body, head, up to three headgear items, a garment and a
+// shadow) out of its sprite layers into screen primitives, without drawing them. The
+// character stands in a small scene of its own (position, camera distance, pitch and yaw) and
+// is projected around an anchor inside a width x height target; width and height 0 place it
+// in the game world. Owners fill the look fields directly and the garment through SetRobe.
+// The primitives come from the renderer's per-frame pool (g_Renderer); the resources belong to
+// the resource manager. Main thread only.
+class CCharacterRender {
+public:
+    // Layer numbers: 0 body, 1 head, 2 to 4 the headgear of accessory 0 to 2, 8 the garment
+    // drawn as headgear.
+    static constexpr int kBody = 0;
+    static constexpr int kHead = 1;
+    static constexpr int kRobeAsHeadgear = 8;
+
+    CCharacterRender(int width, int height);
+    virtual ~CCharacterRender() = default;
+
+    // Stores the garment and asks the scripts whether it is drawn as headgear.
+    void SetRobe(int robe);
+    // Window variant: appends the character's primitives to `out`, bottom first.
+    std::vector<SQuadPrim*>& RenderToList(std::vector<SQuadPrim*>& out);
+    // World variant, through the game camera: appends {flags, primitive} records; anyDrawn
+    // becomes true once a layer quad lies on the screen; with trackBounds the body and head
+    // quads widen m_bounds. Nothing while there is no game view.
+    void RenderToWorld(std::vector<SCharWorldPrim>& out, bool trackBounds, bool& anyDrawn);
+
+    // The layer rules, from the data scripts. A call that fails leaves the preset: the garment
+    // on top, offset (0, 0), priority -1, not a helm, not a top layer, not ignoring riding.
+    bool IsRobeOnTop() const;
+    static void GetDoramOffset(int id, int direction, int sex, int& x, int& y);
+    static int GetHeadgearPriority(int direction, int layer, int id);
+    static bool IsHelmRobe(int robe, bool preset);
+    static bool IsTopLayer(int robe);
+    // The motion index a headgear layer shows: `m_motion` scaled by the ratio of the item's
+    // motion count to the head's when that is a whole number above 1. With `clip` given, the
+    // item animation may then switch it (and `image`, where the new clip has one) to the
+    // animated motion's clip of the same index.
+    int GetHeadgearMotion(const CActRes& headAct, const CActRes& gearAct, const CSprRes* gearSpr = nullptr,
+        int clipIndex = 0, const CSprClip** clip = nullptr, const CSprImg** image = nullptr) const;
+    bool IsIgnoredRidingState(int layer) const;
+    int GetUnmountedHeadOffsetY(const CMotion& headMotion) const;
+
+    // The screen quad of a layer image at the projected feet (sx, sy); false, with nothing
+    // written, when it lies wholly off the screen.
+    bool BuildLayerQuad(int count, float scale, const CSprClip& clip, float sx, float sy,
+        const std::array<float, 3>& viewPos, const CSprImg& image, int offX, int offY, SCharLayerQuad& out) const;
+    void BiasHeadgearDepth(int layer, SCharLayerQuad& quad) const;
+    void BiasBodyHeadDepth(int layer, SCharLayerQuad& quad) const;
+    // A borrowed quad primitive of the layer quad with the palette (a 32-bit image brings its
+    // own texture); null when no texture can be had.
+    SQuadPrim* MakePrimitive(const SCharLayerQuad& quad, const std::uint32_t* palette, int blend = 0) const;
+    // The shadow under the feet; null without a game world, for a size factor of 0 or off the
+    // screen.
+    SQuadPrim* MakeShadow(const CMatrix& view, float sizeFactor) const;
+
+    // The look.
+    std::array<float, 3> m_pos {};
+    int m_job = 0;
+    int m_headJob = 0;
+    int m_sex = 0;
+    int m_head = 0;
+    int m_bodyPalette = 0;
+    int m_headPalette = 0;
+    std::array<int, 3> m_accessory {};
+    int m_action = 0;
+    int m_motion = 0;
+    std::uint8_t m_riding = 0;
+    int m_costume = 0;
+    float m_anchorX = 0.0f;
+    float m_anchorY = 80.0f;
+    // The body marker: all -1 until a body was composed; suppresses the garment till then.
+    int m_bodyFlags = -1;
+    int m_bodyClipX = -1;
+    int m_bodyClipY = -1;
+    int m_width;
+    int m_height;
+    float m_distance = 400.0f;
+    float m_pitch = -45.0f;
+    float m_yaw = 0.0f;
+    std::array<float, 3> m_up { 0, 1, 0 };
+    SScreenBox m_bounds;
+    float m_screenX = 0;
+    float m_screenY = 0;
+    std::uint8_t m_drawShadow = 1;
+    int m_robe = 0;
+    std::uint8_t m_robeIsHelm = 0;
+
+private:
+    // One render call's working values.
+    struct SCompose {
+        bool world = false;
+        bool trackBounds = false;
+        bool anyDrawn = false;
+        CMatrix view;
+        float sx = 0, sy = 0, rhw = 0;
+        std::array<float, 3> viewPos {};
+        float scale = 0;
+        int count = 0;
+        // IsRobeOnTop, asked once per render: -1 until asked.
+        int robeOnTop = -1;
+        std::array<int, 2>* headOffset = nullptr;
+        std::vector<SCharWorldPrim>* out = nullptr;
+    };
+    struct SLayer {
+        CSprRes* spr = nullptr;
+        CActRes* act = nullptr;
+    };
+    struct SDeferred {
+        SCharLayerQuad quad;
+        const std::uint32_t* palette = nullptr;
+        std::uint32_t flags = 0;
+    };
+
+    void Compose(SCompose& c, const CImfRes* imf);
+    void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced,
+        CPriorityLayers<SDeferred>& deferred);
+    // The garment proper, under (onTop false) or over the body, in either variant.
+    void AddRobe(SCompose& c, bool onTop);
+    void Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim);
+    // The layer's offset from its anchors (Doram, head and headgear rules).
+    void LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers, const CMotion& motion,
+        const CSprClip& clip, int& offX, int& offY) const;
+    int BodyJob() const;
+    // The body resources of the body job (job 22 of the window variant: the wedding body).
+    SLayer BodyLayer(bool world) const;
+    int ItemId(int layer) const;
+
+    // The garment's two names for the look they were built for: building the sprite name
+    // probes the disk for a shared sheet, which is too slow to repeat every frame.
+    struct SRobeNames {
+        int job = 0;
+        int sex = 0;
+        int robe = 0;
+        bool riding = false;
+        std::string spr;
+        std::string act;
+    };
+    const SRobeNames& RobeNames();
+
+    std::optional<SRobeNames> m_robeNames;
+    std::array<int, 2> m_headOffsetList {};
+    std::array<int, 2> m_headOffsetWorld {};
+    std::vector<SCharWorldPrim> m_scratch;
+};

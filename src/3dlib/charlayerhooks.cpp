@@ -1,0 +1,37 @@
+#include "3dlib/charlayerhooks.h"
+
+namespace {
+
+SCharLayerHooks s_hooks;
+
+} // namespace
+
+void SetCharLayerHooks(const SCharLayerHooks& hooks)
+{
+    s_hooks = hooks;
+}
+
+const SCharLayerHooks& CharLayerHooks()
+{
+    return s_hooks;
+}
+
+float LayerJobScale(int job)
+{
+    return s_hooks.jobScale ? s_hooks.jobScale(job) : 1.0f;
+}
+
+int LayerBaseJob(int job)
+{
+    return s_hooks.baseJob ? s_hooks.baseJob(job) : job;
+}
+
+int LayerRobeAlpha(int robe, int clipAlpha)
+{
+    return s_hooks.robeAlpha ? s_hooks.robeAlpha(robe) : clipAlpha;
+}
+
+float GameCameraDistance()
+{
+    return s_hooks.cameraDistance ? s_hooks.cameraDistance() : 300.0f;
+}

@@ -1,0 +1,121 @@
+#include "ui/uirendertargetwnd.h"
+
+#include "3dlib/characterrender.h"
+#include "3dlib/renderer.h"
+#include "3dlib/renderprim.h"
+#include "ui/uihost.h"
+
+namespace {
+
+UIRenderTargetWnd::SEffectHooks s_effectHooks;
+
+SUIQuad ToWindowQuad(const SQuadPrim& prim)
+{
+    SUIQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.vertex[i] = prim.quad[i];
+    }
+    quad.SetTexture(prim.texture, false);
+    return quad;
+}
+
+std::uint32_t CurrentFrame()
+{
+    return g_Renderer ? g_Renderer->FrameCount() : 0;
+}
+
+} // namespace
+
+void UIRenderTargetWnd::SetEffectHooks(const SEffectHooks& hooks)
+{
+    s_effectHooks = hooks;
+}
+
+UIRenderTargetWnd::UIRenderTargetWnd()
+    : UIWindow(true)
+{
+}
+
+UIRenderTargetWnd::~UIRenderTargetWnd()
+{
+    if (s_effectHooks.remove) {
+        for (CEffect* effect : m_effects) {
+            s_effectHooks.remove(effect, true);
+        }
+    }
+    m_effects.clear();
+    m_effectPrims.clear();
+}
+
+UIRenderTargetWnd* UIRenderTargetWnd::MakeWindow(UIHost& host)
+{
+    if (host.GetWindow(kWindowId) || !g_Renderer) {
+        return nullptr;
+    }
+    auto* window = new UIRenderTargetWnd();
+    window->SetId(kWindowId);
+    window->Create(g_Renderer->Width() / 4, g_Renderer->Height() / 4);
+    window->Move(0, 0);
+    return window;
+}
+
+void UIRenderTargetWnd::OnCreate(int width, int height)
+{
+    m_composer = std::make_unique<CCharacterRender>(width, height);
+    CCharacterRender& c = *m_composer;
+    c.m_pos = { 0, 0, 0 };
+    c.m_job = 4073;
+    c.m_sex = 1;
+    c.m_head = 1;
+    c.m_bodyPalette = 0;
+    c.m_headPalette = 0;
+    c.m_action = 4;
+    c.m_motion = 0;
+    c.m_accessory = { 1267, 495, 873 };
+    c.SetRobe(17);
+    if (!s_effectHooks.create) {
+        return;
+    }
+    if (CEffect* effect = s_effectHooks.create(kEffectId, c.m_pos)) {
+        if (s_effectHooks.setDrawCallback) {
+            s_effectHooks.setDrawCallback(effect, &CollectEffectPrimitive);
+        }
+        m_effects.push_back(effect);
+    }
+}
+
+void UIRenderTargetWnd::OnProcess()
+{
+    Invalidate();
+}
+
+void UIRenderTargetWnd::OnDraw()
+{
+    SetColorQuad(m_width, m_height, 0xFF000000);
+    if (m_composer) {
+        std::vector<SQuadPrim*> prims;
+        m_composer->RenderToList(prims);
+        for (const SQuadPrim* prim : prims) {
+            m_quads.push_back(ToWindowQuad(*prim));
+        }
+    }
+    m_quads.insert(m_quads.end(), m_effectPrims.begin(), m_effectPrims.end());
+    m_effectPrims.clear();
+}
+
+void UIRenderTargetWnd::CollectEffectPrimitive(const SQuadPrim& prim)
+{
+    if (auto* window = dynamic_cast<UIRenderTargetWnd*>(GetUIHost().GetWindow(kWindowId))) {
+        window->AddEffectPrimitive(prim);
+    }
+}
+
+void UIRenderTargetWnd::AddEffectPrimitive(const SQuadPrim& prim)
+{
+    const std::uint32_t frame = CurrentFrame();
+    if (frame != m_effectFrame) {
+        m_effectPrims.clear();
+        m_effectFrame = frame;
+    }
+    m_effectPrims.push_back(ToWindowQuad(prim));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/uiwindow.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCharacterRender;
+class CEffect;
+class UIHost;
+struct SQuadPrim;
+
+// Window 293: a quarter-screen render target showing a fixed character with an effect (1090)
+// over it, redrawn every frame. The window owns its composer; its effect belongs to the
+// effect manager, which hands the window the effect's primitives through a draw callback
+// instead of queuing them. Main thread only.
+class UIRenderTargetWnd : public UIWindow {
+public:
+    static constexpr int kWindowId = 293;
+    static constexpr int kEffectId = 1090;
+
+    // The effect manager, which lives above this library; set when it is created. Unset:
+    // there are no effects, and the window shows the character alone.
+    struct SEffectHooks {
+        // An effect without owner at the position (further values 0, -1, 0); null when none.
+        CEffect* (*create)(int effectId, const std::array<float, 3>& position) = nullptr;
+        void (*setDrawCallback)(CEffect* effect, void (*callback)(const SQuadPrim& prim)) = nullptr;
+        void (*remove)(CEffect* effect, bool unlinkFromOwner) = nullptr;
+    };
+    static void SetEffectHooks(const SEffectHooks& hooks);
+
+    UIRenderTargetWnd();
+    ~UIRenderTargetWnd() override;
+
+    // The window factory's entry: a new window, created at a quarter of the screen at (0, 0),
+    // which the caller (the window manager) then owns and deletes through Destroy; null while
+    // the host already holds a window 293.
+    static UIRenderTargetWnd* MakeWindow(UIHost& host);
+
+    void OnCreate(int width, int height) override;
+    void OnProcess() override;
+    void OnDraw() override;
+
+    // The effects' draw callback: gives the primitive to window 293, when it exists.
+    static void CollectEffectPrimitive(const SQuadPrim& prim);
+
+    CCharacterRender* Composer() const { return m_composer.get(); }
+    const std::vector<CEffect*>& Effects() const { return m_effects; }
+    std::size_t PendingEffectPrimitives() const { return m_effectPrims.size(); }
+
+private:
+    void AddEffectPrimitive(const SQuadPrim& prim);
+
+    std::unique_ptr<CCharacterRender> m_composer;
+    std::vector<CEffect*> m_effects;
+    // This frame's effect primitives, by value: an effect keeps handing them over while the
+    // window is not drawn, so older frames' are dropped.
+    std::vector<SUIQuad> m_effectPrims;
+    std::uint32_t m_effectFrame = 0;
+};

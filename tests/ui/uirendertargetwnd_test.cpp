@@ -1,0 +1,113 @@
+#include "ui/uirendertargetwnd.h"
+
+#include "3dlib/characterrender.h"
+#include "3dlib/renderer.h"
+#include "support/characterlayerfixture.h"
+#include "ui/uihost.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// A window manager stand-in that finds top-level windows by id.
+class WindowsByIdHost final : public UIHost {
+public:
+    WindowsByIdHost() { SetUIHost(this); }
+    ~WindowsByIdHost() override { SetUIHost(nullptr); }
+    UIWindow* GetWindow(int windowId) override
+    {
+        const auto it = windows.find(windowId);
+        return it != windows.end() ? it->second : nullptr;
+    }
+    std::map<int, UIWindow*> windows;
+};
+
+// The effect manager's part, recorded: one effect a creation, its callback kept.
+struct SEffectLog {
+    std::vector<int> created;
+    std::vector<CEffect*> removed;
+    void (*callback)(const SQuadPrim&) = nullptr;
+};
+SEffectLog s_effectLog;
+char s_effectStorage = 0;
+
+CEffect* FakeEffect()
+{
+    return reinterpret_cast<CEffect*>(&s_effectStorage);
+}
+
+class RenderTargetWndTest : public CharacterLayerFixture {
+protected:
+    void SetUp() override
+    {
+        CharacterLayerFixture::SetUp();
+        s_effectLog = {};
+        UIRenderTargetWnd::SEffectHooks hooks;
+        hooks.create = [](int effectId, const std::array<float, 3>&) {
+            s_effectLog.created.push_back(effectId);
+            return FakeEffect();
+        };
+        hooks.setDrawCallback = [](CEffect*, void (*callback)(const SQuadPrim&)) { s_effectLog.callback = callback; };
+        hooks.remove = [](CEffect* effect, bool) { s_effectLog.removed.push_back(effect); };
+        UIRenderTargetWnd::SetEffectHooks(hooks);
+    }
+    void TearDown() override
+    {
+        UIRenderTargetWnd::SetEffectHooks({});
+        CharacterLayerFixture::TearDown();
+    }
+};
+
+TEST_F(RenderTargetWndTest, OneWindowWithItsEffectUntilDestroyed)
+{
+    WindowsByIdHost host;
+    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetId(), UIRenderTargetWnd::kWindowId);
+    EXPECT_EQ(window->GetWidth(), kScreenWidth / 4);
+    EXPECT_EQ(window->GetHeight(), kScreenHeight / 4);
+    ASSERT_NE(window->Composer(), nullptr);
+    EXPECT_EQ(window->Composer()->m_job, 4073);
+    EXPECT_EQ(window->Composer()->m_robe, 17);
+    EXPECT_EQ(s_effectLog.created, (std::vector<int> { UIRenderTargetWnd::kEffectId }));
+    EXPECT_EQ(s_effectLog.callback, &UIRenderTargetWnd::CollectEffectPrimitive);
+
+    host.windows[UIRenderTargetWnd::kWindowId] = window;
+    EXPECT_EQ(UIRenderTargetWnd::MakeWindow(host), nullptr);
+
+    UIWindow::Destroy(window);
+    EXPECT_EQ(s_effectLog.removed, (std::vector<CEffect*> { FakeEffect() }));
+}
+
+TEST_F(RenderTargetWndTest, EffectPrimitivesStayBoundedAndAreDrawnByValue)
+{
+    WindowsByIdHost host;
+    UIRenderTargetWnd* window = UIRenderTargetWnd::MakeWindow(host);
+    ASSERT_NE(window, nullptr);
+    host.windows[UIRenderTargetWnd::kWindowId] = window;
+    SQuadPrim prim;
+    prim.quad[0].x = 7;
+    // Hidden, the window is not drawn while the effect goes on handing over primitives.
+    for (int frame = 0; frame < 100; ++frame) {
+        for (int i = 0; i < 3; ++i) {
+            UIRenderTargetWnd::CollectEffectPrimitive(prim);
+        }
+        m_renderer->Flip(false);
+    }
+    EXPECT_LE(window->PendingEffectPrimitives(), 3u);
+
+    UIRenderTargetWnd::CollectEffectPrimitive(prim);
+    window->OnDraw();
+    // The black backdrop first, then the effect's primitives, copied.
+    ASSERT_GE(window->Quads().size(), 2u);
+    EXPECT_EQ(window->Quads().front().vertex[0].diffuse, 0xFF000000u);
+    EXPECT_EQ(window->Quads().back().vertex[0].x, 7.0f);
+    EXPECT_EQ(window->PendingEffectPrimitives(), 0u);
+    host.windows.clear();
+    UIWindow::Destroy(window);
+}
+
+} // namespace
