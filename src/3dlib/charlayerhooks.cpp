@@ -1,5 +1,7 @@
 #include "3dlib/charlayerhooks.h"
 
+#include "state/clientstate.h"
+
 namespace {
 
 SCharLayerHooks s_hooks;
@@ -18,7 +20,7 @@ const SCharLayerHooks& CharLayerHooks()
 
 float LayerJobScale(int job)
 {
-    return s_hooks.jobScale ? s_hooks.jobScale(job) : 1.0f;
+    return CClientState::GetJobScale(job);
 }
 
 int LayerBaseJob(int job)

@@ -3,12 +3,10 @@
 class CMatrix;
 
 // What the character layer drawers ask of services that live above this library or are not
-// built yet: three client-state look-ups and the game scene. Set at start-up by the owners of
+// built yet: two client-state look-ups and the game scene. Set at start-up by the owners of
 // those services; an unset hook gives the answer of a program without that service, listed
 // beside each. Main thread only.
 struct SCharLayerHooks {
-    // The scale of a job's sprites. Unset: 1.0, every sprite at its own size.
-    float (*jobScale)(int job) = nullptr;
     // The unmounted job of a mounted job variant. Unset: the job itself.
     int (*baseJob)(int job) = nullptr;
     // A garment's alpha now (0 to 255), from its transparency table. Unset: the clip's own.
@@ -26,7 +24,7 @@ struct SCharLayerHooks {
 void SetCharLayerHooks(const SCharLayerHooks& hooks);
 const SCharLayerHooks& CharLayerHooks();
 
-// The hooks' answers with their defaults.
+// The hooks' answers with their defaults, and the client state's scale of a job's sprites.
 float LayerJobScale(int job);
 int LayerBaseJob(int job);
 // The garment's alpha, or `clipAlpha` while no table is registered.

@@ -3,8 +3,10 @@
 #include "3dlib/actres.h"
 #include "platform/clock.h"
 #include "resource/floattoint.h"
+#include "state/clientstate.h"
 
 #include <cmath>
+#include <optional>
 
 bool IsBattleAction(int action)
 {
@@ -22,22 +24,12 @@ const CMotion* StartItemAnimation(
     if (!head || !item || action < 0 || action >= item->GetActionCount()) {
         return nullptr;
     }
-    const int h = int(head->GetAction(action).size());
-    const int k = int(item->GetAction(action).size());
-    if (h <= 0 || k <= h || k % h != 0) {
+    const std::optional<int> frame = CClientState::ItemAnimationFrame(int(head->GetAction(action).size()),
+        int(item->GetAction(action).size()), item->GetDelay(action), motion, plat::MsSince(plat::Ms32(), clockMs));
+    if (!frame) {
         return nullptr;
     }
-    const int perFrame = k / h;
-    int delay = TruncToInt32(item->GetDelay(action)).value_or(0);
-    if (delay <= 0) {
-        delay = 4;
-    }
-    const std::uint32_t ticks = plat::MsSince(plat::Ms32(), clockMs) / 24u / std::uint32_t(delay);
-    const long long index = (long long)(ticks % std::uint32_t(perFrame)) + (long long)motion * perFrame;
-    if (index < 0 || index >= k) {
-        return nullptr;
-    }
-    shown = int(index);
+    shown = *frame;
     return &item->GetMotion(action, shown);
 }
 
