@@ -674,7 +674,7 @@ void CCharacterRender::AddRobe(SCompose& c, bool onTop)
         if (!image) {
             continue;
         }
-        clip.alpha = std::uint8_t(std::clamp(LayerRobeAlpha(m_robe, clip.alpha), 0, 255));
+        clip.alpha = static_cast<std::uint8_t>(g_clientState.GetTransparentItemAlpha(m_robe));
         SCharLayerQuad quad;
         if (!BuildLayerQuad(c.count, c.scale, clip, c.sx, c.sy, c.viewPos, *image, 0, 0, quad)) {
             continue;

@@ -28,11 +28,6 @@ int LayerBaseJob(int job)
     return s_hooks.baseJob ? s_hooks.baseJob(job) : job;
 }
 
-int LayerRobeAlpha(int robe, int clipAlpha)
-{
-    return s_hooks.robeAlpha ? s_hooks.robeAlpha(robe) : clipAlpha;
-}
-
 float GameCameraDistance()
 {
     return s_hooks.cameraDistance ? s_hooks.cameraDistance() : 300.0f;

@@ -3,14 +3,12 @@
 class CMatrix;
 
 // What the character layer drawers ask of services that live above this library or are not
-// built yet: two client-state look-ups and the game scene. Set at start-up by the owners of
+// built yet: a client-state look-up and the game scene. Set at start-up by the owners of
 // those services; an unset hook gives the answer of a program without that service, listed
 // beside each. Main thread only.
 struct SCharLayerHooks {
     // The unmounted job of a mounted job variant. Unset: the job itself.
     int (*baseJob)(int job) = nullptr;
-    // A garment's alpha now (0 to 255), from its transparency table. Unset: the clip's own.
-    int (*robeAlpha)(int robe) = nullptr;
 
     // The game scene. Each answers false while there is no game mode (or no world).
     bool (*groundHeight)(float x, float z, float& height) = nullptr;
@@ -27,6 +25,4 @@ const SCharLayerHooks& CharLayerHooks();
 // The hooks' answers with their defaults, and the client state's scale of a job's sprites.
 float LayerJobScale(int job);
 int LayerBaseJob(int job);
-// The garment's alpha, or `clipAlpha` while no table is registered.
-int LayerRobeAlpha(int robe, int clipAlpha);
 float GameCameraDistance();
