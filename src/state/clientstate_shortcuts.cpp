@@ -28,12 +28,12 @@ bool IsBankBar(int bar)
 }
 
 // An index taken modulo the bank by subtracting its size once, as the bars count.
-int WrapOnce(int index)
+long long WrapOnce(long long index)
 {
     return index >= CClientState::kShortcutSlots ? index - CClientState::kShortcutSlots : index;
 }
 
-bool InBank(int index)
+bool InBank(long long index)
 {
     return index >= 0 && index < CClientState::kShortcutSlots;
 }
@@ -93,16 +93,18 @@ int CClientState::GetShortcutSlotIndex(int slot, int bar) const
     if (!IsBankBar(bar) || m_shortcutBarPages[bar] == 0) {
         return slot;
     }
-    return WrapOnce(slot + kShortcutPageSlots * m_shortcutBarPages[bar]);
+    return static_cast<int>(WrapOnce(slot + kShortcutPageSlots * static_cast<long long>(m_shortcutBarPages[bar])));
 }
 
 void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int bar)
 {
-    const int pageOffset = IsBankBar(bar) ? m_shortcutBarPages[bar] : 0;
-    const int shownBase = m_shortcutPage * kShortcutPageSlots;
-    const int base = WrapOnce(shownBase + kShortcutPageSlots * pageOffset);
-    const int target = IsBankBar(bar) ? WrapOnce(slot + kShortcutPageSlots * pageOffset) : slot;
-    if (!InBank(slot) || !InBank(base) || base + kShortcutPageSlots > kShortcutSlots || !InBank(target)) {
+    const bool bankBar = IsBankBar(bar);
+    const long long pageOffset = bankBar ? m_shortcutBarPages[bar] : 0;
+    const long long shownBase = static_cast<long long>(m_shortcutPage) * kShortcutPageSlots;
+    const long long base = pageOffset != 0 ? WrapOnce(shownBase + kShortcutPageSlots * pageOffset) : shownBase;
+    const long long target = bankBar ? WrapOnce(slot + kShortcutPageSlots * pageOffset) : slot;
+    const bool fits = InBank(slot) && (!bankBar || (InBank(target) && base >= 0 && base + kShortcutPageSlots <= kShortcutSlots));
+    if (!fits) {
         std::fprintf(stderr, "SetShortcutEntry: slot %d of bar %d on page %d lies outside the bank\n", slot, bar,
             m_shortcutPage);
         return;
@@ -123,14 +125,14 @@ void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int b
     } else if (IsBankBar(bar)) {
         ShortcutBank& bank = m_shortcutBanks[bar];
         const bool levelChosen = IsLevelUseSkill(id);
-        for (int i = base; i < base + kShortcutPageSlots; ++i) {
+        for (int i = static_cast<int>(base); i < base + kShortcutPageSlots; ++i) {
             if (!IsDuplicate(bank[i], wanted, levelChosen)) {
                 continue;
             }
             for (SShortcutCooldown& cooldown : m_shortcutCooldowns) {
                 if (cooldown.id == wanted.id) {
                     if (IsRunning(cooldown)) {
-                        RemoveShownAt(cooldown, shownBase - base + i);
+                        RemoveShownAt(cooldown, static_cast<int>(shownBase - base + i));
                     }
                     break;
                 }

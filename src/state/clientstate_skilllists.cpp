@@ -165,9 +165,10 @@ void CClientState::UpdateMercSkillInfo(const SSkillInfo& record, bool refresh)
     }
 }
 
+// The tree's own refresh is left to the end, so that the windows redraw once.
 void CClientState::UpdateSkillInfo(const SSkillInfo& record, bool refresh)
 {
-    MergeSkillIntoTree(record, refresh);
+    MergeSkillIntoTree(record, false);
     UpdateOrAppend(m_skillInfoList, record, EKeepType::No);
     if (refresh) {
         RefreshSkillWnds();
@@ -176,7 +177,7 @@ void CClientState::UpdateSkillInfo(const SSkillInfo& record, bool refresh)
 
 void CClientState::UpdateSkillInfoKeepType(const SSkillInfo& record, bool refresh)
 {
-    MergeSkillIntoTree(record, refresh);
+    MergeSkillIntoTree(record, false);
     UpdateOrAppend(m_skillInfoList, record, EKeepType::Yes);
     if (refresh) {
         RefreshSkillWnds();
