@@ -1334,6 +1334,9 @@ private:
     // Appends to the extra list, outside the tree's cells (cell -1, number A 0).
     void AppendExtraSkill(const SSkillInfo& record);
     void RefreshEquipItemPanel();
+    // The registered link when the script describes the skill ("HaveSkillEffectInfo"), after
+    // playing the wave that `waveFunction` names; null otherwise.
+    ISkillFxLink* ScriptDescribesSkill(int skillId, const char* waveFunction);
     // A script's effect count held to kMaxScriptEffects, with one log line when cut.
     static int CapScriptEffectCount(const char* function, int skillId, int count);
     // The swap set's slots of a location are emptied; the panels redraw.

@@ -18,8 +18,8 @@ constexpr SIdRange kAxes[] = { { 1300, 1349 }, { 520000, 529999 } };
 
 template <std::size_t N> bool In(const SIdRange (&ranges)[N], int id)
 {
-    return std::any_of(
-        std::begin(ranges), std::end(ranges), [id](const SIdRange& range) { return id >= range.low && id <= range.high; });
+    return std::any_of(std::begin(ranges), std::end(ranges),
+        [id](const SIdRange& range) { return id >= range.low && id <= range.high; });
 }
 
 constexpr std::size_t kComparedBlockEntries = 10;

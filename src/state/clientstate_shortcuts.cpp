@@ -103,7 +103,8 @@ void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int b
     const long long shownBase = static_cast<long long>(m_shortcutPage) * kShortcutPageSlots;
     const long long base = pageOffset != 0 ? WrapOnce(shownBase + kShortcutPageSlots * pageOffset) : shownBase;
     const long long target = bankBar ? WrapOnce(slot + kShortcutPageSlots * pageOffset) : slot;
-    const bool fits = InBank(slot) && (!bankBar || (InBank(target) && base >= 0 && base + kShortcutPageSlots <= kShortcutSlots));
+    const bool fits
+        = InBank(slot) && (!bankBar || (InBank(target) && base >= 0 && base + kShortcutPageSlots <= kShortcutSlots));
     if (!fits) {
         std::fprintf(stderr, "SetShortcutEntry: slot %d of bar %d on page %d lies outside the bank\n", slot, bar,
             m_shortcutPage);

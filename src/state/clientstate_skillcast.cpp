@@ -37,11 +37,6 @@ void Apply(const SSkillLookRow& row, int& beginEffect, int& motion)
     }
 }
 
-SFxPosition PositionOf(const SActorView& actor)
-{
-    return { actor.x, actor.height, actor.z };
-}
-
 } // namespace
 
 void CClientState::GetSkillCastInfo(int skillId, int& beginEffect, int& motion, int property, int casterJob)
@@ -100,14 +95,9 @@ void CClientState::GetSkillMotionInfo(int skillId, int& beginEffect, int& motion
 
 bool CClientState::LaunchScriptSkillEffects(int skillId, int, const SActorView* caster, const SActorView* target)
 {
-    ISkillFxLink* fx = ClientStateHooks().skillFx;
-    bool described = false;
-    if (!fx || !m_luaBridge || !m_luaBridge->Call("HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    ISkillFxLink* fx = ScriptDescribesSkill(skillId, "GetEffectWaveFileName");
+    if (!fx) {
         return false;
-    }
-    std::string wave;
-    if (m_luaBridge->Call("GetEffectWaveFileName", "d>s", skillId, &wave) && !wave.empty()) {
-        fx->PlayWave(wave, {});
     }
     int count = 0;
     if (!m_luaBridge->Call("GetEffectNum", "d>d", skillId, &count)) {
@@ -124,7 +114,7 @@ bool CClientState::LaunchScriptSkillEffects(int skillId, int, const SActorView* 
             request.ownerAid = caster ? caster->aid : 0;
             request.effectId = id;
             if (caster) {
-                request.position = PositionOf(*caster);
+                request.position = ActorPosition(*caster);
             }
             request.targetAid = target && target->aid != request.ownerAid ? target->aid : 0;
             fx->CreateRegistryEffect(request);
@@ -136,7 +126,7 @@ bool CClientState::LaunchScriptSkillEffects(int skillId, int, const SActorView* 
         const FxHandle effect = fx->LaunchScriptedEffect(caster->aid, id);
         bool onTarget = false;
         if (effect != 0 && m_luaBridge->Call("IsOnTarget", "d>b", skillId, &onTarget) && onTarget && target) {
-            fx->SendEffectPosition(effect, PositionOf(*target));
+            fx->SendEffectPosition(effect, ActorPosition(*target));
         }
     }
     return true;
@@ -144,14 +134,9 @@ bool CClientState::LaunchScriptSkillEffects(int skillId, int, const SActorView* 
 
 bool CClientState::LaunchScriptGroundEffects(int skillId, const SFxPosition& ground)
 {
-    ISkillFxLink* fx = ClientStateHooks().skillFx;
-    bool described = false;
-    if (!fx || !m_luaBridge || !m_luaBridge->Call("HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    ISkillFxLink* fx = ScriptDescribesSkill(skillId, "GetEffectWaveFileName");
+    if (!fx) {
         return false;
-    }
-    std::string wave;
-    if (m_luaBridge->Call("GetEffectWaveFileName", "d>s", skillId, &wave) && !wave.empty()) {
-        fx->PlayWave(wave, {});
     }
     int count = 0;
     if (!m_luaBridge->Call("GetGroundEffectNum", "d>d", skillId, &count)) {

@@ -17,11 +17,6 @@ constexpr float kArrowSpeed = 18.0f;
 constexpr std::array<std::array<int, 2>, 8> kNeighbourCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 }, { -1, 1 },
     { -1, -1 }, { 0, 1 }, { 0, -1 } } };
 
-SFxPosition PositionOf(const SActorView& actor)
-{
-    return { actor.x, actor.height, actor.z };
-}
-
 // The source's facing plus the camera's view angle, in [0, 360); NaN counts as 0.
 float FacingAngle(const SActorView& source, float viewAngle)
 {
@@ -89,7 +84,7 @@ private:
             if (m_scripted[action.slot] != 0) {
                 const SFxPosition at = action.actor == EHitActor::None
                     ? SFxPosition { 0.0f, static_cast<float>(m_target.aid), 0.0f }
-                    : PositionOf(Actor(action.actor));
+                    : ActorPosition(Actor(action.actor));
                 m_fx.SendEffectPosition(m_scripted[action.slot], at);
             }
             return 0;
@@ -108,7 +103,7 @@ private:
             return 0;
         case EHitOp::Dummy:
             if (m_fx.HasGameMode()) {
-                m_fx.LaunchDummyEffect(PositionOf(Actor(action.actor)), action.id, action.value);
+                m_fx.LaunchDummyEffect(ActorPosition(Actor(action.actor)), action.id, action.value);
             }
             return 0;
         case EHitOp::Arrows:
@@ -186,7 +181,7 @@ private:
         request.ownerAid = action.actor == EHitActor::None ? 0 : Actor(action.actor).aid;
         request.effectId = id;
         if (action.at != EHitActor::None) {
-            request.position = PositionOf(Actor(action.at));
+            request.position = ActorPosition(Actor(action.at));
         }
         request.targetAid = action.toTarget ? m_target.aid : 0;
         request.parameter = action.countParameter ? m_hitCount : -1;
@@ -205,8 +200,8 @@ private:
         if (!m_fx.HasGameMode()) {
             return;
         }
-        const SFxPosition from = PositionOf(m_source);
-        m_fx.LaunchArrow(from, PositionOf(m_target), kArrowSpeed);
+        const SFxPosition from = ActorPosition(m_source);
+        m_fx.LaunchArrow(from, ActorPosition(m_target), kArrowSpeed);
         int cellX = 0;
         int cellY = 0;
         m_fx.WorldToCell(m_target.x, m_target.z, cellX, cellY);
@@ -241,15 +236,9 @@ void CClientState::PlaySkillHitEffect(int skillId, int hitCount, const SActorVie
 
 bool CClientState::LaunchScriptTargetEffects(int skillId, int, const SActorView* source, const SActorView* target)
 {
-    ISkillFxLink* fx = ClientStateHooks().skillFx;
-    bool described = false;
-    if (!source || !target || !fx || !m_luaBridge
-        || !m_luaBridge->Call("HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+    ISkillFxLink* fx = source && target ? ScriptDescribesSkill(skillId, "GetTargetEffectWaveFileName") : nullptr;
+    if (!fx) {
         return false;
-    }
-    std::string wave;
-    if (m_luaBridge->Call("GetTargetEffectWaveFileName", "d>s", skillId, &wave) && !wave.empty()) {
-        fx->PlayWave(wave, {});
     }
     int count = 0;
     if (!m_luaBridge->Call("GetTargetEffectNum", "d>d", skillId, &count) || count <= 0) {
@@ -266,13 +255,27 @@ bool CClientState::LaunchScriptTargetEffects(int skillId, int, const SActorView*
             SRegistryEffectRequest request;
             request.ownerAid = target->aid;
             request.effectId = id;
-            request.position = PositionOf(*target);
+            request.position = ActorPosition(*target);
             fx->CreateRegistryEffect(request);
         } else {
             fx->LaunchScriptedEffect(target->aid, id);
         }
     }
     return true;
+}
+
+ISkillFxLink* CClientState::ScriptDescribesSkill(int skillId, const char* waveFunction)
+{
+    ISkillFxLink* fx = ClientStateHooks().skillFx;
+    bool described = false;
+    if (!fx || !m_luaBridge || !m_luaBridge->Call("HaveSkillEffectInfo", "d>b", skillId, &described) || !described) {
+        return nullptr;
+    }
+    std::string wave;
+    if (m_luaBridge->Call(waveFunction, "d>s", skillId, &wave) && !wave.empty()) {
+        fx->PlayWave(wave, {});
+    }
+    return fx;
 }
 
 int CClientState::CapScriptEffectCount(const char* function, int skillId, int count)

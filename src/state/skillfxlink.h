@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/actorview.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +11,11 @@ struct SFxPosition {
     float y = 0.0f;
     float z = 0.0f;
 };
+
+inline SFxPosition ActorPosition(const SActorView& actor)
+{
+    return { actor.x, actor.height, actor.z };
+}
 
 // An effect the link made, for the messages and the start delay meant for it; 0 when none
 // was made. It is valid only during the call that received it.

@@ -25,7 +25,7 @@ bool& ItemSetsGameMode()
     return exists;
 }
 
-std::string WindowNotice(EStateWindow window, int message)
+std::string ItemSetsNotice(EStateWindow window, int message)
 {
     return "notify " + std::to_string(static_cast<int>(window)) + " " + std::to_string(message);
 }
@@ -36,9 +36,8 @@ protected:
     {
         ItemSetsGameMode() = false;
         SClientStateHooks hooks = notices.Hooks();
-        hooks.notifyWindow = [](EStateWindow window, int message, int) {
-            SRecordedNotices::Record(WindowNotice(window, message));
-        };
+        hooks.notifyWindow
+            = [](EStateWindow window, int message, int) { SRecordedNotices::Record(ItemSetsNotice(window, message)); };
         hooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
             SRecordedNotices::Record(
                 "chat " + std::to_string(kind) + " " + std::to_string(color) + " " + std::string(text));
@@ -99,7 +98,7 @@ TEST_F(ItemSets, LocationsFillUpToThreeSlotsOfEverySet)
     TakeLog();
     state.PutSwapEquipItem(ItemSetsWorn(4, 1 << 12 | 1 << 20));
     state.RemoveSwapCostumeItem(ItemSetsWorn(4, 1 << 12 | 1 << 20));
-    const std::vector<std::string> panel { WindowNotice(EStateWindow::EquipItemPanel, 60), "shortcuts" };
+    const std::vector<std::string> panel { ItemSetsNotice(EStateWindow::EquipItemPanel, 60), "shortcuts" };
     EXPECT_EQ(TakeLog(), (std::vector<std::string> { panel[0], panel[1], panel[0], panel[1] }));
     state.PutCostumeEquipItem(ItemSetsWorn(4, 1024));
     EXPECT_EQ(TakeLog(), (std::vector<std::string> { "redraw" }));
@@ -197,8 +196,9 @@ TEST_F(ItemSets, MailAttachments)
     state.AddMailAttachment(MakeItem(7, 3));
     EXPECT_EQ(state.CountMailAttachments(), 1);
     EXPECT_EQ(state.GetMailAttachment(0).m_count, 5);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string> {
-                             WindowNotice(EStateWindow::MailCompose, 23), WindowNotice(EStateWindow::MailCompose, 23) }));
+    EXPECT_EQ(TakeLog(),
+        (std::vector<std::string> {
+            ItemSetsNotice(EStateWindow::MailCompose, 23), ItemSetsNotice(EStateWindow::MailCompose, 23) }));
     for (int index = 1; index <= 5; ++index) {
         state.PutMailAttachment(MakeItem(10 + index, 1));
     }
@@ -217,8 +217,9 @@ TEST_F(ItemSets, MailAttachments)
     TakeLog();
     state.ReturnMailAttachment(7, 1);
     state.ReturnMailAttachment(11, 0);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string> {
-                             WindowNotice(EStateWindow::MailCompose, 23), WindowNotice(EStateWindow::MailCompose, 23) }));
+    EXPECT_EQ(TakeLog(),
+        (std::vector<std::string> {
+            ItemSetsNotice(EStateWindow::MailCompose, 23), ItemSetsNotice(EStateWindow::MailCompose, 23) }));
     EXPECT_EQ(state.GetItemByIndex(11).m_index, 0);
 
     state.ReturnMailAttachments();
@@ -241,7 +242,7 @@ TEST_F(ItemSets, UnequipByLocation)
     EXPECT_TRUE(state.UnequipItemAtLocation(32768));
     EXPECT_EQ(state.m_ammoIndex, 0);
     EXPECT_EQ(state.m_equipSlots[1].m_index, 5);
-    EXPECT_EQ(TakeLog().back(), WindowNotice(EStateWindow::EquipItemPanel, 60));
+    EXPECT_EQ(TakeLog().back(), ItemSetsNotice(EStateWindow::EquipItemPanel, 60));
 
     state.m_equipSlots[0] = ItemSetsWorn(6, 0x301);
     state.m_equipSlots[8] = ItemSetsWorn(6, 0x301);

@@ -1,6 +1,6 @@
 #include "clientstatetesthooks.h"
-#include "support/manualclock.h"
 #include "statelua.h"
+#include "support/manualclock.h"
 
 #include "state/clientstate.h"
 
@@ -30,7 +30,9 @@ SShortcutEntry ShortcutsEntry(int kind, int id, int level)
 
 class ShortcutsTest : public ::testing::Test {
 protected:
-    ShortcutsTest() : m_lua(m_state, kShortcutsScript), m_scopedClock(m_clock)
+    ShortcutsTest()
+        : m_lua(m_state, kShortcutsScript)
+        , m_scopedClock(m_clock)
     {
         SetClientStateHooks(ShortcutsHooks(m_notices));
     }
@@ -67,14 +69,15 @@ TEST_F(ShortcutsTest, SetEntryRemovesDuplicatesOfTheShownPage)
         { "a fixed-level skill stands once per page, whatever its level",
             { { 0, ShortcutsEntry(1, 29, 1) }, { 9, ShortcutsEntry(1, 29, 1) } }, ShortcutsEntry(1, 29, 3), 2, 0, { 0 },
             { 9 }, { "311 0 0", "311 2 0" } },
-        { "a choosable skill may stand at other levels", { { 0, ShortcutsEntry(1, 28, 1) }, { 1, ShortcutsEntry(1, 28, 3) } },
-            ShortcutsEntry(1, 28, 3), 4, 0, { 1 }, { 0 }, { "311 1 0", "311 4 0" } },
-        { "another kind with the same id stays", { { 5, ShortcutsEntry(2, 29, 1) } }, ShortcutsEntry(1, 29, 1), 2, 0, {},
-            { 5 }, { "311 2 0" } },
+        { "a choosable skill may stand at other levels",
+            { { 0, ShortcutsEntry(1, 28, 1) }, { 1, ShortcutsEntry(1, 28, 3) } }, ShortcutsEntry(1, 28, 3), 4, 0, { 1 },
+            { 0 }, { "311 1 0", "311 4 0" } },
+        { "another kind with the same id stays", { { 5, ShortcutsEntry(2, 29, 1) } }, ShortcutsEntry(1, 29, 1), 2, 0,
+            {}, { 5 }, { "311 2 0" } },
         { "bar 2 has no bank", { { 7, ShortcutsEntry(1, 29, 1) } }, ShortcutsEntry(1, 29, 1), 7, 2, {}, { 7 },
             { "311 7 2" } },
-        { "a slot outside the bank writes nothing", { { 0, ShortcutsEntry(1, 29, 1) } }, ShortcutsEntry(1, 29, 1), 40, 0,
-            {}, { 0 }, {} },
+        { "a slot outside the bank writes nothing", { { 0, ShortcutsEntry(1, 29, 1) } }, ShortcutsEntry(1, 29, 1), 40,
+            0, {}, { 0 }, {} },
         { "clearing", { { 3, ShortcutsEntry(1, 29, 1) } }, ShortcutsEntry(1, 0, 0), 3, 0, { 3 }, {}, { "311 3 0" } },
     };
     for (const Case& c : cases) {

@@ -76,19 +76,11 @@ TEST_F(SkillCast, CastLooks)
         std::pair<int, int> look;
     } cases[] = {
         { 13, 3, 0, { 55, 8 } }, // the generic casting effect's variants
-        { 13, 1, 0, { 54, 8 } },
-        { 13, 6, 0, { 58, 8 } },
-        { 13, 0, 0, { 12, 8 } },
-        { 13, 7, 0, { 12, 8 } },
-        { 45, 0, 0, { 43, 8 } },
-        { 47, 0, 0, { -1, 18 } },
-        { 57, 0, 0, { 144, 2 } },
-        { 120, 0, 0, { 16, 5 } },
-        { 271, 0, 4015, { 328, 8 } },
-        { 271, 0, 4016, { 510, 8 } },
+        { 13, 1, 0, { 54, 8 } }, { 13, 6, 0, { 58, 8 } }, { 13, 0, 0, { 12, 8 } }, { 13, 7, 0, { 12, 8 } },
+        { 45, 0, 0, { 43, 8 } }, { 47, 0, 0, { -1, 18 } }, { 57, 0, 0, { 144, 2 } }, { 120, 0, 0, { 16, 5 } },
+        { 271, 0, 4015, { 328, 8 } }, { 271, 0, 4016, { 510, 8 } },
         { 3006, 0, 0, { 700, 36 } }, // the script's begin effect, the fixed motion
-        { 3013, 0, 0, { 16, 37 } },
-        { 1, 0, 0, { 16, 8 } }, // no row
+        { 3013, 0, 0, { 16, 37 } }, { 1, 0, 0, { 16, 8 } }, // no row
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cast(c.skill, c.property, c.job), c.look) << c.skill << " " << c.property << " " << c.job;
@@ -151,8 +143,8 @@ TEST_F(SkillCast, ScriptedGroundPlacement)
     const SFxPosition ground { 10.0f, 0.0f, 20.0f };
     EXPECT_TRUE(state.LaunchScriptGroundEffects(44, ground));
     // An id the duration table does not hold lasts the ten extra frames only.
-    EXPECT_EQ(fx.Take(), (CastLog { "R 900 owner=0 at=10,0,20", "dummy 1200 at=10,0,20 frames=40",
-                            "dummy 5000 at=10,0,20 frames=10" }));
+    EXPECT_EQ(fx.Take(),
+        (CastLog { "R 900 owner=0 at=10,0,20", "dummy 1200 at=10,0,20 frames=40", "dummy 5000 at=10,0,20 frames=10" }));
     {
         CLuaErrorBoxMute mute;
         EXPECT_TRUE(state.LaunchScriptGroundEffects(43, ground)); // a failed count still counts as described

@@ -64,7 +64,10 @@ public:
         return found != frames.end() ? found->second : -1;
     }
     bool IsRegisteredEffect(int effectId) override { return registered.count(effectId) > 0; }
-    bool OwnsRegistryEffect(int ownerAid, int effectId) override { return ownedRegistry.count({ ownerAid, effectId }) > 0; }
+    bool OwnsRegistryEffect(int ownerAid, int effectId) override
+    {
+        return ownedRegistry.count({ ownerAid, effectId }) > 0;
+    }
     FxHandle CreateRegistryEffect(const SRegistryEffectRequest& request) override
     {
         std::string line = "R " + std::to_string(request.effectId) + " owner=" + Name(request.ownerAid);
@@ -101,7 +104,8 @@ public:
     }
     void LaunchDummyEffect(const SFxPosition& at, int effectId, int framesToShow) override
     {
-        log.push_back("dummy " + std::to_string(effectId) + " at=" + Where(at) + " frames=" + std::to_string(framesToShow));
+        log.push_back(
+            "dummy " + std::to_string(effectId) + " at=" + Where(at) + " frames=" + std::to_string(framesToShow));
     }
     void LaunchArrow(const SFxPosition& from, const SFxPosition& to, float speed) override
     {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,27 +44,22 @@ TEST_F(SkillHit, RowsActInOrder)
         int hitCount;
         HitLog log;
     } cases[] = {
-        { 14, 3, { "T 26", "count 3" } },
-        { 15, 1, { "S 27", "pos T" } },
-        { 56, 2, { "S 148", "count 2", "pos S" } },
-        { 152, 1, { "pair 308 S T" } },
-        { 219, 1, { "P 227", "pos S" } },
-        { 469, 1, { "T 425", "S 553", "pos 0,200,0", "T 431", "T 554" } },
-        { 490, 1, { "dummy 537 at=T frames=100" } },
+        { 14, 3, { "T 26", "count 3" } }, { 15, 1, { "S 27", "pos T" } }, { 56, 2, { "S 148", "count 2", "pos S" } },
+        { 152, 1, { "pair 308 S T" } }, { 219, 1, { "P 227", "pos S" } },
+        { 469, 1, { "T 425", "S 553", "pos 0,200,0", "T 431", "T 554" } }, { 490, 1, { "dummy 537 at=T frames=100" } },
         { 715, 1, { "T 1030", "T 1030", "pos S", "pos S", "wave effect\\LG_CANNONSPEAR.wav" } },
-        { 2040, 4, { "wave effect\\AB_adoramus.wav", "R 1258 owner=T at=T target=T param=4",
-                       "R 1259 owner=T at=T target=T param=4" } },
+        { 2040, 4,
+            { "wave effect\\AB_adoramus.wav", "R 1258 owner=T at=T target=T param=4",
+                "R 1259 owner=T at=T target=T param=4" } },
         { 2055, 9, { "S 265", "pos T", "count 3" } },
-        { 2211, 1, { "wave crimson_r.wav at=3,0,3", "R 1274 owner=T at=T target=T param=1",
-                       "R 1275 owner=T at=T target=T param=1" } },
+        { 2211, 1,
+            { "wave crimson_r.wav at=3,0,3", "R 1274 owner=T at=T target=T param=1",
+                "R 1275 owner=T at=T target=T param=1" } },
         { 2323, 1, { "S 886", "dummy 142 at=S frames=260", "wave effect\\LG_EARTHDRIVE.wav" } },
-        { 5026, 1, { "R 1101 owner=0 at=S", "R 1100 owner=S at=S target=T" } },
-        { 8009, 1, { "T 565" } },
-        { 8009, 2, { "T 566" } },
-        { 8009, 36, { "T 567" } },
+        { 5026, 1, { "R 1101 owner=0 at=S", "R 1100 owner=S at=S target=T" } }, { 8009, 1, { "T 565" } },
+        { 8009, 2, { "T 566" } }, { 8009, 36, { "T 567" } },
         { 8415, 1, { "wave effect\\EF_FireArrow1.wav", "S 936", "shake", "T 955" } },
-        { 8430, 5, { "T 26", "count 1" } },
-        { 17, 1, {} }, // a key whose row is empty
+        { 8430, 5, { "T 26", "count 1" } }, { 17, 1, {} }, // a key whose row is empty
         { 13, 1, {} }, // no row
     };
     for (const auto& c : cases) {
@@ -87,8 +81,8 @@ TEST_F(SkillHit, MinimalEffectOptionCountsOnlyAtOne)
     // A start delay is set only on an effect that was made.
     fx.nullEffects = { 1294 };
     state.m_cmdMinEffect = 0;
-    EXPECT_EQ(Hit(728), (HitLog { "wave arrowstorm.wav", "R 1293 owner=T", "R 1294 owner=T", "R 1294 owner=T",
-                            "R 1294 owner=T" }));
+    EXPECT_EQ(Hit(728),
+        (HitLog { "wave arrowstorm.wav", "R 1293 owner=T", "R 1294 owner=T", "R 1294 owner=T", "R 1294 owner=T" }));
 }
 
 TEST_F(SkillHit, FacingChoosesTheEffect)
@@ -99,13 +93,8 @@ TEST_F(SkillHit, FacingChoosesTheEffect)
         int sector2037;
     } cases[] = {
         { 300.0f, 70.0f, 1319 }, // 370 is 10
-        { 22.99f, 0.0f, 1319 },
-        { 23.0f, 0.0f, 1318 },
-        { 111.9f, 0.0f, 1317 },
-        { 200.0f, 0.0f, 1315 },
-        { 336.9f, 0.0f, 1320 },
-        { 337.0f, 0.0f, 1319 },
-        { 700.0f, 0.0f, 1319 }, // 340
+        { 22.99f, 0.0f, 1319 }, { 23.0f, 0.0f, 1318 }, { 111.9f, 0.0f, 1317 }, { 200.0f, 0.0f, 1315 },
+        { 336.9f, 0.0f, 1320 }, { 337.0f, 0.0f, 1319 }, { 700.0f, 0.0f, 1319 }, // 340
         { -10.0f, 0.0f, 1319 }, // 350
         { -300.0f, 0.0f, 1318 }, // 60
     };
@@ -152,8 +141,8 @@ TEST_F(SkillHit, ConditionsAndTheMotionDelay)
     EXPECT_EQ(Hit(8435), (HitLog { "T 466" }));
 
     fx.source.motionDelayFactor = 1.5f;
-    EXPECT_EQ(Hit(2288), (HitLog { "R 1296 owner=T delay=250", "R 1297 owner=T delay=250",
-                             "R 1324 owner=0 at=S target=T delay=250" }));
+    EXPECT_EQ(Hit(2288),
+        (HitLog { "R 1296 owner=T delay=250", "R 1297 owner=T delay=250", "R 1324 owner=0 at=S target=T delay=250" }));
 
     // The fire circle's second effect follows only a first that was made.
     EXPECT_EQ(Hit(8426), (HitLog { "wave effect\\\xC8\xAD\xBF\xB0\xC1\xF8.wav", "S 24", "pos T", "T 17" }));
@@ -168,9 +157,10 @@ TEST_F(SkillHit, ArrowsRainOnTheTargetsCellAndItsNeighbours)
 {
     fx.target.x = 14.0f;
     fx.target.z = 26.0f; // cell (1, 2)
-    EXPECT_EQ(Hit(47), (HitLog { "arrow S>T speed=18", "arrow S>25,7,25 speed=18", "arrow S>25,7,35 speed=18",
-                            "arrow S>25,7,15 speed=18", "arrow S>5,7,25 speed=18", "arrow S>5,7,35 speed=18",
-                            "arrow S>5,7,15 speed=18", "arrow S>15,7,35 speed=18", "arrow S>15,7,15 speed=18" }));
+    EXPECT_EQ(Hit(47),
+        (HitLog { "arrow S>T speed=18", "arrow S>25,7,25 speed=18", "arrow S>25,7,35 speed=18",
+            "arrow S>25,7,15 speed=18", "arrow S>5,7,25 speed=18", "arrow S>5,7,35 speed=18", "arrow S>5,7,15 speed=18",
+            "arrow S>15,7,35 speed=18", "arrow S>15,7,15 speed=18" }));
     fx.gameMode = false;
     EXPECT_EQ(Hit(47), HitLog {});
     EXPECT_EQ(Hit(219), HitLog {}); // no own player
