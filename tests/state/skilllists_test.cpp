@@ -156,6 +156,17 @@ TEST(SkillLists, MergeIntoTreeClampsTheChosenUseLevel)
     state.MergeSkillIntoTree(outside, false);
     EXPECT_EQ(state.m_extraSkillList.size(), 1u);
 
+    // The extra list's own update copies the values into a listed record.
+    SSkillInfo extra = SkillListsRecord(28, 4, 16);
+    extra.m_valid = 0;
+    state.UpdateExtraSkillInfo(extra, false);
+    EXPECT_EQ(state.m_extraSkillList.front().m_level, 4);
+    EXPECT_EQ(state.m_extraSkillList.front().m_type, 16);
+    EXPECT_EQ(state.m_extraSkillList.front().m_cell, -1);
+    extra.m_skillId = 32;
+    state.UpdateExtraSkillInfo(extra, false); // not listed and no leading flag
+    EXPECT_EQ(state.m_extraSkillList.size(), 1u);
+
     // The own list takes the record after the tree.
     state.UpdateSkillInfo(SkillListsRecord(31, 2), false);
     EXPECT_EQ(state.GetSkillInfoGeneral(31).m_level, 2);
