@@ -6,7 +6,9 @@
 #include "gamedata/iteminfo.h"
 #include "state/memberinfo.h"
 #include "state/prohibitionlogentry.h"
+#include "state/shortcutcooldown.h"
 #include "state/shortcutentry.h"
+#include "state/skillfxlink.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
 #include "resource/xmlnode.h"
@@ -320,12 +322,8 @@ public:
     // An entry with the same skill id takes the record's id, level, SP cost and upgradable flag:
     // false.
     bool AddOrUpdateSkillInfo(const SSkillInfo& record);
-    SSkillInfo GetSkillInfoFromList(int id) const;
     // Marks a skill whose value rises above its entry in the skill windows' lists.
     void NoteSkillRange(const SSkillEntry& record);
-    // The entry of the skill in the first skill-tree tab list, in tab order, that holds it;
-    // null when none does.
-    SSkillInfo* FindSkillTreeEntry(int skillId);
     void AddId(int id);
     void RemoveId(int id);
     void ClearIdList();
@@ -707,6 +705,157 @@ public:
     bool IsSellListAvailable() const;
     bool IsItemIdEquipped(int itemId) const;
 
+    // Skill lists. Each is a std::list so that a record never moves while it stays listed:
+    // FindSkillTreeEntry's pointer is valid until that skill leaves its list. Look-ups give
+    // copies; a missing skill (or a position outside the list) gives the record with id -1.
+    // The updates copy level, SP cost, range, upgradable flag and, where the name does not
+    // say otherwise, the target type into a listed record, else append the record. A refresh
+    // asks the list's skill windows to redraw.
+    static constexpr int kSkillTreeTabs = 3;
+    SSkillInfo GetSkillInfo(int skillId) const;
+    SSkillInfo GetSkillInfo8000(int skillId) const;
+    SSkillInfo GetSkillInfo8200(int skillId) const;
+    SSkillInfo GetGuildSkillInfo(int skillId) const;
+    SSkillInfo GetSkillInfoGeneral(int skillId) const;
+    SSkillInfo GetHomunSkillInfoAt(int n) const;
+    SSkillInfo GetMercSkillInfoAt(int n) const;
+    SSkillInfo GetGuildSkillInfoAt(int n) const;
+    // The chosen use level from the use-level table of the skill's id range.
+    int GetAnySkillUseLevel(int skillId) const;
+    // True when appended; a listed record keeps its target type.
+    bool UpdateGuildSkillInfo(const SSkillInfo& record);
+    void UpdateHomunSkillInfo(const SSkillInfo& record, bool refresh);
+    void UpdateMercSkillInfo(const SSkillInfo& record, bool refresh);
+    // Places the record into the skill tree first (MergeSkillIntoTree), then into the own list.
+    void UpdateSkillInfo(const SSkillInfo& record, bool refresh);
+    void UpdateSkillInfoKeepType(const SSkillInfo& record, bool refresh);
+    // A tab that lists the skill takes the whole record; else a record whose leading flag
+    // (m_valid) is set goes to the extra list, a new one with cell -1 and number A 0. A skill
+    // whose use level can be chosen gets the received level as its chosen level unless a
+    // lower chosen level above 0 is set.
+    void MergeSkillIntoTree(const SSkillInfo& record, bool refresh);
+    void UpdateExtraSkillInfo(const SSkillInfo& record, bool refresh);
+    // A tab skill moves to the end of its tab with its base level (m_skillBaseLevels); any
+    // other leaves the own and the extra list (RemoveSkillFromLists).
+    void RemoveSkill(int skillId);
+    void RemoveSkillFromLists(int skillId);
+    // The entry of the skill in the first tab list, in tab order, that holds it; null when
+    // none does.
+    SSkillInfo* FindSkillTreeEntry(int skillId);
+    // Empties the tab and extra lists and asks the skill-tree script ("InitSkillTreeView")
+    // for the tabs of the own job's inheritance steps; nothing changes when the script does
+    // not know the job.
+    void BuildSkillTreeView();
+    void RefreshHomunSkillWnd();
+    void RefreshMercSkillWnd();
+    void RefreshSkillWnds();
+
+    // Shortcut banks: two bars of 36 entries, four pages of nine; the shown page and each
+    // bar's page offset choose which nine entries show. Changes are announced to the game
+    // mode (message 311 with the entry index and the bar; 36 + n for the two spare entries).
+    static constexpr int kShortcutSlots = 36;
+    static constexpr int kShortcutPageSlots = 9;
+    static constexpr int kShortcutBars = 2;
+    static constexpr int kShortcutChangedMsg = 311;
+    // Whether the packed entry (SShortcutEntry::Unpack) holds that kind and id, and that level
+    // unless the skill's use level cannot be chosen.
+    static bool IsShortcutForSkill(std::uint64_t packed, int kind, int id, int level);
+    void RefreshGuildSkillShortcuts();
+    // The bank index of a slot of the shown nine of bar 0 or 1; other bars the slot itself.
+    int GetShortcutSlotIndex(int slot, int bar) const;
+    // Sets (id not 0) or clears a slot of a bar; setting removes the same skill from the
+    // other entries of the shown page (all levels when its level cannot be chosen). A slot or
+    // page outside the bank writes nothing.
+    void SetShortcutEntry(int kind, int id, int level, int slot, int bar);
+    // Entry 0 or 1 of the spare bank; any other number is ignored.
+    void SetSpareShortcutEntry(int kind, int id, int level, int entry);
+    void ClearShortcutSlots();
+    void ClearShortcutData();
+    // Named shortcut items (slots 0..35, others ignored; value 0 outside them).
+    void ClearShortcutItemValues();
+    int GetShortcutItemValue(int n) const;
+    // A (name, value) pair already on the shown page becomes ("nothing", 0) where it was;
+    // then the slot takes the pair, ("nothing", 0) for an empty name.
+    void SetShortcutItemName(std::string_view name, int value, int slot);
+    void SetShortcutItemValue(int value, int slot);
+
+    // Costume sets: the own worn costume items and those of another character being viewed.
+    // The item's worn location chooses up to three slots, each a copy with count 1.
+    SItemInfo GetCostumeEquipItem(int slot) const;
+    SItemInfo GetViewedEquipItem(int slot) const;
+    bool PutCostumeEquipItem(const SItemInfo& item);
+    bool SetViewedEquipItem(const SItemInfo& item);
+    void ClearCostumeEquipSlots();
+    void ClearViewedEquipSlots();
+
+    // The swap sets: the alternative equipment the player registers, one set for the
+    // ordinary and one for the costume locations, and the registered ammunition's inventory
+    // index. Slot 15 is the ammunition and never an array index.
+    SItemInfo GetSwapSetItem(int slot) const;
+    SItemInfo GetSwapCostumeItem(int slot) const;
+    bool PutSwapEquipItem(const SItemInfo& item);
+    bool PutSwapCostumeItem(const SItemInfo& item);
+    void RemoveSwapEquipItem(const SItemInfo& item);
+    void RemoveSwapCostumeItem(const SItemInfo& item);
+    void ClearSwapSetSlots();
+    void ClearSwapCostumeSlots();
+    void SetSwapAmmoIndex(int index);
+    // The item of that inventory index in the inventory, else among the worn items of the
+    // location (the costume set for a costume location); an empty record when none.
+    void FindItemByIndex(SItemInfo& out, int index, int location) const;
+    bool IsInSwapSets(int index) const;
+    // Distinct inventory indexes among the worn records: an item on two slots counts once.
+    int CountWornCostumeItems() const;
+    int CountWornEquipItems() const;
+
+    // The five attachment slots of the mail being composed; a slot with count 0 is free.
+    static constexpr int kMailAttachmentSlots = 5;
+    // Merges into a counted slot of the same inventory index, else takes the first free slot
+    // (nothing when none is free); then the compose window redraws.
+    void AddMailAttachment(const SItemInfo& item);
+    void PutMailAttachment(const SItemInfo& item);
+    SItemInfo GetMailAttachment(int n) const;
+    int CountMailAttachments() const;
+    // Every counted slot goes back to the inventory; the slots keep their records.
+    void ReturnMailAttachments();
+    // Up to `amount` of the first counted slot of that index goes back to the inventory (the
+    // amount is held to the slot's count; 0 or less returns nothing).
+    void ReturnMailAttachment(int index, int amount);
+    void ClearMailAttachments();
+
+    // Other item and own-character operations.
+    // Takes off what is worn at the location (32768: only the ammunition index is cleared).
+    // Always true.
+    bool UnequipItemAtLocation(int location);
+    // The weapon type of two weapons held together: 0 none, 1 and 2 single weapons, 6 an
+    // axe and another, 25 to 30 the pairs.
+    static int GetWeaponPairClass(int firstItemId, int secondItemId);
+    // Whether the whisper block list differs from the list it was last saved as, over the
+    // first ten entries; an entry missing from one list only counts as different.
+    bool IsWhisperBlockListChanged() const;
+    void SetActorTimer(int aid, int durationMs);
+    // Kinds 0, 1 and 2; others are ignored.
+    void SetOwnLookJob(int value, int kind);
+
+    // Skill presentation. The actors are copies of the source's and the target's values;
+    // null means that actor does not exist, and nothing is shown. Without a registered
+    // ISkillFxLink nothing is shown either and the launchers answer false.
+    void PlaySkillHitEffect(int skillId, int hitCount, const SActorView* source, const SActorView* target);
+    // The script's description of a hit; true when the script describes the skill.
+    bool LaunchScriptTargetEffects(int skillId, int hitCount, const SActorView* source, const SActorView* target);
+    // The casting effect and motion of a skill (the script's begin effect first); the
+    // property 1..6 picks a variant of the generic casting effect 12.
+    void GetSkillCastInfo(int skillId, int& beginEffect, int& motion, int property, int casterJob);
+    void GetSkillMotionInfo(int skillId, int& beginEffect, int& motion);
+    // The script's description of a skill's use and of a ground placement; true when there
+    // is one, so the caller shows nothing of its own.
+    bool LaunchScriptSkillEffects(int skillId, int unused, const SActorView* caster, const SActorView* target);
+    bool LaunchScriptGroundEffects(int skillId, const SFxPosition& ground);
+    // The effect counts a script may ask for in one presentation, and the inheritance steps
+    // BuildSkillTreeView walks; larger counts from a broken script are cut there.
+    static constexpr int kMaxScriptEffects = 256;
+    static constexpr int kMaxInheritSteps = 32;
+
     // Window notices (only open windows hear them).
     void RefreshHomunInfoWnd();
     void RefreshMerInfoWnd();
@@ -719,6 +868,8 @@ public:
     void RefreshShopMakeWnd(bool second, int value);
     void RefreshItemStoreWnd();
     void SetEquipState(int value);
+    // The window manager's refresh of the item windows.
+    void RefreshItemWnd();
 
     // Trade and equipment. AddTradeItem takes the amount out of the inventory and merges it
     // into a slot with the same index; false (and nothing changed) when all ten are used.
@@ -758,9 +909,6 @@ public:
     void RenameOrRemoveFriend(int charId, std::string_view name);
     // 1 when the friend was found; its online state is shown in the chat under "/loginout".
     int SetFriendOnline(int aid, int charId, int online);
-    // A name already on the current page becomes "nothing" where it was; then slot (0..35,
-    // else ignored) takes the name, "nothing" for an empty one.
-    void SetShortcutItemName(std::string_view name, int slot);
 
     // Setters. The use-level setters ignore ids outside their tables.
     void SetSkillUseLevel(int id, int level);
@@ -1146,7 +1294,53 @@ public:
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
 
+    // 14. Skill lists, shortcut banks, swap sets and mail attachments. The own skill list is
+    // m_skillInfoList and the tab lists are m_skillTreeLists.
+    std::list<SSkillInfo> m_guildSkillList; // 10000..10019
+    std::list<SSkillInfo> m_homunSkillList; // 8000..8044
+    std::list<SSkillInfo> m_mercSkillList; // 8200..8241 and 8400..8442
+    std::list<SSkillInfo> m_extraSkillList; // own skills in no tab
+    std::map<int, int> m_skillBaseLevels; // skill id -> the level a removed tab skill keeps
+    using ShortcutBank = std::array<SShortcutEntry, kShortcutSlots>;
+    std::array<ShortcutBank, kShortcutBars> m_shortcutBanks {};
+    std::array<int, kShortcutBars> m_shortcutBarPages {}; // each bar's page offset
+    std::array<int, kShortcutSlots> m_shortcutItemValues {}; // beside m_shortcutItemNames
+    std::list<SShortcutCooldown> m_shortcutCooldowns;
+    SlotSet m_swapSlots;
+    SlotSet m_swapCostumeSlots;
+    int m_swapAmmoIndex = 0;
+    std::array<SItemInfo, kMailAttachmentSlots> m_mailAttachments;
+    std::uint16_t m_mailAttachmentValue = 0; // reported with the attachments, shown by the compose window
+    std::array<int, 3> m_ownLookValues {};
+    std::vector<std::string> m_whisperBlockList;
+    std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
+
 private:
+    static void WearInSlots(SlotSet& slots, const SItemInfo& item);
+    static void ClearSlots(SlotSet& slots);
+    static SItemInfo SlotCopy(const SlotSet& slots, int slot);
+    // The ammunition state icon is shown while either the worn or the registered ammunition
+    // is set.
+    void UpdateAmmoIcon();
+    // Takes the item worn at the location's first slot back into the inventory with a chat
+    // line of that kind; nothing when the first slot is not 0..9.
+    void ReturnWornItem(int location, int chatKind);
+    // "<full name> has been taken off" as a chat line of that kind.
+    void ChatTakenOff(const SItemInfo& item, int chatKind) const;
+    static constexpr int kTakenOffChatKind = 6;
+    // The chosen use level follows a choosable skill's received level unless a lower one is
+    // chosen.
+    void ClampSkillUseLevel(const SSkillInfo& record);
+    // Appends to the extra list, outside the tree's cells (cell -1, number A 0).
+    void AppendExtraSkill(const SSkillInfo& record);
+    void RefreshEquipItemPanel();
+    // The registered link when the script describes the skill ("HaveSkillEffectInfo"), after
+    // playing the wave that `waveFunction` names; null otherwise.
+    ISkillFxLink* ScriptDescribesSkill(int skillId, const char* waveFunction);
+    // A script's effect count held to kMaxScriptEffects, with one log line when cut.
+    static int CapScriptEffectCount(const char* function, int skillId, int count);
+    // The swap set's slots of a location are emptied; the panels redraw.
+    void RemoveSwapSlots(SlotSet& slots, int location);
     int ReadOptionInt(const char* function, const char* key, int fallback);
     float ReadOptionFloat(const char* function, const char* key, float fallback);
     std::string ReadOptionString(const char* function, const char* key, std::string_view fallback);

@@ -33,8 +33,7 @@ constexpr int kRemoveFriendModeMsg = 176;
 constexpr std::uint32_t kClockSlackMs = 144;
 constexpr int kClockMissesToMove = 4;
 constexpr std::size_t kAverageSamples = 3;
-constexpr int kShortcutPageSize = 9;
-constexpr const char* kNoShortcut = "nothing";
+constexpr int kNoticeChatKind = 1;
 
 void SendToWindow(int windowId, int message)
 {
@@ -65,7 +64,7 @@ bool GameModeExists()
 void ChatLine(const std::string& text, std::uint32_t color)
 {
     if (ClientStateHooks().addChatLine) {
-        ClientStateHooks().addChatLine(text, 1, color);
+        ClientStateHooks().addChatLine(text, kNoticeChatKind, color);
     }
 }
 
@@ -252,10 +251,7 @@ void CClientState::RefreshMerInfoWnd()
 
 void CClientState::RefreshSkillState()
 {
-    const SClientStateHooks& hooks = ClientStateHooks();
-    if (hooks.rebuildSkillTree) {
-        hooks.rebuildSkillTree(m_job);
-    }
+    BuildSkillTreeView();
     Notify(EStateWindow::SkillList, kUpdateMsg);
     Notify(EStateWindow::BasicInfo, kRelayoutMsg);
 }
@@ -360,25 +356,15 @@ void CClientState::SetCostumeSlot(int slot, const SItemInfo& item)
 
 void CClientState::OnItemEquipped(const SItemInfo& equipped)
 {
-    const SClientStateHooks& hooks = ClientStateHooks();
     SItemInfo item = equipped;
     ChatLine(FullName(item) + GetMsgString(kEquippedMsg), kEquipColor);
     if (item.m_stateA == 1) {
         item.m_stateA = 2;
     }
-    if (hooks.isCostumeLocation && hooks.isCostumeLocation(item.m_wearLocation)) {
-        if (hooks.equipCostumeItem) {
-            hooks.equipCostumeItem(item);
-        }
+    if (IsEquipLocationMask(item.m_wearLocation)) {
+        PutCostumeEquipItem(item);
     } else {
-        std::array<int, 3> ids {};
-        GetEquipSlotIds(item.m_wearLocation, ids);
-        for (int id : ids) {
-            if (id >= 0 && id < static_cast<int>(m_equipSlots.size())) {
-                m_equipSlots[static_cast<std::size_t>(id)] = item;
-                m_equipSlots[static_cast<std::size_t>(id)].m_count = 1;
-            }
-        }
+        WearInSlots(m_equipSlots, item);
         RedrawWindows();
     }
     if (item.m_wearLocation != kAmmoLocation) {
@@ -395,21 +381,9 @@ bool CClientState::OnItemUnequipped(int location, int index)
         }
         m_ammoIndex = 0;
         RedrawWindows();
-        ShowAmmoIcon(false);
+        UpdateAmmoIcon();
     } else {
-        std::array<int, 3> ids {};
-        GetEquipSlotIds(location, ids);
-        if (ids[0] >= 0 && ids[0] < static_cast<int>(m_equipSlots.size())) {
-            SItemInfo item = m_equipSlots[static_cast<std::size_t>(ids[0])];
-            ChatLine(FullName(item) + GetMsgString(kUnequippedMsg), kUnequipColor);
-            item.m_wearLocation = 0;
-            AddItem(item, true);
-            for (int id : ids) {
-                if (id >= 0 && id < static_cast<int>(m_equipSlots.size())) {
-                    m_equipSlots[static_cast<std::size_t>(id)].Clear();
-                }
-            }
-        }
+        ReturnWornItem(location, kNoticeChatKind);
     }
     RedrawWindows();
     Notify(EStateWindow::ItemChange, kUpdateMsg);
@@ -419,8 +393,63 @@ bool CClientState::OnItemUnequipped(int location, int index)
 void CClientState::SetAmmoIndex(int index)
 {
     m_ammoIndex = index;
+    RefreshItemWnd();
+    UpdateAmmoIcon();
+}
+
+void CClientState::ReturnWornItem(int location, int chatKind)
+{
+    std::array<int, 3> ids {};
+    GetEquipSlotIds(location, ids);
+    if (ids[0] < 0 || ids[0] >= static_cast<int>(m_equipSlots.size())) {
+        return;
+    }
+    SItemInfo item = m_equipSlots[static_cast<std::size_t>(ids[0])];
+    ChatTakenOff(item, chatKind);
+    item.m_wearLocation = 0;
+    AddItem(item, true);
+    for (int id : ids) {
+        if (id >= 0 && id < static_cast<int>(m_equipSlots.size())) {
+            m_equipSlots[static_cast<std::size_t>(id)].Clear();
+        }
+    }
+}
+
+void CClientState::ChatTakenOff(const SItemInfo& item, int chatKind) const
+{
+    if (ClientStateHooks().addChatLine) {
+        ClientStateHooks().addChatLine(FullName(item) + GetMsgString(kUnequippedMsg), chatKind, kUnequipColor);
+    }
+}
+
+void CClientState::UpdateAmmoIcon()
+{
+    ShowAmmoIcon(m_ammoIndex != 0 || m_swapAmmoIndex != 0);
+}
+
+void CClientState::RefreshItemWnd()
+{
     RedrawWindows();
-    ShowAmmoIcon(index != 0);
+}
+
+bool CClientState::UnequipItemAtLocation(int location)
+{
+    if (location == kAmmoLocation) {
+        SetAmmoIndex(0);
+    } else {
+        ReturnWornItem(location, kTakenOffChatKind);
+    }
+    RefreshItemWnd();
+    Notify(EStateWindow::EquipItemPanel, kUpdateMsg);
+    return true;
+}
+
+void CClientState::RefreshEquipItemPanel()
+{
+    Notify(EStateWindow::EquipItemPanel, kUpdateMsg);
+    if (ClientStateHooks().refreshShortcutWnds) {
+        ClientStateHooks().refreshShortcutWnds();
+    }
 }
 
 void CClientState::MarkItemFlag(ItemList& list, int index)
@@ -478,12 +507,11 @@ void CClientState::BuildBuyingStoreCandidates()
 void CClientState::BuildBuyingStoreSellList()
 {
     BuildBuyingStoreCandidates();
-    const auto isEquipped = ClientStateHooks().isEquippedAid;
     for (auto it = m_mirrorItemList.begin(); it != m_mirrorItemList.end();) {
         const int id = it->ItemIdNumber();
         const auto wanted = FindIn(
             m_merchantItemList, [&](const SItemInfo& item) { return item.ItemIdNumber() == id && item.m_price != -1; });
-        if (wanted == m_merchantItemList.end() || (isEquipped && isEquipped(it->m_index))) {
+        if (wanted == m_merchantItemList.end() || IsInSwapSets(it->m_index)) {
             it = m_mirrorItemList.erase(it);
             continue;
         }
@@ -564,20 +592,6 @@ int CClientState::SetFriendOnline(int aid, int charId, int online)
         ChatLine(text, kFriendColor);
     }
     return 1;
-}
-
-void CClientState::SetShortcutItemName(std::string_view name, int slot)
-{
-    if (slot < 0 || slot >= static_cast<int>(m_shortcutItemNames.size())) {
-        return;
-    }
-    const std::size_t pageStart = static_cast<std::size_t>(m_shortcutPage) * kShortcutPageSize;
-    for (std::size_t i = pageStart; i < pageStart + kShortcutPageSize && i < m_shortcutItemNames.size(); ++i) {
-        if (m_shortcutItemNames[i] == name) {
-            m_shortcutItemNames[i] = kNoShortcut;
-        }
-    }
-    m_shortcutItemNames[static_cast<std::size_t>(slot)] = name.empty() ? std::string(kNoShortcut) : std::string(name);
 }
 
 void CClientState::SetSkillUseLevel(int id, int level)

@@ -211,9 +211,8 @@ bool CClientState::UsesSecondAttackMotion(int job, int variant, std::uint64_t we
     int type = low;
     if (static_cast<std::int64_t>(weapon) >= kFirstItemId) {
         const auto high = static_cast<int>(static_cast<std::uint32_t>(weapon >> 32));
-        const auto dualClass = ClientStateHooks().dualWeaponClass;
         if (In(job, kDualWeaponJobs) && ItemViewClass(high) > 0) {
-            type = dualClass ? dualClass(low, high) : 0;
+            type = GetWeaponPairClass(low, high);
         } else {
             type = ItemViewClass(low);
         }

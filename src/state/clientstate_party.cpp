@@ -252,28 +252,6 @@ bool CClientState::AddOrUpdateSkillInfo(const SSkillInfo& record)
     return false;
 }
 
-SSkillInfo CClientState::GetSkillInfoFromList(int id) const
-{
-    auto it = Find(m_skillInfoList, [id](const SSkillInfo& entry) { return entry.m_skillId == id; });
-    if (it != m_skillInfoList.end()) {
-        return *it;
-    }
-    SSkillInfo unknown;
-    unknown.m_skillId = -1;
-    return unknown;
-}
-
-SSkillInfo* CClientState::FindSkillTreeEntry(int skillId)
-{
-    for (std::list<SSkillInfo>& list : m_skillTreeLists) {
-        const auto it = Find(list, [skillId](const SSkillInfo& entry) { return entry.m_skillId == skillId; });
-        if (it != list.end()) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
 void CClientState::NoteSkillRange(const SSkillEntry& record)
 {
     if (record.m_value == 0) {

@@ -14,31 +14,6 @@ void RedrawAll()
     }
 }
 
-SItemInfo SlotCopy(const SlotSet& slots, int slot)
-{
-    return slot >= 0 && slot < static_cast<int>(slots.size()) ? slots[slot] : SItemInfo {};
-}
-
-// Copies the item with count 1 into every slot its worn location covers.
-void Wear(SlotSet& slots, const SItemInfo& item)
-{
-    std::array<int, 3> ids;
-    CClientState::GetEquipSlotIds(item.m_wearLocation, ids);
-    for (int id : ids) {
-        if (id >= 0 && id < static_cast<int>(slots.size())) {
-            slots[id] = item;
-            slots[id].m_count = 1;
-        }
-    }
-}
-
-void Clear(SlotSet& slots)
-{
-    for (SItemInfo& slot : slots) {
-        slot.Clear();
-    }
-}
-
 SItemInfo FindByIndex(const SlotSet& slots, int index, int& slotOut)
 {
     for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) {
@@ -117,6 +92,31 @@ std::pair<bool, int> SlotOfLocation(int location)
 
 } // namespace
 
+SItemInfo CClientState::SlotCopy(const SlotSet& slots, int slot)
+{
+    return slot >= 0 && slot < static_cast<int>(slots.size()) ? slots[slot] : SItemInfo {};
+}
+
+// Copies the item with count 1 into every slot 0..9 its worn location covers.
+void CClientState::WearInSlots(SlotSet& slots, const SItemInfo& item)
+{
+    std::array<int, 3> ids;
+    GetEquipSlotIds(item.m_wearLocation, ids);
+    for (int id : ids) {
+        if (id >= 0 && id < static_cast<int>(slots.size())) {
+            slots[id] = item;
+            slots[id].m_count = 1;
+        }
+    }
+}
+
+void CClientState::ClearSlots(SlotSet& slots)
+{
+    for (SItemInfo& slot : slots) {
+        slot.Clear();
+    }
+}
+
 void CClientState::GetEquipSlotIds(int location, std::array<int, 3>& ids)
 {
     ids = { -1, -1, -1 };
@@ -180,14 +180,14 @@ void CClientState::GetEquipSlotIds(int location, std::array<int, 3>& ids)
 
 bool CClientState::EquipItem(const SItemInfo& item)
 {
-    Wear(m_equipSlots, item);
+    WearInSlots(m_equipSlots, item);
     RedrawAll();
     return true;
 }
 
 void CClientState::ClearEquipSlots()
 {
-    Clear(m_equipSlots);
+    ClearSlots(m_equipSlots);
     RedrawAll();
 }
 
@@ -231,13 +231,13 @@ const SItemInfo* CClientState::GetEquippedItemAtLocation(const SItemInfo* item) 
 
 bool CClientState::SetViewEquipItem(const SItemInfo& item)
 {
-    Wear(m_viewEquipSlots, item);
+    WearInSlots(m_viewEquipSlots, item);
     return true;
 }
 
 void CClientState::ClearViewEquipSlots()
 {
-    Clear(m_viewEquipSlots);
+    ClearSlots(m_viewEquipSlots);
 }
 
 SItemInfo CClientState::GetViewEquipItem(int slot) const

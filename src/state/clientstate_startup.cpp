@@ -205,7 +205,7 @@ void CClientState::ResetPlayLists()
     m_skillLists[0].clear();
     ClearFriendList();
     ClearPartyList();
-    Run(ClientStateHooks().resetSixItemSlots);
+    ClearMailAttachments();
 }
 
 void CClientState::ClearInventoryAndEquipment()

@@ -17,6 +17,7 @@
 // what the client state does then. Main thread only.
 
 class CLuaBridge;
+class ISkillFxLink;
 struct SItemInfo;
 
 // A manager that the client state's construction creates: CreateInstance answers false when
@@ -36,6 +37,13 @@ enum class EStateWindow {
     VendingGoods,
     HomunInfo,
     MercInfo,
+    HomunSkillList,
+    MercSkillList,
+    // The skill window that the own, homunculus and mercenary lists share.
+    SharedSkillList,
+    MailCompose,
+    // The equipment window's item panel.
+    EquipItemPanel,
 };
 
 // A member of the own guild, as the guild look-ups compare it.
@@ -100,8 +108,9 @@ struct SClientStateHooks {
     // and dropped.
     void (*setMapName)(const char* worldName, const char* displayName) = nullptr;
 
-    // The game mode's message 30 (raise a status value) and the window manager's chat input
-    // text. Unset: there is no game mode or window manager, and nothing happens.
+    // The game mode's message entry with two values (30 raises a status value, 311 announces
+    // a changed shortcut entry) and the window manager's chat input text. Unset: there is no
+    // game mode or window manager, and nothing happens.
     void (*sendGameModeMsg)(int message, int value1, int value2) = nullptr;
     void (*setChatText)(std::string_view text) = nullptr;
 
@@ -119,10 +128,8 @@ struct SClientStateHooks {
     // The colour of an item name by its enchant cards, 0 when it has none. Unset: 0.
     std::uint32_t (*enchantColor)(const SItemInfo& item) = nullptr;
 
-    // The item table's view class of an item id (its weapon type for weapons), and the
-    // class of a pair of weapons held together. Unset: 0.
+    // The item table's view class of an item id (its weapon type for weapons). Unset: 0.
     int (*itemViewClass)(int itemId) = nullptr;
-    int (*dualWeaponClass)(int firstItemId, int secondItemId) = nullptr;
     // Whether the actors' special server mode is on (its value set and its kind 2). Unset: no.
     bool (*specialServerMode)() = nullptr;
     // The item table's resource name of an item (by its item-id text), identified or not;
@@ -141,7 +148,6 @@ struct SClientStateHooks {
     void (*loadMapInfo)() = nullptr;
     void (*loadMannerWords)(const char* fileName) = nullptr;
     void (*loadItemTables)() = nullptr; // and frees the text buffers they kept
-    void (*resetSixItemSlots)() = nullptr;
     // Subsystems that read their tables from the main Lua state.
     void (*readPartyBookingMapList)(CLuaBridge& lua) = nullptr;
     void (*loadWorldViewData)(CLuaBridge& lua) = nullptr;
@@ -160,14 +166,10 @@ struct SClientStateHooks {
     void (*notifyWindow)(EStateWindow window, int message, int value) = nullptr;
     void (*invalidateWindow)(int windowId) = nullptr;
     void (*rebuildMemberWindows)() = nullptr;
-    void (*rebuildSkillTree)(int job) = nullptr;
     // A chat line through the window manager (kind 1 for notices), colour 0x00BBGGRR.
     void (*addChatLine)(std::string_view text, int kind, std::uint32_t color) = nullptr;
     // The item's full shown name. Unset: its item-id text.
     std::string (*itemFullName)(const SItemInfo& item) = nullptr;
-    bool (*isCostumeLocation)(int location) = nullptr;
-    void (*equipCostumeItem)(const SItemInfo& item) = nullptr;
-    bool (*isEquippedAid)(int index) = nullptr;
     // The game mode's state icons and status panel (only while it exists).
     void (*setStateIcon)(int iconId, bool shown) = nullptr;
     void (*refreshStatusPanel)() = nullptr;
@@ -238,6 +240,10 @@ struct SClientStateHooks {
     // The text layer the service's embedded fonts are added to. Unset: the font files are
     // still checked for, but none is loaded.
     plat::FontRaster* (*fontRaster)() = nullptr;
+
+    // The effects, the game mode's presentation and the sounds that show a skill. Unset: no
+    // skill is shown.
+    ISkillFxLink* skillFx = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.

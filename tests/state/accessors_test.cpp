@@ -106,14 +106,14 @@ TEST(Accessors, TradeSlots)
 TEST(Accessors, ShortcutNamesWindowPositionsAndSetters)
 {
     CClientState state;
-    state.SetShortcutItemName("potion", 2);
-    state.SetShortcutItemName("potion", 5);
+    state.SetShortcutItemName("potion", 7, 2);
+    state.SetShortcutItemName("potion", 7, 5);
     EXPECT_EQ(state.m_shortcutItemNames[2], "nothing");
     EXPECT_EQ(state.m_shortcutItemNames[5], "potion");
-    state.SetShortcutItemName("", 5);
+    state.SetShortcutItemName("", 7, 5);
     EXPECT_EQ(state.m_shortcutItemNames[5], "nothing");
-    state.SetShortcutItemName("x", 36); // outside the slots: ignored
-    state.SetShortcutItemName("x", -1);
+    state.SetShortcutItemName("x", 7, 36); // outside the slots: ignored
+    state.SetShortcutItemName("x", 7, -1);
 
     state.AddWindowPos(1, 10);
     state.AddWindowPos(2, 20);

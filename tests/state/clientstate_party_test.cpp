@@ -213,9 +213,9 @@ TEST_F(Party, SmallLists)
     skill.m_level = 5;
     skill.m_range = 1;
     EXPECT_FALSE(state.AddOrUpdateSkillInfo(skill));
-    EXPECT_EQ(state.GetSkillInfoFromList(28).m_level, 5);
-    EXPECT_EQ(state.GetSkillInfoFromList(28).m_range, 9);
-    EXPECT_EQ(state.GetSkillInfoFromList(29).m_skillId, -1);
+    EXPECT_EQ(state.GetSkillInfoGeneral(28).m_level, 5);
+    EXPECT_EQ(state.GetSkillInfoGeneral(28).m_range, 9);
+    EXPECT_EQ(state.GetSkillInfoGeneral(29).m_skillId, -1);
 
     state.m_skillLists[1] = { { 5, 3 } };
     state.m_skillLists[2] = { { 5, 1 }, { 6, 9 } };

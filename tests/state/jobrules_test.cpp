@@ -104,10 +104,9 @@ TEST(JobRules, SecondAttackMotion)
     }
 
     // Item ids become types through the item table; the assassins' pairs through the pair's
-    // class. The script maps type 3 to 16.
+    // class (two daggers make 25). The script maps type 3 to 16.
     SClientStateHooks hooks;
     hooks.itemViewClass = [](int itemId) { return itemId == 1201 ? 3 : itemId == 1202 ? 4 : 0; };
-    hooks.dualWeaponClass = [](int, int) { return 25; };
     SetClientStateHooks(hooks);
     TempInstallRoot root;
     root.WriteFile("Weapons.lua", "function GetRealWeaponId(t) if t == 3 then return 16 end return t end\n");

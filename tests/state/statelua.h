@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "state/clientstate.h"
 
 #include <lua.hpp>
@@ -24,3 +25,21 @@ inline std::string OpenStateLua(CClientState& state, const std::string& source)
     lua_settop(lua, 0);
     return error;
 }
+
+// Opens the client state's Lua bridge with `source` run in it and makes it the main bridge
+// (which the skill record's look-ups use) for the guard's life.
+class ScopedStateMainLua {
+public:
+    ScopedStateMainLua(CClientState& state, const std::string& source) : m_error(OpenStateLua(state, source))
+    {
+        SetMainLuaBridge(state.m_luaBridge.get());
+    }
+    ~ScopedStateMainLua() { SetMainLuaBridge(nullptr); }
+    ScopedStateMainLua(const ScopedStateMainLua&) = delete;
+    ScopedStateMainLua& operator=(const ScopedStateMainLua&) = delete;
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_error;
+};
