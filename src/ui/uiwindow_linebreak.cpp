@@ -370,3 +370,19 @@ void UIWindow::WrapColoredText(std::string_view text, std::vector<std::string>& 
         consumed += length;
     }
 }
+
+void UIWindow::WrapColoredTextToRows(std::string_view text, std::vector<std::string>& rows,
+    std::vector<std::uint32_t>& colors, int maxWidth, std::uint32_t startColor)
+{
+    const std::size_t first = rows.size();
+    WrapColoredText(text, rows, maxWidth);
+    std::uint32_t color = startColor;
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        colors.push_back(color);
+        const std::string& row = rows[i];
+        std::size_t pos = FindColorCode(row, 0, row.size());
+        while (pos < row.size()) {
+            pos = FindColorCode(row, ParseColorCode(row, pos, color), row.size());
+        }
+    }
+}
