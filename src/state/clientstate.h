@@ -1,17 +1,17 @@
 #pragma once
 
-#include "gamedata/iteminfo.h"
 #include "gamedata/texttablereader.h"
 #include "platform/device3d.h"
-#include "resource/xmlnode.h"
-#include "state/actorview.h"
 #include "state/chatcommand.h"
+#include "gamedata/iteminfo.h"
 #include "state/memberinfo.h"
 #include "state/prohibitionlogentry.h"
 #include "state/shortcutentry.h"
+#include "state/actorview.h"
+#include "state/userhotkeyinfo.h"
+#include "resource/xmlnode.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
-#include "state/userhotkeyinfo.h"
 
 #include <array>
 #include <cstdint>
@@ -502,8 +502,8 @@ public:
     auto StartItemAnimation(const Act& base, const Act& layer, int action, int group, std::uint32_t startMs,
         int& frame) const -> decltype(&layer.GetMotion(action, 0))
     {
-        const std::optional<int> chosen = ItemAnimationFrame(base.GetMotionCount(action), layer.GetMotionCount(action),
-            layer.GetDelay(action), group, ElapsedSince(startMs));
+        const std::optional<int> chosen = ItemAnimationFrame(base.GetMotionCount(action),
+            layer.GetMotionCount(action), layer.GetDelay(action), group, ElapsedSince(startMs));
         if (!chosen) {
             return nullptr;
         }

@@ -107,8 +107,8 @@ void UIButton::OnDraw()
     if (!m_smallLook) {
         return;
     }
-    static constexpr const char* kNames[] = { "유저인터페이스\\sml_button_up.bmp", "유저인터페이스\\sml_button_act.bmp",
-        "유저인터페이스\\sml_button_down.bmp" };
+    static constexpr const char* kNames[] = { "유저인터페이스\\sml_button_up.bmp",
+        "유저인터페이스\\sml_button_act.bmp", "유저인터페이스\\sml_button_down.bmp" };
     if (m_state >= 0 && m_state <= 2) {
         DrawBitmap(0, 0, GetUIBitmap(kNames[m_state]), true);
     }

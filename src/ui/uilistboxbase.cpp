@@ -130,8 +130,7 @@ void UIListBoxBase::OnDraw()
         ClearDC(std::uint32_t(m_backRed & 0xFF) | std::uint32_t(m_backGreen & 0xFF) << 8
             | std::uint32_t(m_backBlue & 0xFF) << 16);
     }
-    const std::int64_t last
-        = std::min<std::int64_t>(std::int64_t(VisibleRows()) + m_firstRow - m_extraRows, GetItemCount());
+    const std::int64_t last = std::min<std::int64_t>(std::int64_t(VisibleRows()) + m_firstRow - m_extraRows, GetItemCount());
     std::uint32_t color = FirstRowColor();
     for (std::int64_t row = std::max(m_firstRow, 0); row < last; ++row) {
         const int y = int((row - m_firstRow) * m_rowHeight);
@@ -231,28 +230,15 @@ std::intptr_t UIListBoxBase::SendMsg(UIWindow* sender, int message, std::intptr_
 {
     const std::int64_t visible = VisibleRows();
     switch (message) {
-    case 7:
-        return ScrollRowsTo(std::int64_t(m_firstRow) + ClampToInt(value1));
-    case 9:
-        return ScrollRowsTo(m_firstRow - visible + 1);
-    case 10:
-        return ScrollRowsTo(m_firstRow + visible - 1);
-    case 8:
-        return ScrollPixelsTo(std::int64_t(m_horizontalOffset) + ClampToInt(value1));
-    case 11:
-        return ScrollPixelsTo(std::int64_t(m_horizontalOffset) - kPixelStep);
-    case 12:
-        return ScrollPixelsTo(std::int64_t(m_horizontalOffset) + kPixelStep);
-    case 18:
-        SelectRow(std::int64_t(m_selected) - 1, true, false);
-        return 0;
-    case 19:
-        SelectRow(std::int64_t(m_selected) + 1, false, true);
-        return 0;
-    case 40:
-        SelectRow(ClampToInt(value1), true, true);
-        return 0;
-    default:
-        return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
+    case 7: return ScrollRowsTo(std::int64_t(m_firstRow) + ClampToInt(value1));
+    case 9: return ScrollRowsTo(m_firstRow - visible + 1);
+    case 10: return ScrollRowsTo(m_firstRow + visible - 1);
+    case 8: return ScrollPixelsTo(std::int64_t(m_horizontalOffset) + ClampToInt(value1));
+    case 11: return ScrollPixelsTo(std::int64_t(m_horizontalOffset) - kPixelStep);
+    case 12: return ScrollPixelsTo(std::int64_t(m_horizontalOffset) + kPixelStep);
+    case 18: SelectRow(std::int64_t(m_selected) - 1, true, false); return 0;
+    case 19: SelectRow(std::int64_t(m_selected) + 1, false, true); return 0;
+    case 40: SelectRow(ClampToInt(value1), true, true); return 0;
+    default: return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }
