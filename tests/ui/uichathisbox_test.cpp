@@ -391,6 +391,50 @@ TEST_F(ChatBoxTest, MemberListRightReleaseAndLongNames)
     EXPECT_EQ(m_parent.messages.back(), (SControlMsg { nullptr, 49, 0, 0, 0 }));
 }
 
+TEST_F(ChatBoxTest, HostileLinesKeepRowsDataAndButtonsTogether)
+{
+    // Lines of other players: link tags cut, doubled and unbalanced, colour codes, lone lead
+    // bytes and line breaks, shown in boxes from too narrow to wide.
+    const std::vector<std::string> pieces = { "<ITEML>", "</ITEML>", "<NAVIL>", "</NAVIL>", Link(kChatKnife),
+        Link(kChatBow), "<NAVIL>harbor2s2s</NAVIL>", "<", ">", "^ff0000", "ab ", "\xB0\xA1", "\xB0", "0a0b", "\n",
+        "<I", "zz</ITEML>" };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    UIChatHisBox* boxes[] = { Make<UIChatHisBox>(40, 70), Make<UIChatHisBox>(136, 70), m_box,
+        Make<UIChatHisBox3>(120, 70) };
+    UIChatHisBox* scratch = Make<UIChatHisBox>(100, 70);
+    for (int line = 0; line < 400; ++line) {
+        std::string text;
+        for (std::uint32_t count = 1 + next(12); count > 0; --count) {
+            text += pieces[next(std::uint32_t(pieces.size()))];
+        }
+        for (UIChatHisBox* box : boxes) {
+            box->AddLine(text, 1, "d");
+            box->AddLineEx(text, 1, "d");
+            box->AddPlainDisplayLine(text, 2);
+            const std::size_t rows = std::size_t(box->GetItemCount());
+            ASSERT_EQ(box->GetRowColors().size(), rows) << text;
+            ASSERT_EQ(box->GetRowData().size(), rows) << text;
+            for (const UIItemTagButton* button : ItemButtons(*box)) {
+                ASSERT_LT(std::size_t(button->GetRowIndex()), rows) << text;
+            }
+        }
+        // The builders alone, with rows that are no pieces of the line.
+        std::string rest = text;
+        scratch->BuildNaviLinkRow(text.substr(0, next(std::uint32_t(text.size()) + 1)), rest);
+        std::string source = text;
+        scratch->BuildItemLinkRow(text.substr(next(std::uint32_t(text.size()) + 1)), source);
+        ASSERT_LE(source.size(), text.size());
+    }
+    for (UIChatHisBox* box : boxes) {
+        box->Resize(box->GetWidth() + 7, 70, true);
+        box->OnDraw();
+    }
+}
+
 TEST(ChatLogFile, WritesOneLinePerStringOrAnswersZero)
 {
     const TempInstallRoot root;
