@@ -208,18 +208,32 @@ void UIChatHisBox::WrapRows(int lineKind, std::vector<std::string>& rows, std::s
 
 void UIChatHisBox::RepairRows(std::vector<std::string>& rows, int lineKind)
 {
+    // Rows as the wrap made them fit already; only a row that got text in front of it is
+    // wrapped again.
+    std::vector<bool> grown(rows.size(), false);
     for (std::size_t i = 0; i < rows.size() && rows.size() <= kMaxRepairedRows; ++i) {
         std::vector<std::string> pieces;
-        WrapRows(lineKind, pieces, rows[i]);
+        if (grown[i]) {
+            WrapRows(lineKind, pieces, rows[i]);
+        }
         if (pieces.size() >= 2) {
             rows[i] = pieces.front();
-            rows.insert(rows.begin() + std::ptrdiff_t(i + 1), pieces.begin() + 1, pieces.end() - 1);
+            const auto middle = std::ptrdiff_t(i + 1);
+            rows.insert(rows.begin() + middle, pieces.begin() + 1, pieces.end() - 1);
+            grown.insert(grown.begin() + middle, pieces.size() - 2, false);
             const std::size_t next = i + pieces.size() - 1;
             if (next < rows.size()) {
                 rows[next].insert(0, pieces.back());
+                grown[next] = true;
             } else {
                 rows.push_back(pieces.back());
-                std::erase_if(rows, [](const std::string& row) { return row.empty(); });
+                grown.push_back(false);
+                for (std::size_t row = rows.size(); row-- > 0;) {
+                    if (rows[row].empty()) {
+                        rows.erase(rows.begin() + std::ptrdiff_t(row));
+                        grown.erase(grown.begin() + std::ptrdiff_t(row));
+                    }
+                }
             }
         }
         if (i + 1 >= rows.size()) {
@@ -231,6 +245,7 @@ void UIChatHisBox::RepairRows(std::vector<std::string>& rows, int lineKind)
         if (open != std::string::npos && open >= tailStart && Contains(rows[i + 1], ">")) {
             rows[i + 1].insert(0, rows[i].substr(open));
             rows[i].erase(open);
+            grown[i + 1] = true;
         }
     }
 }
