@@ -226,6 +226,27 @@ TEST_F(ChatBoxTest, WrappedLinkNamesMoveWholeToTheNextRow)
     EXPECT_EQ(buttons[0]->GetY(), 14 + 2);
 }
 
+TEST_F(ChatBoxTest, DrawingTellsTheParentAndHidesButtonsOfUnshownRows)
+{
+    m_box->AddDisplayLine("first " + Link(kChatKnife), 1, "");
+    for (int row = 0; row < 12; ++row) {
+        m_box->AddDisplayLine("row", 1, "");
+    }
+    const UIItemTagButton* button = ItemButtons(*m_box).at(0);
+    m_parent.messages.clear();
+    m_box->OnDraw(); // the view shows rows 3 to 12
+    EXPECT_EQ(m_parent.messages, (std::vector<SControlMsg> { { m_box, 116, 0, 0, 0 } }));
+    EXPECT_EQ(button->GetX(), -100);
+    EXPECT_EQ(button->GetY(), -100);
+    m_box->SendMsg(nullptr, 7, -3, 0, 0, 0);
+    m_box->Move(-1, 0);
+    m_parent.messages.clear();
+    m_box->OnDraw();
+    EXPECT_TRUE(m_parent.messages.empty());
+    EXPECT_EQ(button->GetX(), 6 * kChatAdvance + 1);
+    EXPECT_EQ(button->GetY(), 2);
+}
+
 TEST_F(ChatBoxTest, ItemLinkRowBuilder)
 {
     std::string source = "no links here";

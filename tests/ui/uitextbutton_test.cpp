@@ -69,6 +69,27 @@ public:
     SCharSelectEntry entry;
 };
 
+// A window manager holding a trade window, or not, and a parent that records drops.
+class TradeHost final : public UIHost {
+public:
+    TradeHost() { SetUIHost(this); }
+    ~TradeHost() override { SetUIHost(nullptr); }
+    UIWindow* GetWindow(int id) override { return id == 31 ? trade : nullptr; }
+    std::intptr_t SendModeMsg(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        modeMessages.push_back(message);
+        return 0;
+    }
+    UIWindow* trade = nullptr;
+    std::vector<int> modeMessages;
+};
+
+class DropRecorderWindow final : public UIWindow {
+public:
+    void OnDropItem(int x, int y, SItemDragRecord*) override { drops.push_back({ x, y }); }
+    std::vector<std::pair<int, int>> drops;
+};
+
 } // namespace
 
 TEST_F(TextButtonTest, SetTextSizesFromTheByteCount)
@@ -337,4 +358,22 @@ TEST_F(TextButtonTest, SlotShowsTheDeletionTimeByWhetherItHasPassed)
         EXPECT_EQ(log[1].color & 0xFFFFFF, color);
     }
     g_clientState.m_charCount = 0;
+}
+
+TEST(BitmapButton2Drop, GoesToTheParentUnlessATradeWindowIsOpen)
+{
+    TradeHost host;
+    DropRecorderWindow parent;
+    parent.Create(100, 100);
+    auto* button = new UIBitmapButton2;
+    button->Create(20, 10);
+    parent.AddChild(button);
+    button->OnBeginDrag(3, 4, nullptr);
+    EXPECT_EQ(parent.drops, (std::vector<std::pair<int, int>> { { 3, 4 } }));
+    EXPECT_TRUE(host.modeMessages.empty());
+    UIWindow trade;
+    host.trade = &trade;
+    button->OnBeginDrag(3, 4, nullptr);
+    EXPECT_EQ(parent.drops.size(), 1u);
+    EXPECT_EQ(host.modeMessages, std::vector<int> { 18 });
 }
