@@ -137,6 +137,8 @@ public:
     // Whether players may type in other languages than the service's (texts then carry
     // character-set tags).
     bool IsMultiLanguageInput() const { return m_config.multiLanguageInput; }
+    // The live state of a key of the window the object is attached to; false without one.
+    bool IsKeyHeld(int virtualKey) const;
 
     // The main window (borrowed; null before it exists and after it is gone): the clipboard,
     // the held keys, and the code page the window delivers typed text in.
@@ -152,7 +154,6 @@ private:
     // byte that looks like a lead byte is never taken for one.
     int PrevBoundary(int pos) const;
     int TextLength() const { return static_cast<int>(m_input.size()); }
-    bool IsKeyHeld(int virtualKey) const;
     // `bytes` cut to at most `limit` bytes without splitting a character of the current page.
     std::string CutAtBoundary(std::string_view bytes, std::size_t limit) const;
 

@@ -1061,6 +1061,7 @@ public:
     int m_accountId = 0;
     int m_charId = 0;
     int m_job = 0;
+    int m_charCount = 0; // the account's characters, kept by the login mode for its windows
     std::array<int, 6> m_sixStatusValues {}; // the group ClearSixStatusValues zeroes
     int m_ammoIndex = 0;
     int m_dazo = 0;

@@ -41,6 +41,33 @@ bool UIButton::HoldsCapture() const
     return GetUIHost().GetCapture() == this;
 }
 
+bool UIButton::SettleRelease(int x, int y)
+{
+    const bool inside = Contains(x, y);
+    m_state = inside ? 1 : 0;
+    Invalidate();
+    GetUIHost().ReleaseCapture();
+    return inside;
+}
+
+void UIButton::SendOnRelease(int x, int y, int message, std::intptr_t second)
+{
+    if (!m_disabled && HoldsCapture() && SettleRelease(x, y) && m_parent) {
+        m_parent->SendMsg(this, message, m_id, second, 0, 0);
+    }
+}
+
+void UIButton::SendOnPress(int message, std::intptr_t second)
+{
+    if (m_disabled) {
+        return;
+    }
+    Invalidate();
+    if (m_parent) {
+        m_parent->SendMsg(this, message, m_id, second, 0, 0);
+    }
+}
+
 void UIButton::SetToolTip(const char* text)
 {
     if (text) {
@@ -162,16 +189,10 @@ void UIButton::OnLBtnUp(int x, int y)
     if (m_disabled || !HoldsCapture()) {
         return;
     }
-    const bool inside = Contains(x, y);
-    // The button is settled and the capture released before anybody hears of the click: the
-    // receiver may delete the button or hand the capture to another window.
-    m_state = inside ? 1 : 0;
-    Invalidate();
-    UIHost& host = GetUIHost();
-    host.ReleaseCapture();
-    if (!inside) {
+    if (!SettleRelease(x, y)) {
         return;
     }
+    UIHost& host = GetUIHost();
     if (!m_parent) {
         host.SendModeMsg(0, m_id, m_value, 0, 0);
         return;

@@ -49,11 +49,20 @@ public:
 protected:
     bool Contains(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
     bool HoldsCapture() const;
+    // The end of a press: state 1 for a release inside, else 0, invalidated, the capture
+    // released; true when it was inside. Done before anybody hears of the click, because the
+    // receiver may delete the button or hand the capture to another window.
+    bool SettleRelease(int x, int y);
+    // The click messages of the link and bitmap variants: on a release while the button holds
+    // the capture, settles it and sends (id, second) when inside; on a right press, redraws
+    // and sends at once. Nothing while disabled.
+    void SendOnRelease(int x, int y, int message, std::intptr_t second);
+    void SendOnPress(int message, std::intptr_t second);
     // The two caption passes of a look: the shadow (only with `shadow`; never bold for the
     // disabled look), then the text in `textColor`. The pressed and disabled looks put the
     // text one pixel down and right instead of the shadow.
-    void DrawCaptionPasses(ELook look, int x, int y, std::string_view text, int fontSize, bool bold,
-        std::uint32_t textColor, bool shadow);
+    void DrawCaptionPasses(
+        ELook look, int x, int y, std::string_view text, int fontSize, bool bold, std::uint32_t textColor, bool shadow);
     // The text colour of the basic look.
     static std::uint32_t BasicTextColor(ELook look);
     void InvalidateParentIfAsked();

@@ -64,6 +64,9 @@ public:
     virtual UIWindow* GetMember(EHostMember /*member*/) const { return nullptr; }
     // The chat lines' caret shows only while the player is typing a chat line.
     virtual bool IsChatTyping() const { return false; }
+    // The manager's language flag (language type 2): chat history boxes of service 19 then
+    // right-align their lines.
+    virtual bool IsLanguageFlagSet() const { return false; }
 
     // The window manager's message entry (message 1 with a text and a colour: a chat line).
     virtual std::intptr_t SendMsg(int /*message*/, std::string_view /*text*/, std::uint32_t /*color*/,

@@ -34,11 +34,16 @@ void UIListBoxBase::Create(int x, int y, int width, int height, int transparent)
 
 void UIListBoxBase::OnCreate(int width, int height)
 {
-    m_verticalBar = new UIScrollBar;
-    m_verticalBar->Setup(width - kBarInset, 0, UIScrollBar::kVertical, height);
+    AdoptBars(new UIScrollBar, new UIScrollBar, kBarInset, width, height);
+}
+
+void UIListBoxBase::AdoptBars(UIScrollBar* vertical, UIScrollBar* horizontal, int inset, int width, int height)
+{
+    m_verticalBar = vertical;
+    m_verticalBar->Setup(width - inset, 0, UIScrollBar::kVertical, height);
     AddChild(m_verticalBar);
-    m_horizontalBar = new UIScrollBar;
-    m_horizontalBar->Setup(0, height - kBarInset, UIScrollBar::kHorizontal, width - kBarInset);
+    m_horizontalBar = horizontal;
+    m_horizontalBar->Setup(0, height - inset, UIScrollBar::kHorizontal, width - inset);
     AddChild(m_horizontalBar);
 }
 

@@ -62,6 +62,9 @@ public:
     UIScrollBar* GetHorizontalBar() const { return m_horizontalBar; }
 
 protected:
+    // Sets up the two bars along the right and bottom edges, `inset` pixels in, and adopts
+    // them as children.
+    void AdoptBars(UIScrollBar* vertical, UIScrollBar* horizontal, int inset, int width, int height);
     // The row under the point inside the box, -1 outside it or below the last row.
     int RowAt(int x, int y) const;
     // Selection, scroll state and widest text back to an empty box.

@@ -238,6 +238,10 @@ public:
     void WrapTextLines(
         std::string_view text, std::vector<std::string>& lines, std::vector<bool>& lineEnds, int maxWidth);
     void WrapColoredText(std::string_view text, std::vector<std::string>& lines, int maxWidth);
+    // The same split; `colors` gets, per row, the colour the text's codes set before the row
+    // starts (`startColor` before the first code).
+    void WrapColoredTextToRows(std::string_view text, std::vector<std::string>& rows,
+        std::vector<std::uint32_t>& colors, int maxWidth, std::uint32_t startColor = 0);
 
     // Item links in texts (uiwindow_itemlink.cpp): "<ITEML>" body "</ITEML>", shown as the
     // item's full name in angle brackets, cut to half the window's width.

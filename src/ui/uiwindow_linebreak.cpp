@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -321,6 +322,16 @@ void UIWindow::WrapColoredText(std::string_view text, std::vector<std::string>& 
     auto dc = OpenText();
     dc->SelectFont(kWrapFontIndex, kWrapFontSize, false, false);
     const int codeWidth = dc->GetTextExtent("^000000").cx;
+    // Characters repeat within a text and measuring one is the wrap's whole cost, so each is
+    // measured once per call.
+    std::unordered_map<std::string_view, int> advances;
+    const auto advance = [&](std::string_view character) {
+        const auto [entry, fresh] = advances.try_emplace(character, 0);
+        if (fresh) {
+            entry->second = dc->GetTextExtent(character).cx;
+        }
+        return entry->second;
+    };
     std::size_t consumed = 0;
     for (int attempt = 0; attempt < kWrapMaxLines && consumed < text.size(); ++attempt) {
         int running = 0;
@@ -330,7 +341,7 @@ void UIWindow::WrapColoredText(std::string_view text, std::vector<std::string>& 
             const std::size_t pos = consumed + length;
             const std::size_t bytes = UINextChar(text, pos) - pos;
             const int before = running;
-            running += dc->GetTextExtent(text.substr(pos, bytes)).cx;
+            running += advance(text.substr(pos, bytes));
             length += bytes;
             const char c = text[pos];
             if (bytes == 1 && (c == '\r' || c == '\n')) {
@@ -368,5 +379,21 @@ void UIWindow::WrapColoredText(std::string_view text, std::vector<std::string>& 
         std::string line(text.substr(consumed, lineBreak ? length - 1 : length));
         lines.push_back(line.empty() ? std::string(" ") : std::move(line));
         consumed += length;
+    }
+}
+
+void UIWindow::WrapColoredTextToRows(std::string_view text, std::vector<std::string>& rows,
+    std::vector<std::uint32_t>& colors, int maxWidth, std::uint32_t startColor)
+{
+    const std::size_t first = rows.size();
+    WrapColoredText(text, rows, maxWidth);
+    std::uint32_t color = startColor;
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        colors.push_back(color);
+        const std::string& row = rows[i];
+        std::size_t pos = FindColorCode(row, 0, row.size());
+        while (pos < row.size()) {
+            pos = FindColorCode(row, ParseColorCode(row, pos, color), row.size());
+        }
     }
 }
