@@ -17,6 +17,16 @@ function(quen_library name)
     target_link_libraries(quen_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# quen_test_code_options(<target>)
+# Test code itself is compiled with -Og in optimised builds: it compiles in about half the time
+# of -O2 (GoogleTest's macros expand into much code that -O2 works hard on), while the
+# libraries under test keep the build's own optimisation.
+function(quen_test_code_options target)
+    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+        target_compile_options(${target} PRIVATE -Og)
+    endif()
+endfunction()
+
 # quen_test(<folder> [DEPS <targets>...])
 # One GoogleTest executable per test folder, run headless through CTest.
 function(quen_test folder)
@@ -30,6 +40,7 @@ function(quen_test folder)
         # warning says nothing here.
         target_compile_options(${folder}_tests PRIVATE -Wno-subobject-linkage)
     endif()
+    quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     gtest_discover_tests(${folder}_tests
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
