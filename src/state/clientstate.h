@@ -332,6 +332,9 @@ public:
 
     // Small helpers. The use-level getters give 0 for an id outside their table.
     int GetSkillUseLevel(int id) const;
+    // While set, the skill list window is not redrawn every frame.
+    bool IsSkillListRedrawHeld() const { return m_skillListRedrawHeld; }
+    void SetSkillListRedrawHeld(bool held) { m_skillListRedrawHeld = held; }
     int GetSkillUseLevel8000(int id) const;
     int GetSkillUseLevel8200(int id) const;
     // The two skill effect tables: -1 for an id outside 0..5252.
@@ -1145,6 +1148,7 @@ public:
     std::mt19937 m_talkRandom; // seeded at start-up with the clock
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
+    bool m_skillListRedrawHeld = false;
 
 private:
     int ReadOptionInt(const char* function, const char* key, int fallback);
