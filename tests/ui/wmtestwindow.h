@@ -99,6 +99,12 @@ public:
         }
         UIWindow::Invalidate();
     }
+    void OnInvalidate() override
+    {
+        if (logInvalidate) {
+            Note("OnInvalidate");
+        }
+    }
     void OnPostDraw() override { Note("OnPostDraw"); }
     std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
         std::intptr_t) override
