@@ -30,8 +30,7 @@ const SWindowRect* UIWindowMgr::GetRememberedRect(int windowId) const
 bool UIWindowMgr::DeleteWindow(int windowId)
 {
     if (const UIWindow* window = GetWindow(windowId)) {
-        m_rememberedRects[windowId]
-            = { window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight() };
+        m_rememberedRects[windowId] = { window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight() };
     }
     if (m_modal) {
         return false;

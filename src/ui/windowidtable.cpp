@@ -83,8 +83,8 @@ constexpr SRecord Value(int value)
     return { EWindowRecord::Value, value };
 }
 
-constexpr SWindowIdRow Row(int id, R reuse, bool slot, SSize size, SPlace place, SRecord record = kNoRecord,
-    int argument = 0, int layer = 0)
+constexpr SWindowIdRow Row(
+    int id, R reuse, bool slot, SSize size, SPlace place, SRecord record = kNoRecord, int argument = 0, int layer = 0)
 {
     SWindowIdRow row;
     row.id = id;
@@ -240,24 +240,19 @@ constexpr SWindowIdRow kRows[] = {
     Row(140, R::Show, kSlot, kScreenSize, At(0, 0)), // UIVqMapWnd
     Row(143, R::Show, kSlot, Size(43, 43), At(FromEnd(43), FromEnd(43))), // UINotifyQuestWnd
     Own(146, R::Show, kSlot, Size(140, 145), kNone), // UIItemStoreSubWnd
-    Own(147, R::Show, kSlot, Size(140, 145), kNone),
-    Own(148, R::Show, kSlot, Size(140, 145), kNone),
-    Own(149, R::Show, kSlot, Size(140, 145), kNone),
-    Own(150, R::Show, kSlot, Size(140, 145), kNone),
-    Own(151, R::Show, kSlot, Size(140, 145), kNone),
-    Own(152, R::Show, kSlot, Size(140, 145), kNone),
+    Own(147, R::Show, kSlot, Size(140, 145), kNone), Own(148, R::Show, kSlot, Size(140, 145), kNone),
+    Own(149, R::Show, kSlot, Size(140, 145), kNone), Own(150, R::Show, kSlot, Size(140, 145), kNone),
+    Own(151, R::Show, kSlot, Size(140, 145), kNone), Own(152, R::Show, kSlot, Size(140, 145), kNone),
     Own(153, R::Show, kSlot, Size(140, 145), S(200, 200)), // UIItemStoreFindWnd
     Row(155, R::Show, kSlot, Size(280, 143), S(185, 300)), // UIEscOptionWnd
     Row(156, R::FindShow, kNoSlot, kOwnSize, kOwnPlace), // scripted size and place
     Own(157, R::FindShow, kNoSlot, Size(350, 350), kNone), // UIEntryQueueWnd
-    Row(158, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
-    Row(159, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
+    Row(158, R::FindShow, kNoSlot, kOwnSize, kOwnPlace), Row(159, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
     Row(160, R::Show, kSlot, Size(280, 120), At(0, 200), Shared(22)), // UIItemShopWnd2
     Row(161, R::Show, kSlot, Size(280, 120), At(300, 200), Shared(24)), // UIItemSellWnd2
     Row(163, R::Show, kSlot, Size(280, 120), S(200, 200)), // UIMixAcceptWnd
     Own(164, R::Show, kSlot, Size(152, 199), S(200, 200)), // UISeekPartyWnd
-    Row(165, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
-    Row(166, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
+    Row(165, R::FindShow, kNoSlot, kOwnSize, kOwnPlace), Row(166, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
     Row(167, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
     Own(168, R::Refuse, kSlot, Size(360, 350), S(200, 200)), // UISeekPartyMBWnd
     Own(169, R::Refuse, kSlot, Size(550, 350), S(200, 200)), // UISeekPartyListWnd
@@ -270,8 +265,7 @@ constexpr SWindowIdRow kRows[] = {
     Own(178, R::Show, kSlot, Size(280, 120), At(300, 200), 1), // UIMerchantItemPurchaseWnd
     Own(179, R::Show, kSlot, Size(280, 120), At(300, 0), 2), // UIMerchantMirrorItemWnd
     Row(180, R::New, kSlot, Size(280, 142), S(185, 300)), // UILoginOTPWnd
-    Row(181, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
-    Row(182, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
+    Row(181, R::FindShow, kNoSlot, kOwnSize, kOwnPlace), Row(182, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
     Row(183, R::FindShow, kNoSlot, kOwnSize, kOwnPlace),
     Own(184, R::Show, kSlot, Size(640, 540), S(0, 30)), // UInCashWnd
     Row(186, R::New, kNoSlot, Size(280, 311), K(180, 80)), // UISelectReplayDataWnd
@@ -334,7 +328,8 @@ constexpr SWindowIdRow kRows[] = {
     Row(287, R::Show, kSlot, Size(200, 37), kCentred), // UIMacroUserInfoWnd
     Row(288, R::Show, kSlot, Size(220, 90), kCentred), // UICaptchaPreviewWnd
     // Beside the minimap when it is open: the id's own creation step.
-    Row(289, R::FindShow, kNoSlot, Size(150, 100), At(FromEnd(200), Fixed(200)), kNoRecord, 0, 1), // UIViewCameraInfoWnd
+    Row(289, R::FindShow, kNoSlot, Size(150, 100), At(FromEnd(200), Fixed(200)), kNoRecord, 0,
+        1), // UIViewCameraInfoWnd
     Row(290, R::FindRefuse, kNoSlot, Size(400, 250), kCentred), // UITavineBoxWnd
     Row(291, R::FindShow, kNoSlot, Size(30, 40), kNone), // UITransMenuWnd
     Row(293, R::FindRefuse, kNoSlot, kQuarterScreen, At(0, 0)), // UIRenderTargetWnd
@@ -375,7 +370,7 @@ static_assert(IsSortedById());
 
 const SWindowIdRow* FindWindowIdRow(int id)
 {
-    const auto* found = std::lower_bound(std::begin(kRows), std::end(kRows), id,
-        [](const SWindowIdRow& row, int wanted) { return row.id < wanted; });
+    const auto* found = std::lower_bound(
+        std::begin(kRows), std::end(kRows), id, [](const SWindowIdRow& row, int wanted) { return row.id < wanted; });
     return found != std::end(kRows) && found->id == id ? found : nullptr;
 }

@@ -14,8 +14,7 @@ struct SWindowMgrHooks {
     // The current mode. Unset: there is no mode (no cursor change, no balloon, answer 0).
     std::function<void(int action)> setCursorAction;
     std::function<void(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes)> showBalloonText;
-    std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)>
-        sendModeMsg;
+    std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> sendModeMsg;
     // True while the current mode is the game mode. Unset: it is not.
     std::function<bool()> isGameMode;
 

@@ -104,8 +104,7 @@ TEST_F(WmFactoryTest, ScreenPlacement)
     };
     const Case cases[] = {
         { 800, 600, 3, 265, 375 }, // S(185, 300)
-        { 640, 480, 3, 185, 300 },
-        { 1024, 768, 55, 377, 324 }, // K(185, 180)
+        { 640, 480, 3, 185, 300 }, { 1024, 768, 55, 377, 324 }, // K(185, 180)
         { 633, 470, 3, 182, 293 }, // truncation toward zero: (633 - 640) / 2 = -3
         { 800, 600, 2, 265, 295 }, // S(185, 300) - (0, 80)
         { 800, 600, 91, 302, 172 }, // centred, 196 x 256
@@ -152,8 +151,8 @@ TEST_F(WmFactoryTest, CreationOrderAndTheValueSentForARecord)
     ASSERT_EQ(made, g_wmOrderWindow);
     EXPECT_TRUE(slotSetAtCreate);
     EXPECT_FALSE(listedAtCreate);
-    EXPECT_EQ(Entries("w:"), (std::vector<std::string> { "w:Create(280,120)", "w:Move(300,200)", "w:SendMsg(34,0)",
-                                 "w:SetShow(1)" }));
+    EXPECT_EQ(Entries("w:"),
+        (std::vector<std::string> { "w:Create(280,120)", "w:Move(300,200)", "w:SendMsg(34,0)", "w:SetShow(1)" }));
     EXPECT_EQ(mgr.Windows().back(), made);
     EXPECT_EQ(mgr.GetActiveWindow(), made);
     EXPECT_EQ(made->GetId(), 256);

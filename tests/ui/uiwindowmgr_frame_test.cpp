@@ -44,26 +44,27 @@ TEST_F(WmFrameTest, DrawingStepsPerShownWindow)
 
     mgr.RenderWallpaper();
 
-    EXPECT_EQ(log, (std::vector<std::string> {
-                       "boxed:DoDraw(0)",
-                       "boxed:GetBackdropBox",
-                       "world map extra",
-                       "gauges",
-                       "boxed:OnPostDraw",
-                       "overlaid:DoDraw(0)",
-                       "overlaid:GetBackdropBox",
-                       "overlaid:HasBackdrop",
-                       "overlaid:DrawBackdrop",
-                       "gauges",
-                       "roulette layer",
-                       "overlaid:OnPostDraw",
-                       "buttons:DoDraw(0)",
-                       "buttons:GetBackdropBox",
-                       "buttons:HasBackdrop",
-                       "buttons drawn instead",
-                       "gauges",
-                       "buttons:OnPostDraw",
-                   }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> {
+            "boxed:DoDraw(0)",
+            "boxed:GetBackdropBox",
+            "world map extra",
+            "gauges",
+            "boxed:OnPostDraw",
+            "overlaid:DoDraw(0)",
+            "overlaid:GetBackdropBox",
+            "overlaid:HasBackdrop",
+            "overlaid:DrawBackdrop",
+            "gauges",
+            "roulette layer",
+            "overlaid:OnPostDraw",
+            "buttons:DoDraw(0)",
+            "buttons:GetBackdropBox",
+            "buttons:HasBackdrop",
+            "buttons drawn instead",
+            "gauges",
+            "buttons:OnPostDraw",
+        }));
     EXPECT_EQ(g_crashContext.BreadcrumbLine(), 3095);
     EXPECT_STREQ(g_crashContext.BreadcrumbFile(), "uiwindowmgr");
 }

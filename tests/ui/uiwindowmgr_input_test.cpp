@@ -44,16 +44,17 @@ TEST_F(WmInputTest, CaptureGetsEverythingInLocalCoordinates)
 
     EXPECT_EQ(Frame(115, 115, 1), 1);
     EXPECT_EQ(mgr.Windows().back(), frame) << "the press brings the frame to the front";
-    EXPECT_EQ(Got("button"), (Calls { "button:OnLBtnDown(5,5)", "button:OnMouseUpOutside(5,5)",
-                                 "button:OnMouseMove(5,5)" }));
+    EXPECT_EQ(
+        Got("button"), (Calls { "button:OnLBtnDown(5,5)", "button:OnMouseUpOutside(5,5)", "button:OnMouseMove(5,5)" }));
 
     Frame(115, 115, 4);
-    EXPECT_EQ(Got("button"), (Calls { "button:OnLBtnDown(5,5)", "button:OnLBtnDblClk(5,5)",
-                                 "button:OnMouseUpOutside(5,5)", "button:OnMouseHover(5,5)" }));
+    EXPECT_EQ(Got("button"),
+        (Calls { "button:OnLBtnDown(5,5)", "button:OnLBtnDblClk(5,5)", "button:OnMouseUpOutside(5,5)",
+            "button:OnMouseHover(5,5)" }));
 
     Frame(10, 10, 2, 1, 120);
-    EXPECT_EQ(Got("button"), (Calls { "button:OnMouseUpOutside(-100,-100)", "button:OnMouseMove(-100,-100)",
-                                 "button:OnWheel(120)" }))
+    EXPECT_EQ(Got("button"),
+        (Calls { "button:OnMouseUpOutside(-100,-100)", "button:OnMouseMove(-100,-100)", "button:OnWheel(120)" }))
         << "a right press reaches nobody, and neither does the window under the mouse";
     EXPECT_TRUE(Got("other").empty());
 
@@ -67,15 +68,16 @@ TEST_F(WmInputTest, WindowUnderTheMouseGetsTheCallsInOrder)
     window->actionCursor = true;
     Frame(110, 120);
     EXPECT_EQ(Frame(110, 120, 1, 1), 2) << "the window asks for the action cursor";
-    EXPECT_EQ(Got("w"), (Calls { "w:OnLBtnDown(10,20)", "w:OnRBtnDown(10,20)", "w:OnMouseUpOutside(10,20)",
-                            "w:OnMouseHover(10,20)" }));
+    EXPECT_EQ(Got("w"),
+        (Calls { "w:OnLBtnDown(10,20)", "w:OnRBtnDown(10,20)", "w:OnMouseUpOutside(10,20)", "w:OnMouseHover(10,20)" }));
     Frame(111, 120, 4, 4, -120);
-    EXPECT_EQ(Got("w"), (Calls { "w:OnLBtnDblClk(11,20)", "w:OnRBtnDblClk(11,20)", "w:OnMouseUpOutside(11,20)",
-                            "w:OnMouseMove(11,20)", "w:OnWheel(-120)" }))
+    EXPECT_EQ(Got("w"),
+        (Calls { "w:OnLBtnDblClk(11,20)", "w:OnRBtnDblClk(11,20)", "w:OnMouseUpOutside(11,20)", "w:OnMouseMove(11,20)",
+            "w:OnWheel(-120)" }))
         << "no second press before the double click";
     Frame(111, 120, 3, 3);
-    EXPECT_EQ(Got("w"), (Calls { "w:OnMouseUpOutside(11,20)", "w:OnMouseHover(11,20)", "w:OnRBtnUp(11,20)",
-                            "w:OnLBtnUp(11,20)" }));
+    EXPECT_EQ(Got("w"),
+        (Calls { "w:OnMouseUpOutside(11,20)", "w:OnMouseHover(11,20)", "w:OnRBtnUp(11,20)", "w:OnLBtnUp(11,20)" }));
     window->actionCursor = false;
     EXPECT_EQ(Frame(111, 120), 1);
     EXPECT_EQ(Frame(300, 300), 0);
@@ -91,8 +93,9 @@ TEST_F(WmInputTest, ModalWindowFiltersTheMouse)
     EXPECT_EQ(Got("behind"), (Calls { "behind:OnMouseIn" })) << "the hover notice only, no button";
     EXPECT_EQ(mgr.GetActiveWindow(), nullptr);
     Frame(207, 207, 1);
-    EXPECT_EQ(Got("boxButton"), (Calls { "boxButton:OnMouseIn", "boxButton:OnLBtnDown(2,2)",
-                                    "boxButton:OnMouseUpOutside(2,2)", "boxButton:OnMouseMove(2,2)" }));
+    EXPECT_EQ(Got("boxButton"),
+        (Calls { "boxButton:OnMouseIn", "boxButton:OnLBtnDown(2,2)", "boxButton:OnMouseUpOutside(2,2)",
+            "boxButton:OnMouseMove(2,2)" }));
     (void)behind;
     (void)boxButton;
 }
@@ -107,8 +110,8 @@ TEST_F(WmInputTest, LeavingAWindowEndsItsHoverBySerial)
     EXPECT_EQ(Got("aChild"), (Calls { "aChild:OnMouseIn", "aChild:OnMouseUpOutside(5,5)", "aChild:OnMouseMove(5,5)" }));
     Frame(215, 15);
     EXPECT_EQ(Got("bChild"), (Calls { "bChild:OnMouseIn", "bChild:OnMouseUpOutside(5,5)", "bChild:OnMouseMove(5,5)" }));
-    EXPECT_EQ(Got("aChild"), (Calls { "aChild:OnMouseOut", "aChild:OnMouseMove(205,5)",
-                                 "aChild:OnMouseUpOutside(205,5)" }))
+    EXPECT_EQ(
+        Got("aChild"), (Calls { "aChild:OnMouseOut", "aChild:OnMouseMove(205,5)", "aChild:OnMouseUpOutside(205,5)" }))
         << "out by serial, then the last window's final move and cursor call in its own coordinates";
     (void)aChild;
     (void)bChild;

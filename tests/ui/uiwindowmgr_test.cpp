@@ -98,8 +98,8 @@ TEST_F(WmLifecycleTest, RemoveAllStoresEveryWindowBottomFirst)
     mgr.MakeWindow(16);
     log.clear();
     mgr.RemoveAllWindows();
-    EXPECT_EQ(log, (std::vector<std::string> { "a:StoreInfo", "a:~", "b:StoreInfo", "b:~", "made0:StoreInfo",
-                       "made0:~" }));
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "a:StoreInfo", "a:~", "b:StoreInfo", "b:~", "made0:StoreInfo", "made0:~" }));
     EXPECT_TRUE(mgr.Windows().empty());
     EXPECT_EQ(mgr.GetWindow(16), nullptr);
 }
@@ -137,8 +137,9 @@ TEST_F(WmLifecycleTest, WindowRemovedFromItsOwnHandlerIsFreedAfterTheDispatch)
     press.y = 10;
     press.left = 1;
     mgr.OnProcess(press);
-    EXPECT_EQ(Entries("a:"), (std::vector<std::string> { "a:OnMouseIn", "a:OnLBtnDown(10,10)", "a:StoreInfo",
-                                 "a:OnMouseUpOutside(10,10)", "a:OnMouseMove(10,10)", "a:~" }));
+    EXPECT_EQ(Entries("a:"),
+        (std::vector<std::string> { "a:OnMouseIn", "a:OnLBtnDown(10,10)", "a:StoreInfo", "a:OnMouseUpOutside(10,10)",
+            "a:OnMouseMove(10,10)", "a:~" }));
 
     WmTestWindow* b = Add("b");
     b->onDraw = [this] { mgr.RemoveAllWindows(); };
@@ -233,8 +234,19 @@ TEST_F(WmLifecycleTest, WindowOptionTable)
     };
     const Case cases[] = {
         { 3, 15, 1 }, // no replay plays: flag 3 reads 1 for every id
-        { 5, 8, 1 }, { 5, 9, 0 }, { 6, 203, 1 }, { 7, 322, 1 }, { 7, 1, 0 }, { 0, 8, 0 }, { 1, 8, 0 }, { 2, 8, 0 },
-        { 4, 8, 0 }, { 8, 8, 0 }, { -1, 8, 0 }, { 5, 343, 0 }, { 5, -1, 0 },
+        { 5, 8, 1 },
+        { 5, 9, 0 },
+        { 6, 203, 1 },
+        { 7, 322, 1 },
+        { 7, 1, 0 },
+        { 0, 8, 0 },
+        { 1, 8, 0 },
+        { 2, 8, 0 },
+        { 4, 8, 0 },
+        { 8, 8, 0 },
+        { -1, 8, 0 },
+        { 5, 343, 0 },
+        { 5, -1, 0 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mgr.GetWindowOptionValue(c.flag, c.id), c.expected) << c.flag << " " << c.id;

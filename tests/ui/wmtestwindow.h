@@ -106,8 +106,8 @@ public:
         }
     }
     void OnPostDraw() override { Note("OnPostDraw"); }
-    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
-        std::intptr_t) override
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         Note("SendMsg", message, int(value1));
         return 0;
@@ -194,7 +194,10 @@ protected:
     }
 
     // Windows made by the factory are named "made<constructor argument>".
-    static UIWindow* MakeTestWindow(int argument) { return new WmTestWindow(*s_log, "made" + std::to_string(argument)); }
+    static UIWindow* MakeTestWindow(int argument)
+    {
+        return new WmTestWindow(*s_log, "made" + std::to_string(argument));
+    }
 
     std::vector<std::string> log;
     UIWindowMgr mgr;
