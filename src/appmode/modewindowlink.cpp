@@ -1,5 +1,7 @@
 #include "appmode/modewindowlink.h"
 
+#include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
 #include "appmode/mode.h"
 #include "appmode/modeballoontext.h"
 #include "appmode/modehooks.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr char kLogoName[] = "qen_logo.bmp";
+constexpr float kLoginPictureDepth = 0.0999f;
 
 CMode* CurrentMode()
 {
@@ -47,6 +50,22 @@ void CModeWindowLink::Install()
         return mode ? mode->SendMsg(message, v1, v2, v3, v4) : 0;
     };
     hooks.isGameMode = [] { return g_modeMgr.GetMode(CModeMgr::kGameMode) != nullptr; };
+    hooks.drawLoginPicture = [](std::string_view name, const SScreenBox& box) {
+        if (CMode* mode = CurrentMode()) {
+            mode->DrawTextureRect({ box.left, box.top, box.right, box.bottom }, 0, kLoginPictureDepth, 0xFFFFFFFFu,
+                g_TexMgr.GetTexture(name, false, false), 0, 0, 1, 1);
+        }
+    };
+    // A missing picture comes back as the texture manager's 1 x 1 placeholder.
+    hooks.loginPictureSize = [](std::string_view name, int& width, int& height) {
+        const CTexture* texture = g_TexMgr.GetTexture(name, false, false);
+        if (!texture || (texture->UsedWidth() <= 1 && texture->UsedHeight() <= 1)) {
+            return false;
+        }
+        width = int(texture->UsedWidth());
+        height = int(texture->UsedHeight());
+        return true;
+    };
     m_windows.SetHooks(std::move(hooks));
 
     SModeHooks modeHooks = ModeHooks();
@@ -66,6 +85,8 @@ void CModeWindowLink::Uninstall()
     hooks.showBalloonText = nullptr;
     hooks.sendModeMsg = nullptr;
     hooks.isGameMode = nullptr;
+    hooks.drawLoginPicture = nullptr;
+    hooks.loginPictureSize = nullptr;
     m_windows.SetHooks(std::move(hooks));
     SModeHooks modeHooks = ModeHooks();
     if (modeHooks.windows == this) {

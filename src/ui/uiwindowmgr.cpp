@@ -1,6 +1,8 @@
 #include "ui/uiwindowmgr.h"
 
 #include "3dlib/surface.h"
+#include "gamedata/gamedatahooks.h"
+#include "platform/clock.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 
@@ -50,6 +52,9 @@ UIWindowMgr::Snapshot::~Snapshot()
 
 UIWindowMgr::UIWindowMgr()
 {
+    if (ServiceType() == 0) {
+        m_loginOffsets[1] = -25;
+    }
     ResetMembers();
 }
 
@@ -445,6 +450,7 @@ void UIWindowMgr::SetScreenSize(int width, int height)
 {
     m_screenWidth = width;
     m_screenHeight = height;
+    m_backgroundVariant = plat::LocalNow().second & 3;
     m_chatX = 0;
     m_chatY = height - m_chatHeight;
 }

@@ -22,6 +22,8 @@ struct SWindowIdRow;
 struct SMouseFrame {
     int x = 0;
     int y = 0;
+    int dx = 0; // the movement since the last frame
+    int dy = 0;
     int wheel = 0;
     int left = 0;
     int right = 0;
@@ -195,6 +197,18 @@ public:
     void FreeWallpaper();
     bool HasWallpaper() const { return m_wallpaper != nullptr; }
     void DrawBitmapRecord(int x, int y, const SBitmapRecord* bitmap);
+    // The login screen's background: tiles, the tape strip, the grade and rating marks, whose
+    // parts the player can drag with the left button (mouse of g_mouse).
+    void DrawLoginBackground();
+    void DrawLoginBackground(const SMouseFrame& mouse);
+    // The background's ten offsets (A to J), the dragged part (0: none, 1 to 5) and the grade
+    // mark's place and size.
+    const std::array<std::int16_t, 10>& LoginOffsets() const { return m_loginOffsets; }
+    int GetLoginDragPart() const { return m_loginDragPart; }
+    SWindowRect GetGradeMark() const { return m_gradeMark; }
+    // 0 to 3, from the start's local time: variant 0 shows the second tile set outside the
+    // Korean service.
+    int GetBackgroundVariant() const { return m_backgroundVariant; }
     void RequestRedraw(UIWindow* window);
     void FlushRedrawList();
     void RefreshItemWnds();
@@ -321,6 +335,10 @@ private:
     int m_wallpaperHeight = 0;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    int m_backgroundVariant = 0;
+    std::array<std::int16_t, 10> m_loginOffsets {};
+    int m_loginDragPart = 0;
+    SWindowRect m_gradeMark { 0, 0, 203, 115 };
     bool m_itemRefreshDone = false;
     bool m_showShopTitles = true;
     std::uint32_t m_prevHoverSerial = 0;

@@ -7,6 +7,15 @@
 
 class UIWindow;
 
+// A screen rectangle: left and top inside, right and bottom outside.
+struct SScreenBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const SScreenBox&) const = default;
+};
+
 // What the window manager asks of the subsystems above it: the current mode, the replay
 // recorder and player, the game mode's cool-time gauges and the snapping groups. Each owner
 // sets its members at start-up; an unset member answers as its comment says. Main thread only.
@@ -17,6 +26,11 @@ struct SWindowMgrHooks {
     std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> sendModeMsg;
     // True while the current mode is the game mode. Unset: it is not.
     std::function<bool()> isGameMode;
+    // A picture of the login background by file name, drawn over the rectangle through the
+    // current mode. Unset: nothing is drawn.
+    std::function<void(std::string_view name, const SScreenBox& box)> drawLoginPicture;
+    // The size of a picture when it can be had (false for a missing one). Unset: none can.
+    std::function<bool(std::string_view name, int& width, int& height)> loginPictureSize;
 
     // The replay manager. Unset: no replay is played back or recorded.
     std::function<bool()> isReplayPlaying;
