@@ -20,28 +20,23 @@ constexpr int kShopTitleId = 189;
 constexpr int kWorldMapId = 140;
 constexpr int kBasicButtonsId = 182;
 constexpr int kRouletteId = 269;
-constexpr std::uint32_t kScreenFlags = 0x201;
 
 void Breadcrumb(int line)
 {
     g_crashContext.SetBreadcrumb(kBreadcrumbFile, line);
 }
 
-// The window's picture at its place on the screen: a render-primitive window's quads, or the
-// surface of any other window, through its window texture.
+// The window's picture at its place on the screen: a render-primitive window's texture, or the
+// surface of any other window (uploaded where it changed).
 void ComposeToScreen(UIWindow& window)
 {
-    if (!g_Renderer) {
-        return;
+    if (window.IsRenderPrimitive()) {
+        if (CTexture* texture = window.WindowTexture()) {
+            texture->DrawRegion(window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight(), window.GetColor());
+        }
+    } else if (CDCBitmap* surface = window.Surface()) {
+        surface->DrawToScreen(window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight(), window.GetColor());
     }
-    const SUIQuad quad = window.MakeRenderQuad();
-    if (!quad.Texture()) {
-        return;
-    }
-    SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
-    std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim->quad));
-    prim->texture = quad.Texture();
-    g_Renderer->AddPrimitive(prim, kScreenFlags);
 }
 
 } // namespace
