@@ -7,7 +7,6 @@
 #include "ui/uiwindow.h"
 
 #include <algorithm>
-#include <cassert>
 
 UIWindowMgr* g_WindowMgr = nullptr;
 
@@ -76,7 +75,6 @@ void UIWindowMgr::RegisterWindowClass(int windowId, const SWindowClass& windowCl
 bool UIWindowMgr::AddWindow(UIWindow* window)
 {
     if (!window || IsTopLevel(window)) {
-        assert(!window || !"window added twice");
         return false;
     }
     m_windows.push_back(window);
@@ -86,7 +84,6 @@ bool UIWindowMgr::AddWindow(UIWindow* window)
 bool UIWindowMgr::AddWindowFront(UIWindow* window)
 {
     if (!window || IsTopLevel(window)) {
-        assert(!window || !"window added twice");
         return false;
     }
     m_windows.insert(m_windows.begin(), window);
