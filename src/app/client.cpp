@@ -407,8 +407,9 @@ int RunClient(const SClientEnvironment& environment)
     if (g_3dDevice.IsFullScreen()) {
         window->ShowCursor(false);
     }
-    if (g_WindowMgr) { // 26: the screen size, then the layout
+    if (g_WindowMgr) { // 26: the screen size, then the layout: its defaults until it is saved
         g_WindowMgr->SetScreenSize(g_Renderer->Width(), g_Renderer->Height());
+        g_WindowMgr->ResetLayout();
     }
     // 27: the guild flag's model; without a model runtime that can read it, nothing is shown.
     g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0);

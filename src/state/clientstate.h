@@ -335,6 +335,9 @@ public:
     // While set, the skill list window is not redrawn every frame.
     bool IsSkillListRedrawHeld() const { return m_skillListRedrawHeld; }
     void SetSkillListRedrawHeld(bool held) { m_skillListRedrawHeld = held; }
+    // The equipment window's extra panel is open (its placement may then be 345 high).
+    bool IsEquipExtraPanelOpen() const { return m_equipExtraPanel; }
+    void SetEquipExtraPanelOpen(bool open) { m_equipExtraPanel = open; }
     int GetSkillUseLevel8000(int id) const;
     int GetSkillUseLevel8200(int id) const;
     // The two skill effect tables: -1 for an id outside 0..5252.
@@ -1149,6 +1152,7 @@ public:
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
     bool m_skillListRedrawHeld = false;
+    bool m_equipExtraPanel = false;
 
 private:
     int ReadOptionInt(const char* function, const char* key, int fallback);

@@ -2,6 +2,7 @@
 
 #include "nlib/singleton.h"
 #include "ui/uihost.h"
+#include "ui/uilayoutstore.h"
 #include "ui/windowclass.h"
 #include "ui/windowmgrhooks.h"
 #include "ui/windowoptions.h"
@@ -230,6 +231,13 @@ public:
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 
+    // --- Layout ---
+
+    // The placement records the factory hands the windows.
+    UILayoutStore& Layout() { return m_layout; }
+    // Every placement record takes its default for the current screen (once per run).
+    void ResetLayout();
+
     // --- Host seam answers ---
     bool GetWindowOption(int option, int windowId) const override;
     std::int32_t GetWindowOptionValue(int option, int windowId) const;
@@ -345,4 +353,5 @@ private:
     std::uint32_t m_hoverSerial = 0;
     std::map<int, SWindowRect> m_rememberedRects;
     UIWindowOptions m_options;
+    UILayoutStore m_layout;
 };

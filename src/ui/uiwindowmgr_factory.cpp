@@ -227,9 +227,25 @@ UIWindow* UIWindowMgr::CreateFromRow(const SWindowIdRow& row)
 
 void UIWindowMgr::SendPlacement(const SWindowIdRow& row, UIWindow& window)
 {
-    if (row.record == EWindowRecord::Value) {
+    switch (row.record) {
+    case EWindowRecord::Value:
         window.SendMsg(nullptr, 34, row.recordKey, 0, 0, 0);
+        break;
+    case EWindowRecord::Record:
+    case EWindowRecord::RecordAsMsg53:
+        if (SPlacementRecord* record = m_layout.Record(row.recordKey)) {
+            window.SendMsg(nullptr, row.record == EWindowRecord::Record ? 34 : 53,
+                reinterpret_cast<std::intptr_t>(record), 0, 0, 0);
+        }
+        break;
+    case EWindowRecord::None:
+        break;
     }
+}
+
+void UIWindowMgr::ResetLayout()
+{
+    m_layout.ResetLayout({ ScreenWidth(), ScreenHeight() });
 }
 
 void UIWindowMgr::SortByLayer()
