@@ -45,6 +45,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "ui/uiwindowmgr.h"
 
 #include <cstdio>
 
@@ -280,9 +281,15 @@ void StopNetwork()
 
 void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Window>& window)
 {
-    // 1, 3: the held window object, the windows and their layout are released here by their
-    // subsystems.
+    if (g_WindowMgr) {
+        g_WindowMgr->FreeWallpaper(); // 1
+    }
     StopNetwork(); // 2
+    if (g_WindowMgr) {
+        // 3: every window stores its placement on the way; the layout is saved here once the
+        // layout store exists.
+        g_WindowMgr->RemoveAllWindows();
+    }
     g_clientState.SaveOptionInfo(); // 4
     StopSkins();
     // 5: the map information (with its banner's picture), the resources, the textures, the
@@ -400,7 +407,10 @@ int RunClient(const SClientEnvironment& environment)
     if (g_3dDevice.IsFullScreen()) {
         window->ShowCursor(false);
     }
-    // 26: the window manager's screen size and layout start here.
+    if (g_WindowMgr) { // 26: the screen size, then the layout: its defaults until it is saved
+        g_WindowMgr->SetScreenSize(g_Renderer->Width(), g_Renderer->Height());
+        g_WindowMgr->ResetLayout();
+    }
     // 27: the guild flag's model; without a model runtime that can read it, nothing is shown.
     g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     StartSkins(); // 28

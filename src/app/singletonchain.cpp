@@ -1,6 +1,7 @@
 #include "app/singletonchain.h"
 
 #include "3dlib/uiresourcemgr.h"
+#include "app/windowmgrsetup.h"
 #include "appbase/configmgr.h"
 #include "appbase/errormsg.h"
 #include "appbase/timescheduler.h"
@@ -71,6 +72,8 @@ void KeepMapInfoTable()
 // content and web managers around the quest manager, before the message manager, and the
 // social managers after the tag manager and the sign board manager at the end.
 constexpr SSingletonStep kSingletonChain[] = {
+    // The window manager exists before everything that can make a window.
+    { "UIWindowMgr::CreateInstance()", &CreateWindowMgr, &DestroyWindowMgr },
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
@@ -93,6 +96,7 @@ constexpr SSingletonStep kSingletonChain[] = {
 // The managers destroyed before the wait for pending saves; the sign boards, SNS and emblem
 // downloads join them at their places when they exist.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
+    &DestroyWindowMgr,
     &CTagMgr::DestroyInstance,
     &CGuildMgr::DestroyInstance,
     &CPlayerNameDictionary::DestroyInstance,

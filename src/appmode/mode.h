@@ -101,6 +101,13 @@ public:
     // Every frame: removes a balloon not shown for 100 ms.
     void UpdateBalloonText();
     void RemoveBalloonText();
+    // The balloon's window is gone (removed with the other windows): it is no longer kept.
+    void ForgetBalloonText(const IBalloonText* balloon)
+    {
+        if (m_balloon == balloon) {
+            m_balloon = nullptr;
+        }
+    }
     IBalloonText* GetBalloonText() const { return m_balloon; }
 
     // At the end of every frame: when a screenshot was requested, stamps the date (and the own

@@ -11,6 +11,11 @@
 // it back.
 class UIModeBalloonText final : public UITransBalloonText, public IBalloonText {
 public:
+    UIModeBalloonText() = default;
+    // The current mode forgets its balloon when the window manager removes it with the other
+    // windows, so the mode never keeps a freed balloon.
+    ~UIModeBalloonText() override;
+
     void SetStyle(std::uint8_t style) override { SetFontStyle(style); }
     void SetText(std::string_view text, int wrapWidth) override { UITransBalloonText::SetText(text, wrapWidth); }
     void SetTextColor(std::uint32_t bgr) override { UITransBalloonText::SetTextColor(bgr); }

@@ -330,6 +330,12 @@ public:
 
     // Small helpers. The use-level getters give 0 for an id outside their table.
     int GetSkillUseLevel(int id) const;
+    // While set, the skill list window is not redrawn every frame.
+    bool IsSkillListRedrawHeld() const { return m_skillListRedrawHeld; }
+    void SetSkillListRedrawHeld(bool held) { m_skillListRedrawHeld = held; }
+    // The equipment window's extra panel is open (its placement may then be 345 high).
+    bool IsEquipExtraPanelOpen() const { return m_equipExtraPanel; }
+    void SetEquipExtraPanelOpen(bool open) { m_equipExtraPanel = open; }
     int GetSkillUseLevel8000(int id) const;
     int GetSkillUseLevel8200(int id) const;
     // The two skill effect tables: -1 for an id outside 0..5252.
@@ -1294,6 +1300,8 @@ public:
     std::mt19937 m_talkRandom; // seeded at start-up with the clock
     std::vector<ProhibitionLogEntry> m_prohibitionLog;
     int m_lastCountedCharId = 0;
+    bool m_skillListRedrawHeld = false;
+    bool m_equipExtraPanel = false;
 
     // 14. Skill lists, shortcut banks, swap sets and mail attachments. The own skill list is
     // m_skillInfoList and the tab lists are m_skillTreeLists.

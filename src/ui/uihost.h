@@ -54,7 +54,7 @@ public:
     // The top-level window of that serial number while it exists (windows that hold on to a
     // window they do not own keep its serial, never its address).
     virtual UIWindow* FindWindowBySerial(std::uint32_t /*serial*/) { return nullptr; }
-    virtual void ShowWindow(int /*windowId*/, bool /*show*/) { }
+    virtual bool ShowWindow(int /*windowId*/, int /*shown*/) { return false; }
     virtual bool DeleteWindow(int /*windowId*/) { return false; }
     virtual void BringToFront(UIWindow* /*window*/) { }
     // Takes ownership of a new top-level window, on top of the drawing order or under it.

@@ -1,0 +1,39 @@
+#include "app/windowmgrsetup.h"
+
+#include "appmode/modewindowlink.h"
+#include "ui/uirendertargetwnd.h"
+#include "ui/uiwindowmgr.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CModeWindowLink> g_modeWindowLink;
+
+// The window classes by window id. Every library that builds a window class adds its
+// registration here; an id without one makes no window.
+void RegisterWindowClasses(UIWindowMgr& windows)
+{
+    windows.RegisterWindowClass(
+        UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
+}
+
+} // namespace
+
+bool CreateWindowMgr()
+{
+    if (!UIWindowMgr::CreateInstance()) {
+        return false;
+    }
+    SetUIHost(g_WindowMgr);
+    RegisterWindowClasses(*g_WindowMgr);
+    g_modeWindowLink = std::make_unique<CModeWindowLink>(*g_WindowMgr);
+    g_modeWindowLink->Install();
+    return true;
+}
+
+void DestroyWindowMgr()
+{
+    g_modeWindowLink.reset();
+    UIWindowMgr::DestroyInstance();
+}

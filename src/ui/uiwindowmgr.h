@@ -1,0 +1,357 @@
+#pragma once
+
+#include "nlib/singleton.h"
+#include "ui/uihost.h"
+#include "ui/uilayoutstore.h"
+#include "ui/windowclass.h"
+#include "ui/windowmgrhooks.h"
+#include "ui/windowoptions.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CSurface;
+struct SItemDragRecord;
+struct SWindowIdRow;
+
+// The mouse as one frame of the window manager sees it: position, wheel delta and the button
+// states of CMouse (0 none, 1 pressed, 2 held, 3 released, 4 double click).
+struct SMouseFrame {
+    int x = 0;
+    int y = 0;
+    int dx = 0; // the movement since the last frame
+    int dy = 0;
+    int wheel = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// A bitmap handed to the manager: width x height 32-bit ARGB pixels, rows from the top.
+struct SBitmapRecord {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* pixels = nullptr;
+};
+
+// A window's rectangle as the manager remembers it when the window is deleted by id.
+struct SWindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const SWindowRect&) const = default;
+};
+
+class UIWindowMgr;
+extern UIWindowMgr* g_WindowMgr;
+
+// The one window manager: every top-level window is in its window list, which is also the
+// drawing order (front = bottom). It makes windows by window id, keeps the windows other code
+// reaches directly (member slots, the id map), keyboard focus, mouse capture and the modal
+// window, routes the mouse once a frame and draws every window.
+//
+// Ownership: the manager owns the windows of its window list (and through them their
+// children) and the wallpaper. Members that point at windows only borrow; they are cleared
+// when the window leaves (OnWindowDestroyed and the unlinking in DisposeWindow). Windows leave
+// through PostDelete and the flush at the start of OnProcess, or through the whole-screen
+// removals; while the manager is dispatching into windows (its passes, the mouse routing) a
+// removed window is unlinked at once and freed when the dispatch ends, so no loop ever runs
+// on a freed window. Main thread only.
+class UIWindowMgr final : public UIHost, public NSingleton<UIWindowMgr, g_WindowMgr> {
+public:
+    static constexpr int kNoWindowId = 547;
+    static constexpr int kFactoryIds = 336;
+    // The modal loop's answer when every window is removed under it (the "no" button).
+    static constexpr int kModalResultNo = 171;
+
+    UIWindowMgr();
+    ~UIWindowMgr() override;
+    UIWindowMgr(const UIWindowMgr&) = delete;
+    UIWindowMgr& operator=(const UIWindowMgr&) = delete;
+
+    void SetHooks(SWindowMgrHooks hooks) { m_hooks = std::move(hooks); }
+    const SWindowMgrHooks& Hooks() const { return m_hooks; }
+    // The registration point of the window classes by id (replaces an earlier one).
+    void RegisterWindowClass(int windowId, const SWindowClass& windowClass);
+
+    // --- Window list and lifecycle (uiwindowmgr.cpp) ---
+
+    // Appends the window on top of the drawing order / puts it under all others. A window
+    // already listed (or null) is refused: false.
+    bool AddWindow(UIWindow* window) override;
+    bool AddWindowFront(UIWindow* window) override;
+    // Queues the window for destruction at the next flush; it stays listed, drawn and
+    // reachable until then. Clears the character selection slots and the last mouse window
+    // at once.
+    void PostDelete(UIWindow* window) override;
+    // Destroys a listed window now: snapping forgets it, StoreInfo, it leaves the list and
+    // every member, and it is deleted (at the end of the dispatch in progress, if any).
+    // Nothing for null or a window that is not listed.
+    void DisposeWindow(UIWindow* window);
+    // Every window goes (after StoreInfo), bottom first; a modal loop in progress gets the
+    // "no" answer and the window that opened it survives until the loop has ended.
+    void RemoveAllWindows();
+    // As RemoveAllWindows, but the chat window, the sub chat windows, the whisper windows and
+    // the macro detector stay, in their order.
+    void RemoveWindowsKeepChat();
+    // Clears the id map and every window member (focus, capture, modal, slots, ...).
+    void ResetMembers();
+    void OnWindowDestroyed(UIWindow* window) override;
+    bool IsTopLevel(const UIWindow* window) const override;
+
+    // Moves a listed top-level window on top, under the rules of the world map, the character
+    // creation and second-password windows, and the item collection comparison windows.
+    void BringToFront(UIWindow* window) override;
+
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override;
+    // The ids of the listed windows, bottom first.
+    std::vector<int> GetWindowIds() const;
+    const std::vector<UIWindow*>& Windows() const { return m_windows; }
+    std::size_t PendingDeleteCount() const { return m_deleteList.size(); }
+
+    void PushFocusHistory(int windowId);
+    const std::list<int>& History() const { return m_history; }
+    int GetLastActivatedId() const { return m_lastActivatedId; }
+    void SetLastActivatedId(int windowId) { m_lastActivatedId = windowId; }
+
+    void InvalidateAll();
+    void ShowShopTitles(bool shown);
+    void SetShownById(int windowId, int shown);
+    // Shows or hides one of the windows whose shown state the manager remembers (1, 15, 36,
+    // 46, 273, 276), making it when needed; false for every other id (and as the table of
+    // each id says).
+    bool ShowWindow(int windowId, int shown) override;
+    // A replay starts playing: the chat window and the shortcut bar take its display options.
+    void ApplyReplayOptions(std::uint8_t chatShown, std::uint8_t shortcutShown);
+    void SetScreenSize(int width, int height);
+    int GetScreenWidth() const { return m_screenWidth; }
+    int GetScreenHeight() const { return m_screenHeight; }
+
+    void RefreshShortcutWnds();
+    void RefreshGuildWnds();
+    void RefreshClanWnd();
+    void RefreshRouletteWnd();
+    UIWindow* GetOpenGuildWnd();
+    // A recorded window-closed event of a replay being played back: DeleteWindow, but 251.
+    int ReplayCloseWindow(int windowId);
+
+    // The modal loop's state (kept by the message boxes).
+    void SetModalWindow(UIWindow* window) { m_modal = window; }
+    UIWindow* GetModalWindow() const { return m_modal; }
+    bool IsModalOpen() const { return m_modal != nullptr; }
+    void SetSavedCaptureRoot(UIWindow* window) { m_savedCaptureRoot = window; }
+    UIWindow* GetSavedCaptureRoot() const { return m_savedCaptureRoot; }
+    bool IsCaptureRootKeptAlive() const { return m_keepAlive; }
+    int GetModalResult() const { return m_modalResult; }
+    void SetModalResult(int result) { m_modalResult = result; }
+    void SetCurrentMsgBox(UIWindow* window) { m_msgBox = window; }
+    UIWindow* GetCurrentMsgBox() const { return m_msgBox; }
+
+    // Chat window geometry and the shown values the manager keeps for windows.
+    int GetChatWndX() const { return m_chatX; }
+    int GetChatWndY() const { return m_chatY; }
+    int GetChatWndHeight() const { return m_chatHeight; }
+    int GetChatWndShown() const { return m_chatShown; }
+    int GetShortcutShown() const { return m_shortcutShown; }
+
+    // --- Window factory (uiwindowmgr_factory.cpp) ---
+
+    // Makes, finds or refuses the window of an id (see the id table); null for an unknown id,
+    // a refusal, an id whose class is not registered, or an id whose creation the id's own
+    // steps give.
+    UIWindow* MakeWindow(int windowId) override;
+    UIWindow* GetWindow(int windowId) override;
+    bool IsExcludedFromHistory(int windowId);
+    void RemoveFromHistory(int windowId);
+    int ScaleToScreenWidth(int value) const;
+    int ScaleToScreenHeight(int value) const;
+    int OffsetToScreenCenterX(int value) const;
+    int OffsetToScreenCenterY(int value) const;
+    // The window of a member slot (the key of the id table's slot column); null without one.
+    UIWindow* GetSlot(int slotKey) const;
+    UIWindow* GetActiveWindow() const { return m_activeWindow; }
+    void SetActiveWindow(UIWindow* window);
+
+    // --- Deletion by id (uiwindowmgr_delete.cpp) ---
+
+    // Closes the window of an id: remembers its rectangle, clears its slot and id map entry and
+    // queues it; refused (false) while a modal window runs.
+    bool DeleteWindow(int windowId) override;
+    const SWindowRect* GetRememberedRect(int windowId) const;
+
+    // --- Frame and drawing (uiwindowmgr_frame.cpp) ---
+
+    // One frame of input with the mouse of g_mouse: 0 over no window, 1 over a window (or
+    // while a capture or a modal window exists), 2 over a window that asks for the action
+    // cursor.
+    int OnProcess();
+    int OnProcess(const SMouseFrame& mouse);
+    void ProcessWindows();
+    void RenderWallpaper();
+    void CenterWallpaper();
+    // Sets (null: frees) the wallpaper picture.
+    void SetWallpaper(const SBitmapRecord* bitmap);
+    void FreeWallpaper();
+    bool HasWallpaper() const { return m_wallpaper != nullptr; }
+    void DrawBitmapRecord(int x, int y, const SBitmapRecord* bitmap);
+    // The login screen's background: tiles, the tape strip, the grade and rating marks, whose
+    // parts the player can drag with the left button (mouse of g_mouse).
+    void DrawLoginBackground();
+    void DrawLoginBackground(const SMouseFrame& mouse);
+    // The background's ten offsets (A to J), the dragged part (0: none, 1 to 5) and the grade
+    // mark's place and size.
+    const std::array<std::int16_t, 10>& LoginOffsets() const { return m_loginOffsets; }
+    int GetLoginDragPart() const { return m_loginDragPart; }
+    SWindowRect GetGradeMark() const { return m_gradeMark; }
+    // 0 to 3, from the start's local time: variant 0 shows the second tile set outside the
+    // Korean service.
+    int GetBackgroundVariant() const { return m_backgroundVariant; }
+    void RequestRedraw(UIWindow* window);
+    void FlushRedrawList();
+    void RefreshItemWnds();
+
+    // --- Focus, capture and mouse routing (uiwindowmgr_input.cpp) ---
+
+    void SetCapture(UIWindow* window) override { m_capture = window; }
+    UIWindow* GetCapture() const override { return m_capture; }
+    void ReleaseCapture() override { m_capture = nullptr; }
+    void SetFocusEdit(UIWindow* window) override;
+    UIWindow* GetFocusEdit() const override { return m_focus; }
+    // After a modal loop: the focus goes to the first editable direct child (at x > 0, y > 0)
+    // of the lowest shown window that has one.
+    void RestoreFocus();
+    // The window under a screen point, with the hover notifications.
+    UIWindow* WindowFromPoint(int x, int y);
+    UIWindow* GetLastMouseWindow() const { return m_lastMouse; }
+    // Hands a dragged item to the window under the point; false when there is none.
+    bool DropOnWindow(int x, int y, SItemDragRecord* item);
+    static bool IsNonTextKey(int virtualKey);
+
+    // --- Layout ---
+
+    // The placement records the factory hands the windows.
+    UILayoutStore& Layout() { return m_layout; }
+    // Every placement record takes its default for the current screen (once per run).
+    void ResetLayout();
+
+    // --- Host seam answers ---
+    bool GetWindowOption(int option, int windowId) const override;
+    std::int32_t GetWindowOptionValue(int option, int windowId) const;
+    void ResetWindowOptions() { m_options.Reset(); }
+    UIWindow* GetMember(EHostMember member) const override;
+    void SetCursorAction(int action) override;
+    void ShowBalloonText(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes) override;
+    std::intptr_t SendModeMsg(
+        int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4) override;
+
+private:
+    // A pass over the window list works on a copy taken at its start (windows may be added,
+    // moved or removed under it); copies are reused per nesting depth.
+    class Snapshot {
+    public:
+        explicit Snapshot(UIWindowMgr& mgr);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        const std::vector<UIWindow*>& Windows() const { return *m_windows; }
+
+    private:
+        UIWindowMgr& m_mgr;
+        std::vector<UIWindow*>* m_windows;
+    };
+
+    bool IsReplayPlaying() const;
+    bool IsReplayRecording() const;
+    bool IsGameMode() const;
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    // Takes the window out of the list and every member, StoreInfo first when asked; then
+    // deletes it (deferred while a dispatch runs).
+    void Unlist(UIWindow* window);
+    // Clears every member that is the window or lies inside it.
+    void ForgetWindowTree(UIWindow* window);
+    void FlushDeleteList();
+    void FreeSurvivors();
+    // The removal steps shared by RemoveAllWindows and RemoveWindowsKeepChat.
+    bool KeepsAliveForModal(UIWindow* window);
+    void RemoveListed(UIWindow* window);
+    void SortByLayer();
+    UIWindow*& SlotRef(int slotKey);
+    void SendRefresh(UIWindow* window, int message);
+
+    // The factory's steps.
+    UIWindow* ApplyReuseRule(const SWindowIdRow& row, bool& refused);
+    UIWindow* CreateFromRow(const SWindowIdRow& row);
+    void SizeOf(const SWindowIdRow& row, int& width, int& height) const;
+    void PlaceOf(const SWindowIdRow& row, int width, int height, int& x, int& y) const;
+    void SendPlacement(const SWindowIdRow& row, UIWindow& window);
+
+    // The mouse routing.
+    int RouteToCapture(const SMouseFrame& mouse, bool moved);
+    int RouteToWindowUnder(const SMouseFrame& mouse, bool moved);
+    void CloseDropDownOutside(int windowId, UIWindow* target);
+    void InvalidateAnimatedWindows();
+    void DrawWindow(UIWindow& window);
+
+    SWindowMgrHooks m_hooks;
+    std::map<int, SWindowClass> m_classes;
+
+    std::map<int, UIWindow*> m_idMap;
+    std::list<int> m_history; // newest first
+    int m_lastActivatedId = -1;
+    int m_chatX = 0;
+    int m_chatY = 0;
+    int m_chatHeight = 98;
+    int m_chatShown = 1;
+    int m_skillDescribeShown = 0;
+    int m_roundBoxTooltipShown = 0;
+    int m_shortcutShown = 1;
+    int m_guildWidth = 400;
+    int m_guildHeight = 317;
+    int m_minimapWidth = 516;
+    int m_minimapHeight = 559;
+
+    UIWindow* m_savedCaptureRoot = nullptr;
+    bool m_keepAlive = false;
+    // Windows that survived a whole-screen removal because a modal loop they started still
+    // runs: out of the list, owned here, freed at the first flush without a modal window.
+    std::vector<UIWindow*> m_survivors;
+
+    std::vector<UIWindow*> m_windows; // owned; front = bottom of the drawing order
+    std::vector<UIWindow*> m_deleteList;
+    std::vector<UIWindow*> m_redrawList;
+    std::vector<std::unique_ptr<std::vector<UIWindow*>>> m_snapshots;
+    int m_snapshotDepth = 0;
+
+    UIWindow* m_capture = nullptr;
+    UIWindow* m_focus = nullptr;
+    UIWindow* m_modal = nullptr;
+    UIWindow* m_lastMouse = nullptr;
+    UIWindow* m_activeWindow = nullptr;
+    UIWindow* m_msgBox = nullptr;
+    std::array<UIWindow*, kFactoryIds> m_slots {};
+
+    int m_lastMouseX = 0;
+    int m_lastMouseY = 0;
+    int m_modalResult = 0;
+    std::unique_ptr<CSurface> m_wallpaper;
+    int m_wallpaperWidth = 0;
+    int m_wallpaperHeight = 0;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    int m_backgroundVariant = 0;
+    std::array<std::int16_t, 10> m_loginOffsets {};
+    int m_loginDragPart = 0;
+    SWindowRect m_gradeMark { 0, 0, 203, 115 };
+    bool m_itemRefreshDone = false;
+    bool m_showShopTitles = true;
+    std::uint32_t m_prevHoverSerial = 0;
+    std::uint32_t m_hoverSerial = 0;
+    std::map<int, SWindowRect> m_rememberedRects;
+    UIWindowOptions m_options;
+    UILayoutStore m_layout;
+};

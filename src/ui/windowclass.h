@@ -1,0 +1,16 @@
+#pragma once
+
+class UIWindow;
+
+// How the window factory builds the class of one window id, registered by the library that
+// holds the class (through src/app). `make` constructs the window with the id's constructor
+// argument (the factory then creates, places and adds it); the drawing hooks are the extra
+// steps of a few ids in the window drawing. An id without a registered class makes nothing.
+struct SWindowClass {
+    UIWindow* (*make)(int argument) = nullptr;
+    // Drawn in place of the window's composition (the basic information buttons).
+    void (*drawInstead)(UIWindow& window) = nullptr;
+    // Drawn after the window's backdrop (the world map) / after its gauges (the roulette).
+    void (*drawAfterBackdrop)(UIWindow& window) = nullptr;
+    void (*drawAfterGauges)(UIWindow& window) = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+class UIWindow;
+
+// A screen rectangle: left and top inside, right and bottom outside.
+struct SScreenBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const SScreenBox&) const = default;
+};
+
+// What the window manager asks of the subsystems above it: the current mode, the replay
+// recorder and player, the game mode's cool-time gauges and the snapping groups. Each owner
+// sets its members at start-up; an unset member answers as its comment says. Main thread only.
+struct SWindowMgrHooks {
+    // The current mode. Unset: there is no mode (no cursor change, no balloon, answer 0).
+    std::function<void(int action)> setCursorAction;
+    std::function<void(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes)> showBalloonText;
+    std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> sendModeMsg;
+    // True while the current mode is the game mode. Unset: it is not.
+    std::function<bool()> isGameMode;
+    // A picture of the login background by file name, drawn over the rectangle through the
+    // current mode. Unset: nothing is drawn.
+    std::function<void(std::string_view name, const SScreenBox& box)> drawLoginPicture;
+    // The size of a picture when it can be had (false for a missing one). Unset: none can.
+    std::function<bool(std::string_view name, int& width, int& height)> loginPictureSize;
+
+    // The replay manager. Unset: no replay is played back or recorded.
+    std::function<bool()> isReplayPlaying;
+    std::function<bool()> isReplayRecording;
+    // Option byte `index` of the replay being recorded or played; 0 when unset.
+    std::function<std::uint8_t(int index)> replayOptionByte;
+    // Records a window event of the replay with the time stamp mode ('*' and the like).
+    std::function<void(std::span<const std::uint8_t> event, char stampMode)> recordReplayEvent;
+    // Records an item dropped on a window of that id into the replay being recorded.
+    std::function<void(int windowId)> recordItemDrop;
+
+    // The game mode's cool-time gauges drawn after each window. Unset: there are none.
+    std::function<void()> flushCooltimeGauges;
+    // The snapping groups forget a window that goes. Unset: no window takes part in snapping.
+    std::function<void(UIWindow* window)> unregisterSnap;
+};

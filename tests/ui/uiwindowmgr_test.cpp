@@ -1,0 +1,264 @@
+#include "ui/uidispatchscope.h"
+#include "wmtestwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using WmLifecycleTest = WmFixture;
+
+TEST_F(WmLifecycleTest, QueuedWindowLivesUntilTheNextFlushAndIsDestroyedOnce)
+{
+    WmTestWindow* a = Add("a");
+    a->onProcess = [this, a] {
+        mgr.PostDelete(a);
+        mgr.PostDelete(a);
+    };
+    mgr.ProcessWindows();
+    mgr.RenderWallpaper();
+    EXPECT_EQ(Entries("a:DoDraw").size(), 1u) << "still drawn in the frame it was queued";
+    EXPECT_FALSE(Destroyed("a"));
+
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:~"), 1);
+    EXPECT_EQ(Entries("a:StoreInfo").size(), 1u);
+    EXPECT_TRUE(mgr.Windows().empty());
+    EXPECT_EQ(mgr.PendingDeleteCount(), 0u);
+}
+
+TEST_F(WmLifecycleTest, NothingIsFreedWhileAModalWindowIsOpen)
+{
+    WmTestWindow* box = Add("box");
+    WmTestWindow* a = Add("a");
+    mgr.SetModalWindow(box);
+    mgr.PostDelete(a);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_FALSE(Destroyed("a"));
+    mgr.SetModalWindow(nullptr);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_TRUE(Destroyed("a"));
+}
+
+TEST_F(WmLifecycleTest, DoubleAddIsRefused)
+{
+    WmTestWindow* a = Add("a");
+    EXPECT_FALSE(mgr.AddWindow(a));
+    EXPECT_FALSE(mgr.AddWindowFront(a));
+    EXPECT_FALSE(mgr.AddWindow(nullptr));
+    EXPECT_EQ(mgr.Windows().size(), 1u);
+}
+
+// Every member that can point at a window lets go of it when the window (or its parent)
+// goes, so nothing reads a freed window afterwards (run under ASan).
+TEST_F(WmLifecycleTest, DestroyedWindowLeavesNoMemberBehind)
+{
+    Register({ 16 });
+    auto* made = static_cast<WmTestWindow*>(mgr.MakeWindow(16));
+    ASSERT_NE(made, nullptr);
+    WmTestWindow* child = AddChild(made, "child", 5, 5, 10, 10);
+    mgr.SetCapture(child);
+    mgr.SetFocusEdit(child);
+    mgr.SetModalWindow(made);
+    mgr.SetCurrentMsgBox(made);
+    mgr.RequestRedraw(made);
+    SMouseFrame over;
+    over.x = made->GetX() + 1;
+    over.y = made->GetY() + 1;
+    mgr.ReleaseCapture();
+    mgr.OnProcess(over);
+    mgr.SetCapture(child);
+    ASSERT_EQ(mgr.GetLastMouseWindow(), made);
+    ASSERT_EQ(mgr.GetActiveWindow(), made);
+
+    mgr.DisposeWindow(made);
+
+    EXPECT_TRUE(Destroyed("made0"));
+    EXPECT_TRUE(Destroyed("child"));
+    const std::vector<std::pair<const char*, const UIWindow*>> members = {
+        { "capture", mgr.GetCapture() },
+        { "focus", mgr.GetFocusEdit() },
+        { "modal", mgr.GetModalWindow() },
+        { "last mouse", mgr.GetLastMouseWindow() },
+        { "active", mgr.GetActiveWindow() },
+        { "message box", mgr.GetCurrentMsgBox() },
+        { "slot", mgr.GetSlot(16) },
+        { "id map", mgr.GetWindow(16) },
+    };
+    for (const auto& [name, member] : members) {
+        EXPECT_EQ(member, nullptr) << name;
+    }
+    mgr.FlushRedrawList();
+}
+
+TEST_F(WmLifecycleTest, RemoveAllStoresEveryWindowBottomFirst)
+{
+    Add("a");
+    Add("b");
+    Register({ 16 });
+    mgr.MakeWindow(16);
+    log.clear();
+    mgr.RemoveAllWindows();
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "a:StoreInfo", "a:~", "b:StoreInfo", "b:~", "made0:StoreInfo", "made0:~" }));
+    EXPECT_TRUE(mgr.Windows().empty());
+    EXPECT_EQ(mgr.GetWindow(16), nullptr);
+}
+
+TEST_F(WmLifecycleTest, RemoveAllUnderAModalLoopKeepsTheWindowThatOpenedIt)
+{
+    WmTestWindow* opener = Add("opener");
+    WmTestWindow* box = Add("box");
+    mgr.SetSavedCaptureRoot(opener);
+    mgr.SetModalWindow(box);
+
+    mgr.RemoveAllWindows();
+    EXPECT_EQ(mgr.GetModalResult(), UIWindowMgr::kModalResultNo);
+    EXPECT_TRUE(Destroyed("box"));
+    EXPECT_FALSE(Destroyed("opener"));
+    EXPECT_TRUE(mgr.IsCaptureRootKeptAlive());
+    EXPECT_TRUE(mgr.Windows().empty());
+
+    // The loop has ended: the first flush frees it, and a later PostDelete of it is harmless.
+    mgr.SetModalWindow(nullptr);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_TRUE(Destroyed("opener"));
+    EXPECT_EQ(mgr.GetSavedCaptureRoot(), nullptr);
+    EXPECT_FALSE(mgr.IsCaptureRootKeptAlive());
+}
+
+// A window whose own handler removes every window is still called safely for the rest of
+// that frame's routing; it is freed when the routing ends.
+TEST_F(WmLifecycleTest, WindowRemovedFromItsOwnHandlerIsFreedAfterTheDispatch)
+{
+    WmTestWindow* a = Add("a", 0, 0, 50, 50);
+    a->onLBtnDown = [this] { mgr.RemoveAllWindows(); };
+    SMouseFrame press;
+    press.x = 10;
+    press.y = 10;
+    press.left = 1;
+    mgr.OnProcess(press);
+    EXPECT_EQ(Entries("a:"),
+        (std::vector<std::string> { "a:OnMouseIn", "a:OnLBtnDown(10,10)", "a:StoreInfo", "a:OnMouseUpOutside(10,10)",
+            "a:OnMouseMove(10,10)", "a:~" }));
+
+    WmTestWindow* b = Add("b");
+    b->onDraw = [this] { mgr.RemoveAllWindows(); };
+    Add("c");
+    mgr.RenderWallpaper();
+    EXPECT_TRUE(Destroyed("b"));
+    EXPECT_TRUE(Entries("c:DoDraw").empty()) << "a window removed during the pass is not drawn";
+    EXPECT_EQ(UIDispatchScope::PendingCount(), 0u);
+}
+
+TEST_F(WmLifecycleTest, MapChangeKeepsTheChatWindowsInTheirOrder)
+{
+    Register({ 1, 130, 137 });
+    Add("x");
+    UIWindow* chat = mgr.MakeWindow(1);
+    WmTestWindow* whisper = Add("whisper");
+    whisper->SetId(67);
+    UIWindow* subChat = mgr.MakeWindow(130);
+    WmTestWindow* detector = Add("detector");
+    detector->SetId(285);
+    Add("y");
+    mgr.PostDelete(chat);
+    mgr.PostDelete(mgr.Windows().back());
+
+    mgr.RemoveWindowsKeepChat();
+
+    EXPECT_EQ(mgr.Windows(), (std::vector<UIWindow*> { chat, whisper, subChat, detector }));
+    EXPECT_TRUE(Destroyed("x"));
+    EXPECT_TRUE(Destroyed("y"));
+    EXPECT_EQ(Entries("x:"), (std::vector<std::string> { "x:StoreInfo", "x:~" }));
+    EXPECT_EQ(mgr.GetWindow(1), chat);
+    EXPECT_EQ(mgr.GetSlot(130), subChat);
+    EXPECT_EQ(mgr.GetWindow(130), nullptr) << "the id map is empty";
+    EXPECT_EQ(mgr.PendingDeleteCount(), 1u) << "only the chat window stays queued";
+}
+
+TEST_F(WmLifecycleTest, BringToFrontRules)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> open; // ids made in this order
+        int raised;
+        std::vector<int> expected; // ids bottom first afterwards
+    };
+    const std::vector<Case> cases = {
+        { "world map: others stay", { 140, 8, 203 }, 8, { 140, 8, 203 } },
+        { "world map: navigation moves", { 203, 140, 8 }, 203, { 140, 8, 203 } },
+        { "character creation blocks", { 8, 4, 16 }, 8, { 8, 4, 16 } },
+        { "ordinary", { 8, 16, 17 }, 8, { 16, 17, 8 } },
+        { "collection pulls its comparison", { 234, 12, 16 }, 12, { 16, 234, 12 } },
+        { "card collection pulls its comparison", { 250, 82, 16 }, 82, { 16, 250, 82 } },
+    };
+    Register({ 4, 8, 12, 16, 17, 82, 140, 203, 234, 250 });
+    for (const Case& c : cases) {
+        mgr.RemoveAllWindows();
+        UIWindow* raised = nullptr;
+        for (int id : c.open) {
+            UIWindow* window = mgr.MakeWindow(id);
+            ASSERT_NE(window, nullptr) << c.name << " " << id;
+            raised = id == c.raised ? window : raised;
+        }
+        mgr.BringToFront(raised);
+        EXPECT_EQ(mgr.GetWindowIds(), c.expected) << c.name;
+    }
+}
+
+TEST_F(WmLifecycleTest, BringToFrontIgnoresChildrenAndNull)
+{
+    WmTestWindow* a = Add("a");
+    WmTestWindow* child = AddChild(a, "child", 0, 0, 5, 5);
+    Add("b");
+    const std::vector<UIWindow*> before = mgr.Windows();
+    mgr.BringToFront(child);
+    mgr.BringToFront(nullptr);
+    EXPECT_EQ(mgr.Windows(), before);
+}
+
+TEST_F(WmLifecycleTest, FindWindowBySerialReachesDirectChildrenOnly)
+{
+    WmTestWindow* a = Add("a");
+    WmTestWindow* child = AddChild(a, "child", 0, 0, 5, 5);
+    WmTestWindow* grandchild = AddChild(child, "grandchild", 0, 0, 2, 2);
+    EXPECT_EQ(mgr.FindWindowBySerial(a->GetSerial()), a);
+    EXPECT_EQ(mgr.FindWindowBySerial(child->GetSerial()), child);
+    EXPECT_EQ(mgr.FindWindowBySerial(grandchild->GetSerial()), nullptr);
+}
+
+TEST_F(WmLifecycleTest, WindowOptionTable)
+{
+    struct Case {
+        int flag, id, expected;
+    };
+    const Case cases[] = {
+        { 3, 15, 1 }, // no replay plays: flag 3 reads 1 for every id
+        { 5, 8, 1 },
+        { 5, 9, 0 },
+        { 6, 203, 1 },
+        { 7, 322, 1 },
+        { 7, 1, 0 },
+        { 0, 8, 0 },
+        { 1, 8, 0 },
+        { 2, 8, 0 },
+        { 4, 8, 0 },
+        { 8, 8, 0 },
+        { -1, 8, 0 },
+        { 5, 343, 0 },
+        { 5, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mgr.GetWindowOptionValue(c.flag, c.id), c.expected) << c.flag << " " << c.id;
+    }
+    bool playing = true;
+    SWindowMgrHooks hooks;
+    hooks.isReplayPlaying = [&playing] { return playing; };
+    mgr.SetHooks(hooks);
+    EXPECT_EQ(mgr.GetWindowOptionValue(3, 15), 0);
+    EXPECT_EQ(mgr.GetWindowOptionValue(3, 16), 0);
+    EXPECT_EQ(mgr.GetWindowOptionValue(3, 8), 1);
+    EXPECT_EQ(mgr.GetWindowOptionValue(3, 400), 0);
+}
+
+} // namespace
