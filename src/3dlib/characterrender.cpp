@@ -12,6 +12,7 @@
 #include "3dlib/trigtables.h"
 #include "3dlib/uiresourcemgr.h"
 #include "3dlib/zbuffervalue.h"
+#include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "resource/floattoint.h"
 #include "resource/imfres.h"
@@ -93,47 +94,63 @@ bool CCharacterRender::IsHelmRobe(int robe, bool preset)
 
 bool CCharacterRender::IsTopLayer(int robe)
 {
-    bool top = false;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("IsTopLayer", "d>b", robe, &top);
-    }
-    return top;
+    static CLuaAnswerCache<1, bool> answers;
+    CLuaBridge* lua = Lua();
+    return answers.Get(lua, { robe }, [&] {
+        bool top = false;
+        if (lua) {
+            lua->Call("IsTopLayer", "d>b", robe, &top);
+        }
+        return top;
+    });
 }
 
 bool CCharacterRender::IsRobeOnTop() const
 {
-    bool onTop = true;
+    static CLuaAnswerCache<6, bool> answers;
     CLuaBridge* lua = Lua();
-    if (!lua) {
+    const bool newOrder = g_clientState.m_useNewDrawOrder != 0;
+    return answers.Get(lua, { newOrder ? 1 : 0, m_robe, m_sex, m_job, m_action, m_motion }, [&] {
+        bool onTop = true;
+        if (!lua) {
+            return onTop;
+        }
+        if (newOrder) {
+            int unused = 0;
+            lua->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop, &unused);
+        } else {
+            lua->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
+        }
         return onTop;
-    }
-    if (g_clientState.m_useNewDrawOrder) {
-        int unused = 0;
-        lua->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop, &unused);
-    } else {
-        lua->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
-    }
-    return onTop;
+    });
 }
 
 void CCharacterRender::GetDoramOffset(int id, int direction, int sex, int& x, int& y)
 {
-    int dx = 0;
-    int dy = 0;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("OffsetItemPos_GetOffsetForDoram", "ddd>dd", id, direction, sex, &dx, &dy);
-    }
-    x = dx;
-    y = dy;
+    static CLuaAnswerCache<3, std::array<int, 2>> answers;
+    CLuaBridge* lua = Lua();
+    const std::array<int, 2> offset = answers.Get(lua, { id, direction, sex }, [&] {
+        std::array<int, 2> d {};
+        if (lua) {
+            lua->Call("OffsetItemPos_GetOffsetForDoram", "ddd>dd", id, direction, sex, &d[0], &d[1]);
+        }
+        return d;
+    });
+    x = offset[0];
+    y = offset[1];
 }
 
 int CCharacterRender::GetHeadgearPriority(int direction, int layer, int id)
 {
-    int priority = -1;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("GetLayerPriority", "ddd>d", direction, layer, id, &priority);
-    }
-    return priority;
+    static CLuaAnswerCache<3, int> answers;
+    CLuaBridge* lua = Lua();
+    return answers.Get(lua, { direction, layer, id }, [&] {
+        int priority = -1;
+        if (lua) {
+            lua->Call("GetLayerPriority", "ddd>d", direction, layer, id, &priority);
+        }
+        return priority;
+    });
 }
 
 int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& gearAct, const CSprRes* gearSpr,
@@ -170,10 +187,15 @@ bool CCharacterRender::IsIgnoredRidingState(int layer) const
         return false;
     }
     const int id = layer == 3 ? m_accessory[1] : layer == 4 ? m_accessory[2] : m_accessory[0];
-    bool ignored = false;
-    if (CLuaBridge* lua = Lua()) {
-        lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &ignored);
-    }
+    static CLuaAnswerCache<1, bool> answers;
+    CLuaBridge* lua = Lua();
+    const bool ignored = answers.Get(lua, { id }, [&] {
+        bool answer = false;
+        if (lua) {
+            lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &answer);
+        }
+        return answer;
+    });
     if (ignored) {
         return true;
     }
