@@ -12,6 +12,7 @@
 #include "3dlib/trigtables.h"
 #include "3dlib/uiresourcemgr.h"
 #include "3dlib/zbuffervalue.h"
+#include "platform/clock.h"
 #include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "resource/floattoint.h"
@@ -345,7 +346,8 @@ SQuadPrim* CCharacterRender::MakePrimitive(const SCharLayerQuad& quad, const std
     return prim;
 }
 
-SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) const
+template <class Fetch>
+SQuadPrim* CCharacterRender::MakeShadowWith(const CMatrix& view, float sizeFactor, Fetch&& fetch) const
 {
     const auto groundHeight = CharLayerHooks().groundHeight;
     float height = 0;
@@ -363,8 +365,9 @@ SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) c
         g_Renderer->ProjectPointAt(
             ground, view, sx, sy, rhw, float(m_width) + m_anchorX, float(m_height) + m_anchorY);
     }
-    const CSprRes* spr = InstanceCResMgr().GetAs<CSprRes>("shadow.spr");
-    const CActRes* act = InstanceCResMgr().GetAs<CActRes>("shadow.act");
+    const SLayer& shadow = fetch();
+    const CSprRes* spr = shadow.spr;
+    const CActRes* act = shadow.act;
     if (!spr || !act) {
         return nullptr;
     }
@@ -393,6 +396,13 @@ SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) c
     return MakePrimitive(quad, OwnPalette(spr));
 }
 
+SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) const
+{
+    return MakeShadowWith(view, sizeFactor, [] {
+        return SLayer { Resource<CSprRes>("shadow.spr"), Resource<CActRes>("shadow.act") };
+    });
+}
+
 std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>& out)
 {
     if (!g_Renderer) {
@@ -412,9 +422,7 @@ std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>&
     c.headOffset = &m_headOffsetList;
     m_scratch.clear();
     c.out = &m_scratch;
-    const CImfRes* imf
-        = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_headJob, m_sex)) : nullptr;
-    Compose(c, imf);
+    Compose(c);
     if (IsTopLayer(m_robe)) {
         AddRobe(c, true);
     }
@@ -441,8 +449,7 @@ void CCharacterRender::RenderToWorld(std::vector<SCharWorldPrim>& out, bool trac
     c.scale = g_Renderer->GetScreenScale(c.rhw) * LayerJobScale(m_job);
     c.headOffset = &m_headOffsetWorld;
     c.out = &out;
-    const CImfRes* imf = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_job, m_sex)) : nullptr;
-    Compose(c, imf);
+    Compose(c);
     anyDrawn = anyDrawn || c.anyDrawn;
 }
 
@@ -480,28 +487,98 @@ void CCharacterRender::Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim)
     }
 }
 
-void CCharacterRender::Compose(SCompose& c, const CImfRes* imf)
+CCharacterRender::SLookKey CCharacterRender::CurrentLook(bool world) const
 {
-    if (m_drawShadow == 1) {
-        Emit(c, kShadowFlags, MakeShadow(c.view, 1.0f));
-    }
-    AddRobe(c, false);
+    const CLuaBridge* lua = Lua();
+    return SLookKey { m_job, m_headJob, m_sex, m_head, m_accessory, m_costume, m_bodyPalette, m_headPalette, m_robe,
+        m_robeIsHelm, m_riding, world, g_UIResourceMgr, lua ? lua->ScriptGeneration() : 0,
+        InstanceCResMgr().CacheGeneration() };
+}
 
-    std::array<SLayer, 9> layers {};
-    layers[kBody] = BodyLayer(c.world);
-    if (g_UIResourceMgr) {
-        const CUIResourceMgr& names = *g_UIResourceMgr;
-        layers[kHead] = { Resource<CSprRes>(names.GetHeadName(kSprExt, m_headJob, m_sex, &m_head)),
-            Resource<CActRes>(names.GetHeadName(kActExt, m_headJob, m_sex, &m_head)) };
-        for (int layer : { 2, 3, 4, kRobeAsHeadgear }) {
-            if (layer == kRobeAsHeadgear && !m_robeIsHelm) {
-                continue;
+const CCharacterRender::SLookResources& CCharacterRender::LookResources(bool world)
+{
+    const SLookKey key = CurrentLook(world);
+    if (!m_look.fetched || !(m_look.key == key)) {
+        m_look = SLookResources {};
+        m_look.fetched = true;
+        m_look.key = key;
+        std::array<SLayer, 9>& layers = m_look.layers;
+        layers[kBody] = BodyLayer(world);
+        if (g_UIResourceMgr) {
+            const CUIResourceMgr& names = *g_UIResourceMgr;
+            m_look.imf = Resource<CImfRes>(names.GetImfName(world ? m_job : m_headJob, m_sex));
+            layers[kHead] = { Resource<CSprRes>(names.GetHeadName(kSprExt, m_headJob, m_sex, &m_head)),
+                Resource<CActRes>(names.GetHeadName(kActExt, m_headJob, m_sex, &m_head)) };
+            for (int layer : { 2, 3, 4, kRobeAsHeadgear }) {
+                if (layer == kRobeAsHeadgear && !m_robeIsHelm) {
+                    continue;
+                }
+                const int id = ItemId(layer);
+                layers[std::size_t(layer)]
+                    = { Resource<CSprRes>(names.GetAccessoryName(kSprExt, m_job, m_sex, m_head, id)),
+                          Resource<CActRes>(names.GetAccessoryName(kActExt, m_job, m_sex, m_head, id)) };
             }
-            const int id = ItemId(layer);
-            layers[std::size_t(layer)] = { Resource<CSprRes>(names.GetAccessoryName(kSprExt, m_job, m_sex, m_head, id)),
-                Resource<CActRes>(names.GetAccessoryName(kActExt, m_job, m_sex, m_head, id)) };
+            if (m_bodyPalette > 0) {
+                m_look.bodyPalette = Resource<CPaletteRes>(
+                    names.GetBodyPaletteName(BodyJob(), m_sex, m_bodyPalette, m_costume));
+            }
+            if (m_headPalette > 0) {
+                m_look.headPalette
+                    = Resource<CPaletteRes>(names.GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette));
+            }
         }
     }
+    const std::uint32_t now = plat::Ms32();
+    const auto stamp = [now](CRes* resource) {
+        if (resource) {
+            resource->StampLastUse(now);
+        }
+    };
+    for (const SLayer& layer : m_look.layers) {
+        stamp(layer.spr);
+        stamp(layer.act);
+    }
+    for (CRes* resource : { static_cast<CRes*>(m_look.imf), static_cast<CRes*>(m_look.bodyPalette),
+             static_cast<CRes*>(m_look.headPalette), static_cast<CRes*>(m_look.shadow.spr),
+             static_cast<CRes*>(m_look.shadow.act), static_cast<CRes*>(m_look.robe.spr),
+             static_cast<CRes*>(m_look.robe.act) }) {
+        stamp(resource);
+    }
+    return m_look;
+}
+
+const CCharacterRender::SLayer& CCharacterRender::Robe()
+{
+    if (m_look.robeFetched) {
+        return m_look.robe;
+    }
+    m_look.robeFetched = true;
+    const std::string sprName = g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, m_riding != 0);
+    const std::string actName = g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, m_riding != 0);
+    CResMgr& resources = InstanceCResMgr();
+    if (!sprName.empty() && !actName.empty() && resources.IsExistFromString(sprName)
+        && resources.IsExistFromString(actName)) {
+        m_look.robe = { Resource<CSprRes>(sprName), Resource<CActRes>(actName) };
+    }
+    return m_look.robe;
+}
+
+const CCharacterRender::SLayer& CCharacterRender::Shadow()
+{
+    if (!m_look.shadowFetched) {
+        m_look.shadowFetched = true;
+        m_look.shadow = { Resource<CSprRes>("shadow.spr"), Resource<CActRes>("shadow.act") };
+    }
+    return m_look.shadow;
+}
+
+void CCharacterRender::Compose(SCompose& c)
+{
+    const SLookResources& look = LookResources(c.world);
+    if (m_drawShadow == 1) {
+        Emit(c, kShadowFlags, MakeShadowWith(c.view, 1.0f, [this]() -> const SLayer& { return Shadow(); }));
+    }
+    AddRobe(c, false);
 
     const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
     bool headPlaced = false;
@@ -509,8 +586,8 @@ void CCharacterRender::Compose(SCompose& c, const CImfRes* imf)
     CSlotLayerRemap remap;
     const int direction = m_action % 8;
     for (int slot = 8; slot >= 0; --slot) {
-        const int layer = remap.Next(GetLayerKindAtSlot(imf, slot, m_action - direction, m_action, m_motion));
-        ComposeLayer(c, layer, layers, hideHead, headPlaced, deferred);
+        const int layer = remap.Next(GetLayerKindAtSlot(look.imf, slot, m_action - direction, m_action, m_motion));
+        ComposeLayer(c, layer, look.layers, hideHead, headPlaced, deferred);
     }
 
     deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
@@ -565,16 +642,10 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
     }
 
     const std::uint32_t* palette = OwnPalette(res.spr);
-    if (g_UIResourceMgr && layer == kBody && m_bodyPalette > 0) {
-        if (const auto* pal = Resource<CPaletteRes>(
-                g_UIResourceMgr->GetBodyPaletteName(BodyJob(), m_sex, m_bodyPalette, m_costume))) {
-            palette = pal->Palette().data();
-        }
-    } else if (g_UIResourceMgr && layer == kHead && m_headPalette > 0) {
-        if (const auto* pal
-            = Resource<CPaletteRes>(g_UIResourceMgr->GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette))) {
-            palette = pal->Palette().data();
-        }
+    if (layer == kBody && m_look.bodyPalette) {
+        palette = m_look.bodyPalette->Palette().data();
+    } else if (layer == kHead && m_look.headPalette) {
+        palette = m_look.headPalette->Palette().data();
     }
 
     if (gear) {
@@ -644,18 +715,6 @@ void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLay
     offY = DivideByClipScale(offY, clip.zoomY);
 }
 
-const CCharacterRender::SRobeNames& CCharacterRender::RobeNames()
-{
-    const bool riding = m_riding != 0;
-    if (!m_robeNames || m_robeNames->job != m_job || m_robeNames->sex != m_sex || m_robeNames->robe != m_robe
-        || m_robeNames->riding != riding) {
-        m_robeNames = SRobeNames { m_job, m_sex, m_robe, riding,
-            g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, riding),
-            g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, riding) };
-    }
-    return *m_robeNames;
-}
-
 void CCharacterRender::AddRobe(SCompose& c, bool onTop)
 {
     if (m_robe <= 0 || m_robeIsHelm == 1 || (m_action >= 64 && m_action <= 71)
@@ -672,15 +731,8 @@ void CCharacterRender::AddRobe(SCompose& c, bool onTop)
     if (!g_UIResourceMgr) {
         return;
     }
-    const std::string& sprName = RobeNames().spr;
-    const std::string& actName = RobeNames().act;
-    CResMgr& resources = InstanceCResMgr();
-    if (sprName.empty() || actName.empty() || !resources.IsExistFromString(sprName)
-        || !resources.IsExistFromString(actName)) {
-        return;
-    }
-    const CSprRes* spr = Resource<CSprRes>(sprName);
-    const CActRes* act = Resource<CActRes>(actName);
+    const CSprRes* spr = Robe().spr;
+    const CActRes* act = Robe().act;
     if (!spr || !act) {
         return;
     }

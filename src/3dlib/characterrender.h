@@ -7,14 +7,15 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 class CActRes;
 class CImfRes;
 class CMotion;
+class CPaletteRes;
 class CSprRes;
+class CUIResourceMgr;
 struct CSprClip;
 struct CSprImg;
 struct SQuadPrim;
@@ -139,7 +140,7 @@ private:
         std::uint32_t flags = 0;
     };
 
-    void Compose(SCompose& c, const CImfRes* imf);
+    void Compose(SCompose& c);
     void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced,
         CPriorityLayers<SDeferred>& deferred);
     // The garment proper, under (onTop false) or over the body, in either variant.
@@ -153,19 +154,51 @@ private:
     SLayer BodyLayer(bool world) const;
     int ItemId(int layer) const;
 
-    // The garment's two names for the look they were built for: building the sprite name
-    // probes the disk for a shared sheet, which is too slow to repeat every frame.
-    struct SRobeNames {
+    // What the resources of a look were fetched for: the look, the variant, the name builder,
+    // the scripts and the resource cache. Any change fetches them again.
+    struct SLookKey {
         int job = 0;
+        int headJob = 0;
         int sex = 0;
+        int head = 0;
+        std::array<int, 3> accessory {};
+        int costume = 0;
+        int bodyPalette = 0;
+        int headPalette = 0;
         int robe = 0;
-        bool riding = false;
-        std::string spr;
-        std::string act;
+        std::uint8_t robeIsHelm = 0;
+        std::uint8_t riding = 0;
+        bool world = false;
+        const CUIResourceMgr* names = nullptr;
+        std::uint64_t scriptGeneration = 0;
+        std::uint64_t resourceGeneration = 0;
+        bool operator==(const SLookKey&) const = default;
     };
-    const SRobeNames& RobeNames();
+    // The look's resources, kept between frames: building their names and looking them up
+    // costs more than composing the character. The shadow and the garment are fetched on
+    // their first draw.
+    struct SLookResources {
+        bool fetched = false;
+        SLookKey key;
+        std::array<SLayer, 9> layers {};
+        CImfRes* imf = nullptr;
+        CPaletteRes* bodyPalette = nullptr;
+        CPaletteRes* headPalette = nullptr;
+        bool shadowFetched = false;
+        SLayer shadow;
+        bool robeFetched = false;
+        SLayer robe;
+    };
+    SLookKey CurrentLook(bool world) const;
+    // The look's resources, fetched again when the look changed, with their last use stamped.
+    const SLookResources& LookResources(bool world);
+    const SLayer& Robe();
+    const SLayer& Shadow();
+    // MakeShadow with the shadow's resources from fetch(), asked only once it is needed.
+    template <class Fetch>
+    SQuadPrim* MakeShadowWith(const CMatrix& view, float sizeFactor, Fetch&& fetch) const;
 
-    std::optional<SRobeNames> m_robeNames;
+    SLookResources m_look;
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;

@@ -147,6 +147,35 @@ TEST_F(CharacterRenderTest, HiddenHeadAndMissingFramesLeaveLayersOut)
     EXPECT_GE(tags.size(), 3u);
 }
 
+TEST_F(CharacterRenderTest, KeptLayersFollowTheLookTheResourceCacheAndTheClock)
+{
+    WriteCharacter(1);
+    ManualClock clock(1000);
+    ScopedClock scope(clock);
+    MakeComposer();
+    RenderTags();
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 14, 12 }));
+
+    composer->m_accessory[2] = 0;
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 })) << "a changed look is fetched again";
+
+    // Drawn every 10 s, the kept layers count as used and outlive the idle sweep.
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.AdvanceMs(10000);
+        RenderTags();
+        InstanceCResMgr().UnloadIdle();
+    }
+    const std::size_t cached = InstanceCResMgr().CachedCount();
+    EXPECT_GT(cached, 0u);
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 }));
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), cached);
+
+    // Freed resources are never drawn from: the next render loads them again.
+    InstanceCResMgr().UnloadAll();
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 }));
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), cached);
+}
+
 TEST_F(CharacterRenderTest, GarmentRulesByAction)
 {
     WriteCharacter(1);
