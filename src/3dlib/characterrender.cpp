@@ -32,6 +32,9 @@ constexpr std::uint32_t kBodyFlags = 0x101;
 constexpr std::uint32_t kShadowFlags = 0x101;
 constexpr std::uint32_t kItemFlags = 1;
 constexpr float kRobeDepthStep = 0.0000065f;
+// How often a composer stamps the last use of its kept resources: about once a second at the
+// frame rate, far below the resource manager's idle limit.
+constexpr int kRendersPerStamp = 60;
 constexpr float kDegrees = 3.141592f / 180.0f;
 constexpr const char* kLayerTable = "TB_Layer_Priority";
 constexpr int kRidingIgnoredGear[]
@@ -528,6 +531,12 @@ const CCharacterRender::SLookResources& CCharacterRender::LookResources(bool wor
             }
         }
     }
+    // A fetch stamped them already; after that, every so many renders is enough to keep them
+    // far from the idle limit while the character is drawn, without a clock read per render.
+    if (++m_look.rendersSinceStamp < kRendersPerStamp) {
+        return m_look;
+    }
+    m_look.rendersSinceStamp = 0;
     const std::uint32_t now = plat::Ms32();
     const auto stamp = [now](CRes* resource) {
         if (resource) {
@@ -582,19 +591,19 @@ void CCharacterRender::Compose(SCompose& c)
 
     const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
     bool headPlaced = false;
-    CPriorityLayers<SDeferred> deferred;
+    m_deferred.Clear();
     CSlotLayerRemap remap;
     const int direction = m_action % 8;
     for (int slot = 8; slot >= 0; --slot) {
         const int layer = remap.Next(GetLayerKindAtSlot(look.imf, slot, m_action - direction, m_action, m_motion));
-        ComposeLayer(c, layer, look.layers, hideHead, headPlaced, deferred);
+        ComposeLayer(c, layer, look.layers, hideHead, headPlaced);
     }
 
-    deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
+    m_deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
 }
 
 void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead,
-    bool& headPlaced, CPriorityLayers<SDeferred>& deferred)
+    bool& headPlaced)
 {
     const bool gear = (layer >= 2 && layer <= 4) || layer == kRobeAsHeadgear;
     if (layer != kBody && layer != kHead && !gear) {
@@ -658,7 +667,7 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
             return;
         }
         const std::uint32_t flags = layer == 4 && m_accessory[2] == 185 ? 0u : kItemFlags;
-        deferred.File(priority, SDeferred { quad, palette, flags });
+        m_deferred.File(priority, SDeferred { quad, palette, flags });
         return;
     }
 

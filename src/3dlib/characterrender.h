@@ -134,15 +134,16 @@ private:
         CSprRes* spr = nullptr;
         CActRes* act = nullptr;
     };
+    // Without member initializers: the deferred list holds these in place, and a nested
+    // record's initializers are not usable before its enclosing class is complete.
     struct SDeferred {
         SCharLayerQuad quad;
-        const std::uint32_t* palette = nullptr;
-        std::uint32_t flags = 0;
+        const std::uint32_t* palette;
+        std::uint32_t flags;
     };
 
     void Compose(SCompose& c);
-    void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced,
-        CPriorityLayers<SDeferred>& deferred);
+    void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced);
     // The garment proper, under (onTop false) or over the body, in either variant.
     void AddRobe(SCompose& c, bool onTop);
     void Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim);
@@ -179,6 +180,7 @@ private:
     // their first draw.
     struct SLookResources {
         bool fetched = false;
+        int rendersSinceStamp = 0;
         SLookKey key;
         std::array<SLayer, 9> layers {};
         CImfRes* imf = nullptr;
@@ -199,6 +201,8 @@ private:
     SQuadPrim* MakeShadowWith(const CMatrix& view, float sizeFactor, Fetch&& fetch) const;
 
     SLookResources m_look;
+    // The headgear of the render in progress, kept here so that no render sets up a new list.
+    CPriorityLayers<SDeferred> m_deferred;
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;

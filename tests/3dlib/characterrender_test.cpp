@@ -159,10 +159,12 @@ TEST_F(CharacterRenderTest, KeptLayersFollowTheLookTheResourceCacheAndTheClock)
     composer->m_accessory[2] = 0;
     EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 })) << "a changed look is fetched again";
 
-    // Drawn every 10 s, the kept layers count as used and outlive the idle sweep.
-    for (int frame = 0; frame < 3; ++frame) {
-        clock.AdvanceMs(10000);
-        RenderTags();
+    // Drawn on every frame, the kept layers count as used and outlive the idle sweeps.
+    for (int second = 0; second < 30; ++second) {
+        for (int frame = 0; frame < 60; ++frame) {
+            RenderTags();
+        }
+        clock.AdvanceMs(1000);
         InstanceCResMgr().UnloadIdle();
     }
     const std::size_t cached = InstanceCResMgr().CachedCount();
