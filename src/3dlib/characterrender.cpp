@@ -166,7 +166,7 @@ int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& g
     if (headCount >= 1 && headCount < itemCount && itemCount % headCount == 0) {
         shownIndex = m_motion * (itemCount / headCount);
     }
-    if (!clip) {
+    if (!clip || !CClientState::IsItemAnimated(headCount, itemCount)) {
         return shownIndex;
     }
     // The animation counts from clock 0, as the window variant has always done.
@@ -186,25 +186,48 @@ int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& g
 
 bool CCharacterRender::IsIgnoredRidingState(int layer) const
 {
-    const int group = m_action - m_action % 8;
-    if (group != 0 && group != 8 && group != 16 && group != 64) {
-        return false;
-    }
-    const int id = layer == 3 ? m_accessory[1] : layer == 4 ? m_accessory[2] : m_accessory[0];
+    return IgnoresRidingState(layer, ScriptIgnoresRiding);
+}
+
+bool CCharacterRender::ScriptIgnoresRiding(int id)
+{
     static CLuaAnswerCache<1, bool> answers;
     CLuaBridge* lua = Lua();
-    const bool ignored = answers.Get(lua, { id }, [&] {
+    return answers.Get(lua, { id }, [&] {
         bool answer = false;
         if (lua) {
             lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &answer);
         }
         return answer;
     });
-    if (ignored) {
+}
+
+template <class Ask>
+bool CCharacterRender::IgnoresRidingState(int layer, Ask&& askScripts) const
+{
+    const int group = m_action - m_action % 8;
+    if (group != 0 && group != 8 && group != 16 && group != 64) {
+        return false;
+    }
+    const int id = layer == 3 ? m_accessory[1] : layer == 4 ? m_accessory[2] : m_accessory[0];
+    if (askScripts(id)) {
         return true;
     }
     return layer == 4 && std::ranges::find(kRidingIgnoredGear, m_accessory[2]) != std::end(kRidingIgnoredGear)
         && (group != 64 || m_action == 64);
+}
+
+int CCharacterRender::LookPriority(int layer, int id)
+{
+    const int direction = m_action % 8;
+    if (direction < 0) {
+        return GetHeadgearPriority(direction, layer, id);
+    }
+    std::optional<int>& kept = m_look.priorities[std::size_t(layer)][std::size_t(direction)];
+    if (!kept) {
+        kept = GetHeadgearPriority(direction, layer, id);
+    }
+    return *kept;
 }
 
 int CCharacterRender::GetUnmountedHeadOffsetY(const CMotion& headMotion) const
@@ -662,7 +685,7 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
         if (id <= 0) {
             return;
         }
-        const int priority = GetHeadgearPriority(m_action % 8, layer, id);
+        const int priority = LookPriority(layer, id);
         if (priority == -1) {
             return;
         }
@@ -690,7 +713,7 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
 }
 
 void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers,
-    const CMotion& motion, const CSprClip& clip, int& offX, int& offY) const
+    const CMotion& motion, const CSprClip& clip, int& offX, int& offY)
 {
     if (CClientState::IsDoramJob(m_job)) {
         GetDoramOffset(ItemId(layer), m_action % 8, m_sex, offX, offY);
@@ -719,7 +742,14 @@ void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLay
         offY += dy;
     }
     offX += remembered[0];
-    offY += IsIgnoredRidingState(layer) ? GetUnmountedHeadOffsetY(headMotion) : remembered[1];
+    const bool ignoresRiding = IgnoresRidingState(layer, [&](int id) {
+        std::optional<bool>& kept = m_look.ignoresRiding[std::size_t(layer)];
+        if (!kept) {
+            kept = ScriptIgnoresRiding(id);
+        }
+        return *kept;
+    });
+    offY += ignoresRiding ? GetUnmountedHeadOffsetY(headMotion) : remembered[1];
     offX = DivideByClipScale(offX, clip.zoomX);
     offY = DivideByClipScale(offY, clip.zoomY);
 }

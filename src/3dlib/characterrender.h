@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,12 @@ private:
     void Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim);
     // The layer's offset from its anchors (Doram, head and headgear rules).
     void LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers, const CMotion& motion,
-        const CSprClip& clip, int& offX, int& offY) const;
+        const CSprClip& clip, int& offX, int& offY);
+    // IsIgnoredRidingState with the scripts' answer for an item id from askScripts(id).
+    template <class Ask> bool IgnoresRidingState(int layer, Ask&& askScripts) const;
+    static bool ScriptIgnoresRiding(int id);
+    // GetHeadgearPriority for the layer's item in the current direction, kept with the look.
+    int LookPriority(int layer, int id);
     int BodyJob() const;
     // The body resources of the body job (job 22 of the window variant: the wedding body).
     SLayer BodyLayer(bool world) const;
@@ -190,6 +196,10 @@ private:
         SLayer shadow;
         bool robeFetched = false;
         SLayer robe;
+        // The scripts' answers for the look's items, asked on first use: the headgear
+        // priority by layer and direction, and whether a layer's item ignores riding.
+        std::array<std::array<std::optional<int>, 8>, 9> priorities {};
+        std::array<std::optional<bool>, 9> ignoresRiding {};
     };
     SLookKey CurrentLook(bool world) const;
     // The look's resources, fetched again when the look changed, with their last use stamped.
