@@ -518,7 +518,7 @@ CCharacterRender::SLookKey CCharacterRender::CurrentLook(bool world) const
     const CLuaBridge* lua = Lua();
     return SLookKey { m_job, m_headJob, m_sex, m_head, m_accessory, m_costume, m_bodyPalette, m_headPalette, m_robe,
         m_robeIsHelm, m_riding, world, g_UIResourceMgr, lua ? lua->ScriptGeneration() : 0,
-        InstanceCResMgr().CacheGeneration() };
+        InstanceCResMgr().CacheGeneration(), CharLayerHooksGeneration() };
 }
 
 const CCharacterRender::SLookResources& CCharacterRender::LookResources(bool world)
@@ -613,31 +613,53 @@ void CCharacterRender::Compose(SCompose& c)
     AddRobe(c, false);
 
     const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
-    bool headPlaced = false;
     m_deferred.Clear();
-    CSlotLayerRemap remap;
-    const int direction = m_action % 8;
-    for (int slot = 8; slot >= 0; --slot) {
-        const int layer = remap.Next(GetLayerKindAtSlot(look.imf, slot, m_action - direction, m_action, m_motion));
-        ComposeLayer(c, layer, look.layers, hideHead, headPlaced);
+    const SLayerPlan& plan = LayerPlan(c, look);
+    for (int i = 0; i < plan.count; ++i) {
+        DrawLayer(c, plan.layers[std::size_t(i)], hideHead);
     }
 
     m_deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
 }
 
-void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead,
-    bool& headPlaced)
+const CCharacterRender::SLayerPlan& CCharacterRender::LayerPlan(SCompose& c, const SLookResources& look)
+{
+    SLayerPlan& plan = m_look.plan;
+    if (plan.reusable && plan.action == m_action && plan.motion == m_motion && plan.headOffset == *c.headOffset) {
+        return plan;
+    }
+    plan = SLayerPlan {};
+    plan.action = m_action;
+    plan.motion = m_motion;
+    plan.headOffset = *c.headOffset;
+    bool headPlaced = false;
+    bool animated = false;
+    CSlotLayerRemap remap;
+    const int direction = m_action % 8;
+    for (int slot = 8; slot >= 0; --slot) {
+        const int layer = remap.Next(GetLayerKindAtSlot(look.imf, slot, m_action - direction, m_action, m_motion));
+        SPlannedLayer& planned = plan.layers[std::size_t(plan.count)];
+        if (PlanLayer(c, layer, look.layers, headPlaced, animated, planned)) {
+            ++plan.count;
+        }
+    }
+    plan.reusable = !animated;
+    return plan;
+}
+
+bool CCharacterRender::PlanLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool& headPlaced,
+    bool& animated, SPlannedLayer& out)
 {
     const bool gear = (layer >= 2 && layer <= 4) || layer == kRobeAsHeadgear;
     if (layer != kBody && layer != kHead && !gear) {
-        return;
+        return false;
     }
     const SLayer& res = layers[std::size_t(layer)];
     if (!res.spr || !res.act || (layer >= 2 && layer <= 4 && !headPlaced)) {
-        return;
+        return false;
     }
     if (m_motion < 0 || m_motion >= res.act->GetMotionCount(m_action)) {
-        return;
+        return false;
     }
     const CActRes* headAct = layers[kHead].act;
     const int index = gear && headAct ? GetHeadgearMotion(*headAct, *res.act) : m_motion;
@@ -645,54 +667,60 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
     const int clipIndex = layer == kHead ? 1 : 0;
     const CSprClip* clip = &motion.GetClip(clipIndex);
     if (clip->imageIndex == -1) {
-        return;
+        return false;
     }
     if (layer == kHead) {
         headPlaced = true;
     }
     const CSprImg* image = res.spr->GetImage(clip->kind, clip->imageIndex);
     if (!image) {
-        return;
+        return false;
     }
-    int offX = 0;
-    int offY = 0;
     if (gear && headAct) {
         GetHeadgearMotion(*headAct, *res.act, res.spr, clipIndex, &clip, &image);
+        animated = animated
+            || CClientState::IsItemAnimated(headAct->GetMotionCount(m_action), res.act->GetMotionCount(m_action));
     }
-    LayerOffset(c, layer, layers, motion, *clip, offX, offY);
+    out = SPlannedLayer {};
+    out.layer = layer;
+    out.clip = clip;
+    out.image = image;
+    LayerOffset(c, layer, layers, motion, *clip, out.offX, out.offY);
 
+    out.palette = OwnPalette(res.spr);
+    if (layer == kBody && m_look.bodyPalette) {
+        out.palette = m_look.bodyPalette->Palette().data();
+    } else if (layer == kHead && m_look.headPalette) {
+        out.palette = m_look.headPalette->Palette().data();
+    }
+    if (gear) {
+        const int id = ItemId(layer);
+        out.priority = id <= 0 ? -1 : LookPriority(layer, id);
+    }
+    return true;
+}
+
+void CCharacterRender::DrawLayer(SCompose& c, const SPlannedLayer& planned, bool hideHead)
+{
+    const int layer = planned.layer;
+    const bool gear = layer != kBody && layer != kHead;
     SCharLayerQuad quad;
-    if (!BuildLayerQuad(c.count, c.scale, *clip, c.sx, c.sy, c.viewPos, *image, offX, offY, quad)) {
+    if (!BuildLayerQuad(
+            c.count, c.scale, *planned.clip, c.sx, c.sy, c.viewPos, *planned.image, planned.offX, planned.offY, quad)) {
         return;
     }
     c.anyDrawn = true;
     ++c.count;
     if (gear) {
         BiasHeadgearDepth(layer, quad);
-    } else {
-        BiasBodyHeadDepth(layer, quad);
-    }
-
-    const std::uint32_t* palette = OwnPalette(res.spr);
-    if (layer == kBody && m_look.bodyPalette) {
-        palette = m_look.bodyPalette->Palette().data();
-    } else if (layer == kHead && m_look.headPalette) {
-        palette = m_look.headPalette->Palette().data();
-    }
-
-    if (gear) {
-        const int id = ItemId(layer);
-        if (id <= 0) {
-            return;
-        }
-        const int priority = LookPriority(layer, id);
-        if (priority == -1) {
+        if (planned.priority == -1) {
             return;
         }
         const std::uint32_t flags = layer == 4 && m_accessory[2] == 185 ? 0u : kItemFlags;
-        m_deferred.File(priority, SDeferred { quad, palette, flags });
+        m_deferred.File(planned.priority, SDeferred { quad, planned.palette, flags });
         return;
     }
+    BiasBodyHeadDepth(layer, quad);
 
     if (c.world && c.trackBounds) {
         m_bounds.left = std::min({ m_bounds.left, quad.left, quad.right });
@@ -703,11 +731,11 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
     if (layer == kHead && hideHead) {
         return;
     }
-    Emit(c, kBodyFlags, MakePrimitive(quad, palette));
+    Emit(c, kBodyFlags, MakePrimitive(quad, planned.palette));
     if (layer == kBody) {
         m_bodyFlags = int(kBodyFlags);
-        m_bodyClipX = clip->x;
-        m_bodyClipY = clip->y;
+        m_bodyClipX = planned.clip->x;
+        m_bodyClipY = planned.clip->y;
         AddRobe(c, true);
     }
 }

@@ -144,7 +144,6 @@ private:
     };
 
     void Compose(SCompose& c);
-    void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced);
     // The garment proper, under (onTop false) or over the body, in either variant.
     void AddRobe(SCompose& c, bool onTop);
     void Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim);
@@ -179,7 +178,32 @@ private:
         const CUIResourceMgr* names = nullptr;
         std::uint64_t scriptGeneration = 0;
         std::uint64_t resourceGeneration = 0;
+        std::uint64_t hooksGeneration = 0;
         bool operator==(const SLookKey&) const = default;
+    };
+    // A body, head or headgear layer as the look, the action and the motion place it: what is
+    // left to do per render is its quad, which depends on where the character stands.
+    struct SPlannedLayer {
+        int layer = 0;
+        const CSprClip* clip = nullptr;
+        const CSprImg* image = nullptr;
+        int offX = 0;
+        int offY = 0;
+        const std::uint32_t* palette = nullptr;
+        // Headgear: its priority, -1 when it is not drawn.
+        int priority = -1;
+    };
+    // The layers of one action and motion in draw order. An animated headgear changes with
+    // the clock, so a plan that holds one is made again on every render.
+    struct SLayerPlan {
+        bool reusable = false;
+        int action = 0;
+        int motion = 0;
+        // The remembered head offset the plan started from; headgear placed without a head
+        // anchor use it.
+        std::array<int, 2> headOffset {};
+        int count = 0;
+        std::array<SPlannedLayer, 9> layers {};
     };
     // The look's resources, kept between frames: building their names and looking them up
     // costs more than composing the character. The shadow and the garment are fetched on
@@ -200,7 +224,16 @@ private:
         // priority by layer and direction, and whether a layer's item ignores riding.
         std::array<std::array<std::optional<int>, 8>, 9> priorities {};
         std::array<std::optional<bool>, 9> ignoresRiding {};
+        SLayerPlan plan;
     };
+    // The plan of the current action and motion: the kept one while nothing it depends on
+    // changed.
+    const SLayerPlan& LayerPlan(SCompose& c, const SLookResources& look);
+    // The layer's place in the plan; false when it is not drawn at all. `animated` is set for a
+    // headgear whose frame follows the clock.
+    bool PlanLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool& headPlaced, bool& animated,
+        SPlannedLayer& out);
+    void DrawLayer(SCompose& c, const SPlannedLayer& planned, bool hideHead);
     SLookKey CurrentLook(bool world) const;
     // The look's resources, fetched again when the look changed, with their last use stamped.
     const SLookResources& LookResources(bool world);

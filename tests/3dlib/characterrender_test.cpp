@@ -178,6 +178,33 @@ TEST_F(CharacterRenderTest, KeptLayersFollowTheLookTheResourceCacheAndTheClock)
     EXPECT_EQ(InstanceCResMgr().CachedCount(), cached);
 }
 
+TEST_F(CharacterRenderTest, AnAnimatedHeadgearIsPlacedAgainOnEveryRender)
+{
+    // Headgear 5 runs three frames (tags 40 to 42) against the head's one, a frame per 24 ms.
+    WriteCharacter(1);
+    ActWriter item(0x205);
+    for (int action = 0; action < kActions; ++action) {
+        std::vector<ActWriter::SMotion> motions(3);
+        for (std::size_t m = 0; m < motions.size(); ++m) {
+            ActWriter::SClip clip;
+            clip.red = std::uint8_t(40 + m);
+            clip.width = clip.height = 8;
+            motions[m].clips = { clip };
+        }
+        item.AddAction(std::move(motions));
+        item.SetDelay(std::size_t(action), 1.0f);
+    }
+    WriteSprite(g_UIResourceMgr->GetAccessoryName(0, 0, 1, 1, 5), item.Build());
+    ManualClock clock(0);
+    ScopedClock scope(clock);
+    MakeComposer();
+    composer->m_robe = 0;
+    for (const std::uint8_t tag : { 40, 41, 42, 40 }) {
+        EXPECT_EQ(RenderTags(), (Tags { 10, 11, 13, 14, tag })) << clock.Ms32();
+        clock.AdvanceMs(24);
+    }
+}
+
 TEST_F(CharacterRenderTest, GarmentRulesByAction)
 {
     WriteCharacter(1);
