@@ -82,11 +82,12 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
     m_imf = FrameResource<CImfRes>(actor.ImfName());
     m_box = SScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, m_frame.rhw };
 
+    const int baseAction = actor.BaseAction();
     const int action = actor.Action();
     const int frame = actor.Frame();
     CSlotLayerRemap remap;
     for (int slot = 8; slot >= 0; --slot) {
-        const int kind = remap.Next(GetLayerKindAtSlot(m_imf, slot, actor.BaseAction(), action, frame));
+        const int kind = remap.Next(GetLayerKindAtSlot(m_imf, slot, baseAction, action, frame));
         if (kind < 0 || kind > 8) {
             continue;
         }

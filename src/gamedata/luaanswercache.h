@@ -64,6 +64,16 @@ private:
         }
         return std::size_t(hash ^ (hash >> 32)) & (m_slots.size() - 1);
     }
+    // Element by element: a comparison of a few ints should not become a library call.
+    static bool Same(const Arguments& a, const Arguments& b)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
     const SSlot* Find(const Arguments& arguments) const
     {
         if (m_slots.empty()) {
@@ -74,7 +84,7 @@ private:
             if (!slot.used) {
                 return nullptr;
             }
-            if (slot.arguments == arguments) {
+            if (Same(slot.arguments, arguments)) {
                 return &slot;
             }
         }
