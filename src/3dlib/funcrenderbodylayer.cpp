@@ -85,9 +85,10 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
     const int baseAction = actor.BaseAction();
     const int action = actor.Action();
     const int frame = actor.Frame();
+    const std::array<int, 9> kinds = GetLayerKindsBySlot(m_imf, baseAction, action, frame);
     CSlotLayerRemap remap;
     for (int slot = 8; slot >= 0; --slot) {
-        const int kind = remap.Next(GetLayerKindAtSlot(m_imf, slot, baseAction, action, frame));
+        const int kind = remap.Next(kinds[std::size_t(slot)]);
         if (kind < 0 || kind > 8) {
             continue;
         }
