@@ -88,8 +88,10 @@ SScene& Scene()
             height = 0;
             return true;
         };
+        // The game hands over the camera's matrix, made once a frame.
         hooks.viewMatrix = [](CMatrix& out) {
-            out = LookAtOrigin(200, 400);
+            static const CMatrix view = LookAtOrigin(200, 400);
+            out = view;
             return true;
         };
         SetCharLayerHooks(hooks);

@@ -45,12 +45,6 @@ private:
     CSprRes* m_sprite = nullptr;
 };
 
-const std::vector<CMotion>& EmptyAction()
-{
-    static const std::vector<CMotion> empty;
-    return empty;
-}
-
 } // namespace
 
 CActRes::CActRes() = default;
@@ -90,30 +84,10 @@ void CActRes::Reset()
     m_eventNames.clear();
 }
 
-const std::vector<CMotion>& CActRes::GetAction(int action) const
+const std::vector<CMotion>& CActRes::EmptyAction()
 {
-    if (action < 0 || std::size_t(action) >= m_actions.size()) {
-        return EmptyAction();
-    }
-    return m_actions[std::size_t(action)];
-}
-
-const CMotion& CActRes::GetMotion(int action, int motion) const
-{
-    return GetMotion(GetAction(action), motion);
-}
-
-const CMotion& CActRes::GetMotion(const std::vector<CMotion>& motions, int motion)
-{
-    if (motion >= 0 && std::size_t(motion) < motions.size()) {
-        return motions[std::size_t(motion)];
-    }
-    return motions.empty() ? CMotion::EmptyMotion() : motions.front();
-}
-
-int CActRes::GetMotionCount(int action) const
-{
-    return std::max<int>(int(GetAction(action).size()), 1);
+    static const std::vector<CMotion> empty;
+    return empty;
 }
 
 float CActRes::GetDelay(int action) const

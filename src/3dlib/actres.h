@@ -26,14 +26,27 @@ public:
     // Drops every action and event name; the delays and the largest clip count stay.
     void Reset() override;
 
-    // The motions of an action; an empty list for an index outside the actions.
-    const std::vector<CMotion>& GetAction(int action) const;
+    // The motions of an action; an empty list for an index outside the actions. These small
+    // look-ups run many times per drawn character, so they are inline.
+    const std::vector<CMotion>& GetAction(int action) const
+    {
+        if (action < 0 || std::size_t(action) >= m_actions.size()) {
+            return EmptyAction();
+        }
+        return m_actions[std::size_t(action)];
+    }
     // The motion of an action; its first motion for an index outside its motions; the empty
     // motion when it has none.
-    const CMotion& GetMotion(int action, int motion) const;
-    static const CMotion& GetMotion(const std::vector<CMotion>& motions, int motion);
+    const CMotion& GetMotion(int action, int motion) const { return GetMotion(GetAction(action), motion); }
+    static const CMotion& GetMotion(const std::vector<CMotion>& motions, int motion)
+    {
+        if (motion >= 0 && std::size_t(motion) < motions.size()) {
+            return motions[std::size_t(motion)];
+        }
+        return motions.empty() ? CMotion::EmptyMotion() : motions.front();
+    }
     // The number of motions of an action, never less than 1.
-    int GetMotionCount(int action) const;
+    int GetMotionCount(int action) const { return std::max<int>(int(GetAction(action).size()), 1); }
     int GetActionCount() const { return int(m_actions.size()); }
     // 24-ms ticks per motion; 4.0 for an action without a delay.
     float GetDelay(int action) const;
@@ -47,6 +60,8 @@ public:
     const std::vector<float>& Delays() const { return m_delays; }
 
 private:
+    static const std::vector<CMotion>& EmptyAction();
+
     std::vector<std::vector<CMotion>> m_actions;
     std::int32_t m_maxClipCount = 0;
     std::vector<std::string> m_eventNames;

@@ -12,6 +12,8 @@
 #include "3dlib/trigtables.h"
 #include "3dlib/uiresourcemgr.h"
 #include "3dlib/zbuffervalue.h"
+#include "platform/clock.h"
+#include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "resource/floattoint.h"
 #include "resource/imfres.h"
@@ -30,6 +32,9 @@ constexpr std::uint32_t kBodyFlags = 0x101;
 constexpr std::uint32_t kShadowFlags = 0x101;
 constexpr std::uint32_t kItemFlags = 1;
 constexpr float kRobeDepthStep = 0.0000065f;
+// How often a composer stamps the last use of its kept resources: about once a second at the
+// frame rate, far below the resource manager's idle limit.
+constexpr int kRendersPerStamp = 60;
 constexpr float kDegrees = 3.141592f / 180.0f;
 constexpr const char* kLayerTable = "TB_Layer_Priority";
 constexpr int kRidingIgnoredGear[]
@@ -93,47 +98,63 @@ bool CCharacterRender::IsHelmRobe(int robe, bool preset)
 
 bool CCharacterRender::IsTopLayer(int robe)
 {
-    bool top = false;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("IsTopLayer", "d>b", robe, &top);
-    }
-    return top;
+    static CLuaAnswerCache<1, bool> answers;
+    CLuaBridge* lua = Lua();
+    return answers.Get(lua, { robe }, [&] {
+        bool top = false;
+        if (lua) {
+            lua->Call("IsTopLayer", "d>b", robe, &top);
+        }
+        return top;
+    });
 }
 
 bool CCharacterRender::IsRobeOnTop() const
 {
-    bool onTop = true;
+    static CLuaAnswerCache<6, bool> answers;
     CLuaBridge* lua = Lua();
-    if (!lua) {
+    const bool newOrder = g_clientState.m_useNewDrawOrder != 0;
+    return answers.Get(lua, { newOrder ? 1 : 0, m_robe, m_sex, m_job, m_action, m_motion }, [&] {
+        bool onTop = true;
+        if (!lua) {
+            return onTop;
+        }
+        if (newOrder) {
+            int unused = 0;
+            lua->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop, &unused);
+        } else {
+            lua->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
+        }
         return onTop;
-    }
-    if (g_clientState.m_useNewDrawOrder) {
-        int unused = 0;
-        lua->Call("_New_DrawOnTop", "ddddd>bd", m_robe, m_sex, m_job, m_action, m_motion, &onTop, &unused);
-    } else {
-        lua->Call("DrawOnTop", "ddddd>b", m_robe, m_sex, m_job, m_action, m_motion, &onTop);
-    }
-    return onTop;
+    });
 }
 
 void CCharacterRender::GetDoramOffset(int id, int direction, int sex, int& x, int& y)
 {
-    int dx = 0;
-    int dy = 0;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("OffsetItemPos_GetOffsetForDoram", "ddd>dd", id, direction, sex, &dx, &dy);
-    }
-    x = dx;
-    y = dy;
+    static CLuaAnswerCache<3, std::array<int, 2>> answers;
+    CLuaBridge* lua = Lua();
+    const std::array<int, 2> offset = answers.Get(lua, { id, direction, sex }, [&] {
+        std::array<int, 2> d {};
+        if (lua) {
+            lua->Call("OffsetItemPos_GetOffsetForDoram", "ddd>dd", id, direction, sex, &d[0], &d[1]);
+        }
+        return d;
+    });
+    x = offset[0];
+    y = offset[1];
 }
 
 int CCharacterRender::GetHeadgearPriority(int direction, int layer, int id)
 {
-    int priority = -1;
-    if (CLuaBridge* lua = Lua()) {
-        lua->Call("GetLayerPriority", "ddd>d", direction, layer, id, &priority);
-    }
-    return priority;
+    static CLuaAnswerCache<3, int> answers;
+    CLuaBridge* lua = Lua();
+    return answers.Get(lua, { direction, layer, id }, [&] {
+        int priority = -1;
+        if (lua) {
+            lua->Call("GetLayerPriority", "ddd>d", direction, layer, id, &priority);
+        }
+        return priority;
+    });
 }
 
 int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& gearAct, const CSprRes* gearSpr,
@@ -145,7 +166,7 @@ int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& g
     if (headCount >= 1 && headCount < itemCount && itemCount % headCount == 0) {
         shownIndex = m_motion * (itemCount / headCount);
     }
-    if (!clip) {
+    if (!clip || !CClientState::IsItemAnimated(headCount, itemCount)) {
         return shownIndex;
     }
     // The animation counts from clock 0, as the window variant has always done.
@@ -165,20 +186,48 @@ int CCharacterRender::GetHeadgearMotion(const CActRes& headAct, const CActRes& g
 
 bool CCharacterRender::IsIgnoredRidingState(int layer) const
 {
+    return IgnoresRidingState(layer, ScriptIgnoresRiding);
+}
+
+bool CCharacterRender::ScriptIgnoresRiding(int id)
+{
+    static CLuaAnswerCache<1, bool> answers;
+    CLuaBridge* lua = Lua();
+    return answers.Get(lua, { id }, [&] {
+        bool answer = false;
+        if (lua) {
+            lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &answer);
+        }
+        return answer;
+    });
+}
+
+template <class Ask>
+bool CCharacterRender::IgnoresRidingState(int layer, Ask&& askScripts) const
+{
     const int group = m_action - m_action % 8;
     if (group != 0 && group != 8 && group != 16 && group != 64) {
         return false;
     }
     const int id = layer == 3 ? m_accessory[1] : layer == 4 ? m_accessory[2] : m_accessory[0];
-    bool ignored = false;
-    if (CLuaBridge* lua = Lua()) {
-        lua->CallTableFunc(kLayerTable, "IsIgnoredRidingState", "d>b", id, &ignored);
-    }
-    if (ignored) {
+    if (askScripts(id)) {
         return true;
     }
     return layer == 4 && std::ranges::find(kRidingIgnoredGear, m_accessory[2]) != std::end(kRidingIgnoredGear)
         && (group != 64 || m_action == 64);
+}
+
+int CCharacterRender::LookPriority(int layer, int id)
+{
+    const int direction = m_action % 8;
+    if (direction < 0) {
+        return GetHeadgearPriority(direction, layer, id);
+    }
+    std::optional<int>& kept = m_look.priorities[std::size_t(layer)][std::size_t(direction)];
+    if (!kept) {
+        kept = GetHeadgearPriority(direction, layer, id);
+    }
+    return *kept;
 }
 
 int CCharacterRender::GetUnmountedHeadOffsetY(const CMotion& headMotion) const
@@ -323,7 +372,8 @@ SQuadPrim* CCharacterRender::MakePrimitive(const SCharLayerQuad& quad, const std
     return prim;
 }
 
-SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) const
+template <class Fetch>
+SQuadPrim* CCharacterRender::MakeShadowWith(const CMatrix& view, float sizeFactor, Fetch&& fetch) const
 {
     const auto groundHeight = CharLayerHooks().groundHeight;
     float height = 0;
@@ -341,8 +391,9 @@ SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) c
         g_Renderer->ProjectPointAt(
             ground, view, sx, sy, rhw, float(m_width) + m_anchorX, float(m_height) + m_anchorY);
     }
-    const CSprRes* spr = InstanceCResMgr().GetAs<CSprRes>("shadow.spr");
-    const CActRes* act = InstanceCResMgr().GetAs<CActRes>("shadow.act");
+    const SLayer& shadow = fetch();
+    const CSprRes* spr = shadow.spr;
+    const CActRes* act = shadow.act;
     if (!spr || !act) {
         return nullptr;
     }
@@ -371,6 +422,13 @@ SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) c
     return MakePrimitive(quad, OwnPalette(spr));
 }
 
+SQuadPrim* CCharacterRender::MakeShadow(const CMatrix& view, float sizeFactor) const
+{
+    return MakeShadowWith(view, sizeFactor, [] {
+        return SLayer { Resource<CSprRes>("shadow.spr"), Resource<CActRes>("shadow.act") };
+    });
+}
+
 std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>& out)
 {
     if (!g_Renderer) {
@@ -390,9 +448,7 @@ std::vector<SQuadPrim*>& CCharacterRender::RenderToList(std::vector<SQuadPrim*>&
     c.headOffset = &m_headOffsetList;
     m_scratch.clear();
     c.out = &m_scratch;
-    const CImfRes* imf
-        = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_headJob, m_sex)) : nullptr;
-    Compose(c, imf);
+    Compose(c);
     if (IsTopLayer(m_robe)) {
         AddRobe(c, true);
     }
@@ -419,8 +475,7 @@ void CCharacterRender::RenderToWorld(std::vector<SCharWorldPrim>& out, bool trac
     c.scale = g_Renderer->GetScreenScale(c.rhw) * LayerJobScale(m_job);
     c.headOffset = &m_headOffsetWorld;
     c.out = &out;
-    const CImfRes* imf = g_UIResourceMgr ? Resource<CImfRes>(g_UIResourceMgr->GetImfName(m_job, m_sex)) : nullptr;
-    Compose(c, imf);
+    Compose(c);
     anyDrawn = anyDrawn || c.anyDrawn;
 }
 
@@ -458,55 +513,153 @@ void CCharacterRender::Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim)
     }
 }
 
-void CCharacterRender::Compose(SCompose& c, const CImfRes* imf)
+CCharacterRender::SLookKey CCharacterRender::CurrentLook(bool world) const
 {
+    const CLuaBridge* lua = Lua();
+    return SLookKey { m_job, m_headJob, m_sex, m_head, m_accessory, m_costume, m_bodyPalette, m_headPalette, m_robe,
+        m_robeIsHelm, m_riding, world, g_UIResourceMgr, lua ? lua->ScriptGeneration() : 0,
+        InstanceCResMgr().CacheGeneration(), CharLayerHooksGeneration() };
+}
+
+const CCharacterRender::SLookResources& CCharacterRender::LookResources(bool world)
+{
+    const SLookKey key = CurrentLook(world);
+    if (!m_look.fetched || !(m_look.key == key)) {
+        m_look = SLookResources {};
+        m_look.fetched = true;
+        m_look.key = key;
+        std::array<SLayer, 9>& layers = m_look.layers;
+        layers[kBody] = BodyLayer(world);
+        if (g_UIResourceMgr) {
+            const CUIResourceMgr& names = *g_UIResourceMgr;
+            m_look.imf = Resource<CImfRes>(names.GetImfName(world ? m_job : m_headJob, m_sex));
+            layers[kHead] = { Resource<CSprRes>(names.GetHeadName(kSprExt, m_headJob, m_sex, &m_head)),
+                Resource<CActRes>(names.GetHeadName(kActExt, m_headJob, m_sex, &m_head)) };
+            for (int layer : { 2, 3, 4, kRobeAsHeadgear }) {
+                if (layer == kRobeAsHeadgear && !m_robeIsHelm) {
+                    continue;
+                }
+                const int id = ItemId(layer);
+                layers[std::size_t(layer)]
+                    = { Resource<CSprRes>(names.GetAccessoryName(kSprExt, m_job, m_sex, m_head, id)),
+                          Resource<CActRes>(names.GetAccessoryName(kActExt, m_job, m_sex, m_head, id)) };
+            }
+            if (m_bodyPalette > 0) {
+                m_look.bodyPalette = Resource<CPaletteRes>(
+                    names.GetBodyPaletteName(BodyJob(), m_sex, m_bodyPalette, m_costume));
+            }
+            if (m_headPalette > 0) {
+                m_look.headPalette
+                    = Resource<CPaletteRes>(names.GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette));
+            }
+        }
+    }
+    // A fetch stamped them already; after that, every so many renders is enough to keep them
+    // far from the idle limit while the character is drawn, without a clock read per render.
+    if (++m_look.rendersSinceStamp < kRendersPerStamp) {
+        return m_look;
+    }
+    m_look.rendersSinceStamp = 0;
+    const std::uint32_t now = plat::Ms32();
+    const auto stamp = [now](CRes* resource) {
+        if (resource) {
+            resource->StampLastUse(now);
+        }
+    };
+    for (const SLayer& layer : m_look.layers) {
+        stamp(layer.spr);
+        stamp(layer.act);
+    }
+    for (CRes* resource : { static_cast<CRes*>(m_look.imf), static_cast<CRes*>(m_look.bodyPalette),
+             static_cast<CRes*>(m_look.headPalette), static_cast<CRes*>(m_look.shadow.spr),
+             static_cast<CRes*>(m_look.shadow.act), static_cast<CRes*>(m_look.robe.spr),
+             static_cast<CRes*>(m_look.robe.act) }) {
+        stamp(resource);
+    }
+    return m_look;
+}
+
+const CCharacterRender::SLayer& CCharacterRender::Robe()
+{
+    if (m_look.robeFetched) {
+        return m_look.robe;
+    }
+    m_look.robeFetched = true;
+    const std::string sprName = g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, m_riding != 0);
+    const std::string actName = g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, m_riding != 0);
+    CResMgr& resources = InstanceCResMgr();
+    if (!sprName.empty() && !actName.empty() && resources.IsExistFromString(sprName)
+        && resources.IsExistFromString(actName)) {
+        m_look.robe = { Resource<CSprRes>(sprName), Resource<CActRes>(actName) };
+    }
+    return m_look.robe;
+}
+
+const CCharacterRender::SLayer& CCharacterRender::Shadow()
+{
+    if (!m_look.shadowFetched) {
+        m_look.shadowFetched = true;
+        m_look.shadow = { Resource<CSprRes>("shadow.spr"), Resource<CActRes>("shadow.act") };
+    }
+    return m_look.shadow;
+}
+
+void CCharacterRender::Compose(SCompose& c)
+{
+    const SLookResources& look = LookResources(c.world);
     if (m_drawShadow == 1) {
-        Emit(c, kShadowFlags, MakeShadow(c.view, 1.0f));
+        Emit(c, kShadowFlags, MakeShadowWith(c.view, 1.0f, [this]() -> const SLayer& { return Shadow(); }));
     }
     AddRobe(c, false);
 
-    std::array<SLayer, 9> layers {};
-    layers[kBody] = BodyLayer(c.world);
-    if (g_UIResourceMgr) {
-        const CUIResourceMgr& names = *g_UIResourceMgr;
-        layers[kHead] = { Resource<CSprRes>(names.GetHeadName(kSprExt, m_headJob, m_sex, &m_head)),
-            Resource<CActRes>(names.GetHeadName(kActExt, m_headJob, m_sex, &m_head)) };
-        for (int layer : { 2, 3, 4, kRobeAsHeadgear }) {
-            if (layer == kRobeAsHeadgear && !m_robeIsHelm) {
-                continue;
-            }
-            const int id = ItemId(layer);
-            layers[std::size_t(layer)] = { Resource<CSprRes>(names.GetAccessoryName(kSprExt, m_job, m_sex, m_head, id)),
-                Resource<CActRes>(names.GetAccessoryName(kActExt, m_job, m_sex, m_head, id)) };
-        }
+    const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
+    m_deferred.Clear();
+    const SLayerPlan& plan = LayerPlan(c, look);
+    for (int i = 0; i < plan.count; ++i) {
+        DrawLayer(c, plan.layers[std::size_t(i)], hideHead);
     }
 
-    const bool hideHead = IsHeadHiddenByHeadgear(m_accessory[0]);
+    m_deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
+}
+
+const CCharacterRender::SLayerPlan& CCharacterRender::LayerPlan(SCompose& c, const SLookResources& look)
+{
+    SLayerPlan& plan = m_look.plan;
+    if (plan.reusable && plan.action == m_action && plan.motion == m_motion && plan.headOffset == *c.headOffset) {
+        return plan;
+    }
+    plan = SLayerPlan {};
+    plan.action = m_action;
+    plan.motion = m_motion;
+    plan.headOffset = *c.headOffset;
     bool headPlaced = false;
-    CPriorityLayers<SDeferred> deferred;
+    bool animated = false;
     CSlotLayerRemap remap;
     const int direction = m_action % 8;
     for (int slot = 8; slot >= 0; --slot) {
-        const int layer = remap.Next(GetLayerKindAtSlot(imf, slot, m_action - direction, m_action, m_motion));
-        ComposeLayer(c, layer, layers, hideHead, headPlaced, deferred);
+        const int layer = remap.Next(GetLayerKindAtSlot(look.imf, slot, m_action - direction, m_action, m_motion));
+        SPlannedLayer& planned = plan.layers[std::size_t(plan.count)];
+        if (PlanLayer(c, layer, look.layers, headPlaced, animated, planned)) {
+            ++plan.count;
+        }
     }
-
-    deferred.Drain([&](const SDeferred& entry) { Emit(c, entry.flags, MakePrimitive(entry.quad, entry.palette)); });
+    plan.reusable = !animated;
+    return plan;
 }
 
-void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead,
-    bool& headPlaced, CPriorityLayers<SDeferred>& deferred)
+bool CCharacterRender::PlanLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool& headPlaced,
+    bool& animated, SPlannedLayer& out)
 {
     const bool gear = (layer >= 2 && layer <= 4) || layer == kRobeAsHeadgear;
     if (layer != kBody && layer != kHead && !gear) {
-        return;
+        return false;
     }
     const SLayer& res = layers[std::size_t(layer)];
     if (!res.spr || !res.act || (layer >= 2 && layer <= 4 && !headPlaced)) {
-        return;
+        return false;
     }
     if (m_motion < 0 || m_motion >= res.act->GetMotionCount(m_action)) {
-        return;
+        return false;
     }
     const CActRes* headAct = layers[kHead].act;
     const int index = gear && headAct ? GetHeadgearMotion(*headAct, *res.act) : m_motion;
@@ -514,60 +667,60 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
     const int clipIndex = layer == kHead ? 1 : 0;
     const CSprClip* clip = &motion.GetClip(clipIndex);
     if (clip->imageIndex == -1) {
-        return;
+        return false;
     }
     if (layer == kHead) {
         headPlaced = true;
     }
     const CSprImg* image = res.spr->GetImage(clip->kind, clip->imageIndex);
     if (!image) {
-        return;
+        return false;
     }
-    int offX = 0;
-    int offY = 0;
     if (gear && headAct) {
         GetHeadgearMotion(*headAct, *res.act, res.spr, clipIndex, &clip, &image);
+        animated = animated
+            || CClientState::IsItemAnimated(headAct->GetMotionCount(m_action), res.act->GetMotionCount(m_action));
     }
-    LayerOffset(c, layer, layers, motion, *clip, offX, offY);
+    out = SPlannedLayer {};
+    out.layer = layer;
+    out.clip = clip;
+    out.image = image;
+    LayerOffset(c, layer, layers, motion, *clip, out.offX, out.offY);
 
+    out.palette = OwnPalette(res.spr);
+    if (layer == kBody && m_look.bodyPalette) {
+        out.palette = m_look.bodyPalette->Palette().data();
+    } else if (layer == kHead && m_look.headPalette) {
+        out.palette = m_look.headPalette->Palette().data();
+    }
+    if (gear) {
+        const int id = ItemId(layer);
+        out.priority = id <= 0 ? -1 : LookPriority(layer, id);
+    }
+    return true;
+}
+
+void CCharacterRender::DrawLayer(SCompose& c, const SPlannedLayer& planned, bool hideHead)
+{
+    const int layer = planned.layer;
+    const bool gear = layer != kBody && layer != kHead;
     SCharLayerQuad quad;
-    if (!BuildLayerQuad(c.count, c.scale, *clip, c.sx, c.sy, c.viewPos, *image, offX, offY, quad)) {
+    if (!BuildLayerQuad(
+            c.count, c.scale, *planned.clip, c.sx, c.sy, c.viewPos, *planned.image, planned.offX, planned.offY, quad)) {
         return;
     }
     c.anyDrawn = true;
     ++c.count;
     if (gear) {
         BiasHeadgearDepth(layer, quad);
-    } else {
-        BiasBodyHeadDepth(layer, quad);
-    }
-
-    const std::uint32_t* palette = OwnPalette(res.spr);
-    if (g_UIResourceMgr && layer == kBody && m_bodyPalette > 0) {
-        if (const auto* pal = Resource<CPaletteRes>(
-                g_UIResourceMgr->GetBodyPaletteName(BodyJob(), m_sex, m_bodyPalette, m_costume))) {
-            palette = pal->Palette().data();
-        }
-    } else if (g_UIResourceMgr && layer == kHead && m_headPalette > 0) {
-        if (const auto* pal
-            = Resource<CPaletteRes>(g_UIResourceMgr->GetHeadPaletteName(m_head, m_job, m_sex, m_headPalette))) {
-            palette = pal->Palette().data();
-        }
-    }
-
-    if (gear) {
-        const int id = ItemId(layer);
-        if (id <= 0) {
-            return;
-        }
-        const int priority = GetHeadgearPriority(m_action % 8, layer, id);
-        if (priority == -1) {
+        if (planned.priority == -1) {
             return;
         }
         const std::uint32_t flags = layer == 4 && m_accessory[2] == 185 ? 0u : kItemFlags;
-        deferred.File(priority, SDeferred { quad, palette, flags });
+        m_deferred.File(planned.priority, SDeferred { quad, planned.palette, flags });
         return;
     }
+    BiasBodyHeadDepth(layer, quad);
 
     if (c.world && c.trackBounds) {
         m_bounds.left = std::min({ m_bounds.left, quad.left, quad.right });
@@ -578,17 +731,17 @@ void CCharacterRender::ComposeLayer(SCompose& c, int layer, const std::array<SLa
     if (layer == kHead && hideHead) {
         return;
     }
-    Emit(c, kBodyFlags, MakePrimitive(quad, palette));
+    Emit(c, kBodyFlags, MakePrimitive(quad, planned.palette));
     if (layer == kBody) {
         m_bodyFlags = int(kBodyFlags);
-        m_bodyClipX = clip->x;
-        m_bodyClipY = clip->y;
+        m_bodyClipX = planned.clip->x;
+        m_bodyClipY = planned.clip->y;
         AddRobe(c, true);
     }
 }
 
 void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers,
-    const CMotion& motion, const CSprClip& clip, int& offX, int& offY) const
+    const CMotion& motion, const CSprClip& clip, int& offX, int& offY)
 {
     if (CClientState::IsDoramJob(m_job)) {
         GetDoramOffset(ItemId(layer), m_action % 8, m_sex, offX, offY);
@@ -617,21 +770,16 @@ void CCharacterRender::LayerOffset(SCompose& c, int layer, const std::array<SLay
         offY += dy;
     }
     offX += remembered[0];
-    offY += IsIgnoredRidingState(layer) ? GetUnmountedHeadOffsetY(headMotion) : remembered[1];
+    const bool ignoresRiding = IgnoresRidingState(layer, [&](int id) {
+        std::optional<bool>& kept = m_look.ignoresRiding[std::size_t(layer)];
+        if (!kept) {
+            kept = ScriptIgnoresRiding(id);
+        }
+        return *kept;
+    });
+    offY += ignoresRiding ? GetUnmountedHeadOffsetY(headMotion) : remembered[1];
     offX = DivideByClipScale(offX, clip.zoomX);
     offY = DivideByClipScale(offY, clip.zoomY);
-}
-
-const CCharacterRender::SRobeNames& CCharacterRender::RobeNames()
-{
-    const bool riding = m_riding != 0;
-    if (!m_robeNames || m_robeNames->job != m_job || m_robeNames->sex != m_sex || m_robeNames->robe != m_robe
-        || m_robeNames->riding != riding) {
-        m_robeNames = SRobeNames { m_job, m_sex, m_robe, riding,
-            g_UIResourceMgr->GetRobeName(kSprExt, m_job, m_sex, m_robe, riding),
-            g_UIResourceMgr->GetRobeName(kActExt, m_job, m_sex, m_robe, riding) };
-    }
-    return *m_robeNames;
 }
 
 void CCharacterRender::AddRobe(SCompose& c, bool onTop)
@@ -650,15 +798,8 @@ void CCharacterRender::AddRobe(SCompose& c, bool onTop)
     if (!g_UIResourceMgr) {
         return;
     }
-    const std::string& sprName = RobeNames().spr;
-    const std::string& actName = RobeNames().act;
-    CResMgr& resources = InstanceCResMgr();
-    if (sprName.empty() || actName.empty() || !resources.IsExistFromString(sprName)
-        || !resources.IsExistFromString(actName)) {
-        return;
-    }
-    const CSprRes* spr = Resource<CSprRes>(sprName);
-    const CActRes* act = Resource<CActRes>(actName);
+    const CSprRes* spr = Robe().spr;
+    const CActRes* act = Robe().act;
     if (!spr || !act) {
         return;
     }

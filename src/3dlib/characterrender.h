@@ -14,7 +14,9 @@
 class CActRes;
 class CImfRes;
 class CMotion;
+class CPaletteRes;
 class CSprRes;
+class CUIResourceMgr;
 struct CSprClip;
 struct CSprImg;
 struct SQuadPrim;
@@ -133,39 +135,117 @@ private:
         CSprRes* spr = nullptr;
         CActRes* act = nullptr;
     };
+    // Without member initializers: the deferred list holds these in place, and a nested
+    // record's initializers are not usable before its enclosing class is complete.
     struct SDeferred {
         SCharLayerQuad quad;
-        const std::uint32_t* palette = nullptr;
-        std::uint32_t flags = 0;
+        const std::uint32_t* palette;
+        std::uint32_t flags;
     };
 
-    void Compose(SCompose& c, const CImfRes* imf);
-    void ComposeLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool hideHead, bool& headPlaced,
-        CPriorityLayers<SDeferred>& deferred);
+    void Compose(SCompose& c);
     // The garment proper, under (onTop false) or over the body, in either variant.
     void AddRobe(SCompose& c, bool onTop);
     void Emit(SCompose& c, std::uint32_t flags, SQuadPrim* prim);
     // The layer's offset from its anchors (Doram, head and headgear rules).
     void LayerOffset(SCompose& c, int layer, const std::array<SLayer, 9>& layers, const CMotion& motion,
-        const CSprClip& clip, int& offX, int& offY) const;
+        const CSprClip& clip, int& offX, int& offY);
+    // IsIgnoredRidingState with the scripts' answer for an item id from askScripts(id).
+    template <class Ask> bool IgnoresRidingState(int layer, Ask&& askScripts) const;
+    static bool ScriptIgnoresRiding(int id);
+    // GetHeadgearPriority for the layer's item in the current direction, kept with the look.
+    int LookPriority(int layer, int id);
     int BodyJob() const;
     // The body resources of the body job (job 22 of the window variant: the wedding body).
     SLayer BodyLayer(bool world) const;
     int ItemId(int layer) const;
 
-    // The garment's two names for the look they were built for: building the sprite name
-    // probes the disk for a shared sheet, which is too slow to repeat every frame.
-    struct SRobeNames {
+    // What the resources of a look were fetched for: the look, the variant, the name builder,
+    // the scripts and the resource cache. Any change fetches them again.
+    struct SLookKey {
         int job = 0;
+        int headJob = 0;
         int sex = 0;
+        int head = 0;
+        std::array<int, 3> accessory {};
+        int costume = 0;
+        int bodyPalette = 0;
+        int headPalette = 0;
         int robe = 0;
-        bool riding = false;
-        std::string spr;
-        std::string act;
+        std::uint8_t robeIsHelm = 0;
+        std::uint8_t riding = 0;
+        bool world = false;
+        const CUIResourceMgr* names = nullptr;
+        std::uint64_t scriptGeneration = 0;
+        std::uint64_t resourceGeneration = 0;
+        std::uint64_t hooksGeneration = 0;
+        bool operator==(const SLookKey&) const = default;
     };
-    const SRobeNames& RobeNames();
+    // A body, head or headgear layer as the look, the action and the motion place it: what is
+    // left to do per render is its quad, which depends on where the character stands.
+    struct SPlannedLayer {
+        int layer = 0;
+        const CSprClip* clip = nullptr;
+        const CSprImg* image = nullptr;
+        int offX = 0;
+        int offY = 0;
+        const std::uint32_t* palette = nullptr;
+        // Headgear: its priority, -1 when it is not drawn.
+        int priority = -1;
+    };
+    // The layers of one action and motion in draw order. An animated headgear changes with
+    // the clock, so a plan that holds one is made again on every render.
+    struct SLayerPlan {
+        bool reusable = false;
+        int action = 0;
+        int motion = 0;
+        // The remembered head offset the plan started from; headgear placed without a head
+        // anchor use it.
+        std::array<int, 2> headOffset {};
+        int count = 0;
+        std::array<SPlannedLayer, 9> layers {};
+    };
+    // The look's resources, kept between frames: building their names and looking them up
+    // costs more than composing the character. The shadow and the garment are fetched on
+    // their first draw.
+    struct SLookResources {
+        bool fetched = false;
+        int rendersSinceStamp = 0;
+        SLookKey key;
+        std::array<SLayer, 9> layers {};
+        CImfRes* imf = nullptr;
+        CPaletteRes* bodyPalette = nullptr;
+        CPaletteRes* headPalette = nullptr;
+        bool shadowFetched = false;
+        SLayer shadow;
+        bool robeFetched = false;
+        SLayer robe;
+        // The scripts' answers for the look's items, asked on first use: the headgear
+        // priority by layer and direction, and whether a layer's item ignores riding.
+        std::array<std::array<std::optional<int>, 8>, 9> priorities {};
+        std::array<std::optional<bool>, 9> ignoresRiding {};
+        SLayerPlan plan;
+    };
+    // The plan of the current action and motion: the kept one while nothing it depends on
+    // changed.
+    const SLayerPlan& LayerPlan(SCompose& c, const SLookResources& look);
+    // The layer's place in the plan; false when it is not drawn at all. `animated` is set for a
+    // headgear whose frame follows the clock.
+    bool PlanLayer(SCompose& c, int layer, const std::array<SLayer, 9>& layers, bool& headPlaced, bool& animated,
+        SPlannedLayer& out);
+    void DrawLayer(SCompose& c, const SPlannedLayer& planned, bool hideHead);
+    SLookKey CurrentLook(bool world) const;
+    // The look's resources, fetched again when the look changed, with their last use stamped.
+    const SLookResources& LookResources(bool world);
+    const SLayer& Robe();
+    const SLayer& Shadow();
+    // MakeShadow with the shadow's resources from fetch(), asked only once it is needed.
+    template <class Fetch>
+    SQuadPrim* MakeShadowWith(const CMatrix& view, float sizeFactor, Fetch&& fetch) const;
 
-    std::optional<SRobeNames> m_robeNames;
+    SLookResources m_look;
+    // The headgear of the render in progress, kept here so that no render sets up a new list.
+    CPriorityLayers<SDeferred> m_deferred;
     std::array<int, 2> m_headOffsetList {};
     std::array<int, 2> m_headOffsetWorld {};
     std::vector<SCharWorldPrim> m_scratch;

@@ -5,12 +5,19 @@
 namespace {
 
 SCharLayerHooks s_hooks;
+std::uint64_t s_hooksGeneration = 0;
 
 } // namespace
 
 void SetCharLayerHooks(const SCharLayerHooks& hooks)
 {
     s_hooks = hooks;
+    ++s_hooksGeneration;
+}
+
+std::uint64_t CharLayerHooksGeneration()
+{
+    return s_hooksGeneration;
 }
 
 const SCharLayerHooks& CharLayerHooks()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class CMatrix;
 
 // What the character layer drawers ask of services that live above this library or are not
@@ -21,6 +23,8 @@ struct SCharLayerHooks {
 
 void SetCharLayerHooks(const SCharLayerHooks& hooks);
 const SCharLayerHooks& CharLayerHooks();
+// Changes with every SetCharLayerHooks, for drawers that keep what the hooks answered.
+std::uint64_t CharLayerHooksGeneration();
 
 // The hooks' answers with their defaults, and the client state's scale of a job's sprites.
 float LayerJobScale(int job);

@@ -24,8 +24,13 @@ const CMotion* StartItemAnimation(
     if (!head || !item || action < 0 || action >= item->GetActionCount()) {
         return nullptr;
     }
-    const std::optional<int> frame = CClientState::ItemAnimationFrame(int(head->GetAction(action).size()),
-        int(item->GetAction(action).size()), item->GetDelay(action), motion, plat::MsSince(plat::Ms32(), clockMs));
+    const int headFrames = int(head->GetAction(action).size());
+    const int itemFrames = int(item->GetAction(action).size());
+    if (!CClientState::IsItemAnimated(headFrames, itemFrames)) {
+        return nullptr;
+    }
+    const std::optional<int> frame = CClientState::ItemAnimationFrame(
+        headFrames, itemFrames, item->GetDelay(action), motion, plat::MsSince(plat::Ms32(), clockMs));
     if (!frame) {
         return nullptr;
     }

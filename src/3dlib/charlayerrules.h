@@ -1,9 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 class CActRes;
 class CMotion;
@@ -28,20 +29,28 @@ bool AttachOffset(const CMotion& from, const CMotion& to, int& dx, int& dy);
 int DivideByClipScale(int value, float scale);
 
 // The headgear layers that the scripts order, ascending by priority, at most one per
-// priority. Entry is a record with a `quad` (SCharLayerQuad).
+// priority. Entry is a record with a `quad` (SCharLayerQuad). A character files at most one
+// entry per draw slot, so the entries live in place: no allocation in the frame loop.
 template <class Entry> class CPriorityLayers {
 public:
-    // Files the entry; false (and nothing filed) when the priority is taken already.
+    static constexpr std::size_t kMaxEntries = 9;
+
+    // Files the entry; false (and nothing filed) when the priority is taken already or every
+    // place is.
     bool File(int priority, const Entry& entry)
     {
-        auto at = m_entries.begin();
-        while (at != m_entries.end() && at->first < priority) {
+        std::size_t at = 0;
+        while (at < m_count && m_entries[at].first < priority) {
             ++at;
         }
-        if (at != m_entries.end() && at->first == priority) {
+        if ((at < m_count && m_entries[at].first == priority) || m_count == kMaxEntries) {
             return false;
         }
-        m_entries.insert(at, { priority, entry });
+        for (std::size_t i = m_count; i > at; --i) {
+            m_entries[i] = m_entries[i - 1];
+        }
+        m_entries[at] = { priority, entry };
+        ++m_count;
         return true;
     }
     // Gives every entry the largest depths of all entries, each later one 10^-6 above the one
@@ -50,21 +59,23 @@ public:
     {
         float maxBottom = 0;
         float maxTop = 0;
-        for (const auto& entry : m_entries) {
-            maxBottom = std::max(maxBottom, entry.second.quad.wBottom);
-            maxTop = std::max(maxTop, entry.second.quad.wTop);
+        for (std::size_t i = 0; i < m_count; ++i) {
+            maxBottom = std::max(maxBottom, m_entries[i].second.quad.wBottom);
+            maxTop = std::max(maxTop, m_entries[i].second.quad.wTop);
         }
         float step = 0;
-        for (auto& entry : m_entries) {
-            entry.second.quad.wBottom = maxBottom + step;
-            entry.second.quad.wTop = maxTop + step;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Entry& entry = m_entries[i].second;
+            entry.quad.wBottom = maxBottom + step;
+            entry.quad.wTop = maxTop + step;
             step += 0.000001f;
-            draw(entry.second);
+            draw(entry);
         }
-        m_entries.clear();
+        m_count = 0;
     }
-    void Clear() { m_entries.clear(); }
+    void Clear() { m_count = 0; }
 
 private:
-    std::vector<std::pair<int, Entry>> m_entries;
+    std::array<std::pair<int, Entry>, kMaxEntries> m_entries;
+    std::size_t m_count = 0;
 };

@@ -9,8 +9,8 @@
 #include "3dlib/renderer.h"
 #include "3dlib/screenscales.h"
 #include "3dlib/sprres.h"
+#include "resource/frameresourcecache.h"
 #include "resource/imfres.h"
-#include "resource/resmgr.h"
 #include "state/clientstate.h"
 
 #include <algorithm>
@@ -23,6 +23,13 @@ constexpr int kLayerMessage = 120;
 bool IsItemLayer(int kind)
 {
     return (kind >= 2 && kind <= 4) || kind == 8;
+}
+
+// Every player asks for these by name on every frame.
+template <class T> T* FrameResource(std::string_view name)
+{
+    static CFrameResourceCache<T> cache;
+    return cache.Get(name);
 }
 
 } // namespace
@@ -72,14 +79,16 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
         return;
     }
     actor.DrawGarmentOnTop(0, m_frame);
-    m_imf = InstanceCResMgr().GetAs<CImfRes>(actor.ImfName());
+    m_imf = FrameResource<CImfRes>(actor.ImfName());
     m_box = SScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, m_frame.rhw };
 
+    const int baseAction = actor.BaseAction();
     const int action = actor.Action();
     const int frame = actor.Frame();
+    const std::array<int, 9> kinds = GetLayerKindsBySlot(m_imf, baseAction, action, frame);
     CSlotLayerRemap remap;
     for (int slot = 8; slot >= 0; --slot) {
-        const int kind = remap.Next(GetLayerKindAtSlot(m_imf, slot, actor.BaseAction(), action, frame));
+        const int kind = remap.Next(kinds[std::size_t(slot)]);
         if (kind < 0 || kind > 8) {
             continue;
         }
@@ -150,8 +159,8 @@ bool FuncRenderBodyLayer::GetLayerPair(int kind, CSpriteResPair& out) const
         return false;
     }
     if (kind == 1 && (m_actor->EffectState() & kOrcFaceBit) != 0) {
-        spr = InstanceCResMgr().GetAs<CSprRes>("이팩트\\orcface.spr");
-        act = InstanceCResMgr().GetAs<CActRes>("이팩트\\orcface.act");
+        spr = FrameResource<CSprRes>("이팩트\\orcface.spr");
+        act = FrameResource<CActRes>("이팩트\\orcface.act");
     }
     out = CSpriteResPair(spr, act);
     return out.IsValid();
@@ -179,7 +188,7 @@ const std::uint32_t* FuncRenderBodyLayer::LayerPalette(int kind, const CSpriteRe
         name = m_actor->HeadPaletteName();
     }
     if (!name.empty()) {
-        if (const auto* palette = InstanceCResMgr().GetAs<CPaletteRes>(name)) {
+        if (const auto* palette = FrameResource<CPaletteRes>(name)) {
             return palette->Palette().data();
         }
     }

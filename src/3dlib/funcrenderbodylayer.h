@@ -51,10 +51,12 @@ public:
     const SScreenBox& ScreenBox() const { return m_box; }
 
 private:
+    // Without member initializers: the deferred list holds these in place, and a nested
+    // record's initializers are not usable before its enclosing class is complete.
     struct SDeferred {
         SCharLayerQuad quad;
-        const std::uint32_t* palette = nullptr;
-        int blendFlags = 0;
+        const std::uint32_t* palette;
+        int blendFlags;
     };
 
     int Direction() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 class CImfRes;
 
 // The layer kind a player draws at a draw slot (0 to 8; slot 8 is drawn first and lies
@@ -9,6 +11,9 @@ class CImfRes;
 // -1 where the image-frame information has no layer at that priority (or there is none);
 // 9 for a slot or direction outside 0 to 8 and 0 to 7.
 int GetLayerKindAtSlot(const CImfRes* imf, int slot, int actionBase, int action, int motion);
+// The kinds of all nine slots at once (index = slot), with the image-frame information asked
+// once per priority: for drawers that walk every slot of every character each frame.
+std::array<int, 9> GetLayerKindsBySlot(const CImfRes* imf, int actionBase, int action, int motion);
 
 // The layer a slot really draws, walked from slot 8 down to slot 0 within one character: the
 // top and bottom headgear trade places (kind 2 draws 4 and 4 draws 2), and once the head has

@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-const CSprClip& CMotion::GetClip(int index) const
-{
-    if (index < 0 || std::size_t(index) >= clips.size()) {
-        return EmptyClip();
-    }
-    return clips[std::size_t(index)];
-}
-
 void CMotion::SetClipCount(int n)
 {
     eventId = -1;

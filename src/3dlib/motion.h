@@ -35,7 +35,13 @@ public:
     static constexpr std::uint32_t kMaxClips = 1000;
 
     // The stored clip, or the empty clip for an index outside the stored ones.
-    const CSprClip& GetClip(int index) const;
+    const CSprClip& GetClip(int index) const
+    {
+        if (index < 0 || std::size_t(index) >= clips.size()) {
+            return EmptyClip();
+        }
+        return clips[std::size_t(index)];
+    }
     // Event id -1, declared count n, clips sized to n but at most kMaxClips (new clips zero),
     // no attach points.
     void SetClipCount(int n);

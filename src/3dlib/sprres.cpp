@@ -86,14 +86,3 @@ void CSprRes::Reset()
     }
 }
 
-const CSprImg* CSprRes::GetImage(std::int32_t kind, std::int32_t index) const
-{
-    if (kind != kPaletteImages && kind != kColorImages) {
-        return nullptr;
-    }
-    const auto& images = m_images[std::size_t(kind)];
-    if (index < 0 || std::size_t(index) >= images.size()) {
-        return nullptr;
-    }
-    return images[std::size_t(index)].get();
-}

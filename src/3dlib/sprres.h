@@ -53,7 +53,17 @@ public:
     void Reset() override;
 
     // The image of a kind (kPaletteImages or kColorImages) and index; null when there is none.
-    const CSprImg* GetImage(std::int32_t kind, std::int32_t index) const;
+    const CSprImg* GetImage(std::int32_t kind, std::int32_t index) const
+    {
+        if (kind != kPaletteImages && kind != kColorImages) {
+            return nullptr;
+        }
+        const auto& images = m_images[std::size_t(kind)];
+        if (index < 0 || std::size_t(index) >= images.size()) {
+            return nullptr;
+        }
+        return images[std::size_t(index)].get();
+    }
     const std::vector<std::unique_ptr<CSprImg>>& Images(int kind) const { return m_images[kind == kColorImages]; }
     // Device colours (ConvertPalette); all 0 for files without a palette.
     const std::array<std::uint32_t, kSpritePaletteEntries>& Palette() const { return m_palette; }

@@ -30,6 +30,8 @@ struct SLuaTableKey {
 namespace {
 
 std::span<const SLuaFunction> s_functions;
+// The last script generation handed to a bridge.
+std::uint64_t s_lastGeneration = 0;
 // The depth of the live CLuaErrorBoxMute scopes and the boxes they held back.
 int s_muteDepth = 0;
 int s_mutedBoxes = 0;
@@ -347,7 +349,10 @@ int CLuaErrorBoxMute::MutedBoxes() const
     return s_mutedBoxes - m_mutedBefore;
 }
 
-CLuaBridge::CLuaBridge() = default;
+CLuaBridge::CLuaBridge()
+{
+    NextGeneration();
+}
 
 CLuaBridge::~CLuaBridge() = default;
 
@@ -359,6 +364,7 @@ void CLuaBridge::SetRegisteredFunctions(std::span<const SLuaFunction> functions)
 bool CLuaBridge::Open()
 {
     Close();
+    NextGeneration();
     auto state = std::make_unique<NLuaState>();
     if (!state->IsOk() || lua_cpcall(state->Get(), OpenProtected, nullptr) != 0) {
         return false;
@@ -380,6 +386,7 @@ void CLuaBridge::ReportFailedCall(const char* table, const char* name, const std
 void CLuaBridge::Close()
 {
     m_state.reset();
+    NextGeneration();
 }
 
 bool CLuaBridge::IsOpen() const
@@ -389,13 +396,24 @@ bool CLuaBridge::IsOpen() const
 
 lua_State* CLuaBridge::GetState() const
 {
+    NextGeneration();
+    return State();
+}
+
+lua_State* CLuaBridge::State() const
+{
     return m_state ? m_state->Get() : nullptr;
+}
+
+void CLuaBridge::NextGeneration() const
+{
+    m_generation = ++s_lastGeneration;
 }
 
 bool CLuaBridge::CallFunction(
     const char* table, const char* name, std::string_view signature, std::span<const SLuaCallArg> values)
 {
-    lua_State* state = GetState();
+    lua_State* state = State();
     if (!state) {
         return false;
     }
@@ -456,7 +474,7 @@ bool CLuaBridge::CallFunction(
 
 bool CLuaBridge::LookUp(const char* table, const SLuaTableKey* key, char want, double* number, std::string* text)
 {
-    lua_State* state = GetState();
+    lua_State* state = State();
     std::string found;
     SLookUpPlan plan;
     plan.global = table;
@@ -548,7 +566,7 @@ std::string CLuaBridge::GetTableString(const char* table, std::string_view key)
 
 bool CLuaBridge::IsEntryTable(const SLuaTableKey& key)
 {
-    lua_State* state = GetState();
+    lua_State* state = State();
     if (!state || !lua_istable(state, -1) || !lua_checkstack(state, 1)) {
         return false;
     }
@@ -573,14 +591,15 @@ bool CLuaBridge::IsTableEntryTable(std::string_view key)
 
 void CLuaBridge::ResetStack()
 {
-    if (lua_State* state = GetState()) {
+    if (lua_State* state = State()) {
         lua_settop(state, 0);
     }
 }
 
 lua_State* CLuaBridge::NewThread(int* reference)
 {
-    lua_State* state = GetState();
+    NextGeneration();
+    lua_State* state = State();
     SThreadPlan plan;
     if (!state || lua_cpcall(state, NewThreadProtected, &plan) != 0) {
         if (state) {
@@ -637,7 +656,8 @@ bool CLuaBridge::LoadFile(std::string_view name, bool underDataFolder, bool disk
 
 bool CLuaBridge::RunChunk(std::string_view caption, const std::uint8_t* bytes, std::size_t size)
 {
-    lua_State* state = GetState();
+    NextGeneration();
+    lua_State* state = State();
     const char* text = reinterpret_cast<const char*>(bytes);
     if (luaL_loadbuffer(state, text, size, kChunkName) != 0 || lua_pcall(state, 0, 0, 0) != 0) {
         LuaMessageBox(caption, ErrorText(state) + "\n");

@@ -46,8 +46,15 @@ public:
     void Close();
     bool IsOpen() const;
     // The state for the few callers that work on the stack themselves (IsTableEntryTable's
-    // callers); null when none is open.
+    // callers); null when none is open. Such a caller may change the scripts, so the script
+    // generation moves on.
     lua_State* GetState() const;
+
+    // A number, unique within the process, that changes whenever the scripts may have
+    // changed: the state opened or closed, a script run, the raw state or a coroutine handed
+    // out. Callers keep answers of script functions only while it stays the same (the data
+    // scripts answer the same arguments the same way).
+    std::uint64_t ScriptGeneration() const { return m_generation; }
 
     // Finds, reads and runs one script: "LuaFiles514\" + name unless diskOnly, then ".lub",
     // or ".lua" when no ".lub" exists. underDataFolder looks below "data\" (CFile), else the
@@ -114,8 +121,12 @@ private:
     bool IsEntryTable(const SLuaTableKey& key);
     void ReportFailedCall(const char* table, const char* name, const std::string& error);
     bool RunChunk(std::string_view caption, const std::uint8_t* bytes, std::size_t size);
+    // The state without moving the script generation on; null when none is open.
+    lua_State* State() const;
+    void NextGeneration() const;
 
     std::unique_ptr<NLuaState> m_state;
+    mutable std::uint64_t m_generation = 0;
     // The functions whose failed call has been boxed. A script function that fails fails
     // again on every frame that asks it; its box is shown the first time only and later
     // failures go to the log, so that a broken script cannot stop play behind a wall of

@@ -32,5 +32,5 @@ void CRes::Release()
 
 void CRes::StampLastUse()
 {
-    m_lastUseTime.store(plat::Ms32(), std::memory_order_relaxed);
+    StampLastUse(plat::Ms32());
 }

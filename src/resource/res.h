@@ -46,6 +46,10 @@ public:
     int GetRefCount() const { return m_refCount.load(std::memory_order_relaxed); }
     std::uint32_t GetLastUseTime() const { return m_lastUseTime.load(std::memory_order_relaxed); }
     int GetTypeIndex() const { return m_typeIndex; }
+    // Stamps the last-use time, as a hit in the manager does, for a caller that keeps the
+    // resource between frames (see CResMgr::CacheGeneration) and reads the clock once for
+    // all of them.
+    void StampLastUse(std::uint32_t nowMs) { m_lastUseTime.store(nowMs, std::memory_order_relaxed); }
 
 private:
     friend class CResMgr;

@@ -138,6 +138,7 @@ bool CResMgr::IsExistFromString(std::string_view name)
 void CResMgr::ReadResNameTable(std::string_view)
 {
     const std::lock_guard guard(m_lock);
+    m_cacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_aliases.clear();
     CFile file;
     if (!file.Open("ResNameTable.txt", CFile::kModeRead)) {
@@ -214,6 +215,7 @@ void CResMgr::UpdateAnimated()
 void CResMgr::UnloadEntry(Cache& cache, Cache::iterator it)
 {
     CRes* resource = it->second.get();
+    m_cacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     std::erase(m_animated, resource);
     resource->Reset();
     cache.erase(it);
@@ -278,6 +280,7 @@ void CResMgr::UnloadUnreferenced()
 void CResMgr::UnloadAll()
 {
     const std::lock_guard guard(m_lock);
+    m_cacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     m_animated.clear();
     for (SType& type : m_types) {
         for (auto& entry : type.cache) {

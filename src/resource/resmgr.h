@@ -4,6 +4,7 @@
 #include "resource/res.h"
 #include "resource/reserrorsink.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,6 +80,11 @@ public:
     void UnloadUnreferenced();
     void UnloadAll();
 
+    // Changes whenever a cached resource is freed or the alias table is read again. Callers
+    // that keep resources between frames (instead of asking by name every frame) fetch them
+    // again when it changed, and stamp their last use themselves (CRes::StampLastUse).
+    std::uint64_t CacheGeneration() const { return m_cacheGeneration.load(std::memory_order_acquire); }
+
     // Writes the full name of every cached resource, a line each, into the file; 0 when the
     // file cannot be written, 1 otherwise.
     int DumpNames(std::string_view path) const;
@@ -114,6 +120,7 @@ private:
     std::vector<SType> m_types;
     std::map<std::string, std::string, std::less<>> m_aliases;
     std::vector<CRes*> m_animated;
+    std::atomic<std::uint64_t> m_cacheGeneration { 0 };
     CResErrorSink m_errorSink;
 };
 

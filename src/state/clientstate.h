@@ -500,14 +500,22 @@ public:
     // the counts do not divide or the frame falls outside the layer's action.
     static std::optional<int> ItemAnimationFrame(
         int baseFrames, int layerFrames, float layerDelay, int group, std::uint32_t elapsedMs);
+    // Whether such a layer animates at all: its frame count a multiple of its base's, above it.
+    // Callers ask before they read the clock.
+    static bool IsItemAnimated(int baseFrames, int layerFrames);
     // The layer's motion for that frame, now, with the frame written to `frame`; null when
     // there is none. Act is the action resource type (frame count, delay, motion).
     template <class Act>
     auto StartItemAnimation(const Act& base, const Act& layer, int action, int group, std::uint32_t startMs,
         int& frame) const -> decltype(&layer.GetMotion(action, 0))
     {
-        const std::optional<int> chosen = ItemAnimationFrame(base.GetMotionCount(action),
-            layer.GetMotionCount(action), layer.GetDelay(action), group, ElapsedSince(startMs));
+        const int baseFrames = base.GetMotionCount(action);
+        const int layerFrames = layer.GetMotionCount(action);
+        if (!IsItemAnimated(baseFrames, layerFrames)) {
+            return nullptr;
+        }
+        const std::optional<int> chosen = ItemAnimationFrame(
+            baseFrames, layerFrames, layer.GetDelay(action), group, ElapsedSince(startMs));
         if (!chosen) {
             return nullptr;
         }

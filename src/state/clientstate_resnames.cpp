@@ -2,6 +2,7 @@
 // display names with their mount substitutions, and hit sounds.
 #include "state/clientstate.h"
 
+#include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
 #include "resource/resmgr.h"
 #include "state/clientstatehooks.h"
@@ -278,8 +279,16 @@ float CClientState::GetNpcLocationRadius(int job, int useRobeJob)
     if (useRobeJob == 1) {
         job = GetRobeJob(job);
     }
-    int radius = 0;
-    if (m_luaBridge && m_luaBridge->Call("GetNpcLocationRadius", "d>d", job, &radius) && radius != 0) {
+    // Every character's shadow asks on every frame: the script's answers are kept.
+    static CLuaAnswerCache<1, int> answers;
+    const int radius = answers.Get(m_luaBridge.get(), { job }, [&] {
+        int answer = 0;
+        if (m_luaBridge) {
+            m_luaBridge->Call("GetNpcLocationRadius", "d>d", job, &answer);
+        }
+        return answer;
+    });
+    if (radius != 0) {
         return static_cast<float>(2 * static_cast<long long>(radius) + 1);
     }
     const auto it = m_shadowFactors.find(job);

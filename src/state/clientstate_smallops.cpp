@@ -275,10 +275,15 @@ std::uint32_t CClientState::ElapsedSince(std::uint32_t startMs)
     return plat::MsSince(plat::Ms32(), startMs);
 }
 
+bool CClientState::IsItemAnimated(int baseFrames, int layerFrames)
+{
+    return baseFrames > 0 && layerFrames > 0 && baseFrames < layerFrames && layerFrames % baseFrames == 0;
+}
+
 std::optional<int> CClientState::ItemAnimationFrame(
     int baseFrames, int layerFrames, float layerDelay, int group, std::uint32_t elapsedMs)
 {
-    if (baseFrames <= 0 || layerFrames <= 0 || baseFrames >= layerFrames || layerFrames % baseFrames != 0) {
+    if (!IsItemAnimated(baseFrames, layerFrames)) {
         return std::nullopt;
     }
     const int perBase = layerFrames / baseFrames;

@@ -147,6 +147,64 @@ TEST_F(CharacterRenderTest, HiddenHeadAndMissingFramesLeaveLayersOut)
     EXPECT_GE(tags.size(), 3u);
 }
 
+TEST_F(CharacterRenderTest, KeptLayersFollowTheLookTheResourceCacheAndTheClock)
+{
+    WriteCharacter(1);
+    ManualClock clock(1000);
+    ScopedClock scope(clock);
+    MakeComposer();
+    RenderTags();
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 14, 12 }));
+
+    composer->m_accessory[2] = 0;
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 })) << "a changed look is fetched again";
+
+    // Drawn on every frame, the kept layers count as used and outlive the idle sweeps.
+    for (int second = 0; second < 30; ++second) {
+        for (int frame = 0; frame < 60; ++frame) {
+            RenderTags();
+        }
+        clock.AdvanceMs(1000);
+        InstanceCResMgr().UnloadIdle();
+    }
+    const std::size_t cached = InstanceCResMgr().CachedCount();
+    EXPECT_GT(cached, 0u);
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 }));
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), cached);
+
+    // Freed resources are never drawn from: the next render loads them again.
+    InstanceCResMgr().UnloadAll();
+    EXPECT_EQ(RenderTags(), (Tags { 20, 10, 11, 13, 12 }));
+    EXPECT_EQ(InstanceCResMgr().CachedCount(), cached);
+}
+
+TEST_F(CharacterRenderTest, AnAnimatedHeadgearIsPlacedAgainOnEveryRender)
+{
+    // Headgear 5 runs three frames (tags 40 to 42) against the head's one, a frame per 24 ms.
+    WriteCharacter(1);
+    ActWriter item(0x205);
+    for (int action = 0; action < kActions; ++action) {
+        std::vector<ActWriter::SMotion> motions(3);
+        for (std::size_t m = 0; m < motions.size(); ++m) {
+            ActWriter::SClip clip;
+            clip.red = std::uint8_t(40 + m);
+            clip.width = clip.height = 8;
+            motions[m].clips = { clip };
+        }
+        item.AddAction(std::move(motions));
+        item.SetDelay(std::size_t(action), 1.0f);
+    }
+    WriteSprite(g_UIResourceMgr->GetAccessoryName(0, 0, 1, 1, 5), item.Build());
+    ManualClock clock(0);
+    ScopedClock scope(clock);
+    MakeComposer();
+    composer->m_robe = 0;
+    for (const std::uint8_t tag : { 40, 41, 42, 40 }) {
+        EXPECT_EQ(RenderTags(), (Tags { 10, 11, 13, 14, tag })) << clock.Ms32();
+        clock.AdvanceMs(24);
+    }
+}
+
 TEST_F(CharacterRenderTest, GarmentRulesByAction)
 {
     WriteCharacter(1);

@@ -41,7 +41,10 @@ TEST(LayerKindAtSlot, SlotOrderFollowsTheDirectionAndTheImageFrameTable)
             EXPECT_EQ(GetLayerKindAtSlot(imf, slot, c.actionBase, c.action, 0), c.bySlot[std::size_t(slot)])
                 << c.action << " slot " << slot;
         }
+        EXPECT_EQ(GetLayerKindsBySlot(imf, c.actionBase, c.action, 0), c.bySlot) << c.action;
     }
+    EXPECT_EQ(GetLayerKindsBySlot(imf, 8, 16, 0), (std::array<int, 9> { 9, 9, 9, 9, 9, 9, 9, 9, 9 }));
+    EXPECT_EQ(GetLayerKindsBySlot(nullptr, 0, 0, 0), (std::array<int, 9> { 7, 6, 5, 8, 4, 3, 2, -1, -1 }));
     EXPECT_EQ(GetLayerKindAtSlot(imf, 9, 0, 0, 0), 9);
     EXPECT_EQ(GetLayerKindAtSlot(imf, -1, 0, 0, 0), 9);
     EXPECT_EQ(GetLayerKindAtSlot(imf, 0, 8, 16, 0), 9);

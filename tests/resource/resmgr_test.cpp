@@ -1,5 +1,6 @@
 #include "resource/resmgr.h"
 
+#include "resource/frameresourcecache.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
 
@@ -263,6 +264,49 @@ TEST_F(ResMgrTest, OtherSweeps)
     EXPECT_EQ(m_mgr.CachedCount(), 0u);
     EXPECT_EQ(s_stats.resets, 4);
     EXPECT_EQ(s_stats.liveObjects, m_prototypes);
+}
+
+TEST_F(ResMgrTest, FrameCacheKeepsResourcesUntilTheManagerFreesAny)
+{
+    CFrameResourceCache<CTstRes> cache(m_mgr);
+    const std::uint64_t generation = m_mgr.CacheGeneration();
+    CTstRes* kept = cache.Get("Kept.tst");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(cache.Get("Kept.tst"), kept);
+    EXPECT_EQ(Get("other.tst")->m_loadedAs, "tst\\other.tst");
+    EXPECT_EQ(m_mgr.CacheGeneration(), generation) << "loads free nothing";
+
+    // Asked for on every frame, the kept resource is stamped often enough to outlive the
+    // idle sweep; the unused one goes.
+    for (int second = 0; second < 20; ++second) {
+        m_clock.AdvanceMs(1000);
+        for (int look = 0; look < CFrameResourceCache<CTstRes>::kLooksPerStamp; ++look) {
+            EXPECT_EQ(cache.Get("Kept.tst"), kept);
+        }
+    }
+    m_mgr.UnloadIdle();
+    EXPECT_EQ(m_mgr.CachedCount(), 1u);
+    EXPECT_NE(m_mgr.CacheGeneration(), generation);
+    EXPECT_EQ(cache.Get("Kept.tst"), kept) << "fetched again, still the cached one";
+    EXPECT_EQ(s_stats.loads, 2);
+
+    m_mgr.UnloadAll();
+    CTstRes* again = cache.Get("Kept.tst");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(s_stats.loads, 3) << "a freed resource is never handed out";
+    EXPECT_EQ(m_mgr.CachedCount(), 1u);
+
+    // A name that gives nothing is asked for again.
+    EXPECT_EQ(cache.Get("missing.tst"), nullptr);
+    EXPECT_EQ(cache.Get("missing.tst"), nullptr);
+    EXPECT_EQ(s_stats.loads, 5);
+}
+
+TEST_F(ResMgrTest, ReadingTheAliasTableChangesTheCacheGeneration)
+{
+    const std::uint64_t generation = m_mgr.CacheGeneration();
+    m_mgr.ReadResNameTable("resnametable.txt");
+    EXPECT_NE(m_mgr.CacheGeneration(), generation);
 }
 
 TEST_F(ResMgrTest, AnimatedResourcesUpdateUntilUnloaded)
