@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 class UIWindow;
@@ -16,3 +17,7 @@ void TakeBitmapSize(std::string_view name, int& width, int& height);
 // in screen coordinates, in the default colour and without colour codes. Nothing for an
 // empty text.
 void ShowToolTipAt(const UIWindow& window, std::string_view text, int dx, int dy);
+// Shows an item record (an SItemInfo*) that a link names: the item information window,
+// and beside it the comparison window with the worn item of that location when the player
+// wears one, the comparison option is on and `skipComparison` is false.
+void ShowLinkedItem(std::intptr_t item, bool skipComparison);

@@ -1,16 +1,11 @@
 #include "ui/uilistbox.h"
 
-#include "gamedata/iteminfo.h"
-#include "state/clientstate.h"
-#include "ui/uihost.h"
+#include "ui/uicontrolsupport.h"
 #include "ui/uiscrollbar.h"
 
 #include <numeric>
 
 namespace {
-constexpr int kItemInfoWnd = 12;
-constexpr int kComparisonWnd = 234;
-constexpr int kShowItemMsg = 24;
 constexpr int kItemLinkClickedMsg = 98;
 } // namespace
 
@@ -79,25 +74,6 @@ void UIListBox::DrawRow(int row, int y, std::uint32_t& color)
         y += int((m_rowHeight - textHeight) * 0.5);
     }
     TextOutColored(kTextX - m_horizontalOffset, y, text, 0, color, kTextFontIndex, kTextFontSize, false);
-}
-
-void UIListBox::ShowLinkedItem(std::intptr_t item, bool skipComparison)
-{
-    UIHost& host = GetUIHost();
-    UIWindow* info = host.MakeWindow(kItemInfoWnd);
-    if (!info) {
-        return;
-    }
-    info->SendMsg(nullptr, kShowItemMsg, item, 0, 0, 0);
-    const SItemInfo* worn = g_clientState.GetEquippedItemAtLocation(reinterpret_cast<const SItemInfo*>(item));
-    if (!worn || !g_clientState.m_bItemCompare || skipComparison) {
-        return;
-    }
-    if (UIWindow* comparison = host.MakeWindow(kComparisonWnd)) {
-        comparison->SendMsg(nullptr, kShowItemMsg, reinterpret_cast<std::intptr_t>(worn), 1, 0, 0);
-    } else {
-        host.DeleteWindow(kComparisonWnd);
-    }
 }
 
 std::intptr_t UIListBox::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,

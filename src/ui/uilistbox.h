@@ -52,6 +52,4 @@ protected:
     std::uint32_t m_textColor = 0;
     bool m_centredText = false;
 
-private:
-    static void ShowLinkedItem(std::intptr_t item, bool skipComparison);
 };

@@ -22,14 +22,6 @@ void DropLastChar(std::string& text)
     text.resize(last);
 }
 
-// Drops the last UTF-16 unit, or the whole pair when it ends a surrogate pair.
-void DropLastUnit(std::u16string& units)
-{
-    const bool pair = units.size() >= 2 && units.back() >= 0xDC00 && units.back() <= 0xDFFF
-        && units[units.size() - 2] >= 0xD800 && units[units.size() - 2] <= 0xDBFF;
-    units.resize(units.size() - (pair ? 2 : 1));
-}
-
 // Shortens `work` one step at a time until its shown form (render) fits; a work text of fewer
 // than 2 units is shown as it is.
 template <class Text, class Drop, class Render, class Fits>
@@ -96,10 +88,7 @@ void UIStaticText::SetTextEllipsisWide(std::string_view text)
     SetWholeText(text);
     if (Surface() && TextWidth(text, false) > m_width) {
         m_toolTip = true;
-        const auto render = [](const std::u16string& kept) {
-            return plat::FromUtf8(Utf16ToUtf8(kept), plat::kAnsiCodePage) + std::string(kEllipsis);
-        };
-        m_shownText = ShortenToFit(Utf8ToUtf16(plat::ToUtf8(text, plat::kAnsiCodePage)), &DropLastUnit, render,
+        m_shownText = ShortenUtf16WithEllipsis(text, plat::kAnsiCodePage,
             [this](const std::string& shown) { return TextWidth(shown, false) <= m_width; });
     }
     Invalidate();

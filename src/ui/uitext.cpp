@@ -117,3 +117,21 @@ std::string Utf16ToUtf8(std::u16string_view units)
     }
     return out;
 }
+
+std::string ShortenUtf16WithEllipsis(
+    std::string_view text, int codePage, const std::function<bool(const std::string&)>& fits)
+{
+    std::u16string units = Utf8ToUtf16(plat::ToUtf8(text, codePage));
+    while (true) {
+        const bool last = units.size() < 2;
+        if (!last) {
+            const bool pair = units.back() >= 0xDC00 && units.back() <= 0xDFFF && units[units.size() - 2] >= 0xD800
+                && units[units.size() - 2] <= 0xDBFF;
+            units.resize(units.size() - (pair ? 2 : 1));
+        }
+        std::string shown = plat::FromUtf8(Utf16ToUtf8(units), codePage) + "...";
+        if (last || fits(shown)) {
+            return shown;
+        }
+    }
+}

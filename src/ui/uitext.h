@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,9 @@ NaviLinkConverter GetNaviLinkConverter();
 // becomes U+FFFD; a lone surrogate becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view units);
+
+// Cuts the text by UTF-16 units (converted through `codePage`, a surrogate pair going whole)
+// until the remainder followed by "..." fits; a remainder of fewer than 2 units is taken as it
+// is. The text itself is not tried: callers shorten only what does not fit.
+std::string ShortenUtf16WithEllipsis(
+    std::string_view text, int codePage, const std::function<bool(const std::string&)>& fits);

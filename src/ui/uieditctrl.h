@@ -1,0 +1,137 @@
+#pragma once
+
+#include "ui/itemtagedit.h"
+#include "ui/uiwindow.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The single-line text input control. While it is the window manager's focus edit, the one
+// language object (g_Language) owns the live text, caret, selection and composition and
+// applies every key; the control loads its text into that object when it gains the focus,
+// copies it back at every draw and when it loses the focus, and draws the result scrolled so
+// that the caret stays visible. Unfocused, the control's own text is the truth. Caret, anchor
+// and scroll offset are byte offsets that step by whole characters of the service's code
+// page. Owned by its parent window; main thread only.
+class UIEditCtrl : public UIWindow, public IItemTagEdit {
+public:
+    static constexpr int kDefaultMaxLength = 255;
+
+    UIEditCtrl();
+    ~UIEditCtrl() override;
+
+    bool IsEditable() const override { return !m_disabled; }
+    void OnDraw() override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+    void OnLBtnDown(int x, int y) override;
+    void OnMouseHover(int x, int y) override;
+    // 0 (Enter): tells the parent, then empties the language object unless the text is kept.
+    // 98 (an item link clicked; value 3 an SItemInfo*): shows the item. 256 (a key before the
+    // language object sees it): 0, the language object handles it.
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    int GetWndKind() const override { return 2; }
+    // Replaces the whole text (cut to the maximum length); the focus edit selects all of it,
+    // another control puts its caret at the end.
+    virtual void SetText(std::string_view text);
+    virtual void DrawEditText();
+    // A text longer than the maximum length is cut before the character that crosses it and
+    // padded with " " to exactly the limit when a double-byte character straddled it.
+    virtual void ClampToMaxLength();
+
+    // The text; the focus edit first takes the language object's, composition included.
+    const std::string& GetText();
+    // Bytes of the language object's text (no composition) for the focus edit, else of the text.
+    int GetTextLength() const;
+    // The text with every link placeholder replaced by its markup.
+    std::string GetCompText() const { return m_compText; }
+    void SelectAll();
+    // Caret and anchor at the position, clamped to the text. The language object follows only
+    // while this control is the focus edit: it holds another control's text otherwise.
+    void SetCaret(int position);
+    void MoveCaretToEnd();
+    void SetFillColor(int red, int green, int blue);
+    // Stores the colour only; the owner clears the no-border flag itself.
+    void SetBorderColor(int red, int green, int blue);
+    // `secondColor` -1 draws the text once, another value doubled in that colour.
+    void SetTextColor(int red, int green, int blue, std::int32_t secondColor);
+    // The text cut by characters from the end until it and "..." fit the width in pixels
+    // (font kind 0, size 12); the text itself when it fits.
+    std::string ShortenText(std::string_view text, int width);
+    // Copies text, caret and selection from the language object and keeps the caret visible.
+    void SyncFromInput();
+    bool IsFocusEdit() const;
+
+    // The edit as the item-tag objects see it.
+    std::string GetTagEditText() const override;
+    int GetMaxTextLength() const override { return m_maxLength; }
+    void SetTagEditText(std::string_view text) override;
+    int GetFirstVisibleChar() const override { return m_scrollOffset; }
+    int GetTextRow() const override { return m_textY; }
+
+    // Plain settings the owning window sets after creating the control.
+    void SetHoverText(std::string_view text) { m_hoverText = text; }
+    void SetPasswordChar(int fill) { m_passwordChar = fill; }
+    int GetMaxLength() const { return m_maxLength; }
+    void SetMaxLength(int bytes) { m_maxLength = bytes; }
+    void SetNoBorder(bool noBorder) { m_noBorder = noBorder; }
+    void SetFixedStart(bool fixed) { m_fixedStart = fixed; }
+    void SetTextYOffset(int offset) { m_textYOffset = offset; }
+    void SetKeepTextOnEnter(bool keep) { m_keepTextOnEnter = keep; }
+    void SetDisabled(bool disabled) { m_disabled = disabled; }
+    bool IsDisabled() const { return m_disabled; }
+    int GetCaret() const { return m_caret; }
+    int GetAnchor() const { return m_anchor; }
+    int GetScrollOffset() const { return m_scrollOffset; }
+    int GetTextY() const { return m_textY; }
+
+protected:
+    // Pixels the text may use: the width less the margins.
+    int UsableWidth() const { return m_width - 12; }
+    // Width of the first `bytes` bytes of the text in font kind 0, size 12.
+    int PrefixWidth(std::string_view text, int bytes);
+    // The text as shown unfocused: fill characters for a password, else the text.
+    std::string ShownText() const;
+    // Where the text starts: scrolled left by the hidden bytes unless it has a fixed start.
+    int TextStartX();
+    // Draws the shown text at (x, text y) in the colour, doubled with the second colour.
+    void DrawShownText(int x, std::string_view text, std::uint32_t color);
+    // The unfocused drawing: the text, then the parent's redraw of a fixed-start control and
+    // the composed text.
+    void DrawUnfocused(int x, std::string_view text, std::uint32_t color);
+    // The selection highlight from x over the whole height, clipped to the text area.
+    void DrawSelection(int x, int width);
+    // Keeps the composed text in step with the text (link placeholders expand there).
+    void UpdateCompText();
+
+    int m_anchor = 0;
+    int m_caret = 0;
+    int m_passwordChar = 0;
+    int m_maxLength = kDefaultMaxLength;
+    bool m_noBorder = true;
+    int m_backRed = 255, m_backGreen = 255, m_backBlue = 255;
+    int m_borderRed = 0, m_borderGreen = 0, m_borderBlue = 0;
+    std::uint32_t m_textColor = 0;
+    std::int32_t m_secondTextColor = -1;
+    int m_scrollOffset = 0;
+    int m_textY = 0;
+    bool m_fixedStart = false;
+    std::string m_hoverText;
+    bool m_disabled = false;
+    std::string m_text;
+    int m_textYOffset = 0;
+    bool m_keepTextOnEnter = false;
+    std::vector<UIWindow*> m_linkButtons; // children of this control, deleted with them
+    std::string m_compText;
+
+private:
+    // The scroll-offset rules after a sync moved the caret from `oldCaret`.
+    void UpdateScroll(int oldCaret, bool clamped);
+    // Places the candidate or key-stroke window under (or above) the local x.
+    void PlaceImeWindow(UIWindow* window, int localX);
+    // Whether the caret may blink: not in a chat line while the player is not typing.
+    bool CaretAllowed() const;
+};
