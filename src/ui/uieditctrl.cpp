@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kEnterMsg = 0;
 constexpr int kItemLinkMsg = 98;
+constexpr int kNaviLinkMsg = 153;
 constexpr int kKeyMsg = 256;
 constexpr int kTextLeft = 3;
 constexpr int kFontIndex = 0;
@@ -130,6 +131,11 @@ std::intptr_t UIEditCtrl::SendMsg(UIWindow* sender, int message, std::intptr_t v
     case kItemLinkMsg:
         if (value3 != 0) {
             ShowLinkedItem(value3, value4 != 0);
+        }
+        break;
+    case kNaviLinkMsg:
+        if (value1 != 0) {
+            InsertNaviLink(reinterpret_cast<const char*>(value1));
         }
         break;
     case kKeyMsg:
@@ -357,7 +363,7 @@ void UIEditCtrl::DrawUnfocused(int x, std::string_view text, std::uint32_t color
     if (m_fixedStart && m_parent) {
         m_parent->Invalidate();
     }
-    UpdateCompText();
+    LayoutLinkButtons();
 }
 
 void UIEditCtrl::DrawSelection(int x, int width)
@@ -439,10 +445,5 @@ void UIEditCtrl::DrawEditText()
         DrawSelection(textX + xs, xe - xs);
         DrawShownText(textX, shown, m_textColor);
     }
-    UpdateCompText();
-}
-
-void UIEditCtrl::UpdateCompText()
-{
-    m_compText = m_text;
+    LayoutLinkButtons();
 }

@@ -15,9 +15,12 @@
 // that the caret stays visible. Unfocused, the control's own text is the truth. Caret, anchor
 // and scroll offset are byte offsets that step by whole characters of the service's code
 // page. Owned by its parent window; main thread only.
+class UINaviLinkButton;
+
 class UIEditCtrl : public UIWindow, public IItemTagEdit {
 public:
     static constexpr int kDefaultMaxLength = 255;
+    static constexpr std::uint32_t kNaviLinkColor = 0x9E68F0;
 
     UIEditCtrl();
     ~UIEditCtrl() override;
@@ -29,8 +32,9 @@ public:
     void OnLBtnDown(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     // 0 (Enter): tells the parent, then empties the language object unless the text is kept.
-    // 98 (an item link clicked; value 3 an SItemInfo*): shows the item. 256 (a key before the
-    // language object sees it): 0, the language object handles it.
+    // 98 (an item link clicked; value 3 an SItemInfo*): shows the item. 153 (value 1 a text):
+    // InsertNaviLink. 256 (a key before the language object sees it): 0, the language object
+    // handles it.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
     int GetWndKind() const override { return 2; }
@@ -64,6 +68,21 @@ public:
     // Copies text, caret and selection from the language object and keeps the caret visible.
     void SyncFromInput();
     bool IsFocusEdit() const;
+
+    // Links in the text (uieditctrl_links.cpp). A link stands in the text as a placeholder,
+    // "<" + its display text cut to half the control's width + ">", under a child button that
+    // keeps the link's markup; the composed text puts the markup back.
+    // Puts the navigation link of the text into the line (a control holds at most one; a new
+    // one replaces the old in place). A text without navigation markup replaces the whole text.
+    // Nothing is inserted when the result would pass the maximum length or the markup is not
+    // closed.
+    void InsertNaviLink(std::string_view text);
+    static bool HasItemLinkTag(std::string_view text);
+    static bool HasNaviLinkTag(std::string_view text);
+    // The text with every item link of a known item as its placeholder; other links are
+    // dropped, and an unclosed link is cut off.
+    std::string ConvertItemLinks(std::string_view text);
+    const std::vector<UIWindow*>& GetLinkButtons() const { return m_linkButtons; }
 
     // The edit as the item-tag objects see it.
     std::string GetTagEditText() const override;
@@ -104,8 +123,16 @@ protected:
     void DrawUnfocused(int x, std::string_view text, std::uint32_t color);
     // The selection highlight from x over the whole height, clipped to the text area.
     void DrawSelection(int x, int width);
-    // Keeps the composed text in step with the text (link placeholders expand there).
-    void UpdateCompText();
+    // Places the navigation-link buttons over their placeholders, keeps the caret out of them
+    // and rebuilds the composed text; a text without navigation links is its own composed text.
+    void LayoutLinkButtons();
+    // True when the button's link was removed or the text repaired (a bracket of the
+    // placeholder deleted next to the caret takes the whole placeholder and its button).
+    bool CheckLinkPlaceholder(UINaviLinkButton* button);
+    // The link's display text as it stands in the placeholder, without brackets.
+    std::string LinkDisplayText(const UINaviLinkButton& button);
+    // Takes the button out of the list and deletes it.
+    void RemoveLinkButton(UIWindow* button);
 
     int m_anchor = 0;
     int m_caret = 0;

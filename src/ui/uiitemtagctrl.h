@@ -65,6 +65,9 @@ public:
     // (inputs 473 and 475 to 477). Returns that index (0 without a focused input) and leaves a
     // shorter text alone.
     static int CutToVisibleText(std::string& text);
+    // The caret rules of links in edits run only while no mail is being written or the mail's
+    // text is focused.
+    static bool CaretRulesApply();
 
     const std::string& GetVisibleText() const { return m_visibleText; }
     const std::string& GetTaggedText() const { return m_taggedText; }
@@ -83,8 +86,6 @@ protected:
     // Whether the visible text plus the bracketed name fits the edit (the checks every
     // subclass shares).
     bool FitsHost(std::string_view name, int hostWidth);
-    // The caret rules run only while no mail is being written or the mail's text is focused.
-    static bool CaretRulesApply();
 
     int m_lastTagCount = 0;
     std::list<ItemTagRecord> m_records;

@@ -31,6 +31,7 @@ public:
     {
         Window::CollectTagLinks(text, open, close, links);
     }
+    bool ItemLinkToName(std::string_view body, std::string& name) { return Self().ItemLinkBodyToName(body, name); }
     static bool HasLinkTags(std::string_view text) { return Window::HasMarkupTag(text); }
     static std::string RemoveTags(std::string_view text) { return Window::RemoveColorCodes(text); }
     void DrawColorCodedText(std::string_view text, std::vector<std::string>& lines, int maxWidth)
