@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/itemtagrecord.h"
-#include "ui/uiwindow.h"
+#include "ui/uieditctrl.h"
 
 #include <cstdint>
 #include <list>
@@ -17,11 +17,12 @@ struct SItemInfo;
 // its item's name in angle brackets, cut to half the edit's width; this object keeps a
 // clickable button over each bracketed name, keeps the names whole while the player edits
 // around them, and builds the tagged text that is sent, with each bracketed name replaced by
-// "<ITEML>" + body + "</ITEML>". It is a window only to measure text: it is never created,
-// shown or added to another window. The edit's owner makes it on the first link and deletes
-// it when a rebuild leaves it without tags; the buttons must not outlive the windows they
-// are attached to, so the owner deletes this object first. Main thread only.
-class UIItemTagCtrl : public UIWindow {
+// "<ITEML>" + body + "</ITEML>". It is an edit control by kind, of which it uses only the
+// text measuring: it is never created, shown or added to another window. The edit's owner
+// makes it on the first link and deletes it when a rebuild leaves it without tags; the
+// buttons must not outlive the windows they are attached to, so the owner deletes this
+// object first. Main thread only.
+class UIItemTagCtrl : public UIEditCtrl {
 public:
     static constexpr int kMaxTags = 3;
     static constexpr int kNameFontSize = 12;
