@@ -29,7 +29,7 @@ struct SBodyLayerFrame {
 };
 
 // The smallest and largest screen coordinates of a player's body and head quads.
-struct SBodyScreenBox {
+struct SScreenBox {
     float left = 0;
     float top = 0;
     float right = 0;
@@ -115,7 +115,7 @@ public:
     // A glow layer's event: the pending-event flag and, unless the name is empty, the event
     // text (at most kEventTextBytes - 1 bytes).
     virtual void RaiseLayerEvent(std::string_view name) = 0;
-    virtual void UpdateScreenBox(float x, float y, const SBodyScreenBox& box) = 0;
+    virtual void UpdateScreenBox(float x, float y, const SScreenBox& box) = 0;
     virtual void SetOffset(float x, float y) = 0;
     virtual void SetRenderedThisFrame() = 0;
 };

@@ -470,7 +470,7 @@ void CCharacterRender::RenderToWorld(std::vector<SCharWorldPrim>& out, bool trac
     g_Renderer->ProjectPoint(m_pos.data(), c.view, c.sx, c.sy, c.rhw);
     m_screenX = c.sx;
     m_screenY = c.sy;
-    m_bounds = SBodyScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, c.rhw };
+    m_bounds = SScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, c.rhw };
     c.viewPos = c.view.Apply(m_pos.data());
     c.scale = g_Renderer->GetScreenScale(c.rhw) * LayerJobScale(m_job);
     c.headOffset = &m_headOffsetWorld;

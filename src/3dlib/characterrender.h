@@ -108,7 +108,7 @@ public:
     float m_pitch = -45.0f;
     float m_yaw = 0.0f;
     std::array<float, 3> m_up { 0, 1, 0 };
-    SBodyScreenBox m_bounds;
+    SScreenBox m_bounds;
     float m_screenX = 0;
     float m_screenY = 0;
     std::uint8_t m_drawShadow = 1;

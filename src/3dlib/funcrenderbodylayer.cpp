@@ -80,7 +80,7 @@ void FuncRenderBodyLayer::Render(const CMatrix& view, int mode, std::int8_t vari
     }
     actor.DrawGarmentOnTop(0, m_frame);
     m_imf = FrameResource<CImfRes>(actor.ImfName());
-    m_box = SBodyScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, m_frame.rhw };
+    m_box = SScreenBox { float(g_Renderer->Width()), float(g_Renderer->Height()), 0, 0, m_frame.rhw };
 
     const int baseAction = actor.BaseAction();
     const int action = actor.Action();

@@ -48,7 +48,7 @@ public:
     int HeadOffsetX() const { return m_headX; }
     int HeadOffsetY() const { return m_headY; }
     bool IsDrawn() const { return m_drawn; }
-    const SBodyScreenBox& ScreenBox() const { return m_box; }
+    const SScreenBox& ScreenBox() const { return m_box; }
 
 private:
     // Without member initializers: the deferred list holds these in place, and a nested
@@ -75,7 +75,7 @@ private:
     int m_headY = 0;
     bool m_headDrawn = false;
     bool m_headHidden = false;
-    SBodyScreenBox m_box;
+    SScreenBox m_box;
     bool m_drawn = false;
     CPriorityLayers<SDeferred> m_deferred;
 };

@@ -119,7 +119,7 @@ public:
     bool IgnoresRidingState(int) const override { return false; }
     int GetRidingBodyOffset(const CMotion&) const override { return 0; }
     void RaiseLayerEvent(std::string_view name) override { events.emplace_back(name); }
-    void UpdateScreenBox(float, float, const SBodyScreenBox& b) override
+    void UpdateScreenBox(float, float, const SScreenBox& b) override
     {
         box = b;
         ++boxUpdates;
@@ -156,7 +156,7 @@ public:
     std::vector<SQueuedLayer> queued;
     std::vector<std::uint8_t> overlays;
     std::vector<std::string> events;
-    SBodyScreenBox box;
+    SScreenBox box;
     int boxUpdates = 0;
     int offsetsSet = 0;
     int messageValue = 0;
