@@ -222,14 +222,15 @@ public:
     };
     SPoolSizes PoolSizes() const;
 
+    // The lightmap option through its hook; on while no hook is set.
+    static bool IsLightmapOptionOn();
+
 private:
     struct SKeyedPrim {
         float key;
         SRenderPrim* prim;
     };
     static constexpr std::size_t kListCount = std::size_t(RenderList::Count);
-
-    static bool IsLightmapOptionOn();
 
     void ApplyVertexFog(D3DTLVERTEX* vertices, std::int32_t count) const;
     void ApplyVertexFog(STLVertex2* vertices, std::int32_t count) const;
