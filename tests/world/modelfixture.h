@@ -3,6 +3,7 @@
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
 #include "3dlib/3ddevice.h"
+#include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
