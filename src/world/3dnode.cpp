@@ -67,6 +67,7 @@ void C3dNode::InitCommon(const C3dNodeRes& res)
 void C3dNode::Light(const CMatrix& parentMatrix, const float lightDir[3], const float diffuse[3],
     const float ambient[3], std::int32_t shading, const C3dGround15* ground)
 {
+    m_drawnKey = SColorKey {};
     CMatrix world;
     world.Multiply(m_local, parentMatrix);
     if (m_mesh) {
@@ -146,6 +147,26 @@ C3dNode* C3dNode::FindByName(std::string_view name)
     return nullptr;
 }
 
+void C3dNode::UpdateDrawnColors(const SColorKey& key)
+{
+    m_drawnColors.resize(3 * m_faces.size());
+    for (std::size_t f = 0; f < m_faces.size(); ++f) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t color = 0;
+            if (key.mode == 2) {
+                const auto& g = m_groundColors[f];
+                color = key.alpha << 24 | lighting::ColorByte(float(g[3 * k]) * key.light[0]) << 16
+                    | lighting::ColorByte(float(g[3 * k + 1]) * key.light[1]) << 8
+                    | lighting::ColorByte(float(g[3 * k + 2]) * key.light[2]);
+            } else {
+                color = WithAlpha(lighting::Modulate(m_faces[f].color[k], key.light), key.alpha);
+            }
+            m_drawnColors[3 * f + k] = color;
+        }
+    }
+    m_drawnKey = key;
+}
+
 void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int generation,
     const std::map<std::int32_t, TextureTransform>* transforms)
 {
@@ -161,10 +182,14 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         g_Renderer->ProjectVertex(mesh.vertices[i].data(), world, screen[i]);
     }
-    const auto& light = g_MapEnvironment.Combined();
-    const auto& ambient = g_MapEnvironment.Ambient();
-    const bool lightmapOff = g_MapEnvironment.LightmapOff() != 0;
     const std::uint32_t alpha = m_instance ? m_instance->AlphaByte() : 255;
+    SColorKey key;
+    key.mode = PlayerBlindFlag ? 1 : g_MapEnvironment.LightmapOff() ? 2 : 0;
+    key.light = key.mode == 1 ? g_MapEnvironment.Ambient() : g_MapEnvironment.Combined();
+    key.alpha = alpha;
+    if (!(key == m_drawnKey) || m_drawnColors.size() != 3 * mesh.faces.size()) {
+        UpdateDrawnColors(key);
+    }
     const float width = float(g_Renderer->Width()), height = float(g_Renderer->Height());
     D3DTLVERTEX* out = g_Renderer->BorrowVertices(std::uint32_t(3 * mesh.faces.size()));
     if (!out) {
@@ -206,16 +231,7 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
                 v.u = uv[0];
                 v.v = uv[1];
                 v.specular = 0xFF000000u;
-                if (PlayerBlindFlag) {
-                    v.diffuse = WithAlpha(lighting::Modulate(record.color[k], ambient), alpha);
-                } else if (lightmapOff) {
-                    const auto& g = m_groundColors[f];
-                    v.diffuse = alpha << 24 | lighting::ColorByte(float(g[3 * k]) * light[0]) << 16
-                        | lighting::ColorByte(float(g[3 * k + 1]) * light[1]) << 8
-                        | lighting::ColorByte(float(g[3 * k + 2]) * light[2]);
-                } else {
-                    v.diffuse = WithAlpha(lighting::Modulate(record.color[k], light), alpha);
-                }
+                v.diffuse = m_drawnColors[3 * f + k];
             }
         }
         if (used > runStart) {

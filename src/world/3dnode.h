@@ -88,4 +88,18 @@ protected:
     float m_alpha = 1.0f;
     std::vector<SNodeFace> m_faces;
     std::vector<std::array<std::int32_t, 9>> m_groundColors;
+
+private:
+    // The vertex colours as last drawn (three per face) and what they were made from; they are
+    // made again only when the light, the colour mode or the alpha changes, or after Light.
+    struct SColorKey {
+        std::array<float, 3> light {};
+        int mode = -1; // 0 lit, 1 blind (ambient), 2 ground colours
+        std::uint32_t alpha = 0;
+        bool operator==(const SColorKey&) const = default;
+    };
+    void UpdateDrawnColors(const SColorKey& key);
+
+    std::vector<std::uint32_t> m_drawnColors;
+    SColorKey m_drawnKey;
 };

@@ -1,7 +1,6 @@
 #include "world/lighting.h"
 
 #include "3dlib/floatmath.h"
-#include "resource/floattoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,21 +31,10 @@ Vec3 LightFactors(const Vec3& normal, const Vec3& lightDir, const Vec3& diffuse,
     return out;
 }
 
-std::uint32_t ColorByte(float value)
-{
-    return std::uint32_t(std::clamp(TruncToInt32(value).value_or(value > 0.0f ? 255 : 0), 0, 255));
-}
-
 std::uint32_t LitColor(const Vec3& factors, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     return 0xFF000000u | ColorByte(factors[0] * float(red)) << 16 | ColorByte(factors[1] * float(green)) << 8
         | ColorByte(factors[2] * float(blue));
-}
-
-std::uint32_t Modulate(std::uint32_t argb, const Vec3& factors)
-{
-    return (argb & 0xFF000000u) | ColorByte(factors[0] * float(argb >> 16 & 0xFF)) << 16
-        | ColorByte(factors[1] * float(argb >> 8 & 0xFF)) << 8 | ColorByte(factors[2] * float(argb & 0xFF));
 }
 
 } // namespace lighting
