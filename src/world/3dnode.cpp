@@ -191,6 +191,7 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
         UpdateDrawnColors(key);
     }
     const float width = float(g_Renderer->Width()), height = float(g_Renderer->Height());
+    const SRendererClipRect& clipRect = g_Renderer->ClipRect();
     D3DTLVERTEX* out = g_Renderer->BorrowVertices(std::uint32_t(3 * mesh.faces.size()));
     if (!out) {
         return;
@@ -207,10 +208,15 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
             const D3DTLVERTEX& q0 = screen[face.vertex[0]];
             const D3DTLVERTEX& q1 = screen[face.vertex[1]];
             const D3DTLVERTEX& q2 = screen[face.vertex[2]];
-            if (clip
-                && (std::min({ q0.x, q1.x, q2.x }) >= width || std::max({ q0.x, q1.x, q2.x }) < 0.0f
-                    || std::min({ q0.y, q1.y, q2.y }) >= height || std::max({ q0.y, q1.y, q2.y }) < 0.0f)) {
-                continue;
+            if (clip) {
+                const float minX = std::min({ q0.x, q1.x, q2.x }), maxX = std::max({ q0.x, q1.x, q2.x });
+                const float minY = std::min({ q0.y, q1.y, q2.y }), maxY = std::max({ q0.y, q1.y, q2.y });
+                if (minX >= width || maxX < 0.0f || minY >= height || maxY < 0.0f
+                    || (clipRect.on
+                        && !(minX > clipRect.left && maxX < clipRect.right && minY > clipRect.top
+                            && maxY < clipRect.bottom))) {
+                    continue;
+                }
             }
             const float a = (q1.y - q0.y) * (q2.x - q0.x);
             const float b = (q2.y - q0.y) * (q1.x - q0.x);

@@ -228,7 +228,7 @@ TEST_F(NodeTest, ColoursByBlindnessAndLightmapOffAndRunsByTexture)
     EXPECT_EQ(QueuedPrim(RenderList::Blended, 0).vertices[0].diffuse, 0xC83F1F00u) << "blind: colour x ambient";
 }
 
-TEST_F(NodeTest, LargeMeshesAndBadPositionsDrawSafely)
+TEST_F(NodeTest, LargeMeshesClipRectanglesAndBadPositions)
 {
     SRsmNode big = TriangleNode("root", "");
     big.vertices.resize(40000, { 1, 1, 0 });
@@ -239,6 +239,13 @@ TEST_F(NodeTest, LargeMeshesAndBadPositionsDrawSafely)
     ASSERT_NE(model, nullptr);
     C3dActorV1 actor;
     actor.Init(*model);
+    m_renderer->ClipRect() = { true, 0, 1, 0, 1 };
+    actor.Render(FrontView(), true);
+    EXPECT_EQ(QueuedVertices(RenderList::Opaque), 0) << "clipped to a rectangle the triangles leave";
+    actor.Render(FrontView(), false);
+    EXPECT_EQ(QueuedVertices(RenderList::Opaque), 6) << "the rectangle applies only with clipping";
+    m_renderer->ClipRect() = {};
+    NextFrame();
     actor.SetPosition({ std::nanf(""), 0, 0 });
     actor.Render(FrontView(), true);
     NextFrame();
