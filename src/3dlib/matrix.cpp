@@ -194,6 +194,16 @@ bool CMatrix::IsIdentity() const
 void CMatrix::ToRotationKey(SRotationKey& out) const
 {
     out = SRotationKey {};
+    if (!(m[0] + m[4] + m[8] > -1.0f)) {
+        // Near a half turn the trace form divides by zero; the largest-diagonal form gives the
+        // same rotation, conjugated to this key's convention.
+        const SQuaternion q = QuaternionFromMatrix(*this);
+        out.x = -q.x;
+        out.y = -q.y;
+        out.z = -q.z;
+        out.w = q.w;
+        return;
+    }
     out.w = SqrtF(m[0] + 1.0f + m[4] + m[8]) * 0.5f;
     const float k = 4.0f * out.w;
     out.x = (m[7] - m[5]) / k;

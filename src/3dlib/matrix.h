@@ -70,8 +70,8 @@ public:
 
     // The rotation as a key (frame word 0). The two conversions below are each other's
     // transpose, as the keyframe data was written: a matrix made from the key of M is M's
-    // inverse rotation. Meant for proper rotations: a trace of -1 or less gives infinities,
-    // which the keyframe data never holds.
+    // inverse rotation. Meant for proper rotations; a trace of -1 or less (a half turn) takes
+    // the largest diagonal entry instead of the trace, so the key stays finite.
     void ToRotationKey(SRotationKey& out) const;
     // This := the key's rotation with translation 0.
     void SetRotationFromKey(const SRotationKey& key);

@@ -37,6 +37,13 @@ struct SFogParams {
     float end = 0;
 };
 
+// A screen rectangle that model triangles drawn with clipping must lie strictly inside while
+// it is on; whoever draws models into a part of the screen sets it and turns it off again.
+struct SRendererClipRect {
+    bool on = false;
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 // The directional light the models are lit by; kept for the model code, since the device
 // draws pre-lit vertices.
 struct SDirectionalLight {
@@ -180,6 +187,9 @@ public:
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
     const SDirectionalLight& DirectionalLight() const { return m_light; }
 
+    SRendererClipRect& ClipRect() { return m_clipRect; }
+    const SRendererClipRect& ClipRect() const { return m_clipRect; }
+
     std::uint32_t BackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(std::uint32_t argb) { m_backgroundColor = argb; }
     // 1 draws the blended lists in two passes (opaque texels first); set from the world file.
@@ -222,14 +232,15 @@ public:
     };
     SPoolSizes PoolSizes() const;
 
+    // The lightmap option through its hook; on while no hook is set.
+    static bool IsLightmapOptionOn();
+
 private:
     struct SKeyedPrim {
         float key;
         SRenderPrim* prim;
     };
     static constexpr std::size_t kListCount = std::size_t(RenderList::Count);
-
-    static bool IsLightmapOptionOn();
 
     void ApplyVertexFog(D3DTLVERTEX* vertices, std::int32_t count) const;
     void ApplyVertexFog(STLVertex2* vertices, std::int32_t count) const;
@@ -269,6 +280,7 @@ private:
     bool m_fogDirty = false;
     bool m_vertexFog = false;
     SFogParams m_fog;
+    SRendererClipRect m_clipRect;
 
     // What stages 0 and 1 have bound, by the texture's bind serial (0: nothing), so that
     // binding it again is skipped; a serial never comes back, unlike an address.

@@ -7,6 +7,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/texttablereader.h"
 #include "state/clientstatehooks.h"
+#include "world/mapenvironment.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
     SClientInfoHooks hooks;
     hooks.loadHashTable = &LoadTableFields;
     hooks.languageChanged = &FollowLanguage;
+    hooks.addWeather = [](const std::string& mapName, const std::string& weather) {
+        g_MapEnvironment.AddMapWeather(mapName, weather);
+    };
     SetClientInfoHooks(std::move(hooks));
     SetServiceHooks(&GetServiceType, &GetServerKind);
     SetTextLanguageSource(&CurrentTextLanguage);

@@ -5,6 +5,14 @@
 
 // Converting a float to an integer is undefined when the value is NaN or out of range, and
 // positions and sizes from files and callers can be either. Every such conversion goes here.
+// Inline: the drawing code converts every vertex colour through it.
 
 // The value truncated towards zero, or nothing when it is NaN or does not fit 32 bits.
-std::optional<std::int32_t> TruncToInt32(float value);
+inline std::optional<std::int32_t> TruncToInt32(float value)
+{
+    // 2^31 is exact in float; the negated test also rejects NaN.
+    if (!(value > -2147483904.0f && value < 2147483648.0f)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}

@@ -125,6 +125,15 @@ TEST(Matrix, RotationKeysRoundTripAndAxisRotationMatchesTheAxisMakers)
     EXPECT_NEAR(again.z, -key.z, 1e-5f);
     EXPECT_NEAR(again.w, key.w, 1e-5f);
 
+    // A half turn has a trace of -1: the key is still a finite unit quaternion that undoes it.
+    CMatrix halfTurn, undone;
+    halfTurn.MakeYRotation(3.14159265f);
+    halfTurn.ToRotationKey(key);
+    back.SetRotationFromKey(key);
+    undone.Multiply(halfTurn, back);
+    EXPECT_NEAR(key.x * key.x + key.y * key.y + key.z * key.z + key.w * key.w, 1.0f, 1e-5f);
+    EXPECT_TRUE(undone.IsIdentity());
+
     const float xAxis[3] = { 1, 0, 0 };
     CMatrix axis, x;
     axis.MakeAxisRotation(xAxis, 0.6f);

@@ -1,0 +1,3 @@
+#include "world/playerblindflag.h"
+
+int PlayerBlindFlag = 0;
