@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,7 +110,7 @@ public:
     // as Lua strings, reals with six decimals, all in the "C" number format.
     static void WriteOptionInt(std::string& out, std::string_view key, int value);
     static void WriteOptionFloat(std::string& out, std::string_view key, float value);
-    static void WriteOptionString(std::string& out, std::string_view key, std::string_view value);
+    static void WriteOptionText(std::string& out, std::string_view key, std::string_view value);
 
     // Runs the service's settings script and reads the level limits, the Doram flag and the
     // level auras from it.
@@ -1027,6 +1028,60 @@ public:
     // script does not answer.
     bool DrawOnTop(int action, int frame, int useRobeJob);
 
+    // Job mappings. The base job of a mounted or otherwise varied job id (any other id is its
+    // own base), and the level limits the basic information window shows for a job, from the
+    // service's level table.
+    static int GetBaseJob(int job);
+    int GetMaxBaseLevel(int job) const;
+    int GetMaxJobLevel(int job) const;
+    // An actor of the world whose object kind is 1, 6 or 12; without one, the NPC job test.
+    bool IsNpcKindActor(int aid, int job) const;
+    // Only the third head view value decides.
+    static bool IsSpecialHeadView(int first, int second, int third);
+    // Script predicates; false when the script does not answer. A look value of -1 stands
+    // for the own look type 12.
+    bool IsPetAccessory(int itemId);
+    bool IsTopLayer(int lookValue);
+
+    // Whether the actor menu may offer to adopt that account's character: the own character
+    // of level 70 or more and not of a scaled job, adoption allowed, and the other a party
+    // member in the world of level 50 or less, not of a scaled job nor a first job.
+    bool CanAdopt(int aid) const;
+    // The display name of the current map's world file.
+    std::string GetCurrentMapDisplayName() const;
+    // True at most once in 5 seconds; the first call is always true.
+    bool IsLowHpWarningDue();
+    // Ends the held skill key: when its use count (keyed value 2) is not 0, the server is
+    // told and the count and the held key are reset.
+    void ReleaseHeldHotkey();
+    // The 64-bit values kept by key; 0 for a key never set.
+    std::int64_t GetKeyedValue(int key) const;
+    void SetKeyedValue(int key, std::int64_t value);
+
+    // Character ids whose names an item link still waits for. The chat window and the window
+    // manager hear of a resolved name (message 154) once.
+    void AddPendingNameRequest(std::uint32_t charId);
+    void ResolvePendingName(std::uint32_t charId, std::string_view name);
+    bool IsPendingName(std::uint32_t charId) const { return m_pendingNameIds.contains(charId); }
+
+    // The self-feeding switches (1 on) with their chat notices, and the setting packet the
+    // information windows send (setting 3 the homunculus, 2 the pet).
+    void SetHomunAutoFeed(std::uint8_t flag);
+    void SetPetAutoFeed(std::uint8_t flag);
+    void SendHomunAutoFeed(std::uint8_t flag);
+    void SendPetAutoFeedSetting(std::uint8_t flag);
+
+    // Stores the own job and brings the item, skill tree, skill list and basic information
+    // windows up to date.
+    void SetOwnJob(int job);
+    // Flag 1 starts the rank list display of the record unless one is waiting; flag 0 ends a
+    // waiting one.
+    static constexpr int kRankingRecordBytes = 88;
+    void SetRankingSchedule(std::uint8_t flag, std::span<const std::uint8_t, kRankingRecordBytes> record);
+    // The merchant mirror window's list becomes copies of the inventory items of those
+    // indexes, in order; an index not in the inventory adds nothing.
+    void SetMirrorItemList(std::span<const std::uint16_t> indexes);
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -1331,6 +1386,18 @@ public:
     std::array<int, 3> m_ownLookValues {};
     std::vector<std::string> m_whisperBlockList;
     std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
+
+    // 15. Late own values and small operations.
+    int m_baseLevel = 0; // status parameter 11
+    int m_dispatcherValue = 0; // the packet dispatcher's own value; 0 forbids adoption
+    int m_lookType12 = 0; // the own look value of look type 12
+    int m_heldKeyCode = 0; // the key that holds a skill, 0 when none
+    std::map<int, std::int64_t> m_keyedValues;
+    std::optional<std::uint32_t> m_lastLowHpWarningMs; // none before the first warning
+    std::set<std::uint32_t> m_pendingNameIds;
+    std::uint8_t m_homunAutoFeed = 0;
+    std::uint8_t m_petAutoFeed = 0;
+    int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);
