@@ -8,6 +8,7 @@
 #include "gamedata/mainlua.h"
 #include "gamedata/mannerwords.h"
 #include "platform/codepage.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
 
@@ -46,11 +47,17 @@ std::unique_ptr<CSchedule> MakeRankingSchedule(std::int64_t nowSec, std::span<co
     return schedule;
 }
 
+bool IsAchievementCompleted(int id)
+{
+    return g_clientState.GetAchievementInfo(id).progress.completed != 0;
+}
+
 void SetHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.sendModeMsg = on ? &SendCurrentModeMsg : nullptr;
     dataHooks.languageCodePage = on ? &CurrentLanguageCodePage : nullptr;
+    dataHooks.isAchievementCompleted = on ? &IsAchievementCompleted : nullptr;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.loadMannerWords = on ? &LoadMannerWordFile : nullptr;

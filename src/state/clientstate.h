@@ -9,11 +9,13 @@
 #include "state/shortcutcooldown.h"
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
+#include "state/achievementrecord.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
 #include "resource/xmlnode.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
+#include "state/trackedachievement.h"
 
 #include <array>
 #include <cstdint>
@@ -1082,6 +1084,27 @@ public:
     // indexes, in order; an index not in the inventory adds nothing.
     void SetMirrorItemList(std::span<const std::uint16_t> indexes);
 
+    // Achievements. The server's progress reports update the records; the player pins up to
+    // three achievements to the tracker window, each with one display line per objective.
+    // Achievements the achievement table does not know are neither tracked nor rewarded.
+    static constexpr int kMaxTrackedAchievements = 3;
+    void UpdateAchievementRecord(const SAchievementProgress& progress);
+    SAchievementRecord GetAchievementInfo(int id) const;
+    // The two records completed last (by completion time, the lower id on a tie); an output
+    // is written only when such a record exists.
+    void GetLatestAchievements(int& secondLatest, int& latest) const;
+    // Untracks a tracked achievement (false when none remain, and the tracker closes), or
+    // tracks it: false when three are tracked already (with a chat notice) or the table does
+    // not know it.
+    bool ToggleTrackedAchievement(int id);
+    void RefreshTrackedAchievement(int id);
+    // The achievement's reward title when it has one not yet earned, else -1; the earned
+    // titles stay ordered by their texts.
+    int AddRewardTitle(int id);
+    static void AddUniqueValue(std::vector<int>& values, int value);
+    // The local calendar date of a moment (seconds since 1970; a negative one counts as 0).
+    static void SplitDate(std::int64_t time, int& year, int& month, int& day);
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -1398,6 +1421,10 @@ public:
     std::uint8_t m_homunAutoFeed = 0;
     std::uint8_t m_petAutoFeed = 0;
     int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
+    std::map<int, SAchievementRecord> m_achievements;
+    std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
+    std::vector<int> m_earnedTitles; // ordered by title text
+    std::vector<int> m_earnedTitlesInOrder; // in the order earned
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);

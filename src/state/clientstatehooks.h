@@ -254,6 +254,10 @@ struct SClientStateHooks {
     void (*sendPacket)(std::span<const std::uint8_t> bytes) = nullptr;
     int (*packetLength)(int packetId) = nullptr;
 
+    // The window manager's removal of a window by id (nothing when it is not open). Unset:
+    // there are no windows.
+    void (*deleteWindow)(int windowId) = nullptr;
+
     // The chat window, and a text message to it and to the window manager. Unset: there is
     // no chat window.
     bool (*hasChatWnd)() = nullptr;
