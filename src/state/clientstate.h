@@ -1105,6 +1105,25 @@ public:
     // The local calendar date of a moment (seconds since 1970; a negative one counts as 0).
     static void SplitDate(std::int64_t time, int& year, int& month, int& day);
 
+    // The replay snapshot's member records (party members and friends): kind, account id,
+    // character id, role, online state, job, name and map name; the rest is not stored.
+    // Decoding gives the bytes consumed, or -1 when the bytes do not begin a member record;
+    // names keep at most 259 bytes. A list block appends its records to the list as it
+    // stands; a record that cannot be decoded is appended empty and ends the block.
+    static std::vector<std::uint8_t> EncodeReplayMember(const SMemberInfo& member);
+    static int DecodeReplayMember(std::span<const std::uint8_t> bytes, SMemberInfo& member);
+    static std::vector<std::uint8_t> EncodeReplayMemberList(const std::list<SMemberInfo>& members);
+    static void ReadReplayMemberList(std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members);
+    // The section that is always empty, and its reader, which does nothing.
+    static std::vector<std::uint8_t> MakeReplayEmptySection();
+    static int ReadReplayEmptySection(std::span<const std::uint8_t> data);
+    // One of the three skill lists as the skill list packet that opens a recording: 0x010F
+    // the own, 0x0235 the homunculus', 0x029D the mercenary's list; empty for any other id.
+    // At most as many records as the packet's 16-bit length can count.
+    std::vector<std::uint8_t> MakeReplaySkillListPacket(int packetId) const;
+    // The state packet (0x0983) of the equipment-window state value.
+    std::vector<std::uint8_t> MakeReplayStatePacket() const;
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
