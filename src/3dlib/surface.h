@@ -9,6 +9,7 @@ extern C3dDevice g_3dDevice;
 // A rectangle in pixels, right and bottom excluded.
 struct SRect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SRect&) const = default;
 };
 
 // An image drawn by copying its pixels onto the back buffer: a 32-bit memory image in the

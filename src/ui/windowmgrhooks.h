@@ -1,20 +1,13 @@
 #pragma once
 
+#include "3dlib/surface.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
 
 class UIWindow;
-
-// A screen rectangle: left and top inside, right and bottom outside.
-struct SScreenBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const SScreenBox&) const = default;
-};
 
 // What the window manager asks of the subsystems above it: the current mode, the replay
 // recorder and player, the game mode's cool-time gauges and the snapping groups. Each owner
@@ -28,7 +21,7 @@ struct SWindowMgrHooks {
     std::function<bool()> isGameMode;
     // A picture of the login background by file name, drawn over the rectangle through the
     // current mode. Unset: nothing is drawn.
-    std::function<void(std::string_view name, const SScreenBox& box)> drawLoginPicture;
+    std::function<void(std::string_view name, const SRect& box)> drawLoginPicture;
     // The size of a picture when it can be had (false for a missing one). Unset: none can.
     std::function<bool(std::string_view name, int& width, int& height)> loginPictureSize;
 
