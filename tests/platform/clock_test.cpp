@@ -59,7 +59,7 @@ TEST(Clock, LocalTimeOfAGivenMoment)
 {
     plat::Clock& clock = plat::SystemClock();
     // 1971-07-15 12:00 UTC lies on the 14th, 15th or 16th of July in every zone.
-    const plat::LocalTime local = clock.LocalTimeAt(47'995'200);
+    const plat::LocalTime local = clock.LocalTimeAt(48'427'200);
     EXPECT_EQ(local.year, 1971);
     EXPECT_EQ(local.month, 7);
     EXPECT_GE(local.day, 14);
