@@ -137,6 +137,7 @@ public:
     std::uint64_t PerfFrequency() override { return plat::SystemClock().PerfFrequency(); }
     std::int64_t UnixTime() override { return 0; }
     plat::LocalTime LocalNow() override { return {}; }
+    plat::LocalTime LocalTimeAt(std::int64_t) override { return {}; }
     void SleepMs(std::uint32_t ms) override { m_ms += ms; }
 
     std::uint32_t m_ms = 1000;

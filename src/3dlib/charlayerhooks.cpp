@@ -32,7 +32,7 @@ float LayerJobScale(int job)
 
 int LayerBaseJob(int job)
 {
-    return s_hooks.baseJob ? s_hooks.baseJob(job) : job;
+    return CClientState::GetBaseJob(job);
 }
 
 float GameCameraDistance()

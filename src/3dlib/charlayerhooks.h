@@ -5,13 +5,9 @@
 class CMatrix;
 
 // What the character layer drawers ask of services that live above this library or are not
-// built yet: a client-state look-up and the game scene. Set at start-up by the owners of
-// those services; an unset hook gives the answer of a program without that service, listed
-// beside each. Main thread only.
+// built yet: the game scene. Set at start-up by the owners of those services; an unset hook
+// gives the answer of a program without that service, listed beside each. Main thread only.
 struct SCharLayerHooks {
-    // The unmounted job of a mounted job variant. Unset: the job itself.
-    int (*baseJob)(int job) = nullptr;
-
     // The game scene. Each answers false while there is no game mode (or no world).
     bool (*groundHeight)(float x, float z, float& height) = nullptr;
     bool (*viewMatrix)(CMatrix& out) = nullptr;
@@ -26,7 +22,7 @@ const SCharLayerHooks& CharLayerHooks();
 // Changes with every SetCharLayerHooks, for drawers that keep what the hooks answered.
 std::uint64_t CharLayerHooksGeneration();
 
-// The hooks' answers with their defaults, and the client state's scale of a job's sprites.
+// The hooks' answers with their defaults, and the client state's scale and base job of a job.
 float LayerJobScale(int job);
 int LayerBaseJob(int job);
 float GameCameraDistance();

@@ -35,6 +35,7 @@
 #include "app/wndproc.h"
 #include "net/logincipherkeys.h"
 #include "net/network.h"
+#include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
 #include "platform/display.h"
 #include "platform/fs.h"
@@ -267,6 +268,18 @@ bool StartNetwork(const SClientEnvironment& environment, bool replay)
         return connection.IsConnected() && connection.Send(packet);
     };
     SetScheduleHooks(hooks);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.sendPacket = [](std::span<const std::uint8_t> packet) {
+        CQenConnection& connection = InstanceCQenConnection();
+        if (connection.IsConnected()) {
+            connection.Send(packet);
+        }
+    };
+    stateHooks.packetLength = [](int packetId) {
+        const SPacketInfo info = CPacketLengthTable::GetInfo(packetId);
+        return info.kind == 1 ? info.length : -1;
+    };
+    SetClientStateHooks(stateHooks);
     return true;
 }
 
@@ -275,6 +288,10 @@ void StopNetwork()
     SScheduleHooks hooks = ScheduleHooks();
     hooks.sendPacket = nullptr;
     SetScheduleHooks(hooks);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.sendPacket = nullptr;
+    stateHooks.packetLength = nullptr;
+    SetClientStateHooks(stateHooks);
     ShutdownNetwork();
     ClearLoginCipherKeys();
 }

@@ -3,12 +3,17 @@
 #include "appbase/language.h"
 #include "appmode/mode.h"
 #include "appmode/modemgr.h"
+#include "appmode/showrankingscheduler.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/mannerwords.h"
 #include "platform/codepage.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -29,14 +34,34 @@ void LoadMannerWordFile(const char* fileName)
     LoadMannerWords(fileName);
 }
 
+// The rank list display of a ranking record as the server sent it (little-endian, the
+// record's own layout), run once at once so that a list whose names are known prints now.
+std::unique_ptr<CSchedule> MakeRankingSchedule(std::int64_t nowSec, std::span<const std::uint8_t, 88> bytes)
+{
+    static_assert(std::is_trivially_copyable_v<SRankingRecord> && sizeof(SRankingRecord) == bytes.size());
+    SRankingRecord record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    auto schedule = std::make_unique<CShowRankingScheduler>(nowSec, 1, CSchedule::REPEAT_INTERVAL);
+    schedule->SetRecord(record);
+    schedule->Run(nowSec);
+    return schedule;
+}
+
+bool IsAchievementCompleted(int id)
+{
+    return g_clientState.GetAchievementInfo(id).progress.completed != 0;
+}
+
 void SetHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.sendModeMsg = on ? &SendCurrentModeMsg : nullptr;
     dataHooks.languageCodePage = on ? &CurrentLanguageCodePage : nullptr;
+    dataHooks.isAchievementCompleted = on ? &IsAchievementCompleted : nullptr;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.loadMannerWords = on ? &LoadMannerWordFile : nullptr;
+    stateHooks.makeRankingSchedule = on ? &MakeRankingSchedule : nullptr;
     SetClientStateHooks(stateHooks);
 }
 

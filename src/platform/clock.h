@@ -32,6 +32,9 @@ public:
     // Seconds since 1970-01-01 UTC.
     virtual std::int64_t UnixTime() = 0;
     virtual LocalTime LocalNow() = 0;
+    // The local calendar time of a moment given in seconds since 1970-01-01 UTC (millisecond
+    // 0); a negative moment counts as 0.
+    virtual LocalTime LocalTimeAt(std::int64_t unixSeconds) = 0;
     virtual void SleepMs(std::uint32_t ms) = 0;
 };
 
@@ -47,6 +50,7 @@ void InstallClock(Clock* clock);
 inline std::uint32_t Ms32() { return CurrentClock().Ms32(); }
 inline std::int64_t UnixTime() { return CurrentClock().UnixTime(); }
 inline LocalTime LocalNow() { return CurrentClock().LocalNow(); }
+inline LocalTime LocalTimeAt(std::int64_t unixSeconds) { return CurrentClock().LocalTimeAt(unixSeconds); }
 inline void SleepMs(std::uint32_t ms) { CurrentClock().SleepMs(ms); }
 
 // Milliseconds from `then` to `now`, correct across the 32-bit wrap as long as the two

@@ -14,6 +14,21 @@ std::uint64_t MonotonicNs()
     return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
+LocalTime Local(time_t seconds)
+{
+    tm parts{};
+    localtime_r(&seconds, &parts);
+    LocalTime local;
+    local.year = parts.tm_year + 1900;
+    local.month = parts.tm_mon + 1;
+    local.day = parts.tm_mday;
+    local.dayOfWeek = parts.tm_wday;
+    local.hour = parts.tm_hour;
+    local.minute = parts.tm_min;
+    local.second = parts.tm_sec;
+    return local;
+}
+
 class PosixClock final : public Clock {
 public:
     std::uint32_t Ms32() override { return static_cast<std::uint32_t>(MonotonicNs() / 1'000'000u); }
@@ -37,18 +52,14 @@ public:
     {
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
-        tm parts{};
-        localtime_r(&ts.tv_sec, &parts);
-        LocalTime local;
-        local.year = parts.tm_year + 1900;
-        local.month = parts.tm_mon + 1;
-        local.day = parts.tm_mday;
-        local.dayOfWeek = parts.tm_wday;
-        local.hour = parts.tm_hour;
-        local.minute = parts.tm_min;
-        local.second = parts.tm_sec;
+        LocalTime local = Local(ts.tv_sec);
         local.millisecond = static_cast<int>(ts.tv_nsec / 1'000'000);
         return local;
+    }
+
+    LocalTime LocalTimeAt(std::int64_t unixSeconds) override
+    {
+        return Local(static_cast<time_t>(unixSeconds < 0 ? 0 : unixSeconds));
     }
 
     void SleepMs(std::uint32_t ms) override

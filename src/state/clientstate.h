@@ -9,11 +9,13 @@
 #include "state/shortcutcooldown.h"
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
+#include "state/achievementrecord.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
 #include "resource/xmlnode.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
+#include "state/trackedachievement.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,7 +112,7 @@ public:
     // as Lua strings, reals with six decimals, all in the "C" number format.
     static void WriteOptionInt(std::string& out, std::string_view key, int value);
     static void WriteOptionFloat(std::string& out, std::string_view key, float value);
-    static void WriteOptionString(std::string& out, std::string_view key, std::string_view value);
+    static void WriteOptionText(std::string& out, std::string_view key, std::string_view value);
 
     // Runs the service's settings script and reads the level limits, the Doram flag and the
     // level auras from it.
@@ -1027,6 +1030,100 @@ public:
     // script does not answer.
     bool DrawOnTop(int action, int frame, int useRobeJob);
 
+    // Job mappings. The base job of a mounted or otherwise varied job id (any other id is its
+    // own base), and the level limits the basic information window shows for a job, from the
+    // service's level table.
+    static int GetBaseJob(int job);
+    int GetMaxBaseLevel(int job) const;
+    int GetMaxJobLevel(int job) const;
+    // An actor of the world whose object kind is 1, 6 or 12; without one, the NPC job test.
+    bool IsNpcKindActor(int aid, int job) const;
+    // Only the third head view value decides.
+    static bool IsSpecialHeadView(int first, int second, int third);
+    // Script predicates; false when the script does not answer. A look value of -1 stands
+    // for the own look type 12.
+    bool IsPetAccessory(int itemId);
+    bool IsTopLayer(int lookValue);
+
+    // Whether the actor menu may offer to adopt that account's character: the own character
+    // of level 70 or more and not of a scaled job, adoption allowed, and the other a party
+    // member in the world of level 50 or less, not of a scaled job nor a first job.
+    bool CanAdopt(int aid) const;
+    // The display name of the current map's world file.
+    std::string GetCurrentMapDisplayName() const;
+    // True at most once in 5 seconds; the first call is always true.
+    bool IsLowHpWarningDue();
+    // Ends the held skill key: when its use count (keyed value 2) is not 0, the server is
+    // told and the count and the held key are reset.
+    void ReleaseHeldHotkey();
+    // The 64-bit values kept by key; 0 for a key never set.
+    std::int64_t GetKeyedValue(int key) const;
+    void SetKeyedValue(int key, std::int64_t value);
+
+    // Character ids whose names an item link still waits for. The chat window and the window
+    // manager hear of a resolved name (message 154) once.
+    void AddPendingNameRequest(std::uint32_t charId);
+    void ResolvePendingName(std::uint32_t charId, std::string_view name);
+    bool IsPendingName(std::uint32_t charId) const { return m_pendingNameIds.contains(charId); }
+
+    // The self-feeding switches (1 on) with their chat notices, and the setting packet the
+    // information windows send (setting 3 the homunculus, 2 the pet).
+    void SetHomunAutoFeed(std::uint8_t flag);
+    void SetPetAutoFeed(std::uint8_t flag);
+    void SendHomunAutoFeed(std::uint8_t flag);
+    void SendPetAutoFeedSetting(std::uint8_t flag);
+
+    // Stores the own job and brings the item, skill tree, skill list and basic information
+    // windows up to date.
+    void SetOwnJob(int job);
+    // Flag 1 starts the rank list display of the record unless one is waiting; flag 0 ends a
+    // waiting one.
+    static constexpr int kRankingRecordBytes = 88;
+    void SetRankingSchedule(std::uint8_t flag, std::span<const std::uint8_t, kRankingRecordBytes> record);
+    // The merchant mirror window's list becomes copies of the inventory items of those
+    // indexes, in order; an index not in the inventory adds nothing.
+    void SetMirrorItemList(std::span<const std::uint16_t> indexes);
+
+    // Achievements. The server's progress reports update the records; the player pins up to
+    // three achievements to the tracker window, each with one display line per objective.
+    // Achievements the achievement table does not know are neither tracked nor rewarded.
+    static constexpr int kMaxTrackedAchievements = 3;
+    void UpdateAchievementRecord(const SAchievementProgress& progress);
+    SAchievementRecord GetAchievementInfo(int id) const;
+    // The two records completed last (by completion time, the lower id on a tie); an output
+    // is written only when such a record exists.
+    void GetLatestAchievements(int& secondLatest, int& latest) const;
+    // Untracks a tracked achievement (false when none remain, and the tracker closes), or
+    // tracks it: false when three are tracked already (with a chat notice) or the table does
+    // not know it.
+    bool ToggleTrackedAchievement(int id);
+    void RefreshTrackedAchievement(int id);
+    // The achievement's reward title when it has one not yet earned, else -1; the earned
+    // titles stay ordered by their texts.
+    int AddRewardTitle(int id);
+    static void AddUniqueValue(std::vector<int>& values, int value);
+    // The local calendar date of a moment (seconds since 1970; a negative one counts as 0).
+    static void SplitDate(std::int64_t time, int& year, int& month, int& day);
+
+    // The replay snapshot's member records (party members and friends): kind, account id,
+    // character id, role, online state, job, name and map name; the rest is not stored.
+    // Decoding gives the bytes consumed, or -1 when the bytes do not begin a member record;
+    // names keep at most 259 bytes. A list block appends its records to the list as it
+    // stands; a record that cannot be decoded is appended empty and ends the block.
+    static std::vector<std::uint8_t> EncodeReplayMember(const SMemberInfo& member);
+    static int DecodeReplayMember(std::span<const std::uint8_t> bytes, SMemberInfo& member);
+    static std::vector<std::uint8_t> EncodeReplayMemberList(const std::list<SMemberInfo>& members);
+    static void ReadReplayMemberList(std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members);
+    // The section that is always empty, and its reader, which does nothing.
+    static std::vector<std::uint8_t> MakeReplayEmptySection();
+    static int ReadReplayEmptySection(std::span<const std::uint8_t> data);
+    // One of the three skill lists as the skill list packet that opens a recording: 0x010F
+    // the own, 0x0235 the homunculus', 0x029D the mercenary's list; empty for any other id.
+    // At most as many records as the packet's 16-bit length can count.
+    std::vector<std::uint8_t> MakeReplaySkillListPacket(int packetId) const;
+    // The state packet (0x0983) of the equipment-window state value.
+    std::vector<std::uint8_t> MakeReplayStatePacket() const;
+
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
     int m_bShowSkillDescript = 0;
@@ -1331,6 +1428,22 @@ public:
     std::array<int, 3> m_ownLookValues {};
     std::vector<std::string> m_whisperBlockList;
     std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
+
+    // 15. Late own values and small operations.
+    int m_baseLevel = 0; // status parameter 11
+    int m_dispatcherValue = 0; // the packet dispatcher's own value; 0 forbids adoption
+    int m_lookType12 = 0; // the own look value of look type 12
+    int m_heldKeyCode = 0; // the key that holds a skill, 0 when none
+    std::map<int, std::int64_t> m_keyedValues;
+    std::optional<std::uint32_t> m_lastLowHpWarningMs; // none before the first warning
+    std::set<std::uint32_t> m_pendingNameIds;
+    std::uint8_t m_homunAutoFeed = 0;
+    std::uint8_t m_petAutoFeed = 0;
+    int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
+    std::map<int, SAchievementRecord> m_achievements;
+    std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
+    std::vector<int> m_earnedTitles; // ordered by title text
+    std::vector<int> m_earnedTitlesInOrder; // in the order earned
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);

@@ -145,7 +145,7 @@ void CClientState::WriteOptionFloat(std::string& out, std::string_view key, floa
     out += "\r\n";
 }
 
-void CClientState::WriteOptionString(std::string& out, std::string_view key, std::string_view value)
+void CClientState::WriteOptionText(std::string& out, std::string_view key, std::string_view value)
 {
     AppendLineStart(out, key);
     out += LuaQuote(value);
@@ -306,7 +306,7 @@ void CClientState::SaveOptionInfo()
     WriteOptionFloat(out, "Outdoor_ViewDistance", g_outdoorViewDistance);
     WriteOptionFloat(out, "Indoor_ViewLatitude", g_indoorViewLatitude);
     WriteOptionFloat(out, "Indoor_ViewDistance", g_indoorViewDistance);
-    WriteOptionString(out, "SkinName", hooks.skinName ? hooks.skinName() : m_heldOptions.skinName);
+    WriteOptionText(out, "SkinName", hooks.skinName ? hooks.skinName() : m_heldOptions.skinName);
     WriteOptionInt(out, "ChannelCopID", m_channelCopId);
     // Without a main window there is no position to keep; the next start centres the window.
     int windowX = 0;

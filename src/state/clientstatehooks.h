@@ -4,7 +4,9 @@
 #include "state/actorview.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 // what the client state does then. Main thread only.
 
 class CLuaBridge;
+class CSchedule;
 class ISkillFxLink;
 struct SItemInfo;
 
@@ -244,6 +247,27 @@ struct SClientStateHooks {
     // The effects, the game mode's presentation and the sounds that show a skill. Unset: no
     // skill is shown.
     ISkillFxLink* skillFx = nullptr;
+
+    // The connection: sends one packet, and the packet length table's length of an id (-1
+    // for a variable length, 0 for an unknown id). Unset: there is no connection and
+    // nothing is sent.
+    void (*sendPacket)(std::span<const std::uint8_t> bytes) = nullptr;
+    int (*packetLength)(int packetId) = nullptr;
+
+    // The window manager's removal of a window by id (nothing when it is not open). Unset:
+    // there are no windows.
+    void (*deleteWindow)(int windowId) = nullptr;
+
+    // The chat window, and a text message to it and to the window manager. Unset: there is
+    // no chat window.
+    bool (*hasChatWnd)() = nullptr;
+    void (*sendChatWndTextMsg)(int message, std::string_view text) = nullptr;
+    void (*sendWindowMgrTextMsg)(int message, std::string_view text) = nullptr;
+
+    // Makes the rank list display of an 88-byte ranking record, begun at nowSec, ready to be
+    // added to the time scheduler. Unset: no rank list is shown.
+    std::unique_ptr<CSchedule> (*makeRankingSchedule)(std::int64_t nowSec, std::span<const std::uint8_t, 88> record)
+        = nullptr;
 };
 
 // Replaces every hook at once; an empty record removes them.

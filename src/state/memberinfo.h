@@ -20,6 +20,8 @@ struct SMemberInfo {
     std::int16_t m_mapX = 0;
     std::int16_t m_mapY = 0;
     int m_state = 0;
+    int m_job = 0;
+    int m_level = 0;
 };
 
 // An entry of the skill windows' lists: a skill id and its value.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 TEST(Clock, UnsignedDifferenceHoldsAcrossTheWrap)
 {
     struct Case {
@@ -51,4 +53,21 @@ TEST(Clock, SystemClockMovesForwardAndKnowsTheDate)
     EXPECT_GE(local.year, 2020);
     EXPECT_TRUE(local.month >= 1 && local.month <= 12);
     EXPECT_TRUE(local.millisecond >= 0 && local.millisecond < 1000);
+}
+
+TEST(Clock, LocalTimeOfAGivenMoment)
+{
+    plat::Clock& clock = plat::SystemClock();
+    // 1971-07-15 12:00 UTC lies on the 14th, 15th or 16th of July in every zone.
+    const plat::LocalTime local = clock.LocalTimeAt(48'427'200);
+    EXPECT_EQ(local.year, 1971);
+    EXPECT_EQ(local.month, 7);
+    EXPECT_GE(local.day, 14);
+    EXPECT_LE(local.day, 16);
+    EXPECT_EQ(local.millisecond, 0);
+
+    const plat::LocalTime before = clock.LocalTimeAt(-5);
+    const plat::LocalTime epoch = clock.LocalTimeAt(0);
+    EXPECT_EQ((std::array { before.year, before.month, before.day, before.hour, before.minute }),
+        (std::array { epoch.year, epoch.month, epoch.day, epoch.hour, epoch.minute }));
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 
 // A clock that moves only when a test says so. SleepMs advances it instead of waiting.
 // Installing it through ScopedClock makes every plat::Ms32() caller see it.
@@ -15,6 +16,8 @@ public:
     void AdvanceMs(std::uint32_t ms) { m_ms += ms; }
     void SetUnixTime(std::int64_t seconds) { m_unix = seconds; }
     void SetLocalTime(const plat::LocalTime& local) { m_local = local; }
+    // The zone LocalTimeAt answers in, as seconds east of UTC (0 at first).
+    void SetUtcOffsetSec(std::int64_t seconds) { m_utcOffsetSec = seconds; }
     // Pretends the machine has no high-resolution counter.
     void SetPerfCounterAvailable(bool available) { m_hasCounter = available; }
 
@@ -27,12 +30,21 @@ public:
     std::uint64_t PerfFrequency() override { return 1'000'000u; }
     std::int64_t UnixTime() override { return m_unix; }
     plat::LocalTime LocalNow() override { return m_local; }
+    plat::LocalTime LocalTimeAt(std::int64_t unixSeconds) override
+    {
+        const time_t shifted = static_cast<time_t>((unixSeconds < 0 ? 0 : unixSeconds) + m_utcOffsetSec.load());
+        tm parts {};
+        gmtime_r(&shifted, &parts);
+        return { parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday, parts.tm_hour, parts.tm_min,
+            parts.tm_sec, 0 };
+    }
     void SleepMs(std::uint32_t ms) override { m_ms += ms; }
 
 private:
     std::atomic<std::uint32_t> m_ms;
     std::atomic<std::int64_t> m_unix{1'700'000'000};
     std::atomic<bool> m_hasCounter{true};
+    std::atomic<std::int64_t> m_utcOffsetSec{0};
     plat::LocalTime m_local{2024, 1, 2, 2, 3, 4, 5, 6};
 };
 
