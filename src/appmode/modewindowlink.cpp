@@ -50,7 +50,7 @@ void CModeWindowLink::Install()
         return mode ? mode->SendMsg(message, v1, v2, v3, v4) : 0;
     };
     hooks.isGameMode = [] { return g_modeMgr.GetMode(CModeMgr::kGameMode) != nullptr; };
-    hooks.drawLoginPicture = [](std::string_view name, const SScreenBox& box) {
+    hooks.drawLoginPicture = [](std::string_view name, const SPictureRect& box) {
         if (CMode* mode = CurrentMode()) {
             mode->DrawTextureRect({ box.left, box.top, box.right, box.bottom }, 0, kLoginPictureDepth, 0xFFFFFFFFu,
                 g_TexMgr.GetTexture(name, false, false), 0, 0, 1, 1);

@@ -8,12 +8,12 @@
 class UIWindow;
 
 // A screen rectangle: left and top inside, right and bottom outside.
-struct SScreenBox {
+struct SPictureRect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    bool operator==(const SScreenBox&) const = default;
+    bool operator==(const SPictureRect&) const = default;
 };
 
 // What the window manager asks of the subsystems above it: the current mode, the replay
@@ -28,7 +28,7 @@ struct SWindowMgrHooks {
     std::function<bool()> isGameMode;
     // A picture of the login background by file name, drawn over the rectangle through the
     // current mode. Unset: nothing is drawn.
-    std::function<void(std::string_view name, const SScreenBox& box)> drawLoginPicture;
+    std::function<void(std::string_view name, const SPictureRect& box)> drawLoginPicture;
     // The size of a picture when it can be had (false for a missing one). Unset: none can.
     std::function<bool(std::string_view name, int& width, int& height)> loginPictureSize;
 
@@ -41,6 +41,9 @@ struct SWindowMgrHooks {
     std::function<void(std::span<const std::uint8_t> event, char stampMode)> recordReplayEvent;
     // Records an item dropped on a window of that id into the replay being recorded.
     std::function<void(int windowId)> recordItemDrop;
+
+    // The chat window's chat-input active flag. Unset: chat input is not active.
+    std::function<bool()> isChatInputActive;
 
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;

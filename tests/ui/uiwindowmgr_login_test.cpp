@@ -15,7 +15,7 @@ int g_wmLoginService = 0;
 
 struct SLoginPicture {
     std::string name;
-    SScreenBox box;
+    SPictureRect box;
     bool operator==(const SLoginPicture&) const = default;
 };
 
@@ -35,7 +35,7 @@ protected:
         mgr.emplace();
         mgr->SetScreenSize(800, 600);
         SWindowMgrHooks hooks;
-        hooks.drawLoginPicture = [this](std::string_view name, const SScreenBox& box) {
+        hooks.drawLoginPicture = [this](std::string_view name, const SPictureRect& box) {
             drawn.push_back({ std::string(name), box });
         };
         hooks.loginPictureSize = [this](std::string_view, int& width, int& height) {
