@@ -3,6 +3,7 @@
 #include "3dlib/surface.h"
 #include "gamedata/gamedatahooks.h"
 #include "platform/clock.h"
+#include "state/clientstate.h"
 #include "ui/chatwindow.h"
 #include "ui/navigationwindow.h"
 #include "ui/roulettewindow.h"
@@ -23,6 +24,9 @@ constexpr int kChatWindowId = 1;
 constexpr int kSubChatSlots[] = { 130, 131, 133 };
 constexpr int kCharSelectSlots[] = { 277, 127, 128 };
 constexpr int kShopTitleId = 189;
+constexpr int kMemorialDungeonId = 137;
+// The windows that reopen at start when their record's SHOW value is set.
+constexpr int kReopenedAtStartIds[] = { 8, 10, 11, 13, 37, 69, 321 };
 
 bool Contains(const std::vector<UIWindow*>& list, const UIWindow* window)
 {
@@ -249,6 +253,10 @@ void UIWindowMgr::RemoveWindowsKeepChat()
         const Snapshot pass(*this);
         for (UIWindow* window : pass.Windows()) {
             if (IsTopLevel(window) && !stays(window)) {
+                if (window->GetId() == kMemorialDungeonId) {
+                    g_clientState.m_memorialDunWndX = window->GetX();
+                    g_clientState.m_memorialDunWndY = window->GetY();
+                }
                 RemoveListed(window);
             }
         }
@@ -432,6 +440,9 @@ bool UIWindowMgr::ShowWindow(int windowId, int shown)
 
 void UIWindowMgr::ApplyReplayOptions(std::uint8_t chatShown, std::uint8_t shortcutShown)
 {
+    for (int id : kReopenedAtStartIds) {
+        *m_layout.ShowValue(id) = 0;
+    }
     m_chatShown = chatShown;
     m_shortcutShown = shortcutShown;
 }

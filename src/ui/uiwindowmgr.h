@@ -12,6 +12,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CSurface;
@@ -141,7 +143,8 @@ public:
     // 46, 273, 276), making it when needed; false for every other id (and as the table of
     // each id says).
     bool ShowWindow(int windowId, int shown) override;
-    // A replay starts playing: the chat window and the shortcut bar take its display options.
+    // A replay starts playing: no window reopens at start, and the chat window and the shortcut
+    // bar take its display options.
     void ApplyReplayOptions(std::uint8_t chatShown, std::uint8_t shortcutShown);
     void SetScreenSize(int width, int height);
     int GetScreenWidth() const { return m_screenWidth; }
@@ -184,6 +187,9 @@ public:
     int GetChatWndHeight() const { return m_chatHeight; }
     int GetChatWndShown() const { return m_chatShown; }
     int GetShortcutShown() const { return m_shortcutShown; }
+    // The text of the next outgoing chat line, which the current mode reads.
+    void SetChatText(std::string_view text) { m_chatText = text; }
+    const std::string& GetChatText() const { return m_chatText; }
 
     // --- Window factory (uiwindowmgr_factory.cpp) ---
 
@@ -385,6 +391,7 @@ private:
     std::array<std::int16_t, 10> m_loginOffsets {};
     int m_loginDragPart = 0;
     SWindowRect m_gradeMark { 0, 0, 203, 115 };
+    std::string m_chatText;
     bool m_itemRefreshDone = false;
     bool m_showShopTitles = true;
     std::uint32_t m_prevHoverSerial = 0;
