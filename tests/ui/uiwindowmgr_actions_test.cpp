@@ -12,16 +12,18 @@ TEST_F(WmActionsTest, CloseTradeWndByIdPressesTheRightButton)
         int id;
         bool replayPlaying;
         bool answer;
-        std::vector<std::string> sent;
+        int button; // the button pressed through message 6; 0 for none
     };
-    const std::vector<Case> cases = {
-        { 22, false, true, { "SendMsg(6)" } },
-        { 178, false, true, { "SendMsg(6)" } },
-        { 22, true, true, {} }, // a replay closes its shops itself
-        { 203, true, true, { "SendMsg(6)" } },
-        { 132, false, true, { "SendMsg(6)" } },
-        { 16, false, false, {} },
-        { 23, false, false, {} }, // not open
+    // In a replay's playback the shops are not pressed (the replay closes them itself); id 23
+    // is not open.
+    const Case cases[] = {
+        { 22, false, true, 168 },
+        { 178, false, true, 168 },
+        { 22, true, true, 0 },
+        { 203, true, true, 184 },
+        { 132, false, true, 184 },
+        { 16, false, false, 0 },
+        { 23, false, false, 0 },
     };
     Register({ 16, 22, 132, 178, 203 });
     bool playing = false;
@@ -30,18 +32,17 @@ TEST_F(WmActionsTest, CloseTradeWndByIdPressesTheRightButton)
     mgr.SetHooks(hooks);
     for (const Case& c : cases) {
         mgr.RemoveAllWindows();
-        if (c.id != 23) {
-            ASSERT_NE(mgr.MakeWindow(c.id), nullptr) << c.id;
-        }
+        UIWindow* window = c.id == 23 ? nullptr : mgr.MakeWindow(c.id);
+        ASSERT_TRUE(window || c.id == 23) << c.id;
         playing = c.replayPlaying;
         log.clear();
         EXPECT_EQ(mgr.CloseTradeWndById(c.id), c.answer) << c.id;
-        const std::vector<std::string> sent = Entries("made");
-        EXPECT_EQ(sent.size(), c.sent.size()) << c.id;
-        if (!sent.empty()) {
-            const int button = c.id == 22 || c.id == 178 ? 168 : 184;
-            EXPECT_NE(sent[0].find("SendMsg(6," + std::to_string(button) + ")"), std::string::npos) << c.id;
+        std::vector<std::string> expected;
+        if (c.button != 0) {
+            expected.push_back(
+                static_cast<WmTestWindow*>(window)->Name() + ":SendMsg(6," + std::to_string(c.button) + ")");
         }
+        EXPECT_EQ(log, expected) << c.id;
     }
 }
 
