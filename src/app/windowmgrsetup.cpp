@@ -1,6 +1,7 @@
 #include "app/windowmgrsetup.h"
 
 #include "appmode/modewindowlink.h"
+#include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiwindowmgr.h"
 
@@ -29,11 +30,17 @@ bool CreateWindowMgr()
     RegisterWindowClasses(*g_WindowMgr);
     g_modeWindowLink = std::make_unique<CModeWindowLink>(*g_WindowMgr);
     g_modeWindowLink->Install();
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.setChatText = [](std::string_view text) { g_WindowMgr->SetChatText(text); };
+    SetClientStateHooks(stateHooks);
     return true;
 }
 
 void DestroyWindowMgr()
 {
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.setChatText = nullptr;
+    SetClientStateHooks(stateHooks);
     g_modeWindowLink.reset();
     UIWindowMgr::DestroyInstance();
 }

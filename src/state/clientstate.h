@@ -1371,6 +1371,11 @@ public:
     // Showing an item's description also opens the comparison window with the worn item.
     std::uint8_t m_bItemCompare = 0;
     std::vector<int> m_newTitleIds;
+    // The memorial dungeon window's place, kept in the saved layout: the window writes its x and
+    // y here when it moves or the map changes, and is made there again while both are not
+    // negative.
+    int m_memorialDunWndX = 0;
+    int m_memorialDunWndY = 0;
 
     // The display devices' modes, read by the graphics settings.
     std::vector<plat::DisplayMode> m_displayModes;

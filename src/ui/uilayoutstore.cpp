@@ -252,6 +252,20 @@ SPlacementRecord* UILayoutStore::Record(int recordKey)
     return found != m_records.end() ? &found->second : nullptr;
 }
 
+std::int32_t* UILayoutStore::ShowValue(int windowId)
+{
+    // {window id, record key, index of SHOW among the fields after X, Y, W and H}
+    static constexpr int kShowFields[][3] = { { 8, 8, 5 }, { 10, 10, 1 }, { 11, 11, 1 }, { 13, 13, 1 }, { 37, 37, 0 },
+        { 40, 40, 0 }, { 69, 34, 0 }, { 114, 114, 0 }, { 126, 126, 0 }, { 321, 321, 2 } };
+    for (const auto& [id, key, field] : kShowFields) {
+        if (id == windowId) {
+            SPlacementRecord* record = Record(key);
+            return record ? &record->more[std::size_t(field)] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool UILayoutStore::IsValid(int recordKey, const SPlacementRecord& r, SLayoutScreen screen)
 {
     const SKind* kind = FindKind(recordKey);

@@ -35,6 +35,9 @@ public:
 
     // The record of a key; null for a key without one.
     SPlacementRecord* Record(int recordKey);
+    // The value of a window's record that says whether the window is open (for the messenger,
+    // id 69, the messenger group record's); null for an id without one.
+    std::int32_t* ShowValue(int windowId);
     // The record can be used on the screen (the rules of its kind); false for an unknown key.
     static bool IsValid(int recordKey, const SPlacementRecord& record, SLayoutScreen screen);
     // Writes the kind's default into the record; nothing for an unknown key.

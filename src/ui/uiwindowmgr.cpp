@@ -3,6 +3,10 @@
 #include "3dlib/surface.h"
 #include "gamedata/gamedatahooks.h"
 #include "platform/clock.h"
+#include "state/clientstate.h"
+#include "ui/chatwindow.h"
+#include "ui/navigationwindow.h"
+#include "ui/roulettewindow.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 
@@ -20,6 +24,9 @@ constexpr int kChatWindowId = 1;
 constexpr int kSubChatSlots[] = { 130, 131, 133 };
 constexpr int kCharSelectSlots[] = { 277, 127, 128 };
 constexpr int kShopTitleId = 189;
+constexpr int kMemorialDungeonId = 137;
+// The windows that reopen at start when their record's SHOW value is set.
+constexpr int kReopenedAtStartIds[] = { 8, 10, 11, 13, 37, 69, 321 };
 
 bool Contains(const std::vector<UIWindow*>& list, const UIWindow* window)
 {
@@ -246,6 +253,10 @@ void UIWindowMgr::RemoveWindowsKeepChat()
         const Snapshot pass(*this);
         for (UIWindow* window : pass.Windows()) {
             if (IsTopLevel(window) && !stays(window)) {
+                if (window->GetId() == kMemorialDungeonId) {
+                    g_clientState.m_memorialDunWndX = window->GetX();
+                    g_clientState.m_memorialDunWndY = window->GetY();
+                }
                 RemoveListed(window);
             }
         }
@@ -285,25 +296,15 @@ void UIWindowMgr::BringToFront(UIWindow* window)
             return;
         }
     }
-    const auto moveToTop = [this](UIWindow* moved) {
-        const auto found = std::find(m_windows.begin(), m_windows.end(), moved);
-        if (found != m_windows.end()) {
-            m_windows.erase(found);
-            m_windows.push_back(moved);
-        }
-    };
     if (!window) {
         return;
     }
-    const int comparisonId = window->GetId() == 12 ? 234 : window->GetId() == 82 ? 250 : -1;
-    if (comparisonId >= 0) {
-        const auto comparison = std::find_if(m_windows.begin(), m_windows.end(),
-            [comparisonId](const UIWindow* listed) { return listed->GetId() == comparisonId; });
-        if (comparison != m_windows.end()) {
-            moveToTop(*comparison);
-        }
+    RaiseComparisonWnd(window);
+    const auto found = std::find(m_windows.begin(), m_windows.end(), window);
+    if (found != m_windows.end()) {
+        m_windows.erase(found);
+        m_windows.push_back(window);
     }
-    moveToTop(window);
 }
 
 UIWindow* UIWindowMgr::FindWindowBySerial(std::uint32_t serial)
@@ -439,6 +440,9 @@ bool UIWindowMgr::ShowWindow(int windowId, int shown)
 
 void UIWindowMgr::ApplyReplayOptions(std::uint8_t chatShown, std::uint8_t shortcutShown)
 {
+    for (int id : kReopenedAtStartIds) {
+        *m_layout.ShowValue(id) = 0;
+    }
     m_chatShown = chatShown;
     m_shortcutShown = shortcutShown;
 }
@@ -481,6 +485,25 @@ void UIWindowMgr::RefreshClanWnd()
 void UIWindowMgr::RefreshRouletteWnd()
 {
     SendRefresh(GetWindow(269), 60);
+}
+
+void UIWindowMgr::MarkRouletteWnd()
+{
+    if (auto* roulette = dynamic_cast<IRouletteWindow*>(GetWindow(269))) {
+        roulette->Mark();
+    }
+}
+
+void UIWindowMgr::PressNaviButton()
+{
+    UIWindow* window = GetWindow(203);
+    const auto* navigation = dynamic_cast<const INavigationWindow*>(window);
+    if (!navigation || (m_hooks.isChatInputActive && m_hooks.isChatInputActive())) {
+        return;
+    }
+    if (navigation->IsReadyForSearch()) {
+        window->SendMsg(nullptr, 6, 185, 0, 0, 0);
+    }
 }
 
 UIWindow* UIWindowMgr::GetOpenGuildWnd()
@@ -534,6 +557,14 @@ UIWindow* UIWindowMgr::GetMember(EHostMember member) const
     switch (member) {
     case EHostMember::ChatWindow:
         return m_slots[kChatWindowId];
+    case EHostMember::ChatInputLine1:
+    case EHostMember::ChatInputLine2: {
+        const auto* chat = dynamic_cast<const IChatWindow*>(m_slots[kChatWindowId]);
+        if (!chat) {
+            return nullptr;
+        }
+        return member == EHostMember::ChatInputLine1 ? chat->GetInputLine() : chat->GetSecondInputLine();
+    }
     case EHostMember::CandidateWindow:
         return m_slots[51];
     case EHostMember::KeyStrokeWindow:
@@ -545,8 +576,8 @@ UIWindow* UIWindowMgr::GetMember(EHostMember member) const
         return found != m_idMap.end() ? found->second : nullptr;
     }
     default:
-        // The chat input lines, the mail windows and the vending windows are reached through
-        // their own windows, which are not built yet.
+        // The mail windows and the vending windows are reached through their own windows,
+        // which are not built yet.
         return nullptr;
     }
 }

@@ -12,6 +12,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CSurface;
@@ -107,6 +109,12 @@ public:
     // creation and second-password windows, and the item collection comparison windows.
     void BringToFront(UIWindow* window) override;
 
+    // The comparison-window step of BringToFront alone: the comparison window of an item
+    // collection window (ids 12 and 82) moves on top.
+    void RaiseComparisonWnd(UIWindow* window);
+    // The window's screen position (0, 0 for null).
+    static void SumParentOffsets(const UIWindow* window, int& x, int& y);
+
     UIWindow* FindWindowBySerial(std::uint32_t serial) override;
     // The ids of the listed windows, bottom first.
     std::vector<int> GetWindowIds() const;
@@ -115,17 +123,28 @@ public:
 
     void PushFocusHistory(int windowId);
     const std::list<int>& History() const { return m_history; }
+    // The newest id of the activation history; -1 when it is empty.
+    int GetNewestHistoryId() const;
     int GetLastActivatedId() const { return m_lastActivatedId; }
     void SetLastActivatedId(int windowId) { m_lastActivatedId = windowId; }
 
     void InvalidateAll();
+    // Every window and each of its descendants: its state value is cleared and it is
+    // invalidated.
+    void ResetAndInvalidateAll();
+    // Sends the message (value first, sender null) to every frame window, bottom first.
+    void BroadcastToFrameWnds(int message, std::intptr_t value);
+    // The cancel message goes to the focus window, else to the modal window, else to every
+    // frame window.
+    void CancelTopWnd();
     void ShowShopTitles(bool shown);
     void SetShownById(int windowId, int shown);
     // Shows or hides one of the windows whose shown state the manager remembers (1, 15, 36,
     // 46, 273, 276), making it when needed; false for every other id (and as the table of
     // each id says).
     bool ShowWindow(int windowId, int shown) override;
-    // A replay starts playing: the chat window and the shortcut bar take its display options.
+    // A replay starts playing: no window reopens at start, and the chat window and the shortcut
+    // bar take its display options.
     void ApplyReplayOptions(std::uint8_t chatShown, std::uint8_t shortcutShown);
     void SetScreenSize(int width, int height);
     int GetScreenWidth() const { return m_screenWidth; }
@@ -135,9 +154,20 @@ public:
     void RefreshGuildWnds();
     void RefreshClanWnd();
     void RefreshRouletteWnd();
+    void MarkRouletteWnd();
+    // Presses the navigation window's search button (185) when it exists, no chat line is
+    // being typed and the window is ready.
+    void PressNaviButton();
     UIWindow* GetOpenGuildWnd();
     // A recorded window-closed event of a replay being played back: DeleteWindow, but 251.
     int ReplayCloseWindow(int windowId);
+    // Presses the cancel button of a trade window (not while a replay plays: true without a
+    // press) or the close button of the windows that have one; false for other ids or when the
+    // window does not exist.
+    bool CloseTradeWndById(int windowId);
+    // Queues the window of one of the ids closed without a button; closing the store search
+    // also empties the buying-store list. Other ids: nothing.
+    void CloseWindowsById(int windowId);
 
     // The modal loop's state (kept by the message boxes).
     void SetModalWindow(UIWindow* window) { m_modal = window; }
@@ -157,6 +187,9 @@ public:
     int GetChatWndHeight() const { return m_chatHeight; }
     int GetChatWndShown() const { return m_chatShown; }
     int GetShortcutShown() const { return m_shortcutShown; }
+    // The text of the next outgoing chat line, which the current mode reads.
+    void SetChatText(std::string_view text) { m_chatText = text; }
+    const std::string& GetChatText() const { return m_chatText; }
 
     // --- Window factory (uiwindowmgr_factory.cpp) ---
 
@@ -181,7 +214,10 @@ public:
     // Closes the window of an id: remembers its rectangle, clears its slot and id map entry and
     // queues it; refused (false) while a modal window runs.
     bool DeleteWindow(int windowId) override;
+    // The rectangle of the window of the id is kept under the id (nothing without the window).
+    void RememberWindowRect(int windowId);
     const SWindowRect* GetRememberedRect(int windowId) const;
+    void ClearRememberedRects();
 
     // --- Frame and drawing (uiwindowmgr_frame.cpp) ---
 
@@ -190,6 +226,8 @@ public:
     // cursor.
     int OnProcess();
     int OnProcess(const SMouseFrame& mouse);
+    // The last step of OnProcess alone: every window, top first, hears of the mouse position.
+    void BroadcastMousePos(int x, int y);
     void ProcessWindows();
     void RenderWallpaper();
     void CenterWallpaper();
@@ -224,6 +262,12 @@ public:
     // After a modal loop: the focus goes to the first editable direct child (at x > 0, y > 0)
     // of the lowest shown window that has one.
     void RestoreFocus();
+    // The focus moves to the chat window's message input line (none when the chat window has
+    // no such line); nothing without a chat window.
+    void FocusChatInput();
+    // A key that produces no text: the focused chat input line is reset (the message line
+    // emptied, the second line's composition committed).
+    void ResetChatInput();
     // The window under a screen point, with the hover notifications.
     UIWindow* WindowFromPoint(int x, int y);
     UIWindow* GetLastMouseWindow() const { return m_lastMouse; }
@@ -347,6 +391,7 @@ private:
     std::array<std::int16_t, 10> m_loginOffsets {};
     int m_loginDragPart = 0;
     SWindowRect m_gradeMark { 0, 0, 203, 115 };
+    std::string m_chatText;
     bool m_itemRefreshDone = false;
     bool m_showShopTitles = true;
     std::uint32_t m_prevHoverSerial = 0;

@@ -29,9 +29,7 @@ const SWindowRect* UIWindowMgr::GetRememberedRect(int windowId) const
 
 bool UIWindowMgr::DeleteWindow(int windowId)
 {
-    if (const UIWindow* window = GetWindow(windowId)) {
-        m_rememberedRects[windowId] = { window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight() };
-    }
+    RememberWindowRect(windowId);
     if (m_modal) {
         return false;
     }

@@ -72,12 +72,7 @@ int UIWindowMgr::OnProcess(const SMouseFrame& mouse)
     if (m_modal) {
         result = 1;
     }
-    const Snapshot pass(*this);
-    for (auto window = pass.Windows().rbegin(); window != pass.Windows().rend(); ++window) {
-        if (IsTopLevel(*window)) {
-            (*window)->OnMouseLeave(mouse.x, mouse.y);
-        }
-    }
+    BroadcastMousePos(mouse.x, mouse.y);
     return result;
 }
 

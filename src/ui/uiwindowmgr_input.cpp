@@ -1,9 +1,11 @@
+#include "ui/chatwindow.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 
 namespace {
 
+constexpr int kChatWindowSlot = 1;
 constexpr int kComboDropDownId = 26;
 constexpr int kComboIdDropDownId = 260;
 
@@ -41,6 +43,27 @@ void UIWindowMgr::RestoreFocus()
                 return;
             }
         }
+    }
+}
+
+void UIWindowMgr::FocusChatInput()
+{
+    if (UIWindow* chat = m_slots[kChatWindowSlot]) {
+        const auto* lines = dynamic_cast<const IChatWindow*>(chat);
+        SetFocusEdit(lines ? lines->GetInputLine() : nullptr);
+    }
+}
+
+void UIWindowMgr::ResetChatInput()
+{
+    auto* lines = dynamic_cast<IChatWindow*>(m_slots[kChatWindowSlot]);
+    if (!lines || !m_focus) {
+        return;
+    }
+    if (m_focus == lines->GetInputLine()) {
+        lines->ClearInputLine();
+    } else if (m_focus == lines->GetSecondInputLine()) {
+        lines->CommitSecondInputLine();
     }
 }
 

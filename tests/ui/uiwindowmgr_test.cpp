@@ -1,3 +1,4 @@
+#include "state/clientstate.h"
 #include "ui/uidispatchscope.h"
 #include "wmtestwindow.h"
 
@@ -174,6 +175,35 @@ TEST_F(WmLifecycleTest, MapChangeKeepsTheChatWindowsInTheirOrder)
     EXPECT_EQ(mgr.GetSlot(130), subChat);
     EXPECT_EQ(mgr.GetWindow(130), nullptr) << "the id map is empty";
     EXPECT_EQ(mgr.PendingDeleteCount(), 1u) << "only the chat window stays queued";
+}
+
+TEST_F(WmLifecycleTest, MapChangeKeepsTheMemorialDungeonPlace)
+{
+    Register({ 1 });
+    ASSERT_NE(mgr.MakeWindow(1), nullptr);
+    WmTestWindow* dungeon = Add("dungeon", 40, 50);
+    dungeon->SetId(137);
+    mgr.RemoveWindowsKeepChat();
+    EXPECT_TRUE(Destroyed("dungeon"));
+    EXPECT_EQ(g_clientState.m_memorialDunWndX, 40);
+    EXPECT_EQ(g_clientState.m_memorialDunWndY, 50);
+    g_clientState.m_memorialDunWndX = 0;
+    g_clientState.m_memorialDunWndY = 0;
+}
+
+TEST_F(WmLifecycleTest, ReplayOptionsStopWindowsFromReopening)
+{
+    for (int id : { 8, 10, 11, 13, 37, 40, 69, 321 }) {
+        *mgr.Layout().ShowValue(id) = 1;
+    }
+    mgr.ApplyReplayOptions(0, 1);
+    for (int id : { 8, 10, 11, 13, 37, 69, 321 }) {
+        EXPECT_EQ(*mgr.Layout().ShowValue(id), 0) << id;
+    }
+    EXPECT_EQ(*mgr.Layout().ShowValue(40), 1) << "the merchant item window does not reopen at start";
+    EXPECT_EQ(mgr.Layout().Record(34)->more[0], 0) << "the messenger's flag is its group record's";
+    EXPECT_EQ(mgr.GetChatWndShown(), 0);
+    EXPECT_EQ(mgr.GetShortcutShown(), 1);
 }
 
 TEST_F(WmLifecycleTest, BringToFrontRules)

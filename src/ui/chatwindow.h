@@ -1,0 +1,20 @@
+#pragma once
+
+class UIWindow;
+
+// What the window manager asks of the chat window (window id 1) about its input lines; the
+// chat window's class implements it. A chat window without it counts as one without input
+// lines. Main thread only.
+class IChatWindow {
+public:
+    virtual ~IChatWindow() = default;
+
+    // The message input line and the second input line (the whisper name); null without one.
+    virtual UIWindow* GetInputLine() const = 0;
+    virtual UIWindow* GetSecondInputLine() const = 0;
+    // The message input line's text becomes empty.
+    virtual void ClearInputLine() = 0;
+    // The second input line takes its own current text, which commits an unfinished
+    // input-method composition.
+    virtual void CommitSecondInputLine() = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the window manager asks of the navigation window (window id 203); its class implements
+// it. Main thread only.
+class INavigationWindow {
+public:
+    virtual ~INavigationWindow() = default;
+
+    // Whether the window takes a press of its search button now.
+    virtual bool IsReadyForSearch() const = 0;
+};
