@@ -15,6 +15,7 @@
 #include "net/reassemblypacketmgr.h"
 #include "nlib/messagemgr.h"
 #include "state/clientstate.h"
+#include "state/mappropertymgr.h"
 #include "ui/tagmgr.h"
 
 namespace {
@@ -56,8 +57,8 @@ bool CreateChampionMonsterMgr()
     return true;
 }
 
-// The map property numbers are read once the map property manager exists (its row goes
-// right before this one); a missing file shows its own box and start-up goes on.
+// The map property numbers are read once the map property manager exists (its row is right
+// before this one); a missing file shows its own box and start-up goes on.
 bool LoadMapInfoTable()
 {
     g_clientState.LoadMapInfoTable();
@@ -83,6 +84,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "CClanInfoMgr::CreateInstance()", &CClanInfoMgr::CreateInstance, &CClanInfoMgr::DestroyInstance },
     { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
+    { "CMapPropertyMgr::CreateInstance()", &CMapPropertyMgr::CreateInstance, &CMapPropertyMgr::DestroyInstance },
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
@@ -105,6 +107,7 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CMapPropertyMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,
     &CClanInfoMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,

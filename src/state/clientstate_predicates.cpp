@@ -3,6 +3,7 @@
 #include "state/activestatus.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/mappropertymgr.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -230,8 +231,7 @@ bool CClientState::HasBuyingStoreItem(int itemId) const
 
 const int* CClientState::CurrentMapProperty(int property) const
 {
-    const auto get = ClientStateHooks().getMapProperty;
-    return get ? get(m_mapNumber, property) : nullptr;
+    return g_MapPropertyMgr ? g_MapPropertyMgr->FindProperty(m_mapNumber, property) : nullptr;
 }
 
 const int* CClientState::GetMapProperty() const

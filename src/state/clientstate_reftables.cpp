@@ -10,6 +10,7 @@
 #include "resource/file.h"
 #include "state/clientstatehooks.h"
 #include "state/mapinfotable.h"
+#include "state/mappropertymgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,23 +76,22 @@ template <std::size_t N> std::vector<int> SkillEffectTable(const std::pair<int, 
 
 void CClientState::LoadMapInfoTable()
 {
-    const SClientStateHooks& hooks = ClientStateHooks();
     CFile file;
     if (!file.Open("MapInfoTable.scp", 0)) {
         if (ServiceType() == 0) {
             ErrorMsg("Load MapInfoTable Failed!");
-        } else if (hooks.clearMapProperties) {
-            hooks.clearMapProperties();
+        } else if (g_MapPropertyMgr) {
+            g_MapPropertyMgr->Clear();
         }
         return;
     }
     const std::uint32_t size = file.GetSize();
     const std::uint8_t* bytes = file.Advance(size);
-    if (!bytes || !hooks.setMapProperty) {
+    if (!bytes || !g_MapPropertyMgr) {
         return;
     }
     for (const SMapPropertyValue& value : ScanMapInfoTable({ bytes, size })) {
-        hooks.setMapProperty(value.row, value.column, value.value);
+        g_MapPropertyMgr->SetProperty(value.row, value.column, value.value);
     }
 }
 

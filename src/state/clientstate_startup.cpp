@@ -13,6 +13,7 @@
 #include "platform/sysmemory.h"
 #include "resource/registrykey.h"
 #include "state/clientstatehooks.h"
+#include "state/mappropertymgr.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -99,7 +100,9 @@ void CClientState::Init()
     m_sampleAverage = 0;
     m_startTick = static_cast<int>(plat::Ms32());
     m_clockBase = ComputeClockBase(UtcNow(), plat::Ms32());
-    Run(hooks.clearMapProperties);
+    if (g_MapPropertyMgr) {
+        g_MapPropertyMgr->Clear();
+    }
     Run(hooks.clearGameModeList);
     InitPetEmotionTable();
     m_luaBridge.reset();

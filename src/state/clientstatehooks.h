@@ -144,7 +144,6 @@ struct SClientStateHooks {
     // Start-up steps of the subsystems around the client state, run by Init, InitAfterAudio
     // and LoadTables at their places. Unset: that subsystem is not built yet and the step is
     // skipped. The two loads answer false when their file failed (a box follows).
-    void (*clearMapProperties)() = nullptr;
     void (*clearGameModeList)() = nullptr;
     bool (*loadItemInfo)() = nullptr;
     bool (*loadTipBox)() = nullptr;
@@ -212,12 +211,6 @@ struct SClientStateHooks {
     std::optional<int> (*ownPlayerGuildId)() = nullptr;
     bool (*worldFlag)(int property) = nullptr;
     std::string (*actorName)(int aid) = nullptr;
-
-    // The map property manager: set one value (creating the map kind's set), and the value of
-    // a property of a map (null when the map or the property is absent). clearMapProperties
-    // above removes every set. Unset: there are no map properties.
-    void (*setMapProperty)(int mapKind, int property, int value) = nullptr;
-    const int* (*getMapProperty)(int mapNumber, int property) = nullptr;
 
     // The window manager's modal message box (text, caption, width, height). Unset: no
     // window manager, nothing is shown.

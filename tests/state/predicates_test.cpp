@@ -1,6 +1,7 @@
 #include "state/activestatus.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/mappropertymgr.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ struct PredicateCase {
     std::vector<int> trueFor;
     std::vector<int> falseFor;
 };
-
-int s_mapProperty = 0;
 
 } // namespace
 
@@ -126,11 +125,12 @@ TEST(Predicates, TheWorldAndTheMapWithAndWithoutAGameMode)
     SClientStateHooks hooks;
     hooks.ownPlayerGuildId = [] { return std::optional(7); };
     hooks.worldFlag = [](int property) { return property == 19; };
-    hooks.getMapProperty = [](int map, int property) -> const int* {
-        s_mapProperty = map * 100 + property;
-        return map == 3 && property != 8 ? &s_mapProperty : nullptr;
-    };
     SetClientStateHooks(hooks);
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    for (const int property : { 7, 15, 16, 17, 18, 19 }) {
+        g_MapPropertyMgr->SetProperty(3, property, 300 + property);
+    }
+    g_MapPropertyMgr->SetProperty(4, 8, 1);
     EXPECT_TRUE(state.IsOwnGuildId(7));
     EXPECT_FALSE(state.IsOwnGuildId(0));
     EXPECT_FALSE(state.GetWorldFlagA());
@@ -139,7 +139,8 @@ TEST(Predicates, TheWorldAndTheMapWithAndWithoutAGameMode)
     ASSERT_NE(state.GetMapProperty(), nullptr);
     EXPECT_EQ(*state.GetMapProperty(), 319);
     EXPECT_EQ(*state.GetMapProperty17(), 317);
-    EXPECT_EQ(state.GetMapProperty8(), nullptr);
+    EXPECT_EQ(state.GetMapProperty8(), nullptr) << "a key of another map type";
+    CMapPropertyMgr::DestroyInstance();
     hooks.ownPlayerGuildId = [] { return std::optional<int>(); };
     SetClientStateHooks(hooks);
     EXPECT_FALSE(state.IsOwnGuildId(7)) << "no own player actor yet";

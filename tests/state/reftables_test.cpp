@@ -5,6 +5,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/mapinfotable.h"
+#include "state/mappropertymgr.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 
@@ -20,8 +21,6 @@ std::vector<SMapPropertyValue> ScanText(std::string_view text)
     return ScanMapInfoTable({ reinterpret_cast<const std::uint8_t*>(text.data()), text.size() });
 }
 
-std::vector<SMapPropertyValue>* s_setProperties = nullptr;
-int s_clearedProperties = 0;
 int s_refTablesService = 0;
 
 } // namespace
@@ -55,32 +54,32 @@ TEST(MapInfoTable, LoadingIntoThePropertyManager)
     TempInstallRoot root;
     RecordingMessageSink boxes;
     ScopedMessageSink scoped { boxes };
-    std::vector<SMapPropertyValue> set;
-    s_setProperties = &set;
-    s_clearedProperties = 0;
     SGameDataHooks dataHooks;
     dataHooks.serviceType = [] { return s_refTablesService; };
     SetGameDataHooks(dataHooks);
-    SClientStateHooks hooks;
-    hooks.setMapProperty = [](int kind, int property, int value) { s_setProperties->push_back({ kind, property, value }); };
-    hooks.clearMapProperties = [] { ++s_clearedProperties; };
-    SetClientStateHooks(hooks);
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    g_MapPropertyMgr->SetProperty(9, 40, 1);
     CClientState state;
 
     s_refTablesService = 0;
     state.LoadMapInfoTable();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Load MapInfoTable Failed!");
-    EXPECT_EQ(s_clearedProperties, 0);
+    EXPECT_EQ(g_MapPropertyMgr->GetProperty(9, 40), 1) << "the default service keeps what it had";
     s_refTablesService = 1;
     state.LoadMapInfoTable();
-    EXPECT_EQ(s_clearedProperties, 1);
+    EXPECT_EQ(g_MapPropertyMgr->GetProperty(9, 40), 0) << "other services empty the manager";
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 
-    root.WriteFile("data/MapInfoTable.scp", "5 6\r\n");
+    root.WriteFile("data/MapInfoTable.scp", "5 6 0 0 0 0 0 77\r\n");
     state.LoadMapInfoTable();
-    EXPECT_EQ(set, (std::vector<SMapPropertyValue> { { 0, 0, 5 }, { 0, 1, 6 } }));
-    SetClientStateHooks({});
+    EXPECT_EQ(g_MapPropertyMgr->GetProperty(0, 0), 5);
+    EXPECT_EQ(g_MapPropertyMgr->GetProperty(0, 1), 6);
+    state.m_mapNumber = 0;
+    ASSERT_NE(state.GetMapProperty7(), nullptr);
+    EXPECT_EQ(*state.GetMapProperty7(), 77);
+    EXPECT_EQ(state.GetMapProperty15(), nullptr) << "a key the row does not reach is absent";
+    CMapPropertyMgr::DestroyInstance();
     SetGameDataHooks({});
 }
 

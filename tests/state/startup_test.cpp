@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/mappropertymgr.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -61,7 +62,6 @@ protected:
         hooks.loadMannerWords = [](const char* file) { Log(std::string("manner ") + file); };
         hooks.loadItemTables = [] { Log("item tables"); };
         hooks.loadMapInfo = [] { Log("map info"); };
-        hooks.clearMapProperties = [] { Log("map properties"); };
         SetClientStateHooks(hooks);
     }
     void TearDown() override
@@ -94,6 +94,8 @@ protected:
 TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
 {
     std::string folder = plat::ExecutableFolder().string() + "/";
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    g_MapPropertyMgr->SetProperty(3, 40, 1);
     for (const auto& [kind, value, other] : { std::tuple { 1, "PelumePath", "QenPath" },
              std::tuple { 0, "QenPath", "PelumePath" }, std::tuple { 5, "QenPath", "PelumePath" } }) {
         plat::UseRegistryFile(root.Path() / ("registry" + std::to_string(kind) + ".json"));
@@ -109,8 +111,8 @@ TEST_F(Startup, InitRecordsTheInstallFolderUnderTheServerKindsName)
     EXPECT_EQ(state.m_initTime, 5000);
     EXPECT_EQ(state.m_buyingStore.selection[2], -1);
     EXPECT_FALSE(state.m_luaBridge);
-    EXPECT_EQ(log,
-        (std::vector<std::string> { "map properties", "map properties", "map properties" }));
+    EXPECT_EQ(g_MapPropertyMgr->FindProperty(3, 40), nullptr) << "the start empties the map properties";
+    CMapPropertyMgr::DestroyInstance();
     EXPECT_EQ(state.GetCubeTableValue(0, 0, 0), 322); // the pet emotion table is filled
 }
 
