@@ -441,6 +441,13 @@ void UIEditCtrl3::ClampToMaxLength()
 
 void UIEditCtrl3::SetText(std::string_view text)
 {
+    // The buttons of the old text would stand over the new one.
+    for (const std::vector<UIItemTagButton*>& buttons : m_itemButtonLines) {
+        for (UIItemTagButton* button : buttons) {
+            RemoveChild(button, true);
+        }
+    }
+    m_itemButtonLines.clear();
     if (HasItemLinkTag(text)) {
         ApplyItemLinks(text);
     } else {
@@ -520,7 +527,11 @@ void UIEditCtrl3::SetItemLinkColor(std::uint32_t color)
 {
     for (const std::vector<UIItemTagButton*>& buttons : m_itemButtonLines) {
         for (UIItemTagButton* button : buttons) {
-            button->SetText(button->GetDisplayText(), color, kFontIndex, button->GetFontSize(), false, false);
+            // Setting the colours sizes the button anew; it gets back the size it was made with.
+            const int width = button->GetWidth();
+            const int height = button->GetHeight();
+            button->SetText(button->GetCaption(), color, kFontIndex, button->GetFontSize(), false, false);
+            button->FitText(width, height);
         }
     }
 }

@@ -261,9 +261,20 @@ TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)
     EXPECT_EQ(button->GetX(), 3 + 12 - 1);
     EXPECT_EQ(button->GetY(), UIEditCtrl3::kDefaultLineHeight);
 
+    const int width = button->GetWidth();
     m_edit->SetItemLinkColor(0xD630A9);
     EXPECT_EQ(button->GetCurrentColor(), 0xD630A9u);
     EXPECT_EQ(button->GetDisplayText(), "<Bow>");
+    EXPECT_EQ(button->GetWidth(), width);
+    EXPECT_EQ(button->GetX(), 3 + 12 - 1);
+
+    // A new text takes the old text's buttons away.
+    m_edit->SetText(link + "a");
+    ASSERT_EQ(m_edit->GetItemButtonLines().size(), 1u);
+    EXPECT_EQ(m_edit->GetItemButtonLines()[0][0]->GetRowIndex(), 0);
+    m_edit->SetText("plain");
+    EXPECT_TRUE(m_edit->GetItemButtonLines().empty());
+    EXPECT_EQ(m_edit->Children().size(), 1u); // the scroll bar
     ClearItemTables();
 }
 
