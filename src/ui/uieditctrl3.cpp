@@ -6,6 +6,7 @@
 #include "ui/itemlink.h"
 #include "ui/skinmgr.h"
 #include "ui/uicontrolsupport.h"
+#include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
 #include "ui/uiscrollbar3.h"
 #include "ui/uitags.h"
@@ -402,10 +403,15 @@ void UIEditCtrl3::DrawEditText()
     UpdateCaretPlace(m_caret);
     const int composition = int(g_Language->GetCompositionText().size());
     if (composition > 0) {
-        m_caretX += std::max(4, GetTextWidth(g_Language->GetCompositionText(), 0, kFontIndex, kFontSize) + 2);
+        const int compositionWidth = GetTextWidth(g_Language->GetCompositionText(), 0, kFontIndex, kFontSize);
+        const int start = kTextX + m_caretX;
+        m_caretX += std::max(4, compositionWidth + 2);
         m_caretColumn += 2;
+        const UIHost& host = GetUIHost();
+        PlaceImeWindow(host.GetMember(EHostMember::CandidateWindow), kTextX + m_caretX);
+        PlaceImeWindow(host.GetMember(EHostMember::KeyStrokeWindow), start + compositionWidth);
     }
-    if ((plat::Ms32() / kCaretPhaseMs) % 2 == 0) {
+    if ((plat::Ms32() / kCaretPhaseMs) % 2 == 0 && CaretAllowed()) {
         TextOut(kTextX + m_caretX - 2, (m_textY - m_firstVisibleLine) * m_lineHeight, "|", 0, kFontIndex, kFontSize,
             m_textColor);
         if (!m_scrolledByUser) {
