@@ -8,6 +8,8 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
+#include "ui/uiitemtagctrl.h"
+#include "ui/uinavilinkbutton.h"
 #include "ui/uiscrollbar3.h"
 #include "ui/uitags.h"
 
@@ -28,6 +30,7 @@ constexpr int kTextX = 3;
 constexpr int kFontIndex = 0;
 constexpr int kFontSize = 12;
 constexpr int kRepairLineLimit = 41;
+constexpr int kOutOfSight = -100;
 constexpr std::uint32_t kCaretPhaseMs = 500;
 
 bool ShiftHeld()
@@ -368,12 +371,19 @@ void UIEditCtrl3::DrawEditText()
     // The bar follows the text as it grows and shrinks.
     UpdateScrollBar();
     m_composedLines.clear();
+    for (UIWindow* button : m_linkButtons) {
+        if (dynamic_cast<UINaviLinkButton*>(button)) {
+            button->Move(kOutOfSight, kOutOfSight);
+        }
+    }
     const int visible = VisibleLines();
     const int lineYOffset = m_id == 487 || m_id == 474 ? 1 : 0;
     const int selStart = std::min(m_anchor, m_caret);
     const int selEnd = std::max(m_anchor, m_caret);
     for (int line = 0; line < int(m_lines.size()); ++line) {
-        m_composedLines.push_back(m_lines[std::size_t(line)]);
+        const bool lineVisible = line >= m_firstVisibleLine && line < m_firstVisibleLine + visible;
+        const int y = (line - m_firstVisibleLine) * m_lineHeight + lineYOffset;
+        m_composedLines.push_back(LayoutLineLinks(line, y, lineVisible));
         std::string shown = m_lines[std::size_t(line)];
         if (!shown.empty() && shown.back() == '\r') {
             shown.pop_back();
@@ -381,10 +391,9 @@ void UIEditCtrl3::DrawEditText()
         if (!shown.empty() && shown.front() == '\n') {
             shown.erase(0, 1);
         }
-        if (line < m_firstVisibleLine || line >= m_firstVisibleLine + visible) {
+        if (!lineVisible) {
             continue;
         }
-        const int y = (line - m_firstVisibleLine) * m_lineHeight + lineYOffset;
         const int from = std::max(selStart, ContentStart(line)) - ContentStart(line);
         const int to = std::min(selEnd, ContentEnd(line)) - ContentStart(line);
         if (selStart != selEnd && from < to) {
@@ -420,6 +429,35 @@ void UIEditCtrl3::DrawEditText()
     }
 }
 
+std::string UIEditCtrl3::LayoutLineLinks(int line, int y, bool visible)
+{
+    const std::string& row = m_lines[std::size_t(line)];
+    std::string composed = row;
+    const std::size_t skip = !row.empty() && row[0] == '\n' ? 1 : 0;
+    const std::vector<UIWindow*> buttons = m_linkButtons;
+    for (UIWindow* window : buttons) {
+        auto* button = dynamic_cast<UINaviLinkButton*>(window);
+        if (!button) {
+            continue;
+        }
+        const std::string display = LinkDisplayText(*button);
+        const std::string placeholder = "<" + display + ">";
+        const std::size_t inRow = row.find(placeholder);
+        const std::size_t inComposed = composed.find(placeholder);
+        if (inRow == std::string::npos || inComposed == std::string::npos) {
+            continue;
+        }
+        if (visible) {
+            button->Move(kTextX + PrefixWidth(std::string_view(row).substr(skip), int(inRow - skip)) - 1, y);
+        }
+        if (IsFocusEdit() && g_Language && UIItemTagCtrl::CaretRulesApply()) {
+            UIItemTagCtrl::KeepCaretOutOfTag(LineStart(line) + int(inRow), int(display.size()));
+        }
+        composed.replace(inComposed, placeholder.size(), button->GetPayload());
+    }
+    return composed;
+}
+
 void UIEditCtrl3::PlaceItemButtons()
 {
     const int visible = VisibleLines();
@@ -427,7 +465,7 @@ void UIEditCtrl3::PlaceItemButtons()
         for (UIItemTagButton* button : buttons) {
             const int line = button->GetRowIndex();
             if (line < m_firstVisibleLine || line >= m_firstVisibleLine + visible) {
-                button->Move(-100, -100);
+                button->Move(kOutOfSight, kOutOfSight);
             } else {
                 button->Move(kTextX + button->GetXOffset() - 1, (line - m_firstVisibleLine) * m_lineHeight);
             }

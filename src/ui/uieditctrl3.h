@@ -79,6 +79,9 @@ private:
     void FollowCaret(int caretLine, int caret);
     void ApplyItemLinks(std::string_view text);
     void PlaceItemButtons();
+    // Places the navigation-link buttons over their placeholders on the line (out of sight
+    // when the line is) and gives the line with each placeholder as its link's markup.
+    std::string LayoutLineLinks(int line, int y, bool visible);
 
     std::vector<std::vector<UIItemTagButton*>> m_itemButtonLines; // children, deleted with them
     std::vector<std::string> m_composedLines;

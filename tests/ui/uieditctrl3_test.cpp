@@ -9,6 +9,7 @@
 #include "platform/virtualkey.h"
 #include "support/manualclock.h"
 #include "ui/itemlink.h"
+#include "ui/tagmgr.h"
 #include "ui/uieditctrl3.h"
 #include "ui/uiitemtagbutton.h"
 #include "uicontroltestsupport.h"
@@ -276,6 +277,33 @@ TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)
     EXPECT_TRUE(m_edit->GetItemButtonLines().empty());
     EXPECT_EQ(m_edit->Children().size(), 1u); // the scroll bar
     ClearItemTables();
+}
+
+TEST_F(MultiEditTest, ANavigationLinkSitsOnItsLineAndComposesAsItsMarkup)
+{
+    m_edit->Resize(126, 2 * UIEditCtrl3::kDefaultLineHeight);
+    const std::string markup = "<NAVIL>town" + CTagMgr::EncodeBase62(5) + CTagMgr::EncodeBase62(7) + "</NAVIL>";
+    m_edit->SetText("ab\r\ncd");
+    m_edit->SendMsg(nullptr, 153, reinterpret_cast<std::intptr_t>(markup.c_str()), 0, 0, 0);
+    ASSERT_EQ(m_edit->GetLinkButtons().size(), 1u);
+    const std::string text = m_edit->GetText();
+    Draw();
+    ASSERT_EQ(m_edit->GetLines().size(), 2u);
+    UIWindow* button = m_edit->GetLinkButtons()[0];
+    EXPECT_EQ(button->GetX(), 3 + 12 - 1);
+    EXPECT_EQ(button->GetY(), UIEditCtrl3::kDefaultLineHeight);
+    const std::string composed = m_edit->TakeComposedText();
+    EXPECT_EQ(composed.substr(0, 6), "ab\r\ncd");
+    EXPECT_NE(composed.find(markup), std::string::npos) << composed;
+    EXPECT_EQ(composed.find('<', 6), composed.find(markup)) << text;
+
+    m_edit->SetText(text + "\r\n1\r\n2\r\n3");
+    m_host.SetFocusEdit(m_edit);
+    m_language->SetSelection(int(m_language->GetInputText().size()), int(m_language->GetInputText().size()));
+    Draw(); // the view follows the caret after the lines are laid out
+    Draw();
+    ASSERT_GT(m_edit->GetFirstVisibleLine(), 1);
+    EXPECT_EQ(button->GetX(), -100);
 }
 
 } // namespace
