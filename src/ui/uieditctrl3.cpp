@@ -364,6 +364,11 @@ void UIEditCtrl3::DrawEditText()
     const bool focused = IsFocusEdit() && g_Language;
     if (focused) {
         SyncFromInput();
+        // A caret moved by anything but Up/Down ends the vertical move, so that the view
+        // follows it again as it follows typing.
+        if (m_caret != m_targetCaret) {
+            m_movingUp = m_movingDown = m_afterUp = false;
+        }
     }
     const std::string tag = focused ? g_Language->GetCharsetTag(false) : std::string();
     m_tagLength = int(tag.size());

@@ -237,6 +237,15 @@ TEST_F(MultiEditTest, TheWheelScrollsThreeLinesAndStopsTheViewFollowingUntilAKey
     m_edit->SendMsg(nullptr, 256, plat::VK_END, 0, 0, 0);
     Draw();
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), 5);
+
+    // After an Up move, a caret moved by a key below the scrolled view is followed again.
+    m_edit->SendMsg(nullptr, 18, 0, 0, 0, 0);
+    Draw();
+    m_edit->OnWheel(120);
+    ASSERT_EQ(m_edit->GetFirstVisibleLine(), 2);
+    m_edit->SendMsg(nullptr, 256, plat::VK_HOME, 0, 0, 0);
+    Draw();
+    EXPECT_EQ(m_edit->GetFirstVisibleLine(), 6); // one more for a caret right after a break
 }
 
 TEST_F(MultiEditTest, ItemLinksGetAButtonOnTheirLineAndTakeANewColour)
