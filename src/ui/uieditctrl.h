@@ -154,11 +154,12 @@ protected:
     std::vector<UIWindow*> m_linkButtons; // children of this control, deleted with them
     std::string m_compText;
 
-private:
-    // The scroll-offset rules after a sync moved the caret from `oldCaret`.
-    void UpdateScroll(int oldCaret, bool clamped);
     // Places the candidate or key-stroke window under (or above) the local x.
     void PlaceImeWindow(UIWindow* window, int localX);
     // Whether the caret may blink: not in a chat line while the player is not typing.
     bool CaretAllowed() const;
+
+private:
+    // The scroll-offset rules after a sync moved the caret from `oldCaret`.
+    void UpdateScroll(int oldCaret, bool clamped);
 };
