@@ -19,24 +19,6 @@ namespace {
 constexpr int kChatLineId = 473;
 constexpr int kChatLinkBow = 1701;
 
-class ChatLineHost final : public UIHost {
-public:
-    ChatLineHost() { SetUIHost(this); }
-    ~ChatLineHost() override { SetUIHost(nullptr); }
-    UIWindow* GetFocusEdit() const override { return focus; }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
-    UIWindow* focus = nullptr;
-};
-
 class ChatLineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,7 +60,7 @@ protected:
     }
 
     FakeTextScope m_fakeText;
-    ChatLineHost m_host;
+    FocusEditHost m_host;
     std::unique_ptr<CLanguage> m_language;
     MsgRecorderWindow m_window;
     UIChatEditCtrl* m_line = nullptr;

@@ -71,6 +71,27 @@ public:
     std::vector<SControlMsg> modeMessages;
 };
 
+// A window manager stand-in for the edit controls: it moves the focus edit as the manager
+// does, the old edit losing the focus before the new one gains it.
+class FocusEditHost : public UIHost {
+public:
+    FocusEditHost() { SetUIHost(this); }
+    ~FocusEditHost() override { SetUIHost(nullptr); }
+    UIWindow* GetFocusEdit() const override { return focus; }
+    void SetFocusEdit(UIWindow* window) override
+    {
+        if (focus) {
+            focus->OnKillFocus();
+        }
+        focus = window;
+        if (focus) {
+            focus->OnSetFocus();
+        }
+    }
+
+    UIWindow* focus = nullptr;
+};
+
 // A window that records the messages and mouse operations its controls hand it.
 class MsgRecorderWindow : public UIWindow {
 public:

@@ -25,24 +25,6 @@ namespace {
 
 constexpr int kMultiEditItemId = 1701;
 
-class MultiEditHost final : public UIHost {
-public:
-    MultiEditHost() { SetUIHost(this); }
-    ~MultiEditHost() override { SetUIHost(nullptr); }
-    UIWindow* GetFocusEdit() const override { return focus; }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
-    UIWindow* focus = nullptr;
-};
-
 // 66 pixels wide (ten 6-pixel characters per line without the bar), four lines high.
 class MultiEditTest : public ::testing::Test {
 protected:
@@ -98,7 +80,7 @@ protected:
     FakeTextScope m_fakeText;
     ManualClock m_clock;
     ScopedClock m_clockScope { m_clock };
-    MultiEditHost m_host;
+    FocusEditHost m_host;
     plat::HeadlessWindow m_window { plat::WindowOptions {} };
     std::unique_ptr<CLanguage> m_language;
     MsgRecorderWindow m_parent;

@@ -26,21 +26,8 @@ constexpr std::string_view kEditHangul = "\xB0\xA1";
 
 // The window manager's part for edit controls: the focus edit (with the kill and set calls
 // the manager makes), member windows, chat typing, windows by id and balloons.
-class EditHost final : public UIHost {
+class EditHost final : public FocusEditHost {
 public:
-    EditHost() { SetUIHost(this); }
-    ~EditHost() override { SetUIHost(nullptr); }
-    UIWindow* GetFocusEdit() const override { return focus; }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
     UIWindow* GetMember(EHostMember member) const override
     {
         const auto found = members.find(member);
@@ -58,7 +45,6 @@ public:
         balloons.push_back({ std::string(text), x, y });
     }
 
-    UIWindow* focus = nullptr;
     std::map<EHostMember, UIWindow*> members;
     std::map<int, UIWindow*> windows;
     std::vector<int> made;

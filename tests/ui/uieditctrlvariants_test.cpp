@@ -18,24 +18,6 @@
 namespace {
 
 // Focus as the window manager moves it: the old focus loses it, then the new one gains it.
-class VariantFocusHost final : public UIHost {
-public:
-    VariantFocusHost() { SetUIHost(this); }
-    ~VariantFocusHost() override { SetUIHost(nullptr); }
-    UIWindow* GetFocusEdit() const override { return focus; }
-    void SetFocusEdit(UIWindow* window) override
-    {
-        if (focus) {
-            focus->OnKillFocus();
-        }
-        focus = window;
-        if (focus) {
-            focus->OnSetFocus();
-        }
-    }
-    UIWindow* focus = nullptr;
-};
-
 class EditVariantTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +51,7 @@ protected:
     }
 
     FakeTextScope m_fakeText;
-    VariantFocusHost m_host;
+    FocusEditHost m_host;
     std::unique_ptr<CLanguage> m_language;
     MsgRecorderWindow m_form;
 };
