@@ -178,11 +178,7 @@ void ComposerWorld(benchmark::State& state)
     CPairedRatio::Run(
         state,
         [&] {
-            g_allocations = 0;
-            g_countAllocations = true;
-            frame();
-            g_countAllocations = false;
-            allocations += g_allocations;
+            allocations += CountAllocations([&] { frame(); });
             g_Renderer->ResetLists();
             return out.size() == quads;
         },

@@ -13,6 +13,16 @@
 inline std::atomic<bool> g_countAllocations { false };
 inline std::atomic<std::uint64_t> g_allocations { 0 };
 
+// Runs `work` and answers the heap allocations it made.
+template <class Work> std::uint64_t CountAllocations(Work&& work)
+{
+    g_allocations = 0;
+    g_countAllocations = true;
+    work();
+    g_countAllocations = false;
+    return g_allocations;
+}
+
 void* operator new(std::size_t size)
 {
     if (g_countAllocations.load(std::memory_order_relaxed)) {

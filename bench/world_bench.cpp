@@ -139,11 +139,7 @@ void BM_WorldFrameSubmission(benchmark::State& state)
     CPairedRatio::Run(
         state,
         [&] {
-            g_allocations = 0;
-            g_countAllocations = true;
-            scene.Frame();
-            g_countAllocations = false;
-            allocations += g_allocations;
+            allocations += CountAllocations([&] { scene.Frame(); });
             return true;
         },
         [&] {
