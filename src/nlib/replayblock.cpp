@@ -14,6 +14,14 @@ void MakeReplayBlock(std::vector<std::uint8_t>& out, std::uint16_t tag, std::spa
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
+std::vector<std::uint8_t> MakeReplayBlock(std::uint16_t tag, std::span<const std::uint8_t> payload)
+{
+    std::vector<std::uint8_t> block;
+    block.reserve(SReplayBlockHeader::kBytes + payload.size());
+    MakeReplayBlock(block, tag, payload);
+    return block;
+}
+
 std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
     const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply)
 {

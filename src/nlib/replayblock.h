@@ -19,6 +19,9 @@ struct SReplayBlockHeader {
 
 // Appends one block to `out`.
 void MakeReplayBlock(std::vector<std::uint8_t>& out, std::uint16_t tag, std::span<const std::uint8_t> payload);
+// One block on its own (6 + payload bytes), for a caller that appends it to the record it
+// builds.
+std::vector<std::uint8_t> MakeReplayBlock(std::uint16_t tag, std::span<const std::uint8_t> payload);
 
 // Appends a block holding a value's bytes as held in memory.
 template <class T>

@@ -144,3 +144,12 @@ void GetColorChipRGB(int x, int y, int& red, int& green, int& blue)
     green = int(pixel >> 8 & 0xFF);
     blue = int(pixel & 0xFF);
 }
+
+std::uint32_t GetColorChipColor(int x, int y)
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    GetColorChipRGB(x, y, red, green, blue);
+    return 0xFF000000u | std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+}

@@ -15,6 +15,8 @@
 
 class CActRes;
 class CBitmapRes;
+class UIBitmapButton;
+class UICheckBox;
 class CDCBitmap;
 class CSprRes;
 class UITextBackend;
@@ -152,6 +154,34 @@ public:
     void DrawBitmapScaled(int x, int y, int width, int height, CBitmapRes* bitmap, bool keyed);
     void DrawTintedBitmap(int kind, int x, int y, CBitmapRes* bitmap, bool keyed, bool renew);
 
+    // Decorations (uiwindow_decor.cpp). Bitmaps are interface images, resolved for the skin.
+    // A nine-piece box of the bitmaps prefix + "lu.bmp" ... "rd.bmp" (null prefix: the system
+    // box's) over its inside: prefix + "bg.bmp" tiled with the flag, else the skin's fill colour.
+    // A width or height of 0 or less takes the window's.
+    void DrawSkinBox(const char* prefix, int x, int y, int width, int height, bool tiled);
+    void DrawNewItemMark(int x, int y);
+    // A 70 x 16 box with "label:value" centred; colours are GDI values.
+    void DrawLabelValueBox(int x, int y, std::string_view label, int value, std::uint32_t borderColor,
+        std::uint32_t fillColor);
+    // A bitmap button of the images "유저인터페이스\" + stem + "_out.bmp", "_over.bmp" and
+    // "_press.bmp", sized to them, at (x, y), added as a child; null (and nothing made) for a
+    // null stem.
+    UIBitmapButton* MakeImageButton(int id, int x, int y, const char* stem, const char* toolTip);
+    // A check box of the interface's check images (or the given ones, where not null) with a
+    // label, added as a child.
+    UICheckBox* MakeCheckBox(
+        int id, int width, int height, const char* label, int x, int y, bool checked, const char* toolTip);
+    UICheckBox* MakeCheckBoxEx(int id, int width, int height, const char* label, int x, int y, bool checked,
+        const char* toolTip, int labelFontSize, std::uint32_t labelColor, const char* checkedImage,
+        const char* uncheckedImage);
+    // A title bar of textured quads: "titlebar_fix3.bmp" at (0, 0); with a title, the title as
+    // two static texts (white one pixel below and right of the default colour); with the flag,
+    // the system icon at (3, 3).
+    void MakeTexturedTitleBar(const char* title, bool withIcon);
+    // Splits the text into lines no wider than `width` (font 0, size 12) at newlines and between
+    // characters, appending them; false (the whole text appended as one line) when it fits.
+    bool SplitTextToLines(std::string text, int width, std::vector<std::string>& lines);
+
     // Sprite images over a top-level window: queued with DrawTexture, handed to the renderer's
     // screen list by FlushTextures after the window is drawn. A child queues on its root.
     void DrawTexture(int x, int y, CActRes* act, CSprRes* spr, const CSprImg* image, const CSprClip* clip, float scale,
@@ -284,6 +314,14 @@ public:
     }
 
 protected:
+    // The tile size of the nine-piece boxes.
+    static constexpr int kBoxTile = 14;
+    // Tiles of `tile` pixels that cover `span`: the quotient truncated toward zero, plus one for
+    // a remainder (0 for a tile of no width).
+    static int CountTiles(int span, int tile);
+    // The eight border pieces of a nine-piece box, opaque: top edge, corners up, side edges,
+    // bottom edge, corners down.
+    void DrawBoxBorder(std::string_view prefix, int x, int y, int width, int height);
     // The text job of one operation: on the surface, or on a scratch surface for measuring a
     // window that has none.
     std::unique_ptr<UITextBackend> OpenText();

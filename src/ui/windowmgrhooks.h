@@ -42,4 +42,21 @@ struct SWindowMgrHooks {
     std::function<void()> flushCooltimeGauges;
     // The snapping groups forget a window that goes. Unset: no window takes part in snapping.
     std::function<void(UIWindow* window)> unregisterSnap;
+
+    // Window snapping, for the frame windows. Unset: nothing snaps or docks, and a frame window
+    // stays exactly where it is put.
+    // The offset that keeps the window on the screen and snaps it to the screen edges and the
+    // other frame windows (group flag 0: the window alone).
+    std::function<void(UIWindow* window, int groupFlag, int& dx, int& dy)> calcSnapOffset;
+    // The snap map takes the window's present rectangle.
+    std::function<void(UIWindow* window)> updateSnapRect;
+    // The docking groups: a drag of the window begins (the docked windows keep their start
+    // positions), whether the window docks at all, the snap offset the group of a leading
+    // window needs (left alone when it leads none), the group follows its leader by the offset,
+    // and the drag ended (the links are worked out again).
+    std::function<void(UIWindow* window)> snapDragStart;
+    std::function<bool(UIWindow* window)> isSnapMember;
+    std::function<void(UIWindow* window, int& dx, int& dy)> groupSnapOffset;
+    std::function<void(UIWindow* window, int dx, int dy)> moveGroup;
+    std::function<void(UIWindow* window)> snapDragEnd;
 };

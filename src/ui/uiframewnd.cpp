@@ -1,0 +1,194 @@
+#include "ui/uiframewnd.h"
+
+#include "state/displaysettings.h"
+#include "ui/uicontrolsupport.h"
+#include "ui/uihost.h"
+#include "ui/uiwindowmgr.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kConfirmMsg = 0;
+constexpr int kCancelMsg = 1;
+constexpr int kButtonMsg = 6;
+constexpr int kShowItemMsg = 98;
+constexpr std::uint32_t kHeldAlpha = 128;
+constexpr std::uint32_t kReleasedAlpha = 255;
+
+// The replay's window event: pseudo packet 2222, sub-kind 900, 26 bytes.
+constexpr std::uint16_t kReplayWindowEvent = 2222;
+constexpr std::uint16_t kWindowEventKind = 900;
+constexpr std::size_t kWindowEventBytes = 26;
+
+const SWindowMgrHooks* Hooks()
+{
+    return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
+}
+
+void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        at[i] = std::uint8_t(value >> (8 * i));
+    }
+}
+
+} // namespace
+
+UIFrameWnd::UIFrameWnd(bool renderPrimitive)
+    : UIWindow(renderPrimitive)
+{
+}
+
+void UIFrameWnd::Move(int x, int y)
+{
+    UIWindow::Move(x, y);
+    ClampPosition();
+}
+
+void UIFrameWnd::SaveDragOrigin()
+{
+    m_startX = m_x;
+    m_startY = m_y;
+}
+
+void UIFrameWnd::DragMove(int dx, int dy)
+{
+    UIWindow::Move(m_startX + dx, m_startY + dy);
+}
+
+void UIFrameWnd::ClampPosition()
+{
+    const SWindowMgrHooks* hooks = Hooks();
+    if (!hooks) {
+        return;
+    }
+    if (hooks->calcSnapOffset) {
+        int dx = 0;
+        int dy = 0;
+        hooks->calcSnapOffset(this, 0, dx, dy);
+        UIWindow::Move(m_x + dx, m_y + dy);
+    }
+    if (hooks->updateSnapRect) {
+        hooks->updateSnapRect(this);
+    }
+}
+
+void UIFrameWnd::OnLBtnDown(int x, int y)
+{
+    if (g_WindowMgr && m_id != g_WindowMgr->GetLastActivatedId()) {
+        g_WindowMgr->PushFocusHistory(m_id);
+        g_WindowMgr->SetLastActivatedId(m_id);
+    }
+    GetUIHost().SetCapture(this);
+    m_dragOriginX = x;
+    m_dragOriginY = y;
+    GetGlobalCoor(m_dragOriginX, m_dragOriginY);
+    SaveDragOrigin();
+    StartFade(kHeldAlpha);
+    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragStart) {
+        hooks->snapDragStart(this);
+    }
+}
+
+void UIFrameWnd::OnMouseMove(int x, int y)
+{
+    if (GetUIHost().GetCapture() != this) {
+        return;
+    }
+    // Coordinates far off the screen come from a pointer that left the window system.
+    if (x <= -g_screenWidth || y <= -g_screenHeight) {
+        return;
+    }
+    int gx = x;
+    int gy = y;
+    GetGlobalCoor(gx, gy);
+    const int dx = gx - m_dragOriginX;
+    const int dy = gy - m_dragOriginY;
+
+    const SWindowMgrHooks* hooks = Hooks();
+    if (!hooks || !hooks->isSnapMember || !hooks->isSnapMember(this)) {
+        Move(m_startX + dx, m_startY + dy);
+        return;
+    }
+    DragMove(dx, dy);
+    int ownX = 0;
+    int ownY = 0;
+    if (hooks->calcSnapOffset) {
+        hooks->calcSnapOffset(this, 0, ownX, ownY);
+    }
+    int groupX = dx;
+    int groupY = dy;
+    if (hooks->groupSnapOffset) {
+        hooks->groupSnapOffset(this, groupX, groupY);
+    }
+    // Per axis the larger snap wins; a tie keeps the group's.
+    if (std::abs(groupX) < std::abs(ownX)) {
+        groupX = ownX;
+    }
+    if (std::abs(groupY) < std::abs(ownY)) {
+        groupY = ownY;
+    }
+    DragMove(dx + groupX, dy + groupY);
+    if (hooks->updateSnapRect) {
+        hooks->updateSnapRect(this);
+    }
+    if (hooks->moveGroup) {
+        hooks->moveGroup(this, dx + groupX, dy + groupY);
+    }
+}
+
+void UIFrameWnd::OnLBtnUp(int, int)
+{
+    if (GetUIHost().GetCapture() != this) {
+        return;
+    }
+    if (g_WindowMgr) {
+        g_WindowMgr->SetLastActivatedId(-1);
+    }
+    StartFade(kReleasedAlpha);
+    GetUIHost().ReleaseCapture();
+    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragEnd) {
+        hooks->snapDragEnd(this);
+    }
+}
+
+std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    switch (message) {
+    case kConfirmMsg:
+    case kCancelMsg: {
+        const int button = message == kConfirmMsg ? m_defaultButtonId : m_cancelButtonId;
+        if (button != 0) {
+            SendMsg(this, kButtonMsg, button, 0, 0, 0);
+        }
+        return 0;
+    }
+    case kShowItemMsg:
+        if (value3 != 0) {
+            ShowLinkedItem(value3, value4 != 0);
+        }
+        return 0;
+    default:
+        return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+}
+
+void UIFrameWnd::RecordWindowEvent(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4)
+{
+    const SWindowMgrHooks* hooks = Hooks();
+    if (!hooks || !hooks->isReplayRecording || !hooks->recordReplayEvent || !hooks->isReplayRecording()) {
+        return;
+    }
+    std::array<std::uint8_t, kWindowEventBytes> event {};
+    PutLE(&event[0], kReplayWindowEvent, 2);
+    PutLE(&event[2], kWindowEventKind, 2);
+    PutLE(&event[4], kWindowEventBytes, 2);
+    const std::array<std::int32_t, 5> fields { m_id, value1, value2, value3, value4 };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        PutLE(&event[6 + 4 * i], std::uint32_t(fields[i]), 4);
+    }
+    hooks->recordReplayEvent(event, '*');
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ui/uiwindow.h"
+
+#include <cstdint>
+#include <string_view>
+
+class UIBitmapButton;
+struct SItemInfo;
+
+// The framed, draggable top-level window almost every game window derives from. A left press
+// holds the window (half transparent while held) and the mouse moves it, kept on the screen
+// and snapped through the window manager's snapping, a docked group following its leader.
+// Messages 0 (Enter) and 1 (cancel) press the default and the cancel button (message 6 to the
+// window itself), and message 98 shows an item in the item information window. It also holds
+// the drawing and building helpers the frame windows share: system and skin boxes, item icons
+// with their counts, the title bar, the body, the button bar and the system buttons.
+//
+// Owned by the window manager like every top-level window; main thread only.
+class UIFrameWnd : public UIWindow {
+public:
+    // Button ids of the system buttons.
+    static constexpr int kCloseButtonId = 184;
+    static constexpr int kMiniButtonId = 185;
+
+    explicit UIFrameWnd(bool renderPrimitive = false);
+
+    bool IsFrameWnd() const override { return true; }
+    // Stores the position, then keeps it on the screen and snaps it (ClampPosition).
+    void Move(int x, int y) override;
+    void SaveDragOrigin() override;
+    // Start position + offset, neither clamped nor snapped.
+    void DragMove(int dx, int dy) override;
+    void OnLBtnDown(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    // Frames show no tooltip.
+    void OnMouseHover(int /*x*/, int /*y*/) override { }
+    void OnLBtnUp(int x, int y) override;
+    // Adds the snap offset of the window manager and records the new rectangle for snapping.
+    void ClampPosition() override;
+    // 0 and 1: message 6 to itself with the default / cancel button id (nothing for id 0);
+    // 98: the item of the third value in the item information window, the fourth value
+    // suppressing the comparison window. Others go to UIWindow::SendMsg.
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    int GetWndKind() const override { return 1; }
+
+    // A player's action on the window, written into the replay being recorded (nothing while
+    // none is recorded): the window id and the four values.
+    void RecordWindowEvent(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4);
+
+    // Drawing helpers (uiframewnd_draw.cpp), onto the window's surface.
+    // The nine-piece system box; a width or height of 0 takes the window's.
+    void DrawSysBox(int x, int y, int width, int height);
+    // Item icons, colour keyed; the count variants add the stack count (not for 0, nor for -1
+    // unless tinted). The small flag draws the count small and plain at the icon's bottom.
+    void DrawItemIcon(int x, int y, const SItemInfo* item, bool forceIdentified);
+    void DrawItemIconByName(int x, int y, std::string_view itemIdText, bool identified);
+    void DrawItemIconWithCount(int x, int y, const SItemInfo* item, bool forceIdentified, bool small);
+    // Tint kinds: 0 grey, 1 red, 2 green, 3 blue.
+    void DrawItemIconTinted(int tintKind, int x, int y, const SItemInfo* item, bool identified, bool small);
+    void DrawItemWinMid(int x, int y);
+
+    // Decorations (uiframewnd_decor.cpp). Widths of 0 take the window's width.
+    // The title bar with the title (black with a white edge) and, with the flag, the system
+    // icon; the height of its middle tile (0 when missing).
+    int DrawTitleBar(bool drawIcon, std::string_view title, int width);
+    // The body from `top` down: the named image, or without a name the skin's frame and fill
+    // colours.
+    void DrawBackground(int top, int width, std::string_view imageName);
+    // `rows` rows of the button bar of image set `imageSet` stacked up from the bottom edge;
+    // the height of its middle tile (0 when missing).
+    int DrawButtonBar(int imageSet, int width, int rows);
+    // The system buttons, added as children: the icon at (3, 3), the close button (184) and
+    // the minimise button (185) at the right end; the tooltip names the window's hot key.
+    UIBitmapButton* MakeBaseButton();
+    UIBitmapButton* MakeCloseButton(const char* toolTip, int width);
+    UIBitmapButton* MakeMiniButton(const char* toolTip, int width);
+
+    int GetDefaultButtonId() const { return m_defaultButtonId; }
+    int GetCancelButtonId() const { return m_cancelButtonId; }
+    void SetDefaultButtonId(int id) { m_defaultButtonId = id; }
+    void SetCancelButtonId(int id) { m_cancelButtonId = id; }
+    int GetStartX() const { return m_startX; }
+    int GetStartY() const { return m_startY; }
+
+protected:
+    // Draws the count text of an item icon.
+    void DrawItemCount(int x, int y, int count, bool small);
+    // A bitmap button of the "off" / "on" system images at (x, y), sized to its images.
+    UIBitmapButton* MakeSystemButton(std::string_view offName, std::string_view onName, int x, int y);
+
+    int m_dragOriginX = 0;
+    int m_dragOriginY = 0;
+    int m_startX = 0;
+    int m_startY = 0;
+    int m_defaultButtonId = kDefaultId;
+    int m_cancelButtonId = kDefaultId;
+};
