@@ -47,11 +47,6 @@ UITextViewer::UITextViewer()
 
 UITextViewer::~UITextViewer() = default;
 
-void UITextViewer::Create(int x, int y, int width, int height, int transparent)
-{
-    UIListBox::Create(x, y, width, height, transparent);
-}
-
 void UITextViewer::ResetContent()
 {
     UIListBox::ResetContent();

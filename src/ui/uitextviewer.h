@@ -29,8 +29,6 @@ public:
     UITextViewer();
     ~UITextViewer() override;
 
-    using UIListBox::Create;
-    void Create(int x, int y, int width, int height, int transparent) override;
     // Empties the rows and deletes the link buttons.
     void ResetContent() override;
 
