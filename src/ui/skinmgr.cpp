@@ -144,3 +144,10 @@ void GetColorChipRGB(int x, int y, int& red, int& green, int& blue)
     green = int(pixel >> 8 & 0xFF);
     blue = int(pixel & 0xFF);
 }
+
+std::uint32_t GetColorChipColor(int x, int y)
+{
+    int red = 0, green = 0, blue = 0;
+    GetColorChipRGB(x, y, red, green, blue);
+    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
+}
