@@ -16,3 +16,12 @@ inline std::optional<std::int32_t> TruncToInt32(float value)
     }
     return static_cast<std::int32_t>(value);
 }
+
+// The same for a double.
+inline std::optional<std::int32_t> TruncToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}

@@ -147,9 +147,7 @@ void GetColorChipRGB(int x, int y, int& red, int& green, int& blue)
 
 std::uint32_t GetColorChipColor(int x, int y)
 {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
+    int red = 0, green = 0, blue = 0;
     GetColorChipRGB(x, y, red, green, blue);
-    return 0xFF000000u | std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
 }

@@ -72,6 +72,5 @@ private:
 // (resolved, so a skin may bring its own chips); a point outside the image, or no image,
 // reads as red 255, green 0, blue 0.
 void GetColorChipRGB(int x, int y, int& red, int& green, int& blue);
-// The same pixel as an opaque GDI colour (0xFF000000 | red | green << 8 | blue << 16), as the
-// windows fill with it.
+// The same pixel as a colour value (red in the lowest byte, no alpha).
 std::uint32_t GetColorChipColor(int x, int y);

@@ -350,10 +350,16 @@ int UIEditCtrl::TextStartX()
 
 void UIEditCtrl::DrawShownText(int x, std::string_view text, std::uint32_t color)
 {
+    DrawShownText(x, m_textY, text, color, false);
+}
+
+void UIEditCtrl::DrawShownText(int x, int y, std::string_view text, std::uint32_t color, bool bold)
+{
     if (m_secondTextColor == -1) {
-        TextOut(x, m_textY, text, 0, kFontIndex, kFontSize, color);
+        TextOut(x, y, text, 0, kFontIndex, kFontSize, color, bold);
     } else {
-        TextOutDoubled(x, m_textY, text, color, std::uint32_t(m_secondTextColor), 0, kFontIndex, kFontSize);
+        TextOut(x, y, text, 0, kFontIndex, kFontSize, color, bold);
+        TextOut(x - 1, y, text, 0, kFontIndex, kFontSize, std::uint32_t(m_secondTextColor), bold);
     }
 }
 
@@ -416,8 +422,22 @@ void UIEditCtrl::DrawEditText()
         return;
     }
     SyncFromInput();
+    DrawFocusedText(textX, m_textY, false);
+    LayoutLinkButtons();
+}
+
+std::string UIEditCtrl::FocusedShownText() const
+{
+    if (m_passwordChar != 0) {
+        return ShownText();
+    }
+    return g_Language ? g_Language->GetCharsetTag(false) + m_text : m_text;
+}
+
+void UIEditCtrl::DrawFocusedText(int textX, int textY, bool bold)
+{
     const std::string tag = m_passwordChar != 0 ? std::string() : g_Language->GetCharsetTag(false);
-    const std::string shown = m_passwordChar != 0 ? ShownText() : tag + m_text;
+    const std::string shown = FocusedShownText();
     const int composition = Length(g_Language->GetCompositionText());
     const int start = std::min(m_anchor, m_caret) + Length(tag);
     const int end = std::max(m_anchor, m_caret) + Length(tag) + composition;
@@ -426,9 +446,9 @@ void UIEditCtrl::DrawEditText()
     const bool evenPhase = (plat::Ms32() / kCaretPhaseMs) % 2 == 0;
     const bool selection = m_anchor != m_caret;
     if (!selection && composition == 0) {
-        DrawShownText(textX, shown, m_textColor);
+        DrawShownText(textX, textY, shown, m_textColor, bold);
         if (evenPhase && CaretAllowed()) {
-            TextOut(textX + xs - 2, m_textY, "|", 0, kFontIndex, kFontSize, m_textColor);
+            TextOut(textX + xs - 2, textY, "|", 0, kFontIndex, kFontSize, m_textColor);
         }
         if (m_fixedStart && m_parent) {
             m_parent->Invalidate();
@@ -440,10 +460,9 @@ void UIEditCtrl::DrawEditText()
         if (evenPhase) {
             DrawSelection(textX + xs, std::max(2, xe - xs));
         }
-        DrawShownText(textX, shown, m_textColor);
+        DrawShownText(textX, textY, shown, m_textColor, bold);
     } else {
         DrawSelection(textX + xs, xe - xs);
-        DrawShownText(textX, shown, m_textColor);
+        DrawShownText(textX, textY, shown, m_textColor, bold);
     }
-    LayoutLinkButtons();
 }

@@ -118,6 +118,14 @@ protected:
     int TextStartX();
     // Draws the shown text at (x, text y) in the colour, doubled with the second colour.
     void DrawShownText(int x, std::string_view text, std::uint32_t color);
+    void DrawShownText(int x, int y, std::string_view text, std::uint32_t color, bool bold);
+    // The focus edit's text as drawn: the password fill, or the language's charset tag and
+    // the text.
+    std::string FocusedShownText() const;
+    // The focus edit's drawing after its sync, the text starting at (textX, textY): the
+    // selection or composition box, the text (in bold when asked) and the blinking caret, whose
+    // positions are measured in the plain weight.
+    void DrawFocusedText(int textX, int textY, bool bold);
     // The unfocused drawing: the text, then the parent's redraw of a fixed-start control and
     // the composed text.
     void DrawUnfocused(int x, std::string_view text, std::uint32_t color);

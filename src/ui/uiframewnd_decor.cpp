@@ -70,8 +70,8 @@ void UIFrameWnd::DrawBackground(int top, int width, std::string_view imageName)
         return;
     }
     const int fullWidth = width != 0 ? width : m_width;
-    const std::uint32_t frame = GetColorChipColor(14, 6);
-    const std::uint32_t fill = GetColorChipColor(2, 2);
+    const std::uint32_t frame = 0xFF000000u | GetColorChipColor(14, 6);
+    const std::uint32_t fill = 0xFF000000u | GetColorChipColor(2, 2);
     DrawRoundBoxLine(0, top, fullWidth, m_height - top, frame);
     DrawBox(0, top, fullWidth, 5, frame);
     DrawBox(1, top, fullWidth - 2, m_height - top - 2, fill);

@@ -5,6 +5,8 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 
+#include <string>
+
 CBitmapRes* GetUIBitmap(std::string_view name)
 {
     if (name.empty()) {
@@ -19,4 +21,11 @@ CBitmapRes* GetUIBitmapForService(std::string_view name)
         return nullptr;
     }
     return ServiceType() != 0 ? GetUIBitmap(name) : InstanceCResMgr().GetAs<CBitmapRes>(name);
+}
+
+CBitmapRes* GetBasicInterfaceBitmap(std::string_view fileName)
+{
+    std::string path = "유저인터페이스\\basic_interface\\";
+    path += fileName;
+    return GetUIBitmap(path);
 }

@@ -11,6 +11,12 @@ const UIListBoxKeyed::SRow* UIListBoxKeyed::FindRow(int row) const
     return row >= 0 && std::size_t(row) < m_rows.size() ? &m_rows[std::size_t(row)] : nullptr;
 }
 
+std::string_view UIListBoxKeyed::GetRowText(int row) const
+{
+    const SRow* found = FindRow(row);
+    return found ? std::string_view(found->text) : std::string_view();
+}
+
 void UIListBoxKeyed::AddRow(std::string_view text, std::int32_t value)
 {
     m_rows.push_back({ std::string(text), value });

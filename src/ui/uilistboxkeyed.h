@@ -24,6 +24,8 @@ public:
     int GetItemCount() const override { return int(m_rows.size()); }
     // The row, or null when there is none.
     const SRow* FindRow(int row) const;
+    // The text of a row; empty for a row that does not exist.
+    std::string_view GetRowText(int row) const;
 
 protected:
     void AddRow(std::string_view text, std::int32_t value);

@@ -33,7 +33,9 @@ public:
     // The link parameters the text viewer gives its link buttons; empty out of range.
     std::string GetParam(int n) const;
     int GetParamCount() const { return int(m_params.size()); }
+    const std::vector<std::string>& GetParams() const { return m_params; }
     void SetParams(std::vector<std::string> params) { m_params = std::move(params); }
+    void AddParam(std::string_view param) { m_params.emplace_back(param); }
 
     void SetHoverColor(std::uint32_t color) { m_hoverColor = color; }
     void SetOutlineColor(std::uint32_t color) { m_outlineColor = color; }

@@ -252,6 +252,10 @@ public:
     static void CollectTipboxLinks(std::string_view text, std::vector<STagLink>& links);
     static void CollectUrlLinks(std::string_view text, std::vector<STagLink>& links);
     static bool HasMarkupTag(std::string_view text);
+    // The text as a link-bearing text shows it: the link markers of every kind gone with their
+    // text kept, the hidden payloads gone, chat tags (while the chat window exists) and
+    // navigation links in their display forms.
+    static std::string MakeLinkDisplayText(std::string_view text);
     std::string GetShortenedText(int maxWidth, std::string_view text, int fontIndex, int fontSize, bool bold);
     std::string ShortenTextToWidth(std::string_view text, int maxWidth, int fontIndex, int fontSize, bool bold);
 

@@ -90,7 +90,8 @@ void UIWindow::DrawSkinBox(const char* prefix, int x, int y, int width, int heig
             }
         }
     } else {
-        DrawBox(x + kBoxTile, y + kBoxTile, width - 2 * kBoxTile, height - 2 * kBoxTile, GetColorChipColor(2, 2));
+        DrawBox(x + kBoxTile, y + kBoxTile, width - 2 * kBoxTile, height - 2 * kBoxTile,
+        0xFF000000u | GetColorChipColor(2, 2));
     }
     DrawBoxBorder(stem, x, y, width, height);
 }
@@ -107,7 +108,7 @@ void UIWindow::DrawLabelValueBox(
     DrawBox(x, y, kLabelBoxWidth, kLabelBoxHeight, 0xFF000000u | borderColor);
     DrawBox(x + 1, y + 1, kLabelBoxWidth - 2, kLabelBoxHeight - 2, 0xFF000000u | fillColor);
     const int textWidth = GetTextWidth(text, 0, 0, 12);
-    TextOut(x + (kLabelBoxWidth - textWidth) / 2, y + 2, text, 0, 0, 12, GetColorChipColor(22, 2) & 0xFFFFFFu);
+    TextOut(x + (kLabelBoxWidth - textWidth) / 2, y + 2, text, 0, 0, 12, GetColorChipColor(22, 2));
 }
 
 UIBitmapButton* UIWindow::MakeImageButton(int id, int x, int y, const char* stem, const char* toolTip)

@@ -102,9 +102,10 @@ void UIWindow::CollectTagLinks(
         const std::size_t i = inner.find(kTagInfoOpen);
         if (i != std::string_view::npos) {
             link.text = inner.substr(0, i);
-            const std::size_t infoStart = after + i + kTagInfoOpen.size();
-            const std::size_t infoEnd = text.find(kTagInfoClose, infoStart);
-            link.info = text.substr(infoStart, infoEnd == std::string_view::npos ? text.npos : infoEnd - infoStart);
+            // A payload without its own closing marker runs to the link's close marker, never
+            // into the text behind the link.
+            const std::string_view payload = inner.substr(i + kTagInfoOpen.size());
+            link.info = payload.substr(0, payload.find(kTagInfoClose));
         } else {
             link.text = inner;
         }
@@ -146,12 +147,12 @@ bool UIWindow::HasMarkupTag(std::string_view text)
     return false;
 }
 
-std::string UIWindow::GetShortenedText(int maxWidth, std::string_view text, int fontIndex, int fontSize, bool bold)
+std::string UIWindow::MakeLinkDisplayText(std::string_view text)
 {
     std::string shown = StripUrlTag(text);
-    shown = StripTagPair(shown, kTagNaviOpen, kTagNaviClose);
-    shown = StripTagPair(shown, kTagTipboxOpen, kTagTipboxClose);
-    shown = StripTagPair(shown, kTagItemOpen, kTagItemClose);
+    shown = StripNaviTag(shown);
+    shown = StripTipboxTag(shown);
+    shown = StripItemTag(shown);
     shown = StripInfoTag(shown);
     if (auto converted = GetUIHost().ConvertTagText(shown)) {
         shown = std::move(*converted);
@@ -159,7 +160,12 @@ std::string UIWindow::GetShortenedText(int maxWidth, std::string_view text, int 
     if (const NaviLinkConverter convert = GetNaviLinkConverter()) {
         shown = convert(shown);
     }
-    shown = StripTagPair(shown, kTagQuestOpen, kTagQuestClose);
+    return StripQuestTag(shown);
+}
+
+std::string UIWindow::GetShortenedText(int maxWidth, std::string_view text, int fontIndex, int fontSize, bool bold)
+{
+    const std::string shown = MakeLinkDisplayText(text);
 
     auto dc = OpenText();
     dc->SelectFont(fontIndex, fontSize, bold, false);

@@ -4,6 +4,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
+#include "ui/chattagtext.h"
 #include "ui/chatwindow.h"
 #include "ui/navigationwindow.h"
 #include "ui/roulettewindow.h"
@@ -550,6 +551,15 @@ std::int32_t UIWindowMgr::GetWindowOptionValue(int option, int windowId) const
 bool UIWindowMgr::GetWindowOption(int option, int windowId) const
 {
     return GetWindowOptionValue(option, windowId) != 0;
+}
+
+std::optional<std::string> UIWindowMgr::ConvertTagText(std::string_view text)
+{
+    auto* chat = dynamic_cast<IChatTagText*>(m_slots[kChatWindowId]);
+    if (!chat) {
+        return std::nullopt;
+    }
+    return chat->ConvertTagText(text);
 }
 
 UIWindow* UIWindowMgr::GetMember(EHostMember member) const

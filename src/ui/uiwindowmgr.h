@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -287,6 +288,8 @@ public:
     std::int32_t GetWindowOptionValue(int option, int windowId) const;
     void ResetWindowOptions() { m_options.Reset(); }
     UIWindow* GetMember(EHostMember member) const override;
+    // Through the chat window's IChatTagText; nothing while there is none.
+    std::optional<std::string> ConvertTagText(std::string_view text) override;
     void SetCursorAction(int action) override;
     void ShowBalloonText(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes) override;
     std::intptr_t SendModeMsg(

@@ -1,5 +1,6 @@
 #include "3dlib/textdc.h"
 #include "ui/textwrap.h"
+#include "ui/tipboxlinksplit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.clear();
     WrapTextWithItemTokens(text, lines, budget, (flags & 0x20) != 0);
     if (lines.size() > 2 * text.size() + 2) {
+        __builtin_trap();
+    }
+    // The tip-box pieces, with the budget as the link's offset in its row, give the text back
+    // whole, and only the first of them may be empty.
+    const std::vector<std::string> pieces = SplitTipboxLinkText(text, budget);
+    std::string joined;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (k > 0 && pieces[k].empty()) {
+            __builtin_trap();
+        }
+        joined += pieces[k];
+    }
+    if (joined != text) {
         __builtin_trap();
     }
     SetTextLanguageSource(nullptr);

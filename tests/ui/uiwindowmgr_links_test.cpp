@@ -1,3 +1,4 @@
+#include "ui/chattagtext.h"
 #include "ui/chatwindow.h"
 #include "ui/navigationwindow.h"
 #include "ui/roulettewindow.h"
@@ -10,8 +11,9 @@ namespace {
 // The log the linked test windows below write into (set by the fixture).
 std::vector<std::string>* g_wmLinksLog = nullptr;
 
-// A chat window with two input lines (children "line1" and "line2"), or with none.
-class WmLinksChatWindow : public WmTestWindow, public IChatWindow {
+// A chat window with two input lines (children "line1" and "line2"), or with none; its tag
+// conversion puts texts in parentheses.
+class WmLinksChatWindow : public WmTestWindow, public IChatWindow, public IChatTagText {
 public:
     explicit WmLinksChatWindow(bool withLines)
         : WmTestWindow(*g_wmLinksLog, "chat")
@@ -27,6 +29,7 @@ public:
     UIWindow* GetSecondInputLine() const override { return m_line2; }
     void ClearInputLine() override { g_wmLinksLog->push_back("line1:Clear"); }
     void CommitSecondInputLine() override { g_wmLinksLog->push_back("line2:Commit"); }
+    std::string ConvertTagText(std::string_view text) override { return "(" + std::string(text) + ")"; }
 
 private:
     UIWindow* m_line1 = nullptr;
@@ -106,6 +109,16 @@ TEST_F(WmLinksTest, ChatWindowWithoutInputLineLeavesNoFocus)
     mgr.SetFocusEdit(Add("other"));
     mgr.FocusChatInput();
     EXPECT_EQ(mgr.GetFocusEdit(), nullptr);
+}
+
+TEST_F(WmLinksTest, TagTextIsConvertedOnlyWhileTheChatWindowExists)
+{
+    RegisterLinked(false);
+    EXPECT_EQ(mgr.ConvertTagText("a"), std::nullopt);
+    EXPECT_EQ(UIWindow::MakeLinkDisplayText("<ITEM>a<INFO>1</INFO></ITEM>"), "a");
+    ASSERT_NE(mgr.MakeWindow(1), nullptr);
+    EXPECT_EQ(mgr.ConvertTagText("a"), "(a)");
+    EXPECT_EQ(UIWindow::MakeLinkDisplayText("<ITEM>a<INFO>1</INFO></ITEM>"), "(a)");
 }
 
 TEST_F(WmLinksTest, NavigationButtonAndRouletteMark)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/uipcgage.h"
+
+// The hit-point gauge under a monster: one bar in the monster colours, low below the
+// threshold. It uses the first pair only.
+class UIMonsterGage : public UIPcGage {
+public:
+    UIMonsterGage();
+
+    void OnDraw() override;
+
+    void SetLowThreshold(int percent) { m_lowThreshold = percent; }
+
+private:
+    int m_lowThreshold = 25;
+};

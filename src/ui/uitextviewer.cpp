@@ -1,0 +1,208 @@
+#include "ui/uitextviewer.h"
+
+#include "ui/skinmgr.h"
+#include "ui/textlinkaction.h"
+#include "ui/textwrap.h"
+#include "ui/uiscrollbar.h"
+#include "ui/uitextbutton.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowHeight = 18;
+constexpr int kColorChipColumn = 18;
+constexpr int kColorChipRow = 2;
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr int kRowTextY = 4;
+constexpr int kLinkButtonY = 3;
+constexpr int kPixelWrapMargin = 4;
+constexpr int kBarGap = 2;
+
+// Searching on from the replacement finds what a search from the beginning would: the
+// replacing control character can never start or end another escape.
+std::string ReplaceAll(std::string text, std::string_view from, char to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), 1, to);
+    }
+    return text;
+}
+
+} // namespace
+
+UITextViewer::UITextViewer()
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    GetColorChipRGB(kColorChipColumn, kColorChipRow, red, green, blue);
+    m_color = kOpaque | std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
+    m_rowHeight = kRowHeight;
+    Invalidate();
+}
+
+UITextViewer::~UITextViewer() = default;
+
+void UITextViewer::ResetContent()
+{
+    UIListBox::ResetContent();
+    for (UITextButton* button : m_linkButtons) {
+        RemoveChild(button, true);
+    }
+    m_linkButtons.clear();
+    Invalidate();
+}
+
+void UITextViewer::OnLBtnDown(int, int) { }
+
+void UITextViewer::OnLBtnDblClk(int, int) { }
+
+void UITextViewer::OnLBtnUp(int, int) { }
+
+std::string UITextViewer::ConvertEscapes(std::string_view text)
+{
+    return ReplaceAll(ReplaceAll(std::string(text), "\\n", '\n'), "\\r", '\r');
+}
+
+void UITextViewer::WrapForRows(
+    std::string_view text, int width, bool breakAtCr, bool pixelWrap, std::vector<std::string>& lines)
+{
+    if (!pixelWrap) {
+        WrapTextWithItemTokens(text, lines, width, breakAtCr);
+        return;
+    }
+    int room = m_width - kPixelWrapMargin;
+    if (breakAtCr && m_verticalBar) {
+        room -= m_verticalBar->GetWidth() + kBarGap;
+    }
+    WrapColoredText(text, lines, room);
+}
+
+void UITextViewer::AppendText(std::string_view text, int width, bool breakAtCr, bool pixelWrap)
+{
+    std::vector<std::string> lines;
+    if (width == kOutlineWidthMarker) {
+        // The white-outline style shows the text as it is: codes, escapes and markers too.
+        WrapText(text, lines, kOutlineWrapBytes);
+        for (const std::string& line : lines) {
+            AddItem(line);
+        }
+        m_whiteOutline = true;
+        Invalidate();
+        return;
+    }
+    const int budget = width == 0 ? kDefaultWrapBytes : width;
+    m_whiteOutline = false;
+    if (!HasMarkupTag(text)) {
+        WrapForRows(text, budget, breakAtCr, pixelWrap, lines);
+        for (const std::string& line : lines) {
+            AddItem(line);
+        }
+        Invalidate();
+        return;
+    }
+    // The caller's text is only read: it may be a shared message-table text or a literal.
+    const std::string converted = ConvertEscapes(text);
+    WrapForRows(MakeLinkDisplayText(converted), budget, breakAtCr, pixelWrap, lines);
+    for (const std::string& line : lines) {
+        AddItem(line);
+    }
+    const int added = int(lines.size());
+    AddItemLinks(converted, added);
+    AddUrlLinks(converted, added);
+    AddNaviLinks(converted, added);
+    AddTipboxLinks(converted, added);
+    AddQuestLinks(converted, added);
+    Invalidate();
+}
+
+std::intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    switch (message) {
+    case kAppendMsg:
+        if (value1 != 0) {
+            AppendText(reinterpret_cast<const char*>(value1), int(value2), value3 != 0, value4 != 0);
+        }
+        return 0;
+    case 18:
+    case 19:
+        if (m_scrollable) {
+            SendMsg(m_verticalBar, 7, message == 18 ? -1 : 1, 0, 0, 0);
+        }
+        return 0;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
+        const int oldOffset = m_horizontalOffset;
+        const std::intptr_t moved = UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
+        PlaceLinkButtons(oldOffset);
+        return moved;
+    }
+    case kLinkClickedMsg:
+        if (const auto* button = dynamic_cast<const UITextButton*>(sender)) {
+            RunLinkAction(int(value1), button->GetParams());
+        }
+        return 0;
+    default: return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+}
+
+void UITextViewer::PlaceLinkButtons(int oldOffset)
+{
+    const std::int64_t visible = VisibleRows();
+    for (UITextButton* button : m_linkButtons) {
+        const std::int64_t row = button->GetRowValue();
+        if (row >= m_firstRow && row < m_firstRow + visible - m_extraRows) {
+            button->SetEnable(true);
+            button->Move(button->GetX() + oldOffset - m_horizontalOffset,
+                int((row - m_firstRow) * m_rowHeight + kLinkButtonY));
+        } else {
+            button->SetEnable(false);
+        }
+    }
+}
+
+void UITextViewer::OnDraw()
+{
+    if (m_transparent) {
+        ClearDC(kKeyColor);
+        if (m_parent) {
+            m_parent->Invalidate();
+        }
+    } else {
+        ClearDC(m_color);
+    }
+    // The owner may set extra rows; a step of zero or less counts as one pixel.
+    const int step = std::max(m_rowHeight - m_extraRows, 1);
+    const int count = GetItemCount();
+    const std::int64_t last = std::min<std::int64_t>(std::int64_t(m_firstRow) + m_height / step, count);
+    const int first = std::clamp(m_firstRow, 0, count);
+    std::uint32_t color = kBlack;
+    for (int row = 0; row < first; ++row) {
+        const std::string& text = m_items[std::size_t(row)];
+        for (std::size_t at = FindColorCode(text, 0, text.size()); at < text.size();
+             at = FindColorCode(text, at, text.size())) {
+            const std::size_t after = ParseColorCode(text, at, color);
+            at = after > at ? after : at + 1;
+        }
+    }
+    for (std::int64_t row = first; row < last; ++row) {
+        const std::string& text = m_items[std::size_t(row)];
+        const int y = int((row - m_firstRow) * m_rowHeight + kRowTextY);
+        if (m_whiteOutline) {
+            TextOutWithOutline(kTextX, y, text, 0, kBlack, kWhite, kTextFontIndex, kTextFontSize);
+        } else if (m_outlined) {
+            TextOutColoredWithOutline(kTextX, y, text, 0, color, m_color, kTextFontIndex, kTextFontSize, m_bold);
+        } else {
+            TextOutColored(kTextX, y, text, 0, color, kTextFontIndex, kTextFontSize, false);
+        }
+    }
+}
