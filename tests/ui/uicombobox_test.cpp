@@ -9,6 +9,7 @@
 #include "ui/uicomboboxid.h"
 #include "ui/uiitemstorecomboboxwnd.h"
 #include "ui/uinewcomboboxctrl.h"
+#include "ui/uiscrollbar.h"
 #include "ui/uistatictext.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
