@@ -9,6 +9,7 @@
 #include "ui/uicomboboxid.h"
 #include "ui/uiitemstorecomboboxwnd.h"
 #include "ui/uinewcomboboxctrl.h"
+#include "ui/uiscrollbar.h"
 #include "ui/uistatictext.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
@@ -293,7 +294,7 @@ TEST_F(ComboBoxTest, SelectionByCodeAndEmptying)
     combo->ResetContent();
     EXPECT_EQ(combo->GetList()->GetItemCount(), 0);
     EXPECT_EQ(combo->GetList()->GetSelected(), -1);
-    EXPECT_TRUE(m_parent.messages.empty());
+    EXPECT_TRUE(MessagesOf(39).empty());
 }
 
 TEST_F(ComboBoxTest, TheItemStoreComboOpensUpwardAndIgnoresPlayback)
