@@ -184,12 +184,12 @@ TEST_F(ComboBoxTest, KeyStepsKeepTheSelectionInView)
         int first;
     };
     const SStep steps[] = {
-        { 40, 8, 8, 4 },   // brought into view at the bottom
-        { 19, 0, 9, 5 },   // the next row becomes the last visible one
-        { 19, 0, 9, 5 },   // the last row stays
-        { 40, -5, 0, 0 },  // raised to 0
-        { 18, 0, 0, 0 },   // not below 0
-        { 40, 99, 9, 5 },  // lowered to the last row
+        { 40, 8, 8, 4 }, // brought into view at the bottom
+        { 19, 0, 9, 5 }, // the next row becomes the last visible one
+        { 19, 0, 9, 5 }, // the last row stays
+        { 40, -5, 0, 0 }, // raised to 0
+        { 18, 0, 0, 0 }, // not below 0
+        { 40, 99, 9, 5 }, // lowered to the last row
         { 18, 0, 8, 5 },
     };
     for (const SStep& s : steps) {
@@ -400,8 +400,8 @@ TEST_F(ComboBoxTest, TheComboControlFillsTheDropDownWindow)
     control->SetCurSel(-1);
     control->OnLBtnDblClk(1, 1);
     EXPECT_EQ(control->GetText(), "red");
-    EXPECT_EQ(m_parent.messages, (std::vector<SControlMsg> { { control, 39, 2, 0, 0 }, { control, 39, 0, 0, 0 },
-                                     { control, 124, 0, 0, 0 } }));
+    EXPECT_EQ(m_parent.messages,
+        (std::vector<SControlMsg> { { control, 39, 2, 0, 0 }, { control, 39, 0, 0, 0 }, { control, 124, 0, 0, 0 } }));
 
     // A control deleted while its drop-down is open closes it, so the popup never reaches it.
     m_host.deleted.clear();

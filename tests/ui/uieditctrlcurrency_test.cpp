@@ -84,7 +84,8 @@ TEST_F(CurrencyEditTest, TypingKeepsTheAmountGrouped)
         Type(std::string(1, c));
         seen.push_back({ m_money->GetText(), Caret() });
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>> { { "1", 1 }, { "12", 2 }, { "123", 3 }, { "1,234", 5 } }));
+    EXPECT_EQ(
+        seen, (std::vector<std::pair<std::string, int>> { { "1", 1 }, { "12", 2 }, { "123", 3 }, { "1,234", 5 } }));
 
     struct SCase {
         const char* name;
