@@ -7,5 +7,6 @@ void UIComboBox::AddRowFromMessage(std::string_view text, std::intptr_t, std::in
 
 std::string_view UIComboBox::RowText(int row) const
 {
-    return row >= 0 && std::size_t(row) < m_items.size() ? std::string_view(m_items[std::size_t(row)]) : std::string_view();
+    return row >= 0 && std::size_t(row) < m_items.size() ? std::string_view(m_items[std::size_t(row)])
+                                                         : std::string_view();
 }

@@ -14,10 +14,10 @@ int UIComboBoxDef2Wnd::CentredTextX() const
 
 void UIComboBoxDef2Wnd::OnCreate(int width, int)
 {
-    const std::string folder = m_skinSet == kLogin ? "유저인터페이스\\login_interface\\"
-                                                    : "유저인터페이스\\UIadventurerAgency\\";
-    m_button = MakeButton(folder + "btn_dropdown_out.bmp", folder + "btn_dropdown_over.bmp",
-        folder + "btn_dropdown_press.bmp");
+    const std::string folder
+        = m_skinSet == kLogin ? "유저인터페이스\\login_interface\\" : "유저인터페이스\\UIadventurerAgency\\";
+    m_button = MakeButton(
+        folder + "btn_dropdown_out.bmp", folder + "btn_dropdown_over.bmp", folder + "btn_dropdown_press.bmp");
     const int buttonWidth = m_button->GetWidth();
     const int buttonHeight = m_button->GetHeight();
     m_button->Move(width - buttonWidth, 0);

@@ -101,8 +101,8 @@ template <class List> void UIDropDownList<List>::OnLBtnUp(int x, int y)
 }
 
 template <class List>
-std::intptr_t UIDropDownList<List>::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIDropDownList<List>::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     const int count = this->GetItemCount();
     switch (message) {

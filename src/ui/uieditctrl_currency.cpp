@@ -106,7 +106,9 @@ std::intptr_t UIEditCtrl_Currency::SendMsg(UIWindow* sender, int message, std::i
         int anchor = 0, caret = 0;
         g_Language->GetSelection(anchor, caret);
         const bool secondIsComma = text.size() > 1 && text[1] == ',';
-        const auto at = [&](int position) { return position >= 0 && std::size_t(position) < text.size() ? text[std::size_t(position)] : '\0'; };
+        const auto at = [&](int position) {
+            return position >= 0 && std::size_t(position) < text.size() ? text[std::size_t(position)] : '\0';
+        };
         if (anchor == caret && value1 == plat::VK_BACK) {
             if (caret > 2 && at(caret - 1) == ',') {
                 g_Language->SetSelection(caret - 1, caret - 1);

@@ -13,8 +13,8 @@ public:
     void OnMouseHover(int x, int y) override;
 
     // The two values as four 32-bit halves, low half first.
-    void SetValues(std::uint32_t currentLow, std::int32_t currentHigh, std::uint32_t maximumLow,
-        std::int32_t maximumHigh);
+    void SetValues(
+        std::uint32_t currentLow, std::int32_t currentHigh, std::uint32_t maximumLow, std::int32_t maximumHigh);
     // Every creator sets it right after construction.
     void SetNoLowWarning(bool off) { m_noLowWarning = off; }
 

@@ -16,12 +16,12 @@ void UIItemStoreComboBox::OnDraw()
     const int end = ShownRowsEnd();
     for (int row = std::max(m_firstRow, 0); row < end; ++row) {
         if (row == m_selected) {
-            const std::string name = std::string(m_imageStyle == kPink ? "combobox_pink" : "combobox_blue")
-                + std::to_string(row) + ".bmp";
+            const std::string name
+                = std::string(m_imageStyle == kPink ? "combobox_pink" : "combobox_blue") + std::to_string(row) + ".bmp";
             DrawBitmap(0, 0, GetBasicInterfaceBitmap(name), false);
         }
-        TextOut(kTextX - m_horizontalOffset, RowY(row) + 2, RowText(row), 0, kTextFontIndex, kTextFontSize,
-            RowColour(row));
+        TextOut(
+            kTextX - m_horizontalOffset, RowY(row) + 2, RowText(row), 0, kTextFontIndex, kTextFontSize, RowColour(row));
     }
     Invalidate();
 }

@@ -62,8 +62,8 @@ void UIItemStoreComboBoxWnd::OpenOrClose()
     Invalidate();
 }
 
-std::intptr_t UIItemStoreComboBoxWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIItemStoreComboBoxWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kShowRowMsg) {
         return UIWindow::SendMsg(sender, message, value1, value2, value3, value4);

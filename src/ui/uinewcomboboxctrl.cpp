@@ -129,8 +129,8 @@ void UINewComboBoxCtrl::OpenOrClose()
     popup->Move(x, y);
 }
 
-std::intptr_t UINewComboBoxCtrl::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UINewComboBoxCtrl::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == 6 && value1 == kButtonId) {
         OpenOrClose();

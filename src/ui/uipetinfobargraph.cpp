@@ -42,8 +42,8 @@ void UIPetInfoBarGraph::OnDraw()
     const int barLeftWidth = WidthOf(barLeft);
     const float share = float(m_percent) / 100.0f;
     // Pieces past the right edge are clipped anyway; a huge percentage must not become a long loop.
-    const int count = std::min(
-        TruncToInt32(float(m_width - barLeftWidth - WidthOf(barRight)) * share).value_or(0), m_width);
+    const int count
+        = std::min(TruncToInt32(float(m_width - barLeftWidth - WidthOf(barRight)) * share).value_or(0), m_width);
     DrawBitmap(0, 0, barLeft, true);
     for (int i = 0; i < count; ++i) {
         DrawBitmap(barLeftWidth + i, 0, barMiddle, true);

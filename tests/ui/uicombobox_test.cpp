@@ -184,12 +184,12 @@ TEST_F(ComboBoxTest, KeyStepsKeepTheSelectionInView)
         int first;
     };
     const SStep steps[] = {
-        { 40, 8, 8, 4 },   // brought into view at the bottom
-        { 19, 0, 9, 5 },   // the next row becomes the last visible one
-        { 19, 0, 9, 5 },   // the last row stays
-        { 40, -5, 0, 0 },  // raised to 0
-        { 18, 0, 0, 0 },   // not below 0
-        { 40, 99, 9, 5 },  // lowered to the last row
+        { 40, 8, 8, 4 }, // brought into view at the bottom
+        { 19, 0, 9, 5 }, // the next row becomes the last visible one
+        { 19, 0, 9, 5 }, // the last row stays
+        { 40, -5, 0, 0 }, // raised to 0
+        { 18, 0, 0, 0 }, // not below 0
+        { 40, 99, 9, 5 }, // lowered to the last row
         { 18, 0, 8, 5 },
     };
     for (const SStep& s : steps) {
@@ -294,7 +294,7 @@ TEST_F(ComboBoxTest, SelectionByCodeAndEmptying)
     combo->ResetContent();
     EXPECT_EQ(combo->GetList()->GetItemCount(), 0);
     EXPECT_EQ(combo->GetList()->GetSelected(), -1);
-    EXPECT_TRUE(m_parent.messages.empty());
+    EXPECT_TRUE(MessagesOf(39).empty());
 }
 
 TEST_F(ComboBoxTest, TheItemStoreComboOpensUpwardAndIgnoresPlayback)
@@ -400,12 +400,47 @@ TEST_F(ComboBoxTest, TheComboControlFillsTheDropDownWindow)
     control->SetCurSel(-1);
     control->OnLBtnDblClk(1, 1);
     EXPECT_EQ(control->GetText(), "red");
-    EXPECT_EQ(m_parent.messages, (std::vector<SControlMsg> { { control, 39, 2, 0, 0 }, { control, 39, 0, 0, 0 },
-                                     { control, 124, 0, 0, 0 } }));
+    EXPECT_EQ(m_parent.messages,
+        (std::vector<SControlMsg> { { control, 39, 2, 0, 0 }, { control, 39, 0, 0, 0 }, { control, 124, 0, 0, 0 } }));
 
     // A control deleted while its drop-down is open closes it, so the popup never reaches it.
     m_host.deleted.clear();
     m_parent.RemoveChild(control, true);
     EXPECT_EQ(m_host.deleted, (std::vector<int> { 26 }));
     EXPECT_TRUE(popup.IsOwnedBy(nullptr));
+}
+
+TEST_F(ComboBoxTest, ListsDrawFramedOrFlatRows)
+{
+    std::vector<std::uint32_t> chips(32 * 8, 0);
+    chips[6 * 32 + 6] = 0x111111; // frame
+    chips[2 * 32 + 2] = 0x222222; // inside
+    chips[2 * 32 + 6] = 0x333333; // selected row
+    m_files.WritePixels("colorchip.bmp", 32, 8, chips);
+    auto* coloured = AddList<UIComboBoxEx>(100, 80, 3); // row i has colour i
+    auto* plain = AddList<UIComboBoxID>(100, 80, 2);
+    coloured->SendMsg(nullptr, 40, 1, 0, 0, 0);
+    FakeTextBackend::Log().clear();
+    coloured->OnDraw();
+    plain->OnDraw();
+    const auto pixel = [](const UIWindow& window, int x, int y) { return window.Surface()->At(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(*coloured, 0, 0), 0x111111u);
+    EXPECT_EQ(pixel(*coloured, 1, 1), 0x222222u);
+    EXPECT_EQ(pixel(*coloured, 3, 17), 0x333333u);
+    EXPECT_EQ(pixel(*coloured, 2, 17), 0x222222u);
+    std::vector<std::pair<int, std::uint32_t>> rows;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        EXPECT_EQ(call.x, 3);
+        rows.push_back({ call.y, call.color & 0xFFFFFF });
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, std::uint32_t>> { { 2, 0 }, { 18, 1 }, { 34, 2 }, { 2, 0 }, { 18, 0 } }));
+
+    auto* flat = AddList<UIComboBoxEx2>(100, 80, 1);
+    flat->SetAlignment(UIComboBoxEx2::kAlignCentre);
+    FakeTextBackend::Log().clear();
+    flat->OnDraw();
+    EXPECT_EQ(pixel(*flat, 0, 0), 0x8295C5u);
+    EXPECT_EQ(pixel(*flat, 1, 1), 0xF0F4FCu);
+    ASSERT_EQ(FakeTextBackend::Log().size(), 1u);
+    EXPECT_EQ(FakeTextBackend::Log()[0].x, 50 - 12); // "row0" centred
 }

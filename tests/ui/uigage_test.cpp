@@ -77,7 +77,7 @@ TEST(UIGage, PcGageBarsFollowTheirPercentages)
         const char* name;
         int twoBars;
         int current, maximum, secondCurrent, secondMaximum;
-        GageRunList firstRow;  // y 1
+        GageRunList firstRow; // y 1
         GageRunList secondRow; // y 3 of the two-bar layout
     };
     const SCase cases[] = {
@@ -186,7 +186,7 @@ protected:
         std::vector<std::uint32_t> chips(32 * 8, 0);
         chips[2 * 32 + 26] = 0x111111; // frame
         chips[2 * 32 + 30] = 0x222222; // track
-        chips[6 * 32 + 2] = 0x00CC00;  // bar
+        chips[6 * 32 + 2] = 0x00CC00; // bar
         m_files.WritePixels("colorchip.bmp", 32, 8, chips);
     }
 
@@ -294,8 +294,7 @@ TEST_F(BarGraphTest, HoverShowsTruncatedTenths)
     wide->OnMouseHover(0, 0);
     maximum = 0;
     value->OnMouseHover(0, 0);
-    EXPECT_EQ(m_host.balloons,
-        (std::vector<SShownBalloon> { { "66.6 %", 110, 204 }, { "66.6 %", 110, 224 } }));
+    EXPECT_EQ(m_host.balloons, (std::vector<SShownBalloon> { { "66.6 %", 110, 204 }, { "66.6 %", 110, 224 } }));
 }
 
 TEST_F(BarGraphTest, SixtyFourBitGraphComparesAboveTwoToTheThirtyTwo)
