@@ -37,8 +37,10 @@ struct SMsgArg {
 };
 
 // Message texts are data, so they are never used as printf formats. Each "%s" and "%d" takes
-// the next value in order (a text as it is, an integer in decimal, whichever the letter);
-// "%%" is one "%"; any other "%", and a placeholder without a value left, stays as written.
+// the next value in order (a text as it is, an integer in decimal, whichever the letter),
+// padded with blanks to an optional width of at most 255 ("%5d"), on the right with "-"
+// ("%-8s"), with zeros after the sign for a number with "0" ("%02d"); "%%" is one "%"; any
+// other "%", and a placeholder without a value left, stays as written.
 std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args);
 
 // The text of message `id` (GetMsgString) with the values filled in.
