@@ -24,8 +24,8 @@ void UIFrameWnd::DrawSysBox(int x, int y, int width, int height)
         height = m_height;
     }
     DrawBoxBorder(kSysBoxPrefix, x, y, width, height);
-    DrawBox(x + kBoxTile, y + kBoxTile, width - 2 * kBoxTile, height - 2 * kBoxTile,
-        0xFF000000u | GetColorChipColor(2, 2));
+    DrawBox(
+        x + kBoxTile, y + kBoxTile, width - 2 * kBoxTile, height - 2 * kBoxTile, 0xFF000000u | GetColorChipColor(2, 2));
 }
 
 void UIFrameWnd::DrawItemIcon(int x, int y, const SItemInfo* item, bool forceIdentified)

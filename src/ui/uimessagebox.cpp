@@ -124,7 +124,9 @@ void UIMessageBox::OnProcess()
         }
         break;
     case CMsgBoxCountdown::EStep::Changed:
-        ShowText(*m_viewer, m_countdown.ShownText(), kLaterWrap);
+        if (m_viewer) {
+            ShowText(*m_viewer, m_countdown.ShownText(), kLaterWrap);
+        }
         break;
     default:
         break;
@@ -152,7 +154,7 @@ std::intptr_t UIMessageBox::SendMsg(UIWindow* sender, int message, std::intptr_t
         }
         return 0;
     case kSetTextMsg:
-        if (value1 != 0) {
+        if (value1 != 0 && m_viewer) {
             ShowText(*m_viewer, reinterpret_cast<const char*>(value1), kLaterWrap);
         }
         return 0;

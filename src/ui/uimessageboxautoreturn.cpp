@@ -3,8 +3,8 @@
 #include "ui/skinmgr.h"
 #include "ui/uibargraph2.h"
 #include "ui/uibitmapbutton.h"
-#include "ui/uimessagebox.h"
 #include "ui/uiimage.h"
+#include "ui/uimessagebox.h"
 #include "ui/uitextviewer.h"
 #include "ui/uiwindowmgr.h"
 
@@ -65,8 +65,8 @@ void UIMessageBoxAutoreturn::OnDraw()
     DrawBitmap(0, 0, GetUIBitmap("유저인터페이스\\win_msgbox.bmp"), false);
 }
 
-std::intptr_t UIMessageBoxAutoreturn::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIMessageBoxAutoreturn::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kButtonMsg) {
         if (g_WindowMgr) {

@@ -91,7 +91,7 @@ void UIWindow::DrawSkinBox(const char* prefix, int x, int y, int width, int heig
         }
     } else {
         DrawBox(x + kBoxTile, y + kBoxTile, width - 2 * kBoxTile, height - 2 * kBoxTile,
-        0xFF000000u | GetColorChipColor(2, 2));
+            0xFF000000u | GetColorChipColor(2, 2));
     }
     DrawBoxBorder(stem, x, y, width, height);
 }

@@ -85,9 +85,8 @@ TEST_F(FrameDecorTest, NinePieceBoxes)
             { { 0, 0, 0xA00001 }, { 14, 0, 0xA00002 }, { 0, 14, 0xA00003 }, { 27, 27, 0xA00004 }, { 28, 0, 0 },
                 { 0, 28, 0 } } },
         { "a partial tile rounds up", [](UIFrameWnd& w) { w.DrawSysBox(0, 0, 30, 30); },
-            { { 14, 0, 0xB00001 }, { 15, 0, 0xB00001 }, { 16, 0, 0xA00002 }, { 15, 29, 0xB00002 },
-                { 0, 15, 0xB00003 }, { 29, 15, 0xB00004 }, { 14, 14, kChipFill },
-                { 16, 16, 0xA00004 } } },
+            { { 14, 0, 0xB00001 }, { 15, 0, 0xB00001 }, { 16, 0, 0xA00002 }, { 15, 29, 0xB00002 }, { 0, 15, 0xB00003 },
+                { 29, 15, 0xB00004 }, { 14, 14, kChipFill }, { 16, 16, 0xA00004 } } },
         { "zero sizes take the window's", [](UIFrameWnd& w) { w.DrawSysBox(0, 0, 0, 0); },
             { { 59, 59, 0xA00004 }, { 30, 30, kChipFill }, { 30, 0, 0xB00001 }, { 59, 30, 0xB00004 } } },
         { "skin box: the border overwrites the tiled inside",
@@ -124,7 +123,9 @@ TEST_F(FrameDecorTest, ItemCountsAreOutlinedAndPlacedByTheirWidth)
         std::vector<std::string> out;
         for (const STextCall& call : Texts()) {
             out.push_back(call.text + "@" + std::to_string(call.x) + "," + std::to_string(call.y) + ":"
-                + (call.color == 0xFFFFFF ? "w" : call.color == 0 ? "b" : "?"));
+                + (call.color == 0xFFFFFF ? "w"
+                        : call.color == 0 ? "b"
+                                          : "?"));
         }
         FakeTextBackend::Log().clear();
         return out;

@@ -128,9 +128,8 @@ TEST_F(MsgBoxTest, APressIsRecordedWhileAReplayIsRecorded)
     std::vector<std::vector<std::uint8_t>> events;
     SWindowMgrHooks hooks;
     hooks.isReplayRecording = [] { return true; };
-    hooks.recordReplayEvent = [&events](std::span<const std::uint8_t> event, char) {
-        events.emplace_back(event.begin(), event.end());
-    };
+    hooks.recordReplayEvent
+        = [&events](std::span<const std::uint8_t> event, char) { events.emplace_back(event.begin(), event.end()); };
     g_WindowMgr->SetHooks(hooks);
     UIMessageBox* box = Show("Question?", 2);
     box->SendMsg(nullptr, 6, 170, 0, 0, 0);
@@ -156,8 +155,8 @@ TEST_F(MsgBoxTest, CountdownShowsTheSecondsAndAnswersYesAtItsEnd)
             EXPECT_EQ(g_WindowMgr->GetModalResult(), step < 10 ? 0 : 170) << start << " step " << step;
         }
         EXPECT_EQ(shown,
-            (std::vector<std::string> { "Closing in 5", "Closing in 4", "Closing in 3", "Closing in 2",
-                "Closing in 1", "Closing in 0" }))
+            (std::vector<std::string> {
+                "Closing in 5", "Closing in 4", "Closing in 3", "Closing in 2", "Closing in 1", "Closing in 0" }))
             << start;
         EXPECT_FALSE(box->IsCountingDown());
     }
