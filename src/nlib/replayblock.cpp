@@ -14,13 +14,19 @@ void MakeReplayBlock(std::vector<std::uint8_t>& out, std::uint16_t tag, std::spa
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
+bool BeginsReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag)
+{
+    NByteReader reader(data);
+    return reader.Has(SReplayBlockHeader::kBytes) && reader.ReadU16() == baseTag;
+}
+
 std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
     const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply)
 {
-    NByteReader reader(data);
-    if (!reader.Has(SReplayBlockHeader::kBytes) || reader.ReadU16() != baseTag) {
+    if (!BeginsReplaySection(data, baseTag)) {
         return -1;
     }
+    NByteReader reader(data);
     reader.Seek(SReplayBlockHeader::kBytes);
     const std::uint16_t endTag = static_cast<std::uint16_t>(baseTag + 1);
     while (reader.Has(SReplayBlockHeader::kBytes)) {
