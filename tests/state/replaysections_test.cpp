@@ -23,13 +23,19 @@ struct SSectBlock {
     std::uint32_t length;
 };
 
+// The header of the block at `at` of well-formed section bytes.
+SSectBlock SectHeader(const SectBytes& bytes, std::size_t at)
+{
+    return { static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8),
+        static_cast<std::uint32_t>(bytes[at + 2] | bytes[at + 3] << 8 | bytes[at + 4] << 16 | bytes[at + 5] << 24) };
+}
+
 // The blocks of well-formed section bytes in order.
 std::vector<SSectBlock> SectBlocks(const SectBytes& bytes)
 {
     std::vector<SSectBlock> blocks;
     for (std::size_t at = 0; at + 6 <= bytes.size();) {
-        const SSectBlock block { static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8),
-            static_cast<std::uint32_t>(bytes[at + 2] | bytes[at + 3] << 8 | bytes[at + 4] << 16 | bytes[at + 5] << 24) };
+        const SSectBlock block = SectHeader(bytes, at);
         blocks.push_back(block);
         at += 6 + block.length;
     }
@@ -79,8 +85,7 @@ template <class Keep>
 SectBytes SectFillValues(SectBytes bytes, Keep keep)
 {
     for (std::size_t at = 0; at + 6 <= bytes.size();) {
-        const std::uint16_t tag = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-        const std::uint32_t length = bytes[at + 2] | bytes[at + 3] << 8 | bytes[at + 4] << 16 | bytes[at + 5] << 24;
+        const auto [tag, length] = SectHeader(bytes, at);
         for (std::uint32_t i = 0; i < length && !keep(tag); ++i) {
             bytes[at + 6 + i] = static_cast<std::uint8_t>((tag * 7 + i * 13) % 251 + 1);
         }
@@ -290,7 +295,7 @@ TEST_F(ReplaySections, TruncatedAndCorruptedSectionsFailCleanly)
         }
         // Every block in turn claims a huge payload, or a payload one byte short.
         for (std::size_t at = 6; at + 6 <= whole.size();) {
-            const std::uint32_t length = whole[at + 2] | whole[at + 3] << 8 | whole[at + 4] << 16 | whole[at + 5] << 24;
+            const std::uint32_t length = SectHeader(whole, at).length;
             for (const std::uint32_t lie : { 0xFFFFFFF0u, length > 0 ? length - 1 : 1u }) {
                 SectBytes bad = whole;
                 for (int i = 0; i < 4; ++i) {
