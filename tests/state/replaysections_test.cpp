@@ -99,23 +99,25 @@ bool SectIsItemRecordTag(std::uint16_t tag)
     return tag >= 4510 && tag <= 4606;
 }
 
-// One section kind: its writer and its reader.
+// One section kind: its writer and its reader, and whether it hands its values on to another
+// manager instead of keeping them (the quest and entry-queue sections).
 struct SSectKind {
     const char* name;
     std::vector<std::uint8_t> (CClientState::*write)() const;
     int (CClientState::*read)(std::span<const std::uint8_t>);
+    bool handsOn = false;
 };
 
 // In the order a playback restores them.
 const SSectKind kSectKinds[] = {
     { "character", &CClientState::MakeReplayCharacterSection, &CClientState::ReadReplayCharacterSection },
-    { "quest", &CClientState::MakeReplayQuestSection, &CClientState::ReadReplayQuestSection },
+    { "quest", &CClientState::MakeReplayQuestSection, &CClientState::ReadReplayQuestSection, true },
     { "status", &CClientState::MakeReplayStatusSection, &CClientState::ReadReplayStatusSection },
     { "item", &CClientState::MakeReplayItemSection, &CClientState::ReadReplayItemSection },
     { "companion", &CClientState::MakeReplayCompanionSection, &CClientState::ReadReplayCompanionSection },
     { "party", &CClientState::MakeReplayPartySection, &CClientState::ReadReplayPartySection },
     { "dungeon", &CClientState::MakeReplayDungeonSection, &CClientState::ReadReplayDungeonSection },
-    { "queue", &CClientState::MakeReplayEntryQueueSection, &CClientState::ReadReplayEntryQueueSection },
+    { "queue", &CClientState::MakeReplayEntryQueueSection, &CClientState::ReadReplayEntryQueueSection, true },
     { "shortcut", &CClientState::MakeReplayShortcutSection, &CClientState::ReadReplayShortcutSection },
 };
 
@@ -227,7 +229,7 @@ TEST_F(ReplaySections, EveryValueBlockReadsBackIntoItsOwnValue)
 {
     // The quest and entry-queue sections hand their values on; they have tests of their own.
     for (const SSectKind& kind : kSectKinds) {
-        if (kind.read == &CClientState::ReadReplayQuestSection || kind.read == &CClientState::ReadReplayEntryQueueSection) {
+        if (kind.handsOn) {
             continue;
         }
         const auto fresh = std::make_unique<CClientState>();
@@ -244,9 +246,9 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     Fill(*recorded);
     SectQuests().FindOrAddOngoingQuest(5).state = 1;
     queue.selected = 4;
-    std::vector<SectBytes> sections;
+    std::vector<std::pair<const SSectKind*, SectBytes>> sections;
     for (const SSectKind& kind : kSectKinds) {
-        sections.push_back((recorded.get()->*kind.write)());
+        sections.emplace_back(&kind, (recorded.get()->*kind.write)());
     }
     // Not stored: the swap sets and the mail attachments.
     recorded->m_swapSlots[0] = MakeItem(1, 1);
@@ -256,10 +258,11 @@ TEST_F(ReplaySections, APlaybackRestoresWhatTheRecordingWrote)
     SectQuests().FindOrAddOngoingQuest(9);
     const auto played = std::make_unique<CClientState>();
     EXPECT_TRUE(played->PrepareReplayPlayback());
-    for (std::size_t n = 0; n < std::size(kSectKinds); ++n) {
-        (played.get()->*kSectKinds[n].read)(sections[n]);
-        if (kSectKinds[n].write != &CClientState::MakeReplayEntryQueueSection) {
-            EXPECT_EQ((played.get()->*kSectKinds[n].write)(), sections[n]) << kSectKinds[n].name;
+    for (const auto& [kind, bytes] : sections) {
+        (played.get()->*kind->read)(bytes);
+        // The entry-queue double keeps what it was given in its log.
+        if (kind->write != &CClientState::MakeReplayEntryQueueSection) {
+            EXPECT_EQ((played.get()->*kind->write)(), bytes) << kind->name;
         }
     }
     // Restored into the values that other code reads.
