@@ -3,7 +3,6 @@
 #include "nlib/replayblock.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
