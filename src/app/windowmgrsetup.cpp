@@ -32,6 +32,8 @@ bool CreateWindowMgr()
     g_modeWindowLink->Install();
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = [](std::string_view text) { g_WindowMgr->SetChatText(text); };
+    stateHooks.makeWindow = [](int windowId) { g_WindowMgr->MakeWindow(windowId); };
+    stateHooks.deleteWindow = [](int windowId) { g_WindowMgr->DeleteWindow(windowId); };
     SetClientStateHooks(stateHooks);
     return true;
 }
@@ -40,6 +42,8 @@ void DestroyWindowMgr()
 {
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = nullptr;
+    stateHooks.makeWindow = nullptr;
+    stateHooks.deleteWindow = nullptr;
     SetClientStateHooks(stateHooks);
     g_modeWindowLink.reset();
     UIWindowMgr::DestroyInstance();

@@ -38,6 +38,8 @@ public:
     bool RegisterScriptFunctions();
     // Empties both lists; true.
     bool Clear();
+    // Empties the ongoing list only (a replay's quests replace it).
+    void ClearOngoingQuests() { m_ongoing.clear(); }
 
     // Fills the record from the scripts ("GetOngoingQuestInfoByID"; a failed call leaves the
     // caller's fields), puts a copy in the list in place of any record of that id, then lets

@@ -22,13 +22,19 @@ std::vector<std::uint8_t> MakeReplayBlock(std::uint16_t tag, std::span<const std
     return block;
 }
 
+bool BeginsReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag)
+{
+    NByteReader reader(data);
+    return reader.Has(SReplayBlockHeader::kBytes) && reader.ReadU16() == baseTag;
+}
+
 std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
     const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply)
 {
-    NByteReader reader(data);
-    if (!reader.Has(SReplayBlockHeader::kBytes) || reader.ReadU16() != baseTag) {
+    if (!BeginsReplaySection(data, baseTag)) {
         return -1;
     }
+    NByteReader reader(data);
     reader.Seek(SReplayBlockHeader::kBytes);
     const std::uint16_t endTag = static_cast<std::uint16_t>(baseTag + 1);
     while (reader.Has(SReplayBlockHeader::kBytes)) {

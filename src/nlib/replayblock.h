@@ -39,6 +39,9 @@ void MakeReplayValueBlock(std::vector<std::uint8_t>& out, std::uint16_t tag, con
 std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
     const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply);
 
+// Whether the data begins with a block of `baseTag` (the readers' first check).
+bool BeginsReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag);
+
 // Copies a payload into an integer field of at most its width (the low bytes when shorter);
 // a longer payload is not meant for the field and is skipped: false.
 template <class T>

@@ -51,7 +51,14 @@ CClientState::CClientState()
     SetCharName({});
 }
 
-CClientState::~CClientState() = default;
+// A state destroyed without Destroy (a test's) must not leave the main bridge pointing at its
+// bridge.
+CClientState::~CClientState()
+{
+    if (m_luaBridge && MainLuaBridge() == m_luaBridge.get()) {
+        SetMainLuaBridge(nullptr);
+    }
+}
 
 void CClientState::Construct()
 {

@@ -10,6 +10,11 @@
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
 #include "state/achievementrecord.h"
+#include "state/homunvalues.h"
+#include "state/memorialdungeonvalues.h"
+#include "state/mercvalues.h"
+#include "state/ownstatusvalues.h"
+#include "state/petvalues.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
 #include "resource/xmlnode.h"
@@ -1123,6 +1128,49 @@ public:
     std::vector<std::uint8_t> MakeReplaySkillListPacket(int packetId) const;
     // The state packet (0x0983) of the equipment-window state value.
     std::vector<std::uint8_t> MakeReplayStatePacket() const;
+    // Item records (tagged form) appended to a list, and filling the slots of a ten-slot set
+    // from slot 0 on (at most ten; later slots keep their records). A record that cannot be
+    // decoded is taken as an empty record and ends the block.
+    static void ReadReplayItemList(std::span<const std::uint8_t> payload, std::list<SItemInfo>& items);
+    static void ReadReplayItemSlots(std::span<const std::uint8_t> payload, SlotSet& slots);
+    // A bank of shortcut entries as the replay stores it: seven bytes each (kind, 32-bit id,
+    // 16-bit level). Reading copies the payload over the bank's encoding, so a short payload
+    // changes the first entries only and a long one is cut.
+    static std::vector<std::uint8_t> EncodeReplayShortcuts(std::span<const SShortcutEntry> entries);
+    static void DecodeReplayShortcuts(std::span<const std::uint8_t> payload, std::span<SShortcutEntry> entries);
+
+    // The replay snapshot's sections: each writer gives its section's bytes; each reader
+    // restores what the bytes hold and gives -1 (nothing changed) for empty bytes or another
+    // first block, else the position after the end block or the data's length without one.
+    // The character and status sections: own values, statistics, look and settings.
+    std::vector<std::uint8_t> MakeReplayCharacterSection() const;
+    int ReadReplayCharacterSection(std::span<const std::uint8_t> data);
+    // Refreshes the item window once it is read.
+    std::vector<std::uint8_t> MakeReplayStatusSection() const;
+    int ReadReplayStatusSection(std::span<const std::uint8_t> data);
+    // The quest manager's ongoing quests; restoring empties them first.
+    std::vector<std::uint8_t> MakeReplayQuestSection() const;
+    int ReadReplayQuestSection(std::span<const std::uint8_t> data);
+    // Party values and texts, the party member list and the friend list (appended to).
+    std::vector<std::uint8_t> MakeReplayPartySection() const;
+    int ReadReplayPartySection(std::span<const std::uint8_t> data);
+    // The traded amounts, the thirteen item lists (appended to) and six ten-slot sets. The
+    // swap sets, the swap ammunition and the mail attachments are not stored.
+    std::vector<std::uint8_t> MakeReplayItemSection() const;
+    int ReadReplayItemSection(std::span<const std::uint8_t> data);
+    std::vector<std::uint8_t> MakeReplayCompanionSection() const;
+    int ReadReplayCompanionSection(std::span<const std::uint8_t> data);
+    // The memorial dungeon; its window opens once it is read when the state is 1.
+    std::vector<std::uint8_t> MakeReplayDungeonSection() const;
+    int ReadReplayDungeonSection(std::span<const std::uint8_t> data);
+    // The entry-queue manager and its windows (through the entry-queue link).
+    std::vector<std::uint8_t> MakeReplayEntryQueueSection() const;
+    int ReadReplayEntryQueueSection(std::span<const std::uint8_t> data);
+    // The first shortcut bank and the two spare entries, each cleared before it is copied.
+    std::vector<std::uint8_t> MakeReplayShortcutSection() const;
+    int ReadReplayShortcutSection(std::span<const std::uint8_t> data);
+    // Sets the state as a finished login leaves it, before a replay's sections are restored.
+    bool PrepareReplayPlayback();
 
     // 1. Skill windows and the first options.
     int m_isSimpleSkillWnd = 0;
@@ -1449,6 +1497,21 @@ public:
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+
+    // 16. Values the replay snapshot carries that no other part of the client state holds.
+    SOwnStatusValues m_own;
+    SHomunValues m_homun;
+    SMercValues m_merc;
+    SPetValues m_pet;
+    std::array<int, 5> m_fourthUnitValues {};
+    SMemorialDungeonValues m_memorialDungeon;
+    std::uint8_t m_partyFlagByte = 0;
+    int m_partyValue = 0; // read by the party, mini-party and memorial dungeon windows
+    int m_partyMemberValue = 0; // set by the party member list packets
+    std::string m_partySecondText;
+    std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished
+    int m_charSelectFlag = 0; // read by the character selection window
+    std::array<int, 3> m_loginResetValues {}; // 0 once the login has finished
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);

@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 
 #include "nlib/replayblock.h"
+#include "state/replayfield.h"
 
 #include <algorithm>
 #include <array>
@@ -12,35 +13,23 @@
 namespace {
 
 constexpr std::uint16_t kMemberBegin = 251;
-constexpr std::uint16_t kMemberName = 256;
-constexpr std::uint16_t kMemberMap = 257;
-// Texts pass a zeroed buffer of this size, so at most one byte less survives.
-constexpr std::size_t kMemberTextBuffer = 260;
+// Member names and map names pass a zeroed buffer of this size.
+constexpr std::uint16_t kMemberTextBuffer = 260;
 
-struct SMemberIntField {
-    std::uint16_t tag;
-    int SMemberInfo::*member;
+using MemberField = SReplayField<SMemberInfo>;
+constexpr auto kInt = EReplayFieldKind::Integer;
+constexpr auto kBufferedText = EReplayFieldKind::BufferedText;
+// In the order they are written. The level and the rest of the record are not stored.
+constexpr MemberField kMemberFields[] = {
+    MakeReplayField<SMemberInfo>(253, kInt, [](auto& m) -> auto& { return m.m_valid; }),
+    MakeReplayField<SMemberInfo>(254, kInt, [](auto& m) -> auto& { return m.m_aid; }),
+    MakeReplayField<SMemberInfo>(255, kInt, [](auto& m) -> auto& { return m.m_gid; }),
+    MakeReplayField<SMemberInfo>(258, kInt, [](auto& m) -> auto& { return m.m_role; }),
+    MakeReplayField<SMemberInfo>(259, kInt, [](auto& m) -> auto& { return m.m_isOffline; }),
+    MakeReplayField<SMemberInfo>(260, kInt, [](auto& m) -> auto& { return m.m_job; }),
+    MakeReplayField<SMemberInfo>(256, kBufferedText, [](auto& m) -> auto& { return m.m_name; }, kMemberTextBuffer),
+    MakeReplayField<SMemberInfo>(257, kBufferedText, [](auto& m) -> auto& { return m.m_mapName; }, kMemberTextBuffer),
 };
-// In the order they are written, between the begin block and the two texts.
-constexpr SMemberIntField kMemberIntFields[] = {
-    { 253, &SMemberInfo::m_valid },
-    { 254, &SMemberInfo::m_aid },
-    { 255, &SMemberInfo::m_gid },
-    { 258, &SMemberInfo::m_role },
-    { 259, &SMemberInfo::m_isOffline },
-    { 260, &SMemberInfo::m_job },
-};
-
-void TakeText(std::span<const std::uint8_t> payload, std::size_t buffer, std::string& text)
-{
-    const auto kept = payload.first(std::min(payload.size(), buffer - 1));
-    text.assign(kept.begin(), std::find(kept.begin(), kept.end(), std::uint8_t { 0 }));
-}
-
-std::span<const std::uint8_t> TextBytes(const std::string& text)
-{
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
-}
 
 void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
@@ -68,28 +57,15 @@ std::vector<std::uint8_t> CClientState::EncodeReplayMember(const SMemberInfo& me
 {
     std::vector<std::uint8_t> out;
     MakeReplayBlock(out, kMemberBegin, {});
-    for (const SMemberIntField& field : kMemberIntFields) {
-        MakeReplayValueBlock(out, field.tag, member.*field.member);
-    }
-    MakeReplayBlock(out, kMemberName, TextBytes(member.m_name));
-    MakeReplayBlock(out, kMemberMap, TextBytes(member.m_mapName));
+    WriteReplayFields<SMemberInfo>(out, kMemberFields, member);
     MakeReplayBlock(out, kMemberBegin + 1, {});
     return out;
 }
 
 int CClientState::DecodeReplayMember(std::span<const std::uint8_t> bytes, SMemberInfo& member)
 {
-    const std::int64_t consumed = ReadReplaySection(bytes, kMemberBegin, [&](std::uint16_t tag, auto payload) {
-        if (tag == kMemberName) {
-            TakeText(payload, kMemberTextBuffer, member.m_name);
-        } else if (tag == kMemberMap) {
-            TakeText(payload, kMemberTextBuffer, member.m_mapName);
-        } else if (const auto* field = std::ranges::find(kMemberIntFields, tag, &SMemberIntField::tag);
-            field != std::end(kMemberIntFields)) {
-            TakeReplayInteger(payload, member.*field->member);
-        }
-    });
-    return static_cast<int>(consumed);
+    return ReplayReadResult(ReadReplaySection(bytes, kMemberBegin,
+        [&](std::uint16_t tag, auto payload) { ApplyReplayFields<SMemberInfo>(kMemberFields, member, tag, payload); }));
 }
 
 std::vector<std::uint8_t> CClientState::EncodeReplayMemberList(const std::list<SMemberInfo>& members)
@@ -104,14 +80,10 @@ std::vector<std::uint8_t> CClientState::EncodeReplayMemberList(const std::list<S
 
 void CClientState::ReadReplayMemberList(std::span<const std::uint8_t> payload, std::list<SMemberInfo>& members)
 {
-    while (!payload.empty()) {
-        SMemberInfo& member = members.emplace_back();
-        const int consumed = DecodeReplayMember(payload, member);
-        if (consumed <= 0) {
-            return;
-        }
-        payload = payload.subspan(std::min(payload.size(), static_cast<std::size_t>(consumed)));
-    }
+    ReadReplayRecords<SMemberInfo>(payload, DecodeReplayMember, [&](SMemberInfo&& member) {
+        members.push_back(std::move(member));
+        return true;
+    });
 }
 
 std::vector<std::uint8_t> CClientState::MakeReplayEmptySection()

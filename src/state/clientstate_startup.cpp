@@ -110,6 +110,7 @@ void CClientState::Init()
     ResetBuyingStoreList();
     ClearBuyingStoreSelection(1, 1, 1);
     ClearCashShopTabs();
+    m_own.m_chatCommandFlag = 1;
     m_initTime = static_cast<int>(plat::Ms32());
 }
 
@@ -197,6 +198,12 @@ void CClientState::ResetOwnCharacterState()
     const std::uint64_t memory = plat::TotalPhysicalMemoryBytes();
     m_lowMemory = memory != 0 && memory < kLowMemoryBytes ? 1 : 0;
     m_makeCharDefaults.values.fill(0);
+    // The own values the replay snapshot carries that start at something other than 0.
+    m_own.m_gameModeOption = 1;
+    m_own.m_flagByte = 0;
+    m_own.m_worldValues[0] = -1;
+    m_dispatcherValue = 0;
+    m_own.m_value0139 = 20;
 }
 
 void CClientState::ResetPlayLists()

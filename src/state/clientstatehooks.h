@@ -20,6 +20,7 @@
 
 class CLuaBridge;
 class CSchedule;
+class IEntryQueueLink;
 class ISkillFxLink;
 struct SItemInfo;
 
@@ -250,6 +251,11 @@ struct SClientStateHooks {
     // The window manager's removal of a window by id (nothing when it is not open). Unset:
     // there are no windows.
     void (*deleteWindow)(int windowId) = nullptr;
+    // The window manager's making of a window by id. Unset: there are no windows.
+    void (*makeWindow)(int windowId) = nullptr;
+    // The entry-queue manager and its windows, for the replay snapshot. Unset: there is no
+    // entry queue; its section holds its begin and end blocks only and restores nothing.
+    IEntryQueueLink* entryQueue = nullptr;
 
     // The chat window, and a text message to it and to the window manager. Unset: there is
     // no chat window.

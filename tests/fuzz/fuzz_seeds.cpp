@@ -9,6 +9,8 @@
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "gamedata/questreplayblock.h"
+#include "nlib/replayblock.h"
+#include "state/clientstate.h"
 #include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
@@ -324,5 +326,34 @@ int main(int argc, char** argv)
     barter.U32(501).U8(3).I32(-1).I32(900).I32(2).I32(15).I32(40);
     barter.U32(502).U8(4).I32(7).I32(901).I32(9).I32(-15).I32(41);
     WriteSeed(root / "barter" / "seed0", barter.Data());
+
+    // Replay section parts, after the byte that chooses the reader: a member list, an item
+    // list, the same as slots, a shortcut bank and a section of every value kind.
+    std::filesystem::create_directories(root / "replay");
+    SMemberInfo member;
+    member.m_aid = 5;
+    member.m_name = "Member";
+    member.m_mapName = "port";
+    const std::vector<std::uint8_t> members = CClientState::EncodeReplayMemberList({ member, member });
+    std::vector<std::uint8_t> items = item.WriteTagged();
+    items.insert(items.end(), items.begin(), items.end());
+    std::vector<std::uint8_t> fields;
+    MakeReplayBlock(fields, 1, {});
+    MakeReplayValueBlock(fields, 10, std::uint8_t { 1 });
+    MakeReplayValueBlock(fields, 11, std::int16_t { -2 });
+    MakeReplayValueBlock(fields, 12, std::int32_t { 3 });
+    MakeReplayValueBlock(fields, 13, std::int64_t { 4 });
+    MakeReplayValueBlock(fields, 14, std::int32_t { 5 });
+    MakeReplayBlock(fields, 15, std::vector<std::uint8_t>(24, 'n'));
+    MakeReplayBlock(fields, 16, std::vector<std::uint8_t>(3, 't'));
+    MakeReplayBlock(fields, 17, std::vector<std::uint8_t>(60, 'b'));
+    MakeReplayBlock(fields, 2, {});
+    const std::vector<std::uint8_t> shortcuts(36 * 7, 3);
+    const std::pair<char, const std::vector<std::uint8_t>*> replaySeeds[] = {
+        { 0, &members }, { 1, &items }, { 2, &items }, { 3, &shortcuts }, { 4, &fields } };
+    for (const auto& [kind, seedBytes] : replaySeeds) {
+        WriteSeed(root / "replay" / ("seed" + std::to_string(kind)),
+            std::string(1, kind) + std::string(seedBytes->begin(), seedBytes->end()));
+    }
     return 0;
 }

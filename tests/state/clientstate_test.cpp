@@ -1,11 +1,13 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,24 @@ TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
     state.Destroy();
     EXPECT_EQ(std::count(s_log.begin(), s_log.end(), "shared lua"), 0);
     EXPECT_EQ(s_log.size(), 10u);
+}
+
+TEST(ClientStateLifetimeEnd, AStateDestroyedWithoutDestroyLeavesNoMainBridge)
+{
+    auto state = std::make_unique<CClientState>();
+    state->m_luaBridge = std::make_unique<CLuaBridge>();
+    SetMainLuaBridge(state->m_luaBridge.get());
+    state.reset();
+    EXPECT_EQ(MainLuaBridge(), nullptr);
+
+    // Another object's bridge stays the main one.
+    CLuaBridge other;
+    SetMainLuaBridge(&other);
+    state = std::make_unique<CClientState>();
+    state->m_luaBridge = std::make_unique<CLuaBridge>();
+    state.reset();
+    EXPECT_EQ(MainLuaBridge(), &other);
+    SetMainLuaBridge(nullptr);
 }
 
 TEST(ClientStateCharName, TheMaskedNameReadsBack)
