@@ -2,6 +2,7 @@
 #include "ui/icomboboxpopup.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicombobox.h"
+#include "ui/uicombobox_bmpwnd.h"
 #include "ui/uicomboboxdef2wnd.h"
 #include "ui/uicomboboxdefwnd.h"
 #include "ui/uicomboboxex.h"
@@ -443,4 +444,34 @@ TEST_F(ComboBoxTest, ListsDrawFramedOrFlatRows)
     EXPECT_EQ(pixel(*flat, 1, 1), 0xF0F4FCu);
     ASSERT_EQ(FakeTextBackend::Log().size(), 1u);
     EXPECT_EQ(FakeTextBackend::Log()[0].x, 50 - 12); // "row0" centred
+}
+
+TEST_F(ComboBoxTest, ComboWindowsDrawTheirBackground)
+{
+    UIComboBoxDefWnd* combo = AddComboWnd(40);
+    combo->SetBackgroundColor(0x10, 0x20, 0x30);
+    combo->SetBorderColor(0x40, 0x50, 0x60);
+    combo->OnDraw();
+    const auto pixel = [](const UIWindow& window, int x, int y) { return window.Surface()->At(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(*combo, 0, 0), 0x405060u);
+    EXPECT_EQ(pixel(*combo, 1, 1), 0x102030u);
+    combo->SetFlat(true);
+    combo->OnDraw();
+    EXPECT_EQ(pixel(*combo, 0, 0), 0x102030u);
+
+    // The picture combo box is built by Setup with its own button pictures.
+    m_files.Write("shop/drop_out.bmp", 10, 12, 0x010101);
+    m_files.Write("shop/drop_over.bmp", 10, 12, 0x010101);
+    m_files.Write("shop/drop_press.bmp", 10, 12, 0x010101);
+    m_files.Write("shop/back.bmp", 4, 4, 0x0A0B0C);
+    auto* pictured = new UIComboBox_BmpWnd;
+    m_parent.AddChild(pictured);
+    pictured->Setup(80, 12, "유저인터페이스\\shop\\drop", "유저인터페이스\\shop\\back.bmp");
+    EXPECT_EQ(pictured->GetWidth(), 80);
+    EXPECT_EQ(pictured->GetButton()->GetX(), 70);
+    EXPECT_EQ(pictured->GetList()->GetY(), 12);
+    EXPECT_EQ(pictured->GetText(), "(NO SELECT)");
+    pictured->OnDraw();
+    EXPECT_EQ(pixel(*pictured, 3, 3), 0x0A0B0Cu);
+    EXPECT_EQ(pixel(*pictured, 4, 4), 0xFFFFFFu);
 }
