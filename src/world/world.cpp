@@ -247,6 +247,19 @@ void CWorld::PruneMarkedActors()
     std::erase_if(m_markedActors, [this](std::uint32_t id) { return !GetGameActorByAID(id); });
 }
 
+void CWorld::RenderObjects(const CMatrix& viewMatrix)
+{
+    ++m_walking;
+    for (SObjectEntry& entry : m_objects) {
+        if (!entry.removed) {
+            entry.object->Render(viewMatrix);
+        }
+    }
+    if (--m_walking == 0) {
+        DeleteRemoved();
+    }
+}
+
 void CWorld::DeleteRemoved()
 {
     std::list<SObjectEntry> doomed;

@@ -16,9 +16,10 @@
 
 class C3dActor;
 class C3dAttr;
-class C3dGround15;
+class C3dGround;
 class C3dWorldRes;
 class CGameObject;
+class CMatrix;
 class IVideoScreenList;
 
 // The world of the map the player is on: the ground, the placed models and the model tree over
@@ -107,7 +108,14 @@ public:
     void BuildModelTree();
 
     CGameObject* Player() const { return m_player; }
-    C3dGround15* Ground() const { return m_ground.get(); }
+    C3dGround* Ground() const { return m_ground.get(); }
+    // Gives the world a ground made elsewhere (tools and tests); Load makes its own.
+    void SetGround(std::unique_ptr<C3dGround> ground);
+    // Adds a placed model made elsewhere and files it in the tree when the tree exists. Waits
+    // for the model thread first, as the slots may move.
+    void AddPlacedModel(std::unique_ptr<C3dActor> model);
+    // Each object of the list draws itself, front to back.
+    void RenderObjects(const CMatrix& viewMatrix);
     const C3dAttr* Attr() const { return m_attr; }
     SWorldTreeNode& Root() { return m_root; }
     const std::vector<CGameObject*>& Actors() const { return m_actors; }
@@ -167,7 +175,7 @@ private:
     std::vector<CGameObject*> m_actors;
     std::vector<CGameObject*> m_items;
     std::vector<CGameObject*> m_skills;
-    std::unique_ptr<C3dGround15> m_ground;
+    std::unique_ptr<C3dGround> m_ground;
     CGameObject* m_player = nullptr;
     C3dAttr* m_attr = nullptr; // one reference held while kept
     C3dWorldRes* m_worldRes = nullptr; // one reference held while kept

@@ -216,7 +216,7 @@ std::unique_ptr<C3dActor> CWorld::BuildModel(const SWorldModel& entry, std::vect
     actor->SetRotation({ entry.rotation[0], entry.rotation[1], entry.rotation[2] });
     actor->SetScale({ entry.scale[0], entry.scale[1], entry.scale[2] });
     actor->Init(*model);
-    actor->Light(m_lightDir.data(), m_diffuse.data(), m_ambient.data(), m_ground.get());
+    actor->Light(m_lightDir.data(), m_diffuse.data(), m_ambient.data(), dynamic_cast<const C3dGround15*>(m_ground.get()));
     return actor;
 }
 
@@ -263,6 +263,20 @@ void CWorld::FileModel(int index)
             m_videoScreens->Register(name, slot.actor->Position());
         }
     }
+}
+
+void CWorld::SetGround(std::unique_ptr<C3dGround> ground)
+{
+    m_ground = std::move(ground);
+}
+
+void CWorld::AddPlacedModel(std::unique_ptr<C3dActor> model)
+{
+    WaitForModelThread();
+    m_placed.resize(std::size_t(m_modelsInTree));
+    m_placed.push_back({ std::move(model), {} });
+    ++m_modelsInTree;
+    FileModel(m_modelsInTree - 1);
 }
 
 void CWorld::WaitForModelThread()

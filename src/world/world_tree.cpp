@@ -2,7 +2,7 @@
 
 #include "resource/3dattr.h"
 #include "world/3dactor.h"
-#include "world/3dground15.h"
+#include "world/3dground.h"
 
 #include <cmath>
 
@@ -37,7 +37,7 @@ void CWorld::BuildModelTree()
         }
     }
 
-    const C3dGround15* ground = m_ground.get();
+    const C3dGround* ground = m_ground.get();
     m_root.ForEach([ground](SWorldTreeNode& node) {
         node.changed = 1;
         node.ground = ground;
