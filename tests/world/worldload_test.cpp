@@ -11,6 +11,7 @@
 #include "world/3dground.h"
 #include "world/gameobject.h"
 #include "world/pathfinder.h"
+#include "world/view.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
 #include "world/worldobjectfactory.h"
@@ -299,6 +300,26 @@ TEST_F(WorldLoadTest, EffectSourcesBecomeRegisteredEffectsOrEmittersAndSoundsNee
     EXPECT_EQ(emitters, 102);
     EXPECT_EQ(m_world->ObjectCount(), 2u);
     g_setupSettings.soundMode = 0;
+}
+
+TEST_F(WorldLoadTest, TheCameraKeepsItsEyeAboveTheLoadedGround)
+{
+    WriteWorld();
+    ASSERT_TRUE(LoadWorld());
+    CView view { 1 };
+    view.Reset();
+    view.SetWorld(m_world.get());
+    view.SetDestinationPitch(30.0f); // looking up from below the look-at point
+    for (int i = 0; i < 100; ++i) {
+        view.Update();
+    }
+    EXPECT_EQ(view.Eye()[1], -5.0f) << "lifted to the attribute height at the eye";
+    view.SetDestinationPitch(-45.0f);
+    for (int i = 0; i < 100; ++i) {
+        view.Update();
+    }
+    EXPECT_LT(view.Eye()[1], -100.0f) << "above the ground it stays where it is";
+    view.Render();
 }
 
 } // namespace
