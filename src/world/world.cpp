@@ -1,5 +1,6 @@
 #include "world/world.h"
 
+#include "3dlib/screenoverlays.h"
 #include "state/clientstate.h"
 #include "world/3dactor.h"
 #include "world/3dground15.h"
@@ -27,7 +28,12 @@ void Erase(std::vector<CGameObject*>& list, const CGameObject* object)
 
 } // namespace
 
-CWorld::CWorld() = default;
+CWorld::CWorld()
+{
+    // A new map hides the score board until its packets give the scores.
+    g_ScreenOverlays.SetSideScore(0, -1);
+    g_ScreenOverlays.SetSideScore(1, -1);
+}
 
 CWorld::~CWorld()
 {
