@@ -162,6 +162,8 @@ TEST_F(WorldObjectsTest, AStepMayRemoveItselfItsSuccessorOrEverythingAndAddObjec
     auto* second = Add(&CWorld::AddActor, 2);
     auto* third = Add(&CWorld::AddActor, 3);
     int deleted = 0;
+    bool secondStepped = false;
+    second->onStep = [&secondStepped] { secondStepped = true; };
     for (auto* object : { first, second, third }) {
         object->onDelete = [&deleted] { ++deleted; };
     }
@@ -172,7 +174,7 @@ TEST_F(WorldObjectsTest, AStepMayRemoveItselfItsSuccessorOrEverythingAndAddObjec
         Add(&CWorld::AddItem, 9);
     };
     world.OnProcess();
-    EXPECT_EQ(second->steps, 0) << "a removed successor is not stepped";
+    EXPECT_FALSE(secondStepped) << "a removed successor is not stepped";
     EXPECT_EQ(third->steps, 1);
     EXPECT_EQ(deleted, 2);
     ASSERT_NE(world.GetItemByAID(9), nullptr);
