@@ -186,6 +186,9 @@ public:
     void SetStageMode(std::uint32_t mode);
     void SetDirectionalLight(const float direction[3], const float diffuse[3], const float ambient[3]);
     const SDirectionalLight& DirectionalLight() const { return m_light; }
+    // The unit vector from the game camera's eye to its look-at point, set each frame.
+    void SetViewDirection(const std::array<float, 3>& direction) { m_viewDirection = direction; }
+    const std::array<float, 3>& ViewDirection() const { return m_viewDirection; }
 
     SRendererClipRect& ClipRect() { return m_clipRect; }
     const SRendererClipRect& ClipRect() const { return m_clipRect; }
@@ -294,6 +297,7 @@ private:
     int m_backBufferPitch = 0;
     int m_backBufferBitCount = 0;
     SDirectionalLight m_light;
+    std::array<float, 3> m_viewDirection {};
 
     std::array<std::vector<SRenderPrim*>, kListCount> m_primLists;
     std::array<std::vector<SKeyedPrim>, kListCount> m_keyedLists;

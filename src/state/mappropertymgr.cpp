@@ -1,5 +1,7 @@
 #include "state/mappropertymgr.h"
 
+#include <iterator>
+
 CMapPropertyMgr* g_MapPropertyMgr = nullptr;
 
 void CMapPropertyMgr::SetProperty(int mapType, int key, int value)
@@ -26,4 +28,12 @@ const int* CMapPropertyMgr::FindProperty(int mapType, int key) const
 void CMapPropertyMgr::Clear()
 {
     m_properties.clear();
+}
+
+void CMapPropertyMgr::ApplyMapPropertyFlags(int mapType, std::uint16_t flags)
+{
+    static constexpr int kKeys[] = { 7, 8, 9, 15, 16, 17, 18, 19, 20, 40, 41 };
+    for (std::size_t bit = 0; bit < std::size(kKeys); ++bit) {
+        SetProperty(mapType, kKeys[bit], (flags >> bit) & 1);
+    }
 }

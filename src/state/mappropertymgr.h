@@ -2,6 +2,7 @@
 
 #include "nlib/singleton.h"
 
+#include <cstdint>
 #include <map>
 
 // The properties of one map type: key to value.
@@ -35,6 +36,9 @@ public:
     const int* FindProperty(int mapType, int key) const;
     // Removes every set.
     void Clear();
+    // The map-property packet's flag word: bits 0 to 10 give keys 7, 8, 9, 15 to 20, 40 and
+    // 41 of the map type, each 0 or 1.
+    void ApplyMapPropertyFlags(int mapType, std::uint16_t flags);
 
 private:
     bool m_constructed = false;

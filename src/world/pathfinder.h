@@ -55,6 +55,7 @@ public:
         std::uint8_t moverKind);
     // The map to search on; not owned.
     void SetAttr(const C3dAttr* attr) { m_attr = attr; }
+    const C3dAttr* Attr() const { return m_attr; }
     // Searches on the map of that name (without extension) from the cache; a name not cached
     // yet gets a map loaded from the name plus ".gat", kept whether the load worked or not (an
     // unreadable file leaves an empty map on which no step is allowed).

@@ -1,0 +1,336 @@
+#include "world/world.h"
+
+#include "3dlib/screenoverlays.h"
+#include "state/clientstate.h"
+#include "world/3dactor.h"
+#include "world/3dground15.h"
+#include "world/companionflag.h"
+#include "world/gameobject.h"
+#include "world/mapenvironment.h"
+#include "world/videoscreenlist.h"
+#include "world/worldeffecthooks.h"
+#include "world/worldobjectfactory.h"
+
+#include <algorithm>
+
+namespace {
+
+CGameObject* FindById(const std::vector<CGameObject*>& list, std::uint32_t id)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [id](const CGameObject* o) { return o->ServerId() == id; });
+    return it == list.end() ? nullptr : *it;
+}
+
+void Erase(std::vector<CGameObject*>& list, const CGameObject* object)
+{
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+} // namespace
+
+CWorld::CWorld()
+{
+    // A new map hides the score board until its packets give the scores.
+    g_ScreenOverlays.SetSideScore(0, -1);
+    g_ScreenOverlays.SetSideScore(1, -1);
+}
+
+CWorld::~CWorld()
+{
+    WaitForModelThread();
+    ReleaseResources();
+}
+
+CGameObject* CWorld::GetAnyActorByAID(std::uint32_t id) const
+{
+    if (m_player && id == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
+        return m_player;
+    }
+    return GetGameActorByAID(id);
+}
+
+CGameObject* CWorld::GetGameActorByAID(std::uint32_t id) const
+{
+    return FindById(m_actors, id);
+}
+
+CGameObject* CWorld::GetItemByAID(std::uint32_t id) const
+{
+    return FindById(m_items, id);
+}
+
+CGameObject* CWorld::GetSkillByAID(std::uint32_t id) const
+{
+    return FindById(m_skills, id);
+}
+
+CGameObject* CWorld::GetActorByCharId(std::uint32_t id) const
+{
+    const auto it = std::find_if(m_actors.begin(), m_actors.end(),
+        [id](const CGameObject* o) { return o->CharId() == id && o->ObjectKind() == 0; });
+    return it == m_actors.end() ? nullptr : *it;
+}
+
+CGameObject* CWorld::FindObject(std::uint64_t objectId) const
+{
+    for (const SObjectEntry& entry : m_objects) {
+        if (!entry.removed && entry.object->ObjectId() == objectId) {
+            return entry.object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t CWorld::ObjectCount() const
+{
+    return std::size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const SObjectEntry& e) { return !e.removed; }));
+}
+
+CGameObject* CWorld::Append(std::unique_ptr<CGameObject> object, std::vector<CGameObject*>* lookup)
+{
+    CGameObject* raw = object.get();
+    if (!raw) {
+        return nullptr;
+    }
+    m_objects.push_back({ std::move(object), false });
+    if (lookup) {
+        lookup->push_back(raw);
+    }
+    return raw;
+}
+
+CGameObject* CWorld::AddObject(std::unique_ptr<CGameObject> object)
+{
+    return Append(std::move(object), nullptr);
+}
+
+CGameObject* CWorld::AddActor(std::unique_ptr<CGameObject> actor)
+{
+    return Append(std::move(actor), &m_actors);
+}
+
+CGameObject* CWorld::AddItem(std::unique_ptr<CGameObject> item)
+{
+    return Append(std::move(item), &m_items);
+}
+
+CGameObject* CWorld::AddSkill(std::unique_ptr<CGameObject> skill)
+{
+    return Append(std::move(skill), &m_skills);
+}
+
+void CWorld::CreatePlayer()
+{
+    const SWorldObjectFactory& factory = WorldObjectFactory();
+    if (factory.createPlayer) {
+        m_player = AddObject(factory.createPlayer());
+    }
+}
+
+std::list<CWorld::SObjectEntry>::iterator CWorld::FindEntry(const CGameObject* object)
+{
+    return std::find_if(m_objects.begin(), m_objects.end(),
+        [object](const SObjectEntry& e) { return !e.removed && e.object.get() == object; });
+}
+
+void CWorld::Unlink(CGameObject* object)
+{
+    Erase(m_actors, object);
+    Erase(m_items, object);
+    Erase(m_skills, object);
+    if (m_player == object) {
+        m_player = nullptr;
+    }
+}
+
+void CWorld::RemoveObject(CGameObject* object)
+{
+    const auto it = FindEntry(object);
+    if (it == m_objects.end()) {
+        return;
+    }
+    Unlink(object);
+    if (m_walking) {
+        it->removed = true;
+        return;
+    }
+    // Taken out of the list before it is deleted: its destructor may remove other objects.
+    std::unique_ptr<CGameObject> doomed = std::move(it->object);
+    m_objects.erase(it);
+}
+
+bool CWorld::RemoveActor(std::uint32_t id)
+{
+    CGameObject* actor = GetGameActorByAID(id);
+    if (!actor) {
+        return false;
+    }
+    Erase(m_actors, actor);
+    RemoveObject(actor);
+    return true;
+}
+
+bool CWorld::RemoveItem(std::uint32_t id)
+{
+    CGameObject* item = GetItemByAID(id);
+    if (!item) {
+        return false;
+    }
+    Erase(m_items, item);
+    RemoveObject(item);
+    return true;
+}
+
+bool CWorld::RemoveSkill(std::uint32_t id)
+{
+    CGameObject* skill = GetSkillByAID(id);
+    if (!skill) {
+        return false;
+    }
+    if (skill->IsBusy()) {
+        if (std::find(m_deferredSkills.begin(), m_deferredSkills.end(), id) == m_deferredSkills.end()) {
+            m_deferredSkills.push_back(id);
+        }
+        return false;
+    }
+    Erase(m_skills, skill);
+    RemoveObject(skill);
+    return true;
+}
+
+void CWorld::ClearObjects()
+{
+    m_actors.clear();
+    m_items.clear();
+    m_skills.clear();
+    m_player = nullptr;
+    if (m_walking) {
+        for (SObjectEntry& entry : m_objects) {
+            entry.removed = true;
+        }
+    } else {
+        std::list<SObjectEntry> doomed;
+        doomed.swap(m_objects);
+        doomed.clear();
+    }
+    if (const auto& removeAll = WorldEffectHooks().removeAllEffects) {
+        removeAll();
+    }
+    m_deferredSkills.clear();
+    g_MapEnvironment.ForgetWeather();
+}
+
+void CWorld::SendMsgToObject(CGameObject* sender, std::uint32_t idLow, std::uint32_t idHigh, int message,
+    std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+{
+    const std::uint64_t id = std::uint64_t(idHigh) << 32 | idLow;
+    if (id == 0) {
+        return;
+    }
+    if (CGameObject* target = FindObject(id)) {
+        target->SendMsg(sender, message, value1, value2, value3, value4);
+    }
+}
+
+void CWorld::MarkActor(std::uint32_t id)
+{
+    if (PlayerHasCompanion && !IsMarkedActor(id)) {
+        m_markedActors.push_back(id);
+    }
+}
+
+bool CWorld::IsMarkedActor(std::uint32_t id) const
+{
+    return std::find(m_markedActors.begin(), m_markedActors.end(), id) != m_markedActors.end();
+}
+
+void CWorld::PruneMarkedActors()
+{
+    if (!PlayerHasCompanion) {
+        m_markedActors.clear();
+        return;
+    }
+    std::erase_if(m_markedActors, [this](std::uint32_t id) { return !GetGameActorByAID(id); });
+}
+
+void CWorld::RenderObjects(const CMatrix& viewMatrix)
+{
+    ++m_walking;
+    for (SObjectEntry& entry : m_objects) {
+        if (!entry.removed) {
+            entry.object->Render(viewMatrix);
+        }
+    }
+    if (--m_walking == 0) {
+        DeleteRemoved();
+    }
+}
+
+void CWorld::DeleteRemoved()
+{
+    std::list<SObjectEntry> doomed;
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+        const auto next = std::next(it);
+        if (it->removed) {
+            doomed.splice(doomed.end(), m_objects, it);
+        }
+        it = next;
+    }
+    doomed.clear();
+}
+
+void CWorld::FilePendingModels()
+{
+    const int pending = m_modelsPending.load(std::memory_order_acquire);
+    for (int i = 0; i < pending; ++i) {
+        FileModel(m_modelsInTree);
+        m_modelsPending.fetch_sub(1, std::memory_order_acq_rel);
+        ++m_modelsInTree;
+    }
+    // Without stored heights a newly filed tall model could lie outside its leaf's y range and
+    // be culled, so the changed leaves get their heights again.
+    if (pending > 0 && m_storedTree.empty() && m_root.children[0]) {
+        for (auto& child : m_root.children) {
+            if (child->changed) {
+                child->ComputeHeightRange(1);
+            }
+        }
+    }
+}
+
+void CWorld::OnProcess()
+{
+    if (m_videoScreens) {
+        m_videoScreens->Step(m_player ? m_player->Position() : std::array<float, 3> {});
+    }
+
+    FilePendingModels();
+
+    ++m_walking;
+    for (SObjectEntry& entry : m_objects) {
+        if (entry.removed) {
+            continue;
+        }
+        CGameObject* object = entry.object.get();
+        if (!object->OnProcess() && !entry.removed) {
+            Unlink(object);
+            entry.removed = true;
+        }
+    }
+    if (--m_walking == 0) {
+        DeleteRemoved();
+    }
+
+    std::erase_if(m_deferredSkills, [this](std::uint32_t id) {
+        CGameObject* skill = GetSkillByAID(id);
+        if (!skill) {
+            return true;
+        }
+        if (skill->IsBusy()) {
+            return false;
+        }
+        Erase(m_skills, skill);
+        RemoveObject(skill);
+        return true;
+    });
+}

@@ -1,0 +1,239 @@
+#include "state/clientstate.h"
+#include "world/companionflag.h"
+#include "world/gameobject.h"
+#include "world/world.h"
+#include "world/worldobjectfactory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// An object with the ids and flags the world reads; its step runs a callback and ends after a
+// number of steps when asked to.
+class WorldObjectsProbe : public CGameObject {
+public:
+    explicit WorldObjectsProbe(std::uint32_t id, std::uint32_t charId = 0, std::uint8_t kind = 0)
+        : m_id(id)
+        , m_charId(charId)
+        , m_kind(kind)
+    {
+    }
+    ~WorldObjectsProbe() override
+    {
+        if (onDelete) {
+            onDelete();
+        }
+    }
+    bool OnProcess() override
+    {
+        ++steps;
+        if (onStep) {
+            onStep();
+        }
+        return !(endAfter > 0 && steps >= endAfter);
+    }
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
+        std::intptr_t) override
+    {
+        lastSender = sender;
+        lastMessage = message;
+        lastValue = value1;
+        return 1;
+    }
+    std::uint32_t ServerId() const override { return m_id; }
+    std::uint32_t CharId() const override { return m_charId; }
+    std::uint8_t ObjectKind() const override { return m_kind; }
+    bool IsBusy() const override { return busy; }
+
+    int steps = 0;
+    int endAfter = 0;
+    bool busy = false;
+    std::function<void()> onStep;
+    std::function<void()> onDelete;
+    CGameObject* lastSender = nullptr;
+    int lastMessage = -1;
+    std::intptr_t lastValue = 0;
+
+private:
+    std::uint32_t m_id;
+    std::uint32_t m_charId;
+    std::uint8_t m_kind;
+};
+
+class WorldObjectsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_clientState.m_accountId = 2000001;
+        PlayerHasCompanion = 0;
+        SetWorldObjectFactory({ [] { return std::make_unique<WorldObjectsProbe>(2000001); }, {}, {} });
+    }
+    void TearDown() override
+    {
+        SetWorldObjectFactory({});
+        g_clientState.m_accountId = 0;
+        PlayerHasCompanion = 0;
+    }
+    template <class AddFn> WorldObjectsProbe* Add(AddFn add, std::uint32_t id, std::uint32_t charId = 0, std::uint8_t kind = 0)
+    {
+        auto object = std::make_unique<WorldObjectsProbe>(id, charId, kind);
+        auto* raw = object.get();
+        (world.*add)(std::move(object));
+        return raw;
+    }
+
+    CWorld world;
+};
+
+TEST_F(WorldObjectsTest, LookUpsFindTheFirstMatchOfTheirOwnListAndThePlayerOnlyThroughTheAnyForm)
+{
+    world.CreatePlayer();
+    ASSERT_NE(world.Player(), nullptr);
+    auto* actor = Add(&CWorld::AddActor, 7, 300, 0);
+    auto* follower = Add(&CWorld::AddActor, 8, 301, 2);
+    auto* sameChar = Add(&CWorld::AddActor, 9, 301, 0);
+    auto* item = Add(&CWorld::AddItem, 7);
+    auto* skill = Add(&CWorld::AddSkill, 7);
+
+    EXPECT_EQ(world.GetAnyActorByAID(2000001), world.Player());
+    EXPECT_EQ(world.GetGameActorByAID(2000001), nullptr) << "the player is not in the actor list";
+    EXPECT_EQ(world.GetAnyActorByAID(7), actor);
+    EXPECT_EQ(world.GetItemByAID(7), item);
+    EXPECT_EQ(world.GetSkillByAID(7), skill);
+    EXPECT_EQ(world.GetActorByCharId(301), sameChar) << "object kind 0 only";
+    EXPECT_NE(world.GetActorByCharId(301), follower);
+    EXPECT_EQ(world.GetItemByAID(8), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 6u);
+
+    EXPECT_TRUE(world.RemoveItem(7));
+    EXPECT_FALSE(world.RemoveItem(7));
+    EXPECT_EQ(world.GetItemByAID(7), nullptr);
+    EXPECT_EQ(world.GetGameActorByAID(7), actor) << "ids of other lists are other objects";
+    EXPECT_TRUE(world.RemoveActor(7));
+    EXPECT_EQ(world.GetGameActorByAID(7), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 4u);
+}
+
+TEST_F(WorldObjectsTest, ABusySkillWaitsOnceAndGoesInTheFirstStepAfterItStopsBeingBusy)
+{
+    auto* skill = Add(&CWorld::AddSkill, 40);
+    skill->busy = true;
+    EXPECT_FALSE(world.RemoveSkill(40));
+    EXPECT_FALSE(world.RemoveSkill(40));
+    EXPECT_EQ(world.DeferredSkills(), std::vector<std::uint32_t> { 40 });
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(40), skill) << "still busy";
+
+    skill->busy = false;
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(40), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_TRUE(world.DeferredSkills().empty()) << "the id goes with its object";
+
+    auto* reused = Add(&CWorld::AddSkill, 40);
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(40), reused) << "a new object with the old id is not deleted";
+    EXPECT_FALSE(world.RemoveSkill(41));
+}
+
+TEST_F(WorldObjectsTest, AnEndedObjectLeavesEveryListInTheSameStep)
+{
+    auto* actor = Add(&CWorld::AddActor, 5);
+    auto* item = Add(&CWorld::AddItem, 6);
+    auto* skill = Add(&CWorld::AddSkill, 7);
+    actor->endAfter = 1;
+    item->endAfter = 1;
+    skill->endAfter = 2;
+    world.OnProcess();
+    EXPECT_EQ(world.GetGameActorByAID(5), nullptr);
+    EXPECT_EQ(world.GetItemByAID(6), nullptr) << "ended items do not linger in their list";
+    EXPECT_EQ(world.GetSkillByAID(7), skill);
+    world.OnProcess();
+    EXPECT_EQ(world.GetSkillByAID(7), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(WorldObjectsTest, AStepMayRemoveItselfItsSuccessorOrEverythingAndAddObjects)
+{
+    auto* first = Add(&CWorld::AddActor, 1);
+    auto* second = Add(&CWorld::AddActor, 2);
+    auto* third = Add(&CWorld::AddActor, 3);
+    int deleted = 0;
+    bool secondStepped = false;
+    second->onStep = [&secondStepped] { secondStepped = true; };
+    for (auto* object : { first, second, third }) {
+        object->onDelete = [&deleted] { ++deleted; };
+    }
+    first->onStep = [this] {
+        world.RemoveActor(1);
+        world.RemoveActor(2);
+        EXPECT_EQ(world.GetGameActorByAID(1), nullptr) << "unlinked at once";
+        Add(&CWorld::AddItem, 9);
+    };
+    world.OnProcess();
+    EXPECT_FALSE(secondStepped) << "a removed successor is not stepped";
+    EXPECT_EQ(third->steps, 1);
+    EXPECT_EQ(deleted, 2);
+    ASSERT_NE(world.GetItemByAID(9), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 2u);
+
+    third->onStep = [this] { world.ClearObjects(); };
+    world.OnProcess();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(world.GetItemByAID(9), nullptr);
+}
+
+TEST_F(WorldObjectsTest, MessagesReachTheObjectOfTheSixtyFourBitIdOnly)
+{
+    auto* target = Add(&CWorld::AddObject, 0);
+    auto* sender = Add(&CWorld::AddObject, 0);
+    const std::uint64_t id = target->ObjectId();
+    world.SendMsgToObject(sender, std::uint32_t(id), std::uint32_t(id >> 32), 14, 99, 0, 0, 0);
+    EXPECT_EQ(target->lastMessage, 14);
+    EXPECT_EQ(target->lastSender, sender);
+    EXPECT_EQ(target->lastValue, 99);
+    EXPECT_EQ(world.FindObject(id), target);
+
+    target->lastMessage = -1;
+    world.SendMsgToObject(sender, 0, 0, 15, 0, 0, 0, 0);
+    world.SendMsgToObject(sender, std::uint32_t(id), 1, 15, 0, 0, 0, 0);
+    EXPECT_EQ(target->lastMessage, -1);
+    EXPECT_EQ(sender->lastMessage, -1);
+    world.RemoveObject(target);
+    EXPECT_EQ(world.FindObject(id), nullptr);
+}
+
+TEST_F(WorldObjectsTest, MarkedActorsAreKeptOnlyWithACompanion)
+{
+    Add(&CWorld::AddActor, 10);
+    world.MarkActor(10);
+    EXPECT_FALSE(world.IsMarkedActor(10));
+
+    PlayerHasCompanion = 1;
+    world.MarkActor(10);
+    world.MarkActor(10);
+    world.MarkActor(11);
+    EXPECT_TRUE(world.IsMarkedActor(10));
+    world.PruneMarkedActors();
+    EXPECT_TRUE(world.IsMarkedActor(10));
+    EXPECT_FALSE(world.IsMarkedActor(11)) << "no such actor";
+
+    PlayerHasCompanion = 0;
+    world.PruneMarkedActors();
+    EXPECT_FALSE(world.IsMarkedActor(10));
+}
+
+TEST_F(WorldObjectsTest, WithoutAPlayerFactoryThereIsNoPlayer)
+{
+    SetWorldObjectFactory({});
+    world.CreatePlayer();
+    EXPECT_EQ(world.Player(), nullptr);
+    EXPECT_EQ(world.GetAnyActorByAID(2000001), nullptr);
+    world.OnProcess();
+}
+
+} // namespace
