@@ -1,6 +1,7 @@
 #include "ui/uiframewnd.h"
 
 #include "state/displaysettings.h"
+#include "ui/snapmgr.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiwindowmgr.h"
@@ -87,9 +88,7 @@ void UIFrameWnd::OnLBtnDown(int x, int y)
     GetGlobalCoor(m_dragOriginX, m_dragOriginY);
     SaveDragOrigin();
     StartFade(kHeldAlpha);
-    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragStart) {
-        hooks->snapDragStart(this);
-    }
+    g_snapMgr.OnDragStart(this);
 }
 
 void UIFrameWnd::OnMouseMove(int x, int y)
@@ -107,22 +106,20 @@ void UIFrameWnd::OnMouseMove(int x, int y)
     const int dx = gx - m_dragOriginX;
     const int dy = gy - m_dragOriginY;
 
-    const SWindowMgrHooks* hooks = Hooks();
-    if (!hooks || !hooks->isSnapMember || !hooks->isSnapMember(this)) {
+    if (!g_snapMgr.IsRegistered(this)) {
         Move(m_startX + dx, m_startY + dy);
         return;
     }
+    const SWindowMgrHooks* hooks = Hooks();
     DragMove(dx, dy);
     int ownX = 0;
     int ownY = 0;
-    if (hooks->calcSnapOffset) {
+    if (hooks && hooks->calcSnapOffset) {
         hooks->calcSnapOffset(this, 0, ownX, ownY);
     }
     int groupX = dx;
     int groupY = dy;
-    if (hooks->groupSnapOffset) {
-        hooks->groupSnapOffset(this, groupX, groupY);
-    }
+    g_snapMgr.DragAttached(this, groupX, groupY);
     // Per axis the larger snap wins; a tie keeps the group's.
     if (std::abs(groupX) < std::abs(ownX)) {
         groupX = ownX;
@@ -131,12 +128,10 @@ void UIFrameWnd::OnMouseMove(int x, int y)
         groupY = ownY;
     }
     DragMove(dx + groupX, dy + groupY);
-    if (hooks->updateSnapRect) {
+    if (hooks && hooks->updateSnapRect) {
         hooks->updateSnapRect(this);
     }
-    if (hooks->moveGroup) {
-        hooks->moveGroup(this, dx + groupX, dy + groupY);
-    }
+    g_snapMgr.MoveAttached(this, dx + groupX, dy + groupY);
 }
 
 void UIFrameWnd::OnLBtnUp(int, int)
@@ -149,9 +144,7 @@ void UIFrameWnd::OnLBtnUp(int, int)
     }
     StartFade(kReleasedAlpha);
     GetUIHost().ReleaseCapture();
-    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragEnd) {
-        hooks->snapDragEnd(this);
-    }
+    g_snapMgr.OnDragEnd(this);
 }
 
 std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
