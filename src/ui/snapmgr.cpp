@@ -243,21 +243,20 @@ int CSnapMgr::ChainHeight(const SnapObject* start, int side) const
 
 bool CSnapMgr::StackedAboveMaster(const SnapObject* object) const
 {
-    std::vector<const SnapObject*> seen;
-    std::vector<const SnapObject*> pending(
-        m_master->m_sides[SnapObject::kTop].begin(), m_master->m_sides[SnapObject::kTop].end());
-    while (!pending.empty()) {
-        const SnapObject* current = pending.back();
-        pending.pop_back();
-        if (current == object) {
-            return true;
+    // Upwards from the master through the top lists, one level per step; the number of
+    // objects bounds the height of any stack.
+    std::vector<const SnapObject*> level { m_master };
+    for (std::size_t steps = 0; steps < m_objects.size() && !level.empty(); ++steps) {
+        std::vector<const SnapObject*> above;
+        for (const SnapObject* current : level) {
+            for (const SnapObject* next : current->m_sides[SnapObject::kTop]) {
+                if (next == object) {
+                    return true;
+                }
+                above.push_back(next);
+            }
         }
-        if (std::find(seen.begin(), seen.end(), current) != seen.end()) {
-            continue;
-        }
-        seen.push_back(current);
-        pending.insert(pending.end(), current->m_sides[SnapObject::kTop].begin(),
-            current->m_sides[SnapObject::kTop].end());
+        level.swap(above);
     }
     return false;
 }

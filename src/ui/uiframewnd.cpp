@@ -5,6 +5,7 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowreplayrecord.h"
 
 #include <array>
 #include <cstdlib>
@@ -18,21 +19,9 @@ constexpr int kShowItemMsg = 98;
 constexpr std::uint32_t kHeldAlpha = 128;
 constexpr std::uint32_t kReleasedAlpha = 255;
 
-// The replay's window event: pseudo packet 2222, sub-kind 900, 26 bytes.
-constexpr std::uint16_t kReplayWindowEvent = 2222;
-constexpr std::uint16_t kWindowEventKind = 900;
-constexpr std::size_t kWindowEventBytes = 26;
-
 const SWindowMgrHooks* Hooks()
 {
     return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
-}
-
-void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = std::uint8_t(value >> (8 * i));
-    }
 }
 
 } // namespace
@@ -171,17 +160,14 @@ std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
 
 void UIFrameWnd::RecordWindowEvent(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4)
 {
-    const SWindowMgrHooks* hooks = Hooks();
-    if (!hooks || !hooks->isReplayRecording || !hooks->recordReplayEvent || !hooks->isReplayRecording()) {
-        return;
+    const std::array<std::int32_t, 4> values { value1, value2, value3, value4 };
+    windowreplay::Write(windowreplay::MakeWindowEvent(m_id, values), windowreplay::kStamped);
+}
+
+int UIFrameWnd::RecordPacketBlock(std::uint16_t subKind, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty()) {
+        return 0;
     }
-    std::array<std::uint8_t, kWindowEventBytes> event {};
-    PutLE(&event[0], kReplayWindowEvent, 2);
-    PutLE(&event[2], kWindowEventKind, 2);
-    PutLE(&event[4], kWindowEventBytes, 2);
-    const std::array<std::int32_t, 5> fields { m_id, value1, value2, value3, value4 };
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        PutLE(&event[6 + 4 * i], std::uint32_t(fields[i]), 4);
-    }
-    hooks->recordReplayEvent(event, '*');
+    return int(windowreplay::Write(windowreplay::MakeRecord(subKind, bytes), windowreplay::kUnstamped));
 }
