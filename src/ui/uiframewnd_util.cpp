@@ -2,6 +2,7 @@
 #include "3dlib/dcbitmap.h"
 #include "3dlib/motion.h"
 #include "3dlib/sprres.h"
+#include "3dlib/surface.h"
 #include "platform/clock.h"
 #include "resource/bitmapres.h"
 #include "resource/floattoint.h"

@@ -1,4 +1,4 @@
-#include "nlib/bytereader.h"
+#include "ui/edittextrecord.h"
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
@@ -62,28 +62,16 @@ int UIWindow::RecordEditTexts()
 
 int UIWindow::RestoreEditTexts(std::span<const std::uint8_t> data)
 {
-    NByteReader reader(data);
-    const std::int32_t count = reader.ReadI32();
-    if (reader.Failed() || count <= 0) {
-        return 0;
-    }
-    std::size_t consumed = reader.Position();
     const std::vector<UIEditCtrl*> edits = EditControls(m_children);
-    const std::size_t restored = std::min(edits.size(), std::size_t(count));
-    for (std::size_t i = 0; i < restored; ++i) {
-        const std::int32_t length = reader.ReadI32();
-        if (reader.Failed() || length < 0 || std::size_t(length) > reader.Remaining()) {
-            break;
-        }
-        const std::span<const std::uint8_t> bytes = reader.ReadSpan(std::size_t(length));
-        consumed = reader.Position();
-        if (length == 0) {
+    const SEditTextRecord record = ParseEditTextRecord(data, edits.size());
+    for (std::size_t i = 0; i < record.texts.size(); ++i) {
+        const std::string_view text = record.texts[i];
+        if (text.empty()) {
             continue;
         }
         UIEditCtrl* edit = edits[i];
-        const std::size_t kept = std::min(bytes.size(), std::size_t(std::max(edit->GetMaxLength(), 0)));
-        edit->SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), kept));
+        edit->SetText(text.substr(0, std::size_t(std::max(edit->GetMaxLength(), 0))));
         edit->Invalidate();
     }
-    return int(consumed);
+    return int(record.consumedBytes);
 }
