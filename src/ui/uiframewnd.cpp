@@ -31,6 +31,11 @@ UIFrameWnd::UIFrameWnd(bool renderPrimitive)
 {
 }
 
+UIFrameWnd::~UIFrameWnd()
+{
+    g_snapMgr.Unregister(this);
+}
+
 void UIFrameWnd::Move(int x, int y)
 {
     UIWindow::Move(x, y);

@@ -29,6 +29,8 @@ public:
     static constexpr int kMiniButtonId = 185;
 
     explicit UIFrameWnd(bool renderPrimitive = false);
+    // Leaves the snapping groups, however the window goes.
+    ~UIFrameWnd() override;
 
     bool IsFrameWnd() const override { return true; }
     // Stores the position, then keeps it on the screen and snaps it (ClampPosition).
