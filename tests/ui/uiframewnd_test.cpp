@@ -212,7 +212,8 @@ TEST_F(FrameWndTest, TheSnapMasterTakesTheLargerSnapPerAxisAndMovesItsGroup)
     member->OnLBtnUp(0, 0);
 
     // The manager's disposal takes the window out of the groups.
-    g_WindowMgr->DeleteWindow(41);
+    g_WindowMgr->PostDelete(member);
+    g_WindowMgr->OnProcess(SMouseFrame {}); // the frame's flush
     EXPECT_FALSE(g_snapMgr.IsRegistered(member));
 }
 

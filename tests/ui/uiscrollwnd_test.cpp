@@ -122,14 +122,19 @@ TEST_F(ScrollWndTest, DrawingCopiesTheVisiblePartOfEachContentWindow)
     EXPECT_EQ(first->GetY(), -30);
     EXPECT_EQ(second->GetY(), 30);
     EXPECT_EQ(far->GetY(), 210);
-    const CDCBitmap& surface = *m_scroll->Surface();
+    const auto rgb = [](const UIWindow* window, int x, int y) {
+        return window->Surface()->Pixels()[std::size_t(y * window->GetWidth() + x)] & 0xFFFFFFu;
+    };
+    const std::uint32_t blue = rgb(first, 0, 0);
+    const std::uint32_t red = rgb(second, 0, 0);
+    ASSERT_NE(blue, red);
     // The lower half of the first window lands on row 0, the second starts at row 30.
-    EXPECT_EQ(surface.Pixels()[0], 0xFF0000FFu);
-    EXPECT_EQ(surface.Pixels()[29 * 200], 0xFF0000FFu);
-    EXPECT_EQ(surface.Pixels()[30 * 200], 0xFFFF0000u);
-    EXPECT_EQ(surface.Pixels()[89 * 200 + 149], 0xFFFF0000u);
-    EXPECT_NE(surface.Pixels()[90 * 200 + 149], 0xFFFF0000u);
-    EXPECT_EQ(m_parent.Surface()->Pixels()[0], 0xFF0000FFu);
+    EXPECT_EQ(rgb(m_scroll, 0, 0), blue);
+    EXPECT_EQ(rgb(m_scroll, 0, 29), blue);
+    EXPECT_EQ(rgb(m_scroll, 0, 30), red);
+    EXPECT_EQ(rgb(m_scroll, 149, 89), red);
+    EXPECT_NE(rgb(m_scroll, 149, 90), red);
+    EXPECT_EQ(rgb(&m_parent, 0, 0), blue);
 
     // A content window deleted behind the container's back is forgotten by the drawing.
     m_scroll->RemoveChild(far, true);
