@@ -3,6 +3,8 @@
 #include "appmode/modewindowlink.h"
 #include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
+#include "ui/uiroundboxtooltipwnd.h"
+#include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 
 #include <memory>
@@ -17,6 +19,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 {
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
+    windows.RegisterWindowClass(
+        UIRoundBoxTooltipWnd::kWindowId, { [](int) -> UIWindow* { return new UIRoundBoxTooltipWnd(); } });
+    windows.RegisterWindowClass(
+        UIViewCameraInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIViewCameraInfoWnd(); } });
 }
 
 } // namespace

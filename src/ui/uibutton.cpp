@@ -201,7 +201,7 @@ void UIButton::OnLBtnUp(int x, int y)
         return;
     }
     if (RecordsEditTexts(m_id)) {
-        RecordEditTexts(*m_parent);
+        m_parent->RecordEditTexts();
     }
     m_parent->SendMsg(this, 6, m_id, m_value, 0, 0);
 }

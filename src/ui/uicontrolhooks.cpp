@@ -2,7 +2,6 @@
 
 namespace {
 bool g_replayPlaying = false;
-EditTextRecorder g_editTextRecorder = nullptr;
 } // namespace
 
 void SetReplayPlaying(bool playing)
@@ -13,16 +12,4 @@ void SetReplayPlaying(bool playing)
 bool IsReplayPlaying()
 {
     return g_replayPlaying;
-}
-
-void SetEditTextRecorder(EditTextRecorder recorder)
-{
-    g_editTextRecorder = recorder;
-}
-
-void RecordEditTexts(UIWindow& window)
-{
-    if (g_editTextRecorder) {
-        g_editTextRecorder(window);
-    }
 }

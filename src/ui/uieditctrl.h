@@ -94,6 +94,7 @@ public:
     // Plain settings the owning window sets after creating the control.
     void SetHoverText(std::string_view text) { m_hoverText = text; }
     void SetPasswordChar(int fill) { m_passwordChar = fill; }
+    int GetPasswordChar() const { return m_passwordChar; }
     int GetMaxLength() const { return m_maxLength; }
     void SetMaxLength(int bytes) { m_maxLength = bytes; }
     void SetNoBorder(bool noBorder) { m_noBorder = noBorder; }

@@ -1,9 +1,11 @@
 #include "ui/uiframewnd.h"
 
 #include "state/displaysettings.h"
+#include "ui/snapmgr.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowreplayrecord.h"
 
 #include <array>
 #include <cstdlib>
@@ -17,21 +19,9 @@ constexpr int kShowItemMsg = 98;
 constexpr std::uint32_t kHeldAlpha = 128;
 constexpr std::uint32_t kReleasedAlpha = 255;
 
-// The replay's window event: pseudo packet 2222, sub-kind 900, 26 bytes.
-constexpr std::uint16_t kReplayWindowEvent = 2222;
-constexpr std::uint16_t kWindowEventKind = 900;
-constexpr std::size_t kWindowEventBytes = 26;
-
 const SWindowMgrHooks* Hooks()
 {
     return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
-}
-
-void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = std::uint8_t(value >> (8 * i));
-    }
 }
 
 } // namespace
@@ -39,6 +29,11 @@ void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
 UIFrameWnd::UIFrameWnd(bool renderPrimitive)
     : UIWindow(renderPrimitive)
 {
+}
+
+UIFrameWnd::~UIFrameWnd()
+{
+    g_snapMgr.Unregister(this);
 }
 
 void UIFrameWnd::Move(int x, int y)
@@ -87,9 +82,7 @@ void UIFrameWnd::OnLBtnDown(int x, int y)
     GetGlobalCoor(m_dragOriginX, m_dragOriginY);
     SaveDragOrigin();
     StartFade(kHeldAlpha);
-    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragStart) {
-        hooks->snapDragStart(this);
-    }
+    g_snapMgr.OnDragStart(this);
 }
 
 void UIFrameWnd::OnMouseMove(int x, int y)
@@ -107,22 +100,20 @@ void UIFrameWnd::OnMouseMove(int x, int y)
     const int dx = gx - m_dragOriginX;
     const int dy = gy - m_dragOriginY;
 
-    const SWindowMgrHooks* hooks = Hooks();
-    if (!hooks || !hooks->isSnapMember || !hooks->isSnapMember(this)) {
+    if (!g_snapMgr.IsRegistered(this)) {
         Move(m_startX + dx, m_startY + dy);
         return;
     }
+    const SWindowMgrHooks* hooks = Hooks();
     DragMove(dx, dy);
     int ownX = 0;
     int ownY = 0;
-    if (hooks->calcSnapOffset) {
+    if (hooks && hooks->calcSnapOffset) {
         hooks->calcSnapOffset(this, 0, ownX, ownY);
     }
     int groupX = dx;
     int groupY = dy;
-    if (hooks->groupSnapOffset) {
-        hooks->groupSnapOffset(this, groupX, groupY);
-    }
+    g_snapMgr.DragAttached(this, groupX, groupY);
     // Per axis the larger snap wins; a tie keeps the group's.
     if (std::abs(groupX) < std::abs(ownX)) {
         groupX = ownX;
@@ -131,12 +122,10 @@ void UIFrameWnd::OnMouseMove(int x, int y)
         groupY = ownY;
     }
     DragMove(dx + groupX, dy + groupY);
-    if (hooks->updateSnapRect) {
+    if (hooks && hooks->updateSnapRect) {
         hooks->updateSnapRect(this);
     }
-    if (hooks->moveGroup) {
-        hooks->moveGroup(this, dx + groupX, dy + groupY);
-    }
+    g_snapMgr.MoveAttached(this, dx + groupX, dy + groupY);
 }
 
 void UIFrameWnd::OnLBtnUp(int, int)
@@ -149,9 +138,7 @@ void UIFrameWnd::OnLBtnUp(int, int)
     }
     StartFade(kReleasedAlpha);
     GetUIHost().ReleaseCapture();
-    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->snapDragEnd) {
-        hooks->snapDragEnd(this);
-    }
+    g_snapMgr.OnDragEnd(this);
 }
 
 std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
@@ -178,17 +165,14 @@ std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
 
 void UIFrameWnd::RecordWindowEvent(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4)
 {
-    const SWindowMgrHooks* hooks = Hooks();
-    if (!hooks || !hooks->isReplayRecording || !hooks->recordReplayEvent || !hooks->isReplayRecording()) {
-        return;
+    const std::array<std::int32_t, 4> values { value1, value2, value3, value4 };
+    windowreplay::Write(windowreplay::MakeWindowEvent(m_id, values), windowreplay::kStamped);
+}
+
+int UIFrameWnd::RecordPacketBlock(std::uint16_t subKind, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty()) {
+        return 0;
     }
-    std::array<std::uint8_t, kWindowEventBytes> event {};
-    PutLE(&event[0], kReplayWindowEvent, 2);
-    PutLE(&event[2], kWindowEventKind, 2);
-    PutLE(&event[4], kWindowEventBytes, 2);
-    const std::array<std::int32_t, 5> fields { m_id, value1, value2, value3, value4 };
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        PutLE(&event[6 + 4 * i], std::uint32_t(fields[i]), 4);
-    }
-    hooks->recordReplayEvent(event, '*');
+    return int(windowreplay::Write(windowreplay::MakeRecord(subKind, bytes), windowreplay::kUnstamped));
 }

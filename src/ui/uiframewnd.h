@@ -3,8 +3,13 @@
 #include "ui/uiwindow.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+class CActRes;
+class CBitmapRes;
+class CMotion;
+class CSprRes;
 class UIBitmapButton;
 struct SItemInfo;
 
@@ -24,6 +29,8 @@ public:
     static constexpr int kMiniButtonId = 185;
 
     explicit UIFrameWnd(bool renderPrimitive = false);
+    // Leaves the snapping groups, however the window goes.
+    ~UIFrameWnd() override;
 
     bool IsFrameWnd() const override { return true; }
     // Stores the position, then keeps it on the screen and snaps it (ClampPosition).
@@ -48,6 +55,35 @@ public:
     // A player's action on the window, written into the replay being recorded (nothing while
     // none is recorded): the window id and the four values.
     void RecordWindowEvent(std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t value4);
+    // A block of the caller's bytes as a record of that sub-kind, unstamped; its length, 0 when
+    // nothing was written (no bytes, or no recording).
+    int RecordPacketBlock(std::uint16_t subKind, std::span<const std::uint8_t> bytes);
+
+    // The colour pair of a money amount by its size: A, and B drawn one pixel left over A
+    // (kNoColor: drawn once in A).
+    static constexpr std::int64_t kNoColor = -1;
+    struct SMoneyColor {
+        std::uint32_t a = 0;
+        std::int64_t b = kNoColor;
+        bool operator==(const SMoneyColor&) const = default;
+    };
+    static SMoneyColor GetMoneyColor(std::int64_t amount);
+    // The text in the amount's colours, font kind 0, size 12.
+    void DrawMoneyText(std::int32_t amount, std::string_view text, int x, int y);
+    // A filled triangle (winding rule, right and bottom edges left out) in a GDI colour.
+    void DrawTriangle(int x1, int y1, int x2, int y2, int x3, int y3, std::uint32_t color);
+    // Fits a motion into a width x height box: the offsets of the drawing point and the scale
+    // (at most 1, the other axis centred). False when an argument is missing or zero or the
+    // first clip has no image. Clip zooms from files that are zero, NaN or out of range count
+    // as no zoom of that clip's extent.
+    static bool CalcActorSpriteFit(
+        const CMotion* motion, const CSprRes* sprite, int width, int height, int& offsetX, int& offsetY, float& scale);
+    // The motion an animation of `count` motions shows `nowMs` into a period (0 without one).
+    static int AnimatedMotionIndex(std::uint32_t nowMs, int periodMs, int count);
+    // An animated actor (action 0) inside the box, fitted when the flag is set, over an optional
+    // background bitmap centred on the sprite's origin.
+    void DrawActorSprite(const CSprRes* sprite, const CActRes* action, int x, int y, int width, int height,
+        int periodMs, bool fit, CBitmapRes* background);
 
     // Drawing helpers (uiframewnd_draw.cpp), onto the window's surface.
     // The nine-piece system box; a width or height of 0 takes the window's.

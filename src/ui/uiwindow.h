@@ -222,6 +222,17 @@ public:
     // The width of the first `length` bytes in font kind 0, size 12.
     int GetStringWidth(std::string_view text, int length) { return GetTextWidth(text, length, 0, 12); }
 
+    // Replays (uiwindow_replay.cpp). While the window's option 6 is set and a replay is being
+    // recorded, writes the texts of its edit controls in child order (a password edit with
+    // length 0, which playback takes as "unchanged") and gives the record's length: 14 without
+    // edit controls (nothing written), 0 when nothing was written or the record would pass
+    // 4096 bytes.
+    int RecordEditTexts();
+    // Puts recorded texts (the record from its count on, outside input) back into the edit
+    // controls, each cut to the control's maximum length; stops at a length that is negative or
+    // runs past the data. The bytes consumed, the count's 4 included; 0 for a count of 0 or less.
+    int RestoreEditTexts(std::span<const std::uint8_t> data);
+
     // Colour codes, "^" and six hexadecimal digits RRGGBB (uiwindow_colorcode.cpp). Positions
     // are byte offsets into the text.
     // The first code at a character boundary in [pos, end) whose seven bytes lie before end;
@@ -231,6 +242,11 @@ public:
     // colour is left alone.
     static std::size_t ParseColorCode(std::string_view text, std::size_t pos, std::uint32_t& color);
     static std::string RemoveColorCodes(std::string_view text);
+    // The text's width, less 2 x (width of "^000000" in kind 0, size 12) - 6 when it holds a
+    // colour code that is not black; 0 for an empty text.
+    int GetCodedTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold);
+    // The text without colour codes, each run prefixed with the text's first font code.
+    static std::string StripColorCodesKeepFont(std::string_view text, int length);
     void TextOutColored(int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex,
         int fontSize, bool shadow);
     void TextOutColoredWithOutline(int x, int y, std::string_view text, int length, std::uint32_t& color,
@@ -306,6 +322,9 @@ public:
     void SetLayer(int layer) { m_layer = layer; }
     std::uint32_t GetSerial() const { return m_serial; }
     bool IsDirty() const { return m_dirty != 0; }
+    // OnDraw when the window is dirty, clearing the flag; true when it drew. Containers that
+    // composite their children themselves use it.
+    bool DrawIfDirty();
     bool IsRenderPrimitive() const { return m_renderPrimitive; }
     std::uint32_t CurrentAlpha() const { return m_currentAlpha; }
     std::uint32_t TargetAlpha() const { return m_targetAlpha; }

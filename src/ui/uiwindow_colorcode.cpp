@@ -162,3 +162,36 @@ void UIWindow::TextOutColoredRightToLeft(
         dc->TextOut(x - dc->GetTextExtent(prefix).cx, y, run);
     });
 }
+
+int UIWindow::GetCodedTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold)
+{
+    text = Prefix(text, length);
+    if (text.empty()) {
+        return 0;
+    }
+    int width = GetTextWidth(text, 0, fontIndex, fontSize, bold);
+    const std::size_t code = FindColorCode(text, 0, text.size());
+    std::uint32_t color = 0;
+    if (code < text.size() && (ParseColorCode(text, code, color), color != 0)) {
+        width -= 2 * GetTextWidth("^000000", 0, 0, 12) - 6;
+    }
+    return width;
+}
+
+std::string UIWindow::StripColorCodesKeepFont(std::string_view text, int length)
+{
+    text = Prefix(text, length);
+    const std::size_t fontCode = FindFontCode(text);
+    const std::string_view tag = fontCode < text.size() ? text.substr(fontCode, 3) : std::string_view();
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t code = FindColorCode(text, pos, text.size());
+        if (code > pos) {
+            out.append(tag);
+            out.append(text.substr(pos, code - pos));
+        }
+        pos = code < text.size() ? code + kCodeBytes : code;
+    }
+    return out;
+}

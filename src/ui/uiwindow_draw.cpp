@@ -68,6 +68,16 @@ bool UIWindow::DoDraw(bool force)
     return true;
 }
 
+bool UIWindow::DrawIfDirty()
+{
+    if (m_dirty != 1) {
+        return false;
+    }
+    OnDraw();
+    m_dirty = 0;
+    return true;
+}
+
 SUIQuad UIWindow::MakeRenderQuad()
 {
     if (!m_renderPrimitive && m_surface) {

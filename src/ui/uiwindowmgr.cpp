@@ -8,6 +8,7 @@
 #include "ui/chatwindow.h"
 #include "ui/navigationwindow.h"
 #include "ui/roulettewindow.h"
+#include "ui/snapmgr.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 
@@ -145,9 +146,7 @@ void UIWindowMgr::DisposeWindow(UIWindow* window)
     if (!IsTopLevel(window)) {
         return;
     }
-    if (m_hooks.unregisterSnap) {
-        m_hooks.unregisterSnap(window);
-    }
+    g_snapMgr.Unregister(window);
     window->StoreInfo();
     Unlist(window);
 }

@@ -10,7 +10,7 @@
 class UIWindow;
 
 // What the window manager asks of the subsystems above it: the current mode, the replay
-// recorder and player, the game mode's cool-time gauges and the snapping groups. Each owner
+// recorder and player, the game mode's cool-time gauges and the snap map. Each owner
 // sets its members at start-up; an unset member answers as its comment says. Main thread only.
 struct SWindowMgrHooks {
     // The current mode. Unset: there is no mode (no cursor change, no balloon, answer 0).
@@ -40,23 +40,11 @@ struct SWindowMgrHooks {
 
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;
-    // The snapping groups forget a window that goes. Unset: no window takes part in snapping.
-    std::function<void(UIWindow* window)> unregisterSnap;
-
-    // Window snapping, for the frame windows. Unset: nothing snaps or docks, and a frame window
-    // stays exactly where it is put.
+    // The snap map of the frame windows (the docking groups are g_snapMgr's). Unset: nothing
+    // snaps, and a frame window stays exactly where it is put.
     // The offset that keeps the window on the screen and snaps it to the screen edges and the
-    // other frame windows (group flag 0: the window alone).
+    // other frame windows (group flag 0: the window alone; 1: a member of a dragged group).
     std::function<void(UIWindow* window, int groupFlag, int& dx, int& dy)> calcSnapOffset;
     // The snap map takes the window's present rectangle.
     std::function<void(UIWindow* window)> updateSnapRect;
-    // The docking groups: a drag of the window begins (the docked windows keep their start
-    // positions), whether the window docks at all, the snap offset the group of a leading
-    // window needs (left alone when it leads none), the group follows its leader by the offset,
-    // and the drag ended (the links are worked out again).
-    std::function<void(UIWindow* window)> snapDragStart;
-    std::function<bool(UIWindow* window)> isSnapMember;
-    std::function<void(UIWindow* window, int& dx, int& dy)> groupSnapOffset;
-    std::function<void(UIWindow* window, int dx, int dy)> moveGroup;
-    std::function<void(UIWindow* window)> snapDragEnd;
 };

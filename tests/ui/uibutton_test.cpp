@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,13 +49,6 @@ struct SButtonStep {
     int y;
     int stateAfter;
 };
-
-std::vector<UIWindow*> g_recordedEditTexts;
-
-void RecordEditTextsForTest(UIWindow& window)
-{
-    g_recordedEditTexts.push_back(&window);
-}
 
 } // namespace
 
@@ -134,17 +129,17 @@ TEST_F(ButtonTest, WhereTheClickGoes)
     EXPECT_TRUE(m_parent.messages.empty());
     m_host.clicksAllowed = true;
 
-    // Buttons 167 and 304 have the window's edit texts recorded first.
-    SetEditTextRecorder(&RecordEditTextsForTest);
-    g_recordedEditTexts.clear();
-    m_parent.onMessage = [&](UIWindow*, int) { EXPECT_EQ(g_recordedEditTexts.size(), 1u); };
+    // Buttons 167 and 304 have the window's edit texts recorded first (which asks for the
+    // window's option 6).
+    const auto editTextQueries = [&] { return std::count(m_host.optionQueries.begin(), m_host.optionQueries.end(), 6); };
+    m_host.optionQueries.clear();
+    m_parent.onMessage = [&](UIWindow*, int) { EXPECT_EQ(editTextQueries(), 1); };
     m_button->SetId(304);
     click(*m_button);
-    EXPECT_EQ(g_recordedEditTexts, std::vector<UIWindow*> { &m_parent });
+    EXPECT_EQ(editTextQueries(), 1);
     m_button->SetId(42);
     click(*m_button);
-    EXPECT_EQ(g_recordedEditTexts.size(), 1u);
-    SetEditTextRecorder(nullptr);
+    EXPECT_EQ(editTextQueries(), 1);
 
     // Without a parent the current mode gets message 0.
     UIButton orphan;

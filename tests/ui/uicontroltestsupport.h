@@ -46,7 +46,11 @@ public:
     UIWindow* GetCapture() const override { return capture; }
     void SetCapture(UIWindow* window) override { capture = window; }
     void ReleaseCapture() override { capture = nullptr; }
-    bool GetWindowOption(int option, int) const override { return option == 3 && clicksAllowed; }
+    bool GetWindowOption(int option, int) const override
+    {
+        optionQueries.push_back(option);
+        return option == 3 && clicksAllowed;
+    }
     UIWindow* GetMember(EHostMember member) const override
     {
         const auto found = members.find(member);
@@ -64,6 +68,8 @@ public:
     }
 
     UIWindow* capture = nullptr;
+    // The window options asked, in order (option 6: the edit texts of a replay).
+    mutable std::vector<int> optionQueries;
     bool clicksAllowed = true;
     std::map<EHostMember, UIWindow*> members;
     std::vector<int> cursorActions;

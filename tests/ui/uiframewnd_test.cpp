@@ -4,6 +4,7 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/manualclock.h"
+#include "ui/snapmgr.h"
 #include "ui/uiframewnd.h"
 #include "ui/uiwindowmgr.h"
 
@@ -86,6 +87,7 @@ protected:
         g_screenHeight = m_savedHeight;
         SetUIHost(nullptr);
         UIWindowMgr::DestroyInstance();
+        g_snapMgr.Clear();
     }
 
     FrameRecorder* AddFrame(int id, int x, int y)
@@ -178,31 +180,41 @@ TEST_F(FrameWndTest, MoveSnapsThroughTheManagerAndDragMoveDoesNot)
     EXPECT_EQ(frame->GetX(), -50);
 }
 
-TEST_F(FrameWndTest, ADockingLeaderTakesTheLargerSnapPerAxisAndMovesItsGroup)
+TEST_F(FrameWndTest, TheSnapMasterTakesTheLargerSnapPerAxisAndMovesItsGroup)
 {
-    Hooks().isSnapMember = [](UIWindow*) { return true; };
-    Hooks().calcSnapOffset = [](UIWindow*, int, int& dx, int& dy) {
-        dx = 3;
-        dy = -2;
+    // The window alone snaps by (3, -2), a member of the dragged group by (-5, 2).
+    Hooks().calcSnapOffset = [](UIWindow*, int group, int& dx, int& dy) {
+        dx = group == 0 ? 3 : -5;
+        dy = group == 0 ? -2 : 2; // a tie in magnitude: the group's value stays
     };
-    Hooks().groupSnapOffset = [](UIWindow*, int& dx, int& dy) {
-        dx = -5;
-        dy = 2; // a tie with the window's own -2: the group's value stays
-    };
-    Hooks().snapDragStart = [this](UIWindow*) { snapLog.push_back("start"); };
-    Hooks().moveGroup = [this](UIWindow*, int dx, int dy) {
-        snapLog.push_back("group" + std::to_string(dx) + "," + std::to_string(dy));
-    };
-    Hooks().snapDragEnd = [this](UIWindow*) { snapLog.push_back("end"); };
     ApplyHooks();
 
     FrameRecorder* frame = AddFrame(40, 100, 100);
+    FrameRecorder* member = AddFrame(41, 200, 100); // touches the master's right edge
+    g_snapMgr.RegisterMaster(frame);
+    g_snapMgr.Register(member);
     frame->OnLBtnDown(10, 10);
+    EXPECT_TRUE(g_snapMgr.IsDragged(frame));
     MouseMoveTo(*frame, 140, 120); // +30, +10
     EXPECT_EQ(frame->GetX(), 100 + 30 - 5);
     EXPECT_EQ(frame->GetY(), 100 + 10 + 2);
+    EXPECT_EQ(member->GetX(), 200 + 25);
+    EXPECT_EQ(member->GetY(), 100 + 12);
     frame->OnLBtnUp(0, 0);
-    EXPECT_EQ(snapLog, (std::vector<std::string> { "start", "group25,12", "end" }));
+    EXPECT_FALSE(g_snapMgr.IsDragged(frame));
+    EXPECT_TRUE(g_snapMgr.IsAttachedToMaster(member));
+
+    // A registered window that is not the master moves alone, with its own snap only.
+    member->OnLBtnDown(0, 0);
+    MouseMoveTo(*member, member->GetX() + 10, member->GetY());
+    EXPECT_EQ(member->GetX(), 225 + 10 + 3);
+    EXPECT_EQ(frame->GetX(), 125);
+    member->OnLBtnUp(0, 0);
+
+    // The manager's disposal takes the window out of the groups.
+    g_WindowMgr->PostDelete(member);
+    g_WindowMgr->OnProcess(SMouseFrame {}); // the frame's flush
+    EXPECT_FALSE(g_snapMgr.IsRegistered(member));
 }
 
 TEST_F(FrameWndTest, WithoutTheCaptureOrFarOffTheScreenTheMouseIsIgnored)
