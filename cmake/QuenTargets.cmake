@@ -28,7 +28,8 @@ function(quen_test_code_options target)
 endfunction()
 
 # quen_test(<folder> [DEPS <targets>...])
-# One GoogleTest executable per test folder, run headless through CTest.
+# One GoogleTest executable per test folder, run headless through CTest in QUEN_TEST_SHARDS
+# parts.
 function(quen_test folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -42,7 +43,14 @@ function(quen_test folder)
     endif()
     quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
-    gtest_discover_tests(${folder}_tests
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-        DISCOVERY_TIMEOUT 60)
+    # Each executable runs as a few CTest entries, each running its share of the tests in one
+    # process (GoogleTest's sharding): one process per test spent more time starting than most
+    # tests take, several times more under the sanitizers.
+    math(EXPR last_shard "${QUEN_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+        add_test(NAME ${folder}_tests.${shard} COMMAND ${folder}_tests
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${folder}_tests.${shard} PROPERTIES ENVIRONMENT
+            "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${QUEN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
