@@ -155,7 +155,7 @@ TEST(ImgMenu, TheHoveredItemsHighlightIsDrawnRaised)
     files.Write("menu.bmp", 100, 20, 0x000080);
     files.Write("menu_1.bmp", 25, 20, 0x00FF00);
     UIImgMenu menu;
-    menu.Create(100, 20, true, 4, "menu");
+    menu.Create(100, 20, true, 4, "유저인터페이스\\menu");
     menu.SendMsg(nullptr, 105, 2, 1, 0, 0);
     menu.OnMouseHover(30, 5);
     menu.OnDraw();

@@ -10,6 +10,7 @@
 #include "ui/uiscrollbar.h"
 #include "ui/uitextbutton.h"
 #include "ui/uitextviewer.h"
+#include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>
