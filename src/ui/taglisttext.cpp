@@ -106,8 +106,8 @@ std::string ConvertTagStrings(std::string_view text, std::vector<STagInfoV2>& ta
     if (found.empty()) {
         return std::string(text);
     }
-    std::stable_sort(found.begin(), found.end(),
-        [](const STagString& a, const STagString& b) { return a.position < b.position; });
+    std::stable_sort(
+        found.begin(), found.end(), [](const STagString& a, const STagString& b) { return a.position < b.position; });
     std::string out;
     std::size_t copied = 0;
     for (const STagString& tag : found) {

@@ -132,10 +132,20 @@ std::intptr_t UIImgMenu::SendMsg(UIWindow* sender, int message, std::intptr_t va
         Invalidate();
         return 0;
     }
-    case 83: m_targetId = int(value1); return 0;
-    case 102: m_id = int(value1); return 0;
-    case 105: SetFlag(m_raised, value1, value2 != 0); return 0;
-    case 106: SetFlag(m_disabled, value1, value2 != 0); return 0;
-    default: UIWindow::SendMsg(sender, message, value1, value2, value3, value4); return 0;
+    case 83:
+        m_targetId = int(value1);
+        return 0;
+    case 102:
+        m_id = int(value1);
+        return 0;
+    case 105:
+        SetFlag(m_raised, value1, value2 != 0);
+        return 0;
+    case 106:
+        SetFlag(m_disabled, value1, value2 != 0);
+        return 0;
+    default:
+        UIWindow::SendMsg(sender, message, value1, value2, value3, value4);
+        return 0;
     }
 }

@@ -1,8 +1,8 @@
 #include "ui/uistring.h"
 
+#include "gamedata/iteminfo.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
 #include "ui/richtextmarkup.h"
 #include "ui/uicontrolsupport.h"
@@ -84,8 +84,8 @@ void UIString::OnLBtnUp(int, int)
         if (UIWindow* quest = GetUIHost().GetWindow(kQuestWnd)) {
             const int parentX = m_parent ? m_parent->GetX() : 0;
             const int parentY = m_parent ? m_parent->GetY() : 0;
-            monster->Move(quest->GetX() + parentX + m_x + kMonsterOffsetX,
-                quest->GetY() + parentY + m_y + kMonsterOffsetY);
+            monster->Move(
+                quest->GetX() + parentX + m_x + kMonsterOffsetX, quest->GetY() + parentY + m_y + kMonsterOffsetY);
         }
         return;
     }

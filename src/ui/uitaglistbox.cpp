@@ -55,11 +55,17 @@ UITagListBox::UITagListBox()
 
 UITagListBox::~UITagListBox() = default;
 
-void UITagListBox::OnLBtnDown(int, int) { }
+void UITagListBox::OnLBtnDown(int, int)
+{
+}
 
-void UITagListBox::OnLBtnDblClk(int, int) { }
+void UITagListBox::OnLBtnDblClk(int, int)
+{
+}
 
-void UITagListBox::OnLBtnUp(int, int) { }
+void UITagListBox::OnLBtnUp(int, int)
+{
+}
 
 void UITagListBox::SetBackgroundColor(std::uint32_t color)
 {
@@ -265,8 +271,11 @@ std::intptr_t UITagListBox::SendMsg(UIWindow* sender, int message, std::intptr_t
             SendMsg(this, 7, message == 18 ? -1 : 1, 0, 0, 0);
         }
         return 0;
-    case kTagClickMsg: OnTagClick(int(value1), dynamic_cast<UITagButton*>(sender)); return 0;
-    default: return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
+    case kTagClickMsg:
+        OnTagClick(int(value1), dynamic_cast<UITagButton*>(sender));
+        return 0;
+    default:
+        return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }
 

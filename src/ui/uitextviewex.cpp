@@ -35,8 +35,10 @@ std::intptr_t UITextViewEX::SendMsg(UIWindow* sender, int message, std::intptr_t
         Invalidate();
         return 0;
     case 18:
-    case 19: return UITextViewer::SendMsg(sender, message, value1, value2, value3, value4);
-    default: return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
+    case 19:
+        return UITextViewer::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }
 

@@ -85,8 +85,8 @@ TEST(ImgMenu, ItemsAreFoundInsideTheFrameOnly)
     EXPECT_EQ(menu.GetHeight(), 23);
     const struct {
         int x, y, item;
-    } cases[] = { { 99, 5, 3 }, { 1, 5, 0 }, { 25, 5, 1 }, { 0, 5, -1 }, { 100, 5, -1 }, { 50, 0, -1 },
-        { 50, 20, -1 } };
+    } cases[]
+        = { { 99, 5, 3 }, { 1, 5, 0 }, { 25, 5, 1 }, { 0, 5, -1 }, { 100, 5, -1 }, { 50, 0, -1 }, { 50, 20, -1 } };
     for (const auto& c : cases) {
         EXPECT_EQ(menu.ItemFromPoint(c.x, c.y), c.item) << c.x << "," << c.y;
     }

@@ -56,8 +56,7 @@ TEST(TagListText, ReplacesEachTagByItsDisplayTextInTextOrder)
         std::string converted;
         std::string tags;
     } cases[] = {
-        { "Go <NAVI>Harbor<INFO>harbor,120,80</INFO></NAVI> now", "Go Harbor now",
-            "[421 3-9 Harbor|harbor,120,80]" },
+        { "Go <NAVI>Harbor<INFO>harbor,120,80</INFO></NAVI> now", "Go Harbor now", "[421 3-9 Harbor|harbor,120,80]" },
         { link + " and <NAVI>Dock<INFO>d,1,2</INFO></NAVI>", "<item1201> and Dock",
             "[484 0-10 <item1201>|" + link.substr(7, link.size() - 15) + "][421 15-19 Dock|d,1,2]" },
         { "<NAVI>H<INFO>h</INFO></NAVI>!", "H!", "[421 0-1 H|h]" },
@@ -96,7 +95,8 @@ TEST(TagListText, RowsNeverCutADisplayTextAndAlwaysMoveOn)
         { "", nullptr, 35, { "" } },
     };
     for (const auto& c : cases) {
-        const std::span<const STagInfoV2> tags = c.tags ? std::span<const STagInfoV2>(*c.tags) : std::span<const STagInfoV2>();
+        const std::span<const STagInfoV2> tags
+            = c.tags ? std::span<const STagInfoV2>(*c.tags) : std::span<const STagInfoV2>();
         EXPECT_EQ(SplitTagListRows(c.text, tags, c.width), c.rows) << c.text << " " << c.width;
     }
     EXPECT_EQ(StripTagListTextCodes("a^ff0000bc|0Fd", 10), "abc");
@@ -144,7 +144,8 @@ public:
 // A window that keeps copies of the item records it is sent (messages 24 and 148).
 class TagListItemWindow : public UIWindow {
 public:
-    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         messages.push_back(message);
         items.push_back(*reinterpret_cast<const SItemInfo*>(value1));
