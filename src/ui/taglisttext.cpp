@@ -79,7 +79,7 @@ STagConversion ConvertTagString(std::string_view tagText, int prototypeIndex, co
     if (!Between(tagText, prototype.openTag, prototype.closeTag, inside)) {
         return converted;
     }
-    if (prototype.kind != kTagKindItemLink) {
+    if (prototype.kind != kLinkKindItemLink) {
         std::string_view data;
         if (!Between(inside, kTagInfoOpen, kTagInfoClose, data)) {
             return converted;

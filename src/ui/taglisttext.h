@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/textlinkaction.h"
+#include "ui/uitags.h"
+
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -23,15 +26,11 @@ struct CTagPrototype {
     std::string_view closeTag;
 };
 
-inline constexpr int kTagKindNavi = 421;
-inline constexpr int kTagKindItem = 447;
-inline constexpr int kTagKindItemLink = 484;
-
 // In the order in which tags are searched.
 inline constexpr CTagPrototype kTagPrototypes[] = {
-    { kTagKindNavi, "<NAVI>", "</NAVI>" },
-    { kTagKindItem, "<ITEM>", "</ITEM>" },
-    { kTagKindItemLink, "<ITEML>", "</ITEML>" },
+    { kLinkKindNavi, kTagNaviOpen, kTagNaviClose },
+    { kLinkKindItem, kTagItemOpen, kTagItemClose },
+    { kLinkKindItemLink, kTagItemLinkOpen, kTagItemLinkClose },
 };
 
 // One tag found in a text: its prototype, the byte offset of its open tag and its whole text

@@ -209,19 +209,19 @@ void UITagListBox::MakeTagButton(const STagInfoV2& tag, int addedRows)
 
 void UITagListBox::AttachTagData(UITagButton& button, std::string_view data, int kind)
 {
-    if (kind == kTagKindNavi || kind == kTagKindItem) {
+    if (kind == kLinkKindNavi || kind == kLinkKindItem) {
         for (const std::string& part : SplitAtCommas(data)) {
             button.AddParam(part);
         }
     }
     SItemInfo& item = button.GetItem();
-    if (kind == kTagKindItem) {
+    if (kind == kLinkKindItem) {
         item.m_itemId = button.GetParam(0);
         const std::string type = button.GetParam(1);
         item.m_itemType = type.empty() ? 0 : ReadLeadingInt(type);
         item.m_isIdentified = 1;
         item.m_refineLevel = 0;
-    } else if (kind == kTagKindItemLink) {
+    } else if (kind == kLinkKindItemLink) {
         if (!ItemFromLinkNumbers(ParseItemLinkBody(data), item)) {
             item.Clear();
         }
@@ -233,9 +233,9 @@ void UITagListBox::OnTagClick(int kind, UITagButton* button)
     if (!button) {
         return;
     }
-    if (kind == kTagKindNavi) {
+    if (kind == kLinkKindNavi) {
         RunLinkAction(kLinkKindNavi, button->GetParams());
-    } else if (kind == kTagKindItem || kind == kTagKindItemLink) {
+    } else if (kind == kLinkKindItem || kind == kLinkKindItemLink) {
         ShowLinkedItem(reinterpret_cast<std::intptr_t>(&button->GetItem()), true);
     }
 }
