@@ -5,11 +5,14 @@
 
 // The kinds of the links that window texts carry between their markers, as the link buttons
 // send them: the number is the button's id and the link kind of its click message.
-inline constexpr int kLinkKindUrl = 420;     // "<URL>": a web address
-inline constexpr int kLinkKindNavi = 421;    // "<NAVI>": a navigation destination or search
-inline constexpr int kLinkKindItem = 447;    // "<ITEM>": an item's information
-inline constexpr int kLinkKindTipbox = 500;  // "<TIPBOX>": a tip of the tip box window
-inline constexpr int kLinkKindQuest = 522;   // "<QUEST>": a quest in the quest window
+inline constexpr int kLinkKindUrl = 420; // "<URL>": a web address
+inline constexpr int kLinkKindNavi = 421; // "<NAVI>": a navigation destination or search
+inline constexpr int kLinkKindItem = 447; // "<ITEM>": an item's information
+inline constexpr int kLinkKindTipbox = 500; // "<TIPBOX>": a tip of the tip box window
+inline constexpr int kLinkKindQuest = 522; // "<QUEST>": a quest in the quest window
+// "<ITEML>": an item link; its button carries the item record itself, so RunLinkAction does
+// not run it.
+inline constexpr int kLinkKindItemLink = 484;
 
 // Runs a clicked link of that kind with its parameters (the comma-separated pieces of its
 // payload; numbers read as atoi reads them, clamped to the int range):

@@ -2,6 +2,7 @@
 
 #include "ui/skinmgr.h"
 #include "ui/textlinkaction.h"
+#include "ui/rowbuttons.h"
 #include "ui/textwrap.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uitextbutton.h"
@@ -18,7 +19,6 @@ constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kRowTextY = 4;
-constexpr int kLinkButtonY = 3;
 constexpr int kPixelWrapMargin = 4;
 constexpr int kBarGap = 2;
 
@@ -143,7 +143,7 @@ std::intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, std::intptr_t
     case 12: {
         const int oldOffset = m_horizontalOffset;
         const std::intptr_t moved = UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
-        PlaceLinkButtons(oldOffset);
+        PlaceRowButtons(m_linkButtons, *this, oldOffset);
         return moved;
     }
     case kLinkClickedMsg:
@@ -152,21 +152,6 @@ std::intptr_t UITextViewer::SendMsg(UIWindow* sender, int message, std::intptr_t
         }
         return 0;
     default: return UIListBox::SendMsg(sender, message, value1, value2, value3, value4);
-    }
-}
-
-void UITextViewer::PlaceLinkButtons(int oldOffset)
-{
-    const std::int64_t visible = VisibleRows();
-    for (UITextButton* button : m_linkButtons) {
-        const std::int64_t row = button->GetRowValue();
-        if (row >= m_firstRow && row < m_firstRow + visible - m_extraRows) {
-            button->SetEnable(true);
-            button->Move(button->GetX() + oldOffset - m_horizontalOffset,
-                int((row - m_firstRow) * m_rowHeight + kLinkButtonY));
-        } else {
-            button->SetEnable(false);
-        }
     }
 }
 
@@ -187,12 +172,7 @@ void UITextViewer::OnDraw()
     const int first = std::clamp(m_firstRow, 0, count);
     std::uint32_t color = kBlack;
     for (int row = 0; row < first; ++row) {
-        const std::string& text = m_items[std::size_t(row)];
-        for (std::size_t at = FindColorCode(text, 0, text.size()); at < text.size();
-             at = FindColorCode(text, at, text.size())) {
-            const std::size_t after = ParseColorCode(text, at, color);
-            at = after > at ? after : at + 1;
-        }
+        color = ColorAfterCodes(m_items[std::size_t(row)], color);
     }
     for (std::int64_t row = first; row < last; ++row) {
         const std::string& text = m_items[std::size_t(row)];

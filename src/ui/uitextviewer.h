@@ -83,9 +83,6 @@ private:
     void AppendText(std::string_view text, int width, bool breakAtCr, bool pixelWrap);
     void WrapForRows(std::string_view text, int width, bool breakAtCr, bool pixelWrap,
         std::vector<std::string>& lines);
-    // Puts each link button on its row when that row is in view, hides and disables it
-    // otherwise; `oldOffset` is the horizontal offset the buttons were placed at.
-    void PlaceLinkButtons(int oldOffset);
     // Makes, places and lists the buttons of one marker kind.
     void AddTaggedLinks(
         std::string_view text, int addedRows, int kind, std::string_view open, std::string_view close);

@@ -138,6 +138,10 @@ public:
     void ResetState();
     void BroadcastPageUp();
     void BroadcastPageDown();
+    // Fills the window with columns x rows white TableBox cells of (width / columns) x
+    // (height / rows), added left to right, top to bottom. Nothing for fewer than one of
+    // either.
+    void MakeTableBoxGrid(int columns, int rows);
     // Starts a fade towards `target` now; SetAlpha changes the alpha at once.
     void StartFade(std::uint32_t target);
     void SetAlpha(std::uint32_t alpha);
@@ -247,6 +251,8 @@ public:
     int GetCodedTextWidth(std::string_view text, int length, int fontIndex, int fontSize, bool bold);
     // The text without colour codes, each run prefixed with the text's first font code.
     static std::string StripColorCodesKeepFont(std::string_view text, int length);
+    // The colour in force after the text: that of its last colour code, else `color`.
+    static std::uint32_t ColorAfterCodes(std::string_view text, std::uint32_t color);
     void TextOutColored(int x, int y, std::string_view text, int length, std::uint32_t& color, int fontIndex,
         int fontSize, bool shadow);
     void TextOutColoredWithOutline(int x, int y, std::string_view text, int length, std::uint32_t& color,

@@ -81,6 +81,16 @@ std::size_t UIWindow::ParseColorCode(std::string_view text, std::size_t pos, std
     return pos + kCodeBytes;
 }
 
+std::uint32_t UIWindow::ColorAfterCodes(std::string_view text, std::uint32_t color)
+{
+    for (std::size_t at = FindColorCode(text, 0, text.size()); at < text.size();
+         at = FindColorCode(text, at, text.size())) {
+        const std::size_t after = ParseColorCode(text, at, color);
+        at = after > at ? after : at + 1;
+    }
+    return color;
+}
+
 std::string UIWindow::RemoveColorCodes(std::string_view text)
 {
     std::string out;

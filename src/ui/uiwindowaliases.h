@@ -34,6 +34,12 @@ public:
     bool ItemLinkToName(std::string_view body, std::string& name) { return Self().ItemLinkBodyToName(body, name); }
     static bool HasLinkTags(std::string_view text) { return Window::HasMarkupTag(text); }
     static std::string RemoveTags(std::string_view text) { return Window::RemoveColorCodes(text); }
+    static std::size_t GetTextLengthWithoutTags(std::string_view text) { return Window::RemoveColorCodes(text).size(); }
+    void TextOutTwoColours(int x, int y, std::string_view text, std::uint32_t firstColor, std::uint32_t secondColor,
+        int length, int fontIndex, int fontSize)
+    {
+        Self().TextOutDoubled(x, y, text, firstColor, secondColor, length, fontIndex, fontSize);
+    }
     void DrawColorCodedText(std::string_view text, std::vector<std::string>& lines, int maxWidth)
     {
         Self().WrapColoredText(text, lines, maxWidth);

@@ -1,5 +1,4 @@
 #include "gamedata/msgstringtable.h"
-#include "gamedata/texttablereader.h"
 #include "ui/itemidtoken.h"
 #include "ui/itemlink.h"
 #include "ui/tagmgr.h"
@@ -31,13 +30,6 @@ std::optional<std::string> NameByFields(std::string_view body)
 }
 
 } // namespace
-
-// The message table of the default service is compiled in; the file reader behind the other
-// services' tables is not linked here, and this target never reaches it.
-bool LoadHashDelimitedTable(TableBufferList&, std::vector<const char*>&, std::string_view, HashTableMode)
-{
-    return false;
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

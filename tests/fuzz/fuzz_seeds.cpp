@@ -253,6 +253,14 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root / "wrap");
     WriteSeed(root / "wrap" / "tokens", std::string("\x14\x20Take ^nItemID^501 now [Red Potion] ^ff0000Red\r\nok"));
     WriteSeed(root / "wrap" / "codes", std::string("\x05\x10|0Aaaa bbb\nccc \xB0\xA1\xB0"));
+    // Row width byte, flag byte (service, font codes), text: rich text and tag lists.
+    std::filesystem::create_directories(root / "markup");
+    WriteSeed(root / "markup" / "rich",
+        std::string("\x23\x01Hello ^ff0000World^000000 Bye \n <link=\"Guard\" color= ff0000 >Guard<\\end>s "
+                    "<<image=\"501\">Potion</b><\\end>"));
+    WriteSeed(root / "markup" / "tags",
+        std::string("\x0e\x10Go <NAVI>Harbor<INFO>harbor,120,80</INFO></NAVI> ^ff0000now |0A<ITEM>Apple<INFO>512,0"
+                    "</INFO></ITEM> <ITEML>000021jn%07&00(00*0p+03,0a</ITEML>"));
 
     const char* tables[] = {
         "501#Red_Potion#\r\n//comment#x#\r\na##b#\r\ntail\r\n",

@@ -1,0 +1,17 @@
+#include "ui/uicaptchaimage.h"
+
+#include "ui/uicontrolsupport.h"
+
+namespace {
+constexpr int kToolTipY = -20;
+} // namespace
+
+void UICaptchaImage::OnDraw()
+{
+    DrawBitmap(0, 0, &m_bitmap, true);
+}
+
+void UICaptchaImage::OnMouseHover(int, int)
+{
+    ShowToolTipAt(*this, m_toolTip, 0, kToolTipY);
+}

@@ -1,0 +1,6 @@
+#include "ui/uitablebox.h"
+
+void UITableBox::OnDraw()
+{
+    ClearDC(0);
+}
