@@ -215,7 +215,7 @@ void UITreeView::RetireControl(UIWindow* control)
         return;
     }
     Hide(control);
-    RemoveChild(control, false);
+    UIWindow::RemoveChild(control, false);
     m_retired.push_back(control);
 }
 

@@ -48,6 +48,7 @@ public:
     // With it, the node leaves the tree with its subtree and expand buttons and belongs to the
     // caller again. A parent left without children loses its expand buttons.
     bool RemoveChild(STreeNode* parent, std::intptr_t key, bool keepSubtree);
+    using UIWindow::RemoveChild;
     bool RemoveNode(STreeNode* node, bool keepSubtree);
     // Deletes the node's descendants and their controls; the node's own expand buttons stay.
     // True when it had children.
