@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/itemfixture.h"
+#include "support/utf8text.h"
 #include "ui/itemdragrecord.h"
 #include "ui/uibasicitemctrl.h"
 #include "ui/uibasicskillctrl.h"
@@ -108,7 +109,7 @@ TEST_F(SlotCtrlTest, AStaticItemFallsBackToTheAppleAndThenToNothing)
     EXPECT_EQ(missing.GetWidth(), 0) << "no apple yet";
     missing.OnDraw();
 
-    m_files.Write(u8"item/사과.bmp", 7, 8, 0x445566);
+    m_files.Write(Utf8(u8"item/사과.bmp"), 7, 8, 0x445566);
     auto& apple = Place(new UIStaticItem(), 0, 0);
     apple.Create(502, true);
     EXPECT_EQ(apple.GetWidth(), 7);
@@ -118,7 +119,7 @@ TEST_F(SlotCtrlTest, AStaticItemFallsBackToTheAppleAndThenToNothing)
     auto& illust = Place(new UIStaticItem_Illust(), 0, 0);
     illust.Create(501);
     EXPECT_EQ(illust.GetWidth(), 0);
-    m_files.Write(u8"collection/사과.bmp", 9, 9, 0x445566);
+    m_files.Write(Utf8(u8"collection/사과.bmp"), 9, 9, 0x445566);
     auto& illustApple = Place(new UIStaticItem_Illust(), 0, 0);
     illustApple.Create(501);
     EXPECT_EQ(illustApple.GetWidth(), 9);
