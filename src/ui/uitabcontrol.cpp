@@ -36,6 +36,10 @@ void UITabControl::Setup(int orientation, int thickness, int tabMargin, bool equ
     m_selectedText = selectedText;
     m_unselectedText = unselectedText;
     RemoveAllTabs();
+    if (m_edit) {
+        HideEdit();
+        return;
+    }
     auto* edit = new UIEditCtrl2();
     edit->Create(100, 19);
     edit->Move(kHidden, kHidden);

@@ -32,7 +32,7 @@ public:
 
     // The creation call in place of Create: stores the look (a fill or outline colour of 0
     // takes its default), removes all tabs, selects tab 0, sizes the control and makes the
-    // hidden edit control.
+    // hidden edit control (a second call keeps the first one's).
     void Setup(int orientation, int thickness, int tabMargin, bool equalWidths, bool noFill, bool editable,
         std::uint32_t selectedFill, std::uint32_t unselectedFill, std::uint32_t selectedOutline,
         std::uint32_t unselectedOutline, std::uint32_t selectedText, std::uint32_t unselectedText);

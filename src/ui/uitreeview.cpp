@@ -58,7 +58,7 @@ void UITreeView::CreateWithRoot(int width, int height)
 void UITreeView::OnCreate(int width, int height)
 {
     auto* bar = new UIScrollBar3();
-    bar->SetupSized(width - 10, 0, height, UIScrollBar::kVertical, 9, bar->GetWidth() > 0 ? bar->GetWidth() : 9);
+    bar->SetupSized(width - 10, 0, height, UIScrollBar::kVertical, 9, 9);
     bar->OnCreate(bar->GetWidth(), bar->GetHeight());
     bar->OnCreated(bar->GetWidth(), bar->GetHeight());
     AddChild(bar);
