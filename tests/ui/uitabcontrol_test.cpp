@@ -220,4 +220,26 @@ TEST_F(TabControlTest, MessageZeroFromElsewhereGoesToTheParentAndDrawingAnnounce
     EXPECT_EQ(Messages(116).size(), 1u);
 }
 
+TEST_F(TabControlTest, TabsAreFilledAndOutlinedByTheirState)
+{
+    auto* tabs = new UITabControl();
+    m_parent.AddChild(tabs);
+    tabs->Setup(UITabControl::kTop, 20, 4, false, false, false, 0xAAAAAA, 0xBBBBBB, 0x111111, 0x222222, 0, 0);
+    tabs->AddTab("abcdef");
+    tabs->AddTab("abcdefgh");
+    const auto pixel = [tabs](int x, int y) { return tabs->Surface()->At(x, y) & 0xFFFFFF; };
+    tabs->OnDraw();
+    // Tab 0 (selected) spans 0..39, tab 1 starts at 39 one pixel lower with the base line below.
+    EXPECT_EQ(pixel(10, 10), 0xAAAAAAu);
+    EXPECT_EQ(pixel(10, 0), 0x111111u);
+    EXPECT_EQ(pixel(60, 10), 0xBBBBBBu);
+    EXPECT_EQ(pixel(60, 1), 0x222222u);
+    EXPECT_EQ(pixel(60, 20), 0x111111u);
+    EXPECT_EQ(pixel(60, 0), 0xFF00FFu) << "transparent above an unselected tab";
+
+    tabs->SetTabColor(1, 0xCCCCCC);
+    tabs->OnDraw();
+    EXPECT_EQ(pixel(60, 10), 0xCCCCCCu);
+}
+
 } // namespace
