@@ -1,16 +1,24 @@
 #include "ui/uicontrolsupport.h"
 
+#include "3dlib/dcbitmap.h"
+#include "3dlib/renderer.h"
+#include "3dlib/sprres.h"
+#include "3dlib/texture.h"
 #include "resource/bitmapres.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kItemInfoWnd = 12;
 constexpr int kComparisonWnd = 234;
 constexpr int kShowItemMsg = 24;
+// Texels per side of a sprite texture page.
+constexpr float kPageTexels = 256.0f;
 
 } // namespace
 
@@ -57,4 +65,59 @@ void ShowLinkedItem(std::intptr_t item, bool skipComparison)
     } else {
         host.DeleteWindow(kComparisonWnd);
     }
+}
+
+void InvalidateWithRoot(UIWindow& window)
+{
+    UIWindow* root = window.GetRootWindow();
+    if (root != &window) {
+        root->InvalidateAll();
+    } else {
+        window.Invalidate();
+    }
+}
+
+void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std::uint32_t* palette, bool mirrored,
+    int left, int top)
+{
+    CDCBitmap* surface = window.Surface();
+    if (!surface) {
+        return;
+    }
+    const CTexture* texture = nullptr;
+    int sourceX = 0;
+    int sourceY = 0;
+    if (kind == CSprRes::kPaletteImages) {
+        if (!g_Renderer) {
+            return;
+        }
+        SSpriteTexCoords coords;
+        texture = g_Renderer->FindSpriteTexture(&image.image, palette, coords);
+        if (!texture) {
+            texture = g_Renderer->AddSpriteTexture(&image.image, palette, coords);
+        }
+        sourceX = int(coords.left * kPageTexels);
+        sourceY = int(coords.top * kPageTexels);
+    } else {
+        texture = image.texture.get();
+    }
+    if (!texture) {
+        return;
+    }
+    const int mx = 1 + image.halfWidth;
+    const int my = 1 + image.halfHeight;
+    const int width = image.image.width;
+    const int height = image.image.height;
+    // The cut-off parts, in texels of the stored image.
+    const int cutLeft = std::max(0, -left) / mx;
+    const int cutRight = std::max(0, left + width * mx - window.GetWidth()) / mx;
+    const int cutTop = std::max(0, -top) / my;
+    const int cutBottom = std::max(0, top + height * my - window.GetHeight()) / my;
+    const int shownWidth = width - cutLeft - cutRight;
+    const int shownHeight = height - cutTop - cutBottom;
+    if (shownWidth <= 0 || shownHeight <= 0) {
+        return;
+    }
+    surface->DrawTextureRegion(std::max(left, 0), std::max(top, 0), *texture,
+        sourceX + (mirrored ? cutRight : cutLeft), sourceY + cutTop, shownWidth, shownHeight, mirrored, mx, my);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 class UIWindow;
+struct CSprImg;
 
 // Small steps the controls share.
 
@@ -21,3 +22,11 @@ void ShowToolTipAt(const UIWindow& window, std::string_view text, int dx, int dy
 // and beside it the comparison window with the worn item of that location when the player
 // wears one, the comparison option is on and `skipComparison` is false.
 void ShowLinkedItem(std::intptr_t item, bool skipComparison);
+// Redraws a control together with its window: the top-level ancestor and all its shown
+// descendants, or the control alone when it has no parent.
+void InvalidateWithRoot(UIWindow& window);
+// Puts a sprite image on the window's surface with its top-left corner at (left, top), the
+// part outside the surface cut off; kind 0 is a palette image drawn through the renderer's
+// sprite texture cache (nothing without a renderer).
+void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std::uint32_t* palette, bool mirrored,
+    int left, int top);

@@ -74,6 +74,13 @@ public:
     {
         return 0;
     }
+    // A modal message box (text, button set, caption, size); the answer, or 168 (closed) when
+    // no window manager can show one.
+    virtual int ShowMsgBox(std::string_view /*text*/, int /*kind*/, std::string_view /*title*/, int /*width*/,
+        int /*height*/)
+    {
+        return 168;
+    }
     // The chat window's tag conversion; nothing while there is no chat window.
     virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
 

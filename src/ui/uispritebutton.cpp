@@ -1,19 +1,13 @@
 #include "ui/uispritebutton.h"
 
 #include "3dlib/actres.h"
-#include "3dlib/dcbitmap.h"
 #include "3dlib/paletteres.h"
-#include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
-#include "3dlib/texture.h"
 #include "resource/resmgr.h"
 #include "ui/uicontrolsupport.h"
 
-#include <algorithm>
-
 namespace {
 constexpr std::size_t kSuffixBytes = 3;
-constexpr float kPageTexels = 256.0f;
 } // namespace
 
 void UISpriteButton::SetSprName(std::string_view name)
@@ -72,46 +66,7 @@ int UISpriteButton::GetImageHeight(int action, int frame)
 void UISpriteButton::DrawImage(
     const CSprImg& image, int kind, const std::uint32_t* palette, bool mirrored, int left, int top)
 {
-    CDCBitmap* surface = Surface();
-    if (!surface) {
-        return;
-    }
-    const CTexture* texture = nullptr;
-    int sourceX = 0;
-    int sourceY = 0;
-    if (kind == CSprRes::kPaletteImages) {
-        if (!g_Renderer) {
-            return;
-        }
-        SSpriteTexCoords coords;
-        texture = g_Renderer->FindSpriteTexture(&image.image, palette, coords);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image.image, palette, coords);
-        }
-        sourceX = int(coords.left * kPageTexels);
-        sourceY = int(coords.top * kPageTexels);
-    } else {
-        texture = image.texture.get();
-    }
-    if (!texture) {
-        return;
-    }
-    const int mx = 1 + image.halfWidth;
-    const int my = 1 + image.halfHeight;
-    const int width = image.image.width;
-    const int height = image.image.height;
-    // The cut-off parts, in texels of the stored image.
-    const int cutLeft = std::max(0, -left) / mx;
-    const int cutRight = std::max(0, left + width * mx - m_width) / mx;
-    const int cutTop = std::max(0, -top) / my;
-    const int cutBottom = std::max(0, top + height * my - m_height) / my;
-    const int shownWidth = width - cutLeft - cutRight;
-    const int shownHeight = height - cutTop - cutBottom;
-    if (shownWidth <= 0 || shownHeight <= 0) {
-        return;
-    }
-    surface->DrawTextureRegion(std::max(left, 0), std::max(top, 0), *texture,
-        sourceX + (mirrored ? cutRight : cutLeft), sourceY + cutTop, shownWidth, shownHeight, mirrored, mx, my);
+    DrawSpriteImage(*this, image, kind, palette, mirrored, left, top);
 }
 
 void UISpriteButton::OnDraw()

@@ -1,0 +1,16 @@
+#include "ui/uiitemmoveinfo.h"
+
+#include "ui/uihost.h"
+
+void UIItemMoveInfo::OnMouseHover(int, int)
+{
+    if (UIWindow* tooltip = GetUIHost().MakeWindow(kTooltipWindow)) {
+        tooltip->SendMsg(nullptr, 147, m_tooltipValue, 0, 0, 0);
+    }
+}
+
+void UIItemMoveInfo::OnMouseExit()
+{
+    GetUIHost().ShowWindow(kTooltipWindow, 0);
+    Invalidate();
+}
