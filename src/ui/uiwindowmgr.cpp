@@ -178,6 +178,9 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
     for (auto entry = m_idMap.begin(); entry != m_idMap.end();) {
         entry = entry->second == window ? m_idMap.erase(entry) : std::next(entry);
     }
+    for (auto entry = m_whisperWnds.begin(); entry != m_whisperWnds.end();) {
+        entry = entry->second == window ? m_whisperWnds.erase(entry) : std::next(entry);
+    }
     EraseAll(m_redrawList, window);
 }
 
@@ -285,6 +288,7 @@ void UIWindowMgr::ResetMembers()
     m_modal = nullptr;
     m_slots.fill(nullptr);
     m_activeWindow = nullptr;
+    m_modelessBoxes = 0;
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window)

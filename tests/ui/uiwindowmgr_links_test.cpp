@@ -43,6 +43,7 @@ public:
     {
     }
     bool IsReadyForSearch() const override { return ready; }
+    void LeaveCompactLayout() override { Note("LeaveCompactLayout"); }
     inline static bool ready = true;
 };
 
