@@ -503,7 +503,7 @@ void UIWindowMgr::PressNaviButton()
 {
     UIWindow* window = GetWindow(203);
     const auto* navigation = dynamic_cast<const INavigationWindow*>(window);
-    if (!navigation || (m_hooks.isChatInputActive && m_hooks.isChatInputActive())) {
+    if (!navigation || m_chatInputActive) {
         return;
     }
     if (navigation->IsReadyForSearch()) {

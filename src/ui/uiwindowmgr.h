@@ -309,8 +309,11 @@ public:
     int GetCurrentKey() const { return m_currentKey; }
     int GetModifierKey() const { return m_modifierKey; }
     bool IsKeyText() const { return m_keyIsText; }
+    // The chat window's input line is open for typing: its input toggle sets and clears it,
+    // Escape clears it.
     bool IsChatInputActive() const { return m_chatInputActive; }
     void SetChatInputActive(bool active) { m_chatInputActive = active; }
+    bool IsChatTyping() const override { return m_chatInputActive; }
 
     // --- Frame and drawing (uiwindowmgr_frame.cpp) ---
 

@@ -59,7 +59,7 @@ void PlayFlat(const char* wave)
 
 bool UIWindowMgr::IsChatHiddenByReplay() const
 {
-    return IsReplayPlaying() && (!m_hooks.replayOptionByte || m_hooks.replayOptionByte(6) == 0);
+    return IsReplayPlaying() && m_hooks.replayOptionByte && m_hooks.replayOptionByte(6) == 0;
 }
 
 std::intptr_t UIWindowMgr::SendMsg(

@@ -53,9 +53,6 @@ struct SWindowMgrHooks {
     // Records an item dropped on a window of that id into the replay being recorded.
     std::function<void(int windowId)> recordItemDrop;
 
-    // The chat window's chat-input active flag. Unset: chat input is not active.
-    std::function<bool()> isChatInputActive;
-
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;
     // The snapping groups forget a window that goes. Unset: no window takes part in snapping.
