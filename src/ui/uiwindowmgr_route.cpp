@@ -23,7 +23,6 @@ constexpr int kCandidateWindowId = 51;
 constexpr int kWhisperWindowId = 67;
 constexpr int kSubChatSlots[] = { 130, 131, 133 };
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kYellow = 0x00FFFF;
 // The chat window's and the whisper windows' line messages.
 constexpr int kLineMsg = 37;
 constexpr int kSecondLineMsg = 115;
