@@ -37,6 +37,8 @@ public:
     // The current mode when it is of `modeType`, else null.
     CMode* GetMode(int modeType) const;
     int GetModeType() const { return m_modeType; }
+    // False once Quit was called.
+    bool IsRunning() const { return m_running; }
     const std::string& GetWorldName() const { return m_worldName; }
 
 private:

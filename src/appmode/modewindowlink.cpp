@@ -50,6 +50,14 @@ void CModeWindowLink::Install()
         return mode ? mode->SendMsg(message, v1, v2, v3, v4) : 0;
     };
     hooks.isGameMode = [] { return g_modeMgr.GetMode(CModeMgr::kGameMode) != nullptr; };
+    hooks.runModeFrame = [] {
+        CMode* mode = CurrentMode();
+        if (mode) {
+            mode->OnUpdate();
+        }
+        return mode != nullptr;
+    };
+    hooks.isModeRunning = [] { return g_modeMgr.IsRunning(); };
     hooks.drawLoginPicture = [](std::string_view name, const SRect& box) {
         if (CMode* mode = CurrentMode()) {
             mode->DrawTextureRect({ box.left, box.top, box.right, box.bottom }, 0, kLoginPictureDepth, 0xFFFFFFFFu,
@@ -67,6 +75,8 @@ void CModeWindowLink::Install()
         return true;
     };
     m_windows.SetHooks(std::move(hooks));
+    // Pending sub-states wait while a modal window runs.
+    CMode::SetInputHoldQuery([] { return g_WindowMgr && g_WindowMgr->IsModalOpen(); });
 
     SModeHooks modeHooks = ModeHooks();
     modeHooks.windows = this;
@@ -85,9 +95,12 @@ void CModeWindowLink::Uninstall()
     hooks.showBalloonText = nullptr;
     hooks.sendModeMsg = nullptr;
     hooks.isGameMode = nullptr;
+    hooks.runModeFrame = nullptr;
+    hooks.isModeRunning = nullptr;
     hooks.drawLoginPicture = nullptr;
     hooks.loginPictureSize = nullptr;
     m_windows.SetHooks(std::move(hooks));
+    CMode::SetInputHoldQuery(nullptr);
     SModeHooks modeHooks = ModeHooks();
     if (modeHooks.windows == this) {
         modeHooks.windows = nullptr;

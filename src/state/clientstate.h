@@ -1487,6 +1487,13 @@ public:
     int m_dispatcherValue = 0; // the packet dispatcher's own value; 0 forbids adoption
     int m_lookType12 = 0; // the own look value of look type 12
     int m_heldKeyCode = 0; // the key that holds a skill, 0 when none
+    int m_lastKeyPressed = 0; // the virtual key of the last key-down the hotkeys saw
+    // The letter shortcuts of the shortcut bar act while the first switch is set and the second
+    // clear.
+    std::uint8_t m_letterShortcutOn = 0;
+    std::uint8_t m_letterShortcutBlocked = 0;
+    std::uint8_t m_loginWndShown = 0; // the login mode has shown its login window
+    int m_autoMessageMode = 0; // the automatic message's mode, 0 off
     std::map<int, std::int64_t> m_keyedValues;
     std::optional<std::uint32_t> m_lastLowHpWarningMs; // none before the first warning
     std::set<std::uint32_t> m_pendingNameIds;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class UIWindow;
 
 // What the window manager asks of the chat window (window id 1) about its input lines; the
@@ -17,4 +20,14 @@ public:
     // The second input line takes its own current text, which commits an unfinished
     // input-method composition.
     virtual void CommitSecondInputLine() = 0;
+
+    // The names offered as whisper targets; null for a chat window without the list.
+    virtual std::vector<std::string>* WhisperNames() { return nullptr; }
+    // The whisper target shown in the second input line becomes the list's entry.
+    virtual void SelectWhisperName(int /*index*/) { }
+    // The tab control and the panel that holds the input lines; null without one.
+    virtual UIWindow* GetTabControl() const { return nullptr; }
+    virtual UIWindow* GetInputPanel() const { return nullptr; }
+    // The input controls are placed for the manager's chat-input-active flag.
+    virtual void LayoutInput() { }
 };

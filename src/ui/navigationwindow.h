@@ -8,4 +8,6 @@ public:
 
     // Whether the window takes a press of its search button now.
     virtual bool IsReadyForSearch() const = 0;
+    // Leaves the compact layout (the world map closed) and places its controls again.
+    virtual void LeaveCompactLayout() = 0;
 };

@@ -177,6 +177,9 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
     for (auto entry = m_idMap.begin(); entry != m_idMap.end();) {
         entry = entry->second == window ? m_idMap.erase(entry) : std::next(entry);
     }
+    for (auto entry = m_whisperWnds.begin(); entry != m_whisperWnds.end();) {
+        entry = entry->second == window ? m_whisperWnds.erase(entry) : std::next(entry);
+    }
     EraseAll(m_redrawList, window);
 }
 
@@ -284,6 +287,7 @@ void UIWindowMgr::ResetMembers()
     m_modal = nullptr;
     m_slots.fill(nullptr);
     m_activeWindow = nullptr;
+    m_modelessBoxes = 0;
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window)
@@ -498,7 +502,7 @@ void UIWindowMgr::PressNaviButton()
 {
     UIWindow* window = GetWindow(203);
     const auto* navigation = dynamic_cast<const INavigationWindow*>(window);
-    if (!navigation || (m_hooks.isChatInputActive && m_hooks.isChatInputActive())) {
+    if (!navigation || m_chatInputActive) {
         return;
     }
     if (navigation->IsReadyForSearch()) {

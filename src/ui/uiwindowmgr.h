@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -220,6 +221,102 @@ public:
     const SWindowRect* GetRememberedRect(int windowId) const;
     void ClearRememberedRects();
 
+    // Closes the mini party window being dragged (none is kept yet: nothing happens).
+    void DeleteDraggedMiniPartyWnd();
+
+    // --- Message boxes (uiwindowmgr_msgbox.cpp) ---
+
+    // The answers of the message boxes and modal windows.
+    static constexpr int kAnswerOk = 167;
+    static constexpr int kAnswerClosed = 168;
+    static constexpr int kAnswerYes = 170;
+
+    // Asks the player and waits (running whole frames of the current mode) for a button, the
+    // end of the countdown (yes) or the quit (closed, 168). While a modal window is open no
+    // second box opens: 168, and with `replace` the open box shows the new text unless its
+    // text is locked. `keepText` 1 locks the new box's text.
+    int ShowMsgBox(std::string_view text, int kind, bool defaultYes, bool replace, std::uint32_t countdownMs,
+        std::string_view title, int width, int height, int keepText);
+    // The host's short form: answer no by default, no countdown, the text not locked.
+    int ShowMsgBox(std::string_view text, int kind, std::string_view title, int width, int height) override;
+    // A box that answers yes by itself when its countdown ends.
+    int ShowMsgBoxAutoreturn(std::string_view text, std::uint32_t countdownMs);
+    // The e-mail address prompt, modal; 167 when the player confirmed.
+    int ShowEmailAddressWnd();
+    // A box that does not block and closes itself on its OK, yes or no button. At most six
+    // between two resets of the manager; a further one shows the system's "Max MessageBox
+    // Count" box instead.
+    void ShowModelessMsgBox(std::string_view text, int kind, bool defaultYes, std::uint32_t countdownMs,
+        std::string_view title, int width, int height, const char* icon);
+    // Runs a listed window as the modal window until an answer is written (null: 168). The
+    // modal window and the answer of a loop it interrupts are restored afterwards.
+    int RunModalWindow(UIWindow* window);
+    // The modal loop itself: frames until the result cell is not 0; the window is queued for
+    // deletion afterwards. The caller sets and clears the modal window.
+    int RunModal(UIWindow* window);
+    int GetModelessBoxCount() const { return m_modelessBoxes; }
+
+    // --- Message routing (uiwindowmgr_route.cpp) ---
+
+    // Chat and system lines, the loading text, chat-room lines, the candidate window and the
+    // whisper windows by message type; 1 only when type 14 made a whisper window.
+    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t value1,
+        std::intptr_t value2) override;
+    // Type 14 with a label and a second text (either may be null).
+    int OpenWhisperWnd(std::string_view name, const char* label, const char* secondText);
+    // A whisper arrived; 1 when a whisper window took the text.
+    int OnWhisperReceived(std::string_view name, std::string_view text, std::intptr_t value, int senderId);
+    void AddChatHistory(std::string_view name);
+    void AddWhisperName(std::string_view name);
+    void FocusWhisperWnd(std::string_view name);
+    void RemoveWhisperWnd(std::string_view name);
+    void SetWhisperWnd(std::string_view name, UIWindow* window);
+    UIWindow* GetWhisperWnd(std::string_view name) const;
+    bool IsFriendName(std::string_view name) const;
+    bool SubmitChatInput();
+    void HideChatWnd();
+    void SendNameRequest(std::string_view name);
+    // The place whisper windows open at (x, y, width, height).
+    void SetWhisperRect(const SWindowRect& rect) { m_whisperRect = rect; }
+    const SWindowRect& GetWhisperRect() const { return m_whisperRect; }
+
+    // --- Keyboard (uiwindowmgr_keys.cpp) ---
+
+    // A key-down (virtual key, key data, first press rather than a repeat); true when used.
+    bool OnKeyDown(int key, std::intptr_t keyData, bool firstPress);
+    // Reads the current key and the modifier key held with it: 0 Escape, 1 nothing read (a
+    // modal window while the hotkey settings are open), 2 a modifier alone, 3 a refused
+    // combination, 4 a complete one.
+    int ReadKeyCombination(int key, std::intptr_t keyData);
+    // Tab, Enter, Alt, Escape, the page keys, the arrows, Print Screen and Scroll Lock; false.
+    bool HandleDefaultKey(int key, bool firstPress);
+    bool OnEnterKey();
+    void OnEscapeKey();
+    void OnUpKey();
+    void OnDownKey();
+    void OnLeftKey();
+    void OnRightKey();
+    void FocusNextEdit();
+    void FocusPrevEdit();
+    void FocusFirstEditOfParent();
+    void FocusLastEditOfParent();
+    static bool IsFirstEditOfParent(const UIWindow* window);
+    static bool IsLastEditOfParent(const UIWindow* window);
+    bool IsChatInputFocused() const;
+    bool IsWindowEditFocused() const;
+    // The shortcut bar's letter keys by scan code / by character; always false, so the key is
+    // typed as well.
+    bool HandleLetterShortcut(int key, std::intptr_t keyData);
+    bool HandleLetterShortcutChar(int character, std::intptr_t ignored);
+    int GetCurrentKey() const { return m_currentKey; }
+    int GetModifierKey() const { return m_modifierKey; }
+    bool IsKeyText() const { return m_keyIsText; }
+    // The chat window's input line is open for typing: its input toggle sets and clears it,
+    // Escape clears it.
+    bool IsChatInputActive() const { return m_chatInputActive; }
+    void SetChatInputActive(bool active) { m_chatInputActive = active; }
+    bool IsChatTyping() const override { return m_chatInputActive; }
+
     // --- Frame and drawing (uiwindowmgr_frame.cpp) ---
 
     // One frame of input with the mouse of g_mouse: 0 over no window, 1 over a window (or
@@ -312,6 +409,22 @@ private:
     };
 
     bool IsReplayPlaying() const;
+    // Playback with the replay's chat display switched off.
+    bool IsChatHiddenByReplay() const;
+    bool IsKeyHeld(int virtualKey) const;
+    // Sends a packet that is its 16-bit id alone.
+    static void SendBarePacket(std::uint16_t packetId);
+    // The steps a modal window's loop shares: capture and focus away, modal window set, the
+    // loop, the previous modal window and answer back, the focus restored.
+    int RunAsModal(UIWindow* window, bool killFocus = true);
+    UIWindow* MakeWhisperWnd();
+    void RecordEditTexts(UIWindow* window);
+    // The message goes to the first window of the ids that exists, else (when asked) to the
+    // focus window, else to every frame window.
+    void SendToFirstOf(std::initializer_list<int> ids, bool thenFocus, int message);
+    bool DeleteById(int windowId);
+    bool CloseStandard(int windowId);
+    bool CloseFound(int windowId);
     bool IsReplayRecording() const;
     bool IsGameMode() const;
     int ScreenWidth() const;
@@ -400,6 +513,13 @@ private:
     std::uint32_t m_prevHoverSerial = 0;
     std::uint32_t m_hoverSerial = 0;
     std::map<int, SWindowRect> m_rememberedRects;
+    int m_modelessBoxes = 0;
+    std::map<std::string, UIWindow*, std::less<>> m_whisperWnds;
+    SWindowRect m_whisperRect { 100, 100, 280, 120 };
+    int m_currentKey = 0;
+    int m_modifierKey = 0;
+    bool m_keyIsText = false;
+    bool m_chatInputActive = false;
     UIWindowOptions m_options;
     UILayoutStore m_layout;
 };

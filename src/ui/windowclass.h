@@ -13,4 +13,7 @@ struct SWindowClass {
     // Drawn after the window's backdrop (the world map) / after its gauges (the roulette).
     void (*drawAfterBackdrop)(UIWindow& window) = nullptr;
     void (*drawAfterGauges)(UIWindow& window) = nullptr;
+    // The class's own closing step, run when the window is closed by id before it is queued
+    // (the inventory's, the roulette's, the memorial dungeon's).
+    void (*beforeClose)(UIWindow& window) = nullptr;
 };

@@ -19,6 +19,24 @@ struct SWindowMgrHooks {
     std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> sendModeMsg;
     // True while the current mode is the game mode. Unset: it is not.
     std::function<bool()> isGameMode;
+    // Runs one whole frame of the current mode (messages, packets, the manager's frame,
+    // drawing) for a modal loop; false when there is no current mode. Unset: there is none.
+    std::function<bool()> runModeFrame;
+    // Whether the key (a virtual-key code) is held at the key message being handled. Unset:
+    // no key is held.
+    std::function<bool(int virtualKey)> isKeyHeld;
+    // The hotkey behaviour of the key combination just read (its result code); true when one
+    // acted. Unset: no key is bound.
+    std::function<bool(int combination)> runHotkeyBehavior;
+    // The mode manager's running flag. Unset: the modes run.
+    std::function<bool()> isModeRunning;
+    // Records the edit texts of the window (and its controls) into the replay being recorded.
+    // Unset: nothing is recorded.
+    std::function<void(UIWindow* window)> recordEditTexts;
+    // Closes the connection to the server. Unset: there is none.
+    std::function<void()> disconnect;
+    // Makes the e-mail address prompt (not yet created). Unset: there is no prompt.
+    std::function<UIWindow*()> makeEmailAddressWnd;
     // A picture of the login background by file name, drawn over the rectangle through the
     // current mode. Unset: nothing is drawn.
     std::function<void(std::string_view name, const SRect& box)> drawLoginPicture;
@@ -34,9 +52,6 @@ struct SWindowMgrHooks {
     std::function<void(std::span<const std::uint8_t> event, char stampMode)> recordReplayEvent;
     // Records an item dropped on a window of that id into the replay being recorded.
     std::function<void(int windowId)> recordItemDrop;
-
-    // The chat window's chat-input active flag. Unset: chat input is not active.
-    std::function<bool()> isChatInputActive;
 
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;

@@ -6,14 +6,32 @@
 #include "appmode/modewindowlink.h"
 #include "support/manualclock.h"
 #include "ui/uitestsupport.h"
+#include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// The lines the link test's chat window was sent (message 37: text and colour).
+std::vector<std::string> g_linkChatLines;
+
+class CLinkChatWindow : public UIWindow {
+public:
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    {
+        if (message == 37) {
+            g_linkChatLines.push_back(std::string(reinterpret_cast<const char*>(value1)) + "/" + std::to_string(value2));
+        }
+        return 0;
+    }
+};
 
 // The body of the link test's one mode frame.
 std::function<void(CMode&)> g_linkFrame;
@@ -86,6 +104,38 @@ TEST_F(ModeWindowLinkTest, ControlsReachTheCurrentModeAndItsBalloonIsAManagedWin
     link.Uninstall();
     EXPECT_EQ(ModeHooks().windows, nullptr);
     EXPECT_FALSE(windows.Hooks().showBalloonText);
+}
+
+// The mode base's chat lines reach the chat window through the manager's message entry, as
+// white lines when no colour is given; with no chat window they are dropped.
+TEST_F(ModeWindowLinkTest, ChatLinesOfTheModesReachTheChatWindow)
+{
+    g_linkChatLines.clear();
+    ModeHooks().windows->AddChatLine("dropped", 0);
+    windows.RegisterWindowClass(1, { [](int) -> UIWindow* { return new CLinkChatWindow; } });
+    ASSERT_NE(windows.MakeWindow(1), nullptr);
+    ModeHooks().windows->AddChatLine("Saved", 0);
+    ModeHooks().windows->AddChatLine("Warned", 0x0000FF);
+    EXPECT_EQ(g_linkChatLines, (std::vector<std::string> { "Saved/16777215", "Warned/255" }));
+}
+
+// A message box asked while the mode runs waits through whole frames of that mode.
+TEST_F(ModeWindowLinkTest, AMessageBoxRunsFramesOfTheCurrentMode)
+{
+    g_WindowMgr = &windows;
+    int answer = 0;
+    int frames = 0;
+    g_linkFrame = [&](CMode&) {
+        if (++frames == 1) {
+            answer = windows.ShowMsgBox("Sure?", 2, true, false, 0, "Title", 280, 120, 0);
+        } else if (frames == 3) {
+            windows.GetCurrentMsgBox()->SendMsg(nullptr, 6, UIWindowMgr::kAnswerYes, 0, 0, 0);
+        }
+    };
+    EXPECT_TRUE(g_modeMgr.Run(CModeMgr::kLoginMode, ""));
+    g_WindowMgr = nullptr;
+    EXPECT_EQ(answer, UIWindowMgr::kAnswerYes);
+    EXPECT_EQ(frames, 3);
 }
 
 } // namespace

@@ -43,6 +43,7 @@ public:
     {
     }
     bool IsReadyForSearch() const override { return ready; }
+    void LeaveCompactLayout() override { Note("LeaveCompactLayout"); }
     inline static bool ready = true;
 };
 
@@ -129,17 +130,13 @@ TEST_F(WmLinksTest, NavigationButtonAndRouletteMark)
     mgr.MarkRouletteWnd();
     EXPECT_TRUE(log.empty()) << "neither window exists";
 
-    bool typing = false;
-    SWindowMgrHooks hooks;
-    hooks.isChatInputActive = [&typing] { return typing; };
-    mgr.SetHooks(hooks);
     ASSERT_NE(mgr.MakeWindow(203), nullptr);
     ASSERT_NE(mgr.MakeWindow(269), nullptr);
     const struct {
         bool typing, ready, pressed;
     } cases[] = { { false, true, true }, { true, true, false }, { false, false, false } };
     for (const auto& c : cases) {
-        typing = c.typing;
+        mgr.SetChatInputActive(c.typing);
         WmLinksNaviWindow::ready = c.ready;
         log.clear();
         mgr.PressNaviButton();

@@ -128,7 +128,7 @@ public:
     std::function<void()> onDraw;
     std::function<void()> onLBtnDown;
 
-private:
+protected:
     void Note(const char* slot) { m_log.push_back(m_name + ":" + slot); }
     void Note(const char* slot, int a) { m_log.push_back(m_name + ":" + slot + "(" + std::to_string(a) + ")"); }
     void Note(const char* slot, int a, int b)
@@ -136,6 +136,7 @@ private:
         m_log.push_back(m_name + ":" + slot + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
     }
 
+private:
     std::vector<std::string>& m_log;
     std::string m_name;
 };

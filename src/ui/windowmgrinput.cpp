@@ -1,0 +1,91 @@
+#include "ui/windowmgrinput.h"
+
+#include "state/clientstate.h"
+#include "ui/uiwindow.h"
+#include "ui/uiwindowmgr.h"
+
+namespace {
+
+constexpr int kCandidateWindowId = 51;
+constexpr int kReadingWindowId = 85;
+constexpr int kVideoWindowId = 304;
+constexpr int kCandidatesMsg = 65;
+constexpr int kKeyDownMsg = 256;
+
+} // namespace
+
+void CWindowMgrInput::ShowCandidates(const std::array<std::string, 9>& page, const std::array<int, 3>& numbers)
+{
+    if (UIWindow* candidates = m_windows.MakeWindow(kCandidateWindowId)) {
+        candidates->SendMsg(nullptr, kCandidatesMsg, reinterpret_cast<std::intptr_t>(&page),
+            reinterpret_cast<std::intptr_t>(&numbers), 0, 0);
+    }
+}
+
+void CWindowMgrInput::HideCandidates()
+{
+    m_windows.DeleteWindow(kCandidateWindowId);
+}
+
+void CWindowMgrInput::ShowReading()
+{
+    if (UIWindow* reading = m_windows.MakeWindow(kReadingWindowId)) {
+        reading->Invalidate();
+    }
+}
+
+void CWindowMgrInput::HideReading()
+{
+    m_windows.DeleteWindow(kReadingWindowId);
+}
+
+bool CWindowMgrInput::HasVideoWindow() const
+{
+    return m_windows.GetWindow(kVideoWindowId) != nullptr;
+}
+
+void CWindowMgrInput::SendKeyToVideoWindow(std::uintptr_t key)
+{
+    if (UIWindow* video = m_windows.GetWindow(kVideoWindowId)) {
+        video->SendMsg(nullptr, 0, std::intptr_t(key), 0, 0, 0);
+    }
+}
+
+bool CWindowMgrInput::OnKeyDown(std::uintptr_t key, std::intptr_t lParam, bool firstPress)
+{
+    return m_windows.OnKeyDown(int(key), lParam, firstPress);
+}
+
+bool CWindowMgrInput::IsKeyboardInputOn() const
+{
+    return m_windows.IsKeyText();
+}
+
+void CWindowMgrInput::ResetChatEdits()
+{
+    m_windows.ResetChatInput();
+}
+
+bool CWindowMgrInput::IsChatEditFocused() const
+{
+    return m_windows.IsChatInputFocused();
+}
+
+bool CWindowMgrInput::OnSlotKey(std::uintptr_t key, std::intptr_t lParam)
+{
+    return m_windows.HandleLetterShortcut(int(key), lParam);
+}
+
+std::optional<std::intptr_t> CWindowMgrInput::SendKeyToFocusEdit(std::uintptr_t key, std::intptr_t lParam)
+{
+    UIWindow* focus = m_windows.GetFocusEdit();
+    if (!focus) {
+        return std::nullopt;
+    }
+    return focus->SendMsg(nullptr, kKeyDownMsg, std::intptr_t(key), lParam, 0, 0);
+}
+
+bool CWindowMgrInput::IsSlotKeyChatMode() const
+{
+    return g_clientState.m_letterShortcutOn != 0 && g_clientState.m_letterShortcutBlocked == 0;
+}
