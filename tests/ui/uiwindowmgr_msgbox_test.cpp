@@ -113,6 +113,20 @@ TEST_F(WmMsgBoxTest, ASecondQuestionIsClosedAndMayReplaceTheTextOfAnUnlockedBox)
     }
 }
 
+TEST_F(WmMsgBoxTest, ControlsAskThroughTheHostAndGetTheBoxesAnswer)
+{
+    std::vector<std::string> rows;
+    frame = [&](int n) {
+        if (n == 1) {
+            rows = CurrentBox()->Viewer()->GetItems();
+            CurrentBox()->SendMsg(nullptr, 6, UIMessageBox::kNoButton, 0, 0, 0);
+        }
+    };
+    UIHost& host = mgr;
+    EXPECT_EQ(host.ShowMsgBox("Too long", 2, "Title", 280, 120), UIMessageBox::kNoButton);
+    EXPECT_EQ(rows, std::vector<std::string> { "Too long" });
+}
+
 TEST_F(WmMsgBoxTest, ACountdownAnswersYesWhenItRunsOut)
 {
     EXPECT_EQ(Ask("Closing in %d", 2, 5000), UIWindowMgr::kAnswerYes);
