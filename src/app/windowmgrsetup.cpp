@@ -4,6 +4,7 @@
 #include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiloginwnd.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 {
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
+    windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
 }
 
 } // namespace
