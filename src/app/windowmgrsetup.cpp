@@ -4,6 +4,7 @@
 #include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
+    windows.RegisterWindowClass(
+        UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
 }
 
 } // namespace
