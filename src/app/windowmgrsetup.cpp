@@ -6,6 +6,7 @@
 #include "ui/uiwindowmgr.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
+#include "windows/uiselectserverwnd.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
     windows.RegisterWindowClass(
         UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
+    windows.RegisterWindowClass(
+        UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
 }
 
 } // namespace
