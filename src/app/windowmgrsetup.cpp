@@ -6,6 +6,7 @@
 #include "ui/uiwindowmgr.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
+#include "windows/uimakecharwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uiselectserverwnd.h"
 
@@ -26,6 +27,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
+    windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
 }
 

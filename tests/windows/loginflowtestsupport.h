@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ public:
             }
         }
         modeMessages.push_back(sent);
-        return modeAnswer ? modeAnswer(message) : 0;
+        return modeAnswer ? modeAnswer(message, value1) : 0;
     }
 
     UIWindow* focus = nullptr;
@@ -97,7 +98,8 @@ public:
     std::vector<int> madeIds;
     std::vector<int> textMessages;
     std::vector<SLoginFlowModeMsg> modeMessages;
-    std::function<std::intptr_t(int message)> modeAnswer;
+    // Answers a mode message while it is handled (pointer values are valid only then).
+    std::function<std::intptr_t(int message, std::intptr_t value1)> modeAnswer;
     std::vector<SLoginFlowBox> boxes;
     std::deque<int> answers;
 };

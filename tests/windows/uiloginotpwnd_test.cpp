@@ -2,6 +2,7 @@
 #include "windows/uiloginotpwnd.h"
 
 #include "appmode/loginmodeview.h"
+#include "state/characterrecord.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
 #include "support/manualclock.h"
@@ -23,9 +24,11 @@ public:
     ~OtpLoginModeView() override { SetLoginModeView(nullptr); }
     int GetSubState() const override { return 0; }
     std::uint32_t GetStateStartMs() const override { return m_startMs; }
+    SCharacterRecord& SelectedCharacter() override { return m_selected; }
 
 private:
     std::uint32_t m_startMs;
+    SCharacterRecord m_selected;
 };
 
 TEST(LoginOtpWnd, TheRemainingTimeCountsDownAndStopsAtZero)
