@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
 #include "platform/registry.h"
 #include "support/tempinstallroot.h"
 #include "ui/uihost.h"
@@ -110,6 +112,26 @@ public:
     LoginFlowRegistry() { plat::UseRegistryFile(root.Path() / "registry.json"); }
     ~LoginFlowRegistry() { plat::UseRegistryFile(plat::DefaultRegistryFile()); }
     std::filesystem::path File() const { return root.Path() / "registry.json"; }
+
+    TempInstallRoot root;
+};
+
+// Message strings that tell apart ("m0", "m1", ...): a message file read as a service other
+// than the Korean one would. The table is refilled with the built-in texts afterwards.
+class LoginFlowMessageTable {
+public:
+    LoginFlowMessageTable()
+    {
+        std::string messages;
+        for (int i = 0; i < kMsgStringCount; ++i) {
+            messages += "m" + std::to_string(i) + "#";
+        }
+        root.WriteFile("data/msgStringTable.txt", messages);
+        SetGameDataHooks({ .serviceType = [] { return 1; } });
+        LoadMsgStringTable();
+        SetGameDataHooks({});
+    }
+    ~LoginFlowMessageTable() { LoadMsgStringTable(); }
 
     TempInstallRoot root;
 };

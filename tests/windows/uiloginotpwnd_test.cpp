@@ -58,6 +58,7 @@ TEST(LoginOtpWnd, TheRemainingTimeCountsDownAndStopsAtZero)
 
 TEST(LoginOtpWnd, OnlyEightDigitsAreSentAndMessage60EmptiesTheField)
 {
+    LoginFlowMessageTable messages;
     LoginFlowHost host;
     host.textMessages = { 10024 };
     auto window = CreateLoginFlowWindow<UILoginOTPWnd>(280, 142);

@@ -45,6 +45,7 @@ protected:
     LoginWndPtr Open() { return CreateLoginFlowWindow<UILoginWnd>(301, 132); }
 
     LoginFlowRegistry registry;
+    LoginFlowMessageTable messages;
     LoginFlowHost host;
 };
 

@@ -4,12 +4,10 @@
 
 #include "appbase/clientinfo.h"
 #include "appmode/loginmodeview.h"
-#include "gamedata/gamedatahooks.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
-#include "support/tempinstallroot.h"
 #include "ui/uibitmapeditctrl.h"
 #include "ui/uiscrollbar.h"
 
@@ -43,15 +41,6 @@ protected:
     MakeCharWndTest()
     {
         ResetClientInfo();
-        // A message file "m0#m1#...", so that the boxes tell apart.
-        std::string messages;
-        for (int i = 0; i < kMsgStringCount; ++i) {
-            messages += "m" + std::to_string(i) + "#";
-        }
-        root.WriteFile("data/msgStringTable.txt", messages);
-        SetGameDataHooks({ .serviceType = [] { return 1; } });
-        LoadMsgStringTable();
-        SetGameDataHooks({});
         host.textMessages = { 10015 };
         host.modeAnswer = [this](int message, std::intptr_t value1) -> std::intptr_t {
             if (message == 10016) {
@@ -68,7 +57,6 @@ protected:
         g_clientState.SetCharSex(0);
         g_MannerWords.Clear();
         ResetClientInfo();
-        LoadMsgStringTable();
     }
     MakeCharWndPtr Open()
     {
@@ -97,7 +85,7 @@ protected:
         return ids;
     }
 
-    TempInstallRoot root;
+    LoginFlowMessageTable messages;
     LoginFlowHost host;
     MakeCharLoginView login;
     std::array<std::int32_t, 8> lastAttempt { 0x105, 6, 7, 8, 9, 0x10A, 3, 13 };

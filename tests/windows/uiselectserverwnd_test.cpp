@@ -88,6 +88,7 @@ TEST(SelectServerWnd, NoSelectionChoosesNothing)
 TEST(SelectServerWnd, ExitComesInWithMessage89CancelAndExitReportToTheMode)
 {
     LoginFlowRegistry registry;
+    LoginFlowMessageTable messages;
     LoginFlowHost host;
     auto window = OpenSelectServer();
     const int exitY = window->ExitButton()->GetY();
