@@ -23,8 +23,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
-    windows.RegisterWindowClass(
-        UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
+    windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
     windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });

@@ -2,7 +2,6 @@
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
-#include "resource/imfres.h"
 #include "3dlib/motion.h"
 #include "3dlib/paletteres.h"
 #include "3dlib/sprres.h"
@@ -10,6 +9,7 @@
 #include "appmode/loginmodeview.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
+#include "resource/imfres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"

@@ -33,8 +33,7 @@ void UISelectServerWnd::OnCreate(int width, int height)
     AddChild(m_list);
 
     AddStateButton<UIBitmapButton>(*this, kChooseButton, 189, height - 24, PlainABNames("유저인터페이스\\btn_ok"));
-    AddStateButton<UIBitmapButton>(
-        *this, kCancelButton, 234, height - 24, PlainABNames("유저인터페이스\\btn_cancel"));
+    AddStateButton<UIBitmapButton>(*this, kCancelButton, 234, height - 24, PlainABNames("유저인터페이스\\btn_cancel"));
     // Outside the window until the login mode asks for it.
     m_exitButton = AddStateButton<UIBitmapButton>(
         *this, kExitButton, 434, height - 24, PlainABNames("유저인터페이스\\login_interface\\btn_exit"));

@@ -2,9 +2,9 @@
 #include "windows/uiloginotpwnd.h"
 
 #include "appmode/loginmodeview.h"
-#include "state/characterrecord.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
+#include "state/characterrecord.h"
 #include "support/manualclock.h"
 #include "ui/uieditctrl.h"
 #include "ui/uistatictext.h"
