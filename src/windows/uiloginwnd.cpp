@@ -102,6 +102,7 @@ void UILoginWnd::OnCreate(int /*width*/, int /*height*/)
 
     m_saveCheck = new UICheckBox;
     m_saveCheck->SetBitmap(Folder("checkbox_on.bmp"), Folder("checkbox_off.bmp"));
+    m_saveCheck->Create(m_saveCheck->GetWidth(), m_saveCheck->GetHeight());
     m_saveCheck->Move(56, 85);
     AddChild(m_saveCheck);
 
