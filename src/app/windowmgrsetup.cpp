@@ -3,14 +3,20 @@
 #include "app/wndproc.h"
 #include "appbase/language.h"
 #include "appmode/modewindowlink.h"
-#include "net/qenconnection.h"
 #include "net/network.h"
+#include "net/qenconnection.h"
 #include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiroundboxtooltipwnd.h"
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uiloginotpwnd.h"
+#include "windows/uiloginwnd.h"
+#include "windows/uimakecharwnd.h"
+#include "windows/uinoticewnd.h"
+#include "windows/uiselectserverwnd.h"
+#include "windows/windowsupport.h"
 
 #include <memory>
 
@@ -29,6 +35,12 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIRoundBoxTooltipWnd::kWindowId, { [](int) -> UIWindow* { return new UIRoundBoxTooltipWnd(); } });
     windows.RegisterWindowClass(
         UIViewCameraInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIViewCameraInfoWnd(); } });
+    windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
+    windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
+    windows.RegisterWindowClass(
+        UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
+    windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
+    windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
 }
 
 } // namespace
@@ -48,6 +60,10 @@ bool CreateWindowMgr()
     g_WindowMgr->SetHooks(std::move(hooks));
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());
+    SetWindowMsgBoxHook([](const SWindowMsgBox& box) {
+        return g_WindowMgr->ShowMsgBox(
+            box.text, box.kind, box.defaultYes, false, 0, box.title, box.width, box.height, 0);
+    });
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = [](std::string_view text) { g_WindowMgr->SetChatText(text); };
     stateHooks.makeWindow = [](int windowId) { g_WindowMgr->MakeWindow(windowId); };
@@ -66,6 +82,7 @@ void DestroyWindowMgr()
     stateHooks.deleteWindow = nullptr;
     stateHooks.sendWindowMgrTextMsg = nullptr;
     SetClientStateHooks(stateHooks);
+    SetWindowMsgBoxHook(nullptr);
     SetWindowInput(nullptr);
     g_windowMgrInput.reset();
     g_modeWindowLink.reset();

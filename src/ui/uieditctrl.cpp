@@ -166,6 +166,20 @@ void UIEditCtrl::SetText(std::string_view text)
     Invalidate();
 }
 
+void UIEditCtrl::WipeText()
+{
+    std::fill(m_text.begin(), m_text.end(), '\0');
+    std::fill(m_compText.begin(), m_compText.end(), '\0');
+    m_text.clear();
+    m_compText.clear();
+    if (IsFocusEdit() && g_Language) {
+        g_Language->ClearInput();
+    }
+    m_anchor = 0;
+    m_caret = 0;
+    Invalidate();
+}
+
 void UIEditCtrl::ClampToMaxLength()
 {
     const std::size_t limit = std::size_t(std::max(m_maxLength, 0));

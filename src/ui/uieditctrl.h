@@ -95,6 +95,10 @@ public:
     void SetHoverText(std::string_view text) { m_hoverText = text; }
     void SetPasswordChar(int fill) { m_passwordChar = fill; }
     int GetPasswordChar() const { return m_passwordChar; }
+    std::uint32_t GetTextColor() const { return m_textColor; }
+    // Overwrites the text and the composition with zeros before emptying them, and empties the
+    // language object's copy while this is the focus edit (password fields).
+    void WipeText();
     int GetMaxLength() const { return m_maxLength; }
     void SetMaxLength(int bytes) { m_maxLength = bytes; }
     void SetNoBorder(bool noBorder) { m_noBorder = noBorder; }

@@ -1,0 +1,337 @@
+#include "windows/uimakecharwnd.h"
+
+#include "3dlib/actres.h"
+#include "3dlib/charlayerrules.h"
+#include "3dlib/motion.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/sprres.h"
+#include "appbase/clientinfo.h"
+#include "appmode/loginmodeview.h"
+#include "gamedata/mannerwords.h"
+#include "gamedata/msgstringtable.h"
+#include "resource/imfres.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "state/optionbits.h"
+#include "ui/uibitmapbutton.h"
+#include "ui/uibitmapeditctrl.h"
+#include "ui/uihost.h"
+#include "ui/uiimage.h"
+#include "ui/uiscrollbar.h"
+#include "windows/windowsupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kNameMsg = 0;
+constexpr int kButtonMsg = 6;
+constexpr int kBarStepMsg = 8;
+constexpr int kBarDownMsg = 11;
+constexpr int kBarUpMsg = 12;
+constexpr int kCancelModeMsg = 0;
+constexpr int kCreateModeMsg = 10005;
+constexpr int kLastAttemptModeMsg = 10016;
+constexpr int kNameModeMsg = 10015;
+constexpr int kSettingsModeMsg = 10017;
+constexpr int kDirections = 8;
+constexpr std::size_t kMinNameBytes = 4;
+constexpr std::size_t kMaxNameBytes = 23;
+
+bool HasControlChar(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = std::uint8_t(c);
+        return (byte >= 1 && byte <= 31) || byte == 127;
+    });
+}
+
+// Names that only the operator's staff may carry.
+bool IsReservedName(std::string_view name)
+{
+    std::string lower(name);
+    ToLowerAscii(lower);
+    if (name.find("Holvane") != std::string_view::npos || lower.find("holvane") != std::string::npos) {
+        return true;
+    }
+    const std::size_t gm = lower.find("[gm");
+    return gm != std::string::npos && gm <= 2;
+}
+
+} // namespace
+
+UIMakeCharWnd::UIMakeCharWnd()
+{
+    m_sex = g_clientState.GetCharSex();
+    std::array<std::int32_t, 8> last {};
+    const std::intptr_t block = GetUIHost().SendModeMsg(kLastAttemptModeMsg, 0, 0, 0, 0);
+    if (block != 0) {
+        std::memcpy(last.data(), reinterpret_cast<const void*>(block), sizeof last);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        m_record.bytes[SCharacterRecord::kStats + i] = std::uint8_t(last[i]);
+    }
+    m_hairStyle = last[7];
+
+    m_record.Set<std::int64_t>(SCharacterRecord::kBaseExp, 0);
+    m_record.Set<std::int16_t>(SCharacterRecord::kStatusPoints, 0);
+    m_record.Set<std::int32_t>(SCharacterRecord::kHp, 100);
+    m_record.Set<std::int32_t>(SCharacterRecord::kMaxHp, 100);
+    m_record.Set<std::int16_t>(SCharacterRecord::kSp, 100);
+    m_record.Set<std::int16_t>(SCharacterRecord::kMaxSp, 100);
+    m_record.Set<std::int16_t>(SCharacterRecord::kJob, std::int16_t(m_job));
+    m_record.Set<std::int16_t>(SCharacterRecord::kBaseLevel, 1);
+    m_record.Set<std::int16_t>(SCharacterRecord::kSkillPoints, 1);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook5, 0);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook6, 0);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook7, 0);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook8, 0);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook9, 0);
+    m_record.SetName("");
+    m_record.Set<std::uint8_t>(SCharacterRecord::kSex, std::uint8_t(m_sex));
+    if (ILoginModeView* login = GetLoginModeView()) {
+        m_record.Set<std::uint8_t>(
+            SCharacterRecord::kSlot, login->SelectedCharacter().Get<std::uint8_t>(SCharacterRecord::kSlot));
+    }
+
+    m_bodyActName = g_clientState.GetBodyActName(0, m_sex, 0, 0);
+    m_bodySprName = g_clientState.GetBodySprName(m_job, m_sex, 0, 0);
+    if (m_sex == 1 && m_hairStyle == 13) {
+        m_hairStyle = 14;
+    }
+    RebuildHeadNames();
+    m_bodyPalette = m_record.Get<std::int16_t>(SCharacterRecord::kLook9);
+    if (m_bodyPalette != 0) {
+        m_bodyPaletteName = g_clientState.GetBodyPaletteName(m_job, m_sex, m_bodyPalette, 0, 0);
+    }
+    m_headPalette = m_record.Get<std::int16_t>(SCharacterRecord::kLook8);
+    SetAlpha(128);
+    StartFade(255);
+}
+
+void UIMakeCharWnd::RebuildHeadNames()
+{
+    m_headActName = g_clientState.GetHeadActName(m_job, m_sex, &m_hairStyle);
+    m_headSprName = g_clientState.GetHeadSprName(m_job, m_sex, &m_hairStyle);
+    m_record.Set<std::int16_t>(SCharacterRecord::kLook1, std::int16_t(m_hairStyle));
+    m_imfName = g_clientState.GetImfName(m_job, m_sex, m_hairStyle);
+    if (m_headPalette != 0) {
+        m_headPaletteName = g_clientState.GetHeadPaletteName(m_hairStyle, m_job, m_sex, m_headPalette);
+    }
+}
+
+void UIMakeCharWnd::OnCreate(int /*width*/, int height)
+{
+    m_nameEdit = new UIBitmapEditCtrl;
+    m_nameEdit->SetBitmap("유저인터페이스\\login_interface\\name-edit.bmp");
+    m_nameEdit->Create(m_nameEdit->GetWidth(), m_nameEdit->GetHeight());
+    m_nameEdit->Move(40, 142);
+    m_nameEdit->SetMaxLength(kMaxTyped);
+    m_nameEdit->SetId(kOkButton);
+    AddChild(m_nameEdit);
+
+    auto* ok = AddStateButton<UIBitmapButton>(*this, kOkButton, 57, 0, PlainABNames("유저인터페이스\\btn_ok"));
+    ok->Move(57, height - ok->GetHeight() - 5);
+    auto* cancel
+        = AddStateButton<UIBitmapButton>(*this, kCancelButton, 104, 0, PlainABNames("유저인터페이스\\btn_cancel"));
+    cancel->Move(104, height - cancel->GetHeight() - 5);
+    const std::string left = "유저인터페이스\\scroll1left.bmp";
+    const std::string right = "유저인터페이스\\scroll1right.bmp";
+    auto* rotateLeft = AddStateButton<UIBitmapButton>(*this, kRotateLeft, 20, 80, { left, left, left });
+    rotateLeft->SetToolTip(GetMsgString(2174));
+    auto* rotateRight = AddStateButton<UIBitmapButton>(*this, kRotateRight, 110, 80, { right, right, right });
+    rotateRight->Resize(rotateLeft->GetWidth(), rotateLeft->GetHeight());
+    rotateRight->SetToolTip(GetMsgString(2175));
+
+    m_styleIndex = std::max(m_hairStyle - 1, 0);
+    m_colorIndex = std::max(m_headPalette, 0);
+    m_styleBar = new UIScrollBar;
+    m_styleBar->Setup(10, 190, UIScrollBar::kHorizontal, 130);
+    m_styleBar->SetRange(kMaxHairStyleIndex, 1, kMaxHairStyleIndex + 1);
+    m_styleBar->SetPos(m_styleIndex);
+    AddChild(m_styleBar);
+    m_colorBar = new UIScrollBar;
+    m_colorBar->Setup(10, 230, UIScrollBar::kHorizontal, 130);
+    m_colorBar->SetRange(kMaxHairColorIndex, 1, kMaxHairColorIndex + 1);
+    m_colorBar->SetPos(m_colorIndex);
+    AddChild(m_colorBar);
+
+    GetUIHost().SetFocusEdit(m_nameEdit);
+    m_defaultButtonId = kOkButton;
+}
+
+std::intptr_t UIMakeCharWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    switch (message) {
+    case kNameMsg:
+        if (m_nameEdit) {
+            m_record.SetName(m_nameEdit->GetText());
+        }
+        return SendMsg(this, kButtonMsg, m_defaultButtonId, 0, 0, 0);
+    case kButtonMsg:
+        switch (value1) {
+        case kOkButton:
+            Confirm();
+            break;
+        case kCancelButton:
+            GetUIHost().PostDelete(this);
+            GetUIHost().SendModeMsg(kCancelModeMsg, 10004, 0, 0, 0);
+            break;
+        case kRotateRight:
+            m_direction = m_direction - 1 < m_directionBase ? m_directionBase + kDirections - 1 : m_direction - 1;
+            Invalidate();
+            break;
+        case kRotateLeft:
+            m_direction = m_direction + 1 >= m_directionBase + kDirections ? m_directionBase : m_direction + 1;
+            Invalidate();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case kBarStepMsg:
+    case kBarDownMsg:
+    case kBarUpMsg:
+        return MoveBar(sender, message, value1);
+    default:
+        return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+}
+
+std::intptr_t UIMakeCharWnd::MoveBar(UIWindow* sender, int message, std::intptr_t step)
+{
+    const bool style = sender && sender == m_styleBar;
+    if (!style && (!sender || sender != m_colorBar)) {
+        return 0;
+    }
+    int& index = style ? m_styleIndex : m_colorIndex;
+    const int old = index;
+    const std::intptr_t delta = message == kBarDownMsg ? -1 : message == kBarUpMsg ? 1 : step;
+    const int limit = style ? kMaxHairStyleIndex : kMaxHairColorIndex;
+    index = int(std::clamp<std::intptr_t>(index + delta, 0, limit));
+    UIScrollBar* bar = style ? m_styleBar : m_colorBar;
+    bar->SetPos(index);
+    bar->Invalidate();
+    Invalidate();
+    if (style) {
+        m_hairStyle = index + 1;
+        RebuildHeadNames();
+    } else {
+        m_headPalette = index;
+        if (m_headPalette != 0) {
+            m_headPaletteName = g_clientState.GetHeadPaletteName(m_hairStyle, m_job, m_sex, m_headPalette);
+        }
+        m_record.Set<std::int16_t>(SCharacterRecord::kLook8, std::int16_t(index));
+    }
+    return index - old;
+}
+
+std::array<std::int32_t, 8> UIMakeCharWnd::Settings() const
+{
+    std::array<std::int32_t, 8> block {};
+    for (std::size_t i = 0; i < 6; ++i) {
+        block[i] = m_record.bytes[SCharacterRecord::kStats + i];
+    }
+    block[6] = m_record.Get<std::int16_t>(SCharacterRecord::kLook8);
+    block[7] = m_record.Get<std::int16_t>(SCharacterRecord::kLook1);
+    return block;
+}
+
+void UIMakeCharWnd::Confirm()
+{
+    const std::string text = m_nameEdit ? m_nameEdit->GetText() : std::string();
+    if (text.find("<ITEML>") != std::string::npos || text.find("</ITEML>") != std::string::npos) {
+        AskPlayer(GetMsgString(2812), kMsgBoxKindOk, false);
+        m_nameEdit->SetText("");
+        return;
+    }
+    bool accepted = false;
+    if (text.size() < kMinNameBytes) {
+        AskPlayer(GetMsgString(21), kMsgBoxKindOk, false);
+    } else {
+        const bool clean = IsFreeOfMannerWords(text) && !HasControlChar(text);
+        const bool ascii = GetServiceType() != 1 || IsAsciiText(text.c_str());
+        const bool blank = CClientState::HasEdgeBlank(text);
+        if (!clean) {
+            AskPlayer(GetMsgString(20), kMsgBoxKindOk, false);
+        }
+        if (!clean || !ascii || blank) {
+            if (!ascii) {
+                AskPlayer(GetMsgString(190), kMsgBoxKindOk, false);
+            }
+            if (blank) {
+                AskPlayer(GetMsgString(199), kMsgBoxKindOk, false);
+            }
+        } else if (text.size() > kMaxNameBytes) {
+            AskPlayer(GetMsgString(531), kMsgBoxKindOk, false);
+            m_nameEdit->SetText("");
+            return;
+        } else {
+            accepted = true;
+        }
+    }
+    if (accepted) {
+        m_record.SetName(text);
+        if (ILoginModeView* login = GetLoginModeView()) {
+            login->SelectedCharacter() = m_record;
+        }
+        if (!IsReservedName(text)) {
+            GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
+            GetUIHost().PostDelete(this);
+        }
+    }
+    // The login mode learns the name and the settings even when the name was refused.
+    const std::array<std::int32_t, 8> settings = Settings();
+    GetUIHost().SendModeMsg(kNameModeMsg, reinterpret_cast<std::intptr_t>(text.c_str()), 0, 0, 0);
+    GetUIHost().SendModeMsg(kSettingsModeMsg, reinterpret_cast<std::intptr_t>(settings.data()), 0, 0, 0);
+}
+
+void UIMakeCharWnd::OnDraw()
+{
+    DrawBitmap(0, 17, GetUIBitmap("유저인터페이스\\login_interface\\win_make2.bmp"), false);
+    DrawTitleBar(true, GetMsgString(2368), 0);
+    DrawButtonBar(0, 0, 2);
+    const CMotion* bodyMotion = nullptr;
+    DrawLayer(0, m_bodyActName, m_bodySprName, m_bodyPaletteName, m_bodyPalette, nullptr, &bodyMotion);
+    DrawLayer(1, m_headActName, m_headSprName, m_headPaletteName, m_headPalette, bodyMotion, nullptr);
+}
+
+void UIMakeCharWnd::DrawLayer(int layer, const std::string& actName, const std::string& sprName,
+    const std::string& paletteName, int paletteNumber, const CMotion* bodyMotion, const CMotion** drawnMotion)
+{
+    CResMgr& resources = InstanceCResMgr();
+    CActRes* act = resources.GetAs<CActRes>(actName);
+    CSprRes* spr = resources.GetAs<CSprRes>(sprName);
+    if (!act || !spr) {
+        return;
+    }
+    int offsetX = 0;
+    int offsetY = 0;
+    if (const CImfRes* imf = resources.GetAs<CImfRes>(m_imfName)) {
+        imf->GetPosition(offsetX, offsetY, layer, m_direction, m_motion);
+    }
+    const CMotion& motion = act->GetMotion(m_direction, m_motion);
+    if (drawnMotion) {
+        *drawnMotion = &motion;
+    }
+    int attachX = 0;
+    int attachY = 0;
+    if (bodyMotion && AttachOffset(*bodyMotion, motion, attachX, attachY)) {
+        offsetX += attachX;
+        offsetY += attachY;
+    }
+    const std::uint32_t* palette = spr->Palette().data();
+    if (paletteNumber != 0) {
+        if (const CPaletteRes* own = resources.GetAs<CPaletteRes>(paletteName)) {
+            palette = own->Palette().data();
+        }
+    }
+    const CSprClip& clip = motion.GetClip(0);
+    const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
+    if (!image) {
+        return;
+    }
+    DrawTexture(m_previewX + offsetX, m_previewY + offsetY, act, spr, image, &clip, 1.0f, 0, 0xFFFFFFFF, palette, 1.0f);
+}

@@ -1,0 +1,71 @@
+#include "windows/windowsupport.h"
+
+#include "appbase/soundmgr.h"
+#include "ui/uibitmapbutton.h"
+#include "ui/uibmptextbutton.h"
+
+#include <utility>
+
+namespace {
+
+WindowMsgBoxHook& MsgBoxHook()
+{
+    static WindowMsgBoxHook hook;
+    return hook;
+}
+
+std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, const char* over, const char* pressed)
+{
+    const std::string base(stem);
+    return { base + normal + ".bmp", base + over + ".bmp", base + pressed + ".bmp" };
+}
+
+} // namespace
+
+void SetWindowMsgBoxHook(WindowMsgBoxHook hook)
+{
+    MsgBoxHook() = std::move(hook);
+}
+
+int AskPlayer(std::string_view text, int kind, bool defaultYes)
+{
+    const WindowMsgBoxHook& hook = MsgBoxHook();
+    if (!hook) {
+        return kMsgBoxAnswerClosed;
+    }
+    return hook({ text, kind, defaultYes, "메시지", 280, 120 });
+}
+
+void PlayButtonSound()
+{
+    if (g_SoundMgr) {
+        g_SoundMgr->PlayWave({ .waveName = CSoundMgr::kButtonSound });
+    }
+}
+
+template <class Button>
+Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names)
+{
+    auto* button = new Button;
+    button->SetBitmapName(names[0], UIBitmapButton::kNormal);
+    button->SetBitmapName(names[1], UIBitmapButton::kOver);
+    button->SetBitmapName(names[2], UIBitmapButton::kPressed);
+    button->Create(button->GetMaxWidth(), button->GetMaxHeight());
+    button->Move(x, y);
+    button->SetId(id);
+    parent.AddChild(button);
+    return button;
+}
+
+template UIBitmapButton* AddStateButton<UIBitmapButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+
+std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
+{
+    return StemNames(stem, "_normal", "_over", "_press");
+}
+
+std::array<std::string, 3> PlainABNames(std::string_view stem)
+{
+    return StemNames(stem, "", "_a", "_b");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class UIBitmapButton;
+class UIWindow;
+
+// What the login-flow windows share: the modal question to the player, the button sound and
+// their bitmap buttons. Main thread only.
+
+// A modal message box of the window manager: text, button set (0 OK, 2 yes/no), whether Enter
+// answers yes, title, size; returns the answer (167 OK, 170 yes, 171 no, 168 closed).
+struct SWindowMsgBox {
+    std::string_view text;
+    int kind = 0;
+    bool defaultYes = false;
+    std::string_view title;
+    int width = 280;
+    int height = 120;
+};
+using WindowMsgBoxHook = std::function<int(const SWindowMsgBox& box)>;
+
+// The registration point of the modal message box, set by the start-up chain once the window
+// manager asks the player. Unset, no box can be shown and every question is answered 168, as
+// a box closed by quitting.
+void SetWindowMsgBoxHook(WindowMsgBoxHook hook);
+
+inline constexpr int kMsgBoxAnswerClosed = 168;
+inline constexpr int kMsgBoxAnswerYes = 170;
+inline constexpr int kMsgBoxKindOk = 0;
+inline constexpr int kMsgBoxKindYesNo = 2;
+
+// A 280 x 120 box titled "메시지".
+int AskPlayer(std::string_view text, int kind, bool defaultYes);
+
+// The interface's click sound, when there is a sound manager.
+void PlayButtonSound();
+
+// A bitmap button of three state bitmaps (normal, mouse-over, pressed), sized to its bitmaps,
+// given its id and position and added as a child of `parent`.
+template <class Button>
+Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names);
+
+// The state bitmaps "<stem><suffix>.bmp" for the two naming schemes of the interface.
+std::array<std::string, 3> NormalOverPressNames(std::string_view stem); // _normal, _over, _press
+std::array<std::string, 3> PlainABNames(std::string_view stem); // "", _a, _b

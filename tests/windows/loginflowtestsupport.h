@@ -1,0 +1,149 @@
+#pragma once
+
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
+#include "platform/registry.h"
+#include "support/tempinstallroot.h"
+#include "ui/uihost.h"
+#include "ui/uiwindow.h"
+#include "windows/windowsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One mode message as the login-flow windows sent it; `text` holds the text a pointer value
+// named, copied while the message was handled.
+struct SLoginFlowModeMsg {
+    int message = 0;
+    std::intptr_t value1 = 0;
+    std::string text;
+    bool operator==(const SLoginFlowModeMsg&) const = default;
+};
+
+// A message box the windows asked for.
+struct SLoginFlowBox {
+    std::string text;
+    int kind = 0;
+    bool operator==(const SLoginFlowBox&) const = default;
+};
+
+// The window manager and the current mode as the login-flow windows see them: focus moves as
+// the manager moves it, deletions by id and by window are recorded, and mode messages are
+// recorded in order. Messages whose first value is a text are listed in `textMessages`.
+// Message boxes go to the recorder with scripted answers (default: closed, 168).
+class LoginFlowHost final : public UIHost {
+public:
+    LoginFlowHost()
+    {
+        SetUIHost(this);
+        SetWindowMsgBoxHook([this](const SWindowMsgBox& box) {
+            boxes.push_back({ std::string(box.text), box.kind });
+            EXPECT_EQ(std::string(box.title), "메시지");
+            if (answers.empty()) {
+                return kMsgBoxAnswerClosed;
+            }
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~LoginFlowHost() override
+    {
+        SetWindowMsgBoxHook(nullptr);
+        SetUIHost(nullptr);
+    }
+
+    UIWindow* GetFocusEdit() const override { return focus; }
+    void SetFocusEdit(UIWindow* window) override
+    {
+        if (focus) {
+            focus->OnKillFocus();
+        }
+        focus = window;
+        if (focus) {
+            focus->OnSetFocus();
+        }
+    }
+    void PostDelete(UIWindow* window) override { posted.push_back(window); }
+    bool DeleteWindow(int windowId) override
+    {
+        deletedIds.push_back(windowId);
+        return true;
+    }
+    UIWindow* MakeWindow(int windowId) override
+    {
+        madeIds.push_back(windowId);
+        return nullptr;
+    }
+    std::intptr_t SendModeMsg(int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        SLoginFlowModeMsg sent { message, value1, {} };
+        for (int textMessage : textMessages) {
+            if (textMessage == message && value1 != 0) {
+                sent.text = reinterpret_cast<const char*>(value1);
+                sent.value1 = 0;
+            }
+        }
+        modeMessages.push_back(sent);
+        return modeAnswer ? modeAnswer(message, value1) : 0;
+    }
+
+    UIWindow* focus = nullptr;
+    std::vector<UIWindow*> posted;
+    std::vector<int> deletedIds;
+    std::vector<int> madeIds;
+    std::vector<int> textMessages;
+    std::vector<SLoginFlowModeMsg> modeMessages;
+    // Answers a mode message while it is handled (pointer values are valid only then).
+    std::function<std::intptr_t(int message, std::intptr_t value1)> modeAnswer;
+    std::vector<SLoginFlowBox> boxes;
+    std::deque<int> answers;
+};
+
+// The process registry store pointed at a file of a temporary install root for one test.
+class LoginFlowRegistry {
+public:
+    LoginFlowRegistry() { plat::UseRegistryFile(root.Path() / "registry.json"); }
+    ~LoginFlowRegistry() { plat::UseRegistryFile(plat::DefaultRegistryFile()); }
+    std::filesystem::path File() const { return root.Path() / "registry.json"; }
+
+    TempInstallRoot root;
+};
+
+// Message strings that tell apart ("m0", "m1", ...): a message file read as a service other
+// than the Korean one would. The table is refilled with the built-in texts afterwards.
+class LoginFlowMessageTable {
+public:
+    LoginFlowMessageTable()
+    {
+        std::string messages;
+        for (int i = 0; i < kMsgStringCount; ++i) {
+            messages += "m" + std::to_string(i) + "#";
+        }
+        root.WriteFile("data/msgStringTable.txt", messages);
+        SetGameDataHooks({ .serviceType = [] { return 1; } });
+        LoadMsgStringTable();
+        SetGameDataHooks({});
+    }
+    ~LoginFlowMessageTable() { LoadMsgStringTable(); }
+
+    TempInstallRoot root;
+};
+
+struct LoginFlowWindowDeleter {
+    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
+};
+
+// A window created at its factory size, as the window manager creates it.
+template <class Window> std::unique_ptr<Window, LoginFlowWindowDeleter> CreateLoginFlowWindow(int width, int height)
+{
+    std::unique_ptr<Window, LoginFlowWindowDeleter> window(new Window);
+    window->Create(width, height);
+    return window;
+}
