@@ -1,5 +1,6 @@
 #include "resource/textutil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -26,20 +27,6 @@ std::string GroupDigits(std::uint64_t magnitude, bool negative)
 std::uint64_t Magnitude(std::int64_t value)
 {
     return value < 0 ? std::uint64_t { 0 } - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 0;
 }
 
 void ReplaceAll(std::string& text, std::string_view from, char to)
@@ -121,7 +108,7 @@ int HexTextToInt(std::string_view text)
     std::uint32_t value = 0;
     int shift = 0;
     for (std::size_t i = text.size(); i-- > 2 && shift < 32; shift += 4) {
-        value |= static_cast<std::uint32_t>(HexDigitValue(text[i])) << shift;
+        value |= static_cast<std::uint32_t>(std::max(0, HexDigit(text[i]))) << shift;
     }
     return static_cast<int>(value);
 }
@@ -182,4 +169,18 @@ bool CopyTextToClipboard(const std::string& text)
 void SetClipboardWriter(ClipboardWriter writer)
 {
     s_clipboardWriter.store(writer);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }

@@ -1,5 +1,7 @@
 #include "ui/richtextmarkup.h"
 
+#include "resource/textutil.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,20 +24,6 @@ std::string_view TrimChars(std::string_view text, std::string_view chars)
     }
     const std::size_t last = text.find_last_not_of(chars);
     return text.substr(first, last - first + 1);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Pair `index` of a digit text: read as hexadecimal up to its first other character, 0 when it

@@ -1,4 +1,5 @@
 #include "3dlib/textdc.h"
+#include "resource/textutil.h"
 #include "ui/uitext.h"
 #include "ui/uitextbackend.h"
 #include "ui/uiwindow.h"
@@ -9,20 +10,6 @@ namespace {
 
 constexpr std::size_t kCodeBytes = 7;
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A caret and six hexadecimal digits, all before `end`.
 bool IsCodeAt(std::string_view text, std::size_t pos, std::size_t end)
 {
@@ -30,7 +17,7 @@ bool IsCodeAt(std::string_view text, std::size_t pos, std::size_t end)
         return false;
     }
     for (std::size_t i = 1; i < kCodeBytes; ++i) {
-        if (HexValue(text[pos + i]) < 0) {
+        if (HexDigit(text[pos + i]) < 0) {
             return false;
         }
     }
@@ -73,8 +60,8 @@ std::size_t UIWindow::ParseColorCode(std::string_view text, std::size_t pos, std
     }
     std::uint32_t channels[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const int high = HexValue(text[pos + 1 + 2 * i]);
-        const int low = HexValue(text[pos + 2 + 2 * i]);
+        const int high = HexDigit(text[pos + 1 + 2 * i]);
+        const int low = HexDigit(text[pos + 2 + 2 * i]);
         channels[i] = std::uint32_t(std::max(high, 0) * 16 + std::max(low, 0));
     }
     color = channels[0] | channels[1] << 8 | channels[2] << 16;
