@@ -47,6 +47,7 @@
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "ui/uiwindowmgr.h"
+#include "world/navigationmgr.h"
 
 #include <cstdio>
 
@@ -154,6 +155,7 @@ struct SClientStateLifetime {
     {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
+        hooks.setNavigationBridge = [](CLuaBridge& lua) { g_NavigationMgr.LoadNaviData(lua); };
         SetItemDataHooks(hooks);
         SetTableDataHooks(hooks);
         SetGuildDataHooks(hooks);
