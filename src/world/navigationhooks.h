@@ -5,7 +5,14 @@
 #include <span>
 #include <string_view>
 
-class CWorld;
+class C3dAttr;
+class C3dGround;
+
+// The game mode's world as the route guide sees it: its ground and attribute map (not owned).
+struct SNaviWorldView {
+    C3dGround* ground = nullptr;
+    const C3dAttr* attr = nullptr;
+};
 
 // What the route guide needs of the subsystems above it: the game mode (its world and the
 // player's cell), the navigation window (id 203) and the world map window, chat lines and
@@ -13,8 +20,10 @@ class CWorld;
 // (SetNavigationHooks). An unset member means that part does not exist yet: no game mode, no
 // window, nothing shown, nothing recorded or sent; results are still computed and returned.
 struct SNavigationHooks {
-    // The game mode's world; unset or null: no game mode.
-    std::function<CWorld*()> gameWorld;
+    // Whether a game mode exists, and its world's ground and attribute map (taken from its
+    // CWorld). Unset: no game mode.
+    std::function<bool()> hasGameMode;
+    std::function<SNaviWorldView()> gameWorld;
     // The player's cell; false without a player.
     std::function<bool(std::int32_t& x, std::int32_t& y)> playerCell;
 

@@ -6,7 +6,6 @@
 #include "world/navigationhooks.h"
 #include "world/navilink.h"
 #include "world/navimapentry.h"
-#include "world/world.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,8 +57,8 @@ NaviMapEntry* CNavigationMgr::FindMapOrAlias(std::string_view name) const
 
 bool CNavigationMgr::HasGameMode() const
 {
-    const auto& hook = NavigationHooks().gameWorld;
-    return hook && hook() != nullptr;
+    const auto& hook = NavigationHooks().hasGameMode;
+    return hook && hook();
 }
 
 void CNavigationMgr::ChatLine(std::string_view text) const
@@ -363,7 +362,7 @@ std::string CNavigationMgr::GetResultMapAndWeight(std::size_t index, std::int32_
 bool GetPlayerCellPos(std::int32_t& x, std::int32_t& y)
 {
     const SNavigationHooks& hooks = NavigationHooks();
-    if (!hooks.gameWorld || !hooks.gameWorld() || !hooks.playerCell) {
+    if (!hooks.hasGameMode || !hooks.hasGameMode() || !hooks.playerCell) {
         return false;
     }
     return hooks.playerCell(x, y);

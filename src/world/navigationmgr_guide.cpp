@@ -10,7 +10,6 @@
 #include "world/navigationhooks.h"
 #include "world/navilink.h"
 #include "world/navimapentry.h"
-#include "world/world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,19 +105,20 @@ std::pair<std::int32_t, std::int32_t> CNavigationMgr::MapCellToPicture(
 
 bool CNavigationMgr::AttachWorld()
 {
-    const auto& hook = NavigationHooks().gameWorld;
-    CWorld* world = hook ? hook() : nullptr;
-    if (!world || !world->Attr()) {
-        return false;
-    }
-    m_ground = world->Ground();
-    m_pathFinder.SetAttr(world->Attr());
-    return true;
+    const SNavigationHooks& hooks = NavigationHooks();
+    const SNaviWorldView world
+        = hooks.hasGameMode && hooks.hasGameMode() && hooks.gameWorld ? hooks.gameWorld() : SNaviWorldView {};
+    // Without a world nothing may keep pointing into the last one's ground or map.
+    m_ground = world.attr ? world.ground : nullptr;
+    m_pathFinder.SetAttr(world.attr);
+    return world.attr != nullptr;
 }
 
 bool CNavigationMgr::FindCellPath(
     std::int32_t px, std::int32_t py, std::int32_t tx, std::int32_t ty, bool withMinimap)
 {
+    // The walking path is always on the current map, which may have changed since the last use.
+    AttachWorld();
     m_cellPath.Clear();
     const bool found = m_pathFinder.FindPath(
         0, px, py, kSubCellCentre, kSubCellCentre, tx, ty, 1, m_cellPath, kNaviMover);
