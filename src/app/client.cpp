@@ -10,6 +10,7 @@
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
 #include "app/clientinfoscope.h"
+#include "app/navigationsetup.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
@@ -164,6 +165,7 @@ struct SClientStateLifetime {
             hooks.listDisplayModes = &HeadlessDisplayModes;
         }
         SetClientStateHooks(hooks);
+        InstallNavigation();
         g_clientState.Construct();
     }
     // The map information made by the construction goes with the normal shut-down; a start-up
@@ -172,6 +174,7 @@ struct SClientStateLifetime {
     {
         g_clientState.Destroy();
         CMapInfoMgr::DestroyInstance();
+        UninstallNavigation();
     }
     SClientStateLifetime(const SClientStateLifetime&) = delete;
     SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;

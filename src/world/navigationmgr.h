@@ -60,6 +60,32 @@ public:
     bool SetGuideState(std::int32_t state);
     void RequestMapService(std::string_view mapFileName, std::int32_t value);
     bool LoadDestinationImage();
+
+    // The text search and the result list.
+    bool Search(std::string_view text, std::int32_t kind, std::uint8_t quiet);
+    bool RunSearch();
+    void RefreshSearch();
+    void GroupResults();
+    void GroupEachResult();
+    void ClearResultGroups();
+    std::int32_t FindResultGroup(std::size_t index) const;
+    bool SelectSearchResult(std::size_t index);
+    // The window's choice of a group and an item in it (-1 none).
+    void SetSelectedResult(std::int32_t group, std::int32_t item);
+    bool SelectGroupedResult();
+    bool AddCellResult(const std::vector<std::string>& tokens);
+    void ClearResults() { m_results.clear(); }
+    // The map and cell results as a block: u32 count, then per record u32 kind, a 20-byte
+    // map name, u32 x, u32 y, u32 text length and the text.
+    std::vector<std::uint8_t> WriteResultBlock() const;
+    bool SetSearchResultsFromBytes(std::span<const std::uint8_t> block);
+    // "x/y" with both in 0..500; (-1, -1) otherwise.
+    static std::pair<std::int32_t, std::int32_t> ParseCellText(std::string_view text);
+    // "a/b/c" with each 0 or 1.
+    static bool ParseRouteOptions(std::string_view text, bool& services, bool& scrolls, bool& airship);
+    const std::vector<std::vector<std::int32_t>>& GetResultGroups() const { return m_resultGroups; }
+    const std::string& GetSearchText() const { return m_searchText; }
+    std::int32_t GetSearchKind() const { return m_searchKind; }
     bool BuildInfoLines();
     // "[" + text cut into lines of 11 characters, the last ending in "]"; the line count.
     int AddWrappedTitle(std::int32_t font, std::int32_t x, std::int32_t y, std::string_view text);

@@ -11,6 +11,7 @@
 
 class CNavi_Link;
 class NaviMapEntry;
+struct NaviDestination;
 
 // One node of the route search: the node it was reached from (-1 for a start node), its link
 // and the summed walking distance up to that link.
@@ -65,6 +66,19 @@ public:
     // the smallest summed distance. The route is replaced only when one is found; returns its
     // cost, 0 when none.
     std::int32_t FindRoute(std::vector<CNavi_Link*>& route, const NaviRouteOptions& options);
+
+    // Search types.
+    static constexpr int kSearchOther = 0;
+    static constexpr int kSearchWords = 1;
+    static constexpr int kSearchAll = 2;
+    static constexpr int kSearchLevels = 3;
+    static constexpr int kSearchDbName = 4;
+
+    // Cuts the text into words and fills the results from every map; false (results left as
+    // they were) when the text holds no word.
+    bool SearchText(std::string_view text, std::int32_t kind, std::vector<NaviDestination>& results);
+    // The type of the words; a level range leaves exactly its two bounds as the words.
+    static int ParseSearchType(std::vector<std::string>& words);
 
     const std::vector<std::unique_ptr<NaviMapEntry>>& Maps() const { return m_maps; }
     const std::vector<std::unique_ptr<CNavi_Link>>& Scrolls() const { return m_scrolls; }

@@ -8,6 +8,7 @@
 
 class CNavi_Link;
 class CNavi_Object;
+struct NaviDestination;
 
 // One map of the navigation graph with the NPCs, monsters and links that it owns. Type 5001
 // marks the field maps: only they keep the route search's mark.
@@ -37,6 +38,15 @@ public:
     // The link of this map with the same cell, arrival cell, source and destination map names.
     CNavi_Link* FindLinkLike(const CNavi_Link& link) const;
 
+    // The plain text search of this map: the map itself (with its monsters under it), and by
+    // kind (0 all, 2 NPCs, 3 monsters) its monsters and NPCs whose names hold every word.
+    void SearchText(std::int32_t kind, const std::vector<std::string>& words, std::vector<NaviDestination>& results);
+    // Every entry of the kind: the map (unless an indoor map), its NPCs, its monsters.
+    void CollectEntries(std::int32_t kind, std::vector<NaviDestination>& results);
+    void CollectMonstersByLevel(std::int32_t low, std::int32_t high, std::vector<NaviDestination>& results);
+    // Monsters whose database name equals the text.
+    void CollectMonstersByDbName(std::string_view name, std::vector<NaviDestination>& results);
+
     std::int32_t GetIndex() const { return m_index; }
     const std::string& GetMapName() const { return m_name; }
     const std::string& GetDisplayName() const { return m_displayName; }
@@ -53,6 +63,11 @@ public:
     const std::vector<std::unique_ptr<CNavi_Link>>& Links() const { return m_links; }
 
 private:
+    void SearchMap(const std::vector<std::string>& words, std::vector<NaviDestination>& results);
+    void SearchMonsters(const std::vector<std::string>& words, std::vector<NaviDestination>& results);
+    void SearchNpcs(const std::vector<std::string>& words, std::vector<NaviDestination>& results);
+    NaviDestination MapResult();
+
     std::int32_t m_index = 0;
     std::int32_t m_type = 0;
     std::string m_name;
