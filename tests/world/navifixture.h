@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/msgstringtable.h"
+#include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "support/asciiattr.h"
 #include "world/3dground.h"
@@ -47,6 +48,7 @@ protected:
     void SetUp() override
     {
         LoadMsgStringTable();
+        plat::SetAnsiCodePage(949);
         SNavigationHooks hooks;
         hooks.hasGameMode = [this] { return gameMode; };
         hooks.gameWorld = [this] { return SNaviWorldView { &ground, attr.get() }; };
