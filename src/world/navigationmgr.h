@@ -109,6 +109,19 @@ public:
     std::pair<std::int32_t, std::int32_t> MapCellToPicture(
         std::string_view mapName, std::int32_t x, std::int32_t y, float size) const;
 
+    // The replay snapshot of the route guide: tagged records from 8000 to 8001.
+    std::vector<std::uint8_t> WriteSnapshot() const;
+    // Resets first; -1 for an empty block or one not beginning with 8000, else the offset
+    // after the 8001 record, or the block's length when none came. Replays come from other
+    // players: values that index or choose are checked and reset when out of range.
+    std::int32_t ReadSnapshot(std::span<const std::uint8_t> block);
+    std::vector<std::uint8_t> WriteDestination(const NaviDestination& destination) const;
+    NaviDestination ReadDestination(std::span<const std::uint8_t> payload) const;
+    std::vector<std::uint8_t> WriteObject(const CNavi_Object& object) const;
+    CNavi_Object* ReadObject(std::span<const std::uint8_t> bytes) const;
+    std::vector<std::uint8_t> WriteLink(const CNavi_Link& link) const;
+    CNavi_Link* ReadLink(std::span<const std::uint8_t> bytes) const;
+
     // Getters.
     NaviDestination GetDestination() const { return m_current; }
     NaviDestination GetSavedDestination() const { return m_saved; }
@@ -162,6 +175,9 @@ private:
     void AddInfoLine(std::int32_t font, std::int32_t x, std::int32_t y, std::string text,
         std::uint32_t color = kInfoColor, std::uint32_t shadow = kInfoShadow);
     void AddMonsterLines(const CNavi_Object& monster);
+    // One snapshot record by its tag; false when the record ends the block (8001).
+    bool ReadSnapshotRecord(std::uint16_t tag, std::span<const std::uint8_t> payload);
+    void MakeSnapshotValuesSafe();
     // The step's link and cell for the step texts; false when neither a step nor a guide is on.
     bool StepPlace(std::string& mapName, std::int32_t& x, std::int32_t& y, bool& beyond) const;
 
