@@ -166,7 +166,7 @@ TEST_F(NaviRequestTest, PanelTitlesMonsterLinesAndCutTexts)
     for (const NaviInfoLine& line : navi.GetInfoLines()) {
         texts.push_back(line.text);
     }
-    EXPECT_EQ(texts, (std::vector<std::string> { "[Dragon]", "Lv. 81", "화속성1", "용족", "대형", "보스" }));
+    EXPECT_EQ(texts, (std::vector<std::string> { "[Dragon]", "Lv. 81", "화속성1", GetMsgString(2284), "대형", "보스" }));
     EXPECT_EQ(navi.GetInfoLines().back().color, 0xC8C8C8u);
     EXPECT_EQ(boss->GetMap(), there);
 
