@@ -10,6 +10,7 @@
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
 #include "app/clientinfoscope.h"
+#include "app/navigationsetup.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
@@ -47,6 +48,7 @@
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "ui/uiwindowmgr.h"
+#include "world/navigationmgr.h"
 
 #include <cstdio>
 
@@ -154,6 +156,7 @@ struct SClientStateLifetime {
     {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
+        hooks.setNavigationBridge = [](CLuaBridge& lua) { g_NavigationMgr.LoadNaviData(lua); };
         SetItemDataHooks(hooks);
         SetTableDataHooks(hooks);
         SetGuildDataHooks(hooks);
@@ -162,6 +165,7 @@ struct SClientStateLifetime {
             hooks.listDisplayModes = &HeadlessDisplayModes;
         }
         SetClientStateHooks(hooks);
+        InstallNavigation();
         g_clientState.Construct();
     }
     // The map information made by the construction goes with the normal shut-down; a start-up
@@ -170,6 +174,7 @@ struct SClientStateLifetime {
     {
         g_clientState.Destroy();
         CMapInfoMgr::DestroyInstance();
+        UninstallNavigation();
     }
     SClientStateLifetime(const SClientStateLifetime&) = delete;
     SClientStateLifetime& operator=(const SClientStateLifetime&) = delete;

@@ -6,7 +6,8 @@
 // are chat command words; 3513 and 3526 are also keys of the options file, so their wording
 // must not change once options have been saved. 1041 and 1042 hold exactly one %s (a
 // character name), 2348 six %d (an end time's year to second) and 2349 two (hours, minutes),
-// filled by FormatMsg.
+// filled by FormatMsg. The navigation texts 2263 to 2272 hold exactly one %d, 2315 to 2317
+// exactly one %s; 2322 to 2325 are the search commands' words and must stay as they are.
 namespace {
 
 constexpr SBuiltinMessage kMessages[] = {
@@ -71,6 +72,7 @@ constexpr SBuiltinMessage kMessages[] = {
     { 1682, "만능견습생" },
     { 1686, "천문검사" },
     { 1687, "혼령술사" },
+    { 2230, "보스" },
     { 2263, "수속성%d" },
     { 2264, "지속성%d" },
     { 2265, "화속성%d" },
@@ -94,6 +96,37 @@ constexpr SBuiltinMessage kMessages[] = {
     { 2283, "용족" },
     { 2284, "인간형" },
     { 2285, "무형" },
+    { 2293, "내비게이션이 지원 되지 않는 지역 입니다." },
+    { 2294, "찾고자 하는 목적이 불분명 합니다." },
+    { 2295, "매칭이 맞지 않는 맵이다." },
+    { 2296, "출발 지역에 대한 정보 설정 실패!" },
+    { 2297, "도착 지점에 대한 정보 설정 실패!" },
+    { 2298, "길 찾기 실패" },
+    { 2299, "플레이어 위치 찾기 실패" },
+    { 2300, "내비게이션에 정보가 없습니다." },
+    { 2301, "해당 맵은 길찾기가 지원 되지 않는 맵입니다." },
+    { 2302, "목표를 지정 하시기 바랍니다." },
+    { 2303, "도착." },
+    { 2304, "길 안내가 시작 되었습니다." },
+    { 2305, "찾고자 하는 몬스터가 있는 맵 입니다." },
+    { 2306, "찾고자 하는 맵이 해당 맵 입니다." },
+    { 2307, "아이템을 사용하여 이동하여 주시기 바랍니다." },
+    { 2308, "안내하는 위치로 이동하시기 바랍니다." },
+    { 2309, "목표 맵에 도착하였습니다." },
+    { 2310, "찾고자 하는 Npc가 있는 맵에 도착 하였습니다. Npc로 이동하시기 바랍니다." },
+    { 2311, "찾고자 하는 Mob이 서식하는 맵에 도착 하였습니다." },
+    { 2312, "이전과 동일한 목표 입니다." },
+    { 2313, "가리키는 방향으로 가시기 바랍니다." },
+    { 2314, "목표가 여기 입니다." },
+    { 2315, "Navigation >: %s" },
+    { 2316, "Navigation >: 안내하는 %s(을)를 이용하여" },
+    { 2317, "Navigation >: 맵(%s)으로 이동하시기 바랍니다" },
+    { 2319, "Navigation >: 비공정으로 이동 하시기 바랍니다" },
+    { 2320, "Navigation >: 워프를 이용하여 다음 지역으로 이동하시기 바랍니다." },
+    { 2322, "$$" },
+    { 2323, "$$lv" },
+    { 2324, "~" },
+    { 2325, "$$all" },
     { 2348, "%d년 %d월 %d일 %d시 %d분 %d초에 게임 이용 시간이 종료됩니다." },
     { 2349, "게임 이용 종료까지 %d시간 %d분 남았습니다." },
     { 2527, "/알림창" },
@@ -109,6 +142,7 @@ constexpr SBuiltinMessage kMessages[] = {
     { 3532, "/간편보기" },
     { 3570, "천문군주" },
     { 3571, "혼령추적자" },
+    { 3585, "목적지" },
 };
 
 } // namespace

@@ -37,4 +37,11 @@ bool IsLeadByte(int codePage, std::uint8_t byte);
 // The offset of the character after the one at `pos` (never past text.size()).
 std::size_t CharNext(int codePage, std::string_view text, std::size_t pos);
 
+// The characters of code-page bytes (through UTF-8), at most maxChars of them.
+std::u32string ToCharacters(std::string_view bytes, int codePage, std::size_t maxChars);
+// Whether `word` occurs in `text`, both code-page bytes, ignoring letter case in any script
+// (folded under a UTF-8 locale object of our own; the process locale is never set). Each
+// side counts at most its first maxChars characters.
+bool ContainsNoCase(std::string_view text, std::string_view word, int codePage, std::size_t maxChars);
+
 } // namespace plat

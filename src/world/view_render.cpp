@@ -3,6 +3,7 @@
 #include "3dlib/renderer.h"
 #include "world/3dactor.h"
 #include "world/companionflag.h"
+#include "world/navigationmgr.h"
 #include "world/world.h"
 #include "world/worldeffecthooks.h"
 
@@ -98,6 +99,7 @@ void CView::Render()
     }
     m_stepRan = false;
 
+    g_NavigationMgr.RenderGuide(m_viewMatrix);
     C3dGround* ground = m_world->Ground();
     if (ground && !m_inputs.hideCursorMarker) {
         ground->DrawGridOnCell(m_viewMatrix, m_inputs.cursorCellX, m_inputs.cursorCellY, m_inputs.cursorColor);

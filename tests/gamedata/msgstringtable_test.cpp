@@ -161,12 +161,21 @@ TEST_F(MsgStringTableTest, KoreanTableHasTheContractShapes)
         EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
         EXPECT_STRNE(GetMsgString(id), "") << id;
     }
-    for (const int id : { 1041, 1042 }) {
+    for (const int id : { 1041, 1042, 2315, 2316, 2317 }) {
         const std::string text = GetMsgString(id);
         EXPECT_EQ(text.find("%s"), text.rfind("%s")) << id;
         EXPECT_NE(text.find("%s"), std::string::npos) << id;
         EXPECT_EQ(text.find('%'), text.find("%s")) << id;
     }
+    for (int id = 2263; id <= 2272; ++id) {
+        const std::string text = GetMsgString(id);
+        EXPECT_EQ(text.find('%'), text.rfind('%')) << id;
+        EXPECT_NE(text.find("%d"), std::string::npos) << id;
+    }
+    EXPECT_STREQ(GetMsgString(2322), "$$");
+    EXPECT_STREQ(GetMsgString(2323), "$$lv");
+    EXPECT_STREQ(GetMsgString(2324), "~");
+    EXPECT_STREQ(GetMsgString(2325), "$$all");
     int previous = -1;
     for (const SBuiltinMessage& message : BuiltinKoreanMessages()) {
         EXPECT_GT(message.id, previous);
