@@ -19,9 +19,9 @@
 #include "platform/display.h"
 #include "support/characterlayerfixture.h"
 #include "support/fakebodylayeractor.h"
+#include "support/headlessrenderer.h"
 
 #include <benchmark/benchmark.h>
-
 
 namespace {
 
@@ -52,17 +52,12 @@ SScene& Scene()
 {
     static SScene scene = [] {
         SScene s;
-        s.window = plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, 1024, 768 });
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        if (!s.window || g_3dDevice.Init(s.window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
+        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
+        s.window = std::move(made.window);
+        s.renderer = std::move(made.renderer);
+        if (!s.renderer) {
             return s;
         }
-        s.renderer = std::make_unique<CRenderer>(g_3dDevice);
-        s.renderer->SetScreenSize(1024, 768);
-        g_Renderer = s.renderer.get();
         s.files = std::make_unique<CharacterLayerFiles>();
         if (!OpenCharacterLayerState() || !RunClientLua(kBenchScripts).empty()) {
             return s;
@@ -134,9 +129,8 @@ void FillQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t c
 // without a scene.
 const CSprImg* ReferenceImage(benchmark::State& state, const std::uint32_t*& palette)
 {
-    const CSprRes* spr = Scene().ready
-        ? InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0))
-        : nullptr;
+    const CSprRes* spr
+        = Scene().ready ? InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0)) : nullptr;
     if (!spr) {
         state.SkipWithError("no headless scene");
         return nullptr;

@@ -13,6 +13,7 @@
 #include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
 #include "platform/display.h"
+#include "support/headlessrenderer.h"
 #include "support/tempinstallroot.h"
 
 #include <benchmark/benchmark.h>
@@ -29,21 +30,9 @@ constexpr int kHeight = 600;
 // g_3dDevice on a headless 1024 x 768 device with a renderer as g_Renderer, for the whole run.
 CRenderer* Renderer()
 {
-    static std::unique_ptr<CRenderer> renderer = []() -> std::unique_ptr<CRenderer> {
-        static auto window = plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, 1024, 768 });
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        if (!window || g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
-            return nullptr;
-        }
-        auto made = std::make_unique<CRenderer>(g_3dDevice);
-        made->SetScreenSize(1024, 768);
-        return made;
-    }();
-    g_Renderer = renderer.get();
-    return renderer.get();
+    static SHeadlessRenderer headless = MakeHeadlessRenderer(1024, 768);
+    g_Renderer = headless.renderer.get();
+    return headless.renderer.get();
 }
 
 void FillNoise(CDCBitmap& bitmap, bool withKeys)

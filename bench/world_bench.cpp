@@ -16,6 +16,7 @@
 #include "resource/gndres.h"
 #include "resource/resmgr.h"
 #include "support/gndwriter.h"
+#include "support/headlessrenderer.h"
 #include "support/modelwriter.h"
 #include "support/tempinstallroot.h"
 #include "world/3dactorv1.h"
@@ -47,17 +48,12 @@ struct SWorldScene {
     SWorldScene()
     {
         BuildTrigTables();
-        window = plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, 1024, 768 });
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        if (!window || g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
+        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
+        window = std::move(made.window);
+        renderer = std::move(made.renderer);
+        if (!renderer) {
             return;
         }
-        renderer = std::make_unique<CRenderer>(g_3dDevice);
-        renderer->SetScreenSize(1024, 768);
-        g_Renderer = renderer.get();
         CanModulateAlphaAddColor = 1;
         // Looking straight down from high enough to see the whole map.
         view.m = { 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 8000 };
@@ -89,7 +85,8 @@ struct SWorldScene {
     {
         resources.RegisterType("rsm", "model\\", PrototypeOf<C3dModelResV1>());
         const std::vector<std::uint8_t> bytes = WriteRsm(MakeGridModel(1, 1000, false));
-        root.WriteFile("data/model/grid.rsm", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        root.WriteFile(
+            "data/model/grid.rsm", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const auto* model = resources.GetAs<C3dModelResV1>("grid.rsm");
         if (!model) {
             return false;

@@ -29,6 +29,7 @@
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
 #include "support/gndwriter.h"
+#include "support/headlessrenderer.h"
 #include "support/membufferfile.h"
 #include "support/modelwriter.h"
 #include "support/worldwriter.h"
@@ -97,17 +98,12 @@ struct SWorldLoadBench {
     SWorldLoadBench()
     {
         BuildTrigTables();
-        window = plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, 1024, 768 });
-        g_3dDevice.SetDeviceFactory([](plat::Window&, int width, int height, std::string*) {
-            return plat::CreateHeadlessDevice3D(width, height);
-        });
-        const SDeviceGuid guid {};
-        if (!window || g_3dDevice.Init(window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
+        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
+        window = std::move(made.window);
+        renderer = std::move(made.renderer);
+        if (!renderer) {
             return;
         }
-        renderer = std::make_unique<CRenderer>(g_3dDevice);
-        renderer->SetScreenSize(1024, 768);
-        g_Renderer = renderer.get();
 
         CSampleFiles files;
         const SSampleManifest manifest;
@@ -172,8 +168,7 @@ bool ParseOnly(const std::string& worldName)
     for (const std::string& name : models) {
         SModelFile model;
         const std::vector<std::uint8_t> bytes = read("model\\" + name);
-        benchmark::DoNotOptimize(
-            name.ends_with(".rsm2") ? ReadModelV2(bytes, model) : ReadModelV1(bytes, model));
+        benchmark::DoNotOptimize(name.ends_with(".rsm2") ? ReadModelV2(bytes, model) : ReadModelV1(bytes, model));
     }
     return true;
 }
