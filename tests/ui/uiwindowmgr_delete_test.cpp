@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,13 +65,17 @@ protected:
     // Deletes the id and gives the ids of the windows gone at the next flush, in list order.
     std::vector<int> QueuedBy(int id, bool& result)
     {
-        const std::vector<UIWindow*> listed = mgr.Windows();
+        // Ids are read before the flush frees the windows.
+        std::vector<std::pair<UIWindow*, int>> listed;
+        for (UIWindow* window : mgr.Windows()) {
+            listed.emplace_back(window, window->GetId());
+        }
         result = mgr.DeleteWindow(id);
         std::vector<int> ids;
         mgr.OnProcess(SMouseFrame {});
-        for (UIWindow* window : listed) {
+        for (const auto& [window, windowId] : listed) {
             if (std::find(mgr.Windows().begin(), mgr.Windows().end(), window) == mgr.Windows().end()) {
-                ids.push_back(window->GetId());
+                ids.push_back(windowId);
             }
         }
         return ids;

@@ -59,6 +59,13 @@ public:
         SetUIHost(nullptr);
     }
 
+    // As the window manager does: a window that goes is no longer the focus.
+    void OnWindowDestroyed(UIWindow* window) override
+    {
+        if (focus == window) {
+            focus = nullptr;
+        }
+    }
     UIWindow* GetFocusEdit() const override { return focus; }
     void SetFocusEdit(UIWindow* window) override
     {
