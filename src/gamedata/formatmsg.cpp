@@ -35,16 +35,16 @@ bool ParsePlaceholder(std::string_view text, std::size_t at, SPlaceholder& out)
 
 // Pads to the width: on the right when left-aligned, else on the left, with zeros after the
 // sign for a number with the zero flag.
-std::string Pad(std::string value, const SPlaceholder& spec, bool isNumber)
+std::string Pad(std::string value, const SPlaceholder& placeholder, bool isNumber)
 {
-    if (value.size() >= spec.width) {
+    if (value.size() >= placeholder.width) {
         return value;
     }
-    const std::size_t fill = spec.width - value.size();
-    if (spec.left) {
+    const std::size_t fill = placeholder.width - value.size();
+    if (placeholder.left) {
         return value.append(fill, ' ');
     }
-    if (spec.zero && isNumber) {
+    if (placeholder.zero && isNumber) {
         const std::size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
         return value.insert(sign, fill, '0');
     }
@@ -60,16 +60,17 @@ std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args)
     auto next = args.begin();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char byte = text[i];
-        SPlaceholder spec;
+        SPlaceholder placeholder;
         if (byte != '%') {
             out += byte;
         } else if (i + 1 < text.size() && text[i + 1] == '%') {
             out += '%';
             ++i;
-        } else if (next != args.end() && ParsePlaceholder(text, i, spec)) {
-            out += Pad(next->isText ? std::string(next->text) : std::to_string(next->number), spec, !next->isText);
+        } else if (next != args.end() && ParsePlaceholder(text, i, placeholder)) {
+            out += Pad(
+                next->isText ? std::string(next->text) : std::to_string(next->number), placeholder, !next->isText);
             ++next;
-            i += spec.length - 1;
+            i += placeholder.length - 1;
         } else {
             out += byte;
         }
