@@ -28,11 +28,11 @@ bool BeginsReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseT
     return reader.Has(SReplayBlockHeader::kBytes) && reader.ReadU16() == baseTag;
 }
 
-std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
-    const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply)
+SReplaySectionRead WalkReplaySection(
+    std::span<const std::uint8_t> data, std::uint16_t baseTag, const ReplayBlockApply& apply)
 {
     if (!BeginsReplaySection(data, baseTag)) {
-        return -1;
+        return {};
     }
     NByteReader reader(data);
     reader.Seek(SReplayBlockHeader::kBytes);
@@ -41,7 +41,7 @@ std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t
         const std::uint16_t tag = reader.ReadU16();
         const std::uint32_t length = reader.ReadU32();
         if (tag == endTag) {
-            return static_cast<std::int64_t>(reader.Position());
+            return { static_cast<std::int64_t>(reader.Position()), true };
         }
         if (!reader.Has(length)) {
             break;
@@ -49,5 +49,10 @@ std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t
         const std::span<const std::uint8_t> payload = reader.ReadSpan(length);
         apply(tag, payload);
     }
-    return static_cast<std::int64_t>(data.size());
+    return { static_cast<std::int64_t>(data.size()), false };
+}
+
+std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag, const ReplayBlockApply& apply)
+{
+    return WalkReplaySection(data, baseTag, apply).offset;
 }

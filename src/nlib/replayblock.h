@@ -31,13 +31,23 @@ void MakeReplayValueBlock(std::vector<std::uint8_t>& out, std::uint16_t tag, con
     MakeReplayBlock(out, tag, std::span(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T)));
 }
 
+using ReplayBlockApply = std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>;
+
+// Where a section walk stopped: -1 when the data does not begin the section, the offset after
+// the end block when one came (`ended`), else the data's length.
+struct SReplaySectionRead {
+    std::int64_t offset = -1;
+    bool ended = false;
+};
+
 // Walks a section that must begin with a block of `baseTag`: every later block up to the end
 // block (baseTag + 1) goes to `apply` with its payload. Replay files come from outside, so a
 // block whose payload would run past the data ends the walk; the blocks before it stay
-// applied. Returns -1 (and applies nothing) for empty data or another first tag, the offset
-// after the end block, or the data's length when no end block comes.
-std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag,
-    const std::function<void(std::uint16_t tag, std::span<const std::uint8_t> payload)>& apply);
+// applied. Nothing is applied for empty data or another first tag.
+SReplaySectionRead WalkReplaySection(
+    std::span<const std::uint8_t> data, std::uint16_t baseTag, const ReplayBlockApply& apply);
+// The walk's offset alone, for readers that treat a missing end block like the data's end.
+std::int64_t ReadReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag, const ReplayBlockApply& apply);
 
 // Whether the data begins with a block of `baseTag` (the readers' first check).
 bool BeginsReplaySection(std::span<const std::uint8_t> data, std::uint16_t baseTag);

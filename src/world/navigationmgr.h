@@ -175,8 +175,8 @@ private:
     void AddInfoLine(std::int32_t font, std::int32_t x, std::int32_t y, std::string text,
         std::uint32_t color = kInfoColor, std::uint32_t shadow = kInfoShadow);
     void AddMonsterLines(const CNavi_Object& monster);
-    // One snapshot record by its tag; false when the record ends the block (8001).
-    bool ReadSnapshotRecord(std::uint16_t tag, std::span<const std::uint8_t> payload);
+    // One snapshot record by its tag.
+    void ReadSnapshotRecord(std::uint16_t tag, std::span<const std::uint8_t> payload);
     void MakeSnapshotValuesSafe();
     // The step's link and cell for the step texts; false when neither a step nor a guide is on.
     bool StepPlace(std::string& mapName, std::int32_t& x, std::int32_t& y, bool& beyond) const;

@@ -6,6 +6,7 @@
 #include "world/navigationhooks.h"
 #include "world/navimapentry.h"
 #include "world/naviobject.h"
+#include "world/navirecords.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::int32_t kMaxSearchKind = 4;
 constexpr std::int32_t kUnderMapPos = -1000;
-constexpr std::size_t kBlockNameBytes = 20;
-constexpr std::size_t kBlockRecordHead = 4 + kBlockNameBytes + 4 + 4 + 4;
 constexpr std::int32_t kMaxCell = 500;
 
 void CallHook(const std::function<void()>& hook)
@@ -257,52 +256,30 @@ bool CNavigationMgr::ParseRouteOptions(std::string_view text, bool& services, bo
 
 std::vector<std::uint8_t> CNavigationMgr::WriteResultBlock() const
 {
-    NByteWriter records;
-    std::uint32_t count = 0;
+    std::vector<SNaviResultRecord> records;
     for (const NaviDestination& result : m_results) {
         // Only map and cell results can be found again by their map's name.
-        if (!result.map || (result.kind != NaviDestination::kCell && result.kind != NaviDestination::kMap)
-            || result.map->GetMapName().size() >= kBlockNameBytes) {
-            continue;
+        if (result.map && (result.kind == NaviDestination::kCell || result.kind == NaviDestination::kMap)) {
+            records.push_back({ result.kind, result.map->GetMapName(), result.x, result.y, result.text });
         }
-        records.U32(static_cast<std::uint32_t>(result.kind));
-        records.FixedText(result.map->GetMapName(), kBlockNameBytes);
-        records.U32(static_cast<std::uint32_t>(result.x));
-        records.U32(static_cast<std::uint32_t>(result.y));
-        records.U32(static_cast<std::uint32_t>(result.text.size()));
-        records.Text(result.text);
-        ++count;
     }
-    if (count == 0) {
-        return {};
-    }
-    NByteWriter block;
-    block.U32(count);
-    block.Bytes(records.Data());
-    return block.Take();
+    return WriteNaviResultBlock(records);
 }
 
 bool CNavigationMgr::SetSearchResultsFromBytes(std::span<const std::uint8_t> block)
 {
-    if (block.empty()) {
+    std::optional<std::vector<SNaviResultRecord>> records = ReadNaviResultBlock(block);
+    if (!records) {
         return false;
     }
     m_results.clear();
-    NByteReader reader(block);
-    const std::uint32_t count = reader.ReadU32();
-    for (std::uint32_t i = 0; i < count && reader.Has(kBlockRecordHead); ++i) {
+    for (SNaviResultRecord& record : *records) {
         NaviDestination result;
-        result.kind = reader.ReadI32();
-        const std::string name = reader.ReadFixedString(kBlockNameBytes);
-        result.x = reader.ReadI32();
-        result.y = reader.ReadI32();
-        const std::uint32_t length = reader.ReadU32();
-        if (!reader.Has(length)) {
-            break;
-        }
-        const auto text = reader.ReadSpan(length);
-        result.text.assign(text.begin(), text.end());
-        result.map = m_graph.FindMap(name);
+        result.kind = record.kind;
+        result.x = record.x;
+        result.y = record.y;
+        result.text = std::move(record.text);
+        result.map = m_graph.FindMap(record.mapName);
         if (result.map && (result.kind == NaviDestination::kCell || result.kind == NaviDestination::kMap)) {
             m_results.push_back(std::move(result));
         }

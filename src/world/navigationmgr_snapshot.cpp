@@ -6,6 +6,7 @@
 #include "world/navigationhooks.h"
 #include "world/navilink.h"
 #include "world/navimapentry.h"
+#include "world/navirecords.h"
 
 namespace {
 
@@ -57,19 +58,6 @@ void Put(std::vector<std::uint8_t>& out, std::uint16_t tag, bool value)
     MakeReplayBlock(out, tag, ByteOf(byte));
 }
 
-void PutText(NByteWriter& writer, std::string_view text)
-{
-    writer.U16(static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF)));
-    writer.Text(text.substr(0, 0xFFFF));
-}
-
-std::string ReadText(NByteReader& reader)
-{
-    const std::uint16_t length = reader.ReadU16();
-    const auto bytes = reader.ReadSpan(length);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::string MapNameOf(const NaviMapEntry* map)
 {
     return map ? map->GetMapName() : std::string();
@@ -84,32 +72,26 @@ void TakeFlag(std::span<const std::uint8_t> payload, bool& flag)
     }
 }
 
+SNaviObjectRecord ObjectRecordOf(const CNavi_Object& object)
+{
+    SNaviObjectRecord record { object.GetKind(), object.GetValue(), 0, 0, object.GetName(), object.GetName2(),
+        MapNameOf(object.GetMap()) };
+    object.GetPos(record.x, record.y);
+    return record;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> CNavigationMgr::WriteObject(const CNavi_Object& object) const
 {
     NByteWriter writer;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    object.GetPos(x, y);
-    writer.U32(static_cast<std::uint32_t>(object.GetKind()));
-    writer.U32(static_cast<std::uint32_t>(object.GetValue()));
-    writer.U32(static_cast<std::uint32_t>(x));
-    writer.U32(static_cast<std::uint32_t>(y));
-    PutText(writer, object.GetName());
-    PutText(writer, object.GetName2());
-    PutText(writer, MapNameOf(object.GetMap()));
+    WriteNaviObjectRecord(writer, ObjectRecordOf(object));
     return writer.Take();
 }
 
 std::vector<std::uint8_t> CNavigationMgr::WriteLink(const CNavi_Link& link) const
 {
-    NByteWriter writer;
-    writer.Bytes(WriteObject(link));
-    writer.U32(static_cast<std::uint32_t>(link.GetDestX()));
-    writer.U32(static_cast<std::uint32_t>(link.GetDestY()));
-    PutText(writer, link.GetDestMapName());
-    return writer.Take();
+    return WriteNaviLinkRecord({ ObjectRecordOf(link), link.GetDestX(), link.GetDestY(), link.GetDestMapName() });
 }
 
 std::vector<std::uint8_t> CNavigationMgr::WriteDestination(const NaviDestination& destination) const
@@ -180,46 +162,39 @@ std::vector<std::uint8_t> CNavigationMgr::WriteSnapshot() const
 
 CNavi_Object* CNavigationMgr::ReadObject(std::span<const std::uint8_t> bytes) const
 {
-    NByteReader reader(bytes);
-    const std::int32_t kind = reader.ReadI32();
-    reader.ReadI32();
-    const std::int32_t x = reader.ReadI32();
-    const std::int32_t y = reader.ReadI32();
-    const std::string name = ReadText(reader);
-    ReadText(reader);
-    const std::string mapName = ReadText(reader);
-    const bool npc = kind >= 100 && kind <= 198;
-    if (reader.Failed() || (!npc && (kind < 300 || kind > 398))) {
+    const std::optional<SNaviObjectRecord> record = ReadNaviObjectRecord(bytes);
+    if (!record) {
         return nullptr;
     }
-    const NaviMapEntry* map = m_graph.FindMap(mapName);
+    const bool npc = record->kind >= 100 && record->kind <= 198;
+    if (!npc && (record->kind < 300 || record->kind > 398)) {
+        return nullptr;
+    }
+    const NaviMapEntry* map = m_graph.FindMap(record->mapName);
     if (!map) {
         return nullptr;
     }
-    if (kind <= 104) {
-        CNavi_Object* found = map->FindNpcAt(x, y);
-        return found && name == found->GetName() ? found : nullptr;
+    if (record->kind <= 104) {
+        CNavi_Object* found = map->FindNpcAt(record->x, record->y);
+        return found && record->name == found->GetName() ? found : nullptr;
     }
-    return map->FindMonsterByName(name);
+    return map->FindMonsterByName(record->name);
 }
 
 CNavi_Link* CNavigationMgr::ReadLink(std::span<const std::uint8_t> bytes) const
 {
-    NByteReader reader(bytes);
-    const std::int32_t kind = reader.ReadI32();
-    const std::int32_t value = reader.ReadI32();
-    const std::int32_t x = reader.ReadI32();
-    const std::int32_t y = reader.ReadI32();
-    std::string name = ReadText(reader);
-    std::string name2 = ReadText(reader);
-    NaviMapEntry* map = m_graph.FindMap(ReadText(reader));
-    const std::int32_t destX = reader.ReadI32();
-    const std::int32_t destY = reader.ReadI32();
-    NaviMapEntry* destMap = m_graph.FindMap(ReadText(reader));
-    if (reader.Failed() || kind < 199 || kind > 299 || !map || !destMap) {
+    std::optional<SNaviLinkRecord> record = ReadNaviLinkRecord(bytes);
+    if (!record || record->object.kind < 199 || record->object.kind > 299) {
         return nullptr;
     }
-    const CNavi_Link stored(kind, value, std::move(name), std::move(name2), map, x, y, destMap, destX, destY);
+    NaviMapEntry* map = m_graph.FindMap(record->object.mapName);
+    NaviMapEntry* destMap = m_graph.FindMap(record->destMapName);
+    if (!map || !destMap) {
+        return nullptr;
+    }
+    SNaviObjectRecord& object = record->object;
+    const CNavi_Link stored(object.kind, object.value, std::move(object.name), std::move(object.name2), map, object.x,
+        object.y, destMap, record->destX, record->destY);
     return map->FindLinkLike(stored);
 }
 
@@ -245,7 +220,7 @@ NaviDestination CNavigationMgr::ReadDestination(std::span<const std::uint8_t> pa
     return destination;
 }
 
-bool CNavigationMgr::ReadSnapshotRecord(std::uint16_t tag, std::span<const std::uint8_t> payload)
+void CNavigationMgr::ReadSnapshotRecord(std::uint16_t tag, std::span<const std::uint8_t> payload)
 {
     switch (tag) {
     case kServices: TakeFlag(payload, m_services); break;
@@ -300,10 +275,8 @@ bool CNavigationMgr::ReadSnapshotRecord(std::uint16_t tag, std::span<const std::
             m_route.push_back(link);
         }
         break;
-    case kEnd: return false;
     default: break;
     }
-    return true;
 }
 
 void CNavigationMgr::MakeSnapshotValuesSafe()
@@ -328,31 +301,20 @@ std::int32_t CNavigationMgr::ReadSnapshot(std::span<const std::uint8_t> block)
         deleteWindow();
     }
     Reset(true);
-    NByteReader reader(block);
-    if (block.empty() || reader.ReadU16() != kBegin || !reader.Seek(SReplayBlockHeader::kBytes)) {
+    const SReplaySectionRead read = WalkReplaySection(
+        block, kBegin, [this](std::uint16_t tag, std::span<const std::uint8_t> payload) { ReadSnapshotRecord(tag, payload); });
+    if (read.offset < 0) {
         return -1;
     }
-    while (reader.Has(SReplayBlockHeader::kBytes)) {
-        const std::uint16_t tag = reader.ReadU16();
-        const std::uint32_t length = reader.ReadU32();
-        if (!reader.Has(length)) {
-            break;
-        }
-        const auto payload = reader.ReadSpan(length);
-        if (!ReadSnapshotRecord(tag, payload)) {
-            MakeSnapshotValuesSafe();
-            if (m_guideState == kGuideIdle) {
-                LoadDestinationImage();
-                MakeNaviWindow();
-            } else if (m_guideState == kGuiding) {
-                PrintResult(StartGuide(), 1);
-                if (!m_quiet) {
-                    MakeNaviWindow();
-                }
-            }
-            return static_cast<std::int32_t>(reader.Position());
+    MakeSnapshotValuesSafe();
+    if (read.ended && m_guideState == kGuideIdle) {
+        LoadDestinationImage();
+        MakeNaviWindow();
+    } else if (read.ended && m_guideState == kGuiding) {
+        PrintResult(StartGuide(), 1);
+        if (!m_quiet) {
+            MakeNaviWindow();
         }
     }
-    MakeSnapshotValuesSafe();
-    return static_cast<std::int32_t>(block.size());
+    return static_cast<std::int32_t>(read.offset);
 }

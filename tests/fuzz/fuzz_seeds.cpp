@@ -9,8 +9,10 @@
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "gamedata/questreplayblock.h"
+#include "nlib/bytewriter.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
+#include "world/navirecords.h"
 #include "support/animmodelwriter.h"
 #include "support/archivewriter.h"
 #include "support/attrwriter.h"
@@ -362,6 +364,28 @@ int main(int argc, char** argv)
     for (const auto& [kind, seedBytes] : replaySeeds) {
         WriteSeed(root / "replay" / ("seed" + std::to_string(kind)),
             std::string(1, kind) + std::string(seedBytes->begin(), seedBytes->end()));
+    }
+
+    // Navigation records, after the byte that chooses the reader: a result block, an object,
+    // a link and a guide snapshot holding the link and a destination.
+    std::filesystem::create_directories(root / "navi");
+    const SNaviResultRecord results[] = { { 0, "here", 10, 20, "a cell" }, { 1, "there", -1, -1, "" } };
+    const SNaviLinkRecord link { { 200, 7, 6, 5, "gate", "", "here" }, 1, 2, "there" };
+    const std::vector<std::uint8_t> linkBytes = WriteNaviLinkRecord(link);
+    NByteWriter destination;
+    destination.U32(2);
+    WriteNaviObjectRecord(destination, link.object);
+    std::vector<std::uint8_t> snapshot;
+    MakeReplayBlock(snapshot, 8000, {});
+    MakeReplayBlock(snapshot, 8022, linkBytes);
+    MakeReplayBlock(snapshot, 8008, destination.Data());
+    MakeReplayValueBlock(snapshot, 8012, std::int32_t { 1 });
+    MakeReplayBlock(snapshot, 8001, {});
+    const std::vector<std::uint8_t> object(linkBytes.begin(), linkBytes.end() - 4 - 4 - 2 - 5);
+    const std::vector<std::uint8_t> naviSeeds[] = { WriteNaviResultBlock(results), object, linkBytes, snapshot };
+    for (std::size_t kind = 0; kind < std::size(naviSeeds); ++kind) {
+        WriteSeed(root / "navi" / ("seed" + std::to_string(kind)),
+            std::string(1, static_cast<char>(kind)) + std::string(naviSeeds[kind].begin(), naviSeeds[kind].end()));
     }
     return 0;
 }
