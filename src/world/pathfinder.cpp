@@ -78,8 +78,11 @@ bool CPathFinder::IsWalkable(std::int32_t x, std::int32_t y) const
 void CPathFinder::Reset()
 {
     m_nodesUsed = 0;
-    m_cellMap.clear();
     m_open.clear();
+    if (++m_stamp == 0) {
+        std::fill(m_cellSlots.begin(), m_cellSlots.end(), SCellSlot {});
+        m_stamp = 1;
+    }
 }
 
 std::int32_t CPathFinder::Estimate(std::int32_t x, std::int32_t y) const
@@ -170,10 +173,8 @@ bool CPathFinder::Relax(SPathNode& parent, std::int32_t stepCost, std::int32_t n
         node->state = SPathNode::kOpen;
         PushOpen(node);
     } else if (previousState == SPathNode::kOpen) {
-        const auto entry = std::find_if(m_open.begin(), m_open.end(),
-            [nx, ny](const SPathNode* open) { return open->x == nx && open->y == ny; });
-        if (entry != m_open.end()) {
-            SiftUp(static_cast<std::size_t>(entry - m_open.begin()));
+        if (node->openIndex != SPathNode::kNotQueued) {
+            SiftUp(node->openIndex);
         }
     } else {
         // A closed node takes the better parent and is marked open, but is not expanded again.
@@ -182,12 +183,25 @@ bool CPathFinder::Relax(SPathNode& parent, std::int32_t stepCost, std::int32_t n
     return true;
 }
 
+std::size_t CPathFinder::SlotIndex(std::int32_t x, std::int32_t y) const
+{
+    const std::size_t columns = m_attr ? static_cast<std::size_t>(m_attr->GetColumnCount()) : 0;
+    const std::size_t rows = m_attr ? static_cast<std::size_t>(m_attr->GetRowCount()) : 0;
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= columns || static_cast<std::size_t>(y) >= rows) {
+        return columns * rows;
+    }
+    return static_cast<std::size_t>(y) * columns + static_cast<std::size_t>(x);
+}
+
 SPathNode* CPathFinder::GetNode(std::int32_t x, std::int32_t y)
 {
-    const std::int64_t width = m_attr ? m_attr->GetColumnCount() : 0;
-    const std::int64_t key = std::int64_t { y } * width + x;
-    if (const auto found = m_cellMap.find(key); found != m_cellMap.end()) {
-        return found->second;
+    const std::size_t slotIndex = SlotIndex(x, y);
+    if (slotIndex >= m_cellSlots.size()) {
+        m_cellSlots.resize(slotIndex + 1);
+    }
+    SCellSlot& slot = m_cellSlots[slotIndex];
+    if (slot.stamp == m_stamp) {
+        return slot.node;
     }
     SPathNode* node = nullptr;
     if (!m_unbounded) {
@@ -205,7 +219,7 @@ SPathNode* CPathFinder::GetNode(std::int32_t x, std::int32_t y)
     *node = SPathNode {};
     node->x = x;
     node->y = y;
-    m_cellMap.emplace(key, node);
+    slot = { m_stamp, node };
     return node;
 }
 
@@ -213,6 +227,12 @@ void CPathFinder::PushOpen(SPathNode* node)
 {
     m_open.push_back(node);
     SiftUp(m_open.size() - 1);
+}
+
+void CPathFinder::PlaceOpen(SPathNode* node, std::size_t index)
+{
+    m_open[index] = node;
+    node->openIndex = index;
 }
 
 void CPathFinder::SiftUp(std::size_t index)
@@ -223,10 +243,10 @@ void CPathFinder::SiftUp(std::size_t index)
         if (!(node->f < m_open[parent]->f)) {
             break;
         }
-        m_open[index] = m_open[parent];
+        PlaceOpen(m_open[parent], index);
         index = parent;
     }
-    m_open[index] = node;
+    PlaceOpen(node, index);
 }
 
 SPathNode* CPathFinder::PopOpen()
@@ -235,6 +255,7 @@ SPathNode* CPathFinder::PopOpen()
         return nullptr;
     }
     SPathNode* top = m_open.front();
+    top->openIndex = SPathNode::kNotQueued;
     SPathNode* last = m_open.back();
     m_open.pop_back();
     if (m_open.empty()) {
@@ -250,10 +271,10 @@ SPathNode* CPathFinder::PopOpen()
             break;
         }
         const std::size_t child = right < m_open.size() && !(m_open[left]->f < m_open[right]->f) ? right : left;
-        m_open[hole] = m_open[child];
+        PlaceOpen(m_open[child], hole);
         hole = child;
     }
-    m_open[hole] = last;
+    PlaceOpen(last, hole);
     SiftUp(hole);
     return top;
 }

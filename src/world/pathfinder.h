@@ -3,6 +3,7 @@
 #include "world/pathinfo.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,9 +13,11 @@
 class C3dAttr;
 
 // One node of a path search: a cell, the node it was reached from, the cost from the start
-// (g), g plus the estimate to the goal (f), its state and the direction of the step into it.
+// (g), g plus the estimate to the goal (f), its state, the direction of the step into it and
+// its place in the open list (kNotQueued when it is not there).
 struct SPathNode {
     enum : std::int32_t { kNew = 0, kOpen = 1, kClosed = 2 };
+    static constexpr std::size_t kNotQueued = SIZE_MAX;
 
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -23,6 +26,7 @@ struct SPathNode {
     std::int32_t f = 0;
     std::int32_t state = kNew;
     std::int32_t direction = 0;
+    std::size_t openIndex = kNotQueued;
 };
 
 // Finds walking paths on a cell attribute map by an A* search over the eight neighbours of a
@@ -82,6 +86,10 @@ private:
     SPathNode* PopOpen();
     // Moves the entry at `index` up while its f is smaller than its parent's.
     void SiftUp(std::size_t index);
+    void PlaceOpen(SPathNode* node, std::size_t index);
+    // The slot of a cell: its index in the map, or the one slot past the map's cells for a
+    // start outside the map (no other cell outside it is ever reached).
+    std::size_t SlotIndex(std::int32_t x, std::int32_t y) const;
     void WritePath(const SPathNode& goal, std::uint32_t startTime, std::int32_t startX, std::int32_t startY,
         std::int32_t startSubX, std::int32_t startSubY, std::int32_t speed, CPathInfo& path) const;
 
@@ -95,7 +103,16 @@ private:
     // Grown to the map's cell count plus one before a search takes any node, never shrunk,
     // so node pointers stay valid for the whole search.
     std::vector<SPathNode> m_nodes;
-    std::map<std::int64_t, SPathNode*> m_cellMap;
+    // The node of each cell in the current search. A slot belongs to the search whose stamp it
+    // carries, so a new search forgets every node by taking the next stamp.
+    struct SCellSlot {
+        std::uint32_t stamp = 0;
+        SPathNode* node = nullptr;
+    };
+    std::vector<SCellSlot> m_cellSlots;
+    std::uint32_t m_stamp = 1;
+    // A binary heap on f; each node keeps its index in it, so a cheaper way to a queued node
+    // moves it up without looking for it.
     std::vector<SPathNode*> m_open;
 };
 
