@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/navidestination.h"
+#include "world/navigationaliases.h"
 #include "world/navigraph.h"
 #include "world/naviinfoline.h"
 #include "world/navirequest.h"
@@ -24,7 +25,7 @@ class CTexture;
 // the navigation graph, the current and the saved destination, the route across maps and the
 // walking path on the current map, reports results as chat lines and boxes, and prepares the
 // destination's picture and text panel for the navigation window. Main thread only.
-class CNavigationMgr {
+class CNavigationMgr : public CNavigationMgrAliases<CNavigationMgr> {
 public:
     // Guide states.
     static constexpr std::int32_t kGuideReset = 0;

@@ -137,6 +137,10 @@ TEST_F(NaviGuideTest, APlayerOnAnArrivalCellIsGuidedToTheNextLinkOfThatRoute)
     EXPECT_EQ(RequestMap("t"), 5);
     ASSERT_EQ(navi.GetRouteLinkCount(), 3u);
     EXPECT_EQ(navi.GetRouteIndex(), 0);
+    // Callers that speak of route steps get the same links, each on the map it leaves from.
+    ASSERT_EQ(navi.GetRouteStepCount(), 3u);
+    EXPECT_EQ(navi.GetRouteStepMap(1), a);
+    EXPECT_EQ(navi.GetRouteStepMap(3), nullptr);
 
     // Back on "here" at the arrival cell of "back", with the wall gone: the next link of the
     // route wins over the first one, though both can be walked to.
