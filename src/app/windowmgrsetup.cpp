@@ -57,6 +57,10 @@ bool CreateWindowMgr()
     SWindowMgrHooks hooks = g_WindowMgr->Hooks();
     hooks.isKeyHeld = [](int virtualKey) { return g_Language && g_Language->IsKeyHeld(virtualKey); };
     hooks.disconnect = [] { InstanceCQenConnection().Disconnect(); };
+    hooks.calcSnapOffset = [](UIWindow* window, int groupFlag, int& dx, int& dy) {
+        g_WindowMgr->CalcSnapOffset(window, dx, dy, groupFlag);
+    };
+    hooks.updateSnapRect = [](UIWindow* window) { g_WindowMgr->UpdateSnapRect(window); };
     g_WindowMgr->SetHooks(std::move(hooks));
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());

@@ -800,6 +800,16 @@ public:
     // then the slot takes the pair, ("nothing", 0) for an empty name.
     void SetShortcutItemName(std::string_view name, int value, int slot);
     void SetShortcutItemValue(int value, int slot);
+    // The text of a named shortcut slot; "nothing" for an empty slot and outside 0..35.
+    const std::string& GetShortcutItemName(int slot) const;
+    // The slot takes the text ("nothing" for an empty one); an equal text on another slot of
+    // the shown page becomes "nothing" (its value stays).
+    void SetShortcutItemText(std::string_view text, int slot);
+    // The texts of the first page (slots 0 to 8) become "nothing".
+    void ResetShortcutItemNames();
+    // The shown page of the named shortcut slots (0 to 3), within which texts are unique.
+    int GetShortcutPage() const { return m_shortcutPage; }
+    void SetShortcutPage(int page) { m_shortcutPage = page; }
 
     // Costume sets: the own worn costume items and those of another character being viewed.
     // The item's worn location chooses up to three slots, each a copy with count 1.
@@ -1340,6 +1350,16 @@ public:
     int m_dir = 0; // the own facing direction, beside m_posX and m_posY
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
+    // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
+    // values normal chat), the slot of the character chosen on the selection screen, the
+    // ground-cell highlight switch, the window snapping option, and whether the player has a
+    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
+    int m_chatChannel = 0;
+    int m_chosenCharSlot = 0;
+    int m_cellHighlight = 0;
+    int m_isWindowSnap = 1;
+    bool m_hasHomun = false;
+    bool m_hasMerc = false;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.

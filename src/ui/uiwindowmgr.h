@@ -2,6 +2,7 @@
 
 #include "nlib/singleton.h"
 #include "ui/uihost.h"
+#include "ui/snaprect.h"
 #include "ui/uilayoutstore.h"
 #include "ui/windowclass.h"
 #include "ui/windowmgrhooks.h"
@@ -373,6 +374,19 @@ public:
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 
+    // --- Snapping (uiwindowmgr_snap.cpp) ---
+
+    // The offset that snaps the window at its place onto the screen borders (first) and then
+    // onto the registered rectangles, in their order of registration; group mode 1 when the
+    // window is a member of a dragged group, whose windows never attract each other.
+    void CalcSnapOffset(UIWindow* window, int& dx, int& dy, int groupMode);
+    // Registers the window's present rectangle (nothing while the snapping option is off).
+    void UpdateSnapRect(UIWindow* window);
+    // Drops the window's rectangle while the snapping option is on; a window that leaves the
+    // manager loses it whatever the option.
+    void RemoveSnapRect(UIWindow* window);
+    const SnapRect* FindSnapRect(const UIWindow* window) const;
+
     // --- Layout ---
 
     // The placement records the factory hands the windows.
@@ -440,6 +454,7 @@ private:
     bool KeepsAliveForModal(UIWindow* window);
     void RemoveListed(UIWindow* window);
     void SortByLayer();
+    void ForgetSnapRect(const UIWindow* window);
     UIWindow*& SlotRef(int slotKey);
     void SendRefresh(UIWindow* window, int message);
 
@@ -521,5 +536,7 @@ private:
     bool m_keyIsText = false;
     bool m_chatInputActive = false;
     UIWindowOptions m_options;
+    // The snap map in the order the windows registered.
+    std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;
     UILayoutStore m_layout;
 };
