@@ -2,6 +2,7 @@
 
 #include "nlib/singleton.h"
 #include "ui/uihost.h"
+#include "ui/layoutvalues.h"
 #include "ui/snaprect.h"
 #include "ui/uilayoutstore.h"
 #include "ui/windowclass.h"
@@ -387,12 +388,32 @@ public:
     void RemoveSnapRect(UIWindow* window);
     const SnapRect* FindSnapRect(const UIWindow* window) const;
 
-    // --- Layout ---
+    // --- Saved layout (uiwindowmgr_layout.cpp) ---
 
     // The placement records the factory hands the windows.
     UILayoutStore& Layout() { return m_layout; }
-    // Every placement record takes its default for the current screen (once per run).
+    SLayoutValues& LayoutValues() { return m_layoutValues; }
+    // Every placement record takes its default for the current screen and eight item store
+    // sub-records are counted (once per run).
     void ResetLayout();
+    // Reads the saved layout; without its key the layout takes its defaults (ResetLayout). A
+    // value that is missing or not a 32-bit number keeps its member, but for a few with a
+    // value of their own; a rectangle that does not fit the screen is caught when its window
+    // takes it.
+    void LoadLayout();
+    // Writes GetLayoutValues with one write of the settings file; nothing when that fails.
+    void SaveLayout();
+    // Every saved layout value by name, in the order the layout is saved.
+    std::vector<std::pair<std::string, std::uint32_t>> GetLayoutValues();
+    // The 36 shortcut slot texts and levels of the chosen character, kept per server (its name
+    // made one key component; every server named after the "Pelume" service shares one).
+    void LoadShortcutItems();
+    void SaveShortcutItems();
+    // The chosen use levels of the skills (read-only settings, by skill name and character
+    // slot); a skill without a usable value gets 0.
+    void LoadSkillUseLevels();
+    // The key of the shortcut slots of a server below the client's key.
+    static std::string ShortcutItemKey(std::string_view serverName);
 
     // --- Host seam answers ---
     bool GetWindowOption(int option, int windowId) const override;
@@ -455,6 +476,8 @@ private:
     void RemoveListed(UIWindow* window);
     void SortByLayer();
     void ForgetSnapRect(const UIWindow* window);
+    struct SLayoutField;
+    std::vector<SLayoutField> LayoutFields();
     UIWindow*& SlotRef(int slotKey);
     void SendRefresh(UIWindow* window, int message);
 
@@ -539,4 +562,5 @@ private:
     // The snap map in the order the windows registered.
     std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;
     UILayoutStore m_layout;
+    SLayoutValues m_layoutValues;
 };
