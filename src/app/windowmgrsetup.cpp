@@ -61,6 +61,7 @@ bool CreateWindowMgr()
         g_WindowMgr->CalcSnapOffset(window, dx, dy, groupFlag);
     };
     hooks.updateSnapRect = [](UIWindow* window) { g_WindowMgr->UpdateSnapRect(window); };
+    hooks.runHotkeyBehavior = [](int combination) { return g_WindowMgr->RunHotkeyBehavior(combination); };
     g_WindowMgr->SetHooks(std::move(hooks));
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());

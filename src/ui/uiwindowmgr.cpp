@@ -293,6 +293,7 @@ void UIWindowMgr::ResetMembers()
     m_slots.fill(nullptr);
     m_activeWindow = nullptr;
     m_modelessBoxes = 0;
+    m_hidingState = 0;
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window)

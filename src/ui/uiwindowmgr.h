@@ -375,6 +375,34 @@ public:
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 
+    // --- Hotkey behaviours (uiwindowmgr_hotkeys.cpp) ---
+
+    // Carries out the behaviour the hotkey script binds to the key combination just read (read
+    // result 4 only); true when the behaviour is one of the table and may run now (a replay
+    // being played back lets only a few run; none run while the map is loading or the
+    // navigation window's dialog is open), even when it then finds nothing to act on.
+    bool RunHotkeyBehavior(int readResult);
+    // The script's behaviour of (key set, current key, modifier); -1 for none. Shift with an
+    // unbound key takes the default list's entry of that key when its shortcut slot holds a
+    // skill (never while a line is being typed).
+    int LookUpHotkeyBehavior();
+    // Whether a replay being played back lets the behaviour run (by its option bytes).
+    bool IsReplayOptionOn(int behavior) const;
+    // Hides the interface in steps: the first presses close the task windows, the next hides
+    // everything but the balloons, the next shows the kept windows again.
+    void CycleInterfaceHiding();
+    int GetInterfaceHidingState() const { return m_hidingState; }
+    // Chat macro 0 to 9: an emotion word, a chat command, or a chat line on the chat channel.
+    // The text counts up to 255 bytes (whole characters).
+    void RunChatMacro(int macro);
+    void RunChatMacroIfMode(int macro);
+    // Emotion keys 210 to 218: the emotion of the service type goes to the current mode.
+    void SendEmotionHotkey(int behavior);
+    // The shop title signs show when the flag is 1 and shop titles are shown.
+    void ApplyShopTitlesShown(int flag);
+    // Set by the navigation window around its modal dialog: no hotkey acts meanwhile.
+    void SetNavigationModal(bool open) { m_navigationModal = open; }
+
     // --- Snapping (uiwindowmgr_snap.cpp) ---
 
     // The offset that snaps the window at its place onto the screen borders (first) and then
@@ -476,6 +504,21 @@ private:
     void RemoveListed(UIWindow* window);
     void SortByLayer();
     void ForgetSnapRect(const UIWindow* window);
+    // The hotkey behaviours' steps.
+    bool RunBehavior(int behavior);
+    // Button v of a window: its message 6 with v, when the window exists.
+    void PressButton(int windowId, int button);
+    // Deletes the window of the id, or makes it when there is none.
+    void ToggleWindow(int windowId);
+    bool HasCurrentMode() const;
+    void ShowMessengerPage(int page);
+    void StepMinimapZoom();
+    void StepChatWindow();
+    void ToggleChatInput();
+    void CommandCompanion(int slot);
+    void ReportKeySet();
+    bool IsBalloonWindow(const UIWindow* window) const;
+    UIWindow* ListedBySerial(std::uint32_t serial) const;
     struct SLayoutField;
     std::vector<SLayoutField> LayoutFields();
     UIWindow*& SlotRef(int slotKey);
@@ -559,6 +602,9 @@ private:
     bool m_keyIsText = false;
     bool m_chatInputActive = false;
     UIWindowOptions m_options;
+    int m_hidingState = 0;
+    std::vector<std::uint32_t> m_keptSerials; // the windows interface hiding shows again
+    bool m_navigationModal = false;
     // The snap map in the order the windows registered.
     std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;
     UILayoutStore m_layout;
