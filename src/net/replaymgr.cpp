@@ -74,10 +74,12 @@ CReplayMgr::~CReplayMgr()
 
 void CReplayMgr::SetMode(int kind)
 {
-    m_mode = kind == 4 ? kIdle : kind == 5 ? kLoaded : (kind >= 1 && kind <= 8) ? kind : kIdle;
-    if (kind >= kLoaded && kind <= kPlayingSuspended) {
+    // Kinds 4 and 5 stand for idle and loaded, flag included.
+    const int mode = kind == 4 ? kIdle : kind == 5 ? kLoaded : kind;
+    m_mode = mode >= kIdle && mode <= kPlayingSuspended ? mode : kIdle;
+    if (mode >= kLoaded && mode <= kPlayingSuspended) {
         g_ReplayPlaying = true;
-    } else if (kind >= kIdle && kind <= kRecordingSuspended) {
+    } else if (mode >= kIdle && mode <= kRecordingSuspended) {
         g_ReplayPlaying = false;
     }
     SetReplayPlaying(g_ReplayPlaying);
@@ -467,17 +469,20 @@ int CReplayMgr::GetSpeedIndex() const
     return FindSpeed(m_speed) + 1;
 }
 
+// Only the speeds from a quarter to four are reached by stepping; any other speed stays.
 void CReplayMgr::SpeedUp()
 {
-    if (m_speed >= kSlowest && m_speed < kFastest) {
-        m_speed *= 2.0f;
+    const int row = FindSpeed(m_speed);
+    if (row >= 0 && m_speed >= kSlowest && m_speed < kFastest) {
+        m_speed = kSpeeds[static_cast<std::size_t>(row) + 1].speed;
     }
 }
 
 void CReplayMgr::SpeedDown()
 {
-    if (m_speed > kSlowest && m_speed <= kFastest) {
-        m_speed /= 2.0f;
+    const int row = FindSpeed(m_speed);
+    if (row >= 0 && m_speed > kSlowest && m_speed <= kFastest) {
+        m_speed = kSpeeds[static_cast<std::size_t>(row) - 1].speed;
     }
 }
 

@@ -88,7 +88,7 @@ public:
     CReplayMgr& operator=(const CReplayMgr&) = delete;
 
     // 1 for kind 4, 6 for kind 5, the kind for 1 to 8, else 1. The playback flag becomes true
-    // for kinds 6 to 8, false for 1 to 3, and stays for every other kind.
+    // for kinds 5 to 8, false for 1 to 4, and stays for every other kind.
     void SetMode(int kind);
     int GetMode() const { return m_mode; }
     bool IsRecording() const { return m_mode == kRecording; }
