@@ -47,6 +47,11 @@ public:
     static constexpr int kSubConnections = 13;
     static constexpr int kSecondCharList = 19;
     static constexpr int kCodeInput = 24;
+    static constexpr int kReplayOpen = 25;
+    static constexpr int kReplayServerList = 26;
+    static constexpr int kReplaySelect = 27;
+    static constexpr int kReplayStart = 28;
+    static constexpr int kReplayEntry = 29;
     static constexpr int kMapStateChoice = 30;
     static constexpr int kMapStateRequest = 31;
     static constexpr int kOtpLogin = 38;
@@ -61,6 +66,7 @@ public:
     static constexpr int kSecondCharListWnd = 127;
     static constexpr int kRenameWnd = 128;
     static constexpr int kOtpWnd = 180;
+    static constexpr int kReplaySelectWnd = 186;
     static constexpr int kPasswordInputWnd = 199;
     static constexpr int kPasswordSetWnd = 200;
     static constexpr int kCharSelectWnd = 277;
@@ -172,6 +178,12 @@ private:
     void EnterSubConnections();
     void EnterMapStateChoice();
     void EnterOtpLogin();
+    void EnterReplayOpen();
+    void EnterReplaySelect();
+    void EnterReplayStart();
+    void EnterReplayEntry();
+    // Services 6, 10 and 12 draw names without the balloon options.
+    void ApplyServiceNameBalloons();
     void SendLoginRequest();
     void ShowConnectionList(int answerMsg, const std::vector<SConnectionEntry>& entries);
 

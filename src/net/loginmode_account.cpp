@@ -163,10 +163,7 @@ void CLoginMode::OnLoginAccepted(const SLoginAccepted& accepted)
     const int sex = accepted.sex >= 10 ? accepted.sex - 10 : accepted.sex;
     g_clientState.SetCharSex(sex);
     login.accountSex = sex;
-    const int serviceType = GetServiceType();
-    if (serviceType == 6 || serviceType == 10 || serviceType == 12) {
-        SetNameBalloonOptions(false, false);
-    }
+    ApplyServiceNameBalloons();
     login.lastLoginAddress = accepted.lastLoginAddress;
     login.lastLoginTime = accepted.lastLoginTime;
     if (accepted.hasWebToken) {

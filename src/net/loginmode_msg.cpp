@@ -7,6 +7,8 @@
 #include "net/loginrequests.h"
 #include "net/loginscreen.h"
 #include "net/loginsession.h"
+#include "net/qenconnection.h"
+#include "net/replaymgr.h"
 #include "state/clientstate.h"
 
 #include <cstring>
@@ -144,6 +146,16 @@ std::intptr_t CLoginMode::SendMsg(
         m_codeText = CopyText(value1, kCodeTextBytes);
         return 0;
     case 10025:
+        return 0;
+    case 10026:
+        m_connection.DisableSending();
+        GoTo(kReplaySelect);
+        return 0;
+    case 10027:
+        if (g_ReplayMgr) {
+            g_clientState.SetCharSex(g_ReplayMgr->Head().sex);
+        }
+        GoTo(kReplayStart);
         return 0;
     case 10028:
         OnMapStateChosen(static_cast<int>(value1));

@@ -3,6 +3,7 @@
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
 #include "appbase/startupvalues.h"
+#include "appmode/modemgr.h"
 #include "net/charserverrequests.h"
 #include "net/clienttypebyte.h"
 #include "net/localaddresstext.h"
@@ -12,7 +13,10 @@
 #include "net/loginsession.h"
 #include "net/mapserverrequests.h"
 #include "net/packetidsequence.h"
+#include "net/serverlistline.h"
 #include "net/qenconnection.h"
+#include "net/replayfilelist.h"
+#include "net/replaymgr.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/socket.h"
@@ -46,6 +50,9 @@ constexpr int kAgreementLines = 58;
 constexpr int kAgreementLinesIndonesia = 53;
 constexpr int kPasswordInputWnd2 = 198;
 constexpr int kCharNoticeWnd = 269;
+constexpr int kMsgReplayNotFound = 3150;
+constexpr int kMsgReplayUnreadable = 1969;
+constexpr int kCancelOnlyBox = 4;
 
 // The password-field cipher keys are settings; a missing one makes the enciphered logins fail.
 void ReportMissingCipherKey()
@@ -135,6 +142,26 @@ void CLoginMode::OnChangeState(int subState)
         break;
     case kCodeInput:
         m_screen.MakeWindow(kOtpWnd);
+        break;
+    case kReplayOpen:
+        EnterReplayOpen();
+        break;
+    case kReplayServerList:
+        // The server list parked while the replays were shown comes back; then as 27.
+        if (g_ReplayFileList) {
+            m_servers = g_ReplayFileList->ParkedServerList();
+        }
+        SendMsg(10026);
+        EnterReplaySelect();
+        break;
+    case kReplaySelect:
+        EnterReplaySelect();
+        break;
+    case kReplayStart:
+        EnterReplayStart();
+        break;
+    case kReplayEntry:
+        EnterReplayEntry();
         break;
     case kMapStateChoice:
         EnterMapStateChoice();
@@ -299,6 +326,9 @@ void CLoginMode::EnterCharServer()
 
 void CLoginMode::EnterServerList()
 {
+    if (g_ReplayMgr) {
+        g_ReplayMgr->SetMode(CReplayMgr::kIdle);
+    }
     SetBackground();
     m_screen.MakeWindow(kServerSelectWnd);
     m_screen.SendWindowMsg(kServerSelectWnd, kAnswerIdMsg, 10003, reinterpret_cast<std::intptr_t>("NUMSERVER"));
@@ -306,6 +336,69 @@ void CLoginMode::EnterServerList()
         m_screen.AddListLine(kServerSelectWnd, MakeServerListLine(server), {});
     }
     m_screen.SendWindowMsg(kServerSelectWnd, kShowListMsg);
+}
+
+void CLoginMode::EnterReplayOpen()
+{
+    if (g_ReplayFileList && g_ReplayFileList->OpenFile(CReplayMgr::kFileRead) == 1) {
+        GoTo(kReplayStart);
+        return;
+    }
+    ShowBox(MsgText(kMsgReplayNotFound), kCancelOnlyBox);
+    GoTo(kReplayServerList);
+}
+
+void CLoginMode::EnterReplaySelect()
+{
+    SetBackground();
+    m_screen.MakeWindow(kReplaySelectWnd);
+    if (g_ReplayFileList) {
+        g_ReplayFileList->Refresh();
+        for (const CReplayFileList::SEntry& entry : g_ReplayFileList->Entries()) {
+            m_screen.AddListLine(kReplaySelectWnd, entry.fileName, {});
+        }
+    }
+    m_screen.SendWindowMsg(kReplaySelectWnd, kShowListMsg);
+    if (g_ReplayFileList) {
+        g_ReplayFileList->ParkServerList(m_servers);
+    }
+}
+
+// The replay's map comes from the file: a name that is no plain file name refuses the replay
+// as an unreadable one, and the selection comes back.
+void CLoginMode::EnterReplayStart()
+{
+    const std::optional<std::string> world
+        = g_ReplayMgr ? g_ReplayMgr->StartPlayback(g_clientState) : std::optional<std::string>();
+    if (!world) {
+        if (g_ReplayMgr) {
+            g_ReplayMgr->CloseFile();
+        }
+        ShowMessage(kMsgReplayUnreadable);
+        GoTo(kReplayServerList);
+        return;
+    }
+    m_modeMgr.Switch(CModeMgr::kGameMode, *world);
+    StopLoop();
+}
+
+void CLoginMode::EnterReplayEntry()
+{
+    ApplyServiceNameBalloons();
+    if (g_ReplayFileList) {
+        g_ReplayFileList->SetReplayMgr(g_ReplayMgr);
+    }
+    SetBackgroundPicture(kWarningPictureKorea);
+    m_screen.MakeWindow(kNoticeConfirmWnd);
+    m_screen.SendWindowMsg(kNoticeConfirmWnd, kAnswerIdMsg, 10026);
+}
+
+void CLoginMode::ApplyServiceNameBalloons()
+{
+    const int serviceType = GetServiceType();
+    if (serviceType == 6 || serviceType == 10 || serviceType == 12) {
+        SetNameBalloonOptions(false, false);
+    }
 }
 
 void CLoginMode::EnterCharSelect()

@@ -142,7 +142,8 @@ int CReplayFileList::OpenFile(int fileMode)
     return m_replayMgr->OpenFile(path, fileMode) ? 1 : 0;
 }
 
-void CReplayFileList::ParkServerList(std::span<const ServerRecord> records)
+void CReplayFileList::ParkServerList(std::span<const SServerRecord> records)
 {
-    m_servers.assign(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), kMaxServers)));
+    m_servers.assign(records.begin(),
+        records.begin() + static_cast<std::ptrdiff_t>(std::min(records.size(), SServerRecord::kMaxRecords)));
 }

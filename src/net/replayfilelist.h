@@ -1,8 +1,8 @@
 #pragma once
 
+#include "net/serverrecord.h"
 #include "nlib/singleton.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,10 +21,6 @@ extern CReplayFileList* g_ReplayFileList;
 // process (g_ReplayFileList, made in the start-up chain). Main thread only.
 class CReplayFileList : public NSingleton<CReplayFileList, g_ReplayFileList> {
 public:
-    static constexpr std::size_t kServerRecordBytes = 160;
-    static constexpr std::size_t kMaxServers = 100;
-    using ServerRecord = std::array<std::uint8_t, kServerRecordBytes>;
-
     struct SEntry {
         int number = 0; // of an automatic name, else 0
         std::string fileName;
@@ -57,9 +53,9 @@ public:
     int OpenFile(int fileMode);
 
     // The login mode's server list while the replay selection is shown: at most 100 records.
-    void ParkServerList(std::span<const ServerRecord> records);
+    void ParkServerList(std::span<const SServerRecord> records);
     // The parked list, which stays parked.
-    const std::vector<ServerRecord>& ParkedServerList() const { return m_servers; }
+    const std::vector<SServerRecord>& ParkedServerList() const { return m_servers; }
 
 private:
     int NextAutomaticNumber() const;
@@ -70,5 +66,5 @@ private:
     std::string m_name;
     bool m_userDefinedName = true;
     bool m_repeatedNameCheck = true;
-    std::vector<ServerRecord> m_servers;
+    std::vector<SServerRecord> m_servers;
 };

@@ -119,11 +119,11 @@ TEST_F(ReplayFileListTest, OpeningForPlaybackNeedsASelectionAndAReadableFile)
 
 TEST_F(ReplayFileListTest, ParksAtMostAHundredServers)
 {
-    std::vector<CReplayFileList::ServerRecord> servers(120);
-    servers[99][0] = 7;
+    std::vector<SServerRecord> servers(120);
+    servers[99].name = "last";
     files.ParkServerList(servers);
-    ASSERT_EQ(files.ParkedServerList().size(), CReplayFileList::kMaxServers);
-    EXPECT_EQ(files.ParkedServerList()[99][0], 7);
+    ASSERT_EQ(files.ParkedServerList().size(), SServerRecord::kMaxRecords);
+    EXPECT_EQ(files.ParkedServerList()[99].name, "last");
 }
 
 // A replay loaded for playback with a head naming this map.
