@@ -341,7 +341,7 @@ int RunClient(const SClientEnvironment& environment)
     const SCrashReportsInstance crashReports;
     SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
     SetErrorNumberBox(&ShowDataErrorNumberBox);
-    // 3, 4. The command line; the replay manager is told the mode here.
+    // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
     const CClientInfoScope clientInfo(g_startup.configFile, g_startup.accountFile); // 6

@@ -10,6 +10,8 @@
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
 #include "state/achievementrecord.h"
+#include "state/charactervalues.h"
+#include "state/loginvalues.h"
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
 #include "state/mercvalues.h"
@@ -39,6 +41,7 @@
 class CLuaBridge;
 class CLuaBulkCall;
 class CRes;
+struct SCharacterRecord;
 
 // CClientState holds what the client knows about the logged-in account and character and the
 // reference tables read at start-up. There is exactly one, g_clientState, built empty before
@@ -947,6 +950,12 @@ public:
     void SetSkillUseLevel8000(int id, int level);
     void SetSkillUseLevel8200(int id, int level);
     void SetCharStatus(int x, int y, int dir);
+    // The chosen character's record goes into the own values: job (SetOwnJob), character id,
+    // base level, the six stats, the counters (each change tells OnCountersFull), money, the
+    // flag byte, the hair style, hair colour and body palette, the option bits, and the rest
+    // into m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
+    // is redrawn.
+    void ApplyCharacterRecord(const SCharacterRecord& record);
     // The connection clock: the server's count of milliseconds since login. A local clock
     // behind it moves back at once; one more than 144 ms ahead moves 144 ms later only after
     // four checks in a row.
@@ -1539,6 +1548,10 @@ public:
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished
     int m_charSelectFlag = 0; // read by the character selection window
     std::array<int, 3> m_loginResetValues {}; // 0 once the login has finished
+
+    // 17. The login's account and session values and the chosen character's own values.
+    SLoginValues m_login;
+    SCharacterValues m_charValues;
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);
