@@ -3,6 +3,7 @@
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
+#include "ui/uiwindowmgr.h"
 #include "world/navigationmgr.h"
 
 #include <cstdint>
@@ -33,6 +34,18 @@ constexpr SClientStateSection kClientStateSections[] = {
     { 12, 6500, &CClientState::MakeReplayEntryQueueSection, &CClientState::ReadReplayEntryQueueSection },
     { 13, 7000, &CClientState::MakeReplayShortcutSection, &CClientState::ReadReplayShortcutSection },
 };
+struct SWindowMgrSection {
+    int kind;
+    std::uint16_t beginTag;
+    void (UIWindowMgr::*write)(std::vector<std::uint8_t>&);
+    int (UIWindowMgr::*read)(std::span<const std::uint8_t>);
+};
+
+constexpr SWindowMgrSection kWindowMgrSections[] = {
+    { 19, UIWindowMgr::kOptionBlockBegin, &UIWindowMgr::WriteOptionBlock, &UIWindowMgr::ReadOptionBlock },
+    { 18, UIWindowMgr::kWindowBlockBegin, &UIWindowMgr::WriteWindowBlock, &UIWindowMgr::ReadWindowBlock },
+    { 20, UIWindowMgr::kMarkerBlockBegin, &UIWindowMgr::WriteMarkerBlock, &UIWindowMgr::ReadMarkerBlock },
+};
 constexpr int kRouteGuideKind = 23;
 constexpr std::uint16_t kRouteGuideTag = 8000;
 
@@ -60,6 +73,22 @@ void RegisterProducers(CReplayMgr& replay)
     }
     replay.RegisterSnapshot({ kRouteGuideKind, kRouteGuideTag, [] { return g_NavigationMgr.WriteSnapshot(); },
         [](std::span<const std::uint8_t> block) { g_NavigationMgr.ReadSnapshot(block); } });
+    // The screen's blocks, read back in this order: the option value, the windows, the marker.
+    for (const SWindowMgrSection& section : kWindowMgrSections) {
+        replay.RegisterSnapshot({ section.kind, section.beginTag,
+            [write = section.write] {
+                std::vector<std::uint8_t> block;
+                if (g_WindowMgr) {
+                    (g_WindowMgr->*write)(block);
+                }
+                return block;
+            },
+            [read = section.read](std::span<const std::uint8_t> block) {
+                if (g_WindowMgr) {
+                    (g_WindowMgr->*read)(block);
+                }
+            } });
+    }
     replay.RegisterInitialStatePackets(&BuildInitialStatePackets);
 }
 

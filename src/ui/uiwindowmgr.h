@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -403,6 +404,35 @@ public:
     // Set by the navigation window around its modal dialog: no hotkey acts meanwhile.
     void SetNavigationModal(bool open) { m_navigationModal = open; }
 
+    // --- Window state in replays (uiwindowmgr_replay.cpp) ---
+
+    // The begin tags of the three blocks a recording starts with; each block ends with its
+    // begin tag + 1. A block is entries of a 16-bit tag, a 32-bit length and the payload.
+    static constexpr std::uint16_t kWindowBlockBegin = 20000;
+    static constexpr std::uint16_t kOptionBlockBegin = 25000;
+    static constexpr std::uint16_t kOptionValueTag = 25010;
+    static constexpr std::uint16_t kMarkerBlockBegin = 26000;
+
+    // The listed windows whose state is recorded (option flag 7), bottom first, each with its
+    // state record under tag 20100 + id.
+    void WriteWindowBlock(std::vector<std::uint8_t>& out);
+    // The UI option value that replays save and restore.
+    void WriteOptionBlock(std::vector<std::uint8_t>& out);
+    void WriteMarkerBlock(std::vector<std::uint8_t>& out);
+    // The readers answer the bytes used up to the end entry (the block's length without one,
+    // or when an entry runs past the end, which ends the read), or -1 for a block that does
+    // not begin with its begin entry. The window block makes (or finds) each recorded window
+    // and hands it its state record with message 123; ids the recorder never writes are
+    // passed over. The option value is taken only from exactly 4 bytes.
+    int ReadWindowBlock(std::span<const std::uint8_t> block);
+    int ReadOptionBlock(std::span<const std::uint8_t> block);
+    int ReadMarkerBlock(std::span<const std::uint8_t> block);
+    std::int32_t GetReplayUiOption() const { return m_replayUiOption; }
+    void SetReplayUiOption(std::int32_t value) { m_replayUiOption = value; }
+    // The closing of windows 315, 321 and 322 goes into a replay being recorded with the
+    // window event options on.
+    void RecordWindowClosed(int windowId);
+
     // --- Snapping (uiwindowmgr_snap.cpp) ---
 
     // The offset that snaps the window at its place onto the screen borders (first) and then
@@ -602,6 +632,7 @@ private:
     bool m_keyIsText = false;
     bool m_chatInputActive = false;
     UIWindowOptions m_options;
+    std::int32_t m_replayUiOption = 0;
     int m_hidingState = 0;
     std::vector<std::uint32_t> m_keptSerials; // the windows interface hiding shows again
     bool m_navigationModal = false;
