@@ -154,3 +154,8 @@ void CLoginScreenWindows::RenderWallpaper()
 {
     m_windows.RenderWallpaper();
 }
+
+void CLoginScreenWindows::LoadShortcutBar()
+{
+    m_windows.LoadShortcutItems();
+}

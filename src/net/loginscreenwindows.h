@@ -38,7 +38,8 @@ public:
     int ShowMsgBox(std::string_view text, int buttons, std::string_view caption, int width, int height,
         bool lockText) override;
     bool IsModalOpen() override;
-    void LoadShortcutBar() override { }
+    // The chosen character's shortcut slots of this server.
+    void LoadShortcutBar() override;
     void SetScriptDirection(bool) override { }
     void OnProcess() override;
     void ProcessWindows() override;

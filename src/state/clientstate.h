@@ -1360,11 +1360,10 @@ public:
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
     // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
-    // values normal chat), the slot of the character chosen on the selection screen, the
-    // ground-cell highlight switch, the window snapping option, and whether the player has a
-    // homunculus or a mercenary (their actor ids are in m_homun and m_merc).
+    // values normal chat), the ground-cell highlight switch, the window snapping option, and
+    // whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
+    // m_merc).
     int m_chatChannel = 0;
-    int m_chosenCharSlot = 0;
     int m_cellHighlight = 0;
     int m_isWindowSnap = 1;
     bool m_hasHomun = false;

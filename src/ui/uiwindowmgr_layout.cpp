@@ -293,7 +293,7 @@ void UIWindowMgr::LoadShortcutItems()
     const std::string key = ShortcutItemKey(g_clientState.m_worldName);
     if (registry.KeyExists(plat::RegRoot::Machine, key)) {
         const int service = ServiceType();
-        const int slot = g_clientState.m_chosenCharSlot;
+        const int slot = g_clientState.m_login.selectedSlot;
         g_clientState.ResetShortcutItemNames();
         g_clientState.ClearShortcutItemValues();
         for (int i = 0; i < CClientState::kShortcutSlots; ++i) {
@@ -325,7 +325,7 @@ void UIWindowMgr::LoadShortcutItems()
 void UIWindowMgr::SaveShortcutItems()
 {
     const int service = ServiceType();
-    const int slot = g_clientState.m_chosenCharSlot;
+    const int slot = g_clientState.m_login.selectedSlot;
     std::vector<std::pair<std::string, plat::RegValue>> values;
     for (int i = 0; i < CClientState::kShortcutSlots; ++i) {
         values.push_back({ ValueName("SITEM%d%d%d", i, service, slot),
@@ -348,7 +348,7 @@ void UIWindowMgr::LoadSkillUseLevels()
     if (!registry.KeyExists(plat::RegRoot::Machine, key)) {
         return;
     }
-    const std::string slot = std::to_string(g_clientState.m_chosenCharSlot);
+    const std::string slot = std::to_string(g_clientState.m_login.selectedSlot);
     struct SRange {
         int first, last;
         void (CClientState::*set)(int, int);

@@ -34,7 +34,7 @@ protected:
         SetGameDataHooks({});
         plat::UseRegistryFile(plat::DefaultRegistryFile());
         g_clientState.m_worldName.clear();
-        g_clientState.m_chosenCharSlot = 0;
+        g_clientState.m_login.selectedSlot = 0;
         g_clientState.SetShortcutPage(0);
         for (int i = 0; i < CClientState::kShortcutSlots; ++i) {
             g_clientState.SetShortcutItemName("", 0, i);
@@ -199,11 +199,11 @@ TEST_F(WmLayoutTest, ShortcutSlotsAreKeptPerServerAndCharacter)
     g_clientState.SetShortcutItemText("potion", 0);
     g_clientState.SetShortcutItemValue(3, 0);
     g_clientState.SetShortcutItemText(std::string(20, 'a') + std::string(20, '\xB0'), 1);
-    g_clientState.m_chosenCharSlot = 0;
+    g_clientState.m_login.selectedSlot = 0;
     mgr.SaveShortcutItems();
     g_clientState.SetShortcutItemText("herb", 0);
     g_clientState.SetShortcutItemValue(0, 0);
-    g_clientState.m_chosenCharSlot = 1;
+    g_clientState.m_login.selectedSlot = 1;
     mgr.SaveShortcutItems();
 
     const std::string key = UIWindowMgr::ShortcutItemKey(g_clientState.m_worldName);
@@ -212,11 +212,11 @@ TEST_F(WmLayoutTest, ShortcutSlotsAreKeptPerServerAndCharacter)
     EXPECT_EQ(saved->data.size(), 30u) << "cut to whole characters of at most 31 bytes";
     EXPECT_TRUE(plat::Registry().QueryValue(plat::RegRoot::Machine, key, "SITEM071"));
 
-    g_clientState.m_chosenCharSlot = 0;
+    g_clientState.m_login.selectedSlot = 0;
     mgr.LoadShortcutItems();
     EXPECT_EQ(g_clientState.GetShortcutItemName(0), "potion");
     EXPECT_EQ(g_clientState.GetShortcutItemValue(0), 3);
-    g_clientState.m_chosenCharSlot = 1;
+    g_clientState.m_login.selectedSlot = 1;
     mgr.LoadShortcutItems();
     EXPECT_EQ(g_clientState.GetShortcutItemName(0), "herb");
     EXPECT_EQ(g_clientState.GetShortcutItemValue(0), 0);
@@ -254,7 +254,7 @@ TEST_F(WmLayoutTest, SkillUseLevelsNeedANameValueAndALevelUseSkill)
     g_clientState.m_skillUseLevels.assign(5253, 0);
     g_clientState.m_skillUseLevels8000.assign(45, 0);
     g_clientState.m_skillUseLevels8200.assign(243, 0);
-    g_clientState.m_chosenCharSlot = 2;
+    g_clientState.m_login.selectedSlot = 2;
     const std::string key = std::string(kProgramKey) + "\\SkillUseLevelInfo";
     mgr.LoadSkillUseLevels();
     EXPECT_EQ(g_clientState.GetSkillUseLevel(1), 0) << "no key: nothing read";
@@ -270,7 +270,7 @@ TEST_F(WmLayoutTest, SkillUseLevelsNeedANameValueAndALevelUseSkill)
     EXPECT_EQ(g_clientState.GetSkillUseLevel(3), 0) << "absent: set to 0";
     EXPECT_EQ(g_clientState.GetSkillUseLevel8000(8044), 2);
     EXPECT_EQ(g_clientState.GetSkillUseLevel8200(8442), 9);
-    g_clientState.m_chosenCharSlot = 0;
+    g_clientState.m_login.selectedSlot = 0;
     g_clientState.m_skillUseLevels.clear();
     g_clientState.m_skillUseLevels8000.clear();
     g_clientState.m_skillUseLevels8200.clear();
