@@ -5,6 +5,8 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/memberinfo.h"
+#include "gamedata/msgstringtable.h"
+#include "ui/uimessagebox.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +259,28 @@ TEST_F(WmHotkeyTest, BehaviourTableSamples)
     // Shortcut slot keys: column and row.
     Press(22);
     EXPECT_EQ(log.back(), Window(36)->Name() + ":SendMsg(41,4)");
+}
+
+TEST_F(WmHotkeyTest, TheMinimapKeyExplainsAMapWithoutMinimap)
+{
+    std::vector<std::string> boxes;
+    hooks.runModeFrame = [this, &boxes] {
+        if (const auto* box = dynamic_cast<const UIMessageBox*>(mgr.GetCurrentMsgBox())) {
+            boxes.push_back(box->GetShownText() + "|" + box->GetTitle());
+        }
+        return false;
+    };
+    mgr.SetHooks(hooks);
+    std::copy_n("prt_fild01", 10, g_clientState.m_mapName.begin());
+    g_clientState.m_exceptionMinimapNames = { "prt_fild01" };
+    EXPECT_TRUE(Press(150));
+    EXPECT_EQ(boxes, (std::vector<std::string> { std::string(GetMsgString(2767)) + "|메시지" }));
+    const auto asked = [this] { return std::find(mgr.History().begin(), mgr.History().end(), 273) != mgr.History().end(); };
+    EXPECT_FALSE(asked()) << "no minimap on that map";
+    g_clientState.m_exceptionMinimapNames.clear();
+    Press(150);
+    EXPECT_TRUE(asked());
+    g_clientState.m_mapName = {};
 }
 
 TEST_F(WmHotkeyTest, ChatWindowKeyDuringPlaybackNeedsItsOption)
