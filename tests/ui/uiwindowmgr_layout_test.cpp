@@ -36,9 +36,8 @@ protected:
         g_clientState.m_worldName.clear();
         g_clientState.m_login.selectedSlot = 0;
         g_clientState.SetShortcutPage(0);
-        for (int i = 0; i < CClientState::kShortcutSlots; ++i) {
-            g_clientState.SetShortcutItemName("", 0, i);
-        }
+        g_clientState.m_shortcutItemNames = m_savedNames;
+        g_clientState.m_shortcutItemValues = m_savedValues;
     }
     static std::string LayoutKey() { return std::string(kProgramKey) + "\\UIRectInfo"; }
     void SetLayout(const char* name, std::uint32_t value)
@@ -49,6 +48,10 @@ protected:
     SPlacementRecord& Record(int key) { return *mgr.Layout().Record(key); }
 
     TempInstallRoot root;
+
+private:
+    const std::array<std::string, 36> m_savedNames = g_clientState.m_shortcutItemNames;
+    const std::array<int, CClientState::kShortcutSlots> m_savedValues = g_clientState.m_shortcutItemValues;
 };
 
 TEST_F(WmLayoutTest, FirstRunGivesTheDefaultsAndSavingWritesEveryValueInOrder)
