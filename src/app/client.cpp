@@ -308,9 +308,9 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     }
     StopNetwork(); // 2
     if (g_WindowMgr) {
-        // 3: every window stores its placement on the way; the layout is saved here once the
-        // layout store exists.
+        // 3: every window stores its placement on the way, then the layout is saved.
         g_WindowMgr->RemoveAllWindows();
+        g_WindowMgr->SaveLayout();
     }
     g_clientState.SaveOptionInfo(); // 4
     StopSkins();
@@ -341,7 +341,7 @@ int RunClient(const SClientEnvironment& environment)
     const SCrashReportsInstance crashReports;
     SetErrorBox(&ShowDataErrorBox); // the data readers' error boxes
     SetErrorNumberBox(&ShowDataErrorNumberBox);
-    // 3, 4. The command line; the replay manager is told the mode here.
+    // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
     const CClientInfoScope clientInfo(g_startup.configFile, g_startup.accountFile); // 6
@@ -429,9 +429,9 @@ int RunClient(const SClientEnvironment& environment)
     if (g_3dDevice.IsFullScreen()) {
         window->ShowCursor(false);
     }
-    if (g_WindowMgr) { // 26: the screen size, then the layout: its defaults until it is saved
+    if (g_WindowMgr) { // 26: the screen size, then the saved layout (its defaults on a first run)
         g_WindowMgr->SetScreenSize(g_Renderer->Width(), g_Renderer->Height());
-        g_WindowMgr->ResetLayout();
+        g_WindowMgr->LoadLayout();
     }
     // 27: the guild flag's model; without a model runtime that can read it, nothing is shown.
     g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0);

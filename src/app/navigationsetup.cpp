@@ -4,6 +4,7 @@
 #include "net/network.h"
 #include "net/packetlengthtable.h"
 #include "net/qenconnection.h"
+#include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
 #include "ui/navigationservice.h"
 #include "ui/uiwindowmgr.h"
@@ -77,6 +78,12 @@ void InstallNavigation()
         CQenConnection& connection = InstanceCQenConnection();
         if (connection.IsConnected()) {
             connection.Send(packet);
+        }
+    };
+    hooks.isRecording = [] { return g_ReplayMgr && g_ReplayMgr->IsRecording(); };
+    hooks.recordEvent = [](std::span<const std::uint8_t> event) {
+        if (g_ReplayMgr) {
+            g_ReplayMgr->RecordPacket(event, CReplayMgr::kStampNow);
         }
     };
     hooks.packetLength = [](int packetId) {

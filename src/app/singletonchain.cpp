@@ -1,6 +1,7 @@
 #include "app/singletonchain.h"
 
 #include "3dlib/uiresourcemgr.h"
+#include "app/replaysetup.h"
 #include "app/windowmgrsetup.h"
 #include "appbase/configmgr.h"
 #include "appbase/errormsg.h"
@@ -78,6 +79,8 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
+    // The replay recorder and player (with its file list) follow the packet reassembly.
+    { "CReplayMgr::CreateInstance()", &CreateReplayMgr, &DestroyReplayMgr },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CTownInfoMgr::CreateInstance()", &CreateTownInfoMgr, &CTownInfoMgr::DestroyInstance },
@@ -114,6 +117,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CTownInfoMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
+    &DestroyReplayMgr,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };

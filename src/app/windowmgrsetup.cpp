@@ -2,9 +2,11 @@
 
 #include "app/wndproc.h"
 #include "appbase/language.h"
+#include "gamedata/replayflag.h"
 #include "appmode/modewindowlink.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiroundboxtooltipwnd.h"
@@ -57,6 +59,21 @@ bool CreateWindowMgr()
     SWindowMgrHooks hooks = g_WindowMgr->Hooks();
     hooks.isKeyHeld = [](int virtualKey) { return g_Language && g_Language->IsKeyHeld(virtualKey); };
     hooks.disconnect = [] { InstanceCQenConnection().Disconnect(); };
+    hooks.calcSnapOffset = [](UIWindow* window, int groupFlag, int& dx, int& dy) {
+        g_WindowMgr->CalcSnapOffset(window, dx, dy, groupFlag);
+    };
+    hooks.updateSnapRect = [](UIWindow* window) { g_WindowMgr->UpdateSnapRect(window); };
+    hooks.runHotkeyBehavior = [](int combination) { return g_WindowMgr->RunHotkeyBehavior(combination); };
+    hooks.isReplayPlaying = [] { return g_ReplayPlaying; };
+    hooks.isReplayRecording = [] { return g_ReplayMgr && g_ReplayMgr->IsRecording(); };
+    hooks.replayMode = [] { return g_ReplayMgr ? g_ReplayMgr->GetMode() : 0; };
+    hooks.replayOptionByte
+        = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
+    hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
+        if (g_ReplayMgr) {
+            g_ReplayMgr->RecordPacket(event, stampKind);
+        }
+    };
     g_WindowMgr->SetHooks(std::move(hooks));
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());

@@ -58,6 +58,7 @@ void CModeWindowLink::Install()
         return mode != nullptr;
     };
     hooks.isModeRunning = [] { return g_modeMgr.IsRunning(); };
+    hooks.hasCurrentMode = [] { return CurrentMode() != nullptr; };
     hooks.drawLoginPicture = [](std::string_view name, const SRect& box) {
         if (CMode* mode = CurrentMode()) {
             mode->DrawTextureRect({ box.left, box.top, box.right, box.bottom }, 0, kLoginPictureDepth, 0xFFFFFFFFu,
@@ -97,6 +98,7 @@ void CModeWindowLink::Uninstall()
     hooks.isGameMode = nullptr;
     hooks.runModeFrame = nullptr;
     hooks.isModeRunning = nullptr;
+    hooks.hasCurrentMode = nullptr;
     hooks.drawLoginPicture = nullptr;
     hooks.loginPictureSize = nullptr;
     m_windows.SetHooks(std::move(hooks));

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The settings store that takes the place of the system registry: keys below a machine
 // root and a user root, each key holding sub-keys and typed values. It lives in one JSON
@@ -71,6 +73,9 @@ public:
     // the key does not exist, a Number32 is not 4 bytes, or the file could not be written.
     bool SetValue(RegRoot root, std::string_view keyPath, std::string_view name, RegType type, std::string_view data);
     bool SetNumber32(RegRoot root, std::string_view keyPath, std::string_view name, std::uint32_t number);
+    // Sets many values of an existing key with one write of the file: all of them or, when
+    // the key is missing, a Number32 is not 4 bytes or the file cannot be written, none.
+    bool SetValues(RegRoot root, std::string_view keyPath, const std::vector<std::pair<std::string, RegValue>>& values);
 
     // The value, or nullopt when the key or the value does not exist.
     std::optional<RegValue> QueryValue(RegRoot root, std::string_view keyPath, std::string_view name) const;

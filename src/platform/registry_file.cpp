@@ -469,6 +469,36 @@ bool RegistryStore::SetValue(
     return true;
 }
 
+bool RegistryStore::SetValues(
+    RegRoot root, std::string_view keyPath, const std::vector<std::pair<std::string, RegValue>>& values)
+{
+    for (const auto& [name, value] : values) {
+        if (value.type == RegType::Number32 && value.data.size() != 4) {
+            return false;
+        }
+    }
+    std::lock_guard guard(m_lock);
+    Key* key = WalkKeyPath(RootKey(root), keyPath);
+    if (!key) {
+        return false;
+    }
+    const auto before = key->values;
+    for (const auto& [name, value] : values) {
+        const std::string folded = FoldName(name);
+        const auto it = key->values.find(folded);
+        if (it != key->values.end()) {
+            it->second.second = value;
+        } else {
+            key->values.try_emplace(folded, name, value);
+        }
+    }
+    if (!Save()) {
+        key->values = before;
+        return false;
+    }
+    return true;
+}
+
 bool RegistryStore::SetNumber32(RegRoot root, std::string_view keyPath, std::string_view name, std::uint32_t number)
 {
     return SetValue(root, keyPath, name, RegType::Number32, EncodeNumber32(number));

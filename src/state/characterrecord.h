@@ -13,6 +13,7 @@
 struct SCharacterRecord {
     static constexpr std::size_t kSize = 155;
     static constexpr std::size_t kNameBytes = 24;
+    static constexpr std::size_t kMapNameBytes = 16;
 
     // Field offsets.
     static constexpr std::size_t kCharacterId = 0; // 4
@@ -34,6 +35,8 @@ struct SCharacterRecord {
     static constexpr std::size_t kName = 88; // 24, NUL-padded
     static constexpr std::size_t kStats = 112; // 6 bytes
     static constexpr std::size_t kSlot = 118; // 1
+    static constexpr std::size_t kMapName = 122; // 16, NUL-padded: the last map, "<name>.gat"
+    static constexpr std::size_t kDeleteTime = 138; // 4, seconds since 1970, 0 for none
     static constexpr std::size_t kSex = 154; // 1
 
     std::array<std::uint8_t, kSize> bytes {};

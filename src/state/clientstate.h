@@ -10,6 +10,8 @@
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
 #include "state/achievementrecord.h"
+#include "state/charactervalues.h"
+#include "state/loginvalues.h"
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
 #include "state/mercvalues.h"
@@ -39,6 +41,7 @@
 class CLuaBridge;
 class CLuaBulkCall;
 class CRes;
+struct SCharacterRecord;
 
 // CClientState holds what the client knows about the logged-in account and character and the
 // reference tables read at start-up. There is exactly one, g_clientState, built empty before
@@ -800,6 +803,16 @@ public:
     // then the slot takes the pair, ("nothing", 0) for an empty name.
     void SetShortcutItemName(std::string_view name, int value, int slot);
     void SetShortcutItemValue(int value, int slot);
+    // The text of a named shortcut slot; "nothing" for an empty slot and outside 0..35.
+    const std::string& GetShortcutItemName(int slot) const;
+    // The slot takes the text ("nothing" for an empty one); an equal text on another slot of
+    // the shown page becomes "nothing" (its value stays).
+    void SetShortcutItemText(std::string_view text, int slot);
+    // The texts of the first page (slots 0 to 8) become "nothing".
+    void ResetShortcutItemNames();
+    // The shown page of the named shortcut slots (0 to 3), within which texts are unique.
+    int GetShortcutPage() const { return m_shortcutPage; }
+    void SetShortcutPage(int page) { m_shortcutPage = page; }
 
     // Costume sets: the own worn costume items and those of another character being viewed.
     // The item's worn location chooses up to three slots, each a copy with count 1.
@@ -937,6 +950,12 @@ public:
     void SetSkillUseLevel8000(int id, int level);
     void SetSkillUseLevel8200(int id, int level);
     void SetCharStatus(int x, int y, int dir);
+    // The chosen character's record goes into the own values: job (SetOwnJob), character id,
+    // base level, the six stats, the counters (each change tells OnCountersFull), money, the
+    // flag byte, the hair style, hair colour and body palette, the option bits, and the rest
+    // into m_charValues. Look value 9 is at least 1 for jobs 4001 to 4007. The item window
+    // is redrawn.
+    void ApplyCharacterRecord(const SCharacterRecord& record);
     // The connection clock: the server's count of milliseconds since login. A local clock
     // behind it moves back at once; one more than 144 ms ahead moves 144 ms later only after
     // four checks in a row.
@@ -1340,6 +1359,15 @@ public:
     int m_dir = 0; // the own facing direction, beside m_posX and m_posY
     std::array<std::string, 36> m_shortcutItemNames; // four pages of nine
     int m_shortcutPage = 0;
+    // The keyboard side: the chat channel of chat macros (1 party, 2 guild, 3 clan, other
+    // values normal chat), the ground-cell highlight switch, the window snapping option, and
+    // whether the player has a homunculus or a mercenary (their actor ids are in m_homun and
+    // m_merc).
+    int m_chatChannel = 0;
+    int m_cellHighlight = 0;
+    int m_isWindowSnap = 1;
+    bool m_hasHomun = false;
+    bool m_hasMerc = false;
     std::list<int> m_skillRangeQueue; // skill ids whose marks are to be removed
 
     // 11. Options and game-mode state.
@@ -1519,6 +1547,10 @@ public:
     std::array<int, 6> m_loginProgressFlags {}; // all 1 once the login has finished
     int m_charSelectFlag = 0; // read by the character selection window
     std::array<int, 3> m_loginResetValues {}; // 0 once the login has finished
+
+    // 17. The login's account and session values and the chosen character's own values.
+    SLoginValues m_login;
+    SCharacterValues m_charValues;
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);

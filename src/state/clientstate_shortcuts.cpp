@@ -209,3 +209,28 @@ void CClientState::SetShortcutItemValue(int value, int slot)
         m_shortcutItemValues[slot] = value;
     }
 }
+
+const std::string& CClientState::GetShortcutItemName(int slot) const
+{
+    static const std::string nothing(kNoShortcut);
+    return InBank(slot) ? m_shortcutItemNames[std::size_t(slot)] : nothing;
+}
+
+void CClientState::SetShortcutItemText(std::string_view text, int slot)
+{
+    if (!InBank(slot)) {
+        return;
+    }
+    const int pageStart = m_shortcutPage * kShortcutPageSlots;
+    for (int i = std::max(pageStart, 0); i < pageStart + kShortcutPageSlots && i < kShortcutSlots; ++i) {
+        if (i != slot && m_shortcutItemNames[std::size_t(i)] == text) {
+            m_shortcutItemNames[std::size_t(i)] = kNoShortcut;
+        }
+    }
+    m_shortcutItemNames[std::size_t(slot)] = text.empty() ? std::string(kNoShortcut) : std::string(text);
+}
+
+void CClientState::ResetShortcutItemNames()
+{
+    std::fill_n(m_shortcutItemNames.begin(), kShortcutPageSlots, std::string(kNoShortcut));
+}

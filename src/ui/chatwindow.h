@@ -30,4 +30,6 @@ public:
     virtual UIWindow* GetInputPanel() const { return nullptr; }
     // The input controls are placed for the manager's chat-input-active flag.
     virtual void LayoutInput() { }
+    // Opens or closes the input line for typing (the Enter-to-chat key).
+    virtual void ToggleInput() { }
 };

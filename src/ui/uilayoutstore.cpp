@@ -171,6 +171,7 @@ const SKind kKinds[] = {
     { 152, ERule::AtLeast, 140, 145, &StoreSub<6> },
     { 153, ERule::Positive, 0, 0, &Plain<510, 360, 280, 312> },
     { 157, ERule::Positive, 0, 0, &Plain<350, 150, 280, 360> },
+    { 159, ERule::Positive, 0, 0, [](SPlacementRecord& r, SLayoutScreen s) { Fill(r, s.width - 124, 0, 77, 34); } },
     { 164, ERule::AtLeast, 152, 199, &Plain<510, 360, 152, 199> },
     { 168, ERule::AtLeast, 360, 350, &Plain<510, 360, 360, 350> },
     { 169, ERule::AtLeast, 550, 350, &Plain<510, 360, 550, 350> },
@@ -222,7 +223,14 @@ const SKind kKinds[] = {
         [](const SPlacementRecord& r, SLayoutScreen s) { return Inside(r, s, 280, 260); } },
     { 305, ERule::Fixed, 400, 350, &Plain<200, 200, 400, 350> },
     // The item store's eighth sub-record.
-    { 309, ERule::AtLeast, 140, 145, &StoreSub<7> },
+    { UILayoutStore::kLastStoreSubRecord, ERule::AtLeast, 140, 145, &StoreSub<7> },
+    // SHOW in more[0].
+    { UILayoutStore::kShortenItemRecord, ERule::Fixed, 140, 30,
+        [](SPlacementRecord& r, SLayoutScreen) { Fill(r, 185, 300, 140, 30, { 0 }); } },
+    // Only X and Y are saved; W and H are fixed.
+    { UILayoutStore::kSwapEquipmentRecord, ERule::Custom, 0, 0,
+        [](SPlacementRecord& r, SLayoutScreen s) { Fill(r, (s.width - 280) / 2, (s.height - 177) / 2, 280, 167); },
+        [](const SPlacementRecord& r, SLayoutScreen s) { return InsideAwayFromEdge(r, s, r.w, r.h); } },
     { 321, ERule::Custom, 0, 0,
         [](SPlacementRecord& r, SLayoutScreen) {
             Fill(r, 0, 120, 280, 200, { 200, 0, 0 });
@@ -292,10 +300,10 @@ void UILayoutStore::SetDefault(int recordKey, SPlacementRecord& record, SLayoutS
     }
 }
 
-void UILayoutStore::ResetLayout(SLayoutScreen screen)
+bool UILayoutStore::ResetLayout(SLayoutScreen screen)
 {
     if (m_reset) {
-        return;
+        return false;
     }
     m_reset = true;
     for (const SKind& kind : kKinds) {
@@ -303,6 +311,7 @@ void UILayoutStore::ResetLayout(SLayoutScreen screen)
             kind.setDefault(m_records[kind.key], screen);
         }
     }
+    return true;
 }
 
 void UILayoutStore::FitNavigationRecord(SPlacementRecord& r, SLayoutScreen screen)

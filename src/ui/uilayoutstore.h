@@ -31,6 +31,12 @@ struct SLayoutScreen {
 // thread only.
 class UILayoutStore {
 public:
+    // The keys of the records kept for no window (loaded and saved so that they survive).
+    static constexpr int kShortenItemRecord = 1000;
+    static constexpr int kSwapEquipmentRecord = 1001;
+    // The item store's eighth sub-record, beside those of ids 146 to 152.
+    static constexpr int kLastStoreSubRecord = 309;
+
     UILayoutStore();
 
     // The record of a key; null for a key without one.
@@ -44,8 +50,8 @@ public:
     static void SetDefault(int recordKey, SPlacementRecord& record, SLayoutScreen screen);
     // The defaults of every record at once (a few kinds excepted: the friend option, guild
     // helper and skill list records and the SHOW values of the skill list and merchant item
-    // records, and the item store's findWnd), at most once per run.
-    void ResetLayout(SLayoutScreen screen);
+    // records, and the item store's findWnd), at most once per run: false when it had run.
+    bool ResetLayout(SLayoutScreen screen);
     // The navigation windows fit their record instead of checking it: H 338, W 272 (full size)
     // or 228, then X and Y pushed inside the screen.
     static void FitNavigationRecord(SPlacementRecord& record, SLayoutScreen screen);

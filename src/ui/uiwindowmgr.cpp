@@ -181,6 +181,9 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
         entry = entry->second == window ? m_whisperWnds.erase(entry) : std::next(entry);
     }
     EraseAll(m_redrawList, window);
+    std::erase_if(m_snapRects, [window](const auto& item) {
+        return item.first == window || item.first->HasAncestor(window);
+    });
 }
 
 void UIWindowMgr::OnWindowDestroyed(UIWindow* window)
@@ -230,6 +233,7 @@ void UIWindowMgr::RemoveAllWindows()
     }
     m_windows.clear();
     m_deleteList.clear();
+    m_snapRects.clear();
     ResetMembers();
 }
 
@@ -271,6 +275,7 @@ void UIWindowMgr::RemoveWindowsKeepChat()
     for (std::size_t i = 0; i < subChats.size(); ++i) {
         subChats[i] = m_slots[std::size_t(kSubChatSlots[i])];
     }
+    std::erase_if(m_snapRects, [chat](const auto& item) { return item.first != chat; });
     ResetMembers();
     m_slots[kChatWindowId] = chat;
     for (std::size_t i = 0; i < subChats.size(); ++i) {
@@ -288,6 +293,7 @@ void UIWindowMgr::ResetMembers()
     m_slots.fill(nullptr);
     m_activeWindow = nullptr;
     m_modelessBoxes = 0;
+    m_hidingState = 0;
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window)

@@ -2,6 +2,8 @@
 
 #include "nlib/singleton.h"
 #include "ui/uihost.h"
+#include "ui/layoutvalues.h"
+#include "ui/snaprect.h"
 #include "ui/uilayoutstore.h"
 #include "ui/windowclass.h"
 #include "ui/windowmgrhooks.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -373,12 +376,102 @@ public:
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 
-    // --- Layout ---
+    // --- Hotkey behaviours (uiwindowmgr_hotkeys.cpp) ---
+
+    // Carries out the behaviour the hotkey script binds to the key combination just read (read
+    // result 4 only); true when the behaviour is one of the table and may run now (a replay
+    // being played back lets only a few run; none run while the map is loading or the
+    // navigation window's dialog is open), even when it then finds nothing to act on.
+    bool RunHotkeyBehavior(int readResult);
+    // The script's behaviour of (key set, current key, modifier); -1 for none. Shift with an
+    // unbound key takes the default list's entry of that key when its shortcut slot holds a
+    // skill (never while a line is being typed).
+    int LookUpHotkeyBehavior();
+    // Whether a replay being played back lets the behaviour run (by its option bytes).
+    bool IsReplayOptionOn(int behavior) const;
+    // Hides the interface in steps: the first presses close the task windows, the next hides
+    // everything but the balloons, the next shows the kept windows again.
+    void CycleInterfaceHiding();
+    int GetInterfaceHidingState() const { return m_hidingState; }
+    // Chat macro 0 to 9: an emotion word, a chat command, or a chat line on the chat channel.
+    // The text counts up to 255 bytes (whole characters).
+    void RunChatMacro(int macro);
+    void RunChatMacroIfMode(int macro);
+    // Emotion keys 210 to 218: the emotion of the service type goes to the current mode.
+    void SendEmotionHotkey(int behavior);
+    // The shop title signs show when the flag is 1 and shop titles are shown.
+    void ApplyShopTitlesShown(int flag);
+    // Set by the navigation window around its modal dialog: no hotkey acts meanwhile.
+    void SetNavigationModal(bool open) { m_navigationModal = open; }
+
+    // --- Window state in replays (uiwindowmgr_replay.cpp) ---
+
+    // The begin tags of the three blocks a recording starts with; each block ends with its
+    // begin tag + 1. A block is entries of a 16-bit tag, a 32-bit length and the payload.
+    static constexpr std::uint16_t kWindowBlockBegin = 20000;
+    static constexpr std::uint16_t kOptionBlockBegin = 25000;
+    static constexpr std::uint16_t kOptionValueTag = 25010;
+    static constexpr std::uint16_t kMarkerBlockBegin = 26000;
+
+    // The listed windows whose state is recorded (option flag 7), bottom first, each with its
+    // state record under tag 20100 + id.
+    void WriteWindowBlock(std::vector<std::uint8_t>& out);
+    // The UI option value that replays save and restore.
+    void WriteOptionBlock(std::vector<std::uint8_t>& out);
+    void WriteMarkerBlock(std::vector<std::uint8_t>& out);
+    // The readers answer the bytes used up to the end entry (the block's length without one,
+    // or when an entry runs past the end, which ends the read), or -1 for a block that does
+    // not begin with its begin entry. The window block makes (or finds) each recorded window
+    // and hands it its state record with message 123; ids the recorder never writes are
+    // passed over. The option value is taken only from exactly 4 bytes.
+    int ReadWindowBlock(std::span<const std::uint8_t> block);
+    int ReadOptionBlock(std::span<const std::uint8_t> block);
+    int ReadMarkerBlock(std::span<const std::uint8_t> block);
+    std::int32_t GetReplayUiOption() const { return m_replayUiOption; }
+    void SetReplayUiOption(std::int32_t value) { m_replayUiOption = value; }
+    // The closing of windows 315, 321 and 322 goes into a replay being recorded with the
+    // window event options on.
+    void RecordWindowClosed(int windowId);
+
+    // --- Snapping (uiwindowmgr_snap.cpp) ---
+
+    // The offset that snaps the window at its place onto the screen borders (first) and then
+    // onto the registered rectangles, in their order of registration; group mode 1 when the
+    // window is a member of a dragged group, whose windows never attract each other.
+    void CalcSnapOffset(UIWindow* window, int& dx, int& dy, int groupMode);
+    // Registers the window's present rectangle (nothing while the snapping option is off).
+    void UpdateSnapRect(UIWindow* window);
+    // Drops the window's rectangle while the snapping option is on; a window that leaves the
+    // manager loses it whatever the option.
+    void RemoveSnapRect(UIWindow* window);
+    const SnapRect* FindSnapRect(const UIWindow* window) const;
+
+    // --- Saved layout (uiwindowmgr_layout.cpp) ---
 
     // The placement records the factory hands the windows.
     UILayoutStore& Layout() { return m_layout; }
-    // Every placement record takes its default for the current screen (once per run).
+    SLayoutValues& LayoutValues() { return m_layoutValues; }
+    // Every placement record takes its default for the current screen and eight item store
+    // sub-records are counted (once per run).
     void ResetLayout();
+    // Reads the saved layout; without its key the layout takes its defaults (ResetLayout). A
+    // value that is missing or not a 32-bit number keeps its member, but for a few with a
+    // value of their own; a rectangle that does not fit the screen is caught when its window
+    // takes it.
+    void LoadLayout();
+    // Writes GetLayoutValues with one write of the settings file; nothing when that fails.
+    void SaveLayout();
+    // Every saved layout value by name, in the order the layout is saved.
+    std::vector<std::pair<std::string, std::uint32_t>> GetLayoutValues();
+    // The 36 shortcut slot texts and levels of the chosen character, kept per server (its name
+    // made one key component; every server named after the "Pelume" service shares one).
+    void LoadShortcutItems();
+    void SaveShortcutItems();
+    // The chosen use levels of the skills (read-only settings, by skill name and character
+    // slot); a skill without a usable value gets 0.
+    void LoadSkillUseLevels();
+    // The key of the shortcut slots of a server below the client's key.
+    static std::string ShortcutItemKey(std::string_view serverName);
 
     // --- Host seam answers ---
     bool GetWindowOption(int option, int windowId) const override;
@@ -440,6 +533,24 @@ private:
     bool KeepsAliveForModal(UIWindow* window);
     void RemoveListed(UIWindow* window);
     void SortByLayer();
+    void ForgetSnapRect(const UIWindow* window);
+    // The hotkey behaviours' steps.
+    bool RunBehavior(int behavior);
+    // Button v of a window: its message 6 with v, when the window exists.
+    void PressButton(int windowId, int button);
+    // Deletes the window of the id, or makes it when there is none.
+    void ToggleWindow(int windowId);
+    bool HasCurrentMode() const;
+    void ShowMessengerPage(int page);
+    void StepMinimapZoom();
+    void StepChatWindow();
+    void ToggleChatInput();
+    void CommandCompanion(int slot);
+    void ReportKeySet();
+    bool IsBalloonWindow(const UIWindow* window) const;
+    UIWindow* ListedBySerial(std::uint32_t serial) const;
+    struct SLayoutField;
+    std::vector<SLayoutField> LayoutFields();
     UIWindow*& SlotRef(int slotKey);
     void SendRefresh(UIWindow* window, int message);
 
@@ -521,5 +632,12 @@ private:
     bool m_keyIsText = false;
     bool m_chatInputActive = false;
     UIWindowOptions m_options;
+    std::int32_t m_replayUiOption = 0;
+    int m_hidingState = 0;
+    std::vector<std::uint32_t> m_keptSerials; // the windows interface hiding shows again
+    bool m_navigationModal = false;
+    // The snap map in the order the windows registered.
+    std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;
     UILayoutStore m_layout;
+    SLayoutValues m_layoutValues;
 };

@@ -36,6 +36,24 @@ const SWindowRect* UIWindowMgr::GetRememberedRect(int windowId) const
     return found != m_rememberedRects.end() ? &found->second : nullptr;
 }
 
+void UIWindowMgr::RecordWindowClosed(int windowId)
+{
+    if (std::find(std::begin(kRecordedCloseIds), std::end(kRecordedCloseIds), windowId) == std::end(kRecordedCloseIds)
+        || !IsReplayRecording() || !m_hooks.replayOptionByte || !m_hooks.recordReplayEvent
+        || !m_hooks.replayOptionByte(0) || !m_hooks.replayOptionByte(2) || !m_hooks.replayOptionByte(8)) {
+        return;
+    }
+    std::array<std::uint8_t, kWindowEventLength> event {};
+    PutU16(&event[0], kReplayWindowEvent);
+    PutU16(&event[2], kWindowClosedKind);
+    PutU16(&event[4], kWindowEventLength);
+    const auto id = std::uint32_t(windowId);
+    for (int i = 0; i < 4; ++i) {
+        event[std::size_t(6 + i)] = std::uint8_t(id >> (8 * i));
+    }
+    m_hooks.recordReplayEvent(event, '*');
+}
+
 bool UIWindowMgr::DeleteWindow(int windowId)
 {
     RememberWindowRect(windowId);
@@ -45,19 +63,7 @@ bool UIWindowMgr::DeleteWindow(int windowId)
     if (UIWindow* window = GetWindow(windowId); window && window == m_activeWindow) {
         m_activeWindow = nullptr;
     }
-    if (std::find(std::begin(kRecordedCloseIds), std::end(kRecordedCloseIds), windowId) != std::end(kRecordedCloseIds)
-        && IsReplayRecording() && m_hooks.replayOptionByte && m_hooks.recordReplayEvent && m_hooks.replayOptionByte(0)
-        && m_hooks.replayOptionByte(2) && m_hooks.replayOptionByte(8)) {
-        std::array<std::uint8_t, kWindowEventLength> event {};
-        PutU16(&event[0], kReplayWindowEvent);
-        PutU16(&event[2], kWindowClosedKind);
-        PutU16(&event[4], kWindowEventLength);
-        const auto id = std::uint32_t(windowId);
-        for (int i = 0; i < 4; ++i) {
-            event[std::size_t(6 + i)] = std::uint8_t(id >> (8 * i));
-        }
-        m_hooks.recordReplayEvent(event, '*');
-    }
+    RecordWindowClosed(windowId);
 
     const bool closed = DeleteById(windowId);
     m_idMap.erase(windowId);

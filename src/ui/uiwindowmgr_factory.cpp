@@ -243,11 +243,6 @@ void UIWindowMgr::SendPlacement(const SWindowIdRow& row, UIWindow& window)
     }
 }
 
-void UIWindowMgr::ResetLayout()
-{
-    m_layout.ResetLayout({ ScreenWidth(), ScreenHeight() });
-}
-
 void UIWindowMgr::SortByLayer()
 {
     std::stable_sort(m_windows.begin(), m_windows.end(),

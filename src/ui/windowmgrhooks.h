@@ -43,8 +43,28 @@ struct SWindowMgrHooks {
     // The size of a picture when it can be had (false for a missing one). Unset: none can.
     std::function<bool(std::string_view name, int& width, int& height)> loginPictureSize;
 
+    // Whether there is a current mode. Unset: there is none.
+    std::function<bool()> hasCurrentMode;
+    // The game mode, the world and the actors for the hotkey behaviours. Unset: the map is
+    // not outdoors, there are no balloon windows, the player has no effect to end or launch,
+    // no companion takes a command, there is no record list to empty, the player is in no
+    // clan and there is no social-network manager.
+    std::function<bool()> isOutdoorMap;
+    // Whether the window is one of the game mode's three balloon-text windows.
+    std::function<bool(const UIWindow* window)> isModeBalloonWindow;
+    // Ends (launch false) or launches again the player's own effect of that id.
+    std::function<void(int effectId, bool launch)> playerEffect;
+    // The companion of a command slot (0 homunculus, 1 mercenary) takes a pending command of
+    // that kind when it exists and its script is active.
+    std::function<void(int slot, int kind)> commandCompanion;
+    std::function<void()> clearWorldRecordList;
+    std::function<bool()> isInClan;
+    std::function<bool()> hasSocialNetwork;
+
     // The replay manager. Unset: no replay is played back or recorded.
     std::function<bool()> isReplayPlaying;
+    // The mode of the replay being played (6: paused); 0 when unset.
+    std::function<int()> replayMode;
     std::function<bool()> isReplayRecording;
     // Option byte `index` of the replay being recorded or played; 0 when unset.
     std::function<std::uint8_t(int index)> replayOptionByte;

@@ -9,6 +9,7 @@
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
 #include "gamedata/questreplayblock.h"
+#include "net/replayformat.h"
 #include "nlib/bytewriter.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
@@ -181,6 +182,50 @@ void WritePacketSeeds(const std::filesystem::path& root)
         bytes.insert(bytes.end(), login.begin(), login.begin() + 20);
         WriteSeed(root / "packets" / ("seed" + std::to_string(seed++)), bytes);
     }
+}
+
+// A replay file of three packets (a fixed, a variable and a window record), closed or still
+// being recorded.
+std::vector<std::uint8_t> ReplayFileSeed(bool closed)
+{
+    SReplayHead head;
+    head.dateWord = PackReplayDate(2024, 5, 6);
+    head.timeWord = PackReplayTime(7, 8, 9);
+    head.name[0] = 'A';
+    head.mapRecord[0] = 'm';
+    head.totalTimeMs = 300;
+    head.blockCount = 3;
+    head.options.fill(1);
+    head.magicCopy = closed ? kReplayMagic : kReplayMagicOpen;
+    std::vector<std::uint8_t> header = MakeReplayHeaderBlock(head);
+    ScrambleReplayBlock(header, head.dateWord, head.timeWord);
+    ReplayIndex index {};
+    index[kReplayHeaderKind] = { kReplayHeaderKind, static_cast<std::uint32_t>(header.size()),
+        static_cast<std::uint32_t>(kReplayFirstBlockOffset) };
+    index[kReplayDataKind]
+        = { kReplayDataKind, 0, static_cast<std::uint32_t>(kReplayFirstBlockOffset + header.size()) };
+    index[kReplayLastKind] = { kReplayIndexEndKind, 0, 0 };
+    const auto text = MakeReplayTextHead();
+    const auto magic = EncodeReplayMagicBlock(head);
+    const auto indexBytes = EncodeReplayIndex(index);
+    std::vector<std::uint8_t> file(text.begin(), text.end());
+    file.insert(file.end(), magic.begin(), magic.end());
+    file.insert(file.end(), indexBytes.begin(), indexBytes.end());
+    file.insert(file.end(), header.begin(), header.end());
+    const std::vector<std::vector<std::uint8_t>> packets = {
+        { 0xD6, 0x01, 0x00, 0x00 },
+        { 0x8D, 0x00, 0x0A, 0x00, 'h', 'e', 'l', 'l', 'o', '!' },
+        { 0xAE, 0x08, 0x84, 0x03, 0x08, 0x00, 0xAA, 0xAA },
+    };
+    std::uint32_t time = 0;
+    for (std::vector<std::uint8_t> packet : packets) {
+        const auto dataHead = EncodeReplayDataHead({ time / 10, time, static_cast<std::uint16_t>(packet.size()) });
+        ScrambleReplayBlock(packet, head.dateWord, head.timeWord);
+        file.insert(file.end(), dataHead.begin(), dataHead.end());
+        file.insert(file.end(), packet.begin(), packet.end());
+        time += 100;
+    }
+    return file;
 }
 
 } // namespace
@@ -387,5 +432,10 @@ int main(int argc, char** argv)
         WriteSeed(root / "navi" / ("seed" + std::to_string(kind)),
             std::string(1, static_cast<char>(kind)) + std::string(naviSeeds[kind].begin(), naviSeeds[kind].end()));
     }
+
+    // Whole replay files, closed and still being recorded.
+    std::filesystem::create_directories(root / "rrf");
+    WriteSeed(root / "rrf" / "closed", ReplayFileSeed(true));
+    WriteSeed(root / "rrf" / "recording", ReplayFileSeed(false));
     return 0;
 }

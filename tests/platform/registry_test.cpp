@@ -11,6 +11,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -322,6 +324,35 @@ TEST_F(RegistryStoreTest, RefusesWhatTheCallerGotWrong)
     EXPECT_FALSE(store.QueryValue(RegRoot::Machine, kClientKey, "N"));
     ASSERT_TRUE(store.SetValue(RegRoot::Machine, kClientKey, "N", RegType::Text, "text"));
     EXPECT_FALSE(store.QueryNumber32(RegRoot::Machine, kClientKey, "N"));
+}
+
+TEST_F(RegistryStoreTest, ManyValuesAreSetTogetherOrNotAtAll)
+{
+    RegistryStore store(m_file);
+    ASSERT_EQ(store.Load(), RegistryStore::LoadResult::Missing);
+    const std::vector<std::pair<std::string, RegValue>> values = {
+        { "A", { RegType::Number32, Bytes({ 1, 0, 0, 0 }) } },
+        { "B", { RegType::Text, "text" } },
+    };
+    EXPECT_FALSE(store.SetValues(RegRoot::Machine, kClientKey, values)) << "no key";
+    ASSERT_TRUE(store.CreateKey(RegRoot::Machine, kClientKey));
+    ASSERT_TRUE(store.SetNumber32(RegRoot::Machine, kClientKey, "A", 7));
+    auto bad = values;
+    bad.push_back({ "C", { RegType::Number32, "abc" } });
+    EXPECT_FALSE(store.SetValues(RegRoot::Machine, kClientKey, bad));
+    EXPECT_EQ(store.QueryNumber32(RegRoot::Machine, kClientKey, "A"), 7u);
+    EXPECT_FALSE(store.QueryValue(RegRoot::Machine, kClientKey, "B"));
+
+    int writes = 0;
+    store.SetBeforeRenameHook([&writes](const std::filesystem::path&) { return ++writes > 1; });
+    EXPECT_FALSE(store.SetValues(RegRoot::Machine, kClientKey, values)) << "an interrupted write changes nothing";
+    EXPECT_EQ(store.QueryNumber32(RegRoot::Machine, kClientKey, "A"), 7u);
+    EXPECT_FALSE(store.QueryValue(RegRoot::Machine, kClientKey, "B"));
+    ASSERT_TRUE(store.SetValues(RegRoot::Machine, kClientKey, values));
+    EXPECT_EQ(writes, 2) << "one write for all the values";
+    const auto reopened = Reopen();
+    EXPECT_EQ(reopened->QueryNumber32(RegRoot::Machine, kClientKey, "A"), 1u);
+    EXPECT_EQ(reopened->QueryValue(RegRoot::Machine, kClientKey, "B")->data, "text");
 }
 
 TEST_F(RegistryStoreTest, UnwritableLocationFailsWritesAndKeepsMemoryAsItWas)

@@ -1,0 +1,116 @@
+#include "app/replaysetup.h"
+
+#include "net/replayfilelist.h"
+#include "net/replaymgr.h"
+#include "state/clientstate.h"
+#include "ui/uiwindowmgr.h"
+#include "world/navigationmgr.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+using SectionWriter = std::vector<std::uint8_t> (CClientState::*)() const;
+using SectionReader = int (CClientState::*)(std::span<const std::uint8_t>);
+
+struct SClientStateSection {
+    int kind;
+    std::uint16_t beginTag;
+    SectionWriter write;
+    SectionReader read;
+};
+
+// The client state's snapshot blocks by kind (kind 11 is always empty and never written).
+constexpr SClientStateSection kClientStateSections[] = {
+    { 3, 1000, &CClientState::MakeReplayCharacterSection, &CClientState::ReadReplayCharacterSection },
+    { 4, 2000, &CClientState::MakeReplayStatusSection, &CClientState::ReadReplayStatusSection },
+    { 6, 3500, &CClientState::MakeReplayQuestSection, &CClientState::ReadReplayQuestSection },
+    { 7, 4000, &CClientState::MakeReplayPartySection, &CClientState::ReadReplayPartySection },
+    { 8, 4500, &CClientState::MakeReplayItemSection, &CClientState::ReadReplayItemSection },
+    { 9, 5000, &CClientState::MakeReplayCompanionSection, &CClientState::ReadReplayCompanionSection },
+    { 10, 5500, &CClientState::MakeReplayDungeonSection, &CClientState::ReadReplayDungeonSection },
+    { 12, 6500, &CClientState::MakeReplayEntryQueueSection, &CClientState::ReadReplayEntryQueueSection },
+    { 13, 7000, &CClientState::MakeReplayShortcutSection, &CClientState::ReadReplayShortcutSection },
+};
+struct SWindowMgrSection {
+    int kind;
+    std::uint16_t beginTag;
+    void (UIWindowMgr::*write)(std::vector<std::uint8_t>&);
+    int (UIWindowMgr::*read)(std::span<const std::uint8_t>);
+};
+
+constexpr SWindowMgrSection kWindowMgrSections[] = {
+    { 19, UIWindowMgr::kOptionBlockBegin, &UIWindowMgr::WriteOptionBlock, &UIWindowMgr::ReadOptionBlock },
+    { 18, UIWindowMgr::kWindowBlockBegin, &UIWindowMgr::WriteWindowBlock, &UIWindowMgr::ReadWindowBlock },
+    { 20, UIWindowMgr::kMarkerBlockBegin, &UIWindowMgr::WriteMarkerBlock, &UIWindowMgr::ReadMarkerBlock },
+};
+constexpr int kRouteGuideKind = 23;
+constexpr std::uint16_t kRouteGuideTag = 8000;
+
+// The own, homunculus and mercenary skill lists open every recording.
+constexpr int kSkillListPackets[] = { 0x010F, 0x0235, 0x029D };
+
+std::vector<std::vector<std::uint8_t>> BuildInitialStatePackets()
+{
+    std::vector<std::vector<std::uint8_t>> packets;
+    for (const int id : kSkillListPackets) {
+        packets.push_back(g_clientState.MakeReplaySkillListPacket(id));
+    }
+    if (g_clientState.m_equipState != 0) {
+        packets.push_back(g_clientState.MakeReplayStatePacket());
+    }
+    return packets;
+}
+
+void RegisterProducers(CReplayMgr& replay)
+{
+    for (const SClientStateSection& section : kClientStateSections) {
+        replay.RegisterSnapshot({ section.kind, section.beginTag,
+            [write = section.write] { return (g_clientState.*write)(); },
+            [read = section.read](std::span<const std::uint8_t> block) { (g_clientState.*read)(block); } });
+    }
+    replay.RegisterSnapshot({ kRouteGuideKind, kRouteGuideTag, [] { return g_NavigationMgr.WriteSnapshot(); },
+        [](std::span<const std::uint8_t> block) { g_NavigationMgr.ReadSnapshot(block); } });
+    // The screen's blocks, read back in this order: the option value, the windows, the marker.
+    for (const SWindowMgrSection& section : kWindowMgrSections) {
+        replay.RegisterSnapshot({ section.kind, section.beginTag,
+            [write = section.write] {
+                std::vector<std::uint8_t> block;
+                if (g_WindowMgr) {
+                    (g_WindowMgr->*write)(block);
+                }
+                return block;
+            },
+            [read = section.read](std::span<const std::uint8_t> block) {
+                if (g_WindowMgr) {
+                    (g_WindowMgr->*read)(block);
+                }
+            } });
+    }
+    replay.RegisterInitialStatePackets(&BuildInitialStatePackets);
+}
+
+} // namespace
+
+bool CreateReplayMgr()
+{
+    if (!CReplayMgr::CreateInstance()) {
+        return false;
+    }
+    if (!CReplayFileList::CreateInstance()) {
+        CReplayMgr::DestroyInstance();
+        return false;
+    }
+    g_ReplayMgr->SetMode(CReplayMgr::kIdle);
+    RegisterProducers(*g_ReplayMgr);
+    g_ReplayFileList->SetReplayMgr(g_ReplayMgr);
+    return true;
+}
+
+void DestroyReplayMgr()
+{
+    CReplayFileList::DestroyInstance();
+    CReplayMgr::DestroyInstance();
+}

@@ -1,0 +1,45 @@
+#include "net/loginhooks.h"
+
+#include <algorithm>
+
+void CLoginHookList::Add(std::string_view name, std::function<void()> step)
+{
+    const auto found
+        = std::find_if(m_steps.begin(), m_steps.end(), [name](const SStep& entry) { return entry.name == name; });
+    if (found != m_steps.end()) {
+        found->run = std::move(step);
+        return;
+    }
+    m_steps.push_back({ std::string(name), std::move(step) });
+}
+
+void CLoginHookList::Remove(std::string_view name)
+{
+    std::erase_if(m_steps, [name](const SStep& entry) { return entry.name == name; });
+}
+
+void CLoginHookList::Run() const
+{
+    // A step may change the list (an owner going away); run over a copy.
+    const std::vector<SStep> steps = m_steps;
+    for (const SStep& step : steps) {
+        if (step.run) {
+            step.run();
+        }
+    }
+}
+
+std::vector<std::string> CLoginHookList::Names() const
+{
+    std::vector<std::string> names;
+    for (const SStep& step : m_steps) {
+        names.push_back(step.name);
+    }
+    return names;
+}
+
+SLoginHooks& LoginHooks()
+{
+    static SLoginHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "net/loginscreen.h"
+
+class UIWindowMgr;
+
+// The login screen of the program: the window manager's windows, message boxes, wallpaper and
+// frame steps. The window manager has no overlay step, script direction or shortcut bar yet;
+// those operations do nothing until it has. The manager must outlive this object. Main thread
+// only.
+class CLoginScreenWindows final : public ILoginScreen {
+public:
+    static constexpr int kAnswerQuit = 252;
+
+    explicit CLoginScreenWindows(UIWindowMgr& windows)
+        : m_windows(windows)
+    {
+    }
+
+    bool MakeWindow(int windowId) override;
+    bool HasWindow(int windowId) override;
+    std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    void AddListLine(int windowId, std::string_view line, std::string_view tooltip) override;
+    void CloseWindow(int windowId) override;
+    void PostDelete(int windowId) override;
+    void RemoveAllWindows() override;
+    // The window manager has no wait window class yet: the window is made when it has one,
+    // and its text is set then.
+    void OpenWaitWindow(std::string_view text) override;
+    bool GetWindowSize(int windowId, int& width, int& height) override;
+    void MoveWindow(int windowId, int x, int y) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    void SetWallpaper(std::string_view name) override;
+    void InvalidateAll() override;
+    // The window manager's box; a box ended by quitting the program answers kAnswerQuit.
+    int ShowMsgBox(std::string_view text, int buttons, std::string_view caption, int width, int height,
+        bool lockText) override;
+    bool IsModalOpen() override;
+    // The chosen character's shortcut slots of this server.
+    void LoadShortcutBar() override;
+    void SetScriptDirection(bool) override { }
+    void OnProcess() override;
+    void ProcessWindows() override;
+    void DrawLoginBackground() override;
+    void CenterWallpaper() override;
+    void RenderWallpaper() override;
+    void RunOverlayStep() override { }
+
+private:
+    UIWindowMgr& m_windows;
+};

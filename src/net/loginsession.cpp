@@ -1,0 +1,7 @@
+#include "net/loginsession.h"
+
+SLoginSession& LoginSession()
+{
+    static SLoginSession session;
+    return session;
+}
