@@ -40,6 +40,9 @@ public:
     // False once Quit was called.
     bool IsRunning() const { return m_running; }
     const std::string& GetWorldName() const { return m_worldName; }
+    // The mode and world that Run starts after the current mode (the last Switch).
+    int GetNextModeType() const { return m_nextModeType; }
+    const std::string& GetNextWorldName() const { return m_nextWorldName; }
 
 private:
     static bool IsAcceptable(int modeType, std::string_view worldName);

@@ -12,6 +12,7 @@
 #include "net/loginsession.h"
 #include "net/mapserverrequests.h"
 #include "net/packetidsequence.h"
+#include "net/serverlistline.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
