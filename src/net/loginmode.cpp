@@ -271,8 +271,9 @@ void CLoginMode::CheckStateTimeout()
     case kMapServer:
         if (passed(m_subState == kCharServer ? kCharServerLimitMs : kMapServerLimitMs)) {
             Disconnect();
+            // Restarted before the box: the box's own frames must not run out the limit again.
+            RestartStateTimer();
             if (ShowMessage(1) != kAnswerQuit) {
-                RestartStateTimer();
                 m_rawAccountIdPending = false;
                 GoTo(kLoginWindow);
             }
@@ -281,6 +282,7 @@ void CLoginMode::CheckStateTimeout()
     case kServerList:
         if (passed(kServerListLimitMs)) {
             Disconnect();
+            RestartStateTimer();
             if (ShowMessage(1) != kAnswerQuit) {
                 Quit();
             }
@@ -335,7 +337,9 @@ void CLoginMode::ProcessPackets()
         return;
     }
     std::uint16_t length = 0;
-    while (m_connection.ReadPacket(buffer, &length)) {
+    // A packet handled while a box of an earlier one was open may have ended the mode: what
+    // follows belongs to the next mode.
+    while (m_running && m_connection.ReadPacket(buffer, &length)) {
         const std::span<const std::uint8_t> packet(buffer.data(), length);
         const std::uint16_t id = CConnection::GetPacketId(packet);
         Dispatch(id, packet);

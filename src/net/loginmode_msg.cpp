@@ -127,8 +127,9 @@ std::intptr_t CLoginMode::SendMsg(
         return reinterpret_cast<std::intptr_t>(m_billingText.c_str());
     case 10021:
         Disconnect();
+        // Restarted before the box: the box's own frames must not run out the limit again.
+        RestartStateTimer();
         if (ShowMessage(1) != kAnswerQuit) {
-            RestartStateTimer();
             m_rawAccountIdPending = false;
             GoTo(kLoginWindow);
         }
