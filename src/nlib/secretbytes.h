@@ -18,8 +18,7 @@ inline void WipeSecret(std::span<std::uint8_t> bytes)
 
 // A secret of at most N bytes kept as bytes and a length (it may hold zero bytes and need not
 // be terminated). Every copy wipes its bytes when it is destroyed or cleared.
-template <std::size_t N>
-struct SSecretBytes {
+template <std::size_t N> struct SSecretBytes {
     static_assert(N > 0);
     static constexpr std::size_t kCapacity = N;
 

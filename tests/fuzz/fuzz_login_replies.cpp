@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(accepted.servers.size() <= SServerRecord::kMaxRecords);
     check(accepted.servers.size() <= size / SServerRecord::kSize);
     for (const SServerRecord& server : accepted.servers) {
-        check(server.name.size() <= SServerRecord::kNameBytes && server.addressText.size() <= SServerRecord::kAddressTextBytes);
+        check(server.name.size() <= SServerRecord::kNameBytes
+            && server.addressText.size() <= SServerRecord::kAddressTextBytes);
     }
     check(ReadLoginRefusal(packet).text.size() <= 20);
     ReadBillingInfo(packet);

@@ -22,7 +22,8 @@ SCharacterRecord CharReplyRecord(std::uint32_t id, std::uint8_t slot, std::strin
 }
 
 // A variable packet: the id, the total length, the head bytes and the records.
-CharReplyBytes CharReplyList(std::uint16_t id, const CharReplyBytes& head, const std::vector<SCharacterRecord>& records, std::size_t tail = 0)
+CharReplyBytes CharReplyList(
+    std::uint16_t id, const CharReplyBytes& head, const std::vector<SCharacterRecord>& records, std::size_t tail = 0)
 {
     CharReplyBytes packet = ByteWriter().U16(id).U16(0).Data();
     packet.insert(packet.end(), head.begin(), head.end());
@@ -155,7 +156,9 @@ TEST(CharServerReplies, UnsafeRecordMapNamesAreCleared)
     const SCharacterRecord read = ReadCharacterRecordPacket(packet);
     EXPECT_EQ(read.Get<std::uint32_t>(CharReplyRec::kCharacterId), 7u);
     EXPECT_EQ(mapName(read), "");
-    EXPECT_EQ(ReadCharacterRecordPacket(CharReplyBytes { 0x6D, 0x00, 1, 2 }).Get<std::uint32_t>(CharReplyRec::kCharacterId), 0x0201u)
+    EXPECT_EQ(
+        ReadCharacterRecordPacket(CharReplyBytes { 0x6D, 0x00, 1, 2 }).Get<std::uint32_t>(CharReplyRec::kCharacterId),
+        0x0201u)
         << "a cut record reads the missing bytes as zeros";
 }
 
@@ -190,7 +193,8 @@ TEST(CharServerReplies, DeleteAndSecurityPasswordAnswers)
     EXPECT_EQ(state.value2, 8u);
     EXPECT_EQ(state.state, 2);
     EXPECT_FALSE(state.hasTriesLeft);
-    const SSecondPasswordState tries = ReadSecondPasswordState(ByteWriter().U16(0x0AE9).U32(7).U32(8).U16(8).U8(2).Data());
+    const SSecondPasswordState tries
+        = ReadSecondPasswordState(ByteWriter().U16(0x0AE9).U32(7).U32(8).U16(8).U8(2).Data());
     EXPECT_EQ(tries.state, 8);
     EXPECT_TRUE(tries.hasTriesLeft);
     EXPECT_EQ(tries.triesLeft, 2);

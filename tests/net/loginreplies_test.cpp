@@ -62,26 +62,27 @@ TEST(LoginReplies, AcceptReadsTheHeadAndNormalisesTheSex)
 {
     // One record written field by field: a port of 40000 arrives as the signed value -25536.
     const LoginReplyBytes record = ByteWriter()
-                             .U8(127)
-                             .U8(0)
-                             .U8(0)
-                             .U8(1)
-                             .I16(-25536)
-                             .Bytes(std::string(20, 'N')) // an unterminated name
-                             .U16(2)
-                             .U16(3)
-                             .U16(1)
-                             .Fixed("localhost:6121", 128)
-                             .Data();
+                                       .U8(127)
+                                       .U8(0)
+                                       .U8(0)
+                                       .U8(1)
+                                       .I16(-25536)
+                                       .Bytes(std::string(20, 'N')) // an unterminated name
+                                       .U16(2)
+                                       .U16(3)
+                                       .U16(1)
+                                       .Fixed("localhost:6121", 128)
+                                       .Data();
     for (const auto& [sexByte, sex] : { std::pair { 11, 1 }, { 1, 1 }, { 10, 0 }, { 0, 0 } }) {
-        const SLoginAccepted accepted = ReadLoginAccepted(
-            LoginReplyPacket(0x0AC9, LoginReplyJoin({ LoginReplyAcceptHead(static_cast<std::uint8_t>(sexByte)), record })));
+        const SLoginAccepted accepted = ReadLoginAccepted(LoginReplyPacket(
+            0x0AC9, LoginReplyJoin({ LoginReplyAcceptHead(static_cast<std::uint8_t>(sexByte)), record })));
         EXPECT_EQ(accepted.sex, sex) << sexByte;
         EXPECT_EQ(accepted.loginCode1, 0xC0DE0001u);
         EXPECT_EQ(accepted.accountId, 2000001u);
         EXPECT_EQ(accepted.loginCode2, 0xC0DE0002u);
         const auto* address = reinterpret_cast<const std::uint8_t*>(&accepted.lastLoginAddress);
-        EXPECT_EQ(LoginReplyBytes(address, address + 4), (LoginReplyBytes { 192, 168, 0, 7 })) << "kept in network order";
+        EXPECT_EQ(LoginReplyBytes(address, address + 4), (LoginReplyBytes { 192, 168, 0, 7 }))
+            << "kept in network order";
         EXPECT_EQ(accepted.lastLoginTime, std::string(26, 'T'));
         EXPECT_FALSE(accepted.hasWebToken);
         ASSERT_TRUE(accepted.hasServerList);
@@ -102,8 +103,8 @@ TEST(LoginReplies, AcceptReadsTheHeadAndNormalisesTheSex)
 TEST(LoginReplies, AcceptVariantsAndListLengths)
 {
     const LoginReplyBytes webToken = ByteWriter().Bytes("0123456789abcdef").Data();
-    const SLoginAccepted withToken = ReadLoginAccepted(LoginReplyPacket(
-        0x0AC4, LoginReplyJoin({ LoginReplyAcceptHead(1), webToken, LoginReplyBytes { 1 }, LoginReplyServerRecords(2) })));
+    const SLoginAccepted withToken = ReadLoginAccepted(LoginReplyPacket(0x0AC4,
+        LoginReplyJoin({ LoginReplyAcceptHead(1), webToken, LoginReplyBytes { 1 }, LoginReplyServerRecords(2) })));
     ASSERT_TRUE(withToken.hasWebToken);
     EXPECT_EQ(LoginReplyBytes(withToken.webToken.View().begin(), withToken.webToken.View().end()), webToken);
     EXPECT_EQ(withToken.snsFlag, 1);
@@ -119,10 +120,12 @@ TEST(LoginReplies, AcceptVariantsAndListLengths)
     };
     const Row rows[] = {
         { "0x0AC9 of length 47", LoginReplyPacket(0x0AC9, LoginReplyAcceptHead(0)), true, 0 },
-        { "120 records", LoginReplyPacket(0x0AC9, LoginReplyJoin({ LoginReplyAcceptHead(0), LoginReplyServerRecords(120) })),
-            true, 100 },
-        { "a partial record", LoginReplyPacket(0x0AC9,
-                                  LoginReplyJoin({ LoginReplyAcceptHead(0), LoginReplyServerRecords(1), LoginReplyBytes(100, 0x55) })),
+        { "120 records",
+            LoginReplyPacket(0x0AC9, LoginReplyJoin({ LoginReplyAcceptHead(0), LoginReplyServerRecords(120) })), true,
+            100 },
+        { "a partial record",
+            LoginReplyPacket(0x0AC9,
+                LoginReplyJoin({ LoginReplyAcceptHead(0), LoginReplyServerRecords(1), LoginReplyBytes(100, 0x55) })),
             true, 1 },
         { "0x0AC4 shorter than its head", LoginReplyPacket(0x0AC4, LoginReplyAcceptHead(0)), true, 0 },
         { "0x0B07", LoginReplyPacket(0x0B07, LoginReplyJoin({ LoginReplyAcceptHead(0), LoginReplyServerRecords(3) })),
@@ -159,7 +162,8 @@ TEST(LoginReplies, RefusalsReadTheirCodeAndTextByFieldLength)
         { "0x006A", ByteWriter().U16(0x006A).U8(6).Bytes(text20).Data(), 6, std::string(19, 'r'), false, 0 },
         { "0x083E", ByteWriter().U16(0x083E).U32(5011).Bytes(text20).Data(), 5011, std::string(19, 'r'), false, 0 },
         { "0x0B02", ByteWriter().U16(0x0B02).U32(5300).Bytes(text20).Data(), 5300, text20, false, 0 },
-        { "0x0B02 terminated", ByteWriter().U16(0x0B02).U32(1).Fixed("2026-01-01", 20).Data(), 1, "2026-01-01", false, 0 },
+        { "0x0B02 terminated", ByteWriter().U16(0x0B02).U32(1).Fixed("2026-01-01", 20).Data(), 1, "2026-01-01", false,
+            0 },
         { "0x09A5", ByteWriter().U16(0x09A5).U8(36).U32(3725).Data(), 36, "", true, 3725 },
         { "0x006A cut", ByteWriter().U16(0x006A).U8(1).Bytes("ab").Data(), 1, "ab", false, 0 },
     };
@@ -175,10 +179,12 @@ TEST(LoginReplies, RefusalsReadTheirCodeAndTextByFieldLength)
 TEST(LoginReplies, OneTimePasswordResultKeepsTheTokenAsBytes)
 {
     const LoginReplyBytes token = ByteWriter().Bytes(std::string_view("t\0k", 3)).Data();
-    const SOtpLoginResult plain = ReadOtpLoginResult(LoginReplyPacket(0x0AD1, LoginReplyJoin({ ByteWriter().U32(0).Data(), token })));
+    const SOtpLoginResult plain
+        = ReadOtpLoginResult(LoginReplyPacket(0x0AD1, LoginReplyJoin({ ByteWriter().U32(0).Data(), token })));
     EXPECT_EQ(plain.result, 0);
     EXPECT_FALSE(plain.hasText);
-    EXPECT_EQ(LoginReplyBytes(plain.token.View().begin(), plain.token.View().end()), token) << "a zero inside the token is kept";
+    EXPECT_EQ(LoginReplyBytes(plain.token.View().begin(), plain.token.View().end()), token)
+        << "a zero inside the token is kept";
 
     const SOtpLoginResult withText = ReadOtpLoginResult(LoginReplyPacket(
         0x0AE3, LoginReplyJoin({ ByteWriter().U32(900).Fixed("notice", 20).Data(), LoginReplyBytes(600, 0x7A) })));
@@ -237,7 +243,8 @@ TEST(LoginReplies, ReplyCodeByIdAndWidth)
         { LoginReplyBytes { 0x81 }, 0 },
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(ReadReplyCode(row.packet), row.code) << std::hex << (row.packet.size() > 1 ? row.packet[1] << 8 | row.packet[0] : 0);
+        EXPECT_EQ(ReadReplyCode(row.packet), row.code)
+            << std::hex << (row.packet.size() > 1 ? row.packet[1] << 8 | row.packet[0] : 0);
     }
 }
 

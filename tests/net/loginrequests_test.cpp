@@ -1,8 +1,8 @@
 #include "net/clienttypebyte.h"
+#include "net/localaddresstext.h"
 #include "net/logincipherkeys.h"
 #include "net/loginpasswordcipher.h"
 #include "net/loginrequests.h"
-#include "net/localaddresstext.h"
 
 #include "hexbytes.h"
 #include "support/bytewriter.h"
@@ -57,7 +57,9 @@ TEST(LoginRequests, PlainLoginSendsTheRawFieldsAndNoStaleTail)
 
     // A 30-byte name and password fill their 24-byte fields without a terminator.
     const std::string longText(30, 'x');
-    const SLoginIdentity identity { .clientVersion = 1, .clientType = 0, .accountName = longText, .password = longText };
+    const SLoginIdentity identity {
+        .clientVersion = 1, .clientType = 0, .accountName = longText, .password = longText
+    };
     const LoginReqBytes full = *BuildPlainLogin(identity, 3);
     EXPECT_EQ(LoginReqSlice(full, 6, 48), LoginReqBytes(48, 'x'));
     EXPECT_EQ(full.size(), 55u);
@@ -88,18 +90,18 @@ TEST_F(LoginRequestKeys, PlainLoginEnciphersForServiceTypesFourAndSeven)
 TEST(LoginRequests, TokenLoginCarriesTheAddressTextsAndTheTokenByLength)
 {
     const LoginReqBytes token { 0x41, 0x00, 0x42 };
-    const LoginReqBytes packet = BuildTokenLogin(
-        LoginReqIdentity(), FormatHardwareAddressText(std::nullopt), "111.111.111.111", token);
+    const LoginReqBytes packet
+        = BuildTokenLogin(LoginReqIdentity(), FormatHardwareAddressText(std::nullopt), "111.111.111.111", token);
     const LoginReqBytes expected = ByteWriter()
-                               .U16(0x0825)
-                               .U16(95)
-                               .U32(kLoginReqVersion)
-                               .U8(0x11)
-                               .Fixed("user", 51)
-                               .Bytes("11-22-33-44-55-66")
-                               .Bytes("111.111.111.111")
-                               .Bytes(std::string_view("A\0B", 3))
-                               .Data();
+                                       .U16(0x0825)
+                                       .U16(95)
+                                       .U32(kLoginReqVersion)
+                                       .U8(0x11)
+                                       .Fixed("user", 51)
+                                       .Bytes("11-22-33-44-55-66")
+                                       .Bytes("111.111.111.111")
+                                       .Bytes(std::string_view("A\0B", 3))
+                                       .Data();
     EXPECT_EQ(packet, expected);
 
     // A 60-byte name is cut at 50 and ended by a zero; a 600-byte token is cut at 500.
@@ -116,8 +118,8 @@ TEST(LoginRequests, TokenLoginCarriesTheAddressTextsAndTheTokenByLength)
 
 TEST(LoginRequests, HardwareAddressTextIsUpperCaseHex)
 {
-    EXPECT_EQ(FormatHardwareAddressText(plat::HardwareAddress { 0x0A, 0xB0, 0x00, 0xFF, 0x12, 0xC3 }),
-        "0A-B0-00-FF-12-C3");
+    EXPECT_EQ(
+        FormatHardwareAddressText(plat::HardwareAddress { 0x0A, 0xB0, 0x00, 0xFF, 0x12, 0xC3 }), "0A-B0-00-FF-12-C3");
     EXPECT_EQ(FormatHardwareAddressText(std::nullopt), "11-22-33-44-55-66");
     const std::string ip = LocalIpv4Text();
     EXPECT_TRUE(plat::ParseIpv4(ip)) << ip;
@@ -132,8 +134,7 @@ TEST(LoginRequests, DigestLoginsDigestInTheConfiguredOrder)
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     const LoginReqBytes keyFirst = BuildDigestLogin(LoginReqIdentity("c"), 0, bytesOf(ab), false, 0, false);
-    const LoginReqBytes expected
-        = ByteWriter().U16(0x01DD).U32(kLoginReqVersion).Fixed("user", 24).Data();
+    const LoginReqBytes expected = ByteWriter().U16(0x01DD).U32(kLoginReqVersion).Fixed("user", 24).Data();
     ASSERT_EQ(keyFirst.size(), 47u);
     EXPECT_EQ(LoginReqSlice(keyFirst, 0, 30), expected);
     EXPECT_EQ(LoginReqSlice(keyFirst, 30, 16), md5Abc);
@@ -152,8 +153,8 @@ TEST(LoginRequests, DigestLoginsDigestInTheConfiguredOrder)
     };
     for (const Row& row : { Row { 5, 2, false, 0x01FA, 48, 2 }, Row { 5, 2, true, 0x01FA, 48, 12 },
              Row { 2, 2, true, 0x027C, 60, 0 }, Row { 12, 2, true, 0x01DD, 47, -1 } }) {
-        const LoginReqBytes packet = BuildDigestLogin(LoginReqIdentity("c"), row.serviceType, bytesOf(ab), false,
-            row.connectionIndex, row.pc);
+        const LoginReqBytes packet
+            = BuildDigestLogin(LoginReqIdentity("c"), row.serviceType, bytesOf(ab), false, row.connectionIndex, row.pc);
         ASSERT_EQ(packet.size(), row.length) << row.serviceType;
         EXPECT_EQ(packet[0] | packet[1] << 8, row.id);
         EXPECT_EQ(LoginReqSlice(packet, 30, 16), md5Abc);
@@ -193,7 +194,8 @@ TEST_F(LoginRequestKeys, OtpLoginCutsEachFieldAndEnciphersTheZeroPaddedPassword)
     plain.fill(0);
     plain[0] = 'p';
     ASSERT_TRUE(EncryptLoginPassword32(plain, enciphered));
-    EXPECT_EQ(LoginReqSlice(*BuildOtpLogin("a", "p", "G000"), 31, 32), LoginReqBytes(enciphered.begin(), enciphered.end()));
+    EXPECT_EQ(
+        LoginReqSlice(*BuildOtpLogin("a", "p", "G000"), 31, 32), LoginReqBytes(enciphered.begin(), enciphered.end()));
 
     ClearLoginCipherKeys();
     EXPECT_FALSE(BuildOtpLogin("a", "p", "G000"));
@@ -203,10 +205,27 @@ TEST(LoginRequests, ClientTypeByteTable)
 {
     // Service type: the bytes for server type 1, server type 5 and any other server type.
     constexpr std::array<std::array<int, 3>, 21> kExpected { {
-        { 2, 0, 0 }, { 14, 0, 1 }, { 9, 28, 3 }, { 4, 0, 4 }, { 5, 0, 5 }, { 7, 29, 7 }, { 13, 34, 12 },
-        { 18, 27, 15 }, { 16, 0, 16 }, { 17, 0, 17 }, { 20, 0, 20 }, { 21, 0, 21 }, { 22, 0, 22 },
-        { 23, 0, 23 }, { 25, 0, 25 }, { 33, 32, 26 }, { 2, 0, 0 }, { 2, 0, 30 }, { 2, 0, 31 },
-        { 35, 0, 35 }, { 36, 0, 36 },
+        { 2, 0, 0 },
+        { 14, 0, 1 },
+        { 9, 28, 3 },
+        { 4, 0, 4 },
+        { 5, 0, 5 },
+        { 7, 29, 7 },
+        { 13, 34, 12 },
+        { 18, 27, 15 },
+        { 16, 0, 16 },
+        { 17, 0, 17 },
+        { 20, 0, 20 },
+        { 21, 0, 21 },
+        { 22, 0, 22 },
+        { 23, 0, 23 },
+        { 25, 0, 25 },
+        { 33, 32, 26 },
+        { 2, 0, 0 },
+        { 2, 0, 30 },
+        { 2, 0, 31 },
+        { 35, 0, 35 },
+        { 36, 0, 36 },
     } };
     for (int service = 0; service < 21; ++service) {
         const auto& row = kExpected[static_cast<std::size_t>(service)];
