@@ -87,6 +87,9 @@ CLoginMode::CLoginMode(ILoginScreen& screen, CQenConnection& connection, CModeMg
 CLoginMode::~CLoginMode()
 {
     WipePassword();
+    if (GetLoginModeView() == this) {
+        SetLoginModeView(nullptr);
+    }
 }
 
 SCharacterRecord& CLoginMode::SelectedCharacter()

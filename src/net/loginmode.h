@@ -234,7 +234,7 @@ private:
     std::array<std::int32_t, 8> m_makeSettings {};
     std::string m_makeName; // text A
     std::string m_deleteText; // text B
-    SSecretBytes<kPasswordBytes - 1> m_password;
+    SSecretBytes<kPasswordBytes> m_password;
     std::string m_accountName;
     std::string m_codeText; // text C
     std::string m_accountKind;

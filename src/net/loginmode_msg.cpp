@@ -77,8 +77,7 @@ std::intptr_t CLoginMode::SendMsg(
     case 10007: {
         // Copied straight into the field: no other copy of the password is made.
         const auto* text = reinterpret_cast<const char*>(value1);
-        const std::size_t length = text ? strnlen(text, kPasswordBytes - 1) : 0;
-        m_password.Assign(std::span(reinterpret_cast<const std::uint8_t*>(text), length));
+        m_password.AssignText(text ? std::string_view(text, strnlen(text, kPasswordBytes)) : std::string_view());
         return 0;
     }
     case 10008:

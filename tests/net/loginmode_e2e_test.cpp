@@ -163,8 +163,8 @@ TEST_P(LoginModeEndToEnd, LogsInAndHandsTheMapServerToTheGameMode)
     EXPECT_EQ(g_clientState.m_dir, 6);
     EXPECT_EQ(LoginSession().mapName, "town01");
     EXPECT_EQ(trailing, kLoginE2eTrailingBytes) << "the bytes behind the accept stay for the game mode";
-    EXPECT_TRUE(std::all_of(mode.PasswordField().begin(), mode.PasswordField().end(),
-        [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(std::all_of(
+        mode.PasswordField().begin(), mode.PasswordField().end(), [](std::uint8_t byte) { return byte == 0; }));
     EXPECT_EQ(log.find(kLoginE2ePassword), std::string::npos) << log;
     EXPECT_EQ(log.find(std::to_string(g_clientState.m_login.loginCode1)), std::string::npos) << log;
     EXPECT_EQ(log.find(std::to_string(g_clientState.m_login.loginCode2)), std::string::npos) << log;
@@ -174,9 +174,8 @@ TEST_P(LoginModeEndToEnd, LogsInAndHandsTheMapServerToTheGameMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, LoginModeEndToEnd,
-    testing::Values(
-        SLoginE2eRow { "DigestAccept0AC4List006B", "<servicetype>korea</servicetype><passwordencrypt/>", "digest",
-            "0x0AC4", "0x006B" },
+    testing::Values(SLoginE2eRow { "DigestAccept0AC4List006B", "<servicetype>korea</servicetype><passwordencrypt/>",
+                        "digest", "0x0AC4", "0x006B" },
         SLoginE2eRow { "PlainAccept0AC9List0448", "<servicetype>america</servicetype>", "plain", "0x0AC9", "records" },
         SLoginE2eRow {
             "DigestPagedList", "<servicetype>korea</servicetype><passwordencrypt/>", "digest", "0x0AC4", "paged" }),

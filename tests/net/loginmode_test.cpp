@@ -264,8 +264,8 @@ TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)
         EXPECT_EQ(login.securityState, row.securityState == -1 ? 9 : row.securityState);
         EXPECT_EQ(login.securityValue1, 0x11u);
         EXPECT_EQ(rig.Called("close 199"), row.closesInput);
-        EXPECT_EQ(rig.screen.boxes, row.expectedBox.empty() ? std::vector<std::string> {}
-                                                            : std::vector<std::string> { row.expectedBox });
+        EXPECT_EQ(rig.screen.boxes,
+            row.expectedBox.empty() ? std::vector<std::string> {} : std::vector<std::string> { row.expectedBox });
         EXPECT_EQ(rig.mode.GetPendingSubState(), row.pending);
         EXPECT_EQ(rig.Quit(), row.quits);
     }
@@ -277,8 +277,7 @@ TEST_F(LoginModeTest, TheThirdWrongSecurityPasswordQuits)
     for (int i = 0; i < 3; ++i) {
         rig.Inject(LoginPacket(0x08B9, ByteWriter().U32(0).U32(0).U16(8)));
     }
-    EXPECT_EQ(rig.screen.boxes,
-        (std::vector<std::string> { FormatMsg(1892, 2), FormatMsg(1892, 1), Msg(1907) }));
+    EXPECT_EQ(rig.screen.boxes, (std::vector<std::string> { FormatMsg(1892, 2), FormatMsg(1892, 1), Msg(1907) }));
     EXPECT_TRUE(rig.Quit());
 }
 
@@ -303,8 +302,8 @@ TEST_F(LoginModeTest, ASubStateSetWhileABoxIsOpenIsEnteredAfterItCloses)
         }
     };
     rig.mode.OnRun();
-    EXPECT_EQ(subStatesInBox, (std::vector<int> { CLoginMode::kServerList, CLoginMode::kServerList,
-                                  CLoginMode::kServerList }));
+    EXPECT_EQ(subStatesInBox,
+        (std::vector<int> { CLoginMode::kServerList, CLoginMode::kServerList, CLoginMode::kServerList }));
     EXPECT_EQ(rig.mode.GetSubState(), CLoginMode::kLoginWindow);
 }
 
@@ -315,8 +314,8 @@ TEST_F(LoginModeTest, EnteringASubStateAgainRebuildsItsWindows)
     rig.mode.EnterPendingSubState();
     rig.mode.SetPendingSubState(CLoginMode::kLoginWindow);
     rig.mode.EnterPendingSubState();
-    const std::vector<std::string> expected = { "remove all", "wallpaper ", "make 3", "remove all", "wallpaper ",
-        "make 3" };
+    const std::vector<std::string> expected
+        = { "remove all", "wallpaper ", "make 3", "remove all", "wallpaper ", "make 3" };
     EXPECT_EQ(rig.screen.calls, expected);
 }
 
@@ -342,8 +341,8 @@ TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)
         root.WriteFile("data/clientinfo.xml",
             std::string("<clientinfo><servicetype>") + row.service
                 + "</servicetype><servertype>local</servertype><passwordencrypt/><connection>"
-                + "<address>127.0.0.1</address><port>"
-                + std::to_string(peer.Port()) + "</port></connection></clientinfo>");
+                + "<address>127.0.0.1</address><port>" + std::to_string(peer.Port())
+                + "</port></connection></clientinfo>");
         LoadClientInfo(kDefaultClientInfoFile, true);
         LoginSession().charServer = LoopbackAddress(peer.Port());
         LoginSession().mapServer = LoopbackAddress(peer.Port());
@@ -430,7 +429,8 @@ TEST_F(LoginModeTest, TheMessageEntryActsByItsTable)
         record.Set<std::uint32_t>(SCharacterRecord::kCharacterId, 7);
         record.bytes[SCharacterRecord::kSlot] = 4;
         ByteWriter list;
-        list.Zeros(20 + 3).Bytes(std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()));
+        list.Zeros(20 + 3).Bytes(
+            std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()));
         rig.Inject(LoginPacket(0x006B, list, true));
         const auto* found = reinterpret_cast<const SCharacterRecord*>(rig.mode.SendMsg(8, 4));
         ASSERT_NE(found, nullptr);
@@ -495,8 +495,10 @@ TEST_F(LoginModeTest, TheBillingTextFollowsTheBillingKind)
         ByteWriter head;
         head.Zeros(5).U8(0);
         for (const std::uint32_t value : { row.kind, s, e }) {
-            head.U8(std::uint8_t(value >> 24)).U8(std::uint8_t(value >> 16)).U8(std::uint8_t(value >> 8)).U8(
-                std::uint8_t(value));
+            head.U8(std::uint8_t(value >> 24))
+                .U8(std::uint8_t(value >> 16))
+                .U8(std::uint8_t(value >> 8))
+                .U8(std::uint8_t(value));
         }
         head.Zeros(7);
         rig.Inject(LoginPacket(0x082D, head, true));
