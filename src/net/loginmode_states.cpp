@@ -315,6 +315,10 @@ void CLoginMode::EnterCharSelect()
     LoginHooks().onEnterCharacterSelection.Run();
     SetBackground();
     m_screen.MakeWindow(kCharSelectWnd);
+    g_clientState.ResetBuyingStoreList();
+    g_clientState.ClearBuyingStoreSelection(1, 1, 1);
+    g_clientState.ClearSwapSetSlots();
+    g_clientState.ClearSwapCostumeSlots();
     m_screen.CloseWindow(kPasswordInputWnd2);
     m_screen.CloseWindow(kCharNoticeWnd);
     SLoginValues& login = g_clientState.m_login;
