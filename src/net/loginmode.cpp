@@ -79,8 +79,8 @@ CLoginMode::CLoginMode(ILoginScreen& screen, CQenConnection& connection, CModeMg
     : m_screen(screen)
     , m_connection(connection)
     , m_modeMgr(modeMgr)
-    , m_lastKeepAliveMs(plat::Ms32())
 {
+    m_keepAlive.Start(plat::Ms32(), kKeepAliveMs);
     m_characters.reserve(kMaxCharacterRecords);
 }
 
@@ -245,10 +245,10 @@ void CLoginMode::SendKeepAliveWhenDue()
         return;
     }
     const std::uint32_t now = plat::Ms32();
-    if (plat::MsSince(now, m_lastKeepAliveMs) < kKeepAliveMs) {
+    if (!m_keepAlive.IsDue(now)) {
         return;
     }
-    m_lastKeepAliveMs = now;
+    m_keepAlive.Start(now, kKeepAliveMs);
     Send(BuildKeepAlive(static_cast<std::uint32_t>(g_clientState.m_accountId)));
 }
 

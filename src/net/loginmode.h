@@ -6,6 +6,7 @@
 #include "net/handoffreplies.h"
 #include "net/loginreplies.h"
 #include "net/serverrecord.h"
+#include "nlib/mstimer.h"
 #include "nlib/secretbytes.h"
 #include "state/characterrecord.h"
 
@@ -249,7 +250,7 @@ private:
     // What the billing notices added to the current sub-state's time limit.
     std::uint32_t m_stateExtraMs = 0;
     std::string m_backgroundName;
-    std::uint32_t m_lastKeepAliveMs = 0;
+    SMsTimer m_keepAlive;
     int m_wrongPasswordCount = 0;
     int m_wrongSecurityCount = 0;
     std::vector<char> m_notices;
