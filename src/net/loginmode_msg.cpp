@@ -2,6 +2,7 @@
 
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
+#include "appbase/language.h"
 #include "gamedata/formatmsg.h"
 #include "net/charserverrequests.h"
 #include "net/loginrequests.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kDisagreeButton = 184;
 constexpr int kWindowButtonMsg = 6;
 constexpr std::size_t kMakeSettingsBytes = 32;
+constexpr std::uint16_t kArabicLanguageId = 1;
+constexpr std::uint16_t kEnglishLanguageId = 9;
 
 } // namespace
 
@@ -212,7 +215,14 @@ void CLoginMode::OnConnectionChosen(int index)
     SelectConnection(index);
     const int serviceType = GetServiceType();
     if (serviceType == 19) {
-        m_screen.SetScriptDirection(index == 1);
+        // Entry 1 is the Arabic one; every other entry is English.
+        const bool arabic = index == 1;
+        m_screen.SetScriptDirection(arabic);
+        if (g_Language) {
+            g_Language->ChooseUserLanguage(
+                arabic ? kArabicLanguageId : kEnglishLanguageId, arabic ? "uae\\" : "english\\");
+        }
+        g_clientState.ReloadLanguageTables();
     }
     GoTo(serviceType == 5 || serviceType == 7 ? kSubConnections : kLoginWindow);
 }

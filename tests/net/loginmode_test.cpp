@@ -1,4 +1,5 @@
 #include "appbase/clientinfo.h"
+#include "appbase/language.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
@@ -579,4 +580,24 @@ TEST_F(LoginModeTest, TheFourRawBytesAreTakenOnlyAfterTheCharacterServerLogin)
         plat::SystemClock().SleepMs(2);
     }
     EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1020) });
+}
+
+TEST_F(LoginModeTest, ChoosingAConnectionOfTheArabicServiceSetsTheLanguage)
+{
+    root.WriteFile("data/clientinfo.xml",
+        "<clientinfo><servicetype>uae</servicetype><servertype>primary</servertype>"
+        "<connection><display>A</display></connection><connection><display>B</display></connection></clientinfo>");
+    LoadClientInfo(kDefaultClientInfoFile, true);
+    ASSERT_NE(g_Language, nullptr);
+    LoginRig rig;
+    rig.mode.SendMsg(10019, 1);
+    EXPECT_TRUE(rig.screen.scriptDirection);
+    EXPECT_EQ(g_Language->GetLanguageFolder(), "uae\\");
+    EXPECT_EQ(g_Language->GetUserLanguage(), 1);
+    EXPECT_EQ(g_clientState.m_login.connectionIndex, 1);
+    EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kLoginWindow);
+    rig.mode.SendMsg(10019, 0);
+    EXPECT_FALSE(rig.screen.scriptDirection);
+    EXPECT_EQ(g_Language->GetLanguageFolder(), "english\\");
+    EXPECT_EQ(g_Language->GetUserLanguage(), 9);
 }
