@@ -133,15 +133,10 @@ public:
     void OnZoneServerAddress(const SZoneServerAddress& address);
     void OnMapServerAccepted(const SMapServerAccepted& accepted);
 
-    // What tests and the character windows read.
-    const std::vector<SServerRecord>& Servers() const { return m_servers; }
-    const std::vector<SCharacterRecord>& Characters() const { return m_characters; }
-    const std::vector<SMapStateEntry>& MapStates() const { return m_mapStates; }
-    const SBillingBlock& Billing() const { return m_billing; }
     // The password field as it is now (all zeros once the last request that needs it went).
     std::span<const std::uint8_t> PasswordField() const { return m_password.bytes; }
+    // Set from the login to the character server until its 4 raw bytes were taken.
     bool IsRawAccountIdPending() const { return m_rawAccountIdPending; }
-    std::uint32_t GetStateLimitExtensionMs() const { return m_stateExtraMs; }
 
 private:
     using PacketHandler = void (*)(CLoginMode& mode, std::span<const std::uint8_t> packet);
@@ -241,7 +236,6 @@ private:
     std::string m_accountKind;
     std::string m_billingText; // the answer of message 10020
     std::vector<SServerRecord> m_servers;
-    int m_serverIndex = -1;
     std::vector<SCharacterRecord> m_characters;
     std::size_t m_pagedTotal = 0;
     bool m_deletePending = false;

@@ -200,7 +200,6 @@ void CLoginMode::OnServerChosen(int index)
         GoTo(kServerList);
         return;
     }
-    m_serverIndex = index;
     g_clientState.m_worldName = server.name;
     SLoginSession& session = LoginSession();
     session.charServer = server.ToServerAddr();
