@@ -133,6 +133,13 @@ public:
     // Services 0, 2 and 20 have no language folders.
     std::string GetLocalizedPath(std::string_view path) const;
     const std::string& GetLanguageFolder() const { return m_languageFolder; }
+    // The player chose a language in the connection list (the Arabic service): the user
+    // language id and its folder ("uae\\", "english\\").
+    void ChooseUserLanguage(std::uint16_t languageId, std::string_view folder)
+    {
+        m_userLanguage = languageId;
+        m_languageFolder = folder;
+    }
     std::uint16_t GetUserLanguage() const { return m_userLanguage; }
     // Whether players may type in other languages than the service's (texts then carry
     // character-set tags).

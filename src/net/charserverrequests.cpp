@@ -34,7 +34,8 @@ std::vector<std::uint8_t> BuildCreateCharacter(const SCharacterRecord& record)
     return packet.Take();
 }
 
-std::vector<std::uint8_t> BuildDeleteCharacter(int serviceType, std::uint32_t characterId, std::string_view deletionText)
+std::vector<std::uint8_t> BuildDeleteCharacter(
+    int serviceType, std::uint32_t characterId, std::string_view deletionText)
 {
     deletionText = deletionText.substr(0, deletionText.find('\0'));
     if (serviceType == 0 && deletionText.size() <= 5) {

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> BuildCreateCharacter(const SCharacterRecord& record);
 // The delete request with the player's deletion text: 0x01FB (56 bytes; the text cut at 49
 // bytes and a zero) for service types 1, 10 and 12, else 0x0829 (12 bytes; at most 6 bytes of
 // the text). Service type 0 sends a text of 5 bytes or fewer as empty.
-std::vector<std::uint8_t> BuildDeleteCharacter(int serviceType, std::uint32_t characterId, std::string_view deletionText);
+std::vector<std::uint8_t> BuildDeleteCharacter(
+    int serviceType, std::uint32_t characterId, std::string_view deletionText);
 
 // 0x0841 (4 bytes): enter the map of the chosen map-state record.
 std::vector<std::uint8_t> BuildMapStateChoice(std::uint8_t slot, std::uint8_t mapStateIndex);

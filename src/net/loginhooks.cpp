@@ -29,15 +29,6 @@ void CLoginHookList::Run() const
     }
 }
 
-std::vector<std::string> CLoginHookList::Names() const
-{
-    std::vector<std::string> names;
-    for (const SStep& step : m_steps) {
-        names.push_back(step.name);
-    }
-    return names;
-}
-
 SLoginHooks& LoginHooks()
 {
     static SLoginHooks hooks;

@@ -13,10 +13,8 @@ public:
     // Appends the step, or replaces the step of the same name in its place.
     void Add(std::string_view name, std::function<void()> step);
     void Remove(std::string_view name);
-    void Clear() { m_steps.clear(); }
     // Runs every step in order.
     void Run() const;
-    std::vector<std::string> Names() const;
 
 private:
     struct SStep {

@@ -79,14 +79,17 @@ CLoginMode::CLoginMode(ILoginScreen& screen, CQenConnection& connection, CModeMg
     : m_screen(screen)
     , m_connection(connection)
     , m_modeMgr(modeMgr)
-    , m_lastKeepAliveMs(plat::Ms32())
 {
+    m_keepAlive.Start(plat::Ms32(), kKeepAliveMs);
     m_characters.reserve(kMaxCharacterRecords);
 }
 
 CLoginMode::~CLoginMode()
 {
     WipePassword();
+    if (GetLoginModeView() == this) {
+        SetLoginModeView(nullptr);
+    }
 }
 
 SCharacterRecord& CLoginMode::SelectedCharacter()
@@ -127,17 +130,24 @@ void CLoginMode::OnInit(const char* /*worldName*/)
 int CLoginMode::OnRun()
 {
     while (m_running && m_modeMgr.IsRunning() && !g_app.quitRequested) {
-        if (!m_screen.IsModalOpen() && m_pendingSubState != -1) {
-            m_subState = m_pendingSubState;
-            m_subStateFrames = 0;
-            m_pendingSubState = -1;
-            OnChangeState(m_subState);
-        }
+        EnterPendingSubState();
         OnUpdate();
         ++m_subStateFrames;
     }
     FadeOut(false);
     return 1;
+}
+
+bool CLoginMode::EnterPendingSubState()
+{
+    if (m_screen.IsModalOpen() || m_pendingSubState == -1) {
+        return false;
+    }
+    m_subState = m_pendingSubState;
+    m_subStateFrames = 0;
+    m_pendingSubState = -1;
+    OnChangeState(m_subState);
+    return true;
 }
 
 void CLoginMode::OnExit()
@@ -235,10 +245,10 @@ void CLoginMode::SendKeepAliveWhenDue()
         return;
     }
     const std::uint32_t now = plat::Ms32();
-    if (plat::MsSince(now, m_lastKeepAliveMs) < kKeepAliveMs) {
+    if (!m_keepAlive.IsDue(now)) {
         return;
     }
-    m_lastKeepAliveMs = now;
+    m_keepAlive.Start(now, kKeepAliveMs);
     Send(BuildKeepAlive(static_cast<std::uint32_t>(g_clientState.m_accountId)));
 }
 
@@ -264,8 +274,9 @@ void CLoginMode::CheckStateTimeout()
     case kMapServer:
         if (passed(m_subState == kCharServer ? kCharServerLimitMs : kMapServerLimitMs)) {
             Disconnect();
+            // Restarted before the box: the box's own frames must not run out the limit again.
+            RestartStateTimer();
             if (ShowMessage(1) != kAnswerQuit) {
-                RestartStateTimer();
                 m_rawAccountIdPending = false;
                 GoTo(kLoginWindow);
             }
@@ -274,6 +285,7 @@ void CLoginMode::CheckStateTimeout()
     case kServerList:
         if (passed(kServerListLimitMs)) {
             Disconnect();
+            RestartStateTimer();
             if (ShowMessage(1) != kAnswerQuit) {
                 Quit();
             }
@@ -328,7 +340,9 @@ void CLoginMode::ProcessPackets()
         return;
     }
     std::uint16_t length = 0;
-    while (m_connection.ReadPacket(buffer, &length)) {
+    // A packet handled while a box of an earlier one was open may have ended the mode: what
+    // follows belongs to the next mode.
+    while (m_running && m_connection.ReadPacket(buffer, &length)) {
         const std::span<const std::uint8_t> packet(buffer.data(), length);
         const std::uint16_t id = CConnection::GetPacketId(packet);
         Dispatch(id, packet);

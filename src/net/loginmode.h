@@ -6,6 +6,7 @@
 #include "net/handoffreplies.h"
 #include "net/loginreplies.h"
 #include "net/serverrecord.h"
+#include "nlib/mstimer.h"
 #include "nlib/secretbytes.h"
 #include "state/characterrecord.h"
 
@@ -106,6 +107,9 @@ public:
     std::uint32_t GetStateStartMs() const override { return m_stateStartMs; }
     SCharacterRecord& SelectedCharacter() override;
 
+    // The top of each round of OnRun: when no modal window is open and a next sub-state is
+    // pending, it becomes the current one and is entered. True when one was entered.
+    bool EnterPendingSubState();
     // The packet pump, once a frame.
     void ProcessPackets();
     void CheckStateTimeout();
@@ -135,15 +139,10 @@ public:
     void OnZoneServerAddress(const SZoneServerAddress& address);
     void OnMapServerAccepted(const SMapServerAccepted& accepted);
 
-    // What tests and the character windows read.
-    const std::vector<SServerRecord>& Servers() const { return m_servers; }
-    const std::vector<SCharacterRecord>& Characters() const { return m_characters; }
-    const std::vector<SMapStateEntry>& MapStates() const { return m_mapStates; }
-    const SBillingBlock& Billing() const { return m_billing; }
     // The password field as it is now (all zeros once the last request that needs it went).
     std::span<const std::uint8_t> PasswordField() const { return m_password.bytes; }
+    // Set from the login to the character server until its 4 raw bytes were taken.
     bool IsRawAccountIdPending() const { return m_rawAccountIdPending; }
-    std::uint32_t GetStateLimitExtensionMs() const { return m_stateExtraMs; }
 
 private:
     using PacketHandler = void (*)(CLoginMode& mode, std::span<const std::uint8_t> packet);
@@ -243,13 +242,12 @@ private:
     std::array<std::int32_t, 8> m_makeSettings {};
     std::string m_makeName; // text A
     std::string m_deleteText; // text B
-    SSecretBytes<kPasswordBytes - 1> m_password;
+    SSecretBytes<kPasswordBytes> m_password;
     std::string m_accountName;
     std::string m_codeText; // text C
     std::string m_accountKind;
     std::string m_billingText; // the answer of message 10020
     std::vector<SServerRecord> m_servers;
-    int m_serverIndex = -1;
     std::vector<SCharacterRecord> m_characters;
     std::size_t m_pagedTotal = 0;
     bool m_deletePending = false;
@@ -258,7 +256,7 @@ private:
     // What the billing notices added to the current sub-state's time limit.
     std::uint32_t m_stateExtraMs = 0;
     std::string m_backgroundName;
-    std::uint32_t m_lastKeepAliveMs = 0;
+    SMsTimer m_keepAlive;
     int m_wrongPasswordCount = 0;
     int m_wrongSecurityCount = 0;
     std::vector<char> m_notices;

@@ -128,8 +128,8 @@ constexpr SCodeMessage kDisconnectMessages[] = {
 
 const SCodeMessage* FindCode(std::span<const SCodeMessage> table, int code)
 {
-    const auto found = std::find_if(
-        table.begin(), table.end(), [code](const SCodeMessage& row) { return code >= row.firstCode && code <= row.lastCode; });
+    const auto found = std::find_if(table.begin(), table.end(),
+        [code](const SCodeMessage& row) { return code >= row.firstCode && code <= row.lastCode; });
     return found != table.end() ? &*found : nullptr;
 }
 
@@ -143,7 +143,7 @@ std::string WithCode(std::string_view text, int code)
 void CLoginMode::OnPasswordKey(std::span<const std::uint8_t> challenge)
 {
     const SClientInfo& info = GetClientInfo();
-    const std::string_view password(reinterpret_cast<const char*>(m_password.bytes.data()), m_password.length);
+    const std::string_view password = m_password.Text();
     const SLoginIdentity identity { static_cast<std::uint32_t>(info.version),
         GetClientTypeByte(info.serviceType, info.serverKind), m_accountName, password };
     Send(BuildDigestLogin(identity, info.serviceType, challenge, info.secondPasswordScheme,

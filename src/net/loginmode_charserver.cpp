@@ -93,7 +93,8 @@ void CLoginMode::OnCharacterPage(const SCharacterList& page)
     const std::size_t count = page.records.size();
     if (m_pagedTotal + count > kMaxCharacterRecords) {
         char text[64];
-        std::snprintf(text, sizeof text, "CHARACTER_INFO Cnt Over %zu / %zu", m_pagedTotal + count, kMaxCharacterRecords);
+        std::snprintf(
+            text, sizeof text, "CHARACTER_INFO Cnt Over %zu / %zu", m_pagedTotal + count, kMaxCharacterRecords);
         ShowBox(text);
         return;
     }
@@ -132,7 +133,8 @@ void CLoginMode::OnCharacterCreated(const SCharacterRecord& record)
 void CLoginMode::OnCharacterDeleted()
 {
     const int slot = SelectedSlot();
-    std::erase_if(m_characters, [slot](const SCharacterRecord& record) { return record.bytes[SCharacterRecord::kSlot] == slot; });
+    std::erase_if(
+        m_characters, [slot](const SCharacterRecord& record) { return record.bytes[SCharacterRecord::kSlot] == slot; });
     SetCharacterCount();
     GoTo(kCharSelect);
 }
@@ -394,7 +396,8 @@ void CLoginMode::OnRenameResult(int result, bool secondTable)
         m_screen.SendWindowMsg(kCharSelectWnd, kWindowButtonMsg, kSelectionRenamed);
         return;
     }
-    const std::span<const SRenameRow> rows = secondTable ? std::span<const SRenameRow>(kSecond) : std::span<const SRenameRow>(kFirst);
+    const std::span<const SRenameRow> rows
+        = secondTable ? std::span<const SRenameRow>(kSecond) : std::span<const SRenameRow>(kFirst);
     for (const SRenameRow& row : rows) {
         if (row.result != result) {
             continue;
@@ -414,8 +417,7 @@ void CLoginMode::OnRenameResult(int result, bool secondTable)
 void CLoginMode::OnCharacterUpdated(const SCharacterRecord& record)
 {
     SCharacterRecord* kept = FindCharacterBySlot(record.bytes[SCharacterRecord::kSlot]);
-    if (!kept
-        || kept->Get<std::uint32_t>(SCharacterRecord::kCharacterId) != g_clientState.m_login.renameCharId) {
+    if (!kept || kept->Get<std::uint32_t>(SCharacterRecord::kCharacterId) != g_clientState.m_login.renameCharId) {
         return;
     }
     *kept = record;

@@ -1,8 +1,8 @@
 #include "net/loginmode.h"
 
 #include "appmode/modemgr.h"
-#include "net/loginscreen.h"
 #include "net/loginhooks.h"
+#include "net/loginscreen.h"
 #include "net/loginsession.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
@@ -30,8 +30,8 @@ void AppendPingLog(const SLoginSession& session)
     char time[32];
     std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
         now.minute, now.second);
-    log << "\nserver:" << g_clientState.m_worldName << "\nip:" << session.mapServer.ipText << "\nmap:"
-        << session.mapName << ".gat\ntime:" << time << "\n\n";
+    log << "\nserver:" << g_clientState.m_worldName << "\nip:" << session.mapServer.ipText
+        << "\nmap:" << session.mapName << ".gat\ntime:" << time << "\n\n";
 }
 
 } // namespace

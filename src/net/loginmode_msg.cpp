@@ -2,6 +2,7 @@
 
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
+#include "appbase/language.h"
 #include "gamedata/formatmsg.h"
 #include "net/charserverrequests.h"
 #include "net/loginrequests.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kDisagreeButton = 184;
 constexpr int kWindowButtonMsg = 6;
 constexpr std::size_t kMakeSettingsBytes = 32;
+constexpr std::uint16_t kArabicLanguageId = 1;
+constexpr std::uint16_t kEnglishLanguageId = 9;
 
 } // namespace
 
@@ -79,8 +82,7 @@ std::intptr_t CLoginMode::SendMsg(
     case 10007: {
         // Copied straight into the field: no other copy of the password is made.
         const auto* text = reinterpret_cast<const char*>(value1);
-        const std::size_t length = text ? strnlen(text, kPasswordBytes - 1) : 0;
-        m_password.Assign(std::span(reinterpret_cast<const std::uint8_t*>(text), length));
+        m_password.AssignText(text ? std::string_view(text, strnlen(text, kPasswordBytes)) : std::string_view());
         return 0;
     }
     case 10008:
@@ -129,8 +131,9 @@ std::intptr_t CLoginMode::SendMsg(
         return reinterpret_cast<std::intptr_t>(m_billingText.c_str());
     case 10021:
         Disconnect();
+        // Restarted before the box: the box's own frames must not run out the limit again.
+        RestartStateTimer();
         if (ShowMessage(1) != kAnswerQuit) {
-            RestartStateTimer();
             m_rawAccountIdPending = false;
             GoTo(kLoginWindow);
         }
@@ -209,7 +212,6 @@ void CLoginMode::OnServerChosen(int index)
         GoTo(kServerList);
         return;
     }
-    m_serverIndex = index;
     g_clientState.m_worldName = server.name;
     SLoginSession& session = LoginSession();
     session.charServer = server.ToServerAddr();
@@ -224,7 +226,14 @@ void CLoginMode::OnConnectionChosen(int index)
     SelectConnection(index);
     const int serviceType = GetServiceType();
     if (serviceType == 19) {
-        m_screen.SetScriptDirection(index == 1);
+        // Entry 1 is the Arabic one; every other entry is English.
+        const bool arabic = index == 1;
+        m_screen.SetScriptDirection(arabic);
+        if (g_Language) {
+            g_Language->ChooseUserLanguage(
+                arabic ? kArabicLanguageId : kEnglishLanguageId, arabic ? "uae\\" : "english\\");
+        }
+        g_clientState.ReloadLanguageTables();
     }
     GoTo(serviceType == 5 || serviceType == 7 ? kSubConnections : kLoginWindow);
 }

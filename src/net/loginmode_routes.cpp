@@ -1,7 +1,7 @@
 #include "net/loginmode.h"
 
-#include "appbase/errormsg.h"
 #include "appbase/clientinfo.h"
+#include "appbase/errormsg.h"
 #include "net/charserverrequests.h"
 #include "net/qenconnection.h"
 #include "net/replycode.h"
@@ -84,8 +84,8 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
                 const std::uint32_t announced = ReadPageCount(packet);
                 const int pages = CapPageCount(announced);
                 if (announced > static_cast<std::uint32_t>(pages)) {
-                    std::fprintf(stderr, "quenmark: the character server announces %u pages; %d are asked\n",
-                        announced, pages);
+                    std::fprintf(
+                        stderr, "quenmark: the character server announces %u pages; %d are asked\n", announced, pages);
                 }
                 for (int page = 0; page < pages; ++page) {
                     mode.Send(BuildCharacterPageRequest());
@@ -107,8 +107,7 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
                 mode.m_rawAccountIdPending = false;
                 mode.GoTo(kLoginWindow);
             } },
-        { 0x006D,
-            [](CLoginMode& mode, Packet packet) { mode.OnCharacterCreated(ReadCharacterRecordPacket(packet)); } },
+        { 0x006D, [](CLoginMode& mode, Packet packet) { mode.OnCharacterCreated(ReadCharacterRecordPacket(packet)); } },
         { 0x006E,
             [](CLoginMode& mode, Packet packet) {
                 constexpr std::pair<int, int> kMessages[]
@@ -168,8 +167,7 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
         { 0x028E, [](CLoginMode& mode, Packet packet) { mode.OnRenameCheck(ReadReplyCode(packet)); } },
         { 0x0290, [](CLoginMode& mode, Packet packet) { mode.OnRenameResult(ReadReplyCode(packet), false); } },
         { 0x08FD, [](CLoginMode& mode, Packet packet) { mode.OnRenameResult(ReadReplyCode(packet), true); } },
-        { 0x08E3,
-            [](CLoginMode& mode, Packet packet) { mode.OnCharacterUpdated(ReadCharacterRecordPacket(packet)); } },
+        { 0x08E3, [](CLoginMode& mode, Packet packet) { mode.OnCharacterUpdated(ReadCharacterRecordPacket(packet)); } },
         { 0x08D5,
             [](CLoginMode& mode, Packet packet) {
                 if (ReadReplyCode(packet) == 1) {
@@ -204,15 +202,13 @@ std::span<const CLoginMode::SPacketRoute> CLoginMode::Routes()
                     g_clientState.m_login.extraInventoryPlaces = value;
                 }
             } },
-        { 0x0851, [](CLoginMode&, Packet) { } },
+        { 0x0851, [](CLoginMode&, Packet) {} },
 
         // The hand-off to the map server.
         { 0x0071, [](CLoginMode& mode, Packet packet) { mode.OnZoneAddressPacket(packet); } },
         { 0x0AC5, [](CLoginMode& mode, Packet packet) { mode.OnZoneAddressPacket(packet); } },
-        { 0x0073,
-            [](CLoginMode& mode, Packet packet) { mode.OnMapServerAccepted(ReadMapServerAccepted(packet)); } },
-        { 0x02EB,
-            [](CLoginMode& mode, Packet packet) { mode.OnMapServerAccepted(ReadMapServerAccepted(packet)); } },
+        { 0x0073, [](CLoginMode& mode, Packet packet) { mode.OnMapServerAccepted(ReadMapServerAccepted(packet)); } },
+        { 0x02EB, [](CLoginMode& mode, Packet packet) { mode.OnMapServerAccepted(ReadMapServerAccepted(packet)); } },
     };
     return kRoutes;
 }

@@ -13,10 +13,10 @@
 #include "net/loginsession.h"
 #include "net/mapserverrequests.h"
 #include "net/packetidsequence.h"
-#include "net/serverlistline.h"
 #include "net/qenconnection.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
+#include "net/serverlistline.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/socket.h"
@@ -208,8 +208,8 @@ void CLoginMode::EnterServiceEntry()
              node = node->NextSibling("connection")) {
             XMLNode* display = node->FindChild("display");
             XMLNode* desc = node->FindChild("desc");
-            m_connections.push_back({ display ? display->GetText() : std::string(),
-                desc ? desc->GetText() : std::string() });
+            m_connections.push_back(
+                { display ? display->GetText() : std::string(), desc ? desc->GetText() : std::string() });
         }
     }
     if (GetClientInfo().hideAccountList) {
@@ -232,8 +232,8 @@ void CLoginMode::EnterSubConnections()
              node = node->NextSibling("subconnection")) {
             XMLNode* display = node->FindChild("display");
             XMLNode* desc = node->FindChild("desc");
-            m_subConnections.push_back({ display ? display->GetText() : std::string(),
-                desc ? desc->GetText() : std::string() });
+            m_subConnections.push_back(
+                { display ? display->GetText() : std::string(), desc ? desc->GetText() : std::string() });
         }
     }
     if (GetClientInfo().hideAccountList) {
@@ -279,7 +279,7 @@ void CLoginMode::EnterAccountServer()
 void CLoginMode::SendLoginRequest()
 {
     const SClientInfo& info = GetClientInfo();
-    const std::string_view password(reinterpret_cast<const char*>(m_password.bytes.data()), m_password.length);
+    const std::string_view password = m_password.Text();
     const SLoginIdentity identity { static_cast<std::uint32_t>(info.version),
         GetClientTypeByte(info.serviceType, info.serverKind), m_accountName, password };
     if (info.passwordEncrypt || info.secondPasswordScheme) {
@@ -319,8 +319,8 @@ void CLoginMode::EnterCharServer()
     }
     m_rawAccountIdPending = true;
     const SLoginValues& login = g_clientState.m_login;
-    Send(BuildCharServerLogin(static_cast<std::uint32_t>(g_clientState.m_accountId), login.loginCode1,
-        login.loginCode2, static_cast<std::uint8_t>(login.accountSex)));
+    Send(BuildCharServerLogin(static_cast<std::uint32_t>(g_clientState.m_accountId), login.loginCode1, login.loginCode2,
+        static_cast<std::uint8_t>(login.accountSex)));
     OpenWaitWindow(122);
 }
 
@@ -407,6 +407,10 @@ void CLoginMode::EnterCharSelect()
     LoginHooks().onEnterCharacterSelection.Run();
     SetBackground();
     m_screen.MakeWindow(kCharSelectWnd);
+    g_clientState.ResetBuyingStoreList();
+    g_clientState.ClearBuyingStoreSelection(1, 1, 1);
+    g_clientState.ClearSwapSetSlots();
+    g_clientState.ClearSwapCostumeSlots();
     m_screen.CloseWindow(kPasswordInputWnd2);
     m_screen.CloseWindow(kCharNoticeWnd);
     SLoginValues& login = g_clientState.m_login;
@@ -481,7 +485,7 @@ void CLoginMode::EnterOtpLogin()
         }
         return;
     }
-    const std::string_view password(reinterpret_cast<const char*>(m_password.bytes.data()), m_password.length);
+    const std::string_view password = m_password.Text();
     std::optional<std::vector<std::uint8_t>> request = BuildOtpLogin(m_accountName, password, m_accountKind);
     WipePassword();
     if (!request) {

@@ -16,8 +16,7 @@ std::span<const std::uint8_t> TextBytes(std::string_view text)
 }
 
 // A zero-filled field holding the first bytes of a text (up to its first zero) that fit.
-template <std::size_t N>
-SSecretBytes<N> SecretField(std::string_view text)
+template <std::size_t N> SSecretBytes<N> SecretField(std::string_view text)
 {
     SSecretBytes<N> field;
     field.Assign(TextBytes(text));

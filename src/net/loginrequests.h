@@ -14,8 +14,9 @@
 // fields are wiped before a builder returns.
 
 // The values every account-server login request carries. The texts are borrowed for the one
-// call and taken as raw bytes: a request copies the first bytes of each that its field holds
-// and zero-fills the rest, so a shorter password never carries the tail of a longer one.
+// call (a whole zero-filled field, or SSecretBytes::Text()) and taken up to their first zero
+// byte: a request copies as many of those bytes as its field holds and zero-fills the rest,
+// so a shorter password never carries the tail of a longer one.
 struct SLoginIdentity {
     std::uint32_t clientVersion = 0;
     std::uint8_t clientType = 0; // GetClientTypeByte
@@ -62,4 +63,3 @@ std::optional<std::vector<std::uint8_t>> BuildOtpLogin(
 
 // 0x0AD0 (11 bytes): the one-time code typed by the player, at most 9 bytes.
 std::vector<std::uint8_t> BuildOneTimeCode(std::string_view code);
-

@@ -15,8 +15,8 @@ public:
     virtual bool MakeWindow(int windowId) = 0;
     virtual bool HasWindow(int windowId) = 0;
     // Sends a window message to the window of the id; 0 when there is none.
-    virtual std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1 = 0,
-        std::intptr_t value2 = 0, std::intptr_t value3 = 0, std::intptr_t value4 = 0)
+    virtual std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0,
+        std::intptr_t value3 = 0, std::intptr_t value4 = 0)
         = 0;
     // Appends a line (with its tooltip, which may be empty) to the list of the window.
     virtual void AddListLine(int windowId, std::string_view line, std::string_view tooltip) = 0;

@@ -25,8 +25,8 @@ bool CLoginScreenWindows::HasWindow(int windowId)
     return m_windows.GetWindow(windowId) != nullptr;
 }
 
-std::intptr_t CLoginScreenWindows::SendWindowMsg(int windowId, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t CLoginScreenWindows::SendWindowMsg(
+    int windowId, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
 {
     UIWindow* window = m_windows.GetWindow(windowId);
     return window ? window->SendMsg(nullptr, message, value1, value2, value3, value4) : 0;
@@ -103,8 +103,7 @@ int CLoginScreenWindows::ScreenHeight()
 
 void CLoginScreenWindows::SetWallpaper(std::string_view name)
 {
-    const CBitmapRes* picture
-        = name.empty() ? nullptr : InstanceCResMgr().GetAs<CBitmapRes>(ResolveUIImagePath(name));
+    const CBitmapRes* picture = name.empty() ? nullptr : InstanceCResMgr().GetAs<CBitmapRes>(ResolveUIImagePath(name));
     if (!picture) {
         m_windows.SetWallpaper(nullptr);
         return;

@@ -35,8 +35,8 @@ public:
     void SetWallpaper(std::string_view name) override;
     void InvalidateAll() override;
     // The window manager's box; a box ended by quitting the program answers kAnswerQuit.
-    int ShowMsgBox(std::string_view text, int buttons, std::string_view caption, int width, int height,
-        bool lockText) override;
+    int ShowMsgBox(
+        std::string_view text, int buttons, std::string_view caption, int width, int height, bool lockText) override;
     bool IsModalOpen() override;
     // The chosen character's shortcut slots of this server.
     void LoadShortcutBar() override;

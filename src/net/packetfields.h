@@ -11,7 +11,10 @@
 // bytes.
 class CPacketFields {
 public:
-    explicit CPacketFields(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit CPacketFields(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     // The packet id at the front; 0 for fewer than two bytes.
     std::uint16_t Id() const { return U16(0); }

@@ -13,7 +13,11 @@
 // in memory ever goes to a server. Offsets are the builders' own constants.
 class CPacketWriter {
 public:
-    CPacketWriter(std::uint16_t id, std::size_t length) : m_bytes(length, 0) { U16(0, id); }
+    CPacketWriter(std::uint16_t id, std::size_t length)
+        : m_bytes(length, 0)
+    {
+        U16(0, id);
+    }
 
     void U8(std::size_t offset, std::uint8_t value) { Little(offset, value, 1); }
     void U16(std::size_t offset, std::uint16_t value) { Little(offset, value, 2); }

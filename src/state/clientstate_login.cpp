@@ -1,7 +1,6 @@
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 
-
 namespace {
 
 constexpr int kFirstRaisedPaletteJob = 4001;
@@ -22,9 +21,9 @@ void CClientState::ApplyCharacterRecord(const SCharacterRecord& record)
         m_own.m_baseStats[i] = record.bytes[R::kStats + i];
     }
     m_charValues.baseExp = record.Get<std::int64_t>(R::kBaseExp);
-    const int counters[] = { static_cast<int>(record.Get<std::uint32_t>(R::kHp)),
-        static_cast<int>(record.Get<std::uint32_t>(R::kMaxHp)), record.Get<std::int16_t>(R::kSp),
-        record.Get<std::int16_t>(R::kMaxSp) };
+    const int counters[]
+        = { static_cast<int>(record.Get<std::uint32_t>(R::kHp)), static_cast<int>(record.Get<std::uint32_t>(R::kMaxHp)),
+              record.Get<std::int16_t>(R::kSp), record.Get<std::int16_t>(R::kMaxSp) };
     int* stored[] = { &m_own.m_hp, &m_own.m_maxHp, &m_own.m_sp, &m_own.m_maxSp };
     for (std::size_t i = 0; i < std::size(counters); ++i) {
         if (*stored[i] != counters[i]) {

@@ -226,6 +226,37 @@ std::vector<std::uint8_t> ReplayFileSeed(bool closed)
         time += 100;
     }
     return file;
+// Answers of the login servers: an accept with two server records, a character list with one
+// record and a remainder, a map-state list, the map server's address and its accept.
+void WriteLoginReplySeeds(const std::filesystem::path& root)
+{
+    std::filesystem::create_directories(root / "loginreplies");
+    const auto variable = [](std::uint16_t id, const std::vector<std::uint8_t>& body) {
+        ByteWriter packet;
+        packet.U16(id).U16(static_cast<std::uint16_t>(4 + body.size()));
+        packet.Bytes(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+        return packet.Data();
+    };
+    ByteWriter accept;
+    accept.U32(1).U32(2000001).U32(2).U32(0x0100007F).Fixed("2026-01-01 00:00:00", 26).U8(11);
+    for (int i = 0; i < 2; ++i) {
+        accept.U8(127).U8(0).U8(0).U8(1).I16(-25536).Fixed("server", 20).U16(1).U16(3).U16(1).Fixed("h:1", 128);
+    }
+    ByteWriter list;
+    list.Zeros(23).U32(150001).Zeros(118).Fixed("town01.gat", 16).Zeros(17).U8(10).U8(10);
+    ByteWriter mapStates;
+    mapStates.U32(0).Fixed("a.gat", 16).U32(1).Fixed("b.gat", 16);
+    const std::vector<std::vector<std::uint8_t>> seeds {
+        variable(0x0AC9, accept.Data()),
+        variable(0x006B, list.Data()),
+        variable(0x0840, mapStates.Data()),
+        ByteWriter().U16(0x0AC5).U32(150001).Fixed("town01.gat", 16).U8(127).U8(0).U8(0).U8(1).U16(5121).Fixed("h:2", 128).Data(),
+        ByteWriter().U16(0x0073).U32(1).U8(0x12).U8(0x34).U8(0x56).U8(5).U8(5).Data(),
+    };
+    int seed = 0;
+    for (const auto& bytes : seeds) {
+        WriteSeed(root / "loginreplies" / ("seed" + std::to_string(seed++)), bytes);
+    }
 }
 
 } // namespace
@@ -365,6 +396,7 @@ int main(int argc, char** argv)
     WriteSpriteSeeds(root);
     WritePictureSeeds(root);
     WritePacketSeeds(root);
+    WriteLoginReplySeeds(root);
 
     std::filesystem::create_directories(root / "quest");
     std::map<std::uint32_t, SOngoingQuestInfo> quests;
