@@ -63,6 +63,7 @@ bool CreateWindowMgr()
     hooks.isReplayRecording = [] { return g_ReplayMgr && g_ReplayMgr->IsRecording(); };
     hooks.replayOptionByte
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
+    hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
     hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
         if (g_ReplayMgr) {
             g_ReplayMgr->RecordPacket(event, stampKind);
