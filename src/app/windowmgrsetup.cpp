@@ -1,5 +1,7 @@
 #include "app/windowmgrsetup.h"
 
+#include "app/loginmodesetup.h"
+
 #include "app/wndproc.h"
 #include "appbase/language.h"
 #include "gamedata/replayflag.h"
@@ -83,11 +85,13 @@ bool CreateWindowMgr()
     stateHooks.sendWindowMgrTextMsg
         = [](int message, std::string_view text) { g_WindowMgr->SendMsg(message, text, 0, 0, 0); };
     SetClientStateHooks(stateHooks);
+    InstallLoginMode(*g_WindowMgr);
     return true;
 }
 
 void DestroyWindowMgr()
 {
+    UninstallLoginMode();
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = nullptr;
     stateHooks.makeWindow = nullptr;

@@ -127,17 +127,24 @@ void CLoginMode::OnInit(const char* /*worldName*/)
 int CLoginMode::OnRun()
 {
     while (m_running && m_modeMgr.IsRunning() && !g_app.quitRequested) {
-        if (!m_screen.IsModalOpen() && m_pendingSubState != -1) {
-            m_subState = m_pendingSubState;
-            m_subStateFrames = 0;
-            m_pendingSubState = -1;
-            OnChangeState(m_subState);
-        }
+        EnterPendingSubState();
         OnUpdate();
         ++m_subStateFrames;
     }
     FadeOut(false);
     return 1;
+}
+
+bool CLoginMode::EnterPendingSubState()
+{
+    if (m_screen.IsModalOpen() || m_pendingSubState == -1) {
+        return false;
+    }
+    m_subState = m_pendingSubState;
+    m_subStateFrames = 0;
+    m_pendingSubState = -1;
+    OnChangeState(m_subState);
+    return true;
 }
 
 void CLoginMode::OnExit()

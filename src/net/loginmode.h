@@ -106,6 +106,9 @@ public:
     std::uint32_t GetStateStartMs() const override { return m_stateStartMs; }
     SCharacterRecord& SelectedCharacter() override;
 
+    // The top of each round of OnRun: when no modal window is open and a next sub-state is
+    // pending, it becomes the current one and is entered. True when one was entered.
+    bool EnterPendingSubState();
     // The packet pump, once a frame.
     void ProcessPackets();
     void CheckStateTimeout();

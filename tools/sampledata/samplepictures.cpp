@@ -80,6 +80,15 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
     files.AddArchive(
         std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
+    // The login background's tapes, age mark and rating marks.
+    for (int i = 1; i <= 4; ++i) {
+        files.AddArchive(std::string(kInterface) + "T_테입" + std::to_string(i) + ".tga",
+            WriteTga(256, 32, 32, samplepaint::Panel(256, 32, static_cast<std::uint32_t>(0x806040 + i * 0x081008))));
+        files.AddArchive(std::string(kInterface) + "T_R" + std::to_string(i) + ".tga",
+            WriteTga(64, 64, 32, samplepaint::Panel(64, 64, static_cast<std::uint32_t>(0x406080 + i * 0x100804))));
+    }
+    files.AddArchive(std::string(kInterface) + "T_GameGradeAdult.tga",
+        WriteTga(128, 64, 32, samplepaint::Panel(128, 64, 0xC04040)));
     files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
         WriteTga(640, 480, 32, samplepaint::Panel(640, 480, 0x305878)));
     for (int i = 0; i < kLoadingScreens; ++i) {

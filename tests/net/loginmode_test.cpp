@@ -1,0 +1,580 @@
+#include "appbase/clientinfo.h"
+#include "appbase/startupvalues.h"
+#include "appmode/modemgr.h"
+#include "gamedata/formatmsg.h"
+#include "gamedata/msgstringtable.h"
+#include "net/loginmode.h"
+#include "net/loginsession.h"
+#include "net/qenconnection.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "state/clientstate.h"
+#include "support/bytewriter.h"
+#include "support/loopbackpeer.h"
+#include "support/manualclock.h"
+#include "support/tempinstallroot.h"
+
+#include "scriptedloginscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kLoginClockStart = 0xFFFF0000u;
+
+// One login mode with its scripted screen, its own connection and mode manager.
+struct LoginRig {
+    ScriptedLoginScreen screen;
+    CQenConnection connection;
+    CModeMgr modeMgr;
+    CLoginMode mode { screen, connection, modeMgr };
+
+    LoginRig() { screen.mode = &mode; }
+    void Enter(int subState)
+    {
+        mode.SetPendingSubState(subState);
+        mode.EnterPendingSubState();
+        screen.calls.clear();
+        screen.boxes.clear();
+    }
+    void Inject(const std::vector<std::uint8_t>& bytes)
+    {
+        connection.InjectReceived(bytes);
+        mode.ProcessPackets();
+    }
+    bool Quit() const { return !modeMgr.IsRunning(); }
+    bool Called(const std::string& call) const
+    {
+        return std::find(screen.calls.begin(), screen.calls.end(), call) != screen.calls.end();
+    }
+};
+
+SServerAddr LoopbackAddress(std::uint16_t port)
+{
+    SServerAddr address;
+    std::snprintf(address.ipText, sizeof address.ipText, "127.0.0.1");
+    address.port = port;
+    return address;
+}
+
+std::string Msg(int id)
+{
+    return GetMsgString(id);
+}
+
+std::string MsgWithCode(int id, int code)
+{
+    return Msg(id) + "(" + std::to_string(code) + ")";
+}
+
+// A packet of a fixed or variable length: the id, (for variable ones) the length, the body.
+std::vector<std::uint8_t> LoginPacket(std::uint16_t id, const ByteWriter& body, bool variable = false)
+{
+    ByteWriter packet;
+    packet.U16(id);
+    if (variable) {
+        packet.U16(static_cast<std::uint16_t>(body.Size() + 4));
+    }
+    std::vector<std::uint8_t> bytes = packet.Data();
+    bytes.insert(bytes.end(), body.Data().begin(), body.Data().end());
+    return bytes;
+}
+
+class LoginModeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::UseRegistryFile(root.Path() / "registry.json");
+        ResetClientInfo();
+        LoadMsgStringTable();
+        g_clientState.m_login = {};
+        g_clientState.m_loginWndShown = 1;
+        g_clientState.m_accountId = 0;
+        g_clientState.m_charId = 0;
+        LoginSession() = {};
+        g_startup.replay = false;
+    }
+    void TearDown() override { ResetClientInfo(); }
+
+    // Connects the rig's connection to the peer.
+    void Link(LoginRig& rig)
+    {
+        ASSERT_TRUE(rig.connection.Connect(LoopbackAddress(peer.Port())));
+        ASSERT_TRUE(peer.Accept());
+    }
+
+    TempInstallRoot root;
+    ManualClock clock { kLoginClockStart };
+    ScopedClock scopedClock { clock };
+    LoopbackPeer peer;
+};
+
+struct SRefusalRow {
+    int code;
+    const char* text;
+    std::string expectedBox; // empty: no box
+    bool quits;
+};
+
+} // namespace
+
+TEST_F(LoginModeTest, RefusalsCloseTheLinkShowTheirTextAndGoBackOrQuit)
+{
+    const std::vector<SRefusalRow> rows = {
+        { 0, "", Msg(6), false },
+        { 2, "", Msg(8), false },
+        { 4, "", Msg(266), false },
+        { 5062, "", Msg(266), false },
+        { 5, "", Msg(310), true },
+        { 6, "2031-01-01", FormatMsg(449, "2031-01-01"), false },
+        { 9, "", Msg(703), false },
+        { 15, "", Msg(709), false },
+        { 22, "", Msg(3440), false },
+        { 30, "", Msg(3440), false },
+        { 99, "", Msg(368), true },
+        { 100, "until", FormatMsg(809, "until"), false },
+        { 5012, "%s%n", FormatMsg(823, "%s%n"), false },
+        { 5057, "", Msg(1838), false },
+        { 5301, "", Msg(3539), false },
+        { 777, "", MsgWithCode(9, 777), false },
+        { 16, "", "비밀 번호 변경 후, 다시 접속 해주시기 바랍니다.", false },
+    };
+    for (const SRefusalRow& row : rows) {
+        SCOPED_TRACE(row.code);
+        LoginRig rig;
+        Link(rig);
+        bool linkedAtBox = true;
+        rig.screen.onBox = [&](std::string_view) { linkedAtBox = rig.connection.IsConnected(); };
+        rig.mode.OnLoginRefused(row.code, row.text);
+        ASSERT_EQ(rig.screen.boxes.size(), row.expectedBox.empty() ? 0u : 1u);
+        if (!row.expectedBox.empty()) {
+            EXPECT_EQ(rig.screen.boxes[0], row.expectedBox);
+        }
+        EXPECT_FALSE(linkedAtBox) << "the link is closed before the box";
+        EXPECT_EQ(rig.Quit(), row.quits);
+        EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kLoginWindow);
+        peer.CloseClient();
+    }
+}
+
+TEST_F(LoginModeTest, ARefusalBeforeTheLoginWindowWasShownQuits)
+{
+    g_clientState.m_loginWndShown = 0;
+    LoginRig rig;
+    rig.mode.OnLoginRefused(0, "");
+    EXPECT_TRUE(rig.Quit());
+}
+
+TEST_F(LoginModeTest, TheThirdWrongPasswordOfTheKoreanServiceShowsTheFixedText)
+{
+    LoginRig rig;
+    for (int i = 0; i < 3; ++i) {
+        rig.mode.OnLoginRefused(1, "");
+    }
+    ASSERT_EQ(rig.screen.boxes.size(), 3u);
+    EXPECT_EQ(rig.screen.boxes[0], Msg(267));
+    EXPECT_EQ(rig.screen.boxes[1], Msg(267));
+    EXPECT_NE(rig.screen.boxes[2], Msg(267));
+    EXPECT_EQ(rig.screen.boxes[2].size(), 102u);
+}
+
+TEST_F(LoginModeTest, ARestrictionRefusalRoundsTheMinutesUp)
+{
+    LoginRig rig;
+    rig.Inject(LoginPacket(0x09A5, ByteWriter().U8(36).U32(3725)));
+    ASSERT_EQ(rig.screen.boxes.size(), 1u);
+    EXPECT_EQ(rig.screen.boxes[0], FormatMsg(3453, 1, 3));
+}
+
+TEST_F(LoginModeTest, DisconnectReasonsShowTheirTextWithTheCode)
+{
+    struct SReasonRow {
+        int code;
+        std::vector<int> answers;
+        std::string expectedBox;
+        bool quits;
+    };
+    const std::vector<SReasonRow> rows = {
+        { 1, {}, MsgWithCode(4, 1), false },
+        { 18, {}, MsgWithCode(678, 18), false },
+        { 116, {}, MsgWithCode(3635, 116), false },
+        { 107, {}, FormatMsg(1429, 9) + "(107)", false },
+        { 250, {}, MsgWithCode(3, 250), false },
+        { 6, { CLoginMode::kAnswerYes }, Msg(438), true },
+        { 6, { 171 }, Msg(438), false },
+    };
+    for (const SReasonRow& row : rows) {
+        SCOPED_TRACE(row.code);
+        LoginRig rig;
+        for (int answer : row.answers) {
+            rig.screen.answers.push_back({ answer, 0 });
+        }
+        rig.mode.OnDisconnectReason(row.code);
+        ASSERT_EQ(rig.screen.boxes.size(), 1u);
+        EXPECT_EQ(rig.screen.boxes[0], row.expectedBox);
+        EXPECT_EQ(rig.Quit(), row.quits);
+    }
+}
+
+TEST_F(LoginModeTest, SecurityPasswordStatesSetTheStateAndTheNextStep)
+{
+    struct SSecurityRow {
+        std::uint16_t id;
+        std::uint16_t state;
+        std::uint8_t triesLeft;
+        int securityState; // -1: unchanged from 9
+        bool closesInput;
+        std::string expectedBox;
+        int pending;
+        bool quits;
+    };
+    const std::vector<SSecurityRow> rows = {
+        { 0x08B9, 0, 0, 0, true, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 1, 0, 2, false, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 2, 0, 4, false, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 3, 0, 3, false, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 4, 0, 5, false, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 5, 0, -1, true, Msg(1896), CLoginMode::kCharSelect, false },
+        { 0x08B9, 6, 0, -1, true, Msg(1897), CLoginMode::kCharSelect, false },
+        { 0x08B9, 7, 0, 1, false, "", CLoginMode::kCharSelect, false },
+        { 0x08B9, 8, 0, -1, true, FormatMsg(1892, 2), CLoginMode::kCharSelect, false },
+        { 0x0AE9, 8, 2, -1, true, FormatMsg(1892, 2), CLoginMode::kCharSelect, false },
+        { 0x0AE9, 8, 0, -1, true, Msg(3454), -1, true },
+        { 0x08B9, 9, 0, -1, false, MsgWithCode(3201, 9), -1, false },
+        { 0x08B9, 11, 0, -1, false, MsgWithCode(3201, 11), -1, false },
+        { 0x08B9, 12, 0, -1, false, "", -1, false },
+    };
+    for (const SSecurityRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.id << " state " << std::dec << row.state);
+        LoginRig rig;
+        g_clientState.m_login.securityState = 9;
+        ByteWriter body;
+        body.U32(0x11).U32(0x22).U16(row.state);
+        if (row.id == 0x0AE9) {
+            body.U8(row.triesLeft);
+        }
+        rig.Inject(LoginPacket(row.id, body));
+        const SLoginValues& login = g_clientState.m_login;
+        EXPECT_EQ(login.securityState, row.securityState == -1 ? 9 : row.securityState);
+        EXPECT_EQ(login.securityValue1, 0x11u);
+        EXPECT_EQ(rig.Called("close 199"), row.closesInput);
+        EXPECT_EQ(rig.screen.boxes, row.expectedBox.empty() ? std::vector<std::string> {}
+                                                            : std::vector<std::string> { row.expectedBox });
+        EXPECT_EQ(rig.mode.GetPendingSubState(), row.pending);
+        EXPECT_EQ(rig.Quit(), row.quits);
+    }
+}
+
+TEST_F(LoginModeTest, TheThirdWrongSecurityPasswordQuits)
+{
+    LoginRig rig;
+    for (int i = 0; i < 3; ++i) {
+        rig.Inject(LoginPacket(0x08B9, ByteWriter().U32(0).U32(0).U16(8)));
+    }
+    EXPECT_EQ(rig.screen.boxes,
+        (std::vector<std::string> { FormatMsg(1892, 2), FormatMsg(1892, 1), Msg(1907) }));
+    EXPECT_TRUE(rig.Quit());
+}
+
+TEST_F(LoginModeTest, ASubStateSetWhileABoxIsOpenIsEnteredAfterItCloses)
+{
+    LoginRig rig;
+    rig.Enter(CLoginMode::kServerList);
+    std::vector<int> subStatesInBox;
+    int frames = 0;
+    rig.screen.answers.push_back({ CLoginMode::kAnswerOk, 3 });
+    rig.screen.onFrame = [&] {
+        ++frames;
+        if (rig.screen.IsModalOpen()) {
+            rig.mode.SendMsg(28);
+            subStatesInBox.push_back(rig.mode.GetSubState());
+            return;
+        }
+        if (frames == 1) {
+            rig.mode.OnBillingInfo(0, 0);
+        } else {
+            rig.mode.StopLoop();
+        }
+    };
+    rig.mode.OnRun();
+    EXPECT_EQ(subStatesInBox, (std::vector<int> { CLoginMode::kServerList, CLoginMode::kServerList,
+                                  CLoginMode::kServerList }));
+    EXPECT_EQ(rig.mode.GetSubState(), CLoginMode::kLoginWindow);
+}
+
+TEST_F(LoginModeTest, EnteringASubStateAgainRebuildsItsWindows)
+{
+    LoginRig rig;
+    rig.mode.SetPendingSubState(CLoginMode::kLoginWindow);
+    rig.mode.EnterPendingSubState();
+    rig.mode.SetPendingSubState(CLoginMode::kLoginWindow);
+    rig.mode.EnterPendingSubState();
+    const std::vector<std::string> expected = { "remove all", "wallpaper ", "make 3", "remove all", "wallpaper ",
+        "make 3" };
+    EXPECT_EQ(rig.screen.calls, expected);
+}
+
+TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)
+{
+    struct SLimitRow {
+        const char* service;
+        int subState;
+        std::uint32_t limitMs;
+        bool quits;
+    };
+    const std::vector<SLimitRow> rows = {
+        { "korea", CLoginMode::kAccountServer, 15000, false },
+        { "thai", CLoginMode::kAccountServer, 120000, false },
+        { "philippine", CLoginMode::kAccountServer, 120000, false },
+        { "korea", CLoginMode::kCharServer, 80000, false },
+        { "korea", CLoginMode::kServerList, 15000, true },
+        { "korea", CLoginMode::kMapServer, 15000, false },
+    };
+    for (const SLimitRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.service << " " << row.subState);
+        clock.SetMs(kLoginClockStart);
+        root.WriteFile("data/clientinfo.xml",
+            std::string("<clientinfo><servicetype>") + row.service
+                + "</servicetype><servertype>local</servertype><passwordencrypt/><connection>"
+                + "<address>127.0.0.1</address><port>"
+                + std::to_string(peer.Port()) + "</port></connection></clientinfo>");
+        LoadClientInfo(kDefaultClientInfoFile, true);
+        LoginSession().charServer = LoopbackAddress(peer.Port());
+        LoginSession().mapServer = LoopbackAddress(peer.Port());
+        LoginRig rig;
+        rig.Enter(row.subState);
+        ASSERT_EQ(rig.connection.IsConnected(), row.subState != CLoginMode::kServerList);
+        clock.AdvanceMs(row.limitMs - 1);
+        rig.mode.CheckStateTimeout();
+        EXPECT_TRUE(rig.screen.boxes.empty());
+        clock.AdvanceMs(1);
+        rig.mode.CheckStateTimeout();
+        EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1) });
+        EXPECT_FALSE(rig.connection.IsConnected());
+        EXPECT_EQ(rig.Quit(), row.quits);
+        if (!row.quits) {
+            EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kLoginWindow);
+        }
+        peer.Accept(0);
+        peer.CloseClient();
+    }
+}
+
+TEST_F(LoginModeTest, TheBillingNoticeExtendsTheWaitForTheCharacterServer)
+{
+    LoginSession().charServer = LoopbackAddress(peer.Port());
+    LoginRig rig;
+    rig.Enter(CLoginMode::kCharServer);
+    clock.AdvanceMs(70000);
+    rig.mode.OnBillingInfo(0, 0);
+    rig.screen.boxes.clear();
+    clock.AdvanceMs(80000 + 90000 - 1);
+    rig.mode.CheckStateTimeout();
+    EXPECT_TRUE(rig.screen.boxes.empty());
+    clock.AdvanceMs(1);
+    rig.mode.CheckStateTimeout();
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1) });
+}
+
+TEST_F(LoginModeTest, TheKeepAliveGoesOutEvery12SecondsOnlyAtTheCharacterScreens)
+{
+    g_clientState.m_accountId = 0x01020304;
+    for (const int subState : { CLoginMode::kCharSelect, CLoginMode::kCharMake, CLoginMode::kSecondCharList,
+             CLoginMode::kServerList, CLoginMode::kMapStateChoice }) {
+        SCOPED_TRACE(subState);
+        LoginRig rig;
+        Link(rig);
+        rig.Enter(subState);
+        clock.AdvanceMs(CLoginMode::kKeepAliveMs - 1);
+        rig.mode.OnUpdate();
+        EXPECT_TRUE(peer.Read(6, 50).empty());
+        clock.AdvanceMs(1);
+        rig.mode.OnUpdate();
+        const bool sends = subState != CLoginMode::kServerList && subState != CLoginMode::kMapStateChoice;
+        EXPECT_EQ(peer.Read(6, 100),
+            sends ? (std::vector<std::uint8_t> { 0x87, 0x01, 0x04, 0x03, 0x02, 0x01 }) : std::vector<std::uint8_t> {});
+        peer.CloseClient();
+    }
+}
+
+TEST_F(LoginModeTest, TheMessageEntryActsByItsTable)
+{
+    {
+        LoginRig rig;
+        rig.Enter(CLoginMode::kServerList);
+        rig.mode.SendMsg(0, 10006);
+        EXPECT_EQ(rig.mode.GetPendingSubState(), -1) << "0 with 10006 acts only in the selection";
+        rig.Enter(CLoginMode::kCharSelect);
+        rig.mode.SendMsg(0, 10006);
+        EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kServerList);
+    }
+    {
+        LoginRig rig;
+        rig.mode.SendMsg(10018, 0, 0);
+        EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kServiceEntry);
+        EXPECT_FALSE(rig.Quit());
+        rig.mode.SendMsg(10018, 0, 184);
+        EXPECT_TRUE(rig.Quit());
+    }
+    {
+        LoginRig rig;
+        EXPECT_EQ(rig.mode.SendMsg(258), 0);
+        EXPECT_EQ(rig.mode.SendMsg(8, 4), 0);
+        SCharacterRecord record;
+        record.Set<std::uint32_t>(SCharacterRecord::kCharacterId, 7);
+        record.bytes[SCharacterRecord::kSlot] = 4;
+        ByteWriter list;
+        list.Zeros(20 + 3).Bytes(std::string_view(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size()));
+        rig.Inject(LoginPacket(0x006B, list, true));
+        const auto* found = reinterpret_cast<const SCharacterRecord*>(rig.mode.SendMsg(8, 4));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Get<std::uint32_t>(SCharacterRecord::kCharacterId), 7u);
+        EXPECT_EQ(rig.mode.SendMsg(258), reinterpret_cast<std::intptr_t>(found));
+        EXPECT_EQ(rig.mode.SendMsg(8, 5), 0);
+    }
+    {
+        LoginRig rig;
+        rig.mode.SendMsg(10028, -1);
+        EXPECT_EQ(rig.mode.GetPendingSubState(), -1);
+    }
+}
+
+TEST_F(LoginModeTest, TextsLongerThanTheirFieldsAreCut)
+{
+    LoginRig rig;
+    const std::string longText(300, 'x');
+    const auto text = reinterpret_cast<std::intptr_t>(longText.c_str());
+    rig.mode.SendMsg(10008, text);
+    EXPECT_EQ(g_clientState.m_accountName.size(), 63u);
+    rig.mode.SendMsg(10012, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig.mode.SendMsg(10013))).size(), 127u);
+    rig.mode.SendMsg(10015, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig.mode.SendMsg(10014))).size(), 63u);
+
+    rig.mode.SendMsg(10007, reinterpret_cast<std::intptr_t>("longpassword"));
+    rig.mode.SendMsg(10007, reinterpret_cast<std::intptr_t>("pw"));
+    const std::span<const std::uint8_t> field = rig.mode.PasswordField();
+    EXPECT_EQ(field[0], 'p');
+    EXPECT_EQ(field[1], 'w');
+    EXPECT_TRUE(std::all_of(field.begin() + 2, field.end(), [](std::uint8_t byte) { return byte == 0; }))
+        << "no tail of the longer password stays";
+    rig.mode.SendMsg(10007, text);
+    EXPECT_EQ(std::count(field.begin(), field.end(), 'x'), 63);
+}
+
+TEST_F(LoginModeTest, TheBillingTextFollowsTheBillingKind)
+{
+    struct SBillingRow {
+        std::uint32_t kind;
+        std::string expected;
+    };
+    const std::uint32_t s = 3725;
+    const std::uint32_t e = 7300;
+    const std::vector<SBillingRow> rows = {
+        { 100, FormatMsg(533, s / 60) },
+        { 200, FormatMsg(534, 1, 2, 5) },
+        { 300, Msg(535) },
+        { 400, FormatMsg(536, 0, 59, 35) },
+        { 500, FormatMsg(537, 1, 2, 5) },
+        { 600, Msg(539) },
+        { 700, Msg(540) },
+        { 800, Msg(541) },
+        { 900, Msg(100) },
+    };
+    for (const SBillingRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        LoginRig rig;
+        // The paged list's head: five slot counts, then the billing block whose values at 1, 5
+        // and 9 come in network order.
+        ByteWriter head;
+        head.Zeros(5).U8(0);
+        for (const std::uint32_t value : { row.kind, s, e }) {
+            head.U8(std::uint8_t(value >> 24)).U8(std::uint8_t(value >> 16)).U8(std::uint8_t(value >> 8)).U8(
+                std::uint8_t(value));
+        }
+        head.Zeros(7);
+        rig.Inject(LoginPacket(0x082D, head, true));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig.mode.SendMsg(10020))), row.expected);
+    }
+}
+
+TEST_F(LoginModeTest, AnUnknownPacketEmptiesTheQueuesAndKeepsTheSubState)
+{
+    LoginRig rig;
+    rig.Enter(CLoginMode::kServerList);
+    const std::uint32_t started = rig.mode.GetStateStartMs();
+    std::vector<std::uint8_t> bytes = { 0x34, 0x12, 0x00, 0x00 };
+    const std::vector<std::uint8_t> notice = LoginPacket(0x023D, ByteWriter().U32(0));
+    bytes.insert(bytes.end(), notice.begin(), notice.end());
+    testing::internal::CaptureStderr();
+    rig.Inject(bytes);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rig.connection.ReceiveQueue().GetSize(), 0u);
+    EXPECT_TRUE(rig.screen.boxes.empty()) << "the packet behind it went with the queues";
+    EXPECT_EQ(rig.mode.GetSubState(), CLoginMode::kServerList);
+    EXPECT_EQ(rig.mode.GetPendingSubState(), -1);
+    EXPECT_EQ(rig.mode.GetStateStartMs(), started);
+}
+
+TEST_F(LoginModeTest, IgnoredPacketsAreConsumedSilently)
+{
+    LoginRig rig;
+    std::vector<std::uint8_t> bytes = LoginPacket(0x0187, ByteWriter().U32(5));
+    const std::vector<std::uint8_t> notice = LoginPacket(0x023D, ByteWriter().U32(0));
+    bytes.insert(bytes.end(), notice.begin(), notice.end());
+    testing::internal::CaptureStderr();
+    rig.Inject(bytes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1020) });
+}
+
+TEST_F(LoginModeTest, ABrokenLinkShowsMessage2AndGoesBackToTheLoginWindow)
+{
+    LoginRig rig;
+    Link(rig);
+    peer.CloseClient();
+    for (int i = 0; i < 50 && rig.screen.boxes.empty(); ++i) {
+        rig.mode.ProcessPackets();
+        plat::SystemClock().SleepMs(2);
+    }
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(2) });
+    EXPECT_EQ(rig.mode.GetPendingSubState(), CLoginMode::kLoginWindow);
+}
+
+TEST_F(LoginModeTest, TheFourRawBytesAreTakenOnlyAfterTheCharacterServerLogin)
+{
+    LoginSession().charServer = LoopbackAddress(peer.Port());
+    LoginRig rig;
+    const std::vector<std::uint8_t> notice = LoginPacket(0x023D, ByteWriter().U32(0));
+    rig.Inject(notice);
+    EXPECT_EQ(rig.screen.boxes.size(), 1u) << "without the flag a packet is a packet";
+    rig.Enter(CLoginMode::kCharServer);
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(rig.mode.IsRawAccountIdPending());
+    const auto pump = [&](int rounds) {
+        for (int i = 0; i < rounds && rig.mode.IsRawAccountIdPending() && rig.screen.boxes.empty(); ++i) {
+            rig.mode.ProcessPackets();
+            plat::SystemClock().SleepMs(2);
+        }
+    };
+    ASSERT_TRUE(peer.Write(std::vector<std::uint8_t> { 0x01, 0x02 }));
+    pump(20);
+    EXPECT_TRUE(rig.mode.IsRawAccountIdPending()) << "two bytes are not enough";
+    std::vector<std::uint8_t> rest = { 0x03, 0x04 };
+    rest.insert(rest.end(), notice.begin(), notice.end());
+    ASSERT_TRUE(peer.Write(rest));
+    pump(200);
+    EXPECT_FALSE(rig.mode.IsRawAccountIdPending());
+    EXPECT_TRUE(rig.screen.boxes.empty()) << "the pump returns in the frame that took them";
+    for (int i = 0; i < 200 && rig.screen.boxes.empty(); ++i) {
+        rig.mode.ProcessPackets();
+        plat::SystemClock().SleepMs(2);
+    }
+    EXPECT_EQ(rig.screen.boxes, std::vector<std::string> { Msg(1020) });
+}

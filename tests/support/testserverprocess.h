@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The local test server (tools/testserver) as a child process in scripted mode: it plays one
+// scenario on free loopback ports, checks the protocol side and exits with its verdict (0 the
+// scenario's end was reached and every check held). Its standard error goes to a file in the
+// given folder. The process is killed when the object goes without having been waited for.
+class TestServerProcess {
+public:
+    struct SPorts {
+        std::uint16_t account = 0;
+        std::uint16_t character = 0;
+        std::uint16_t map = 0;
+        std::uint16_t otp = 0;
+    };
+
+    TestServerProcess() = default;
+    ~TestServerProcess();
+    TestServerProcess(const TestServerProcess&) = delete;
+    TestServerProcess& operator=(const TestServerProcess&) = delete;
+
+    // Writes the scenario into `folder`, starts the server and waits (at most `deadlineMs` of
+    // real time) until it reports its ports. False when it could not be started or did not
+    // report in time.
+    bool Start(const std::string& scenarioJson, const std::filesystem::path& folder, int deadlineMs = 10000);
+    const SPorts& Ports() const { return m_ports; }
+    // The exit code once the process ended within `deadlineMs`; nothing when it did not (the
+    // destructor kills it).
+    std::optional<int> Wait(int deadlineMs = 10000);
+    // What the server wrote on its standard error.
+    std::string Errors() const;
+
+private:
+    int m_pid = -1;
+    SPorts m_ports;
+    std::filesystem::path m_errorFile;
+};
