@@ -71,6 +71,7 @@ bool CreateWindowMgr()
     hooks.replayMode = [] { return g_ReplayMgr ? g_ReplayMgr->GetMode() : 0; };
     hooks.replayOptionByte
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
+    hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
     hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
         if (g_ReplayMgr) {
             g_ReplayMgr->RecordPacket(event, stampKind);

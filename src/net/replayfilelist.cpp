@@ -18,14 +18,21 @@ constexpr std::size_t kNumberAt = 15;
 constexpr std::size_t kNumberDigits = 4;
 constexpr std::size_t kNameBufferBytes = 260;
 
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
 bool EndsWithExtension(std::string_view name)
 {
-    if (name.size() < kExtension.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - kExtension.size());
-    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+    return name.size() >= kExtension.size()
+        && EqualIgnoringAsciiCase(name.substr(name.size() - kExtension.size()), kExtension);
 }
 
 int NumberOf(std::string_view name)
@@ -116,10 +123,12 @@ int CReplayFileList::OpenFile(int fileMode)
             if (name.empty()) {
                 return 0;
             }
+            // Names on the disk match whatever their letter case, so a name that differs from a
+            // listed file only in case would write over that file.
             const std::string fileName = name + std::string(kExtension);
             if (m_repeatedNameCheck
                 && std::any_of(m_entries.begin(), m_entries.end(),
-                    [&](const SEntry& entry) { return entry.fileName == fileName; })) {
+                    [&](const SEntry& entry) { return EqualIgnoringAsciiCase(entry.fileName, fileName); })) {
                 m_name.clear();
                 return -2;
             }

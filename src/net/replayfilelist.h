@@ -48,8 +48,8 @@ public:
 
     // CReplayMgr::kFileWrite: a new recording, named "Replay\<typed name>.rrf" (the typed name
     // made a safe file name; an empty result is refused) or "Replay\QuenmarkReplay_%04d.rrf"
-    // with the smallest number no listed file has. -2 when the typed name exists already (the
-    // name buffer is emptied). CReplayMgr::kFileRead: the selected file. 1 opened, else 0.
+    // with the smallest number no listed file has. -2 when the typed name exists already, in any
+    // letter case (the name buffer is emptied). CReplayMgr::kFileRead: the selected file. 1 opened, else 0.
     int OpenFile(int fileMode);
 
     // The login mode's server list while the replay selection is shown: at most 100 records.

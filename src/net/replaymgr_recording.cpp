@@ -18,6 +18,8 @@ constexpr int kMsgSaved = 1991;
 constexpr int kOkBox = 0;
 constexpr int kBoxWidth = 280;
 constexpr int kBoxHeight = 120;
+// The saved line names the current folder with at most this many bytes.
+constexpr std::size_t kMaxFolderBytes = 260;
 // The order the snapshot blocks are written in, which their readers may rely on.
 constexpr int kSnapshotOrder[] = { 23, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 21, 17, 14, 15, 16, 22, 19, 18, 20 };
 
@@ -100,5 +102,5 @@ std::string CReplayMgr::EndRecording()
 
 std::string CReplayMgr::MakeSavedLine() const
 {
-    return plat::InstallRootName() + "\\" + m_path + GetMsgString(kMsgSaved);
+    return plat::InstallRootName().substr(0, kMaxFolderBytes) + "\\" + m_path + GetMsgString(kMsgSaved);
 }

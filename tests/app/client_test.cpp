@@ -10,6 +10,9 @@
 #include "contents/asyncworkmgr.h"
 #include "net/packetidsequence.h"
 #include "net/reassemblypacketmgr.h"
+#include "net/replayfilelist.h"
+#include "net/replaymgr.h"
+#include "gamedata/replayflag.h"
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
@@ -315,6 +318,34 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
     DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
     EXPECT_EQ(g_PacketIdSequence, nullptr);
+}
+
+// The recorder starts idle, records the client state's and the route guide's snapshots, and
+// shut-down closes a recording that is still running so that it reads as closed.
+TEST(SingletonChain, TheReplayManagerStartsIdleWithItsSnapshotProducers)
+{
+    TempInstallRoot root;
+    root.MakeFolder("Replay");
+    g_ReplayPlaying = true;
+    ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
+    ASSERT_NE(g_ReplayMgr, nullptr);
+    EXPECT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kIdle);
+    EXPECT_FALSE(g_ReplayPlaying);
+    g_ReplayFileList->SetCustomName("chain");
+    const std::array<std::uint8_t, 20> map { 'm' };
+    EXPECT_EQ(g_ReplayMgr->BeginRecording(*g_ReplayFileList, { "Tester", map }), 1);
+    EXPECT_GE(g_ReplayMgr->FindIndexEntry(3), 0);
+    EXPECT_GE(g_ReplayMgr->FindIndexEntry(23), 0);
+    EXPECT_EQ(g_ReplayMgr->FindIndexEntry(11), -1);
+    DestroySingletons(EarlyShutdownDestroyOrder());
+    DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_ReplayMgr, nullptr);
+    EXPECT_EQ(g_ReplayFileList, nullptr);
+
+    CReplayMgr reader;
+    ASSERT_TRUE(reader.OpenFile("Replay\\chain.rrf", CReplayMgr::kFileRead));
+    EXPECT_EQ(reader.Head().magicCopy, kReplayMagic);
+    EXPECT_FALSE(reader.ReadIndexBlock(3).empty());
 }
 
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)

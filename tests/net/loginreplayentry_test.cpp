@@ -2,11 +2,11 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
 #include "net/loginmode.h"
-#include "net/loginscreen.h"
 #include "net/qenconnection.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
 #include "nlib/replayblock.h"
+#include "scriptedloginscreen.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/uicontrolhooks.h"
@@ -17,70 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The screen of the login flow as far as the replay entry uses it: it records the windows
-// made, their messages and list lines, and the boxes shown (each answered with 168).
-class ReplayEntryScreen final : public ILoginScreen {
-public:
-    struct SWindowMsg {
-        int windowId;
-        int message;
-        std::intptr_t value1;
-        bool operator==(const SWindowMsg&) const = default;
-    };
-
-    bool MakeWindow(int windowId) override
-    {
-        made.push_back(windowId);
-        return true;
-    }
-    bool HasWindow(int) override { return false; }
-    std::intptr_t SendWindowMsg(
-        int windowId, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
-    {
-        messages.push_back({ windowId, message, value1 });
-        return 0;
-    }
-    void AddListLine(int windowId, std::string_view line, std::string_view) override
-    {
-        lines.push_back(std::to_string(windowId) + ":" + std::string(line));
-    }
-    void CloseWindow(int) override { }
-    void PostDelete(int) override { }
-    void RemoveAllWindows() override
-    {
-        made.clear();
-        messages.clear();
-        lines.clear();
-    }
-    void OpenWaitWindow(std::string_view) override { }
-    bool GetWindowSize(int, int&, int&) override { return false; }
-    void MoveWindow(int, int, int) override { }
-    int ScreenWidth() override { return 640; }
-    int ScreenHeight() override { return 480; }
-    void SetWallpaper(std::string_view name) override { wallpaper = name; }
-    void InvalidateAll() override { }
-    int ShowMsgBox(std::string_view text, int buttons, std::string_view, int, int, bool) override
-    {
-        boxes.push_back({ std::string(text), buttons });
-        return 168;
-    }
-    bool IsModalOpen() override { return false; }
-    void LoadShortcutBar() override { }
-    void SetScriptDirection(bool) override { }
-    void OnProcess() override { }
-    void ProcessWindows() override { }
-    void DrawLoginBackground() override { }
-    void CenterWallpaper() override { }
-    void RenderWallpaper() override { }
-    void RunOverlayStep() override { }
-
-    std::vector<int> made;
-    std::vector<SWindowMsg> messages;
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::string, int>> boxes;
-    std::string wallpaper;
-};
 
 class LoginReplayEntryTest : public ::testing::Test {
 protected:
@@ -123,7 +59,7 @@ protected:
     }
 
     TempInstallRoot root;
-    ReplayEntryScreen screen;
+    ScriptedLoginScreen screen;
     CQenConnection connection;
     CModeMgr modeMgr;
     CLoginMode mode { screen, connection, modeMgr };
@@ -140,17 +76,18 @@ TEST_F(LoginReplayEntryTest, ChoosingAReplayStartsTheGameModeOnItsMap)
     g_clientState.SetCharSex(0);
 
     mode.OnChangeState(CLoginMode::kReplayEntry);
-    EXPECT_EQ(screen.made, std::vector<int> { CLoginMode::kNoticeConfirmWnd });
-    EXPECT_EQ(screen.messages, (std::vector<ReplayEntryScreen::SWindowMsg> { { 20, 80, 10026 } }));
-    EXPECT_NE(screen.wallpaper.find("warning2.bmp"), std::string::npos);
+    ASSERT_EQ(screen.calls.size(), 4u);
+    EXPECT_NE(screen.calls[1].find("warning2.bmp"), std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(screen.calls.begin() + 2, screen.calls.end()),
+        (std::vector<std::string> { "make 20", "msg 20 80 10026" }));
 
     mode.SendMsg(10026);
     EXPECT_TRUE(connection.IsSendingDisabled());
     ASSERT_EQ(mode.GetPendingSubState(), CLoginMode::kReplaySelect);
+    screen.calls.clear();
     mode.OnChangeState(CLoginMode::kReplaySelect);
-    EXPECT_EQ(screen.made, std::vector<int> { CLoginMode::kReplaySelectWnd });
-    EXPECT_EQ(screen.lines, std::vector<std::string> { "186:watch.rrf" });
-    EXPECT_EQ(screen.messages, (std::vector<ReplayEntryScreen::SWindowMsg> { { 186, 40, 0 } }));
+    EXPECT_EQ(screen.calls,
+        (std::vector<std::string> { "remove all", "wallpaper ", "make 186", "line 186 watch.rrf", "msg 186 40 0" }));
 
     // The selection window opens the chosen file and answers with 10027.
     ASSERT_TRUE(g_ReplayFileList->Select(0));
@@ -181,15 +118,14 @@ TEST_F(LoginReplayEntryTest, AMissingOrRefusedReplayGoesBackToTheSelection)
     g_ReplayFileList->ParkServerList(servers);
 
     mode.OnChangeState(CLoginMode::kReplayOpen);
-    ASSERT_EQ(screen.boxes.size(), 1u);
-    EXPECT_EQ(screen.boxes[0], std::make_pair(std::string(GetMsgString(3150)), 4));
+    EXPECT_EQ(screen.boxes, std::vector<std::string> { GetMsgString(3150) });
     ASSERT_EQ(mode.GetPendingSubState(), CLoginMode::kReplayServerList);
 
     mode.OnChangeState(CLoginMode::kReplayServerList);
     ASSERT_EQ(mode.Servers().size(), 2u);
     EXPECT_EQ(mode.Servers()[1].name, "second");
     EXPECT_TRUE(connection.IsSendingDisabled());
-    EXPECT_EQ(screen.made, std::vector<int> { CLoginMode::kReplaySelectWnd });
+    EXPECT_TRUE(screen.windows.contains(CLoginMode::kReplaySelectWnd));
 
     // A head whose map name would climb out of the data folder refuses the replay.
     WriteReplay("escape.rrf", "../login");
@@ -199,7 +135,7 @@ TEST_F(LoginReplayEntryTest, AMissingOrRefusedReplayGoesBackToTheSelection)
     ASSERT_EQ(mode.GetPendingSubState(), CLoginMode::kReplayStart);
     mode.OnChangeState(CLoginMode::kReplayStart);
     ASSERT_EQ(screen.boxes.size(), 2u);
-    EXPECT_EQ(screen.boxes[1].first, GetMsgString(1969));
+    EXPECT_EQ(screen.boxes[1], GetMsgString(1969));
     EXPECT_EQ(mode.GetPendingSubState(), CLoginMode::kReplayServerList);
     EXPECT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kIdle);
     EXPECT_FALSE(g_ReplayMgr->IsFileOpen());

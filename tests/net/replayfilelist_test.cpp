@@ -83,7 +83,7 @@ TEST_F(ReplayFileListTest, TypedNamesBecomeOneSafeFileName)
     };
     const SCase cases[] = {
         { "taken", -2, "" },
-        { "Taken", 1, "Replay\\Taken.rrf" },
+        { "Taken", -2, "" }, // the disk would take it for the listed file
         { "..\\a", 1, "Replay\\.._a.rrf" },
         { "a/b", 1, "Replay\\a_b.rrf" },
         { "..", 1, "Replay\\__.rrf" },
