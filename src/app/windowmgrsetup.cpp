@@ -11,6 +11,9 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uichatroomwnd.h"
+#include "windows/uiemotionlistwnd.h"
+#include "windows/uiemotionwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
@@ -41,6 +44,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
     windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
+    windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
+    windows.RegisterWindowClass(
+        UIEmotionListWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionListWnd(); } });
+    windows.RegisterWindowClass(UIEmotionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionWnd(); } });
 }
 
 } // namespace

@@ -628,6 +628,10 @@ public:
     // The ten emotion shortcut texts: the message strings 544-547 and 549-554, replaced by the
     // player's own texts from the settings store.
     void LoadEmotionShortcutTexts();
+    // One of them by row 0-9 (Alt + 1 ... Alt + 9, Alt + 0); empty for another row. The
+    // setter ignores other rows.
+    const std::string& GetEmotionShortcutText(int row) const;
+    void SetEmotionShortcutText(int row, std::string_view text);
     void InitPetEmotionTable();
     // The pet emotion code (emotion * 10 + 2) of a hunger band, intimacy band and situation;
     // -1 for an empty cell or indexes outside the table.
