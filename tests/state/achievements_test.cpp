@@ -3,7 +3,7 @@
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "state/statelua.h"
+#include "support/statelua.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 

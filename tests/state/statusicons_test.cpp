@@ -1,5 +1,5 @@
 #include "state/clientstate.h"
-#include "state/statelua.h"
+#include "support/statelua.h"
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
