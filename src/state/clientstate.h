@@ -10,10 +10,13 @@
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
 #include "state/achievementrecord.h"
+#include "state/homuninfo.h"
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
+#include "state/mercinfo.h"
 #include "state/mercvalues.h"
 #include "state/ownstatusvalues.h"
+#include "state/petinfo.h"
 #include "state/petvalues.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
@@ -671,6 +674,7 @@ public:
     // Empties the shop, trade, storage, friend and party lists.
     void ResetPlayLists();
     void ClearInventoryAndEquipment();
+    // Clear the status of the homunculus / mercenary (their information records included).
     void ClearHomunInfo();
     void ClearMercInfo();
     void ResetBuyingStoreList();
@@ -1514,6 +1518,10 @@ public:
     SHomunValues m_homun;
     SMercValues m_merc;
     SPetValues m_pet;
+    // The companions as their information windows show them; the packet handlers fill them.
+    SHomunInfo m_homunInfo;
+    SMercInfo m_mercInfo;
+    SPetInfo m_petInfo;
     std::array<int, 5> m_fourthUnitValues {};
     SMemorialDungeonValues m_memorialDungeon;
     std::uint8_t m_partyFlagByte = 0;
