@@ -280,6 +280,9 @@ void UIChatRoomWnd::SendLine(int kind)
         line = typed;
     }
     line = CutAtChar(line, kMaxSendBytes);
+    if (line.empty()) {
+        return;
+    }
     if (GetServiceType() == 1 && !IsAsciiText(line.c_str())) {
         ChatLine(GetMsgString(190), kRefusalColor);
         return;

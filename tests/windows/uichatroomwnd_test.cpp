@@ -10,6 +10,7 @@
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "support/statelua.h"
 #include "support/tempinstallroot.h"
 #include "ui/uichateditctrl.h"
 #include "ui/uichathisbox2.h"
@@ -245,6 +246,20 @@ TEST_F(ChatRoomWndTest, LineToASelectedMemberIsAWhisperUnlessItIsACommand)
     Type(*window, "to all");
     ASSERT_EQ(host.modeMessages.size(), 1u);
     EXPECT_EQ(host.modeMessages[0].id, 42) << "the own name is no whisper target";
+}
+
+TEST_F(ChatRoomWndTest, AnEmotionWordIsSentAsTheEmotionOnly)
+{
+    ASSERT_EQ(OpenStateLua(g_clientState,
+                  "function ReqEmotionByMsgStr(word) if word == '/wave' then return 3 end return -1 end"),
+        "");
+    auto window = Open();
+    Type(*window, "/wave");
+    EXPECT_TRUE(host.modeMessages.empty());
+    EXPECT_EQ(window->InputLine()->GetHistory().back(), "/wave");
+    Type(*window, "/smile");
+    EXPECT_EQ(sentKinds.size(), 1u);
+    g_clientState.m_luaBridge.reset();
 }
 
 TEST(ChatRoomSpeakerTest, SpeakerComesFromTheMarkers)
