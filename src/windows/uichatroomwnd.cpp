@@ -319,8 +319,7 @@ std::string UIChatRoomWnd::FindSpeaker(std::string_view line, std::string_view o
         name = otherSide ? SpeakerPart(line, enter + 1, line.size()) : SpeakerPart(line, 1, enter);
     } else if (const std::size_t leave = position(kLeaveMarker); leave != std::string_view::npos) {
         name = otherSide ? SpeakerPart(line, leave + 1, line.size()) : SpeakerPart(line, 1, leave);
-    } else if (const std::size_t colon = position(" :");
-        colon != std::string_view::npos && colon < kMaxSpeakerBytes) {
+    } else if (const std::size_t colon = position(" :"); colon != std::string_view::npos && colon < kMaxSpeakerBytes) {
         name = otherSide ? SpeakerPart(line, colon, line.size()) : SpeakerPart(line, 0, colon);
     }
     return name == ownName ? std::string() : name;
@@ -400,8 +399,7 @@ void UIChatRoomWnd::OpenMenu()
         if (RoleOf(selected) == kNoRole) {
             return;
         }
-        const bool mayBefriend
-            = GetServerKind() != 3 && !g_clientState.IsFriendName(selected) && selected != ownName;
+        const bool mayBefriend = GetServerKind() != 3 && !g_clientState.IsFriendName(selected) && selected != ownName;
         if (ownRole == kOwnerRole) {
             if (selected != ownName) {
                 add(127, kExpel);
@@ -606,9 +604,8 @@ void UIChatRoomWnd::ApplyReplayBlock(std::uint16_t tag, std::span<const std::uin
 std::intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
-    const auto text = [](std::intptr_t value) {
-        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-    };
+    const auto text
+        = [](std::intptr_t value) { return value ? std::string(reinterpret_cast<const char*>(value)) : std::string(); };
     switch (message) {
     case kPageUpMsg:
     case kPageDownMsg:

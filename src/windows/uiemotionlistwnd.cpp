@@ -133,8 +133,8 @@ void UIEmotionListWnd::OnDraw()
         const int columns = std::max((GetWidth() - kGridX) / kPitch, 1);
         const int row = m_hover / columns;
         const int column = m_hover - columns * row;
-        DrawRoundBoxLine(column * kPitch + kGridX, row * kPitch + kGridY, kButtonSize, kButtonSize,
-            GetColorChipColor(14, 6));
+        DrawRoundBoxLine(
+            column * kPitch + kGridX, row * kPitch + kGridY, kButtonSize, kButtonSize, GetColorChipColor(14, 6));
     }
     TextOutCentered(0, GetHeight() - 20, PageLabel(m_page, m_pageCount), GetWidth(), 0, 12, 0);
 }

@@ -47,8 +47,8 @@ int UIHomunInfoWnd::IntimacyMsg(std::int32_t intimacy)
         std::int32_t high;
         int msg;
     };
-    static constexpr SBand kBands[] = { { 3, 1022 }, { 10, 1021 }, { 100, 672 }, { 250, 673 }, { 750, 669 },
-        { 910, 674 }, { 1000, 675 } };
+    static constexpr SBand kBands[]
+        = { { 3, 1022 }, { 10, 1021 }, { 100, 672 }, { 250, 673 }, { 750, 669 }, { 910, 674 }, { 1000, 675 } };
     if (intimacy < 0) {
         return 676;
     }

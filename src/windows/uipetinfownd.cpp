@@ -68,8 +68,8 @@ UIPetInfoWnd::SIntimacy UIPetInfoWnd::IntimacyOf(std::int32_t intimacy, int disp
         std::int32_t rangeLow, rangeHigh;
     };
     // Young pets of the three doram-type jobs have two more bands below 100.
-    static constexpr SBand kYoungBands[] = { { 0, 20, 1022, 0, 100 }, { 21, 40, 1021, 20, 40 },
-        { 41, 100, 672, 40, 100 } };
+    static constexpr SBand kYoungBands[]
+        = { { 0, 20, 1022, 0, 100 }, { 21, 40, 1021, 20, 40 }, { 41, 100, 672, 40, 100 } };
     static constexpr SBand kBands[] = { { 0, 100, 672, 0, 100 }, { 101, 250, 673, 100, 250 },
         { 251, 750, 669, 250, 750 }, { 751, 900, 674, 750, 900 }, { 901, 1000, 675, 900, 1000 } };
     const auto find = [intimacy](std::span<const SBand> bands) -> std::optional<SIntimacy> {
@@ -224,7 +224,8 @@ void UIPetInfoWnd::OpenCommandList()
         }
     }
     for (const SListEntry& entry : entries) {
-        list->SendMsg(this, kListEntryMsg, reinterpret_cast<std::intptr_t>(entry.text.c_str()), entry.id, entry.value, 0);
+        list->SendMsg(
+            this, kListEntryMsg, reinterpret_cast<std::intptr_t>(entry.text.c_str()), entry.id, entry.value, 0);
     }
     list->SendMsg(this, kListOpenMsg, 0, 0, 0, 0);
     list->Resize(110, kListEntryHeight * int(entries.size()));

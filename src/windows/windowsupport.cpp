@@ -2,9 +2,9 @@
 
 #include "appbase/soundmgr.h"
 #include "state/displaysettings.h"
-#include "ui/uilayoutstore.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
+#include "ui/uilayoutstore.h"
 
 #include <utility>
 

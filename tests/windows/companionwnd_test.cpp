@@ -99,18 +99,19 @@ TEST(CompanionTablesTest, IntimacyHungerAndTitles)
         int intimacy, job;
         I expected;
     };
-    for (const PetCase& c : { PetCase { 901, 0, I { 675, 1 } }, PetCase { 900, 0, I { 674, 100 } },
-             PetCase { 30, 4051, I { 1021, 50 } }, PetCase { 30, 0, I { 672, 30 } }, PetCase { 10, 4050, I { 1022, 10 } },
-             PetCase { -1, 0, I { 676, 0 } }, PetCase { 1001, 4052, I { 676, 0 } } }) {
+    for (const PetCase& c :
+        { PetCase { 901, 0, I { 675, 1 } }, PetCase { 900, 0, I { 674, 100 } }, PetCase { 30, 4051, I { 1021, 50 } },
+            PetCase { 30, 0, I { 672, 30 } }, PetCase { 10, 4050, I { 1022, 10 } }, PetCase { -1, 0, I { 676, 0 } },
+            PetCase { 1001, 4052, I { 676, 0 } } }) {
         EXPECT_EQ(UIPetInfoWnd::IntimacyOf(c.intimacy, c.job), c.expected) << c.intimacy << "/" << c.job;
     }
     for (const auto& [hunger, msg] : { std::pair { 10, 667 }, std::pair { 11, 668 }, std::pair { 75, 669 },
              std::pair { 100, 671 }, std::pair { 101, 676 }, std::pair { -1, 676 } }) {
         EXPECT_EQ(UIPetInfoWnd::HungerMsg(hunger), msg) << hunger;
     }
-    for (const auto& [job, msg] : { std::pair { 6016, 1367 }, std::pair { 6017, 1181 }, std::pair { 6026, 1181 },
-             std::pair { 6027, 1183 }, std::pair { 6036, 1183 }, std::pair { 6037, 1182 }, std::pair { 6046, 1182 },
-             std::pair { 6047, 1367 } }) {
+    for (const auto& [job, msg] :
+        { std::pair { 6016, 1367 }, std::pair { 6017, 1181 }, std::pair { 6026, 1181 }, std::pair { 6027, 1183 },
+            std::pair { 6036, 1183 }, std::pair { 6037, 1182 }, std::pair { 6046, 1182 }, std::pair { 6047, 1367 } }) {
         EXPECT_EQ(UIMerInfoWnd::TitleMsg(job), msg) << job;
     }
 }

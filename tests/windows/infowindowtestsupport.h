@@ -27,8 +27,8 @@ public:
         bool operator==(const SMessage&) const = default;
     };
 
-    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t,
-        std::intptr_t) override
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
     {
         SMessage sent { message, value1, {} };
         if (textMessages.contains(message) && value1 != 0) {
@@ -121,7 +121,8 @@ public:
         return member == EHostMember::ChatInputLine1 ? chatInput : nullptr;
     }
     bool IsLanguageFlagSet() const override { return languageFlag; }
-    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
     {
         managerMessages.push_back({ message, std::string(text), std::intptr_t(color) });
         return 0;
@@ -132,7 +133,8 @@ public:
         EXPECT_EQ(std::string(title), "메시지");
         return boxAnswer;
     }
-    std::intptr_t SendModeMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendModeMsg(
+        int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
     {
         SInfoWndCall sent { message, {}, value1 };
         if (textModeMessages.contains(message) && value1 != 0) {

@@ -160,7 +160,8 @@ TEST_F(ChatRoomWndTest, SizesMoveInStepsWithinTheRangeAndChildrenFollow)
 
 TEST_F(ChatRoomWndTest, InvalidLayoutRecordIsResetToItsDefault)
 {
-    for (const SPlacementRecord bad : { SPlacementRecord { -5, 10, 300, 130 }, SPlacementRecord { 10, 10, 279, 130 } }) {
+    for (const SPlacementRecord bad :
+        { SPlacementRecord { -5, 10, 300, 130 }, SPlacementRecord { 10, 10, 279, 130 } }) {
         SPlacementRecord record = bad;
         auto window = Open();
         window->SendMsg(nullptr, 53, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
