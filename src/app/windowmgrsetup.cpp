@@ -15,10 +15,16 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uichatroomwnd.h"
+#include "windows/uiemotionlistwnd.h"
+#include "windows/uiemotionwnd.h"
+#include "windows/uihomuninfownd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimerinfownd.h"
 #include "windows/uinoticewnd.h"
+#include "windows/uipetinfownd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/windowsupport.h"
 
@@ -45,6 +51,13 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
     windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
+    windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
+    windows.RegisterWindowClass(
+        UIEmotionListWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionListWnd(); } });
+    windows.RegisterWindowClass(UIEmotionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionWnd(); } });
+    windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
+    windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
+    windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
 }
 
 } // namespace

@@ -25,6 +25,9 @@ public:
     bool OpenRead(std::string_view name);
     // Creates or truncates a file for reading and writing. Its folder must exist already.
     bool Create(std::string_view name);
+    // Creates a new file for reading and writing; false when any entry of that name exists
+    // already (in any letter case the resolver matches), so nothing is ever overwritten.
+    bool CreateNew(std::string_view name);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

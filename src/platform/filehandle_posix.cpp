@@ -61,6 +61,17 @@ bool FileHandle::Create(std::string_view name)
     return m_fd >= 0;
 }
 
+bool FileHandle::CreateNew(std::string_view name)
+{
+    Close();
+    const auto path = ResolvePath(name, PathUse::Write);
+    if (!path) {
+        return false;
+    }
+    m_fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return m_fd >= 0;
+}
+
 void FileHandle::Close()
 {
     if (m_fd >= 0) {

@@ -12,10 +12,13 @@
 #include "state/achievementrecord.h"
 #include "state/charactervalues.h"
 #include "state/loginvalues.h"
+#include "state/homuninfo.h"
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
+#include "state/mercinfo.h"
 #include "state/mercvalues.h"
 #include "state/ownstatusvalues.h"
+#include "state/petinfo.h"
 #include "state/petvalues.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
@@ -631,6 +634,10 @@ public:
     // The ten emotion shortcut texts: the message strings 544-547 and 549-554, replaced by the
     // player's own texts from the settings store.
     void LoadEmotionShortcutTexts();
+    // One of them by row 0-9 (Alt + 1 ... Alt + 9, Alt + 0); empty for another row. The
+    // setter ignores other rows.
+    const std::string& GetEmotionShortcutText(int row) const;
+    void SetEmotionShortcutText(int row, std::string_view text);
     void InitPetEmotionTable();
     // The pet emotion code (emotion * 10 + 2) of a hunger band, intimacy band and situation;
     // -1 for an empty cell or indexes outside the table.
@@ -670,6 +677,7 @@ public:
     // Empties the shop, trade, storage, friend and party lists.
     void ResetPlayLists();
     void ClearInventoryAndEquipment();
+    // Clear the status of the homunculus / mercenary (their information records included).
     void ClearHomunInfo();
     void ClearMercInfo();
     void ResetBuyingStoreList();
@@ -1538,6 +1546,10 @@ public:
     SHomunValues m_homun;
     SMercValues m_merc;
     SPetValues m_pet;
+    // The companions as their information windows show them; the packet handlers fill them.
+    SHomunInfo m_homunInfo;
+    SMercInfo m_mercInfo;
+    SPetInfo m_petInfo;
     std::array<int, 5> m_fourthUnitValues {};
     SMemorialDungeonValues m_memorialDungeon;
     std::uint8_t m_partyFlagByte = 0;

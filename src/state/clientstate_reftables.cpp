@@ -118,6 +118,20 @@ void CClientState::LoadEmotionShortcutTexts()
     }
 }
 
+const std::string& CClientState::GetEmotionShortcutText(int row) const
+{
+    static const std::string none;
+    return row >= 0 && std::size_t(row) < m_emotionShortcutTexts.size() ? m_emotionShortcutTexts[std::size_t(row)]
+                                                                        : none;
+}
+
+void CClientState::SetEmotionShortcutText(int row, std::string_view text)
+{
+    if (row >= 0 && std::size_t(row) < m_emotionShortcutTexts.size()) {
+        m_emotionShortcutTexts[std::size_t(row)] = text;
+    }
+}
+
 void CClientState::InitPetEmotionTable()
 {
     m_petEmotionTable = kPetEmotions;

@@ -230,11 +230,13 @@ void CClientState::ClearInventoryAndEquipment()
 void CClientState::ClearHomunInfo()
 {
     m_homunStatus.fill(0);
+    m_homunInfo = SHomunInfo {};
 }
 
 void CClientState::ClearMercInfo()
 {
     m_mercStatus.fill(0);
+    m_mercInfo = SMercInfo {};
 }
 
 void CClientState::ResetBuyingStoreList()

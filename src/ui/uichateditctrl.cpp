@@ -107,3 +107,8 @@ void UIChatEditCtrl::InsertItemLink(const SItemInfo& item)
     }
     m_itemTags->InsertLink(item, kItemLinkColor, GetText(), m_width);
 }
+
+std::string UIChatEditCtrl::GetTaggedText() const
+{
+    return m_itemTags ? m_itemTags->GetTaggedText() : std::string();
+}

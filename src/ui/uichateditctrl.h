@@ -38,6 +38,8 @@ public:
     const std::vector<std::string>& GetHistory() const { return m_history; }
     int GetHistoryPos() const { return m_historyPos; }
     bool HasItemLinks() const { return m_itemTags != nullptr; }
+    // The line with its links in their tagged form; empty while it holds no link.
+    std::string GetTaggedText() const;
 
 private:
     void HistoryUp();

@@ -35,6 +35,7 @@ public:
     void SetAction(int action) { m_action = action; }
     void SetFrame(int frame) { m_frame = frame; }
     void SetAnimate(bool animate) { m_animate = animate ? 1 : 0; }
+    bool IsAnimating() const { return m_animate != 0; }
     int GetAction() const { return m_action; }
     int GetFrame() const { return m_frame; }
     const std::string& GetSprName() const { return m_sprName; }

@@ -9,3 +9,5 @@
 // the file cannot be created or written. Callers make names from outside (tab and character
 // names) safe single components before they build the path.
 int WriteLinesToFile(const std::vector<std::string>& lines, std::string_view path);
+// The same into a new file only: 0 when an entry of that name exists already.
+int WriteLinesToNewFile(const std::vector<std::string>& lines, std::string_view path);

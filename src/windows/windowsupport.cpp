@@ -1,8 +1,10 @@
 #include "windows/windowsupport.h"
 
 #include "appbase/soundmgr.h"
+#include "state/displaysettings.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
+#include "ui/uilayoutstore.h"
 
 #include <utility>
 
@@ -68,4 +70,36 @@ std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
 std::array<std::string, 3> PlainABNames(std::string_view stem)
 {
     return StemNames(stem, "", "_a", "_b");
+}
+
+SPlacementRecord* TakeLayoutRecord(std::intptr_t value, int recordKey)
+{
+    auto* record = reinterpret_cast<SPlacementRecord*>(value);
+    if (!record) {
+        return nullptr;
+    }
+    const SLayoutScreen screen { g_screenWidth, g_screenHeight };
+    if (!UILayoutStore::IsValid(recordKey, *record, screen)) {
+        UILayoutStore::SetDefault(recordKey, *record, screen);
+    }
+    return record;
+}
+
+SPlacementRecord* AttachLayoutRecord(UIWindow& window, std::intptr_t value, int recordKey)
+{
+    SPlacementRecord* record = TakeLayoutRecord(value, recordKey);
+    if (record) {
+        window.Move(record->x, record->y);
+    }
+    return record;
+}
+
+void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record)
+{
+    if (record) {
+        record->x = window.GetX();
+        record->y = window.GetY();
+        record->w = window.GetWidth();
+        record->h = window.GetHeight();
+    }
 }

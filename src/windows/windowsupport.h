@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 class UIBitmapButton;
 class UIWindow;
+struct SPlacementRecord;
 
 // What the login-flow windows share: the modal question to the player, the button sound and
 // their bitmap buttons. Main thread only.
@@ -47,3 +49,12 @@ Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<
 // The state bitmaps "<stem><suffix>.bmp" for the two naming schemes of the interface.
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem); // _normal, _over, _press
 std::array<std::string, 3> PlainABNames(std::string_view stem); // "", _a, _b
+
+// The window manager's placement record of `recordKey` handed over by a message value:
+// reset to its default when it does not pass its kind's check on the current screen. Null
+// for a null value.
+SPlacementRecord* TakeLayoutRecord(std::intptr_t value, int recordKey);
+// TakeLayoutRecord, then the window moves to the record's x and y.
+SPlacementRecord* AttachLayoutRecord(UIWindow& window, std::intptr_t value, int recordKey);
+// Copies the window's place and size into the record (nothing for null).
+void StoreLayoutRecord(const UIWindow& window, SPlacementRecord* record);

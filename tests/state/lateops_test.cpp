@@ -3,9 +3,9 @@
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "state/statelua.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
+#include "support/statelua.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "clientstatetesthooks.h"
-#include "statelua.h"
 #include "support/manualclock.h"
+#include "support/statelua.h"
 
 #include "state/clientstate.h"
 

@@ -1,5 +1,5 @@
 #include "clientstatetesthooks.h"
-#include "statelua.h"
+#include "support/statelua.h"
 
 #include "gamedata/luabridge.h"
 #include "state/clientstate.h"

@@ -1,6 +1,6 @@
 #include "state/clientstate.h"
-#include "state/statelua.h"
 #include "support/recordingmessagesink.h"
+#include "support/statelua.h"
 
 #include <gtest/gtest.h>
 

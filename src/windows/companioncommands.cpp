@@ -1,0 +1,78 @@
+#include "windows/companioncommands.h"
+
+#include "gamedata/formatmsg.h"
+#include "gamedata/mannerwords.h"
+#include "gamedata/msgstringtable.h"
+#include "state/companionname.h"
+#include "ui/uieditctrl.h"
+#include "ui/uihost.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 23;
+constexpr int kItemLinkMsg = 2812;
+constexpr int kForbiddenNameMsg = 2948;
+constexpr int kKindOk = 1;
+constexpr int kKindYesNo = 2;
+constexpr int kAnswerYes = 170;
+constexpr int kAnswerNo = 171;
+constexpr int kTradeWindowId = 31;
+constexpr std::uint32_t kRefusalColor = 0x0000FF;
+
+int Ask(std::string_view text, int kind)
+{
+    return GetUIHost().ShowMsgBox(text, kind, "메시지", 280, 120);
+}
+
+void RestoreEdit(UIEditCtrl& edit, const SCompanionName& name)
+{
+    edit.SetText(name.Get());
+    edit.Invalidate();
+}
+
+} // namespace
+
+bool RenameCompanion(UIEditCtrl& edit, SCompanionName& name, const SCompanionRename& texts)
+{
+    const std::string newName = edit.GetText();
+    if (newName.size() > kMaxNameBytes) {
+        Ask(GetMsgString(texts.tooLongMsg), kKindOk);
+        return false;
+    }
+    if (newName.find("<ITEML>") != std::string::npos || newName.find("</ITEML>") != std::string::npos) {
+        Ask(GetMsgString(kItemLinkMsg), kKindOk);
+        return false;
+    }
+    const int answer = Ask(FormatMsg(texts.confirmMsg, newName), kKindYesNo);
+    if (answer == kAnswerNo) {
+        RestoreEdit(edit, name);
+        return false;
+    }
+    // Only a yes is consent: a box that could not be shown answers otherwise.
+    if (answer != kAnswerYes) {
+        return false;
+    }
+    if (HasMannerWord(newName)) {
+        Ask(GetMsgString(kForbiddenNameMsg), kKindOk);
+        RestoreEdit(edit, name);
+        return false;
+    }
+    GetUIHost().SendModeMsg(texts.modeMsg, reinterpret_cast<std::intptr_t>(newName.c_str()), 0, 0, 0);
+    name.Set(newName);
+    return true;
+}
+
+void AnswerFeedBox(int answer, int tradeRefusalMsg, int modeMsg)
+{
+    if (answer != kAnswerYes) {
+        return;
+    }
+    UIHost& host = GetUIHost();
+    if (host.GetWindow(kTradeWindowId)) {
+        host.SendMsg(1, GetMsgString(tradeRefusalMsg), kRefusalColor, 0, 0);
+    } else {
+        host.SendModeMsg(modeMsg, 1, 0, 0, 0);
+    }
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "appmode/chatroominfo.h"
+#include "appmode/gamemodeview.h"
+#include "state/clientstatehooks.h"
+#include "ui/uihost.h"
+#include "ui/uiwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// A window made by id for the information windows' tests: it records each message with its
+// first value, and the text that value names for the messages listed in `textMessages`.
+class InfoWndRecorder : public UIWindow {
+public:
+    struct SMessage {
+        int message = 0;
+        std::intptr_t value1 = 0;
+        std::string text;
+        bool operator==(const SMessage&) const = default;
+    };
+
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    {
+        SMessage sent { message, value1, {} };
+        if (textMessages.contains(message) && value1 != 0) {
+            sent.text = reinterpret_cast<const char*>(value1);
+            sent.value1 = 0;
+        }
+        if (onMessage) {
+            onMessage(message, value1, value2);
+        }
+        messages.push_back(sent);
+        return 0;
+    }
+
+    std::set<int> textMessages;
+    std::vector<SMessage> messages;
+    std::function<void(int message, std::intptr_t value1, std::intptr_t value2)> onMessage;
+};
+
+// A chat line, mode message or message box the windows asked for; `text` holds the text a
+// pointer value named, copied while it was handled.
+struct SInfoWndCall {
+    int id = 0;
+    std::string text;
+    std::intptr_t value = 0;
+    bool operator==(const SInfoWndCall&) const = default;
+};
+
+// The window manager and the current mode as the information windows see them. Windows are
+// made by id through `factories` and owned here; mode messages whose first value is a text are
+// listed in `textModeMessages`. The outgoing chat text goes through the client-state hook.
+class InfoWndHost final : public UIHost {
+public:
+    InfoWndHost()
+    {
+        SetUIHost(this);
+        s_current = this;
+        SClientStateHooks hooks = ClientStateHooks();
+        hooks.setChatText = [](std::string_view text) { s_current->chatText = text; };
+        SetClientStateHooks(hooks);
+    }
+    ~InfoWndHost() override
+    {
+        SClientStateHooks hooks = ClientStateHooks();
+        hooks.setChatText = nullptr;
+        SetClientStateHooks(hooks);
+        for (auto& [id, window] : windows) {
+            UIWindow::Destroy(window);
+        }
+        SetUIHost(nullptr);
+        s_current = nullptr;
+    }
+
+    void OnWindowDestroyed(UIWindow* window) override
+    {
+        if (focus == window) {
+            focus = nullptr;
+        }
+    }
+    UIWindow* GetFocusEdit() const override { return focus; }
+    void SetFocusEdit(UIWindow* window) override { focus = window; }
+    UIWindow* GetWindow(int windowId) override
+    {
+        const auto found = windows.find(windowId);
+        return found == windows.end() ? nullptr : found->second;
+    }
+    UIWindow* MakeWindow(int windowId) override
+    {
+        madeIds.push_back(windowId);
+        if (UIWindow* open = GetWindow(windowId)) {
+            return open;
+        }
+        const auto factory = factories.find(windowId);
+        if (factory == factories.end()) {
+            return nullptr;
+        }
+        UIWindow* window = factory->second();
+        windows[windowId] = window;
+        return window;
+    }
+    bool DeleteWindow(int windowId) override
+    {
+        deletedIds.push_back(windowId);
+        UIWindow* window = GetWindow(windowId);
+        windows.erase(windowId);
+        UIWindow::Destroy(window);
+        return window != nullptr;
+    }
+    UIWindow* GetMember(EHostMember member) const override
+    {
+        return member == EHostMember::ChatInputLine1 ? chatInput : nullptr;
+    }
+    bool IsLanguageFlagSet() const override { return languageFlag; }
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
+    {
+        managerMessages.push_back({ message, std::string(text), std::intptr_t(color) });
+        return 0;
+    }
+    int ShowMsgBox(std::string_view text, int kind, std::string_view title, int, int) override
+    {
+        boxes.push_back({ kind, std::string(text), 0 });
+        EXPECT_EQ(std::string(title), "메시지");
+        return boxAnswer;
+    }
+    std::intptr_t SendModeMsg(
+        int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    {
+        SInfoWndCall sent { message, {}, value1 };
+        if (textModeMessages.contains(message) && value1 != 0) {
+            sent.text = reinterpret_cast<const char*>(value1);
+            sent.value = 0;
+        }
+        if (onModeMsg) {
+            onModeMsg(message, value1, value2);
+        }
+        modeMessages.push_back(sent);
+        return 0;
+    }
+
+    // The chat lines (manager message type 1): text and colour.
+    std::vector<SInfoWndCall> ChatLines() const
+    {
+        std::vector<SInfoWndCall> lines;
+        for (const SInfoWndCall& call : managerMessages) {
+            if (call.id == 1) {
+                lines.push_back({ 0, call.text, call.value });
+            }
+        }
+        return lines;
+    }
+
+    UIWindow* focus = nullptr;
+    UIWindow* chatInput = nullptr;
+    bool languageFlag = false;
+    int boxAnswer = 168;
+    std::map<int, std::function<UIWindow*()>> factories;
+    std::map<int, UIWindow*> windows; // owned
+    std::vector<int> madeIds;
+    std::vector<int> deletedIds;
+    std::set<int> textModeMessages;
+    std::vector<SInfoWndCall> modeMessages;
+    std::function<void(int message, std::intptr_t value1, std::intptr_t value2)> onModeMsg;
+    std::vector<SInfoWndCall> managerMessages;
+    std::vector<SInfoWndCall> boxes;
+    std::string chatText;
+
+private:
+    // The hook is a plain function: it reaches the host of the running test through this.
+    static inline InfoWndHost* s_current = nullptr;
+};
+
+// The game mode's chat room as the windows read and write it.
+class InfoWndGameView final : public IGameModeView {
+public:
+    InfoWndGameView() { SetGameModeView(this); }
+    ~InfoWndGameView() override { SetGameModeView(nullptr); }
+    SChatRoomInfo& CurrentChatRoom() override { return room; }
+
+    SChatRoomInfo room;
+};
+
+struct InfoWndDeleter {
+    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
+};
+
+// A window created at its factory size, as the window manager creates it.
+template <class Window> std::unique_ptr<Window, InfoWndDeleter> CreateInfoWindow(int width, int height)
+{
+    std::unique_ptr<Window, InfoWndDeleter> window(new Window);
+    window->Create(width, height);
+    return window;
+}
