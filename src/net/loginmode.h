@@ -123,6 +123,8 @@ public:
     bool ShowCharNotice(char notice, bool keep);
     // The billing text of the character list's billing block (message 10020).
     std::string GetBillingText() const;
+    // The server list of the last login (or the one a replay parked).
+    const std::vector<SServerRecord>& Servers() const { return m_servers; }
 
     // The packet handlers.
     void OnPasswordKey(std::span<const std::uint8_t> challenge);
