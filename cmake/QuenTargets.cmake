@@ -1,3 +1,15 @@
+# Standard headers that most source files include. Each target compiles them once into a
+# precompiled header: parsing them took about a third of the time to compile a typical file.
+set(QUEN_PCH_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional> <span>
+    <string> <string_view> <vector>)
+
+# quen_precompile(<target> [headers...])
+function(quen_precompile target)
+    if(QUEN_PCH)
+        target_precompile_headers(${target} PRIVATE ${QUEN_PCH_HEADERS} ${ARGN})
+    endif()
+endfunction()
+
 # quen_library(<name> [SOURCES <files>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
 # One static library per source folder, named quen_<name>, from every .cpp in it but the
 # excluded ones (a program's main, say). A folder that holds more than one layer (src/app)
@@ -15,6 +27,7 @@ function(quen_library name)
     add_library(quen_${name} STATIC ${sources})
     target_include_directories(quen_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(quen_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    quen_precompile(quen_${name})
 endfunction()
 
 # quen_test_code_options(<target>)
@@ -42,6 +55,7 @@ function(quen_test folder)
         target_compile_options(${folder}_tests PRIVATE -Wno-subobject-linkage)
     endif()
     quen_test_code_options(${folder}_tests)
+    quen_precompile(${folder}_tests <gtest/gtest.h>)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     # Each executable runs as a few CTest entries, each running its share of the tests in one
     # process (GoogleTest's sharding): one process per test spent more time starting than most

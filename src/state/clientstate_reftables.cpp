@@ -100,7 +100,8 @@ void CClientState::LoadEmotionShortcutTexts()
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         m_emotionShortcutTexts[i] = GetMsgString(kShortcutMsgIds[i]);
     }
-    const std::string key = std::string(kProgramKey) + "\\ShortCutList\\";
+    std::string key(kProgramKey);
+    key += "\\ShortCutList\\";
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         const auto value = plat::Registry().QueryValue(plat::RegRoot::Machine, key, std::to_string(i));
         if (!value || value->type != plat::RegType::Text || value->data.size() > kMaxShortcutTextBytes) {

@@ -87,7 +87,10 @@ void CClientState::SaveEmblemFile(std::span<const std::uint8_t> data, int guildI
     }
     // Older versions of this guild's emblem: exactly "<account>_<guild>_<digits>.ebm".
     const std::string prefix = EmblemAccountComponent(m_accountName) + "_" + std::to_string(guildId) + "_";
-    for (const plat::FolderEntry& entry : plat::ListFolder(std::string(kEmblemFolder) + "\\*" + kEmblemExtension)) {
+    std::string pattern(kEmblemFolder);
+    pattern += "\\*";
+    pattern += kEmblemExtension;
+    for (const plat::FolderEntry& entry : plat::ListFolder(pattern)) {
         const std::string_view name = entry.name;
         if (entry.isFolder || name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix
             || !IsDigits(name.substr(prefix.size(), name.size() - prefix.size() - 4))) {

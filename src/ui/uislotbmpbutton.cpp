@@ -39,9 +39,23 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kPassedColor = 0x00FF0000;
 constexpr std::uint32_t kPendingColor = 0x000000FF;
 
+// A file in one of the folders above. Built by appending: g++ 12 warns falsely about the
+// bounds of `std::string(folder) + name` where it can see the folder's length.
+std::string InFolder(const char* folder, std::string_view name)
+{
+    std::string path(folder);
+    path += name;
+    return path;
+}
+
 std::string JobIconName(int job)
 {
-    return std::string(kJobIconFolder) + "icon_jobs_" + std::to_string(job) + ".bmp";
+    return InFolder(kJobIconFolder, "icon_jobs_" + std::to_string(job) + ".bmp");
+}
+
+std::string SlotImage(std::string_view name)
+{
+    return InFolder(kSlotFolder, name);
 }
 
 } // namespace
@@ -102,9 +116,8 @@ void UISlotBmpButton::OnDraw()
     ClearDC(kKeyColor);
     UIBitmapButton::OnDraw();
     if (!m_disabled && m_selected) {
-        const std::string frame = m_slotKind == 0
-            ? std::string(kSlotFolder) + "img_slot2_select.bmp"
-            : std::string(kSlotFolder) + "img_slot_select" + std::to_string(GetFrame()) + ".bmp";
+        const std::string frame = SlotImage(
+            m_slotKind == 0 ? "img_slot2_select.bmp" : "img_slot_select" + std::to_string(GetFrame()) + ".bmp");
         DrawBitmap(0, 0, GetUIBitmap(frame), false);
     }
     if (m_slotIndex == 0 && g_clientState.m_charCount == 0) {
@@ -117,7 +130,7 @@ void UISlotBmpButton::OnDraw()
 
 void UISlotBmpButton::DrawNoCharacterHint()
 {
-    DrawBitmap(m_width / 2 - kHintWidth / 2, 26, GetUIBitmap(std::string(kSlotFolder) + "balloon.bmp"), false);
+    DrawBitmap(m_width / 2 - kHintWidth / 2, 26, GetUIBitmap(SlotImage("balloon.bmp")), false);
     std::vector<std::string> lines;
     WrapText(GetMsgString(kNoCharacterHintMsg), lines, kHintBytesPerLine);
     for (std::size_t i = 0; i < lines.size(); ++i) {
