@@ -66,6 +66,15 @@ plat::DeviceInfo DefaultDevice()
     return devices.empty() ? plat::DeviceInfo {} : devices.front();
 }
 
+std::string ProgramSubkey(std::string_view subkey)
+{
+    // Appended rather than joined with `+`: g++ 12 warns falsely about the bounds of a join
+    // whose first part has a length it can see.
+    std::string key(kProgramKey);
+    key += subkey;
+    return key;
+}
+
 int ReadSetupSettings(SSetupSettings& out)
 {
     plat::RegistryStore& store = plat::Registry();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The machine's setup values: display device, sound output and a few switches, written by the
 // setup program into the settings store under the machine root and read once at start-up.
@@ -33,6 +34,8 @@ extern SSetupSettings g_setupSettings;
 // program has run.
 inline constexpr const char* kProgramKey = "Software\\Holvane Soft\\Quenmark";
 inline constexpr const char* kSetupDoneKey = "Software\\Holvane Soft\\RenewSetup";
+// A key below the program's key; `subkey` begins with its backslash.
+std::string ProgramSubkey(std::string_view subkey);
 
 // Reads the values present into `out` (missing ones keep their defaults; texts are cut at
 // their size and end at their first zero byte). 1 when both keys exist, 0 when either is

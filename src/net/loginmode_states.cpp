@@ -453,7 +453,7 @@ void CLoginMode::EnterMapServer()
         g_PacketIdSequence->Next(1);
     }
     plat::RegistryStore& registry = plat::Registry();
-    const std::string key = std::string(kProgramKey) + kCashCategoryKey;
+    const std::string key = ProgramSubkey(kCashCategoryKey);
     if (registry.CreateKey(plat::RegRoot::Machine, key)) {
         registry.SetNumber32(plat::RegRoot::Machine, key, kCashCategoryValue, 0);
     }

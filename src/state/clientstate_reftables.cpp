@@ -100,8 +100,7 @@ void CClientState::LoadEmotionShortcutTexts()
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         m_emotionShortcutTexts[i] = GetMsgString(kShortcutMsgIds[i]);
     }
-    std::string key(kProgramKey);
-    key += "\\ShortCutList\\";
+    const std::string key = ProgramSubkey("\\ShortCutList\\");
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         const auto value = plat::Registry().QueryValue(plat::RegRoot::Machine, key, std::to_string(i));
         if (!value || value->type != plat::RegType::Text || value->data.size() > kMaxShortcutTextBytes) {

@@ -34,7 +34,7 @@ enum class EMissing : std::uint8_t {
 
 std::string LayoutKey()
 {
-    return std::string(kProgramKey) + kLayoutSubkey;
+    return ProgramSubkey(kLayoutSubkey);
 }
 
 plat::RegValue Number32(std::uint32_t value)
@@ -284,7 +284,7 @@ std::string UIWindowMgr::ShortcutItemKey(std::string_view serverName)
     const std::string server = serverName.find(kSharedServerName) != std::string_view::npos
         ? std::string(kSharedServerName)
         : plat::SafeComponent(serverName);
-    return std::string(kProgramKey) + kShortcutSubkey + server;
+    return ProgramSubkey(kShortcutSubkey) + server;
 }
 
 void UIWindowMgr::LoadShortcutItems()
@@ -344,7 +344,7 @@ void UIWindowMgr::SaveShortcutItems()
 void UIWindowMgr::LoadSkillUseLevels()
 {
     const plat::RegistryStore& registry = plat::Registry();
-    const std::string key = std::string(kProgramKey) + kSkillUseLevelSubkey;
+    const std::string key = ProgramSubkey(kSkillUseLevelSubkey);
     if (!registry.KeyExists(plat::RegRoot::Machine, key)) {
         return;
     }

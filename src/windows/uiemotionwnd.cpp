@@ -23,7 +23,7 @@ constexpr int kTitleBarHeight = 16;
 
 std::string ShortcutKey()
 {
-    return std::string(kProgramKey) + "\\ShortCutList\\";
+    return ProgramSubkey("\\ShortCutList\\");
 }
 
 } // namespace
