@@ -3,6 +3,7 @@
 #include "3dlib/grannymodelholder.h"
 #include "3dlib/fontcache.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/uiresourcemgr.h"
 
@@ -238,6 +239,8 @@ bool InitDevice(const SClientEnvironment& environment, plat::Window& window, con
 
 void ReleaseDevice()
 {
+    // The cached textures belong to the device: they go while it exists.
+    g_TexMgr.ReleaseAll();
     g_3dDevice.DeleteRenderer(g_Renderer);
     g_Renderer = nullptr;
     g_3dDevice.ReleaseAll();

@@ -487,7 +487,7 @@ void UIChatRoomWnd::SaveChatLog()
         if (counter > kMaxLogCounter) {
             return;
         }
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof(number), "%03d", counter);
         path = stem + number + ".txt";
     }
