@@ -2,6 +2,7 @@
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/timereached.h"
 
 #include "3dlib/actres.h"
 #include "gamedata/guildmgr.h"
@@ -109,6 +110,23 @@ void CGameActor::SetMotionDelay(int action, int ignored, int playMode)
     CRenderObject::SetMotionDelay(action, ignored, playMode);
     m_slideNoTurn = 0;
     m_attackMotion = -1.0f;
+}
+
+void CGameActor::SetProcessState(int action, int firstFrame, int lastFrame, int endAction, int endFrame, bool timed,
+    std::uint32_t durationMs, bool loop)
+{
+    m_seq.seqAction = std::uint8_t(action);
+    m_seq.seqMotion = m_seq.seqIndex = std::uint8_t(firstFrame);
+    m_seq.seqLast = std::uint8_t(lastFrame);
+    m_seq.endAction = std::uint8_t(endAction);
+    m_seq.endMotion = std::uint8_t(endFrame);
+    m_seq.seqLoop = loop;
+    m_seq.seqTimed = timed;
+    m_seq.seqFinished = 0;
+    m_seq.rangeSeqOn = 1;
+    m_seq.stepSeqOn = 0;
+    m_seq.seqEndTime = timed ? SetTimeField(plat::Ms32(), durationMs) : 0;
+    m_seq.seqCalls = 1;
 }
 
 void CGameActor::ReportStandCell()

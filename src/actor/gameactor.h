@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A timed message an actor keeps for itself (hits, delayed actions): a value, the message
@@ -113,6 +114,12 @@ public:
     virtual bool GetSkipNextArrow() const { return false; }
     virtual void SetSkipNextArrow() { }
 
+    // Starts the range sequence: frames first..last of an action, one step per seqPeriod
+    // calls; then the end action and frame (untimed), or the end time; a looping sequence with
+    // end action 0 swings between its first and last frame.
+    void SetProcessState(int action, int firstFrame, int lastFrame, int endAction, int endFrame, bool timed,
+        std::uint32_t durationMs, bool loop);
+
     // The job whose body is drawn: costume, mount and riding bodies replace the job.
     int GetDisplayJob() const;
     // The mounted variant of a job for an option word, or the job.
@@ -201,3 +208,7 @@ public:
     std::int32_t m_charId = 0;
     std::uint8_t m_battleTeam = 0;
 };
+
+// The file name (without extension) of layer 1 to 7 of a mercenary job's composite drawing;
+// empty for a layer the job does not draw.
+std::string MercenaryLayerName(int job, int layer);

@@ -15,12 +15,19 @@
 namespace {
 
 // The placeholder every object holds from its construction, so that it is never without
-// resources: the sprite and actions of job 46. The names are built once per process.
+// resources: the sprite and actions of job 46. The file names are formatted again only when
+// the job's name changes (the name tables load once at start-up).
 const std::string& PlaceholderName(bool sprite)
 {
-    static const std::string base = "NPC\\" + g_clientState.GetJobName(46, 0);
-    static const std::string spr = base + ".spr";
-    static const std::string act = base + ".act";
+    static std::string job;
+    static std::string spr;
+    static std::string act;
+    const std::string name = g_clientState.GetJobName(46, 0);
+    if (name != job || spr.empty()) {
+        job = name;
+        spr = "NPC\\" + job + ".spr";
+        act = "NPC\\" + job + ".act";
+    }
     return sprite ? spr : act;
 }
 

@@ -231,7 +231,9 @@ bool CRenderObject::RenderBody(int layer, float scale, const CSprClip& clip, con
     quad.right = mirrored ? nearX + 1 : farX + 1;
     const float screenLeft = std::min(quad.left, quad.right);
     const float screenRight = std::max(quad.left, quad.right);
-    if (!g_Renderer || quad.top >= float(g_Renderer->Height()) || quad.bottom <= 0
+    // A position that projects to no finite point is off every screen.
+    if (!g_Renderer || !std::isfinite(quad.top + quad.bottom + screenLeft + screenRight)
+        || quad.top >= float(g_Renderer->Height()) || quad.bottom <= 0
         || screenLeft >= float(g_Renderer->Width()) || screenRight <= 0) {
         return false;
     }
