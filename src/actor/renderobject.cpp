@@ -4,6 +4,7 @@
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/sprres.h"
 #include "actor/actorhost.h"
+#include "actor/heldresource.h"
 #include "platform/clock.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
@@ -31,24 +32,6 @@ const std::string& PlaceholderName(bool sprite)
     return sprite ? spr : act;
 }
 
-template <class T> T* TakeResource(const std::string& name)
-{
-    T* res = name.empty() ? nullptr : InstanceCResMgr().GetAs<T>(name);
-    if (res) {
-        res->AddRef();
-    }
-    return res;
-}
-
-template <class T> void ReplaceResource(T*& field, const std::string& name)
-{
-    T* taken = TakeResource<T>(name);
-    if (field) {
-        field->Release();
-    }
-    field = taken;
-}
-
 // An angle brought into [0, 360); NaN and infinities count as 0.
 float NormalizedDegrees(float x)
 {
@@ -74,8 +57,8 @@ CRenderObject::CRenderObject()
     : m_createTime(plat::Ms32())
 {
     m_actionStartTime = m_createTime;
-    m_sprRes = TakeResource<CSprRes>(PlaceholderName(true));
-    m_actRes = TakeResource<CActRes>(PlaceholderName(false));
+    m_sprRes = TakeHeldResource<CSprRes>(PlaceholderName(true));
+    m_actRes = TakeHeldResource<CActRes>(PlaceholderName(false));
     if (m_actRes) {
         m_actName = PlaceholderName(false);
     }
@@ -89,17 +72,23 @@ CRenderObject::~CRenderObject()
     if (m_actRes) {
         m_actRes->Release();
     }
+    if (m_shadowSpr) {
+        m_shadowSpr->Release();
+    }
+    if (m_shadowAct) {
+        m_shadowAct->Release();
+    }
     m_instantVar.Clear();
 }
 
 void CRenderObject::SetSprName(const std::string& name)
 {
-    ReplaceResource(m_sprRes, name);
+    ReplaceHeldResource(m_sprRes, name);
 }
 
 void CRenderObject::SetActName(const std::string& name)
 {
-    ReplaceResource(m_actRes, name);
+    ReplaceHeldResource(m_actRes, name);
     m_actName = m_actRes ? name : std::string();
 }
 

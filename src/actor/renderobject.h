@@ -225,6 +225,10 @@ private:
 
     CSprRes* m_sprRes = nullptr; // one reference held
     CActRes* m_actRes = nullptr; // one reference held
+    // The shadow pair, taken at the first shadow draw so that drawing does no name look-ups;
+    // one reference each held.
+    CSprRes* m_shadowSpr = nullptr;
+    CActRes* m_shadowAct = nullptr;
     std::string m_actName;
 };
 

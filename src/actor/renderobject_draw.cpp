@@ -1,6 +1,7 @@
 #include "actor/actorhost.h"
 #include "actor/actorrandom.h"
 #include "actor/eventspriteflag.h"
+#include "actor/heldresource.h"
 #include "actor/renderobject.h"
 
 #include "3dlib/actres.h"
@@ -99,9 +100,12 @@ void CRenderObject::DrawShadow(const CMatrix& viewMatrix, float scale)
     float x = 0, y = 0, rhw = 0;
     g_Renderer->ProjectPoint(ground, viewMatrix, x, y, rhw);
     const float v = g_Renderer->GetScreenScale(rhw);
-    CResMgr& resources = InstanceCResMgr();
-    const CActRes* act = resources.GetAs<CActRes>("shadow.act");
-    const CSprRes* spr = resources.GetAs<CSprRes>("shadow.spr");
+    if (!m_shadowSpr || !m_shadowAct) {
+        ReplaceHeldResource(m_shadowSpr, "shadow.spr");
+        ReplaceHeldResource(m_shadowAct, "shadow.act");
+    }
+    const CActRes* act = m_shadowAct;
+    const CSprRes* spr = m_shadowSpr;
     if (!act || !spr) {
         return;
     }
