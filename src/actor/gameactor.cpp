@@ -2,6 +2,7 @@
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/framemath.h"
 #include "actor/timereached.h"
 
 #include "3dlib/actres.h"
@@ -73,19 +74,10 @@ CGameActor::~CGameActor()
 
 int CGameActor::GetViewDirection(float angle) const
 {
-    const IActorHost* host = ActorHost();
-    if (!host) {
+    if (!ActorHost()) {
         return 0;
     }
-    const float yaw = host->View() ? host->View()->Yaw() : 0.0f;
-    float x = -yaw - angle;
-    x = std::isfinite(x) ? std::fmod(x, 360.0f) : 0.0f;
-    if (x < 0) {
-        x += 360.0f;
-    }
-    if (x >= 360.0f) {
-        x = 0;
-    }
+    const float x = CameraRelativeAngle(angle);
     const int plain = TruncToInt32(x / 45.0f).value_or(0) & 7;
     const int rounded = (x < 22.5f || x >= 337.5f) ? 0 : TruncToInt32((x + 22.5f) / 45.0f).value_or(0) & 7;
     const int j = GetDisplayJob();
@@ -152,7 +144,7 @@ void CGameActor::UpdateWalkFrame()
     }
     const double q = double(m_walkedDistance) * 0.37 * 4.0 / double(m_frameDelay);
     const int n = GetActRes()->GetMotionCount(m_curAction);
-    m_curMotion = (q >= 0 && q < 9.0e18) ? int(static_cast<std::int64_t>(q) % n) : 0;
+    m_curMotion = LoopFrame(q, n);
 }
 
 int CGameActor::GetAttackMotion() const

@@ -2,6 +2,7 @@
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/framemath.h"
 
 #include "3dlib/actres.h"
 #include "platform/clock.h"
@@ -26,7 +27,7 @@ bool CMousePointer::OnProcess()
     if (const CActRes* act = GetActRes(); act && m_frameDelay > 0) {
         const double q = double(ElapsedTicks()) / double(m_frameDelay);
         const int n = act->GetMotionCount(m_curAction);
-        m_curMotion = (q >= 0 && q < 9.0e18) ? int(static_cast<std::int64_t>(q) % n) : 0;
+        m_curMotion = LoopFrame(q, n);
     }
     // A negative count from the message never counts down.
     if (m_markFrames > 0) {

@@ -133,11 +133,16 @@ float CRenderObject::GetDistance3(float x, float y, float z) const
     return std::sqrt(ground * ground + dy * dy);
 }
 
-int CRenderObject::GetViewDirection(float angle) const
+float CameraRelativeAngle(float angle)
 {
     const IActorHost* host = ActorHost();
     const float yaw = host && host->View() ? host->View()->Yaw() : 0.0f;
-    const float x = NormalizedDegrees(-yaw - angle);
+    return NormalizedDegrees(-yaw - angle);
+}
+
+int CRenderObject::GetViewDirection(float angle) const
+{
+    const float x = CameraRelativeAngle(angle);
     return TruncToInt32(x / 45.0f).value_or(0) & 7;
 }
 

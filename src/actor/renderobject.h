@@ -232,5 +232,9 @@ private:
     std::string m_actName;
 };
 
+// A world angle as seen from the current camera (-yaw - angle), brought into [0, 360); an
+// angle that is not finite counts as 0, and yaw 0 without a camera.
+float CameraRelativeAngle(float angle);
+
 // Length L of the drawing effects in screen pixels: L x 400 / camera distance.
 float EffectUnits(float length);

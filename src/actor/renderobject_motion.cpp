@@ -1,5 +1,6 @@
 #include "actor/actorhost.h"
 #include "actor/renderobject.h"
+#include "actor/framemath.h"
 #include "actor/timereached.h"
 
 #include "3dlib/actres.h"
@@ -29,15 +30,6 @@ bool ReplaySpeed(float& factor)
     }
     factor = g_ReplayMgr->GetSpeedFactor();
     return true;
-}
-
-// trunc(q) mod n, in 64 bits; 0 for a value that is not finite or does not fit.
-int FrameOf(double q, int n)
-{
-    if (!(q >= 0.0 && q < 9.0e18)) {
-        return 0;
-    }
-    return int(static_cast<std::int64_t>(q) % std::int64_t(n));
 }
 
 } // namespace
@@ -144,9 +136,9 @@ void CRenderObject::ProcessMotion()
     }
     const double q = double(ElapsedTicks()) / double(m_frameDelay);
     if (m_playMode == 0) {
-        m_curMotion = FrameOf(q, n);
+        m_curMotion = LoopFrame(q, n);
     } else if (m_playMode == 1) {
-        m_curMotion = FrameOf(q, n);
+        m_curMotion = LoopFrame(q, n);
         if (q / n >= 1.0) {
             m_curMotion = n - 1;
             if (q / n >= double(m_onceLoops)) {
