@@ -213,6 +213,17 @@ TEST_F(GameObjectTest, SmallActorOperations)
     EXPECT_EQ(actor.m_sex, 1);
 }
 
+TEST_F(GameObjectTest, LocationRadiusAsTheScriptAnswersAndZeroOnFailure)
+{
+    TestActor actor;
+    actor.m_job = 1002;
+    EXPECT_EQ(actor.GetLocationRadius(), 0); // no such function
+    ASSERT_EQ(RunLua("function GetNpcLocationRadius(job) return job - 1000 end"), "");
+    EXPECT_EQ(actor.GetLocationRadius(), 2);
+    ASSERT_EQ(RunLua("function GetNpcLocationRadius(job) error('broken') end"), "");
+    EXPECT_EQ(actor.GetLocationRadius(), 0);
+}
+
 TEST_F(GameObjectTest, GuildEmblemVersionOnlyForEmblemJobs)
 {
     ASSERT_TRUE(CGuildMgr::CreateInstance());

@@ -2,6 +2,9 @@
 
 #include "actor/timereached.h"
 
+#include "gamedata/replayflag.h"
+#include "net/replaymgr.h"
+
 #include <array>
 #include <optional>
 
@@ -79,6 +82,22 @@ TEST_F(MotionTest, PlainPlaybackFollowsTheClock)
     EXPECT_FLOAT_EQ(m_made->m_speedFactor, 1.0f);
     m_made->SetMotionDelay(0, 0, 0);
     EXPECT_FLOAT_EQ(m_made->m_frameDelay, 4.0f);
+}
+
+TEST_F(MotionTest, ReplayPlaybackScalesTheDelay)
+{
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    g_ReplayMgr->SetSpeed(2.0f); // factor 0.8
+    g_ReplayPlaying = true;
+    m_made->SetMotionDelay(0, 0, 0);
+    const float fileDelay = m_made->m_frameDelay;
+    m_made->SetFrameDelay(2.0f);
+    const float setDelay = m_made->m_frameDelay;
+    g_ReplayPlaying = false;
+    CReplayMgr::DestroyInstance();
+    // Once for the file's delay and once more with the speed factor.
+    EXPECT_FLOAT_EQ(fileDelay, 4.0f * 0.8f * 0.8f);
+    EXPECT_FLOAT_EQ(setDelay, 1.6f);
 }
 
 TEST_F(MotionTest, PlayOnceHoldsTheLastFrameAfterItsPasses)

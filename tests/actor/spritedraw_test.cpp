@@ -255,6 +255,24 @@ TEST_F(SpriteDrawTest, BodyDrawQueuesWithFlagsAndFilesAPickBox)
     EXPECT_EQ(Quads().at(0).list, ChooseRenderList(257 | 0x800));
 }
 
+TEST_F(SpriteDrawTest, PaletteMarkNarrowsTheTextureRectangle)
+{
+    SSpriteQuad quad;
+    quad.top = quad.left = 10;
+    quad.bottom = quad.right = 20;
+    quad.wTop = quad.wBottom = 0.01f;
+    quad.image = m_made->GetSprRes()->GetImage(0, 0);
+    ASSERT_NE(quad.image, nullptr);
+    std::array<std::uint32_t, 256> palette {};
+    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+    palette[0] = 55163;
+    m_made->DrawSpriteQuad(quad, palette.data(), 257, 0, 0);
+    const auto quads = Quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].prim->quad[1].u - quads[1].prim->quad[1].u, 0.002f, 1e-6);
+    EXPECT_EQ(quads[0].prim->quad[0].u, quads[1].prim->quad[0].u);
+}
+
 TEST_F(SpriteDrawTest, Job565SinksAndHasNoShadowAndSpecialModeTurnsQuads)
 {
     m_made->m_shadowVisible = 1;
