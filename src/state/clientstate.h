@@ -413,6 +413,8 @@ public:
     // and 10001 to 19998.
     static bool IsPcJob(int job);
     static bool IsNpcJob(int job);
+    // Monster jobs: 1001 to 3998 and 20021 to 31999.
+    static bool IsMonsterJob(int job);
     // The third jobs and their mounts, as the actors group them.
     static bool IsJobSet4054(int job);
     // Whether the job draws a shield sprite for that shield view.
@@ -1058,6 +1060,8 @@ public:
     std::string GetWeaponNameByItem(int itemId);
     // 2r + 1 for the script's radius r; else the job's shadow factor, else 1.
     float GetNpcLocationRadius(int job, int useRobeJob);
+    // The script's "GetNpcLocationRadius" of a job as it answers; 0 when the call fails.
+    int CallNpcLocationRadius(int job);
     // Whether the body is drawn over the rest for that action and frame; true when the
     // script does not answer.
     bool DrawOnTop(int action, int frame, int useRobeJob);

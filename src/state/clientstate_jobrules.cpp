@@ -167,6 +167,11 @@ bool CClientState::IsNpcJob(int job)
     return (job >= 45 && job <= 999) || (job >= 10001 && job <= 19998);
 }
 
+bool CClientState::IsMonsterJob(int job)
+{
+    return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
+}
+
 bool CClientState::IsJobSet4054(int job)
 {
     return In(job, kJobSet4054);

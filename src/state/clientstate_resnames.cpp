@@ -295,6 +295,15 @@ float CClientState::GetNpcLocationRadius(int job, int useRobeJob)
     return it != m_shadowFactors.end() ? it->second : 1.0f;
 }
 
+int CClientState::CallNpcLocationRadius(int job)
+{
+    int answer = 0;
+    if (m_luaBridge && !m_luaBridge->Call("GetNpcLocationRadius", "d>d", job, &answer)) {
+        answer = 0;
+    }
+    return answer;
+}
+
 bool CClientState::DrawOnTop(int action, int frame, int useRobeJob)
 {
     bool onTop = true;

@@ -1,0 +1,150 @@
+// A crowded scene: 500 actors drawn through CRenderObject::Render each frame (a shadow and a
+// body of three clips each; a fifth of them pulse, render flag 0x8), on the headless renderer
+// at 800 x 600. The reference borrows and fills the same number of quad primitives from an
+// image already fetched. Goal: at most 3 times the reference (ratio at least 0.33) and no heap
+// allocation per frame in steady state (allocs_per_frame).
+
+#include "3dlib/renderer.h"
+#include "3dlib/zbuffervalue.h"
+#include "actor/gameactor.h"
+#include "countingnew.h"
+#include "pairedratio.h"
+#include "platform/display.h"
+#include "support/characterlayerfixture.h"
+#include "support/headlessrenderer.h"
+#include "world/actorpicknode.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kActors = 500;
+
+class BenchActor final : public CGameActor {
+public:
+    bool OnProcess() override { return true; }
+};
+
+struct SActorScene {
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<CRenderer> renderer;
+    std::unique_ptr<CharacterLayerFiles> files;
+    bool ready = false;
+};
+
+SActorScene& Scene()
+{
+    static SActorScene scene = [] {
+        SActorScene s;
+        SHeadlessRenderer made = MakeHeadlessRenderer(800, 600);
+        s.window = std::move(made.window);
+        s.renderer = std::move(made.renderer);
+        if (!s.renderer || !OpenCharacterLayerState()) {
+            return s;
+        }
+        s.files = std::make_unique<CharacterLayerFiles>();
+        const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
+        s.files->WriteSprite("shadow.spr", sprite);
+        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
+        s.files->WriteSprite("crowd.spr", sprite);
+        ActWriter::SClip clip;
+        clip.x = -4;
+        clip.y = -8;
+        s.files->WriteSprite("crowd.act", CharacterLayerFiles::TaggedAction(8, 1, 1, { clip, clip, clip }));
+        s.ready = true;
+        return s;
+    }();
+    return scene;
+}
+
+void FillQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        SSpriteTexCoords uv;
+        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
+        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+        const float x = float(i % 64) * 10;
+        const float y = float(i / 64 % 50) * 10;
+        const float xs[4] = { x, x + 8, x, x + 8 };
+        const float ys[4] = { y, y, y + 8, y + 8 };
+        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
+        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
+        for (int v = 0; v < 4; ++v) {
+            D3DTLVERTEX& vertex = prim->quad[v];
+            vertex.x = xs[v] + 0.5f;
+            vertex.y = ys[v] + 0.5f;
+            vertex.rhw = 0.01f;
+            vertex.z = GetZBufferValue(vertex.rhw);
+            vertex.diffuse = 0xFFFFFFFF;
+            vertex.specular = 0xFF000000;
+            vertex.u = us[v];
+            vertex.v = vs[v];
+        }
+        prim->texture = texture;
+        g_Renderer->AddPrimitive(prim, 257);
+    }
+}
+
+std::size_t QueuedTotal()
+{
+    std::size_t total = 0;
+    for (int l = 0; l < int(RenderList::Count); ++l) {
+        total += g_Renderer->QueuedCount(RenderList(l));
+    }
+    return total;
+}
+
+void CrowdedScene(benchmark::State& state)
+{
+    const CSprRes* spr = Scene().ready ? InstanceCResMgr().GetAs<CSprRes>("crowd.spr") : nullptr;
+    const CSprImg* image = spr ? spr->GetImage(0, 0) : nullptr;
+    if (!image) {
+        state.SkipWithError("no headless scene");
+        return;
+    }
+    std::vector<std::unique_ptr<BenchActor>> actors;
+    for (int i = 0; i < kActors; ++i) {
+        auto actor = std::make_unique<BenchActor>();
+        actor->SetSprName("crowd.spr");
+        actor->SetActName("crowd.act");
+        actor->m_pos = { float(i % 25 * 8 - 100), 0, float(i / 25 * 8 - 80) };
+        actor->m_shadowVisible = 1;
+        actor->m_pickable = 1;
+        actor->m_job = 1002;
+        if (i % 5 == 0) {
+            actor->m_renderFlags = 0x8;
+        }
+        actors.push_back(std::move(actor));
+    }
+    const CMatrix view = LookAtOrigin(200, 400);
+    const auto frame = [&] {
+        for (auto& actor : actors) {
+            actor->Render(view);
+        }
+    };
+    frame(); // warm: resources loaded, images in the sprite cache
+    const std::size_t quads = QueuedTotal();
+    g_Renderer->ResetLists();
+    g_ActorPickNode.Clear();
+    std::uint64_t allocations = 0;
+    CPairedRatio::Run(
+        state,
+        [&] {
+            allocations += CountAllocations([&] { frame(); });
+            const bool same = QueuedTotal() == quads;
+            g_Renderer->ResetLists();
+            g_ActorPickNode.Clear();
+            return same;
+        },
+        [&] {
+            FillQuads(*image, spr->Palette().data(), quads);
+            g_Renderer->ResetLists();
+        });
+    state.counters["quads_per_frame"] = double(quads);
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(CrowdedScene)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CActRes;
+class CGameObject;
+class CSprRes;
+class CView;
+class CWorld;
+
+// What a dead actor leaves behind: its look at the moment of death.
+struct SCorpseRequest {
+    std::array<float, 3> pos {};
+    CSprRes* sprite = nullptr;
+    CActRes* action = nullptr;
+    std::int32_t baseAction = 0;
+    std::int32_t motion = 0;
+    float dirAngle = 0;
+    std::int32_t spriteJob = 0; // 0 when the actor has none
+};
+
+// The game mode as the actors see it. The game mode implements it and sets it (SetActorHost)
+// when it enters a world, and clears it after that world is deleted, because actors still use
+// it while the world empties. No host means there is no game mode: the actor operations that
+// need one then do nothing or answer 0. Main thread only.
+class IActorHost {
+public:
+    virtual ~IActorHost() = default;
+
+    virtual CWorld* World() const = 0;
+    // The camera of the world; null before it exists.
+    virtual CView* View() const = 0;
+    // A message to the game mode; its answer.
+    virtual std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) = 0;
+    // The cell of a world position.
+    virtual void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const = 0;
+    // The ground's light colour (each 0..1 nominally) at a cell; false when the world has no
+    // light map or the ground gives no light there.
+    virtual bool GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const = 0;
+    // The pick option the game mode keeps (which of the overlapping actors the mouse prefers).
+    virtual bool PickOption() const = 0;
+    // Takes an emblem window, by its window serial, out of the game mode's list.
+    virtual void RemoveEmblemWnd(std::uint32_t windowSerial) = 0;
+    virtual void MakeCorpse(const SCorpseRequest& request) = 0;
+};
+
+void SetActorHost(IActorHost* host);
+IActorHost* ActorHost();
+
+// The game-mode messages the actors send.
+constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
+constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid
