@@ -104,8 +104,6 @@ bool UIWindowMgr::CloseFound(int windowId)
     return true;
 }
 
-void UIWindowMgr::DeleteDraggedMiniPartyWnd() { }
-
 bool UIWindowMgr::DeleteById(int windowId)
 {
     const auto setShow = [this](int id) {

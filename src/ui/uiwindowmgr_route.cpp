@@ -244,8 +244,14 @@ void UIWindowMgr::AddWhisperName(std::string_view name)
 {
     auto* chat = dynamic_cast<IChatWindow*>(m_slots[kChatWindowId]);
     std::vector<std::string>* names = chat ? chat->WhisperNames() : nullptr;
-    if (names && std::find(names->begin(), names->end(), name) == names->end()) {
-        names->emplace_back(name);
+    if (!names || std::find(names->begin(), names->end(), name) != names->end()) {
+        return;
+    }
+    names->emplace_back(name);
+    // A position at the old end follows the list to its new end.
+    if (int* position = chat->WhisperNamePosition();
+        position && std::uint32_t(*position) >= std::uint32_t(names->size() - 1)) {
+        *position = int(names->size());
     }
 }
 
