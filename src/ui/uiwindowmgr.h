@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -207,6 +209,17 @@ public:
     UIWindow* GetWindow(int windowId) override;
     bool IsExcludedFromHistory(int windowId);
     void RemoveFromHistory(int windowId);
+    // A window of the ids sized and placed by the script's "GetWindowInfo" (x and y in a
+    // 1024 x 768 frame); the remembered place of the id while it fits the screen. Null when
+    // the call fails or the id has no class.
+    UIWindow* MakeScriptedWindow(int windowId);
+    // An opened window goes into the replay being recorded (with options 0, 2 and 8 on).
+    void RecordWindowOpenEvent(int windowId);
+    // The numbers the key pads' random place is drawn from (null: the manager's own engine).
+    void SetNumberSource(std::function<std::uint32_t()> source);
+    // The flag of language type 2, which sizes the candidate window.
+    void SetLanguageFlag(bool set) { m_languageFlag = set; }
+    bool IsLanguageFlagSet() const override { return m_languageFlag; }
     int ScaleToScreenWidth(int value) const;
     int ScaleToScreenHeight(int value) const;
     int OffsetToScreenCenterX(int value) const;
@@ -634,6 +647,28 @@ private:
     // A mini party window at the slot, listed and told its member; null without the class.
     UIWindow* MakeMiniPartyWnd(int slot, SMemberInfo& member);
 
+    // The factory's steps of particular ids (uiwindowmgr_steps.cpp).
+    enum class EStep { Continue, Refuse, Done };
+    // Before the rule: go on, refuse (null), or the id's own creation gave `result`.
+    EStep StepsBeforeRule(int windowId, UIWindow*& result);
+    bool CountsAsPresent(int windowId, const UIWindow* found) const;
+    bool OwnSize(const SWindowIdRow& row, int& width, int& height) const;
+    bool OwnPlace(const SWindowIdRow& row, int width, int height, int& x, int& y);
+    void StepsBeforeCreate(int windowId, UIWindow& window);
+    void StepsAfterCreate(int windowId, UIWindow& window);
+    void StepsAfterCreation(int windowId, UIWindow& window);
+    void StepsAlways(int windowId, UIWindow& window, bool created);
+    void ReopenWithBasicInfo(UIWindow& basicInfo);
+    void MakeQuestDisplay();
+    void PrepareRefining();
+    UIWindow* MakeByClass(int windowId);
+    UIWindow* MakeSelectCharWnd();
+    UIWindow* MakeMakeCharWnd();
+    void PlaceKeyPad(int& x, int& y);
+    std::uint32_t DrawNumber();
+    void PrintRedMsg(int msgStringId);
+    void RecordWindowEvent(std::uint16_t kind, int windowId);
+
     // The factory's steps.
     UIWindow* ApplyReuseRule(const SWindowIdRow& row, bool& refused);
     UIWindow* CreateFromRow(const SWindowIdRow& row);
@@ -727,6 +762,10 @@ private:
     std::map<std::uintptr_t, std::shared_ptr<IWebBrowser>> m_browsers;
     std::shared_ptr<IWebBrowser> m_mainBrowser;
     std::vector<std::uintptr_t> m_browserCloseRequests;
+    std::function<std::uint32_t()> m_numberSource;
+    std::unique_ptr<std::mt19937> m_random; // seeded once, on first use
+    bool m_languageFlag = false;
+    bool m_missingSelectBackgroundLogged = false;
     UILayoutStore m_layout;
     SLayoutValues m_layoutValues;
 };
