@@ -1,13 +1,9 @@
-#include "gamedata/gamedatahooks.h"
-#include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "support/tempinstallroot.h"
-#include "ui/chatwindow.h"
 #include "ui/menuwindow.h"
 #include "ui/minipartywindow.h"
 #include "ui/subchatwindow.h"
 #include "ui/webbrowser.h"
-#include "wmtestwindow.h"
+#include "wmchatwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -49,29 +45,6 @@ public:
     using WmTestWindow::WmTestWindow;
     int GetOwnerKind() const override { return kMiniPartyOwner; }
     int GetOwnerIndex() const override { return 4; }
-};
-
-// The chat window: its chat lines are logged with their text and colour.
-class FamChatWindow : public WmTestWindow, public IChatWindow {
-public:
-    using WmTestWindow::WmTestWindow;
-    UIWindow* GetInputLine() const override { return nullptr; }
-    UIWindow* GetSecondInputLine() const override { return nullptr; }
-    void ClearInputLine() override { }
-    void CommitSecondInputLine() override { }
-    std::vector<std::string>* WhisperNames() override { return &names; }
-    int* WhisperNamePosition() override { return &position; }
-    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
-        std::intptr_t value3, std::intptr_t value4) override
-    {
-        if (message == 37) {
-            lines.emplace_back(std::string(reinterpret_cast<const char*>(value1)) + "|" + std::to_string(value2));
-        }
-        return WmTestWindow::SendMsg(sender, message, value1, value2, value3, value4);
-    }
-    std::vector<std::string> lines;
-    std::vector<std::string> names;
-    int position = 0;
 };
 
 // A browser that logs its closing and can run a step of the test from its service.
@@ -127,7 +100,7 @@ protected:
         };
         mgr.SetHooks(hooks);
         mgr.RegisterWindowClass(130, { [](int) -> UIWindow* { return new FamSubChatWindow(*s_famLog, "subchat"); } });
-        mgr.RegisterWindowClass(1, { [](int) -> UIWindow* { return new FamChatWindow(*s_famLog, "chat"); } });
+        mgr.RegisterWindowClass(1, { [](int) -> UIWindow* { return new WmChatWindow(*s_famLog, "chat"); } });
         s_famLog = &log;
     }
     ~WmFamiliesTest() override
@@ -358,27 +331,9 @@ TEST_F(WmFamiliesTest, DraggedMiniPartyWindow)
     EXPECT_TRUE(Destroyed("drag3"));
 }
 
-// A message table whose entry n reads "m<n>".
 class WmFamiliesMessagesTest : public WmFamiliesTest {
-protected:
-    WmFamiliesMessagesTest()
-    {
-        std::string file;
-        for (int id = 0; id < 3200; ++id) {
-            file += "m" + std::to_string(id) + "#";
-        }
-        m_root.WriteFile("data/msgStringTable.txt", file);
-        SetGameDataHooks({ .serviceType = [] { return 1; } });
-        LoadMsgStringTable();
-    }
-    ~WmFamiliesMessagesTest() override
-    {
-        SetGameDataHooks({});
-        LoadMsgStringTable();
-    }
-
 private:
-    TempInstallRoot m_root;
+    WmMessageTable m_messages;
 };
 
 TEST_F(WmFamiliesMessagesTest, BrowsersAreLimitedToFive)
@@ -387,7 +342,7 @@ TEST_F(WmFamiliesMessagesTest, BrowsersAreLimitedToFive)
     for (int i = 0; i < 5; ++i) {
         ASSERT_NE(mgr.OpenBrowser(200, 100), nullptr) << i;
     }
-    auto* chat = dynamic_cast<FamChatWindow*>(mgr.GetWindow(1));
+    auto* chat = dynamic_cast<WmChatWindow*>(mgr.GetWindow(1));
     chat->SetShow(0);
     EXPECT_EQ(mgr.OpenBrowser(200, 100), nullptr);
     EXPECT_EQ(chat->IsShown(), 1) << "the chat window comes forward";
@@ -466,7 +421,7 @@ TEST_F(WmFamiliesTest, BrowsersClosingFromTheirOwnServiceAndActiveBrowsers)
 
 TEST_F(WmFamiliesTest, WhisperNames)
 {
-    auto* chat = dynamic_cast<FamChatWindow*>(mgr.MakeWindow(1));
+    auto* chat = dynamic_cast<WmChatWindow*>(mgr.MakeWindow(1));
     ASSERT_NE(chat, nullptr);
     mgr.AddWhisperName("Ann");
     mgr.AddWhisperName("Ann");
