@@ -660,6 +660,8 @@ private:
     void StepsAlways(int windowId, UIWindow& window, bool created);
     void ReopenWithBasicInfo(UIWindow& basicInfo);
     void MakeQuestDisplay();
+    // The guild page last shown (by the guild record), made under id 59.
+    UIWindow* MakeGuildPage();
     void PrepareRefining();
     UIWindow* MakeByClass(int windowId);
     UIWindow* MakeSelectCharWnd();

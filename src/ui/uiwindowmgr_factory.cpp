@@ -21,7 +21,7 @@ constexpr int kReplayRecControlId = 198;
 constexpr int kIllustrationId = 78;
 constexpr int kSecondEquipId = 139;
 // Ids whose window gets its placement record before it is listed.
-constexpr int kRecordBeforeAddIds[] = { 88, 113, 125, 203, 273 };
+constexpr int kRecordBeforeAddIds[] = { 88, 113, 125, 203, 273, 333 };
 
 template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
 {

@@ -27,6 +27,9 @@ constexpr int kKeyPadAttempts = 1000;
 constexpr int kScriptFrameWidth = 1024;
 constexpr int kScriptFrameHeight = 768;
 constexpr std::uint16_t kWindowOpenedKind = 909;
+constexpr int kMessengerTabButton = 198;
+constexpr int kGuildRecord = 60;
+constexpr int kGuildPages = 7;
 
 // The ids reopened with the basic information window when their SHOW value is set.
 constexpr int kReopenedWithBasicInfo[] = { 8, 10, 11, 13, 37, 321 };
@@ -131,6 +134,19 @@ UIWindowMgr::EStep UIWindowMgr::StepsBeforeRule(int windowId, UIWindow*& result)
             return EStep::Refuse;
         }
         return EStep::Continue;
+    case 59:
+        result = MakeGuildPage();
+        return EStep::Done;
+    case 69:
+        if (UIWindow* messenger = MakeWindow(34)) {
+            const SPlacementRecord* record = m_layout.Record(34);
+            messenger->SendMsg(nullptr, 6, kMessengerTabButton, record && record->more[1] != 0 ? 2 : 1, 0, 0);
+        }
+        return EStep::Done;
+    case 113:
+        return g_clientState.m_hasHomun ? EStep::Continue : EStep::Refuse;
+    case 125:
+        return g_clientState.m_hasMerc ? EStep::Continue : EStep::Refuse;
     case 99:
         if (UIWindow*& slot = SlotRef(99)) {
             PostDelete(slot);
@@ -269,6 +285,15 @@ bool UIWindowMgr::OwnPlace(const SWindowIdRow& row, int width, int height, int& 
             y = (screenHeight - height) / 2;
         }
         return true;
+    case 289:
+        if (const UIWindow* minimap = m_slots[273]) {
+            x = minimap->GetX();
+            y = minimap->GetY() + minimap->GetHeight() + 20;
+        } else {
+            x = screenWidth - 200;
+            y = 200;
+        }
+        return true;
     case 333:
         if (const UIWindow* vending = m_slots[41]) {
             x = vending->GetX() + vending->GetWidth() + 5;
@@ -402,6 +427,17 @@ void UIWindowMgr::StepsAlways(int windowId, UIWindow& window, bool created)
         window.SetShow(1);
         DeleteWindow(143);
         break;
+    case 234:
+        window.SendMsg(nullptr, 34, 0, 0, 0, 0);
+        window.SetShow(1);
+        break;
+    case 286:
+        window.SetShow(1);
+        if (SPlacementRecord* record = m_layout.Record(286)) {
+            window.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(record), 0, 0, 0);
+            record->more[0] = 1;
+        }
+        break;
     default:
         break;
     }
@@ -443,7 +479,24 @@ void UIWindowMgr::ReopenWithBasicInfo(UIWindow& basicInfo)
     if (g_clientState.HasBuyingStoreItems()) {
         MakeWindow(271);
     }
+    if (const SPlacementRecord* reporter = m_layout.Record(286); reporter && std::uint8_t(reporter->more[0]) == 1) {
+        MakeWindow(286);
+    }
     RebuildMiniPartyWnds();
+}
+
+UIWindow* UIWindowMgr::MakeGuildPage()
+{
+    SPlacementRecord* record = m_layout.Record(kGuildRecord);
+    if (!record) {
+        return nullptr;
+    }
+    const SLayoutScreen screen { ScreenWidth(), ScreenHeight() };
+    if (!UILayoutStore::IsValid(kGuildRecord, *record, screen)) {
+        UILayoutStore::SetDefault(kGuildRecord, *record, screen);
+    }
+    const auto page = std::uint32_t(record->more[0]);
+    return page < kGuildPages ? MakeWindow(kGuildRecord + int(page)) : nullptr;
 }
 
 void UIWindowMgr::MakeQuestDisplay()

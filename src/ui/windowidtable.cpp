@@ -328,7 +328,7 @@ constexpr SWindowIdRow kRows[] = {
     Row(287, R::Show, kSlot, Size(200, 37), kCentred), // UIMacroUserInfoWnd
     Row(288, R::Show, kSlot, Size(220, 90), kCentred), // UICaptchaPreviewWnd
     // Beside the minimap when it is open: the id's own creation step.
-    Row(289, R::FindShow, kNoSlot, Size(150, 100), At(FromEnd(200), Fixed(200)), kNoRecord, 0,
+    Row(289, R::FindShow, kNoSlot, Size(150, 100), kOwnPlace, kNoRecord, 0,
         1), // UIViewCameraInfoWnd
     Row(290, R::FindRefuse, kNoSlot, Size(400, 250), kCentred), // UITavineBoxWnd
     Row(291, R::FindShow, kNoSlot, Size(30, 40), kNone), // UITransMenuWnd

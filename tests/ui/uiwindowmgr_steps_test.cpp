@@ -137,6 +137,38 @@ TEST_F(WmStepsTest, OwnSizesAndPlaces)
     EXPECT_EQ(road->GetY(), 411);
 }
 
+TEST_F(WmStepsTest, GuildPageMessengerTabAndCameraInformation)
+{
+    Register({ 60, 62, 34, 273, 289 });
+    SPlacementRecord& guild = *mgr.Layout().Record(60);
+    UILayoutStore::SetDefault(60, guild, { 800, 600 });
+    guild.more[0] = 2;
+    UIWindow* page = mgr.MakeWindow(59);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetId(), 59);
+    EXPECT_EQ(mgr.GetWindow(59), page);
+    EXPECT_EQ(mgr.GetSlot(62), page) << "the page of the record";
+    guild.more[0] = 9;
+    UIWindow* first = mgr.MakeWindow(59);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, mgr.GetSlot(60)) << "an invalid record falls back to page 0";
+
+    mgr.Layout().Record(34)->more[1] = 1;
+    const std::size_t from = log.size();
+    EXPECT_EQ(mgr.MakeWindow(69), nullptr);
+    EXPECT_EQ(Entries("made0:SendMsg(6", from), (std::vector<std::string> { "made0:SendMsg(6,198)" }));
+
+    UIWindow* camera = mgr.MakeWindow(289);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetX(), 600);
+    EXPECT_EQ(camera->GetLayer(), 1);
+    mgr.DeleteWindow(289);
+    UIWindow* minimap = mgr.MakeWindow(273);
+    ASSERT_NE(minimap, nullptr);
+    camera = mgr.MakeWindow(289);
+    EXPECT_EQ(camera->GetY(), minimap->GetY() + minimap->GetHeight() + 20) << "under the minimap";
+}
+
 TEST_F(WmStepsTest, KeyPadPlacement)
 {
     Register({ 199 });
