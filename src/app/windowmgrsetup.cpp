@@ -13,6 +13,7 @@
 #include "state/clientstatehooks.h"
 #include "ui/uicandidatewnd.h"
 #include "ui/uicompositionwnd.h"
+#include "ui/uihotkeyguidewnd.h"
 #include "ui/uiillustwnd.h"
 #include "ui/uikeystrokewnd.h"
 #include "ui/uirendertargetwnd.h"
@@ -67,6 +68,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         { [](int) -> UIWindow* { return new UICandidateWnd(GetClientInfo().languageType); } });
     windows.RegisterWindowClass(
         UICompositionWnd::kWindowId, { [](int) -> UIWindow* { return new UICompositionWnd(); } });
+    windows.RegisterWindowClass(
+        UIHotkeyGuideWnd::kWindowId, { [](int) -> UIWindow* { return new UIHotkeyGuideWnd(); } });
     windows.RegisterWindowClass(UIIllustWnd::kWindowId, { [](int) -> UIWindow* { return new UIIllustWnd(); } });
     windows.RegisterWindowClass(UIKeyStrokeWnd::kWindowId,
         { [](int) -> UIWindow* { return new UIKeyStrokeWnd(GetClientInfo().languageType); } });
