@@ -45,6 +45,7 @@ constexpr int kLastSubStorageTitle = 1471;
 constexpr int kStoreFindTitle = 1095;
 
 constexpr const char kSelectCharBackground[] = "유저인터페이스\\select_character_ver3\\bg_back1.tga";
+constexpr const char kMileageBackground[] = "유저인터페이스\\basic_interface\\mileage_bg1.bmp";
 constexpr const char kMakeCharBackground[] = "유저인터페이스\\make_character_ver2\\bg_back2.tga";
 
 template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
@@ -224,6 +225,15 @@ bool UIWindowMgr::CountsAsPresent(int windowId, const UIWindow* found) const
 bool UIWindowMgr::OwnSize(const SWindowIdRow& row, int& width, int& height) const
 {
     switch (row.id) {
+    case 267:
+        if (const CBitmapRes* mileage = GetUIBitmap(kMileageBackground)) {
+            width = mileage->Width();
+            height = mileage->Height();
+        } else {
+            width = 150;
+            height = 70;
+        }
+        return true;
     case 51:
         width = m_languageFlag ? 120 : 292;
         height = m_languageFlag ? 212 : 34;
@@ -235,6 +245,12 @@ bool UIWindowMgr::OwnSize(const SWindowIdRow& row, int& width, int& height) cons
     case 127:
         width = g_clientState.m_charCount > 12 ? 783 : 540;
         height = 400;
+        return true;
+    case 209:
+    case 210:
+        // The entry queue windows size and place themselves (their class's set-up step).
+        width = 0;
+        height = 0;
         return true;
     default:
         return false;
@@ -284,6 +300,19 @@ bool UIWindowMgr::OwnPlace(const SWindowIdRow& row, int width, int height, int& 
             x = (screenWidth - width) / 2;
             y = (screenHeight - height) / 2;
         }
+        return true;
+    case 267:
+        if (const CBitmapRes* mileage = GetUIBitmap(kMileageBackground)) {
+            x = m_slots[190] ? screenWidth - 292 : screenWidth - mileage->Width() - 340;
+            y = m_slots[190] ? 11 : 12;
+        } else {
+            x = screenWidth - 480;
+            y = 12;
+        }
+        return true;
+    case 274:
+        x = m_lastMouseX;
+        y = m_lastMouseY;
         return true;
     case 289:
         if (const UIWindow* minimap = m_slots[273]) {

@@ -169,6 +169,35 @@ TEST_F(WmStepsTest, GuildPageMessengerTabAndCameraInformation)
     EXPECT_EQ(camera->GetY(), minimap->GetY() + minimap->GetHeight() + 20) << "under the minimap";
 }
 
+TEST_F(WmStepsTest, MouseAndSelfPlacedWindows)
+{
+    Register({ 274, 209 });
+    mgr.OnProcess(SMouseFrame { 123, 45 });
+    UIWindow* edit = mgr.MakeWindow(274);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetX(), 123) << "at the mouse";
+    EXPECT_EQ(edit->GetY(), 45);
+    UIWindow* queue = mgr.MakeWindow(209);
+    ASSERT_NE(queue, nullptr) << "sized by its own set-up";
+    EXPECT_TRUE(mgr.IsTopLevel(queue));
+}
+
+// The manager's small notice windows answer the action cursor over themselves and take a left
+// press without capture or drag; the manager still raises them.
+TEST_F(WmStepsTest, ActionCursorWindowIsRaisedOnAPress)
+{
+    WmTestWindow* notice = Add("notice", 100, 100, 50, 50);
+    notice->actionCursor = true;
+    notice->frame = true;
+    WmTestWindow* other = Add("other", 300, 300, 50, 50);
+    EXPECT_EQ(mgr.OnProcess(SMouseFrame { 120, 120 }), 2);
+    EXPECT_EQ(mgr.OnProcess(SMouseFrame { 120, 120, 0, 0, 0, 1 }), 2);
+    EXPECT_EQ(mgr.Windows().back(), notice);
+    EXPECT_EQ(mgr.GetCapture(), nullptr);
+    EXPECT_NE(mgr.Windows().front(), notice);
+    EXPECT_EQ(mgr.Windows().front(), other);
+}
+
 TEST_F(WmStepsTest, KeyPadPlacement)
 {
     Register({ 199 });
