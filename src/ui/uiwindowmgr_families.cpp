@@ -394,7 +394,11 @@ IWebBrowser* UIWindowMgr::OpenBrowser(int width, int height)
         return nullptr;
     }
     std::shared_ptr<IWebBrowser> browser = m_hooks.makeBrowser();
-    if (!browser || !browser->Create(width, height) || m_browsers.contains(browser->GetHandle())) {
+    if (!browser || !browser->Create(width, height)) {
+        return nullptr;
+    }
+    if (m_browsers.contains(browser->GetHandle())) {
+        browser->Close();
         return nullptr;
     }
     m_browsers[browser->GetHandle()] = browser;

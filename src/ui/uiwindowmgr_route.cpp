@@ -111,8 +111,9 @@ std::intptr_t UIWindowMgr::SendMsg(
         return 0;
     case 8:
     case 9:
+        // The candidates come as the address of an SCandidatePage in the first value.
         if (UIWindow* candidates = MakeWindow(kCandidateWindowId)) {
-            candidates->SendMsg(nullptr, kCandidatesMsg, TextValue(terminated), color, 0, 0);
+            candidates->SendMsg(nullptr, kCandidatesMsg, value1, 0, 0, 0);
         }
         return 0;
     case 10:

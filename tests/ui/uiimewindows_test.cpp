@@ -4,6 +4,7 @@
 #include "ui/uicandidatewnd.h"
 #include "ui/uicompositionwnd.h"
 #include "uitestsupport.h"
+#include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,22 @@ TEST(ImeCompositionWindow, WidthRoundsUpToTheStep)
     window->OnDraw();
     ASSERT_EQ(FakeTextBackend::Log().size(), 1u);
     EXPECT_EQ(FakeTextBackend::Log()[0].x, 10);
+}
+
+using ImeManagerTest = WmFixture;
+
+TEST_F(ImeManagerTest, CandidateLinesReachTheCandidateWindow)
+{
+    mgr.RegisterWindowClass(51, { [](int) -> UIWindow* { return new UICandidateWnd(2); } });
+    const SCandidatePage page = SCandidatePage::FromList(ImeCandidates(5), 3);
+    mgr.SendMsg(9, {}, 0, reinterpret_cast<std::intptr_t>(&page), 0);
+    const auto* window = dynamic_cast<const UICandidateWnd*>(mgr.GetWindow(51));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Page().count, 5);
+    EXPECT_EQ(window->Page().selection, 3);
+    EXPECT_EQ(window->GetHeight(), 5 * 20 + 14);
+    mgr.SendMsg(10, {}, 0, 0, 0);
+    EXPECT_EQ(mgr.GetWindow(51), nullptr);
 }
 
 } // namespace
