@@ -664,6 +664,8 @@ private:
     UIWindow* MakeGuildPage();
     void PrepareRefining();
     UIWindow* MakeByClass(int windowId);
+    // The class's own steps for a window its id's creation made outside the table.
+    void RunClassHooks(int windowId, UIWindow& window);
     UIWindow* MakeSelectCharWnd();
     UIWindow* MakeMakeCharWnd();
     void PlaceKeyPad(int& x, int& y);

@@ -382,10 +382,6 @@ void UIWindowMgr::StepsAfterCreation(int windowId, UIWindow& window)
             menuIcon->Move(x, y + window.GetHeight());
         }
         break;
-    case 130:
-    case 131:
-        window.SetShow(0);
-        break;
     case 203:
         if (auto* navigation = dynamic_cast<INavigationWindow*>(&window)) {
             navigation->LeaveCompactLayout();
@@ -459,6 +455,30 @@ void UIWindowMgr::StepsAlways(int windowId, UIWindow& window, bool created)
     case 234:
         window.SendMsg(nullptr, 34, 0, 0, 0, 0);
         window.SetShow(1);
+        break;
+    case 130:
+    case 131:
+        window.SetShow(0);
+        break;
+    case 137:
+        window.SetShow(1);
+        g_clientState.m_isMemorialDunWndOpen = 1;
+        break;
+    case 164:
+        window.SetShow(1);
+        g_clientState.m_isPartyBookingWndOpen = 1;
+        break;
+    case 190:
+        window.SetShow(g_clientState.m_showCashShopIcon);
+        break;
+    case 267:
+        window.SetShow(g_clientState.m_showMileageWnd);
+        break;
+    case 268:
+        window.SetShow(g_clientState.m_showRouletteIcon);
+        break;
+    case 289:
+        window.SetShow(g_clientState.m_showCameraInfo);
         break;
     case 286:
         window.SetShow(1);
@@ -572,6 +592,20 @@ void UIWindowMgr::PrepareRefining()
     }
 }
 
+void UIWindowMgr::RunClassHooks(int windowId, UIWindow& window)
+{
+    const auto windowClass = m_classes.find(windowId);
+    if (windowClass == m_classes.end()) {
+        return;
+    }
+    if (windowClass->second.onMade) {
+        windowClass->second.onMade(window, windowId);
+    }
+    if (windowClass->second.onEveryRequest) {
+        windowClass->second.onEveryRequest(window, windowId);
+    }
+}
+
 UIWindow* UIWindowMgr::MakeByClass(int windowId)
 {
     const auto windowClass = m_classes.find(windowId);
@@ -608,6 +642,7 @@ UIWindow* UIWindowMgr::MakeSelectCharWnd()
         }
     }
     AddWindow(window);
+    RunClassHooks(277, *window);
     return window;
 }
 
@@ -624,6 +659,7 @@ UIWindow* UIWindowMgr::MakeMakeCharWnd()
     window->Create(794, 422);
     window->Move((ScreenWidth() - 794) / 2, (ScreenHeight() - 422) / 2 - 70);
     AddWindow(window);
+    RunClassHooks(278, *window);
     return window;
 }
 
@@ -647,6 +683,9 @@ UIWindow* UIWindowMgr::MakeScriptedWindow(int windowId)
         return found;
     }
     UIWindow* window = MakeByClass(windowId);
+    if (windowId == 181) {
+        g_clientState.m_isStoreSearchWndOpen = 1;
+    }
     if (!window) {
         return nullptr;
     }

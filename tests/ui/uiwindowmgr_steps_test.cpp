@@ -198,6 +198,52 @@ TEST_F(WmStepsTest, ActionCursorWindowIsRaisedOnAPress)
     EXPECT_EQ(mgr.Windows().front(), other);
 }
 
+TEST_F(WmStepsTest, ShownStatesAndOpenFlags)
+{
+    Register({ 131, 137, 164, 190, 267, 268, 289 });
+    g_clientState.m_showCashShopIcon = 0;
+    g_clientState.m_showMileageWnd = 1;
+    g_clientState.m_showRouletteIcon = 0;
+    g_clientState.m_showCameraInfo = 1;
+    g_clientState.m_memorialDungeon.m_name = "Nest";
+    struct Case {
+        int id;
+        int shown;
+        int* flag; // set to 1 by the request; null for none
+    };
+    const Case cases[] = {
+        { 131, 0, nullptr },
+        { 137, 1, &g_clientState.m_isMemorialDunWndOpen },
+        { 164, 1, &g_clientState.m_isPartyBookingWndOpen },
+        { 190, 0, nullptr },
+        { 267, 1, nullptr },
+        { 268, 0, nullptr },
+        { 289, 1, nullptr },
+    };
+    for (const Case& c : cases) {
+        if (c.flag) {
+            *c.flag = 0;
+        }
+        for (int request = 0; request < 2; ++request) {
+            UIWindow* window = mgr.MakeWindow(c.id);
+            ASSERT_NE(window, nullptr) << c.id;
+            EXPECT_EQ(window->IsShown(), c.shown) << c.id << " request " << request;
+            window->SetShow(1 - c.shown);
+        }
+        if (c.flag) {
+            EXPECT_EQ(*c.flag, 1) << c.id;
+        }
+    }
+    g_clientState.m_memorialDungeon.m_name.clear();
+    g_clientState.m_showCashShopIcon = 1;
+    g_clientState.m_showRouletteIcon = 1;
+    g_clientState.m_showCameraInfo = 0;
+    g_clientState.m_isMemorialDunWndOpen = 0;
+    g_clientState.m_isPartyBookingWndOpen = 0;
+    mgr.RemoveAllWindows();
+    EXPECT_EQ(mgr.MakeWindow(137), nullptr) << "no memorial dungeon, no window";
+}
+
 TEST_F(WmStepsTest, KeyPadPlacement)
 {
     Register({ 199 });
