@@ -3,6 +3,7 @@
 #include "app/loginmodesetup.h"
 
 #include "app/wndproc.h"
+#include "appbase/clientinfo.h"
 #include "appbase/language.h"
 #include "gamedata/replayflag.h"
 #include "appmode/modewindowlink.h"
@@ -10,6 +11,11 @@
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
+#include "ui/uicandidatewnd.h"
+#include "ui/uicompositionwnd.h"
+#include "ui/uihotkeyguidewnd.h"
+#include "ui/uiillustwnd.h"
+#include "ui/uikeystrokewnd.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiroundboxtooltipwnd.h"
 #include "ui/uiviewcamerainfownd.h"
@@ -58,6 +64,15 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
+    windows.RegisterWindowClass(UICandidateWnd::kWindowId,
+        { [](int) -> UIWindow* { return new UICandidateWnd(GetClientInfo().languageType); } });
+    windows.RegisterWindowClass(
+        UICompositionWnd::kWindowId, { [](int) -> UIWindow* { return new UICompositionWnd(); } });
+    windows.RegisterWindowClass(
+        UIHotkeyGuideWnd::kWindowId, { [](int) -> UIWindow* { return new UIHotkeyGuideWnd(); } });
+    windows.RegisterWindowClass(UIIllustWnd::kWindowId, { [](int) -> UIWindow* { return new UIIllustWnd(); } });
+    windows.RegisterWindowClass(UIKeyStrokeWnd::kWindowId,
+        { [](int) -> UIWindow* { return new UIKeyStrokeWnd(GetClientInfo().languageType); } });
 }
 
 } // namespace
@@ -91,6 +106,7 @@ bool CreateWindowMgr()
         }
     };
     g_WindowMgr->SetHooks(std::move(hooks));
+    g_WindowMgr->SetLanguageFlag(GetClientInfo().languageType == 2);
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());
     SetWindowMsgBoxHook([](const SWindowMsgBox& box) {

@@ -1464,6 +1464,16 @@ public:
     // negative.
     int m_memorialDunWndX = 0;
     int m_memorialDunWndY = 0;
+    // Flags the window factory keeps for a few windows: open flags it sets when it makes them,
+    // and the shown state it gives the cash-shop icon, the mileage window, the roulette icon
+    // and the camera-information window.
+    int m_isMemorialDunWndOpen = 0;
+    int m_isPartyBookingWndOpen = 0;
+    int m_isStoreSearchWndOpen = 0;
+    int m_showCashShopIcon = 1;
+    int m_showMileageWnd = 1;
+    int m_showRouletteIcon = 1;
+    int m_showCameraInfo = 0;
 
     // The display devices' modes, read by the graphics settings.
     std::vector<plat::DisplayMode> m_displayModes;

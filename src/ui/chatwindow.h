@@ -23,6 +23,8 @@ public:
 
     // The names offered as whisper targets; null for a chat window without the list.
     virtual std::vector<std::string>* WhisperNames() { return nullptr; }
+    // The current position in the whisper names; null for a chat window without the list.
+    virtual int* WhisperNamePosition() { return nullptr; }
     // The whisper target shown in the second input line becomes the list's entry.
     virtual void SelectWhisperName(int /*index*/) { }
     // The tab control and the panel that holds the input lines; null without one.

@@ -181,6 +181,7 @@ void UIWindowMgr::ForgetWindowTree(UIWindow* window)
         entry = entry->second == window ? m_whisperWnds.erase(entry) : std::next(entry);
     }
     EraseAll(m_redrawList, window);
+    ForgetFamilyMember(window);
     std::erase_if(m_snapRects, [window](const auto& item) {
         return item.first == window || item.first->HasAncestor(window);
     });
@@ -235,6 +236,7 @@ void UIWindowMgr::RemoveAllWindows()
     m_deleteList.clear();
     m_snapRects.clear();
     ResetMembers();
+    CloseAllBrowsers();
 }
 
 void UIWindowMgr::RemoveWindowsKeepChat()
@@ -252,6 +254,10 @@ void UIWindowMgr::RemoveWindowsKeepChat()
         if (m_slots[std::size_t(slot)]) {
             kept.push_back(m_slots[std::size_t(slot)]);
         }
+    }
+    const std::map<int, UIWindow*> subChatMap = m_subChats;
+    for (const auto& entry : subChatMap) {
+        kept.push_back(entry.second);
     }
     const auto stays = [&kept](UIWindow* window) {
         return Contains(kept, window) || window->GetId() == kMacroDetectorId || window->GetId() == kWhisperWindowId;
@@ -281,6 +287,7 @@ void UIWindowMgr::RemoveWindowsKeepChat()
     for (std::size_t i = 0; i < subChats.size(); ++i) {
         m_slots[std::size_t(kSubChatSlots[i])] = subChats[i];
     }
+    m_subChats = subChatMap;
 }
 
 void UIWindowMgr::ResetMembers()
@@ -294,6 +301,10 @@ void UIWindowMgr::ResetMembers()
     m_activeWindow = nullptr;
     m_modelessBoxes = 0;
     m_hidingState = 0;
+    m_subChats.clear();
+    m_miniParty.clear();
+    m_miniPartyRemovals.clear();
+    m_dragMiniParty = nullptr;
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window)

@@ -13,15 +13,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CSurface;
+struct SMemberInfo;
+class IWebBrowser;
 struct SItemDragRecord;
 struct SWindowIdRow;
 
@@ -205,6 +209,17 @@ public:
     UIWindow* GetWindow(int windowId) override;
     bool IsExcludedFromHistory(int windowId);
     void RemoveFromHistory(int windowId);
+    // A window of the ids sized and placed by the script's "GetWindowInfo" (x and y in a
+    // 1024 x 768 frame); the remembered place of the id while it fits the screen. Null when
+    // the call fails or the id has no class.
+    UIWindow* MakeScriptedWindow(int windowId);
+    // An opened window goes into the replay being recorded (with options 0, 2 and 8 on).
+    void RecordWindowOpenEvent(int windowId);
+    // The numbers the key pads' random place is drawn from (null: the manager's own engine).
+    void SetNumberSource(std::function<std::uint32_t()> source);
+    // The flag of language type 2, which sizes the candidate window.
+    void SetLanguageFlag(bool set) { m_languageFlag = set; }
+    bool IsLanguageFlagSet() const override { return m_languageFlag; }
     int ScaleToScreenWidth(int value) const;
     int ScaleToScreenHeight(int value) const;
     int OffsetToScreenCenterX(int value) const;
@@ -224,8 +239,78 @@ public:
     const SWindowRect* GetRememberedRect(int windowId) const;
     void ClearRememberedRects();
 
-    // Closes the mini party window being dragged (none is kept yet: nothing happens).
+    // Queues the dragged mini party window, when there is one, and forgets it.
     void DeleteDraggedMiniPartyWnd();
+
+    // --- Window families (uiwindowmgr_families.cpp) ---
+
+    // Sub chat windows, kept by number. The window of the key, made at the place and size when
+    // absent (-1, -1 cascades by number; a size of 0 or larger than the screen takes the
+    // default; a place beyond the screen is pulled back), and shown. Null when the sub chat
+    // class is not registered.
+    UIWindow* MakeSubChatWnd(int key, int x, int y, int width, int height);
+    // Queues the window of the key and forgets the key.
+    void RemoveSubChatWnd(int key);
+    UIWindow* GetSubChatWnd(int key) const;
+
+    // Mini party windows: one per member pulled out of the party window, on a grid of
+    // 151 x 37 cells 3 pixels apart, filled down the columns from the menu icon window's
+    // bottom (or 30% of the screen height) on the left side.
+    static constexpr int kMiniPartyCellWidth = 151;
+    static constexpr int kMiniPartyCellHeight = 37;
+    // Lists the window (which must be an IMiniPartyWindow) and lays all of them out.
+    void AddMiniPartyWnd(UIWindow* window);
+    void LayoutMiniPartyWnds();
+    // The first row and the rows per column of the grid (at least one row).
+    int MiniPartyTop();
+    int MiniPartyRows();
+    // The lowest slot below the number of mini party windows that none uses, else that number.
+    int FindFreeMiniPartySlot() const;
+    UIWindow* FindMiniPartyWndBySlot(int slot) const;
+    UIWindow* FindMiniPartyWndByAid(int aid) const;
+    bool HasMiniPartyWnd(int aid) const { return FindMiniPartyWndByAid(aid) != nullptr; }
+    // Button 34 of the first mini party window of the account, with the account and the values.
+    void NotifyListedWnds(int aid, std::intptr_t value1, std::intptr_t value2);
+    // Makes room at the slot for a dropped member: the window holding it moves up one slot (and
+    // so on up the chain), and the saved entries follow. `outSlot` receives the slot.
+    void ShiftMiniPartySlots(int droppedAid, int& outSlot, int slot, int skipAid = 0);
+    // A mini party window at its saved slot for every valid party member.
+    void MakeSavedMiniPartyWnds();
+    // The member's window goes at the next frame and its saved slot is forgotten.
+    void RequestMiniPartyRemoval(int aid);
+    // Queues every mini party window and empties the list.
+    void CloseMiniPartyWnds();
+    // Deletes every mini party window and makes them again from the party and the saved slots.
+    void RebuildMiniPartyWnds();
+    const std::vector<UIWindow*>& MiniPartyWnds() const { return m_miniParty; }
+    // The window that follows the mouse while a member is dragged out of the party window.
+    void SetDragMiniPartyWnd(UIWindow* window);
+    UIWindow* GetDragMiniPartyWnd() const { return m_dragMiniParty; }
+    bool IsMiniPartyDragging() const;
+    void MoveDragMiniPartyWnd(int x, int y);
+    void EndMiniPartyDrag();
+
+    // Embedded browsers, owned, keyed by their handle. At most five opened with OpenBrowser;
+    // a sixth is refused with a red chat line. Null when the browser cannot be made.
+    static constexpr std::size_t kMaxBrowsers = 5;
+    IWebBrowser* OpenBrowser(int width, int height);
+    // The dedicated browser, made on the first call (returned also when its creation failed;
+    // it then has no handle and is not in the map).
+    IWebBrowser* OpenMainBrowser(int width, int height);
+    bool AddBrowser(std::uintptr_t handle, std::unique_ptr<IWebBrowser> browser);
+    IWebBrowser* GetBrowser(std::uintptr_t handle) const;
+    IWebBrowser* FindBrowserByOwner(std::intptr_t owner) const;
+    // Closes and deletes the browser of the handle (the dedicated one also when it never
+    // entered the map). A browser whose service is running is closed at once but freed only
+    // when its service has returned.
+    void RemoveBrowserWnd(std::uintptr_t handle);
+    // The browser is closed at the next OnProcess.
+    void RequestBrowserClose(std::uintptr_t handle);
+    bool IsBrowserActive() const;
+    void CloseAllBrowsers();
+    // Every browser's per-frame service, over the handles listed when it starts.
+    void ServiceBrowsers();
+    std::size_t BrowserCount() const { return m_browsers.size(); }
 
     // --- Message boxes (uiwindowmgr_msgbox.cpp) ---
 
@@ -554,6 +639,40 @@ private:
     UIWindow*& SlotRef(int slotKey);
     void SendRefresh(UIWindow* window, int message);
 
+    // The families' steps.
+    void RemoveMiniPartyRequests();
+    void CloseRequestedBrowsers();
+    void ForgetFamilyMember(UIWindow* window);
+    void MoveToMiniPartySlot(UIWindow& window, int top, int rows);
+    // A mini party window at the slot, listed and told its member; null without the class.
+    UIWindow* MakeMiniPartyWnd(int slot, SMemberInfo& member);
+
+    // The factory's steps of particular ids (uiwindowmgr_steps.cpp).
+    enum class EStep { Continue, Refuse, Done };
+    // Before the rule: go on, refuse (null), or the id's own creation gave `result`.
+    EStep StepsBeforeRule(int windowId, UIWindow*& result);
+    bool CountsAsPresent(int windowId, const UIWindow* found) const;
+    bool OwnSize(const SWindowIdRow& row, int& width, int& height) const;
+    bool OwnPlace(const SWindowIdRow& row, int width, int height, int& x, int& y);
+    void StepsBeforeCreate(int windowId, UIWindow& window);
+    void StepsAfterCreate(int windowId, UIWindow& window);
+    void StepsAfterCreation(int windowId, UIWindow& window);
+    void StepsAlways(int windowId, UIWindow& window, bool created);
+    void ReopenWithBasicInfo(UIWindow& basicInfo);
+    void MakeQuestDisplay();
+    // The guild page last shown (by the guild record), made under id 59.
+    UIWindow* MakeGuildPage();
+    void PrepareRefining();
+    UIWindow* MakeByClass(int windowId);
+    // The class's own steps for a window its id's creation made outside the table.
+    void RunClassHooks(int windowId, UIWindow& window);
+    UIWindow* MakeSelectCharWnd();
+    UIWindow* MakeMakeCharWnd();
+    void PlaceKeyPad(int& x, int& y);
+    std::uint32_t DrawNumber();
+    void PrintRedMsg(int msgStringId);
+    void RecordWindowEvent(std::uint16_t kind, int windowId);
+
     // The factory's steps.
     UIWindow* ApplyReuseRule(const SWindowIdRow& row, bool& refused);
     UIWindow* CreateFromRow(const SWindowIdRow& row);
@@ -638,6 +757,19 @@ private:
     bool m_navigationModal = false;
     // The snap map in the order the windows registered.
     std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;
+    std::map<int, UIWindow*> m_subChats;
+    std::vector<UIWindow*> m_miniParty;
+    std::vector<int> m_miniPartyRemovals;
+    UIWindow* m_dragMiniParty = nullptr;
+    // A browser's service may close it (or all others) while it runs: the map shares its
+    // browsers with the service loop, which keeps the one it runs alive until it returns.
+    std::map<std::uintptr_t, std::shared_ptr<IWebBrowser>> m_browsers;
+    std::shared_ptr<IWebBrowser> m_mainBrowser;
+    std::vector<std::uintptr_t> m_browserCloseRequests;
+    std::function<std::uint32_t()> m_numberSource;
+    std::unique_ptr<std::mt19937> m_random; // seeded once, on first use
+    bool m_languageFlag = false;
+    bool m_missingSelectBackgroundLogged = false;
     UILayoutStore m_layout;
     SLayoutValues m_layoutValues;
 };

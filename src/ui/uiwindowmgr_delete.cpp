@@ -38,14 +38,20 @@ const SWindowRect* UIWindowMgr::GetRememberedRect(int windowId) const
 
 void UIWindowMgr::RecordWindowClosed(int windowId)
 {
-    if (std::find(std::begin(kRecordedCloseIds), std::end(kRecordedCloseIds), windowId) == std::end(kRecordedCloseIds)
-        || !IsReplayRecording() || !m_hooks.replayOptionByte || !m_hooks.recordReplayEvent
+    if (std::find(std::begin(kRecordedCloseIds), std::end(kRecordedCloseIds), windowId) != std::end(kRecordedCloseIds)) {
+        RecordWindowEvent(kWindowClosedKind, windowId);
+    }
+}
+
+void UIWindowMgr::RecordWindowEvent(std::uint16_t kind, int windowId)
+{
+    if (!IsReplayRecording() || !m_hooks.replayOptionByte || !m_hooks.recordReplayEvent
         || !m_hooks.replayOptionByte(0) || !m_hooks.replayOptionByte(2) || !m_hooks.replayOptionByte(8)) {
         return;
     }
     std::array<std::uint8_t, kWindowEventLength> event {};
     PutU16(&event[0], kReplayWindowEvent);
-    PutU16(&event[2], kWindowClosedKind);
+    PutU16(&event[2], kind);
     PutU16(&event[4], kWindowEventLength);
     const auto id = std::uint32_t(windowId);
     for (int i = 0; i < 4; ++i) {
@@ -103,8 +109,6 @@ bool UIWindowMgr::CloseFound(int windowId)
     PostDelete(window);
     return true;
 }
-
-void UIWindowMgr::DeleteDraggedMiniPartyWnd() { }
 
 bool UIWindowMgr::DeleteById(int windowId)
 {

@@ -18,6 +18,10 @@ constexpr int kSlotReadIds[] = { 1, 3, 27, 28, 30, 33, 34, 37, 60, 61, 63, 88, 1
     204, 237, 253, 273, 274, 275, 277, 284, 285, 286, 287, 288, 315, 318, 325 };
 
 constexpr int kReplayRecControlId = 198;
+constexpr int kIllustrationId = 78;
+constexpr int kSecondEquipId = 139;
+// Ids whose window gets its placement record before it is listed.
+constexpr int kRecordBeforeAddIds[] = { 88, 113, 125, 203, 273, 333 };
 
 template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
 {
@@ -102,14 +106,27 @@ UIWindow* UIWindowMgr::GetWindow(int windowId)
 UIWindow* UIWindowMgr::MakeWindow(int windowId)
 {
     PushFocusHistory(windowId);
-    const SWindowIdRow* row = FindWindowIdRow(windowId);
-    if (!row) {
+    UIWindow* window = nullptr;
+    const EStep before = StepsBeforeRule(windowId, window);
+    if (before == EStep::Refuse) {
         return nullptr;
     }
-    bool refused = false;
-    UIWindow* window = ApplyReuseRule(*row, refused);
-    if (!window && !refused) {
-        window = CreateFromRow(*row);
+    if (before == EStep::Continue) {
+        const SWindowIdRow* row = FindWindowIdRow(windowId);
+        if (!row) {
+            return nullptr;
+        }
+        bool refused = false;
+        window = ApplyReuseRule(*row, refused);
+        const bool created = !window && !refused;
+        if (created) {
+            window = CreateFromRow(*row);
+        } else if (window && windowId == 78) {
+            window->SendMsg(nullptr, 34, -1, 0, 0, 0);
+        }
+        if (window) {
+            StepsAlways(windowId, *window, created);
+        }
     }
     if (!window) {
         return nullptr;
@@ -133,6 +150,9 @@ UIWindow* UIWindowMgr::ApplyReuseRule(const SWindowIdRow& row, bool& refused)
     case EWindowReuse::FindKeep:
     case EWindowReuse::FindRefuse:
         existing = GetWindow(row.id);
+        if (!CountsAsPresent(row.id, existing)) {
+            existing = nullptr;
+        }
         break;
     case EWindowReuse::New:
         return nullptr;
@@ -189,8 +209,13 @@ void UIWindowMgr::PlaceOf(const SWindowIdRow& row, int width, int height, int& x
 
 UIWindow* UIWindowMgr::CreateFromRow(const SWindowIdRow& row)
 {
-    // Sizes and places that the id's own creation steps compute are not made from the table.
-    if (row.size == EWindowSize::Deferred || row.place == EWindowPlace::Deferred) {
+    int width = 0, height = 0;
+    if (row.size == EWindowSize::Deferred ? !OwnSize(row, width, height) : (SizeOf(row, width, height), false)) {
+        return nullptr;
+    }
+    int x = 0, y = 0;
+    if (row.place == EWindowPlace::Deferred ? !OwnPlace(row, width, height, x, y)
+                                            : (PlaceOf(row, width, height, x, y), false)) {
         return nullptr;
     }
     const auto windowClass = m_classes.find(row.id);
@@ -205,23 +230,40 @@ UIWindow* UIWindowMgr::CreateFromRow(const SWindowIdRow& row)
     if (row.slot >= 0) {
         SlotRef(row.slot) = window;
     }
-    int width = 0, height = 0;
-    SizeOf(row, width, height);
+    StepsBeforeCreate(row.id, *window);
     window->Create(width, height);
+    StepsAfterCreate(row.id, *window);
     if (row.place != EWindowPlace::None) {
-        int x = 0, y = 0;
-        PlaceOf(row, width, height, x, y);
         window->Move(x, y);
     }
     if (row.layer != 0) {
         window->SetLayer(row.layer);
     }
-    AddWindow(window);
+    window->SetId(row.id);
+    // A few windows take their record before they are listed, and a few are listed hidden.
+    const bool recordFirst = IsIn(kRecordBeforeAddIds, row.id);
+    if (recordFirst) {
+        SendPlacement(row, *window);
+    }
+    if (row.id == 257 || row.id == 258) {
+        window->SetShow(0);
+    }
+    if (row.id == kIllustrationId) {
+        AddWindowFront(window);
+        SortByLayer();
+    } else {
+        AddWindow(window);
+    }
     if (row.layer != 0) {
         SortByLayer();
     }
-    SendPlacement(row, *window);
-    window->SetShow(1);
+    if (!recordFirst && row.id != kSecondEquipId) {
+        SendPlacement(row, *window);
+    }
+    if (row.id != 257 && row.id != 258) {
+        window->SetShow(1);
+    }
+    StepsAfterCreation(row.id, *window);
     return window;
 }
 

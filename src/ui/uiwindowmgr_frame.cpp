@@ -57,6 +57,8 @@ int UIWindowMgr::OnProcess(const SMouseFrame& mouse)
     if (!m_modal) {
         FlushDeleteList();
     }
+    CloseRequestedBrowsers();
+    RemoveMiniPartyRequests();
     const UIDispatchScope dispatch;
     const bool moved = mouse.x != m_lastMouseX || mouse.y != m_lastMouseY;
     int result = m_capture ? RouteToCapture(mouse, moved) : RouteToWindowUnder(mouse, moved);
@@ -69,7 +71,7 @@ int UIWindowMgr::OnProcess(const SMouseFrame& mouse)
     }
     m_lastMouseX = mouse.x;
     m_lastMouseY = mouse.y;
-    if (m_modal) {
+    if (m_modal || IsBrowserActive()) {
         result = 1;
     }
     BroadcastMousePos(mouse.x, mouse.y);
@@ -97,6 +99,7 @@ void UIWindowMgr::ProcessWindows()
             window->OnProcess();
         }
     }
+    ServiceBrowsers();
 }
 
 void UIWindowMgr::RenderWallpaper()

@@ -111,8 +111,9 @@ std::intptr_t UIWindowMgr::SendMsg(
         return 0;
     case 8:
     case 9:
+        // The candidates come as the address of an SCandidatePage in the first value.
         if (UIWindow* candidates = MakeWindow(kCandidateWindowId)) {
-            candidates->SendMsg(nullptr, kCandidatesMsg, TextValue(terminated), color, 0, 0);
+            candidates->SendMsg(nullptr, kCandidatesMsg, value1, 0, 0, 0);
         }
         return 0;
     case 10:
@@ -244,8 +245,14 @@ void UIWindowMgr::AddWhisperName(std::string_view name)
 {
     auto* chat = dynamic_cast<IChatWindow*>(m_slots[kChatWindowId]);
     std::vector<std::string>* names = chat ? chat->WhisperNames() : nullptr;
-    if (names && std::find(names->begin(), names->end(), name) == names->end()) {
-        names->emplace_back(name);
+    if (!names || std::find(names->begin(), names->end(), name) != names->end()) {
+        return;
+    }
+    names->emplace_back(name);
+    // A position at the old end follows the list to its new end.
+    if (int* position = chat->WhisperNamePosition();
+        position && std::uint32_t(*position) >= std::uint32_t(names->size() - 1)) {
+        *position = int(names->size());
     }
 }
 

@@ -68,7 +68,8 @@ void UIWindowMgr::CalcSnapOffset(UIWindow* window, int& dx, int& dy, int groupMo
 
 void UIWindowMgr::UpdateSnapRect(UIWindow* window)
 {
-    if (!window || g_clientState.m_isWindowSnap == 0) {
+    // Mini party windows keep to their grid and never snap.
+    if (!window || g_clientState.m_isWindowSnap == 0 || std::find(m_miniParty.begin(), m_miniParty.end(), window) != m_miniParty.end()) {
         return;
     }
     const SnapRect rect = RectOf(*window);

@@ -16,4 +16,9 @@ struct SWindowClass {
     // The class's own closing step, run when the window is closed by id before it is queued
     // (the inventory's, the roulette's, the memorial dungeon's).
     void (*beforeClose)(UIWindow& window) = nullptr;
+    // The class's own steps when the factory has made the window (its own size and place
+    // for the entry queue windows, before it is listed) and on every request of the id (the
+    // key pads' set-up, the character selection's buttons, the macro detector's value).
+    void (*onMade)(UIWindow& window, int windowId) = nullptr;
+    void (*onEveryRequest)(UIWindow& window, int windowId) = nullptr;
 };

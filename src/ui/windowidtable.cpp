@@ -308,7 +308,7 @@ constexpr SWindowIdRow kRows[] = {
     Row(263, R::Show, kSlot, Size(309, 416), S(100, 100)), // UIVamelInboxWnd
     Row(264, R::Show, kSlot, Size(300, 400), S(120, 120)), // UIVamelComposeWnd
     Row(265, R::Show, kSlot, Size(300, 400), S(120, 120)), // UIVamelContentsWnd
-    Row(267, R::FindShow, kNoSlot, Size(150, 70), kOwnPlace), // UIMileageWnd
+    Row(267, R::FindShow, kNoSlot, kOwnSize, kOwnPlace), // UIMileageWnd
     Row(268, R::Show, kSlot, Size(43, 43), At(FromEnd(187), Fixed(71))), // UIOpenRoulletteWnd
     Row(269, R::Show, kSlot, Size(640, 497), K(0, 0)), // UIRoulletteWnd
     Row(270, R::FindKeep, kNoSlot, Size(750, 468), kCentred), // UIAchievementWnd
@@ -328,7 +328,7 @@ constexpr SWindowIdRow kRows[] = {
     Row(287, R::Show, kSlot, Size(200, 37), kCentred), // UIMacroUserInfoWnd
     Row(288, R::Show, kSlot, Size(220, 90), kCentred), // UICaptchaPreviewWnd
     // Beside the minimap when it is open: the id's own creation step.
-    Row(289, R::FindShow, kNoSlot, Size(150, 100), At(FromEnd(200), Fixed(200)), kNoRecord, 0,
+    Row(289, R::FindShow, kNoSlot, Size(150, 100), kOwnPlace, kNoRecord, 0,
         1), // UIViewCameraInfoWnd
     Row(290, R::FindRefuse, kNoSlot, Size(400, 250), kCentred), // UITavineBoxWnd
     Row(291, R::FindShow, kNoSlot, Size(30, 40), kNone), // UITransMenuWnd

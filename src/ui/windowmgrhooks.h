@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
+class IWebBrowser;
 class UIWindow;
 
 // What the window manager asks of the subsystems above it: the current mode, the replay
@@ -72,6 +74,17 @@ struct SWindowMgrHooks {
     std::function<void(std::span<const std::uint8_t> event, char stampMode)> recordReplayEvent;
     // Records an item dropped on a window of that id into the replay being recorded.
     std::function<void(int windowId)> recordItemDrop;
+
+    // A new embedded browser (not yet created). Unset: there are no browsers.
+    std::function<std::unique_ptr<IWebBrowser>()> makeBrowser;
+    // A new mini party window (an IMiniPartyWindow, not yet created). Unset: the class does
+    // not exist and no mini party window is made.
+    std::function<UIWindow*()> makeMiniPartyWnd;
+    // The client state's party refresh: the party window shows the party again. Unset: there
+    // is no party window.
+    std::function<void()> refreshPartyWindow;
+    // Whether the current map has the map property. Unset: there is no map, so no property.
+    std::function<bool(int property)> mapHasProperty;
 
     // The game mode's cool-time gauges drawn after each window. Unset: there are none.
     std::function<void()> flushCooltimeGauges;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// What the window manager asks of an embedded browser: the browser object of the web services
+// implements it and is made through the manager's makeBrowser hook. The manager keys its
+// browsers by the opaque handle the browser gives. Main thread only.
+class IWebBrowser {
+public:
+    virtual ~IWebBrowser() = default;
+
+    // Creates the browser's view with the size; false when it cannot be made (the browser then
+    // has no handle and is never entered in the manager's map).
+    virtual bool Create(int width, int height) = 0;
+    virtual std::uintptr_t GetHandle() const = 0;
+    // While set, the mouse counts as being over the interface.
+    virtual bool IsActive() const = 0;
+    // The value the code that opened the browser gave it.
+    virtual std::intptr_t GetOwner() const = 0;
+    // The per-frame service; it may ask the manager to close this browser or the others.
+    virtual void OnProcess() = 0;
+    virtual void Close() = 0;
+};
