@@ -15,6 +15,8 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uibanknewwnd.h"
+#include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
@@ -23,9 +25,11 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimerinfownd.h"
+#include "windows/uimonsterinfownd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/windowsupport.h"
 
 #include <memory>
@@ -58,6 +62,13 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
+    windows.RegisterWindowClass(
+        UIMonsterInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMonsterInfoWnd(); } });
+    windows.RegisterWindowClass(UIBank_NewWnd::kWindowId, { [](int) -> UIWindow* { return new UIBank_NewWnd(); } });
+    windows.RegisterWindowClass(
+        UIBargainSaleToolWnd::kWindowId, { [](int) -> UIWindow* { return new UIBargainSaleToolWnd(); } });
+    windows.RegisterWindowClass(
+        UITalkboxTrapInputWnd::kWindowId, { [](int) -> UIWindow* { return new UITalkboxTrapInputWnd(); } });
 }
 
 } // namespace
@@ -93,6 +104,7 @@ bool CreateWindowMgr()
     g_WindowMgr->SetHooks(std::move(hooks));
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());
+    SetWindowPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
     SetWindowMsgBoxHook([](const SWindowMsgBox& box) {
         return g_WindowMgr->ShowMsgBox(
             box.text, box.kind, box.defaultYes, false, 0, box.title, box.width, box.height, 0);
@@ -118,6 +130,7 @@ void DestroyWindowMgr()
     stateHooks.sendWindowMgrTextMsg = nullptr;
     SetClientStateHooks(stateHooks);
     SetWindowMsgBoxHook(nullptr);
+    SetWindowPacketSender(nullptr);
     SetWindowInput(nullptr);
     g_windowMgrInput.reset();
     g_modeWindowLink.reset();

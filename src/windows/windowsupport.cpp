@@ -16,6 +16,12 @@ WindowMsgBoxHook& MsgBoxHook()
     return hook;
 }
 
+WindowPacketSender& PacketSender()
+{
+    static WindowPacketSender sender;
+    return sender;
+}
+
 std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, const char* over, const char* pressed)
 {
     const std::string base(stem);
@@ -27,6 +33,18 @@ std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, 
 void SetWindowMsgBoxHook(WindowMsgBoxHook hook)
 {
     MsgBoxHook() = std::move(hook);
+}
+
+void SetWindowPacketSender(WindowPacketSender sender)
+{
+    PacketSender() = std::move(sender);
+}
+
+void SendWindowPacket(std::span<const std::uint8_t> packet)
+{
+    if (const WindowPacketSender& sender = PacketSender()) {
+        sender(packet);
+    }
 }
 
 int AskPlayer(std::string_view text, int kind, bool defaultYes)

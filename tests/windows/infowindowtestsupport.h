@@ -180,14 +180,25 @@ private:
     static inline InfoWndHost* s_current = nullptr;
 };
 
-// The game mode's chat room as the windows read and write it.
+// The game mode's chat room, actor names, monster-information target and location line as
+// the windows read and write them.
 class InfoWndGameView final : public IGameModeView {
 public:
     InfoWndGameView() { SetGameModeView(this); }
     ~InfoWndGameView() override { SetGameModeView(nullptr); }
     SChatRoomInfo& CurrentChatRoom() override { return room; }
+    std::string GetActorName(std::uint32_t actorId) override
+    {
+        const auto found = actorNames.find(actorId);
+        return found == actorNames.end() ? std::string() : found->second;
+    }
+    std::uint32_t GetMonsterInfoTarget() const override { return monsterTarget; }
+    std::string GetLocationText() override { return location; }
 
     SChatRoomInfo room;
+    std::map<std::uint32_t, std::string> actorNames;
+    std::uint32_t monsterTarget = 0;
+    std::string location;
 };
 
 struct InfoWndDeleter {
