@@ -81,6 +81,11 @@ public:
         s_current = nullptr;
     }
 
+    void PostDelete(UIWindow* window) override { postDeleted.push_back(window); }
+    void ShowBalloonText(std::string_view text, int x, int y, std::uint32_t, bool) override
+    {
+        balloons.push_back({ x, std::string(text), y });
+    }
     void OnWindowDestroyed(UIWindow* window) override
     {
         if (focus == window) {
@@ -174,6 +179,8 @@ public:
     std::vector<SInfoWndCall> managerMessages;
     std::vector<SInfoWndCall> boxes;
     std::string chatText;
+    std::vector<UIWindow*> postDeleted; // not deleted: the test owns them
+    std::vector<SInfoWndCall> balloons; // screen x as the id, screen y as the value
 
 private:
     // The hook is a plain function: it reaches the host of the running test through this.
