@@ -28,6 +28,9 @@
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
+#include "windows/uireplaycontrolwnd.h"
+#include "windows/uireplayreccontrolwnd.h"
+#include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/windowsupport.h"
@@ -69,6 +72,12 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIBargainSaleToolWnd::kWindowId, { [](int) -> UIWindow* { return new UIBargainSaleToolWnd(); } });
     windows.RegisterWindowClass(
         UITalkboxTrapInputWnd::kWindowId, { [](int) -> UIWindow* { return new UITalkboxTrapInputWnd(); } });
+    windows.RegisterWindowClass(
+        UISelectReplayDataWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectReplayDataWnd(); } });
+    windows.RegisterWindowClass(
+        UIReplayControlWnd::kWindowId, { [](int) -> UIWindow* { return new UIReplayControlWnd(); } });
+    windows.RegisterWindowClass(UIReplayRECControlWnd::kWindowId,
+        { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
 }
 
 } // namespace

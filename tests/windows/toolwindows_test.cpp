@@ -261,6 +261,15 @@ protected:
         tool->SendMsg(nullptr, UIBargainSaleToolWnd::kAnswerMsg, kind, a, b, 0);
     }
     std::vector<std::string> Results() const { return tool->Viewer()->GetItems(); }
+    // The rows joined again: long lines are wrapped at 60 bytes.
+    std::string ResultText() const
+    {
+        std::string text;
+        for (const std::string& row : Results()) {
+            text += row;
+        }
+        return text;
+    }
     bool DetailsLocked() const
     {
         for (int line = UIBargainSaleToolWnd::kCount; line < UIBargainSaleToolWnd::kLineCount; ++line) {
@@ -347,8 +356,8 @@ TEST_F(BargainWndTest, AnswersMoveTheWindowThroughItsStates)
     Fill({ "Apple", "3", "12", "31", "23", "0", "2" });
     Press(*tool, UIBargainSaleToolWnd::kAdd);
     Answer(1, 0);
-    EXPECT_EQ(Results(), (std::vector<std::string> { FormatMsg(2514, "Apple", 1200, 3, 12, 31, 23, 0, 1, 1, 1, 0),
-                             GetMsgString(2515) }));
+    EXPECT_GT(Results().size(), 2u);
+    EXPECT_EQ(ResultText(), FormatMsg(2514, "Apple", 1200, 3, 12, 31, 23, 0, 1, 1, 1, 0) + GetMsgString(2515));
     EXPECT_TRUE(DetailsLocked());
     EXPECT_EQ(tool->Line(UIBargainSaleToolWnd::kCount)->GetText(), "3");
     EXPECT_TRUE(tool->IsDeleteEnabled());
@@ -370,7 +379,7 @@ TEST_F(BargainWndTest, AnswersMoveTheWindowThroughItsStates)
     Answer(0, 501);
     tool->Viewer()->ResetContent();
     Answer(0, 0);
-    EXPECT_EQ(Results(), std::vector<std::string> { GetMsgString(2513) });
+    EXPECT_EQ(ResultText(), GetMsgString(2513));
     EXPECT_TRUE(DetailsLocked());
     EXPECT_EQ(tool->Line(UIBargainSaleToolWnd::kCount)->GetText(), "");
     EXPECT_FALSE(tool->IsAddEnabled());
