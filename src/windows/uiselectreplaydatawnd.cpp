@@ -140,10 +140,16 @@ std::intptr_t UISelectReplayDataWnd::SendMsg(UIWindow* sender, int message, std:
     }
 }
 
+int UISelectReplayDataWnd::SelectedRow() const
+{
+    const int selected = m_list ? m_list->GetSelected() : -1;
+    return selected >= 0 && selected < m_list->GetItemCount() ? selected : -1;
+}
+
 void UISelectReplayDataWnd::RefreshInfo()
 {
     std::array<std::string, kInfoLines> lines;
-    const int selected = m_list ? m_list->GetSelected() : -1;
+    const int selected = SelectedRow();
     if (selected >= 0 && g_ReplayFileList && g_ReplayMgr) {
         g_ReplayFileList->Select(selected);
         if (g_ReplayFileList->OpenFile(CReplayMgr::kFileRead) == 1) {
@@ -160,7 +166,7 @@ void UISelectReplayDataWnd::RefreshInfo()
 
 void UISelectReplayDataWnd::Play()
 {
-    if (!m_list || m_list->GetSelected() < 0) {
+    if (SelectedRow() < 0) {
         return;
     }
     RefreshInfo();

@@ -43,6 +43,8 @@ public:
     const std::string& InfoLine(int index) const;
 
 private:
+    // The list's selected row, -1 for none (an empty list has none).
+    int SelectedRow() const;
     void RefreshInfo();
     void Play();
     void BackToServers();

@@ -5,6 +5,7 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
 #include "ui/uilayoutstore.h"
+#include "windows/uireplaybutton.h"
 
 #include <utility>
 
@@ -79,6 +80,7 @@ Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<
 
 template UIBitmapButton* AddStateButton<UIBitmapButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
 {

@@ -91,8 +91,14 @@ public:
         if (focus == window) {
             focus = nullptr;
         }
+        if (capture == window) {
+            capture = nullptr;
+        }
     }
     UIWindow* GetFocusEdit() const override { return focus; }
+    UIWindow* GetCapture() const override { return capture; }
+    void SetCapture(UIWindow* window) override { capture = window; }
+    void ReleaseCapture() override { capture = nullptr; }
     void SetFocusEdit(UIWindow* window) override { focus = window; }
     UIWindow* GetWindow(int windowId) override
     {
@@ -166,6 +172,7 @@ public:
     }
 
     UIWindow* focus = nullptr;
+    UIWindow* capture = nullptr;
     UIWindow* chatInput = nullptr;
     bool languageFlag = false;
     int boxAnswer = 168;
