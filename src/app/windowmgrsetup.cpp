@@ -76,8 +76,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UISelectReplayDataWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectReplayDataWnd(); } });
     windows.RegisterWindowClass(
         UIReplayControlWnd::kWindowId, { [](int) -> UIWindow* { return new UIReplayControlWnd(); } });
-    windows.RegisterWindowClass(UIReplayRECControlWnd::kWindowId,
-        { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
+    windows.RegisterWindowClass(
+        UIReplayRECControlWnd::kWindowId, { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
 }
 
 } // namespace

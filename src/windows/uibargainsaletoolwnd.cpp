@@ -106,8 +106,8 @@ bool UIBargainSaleToolWnd::IsDeleteEnabled() const
     return m_deleteButton && !m_deleteButton->IsDisabled();
 }
 
-std::intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kAnswerMsg) {
         OnAnswer(int(value1), value2, value3);

@@ -169,8 +169,8 @@ std::intptr_t UIMonsterInfoWnd::SendMsg(UIWindow* sender, int message, std::intp
 {
     if (message == kRecordMsg) {
         if (value1 != 0) {
-            m_info = SMonsterInfo::Decode(
-                std::span<const std::uint8_t, SMonsterInfo::kBytes>(reinterpret_cast<const std::uint8_t*>(value1), SMonsterInfo::kBytes));
+            m_info = SMonsterInfo::Decode(std::span<const std::uint8_t, SMonsterInfo::kBytes>(
+                reinterpret_cast<const std::uint8_t*>(value1), SMonsterInfo::kBytes));
         }
         Invalidate();
         return 0;

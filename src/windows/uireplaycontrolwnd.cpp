@@ -76,7 +76,8 @@ void UIReplayControlWnd::OnCreate(int /*width*/, int /*height*/)
     bar->SetValuePointers(&m_playTimeMs, &m_totalTimeMs);
     AddChild(bar);
 
-    static constexpr std::pair<int, int> kTextPlaces[] = { { 8, 26 }, { 8, 40 }, { kOutOfSight, kOutOfSight }, { 8, 54 } };
+    static constexpr std::pair<int, int> kTextPlaces[]
+        = { { 8, 26 }, { 8, 40 }, { kOutOfSight, kOutOfSight }, { 8, 54 } };
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
         auto* text = new UIStaticText;
         text->Create(188, 14);
@@ -172,9 +173,8 @@ void UIReplayControlWnd::RefreshTexts()
     m_totalTimeMs = ClampToInt32(totalMs);
     const std::uint32_t played = std::uint32_t(m_playTimeMs) / 1000;
     const std::uint32_t total = totalMs / 1000;
-    m_texts[kTimeText]->SetText(FormatMsg(1955, played / 3600, played / 60 % 60, played % 60, total / 3600,
-                                    total / 60 % 60, total % 60),
-        0);
+    m_texts[kTimeText]->SetText(
+        FormatMsg(1955, played / 3600, played / 60 % 60, played % 60, total / 3600, total / 60 % 60, total % 60), 0);
     m_texts[kSpeedText]->SetText(GetMsgString(SpeedMsg(g_ReplayMgr->GetSpeed())), 0);
     if (IGameModeView* view = GetGameModeView()) {
         m_texts[kLocationText]->SetText(view->GetLocationText(), 0);

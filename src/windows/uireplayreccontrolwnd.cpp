@@ -33,8 +33,8 @@ constexpr int kOutOfSight = -1000;
 constexpr std::uint32_t kClockStepMs = 200;
 constexpr std::uint32_t kImageStepMs = 250;
 constexpr std::string_view kFolder = "유저인터페이스\\replay_interface\\";
-constexpr const char* kOptionLabels[] = { "Basicinfo", "Equip", "Item", "Skill", "Guild", "Party", "Chatting",
-    "Shortcut", "Status", "ALL" };
+constexpr const char* kOptionLabels[]
+    = { "Basicinfo", "Equip", "Item", "Skill", "Guild", "Party", "Chatting", "Shortcut", "Status", "ALL" };
 
 std::array<std::string, 3> ReplayNames(std::string_view stem)
 {
@@ -67,10 +67,10 @@ void UIReplayRECControlWnd::OnCreate(int /*width*/, int /*height*/)
     }
     m_nameFlags = { std::uint8_t(g_ReplayFileList && g_ReplayFileList->IsUserDefinedName()),
         std::uint8_t(g_ReplayFileList && g_ReplayFileList->IsRepeatedNameCheck()) };
-    m_nameBoxes[0] = MakeCheckBoxEx(kCheckBoxId, 150, 12, "User Defined File Name", 0, 0, m_nameFlags[0] != 0,
-        nullptr, 12, 0, checked, unchecked);
-    m_nameBoxes[1] = MakeCheckBoxEx(kCheckBoxId, 150, 12, "Repeated File Check", 0, 0, m_nameFlags[1] != 0,
-        nullptr, 12, 0, checked, unchecked);
+    m_nameBoxes[0] = MakeCheckBoxEx(
+        kCheckBoxId, 150, 12, "User Defined File Name", 0, 0, m_nameFlags[0] != 0, nullptr, 12, 0, checked, unchecked);
+    m_nameBoxes[1] = MakeCheckBoxEx(
+        kCheckBoxId, 150, 12, "Repeated File Check", 0, 0, m_nameFlags[1] != 0, nullptr, 12, 0, checked, unchecked);
 
     m_nameEdit = new UIEditCtrl;
     m_nameEdit->Create(151, 18);
@@ -126,9 +126,9 @@ void UIReplayRECControlWnd::ApplyLayout()
         m_shownImage = 5;
         Place(m_buttons[4], 162, 5);
         Place(m_clock, 42, 12);
-        static constexpr std::pair<int, int> kPlaces[] = { { 17, 63 }, { 17, 81 }, { 17, 99 }, { 17, 117 },
-            { kOutOfSight, kOutOfSight }, { 104, 81 }, { 104, 99 }, { 104, 117 }, { kOutOfSight, kOutOfSight },
-            { 104, 63 } };
+        static constexpr std::pair<int, int> kPlaces[]
+            = { { 17, 63 }, { 17, 81 }, { 17, 99 }, { 17, 117 }, { kOutOfSight, kOutOfSight }, { 104, 81 }, { 104, 99 },
+                  { 104, 117 }, { kOutOfSight, kOutOfSight }, { 104, 63 } };
         for (int i = 0; i < kOptionCount; ++i) {
             Place(m_options[std::size_t(i)], kPlaces[i].first, kPlaces[i].second);
         }
@@ -181,8 +181,8 @@ const std::string& UIReplayRECControlWnd::ClockText() const
     return m_clock->GetFullText();
 }
 
-std::intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     UIHost& host = GetUIHost();
     switch (message) {

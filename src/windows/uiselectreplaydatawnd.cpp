@@ -59,8 +59,8 @@ std::array<std::string, UISelectReplayDataWnd::kInfoLines> UISelectReplayDataWnd
     lines[0] = FormatMsg(1964, server);
     lines[1] = FormatMsg(1965, FieldText(head.name));
     lines[2] = FormatMsg(1966, FieldText(std::span(head.mapRecord).first(kReplayMapNameBytes)));
-    lines[3] = FormatMsg(1967, date & 0xFFFF, (date >> 16) & 0xFF, date >> 24, (time >> 8) & 0xFF,
-        (time >> 16) & 0xFF, time >> 24);
+    lines[3] = FormatMsg(
+        1967, date & 0xFFFF, (date >> 16) & 0xFF, date >> 24, (time >> 8) & 0xFF, (time >> 16) & 0xFF, time >> 24);
     lines[4] = FormatMsg(1968, seconds / 3600, seconds / 60 % 60, seconds % 60);
     return lines;
 }
@@ -75,8 +75,7 @@ void UISelectReplayDataWnd::OnCreate(int width, int height)
 
     const std::string folder = "유저인터페이스\\";
     AddStateButton<UIBitmapButton>(*this, kPlayButton, 189, height - 25, PlainABNames(folder + "btn_ok"));
-    AddStateButton<UIBitmapButton>(
-        *this, kBackButton, kOutOfSight, kOutOfSight, PlainABNames(folder + "btn_cancel"));
+    AddStateButton<UIBitmapButton>(*this, kBackButton, kOutOfSight, kOutOfSight, PlainABNames(folder + "btn_cancel"));
     m_exitButton = AddStateButton<UIBitmapButton>(
         *this, kExitButton, 234, height - 25, PlainABNames(folder + "login_interface\\btn_exit"));
     AddStateButton<UIBitmapButton>(*this, kServerListButton, kOutOfSight, kOutOfSight,
@@ -106,8 +105,8 @@ const std::string& UISelectReplayDataWnd::InfoLine(int index) const
     return m_info.at(std::size_t(index))->GetFullText();
 }
 
-std::intptr_t UISelectReplayDataWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UISelectReplayDataWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kButtonMsg:

@@ -43,8 +43,8 @@ void UITalkboxTrapInputWnd::OnDraw()
     }
 }
 
-std::intptr_t UITalkboxTrapInputWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UITalkboxTrapInputWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kRequestMsg) {
         if (value1 != 0) {

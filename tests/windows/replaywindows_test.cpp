@@ -61,8 +61,8 @@ protected:
         std::array<std::uint8_t, 20> map {};
         const std::string_view mapName = "sample01";
         std::copy(mapName.begin(), mapName.end(), map.begin());
-        ASSERT_TRUE(recorder.SetHeaderInfo(PackReplayDate(2025, 3, 4), PackReplayTime(5, 6, 7), "Watcher", map, 1, 55,
-            66, 5, 0, serverType, 1));
+        ASSERT_TRUE(recorder.SetHeaderInfo(
+            PackReplayDate(2025, 3, 4), PackReplayTime(5, 6, 7), "Watcher", map, 1, 55, 66, 5, 0, serverType, 1));
         std::vector<std::uint8_t> section;
         MakeReplayBlock(section, 1000, {});
         MakeReplayBlock(section, 1001, {});

@@ -33,7 +33,8 @@ protected:
     ToolWndTest()
     {
         LoadMsgStringTable();
-        SetWindowPacketSender([this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
+        SetWindowPacketSender(
+            [this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
         g_clientState.m_accountId = 0x01020304;
     }
     ~ToolWndTest() override
@@ -72,7 +73,8 @@ TEST_F(ToolWndTest, MonsterRecordDecodesItsFieldsAndIgnoresTheLeadWord)
 {
     const Bytes bytes = MonsterRecord(1002, 1, 3, 23);
     ASSERT_EQ(bytes.size(), SMonsterInfo::kBytes);
-    const SMonsterInfo info = SMonsterInfo::Decode(std::span<const std::uint8_t, SMonsterInfo::kBytes>(bytes.data(), SMonsterInfo::kBytes));
+    const SMonsterInfo info
+        = SMonsterInfo::Decode(std::span<const std::uint8_t, SMonsterInfo::kBytes>(bytes.data(), SMonsterInfo::kBytes));
     EXPECT_EQ(info.job, 1002);
     EXPECT_EQ(info.level, 42);
     EXPECT_EQ(info.size, 1);
@@ -135,8 +137,8 @@ TEST_F(ToolWndTest, MonsterNameBalloonOnlyOverTheNameAndOnlyForLongNames)
     EXPECT_TRUE(host.balloons.empty());
     const std::string longName(60, 'W');
     view.actorNames[5] = longName + "#3";
-    for (const auto& [x, y] : { std::pair { 160, 35 }, std::pair { 260, 35 }, std::pair { 200, 30 },
-             std::pair { 200, 42 } }) {
+    for (const auto& [x, y] :
+        { std::pair { 160, 35 }, std::pair { 260, 35 }, std::pair { 200, 30 }, std::pair { 200, 42 } }) {
         window->OnMouseHover(x, y);
     }
     EXPECT_TRUE(host.balloons.empty());
@@ -164,9 +166,11 @@ TEST_F(BankWndTest, StepsStayInsideZeroAndTheLimit)
         int button;
         const char* result;
     };
-    for (const SCase& c : { SCase { "", UIBank_NewWnd::kDown, "0" }, SCase { "2147483647", UIBank_NewWnd::kUp, "2147483647" },
-             SCase { "2147483000", UIBank_NewWnd::kPlus10m, "2147483647" }, SCase { "12a", UIBank_NewWnd::kPlus100k, "100000" },
-             SCase { "5", UIBank_NewWnd::kPlus1m, "1000005" }, SCase { "0", UIBank_NewWnd::kDown, "0" } }) {
+    for (const SCase& c :
+        { SCase { "", UIBank_NewWnd::kDown, "0" }, SCase { "2147483647", UIBank_NewWnd::kUp, "2147483647" },
+            SCase { "2147483000", UIBank_NewWnd::kPlus10m, "2147483647" },
+            SCase { "12a", UIBank_NewWnd::kPlus100k, "100000" }, SCase { "5", UIBank_NewWnd::kPlus1m, "1000005" },
+            SCase { "0", UIBank_NewWnd::kDown, "0" } }) {
         Type(c.typed);
         Press(*bank, c.button);
         EXPECT_EQ(Input(), c.result) << c.typed << " " << c.button;
@@ -366,8 +370,8 @@ TEST_F(BargainWndTest, AnswersMoveTheWindowThroughItsStates)
     Answer(1, 2);
     Answer(2, 1);
     Answer(2, 0);
-    EXPECT_EQ(Results(),
-        (std::vector<std::string> { GetMsgString(2517), GetMsgString(2518), FormatMsg(2519, "Apple") }));
+    EXPECT_EQ(
+        Results(), (std::vector<std::string> { GetMsgString(2517), GetMsgString(2518), FormatMsg(2519, "Apple") }));
     EXPECT_EQ(tool->Line(UIBargainSaleToolWnd::kName)->GetText(), "");
     EXPECT_EQ(tool->Line(UIBargainSaleToolWnd::kCount)->GetText(), "");
     EXPECT_EQ(tool->ItemIdText()->GetFullText(), "");
