@@ -13,6 +13,8 @@
 #include "ui/uitextviewer.h"
 #include "windows/windowsupport.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr int kButtonMsg = 6;
@@ -161,9 +163,13 @@ int UIBargainSaleToolWnd::LineValue(int line)
     return ReadLeadingInt(m_lines[line]->GetText());
 }
 
+// The text holds an unsigned 32-bit id that the window wrote itself, or nothing (id 0).
 std::uint32_t UIBargainSaleToolWnd::ItemId() const
 {
-    return std::uint32_t(ReadLeadingInt(m_itemIdText->GetFullText()));
+    const std::string& text = m_itemIdText->GetFullText();
+    std::uint32_t id = 0;
+    std::from_chars(text.data(), text.data() + text.size(), id);
+    return id;
 }
 
 void UIBargainSaleToolWnd::Search()

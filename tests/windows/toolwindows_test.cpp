@@ -332,7 +332,7 @@ TEST_F(BargainWndTest, RequestsGoOutExactly)
     Press(*tool, UIBargainSaleToolWnd::kDelete);
     Fill({ "Red_Potion" });
     Press(*tool, UIBargainSaleToolWnd::kSearch);
-    Answer(0, 501, 50);
+    Answer(0, std::intptr_t { 3000000000u }, 50);
     Fill({ "Red_Potion", "7", "12", "31", "23", "0", "2" });
     Press(*tool, UIBargainSaleToolWnd::kAdd);
     Press(*tool, UIBargainSaleToolWnd::kCloseButtonId);
@@ -341,7 +341,7 @@ TEST_F(BargainWndTest, RequestsGoOutExactly)
     ByteWriter remove, search, add, close;
     remove.U16(0x09B0).U32(0x01020304).U32(0);
     search.U16(0x09AC).U16(18).U32(0x01020304).Bytes("Red_Potion");
-    add.U16(0x0A3D).U32(0x01020304).U32(501).U32(7).U32(std::uint32_t(start)).U16(2);
+    add.U16(0x0A3D).U32(0x01020304).U32(3000000000u).U32(7).U32(std::uint32_t(start)).U16(2);
     close.U16(0x09BC).U32(0x01020304);
     EXPECT_EQ(sent, (std::vector<Bytes> { remove.Data(), search.Data(), add.Data(), close.Data() }));
     EXPECT_EQ(tool->GetStartTime(), start);
