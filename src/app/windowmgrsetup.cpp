@@ -21,6 +21,8 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uibanknewwnd.h"
+#include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
@@ -29,9 +31,14 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimerinfownd.h"
+#include "windows/uimonsterinfownd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
+#include "windows/uireplaycontrolwnd.h"
+#include "windows/uireplayreccontrolwnd.h"
+#include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/windowsupport.h"
 
 #include <memory>
@@ -73,6 +80,19 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIIllustWnd::kWindowId, { [](int) -> UIWindow* { return new UIIllustWnd(); } });
     windows.RegisterWindowClass(UIKeyStrokeWnd::kWindowId,
         { [](int) -> UIWindow* { return new UIKeyStrokeWnd(GetClientInfo().languageType); } });
+    windows.RegisterWindowClass(
+        UIMonsterInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMonsterInfoWnd(); } });
+    windows.RegisterWindowClass(UIBank_NewWnd::kWindowId, { [](int) -> UIWindow* { return new UIBank_NewWnd(); } });
+    windows.RegisterWindowClass(
+        UIBargainSaleToolWnd::kWindowId, { [](int) -> UIWindow* { return new UIBargainSaleToolWnd(); } });
+    windows.RegisterWindowClass(
+        UITalkboxTrapInputWnd::kWindowId, { [](int) -> UIWindow* { return new UITalkboxTrapInputWnd(); } });
+    windows.RegisterWindowClass(
+        UISelectReplayDataWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectReplayDataWnd(); } });
+    windows.RegisterWindowClass(
+        UIReplayControlWnd::kWindowId, { [](int) -> UIWindow* { return new UIReplayControlWnd(); } });
+    windows.RegisterWindowClass(
+        UIReplayRECControlWnd::kWindowId, { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
 }
 
 } // namespace
@@ -109,6 +129,7 @@ bool CreateWindowMgr()
     g_WindowMgr->SetLanguageFlag(GetClientInfo().languageType == 2);
     g_windowMgrInput = std::make_unique<CWindowMgrInput>(*g_WindowMgr);
     SetWindowInput(g_windowMgrInput.get());
+    SetWindowPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
     SetWindowMsgBoxHook([](const SWindowMsgBox& box) {
         return g_WindowMgr->ShowMsgBox(
             box.text, box.kind, box.defaultYes, false, 0, box.title, box.width, box.height, 0);
@@ -134,6 +155,7 @@ void DestroyWindowMgr()
     stateHooks.sendWindowMgrTextMsg = nullptr;
     SetClientStateHooks(stateHooks);
     SetWindowMsgBoxHook(nullptr);
+    SetWindowPacketSender(nullptr);
     SetWindowInput(nullptr);
     g_windowMgrInput.reset();
     g_modeWindowLink.reset();

@@ -43,6 +43,8 @@ public:
     void SetCustomName(std::string_view text);
     void SetUserDefinedName(bool on) { m_userDefinedName = on; }
     void SetRepeatedNameCheck(bool on) { m_repeatedNameCheck = on; }
+    bool IsUserDefinedName() const { return m_userDefinedName; }
+    bool IsRepeatedNameCheck() const { return m_repeatedNameCheck; }
     // The typed name, and after OpenFile the path of the file opened.
     const std::string& GetNameBuffer() const { return m_name; }
 

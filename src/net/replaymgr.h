@@ -142,6 +142,8 @@ public:
     void StorePacketCopy(int id, std::span<const std::uint8_t> packet);
 
     void StartClock();
+    // The clock time (plat::Ms32) the recording or playback counts from.
+    std::uint32_t GetTimeBase() const { return m_timeBase; }
     int ResetCounters();
     // Once per game frame: counts the frame and, while playing, moves the play time by the
     // real time times the speed. False when the end of the replay was reached (mode 6).

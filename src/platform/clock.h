@@ -35,6 +35,11 @@ public:
     // The local calendar time of a moment given in seconds since 1970-01-01 UTC (millisecond
     // 0); a negative moment counts as 0.
     virtual LocalTime LocalTimeAt(std::int64_t unixSeconds) = 0;
+    // The moment of a local calendar time (year, month 1-12, day, hour, minute, second; the
+    // other fields are ignored), with the zone's own daylight-saving rule for that date; values
+    // past their range roll over (day 32 is the next month's first). -1 when it cannot be
+    // represented. The machine's zone unless a clock says otherwise.
+    virtual std::int64_t FromLocal(const LocalTime& local);
     virtual void SleepMs(std::uint32_t ms) = 0;
 };
 
@@ -51,6 +56,7 @@ inline std::uint32_t Ms32() { return CurrentClock().Ms32(); }
 inline std::int64_t UnixTime() { return CurrentClock().UnixTime(); }
 inline LocalTime LocalNow() { return CurrentClock().LocalNow(); }
 inline LocalTime LocalTimeAt(std::int64_t unixSeconds) { return CurrentClock().LocalTimeAt(unixSeconds); }
+inline std::int64_t FromLocal(const LocalTime& local) { return CurrentClock().FromLocal(local); }
 inline void SleepMs(std::uint32_t ms) { CurrentClock().SleepMs(ms); }
 
 // Milliseconds from `then` to `now`, correct across the 32-bit wrap as long as the two

@@ -29,6 +29,24 @@ LocalTime Local(time_t seconds)
     return local;
 }
 
+} // namespace
+
+std::int64_t Clock::FromLocal(const LocalTime& local)
+{
+    tm parts{};
+    parts.tm_year = local.year - 1900;
+    parts.tm_mon = local.month - 1;
+    parts.tm_mday = local.day;
+    parts.tm_hour = local.hour;
+    parts.tm_min = local.minute;
+    parts.tm_sec = local.second;
+    // Let the zone decide whether daylight saving applies on that date, not "now".
+    parts.tm_isdst = -1;
+    return static_cast<std::int64_t>(mktime(&parts));
+}
+
+namespace {
+
 class PosixClock final : public Clock {
 public:
     std::uint32_t Ms32() override { return static_cast<std::uint32_t>(MonotonicNs() / 1'000'000u); }

@@ -25,6 +25,7 @@ struct SOwnStatusValues {
     // Status parameters 53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52 and 51, in this order.
     std::array<int, 14> m_combatParams {};
     int m_money = 0; // status parameter 20
+    std::int64_t m_bankBalance = 0; // the bank's answers set it
     int m_param0 = 0;
     int m_param4 = 0; // negative while a ban lasts: its minutes
     std::int64_t m_param23 = 0;

@@ -4,6 +4,8 @@
 #include "appbase/setupsettings.h"
 #include "appmode/loginmodeview.h"
 #include "gamedata/msgstringtable.h"
+#include "net/replayfilelist.h"
+#include "net/replaymgr.h"
 #include "platform/registry.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
@@ -20,6 +22,7 @@ constexpr int kSetupMsg = 80;
 constexpr int kShowExitMsg = 89;
 constexpr int kQuitModeMsg = 2;
 constexpr int kCancelModeMsg = 10006;
+constexpr int kReplaysModeMsg = 10026;
 constexpr int kExitButtonX = 234;
 
 } // namespace
@@ -37,6 +40,8 @@ void UISelectServerWnd::OnCreate(int width, int height)
     // Outside the window until the login mode asks for it.
     m_exitButton = AddStateButton<UIBitmapButton>(
         *this, kExitButton, 434, height - 24, PlainABNames("유저인터페이스\\login_interface\\btn_exit"));
+    AddStateButton<UIBitmapButton>(
+        *this, kReplayButton, -100, -100, PlainABNames("유저인터페이스\\replay_interface\\btn_replay"));
     m_defaultButtonId = kChooseButton;
 }
 
@@ -61,6 +66,8 @@ std::intptr_t UISelectServerWnd::SendMsg(UIWindow* sender, int message, std::int
             GetUIHost().SendModeMsg(kCancelModeMsg, 0, 0, 0, 0);
         } else if (value1 == kExitButton) {
             AskExit();
+        } else if (value1 == kReplayButton) {
+            OpenReplays();
         }
         return 0;
     case kUpMsg:
@@ -119,4 +126,13 @@ void UISelectServerWnd::AskExit()
         GetUIHost().SendModeMsg(kQuitModeMsg, 0, 0, 0, 0);
         GetUIHost().PostDelete(this);
     }
+}
+
+void UISelectServerWnd::OpenReplays()
+{
+    if (g_ReplayFileList) {
+        g_ReplayFileList->SetReplayMgr(g_ReplayMgr);
+    }
+    GetUIHost().SendModeMsg(kReplaysModeMsg, 0, 0, 0, 0);
+    GetUIHost().PostDelete(this);
 }

@@ -20,13 +20,14 @@ public:
     static constexpr int kChooseButton = 167;
     static constexpr int kCancelButton = 168;
     static constexpr int kExitButton = 204;
+    static constexpr int kReplayButton = 383;
     // The login mode's sub-state that offers places to escape to.
     static constexpr int kEscapeSubState = 30;
 
     void OnCreate(int width, int height) override;
     void OnDestroy() override { }
     void OnDraw() override;
-    // 6 buttons (167 choose, 168 cancel, 204 exit question); 18, 19 and 40 go to the list (40
+    // 6 buttons (167 choose, 168 cancel, 204 exit question, 383 to the replays); 18, 19 and 40 go to the list (40
     // with the saved choice); 80 sets up (mode message id, value name text); 89 brings the
     // exit button in. 0 for those; others go to UIFrameWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
@@ -42,6 +43,7 @@ private:
     void Setup(int choiceMsgId, const char* valueName);
     void Choose();
     void AskExit();
+    void OpenReplays();
 
     UIServerListBox* m_list = nullptr; // children
     UIBitmapButton* m_exitButton = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
 #include "ui/uilayoutstore.h"
+#include "windows/uireplaybutton.h"
 
 #include <utility>
 
@@ -14,6 +15,12 @@ WindowMsgBoxHook& MsgBoxHook()
 {
     static WindowMsgBoxHook hook;
     return hook;
+}
+
+WindowPacketSender& PacketSender()
+{
+    static WindowPacketSender sender;
+    return sender;
 }
 
 std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, const char* over, const char* pressed)
@@ -27,6 +34,18 @@ std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, 
 void SetWindowMsgBoxHook(WindowMsgBoxHook hook)
 {
     MsgBoxHook() = std::move(hook);
+}
+
+void SetWindowPacketSender(WindowPacketSender sender)
+{
+    PacketSender() = std::move(sender);
+}
+
+void SendWindowPacket(std::span<const std::uint8_t> packet)
+{
+    if (const WindowPacketSender& sender = PacketSender()) {
+        sender(packet);
+    }
 }
 
 int AskPlayer(std::string_view text, int kind, bool defaultYes)
@@ -61,6 +80,7 @@ Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<
 
 template UIBitmapButton* AddStateButton<UIBitmapButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
 {

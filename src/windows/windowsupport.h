@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ inline constexpr int kMsgBoxAnswerClosed = 168;
 inline constexpr int kMsgBoxAnswerYes = 170;
 inline constexpr int kMsgBoxKindOk = 0;
 inline constexpr int kMsgBoxKindYesNo = 2;
+
+// Where the windows' requests to the map server go: the start-up chain registers the
+// connection. Unset, there is no connection and a request is dropped, as the connection drops
+// what is sent while it is not connected.
+using WindowPacketSender = std::function<void(std::span<const std::uint8_t> packet)>;
+void SetWindowPacketSender(WindowPacketSender sender);
+void SendWindowPacket(std::span<const std::uint8_t> packet);
 
 // A 280 x 120 box titled "메시지".
 int AskPlayer(std::string_view text, int kind, bool defaultYes);

@@ -38,6 +38,18 @@ public:
         return { parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday, parts.tm_hour, parts.tm_min,
             parts.tm_sec, 0 };
     }
+    // In the zone of SetUtcOffsetSec.
+    std::int64_t FromLocal(const plat::LocalTime& local) override
+    {
+        tm parts {};
+        parts.tm_year = local.year - 1900;
+        parts.tm_mon = local.month - 1;
+        parts.tm_mday = local.day;
+        parts.tm_hour = local.hour;
+        parts.tm_min = local.minute;
+        parts.tm_sec = local.second;
+        return static_cast<std::int64_t>(timegm(&parts)) - m_utcOffsetSec.load();
+    }
     void SleepMs(std::uint32_t ms) override { m_ms += ms; }
 
 private:

@@ -81,13 +81,24 @@ public:
         s_current = nullptr;
     }
 
+    void PostDelete(UIWindow* window) override { postDeleted.push_back(window); }
+    void ShowBalloonText(std::string_view text, int x, int y, std::uint32_t, bool) override
+    {
+        balloons.push_back({ x, std::string(text), y });
+    }
     void OnWindowDestroyed(UIWindow* window) override
     {
         if (focus == window) {
             focus = nullptr;
         }
+        if (capture == window) {
+            capture = nullptr;
+        }
     }
     UIWindow* GetFocusEdit() const override { return focus; }
+    UIWindow* GetCapture() const override { return capture; }
+    void SetCapture(UIWindow* window) override { capture = window; }
+    void ReleaseCapture() override { capture = nullptr; }
     void SetFocusEdit(UIWindow* window) override { focus = window; }
     UIWindow* GetWindow(int windowId) override
     {
@@ -161,6 +172,7 @@ public:
     }
 
     UIWindow* focus = nullptr;
+    UIWindow* capture = nullptr;
     UIWindow* chatInput = nullptr;
     bool languageFlag = false;
     int boxAnswer = 168;
@@ -174,20 +186,33 @@ public:
     std::vector<SInfoWndCall> managerMessages;
     std::vector<SInfoWndCall> boxes;
     std::string chatText;
+    std::vector<UIWindow*> postDeleted; // not deleted: the test owns them
+    std::vector<SInfoWndCall> balloons; // screen x as the id, screen y as the value
 
 private:
     // The hook is a plain function: it reaches the host of the running test through this.
     static inline InfoWndHost* s_current = nullptr;
 };
 
-// The game mode's chat room as the windows read and write it.
+// The game mode's chat room, actor names, monster-information target and location line as
+// the windows read and write them.
 class InfoWndGameView final : public IGameModeView {
 public:
     InfoWndGameView() { SetGameModeView(this); }
     ~InfoWndGameView() override { SetGameModeView(nullptr); }
     SChatRoomInfo& CurrentChatRoom() override { return room; }
+    std::string GetActorName(std::uint32_t actorId) override
+    {
+        const auto found = actorNames.find(actorId);
+        return found == actorNames.end() ? std::string() : found->second;
+    }
+    std::uint32_t GetMonsterInfoTarget() const override { return monsterTarget; }
+    std::string GetLocationText() override { return location; }
 
     SChatRoomInfo room;
+    std::map<std::uint32_t, std::string> actorNames;
+    std::uint32_t monsterTarget = 0;
+    std::string location;
 };
 
 struct InfoWndDeleter {
