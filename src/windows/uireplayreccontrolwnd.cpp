@@ -164,7 +164,7 @@ void UIReplayRECControlWnd::OnDraw()
         TextOut(10, 142, GetMsgString(1974), 0, 0, 12, 0x7F3C00);
     }
     if (m_shownImage > 0) {
-        const std::string name = std::string(kFolder) + "replay_recrun_" + std::to_string(m_shownImage) + ".bmp";
+        const std::string name = std::string(kFolder).append("replay_recrun_" + std::to_string(m_shownImage) + ".bmp");
         if (CBitmapRes* image = GetUIBitmap(name)) {
             DrawBitmap(6, 5, image, false);
         }
