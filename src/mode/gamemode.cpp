@@ -109,8 +109,11 @@ std::uint32_t CGameMode::ReadNameBalloonPos(std::string_view serverName)
 
 void CGameMode::WriteNameBalloonPos()
 {
-    plat::Registry().SetNumber32(
-        plat::RegRoot::Machine, NameBalloonKey(g_clientState.m_worldName), kNameBalloonValue, nameBalloonPos);
+    const std::string key = NameBalloonKey(g_clientState.m_worldName);
+    plat::RegistryStore& registry = plat::Registry();
+    if (registry.CreateKey(plat::RegRoot::Machine, key)) {
+        registry.SetNumber32(plat::RegRoot::Machine, key, kNameBalloonValue, nameBalloonPos);
+    }
 }
 
 void CGameMode::OnInit(const char* worldName)

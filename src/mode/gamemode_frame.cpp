@@ -237,7 +237,7 @@ void CGameMode::Draw()
         g_Renderer->ClearToBackground();
     }
     g_ActorPickNode.Clear();
-    if (m_view) {
+    if (m_view && g_Renderer) {
         m_view->Render();
     }
     // The minimap and the target overlays come with the minimap Part.

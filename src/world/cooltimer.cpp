@@ -142,5 +142,9 @@ void CCooltimer::Layout(float cx, float cy, float halfW, float halfH, std::uint3
     if (m_duration != 0) {
         const float swept = UpdateProgress(now);
         SweepingCoordinate(m_sector) = swept;
+        // The last-minute switch of this layout shows in its colour at once.
+        for (D3DTLVERTEX& vertex : m_vertices) {
+            vertex.diffuse = m_color;
+        }
     }
 }
