@@ -1,7 +1,7 @@
 #include "mode/cooltimerrestore.h"
 
-#include "mode/replayrecordlist.h"
 #include "nlib/bytereader.h"
+#include "nlib/replayblock.h"
 #include "world/cooltimermgr.h"
 
 namespace {
@@ -14,7 +14,7 @@ int RestoreCooltimersFromReplay(std::span<const std::uint8_t> block, CCooltimerM
 {
     manager.Records().clear();
     int restored = 0;
-    ReadReplayRecordList(block, kCooltimeBlockTag, [&](std::uint16_t tag, std::span<const std::uint8_t> payload) {
+    ReadReplaySection(block, kCooltimeBlockTag, [&](std::uint16_t tag, std::span<const std::uint8_t> payload) {
         if (tag != kCooltimeRecordTag || payload.size() < kRecordBytes) {
             return;
         }

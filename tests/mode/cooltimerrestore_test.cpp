@@ -1,5 +1,4 @@
 #include "mode/cooltimerrestore.h"
-#include "mode/replayrecordlist.h"
 #include "support/bytewriter.h"
 #include "world/cooltimermgr.h"
 
