@@ -203,6 +203,8 @@ bool CGameMode::LoadWorld()
     }
     SWorldLoadHost host;
     host.worldFileName = m_worldName;
+    host.startCellX = g_clientState.m_posX;
+    host.startCellY = g_clientState.m_posY;
     m_loadFailed = !m_world->Load(host);
     return !m_loadFailed;
 }

@@ -341,6 +341,16 @@ TEST_F(GameModeTest, TimedSoundsAndBalloonsUseUnsignedDifferencesAcrossTheWrap)
     clock.AdvanceMs(10000);
     mode->UpdateTimedWindows();
     EXPECT_EQ(host.Count("delete serial 12"), 1);
+
+    // The windows' one-second tick, from the input step, once a second.
+    mode->lastWindowTick = clock.Ms32();
+    clock.AdvanceMs(1000);
+    mode->ProcessInput();
+    EXPECT_EQ(host.Count("second tick"), 0);
+    clock.AdvanceMs(1);
+    mode->ProcessInput();
+    mode->ProcessInput();
+    EXPECT_EQ(host.Count("second tick"), 1);
 }
 
 TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
