@@ -1,6 +1,7 @@
 #include "mode/gamemode.h"
 
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
 #include "appbase/soundmgr.h"
@@ -330,6 +331,7 @@ void CGameMode::OnExit()
     resources.UnloadType("rsw");
     resources.UnloadType("gat");
     resources.UnloadUnreferenced();
+    g_TexMgr.UnloadIdle();
     if (g_Renderer) {
         g_Renderer->FlushSpriteCache();
         g_Renderer->ResetLists();

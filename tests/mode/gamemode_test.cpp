@@ -1,4 +1,5 @@
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "appbase/appstate.h"
 #include "appbase/startupvalues.h"
@@ -170,6 +171,7 @@ protected:
         CCooltimerMgr::DestroyInstance();
         g_PathFinder.SetAttr(nullptr);
         InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
         g_app = SAppState {};
         StopHeadlessRenderer();
     }
