@@ -17,6 +17,7 @@
 #include "nlib/messagemgr.h"
 #include "state/clientstate.h"
 #include "state/mappropertymgr.h"
+#include "world/cooltimermgr.h"
 #include "ui/tagmgr.h"
 
 namespace {
@@ -84,6 +85,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CTownInfoMgr::CreateInstance()", &CreateTownInfoMgr, &CTownInfoMgr::DestroyInstance },
+    { "CCooltimerMgr::CreateInstance()", &CCooltimerMgr::CreateInstance, &CCooltimerMgr::DestroyInstance },
     { "CRenewQuestMgr::CreateInstance()", &CRenewQuestMgr::CreateAndInit, &CRenewQuestMgr::DestroyInstance },
     { "CClanInfoMgr::CreateInstance()", &CClanInfoMgr::CreateInstance, &CClanInfoMgr::DestroyInstance },
     { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
@@ -114,6 +116,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CChampionMonsterMgr::DestroyInstance,
     &CClanInfoMgr::DestroyInstance,
     &CRenewQuestMgr::DestroyInstance,
+    &CCooltimerMgr::DestroyInstance,
     &CTownInfoMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,

@@ -1,5 +1,6 @@
 #include "app/windowmgrsetup.h"
 
+#include "app/gamemodesetup.h"
 #include "app/loginmodesetup.h"
 
 #include "app/wndproc.h"
@@ -142,11 +143,13 @@ bool CreateWindowMgr()
         = [](int message, std::string_view text) { g_WindowMgr->SendMsg(message, text, 0, 0, 0); };
     SetClientStateHooks(stateHooks);
     InstallLoginMode(*g_WindowMgr);
+    InstallGameMode(*g_WindowMgr);
     return true;
 }
 
 void DestroyWindowMgr()
 {
+    UninstallGameMode();
     UninstallLoginMode();
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = nullptr;

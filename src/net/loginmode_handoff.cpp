@@ -59,6 +59,7 @@ void CLoginMode::OnMapServerAccepted(const SMapServerAccepted& accepted)
         g_clientState.m_own.m_mapEntryByte = accepted.extraByte;
     }
     const SLoginSession& session = LoginSession();
+    g_clientState.m_firstMapAfterLogin = true;
     m_modeMgr.Switch(CModeMgr::kGameMode, session.mapName + ".rsw");
     StopLoop();
     OpenWaitWindow(121);

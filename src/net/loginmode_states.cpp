@@ -378,6 +378,7 @@ void CLoginMode::EnterReplayStart()
         GoTo(kReplayServerList);
         return;
     }
+    g_clientState.m_firstMapAfterLogin = true;
     m_modeMgr.Switch(CModeMgr::kGameMode, *world);
     StopLoop();
 }

@@ -1490,6 +1490,8 @@ public:
 
     // 13. The world, own units and pet, and the tables of the talk and the pets.
     std::string m_worldName; // the world server chosen at login
+    // Set by the login when it hands over to the game mode; the first map entered clears it.
+    bool m_firstMapAfterLogin = false;
     int m_mapNumber = 0; // the current map's number
     int m_sexCached = 0;
     std::array<int, 4> m_ownUnitIds { -1, -1, -1, -1 }; // object types 7, 8, 9 and a fourth

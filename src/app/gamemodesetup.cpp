@@ -1,0 +1,45 @@
+#include "app/gamemodesetup.h"
+
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "net/network.h"
+#include "ui/uiwindowmgr.h"
+#include "world/cooltimermgr.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CGameModeWindows> g_gameModeHost;
+
+std::unique_ptr<CMode> MakeGameMode()
+{
+    return std::make_unique<CGameMode>(*g_gameModeHost, g_modeMgr);
+}
+
+} // namespace
+
+void InstallGameMode(UIWindowMgr& windows)
+{
+    g_gameModeHost = std::make_unique<CGameModeWindows>(windows, InstanceCQenConnection());
+    g_modeMgr.SetFactory(CModeMgr::kGameMode, &MakeGameMode);
+    SWindowMgrHooks hooks = windows.Hooks();
+    hooks.flushCooltimeGauges = [] {
+        if (g_CooltimerMgr) {
+            g_CooltimerMgr->FlushWindowGauges();
+        }
+    };
+    windows.SetHooks(std::move(hooks));
+}
+
+void UninstallGameMode()
+{
+    if (g_WindowMgr) {
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        hooks.flushCooltimeGauges = nullptr;
+        g_WindowMgr->SetHooks(std::move(hooks));
+    }
+    g_modeMgr.SetFactory(CModeMgr::kGameMode, nullptr);
+    g_gameModeHost.reset();
+}

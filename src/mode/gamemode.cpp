@@ -1,0 +1,345 @@
+#include "mode/gamemode.h"
+
+#include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
+#include "appbase/framepacer.h"
+#include "appbase/mouse.h"
+#include "appbase/soundmgr.h"
+#include "appbase/startupvalues.h"
+#include "appbase/clientinfo.h"
+#include "appmode/modemgr.h"
+#include "gamedata/guildinfo.h"
+#include "gamedata/replayflag.h"
+#include "gamedata/msgstringtable.h"
+#include "mode/cooltimerrestore.h"
+#include "mode/gamemodehost.h"
+#include "mode/mapsettings.h"
+#include "net/replaymgr.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/registry.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "world/actorpicknode.h"
+#include "world/cooltimermgr.h"
+#include "world/mapenvironment.h"
+#include "world/navigationmgr.h"
+#include "world/pathfinder.h"
+#include "world/view.h"
+#include "world/world.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kClientKey = "Software\\Holvane\\QuenmarkOnline";
+constexpr const char* kNameBalloonValue = "POS";
+constexpr std::size_t kWorldNameBytes = 39;
+constexpr const char* kEventMap = "new_event.rsw";
+constexpr std::uint32_t kAutoChatSaveColor = 0x00FFFF;
+constexpr int kAutoChatSavePrivilege = 7;
+constexpr int kMapLoadedKey = 5;
+constexpr int kWindowMsgReplayEnd = 35;
+constexpr int kWindowMsgRecordPlace = 123;
+constexpr int kManagerMsgMapLoading = 4;
+constexpr int kManagerMsgFirstMap = 3;
+constexpr int kLoginWindowSubState = 3;
+constexpr int kMsgWelcome = 22;
+constexpr std::uint32_t kWelcomeColor = 0xFFE6E6;
+
+// The replay's blocks read back at entry, in this order.
+constexpr int kReplayEntryBlocks[] = { 6, 4, 8, 9, 7, 10, 11, 12, 13, 21, 14, 15, 16, 22, 23, 19, 18, 20 };
+
+// The map environment as the per-map settings start its effects.
+class CEnvironmentAmbience final : public IMapAmbience {
+public:
+    void StartSnowEffect() override { g_MapEnvironment.StartSnowEffect(); }
+    void StopSnowEffect() override { g_MapEnvironment.StopSnowEffect(); }
+    void StartWeatherEffect(int kind) override { g_MapEnvironment.StartWeatherEffect(kind); }
+    void StartFireworks() override { g_MapEnvironment.StartFireworks(); }
+};
+
+// A world file name from outside: one safe path component ending in ".rsw".
+bool IsUsableWorldName(std::string_view name)
+{
+    return name.size() > 4 && name.size() <= kWorldNameBytes && name.substr(name.size() - 4) == ".rsw"
+        && plat::SafeComponent(name) == name;
+}
+
+void SendIdOnly(IGameModeHost& host, std::uint16_t id)
+{
+    const std::uint8_t packet[2] = { static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8) };
+    host.SendPacket(packet);
+}
+
+bool IsReplayPlaying()
+{
+    return g_ReplayPlaying && g_ReplayMgr;
+}
+
+} // namespace
+
+int CGameMode::s_stepsThisFrame = 0;
+
+CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr) : m_host(host), m_modeMgr(modeMgr) { }
+
+CGameMode::~CGameMode()
+{
+    if (GetGameModeView() == this) {
+        SetGameModeView(nullptr);
+    }
+}
+
+std::string CGameMode::NameBalloonKey(std::string_view serverName)
+{
+    std::string component(serverName);
+    for (char& c : component) {
+        if (c == '\\') {
+            c = '_';
+        }
+    }
+    return std::string(kClientKey) + "\\NameBaloon\\" + component;
+}
+
+std::uint32_t CGameMode::ReadNameBalloonPos(std::string_view serverName)
+{
+    const std::optional<std::uint32_t> stored
+        = plat::Registry().QueryNumber32(plat::RegRoot::Machine, NameBalloonKey(serverName), kNameBalloonValue);
+    return stored && *stored <= 1 ? *stored : 0;
+}
+
+void CGameMode::WriteNameBalloonPos()
+{
+    const std::string key = NameBalloonKey(g_clientState.m_worldName);
+    plat::RegistryStore& registry = plat::Registry();
+    if (registry.CreateKey(plat::RegRoot::Machine, key)) {
+        registry.SetNumber32(plat::RegRoot::Machine, key, kNameBalloonValue, nameBalloonPos);
+    }
+}
+
+void CGameMode::OnInit(const char* worldName)
+{
+    SetGameModeView(this);
+    chatHistoryCount = 0;
+    // The own character's name card and name-dictionary entry come with the name cards.
+    bossMarkX = -1;
+    bossMarkY = -1;
+    bossMarkShown = 0;
+    copyNameMode = 0;
+    if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kLoaded && g_CooltimerMgr) {
+        RestoreCooltimersFromReplay(g_ReplayMgr->ReadIndexBlock(kCooltimeReplayBlock), *g_CooltimerMgr);
+    }
+    g_clientState.ClearBuyingStoreSelection(1, 0, 0);
+
+    m_world = std::make_unique<CWorld>();
+    m_view = std::make_unique<CView>();
+    m_view->SetWorld(m_world.get());
+    const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
+    m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
+    if (m_worldName.size() >= 4) {
+        m_minimapName = "유저인터페이스\\map\\" + m_worldName.substr(0, m_worldName.size() - 4) + ".bmp";
+    }
+
+    DrawLoadingFrame();
+    m_view->Reset();
+    if (!LoadWorld()) {
+        ReturnToLogin();
+        return;
+    }
+    // The occluding-model word, the camera on the player and the ground cursor come with the
+    // Parts that build them.
+    StartMapMusic();
+    if (g_Renderer) {
+        g_Renderer->SetBackgroundColor(MapBackgroundColor(m_worldName));
+    }
+    // The map's fog comes with the fog table's issue.
+    if (g_ReplayMgr && !g_ReplayMgr->IsRecording() && g_ReplayMgr->GetMode() != CReplayMgr::kRecordingSuspended
+        && g_ReplayMgr->GetMode() != CReplayMgr::kPlayingSuspended) {
+        g_ReplayMgr->ResetCounters();
+    }
+    g_clientState.ClearMailAttachments();
+    ResetWorldState();
+    // The whisper block list asks the map server again with the chat commands' issue.
+    ResetFrameClock();
+    if (g_clientState.GetOptionValue("autoChatSave", 0) != 0
+        && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
+        m_host.AddChatLine("Now Auto chat Save System is ENABLED.", kAutoChatSaveColor);
+    }
+    SendIdOnly(m_host, kQuickListPacket);
+    if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kLoaded) {
+        g_ReplayMgr->SetSpeed(1.0f);
+        for (const int kind : kReplayEntryBlocks) {
+            g_ReplayMgr->ReadSnapshot(kind);
+        }
+        g_ReplayMgr->Rewind();
+    }
+}
+
+void CGameMode::DrawLoadingFrame()
+{
+    if (g_Renderer) {
+        g_Renderer->Clear(true);
+    }
+    g_clientState.m_own.m_weight = 0;
+    g_clientState.RefreshItemWnd();
+    g_clientState.m_own.m_maxWeight = 0;
+    g_clientState.RefreshItemWnd();
+    m_host.ResetMapWindows();
+    m_host.ShowWindow(kShortcutBarWnd, false);
+    m_host.MakeWindow(kLoadingWnd);
+    m_host.SendManagerMsg(kManagerMsgMapLoading);
+    m_host.CenterWallpaper();
+    m_host.RenderWallpaper();
+    if (g_Renderer && g_Renderer->DrawScene()) {
+        g_Renderer->Flip(true);
+    }
+}
+
+bool CGameMode::LoadWorld()
+{
+    if (!IsUsableWorldName(m_worldName)) {
+        std::fprintf(stderr, "quenmark: the map name \"%s\" cannot be used\n", m_worldName.c_str());
+        m_loadFailed = true;
+        return false;
+    }
+    SWorldLoadHost host;
+    host.worldFileName = m_worldName;
+    host.startCellX = g_clientState.m_posX;
+    host.startCellY = g_clientState.m_posY;
+    m_loadFailed = !m_world->Load(host);
+    return !m_loadFailed;
+}
+
+void CGameMode::ReturnToLogin()
+{
+    g_startup.loginFirstSubState = kLoginWindowSubState;
+    m_modeMgr.Switch(CModeMgr::kLoginMode, "");
+    StopLoop();
+}
+
+void CGameMode::StartMapMusic()
+{
+    if (g_SoundMgr && g_SoundMgr->IsMusicOn()) {
+        const std::string music = g_clientState.GetMusicFileName(m_worldName);
+        g_SoundMgr->PlayBgm(music.c_str(), 0);
+    }
+}
+
+void CGameMode::ResetWorldState()
+{
+    const std::uint32_t now = plat::Ms32();
+    RemoveBalloonText();
+    m_host.ResetMapWindows();
+    m_host.MakeWindow(kBasicInfoWnd);
+    m_host.ShowWindow(kShortcutBarWnd, true);
+    m_host.MakeWindow(kQuestDisplayWnd);
+    if (m_worldName == kEventMap) {
+        m_host.MakeWindow(kEventFrameWnd);
+    }
+    if (!IsReplayPlaying()) {
+        m_host.MakeWindow(kStartWnd);
+    }
+
+    m_running = true;
+    g_ActorPickNode.Reset(0, 0, g_Renderer ? g_Renderer->Width() : 0, g_Renderer ? g_Renderer->Height() : 0);
+    g_PathFinder.SetAttr(m_world ? m_world->Attr() : nullptr);
+    g_NavigationMgr.Reset(false);
+
+    lastWalkRequestTime = 0;
+    prevMouseX = g_mouse.GetX();
+    prevMouseY = g_mouse.GetY();
+    contactLock = 0;
+    npcDialogOpen = 0;
+    playerDead = 0;
+    questBalloon = 0;
+    timedBalloon = 0;
+    shortBalloon = 0;
+    hoverStateId = -1;
+    ClearDrag();
+    walkOnHold = 1;
+    lastItemActionTime = now - kItemThrottleMs;
+    lastUnequipTime = now - kItemThrottleMs;
+    skillAimKind = 0;
+    skillAimId = 0;
+    illustPos = -1;
+    shownAimSkillId = -1;
+    nameBalloonPos = ReadNameBalloonPos(g_clientState.m_worldName);
+    g_mouse.ResetButtons();
+    contactLockTime = now;
+    lastWindowTick = now;
+    questBalloonTime = now;
+    m_statRaises.fill(0);
+    if (g_SoundMgr && m_view) {
+        g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->Yaw()));
+    }
+    if (g_clientState.m_firstMapAfterLogin) {
+        g_clientState.m_firstMapAfterLogin = false;
+        g_GuildInfo.Clear();
+        // The guild requests of the Korean service go out through the mode's messages.
+        m_host.SendManagerMsg(kManagerMsgFirstMap);
+        m_host.AddChatLine(GetMsgString(kMsgWelcome), kWelcomeColor);
+    }
+    SendIdOnly(m_host, kMapLoadedPacket);
+    m_host.ClearHeldSends();
+    g_clientState.SetKeyedValue(kMapLoadedKey, 1);
+    // The client-time packet is sent here once the camera-and-time Part exists.
+    g_MapEnvironment.StartMapWeather(m_worldName);
+    CEnvironmentAmbience ambience;
+    StartMapAmbience(m_worldName, g_clientState.GetOptionValue("mapEffects", 1), GetServiceType(), ambience);
+    g_clientState.ClearHomunInfo();
+    g_clientState.ClearMercInfo();
+    m_host.CloseTransientWindows();
+    if (IsReplayPlaying()) {
+        m_host.MakeWindow(kReplayControlWnd);
+        if (g_ReplayMgr->GetMode() == CReplayMgr::kPlayingSuspended) {
+            m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);
+            g_ReplayMgr->SetMode(CReplayMgr::kPlaying);
+        }
+    } else if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kRecordingSuspended) {
+        g_ReplayMgr->SetMode(CReplayMgr::kRecording);
+        m_host.MakeWindow(kReplayRecordWnd);
+        m_host.MoveWindow(kReplayRecordWnd, g_ReplayMgr->GetRecordWindowX(), g_ReplayMgr->GetRecordWindowY());
+        m_host.SendWindowMsg(kReplayRecordWnd, kWindowMsgRecordPlace);
+    }
+    g_NavigationMgr.ResetSearchState();
+}
+
+int CGameMode::OnRun()
+{
+    RunFrames(1);
+    FadeOut(false);
+    return 1;
+}
+
+void CGameMode::OnExit()
+{
+    // A recording in progress is finished here once the replay messages exist.
+    if (g_SoundMgr) {
+        g_SoundMgr->StopAllEffects();
+    }
+    if (m_world) {
+        m_world->Unload();
+        m_world.reset();
+    }
+    if (m_view) {
+        m_view->OnExit();
+        m_view.reset();
+    }
+    g_ActorPickNode.Reset(0, 0, 0, 0);
+    CResMgr& resources = InstanceCResMgr();
+    resources.UnloadType("rsm");
+    resources.UnloadType("rsw");
+    resources.UnloadType("gat");
+    resources.UnloadUnreferenced();
+    g_TexMgr.UnloadIdle();
+    if (g_Renderer) {
+        g_Renderer->FlushSpriteCache();
+        g_Renderer->ResetLists();
+    }
+    m_host.SaveShortcutBar();
+    WriteNameBalloonPos();
+    // The camera slot and the chat logs are saved here by the Parts that build them.
+    if (GetGameModeView() == this) {
+        SetGameModeView(nullptr);
+    }
+}

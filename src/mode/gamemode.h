@@ -1,0 +1,182 @@
+#pragma once
+
+#include "appmode/chatroominfo.h"
+#include "appmode/gamemodeview.h"
+#include "appmode/mode.h"
+#include "mode/dragrecord.h"
+#include "nlib/mstimer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CModeMgr;
+class CView;
+class CWorld;
+class IGameModeHost;
+
+// A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
+struct STimedSound {
+    std::string waveName;
+    std::uint32_t actorId = 0;
+    std::uint32_t intervalMs = 0;
+    SMsTimer nextPlay; // due: play, then start again with the interval
+};
+
+// The mode that runs while the player's character is on a map: it owns the map's world and
+// camera, enters the map (OnInit, ResetWorldState), runs its frames (OnUpdate: packets,
+// windows, fixed logic steps, drawing, queued stat raises) and leaves it (OnExit). Every map
+// is entered through a fresh game mode. It borrows the host (windows and connection) and the
+// mode manager, which outlive it. Main thread only.
+//
+// Frames run re-entrantly: a modal box opened inside a frame runs further frames until it is
+// answered. Each section that must not run inside itself (the packets, the logic steps, the
+// stat raises) is skipped by a nested frame while an outer frame is inside it; the pump, the
+// windows and the drawing always run.
+class CGameMode final : public CMode, public IGameModeView {
+public:
+    // Windows the mode opens by id.
+    static constexpr int kBasicInfoWnd = 0;
+    static constexpr int kChatWnd = 1;
+    static constexpr int kLoadingWnd = 7;
+    static constexpr int kItemDropCountWnd = 15;
+    static constexpr int kShortcutBarWnd = 67;
+    static constexpr int kMemorialDungeonWnd = 137;
+    static constexpr int kStartWnd = 159;
+    static constexpr int kSeekPartyWnd = 164;
+    static constexpr int kStartWnd181 = 181;
+    static constexpr int kReplayControlWnd = 187;
+    static constexpr int kEventFrameWnd = 190;
+    static constexpr int kReplayRecordWnd = 198;
+    static constexpr int kQuestDisplayWnd = 204;
+    static constexpr int kMileageWnd = 267;
+    static constexpr int kCameraInfoWnd = 289;
+    static constexpr int kTipboxWnd = 315;
+
+    static constexpr std::uint16_t kMapLoadedPacket = 0x007D;
+    static constexpr std::uint16_t kQuickListPacket = 0x08C9;
+    static constexpr std::uint16_t kStatRaisePacket = 0x00BB;
+    static constexpr std::uint32_t kItemThrottleMs = 2000;
+    static constexpr std::uint32_t kSpriteSweepMs = 15000;
+    static constexpr std::uint32_t kLongBalloonMs = 20000;
+    static constexpr std::uint32_t kShortBalloonMs = 10000;
+    static constexpr int kStatCount = 6;
+    // The stat code sent for each counter of the queued stat raises.
+    static constexpr std::array<std::uint16_t, kStatCount> kStatCodes { 13, 14, 18, 16, 15, 17 };
+
+    CGameMode(IGameModeHost& host, CModeMgr& modeMgr);
+    ~CGameMode() override;
+
+    int OnRun() override;
+    void OnInit(const char* worldName) override;
+    void OnExit() override;
+    void OnUpdate() override;
+    void OnChangeState(int) override { }
+
+    SChatRoomInfo& CurrentChatRoom() override { return m_chatRoom; }
+
+    // The part of entering a map that resets the play state and opens the start windows; run
+    // again for a move within the map.
+    void ResetWorldState();
+    // Nothing is dragged any more.
+    void ClearDrag() { m_drag = SDragRecord {}; }
+
+    // The window half of the input step: the mouse, the windows, the balloons' expiry, the
+    // one-second tick of the windows.
+    void ProcessInput();
+    void UpdateTimedWindows();
+    // Plays the timed sounds that are due.
+    void PlayTimedSounds();
+    // One packet per stat with a queued raise, unless the character is dead.
+    void SendQueuedStatRaises();
+    // Reads and drops whole packets (no handlers are registered), each id logged once.
+    void DropPackets();
+
+    // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
+    // selected server's name as one component ("\" in it becomes "_").
+    static std::string NameBalloonKey(std::string_view serverName);
+    // The stored position: 0 or 1; anything else (missing, other values, other types) 0.
+    static std::uint32_t ReadNameBalloonPos(std::string_view serverName);
+
+    CWorld* World() const { return m_world.get(); }
+    CView* View() const { return m_view.get(); }
+    const std::string& WorldName() const { return m_worldName; }
+    const std::string& MinimapName() const { return m_minimapName; }
+    bool LoadFailed() const { return m_loadFailed; }
+    SDragRecord& Drag() { return m_drag; }
+    std::vector<STimedSound>& TimedSounds() { return m_timedSounds; }
+    std::array<std::uint8_t, kStatCount>& StatRaises() { return m_statRaises; }
+
+    // Play state the Parts of the mode share (packet handlers, windows).
+    std::int32_t playerDead = 0;
+    std::int32_t cameraSlot = 1;
+    std::uint32_t nameBalloonPos = 0;
+    std::uint32_t lastItemActionTime = 0;
+    std::uint32_t lastUnequipTime = 0;
+    std::uint32_t lastWalkRequestTime = 0;
+    std::int32_t prevMouseX = 0;
+    std::int32_t prevMouseY = 0;
+    std::int32_t contactLock = 0;
+    std::uint32_t contactLockTime = 0;
+    std::int32_t npcDialogOpen = 0;
+    std::int32_t walkOnHold = 1;
+    std::int32_t hoverStateId = -1;
+    std::int32_t illustPos = -1;
+    std::int32_t shownAimSkillId = -1;
+    std::int32_t bossMarkX = -1;
+    std::int32_t bossMarkY = -1;
+    std::uint8_t bossMarkShown = 0;
+    std::uint8_t copyNameMode = 0;
+    std::int32_t chatHistoryCount = 0;
+    std::int32_t skillAimKind = 0;
+    std::int32_t skillAimId = 0;
+    std::uint32_t lastWindowTick = 0;
+    // Balloon windows kept by serial (0: none) with the time they were shown.
+    std::uint32_t questBalloon = 0;
+    std::uint32_t questBalloonTime = 0;
+    std::uint32_t timedBalloon = 0;
+    std::uint32_t timedBalloonTime = 0;
+    std::uint32_t shortBalloon = 0;
+    std::uint32_t shortBalloonTime = 0;
+
+    // The logic steps of the last frame; the next frame reads it before the pacer runs.
+    static int s_stepsThisFrame;
+
+private:
+    // Runs `section` unless an outer frame is inside it.
+    template <class Section> void Guarded(bool& active, Section section);
+    void DrawLoadingFrame();
+    bool LoadWorld();
+    // A map that cannot be shown: back to the login window.
+    void ReturnToLogin();
+    void StartMapMusic();
+    void RunLogicSteps(int steps);
+    void SweepSpriteCacheWhenDue();
+    void Draw();
+    void DrawDraggedIcon();
+    void WriteNameBalloonPos();
+    // Expires a balloon window shown at `shownMs` for `lifeMs`.
+    void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
+
+    IGameModeHost& m_host;
+    CModeMgr& m_modeMgr;
+    std::string m_worldName;
+    std::string m_minimapName;
+    std::unique_ptr<CWorld> m_world;
+    std::unique_ptr<CView> m_view;
+    bool m_loadFailed = false;
+    SChatRoomInfo m_chatRoom;
+    SDragRecord m_drag;
+    std::vector<STimedSound> m_timedSounds;
+    std::array<std::uint8_t, kStatCount> m_statRaises {};
+    SMsTimer m_spriteSweep;
+    bool m_spriteSweepStarted = false;
+    std::set<std::uint16_t> m_droppedIds;
+    bool m_inPackets = false;
+    bool m_inLogic = false;
+    bool m_inStatRaises = false;
+};

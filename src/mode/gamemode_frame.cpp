@@ -1,0 +1,287 @@
+#include "mode/gamemode.h"
+
+#include "3dlib/3ddevice.h"
+#include "3dlib/actres.h"
+#include "3dlib/renderer.h"
+#include "3dlib/sprres.h"
+#include "appbase/appstate.h"
+#include "appbase/framepacer.h"
+#include "appbase/mouse.h"
+#include "appbase/soundmgr.h"
+#include "appbase/timescheduler.h"
+#include "appmode/resactsprite.h"
+#include "gamedata/replayflag.h"
+#include "mode/gamemodehooks.h"
+#include "mode/gamemodehost.h"
+#include "net/connection.h"
+#include "net/replaymgr.h"
+#include "platform/clock.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "world/3dground.h"
+#include "world/actorpicknode.h"
+#include "world/gameobject.h"
+#include "world/mapenvironment.h"
+#include "world/view.h"
+#include "world/world.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowMsgReplayEnd = 35;
+constexpr float kTimedSoundRange = 250.0f;
+constexpr std::uint32_t kDragIconColor = 0xFAFFFFFFu;
+constexpr std::uint32_t kScreenFlags = 0x201;
+constexpr std::uint32_t kWindowTickMs = 1000;
+
+// Marks a section as entered for the time of a scope.
+class CSectionScope {
+public:
+    explicit CSectionScope(bool& active) : m_active(active) { m_active = true; }
+    ~CSectionScope() { m_active = false; }
+    CSectionScope(const CSectionScope&) = delete;
+    CSectionScope& operator=(const CSectionScope&) = delete;
+
+private:
+    bool& m_active;
+};
+
+} // namespace
+
+template <class Section> void CGameMode::Guarded(bool& active, Section section)
+{
+    if (active) {
+        return;
+    }
+    CSectionScope scope(active);
+    section();
+}
+
+void CGameMode::OnUpdate()
+{
+    PumpWindowMessages();
+    Guarded(m_inPackets, [this] {
+        if (const auto& dispatch = GameModeHooks().processPackets) {
+            dispatch(*this);
+        } else {
+            DropPackets();
+        }
+    });
+    if (g_ReplayMgr && !g_ReplayMgr->Tick()) {
+        m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);
+    }
+    if (m_running) {
+        if (g_TimeScheduler) {
+            g_TimeScheduler->Process();
+        }
+        // The name dictionary, the name cards and the guild emblems step here with their
+        // managers; the background works complete through the schedules' own step.
+        ProcessInput();
+        PlayTimedSounds();
+        if (g_SoundMgr && g_SoundMgr->IsBgmFinished() && g_SoundMgr->IsMusicOn()) {
+            StartMapMusic();
+        }
+        if (s_stepsThisFrame > 0) {
+            SweepSpriteCacheWhenDue();
+        }
+        const int steps = GetFrameSteps();
+        s_stepsThisFrame = steps;
+        ProcessInput();
+        InstanceCResMgr().UpdateAnimated();
+        Guarded(m_inLogic, [this, steps] { RunLogicSteps(steps); });
+    }
+    if (g_app.restoreNeeded) {
+        g_app.restoreNeeded = false;
+        g_3dDevice.RestoreAllSurfaces();
+        m_host.InvalidateAll();
+    }
+    g_MapEnvironment.Update();
+    if (!g_app.active && g_3dDevice.IsFullScreen()) {
+        return;
+    }
+    Draw();
+    SaveScreenShot();
+    Guarded(m_inStatRaises, [this] { SendQueuedStatRaises(); });
+}
+
+void CGameMode::DropPackets()
+{
+    std::vector<std::uint8_t> buffer(CConnection::kPacketBufferBytes);
+    std::uint16_t length = 0;
+    while (m_host.ReadPacket(buffer, length)) {
+        const std::uint16_t id = CConnection::GetPacketId(std::span<const std::uint8_t>(buffer.data(), length));
+        if (m_droppedIds.insert(id).second) {
+            std::fprintf(stderr, "quenmark: no handler for map-server packet 0x%04X; dropped\n", id);
+        }
+    }
+}
+
+void CGameMode::RunLogicSteps(int steps)
+{
+    // Each step starts with the effects once the effect manager exists.
+    for (int i = 0; i < steps; ++i) {
+        if (m_world) {
+            m_world->OnProcess();
+            if (C3dGround* ground = m_world->Ground()) {
+                ground->AdvanceWater();
+            }
+        }
+        if (m_view) {
+            m_view->Update();
+        }
+    }
+    if (steps == 0) {
+        if (m_world) {
+            m_world->OnProcess();
+        }
+        if (m_view) {
+            m_view->Update();
+        }
+    }
+}
+
+void CGameMode::SweepSpriteCacheWhenDue()
+{
+    // The client time is sent here once the camera-and-time Part exists.
+    const std::uint32_t now = plat::Ms32();
+    if (!m_spriteSweepStarted || m_spriteSweep.IsDue(now)) {
+        m_spriteSweepStarted = true;
+        m_spriteSweep.Start(now, kSpriteSweepMs);
+        if (g_Renderer) {
+            g_Renderer->ExpireSpriteCache();
+        }
+    }
+}
+
+void CGameMode::ProcessInput()
+{
+    g_mouse.Update();
+    m_host.OnProcess();
+    m_host.ProcessWindows();
+    UpdateTimedWindows();
+    UpdateBalloonText();
+    // The camera's mouse and wheel controls come with the camera Part.
+    const std::uint32_t now = plat::Ms32();
+    if (now - lastWindowTick > kWindowTickMs) {
+        m_host.OnSecondTick();
+        lastWindowTick = now;
+    }
+    // Picking, clicks on the world and the ground cursor come with the world-input Part.
+    prevMouseX = g_mouse.GetX();
+    prevMouseY = g_mouse.GetY();
+}
+
+void CGameMode::ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs)
+{
+    if (serial != 0 && plat::Ms32() - shownMs >= lifeMs) {
+        m_host.PostDeleteBySerial(serial);
+        serial = 0;
+    }
+}
+
+void CGameMode::UpdateTimedWindows()
+{
+    ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
+    ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
+    ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
+}
+
+void CGameMode::PlayTimedSounds()
+{
+    const std::uint32_t now = plat::Ms32();
+    for (STimedSound& sound : m_timedSounds) {
+        if (!sound.nextPlay.IsDue(now)) {
+            continue;
+        }
+        sound.nextPlay.Start(now, sound.intervalMs);
+        if (sound.actorId != 0) {
+            // Positions of actors come with the actors; until then no actor is found and the
+            // sound waits for its next turn.
+            if (!m_world || !m_world->GetGameActorByAID(sound.actorId)) {
+                continue;
+            }
+        }
+        if (g_SoundMgr) {
+            SWaveRequest request;
+            request.waveName = sound.waveName;
+            request.maxDistance = static_cast<int>(kTimedSoundRange);
+            g_SoundMgr->PlayWave(request);
+        }
+    }
+}
+
+void CGameMode::SendQueuedStatRaises()
+{
+    if (playerDead != 0) {
+        return;
+    }
+    for (int i = 0; i < kStatCount; ++i) {
+        std::uint8_t& count = m_statRaises[static_cast<std::size_t>(i)];
+        if (count == 0) {
+            continue;
+        }
+        const std::uint16_t code = kStatCodes[static_cast<std::size_t>(i)];
+        const std::uint8_t packet[5] = { static_cast<std::uint8_t>(kStatRaisePacket & 0xFF),
+            static_cast<std::uint8_t>(kStatRaisePacket >> 8), static_cast<std::uint8_t>(code & 0xFF),
+            static_cast<std::uint8_t>(code >> 8), 1 };
+        m_host.SendPacket(packet);
+        --count;
+    }
+}
+
+void CGameMode::Draw()
+{
+    if (g_Renderer) {
+        g_Renderer->ClearToBackground();
+    }
+    g_ActorPickNode.Clear();
+    if (m_view && g_Renderer) {
+        m_view->Render();
+    }
+    // The minimap and the target overlays come with the minimap Part.
+    m_host.CenterWallpaper();
+    m_host.RenderWallpaper();
+    // The map-name caption, the rank and time counters and the time-attack caption come with
+    // the Parts that build them.
+    DrawDraggedIcon();
+    DrawMouseCursor();
+    DrawFadeIn();
+    if (g_Renderer && g_Renderer->DrawScene()) {
+        g_Renderer->Flip(true);
+    }
+}
+
+void CGameMode::DrawDraggedIcon()
+{
+    if (m_drag.kind == SDragRecord::kNone || m_host.IsWindowShown(kItemDropCountWnd)) {
+        return;
+    }
+    if (m_drag.kind == SDragRecord::kWindow) {
+        m_host.MoveDragWindow(g_mouse.GetX(), g_mouse.GetY());
+        return;
+    }
+    if (m_drag.spriteName.empty()) {
+        ClearDrag();
+        return;
+    }
+    CResMgr& resources = InstanceCResMgr();
+    const std::string actName = m_drag.spriteName + ".act";
+    const std::string sprName = m_drag.spriteName + ".spr";
+    if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
+        return;
+    }
+    const CActRes* act = resources.GetAs<CActRes>(actName);
+    const CSprRes* sprite = act ? resources.GetAs<CSprRes>(sprName) : nullptr;
+    if (!act || !sprite) {
+        return;
+    }
+    CResActSprite icon;
+    icon.Bind(act, sprite);
+    if (icon.FrameCount(0) <= 0) {
+        return;
+    }
+    DrawActSprite(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()), icon, 0, 0, 1.0f, 0,
+        kDragIconColor, kScreenFlags);
+}

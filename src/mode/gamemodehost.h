@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// What the game mode needs of the program around it: the windows by id, the window
+// manager's per-frame steps and its messages, and the connection to the map server. In the
+// program it is the window manager and the connection (CGameModeHost); tests hand the mode a
+// host that records the calls. Main thread only.
+class IGameModeHost {
+public:
+    virtual ~IGameModeHost() = default;
+
+    // Makes (or finds) the window of the id; false when no such window can be made.
+    virtual bool MakeWindow(int windowId) = 0;
+    virtual bool HasWindow(int windowId) = 0;
+    virtual void ShowWindow(int windowId, bool shown) = 0;
+    virtual bool IsWindowShown(int windowId) = 0;
+    virtual void MoveWindow(int windowId, int x, int y) = 0;
+    // Queues the window of a serial for deletion; nothing when it has gone already.
+    virtual void PostDeleteBySerial(std::uint32_t serial) = 0;
+    // The window being dragged (when shown) follows the mouse, less its own hot spot.
+    virtual void MoveDragWindow(int mouseX, int mouseY) = 0;
+    // Sends a window message to the window of the id; 0 when there is none.
+    virtual std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1 = 0,
+        std::intptr_t value2 = 0, std::intptr_t value3 = 0, std::intptr_t value4 = 0)
+        = 0;
+    // A window-manager message without text (3: the first map after login, 4: a map loads).
+    virtual void SendManagerMsg(int message) = 0;
+    // A chat line in the colour 0x00BBGGRR.
+    virtual void AddChatLine(std::string_view text, std::uint32_t color) = 0;
+    // The per-map windows go; the wallpaper is cleared.
+    virtual void ResetMapWindows() = 0;
+    virtual void CloseTransientWindows() = 0;
+    virtual bool IsModalOpen() = 0;
+
+    // The per-frame steps of the window manager: input (0 the mouse is over the world, 1 over a
+    // window, 2 over a window that asks for the action cursor), every window's own step, the
+    // one-second step, the wallpaper and the windows drawn.
+    virtual int OnProcess() = 0;
+    virtual void ProcessWindows() = 0;
+    virtual void OnSecondTick() = 0;
+    virtual void CenterWallpaper() = 0;
+    virtual void RenderWallpaper() = 0;
+    virtual void InvalidateAll() = 0;
+    // The shortcut bar of the character goes to the settings store.
+    virtual void SaveShortcutBar() = 0;
+
+    // Queues a packet to the map server.
+    virtual void SendPacket(std::span<const std::uint8_t> packet) = 0;
+    // Every whole packet received is taken; false when none is left.
+    virtual bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) = 0;
+    // Drops the sends held back during a server change.
+    virtual void ClearHeldSends() = 0;
+};

@@ -1,0 +1,146 @@
+#include "mode/gamemodewindows.h"
+
+#include "net/qenconnection.h"
+#include "ui/uiwindow.h"
+#include "ui/uiwindowmgr.h"
+
+namespace {
+
+constexpr int kChatLineMsg = 1;
+
+} // namespace
+
+CGameModeWindows::CGameModeWindows(UIWindowMgr& windows, CQenConnection& connection)
+    : m_windows(windows)
+    , m_connection(connection)
+{
+}
+
+bool CGameModeWindows::MakeWindow(int windowId)
+{
+    return m_windows.MakeWindow(windowId) != nullptr;
+}
+
+bool CGameModeWindows::HasWindow(int windowId)
+{
+    return m_windows.GetWindow(windowId) != nullptr;
+}
+
+void CGameModeWindows::ShowWindow(int windowId, bool shown)
+{
+    if (!m_windows.ShowWindow(windowId, shown ? 1 : 0)) {
+        if (UIWindow* window = m_windows.GetWindow(windowId)) {
+            window->SetShow(shown ? 1 : 0);
+        }
+    }
+}
+
+bool CGameModeWindows::IsWindowShown(int windowId)
+{
+    const UIWindow* window = m_windows.GetWindow(windowId);
+    return window && window->IsShown();
+}
+
+void CGameModeWindows::MoveWindow(int windowId, int x, int y)
+{
+    if (UIWindow* window = m_windows.GetWindow(windowId)) {
+        window->Move(x, y);
+    }
+}
+
+void CGameModeWindows::PostDeleteBySerial(std::uint32_t serial)
+{
+    if (UIWindow* window = m_windows.FindWindowBySerial(serial)) {
+        m_windows.PostDelete(window);
+    }
+}
+
+void CGameModeWindows::MoveDragWindow(int, int)
+{
+    // The window manager keeps no dragged window: nothing follows the mouse.
+}
+
+std::intptr_t CGameModeWindows::SendWindowMsg(
+    int windowId, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+{
+    UIWindow* window = m_windows.GetWindow(windowId);
+    return window ? window->SendMsg(nullptr, message, value1, value2, value3, value4) : 0;
+}
+
+void CGameModeWindows::SendManagerMsg(int message)
+{
+    m_windows.SendMsg(message, {}, 0, 0, 0);
+}
+
+void CGameModeWindows::AddChatLine(std::string_view text, std::uint32_t color)
+{
+    m_windows.SendMsg(kChatLineMsg, text, color, 0, 0);
+}
+
+void CGameModeWindows::ResetMapWindows()
+{
+    m_windows.RemoveWindowsKeepChat();
+    m_windows.SetWallpaper(nullptr);
+}
+
+void CGameModeWindows::CloseTransientWindows()
+{
+    // The window manager keeps no list of transient windows yet; the per-map reset closed
+    // every window but the chat windows.
+}
+
+bool CGameModeWindows::IsModalOpen()
+{
+    return m_windows.IsModalOpen();
+}
+
+int CGameModeWindows::OnProcess()
+{
+    return m_windows.OnProcess();
+}
+
+void CGameModeWindows::ProcessWindows()
+{
+    m_windows.ProcessWindows();
+}
+
+void CGameModeWindows::OnSecondTick()
+{
+    // The window manager has no per-second step of its own yet.
+}
+
+void CGameModeWindows::CenterWallpaper()
+{
+    m_windows.CenterWallpaper();
+}
+
+void CGameModeWindows::RenderWallpaper()
+{
+    m_windows.RenderWallpaper();
+}
+
+void CGameModeWindows::InvalidateAll()
+{
+    m_windows.InvalidateAll();
+}
+
+void CGameModeWindows::SaveShortcutBar()
+{
+    m_windows.SaveShortcutItems();
+}
+
+void CGameModeWindows::SendPacket(std::span<const std::uint8_t> packet)
+{
+    m_connection.Send(packet);
+}
+
+bool CGameModeWindows::ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length)
+{
+    m_connection.Pump();
+    return m_connection.ReadPacket(buffer, &length);
+}
+
+void CGameModeWindows::ClearHeldSends()
+{
+    m_connection.ClearHeldQueue();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "mode/gamemodehost.h"
+
+class CQenConnection;
+class UIWindowMgr;
+
+// The game mode's host in the program: the window manager and the connection to the map
+// server. Borrows both; they outlive every game mode. Main thread only.
+class CGameModeWindows final : public IGameModeHost {
+public:
+    CGameModeWindows(UIWindowMgr& windows, CQenConnection& connection);
+
+    bool MakeWindow(int windowId) override;
+    bool HasWindow(int windowId) override;
+    void ShowWindow(int windowId, bool shown) override;
+    bool IsWindowShown(int windowId) override;
+    void MoveWindow(int windowId, int x, int y) override;
+    void PostDeleteBySerial(std::uint32_t serial) override;
+    void MoveDragWindow(int mouseX, int mouseY) override;
+    std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    void SendManagerMsg(int message) override;
+    void AddChatLine(std::string_view text, std::uint32_t color) override;
+    void ResetMapWindows() override;
+    void CloseTransientWindows() override;
+    bool IsModalOpen() override;
+    int OnProcess() override;
+    void ProcessWindows() override;
+    void OnSecondTick() override;
+    void CenterWallpaper() override;
+    void RenderWallpaper() override;
+    void InvalidateAll() override;
+    void SaveShortcutBar() override;
+    void SendPacket(std::span<const std::uint8_t> packet) override;
+    bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) override;
+    void ClearHeldSends() override;
+
+private:
+    UIWindowMgr& m_windows;
+    CQenConnection& m_connection;
+};

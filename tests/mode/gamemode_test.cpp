@@ -1,0 +1,428 @@
+#include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
+#include "3dlib/trigtables.h"
+#include "appbase/appstate.h"
+#include "appbase/startupvalues.h"
+#include "appmode/gamemodeview.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodehooks.h"
+#include "mode/gamemodehost.h"
+#include "platform/registry.h"
+#include "resource/3dattr.h"
+#include "resource/3dworldres.h"
+#include "resource/gndres.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
+#include "support/attrwriter.h"
+#include "support/gndwriter.h"
+#include "support/headlessrendererfixture.h"
+#include "support/manualclock.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
+#include "support/worldwriter.h"
+#include "world/3dground.h"
+#include "world/cooltimermgr.h"
+#include "world/mapenvironment.h"
+#include "world/pathfinder.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string GameModeHex(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char part[4];
+        std::snprintf(part, sizeof part, "%s%02X", text.empty() ? "" : " ", b);
+        text += part;
+    }
+    return text;
+}
+
+// The host as the game mode sees it, recording every call as a line; packets as hex.
+class CRecordingGameHost final : public IGameModeHost {
+public:
+    bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), true; }
+    bool HasWindow(int id) override { return id == shownWindow; }
+    void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
+    bool IsWindowShown(int id) override { return id == shownWindow; }
+    void MoveWindow(int id, int x, int y) override
+    {
+        Log("move " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
+    void MoveDragWindow(int, int) override { Log("drag window"); }
+    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        Log("window " + std::to_string(id) + " msg " + std::to_string(message));
+        return 0;
+    }
+    void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
+    void AddChatLine(std::string_view text, std::uint32_t color) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("chat " + std::string(colour) + " " + std::string(text));
+    }
+    void ResetMapWindows() override { Log("reset windows"); }
+    void CloseTransientWindows() override { Log("close transient"); }
+    bool IsModalOpen() override { return false; }
+    int OnProcess() override
+    {
+        Log("process");
+        if (onProcess) {
+            onProcess();
+        }
+        return 0;
+    }
+    void ProcessWindows() override { Log("windows"); }
+    void OnSecondTick() override { Log("second tick"); }
+    void CenterWallpaper() override { Log("center wallpaper"); }
+    void RenderWallpaper() override { Log("render wallpaper"); }
+    void InvalidateAll() override { Log("invalidate"); }
+    void SaveShortcutBar() override { Log("save shortcut bar"); }
+    void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
+    bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) override
+    {
+        ++reads;
+        if (onRead) {
+            onRead();
+        }
+        if (incoming.empty()) {
+            return false;
+        }
+        const std::vector<std::uint8_t> packet = incoming.front();
+        incoming.pop_front();
+        std::copy(packet.begin(), packet.end(), buffer.begin());
+        length = static_cast<std::uint16_t>(packet.size());
+        return true;
+    }
+    void ClearHeldSends() override { Log("clear held"); }
+
+    void Log(std::string line) { log.push_back(std::move(line)); }
+    // The position of the first line equal to `line` at or after `from`; -1 when absent.
+    int Find(const std::string& line, int from = 0) const
+    {
+        const auto it = std::find(log.begin() + from, log.end(), line);
+        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+
+    std::vector<std::string> log;
+    std::deque<std::vector<std::uint8_t>> incoming;
+    std::function<void()> onProcess;
+    std::function<void()> onRead;
+    int reads = 0;
+    int shownWindow = -1;
+};
+
+std::string_view GameModeText(const std::vector<std::uint8_t>& bytes)
+{
+    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+}
+
+// A fresh game mode per test over a recording host and a local mode manager, a small map
+// ("m.gat", "m.gnd") under several world names in a temporary install root, the headless
+// renderer, a temporary registry and a manual clock.
+class GameModeTest : public HeadlessRendererFixture {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        ASSERT_TRUE(StartHeadlessRenderer(64, 48));
+        plat::UseRegistryFile(root.Path() / "registry.json");
+        CResMgr& resources = InstanceCResMgr();
+        resources.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
+        resources.RegisterType("gat", "", PrototypeOf<C3dAttr>());
+        resources.RegisterType("gnd", "", PrototypeOf<CGndRes>());
+        resources.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
+        resources.UnloadAll();
+        root.WriteFile("data/m.gat", GameModeText(AttrWriter::Grid(8, 8).Build()));
+        root.WriteFile("data/m.gnd", GameModeText(GndWriter::Flat(4, 4).Build()));
+        WorldWriter world;
+        world.world.versionMinor = 0;
+        world.world.attrFileName = "m.gat";
+        world.world.groundFileName = "m.gnd";
+        for (const char* name : { "data/yuno.rsw", "data/new_event.rsw" }) {
+            root.WriteFile(name, GameModeText(world.Build()));
+        }
+        g_MapEnvironment = CMapEnvironment {};
+        g_clientState.m_worldName = "Server";
+        g_clientState.m_firstMapAfterLogin = false;
+        g_clientState.SetKeyedValue(5, 0);
+        g_app = SAppState {};
+        g_app.active = true;
+        ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+    }
+    void TearDown() override
+    {
+        mode.reset();
+        SetGameModeHooks({});
+        CCooltimerMgr::DestroyInstance();
+        g_PathFinder.SetAttr(nullptr);
+        InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
+        g_app = SAppState {};
+        StopHeadlessRenderer();
+    }
+
+    void Enter(const char* worldName)
+    {
+        mode = std::make_unique<CGameMode>(host, modeMgr);
+        mode->OnInit(worldName);
+    }
+
+    TempInstallRoot root;
+    ManualClock clock { 5000 };
+    ScopedClock scopedClock { clock };
+    RecordingMessageSink sink;
+    ScopedMessageSink scopedSink { sink };
+    CRecordingGameHost host;
+    CModeMgr modeMgr;
+    std::unique_ptr<CGameMode> mode;
+};
+
+} // namespace
+
+TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_NE(mode->World(), nullptr);
+    EXPECT_NE(mode->World()->Ground(), nullptr);
+    EXPECT_EQ(GetGameModeView(), mode.get());
+    EXPECT_EQ(mode->MinimapName(), "유저인터페이스\\map\\yuno.bmp");
+    EXPECT_EQ(g_Renderer->BackgroundColor(), 0xFF99CCFFu);
+
+    // The loading frame, then the start windows, the map-loaded packet and the quick list.
+    const std::vector<std::string> order = { "reset windows", "hide 67", "make 7", "manager msg 4", "center wallpaper",
+        "render wallpaper", "reset windows", "make 0", "show 67", "make 204", "make 159", "send 7D 00", "clear held",
+        "close transient", "send C9 08" };
+    int at = 0;
+    for (const std::string& line : order) {
+        const int found = host.Find(line, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << line;
+        at = found + 1;
+    }
+    EXPECT_EQ(host.Find("make 190"), -1);
+    EXPECT_EQ(host.Find("manager msg 3"), -1);
+    EXPECT_EQ(g_clientState.GetKeyedValue(5), 1);
+    // The item throttles let a request through in the first frame.
+    EXPECT_EQ(clock.Ms32() - mode->lastItemActionTime, CGameMode::kItemThrottleMs);
+    EXPECT_EQ(clock.Ms32() - mode->lastUnequipTime, CGameMode::kItemThrottleMs);
+    EXPECT_TRUE(sink.Boxes().empty());
+
+    host.log.clear();
+    mode->nameBalloonPos = 1;
+    mode->OnExit();
+    EXPECT_EQ(mode->World(), nullptr);
+    EXPECT_EQ(GetGameModeView(), nullptr);
+    EXPECT_EQ(host.Count("save shortcut bar"), 1);
+    EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 1u);
+}
+
+TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
+{
+    g_clientState.m_firstMapAfterLogin = true;
+    Enter("new_event.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_GE(host.Find("make 190"), 0);
+    EXPECT_EQ(host.Count("manager msg 3"), 1);
+    EXPECT_FALSE(g_clientState.m_firstMapAfterLogin);
+
+    host.log.clear();
+    mode->ResetWorldState(); // a move within the map
+    EXPECT_EQ(host.Count("manager msg 3"), 0);
+    EXPECT_EQ(host.Count("send 7D 00"), 1);
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, AMapThatCannotBeLoadedGoesBackToTheLoginWindow)
+{
+    for (const char* name : { "none.rsw", "..\\yuno.rsw", "yuno.gat", "" }) {
+        SCOPED_TRACE(name);
+        host.log.clear();
+        g_startup.loginFirstSubState = 0;
+        Enter(name);
+        EXPECT_TRUE(mode->LoadFailed());
+        EXPECT_FALSE(mode->IsRunning());
+        EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
+        EXPECT_EQ(g_startup.loginFirstSubState, 3);
+        EXPECT_EQ(host.Find("send 7D 00"), -1);
+        mode->OnExit();
+    }
+}
+
+TEST_F(GameModeTest, NameBalloonPositionReadsOnlyZeroOrOneDwords)
+{
+    plat::RegistryStore& registry = plat::Registry();
+    const std::string key = CGameMode::NameBalloonKey("Server");
+    EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 0u); // absent
+    ASSERT_TRUE(registry.CreateKey(plat::RegRoot::Machine, key));
+    struct SPosRow {
+        plat::RegType type;
+        std::string data;
+        std::uint32_t read;
+    };
+    const SPosRow rows[] = {
+        { plat::RegType::Number32, std::string("\0\0\0\0", 4), 0 },
+        { plat::RegType::Number32, std::string("\1\0\0\0", 4), 1 },
+        { plat::RegType::Number32, std::string("\2\0\0\0", 4), 0 },
+        { plat::RegType::Binary, std::string("\1\0", 2), 0 },
+        { plat::RegType::Text, "1", 0 },
+    };
+    for (const SPosRow& row : rows) {
+        ASSERT_TRUE(registry.SetValue(plat::RegRoot::Machine, key, "POS", row.type, row.data));
+        EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), row.read) << GameModeHex(
+            std::span(reinterpret_cast<const std::uint8_t*>(row.data.data()), row.data.size()));
+    }
+    // A server name stays one key component.
+    EXPECT_EQ(CGameMode::NameBalloonKey("A\\B"), "Software\\Holvane\\QuenmarkOnline\\NameBaloon\\A_B");
+}
+
+TEST_F(GameModeTest, StatRaisesGoOnePerStatPerFrameAndWaitWhileDead)
+{
+    mode = std::make_unique<CGameMode>(host, modeMgr);
+    mode->StatRaises() = { 3, 0, 1, 0, 0, 2 };
+    mode->playerDead = 1;
+    mode->SendQueuedStatRaises();
+    EXPECT_TRUE(host.log.empty());
+    mode->playerDead = 0;
+    const std::vector<std::vector<std::string>> frames = {
+        { "send BB 00 0D 00 01", "send BB 00 12 00 01", "send BB 00 11 00 01" },
+        { "send BB 00 0D 00 01", "send BB 00 11 00 01" },
+        { "send BB 00 0D 00 01" },
+        {},
+    };
+    for (const auto& expected : frames) {
+        host.log.clear();
+        mode->SendQueuedStatRaises();
+        EXPECT_EQ(host.log, expected);
+    }
+}
+
+TEST_F(GameModeTest, TimedSoundsAndBalloonsUseUnsignedDifferencesAcrossTheWrap)
+{
+    clock.SetMs(0xFFFFF000u);
+    mode = std::make_unique<CGameMode>(host, modeMgr);
+    STimedSound atListener { "a.wav", 0, 3000, {} };
+    atListener.nextPlay.Start(clock.Ms32(), 0);
+    STimedSound atActor { "b.wav", 77, 3000, {} };
+    atActor.nextPlay.Start(clock.Ms32(), 0);
+    mode->TimedSounds() = { atListener, atActor };
+    mode->PlayTimedSounds();
+    for (const STimedSound& sound : mode->TimedSounds()) {
+        EXPECT_EQ(sound.nextPlay.startMs, 0xFFFFF000u); // played or, without the actor, re-armed
+        EXPECT_FALSE(sound.nextPlay.IsDue(clock.Ms32() + 2999));
+        EXPECT_TRUE(sound.nextPlay.IsDue(clock.Ms32() + 3000));
+    }
+
+    mode->shortBalloon = 11;
+    mode->shortBalloonTime = clock.Ms32();
+    mode->questBalloon = 12;
+    mode->questBalloonTime = clock.Ms32();
+    clock.AdvanceMs(9999); // across the wrap
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(host.Count("delete serial 11"), 0);
+    clock.AdvanceMs(1);
+    mode->UpdateTimedWindows();
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(host.Count("delete serial 11"), 1);
+    EXPECT_EQ(mode->shortBalloon, 0u);
+    EXPECT_EQ(host.Count("delete serial 12"), 0);
+    clock.AdvanceMs(10000);
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(host.Count("delete serial 12"), 1);
+
+    // The windows' one-second tick, from the input step, once a second.
+    mode->lastWindowTick = clock.Ms32();
+    clock.AdvanceMs(1000);
+    mode->ProcessInput();
+    EXPECT_EQ(host.Count("second tick"), 0);
+    clock.AdvanceMs(1);
+    mode->ProcessInput();
+    mode->ProcessInput();
+    EXPECT_EQ(host.Count("second tick"), 1);
+}
+
+TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    host.log.clear();
+    host.incoming = { { 0x99, 0x01, 0, 0 }, { 0x99, 0x01, 0, 0 } };
+    mode->OnUpdate();
+    EXPECT_TRUE(host.incoming.empty());
+    // The input step runs twice, the windows are drawn once.
+    EXPECT_EQ(host.Count("process"), 2);
+    EXPECT_EQ(host.Count("windows"), 2);
+    EXPECT_EQ(host.Count("render wallpaper"), 1);
+
+    // A modal box opened while packets are handled runs a frame of its own: it processes
+    // and draws the windows but does not handle packets again.
+    host.log.clear();
+    int nested = 0;
+    host.onRead = [&] {
+        if (nested++ == 0) {
+            const int readsBefore = host.reads;
+            mode->OnUpdate();
+            EXPECT_EQ(host.reads, readsBefore);
+        }
+    };
+    mode->OnUpdate();
+    EXPECT_EQ(host.Count("process"), 4);
+    EXPECT_EQ(host.Count("render wallpaper"), 2);
+    host.onRead = nullptr;
+
+    // A packet that ends the mode skips the rest of the game step but still draws and sends
+    // the queued stat raises.
+    host.log.clear();
+    mode->StatRaises() = { 1, 0, 0, 0, 0, 0 };
+    SGameModeHooks hooks;
+    hooks.processPackets = [](CGameMode& running) { running.StopLoop(); };
+    SetGameModeHooks(hooks);
+    mode->OnUpdate();
+    EXPECT_EQ(host.Count("process"), 0);
+    EXPECT_EQ(host.Count("render wallpaper"), 1);
+    EXPECT_EQ(host.Count("send BB 00 0D 00 01"), 1);
+
+    // Lost surfaces: the request is cleared and the windows invalidated once.
+    host.log.clear();
+    g_app.restoreNeeded = true;
+    mode->OnUpdate();
+    EXPECT_FALSE(g_app.restoreNeeded);
+    EXPECT_EQ(host.Count("invalidate"), 1);
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, OnRunConsumesAPendingSubStateAndEndsWithTheLoop)
+{
+    Enter("yuno.rsw");
+    // Without the renderer the closing fade does not wait for the (manual) clock.
+    CRenderer* const renderer = g_Renderer;
+    g_Renderer = nullptr;
+    mode->SetPendingSubState(4);
+    host.onProcess = [this] { mode->StopLoop(); };
+    EXPECT_EQ(mode->OnRun(), 1);
+    EXPECT_EQ(mode->GetSubState(), 4);
+    EXPECT_EQ(mode->GetPendingSubState(), -1);
+    host.onProcess = nullptr;
+
+    g_app.quitRequested = true;
+    mode->ResetWorldState();
+    host.log.clear();
+    EXPECT_EQ(mode->OnRun(), 1);
+    EXPECT_EQ(host.Count("process"), 0);
+    g_Renderer = renderer;
+    mode->OnExit();
+}
