@@ -98,7 +98,21 @@ std::string CGameMode::NameBalloonKey(std::string_view serverName)
             c = '_';
         }
     }
-    return std::string(kClientKey) + "\\NameBaloon\\" + component;
+    // Appended rather than joined with `+`: g++ 12 warns falsely about the bounds of a join
+    // whose first part has a length it can see.
+    std::string key(kClientKey);
+    key += "\\NameBaloon\\";
+    key += component;
+    return key;
+}
+
+std::string CGameMode::GetLocationText()
+{
+    const std::string_view world = m_worldName;
+    const std::string_view map = world.size() > 4 ? world.substr(0, world.size() - 4) : world;
+    char cell[32];
+    std::snprintf(cell, sizeof(cell), " ( %d , %d )", g_clientState.m_posX, g_clientState.m_posY);
+    return "Location: " + std::string(map) + cell;
 }
 
 std::uint32_t CGameMode::ReadNameBalloonPos(std::string_view serverName)

@@ -78,6 +78,14 @@ public:
     void OnChangeState(int) override { }
 
     SChatRoomInfo& CurrentChatRoom() override { return m_chatRoom; }
+    // Names come from the actors' name cards, which no actor carries yet: every id answers
+    // empty, as for an actor that is not found.
+    std::string GetActorName(std::uint32_t) override { return {}; }
+    // The monster-information request (skill 93) is sent by the world input, which does not
+    // exist yet: there is no target.
+    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
+    // "Location: <world name less its extension> ( x , y )" of the player's cell.
+    std::string GetLocationText() override;
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.

@@ -31,10 +31,10 @@ struct SAmbientGroup {
     enum class Condition { Option, Always, OptionIsOne } condition;
 };
 
-// Names lost from these lists: every entry whose name contained '@' reached us only as a
-// placeholder, so those entries are not here. They belong to the colour rows 1-4 and 6-9, the
-// ambient groups 2, 3, 5, 7 and 8, the second and third colour overrides, the kind-10 test
-// and the two named tower maps of the instance test; they slot in as more names once known.
+// Some names of these lists are not known and are left out: entries of the colour rows 1-4
+// and 6-9, the ambient groups 2, 3, 5, 7 and 8, the second and third colour overrides, the
+// kind-10 test and the two named tower maps of the instance test. They slot in as more names
+// once known.
 const std::vector<SColorRow> kColorRows {
     { { Raw("yuno.rsw"), Raw("valkyrie.rsw"), Raw("rwc01.rsw"), Raw("himinn.rsw"), Raw("airplane.rsw"),
           Raw("airplane_01.rsw"), Raw("sch_gld.rsw"), Raw("bat_fild02.rsw"), Raw("que_qsch01.rsw"),
@@ -50,7 +50,7 @@ const std::vector<SColorRow> kColorRows {
     { { Raw("thana_boss.rsw") }, 0xFFE0D5C2u },
     { { Raw("bif_dun01.rsw") }, 0xFF290086u },
     { { Raw("bif_fild01.rsw") }, 0xFF0F3A93u },
-    // (a row whose names were all lost)
+    // (a row none of whose names is known)
     { { Raw("ecl_fild01.rsw"), Raw("dali.rsw"), Raw("dali02.rsw") }, 0xFF061523u },
     { { Raw("bif_fild02.rsw") }, 0xFF13003Bu },
 };

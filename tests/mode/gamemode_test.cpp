@@ -201,6 +201,9 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     ASSERT_NE(mode->World(), nullptr);
     EXPECT_NE(mode->World()->Ground(), nullptr);
     EXPECT_EQ(GetGameModeView(), mode.get());
+    g_clientState.m_posX = 41;
+    g_clientState.m_posY = -3;
+    EXPECT_EQ(mode->GetLocationText(), "Location: yuno ( 41 , -3 )");
     EXPECT_EQ(mode->MinimapName(), "유저인터페이스\\map\\yuno.bmp");
     EXPECT_EQ(g_Renderer->BackgroundColor(), 0xFF99CCFFu);
 
