@@ -226,6 +226,8 @@ std::vector<std::uint8_t> ReplayFileSeed(bool closed)
         time += 100;
     }
     return file;
+}
+
 // Answers of the login servers: an accept with two server records, a character list with one
 // record and a remainder, a map-state list, the map server's address and its accept.
 void WriteLoginReplySeeds(const std::filesystem::path& root)
