@@ -217,6 +217,11 @@ protected:
         const SBodyAnchor& anchor) const;
 
 private:
+    // Shows the sequence's frame (the end frame once it finished; then an untimed sequence is
+    // over) and ends a timed sequence whose end time came. False for an untimed sequence,
+    // which steps no further.
+    bool ShowSequenceFrame(
+        std::uint32_t now, int direction, std::uint8_t endAction, std::uint8_t endMotion, std::int32_t& sequenceOn);
     void ProcessStepSequence(std::uint32_t now, int direction);
     void ProcessRangeSequence(std::uint32_t now, int direction);
     void PlayFrameEvent(const CActRes& act, int action, int motion) const;

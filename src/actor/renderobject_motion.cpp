@@ -148,17 +148,16 @@ void CRenderObject::ProcessMotion()
     }
 }
 
-void CRenderObject::ProcessStepSequence(std::uint32_t now, int direction)
+bool CRenderObject::ShowSequenceFrame(
+    std::uint32_t now, int direction, std::uint8_t endAction, std::uint8_t endMotion, std::int32_t& sequenceOn)
 {
     SMotionSequence& s = m_seq;
-    s.seqAction = s.stepActions[std::min<std::size_t>(s.seqIndex, 4)];
-    s.seqMotion = s.stepMotions[std::min<std::size_t>(s.seqIndex, 4)];
     if (s.seqFinished) {
-        m_baseAction = s.stepActions[4];
-        m_curAction = direction + m_baseAction;
-        m_curMotion = s.stepMotions[4];
+        m_baseAction = endAction;
+        m_curAction = direction + endAction;
+        m_curMotion = endMotion;
         if (s.seqEndTime == 0) {
-            s.stepSeqOn = 0;
+            sequenceOn = 0;
             m_playMode = 1;
         }
     } else {
@@ -167,13 +166,24 @@ void CRenderObject::ProcessStepSequence(std::uint32_t now, int direction)
         m_curMotion = s.seqMotion;
     }
     if (!s.seqTimed) {
-        return;
+        return false;
     }
     if (s.seqEndTime != 0 && TimeReached(now, s.seqEndTime)) {
-        s.stepSeqOn = 0;
+        sequenceOn = 0;
         s.seqEndTime = 0;
         m_playMode = 1;
         m_motionDone = 1;
+    }
+    return true;
+}
+
+void CRenderObject::ProcessStepSequence(std::uint32_t now, int direction)
+{
+    SMotionSequence& s = m_seq;
+    s.seqAction = s.stepActions[std::min<std::size_t>(s.seqIndex, 4)];
+    s.seqMotion = s.stepMotions[std::min<std::size_t>(s.seqIndex, 4)];
+    if (!ShowSequenceFrame(now, direction, s.stepActions[4], s.stepMotions[4], s.stepSeqOn)) {
+        return;
     }
     // A period of 0 (a caller's 256 cut to a byte) counts as 1.
     const int period = std::max<int>(s.seqPeriod, 1);
@@ -195,27 +205,8 @@ void CRenderObject::ProcessStepSequence(std::uint32_t now, int direction)
 void CRenderObject::ProcessRangeSequence(std::uint32_t now, int direction)
 {
     SMotionSequence& s = m_seq;
-    if (s.seqFinished) {
-        m_baseAction = s.endAction;
-        m_curAction = direction + s.endAction;
-        m_curMotion = s.endMotion;
-        if (s.seqEndTime == 0) {
-            s.rangeSeqOn = 0;
-            m_playMode = 1;
-        }
-    } else {
-        m_baseAction = s.seqAction;
-        m_curAction = direction + s.seqAction;
-        m_curMotion = s.seqMotion;
-    }
-    if (!s.seqTimed) {
+    if (!ShowSequenceFrame(now, direction, s.endAction, s.endMotion, s.rangeSeqOn)) {
         return;
-    }
-    if (s.seqEndTime != 0 && TimeReached(now, s.seqEndTime)) {
-        s.rangeSeqOn = 0;
-        s.seqEndTime = 0;
-        m_playMode = 1;
-        m_motionDone = 1;
     }
     const int period = std::max<int>(s.seqPeriod, 1);
     if (!s.seqFinished && s.seqCalls % period == 0) {

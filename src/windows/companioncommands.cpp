@@ -4,7 +4,8 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "state/companionname.h"
-#include "ui/uieditctrl.h"
+#include "state/clientstate.h"
+#include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 
 #include <string>
@@ -20,6 +21,11 @@ constexpr int kAnswerYes = 170;
 constexpr int kAnswerNo = 171;
 constexpr int kTradeWindowId = 31;
 constexpr std::uint32_t kRefusalColor = 0x0000FF;
+constexpr int kUnknownStateMsg = 676;
+constexpr int kNameEditWidth = 80;
+constexpr int kNameEditHeight = 16;
+constexpr int kNameEditMaxBytes = 50;
+constexpr int kNameEditFill = 232;
 
 int Ask(std::string_view text, int kind)
 {
@@ -75,4 +81,32 @@ void AnswerFeedBox(int answer, int tradeRefusalMsg, int modeMsg)
     } else {
         host.SendModeMsg(modeMsg, 1, 0, 0, 0);
     }
+}
+
+UIEditCtrl2* MakeCompanionNameEdit(UIWindow& window, SCompanionName& name, int job, int x, int y)
+{
+    auto* edit = new UIEditCtrl2;
+    edit->Create(kNameEditWidth, kNameEditHeight);
+    edit->Move(x, y);
+    edit->SetMaxLength(kNameEditMaxBytes);
+    edit->SetFillColor(kNameEditFill, kNameEditFill, kNameEditFill);
+    if (name.IsEmpty()) {
+        name.Set(g_clientState.GetJobName(job, -1));
+    }
+    edit->SetText(name.Get());
+    window.AddChild(edit);
+    return edit;
+}
+
+int CompanionBandMsg(std::span<const SCompanionBand> bands, std::int32_t value)
+{
+    if (value < 0) {
+        return kUnknownStateMsg;
+    }
+    for (const SCompanionBand& band : bands) {
+        if (value <= band.high) {
+            return band.msg;
+        }
+    }
+    return kUnknownStateMsg;
 }

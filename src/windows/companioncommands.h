@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 class UIEditCtrl;
+class UIEditCtrl2;
+class UIWindow;
 struct SCompanionName;
 
-// What the homunculus and pet information windows share: renaming the companion from the
-// window's name edit, and the answer of the feed confirmation. Main thread only.
+// What the homunculus and pet information windows share: the name edit, renaming the
+// companion from it, the answer of the feed confirmation and the texts of value bands. Main
+// thread only.
+
+// The name edit of the window at (x, y): the companion's name, or its job's name while it has
+// none (which the edit then keeps as the name). The window owns the edit.
+UIEditCtrl2* MakeCompanionNameEdit(UIWindow& window, SCompanionName& name, int job, int x, int y);
 
 // The message texts and the game-mode message of one companion's rename.
 struct SCompanionRename {
@@ -24,3 +33,12 @@ bool RenameCompanion(UIEditCtrl& edit, SCompanionName& name, const SCompanionRen
 // The answer of the feed confirmation: on yes, the refusal text while a trade window is open,
 // else the game-mode message with value 1.
 void AnswerFeedBox(int answer, int tradeRefusalMsg, int modeMsg);
+
+// A band of a companion's value (intimacy, hunger) up to `high`, and the message of its text.
+struct SCompanionBand {
+    std::int32_t high = 0;
+    int msg = 0;
+};
+// The message of the first band holding the value; below 0 or beyond the last band, the
+// unknown-state text (676).
+int CompanionBandMsg(std::span<const SCompanionBand> bands, std::int32_t value);

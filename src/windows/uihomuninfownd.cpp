@@ -43,21 +43,9 @@ void Text(UIWindow& window, int x, int y, std::string_view text, std::uint32_t c
 
 int UIHomunInfoWnd::IntimacyMsg(std::int32_t intimacy)
 {
-    struct SBand {
-        std::int32_t high;
-        int msg;
-    };
-    static constexpr SBand kBands[]
+    static constexpr SCompanionBand kBands[]
         = { { 3, 1022 }, { 10, 1021 }, { 100, 672 }, { 250, 673 }, { 750, 669 }, { 910, 674 }, { 1000, 675 } };
-    if (intimacy < 0) {
-        return 676;
-    }
-    for (const SBand& band : kBands) {
-        if (intimacy <= band.high) {
-            return band.msg;
-        }
-    }
-    return 676;
+    return CompanionBandMsg(kBands, intimacy);
 }
 
 void UIHomunInfoWnd::OnCreate(int /*width*/, int /*height*/)
@@ -65,16 +53,7 @@ void UIHomunInfoWnd::OnCreate(int /*width*/, int /*height*/)
     SHomunInfo& homun = g_clientState.m_homunInfo;
     MakeCloseButton("", 0);
 
-    m_nameEdit = new UIEditCtrl2;
-    m_nameEdit->Create(80, 16);
-    m_nameEdit->Move(135, 22);
-    m_nameEdit->SetMaxLength(50);
-    m_nameEdit->SetFillColor(232, 232, 232);
-    if (homun.name.IsEmpty()) {
-        homun.name.Set(g_clientState.GetJobName(homun.job, -1));
-    }
-    m_nameEdit->SetText(homun.name.Get());
-    AddChild(m_nameEdit);
+    m_nameEdit = MakeCompanionNameEdit(*this, homun.name, homun.job, 135, 22);
 
     AddStateButton<UIBitmapButton>(*this, kDeleteButton, 187, 44, PlainABNames("유저인터페이스\\btn_del"));
     AddStateButton<UIBitmapButton>(*this, kSkillButton, 232, 44, PlainABNames("유저인터페이스\\btn_skill"));

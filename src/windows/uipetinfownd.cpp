@@ -90,20 +90,8 @@ UIPetInfoWnd::SIntimacy UIPetInfoWnd::IntimacyOf(std::int32_t intimacy, int disp
 
 int UIPetInfoWnd::HungerMsg(std::int32_t hunger)
 {
-    struct SBand {
-        std::int32_t high;
-        int msg;
-    };
-    static constexpr SBand kBands[] = { { 10, 667 }, { 25, 668 }, { 75, 669 }, { 90, 670 }, { 100, 671 } };
-    if (hunger < 0) {
-        return 676;
-    }
-    for (const SBand& band : kBands) {
-        if (hunger <= band.high) {
-            return band.msg;
-        }
-    }
-    return 676;
+    static constexpr SCompanionBand kBands[] = { { 10, 667 }, { 25, 668 }, { 75, 669 }, { 90, 670 }, { 100, 671 } };
+    return CompanionBandMsg(kBands, hunger);
 }
 
 void UIPetInfoWnd::OnCreate(int /*width*/, int /*height*/)
@@ -111,16 +99,7 @@ void UIPetInfoWnd::OnCreate(int /*width*/, int /*height*/)
     SPetInfo& pet = g_clientState.m_petInfo;
     MakeCloseButton("", 0);
 
-    m_nameEdit = new UIEditCtrl2;
-    m_nameEdit->Create(80, 16);
-    m_nameEdit->Move(135, 24);
-    m_nameEdit->SetMaxLength(50);
-    m_nameEdit->SetFillColor(232, 232, 232);
-    if (pet.name.IsEmpty()) {
-        pet.name.Set(g_clientState.GetJobName(pet.job, -1));
-    }
-    m_nameEdit->SetText(pet.name.Get());
-    AddChild(m_nameEdit);
+    m_nameEdit = MakeCompanionNameEdit(*this, pet.name, pet.job, 135, 24);
 
     AddStateButton<UIBitmapButton>(*this, kRenameButton, 230, 21, PlainABNames("유저인터페이스\\btn_rewrite"));
     auto* commandBox = new UINoneVisibleButton;
