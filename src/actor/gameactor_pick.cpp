@@ -63,25 +63,25 @@ void CGameActor::RegisterPickBox(const SScreenBox& box, float sx, float sy)
     if (m_pickable && m_noPickBox != 1) {
         const int j = GetDisplayJob();
         const float d = float(DepthBonus(j, m_objectType, m_guildId));
-        auto record = std::make_unique<SPickRecord>();
-        record->left = std::min(box.left, box.right);
-        record->top = box.top;
-        record->nearDepth = box.rhw + d;
-        record->right = std::max(box.left, box.right);
-        record->bottom = box.bottom;
-        record->farDepth = box.rhw + d;
-        record->objectId = m_gid;
-        record->classId = j;
-        record->extra = m_entryState;
+        SPickRecord record;
+        record.left = std::min(box.left, box.right);
+        record.top = box.top;
+        record.nearDepth = box.rhw + d;
+        record.right = std::max(box.left, box.right);
+        record.bottom = box.bottom;
+        record.farDepth = box.rhw + d;
+        record.objectId = m_gid;
+        record.classId = j;
+        record.extra = m_entryState;
         if (m_objectType == 7) {
-            record->kind = 3;
+            record.kind = 3;
         } else if (CClientState::IsJob6001To6052(j) || m_objectType == 9 || m_objectType == 10) {
-            record->kind = 4;
+            record.kind = 4;
         }
         const int minimum = g_Renderer ? int(40.0f * g_Renderer->GetScaleX()) : 40;
-        Widen(record->left, record->right, minimum);
-        Widen(record->top, record->bottom, minimum);
-        g_ActorPickNode.AddRecord(std::move(record));
+        Widen(record.left, record.right, minimum);
+        Widen(record.top, record.bottom, minimum);
+        g_ActorPickNode.AddRecord(record);
     }
     SetOffset(sx, sy);
 }

@@ -11,25 +11,18 @@ void CActorPickNode::Reset(std::int32_t left, std::int32_t top, std::int32_t rig
     m_rect[3] = bottom;
 }
 
-void CActorPickNode::AddRecord(std::unique_ptr<SPickRecord> record)
-{
-    if (record) {
-        m_records.push_back(std::move(record));
-    }
-}
-
 const SPickRecord* CActorPickNode::Pick(float x, float y) const
 {
     const SPickRecord* best = nullptr;
     float bestScore = 0.0f;
-    for (const auto& record : m_records) {
-        if (!(record->left < x && x < record->right && record->top < y && y < record->bottom)) {
+    for (const SPickRecord& record : m_records) {
+        if (!(record.left < x && x < record.right && record.top < y && y < record.bottom)) {
             continue;
         }
-        const float score = record->nearDepth + record->farDepth;
+        const float score = record.nearDepth + record.farDepth;
         if (score > bestScore) {
             bestScore = score;
-            best = record.get();
+            best = &record;
         }
     }
     return best;

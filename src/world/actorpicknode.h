@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // The screen box of one drawn actor, dropped item or ground-skill object, filed while the
@@ -30,16 +29,18 @@ public:
     // Empties the records and sets the screen rectangle.
     void Reset(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     void Clear() { m_records.clear(); }
-    void AddRecord(std::unique_ptr<SPickRecord> record);
+    void AddRecord(const SPickRecord& record) { m_records.push_back(record); }
     // The record strictly containing (x, y) with the greatest priority above 0, the first
-    // filed among equals; null when none.
+    // filed among equals; null when none. Valid until the records change.
     const SPickRecord* Pick(float x, float y) const;
 
     std::size_t RecordCount() const { return m_records.size(); }
 
 private:
     std::int32_t m_rect[4] = {};
-    std::vector<std::unique_ptr<SPickRecord>> m_records;
+    // Kept by value: emptied each frame with its room kept, so drawing files boxes without
+    // allocating.
+    std::vector<SPickRecord> m_records;
 };
 
 extern CActorPickNode g_ActorPickNode;

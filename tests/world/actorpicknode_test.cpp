@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-std::unique_ptr<SPickRecord> PickBox(float left, float top, float right, float bottom, float depth, int id)
+SPickRecord PickBox(float left, float top, float right, float bottom, float depth, int id)
 {
-    auto record = std::make_unique<SPickRecord>();
-    *record = { left, top, depth, right, bottom, depth, id, 0, 0, 0 };
-    return record;
+    return { left, top, depth, right, bottom, depth, id, 0, 0, 0 };
 }
 
 TEST(ActorPickNode, PicksTheHighestScoreStrictlyInsideAndTheFirstAmongEquals)
