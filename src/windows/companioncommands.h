@@ -1,21 +1,33 @@
 #pragma once
 
+#include "ui/uiwindow.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 class UIEditCtrl;
 class UIEditCtrl2;
-class UIWindow;
 struct SCompanionName;
 
-// What the homunculus and pet information windows share: the name edit, renaming the
-// companion from it, the answer of the feed confirmation and the texts of value bands. Main
-// thread only.
+// What the homunculus, mercenary and pet information windows share: the name edit, the
+// value gauges, renaming the companion, the answer of the feed confirmation and the texts of
+// value bands. Main thread only.
 
 // The name edit of the window at (x, y): the companion's name, or its job's name while it has
 // none (which the edit then keeps as the name). The window owns the edit.
 UIEditCtrl2* MakeCompanionNameEdit(UIWindow& window, SCompanionName& name, int job, int x, int y);
+
+// An HP or SP gauge of the window at (117, y), 85 x 9, reading the companion's two values.
+template <class TGauge>
+void AddCompanionGauge(UIWindow& window, int y, const std::int32_t* current, const std::int32_t* maximum)
+{
+    auto* gauge = new TGauge;
+    gauge->Create(85, 9);
+    gauge->Move(117, y);
+    gauge->SetValuePointers(current, maximum);
+    window.AddChild(gauge);
+}
 
 // The message texts and the game-mode message of one companion's rename.
 struct SCompanionRename {

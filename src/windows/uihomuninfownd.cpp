@@ -60,15 +60,8 @@ void UIHomunInfoWnd::OnCreate(int /*width*/, int /*height*/)
     AddStateButton<UIBitmapButton>(*this, kFeedButton, 210, 105, PlainABNames("유저인터페이스\\btn_feed"));
     AddStateButton<UIBitmapButton>(*this, kRenameButton, 232, 21, PlainABNames("유저인터페이스\\btn_rewrite"));
 
-    const auto addGauge = [this](int y, const std::int32_t* current, const std::int32_t* maximum) {
-        auto* gauge = new UIBarGraphHomun;
-        gauge->Create(85, 9);
-        gauge->Move(117, y);
-        gauge->SetValuePointers(current, maximum);
-        AddChild(gauge);
-    };
-    addGauge(73, &homun.hp, &homun.maxHp);
-    addGauge(88, &homun.sp, &homun.maxSp);
+    AddCompanionGauge<UIBarGraphHomun>(*this, 73, &homun.hp, &homun.maxHp);
+    AddCompanionGauge<UIBarGraphHomun>(*this, 88, &homun.sp, &homun.maxSp);
 
     const auto addBar = [this](int y, const std::int32_t* current, const std::int32_t* maximum, bool noWarning) {
         auto* bar = new UIBarGraph4;

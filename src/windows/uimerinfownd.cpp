@@ -8,6 +8,7 @@
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uilayoutstore.h"
+#include "windows/companioncommands.h"
 #include "windows/windowsupport.h"
 
 #include <ctime>
@@ -75,15 +76,8 @@ void UIMerInfoWnd::OnCreate(int /*width*/, int /*height*/)
     MakeCloseButton("", 0);
     AddStateButton<UIBitmapButton>(*this, kDismissButton, 187, 44, PlainABNames("유저인터페이스\\btn_fired"));
     AddStateButton<UIBitmapButton>(*this, kSkillButton, 232, 44, PlainABNames("유저인터페이스\\btn_skill"));
-    const auto addGauge = [this](int y, const std::int32_t* current, const std::int32_t* maximum) {
-        auto* gauge = new UIBarGraphPlayer;
-        gauge->Create(85, 9);
-        gauge->Move(117, y);
-        gauge->SetValuePointers(current, maximum);
-        AddChild(gauge);
-    };
-    addGauge(73, &merc.hp, &merc.maxHp);
-    addGauge(88, &merc.sp, &merc.maxSp);
+    AddCompanionGauge<UIBarGraphPlayer>(*this, 73, &merc.hp, &merc.maxHp);
+    AddCompanionGauge<UIBarGraphPlayer>(*this, 88, &merc.sp, &merc.maxSp);
 }
 
 void UIMerInfoWnd::OnDraw()
