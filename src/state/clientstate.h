@@ -636,6 +636,9 @@ public:
     // The ten emotion shortcut texts: the message strings 544-547 and 549-554, replaced by the
     // player's own texts from the settings store.
     void LoadEmotionShortcutTexts();
+    // The settings key of the player's own texts (values "0" to "9"), which the emotion window
+    // writes.
+    static std::string EmotionShortcutKey();
     // One of them by row 0-9 (Alt + 1 ... Alt + 9, Alt + 0); empty for another row. The
     // setter ignores other rows.
     const std::string& GetEmotionShortcutText(int row) const;

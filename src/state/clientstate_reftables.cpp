@@ -95,12 +95,17 @@ void CClientState::LoadMapInfoTable()
     }
 }
 
+std::string CClientState::EmotionShortcutKey()
+{
+    return ProgramSubkey("\\ShortCutList\\");
+}
+
 void CClientState::LoadEmotionShortcutTexts()
 {
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         m_emotionShortcutTexts[i] = GetMsgString(kShortcutMsgIds[i]);
     }
-    const std::string key = ProgramSubkey("\\ShortCutList\\");
+    const std::string key = EmotionShortcutKey();
     for (std::size_t i = 0; i < m_emotionShortcutTexts.size(); ++i) {
         const auto value = plat::Registry().QueryValue(plat::RegRoot::Machine, key, std::to_string(i));
         if (!value || value->type != plat::RegType::Text || value->data.size() > kMaxShortcutTextBytes) {

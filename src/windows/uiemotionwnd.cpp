@@ -1,6 +1,5 @@
 #include "windows/uiemotionwnd.h"
 
-#include "appbase/setupsettings.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
@@ -20,11 +19,6 @@ constexpr int kEnterMsg = 0;
 constexpr int kButtonMsg = 6;
 constexpr int kLayoutMsg = 34;
 constexpr int kTitleBarHeight = 16;
-
-std::string ShortcutKey()
-{
-    return ProgramSubkey("\\ShortCutList\\");
-}
 
 } // namespace
 
@@ -98,7 +92,7 @@ void UIEmotionWnd::SetRowText(std::string_view text, int row)
 
 void UIEmotionWnd::SaveTexts()
 {
-    const std::string key = ShortcutKey();
+    const std::string key = CClientState::EmotionShortcutKey();
     plat::RegistryStore& store = plat::Registry();
     if (!store.CreateKey(plat::RegRoot::Machine, key)) {
         return;
