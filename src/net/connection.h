@@ -64,8 +64,12 @@ public:
     bool IsHeld() const { return m_hold; }
     // Drops the held packets.
     void ClearHeldQueue() { m_held.Reset(); }
-    // Drops every queue: the pumps do this on a packet id they do not handle.
+    // Drops every queue: the login pump does this on a packet id it does not handle.
     void ResetQueues();
+    // Drops the received bytes not yet framed; what waits to be sent or is held stays. The game
+    // pump does this on an id it does not handle: the receive stream lost its framing, the
+    // send stream did not, and a half-written packet must not be cut.
+    void ResetReceiveQueues() { m_received.Reset(); }
     // Puts bytes in front of the received bytes not yet framed, so the next ReadPacket calls
     // return them first. False when the receive queue would pass its cap.
     bool InjectReceived(std::span<const std::uint8_t> bytes);
