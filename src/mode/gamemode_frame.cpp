@@ -23,9 +23,6 @@
 #include "world/view.h"
 #include "world/world.h"
 
-#include <cstdio>
-#include <vector>
-
 namespace {
 
 constexpr int kWindowMsgReplayEnd = 35;

@@ -52,7 +52,7 @@ public:
     // Takes one whole packet from the received bytes into `buffer` (at least
     // kPacketBufferBytes) and sets `*length` when it is given. False when no whole packet is
     // buffered; a length that cannot be right (below the packet's head or below the table's
-    // minimum for its id) empties every queue, is logged and gives false.
+    // minimum for its id) empties the received bytes, is logged and gives false.
     bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t* length);
     // Raw received bytes without framing. Exact: all of destination or nothing (returns 0);
     // otherwise as many as are buffered. Returns the count taken.

@@ -7,6 +7,7 @@
 #include "appmode/modemgr.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
+#include "mode/packetview.h"
 #include "recordinggamehost.h"
 #include "platform/registry.h"
 #include "resource/3dattr.h"
@@ -25,13 +26,16 @@
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
+#include "world/view.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,5 +346,35 @@ TEST_F(GameModeTest, OnRunConsumesAPendingSubStateAndEndsWithTheLoop)
     EXPECT_EQ(mode->OnRun(), 1);
     EXPECT_EQ(host.Count("process"), 0);
     g_Renderer = renderer;
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, CameraPacketsMoveTheViewOnlyWithFiniteValues)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_NE(mode->View(), nullptr);
+    const auto camera = [](float range, float rotation, float latitude) {
+        std::vector<std::uint8_t> packet = { 0x78, 0x0A, 0x00 };
+        for (const float value : { range, rotation, latitude }) {
+            std::uint8_t bytes[4];
+            std::memcpy(bytes, &value, 4);
+            packet.insert(packet.end(), bytes, bytes + 4);
+        }
+        return packet;
+    };
+    mode->OnRecvCameraInfo(CPacketView(camera(300.0f, 45.0f, -40.0f)));
+    const CView& view = *mode->View();
+    EXPECT_EQ(view.DestinationDistance(), 300.0f);
+    EXPECT_EQ(view.DestinationYaw(), 45.0f);
+    EXPECT_EQ(view.DestinationPitch(), -40.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& packet : { camera(nan, 1.0f, 1.0f), camera(1.0f, inf, 1.0f), camera(1.0f, 1.0f, -inf) }) {
+        mode->OnRecvCameraInfo(CPacketView(packet));
+        EXPECT_EQ(view.DestinationDistance(), 300.0f);
+        EXPECT_EQ(view.DestinationYaw(), 45.0f);
+        EXPECT_EQ(view.DestinationPitch(), -40.0f);
+    }
     mode->OnExit();
 }
