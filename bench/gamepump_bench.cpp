@@ -2,7 +2,8 @@
 // ten fixed packets of 6 to 36 bytes, the rest variable packets of 20 to 400 bytes, ids from
 // the packet length table inside the pump's id range) are injected into the receive queue and
 // dispatched to handlers that do nothing. The reference is the connection's framing alone
-// (ReadPacket until the queue is empty) over the same bytes. PumpOverFraming reports the ratio
+// (ReadPacket until the queue is empty) over the same bytes; the injection is timed for
+// neither. PumpOverFraming reports the ratio
 // (goal: the pump within 1.2 times the framing, a ratio of at least 0.83) and the heap
 // allocations the pump made per frame (goal: none).
 #include "countingnew.h"
@@ -10,10 +11,10 @@
 #include "mode/packetview.h"
 #include "net/connection.h"
 #include "net/packetlengthtable.h"
-#include "pairedratio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,15 @@ const SPumpFrames& Frames()
     return made;
 }
 
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Each frame's bytes are injected untimed; then the pump's frame and, over the same bytes, the
+// framing loop are timed in turn (this thread's CPU time, so other processes do not count).
 void PumpOverFraming(benchmark::State& state)
 {
     const SPumpFrames& frames = Frames();
@@ -78,7 +88,7 @@ void PumpOverFraming(benchmark::State& state)
     CGamePacketPump pump(pumpLink, {});
     for (const std::uint16_t id : frames.ids) {
         pump.SetHandler(id, [&dispatched](const CPacketView& packet) {
-            benchmark::DoNotOptimize(packet.Id());
+            benchmark::DoNotOptimize(packet.Size());
             ++dispatched;
         });
     }
@@ -87,26 +97,37 @@ void PumpOverFraming(benchmark::State& state)
     // The first frame makes the pump's buffer.
     pump.Run();
     std::uint64_t allocations = 0;
-    CPairedRatio::Run(
-        state,
-        [&] {
-            dispatched = 0;
-            for (const std::vector<std::uint8_t>& bytes : frames.frames) {
-                pumpLink.InjectReceived(bytes);
-                allocations += CountAllocations([&] { pump.Run(); });
+    double pumpSeconds = 0;
+    double framingSeconds = 0;
+    for (auto _ : state) {
+        double iterationSeconds = 0;
+        dispatched = 0;
+        for (const std::vector<std::uint8_t>& bytes : frames.frames) {
+            pumpLink.InjectReceived(bytes);
+            const double pumpStart = ThreadSeconds();
+            allocations += CountAllocations([&] { pump.Run(); });
+            const double pumpEnd = ThreadSeconds();
+            framingLink.InjectReceived(bytes);
+            const double framingStart = ThreadSeconds();
+            std::uint16_t length = 0;
+            while (framingLink.ReadPacket(buffer, &length)) {
+                benchmark::DoNotOptimize(buffer.data());
             }
-            return dispatched == std::size_t(kFrames) * kPacketsPerFrame;
-        },
-        [&] {
-            for (const std::vector<std::uint8_t>& bytes : frames.frames) {
-                framingLink.InjectReceived(bytes);
-                std::uint16_t length = 0;
-                while (framingLink.ReadPacket(buffer, &length)) {
-                    benchmark::DoNotOptimize(buffer.data());
-                }
-            }
-        });
-    state.counters["allocations_per_frame"] = double(allocations) / double(state.iterations() * kFrames);
+            const double framingEnd = ThreadSeconds();
+            iterationSeconds += pumpEnd - pumpStart;
+            pumpSeconds += pumpEnd - pumpStart;
+            framingSeconds += framingEnd - framingStart;
+        }
+        state.SetIterationTime(iterationSeconds);
+        if (dispatched != std::size_t(kFrames) * kPacketsPerFrame) {
+            state.SkipWithError("not every packet was dispatched");
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["ours_ms"] = 1000.0 * pumpSeconds / runs;
+    state.counters["reference_ms"] = 1000.0 * framingSeconds / runs;
+    state.counters["ratio"] = pumpSeconds > 0 ? framingSeconds / pumpSeconds : 0;
+    state.counters["allocations_per_frame"] = double(allocations) / (runs * kFrames);
 }
 
 } // namespace

@@ -33,7 +33,6 @@ private:
 CGamePacketPump::CGamePacketPump(CConnection& connection, SEvents events)
     : m_connection(connection)
     , m_events(std::move(events))
-    , m_handlers(kSlotCount)
 {
 }
 
@@ -42,8 +41,14 @@ bool CGamePacketPump::SetHandler(std::uint16_t id, Handler handler)
     if (id < kFirstId || id > kLastId || !handler) {
         return false;
     }
-    m_slots[id - kFirstId] = ESlot::Handler;
-    m_handlers[id - kFirstId] = std::move(handler);
+    const std::size_t slot = id - kFirstId;
+    if (m_slots[slot] == ESlot::Handler) {
+        m_handlers[m_handlerIndex[slot]] = std::move(handler);
+        return true;
+    }
+    m_slots[slot] = ESlot::Handler;
+    m_handlerIndex[slot] = static_cast<std::uint16_t>(m_handlers.size());
+    m_handlers.push_back(std::move(handler));
     return true;
 }
 
@@ -53,7 +58,6 @@ bool CGamePacketPump::SetIgnored(std::uint16_t id)
         return false;
     }
     m_slots[id - kFirstId] = ESlot::Ignore;
-    m_handlers[id - kFirstId] = nullptr;
     return true;
 }
 
@@ -63,7 +67,6 @@ bool CGamePacketPump::SetPending(std::uint16_t id)
         return false;
     }
     m_slots[id - kFirstId] = CPacketLengthTable::IsDescribed(id) ? ESlot::Pending : ESlot::Unknown;
-    m_handlers[id - kFirstId] = nullptr;
     return true;
 }
 
@@ -116,7 +119,8 @@ void CGamePacketPump::Run()
     }
     std::size_t length = 0;
     while (IsRunning() && Take(buffer, playback, replayMode, length)) {
-        Dispatch(CPacketView(std::span<const std::uint8_t>(buffer.data(), length)), playback);
+        const auto id = static_cast<std::uint16_t>(buffer[0] | (buffer[1] << 8));
+        Dispatch(id, CPacketView(std::span<const std::uint8_t>(buffer.data(), length)), playback);
     }
 }
 
@@ -158,9 +162,8 @@ bool CGamePacketPump::Take(Buffer& buffer, bool playback, int replayMode, std::s
     return true;
 }
 
-void CGamePacketPump::Dispatch(const CPacketView& packet, bool playback)
+void CGamePacketPump::Dispatch(std::uint16_t id, const CPacketView& packet, bool playback)
 {
-    const std::uint16_t id = packet.Id();
     if (id == kReplayEventId) {
         // The server never sends it: outside playback it is a stream out of step.
         if (playback && m_replayEvent) {
@@ -172,7 +175,7 @@ void CGamePacketPump::Dispatch(const CPacketView& packet, bool playback)
     }
     switch (SlotOf(id)) {
     case ESlot::Handler:
-        m_handlers[id - kFirstId](packet);
+        m_handlers[m_handlerIndex[id - kFirstId]](packet);
         break;
     case ESlot::Ignore:
         break;

@@ -86,13 +86,17 @@ private:
     void NoticePlayTime();
     // The next packet into the buffer; false when none is waiting (or its time has not come).
     bool Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length);
-    void Dispatch(const CPacketView& packet, bool playback);
+    // `id` is the packet's first two bytes (the buffer holds at least two, zeros past a packet).
+    void Dispatch(std::uint16_t id, const CPacketView& packet, bool playback);
     void DropStream(std::uint16_t id);
     bool IsRunning() const { return !m_events.isRunning || m_events.isRunning(); }
 
     CConnection& m_connection;
     SEvents m_events;
     std::array<ESlot, kSlotCount> m_slots {};
+    // The handler slots' entries in m_handlers, which holds only the registered handlers so
+    // that a crowded frame's dispatch stays in a few cache lines.
+    std::array<std::uint16_t, kSlotCount> m_handlerIndex {};
     std::vector<Handler> m_handlers;
     Handler m_replayEvent;
     bool m_preamblePending = false;
