@@ -323,7 +323,16 @@ TEST_F(GamePumpTest, RecordingOffersEachPacketBeforeItsHandlerAndPlaybackReplays
 {
     ASSERT_TRUE(CReplayMgr::CreateInstance());
     CReplayMgr& replay = *g_ReplayMgr;
+    // The latest map properties are kept even before a recording, which opens with them.
+    const PumpBytes properties = PumpPacket(0x099B, 8, 0x60);
+    pump.SetIgnored(0x099B);
+    ASSERT_TRUE(connection.InjectReceived(properties));
+    pump.Run();
     auto file = PumpStartRecording(replay);
+    const std::size_t sizeOpened = file->size();
+    replay.RecordInitialState();
+    // The kept copy is written (a slot without a copy writes nothing).
+    EXPECT_EQ(file->size(), sizeOpened + kReplayDataHeadBytes + properties.size());
     // 0x0073 is recorded; its handler sees the recording grown already.
     const PumpBytes accepted = PumpPacket(0x0073, 11);
     std::size_t sizeAtHandler = 0;
