@@ -12,8 +12,10 @@
 #include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/cooltimerrestore.h"
+#include "mode/gamepackettable.h"
 #include "mode/gamemodehost.h"
 #include "mode/mapsettings.h"
+#include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -81,7 +83,13 @@ bool IsReplayPlaying()
 
 int CGameMode::s_stepsThisFrame = 0;
 
-CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr) : m_host(host), m_modeMgr(modeMgr) { }
+CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
+    : m_host(host)
+    , m_modeMgr(modeMgr)
+    , m_packets(host.Connection(), MakePumpEvents())
+{
+    InstallGamePacketTable(m_packets, *this);
+}
 
 CGameMode::~CGameMode()
 {

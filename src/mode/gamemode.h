@@ -4,17 +4,18 @@
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
 #include "mode/dragrecord.h"
+#include "mode/gamepacketpump.h"
 #include "nlib/mstimer.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CModeMgr;
+class CPacketView;
 class CView;
 class CWorld;
 class IGameModeHost;
@@ -34,14 +35,17 @@ struct STimedSound {
 // mode manager, which outlive it. Main thread only.
 //
 // Frames run re-entrantly: a modal box opened inside a frame runs further frames until it is
-// answered. Each section that must not run inside itself (the packets, the logic steps, the
-// stat raises) is skipped by a nested frame while an outer frame is inside it; the pump, the
-// windows and the drawing always run.
+// answered. Each section that must not run inside itself (the logic steps, the stat raises) is
+// skipped by a nested frame while an outer frame is inside it; the window pump, the windows and
+// the drawing always run, and the packet pump runs to its own depth limit.
 class CGameMode final : public CMode, public IGameModeView {
 public:
     // Windows the mode opens by id.
     static constexpr int kBasicInfoWnd = 0;
     static constexpr int kChatWnd = 1;
+    static constexpr int kWaitWnd = 6;
+    static constexpr int kStatusWnd = 11;
+    static constexpr int kCartWnd = 40;
     static constexpr int kLoadingWnd = 7;
     static constexpr int kItemDropCountWnd = 15;
     static constexpr int kShortcutBarWnd = 67;
@@ -101,8 +105,41 @@ public:
     void PlayTimedSounds();
     // One packet per stat with a queued raise, unless the character is dead.
     void SendQueuedStatRaises();
-    // Reads and drops whole packets (no handlers are registered), each id logged once.
-    void DropPackets();
+    // The packet pump's frame: every whole packet waiting goes to the handler of its id.
+    void ProcessPackets();
+    CGamePacketPump& Packets() { return m_packets; }
+    // The play-time notice: the balloon with the hours played since the account login.
+    void ShowPlayTimeNotice(std::uint32_t hours);
+
+    // The session packets (the map server's acceptance, its clock, restarts, the link's
+    // mark, the own values it sets and the camera), in packets_session.cpp.
+    void OnRecvEnterAccept(const CPacketView& packet);
+    void OnRecvServerTick(std::uint32_t serverTick);
+    void OnRecvRestartResult(std::uint8_t result);
+    void OnRecvReconnected();
+    void OnRecvOwnAttackRange(std::int16_t range);
+    void OnRecvCartInfo(const CPacketView& packet);
+    void OnRecvStatRaiseCost(std::uint16_t statKind, std::uint8_t cost);
+    void OnRecvBattlefieldScore(std::int16_t firstTeam, std::int16_t secondTeam);
+    void OnRecvStoreSearchMark(std::int16_t x, std::int16_t y);
+    void OnRecvGuildTabMask(std::uint32_t mask);
+    void OnRecvSkillRemoved(std::uint16_t skillId);
+    void OnRecvCameraInfo(const CPacketView& packet);
+
+    // The map-change packets, in packets_mapchange.cpp: the end of play with its reason, the
+    // move to another map server (by address, or with a host name), the map's acceptance and
+    // its properties.
+    void OnRecvDisconnect(std::uint8_t reason);
+    void OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x, std::int16_t y,
+        const std::array<std::uint8_t, 4>& address, std::uint16_t port, std::string_view hostName);
+    void OnRecvMapServerMoveWithHost(const CPacketView& packet);
+    void OnRecvMapEnterAccept(const CPacketView& packet);
+    void OnRecvMapProperty(std::int16_t mapType, std::uint32_t propertyBits);
+    // The first job of a job's family; a job in no family is its own.
+    static int GetBaseJobGroup(int job);
+    // The text of the disconnect box for a reason code in a service type ("" when the reason
+    // has none there).
+    static std::string DisconnectText(int reason, int serviceType);
 
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
@@ -150,11 +187,30 @@ public:
     std::uint32_t timedBalloonTime = 0;
     std::uint32_t shortBalloon = 0;
     std::uint32_t shortBalloonTime = 0;
+    // The link to the server broke (game-mode message 1 sets it; the server's reconnect
+    // answer clears it).
+    std::int32_t disconnectMark = 0;
+    // The server-clock requests: when the last one went, whether its reply came, and how many
+    // replies came since this mode started.
+    std::uint32_t tickRequestTime = 0;
+    std::int32_t tickReplyArrived = 0;
+    std::int32_t tickReplyCount = 0;
+    // Set while a map-server move runs (input is held back for 5,000 ms from its start).
+    std::int32_t busy = 0;
+    std::uint32_t busyStartTime = 0;
+    // Whether the last connect to a map server succeeded.
+    std::int32_t connected = 0;
 
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
 private:
+    CGamePacketPump::SEvents MakePumpEvents();
+    // A map-server move that cannot go on: the link closes, the box of message 1 shows, and
+    // unless it answers "keep playing" the mode gets message 141.
+    void FailMapServerMove();
+    // "<current map name>.rsw": the world a map acceptance switches to.
+    static std::string CurrentMapWorldName();
     // Runs `section` unless an outer frame is inside it.
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
@@ -183,8 +239,7 @@ private:
     std::array<std::uint8_t, kStatCount> m_statRaises {};
     SMsTimer m_spriteSweep;
     bool m_spriteSweepStarted = false;
-    std::set<std::uint16_t> m_droppedIds;
-    bool m_inPackets = false;
+    CGamePacketPump m_packets;
     bool m_inLogic = false;
     bool m_inStatRaises = false;
 };

@@ -11,9 +11,7 @@
 #include "appbase/timescheduler.h"
 #include "appmode/resactsprite.h"
 #include "gamedata/replayflag.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
-#include "net/connection.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
 #include "resource/resmgr.h"
@@ -24,9 +22,6 @@
 #include "world/mapenvironment.h"
 #include "world/view.h"
 #include "world/world.h"
-
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -62,13 +57,7 @@ template <class Section> void CGameMode::Guarded(bool& active, Section section)
 void CGameMode::OnUpdate()
 {
     PumpWindowMessages();
-    Guarded(m_inPackets, [this] {
-        if (const auto& dispatch = GameModeHooks().processPackets) {
-            dispatch(*this);
-        } else {
-            DropPackets();
-        }
-    });
+    ProcessPackets();
     if (g_ReplayMgr && !g_ReplayMgr->Tick()) {
         m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);
     }
@@ -104,18 +93,6 @@ void CGameMode::OnUpdate()
     Draw();
     SaveScreenShot();
     Guarded(m_inStatRaises, [this] { SendQueuedStatRaises(); });
-}
-
-void CGameMode::DropPackets()
-{
-    std::vector<std::uint8_t> buffer(CConnection::kPacketBufferBytes);
-    std::uint16_t length = 0;
-    while (m_host.ReadPacket(buffer, length)) {
-        const std::uint16_t id = CConnection::GetPacketId(std::span<const std::uint8_t>(buffer.data(), length));
-        if (m_droppedIds.insert(id).second) {
-            std::fprintf(stderr, "quenmark: no handler for map-server packet 0x%04X; dropped\n", id);
-        }
-    }
 }
 
 void CGameMode::RunLogicSteps(int steps)

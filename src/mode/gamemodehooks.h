@@ -1,15 +1,14 @@
 #pragma once
 
 #include <functional>
-
-class CGameMode;
+#include <string_view>
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
 // member means that part does not exist yet, as its comment says. Main thread only.
 struct SGameModeHooks {
-    // Dispatches every whole packet the map server sent to its handler. Unset: whole packets
-    // are taken and dropped (each id logged once), so the link stays drained.
-    std::function<void(CGameMode& mode)> processPackets;
+    // Sets the text of the wait window (window 6) with its two values. Unset: the wait window
+    // keeps its own text.
+    std::function<void(std::string_view text, int value1, int value2)> setWaitWndText;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

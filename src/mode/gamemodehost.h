@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+class CQenConnection;
+
 // What the game mode needs of the program around it: the windows by id, the window
 // manager's per-frame steps and its messages, and the connection to the map server. In the
 // program it is the window manager and the connection (CGameModeHost); tests hand the mode a
@@ -34,6 +36,17 @@ public:
     virtual void ResetMapWindows() = 0;
     virtual void CloseTransientWindows() = 0;
     virtual bool IsModalOpen() = 0;
+    // Runs a modal message box until it is answered; gives the answer.
+    virtual int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) = 0;
+    // The answer a modal box that is running ends with.
+    virtual void SetModalResult(int result) = 0;
+    virtual void DeleteWindow(int windowId) = 0;
+    // Fills the notice balloon of `serial` (made anew when 0 or gone) with the text, wrapped
+    // at 72 bytes a line, and one more line, in the colour 0x00BBGGRR, centred on the 640
+    // pixels wide middle of the screen at y 51. Gives the balloon's serial (0: none made).
+    virtual std::uint32_t ShowNoticeBalloon(
+        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color)
+        = 0;
 
     // The per-frame steps of the window manager: input (0 the mouse is over the world, 1 over a
     // window, 2 over a window that asks for the action cursor), every window's own step, the
@@ -49,8 +62,8 @@ public:
 
     // Queues a packet to the map server.
     virtual void SendPacket(std::span<const std::uint8_t> packet) = 0;
-    // Every whole packet received is taken; false when none is left.
-    virtual bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) = 0;
+    // The link to the map server that the packet pump reads and the session packets move.
+    virtual CQenConnection& Connection() = 0;
     // Drops the sends held back during a server change.
     virtual void ClearHeldSends() = 0;
 };

@@ -1,12 +1,20 @@
 #include "mode/gamemodewindows.h"
 
+#include "3dlib/renderer.h"
 #include "net/qenconnection.h"
+#include "ui/uitransballoontext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+
+#include <memory>
 
 namespace {
 
 constexpr int kChatLineMsg = 1;
+constexpr int kNoticeBalloonBytesPerLine = 72;
+constexpr int kNoticeBalloonY = 51;
+constexpr int kNoticeBalloonSide = 8;
+constexpr int kCentredWidth = 640;
 
 } // namespace
 
@@ -94,6 +102,41 @@ bool CGameModeWindows::IsModalOpen()
     return m_windows.IsModalOpen();
 }
 
+int CGameModeWindows::ShowMsgBox(std::string_view text, std::string_view title, int width, int height)
+{
+    return m_windows.ShowMsgBox(text, 0, title, width, height);
+}
+
+void CGameModeWindows::SetModalResult(int result)
+{
+    m_windows.SetModalResult(result);
+}
+
+void CGameModeWindows::DeleteWindow(int windowId)
+{
+    m_windows.DeleteWindow(windowId);
+}
+
+std::uint32_t CGameModeWindows::ShowNoticeBalloon(
+    std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color)
+{
+    auto* balloon = dynamic_cast<UITransBalloonText*>(serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr);
+    if (!balloon) {
+        auto made = std::make_unique<UITransBalloonText>();
+        made->Create(kNoticeBalloonSide, kNoticeBalloonSide);
+        if (!m_windows.AddWindowFront(made.get())) {
+            return 0;
+        }
+        balloon = made.release(); // the window manager owns it now
+    }
+    balloon->SetText(text, kNoticeBalloonBytesPerLine);
+    balloon->AddStringItem(secondLine, 0);
+    const int screenWidth = g_Renderer ? g_Renderer->Width() : kCentredWidth;
+    balloon->Move((screenWidth - kCentredWidth) / 2 + kCentredWidth / 2 - balloon->GetWidth() / 2, kNoticeBalloonY);
+    balloon->SetTextColor(color);
+    return balloon->GetSerial();
+}
+
 int CGameModeWindows::OnProcess()
 {
     return m_windows.OnProcess();
@@ -132,12 +175,6 @@ void CGameModeWindows::SaveShortcutBar()
 void CGameModeWindows::SendPacket(std::span<const std::uint8_t> packet)
 {
     m_connection.Send(packet);
-}
-
-bool CGameModeWindows::ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length)
-{
-    m_connection.Pump();
-    return m_connection.ReadPacket(buffer, &length);
 }
 
 void CGameModeWindows::ClearHeldSends()

@@ -25,6 +25,11 @@ public:
     void ResetMapWindows() override;
     void CloseTransientWindows() override;
     bool IsModalOpen() override;
+    int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override;
+    void SetModalResult(int result) override;
+    void DeleteWindow(int windowId) override;
+    std::uint32_t ShowNoticeBalloon(
+        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color) override;
     int OnProcess() override;
     void ProcessWindows() override;
     void OnSecondTick() override;
@@ -33,7 +38,7 @@ public:
     void InvalidateAll() override;
     void SaveShortcutBar() override;
     void SendPacket(std::span<const std::uint8_t> packet) override;
-    bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) override;
+    CQenConnection& Connection() override { return m_connection; }
     void ClearHeldSends() override;
 
 private:

@@ -156,7 +156,8 @@ bool CConnection::ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t* leng
     std::snprintf(line, sizeof line, "packet framing error: id 0x%04X with length %u; the received bytes are dropped",
         static_cast<unsigned>(head[0] | (head[1] << 8)), static_cast<unsigned>(head[2] | (head[3] << 8)));
     WriteDebugOutput(line);
-    ResetQueues();
+    // The receive stream lost its framing; what waits to be sent is whole and stays.
+    ResetReceiveQueues();
     return false;
 }
 

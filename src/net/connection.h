@@ -52,7 +52,7 @@ public:
     // Takes one whole packet from the received bytes into `buffer` (at least
     // kPacketBufferBytes) and sets `*length` when it is given. False when no whole packet is
     // buffered; a length that cannot be right (below the packet's head or below the table's
-    // minimum for its id) empties every queue, is logged and gives false.
+    // minimum for its id) empties the received bytes, is logged and gives false.
     bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t* length);
     // Raw received bytes without framing. Exact: all of destination or nothing (returns 0);
     // otherwise as many as are buffered. Returns the count taken.
@@ -64,8 +64,12 @@ public:
     bool IsHeld() const { return m_hold; }
     // Drops the held packets.
     void ClearHeldQueue() { m_held.Reset(); }
-    // Drops every queue: the pumps do this on a packet id they do not handle.
+    // Drops every queue: the login pump does this on a packet id it does not handle.
     void ResetQueues();
+    // Drops the received bytes not yet framed; what waits to be sent or is held stays. The game
+    // pump does this on an id it does not handle: the receive stream lost its framing, the
+    // send stream did not, and a half-written packet must not be cut.
+    void ResetReceiveQueues() { m_received.Reset(); }
     // Puts bytes in front of the received bytes not yet framed, so the next ReadPacket calls
     // return them first. False when the receive queue would pass its cap.
     bool InjectReceived(std::span<const std::uint8_t> bytes);

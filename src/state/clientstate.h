@@ -12,6 +12,7 @@
 #include "state/achievementrecord.h"
 #include "state/charactervalues.h"
 #include "state/loginvalues.h"
+#include "state/mapsessionvalues.h"
 #include "state/homuninfo.h"
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
@@ -1496,6 +1497,7 @@ public:
     // Set by the login when it hands over to the game mode; the first map entered clears it.
     bool m_firstMapAfterLogin = false;
     int m_mapNumber = 0; // the current map's number
+    SMapSessionValues m_mapSession;
     int m_sexCached = 0;
     std::array<int, 4> m_ownUnitIds { -1, -1, -1, -1 }; // object types 7, 8, 9 and a fourth
     int m_petAid = 0;

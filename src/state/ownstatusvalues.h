@@ -46,6 +46,13 @@ struct SOwnStatusValues {
     int m_cartMaxCount = 0;
     int m_cartWeight = 0;
     int m_cartMaxWeight = 0;
+    int m_attackRange = 0; // in cells
+    // The two teams' scores of a battlefield; the score display draws them while both are 0 or
+    // more.
+    std::array<int, 2> m_battlefieldScores { -1, -1 };
+    // The cell of the store the store search found; the minimap marks it while both are 0 or
+    // more.
+    std::array<int, 2> m_storeSearchMark { -1, -1 };
     int m_value012D = 0;
     int m_value0810 = 0;
     int m_chatValue = 0;

@@ -6,8 +6,9 @@
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
 #include "mode/gamemode.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
+#include "mode/packetview.h"
+#include "recordinggamehost.h"
 #include "platform/registry.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -25,106 +26,20 @@
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
+#include "world/view.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string GameModeHex(std::span<const std::uint8_t> bytes)
-{
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        char part[4];
-        std::snprintf(part, sizeof part, "%s%02X", text.empty() ? "" : " ", b);
-        text += part;
-    }
-    return text;
-}
-
-// The host as the game mode sees it, recording every call as a line; packets as hex.
-class CRecordingGameHost final : public IGameModeHost {
-public:
-    bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), true; }
-    bool HasWindow(int id) override { return id == shownWindow; }
-    void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
-    bool IsWindowShown(int id) override { return id == shownWindow; }
-    void MoveWindow(int id, int x, int y) override
-    {
-        Log("move " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
-    void MoveDragWindow(int, int) override { Log("drag window"); }
-    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
-    {
-        Log("window " + std::to_string(id) + " msg " + std::to_string(message));
-        return 0;
-    }
-    void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
-    void AddChatLine(std::string_view text, std::uint32_t color) override
-    {
-        char colour[16];
-        std::snprintf(colour, sizeof colour, "%06X", color);
-        Log("chat " + std::string(colour) + " " + std::string(text));
-    }
-    void ResetMapWindows() override { Log("reset windows"); }
-    void CloseTransientWindows() override { Log("close transient"); }
-    bool IsModalOpen() override { return false; }
-    int OnProcess() override
-    {
-        Log("process");
-        if (onProcess) {
-            onProcess();
-        }
-        return 0;
-    }
-    void ProcessWindows() override { Log("windows"); }
-    void OnSecondTick() override { Log("second tick"); }
-    void CenterWallpaper() override { Log("center wallpaper"); }
-    void RenderWallpaper() override { Log("render wallpaper"); }
-    void InvalidateAll() override { Log("invalidate"); }
-    void SaveShortcutBar() override { Log("save shortcut bar"); }
-    void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
-    bool ReadPacket(std::span<std::uint8_t> buffer, std::uint16_t& length) override
-    {
-        ++reads;
-        if (onRead) {
-            onRead();
-        }
-        if (incoming.empty()) {
-            return false;
-        }
-        const std::vector<std::uint8_t> packet = incoming.front();
-        incoming.pop_front();
-        std::copy(packet.begin(), packet.end(), buffer.begin());
-        length = static_cast<std::uint16_t>(packet.size());
-        return true;
-    }
-    void ClearHeldSends() override { Log("clear held"); }
-
-    void Log(std::string line) { log.push_back(std::move(line)); }
-    // The position of the first line equal to `line` at or after `from`; -1 when absent.
-    int Find(const std::string& line, int from = 0) const
-    {
-        const auto it = std::find(log.begin() + from, log.end(), line);
-        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
-    }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
-
-    std::vector<std::string> log;
-    std::deque<std::vector<std::uint8_t>> incoming;
-    std::function<void()> onProcess;
-    std::function<void()> onRead;
-    int reads = 0;
-    int shownWindow = -1;
-};
 
 std::string_view GameModeText(const std::vector<std::uint8_t>& bytes)
 {
@@ -167,7 +82,6 @@ protected:
     void TearDown() override
     {
         mode.reset();
-        SetGameModeHooks({});
         CCooltimerMgr::DestroyInstance();
         g_PathFinder.SetAttr(nullptr);
         InstanceCResMgr().UnloadAll();
@@ -363,38 +277,43 @@ TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
     Enter("yuno.rsw");
     ASSERT_FALSE(mode->LoadFailed());
     host.log.clear();
-    host.incoming = { { 0x99, 0x01, 0, 0 }, { 0x99, 0x01, 0, 0 } };
+    // Two ignored packets: both are taken in one frame.
+    const std::vector<std::uint8_t> ignoredPacket = { 0x87, 0x01, 1, 2, 3, 4 };
+    const auto injectTwice = [&] {
+        ASSERT_TRUE(host.connection.InjectReceived(ignoredPacket));
+        ASSERT_TRUE(host.connection.InjectReceived(ignoredPacket));
+    };
+    injectTwice();
     mode->OnUpdate();
-    EXPECT_TRUE(host.incoming.empty());
+    EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
     // The input step runs twice, the windows are drawn once.
     EXPECT_EQ(host.Count("process"), 2);
     EXPECT_EQ(host.Count("windows"), 2);
     EXPECT_EQ(host.Count("render wallpaper"), 1);
 
-    // A modal box opened while packets are handled runs a frame of its own: it processes
-    // and draws the windows but does not handle packets again.
+    // A modal box opened by a packet's handler runs a frame of its own: it processes and
+    // draws the windows and takes the next packet in a nested pump.
     host.log.clear();
-    int nested = 0;
-    host.onRead = [&] {
-        if (nested++ == 0) {
-            const int readsBefore = host.reads;
+    int handled = 0;
+    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) {
+        if (handled++ == 0) {
             mode->OnUpdate();
-            EXPECT_EQ(host.reads, readsBefore);
         }
-    };
+    });
+    injectTwice();
     mode->OnUpdate();
+    EXPECT_EQ(handled, 2);
     EXPECT_EQ(host.Count("process"), 4);
     EXPECT_EQ(host.Count("render wallpaper"), 2);
-    host.onRead = nullptr;
 
     // A packet that ends the mode skips the rest of the game step but still draws and sends
-    // the queued stat raises.
+    // the queued stat raises; the packet behind it waits for the next mode.
     host.log.clear();
     mode->StatRaises() = { 1, 0, 0, 0, 0, 0 };
-    SGameModeHooks hooks;
-    hooks.processPackets = [](CGameMode& running) { running.StopLoop(); };
-    SetGameModeHooks(hooks);
+    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) { mode->StopLoop(); });
+    injectTwice();
     mode->OnUpdate();
+    EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), ignoredPacket.size());
     EXPECT_EQ(host.Count("process"), 0);
     EXPECT_EQ(host.Count("render wallpaper"), 1);
     EXPECT_EQ(host.Count("send BB 00 0D 00 01"), 1);
@@ -427,5 +346,35 @@ TEST_F(GameModeTest, OnRunConsumesAPendingSubStateAndEndsWithTheLoop)
     EXPECT_EQ(mode->OnRun(), 1);
     EXPECT_EQ(host.Count("process"), 0);
     g_Renderer = renderer;
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, CameraPacketsMoveTheViewOnlyWithFiniteValues)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_NE(mode->View(), nullptr);
+    const auto camera = [](float range, float rotation, float latitude) {
+        std::vector<std::uint8_t> packet = { 0x78, 0x0A, 0x00 };
+        for (const float value : { range, rotation, latitude }) {
+            std::uint8_t bytes[4];
+            std::memcpy(bytes, &value, 4);
+            packet.insert(packet.end(), bytes, bytes + 4);
+        }
+        return packet;
+    };
+    mode->OnRecvCameraInfo(CPacketView(camera(300.0f, 45.0f, -40.0f)));
+    const CView& view = *mode->View();
+    EXPECT_EQ(view.DestinationDistance(), 300.0f);
+    EXPECT_EQ(view.DestinationYaw(), 45.0f);
+    EXPECT_EQ(view.DestinationPitch(), -40.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& packet : { camera(nan, 1.0f, 1.0f), camera(1.0f, inf, 1.0f), camera(1.0f, 1.0f, -inf) }) {
+        mode->OnRecvCameraInfo(CPacketView(packet));
+        EXPECT_EQ(view.DestinationDistance(), 300.0f);
+        EXPECT_EQ(view.DestinationYaw(), 45.0f);
+        EXPECT_EQ(view.DestinationPitch(), -40.0f);
+    }
     mode->OnExit();
 }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "mode/packetview.h"
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CConnection;
+
+// The packet pump of the game mode: once a frame it takes every whole packet the map server
+// sent (or, during replay playback, every recorded packet whose time has come) and runs what
+// the slot of its id holds. The game mode owns one and fills its slots at start; handlers of
+// every theme register there. It borrows the connection. Main thread only.
+//
+// A modal box opened by a handler runs whole frames, and so this pump, inside the handler.
+// Each nesting depth reads into a buffer of its own, so the outer handler's packet stays
+// intact; beyond kMaxDepth a call only polls.
+class CGamePacketPump {
+public:
+    static constexpr std::uint16_t kFirstId = 0x0073;
+    static constexpr std::uint16_t kLastId = 0x0B55;
+    static constexpr std::uint16_t kReplayEventId = 0x08AE;
+    static constexpr int kMaxDepth = 3;
+    static constexpr std::size_t kBufferBytes = 65536;
+    static constexpr std::size_t kPreambleBytes = 4;
+    static constexpr std::uint32_t kHourMs = 3600000;
+    // Replay control windows and the messages their per-frame refresh sends.
+    static constexpr int kReplayControlWnd = 187;
+    static constexpr int kReplayControlMsg = 60;
+    static constexpr int kReplayRecordWnd = 198;
+    static constexpr int kReplayRecordMsg = 116;
+
+    enum class ESlot : std::uint8_t {
+        Unknown, // the receive queues are emptied: the stream has lost its framing
+        Ignore, // taken whole, no effect
+        Pending, // a theme whose handlers are not built: taken whole, logged once per id
+        Handler,
+    };
+    using Handler = std::function<void(const CPacketView& packet)>;
+
+    // What the pump tells its owner. Unset members do nothing.
+    struct SEvents {
+        // The link to the server broke (the game mode's message 1).
+        std::function<void()> linkBroken;
+        // A replay control window's per-frame refresh (window id, message).
+        std::function<void(int windowId, int message)> windowMsg;
+        // The play time reached a further whole hour since the account login.
+        std::function<void(std::uint32_t hours)> playTimeNotice;
+        // False once the mode has ended: what is still queued waits for the next mode.
+        std::function<bool()> isRunning;
+    };
+
+    CGamePacketPump(CConnection& connection, SEvents events);
+
+    // Slots. An id outside kFirstId..kLastId cannot be given a slot (false). A pending id
+    // whose length the packet length table does not describe stays unknown, since it could
+    // not be framed. The replay event's handler runs during playback only.
+    bool SetHandler(std::uint16_t id, Handler handler);
+    bool SetIgnored(std::uint16_t id);
+    bool SetPending(std::uint16_t id);
+    void SetReplayEventHandler(Handler handler) { m_replayEvent = std::move(handler); }
+    ESlot SlotOf(std::uint16_t id) const;
+
+    // Four raw bytes without a packet head are still due from the server: the next call drops
+    // them (once all four are there) and dispatches nothing.
+    void SetPreamblePending(bool pending) { m_preamblePending = pending; }
+    bool IsPreamblePending() const { return m_preamblePending; }
+
+    // One frame's work: the play-time notice and the poll (not in playback), the preamble,
+    // the replay windows' refresh, then every packet that is waiting.
+    void Run();
+    int Depth() const { return m_depth; }
+
+    // The hours last announced are the process's, not one map's.
+    static void ResetPlayTimeNotice() { s_hoursAnnounced = 0; }
+
+private:
+    using Buffer = std::array<std::uint8_t, kBufferBytes>;
+    static constexpr std::size_t kSlotCount = kLastId - kFirstId + 1;
+
+    void NoticePlayTime();
+    // The next packet into the buffer; false when none is waiting (or its time has not come).
+    bool Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length);
+    // `id` is the packet's first two bytes (the buffer holds at least two, zeros past a packet).
+    void Dispatch(std::uint16_t id, const CPacketView& packet, bool playback);
+    void DropStream(std::uint16_t id);
+    bool IsRunning() const { return !m_events.isRunning || m_events.isRunning(); }
+
+    CConnection& m_connection;
+    SEvents m_events;
+    std::array<ESlot, kSlotCount> m_slots {};
+    // The handler slots' entries in m_handlers, which holds only the registered handlers so
+    // that a crowded frame's dispatch stays in a few cache lines.
+    std::array<std::uint16_t, kSlotCount> m_handlerIndex {};
+    std::vector<Handler> m_handlers;
+    Handler m_replayEvent;
+    bool m_preamblePending = false;
+    int m_depth = 0;
+    std::array<std::unique_ptr<Buffer>, kMaxDepth> m_buffers;
+    std::vector<std::uint8_t> m_replayPacket;
+    bool m_depthLogged = false;
+
+    static std::uint32_t s_hoursAnnounced;
+    static std::bitset<kSlotCount> s_pendingLogged;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CGameMode;
+class CGamePacketPump;
+class CPacketView;
+
+// One handler row of the game pump: the id and the call that reads the packet's fields and
+// hands them to the game mode's handler.
+struct SGamePacketRow {
+    std::uint16_t id;
+    void (*handle)(CGameMode& mode, const CPacketView& packet);
+};
+
+// The rows of each handler theme, defined beside its handlers. A theme that lands adds its
+// function here and one line to the theme list in gamepackettable.cpp; its ids turn from
+// pending into handled.
+std::span<const SGamePacketRow> SessionPacketRows();
+std::span<const SGamePacketRow> MapChangePacketRows();
+
+// Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
+// theme that exists.
+void InstallGamePacketTable(CGamePacketPump& pump, CGameMode& mode);
+
+// Every id the pump gives a slot (ignored ones aside), and the ids it ignores.
+std::span<const std::uint16_t> IndexedGamePacketIds();
+std::span<const std::uint16_t> IgnoredGamePacketIds();

@@ -1,0 +1,68 @@
+#include "gamemodepacketfixture.h"
+#include "mode/gamepackettable.h"
+#include "net/connection.h"
+#include "net/packetlengthtable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using GamePacketTableTest = GameModePacketFixture;
+
+TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable)
+{
+    const std::span<const std::uint16_t> indexed = IndexedGamePacketIds();
+    const std::span<const std::uint16_t> ignored = IgnoredGamePacketIds();
+    const std::set<std::uint16_t> indexSet(indexed.begin(), indexed.end());
+    const std::set<std::uint16_t> ignoreSet(ignored.begin(), ignored.end());
+    EXPECT_EQ(indexSet.size(), indexed.size());
+    EXPECT_EQ(ignoreSet.size(), 33u);
+    EXPECT_EQ(indexSet.size() + ignoreSet.size(), 655u);
+    std::set<std::uint16_t> handled;
+    for (const auto rows : { SessionPacketRows(), MapChangePacketRows() }) {
+        for (const SGamePacketRow& row : rows) {
+            EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
+            EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
+            EXPECT_TRUE(handled.insert(row.id).second) << row.id;
+        }
+    }
+    EXPECT_EQ(handled.size(), 17u);
+
+    using ESlot = CGamePacketPump::ESlot;
+    const CGamePacketPump& pump = mode->Packets();
+    int pending = 0;
+    for (int id = 0; id <= 0xFFFF; ++id) {
+        const auto packetId = static_cast<std::uint16_t>(id);
+        ESlot expected = ESlot::Unknown;
+        if (handled.contains(packetId)) {
+            expected = ESlot::Handler;
+        } else if (ignoreSet.contains(packetId)) {
+            expected = ESlot::Ignore;
+        } else if (indexSet.contains(packetId) && CPacketLengthTable::IsDescribed(packetId)) {
+            expected = ESlot::Pending;
+            ++pending;
+        }
+        ASSERT_EQ(pump.SlotOf(packetId), expected) << id;
+    }
+    EXPECT_GT(pending, 0);
+    // No length or layout is known for 0x0229; the replay event has no slot of its own.
+    EXPECT_EQ(pump.SlotOf(0x0229), ESlot::Unknown);
+    EXPECT_EQ(pump.SlotOf(0x08AE), ESlot::Unknown);
+}
+
+TEST(GamePacketLengthsTest, SessionAndMapChangeIdsHaveTheirFixedLengths)
+{
+    const std::pair<std::uint16_t, int> kLengths[] = { { 0x0073, 11 }, { 0x007F, 6 }, { 0x0093, 2 }, { 0x00B3, 3 },
+        { 0x00BE, 5 }, { 0x0121, 14 }, { 0x013A, 4 }, { 0x014E, 6 }, { 0x02DE, 6 }, { 0x0441, 4 }, { 0x083D, 6 },
+        { 0x0A78, 15 }, { 0x0081, 3 }, { 0x0092, 28 }, { 0x02EB, 13 }, { 0x099B, 8 }, { 0x0AC7, 156 },
+        // Sent: the enter request to a new map server and the map-property answer.
+        { 0x0436, 19 }, { 0x0447, 2 } };
+    for (const auto& [id, length] : kLengths) {
+        EXPECT_EQ(CPacketLengthTable::GetInfo(id), (SPacketInfo { 1, length })) << id;
+        EXPECT_EQ(CConnection::GetPacketSize(id), length) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "mode/gamemodehost.h"
+#include "net/qenconnection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline std::string GameModeHex(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        char part[4];
+        std::snprintf(part, sizeof part, "%s%02X", text.empty() ? "" : " ", b);
+        text += part;
+    }
+    return text;
+}
+
+// The host as the game mode sees it, recording every call as a line; packets as hex. Its
+// connection is a real one that no test connects unless it asks: received bytes are injected.
+class CRecordingGameHost final : public IGameModeHost {
+public:
+    bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), true; }
+    bool HasWindow(int id) override { return id == shownWindow || existingWindows.contains(id); }
+    void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
+    bool IsWindowShown(int id) override { return id == shownWindow; }
+    void MoveWindow(int id, int x, int y) override
+    {
+        Log("move " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
+    void MoveDragWindow(int, int) override { Log("drag window"); }
+    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        Log("window " + std::to_string(id) + " msg " + std::to_string(message));
+        return 0;
+    }
+    void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
+    void AddChatLine(std::string_view text, std::uint32_t color) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("chat " + std::string(colour) + " " + std::string(text));
+    }
+    void ResetMapWindows() override { Log("reset windows"); }
+    void CloseTransientWindows() override { Log("close transient"); }
+    bool IsModalOpen() override { return false; }
+    int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override
+    {
+        Log("box " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) + " "
+            + std::string(text));
+        if (onBox) {
+            onBox();
+        }
+        return boxAnswer;
+    }
+    void SetModalResult(int result) override { Log("modal result " + std::to_string(result)); }
+    void DeleteWindow(int id) override { Log("delete " + std::to_string(id)); }
+    std::uint32_t ShowNoticeBalloon(
+        std::uint32_t serial, std::string_view text, std::string_view secondLine, std::uint32_t color) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("notice " + std::to_string(serial) + " " + colour + " " + std::string(text) + " / "
+            + std::string(secondLine));
+        return serial != 0 ? serial : 77;
+    }
+    int OnProcess() override
+    {
+        Log("process");
+        if (onProcess) {
+            onProcess();
+        }
+        return 0;
+    }
+    void ProcessWindows() override { Log("windows"); }
+    void OnSecondTick() override { Log("second tick"); }
+    void CenterWallpaper() override { Log("center wallpaper"); }
+    void RenderWallpaper() override { Log("render wallpaper"); }
+    void InvalidateAll() override { Log("invalidate"); }
+    void SaveShortcutBar() override { Log("save shortcut bar"); }
+    void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
+    CQenConnection& Connection() override { return connection; }
+    void ClearHeldSends() override { Log("clear held"); }
+
+    void Log(std::string line) { log.push_back(std::move(line)); }
+    // The position of the first line equal to `line` at or after `from`; -1 when absent.
+    int Find(const std::string& line, int from = 0) const
+    {
+        const auto it = std::find(log.begin() + from, log.end(), line);
+        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+
+    std::vector<std::string> log;
+    CQenConnection connection;
+    std::function<void()> onProcess;
+    std::function<void()> onBox;
+    int boxAnswer = 0;
+    int shownWindow = -1;
+    std::set<int> existingWindows;
+};
+
