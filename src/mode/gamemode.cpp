@@ -1,6 +1,7 @@
 #include "mode/gamemode.h"
 
 #include "3dlib/renderer.h"
+#include "actor/actorhost.h"
 #include "3dlib/texmgr.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
@@ -28,6 +29,7 @@
 #include "world/view.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -85,8 +87,29 @@ CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr) : m_host(host), m_m
 
 CGameMode::~CGameMode()
 {
+    // OnExit has normally deleted the world; otherwise it goes first, while its objects can
+    // still reach the actor host.
+    m_world.reset();
+    m_view.reset();
     if (GetGameModeView() == this) {
         SetGameModeView(nullptr);
+    }
+    if (ActorHost() == &m_actorHost) {
+        SetActorHost(nullptr);
+    }
+}
+
+int CGameMode::AddEmblemWnd(std::uint32_t windowSerial)
+{
+    m_emblemWindows.push_back(windowSerial);
+    return static_cast<int>(m_emblemWindows.size());
+}
+
+void CGameMode::RemoveEmblemWnd(std::uint32_t windowSerial)
+{
+    const auto found = std::find(m_emblemWindows.begin(), m_emblemWindows.end(), windowSerial);
+    if (found != m_emblemWindows.end()) {
+        m_emblemWindows.erase(found);
     }
 }
 
@@ -148,6 +171,8 @@ void CGameMode::OnInit(const char* worldName)
     m_world = std::make_unique<CWorld>();
     m_view = std::make_unique<CView>();
     m_view->SetWorld(m_world.get());
+    // Before the load: the objects it makes may already ask for the host.
+    SetActorHost(&m_actorHost);
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
     m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
     if (m_worldName.size() >= 4) {
@@ -338,6 +363,9 @@ void CGameMode::OnExit()
     if (m_view) {
         m_view->OnExit();
         m_view.reset();
+    }
+    if (ActorHost() == &m_actorHost) {
+        SetActorHost(nullptr);
     }
     g_ActorPickNode.Reset(0, 0, 0, 0);
     CResMgr& resources = InstanceCResMgr();
