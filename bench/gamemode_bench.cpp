@@ -7,7 +7,9 @@
 // The bare frame draws the map too, so that the difference is what the mode adds: its loading
 // frame, windows, tables, registry value and resets. Both run in turn in the same run, every
 // entry from cold caches; the counters give the medians of 20 entries each, the share the
-// mode adds (goal: under 10 %) and the median time of OnExit (unloads, registry write).
+// mode adds (goal: under 10 %) and the median time of OnExit (unloads, registry writes). The
+// same figures in CPU time of the whole process (the driver's rasterizer threads included)
+// carry the suffix "_cpu": on a shared machine they vary less than the wall-clock times.
 
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
@@ -38,8 +40,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +52,28 @@ namespace {
 using namespace bench;
 
 constexpr int kEntries = 20;
+
+// A moment on the wall clock and in the CPU time of the whole process.
+struct SStamp {
+    std::uint64_t wall;
+    double cpuMs;
+
+    static SStamp Now()
+    {
+        timespec cpu {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        return { SDL_GetPerformanceCounter(), double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) * 1e-6 };
+    }
+};
+
+struct SSpan {
+    double wallMs, cpuMs;
+};
+
+SSpan Between(const SStamp& from, const SStamp& to)
+{
+    return { MsBetween(from.wall, to.wall), to.cpuMs - from.cpuMs };
+}
 
 // Every cached resource and texture goes, so that each entry starts cold.
 void ForgetResources()
@@ -102,9 +129,10 @@ struct SMapEntryBench {
         g_Renderer = nullptr;
     }
 
-    // CWorld::Load and one frame of the map; false when the map did not load.
-    bool BareEntry()
+    // CWorld::Load and one frame of the map; nothing when the map did not load.
+    std::optional<SSpan> BareEntry()
     {
+        const SStamp start = SStamp::Now();
         CWorld world;
         CView view;
         view.SetWorld(&world);
@@ -121,8 +149,40 @@ struct SMapEntryBench {
             g_Renderer->Flip(true);
         }
         glFinish();
+        const SSpan span = Between(start, SStamp::Now());
         world.Unload();
-        return loaded;
+        ForgetResources();
+        return loaded ? std::optional(span) : std::nullopt;
+    }
+
+    // OnInit and the first frame, then OnExit; nothing when the map did not load.
+    std::optional<std::pair<SSpan, SSpan>> ModeEntryAndExit()
+    {
+        auto mode = std::make_unique<CGameMode>(host, modeMgr);
+        const SStamp start = SStamp::Now();
+        mode->OnInit(worldName.c_str());
+        mode->OnUpdate();
+        glFinish();
+        const SStamp shown = SStamp::Now();
+        const bool loaded = !mode->LoadFailed();
+        mode->OnExit();
+        const SStamp left = SStamp::Now();
+        mode.reset();
+        ForgetResources();
+        if (!loaded) {
+            return std::nullopt;
+        }
+        return std::pair(Between(start, shown), Between(shown, left));
+    }
+};
+
+// Medians of the wall-clock and CPU times of a series.
+struct SSeries {
+    std::vector<double> wallMs, cpuMs;
+    void Add(const SSpan& span)
+    {
+        wallMs.push_back(span.wallMs);
+        cpuMs.push_back(span.cpuMs);
     }
 };
 
@@ -135,36 +195,40 @@ void MapEntry(benchmark::State& state)
     }
     bool loaded = true;
     for (auto _ : state) {
-        std::vector<double> bare, entry, exit;
-        for (int i = 0; i <= kEntries; ++i) {
-            bench.setup.MakeCurrent();
-            const std::uint64_t bareStart = SDL_GetPerformanceCounter();
-            loaded = bench.BareEntry() && loaded;
-            const std::uint64_t bareEnd = SDL_GetPerformanceCounter();
-            ForgetResources();
-
-            auto mode = std::make_unique<CGameMode>(bench.host, bench.modeMgr);
-            const std::uint64_t entryStart = SDL_GetPerformanceCounter();
-            mode->OnInit(bench.worldName.c_str());
-            mode->OnUpdate();
-            glFinish();
-            const std::uint64_t entryEnd = SDL_GetPerformanceCounter();
-            loaded = !mode->LoadFailed() && loaded;
-            mode->OnExit();
-            const std::uint64_t exitEnd = SDL_GetPerformanceCounter();
-            mode.reset();
-            ForgetResources();
-            if (i > 0) { // the first round warms the code and the driver
-                bare.push_back(MsBetween(bareStart, bareEnd));
-                entry.push_back(MsBetween(entryStart, entryEnd));
-                exit.push_back(MsBetween(entryEnd, exitEnd));
+        SSeries bare, entry, exit;
+        bench.setup.MakeCurrent();
+        bench.BareEntry(); // the first round warms the code and the driver
+        bench.ModeEntryAndExit();
+        for (int i = 0; i < kEntries && loaded; ++i) {
+            // Turn about, so that neither profits from what the other left behind.
+            std::optional<SSpan> bareSpan;
+            std::optional<std::pair<SSpan, SSpan>> modeSpans;
+            if (i % 2 == 0) {
+                bareSpan = bench.BareEntry();
+                modeSpans = bench.ModeEntryAndExit();
+            } else {
+                modeSpans = bench.ModeEntryAndExit();
+                bareSpan = bench.BareEntry();
+            }
+            loaded = bareSpan && modeSpans;
+            if (loaded) {
+                bare.Add(*bareSpan);
+                entry.Add(modeSpans->first);
+                exit.Add(modeSpans->second);
             }
         }
-        state.SetIterationTime(Median(entry) / 1000.0);
-        state.counters["entry_median_ms"] = Median(entry);
-        state.counters["bare_median_ms"] = Median(bare);
-        state.counters["mode_adds"] = (Median(entry) - Median(bare)) / Median(bare);
-        state.counters["exit_median_ms"] = Median(exit);
+        if (!loaded) {
+            break;
+        }
+        state.SetIterationTime(Median(entry.wallMs) / 1000.0);
+        state.counters["entry_median_ms"] = Median(entry.wallMs);
+        state.counters["bare_median_ms"] = Median(bare.wallMs);
+        state.counters["mode_adds"] = Median(entry.wallMs) / Median(bare.wallMs) - 1.0;
+        state.counters["exit_median_ms"] = Median(exit.wallMs);
+        state.counters["entry_median_ms_cpu"] = Median(entry.cpuMs);
+        state.counters["bare_median_ms_cpu"] = Median(bare.cpuMs);
+        state.counters["mode_adds_cpu"] = Median(entry.cpuMs) / Median(bare.cpuMs) - 1.0;
+        state.counters["exit_median_ms_cpu"] = Median(exit.cpuMs);
     }
     if (!loaded) {
         state.SkipWithError("the sample map did not load");
