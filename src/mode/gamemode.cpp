@@ -1,8 +1,8 @@
 #include "mode/gamemode.h"
 
 #include "3dlib/renderer.h"
-#include "actor/actorhost.h"
 #include "3dlib/texmgr.h"
+#include "actor/actorhost.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
 #include "appbase/soundmgr.h"
