@@ -12,6 +12,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/playernamedictionary.h"
 #include "mode/cooltimerrestore.h"
 #include "mode/gamemodehost.h"
 #include "mode/mapsettings.h"
@@ -158,7 +159,10 @@ void CGameMode::OnInit(const char* worldName)
 {
     SetGameModeView(this);
     chatHistoryCount = 0;
-    // The own character's name card and name-dictionary entry come with the name cards.
+    // The own character's name card comes with the name cards.
+    if (g_PlayerNameDictionary) {
+        g_PlayerNameDictionary->AddName(static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName());
+    }
     bossMarkX = -1;
     bossMarkY = -1;
     bossMarkShown = 0;

@@ -6,6 +6,8 @@
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/playernamedictionary.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodeactorhost.h"
 #include "mode/gamemodehooks.h"
@@ -149,6 +151,9 @@ private:
     bool& m_hostSeen;
     std::uint32_t m_emblemSerial;
 };
+
+// The packets the game data send through their hook, as hex.
+std::vector<std::string> s_gameModeDataSent;
 
 std::string_view GameModeText(const std::vector<std::uint8_t>& bytes)
 {
@@ -533,4 +538,32 @@ TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)
     actorHost->RemoveEmblemWnd(9);
     EXPECT_EQ(mode->EmblemWindows(), (std::vector<std::uint32_t> { 7, 5 }));
     mode->OnExit();
+}
+
+TEST_F(GameModeTest, EntryStoresTheOwnNameAndEachFrameSendsOneNameRequest)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    const SGameDataHooks saved = GameDataHooks();
+    SGameDataHooks hooks = saved;
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_gameModeDataSent.push_back(GameModeHex(bytes)); };
+    SetGameDataHooks(hooks);
+    s_gameModeDataSent.clear();
+    g_clientState.m_charId = 77;
+    g_clientState.SetCharName("Own");
+
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_TRUE(g_PlayerNameDictionary->HasName(77));
+    g_PlayerNameDictionary->QueueRequest(5);
+    g_PlayerNameDictionary->QueueRequest(6);
+    mode->OnUpdate();
+    EXPECT_EQ(s_gameModeDataSent, std::vector<std::string> { "69 03 05 00 00 00" });
+    mode->OnUpdate();
+    EXPECT_EQ(s_gameModeDataSent.size(), 2u);
+    mode->OnExit();
+
+    SetGameDataHooks(saved);
+    CPlayerNameDictionary::DestroyInstance();
+    g_clientState.m_charId = 0;
+    g_clientState.SetCharName("");
 }
