@@ -2,6 +2,7 @@
 
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
+#include "actor/actorhost.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
 #include "appbase/soundmgr.h"
@@ -11,6 +12,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/playernamedictionary.h"
 #include "mode/cooltimerrestore.h"
 #include "mode/gamepackettable.h"
 #include "mode/gamemodehost.h"
@@ -30,6 +32,7 @@
 #include "world/view.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -93,8 +96,29 @@ CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
 
 CGameMode::~CGameMode()
 {
+    // OnExit has normally deleted the world; otherwise it goes first, while its objects can
+    // still reach the actor host.
+    m_world.reset();
+    m_view.reset();
     if (GetGameModeView() == this) {
         SetGameModeView(nullptr);
+    }
+    if (ActorHost() == &m_actorHost) {
+        SetActorHost(nullptr);
+    }
+}
+
+int CGameMode::AddEmblemWnd(std::uint32_t windowSerial)
+{
+    m_emblemWindows.push_back(windowSerial);
+    return static_cast<int>(m_emblemWindows.size());
+}
+
+void CGameMode::RemoveEmblemWnd(std::uint32_t windowSerial)
+{
+    const auto found = std::find(m_emblemWindows.begin(), m_emblemWindows.end(), windowSerial);
+    if (found != m_emblemWindows.end()) {
+        m_emblemWindows.erase(found);
     }
 }
 
@@ -143,7 +167,10 @@ void CGameMode::OnInit(const char* worldName)
 {
     SetGameModeView(this);
     chatHistoryCount = 0;
-    // The own character's name card and name-dictionary entry come with the name cards.
+    // The own character's name card comes with the name cards.
+    if (g_PlayerNameDictionary) {
+        g_PlayerNameDictionary->AddName(static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName());
+    }
     bossMarkX = -1;
     bossMarkY = -1;
     bossMarkShown = 0;
@@ -156,6 +183,8 @@ void CGameMode::OnInit(const char* worldName)
     m_world = std::make_unique<CWorld>();
     m_view = std::make_unique<CView>();
     m_view->SetWorld(m_world.get());
+    // Before the load: the objects it makes may already ask for the host.
+    SetActorHost(&m_actorHost);
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
     m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
     if (m_worldName.size() >= 4) {
@@ -346,6 +375,9 @@ void CGameMode::OnExit()
     if (m_view) {
         m_view->OnExit();
         m_view.reset();
+    }
+    if (ActorHost() == &m_actorHost) {
+        SetActorHost(nullptr);
     }
     g_ActorPickNode.Reset(0, 0, 0, 0);
     CResMgr& resources = InstanceCResMgr();

@@ -5,6 +5,7 @@
 #include "appmode/mode.h"
 #include "mode/dragrecord.h"
 #include "mode/gamepacketpump.h"
+#include "mode/gamemodeactorhost.h"
 #include "nlib/mstimer.h"
 
 #include <array>
@@ -147,6 +148,18 @@ public:
     // The stored position: 0 or 1; anything else (missing, other values, other types) 0.
     static std::uint32_t ReadNameBalloonPos(std::string_view serverName);
 
+    // The cell of the world's attribute map under a world position: width / 2 (integer
+    // halves) + floor(x / cell size), and likewise the row from z. Without a world or an
+    // attribute map the cell is (0, 0).
+    void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const;
+
+    // The guild emblem windows shown over actors, by window serial in the order they were
+    // added. Adding answers the new number of entries; removing takes out the first entry of
+    // the serial, and nothing when there is none.
+    int AddEmblemWnd(std::uint32_t windowSerial);
+    void RemoveEmblemWnd(std::uint32_t windowSerial);
+    const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
+
     CWorld* World() const { return m_world.get(); }
     CView* View() const { return m_view.get(); }
     const std::string& WorldName() const { return m_worldName; }
@@ -179,6 +192,9 @@ public:
     std::int32_t chatHistoryCount = 0;
     std::int32_t skillAimKind = 0;
     std::int32_t skillAimId = 0;
+    // Which of the overlapping actors the mouse prefers while Shift is held (the opposite
+    // without Shift); the mode's messages set it.
+    std::int32_t pickOption = 0;
     std::uint32_t lastWindowTick = 0;
     // Balloon windows kept by serial (0: none) with the time they were shown.
     std::uint32_t questBalloon = 0;
@@ -232,6 +248,9 @@ private:
     std::string m_minimapName;
     std::unique_ptr<CWorld> m_world;
     std::unique_ptr<CView> m_view;
+    // The actor host while the world exists: actors still reach it while the world empties.
+    CGameModeActorHost m_actorHost { *this };
+    std::vector<std::uint32_t> m_emblemWindows;
     bool m_loadFailed = false;
     SChatRoomInfo m_chatRoom;
     SDragRecord m_drag;

@@ -10,6 +10,8 @@
 #include "appbase/soundmgr.h"
 #include "appbase/timescheduler.h"
 #include "appmode/resactsprite.h"
+#include "gamedata/guildmgr.h"
+#include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
 #include "mode/gamemodehost.h"
 #include "net/replaymgr.h"
@@ -65,8 +67,14 @@ void CGameMode::OnUpdate()
         if (g_TimeScheduler) {
             g_TimeScheduler->Process();
         }
-        // The name dictionary, the name cards and the guild emblems step here with their
-        // managers; the background works complete through the schedules' own step.
+        if (g_PlayerNameDictionary) {
+            g_PlayerNameDictionary->ProcessRequests();
+        }
+        // The name cards step here with their holder.
+        if (g_GuildMgr) {
+            g_GuildMgr->ProcessEmblemRequests();
+        }
+        // The background works complete through the schedules' own step.
         ProcessInput();
         PlayTimedSounds();
         if (g_SoundMgr && g_SoundMgr->IsBgmFinished() && g_SoundMgr->IsMusicOn()) {

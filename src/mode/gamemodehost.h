@@ -22,7 +22,8 @@ public:
     virtual void MoveWindow(int windowId, int x, int y) = 0;
     // Queues the window of a serial for deletion; nothing when it has gone already.
     virtual void PostDeleteBySerial(std::uint32_t serial) = 0;
-    // The window being dragged (when shown) follows the mouse, less its own hot spot.
+    // The window dragged out of the party list (while it is shown and dragging a member)
+    // follows the mouse, less the point where it was grabbed.
     virtual void MoveDragWindow(int mouseX, int mouseY) = 0;
     // Sends a window message to the window of the id; 0 when there is none.
     virtual std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1 = 0,
@@ -50,7 +51,8 @@ public:
 
     // The per-frame steps of the window manager: input (0 the mouse is over the world, 1 over a
     // window, 2 over a window that asks for the action cursor), every window's own step, the
-    // one-second step, the wallpaper and the windows drawn.
+    // one-second step (the windows that asked for a later redraw are invalidated), the
+    // wallpaper and the windows drawn.
     virtual int OnProcess() = 0;
     virtual void ProcessWindows() = 0;
     virtual void OnSecondTick() = 0;

@@ -63,9 +63,12 @@ void CGameModeWindows::PostDeleteBySerial(std::uint32_t serial)
     }
 }
 
-void CGameModeWindows::MoveDragWindow(int, int)
+void CGameModeWindows::MoveDragWindow(int mouseX, int mouseY)
 {
-    // The window manager keeps no dragged window: nothing follows the mouse.
+    const UIWindow* dragged = m_windows.GetDragMiniPartyWnd();
+    if (dragged && dragged->IsShown() && m_windows.IsMiniPartyDragging()) {
+        m_windows.MoveDragMiniPartyWnd(mouseX, mouseY);
+    }
 }
 
 std::intptr_t CGameModeWindows::SendWindowMsg(
@@ -93,8 +96,8 @@ void CGameModeWindows::ResetMapWindows()
 
 void CGameModeWindows::CloseTransientWindows()
 {
-    // The window manager keeps no list of transient windows yet; the per-map reset closed
-    // every window but the chat windows.
+    // No list of transient windows is defined for the window manager; the per-map reset has
+    // already closed every window but the chat windows.
 }
 
 bool CGameModeWindows::IsModalOpen()
@@ -149,7 +152,7 @@ void CGameModeWindows::ProcessWindows()
 
 void CGameModeWindows::OnSecondTick()
 {
-    // The window manager has no per-second step of its own yet.
+    m_windows.FlushRedrawList();
 }
 
 void CGameModeWindows::CenterWallpaper()

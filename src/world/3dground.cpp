@@ -3,12 +3,10 @@
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "resource/3dattr.h"
-#include "resource/floattoint.h"
 #include "resource/gndfile.h"
+#include "world/gridcell.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -27,15 +25,6 @@ STexel TexelAt(const SGndFile::Lightmap& lightmap, int row, int column)
 float AtlasCoord(std::uint32_t pixel)
 {
     return std::clamp(float(pixel) / float(C3dGround::kPageSize), 0.0f, 1.0f);
-}
-
-std::int32_t AxisCell(std::int32_t count, float position, float cellSize)
-{
-    const std::int64_t offset = TruncToInt32(std::floor(position / cellSize))
-                                    .value_or(position > 0.0f ? std::numeric_limits<std::int32_t>::max()
-                                                              : std::numeric_limits<std::int32_t>::min());
-    return std::int32_t(std::clamp<std::int64_t>(count / 2 + offset, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -58,8 +47,8 @@ bool C3dGround::GetCellCorners(float corners[12], std::int32_t sx, std::int32_t 
 
 void C3dGround::WorldToCell(float x, float z, std::int32_t& col, std::int32_t& row) const
 {
-    col = AxisCell(m_width, x, m_cellSize);
-    row = AxisCell(m_height, z, m_cellSize);
+    col = GridCell(m_width, x, m_cellSize);
+    row = GridCell(m_height, z, m_cellSize);
 }
 
 void C3dGround::BuildLightmaps(const SGndFile& ground)

@@ -1,11 +1,16 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "actor/actorhost.h"
 #include "appbase/appstate.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemgr.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/playernamedictionary.h"
 #include "mode/gamemode.h"
+#include "mode/gamemodeactorhost.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/packetview.h"
 #include "recordinggamehost.h"
@@ -24,6 +29,7 @@
 #include "support/worldwriter.h"
 #include "world/3dground.h"
 #include "world/cooltimermgr.h"
+#include "world/gameobject.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
 #include "world/view.h"
@@ -32,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -40,6 +47,29 @@
 #include <vector>
 
 namespace {
+
+// An object of the world that, as an actor does, reaches the actor host when it is deleted.
+class CHostProbeObject final : public CGameObject {
+public:
+    CHostProbeObject(bool& hostSeen, std::uint32_t emblemSerial) : m_hostSeen(hostSeen), m_emblemSerial(emblemSerial)
+    {
+    }
+    ~CHostProbeObject() override
+    {
+        IActorHost* host = ActorHost();
+        m_hostSeen = host && host->World();
+        if (host) {
+            host->RemoveEmblemWnd(m_emblemSerial);
+        }
+    }
+
+private:
+    bool& m_hostSeen;
+    std::uint32_t m_emblemSerial;
+};
+
+// The packets the game data send through their hook, as hex.
+std::vector<std::string> s_gameModeDataSent;
 
 std::string_view GameModeText(const std::vector<std::uint8_t>& bytes)
 {
@@ -377,4 +407,112 @@ TEST_F(GameModeTest, CameraPacketsMoveTheViewOnlyWithFiniteValues)
         EXPECT_EQ(view.DestinationPitch(), -40.0f);
     }
     mode->OnExit();
+}
+TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
+{
+    EXPECT_EQ(ActorHost(), nullptr);
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    IActorHost* host = ActorHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->World(), mode->World());
+    EXPECT_EQ(host->View(), mode->View());
+
+    // An actor deleted with the world still finds the host and takes its emblem window out of
+    // the mode's list.
+    bool hostSeen = false;
+    mode->AddEmblemWnd(31);
+    mode->AddEmblemWnd(32);
+    mode->World()->AddObject(std::make_unique<CHostProbeObject>(hostSeen, 31));
+    mode->OnExit();
+    EXPECT_TRUE(hostSeen);
+    EXPECT_EQ(mode->EmblemWindows(), std::vector<std::uint32_t> { 32 });
+    EXPECT_EQ(ActorHost(), nullptr);
+
+    // A map that fails to load still had its world: the host goes with it.
+    Enter("none.rsw");
+    EXPECT_NE(ActorHost(), nullptr);
+    mode.reset();
+    EXPECT_EQ(ActorHost(), nullptr);
+}
+
+TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)
+{
+    mode = std::make_unique<CGameMode>(host, modeMgr);
+    std::int32_t x = -7, y = -7;
+    mode->WorldToCell(10.0f, 10.0f, x, y);
+    EXPECT_EQ(x, 0); // no world
+    EXPECT_EQ(y, 0);
+    std::array<float, 3> light {};
+    EXPECT_FALSE(CGameModeActorHost(*mode).GroundLight(0, 0, light));
+
+    Enter("yuno.rsw"); // 8 x 8 cells of 5 units
+    ASSERT_FALSE(mode->LoadFailed());
+    IActorHost* actorHost = ActorHost();
+    ASSERT_NE(actorHost, nullptr);
+    struct SCellRow {
+        float x, z;
+        std::int32_t cellX, cellY;
+    };
+    const SCellRow rows[] = {
+        { 0.0f, 0.0f, 4, 4 },
+        { 4.9f, -0.1f, 4, 3 },
+        { -20.0f, 19.9f, 0, 7 },
+        { -20.1f, 20.0f, -1, 8 }, // outside: not clamped
+    };
+    for (const SCellRow& row : rows) {
+        actorHost->WorldToCell(row.x, row.z, x, y);
+        EXPECT_EQ(x, row.cellX) << row.x;
+        EXPECT_EQ(y, row.cellY) << row.z;
+    }
+    actorHost->WorldToCell(std::nanf(""), 1e30f, x, y);
+    EXPECT_LT(x, 0);
+    EXPECT_GT(y, 7);
+
+    // The light of an attribute cell comes from the ground's colour grid.
+    ASSERT_TRUE(actorHost->GroundLight(5, 2, light));
+    std::array<float, 3> grid {};
+    mode->World()->Ground()->GetSubCellColor(5, 2, grid[0], grid[1], grid[2]);
+    EXPECT_EQ(light, grid);
+
+    EXPECT_FALSE(actorHost->PickOption());
+    mode->pickOption = 1;
+    EXPECT_TRUE(actorHost->PickOption());
+
+    // Removing takes out the first entry of a serial only, and nothing for an unknown one.
+    for (const std::uint32_t serial : { 5u, 7u, 5u }) {
+        mode->AddEmblemWnd(serial);
+    }
+    actorHost->RemoveEmblemWnd(5);
+    actorHost->RemoveEmblemWnd(9);
+    EXPECT_EQ(mode->EmblemWindows(), (std::vector<std::uint32_t> { 7, 5 }));
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, EntryStoresTheOwnNameAndEachFrameSendsOneNameRequest)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    const SGameDataHooks saved = GameDataHooks();
+    SGameDataHooks hooks = saved;
+    hooks.sendPacket = [](std::span<const std::uint8_t> bytes) { s_gameModeDataSent.push_back(GameModeHex(bytes)); };
+    SetGameDataHooks(hooks);
+    s_gameModeDataSent.clear();
+    g_clientState.m_charId = 77;
+    g_clientState.SetCharName("Own");
+
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    EXPECT_TRUE(g_PlayerNameDictionary->HasName(77));
+    g_PlayerNameDictionary->QueueRequest(5);
+    g_PlayerNameDictionary->QueueRequest(6);
+    mode->OnUpdate();
+    EXPECT_EQ(s_gameModeDataSent, std::vector<std::string> { "69 03 05 00 00 00" });
+    mode->OnUpdate();
+    EXPECT_EQ(s_gameModeDataSent.size(), 2u);
+    mode->OnExit();
+
+    SetGameDataHooks(saved);
+    CPlayerNameDictionary::DestroyInstance();
+    g_clientState.m_charId = 0;
+    g_clientState.SetCharName("");
 }

@@ -1,0 +1,46 @@
+#include "mode/gamemodeactorhost.h"
+
+#include "mode/gamemode.h"
+#include "world/3dground.h"
+#include "world/world.h"
+
+CWorld* CGameModeActorHost::World() const
+{
+    return m_mode.World();
+}
+
+CView* CGameModeActorHost::View() const
+{
+    return m_mode.View();
+}
+
+std::intptr_t CGameModeActorHost::SendMsg(
+    int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3)
+{
+    return m_mode.SendMsg(message, value1, value2, value3, 0);
+}
+
+void CGameModeActorHost::WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const
+{
+    m_mode.WorldToCell(x, z, cellX, cellY);
+}
+
+bool CGameModeActorHost::GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const
+{
+    const CWorld* world = m_mode.World();
+    const C3dGround* ground = world ? world->Ground() : nullptr;
+    if (!ground || !ground->HasColorGrid()) {
+        return false;
+    }
+    return ground->GetSubCellColor(cellX, cellY, rgb[0], rgb[1], rgb[2]) != 0;
+}
+
+bool CGameModeActorHost::PickOption() const
+{
+    return m_mode.pickOption != 0;
+}
+
+void CGameModeActorHost::RemoveEmblemWnd(std::uint32_t windowSerial)
+{
+    m_mode.RemoveEmblemWnd(windowSerial);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "actor/actorhost.h"
+
+class CGameMode;
+
+// The game mode as its actors reach it: its world and camera, its messages, the cells of the
+// world's attribute map, the ground's light, its pick option and its emblem-window list.
+// Owned by the game mode, which makes it the actor host from the moment its world exists until
+// that world is deleted. Main thread only.
+class CGameModeActorHost final : public IActorHost {
+public:
+    explicit CGameModeActorHost(CGameMode& mode) : m_mode(mode) { }
+
+    CWorld* World() const override;
+    CView* View() const override;
+    std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override;
+    void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override;
+    // The colour of the ground's colour grid at the attribute cell; false without a world, a
+    // ground or a colour grid.
+    bool GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const override;
+    bool PickOption() const override;
+    void RemoveEmblemWnd(std::uint32_t windowSerial) override;
+    // The corpse object comes with its own class; until it exists a dying actor leaves
+    // nothing behind.
+    void MakeCorpse(const SCorpseRequest&) override { }
+
+private:
+    CGameMode& m_mode;
+};
