@@ -214,6 +214,7 @@ public:
     // The eighth of the screen (0..7) a world angle points to; 0 without a game mode.
     static int GetScreenSector(float angle, bool rounded);
     static int GetScreenAngle(float angle);
+    static bool IsPcJob(int job);
     // Whether this actor is the own character.
     bool IsOwnCharacter() const;
 

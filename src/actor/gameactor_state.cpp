@@ -84,6 +84,11 @@ void CGameActor::SetFollowersShown(bool shown)
     }
 }
 
+bool CGameActor::IsPcJob(int job)
+{
+    return CClientState::IsPcJob(job);
+}
+
 bool CGameActor::IsOwnCharacter() const
 {
     return m_gid != 0 && m_gid == g_clientState.m_accountId;
