@@ -404,8 +404,12 @@ bool CGameActor::StepWalk(std::uint32_t s)
         return false;
     }
     std::uint32_t t = 0;
-    float cellX = 0, cellY = 0;
+    float cellX = NAN;
+    float cellY = NAN;
     m_pathStep = m_path.GetNextCell(s, t, cellX, cellY);
+    if (!std::isfinite(cellX) || !std::isfinite(cellY)) {
+        return false; // a path without timed cells gives no step target
+    }
     float targetX = 0, targetZ = 0;
     host->CellToWorld(TruncToInt32(cellX).value_or(0), TruncToInt32(cellY).value_or(0), targetX, targetZ);
     const auto d = std::max<std::int32_t>(std::int32_t(t - m_lastServerTime), 0);

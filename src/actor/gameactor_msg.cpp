@@ -1,5 +1,6 @@
 #include "actor/gameactor.h"
 
+#include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -9,8 +10,6 @@
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
-
-#include "actor/actoreffecthooks.h"
 
 namespace {
 

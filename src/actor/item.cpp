@@ -17,7 +17,6 @@
 #include "world/actorpicknode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -43,7 +42,6 @@ std::string IdTextOf(const std::array<char, 32>& idText)
 std::int32_t ItemIdOfText(const std::array<char, 32>& idText)
 {
     const std::string text = IdTextOf(idText);
-    errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) {
