@@ -1,5 +1,8 @@
 #include "actor/actorhost.h"
 
+#include "resource/3dattr.h"
+#include "world/world.h"
+
 namespace {
 
 IActorHost* s_host = nullptr;
@@ -14,4 +17,11 @@ void SetActorHost(IActorHost* host)
 IActorHost* ActorHost()
 {
     return s_host;
+}
+
+float ActorGroundHeight(float x, float z, float fallback)
+{
+    const CWorld* world = s_host ? s_host->World() : nullptr;
+    const C3dAttr* attr = world ? world->Attr() : nullptr;
+    return attr ? attr->GetHeight(x, z) : fallback;
 }

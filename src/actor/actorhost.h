@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class CActRes;
 class CGameObject;
@@ -43,11 +44,39 @@ public:
     // Takes an emblem window, by its window serial, out of the game mode's list.
     virtual void RemoveEmblemWnd(std::uint32_t windowSerial) = 0;
     virtual void MakeCorpse(const SCorpseRequest& request) = 0;
+
+    // The centre of a cell in world x and z; with the sub-cell form, the point sub / 16 of a
+    // cell into it. Server cells may lie outside the map: the arithmetic holds for any cell.
+    virtual void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const = 0;
+    virtual void CellToWorldSub(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const = 0;
+    // The cell of a world position and the sixteenths (0..15) inside it.
+    virtual void WorldToCellSub(
+        float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX, std::int32_t& subY) const = 0;
+    // Both input timers of the game mode to 0 (a walk ended).
+    virtual void ClearInputTimers() = 0;
+    // The name the game mode knows for an account id; empty when none.
+    virtual std::string GetActorName(std::uint32_t id) = 0;
+    // The projectile of a ranged attack from a position at a target, with a speed and the
+    // shooter's display job.
+    virtual void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job) = 0;
+    virtual void LaunchMandragoraAttack(std::uint32_t targetGid, int job) = 0;
+    // Makes the emblem window over an actor (kept in the game mode's list); its window serial,
+    // 0 when none was made.
+    virtual std::uint32_t MakeEmblemWnd(CGameObject* actor, int guildId, int emblemVersion) = 0;
+    // The game mode's flag that an item use waits for its answer goes to 0.
+    virtual void ClearItemUsePending() = 0;
+    // The move targets kept for the own homunculus and mercenary are cleared.
+    virtual void ClearCompanionMoves() = 0;
 };
 
 void SetActorHost(IActorHost* host);
 IActorHost* ActorHost();
 
+// The ground height at a world point of the host's map; `fallback` without a map.
+float ActorGroundHeight(float x, float z, float fallback);
+
 // The game-mode messages the actors send.
 constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
 constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid
+constexpr int GMSG_COMPANION_TALK = 148; // talk band, talk value

@@ -56,7 +56,7 @@ CGameActor::~CGameActor()
     m_followers.clear();
     for (const std::uint64_t id : followers) {
         if (CGameObject* follower = FindWorldObject(id)) {
-            follower->SendMsg(this, AMSG_LEADER_LEFT, 0, 0, 0, 0);
+            follower->SendMsg(this, AMSG_SPARE_49, 0, 0, 0, 0);
         }
     }
     // Whatever the world's emblem flag says now (it may read 0 while the world is taken

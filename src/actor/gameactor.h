@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+struct SActorEntryRecord;
+struct SActorMovingEntryRecord;
+
 // A timed message an actor keeps for itself (hits, delayed actions): a value, the message
 // id, a number (nonzero numbers make a chat line), the due time, a second id and 28 further
 // bytes. The whole record is the message's first value.
@@ -44,6 +47,11 @@ public:
 
     // Every concrete actor class steps itself.
     bool OnProcess() override = 0;
+    // The actor messages of the shared table that a plain actor handles (placing, walking,
+    // knock-back); every other id goes on to CAbleToMakeEffect. Derived classes take their own
+    // ids first and pass the rest here.
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
     std::uint32_t CharId() const override { return std::uint32_t(m_charId); }
     std::uint8_t ObjectKind() const override { return m_objectType; }
     std::uint8_t Team() const override { return m_battleTeam; }
@@ -114,6 +122,102 @@ public:
     virtual bool GetSkipNextArrow() const { return false; }
     virtual void SetSkipNextArrow() { }
 
+    // Actions and steps (gameactor_action.cpp).
+
+    // Switches to action kind 0..51 and starts its motion. Refused (nothing changes) while
+    // dead or actionLocked, for kind -1, for kind 4 while a timed sequence runs and for kind
+    // 7 while the kind is 6. A kind outside 0..51 starts no motion but is stored.
+    virtual void SetAction(int kind, int flag);
+    // One state step: the walk or slide, the kinds that end by themselves, the vanish fade
+    // and the corpse of a dead monster. False when the actor is to be removed.
+    virtual bool ProcessState();
+    // The vanish part of ProcessState; false when the actor is to be removed.
+    bool CheckVanish();
+    // Sends itself every queued record that is due, in queue order, with its chat line.
+    // Records queued meanwhile wait for the next step.
+    void DeliverQueuedMessages();
+    // Adds each delta to its byte of the tint, clamped to 0..255; nothing while tintLocked.
+    void AddTint(int alpha, int red, int green, int blue);
+    void HoldIfPetrified();
+    // Places the chat balloon, the windows over the head and the cast gauge at the screen
+    // anchor.
+    void UpdateOverheadWindows();
+    // The effects that the hiding option bits repeat while they hold.
+    void RepeatStateEffects();
+    // Plans the path from a cell and sub-cell to a cell at a speed (ms per cell) from a start
+    // time; a path that has ended already is planned again from the server time at 10/13
+    // of the time per cell. False when there is none.
+    bool FindPath(std::uint32_t startTime, std::int32_t fromX, std::int32_t fromY, std::int32_t fromSubX,
+        std::int32_t fromSubY, std::int32_t toX, std::int32_t toY, std::int32_t speed);
+    // The projectile of a ranged attack for the display job; nothing for other jobs.
+    void LaunchRangedAttackEffect(std::int32_t targetGid, int speed);
+
+    // Effects on the actor (gameactor_effects.cpp).
+
+    // A head-gear effect on or off: ids whose script gives no head-gear effect are registry
+    // effects of the id itself.
+    void SetHatEffect(int effectId, bool on);
+    // SetHatEffect on the actor of that server id (this one for its own gid); nothing when
+    // there is none.
+    void SetOwnedEffect(std::int32_t ownerGid, int effectId, bool on);
+    // Stops the aura and level effects.
+    void RemoveAura();
+    // Spheres of kind 1..5 around the actor; a count below 1 only removes them.
+    void SetSpheres(int kind, int count);
+    // One ball (slot 0..5) of the tetra-ball effect on or off; v picks the element.
+    void UpdateTetraBall(int slot, bool on, std::int32_t value);
+    // The party marker over a member of the own party, where the map's rules show it.
+    void MarkPartyMember(std::int32_t accountId);
+    // The player character's first hat-effect word and its bits; none here.
+    virtual std::uint32_t GetHatEffectWord() const { return 0; }
+    virtual void SetHatEffectBit(std::uint32_t /*mask*/, bool /*on*/) { }
+    virtual void SetDoramArrow(int /*flag*/) { }
+    // The own character's status effects, started once by the player character; nothing here.
+    virtual void StartStatusEffects() { }
+
+    // Jobs, transformations and status words (gameactor_state.cpp).
+
+    // Stores the base job (mounted variants mapped back) and rebuilds the body.
+    void SetJob(int job);
+    int GetMountKind() const;
+    float GetMountHeightOffset() const;
+    std::int32_t GetMountHeightOffsetInt() const;
+    // Multiplies by the shrink factor while render flag 0x10 is set.
+    void ApplySizeScale(float* value) const;
+    // The transformation job: the top one, for the own character the client state's, else
+    // priority 2, 1, 0; -1 for none.
+    int GetDisguiseJob() const;
+    void SetDisguiseJob(int job, int priority);
+    void SetDisguiseJobTop(int job);
+    void UpdateDisguiseValue(int value);
+    // Sends itself the job or level aura the display job and level call for.
+    void UpdateJobState();
+    // Applies the three status words; `announce` false keeps the one-shot marks, effect 16 and
+    // most sounds quiet.
+    void SetStateWords(int bodyState, int option, int healthState, bool announce);
+    // The emblem window over the actor where the world shows emblems; its serial, 0 when none.
+    std::uint32_t ShowGuildEmblem();
+    void HideEmblemWnd();
+    void SetState696(std::uint8_t flag, std::int32_t value)
+    {
+        m_state696Flag = flag;
+        m_state696Value = value;
+    }
+    bool HasQueuedMessages() const { return !m_msgQueue.empty(); }
+    // The hit-point bar's values; -1 without a bar.
+    int GetHpGageValue() const;
+    int GetHpGageMax() const;
+    // The position of an actor by server id; false (and the point mirrored away from the
+    // player) when there is none.
+    bool GetActorPosition(std::int32_t id, std::array<float, 3>& point) const;
+    static float GetAngleTo(float x0, float z0, float x1, float z1);
+    // The eighth of the screen (0..7) a world angle points to; 0 without a game mode.
+    static int GetScreenSector(float angle, bool rounded);
+    static int GetScreenAngle(float angle);
+    static bool IsPcJob(int job);
+    // Whether this actor is the own character.
+    bool IsOwnCharacter() const;
+
     // Starts the range sequence: frames first..last of an action, one step per seqPeriod
     // calls; then the end action and frame (untimed), or the end time; a looping sequence with
     // end action 0 swings between its first and last frame.
@@ -132,6 +236,9 @@ public:
     void RenderMercenary(const CMatrix& viewMatrix, int job);
 
     // Fields, in the layout order of the object.
+    // The two values the companion-AI host reads; every SetAction zeroes them.
+    std::int32_t m_aiActionValueA = 0;
+    std::int32_t m_aiActionValueB = 0;
     std::array<std::int32_t, 6> m_tetraBalls {};
     std::int32_t m_cellX = 0;
     std::int32_t m_cellY = 0;
@@ -207,7 +314,40 @@ public:
     std::uint8_t m_noPickBox = 0;
     std::int32_t m_charId = 0;
     std::uint8_t m_battleTeam = 0;
+
+protected:
+    // Puts the actor at the centre of a cell on the ground; false without a game mode.
+    bool PlaceAtCell(std::int32_t cellX, std::int32_t cellY);
+
+private:
+    // Hides (and shows again) the cart, falcon, mount, emblem and word window with the body.
+    void HideExtras();
+    void ShowExtras();
+    void SetFollowersShown(bool shown);
+    // Sets the colour bytes of the tint and keeps its alpha.
+    void SetTintColor(int red, int green, int blue);
+    // The base action (a multiple of 8) of an action kind.
+    int BaseActionOf(int kind) const;
+    // The motion of a timed kind 16..51; false for a kind that is none.
+    bool StartTimedKind(int kind, int base);
+    // Stops every listed effect of an id, however many run.
+    void StopAllEffects(int effectId);
+    // Turns toward the target actor of the attack kinds.
+    void FaceTarget();
+    bool StepWalk(std::uint32_t serverTime);
+    void StepSlide(std::uint32_t now);
+    void StepCompanionTalk(std::uint32_t now);
+    // The chat line of a delivered record with a number.
+    void WriteQueuedChatLine(const SActorQueueRecord& record) const;
+    void OnPlace(const SActorEntryRecord& record);
+    void OnAppear(SActorEntryRecord& record, std::intptr_t kind);
+    void OnMovingEntry(SActorMovingEntryRecord& record, bool appear);
+    void OnMoveToCell(std::int32_t cellX, std::int32_t cellY, std::intptr_t speed, std::intptr_t turn);
+    void OnKnockback(std::int32_t cellX, std::int32_t cellY);
 };
+
+// Set while the own character's poison effect was started by a status word.
+extern int g_ownPoisoned;
 
 // The file name (without extension) of layer 1 to 7 of a mercenary job's composite drawing;
 // empty for a layer the job does not draw.

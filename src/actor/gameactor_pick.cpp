@@ -1,5 +1,6 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
+#include "actor/pickspan.h"
 
 #include "3dlib/renderer.h"
 #include "platform/virtualkey.h"
@@ -45,17 +46,6 @@ int DepthBonus(int job, std::uint8_t objectType, int guildId)
     return 0;
 }
 
-// Widens [low, high] to at least `minimum`, half on each side (integer halving).
-void Widen(float& low, float& high, int minimum)
-{
-    const int size = int(high - low);
-    if (size < minimum) {
-        const int half = (minimum - size) / 2;
-        low -= float(half);
-        high += float(half);
-    }
-}
-
 } // namespace
 
 void CGameActor::RegisterPickBox(const SScreenBox& box, float sx, float sy)
@@ -79,8 +69,8 @@ void CGameActor::RegisterPickBox(const SScreenBox& box, float sx, float sy)
             record.kind = 4;
         }
         const int minimum = g_Renderer ? int(40.0f * g_Renderer->GetScaleX()) : 40;
-        Widen(record.left, record.right, minimum);
-        Widen(record.top, record.bottom, minimum);
+        WidenPickSpan(record.left, record.right, minimum);
+        WidenPickSpan(record.top, record.bottom, minimum);
         g_ActorPickNode.AddRecord(record);
     }
     SetOffset(sx, sy);

@@ -241,5 +241,8 @@ private:
 // angle that is not finite counts as 0, and yaw 0 without a camera.
 float CameraRelativeAngle(float angle);
 
+// The size factor of the shrink effect (render flag 0x10) at a size index.
+float ShrinkFactor(int index);
+
 // Length L of the drawing effects in screen pixels: L x 400 / camera distance.
 float EffectUnits(float length);

@@ -44,16 +44,6 @@ bool IsFiniteQuad(const SSpriteQuad& q)
         && std::isfinite(GetZBufferValue(q.wTop)) && std::isfinite(GetZBufferValue(q.wBottom));
 }
 
-float GroundHeight(const std::array<float, 3>& pos)
-{
-    const IActorHost* host = ActorHost();
-    const CWorld* world = host ? host->World() : nullptr;
-    if (world && world->Attr()) {
-        return world->Attr()->GetHeight(pos[0], pos[2]);
-    }
-    return pos[1];
-}
-
 // The event monster of the day: its job by the day of the month.
 int EventJob()
 {
@@ -96,7 +86,7 @@ void CRenderObject::DrawShadow(const CMatrix& viewMatrix, float scale)
     if (m_spriteJob == 565 || !m_shadowVisible || m_shadowScale == 0 || scale == 0 || !g_Renderer) {
         return;
     }
-    const float ground[3] = { m_pos[0], GroundHeight(m_pos), m_pos[2] };
+    const float ground[3] = { m_pos[0], ActorGroundHeight(m_pos[0], m_pos[2], m_pos[1]), m_pos[2] };
     float x = 0, y = 0, rhw = 0;
     g_Renderer->ProjectPoint(ground, viewMatrix, x, y, rhw);
     const float v = g_Renderer->GetScreenScale(rhw);

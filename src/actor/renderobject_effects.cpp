@@ -17,18 +17,18 @@ std::uint32_t WithAlpha(std::uint32_t alpha, std::uint32_t rgb)
     return (alpha & 0xFF) << 24 | (rgb & 0xFFFFFF);
 }
 
-// The growing factor of the shrink (0x10) and grow (0x400) effects at a size index.
-float ShrinkFactor(int index)
-{
-    return index > 44 ? 0.5f : (GetSin(4 * index + 90) + 1.0f) * 0.25f + 0.5f;
-}
-
+// The growing factor of the grow (0x400) effect at a size index.
 float GrowFactor(int index)
 {
     return index > 44 ? 1.5f : 1.5f - (GetSin(4 * index + 90) + 1.0f) * 0.25f;
 }
 
 } // namespace
+
+float ShrinkFactor(int index)
+{
+    return index > 44 ? 0.5f : (GetSin(4 * index + 90) + 1.0f) * 0.25f + 0.5f;
+}
 
 SSpriteQuad CRenderObject::ExpandedCopy(const SSpriteQuad& clip, const SClipRect& rect, float shiftX, float m) const
 {

@@ -297,6 +297,7 @@ void CGameMode::ResetWorldState()
     g_NavigationMgr.Reset(false);
 
     lastWalkRequestTime = 0;
+    itemUsePending = 0;
     prevMouseX = g_mouse.GetX();
     prevMouseY = g_mouse.GetY();
     contactLock = 0;

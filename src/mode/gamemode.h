@@ -152,6 +152,17 @@ public:
     // halves) + floor(x / cell size), and likewise the row from z. Without a world or an
     // attribute map the cell is (0, 0).
     void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const;
+    // The centre of a cell in world x and z: (cell - count x 0.5) x size + size / 2; with the
+    // sub-cell form the point sub / 16 of a cell into it instead of the centre. Any cell, also
+    // one outside the map, gives its position; without an attribute map every cell is (0, 0).
+    void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const;
+    void CellToWorldSub(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const;
+    // The cell of a world position and the sixteenths (0..15) of a cell inside it.
+    void WorldToCellSub(
+        float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX, std::int32_t& subY) const;
+    // The follow step's two input timers take these values; -1 leaves one as it is.
+    void SetInputTimers(std::uint32_t lastRequest, std::uint32_t lostSince);
 
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of
@@ -195,6 +206,19 @@ public:
     // Which of the overlapping actors the mouse prefers while Shift is held (the opposite
     // without Shift); the mode's messages set it.
     std::int32_t pickOption = 0;
+    // An item use waits for the server's answer (no further item is used until it comes).
+    std::int32_t itemUsePending = 0;
+    // The follow step's input timers: the last walk request toward the followed actor, and
+    // since when it has not been found (0: found).
+    std::uint32_t followLastRequest = 0;
+    std::uint32_t followLostSince = 0;
+    // The move targets kept for the own homunculus (0) and mercenary (1).
+    struct SCompanionMove {
+        std::int32_t cellX = 0;
+        std::int32_t cellY = 0;
+        bool pending = false;
+    };
+    std::array<SCompanionMove, 2> companionMoves {};
     std::uint32_t lastWindowTick = 0;
     // Balloon windows kept by serial (0: none) with the time they were shown.
     std::uint32_t questBalloon = 0;

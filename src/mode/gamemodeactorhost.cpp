@@ -44,3 +44,42 @@ void CGameModeActorHost::RemoveEmblemWnd(std::uint32_t windowSerial)
 {
     m_mode.RemoveEmblemWnd(windowSerial);
 }
+
+void CGameModeActorHost::CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const
+{
+    m_mode.CellToWorld(cellX, cellY, x, z);
+}
+
+void CGameModeActorHost::CellToWorldSub(
+    std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const
+{
+    m_mode.CellToWorldSub(cellX, cellY, subX, subY, x, z);
+}
+
+void CGameModeActorHost::WorldToCellSub(
+    float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX, std::int32_t& subY) const
+{
+    m_mode.WorldToCellSub(x, z, cellX, cellY, subX, subY);
+}
+
+void CGameModeActorHost::ClearInputTimers()
+{
+    m_mode.SetInputTimers(0, 0);
+}
+
+std::string CGameModeActorHost::GetActorName(std::uint32_t id)
+{
+    return m_mode.GetActorName(id);
+}
+
+void CGameModeActorHost::ClearItemUsePending()
+{
+    m_mode.itemUsePending = 0;
+}
+
+void CGameModeActorHost::ClearCompanionMoves()
+{
+    for (CGameMode::SCompanionMove& move : m_mode.companionMoves) {
+        move.pending = false;
+    }
+}

@@ -24,6 +24,20 @@ public:
     // The corpse object comes with its own class; until it exists a dying actor leaves
     // nothing behind.
     void MakeCorpse(const SCorpseRequest&) override { }
+    void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override;
+    void CellToWorldSub(std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x,
+        float& z) const override;
+    void WorldToCellSub(float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX,
+        std::int32_t& subY) const override;
+    void ClearInputTimers() override;
+    std::string GetActorName(std::uint32_t id) override;
+    // Projectiles come with the effect classes; until they exist a ranged attack shows none.
+    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, int, int) override { }
+    void LaunchMandragoraAttack(std::uint32_t, int) override { }
+    // The emblem window over an actor comes with the name cards; until then none is made.
+    std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
+    void ClearItemUsePending() override;
+    void ClearCompanionMoves() override;
 
 private:
     CGameMode& m_mode;

@@ -608,6 +608,12 @@ public:
     // The current world's flags of map properties 9 and 19; false without a game mode.
     bool GetWorldFlagA() const;
     bool GetWorldFlagB() const;
+    // The own character's transformation jobs by priority 0..2 (-1 none); other priorities
+    // store nothing. The job is that of the highest priority set, -1 when none is.
+    void SetOwnDisguiseJob(int job, int priority);
+    int GetOwnDisguiseJob() const;
+    // The ids of actors that keep their emblem window while hidden.
+    bool FindIdInSet(int id) const { return m_emblemKeepIds.contains(id); }
 
     // The image of a status icon, "effect\<file>": the script's name when it gives one, else
     // the built-in table of the icon group (0..4); none when neither names one.
@@ -1253,6 +1259,8 @@ public:
     std::array<std::string, 25> m_texts;
     std::uint8_t m_bMouseExclusive = 0;
     int m_accountId = 0;
+    std::array<int, 3> m_ownDisguiseJobs { -1, -1, -1 };
+    std::set<int> m_emblemKeepIds;
     int m_charId = 0;
     int m_job = 0;
     int m_charCount = 0; // the account's characters, kept by the login mode for its windows

@@ -285,3 +285,20 @@ bool CClientState::GetWorldFlagB() const
     const auto flag = ClientStateHooks().worldFlag;
     return flag && flag(19);
 }
+
+void CClientState::SetOwnDisguiseJob(int job, int priority)
+{
+    if (priority >= 0 && priority < int(m_ownDisguiseJobs.size())) {
+        m_ownDisguiseJobs[std::size_t(priority)] = job;
+    }
+}
+
+int CClientState::GetOwnDisguiseJob() const
+{
+    for (auto it = m_ownDisguiseJobs.rbegin(); it != m_ownDisguiseJobs.rend(); ++it) {
+        if (*it != -1) {
+            return *it;
+        }
+    }
+    return -1;
+}

@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 // The game mode as a recording double: cells of 5 world units on a 100 x 100 map, a ground
-// light it is told, a pick option, and logs of the messages, emblem-window removals and
-// corpse requests it gets.
+// light it is told, a pick option, names it is told, and logs of the messages, emblem-window
+// removals, corpse requests, projectiles and the other calls it gets.
 class FakeActorHost final : public IActorHost {
 public:
     struct SSent {
@@ -44,6 +46,47 @@ public:
     bool PickOption() const override { return pickOption; }
     void RemoveEmblemWnd(std::uint32_t serial) override { removedEmblems.push_back(serial); }
     void MakeCorpse(const SCorpseRequest& request) override { corpses.push_back(request); }
+    void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override
+    {
+        CellToWorldSub(cellX, cellY, 8, 8, x, z);
+    }
+    void CellToWorldSub(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const override
+    {
+        x = float(cellX - 50) * 5 + float(subX) * 5 / 16;
+        z = float(cellY - 50) * 5 + float(subY) * 5 / 16;
+    }
+    void WorldToCellSub(float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX,
+        std::int32_t& subY) const override
+    {
+        const float cx = 50 + x / 5;
+        const float cy = 50 + z / 5;
+        cellX = std::int32_t(std::floor(cx));
+        cellY = std::int32_t(std::floor(cy));
+        subX = std::int32_t(std::floor((cx - float(cellX)) * 16)) % 16;
+        subY = std::int32_t(std::floor((cy - float(cellY)) * 16)) % 16;
+    }
+    void ClearInputTimers() override { ++inputTimerClears; }
+    std::string GetActorName(std::uint32_t id) override
+    {
+        const auto it = names.find(id);
+        return it == names.end() ? std::string() : it->second;
+    }
+    void LaunchArrow(const std::array<float, 3>&, std::uint32_t target, int speed, int job) override
+    {
+        projectiles.push_back({ 0, std::intptr_t(target), speed, job });
+    }
+    void LaunchMandragoraAttack(std::uint32_t target, int job) override
+    {
+        projectiles.push_back({ 1, std::intptr_t(target), 0, job });
+    }
+    std::uint32_t MakeEmblemWnd(CGameObject*, int guildId, int) override
+    {
+        emblemRequests.push_back(guildId);
+        return 0;
+    }
+    void ClearItemUsePending() override { ++itemUseClears; }
+    void ClearCompanionMoves() override { ++companionMoveClears; }
 
     CWorld* world = nullptr;
     CView* view = nullptr;
@@ -53,6 +96,12 @@ public:
     std::vector<SSent> sent;
     std::vector<std::uint32_t> removedEmblems;
     std::vector<SCorpseRequest> corpses;
+    std::map<std::uint32_t, std::string> names;
+    std::vector<SSent> projectiles; // kind 0 arrow, 1 root attack; target, speed, job
+    std::vector<int> emblemRequests;
+    int inputTimerClears = 0;
+    int itemUseClears = 0;
+    int companionMoveClears = 0;
 };
 
 // A concrete actor that stays in the world and records the frame sounds it plays.

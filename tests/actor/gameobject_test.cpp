@@ -113,8 +113,8 @@ TEST_F(GameObjectTest, DestroyedActorReleasesWindowsFollowersAndCompanionHosts)
         actor.m_aiHost[1] = std::make_unique<GameObjectCompanionAi>(aiDeleted);
     }
     EXPECT_EQ(g_WindowMgr->PendingDeleteCount(), 8u);
-    EXPECT_EQ(follower->messages, std::vector<int> { AMSG_LEADER_LEFT });
-    EXPECT_EQ(effect->messages, std::vector<int> { AMSG_OWNER_LEFT });
+    EXPECT_EQ(follower->messages, std::vector<int> { AMSG_SPARE_49 });
+    EXPECT_EQ(effect->messages, std::vector<int> { AMSG_EFFECTS_DETACH_ALL });
     EXPECT_EQ(aiDeleted, 2);
     EXPECT_EQ(m_host.removedEmblems, std::vector<std::uint32_t> { emblem });
     world.ClearObjects();

@@ -469,6 +469,46 @@ TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)
     EXPECT_LT(x, 0);
     EXPECT_GT(y, 7);
 
+    // Cells back to positions, centres and sixteenths, and positions to their sub-cells.
+    struct SSubCellRow {
+        std::int32_t cellX, cellY, subX, subY;
+        float x, z;
+    };
+    const SSubCellRow subRows[] = {
+        { 4, 4, 8, 8, 2.5f, 2.5f },
+        { 0, 7, 0, 15, -20.0f, 19.6875f },
+        { 9, -2, 4, 12, 26.25f, -26.25f }, // outside the map: the arithmetic still holds
+    };
+    for (const SSubCellRow& row : subRows) {
+        float wx = 0, wz = 0;
+        actorHost->CellToWorldSub(row.cellX, row.cellY, row.subX, row.subY, wx, wz);
+        EXPECT_FLOAT_EQ(wx, row.x) << row.cellX;
+        EXPECT_FLOAT_EQ(wz, row.z) << row.cellY;
+        std::int32_t subX = -1, subY = -1;
+        actorHost->WorldToCellSub(wx, wz, x, y, subX, subY);
+        EXPECT_EQ((std::array { x, y, subX, subY }), (std::array { row.cellX, row.cellY, row.subX, row.subY }));
+    }
+    float cx = 0, cz = 0;
+    actorHost->CellToWorld(4, 4, cx, cz);
+    EXPECT_EQ((std::array { cx, cz }), (std::array { 2.5f, 2.5f }));
+    std::int32_t subX = -1, subY = -1;
+    actorHost->WorldToCellSub(std::nanf(""), 1.0f, x, y, subX, subY);
+    EXPECT_EQ(subX, 0);
+
+    // A walk's end clears the follow timers; an item answer and a failed path clear the
+    // pending item use and the companions' move targets.
+    mode->SetInputTimers(100, 200);
+    mode->SetInputTimers(0xFFFFFFFFu, 300);
+    EXPECT_EQ((std::array { mode->followLastRequest, mode->followLostSince }), (std::array { 100u, 300u }));
+    actorHost->ClearInputTimers();
+    EXPECT_EQ((std::array { mode->followLastRequest, mode->followLostSince }), (std::array { 0u, 0u }));
+    mode->itemUsePending = 1;
+    mode->companionMoves[1].pending = true;
+    actorHost->ClearItemUsePending();
+    actorHost->ClearCompanionMoves();
+    EXPECT_EQ(mode->itemUsePending, 0);
+    EXPECT_FALSE(mode->companionMoves[1].pending);
+
     // The light of an attribute cell comes from the ground's colour grid.
     ASSERT_TRUE(actorHost->GroundLight(5, 2, light));
     std::array<float, 3> grid {};

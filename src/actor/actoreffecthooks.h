@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CEffect;
+class CQenEffectBase;
+
+// What the actors need of the effect code, which sits above them: making scripted effects
+// and their duration table, and the registry effects that the effect manager makes by id for
+// an owner's server id. Set once at start-up by the effect code (SetActorEffectHooks). An
+// unset member means that kind of effect does not exist: no scripted effect is made (launches
+// give null), no id is registered, nothing is found and nothing is made.
+struct SActorEffectHooks {
+    // A new, unattached scripted effect of an id (0..60000); null when none can be made.
+    std::function<std::unique_ptr<CQenEffectBase>(int effectId)> createScripted;
+    // The duration, in steps, of a scripted effect id.
+    std::function<int(int effectId)> scriptedDuration;
+
+    // Registry effects.
+    std::function<bool(int effectId)> isRegisteredEffect;
+    // A new registry effect of an id for an owner at a position; null when none was made.
+    std::function<CEffect*(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& position)>
+        createEffect;
+    std::function<void(std::uint32_t ownerGid, int effectId)> removeEffectById;
+    std::function<bool(std::uint32_t ownerGid, int effectId)> hasEffect;
+    std::function<void(CEffect* effect)> removeEffect;
+    std::function<void(CEffect* effect, int count)> setCount;
+    std::function<void(CEffect* effect, const std::array<float, 3>& position)> setPosition;
+    // The owner's first registry effect of an id; null when it has none.
+    std::function<CEffect*(std::uint32_t ownerGid, int effectId)> findEffect;
+    // The owner's first effect of ids 1262 to 1265 that is a tetra-ball effect, its ball count,
+    // and putting a ball of an element id into a slot or taking the slot's ball out.
+    std::function<CEffect*(std::uint32_t ownerGid)> findTetraBall;
+    std::function<int(CEffect* effect)> tetraBallCount;
+    std::function<void(CEffect* effect, int slot, int elementId)> addTetraBall;
+    std::function<void(CEffect* effect, int slot)> removeTetraBall;
+};
+
+void SetActorEffectHooks(SActorEffectHooks hooks);
+const SActorEffectHooks& ActorEffectHooks();

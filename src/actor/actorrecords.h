@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// The records that actor messages carry by pointer in their first value. The packet handlers
+// fill them field by field from the packet and pass the address for the length of the call;
+// the receiver reads them during the call only (the entry records' job is written back).
+
+// AMSG_MOVE: a walk from a cell and sub-cell (sixteenths, 8 the centre) to a cell.
+struct SActorMoveRecord {
+    std::int32_t serverTime = 0;
+    std::int32_t fromX = 0;
+    std::int32_t fromY = 0;
+    std::int32_t fromSubX = 0;
+    std::int32_t fromSubY = 0;
+    std::int32_t toX = 0;
+    std::int32_t toY = 0;
+};
+
+// The look values that player characters read from an entry record; other actors ignore them.
+struct SActorEntryLook {
+    std::int32_t hairStyle = 0;
+    std::int32_t weapon = 0;
+    std::int32_t leftHand = 0;
+    std::int32_t bottom = 0;
+    std::int32_t top = 0;
+    std::int32_t middle = 0;
+    std::int32_t headPalette = 0;
+    std::int32_t bodyPalette = 0;
+    std::int32_t robe = 0;
+    std::int32_t level = 0;
+};
+
+// AMSG_PLACE, AMSG_APPEAR (and the player forms): an actor standing at a cell. `job` is
+// replaced by the riding job during the call.
+struct SActorEntryRecord {
+    std::int32_t gid = 0;
+    std::int32_t job = 0;
+    std::int32_t sex = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t dir = 0; // eighths of a turn, 0..7
+    std::int32_t moveSpeed = 0; // ms per cell
+    std::int32_t areaSizeX = 0;
+    std::int32_t areaSizeY = 0;
+    std::int32_t appearValue = 0;
+    std::int32_t replayStandState = 0; // while a replay plays: 1 lying dead, 2 the kind-6 action
+    std::int32_t bodyState = 0;
+    std::int32_t healthState = 0;
+    std::int32_t option = 0;
+    std::int32_t entryState = 0;
+    std::int32_t guildId = 0;
+    std::int32_t emblemVersion = 0;
+    std::int32_t standingValue = 0;
+    std::int32_t standingExtra = 0;
+    std::int32_t ownerGid = 0; // object types 8, 9 and 10
+    SActorEntryLook look;
+};
+
+// AMSG_PLACE_MOVING, AMSG_APPEAR_MOVING and their twins: an actor that walks.
+struct SActorMovingEntryRecord {
+    std::int32_t gid = 0;
+    std::int32_t job = 0;
+    std::int32_t sex = 0;
+    std::int32_t serverTime = 0;
+    std::int32_t fromX = 0;
+    std::int32_t fromY = 0;
+    std::int32_t fromSubX = 0;
+    std::int32_t fromSubY = 0;
+    std::int32_t toX = 0;
+    std::int32_t toY = 0;
+    std::int32_t moveSpeed = 0;
+    std::int32_t appearValue = 0;
+    std::int32_t bodyState = 0;
+    std::int32_t healthState = 0;
+    std::int32_t option = 0;
+    std::int32_t entryState = 0;
+    std::int32_t guildId = 0;
+    std::int32_t emblemVersion = 0;
+    std::int32_t standingValue = 0;
+    std::int32_t standingExtra = 0;
+    std::int32_t ownerGid = 0;
+    SActorEntryLook look;
+};
+
+static_assert(sizeof(std::intptr_t) == 8, "message values carry pointers");
+
+// A record's address as a message value, and back. FromArg of 0 is null.
+template <class T> std::intptr_t ToArg(T* record)
+{
+    return reinterpret_cast<std::intptr_t>(record);
+}
+
+template <class T> T* FromArg(std::intptr_t value)
+{
+    static_assert(std::is_class_v<T> || std::is_arithmetic_v<T>);
+    return reinterpret_cast<T*>(value);
+}

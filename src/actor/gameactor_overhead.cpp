@@ -1,0 +1,97 @@
+#include "actor/gameactor.h"
+
+#include "actor/actoreffecthooks.h"
+#include "actor/actormsg.h"
+#include "actor/qeneffectbase.h"
+#include "actor/timereached.h"
+
+#include "3dlib/renderer.h"
+#include "platform/clock.h"
+#include "ui/uirechargegage.h"
+#include "ui/uiwindow.h"
+#include "ui/uiwindowmgr.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kBalloonMs = 5000;
+constexpr std::size_t kCastGauge = 2;
+
+UIWindow* WindowOf(std::uint32_t serial)
+{
+    return serial != 0 && g_WindowMgr ? g_WindowMgr->FindWindowBySerial(serial) : nullptr;
+}
+
+} // namespace
+
+void CGameActor::UpdateOverheadWindows()
+{
+    const int screenW = g_Renderer ? g_Renderer->Width() : 640;
+    const int screenH = g_Renderer ? g_Renderer->Height() : 480;
+    const float g = float(screenH) * 81.0f / 480.0f;
+    const int x = m_screenX;
+    const int y = m_screenY;
+    const int lift = int(m_screenScale * g);
+    const std::uint32_t now = plat::Ms32();
+    if (UIWindow* balloon = WindowOf(m_balloonWnd)) {
+        if (!TimeReached(now, m_balloonTime + kBalloonMs)) {
+            const int bx = std::min(screenW - balloon->GetWidth() + 3, std::max(-3, x - m_balloonWidth / 2));
+            const int by = std::min(screenH - balloon->GetHeight() + 3, std::max(-3, y - lift - m_balloonLift));
+            balloon->Move(bx, by);
+        } else {
+            g_WindowMgr->PostDelete(balloon);
+            m_balloonWnd = 0;
+        }
+    }
+    if (UIWindow* first = WindowOf(m_overheadWnd[0])) {
+        first->Move(x - 70, y - lift - 17);
+    }
+    if (UIWindow* second = WindowOf(m_overheadWnd[1])) {
+        second->Move(x - 70, y - lift - 34);
+    }
+    if (UIWindow* gauge = WindowOf(m_overheadWnd[kCastGauge])) {
+        if (TimeReached(now, m_barEndTime)) {
+            SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
+            if (m_actionKind == 8) {
+                SetAction(0, 1);
+            }
+        } else {
+            gauge->Move(x - 30, y - lift);
+            const auto span = std::int32_t(m_barEndTime - m_barStartTime);
+            const std::int32_t total = span > 0 ? span : 1;
+            const auto elapsed = std::int32_t(now - m_barStartTime);
+            if (auto* recharge = dynamic_cast<UIRechargeGage*>(gauge)) {
+                recharge->SetValue(std::clamp(elapsed, 0, total), total);
+            }
+        }
+    }
+    if (UIWindow* fourth = WindowOf(m_overheadWnd[3])) {
+        fourth->Move(x - 70, y - lift - 34);
+    }
+}
+
+void CGameActor::RepeatStateEffects()
+{
+    if (m_option == 0) {
+        m_stateEffectTimer = 36000;
+        return;
+    }
+    const SActorEffectHooks& hooks = ActorEffectHooks();
+    auto repeat = [&](int bit, int effectId) {
+        if (!((std::uint32_t(m_option) >> bit) & 1u)) {
+            return;
+        }
+        const int duration = hooks.scriptedDuration ? hooks.scriptedDuration(effectId) : 0;
+        if (m_stateEffectTimer < duration) {
+            return;
+        }
+        m_stateEffectTimer = 0;
+        if (CQenEffectBase* effect = LaunchEffect(effectId)) {
+            effect->SendMsg(this, AMSG_EFFECT_VALUE, std::intptr_t(plat::Ms32() / 16 % 10) + 1, 0, 0, 0);
+        }
+    };
+    repeat(0, 22);
+    repeat(13, 33);
+    ++m_stateEffectTimer;
+}

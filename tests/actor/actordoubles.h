@@ -1,0 +1,115 @@
+#pragma once
+
+#include "actorfixture.h"
+
+#include "actor/actoreffecthooks.h"
+#include "actor/qeneffectbase.h"
+#include "ui/uiwindow.h"
+#include "ui/uiwindowmgr.h"
+#include "world/world.h"
+
+#include <memory>
+#include <vector>
+
+// An actor that logs every message id it gets (its own self-messages included) and then
+// passes it down the chain, so the order of self-messages can be checked.
+class RecordingActor : public TestActor {
+public:
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        messages.push_back(message);
+        values.push_back(value1);
+        return CGameActor::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    std::vector<int> messages;
+    std::vector<std::intptr_t> values;
+};
+
+// A scripted effect that logs its messages; with `endOnForward` it removes itself from the
+// world when a forwarded message reaches it.
+class FakeQenEffect : public CQenEffectBase {
+public:
+    struct SGot {
+        int message;
+        std::intptr_t value1, value2, value3;
+    };
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        got.push_back({ message, value1, value2, value3 });
+        const std::intptr_t answer = CQenEffectBase::SendMsg(sender, message, value1, value2, value3, value4);
+        if (endOnForward && message == 143 && world) {
+            world->RemoveObject(this);
+        }
+        return answer;
+    }
+    std::vector<SGot> got;
+    bool endOnForward = false;
+    CWorld* world = nullptr;
+};
+
+// The chat window as a recording double: each line the window manager passes on.
+class ActorChatRecorder final : public UIWindow {
+public:
+    struct SLine {
+        std::string text;
+        std::uint32_t color;
+        std::intptr_t kind;
+    };
+    std::intptr_t SendMsg(UIWindow*, int, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
+        std::intptr_t) override
+    {
+        if (value1 == 0) {
+            return 0;
+        }
+        s_lines.push_back({ reinterpret_cast<const char*>(value1), std::uint32_t(value2), value3 });
+        return 0;
+    }
+    static inline std::vector<SLine> s_lines;
+};
+
+// An actor fixture with a world in the fake host, a UI window manager and scripted effects
+// made as FakeQenEffect; the effects made are listed in launch order.
+class ActorWorldFixture : public ActorFixture {
+protected:
+    void SetUp() override
+    {
+        ActorFixture::SetUp();
+        UIWindowMgr::CreateInstance();
+        ActorChatRecorder::s_lines.clear();
+        g_WindowMgr->RegisterWindowClass(1, { [](int) -> UIWindow* { return new ActorChatRecorder; } });
+        g_WindowMgr->MakeWindow(1);
+        m_world = std::make_unique<CWorld>();
+        m_host.world = m_world.get();
+        SActorEffectHooks hooks;
+        hooks.createScripted = [this](int) {
+            auto effect = std::make_unique<FakeQenEffect>();
+            effect->world = m_world.get();
+            made.push_back(effect.get());
+            return effect;
+        };
+        SetActorEffectHooks(std::move(hooks));
+    }
+
+    void TearDown() override
+    {
+        m_world->ClearObjects();
+        m_host.world = nullptr;
+        m_world.reset();
+        SetActorEffectHooks({});
+        UIWindowMgr::DestroyInstance();
+        ActorFixture::TearDown();
+    }
+
+    template <class T = RecordingActor> T* AddActor(int gid = 0)
+    {
+        auto* actor = static_cast<T*>(m_world->AddActor(std::make_unique<T>()));
+        actor->m_gid = gid;
+        return actor;
+    }
+
+    std::unique_ptr<CWorld> m_world;
+    std::vector<FakeQenEffect*> made;
+};
