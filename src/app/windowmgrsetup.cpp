@@ -32,6 +32,8 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimerinfownd.h"
+#include "windows/uinewmakecharwnd.h"
+#include "windows/uinewselectcharwnd.h"
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
@@ -64,6 +66,11 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
     windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
+    windows.RegisterWindowClass(UINewSelectCharWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UINewSelectCharWnd(); },
+            .onMade = &UINewSelectCharWnd::OnMadeByFactory });
+    windows.RegisterWindowClass(
+        UINewMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UINewMakeCharWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
     windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
     windows.RegisterWindowClass(

@@ -81,6 +81,11 @@ public:
     {
         return 168;
     }
+    // True while a modal window (a message box, the e-mail prompt) runs its frames.
+    virtual bool IsModalOpen() const { return false; }
+    // The modal prompt for the account's e-mail address: 167 when the player confirmed it,
+    // 168 when it was closed or cannot be shown.
+    virtual int ShowEmailAddressWnd() { return 168; }
     // The chat window's tag conversion; nothing while there is no chat window.
     virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
 
