@@ -26,6 +26,17 @@ namespace {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+// The layer-order rules the character drawing asks the client's scripts.
+constexpr const char* kSelectBenchScripts = R"(
+PRIORITY = { [5] = 3, [6] = 1, [7] = 2 }
+function GetLayerPriority(dir, layer, id) return PRIORITY[id] or -1 end
+function DrawOnTop(robe, sex, job, action, motion) return true end
+function IsTopLayer(robe) return false end
+TB_Layer_Priority = {
+  IsHelmRobe = function(robe) return false end,
+  IsIgnoredRidingState = function(id) return false end,
+}
+)";
 
 // The login mode with a character in each of the first `count` slots.
 class BenchLoginView final : public ILoginModeView {
@@ -68,7 +79,7 @@ struct BenchWindowDeleter {
 void SelectCharRedraw(benchmark::State& state)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(kScreenWidth, kScreenHeight);
-    if (!headless.renderer || !OpenCharacterLayerState()) {
+    if (!headless.renderer || !OpenCharacterLayerState() || !RunClientLua(kSelectBenchScripts).empty()) {
         state.SkipWithError("no headless renderer");
         return;
     }
