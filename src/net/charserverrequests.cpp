@@ -110,7 +110,8 @@ std::vector<std::uint8_t> BuildSecondPasswordRequest(std::uint32_t accountId)
     return packet.Take();
 }
 
-std::vector<std::uint8_t> BuildMoveCharacterSlot(std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft)
+std::vector<std::uint8_t> BuildMoveCharacterSlot(
+    std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft)
 {
     CPacketWriter packet(0x08D4, 8);
     packet.U16(2, sourceSlot);

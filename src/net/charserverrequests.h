@@ -55,4 +55,5 @@ std::vector<std::uint8_t> BuildSecondPasswordRequest(std::uint32_t accountId);
 
 // 0x08D4 (8 bytes): moves the character of `sourceSlot` to `targetSlot`, with the moves it has
 // left.
-std::vector<std::uint8_t> BuildMoveCharacterSlot(std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft);
+std::vector<std::uint8_t> BuildMoveCharacterSlot(
+    std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft);

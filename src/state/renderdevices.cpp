@@ -46,8 +46,7 @@ bool RendersDepth(const plat::DeviceInfo& device, int bitsPerPixel)
     if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
         return false;
     }
-    return std::find(device.renderDepths.begin(), device.renderDepths.end(), bitsPerPixel)
-        != device.renderDepths.end();
+    return std::find(device.renderDepths.begin(), device.renderDepths.end(), bitsPerPixel) != device.renderDepths.end();
 }
 
 bool ModeLess(const plat::DisplayMode& a, const plat::DisplayMode& b)
@@ -112,8 +111,8 @@ std::int32_t EnumerateRenderDevices(DeviceFilter filter)
         if (table.accepted == kMaxRenderDevices) {
             if (!table.fullLogged) {
                 table.fullLogged = true;
-                std::fprintf(stderr, "quenmark: more than %zu 3-D devices; the others are not offered\n",
-                    kMaxRenderDevices);
+                std::fprintf(
+                    stderr, "quenmark: more than %zu 3-D devices; the others are not offered\n", kMaxRenderDevices);
             }
             continue;
         }
@@ -157,8 +156,9 @@ std::vector<plat::DisplayMode> GetRenderDeviceModes()
         all.insert(all.end(), entry.modes.begin(), entry.modes.end());
     }
     std::sort(all.begin(), all.end(), ModeLess);
-    all.erase(std::unique(all.begin(), all.end(),
-                  [](const plat::DisplayMode& a, const plat::DisplayMode& b) { return CompareDisplayModes(a, b) == 0; }),
+    all.erase(
+        std::unique(all.begin(), all.end(),
+            [](const plat::DisplayMode& a, const plat::DisplayMode& b) { return CompareDisplayModes(a, b) == 0; }),
         all.end());
     return all;
 }

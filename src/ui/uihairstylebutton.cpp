@@ -71,8 +71,9 @@ std::intptr_t UIHairStyleButton::SendMsg(UIWindow* sender, int message, std::int
             InvalidateAll();
             return 0;
         }
-        const char* format = m_race == 0 ? (m_sex == 1 ? "img_hairStyle%02d.bmp" : "img_hairStyle_girl%02d.bmp")
-                                         : (m_sex == 1 ? "img_hairStyle_doramBoy%02d.bmp" : "img_hairStyle_doramGirl%02d.bmp");
+        const char* format = m_race == 0
+            ? (m_sex == 1 ? "img_hairStyle%02d.bmp" : "img_hairStyle_girl%02d.bmp")
+            : (m_sex == 1 ? "img_hairStyle_doramBoy%02d.bmp" : "img_hairStyle_doramGirl%02d.bmp");
         char name[64];
         std::snprintf(name, sizeof name, format, m_index + 1);
         m_pictureName = InFolder(name);

@@ -48,8 +48,8 @@ std::array<std::string, 3> FolderNames(std::string_view stem, const char* normal
 
 UIBmpTextButton* AddCaptionButton(UIWindow& parent, int id, int x, int y, int captionMsg)
 {
-    auto* button = AddStateButton<UIBmpTextButton>(
-        parent, id, x, y, FolderNames("bt_make", "_normal", "_over", "_press"));
+    auto* button
+        = AddStateButton<UIBmpTextButton>(parent, id, x, y, FolderNames("bt_make", "_normal", "_over", "_press"));
     button->SetText(GetMsgString(captionMsg));
     for (int state = 0; state <= 2; ++state) {
         button->SetTextStyle(state, 14, 0x313131, 1, 1, kCentred, kCentred);
@@ -145,9 +145,9 @@ void UINewMakeCharWnd::CreateChildren()
     const std::array<std::array<std::string, 3>, 2> raceNames { {
         { InFolder("img_human_off.bmp"), InFolder("img_human_on.bmp"), InFolder("img_human_on.bmp") },
         doramOpen ? std::array<std::string, 3> { InFolder("img_doram_off.bmp"), InFolder("img_doram_on.bmp"),
-                        InFolder("img_doram_on.bmp") }
+            InFolder("img_doram_on.bmp") }
                   : std::array<std::string, 3> { InFolder("img_doram_comingSoon.bmp"),
-                        InFolder("img_doram_comingSoon.bmp"), InFolder("img_doram_comingSoon.bmp") },
+                      InFolder("img_doram_comingSoon.bmp"), InFolder("img_doram_comingSoon.bmp") },
     } };
     for (int race = 0; race < 2; ++race) {
         auto* button = new UIDescriptRace(race);
@@ -162,8 +162,8 @@ void UINewMakeCharWnd::CreateChildren()
         m_raceButtons[std::size_t(race)] = button;
     }
 
-    m_sexButtons[1] = AddStateButton<UIBitmapButton>(
-        *this, kSexButton, 437, 59, FolderNames("bt_male", "_off", "_over", "_press"));
+    m_sexButtons[1]
+        = AddStateButton<UIBitmapButton>(*this, kSexButton, 437, 59, FolderNames("bt_male", "_off", "_over", "_press"));
     m_sexButtons[0] = AddStateButton<UIBitmapButton>(
         *this, kSexButton, 500, 59, FolderNames("bt_female", "_off", "_over", "_press"));
     SetSexLooks();
@@ -213,8 +213,7 @@ void UINewMakeCharWnd::SetSexLooks()
 {
     const bool male = GetSex() == 1;
     m_sexButtons[1]->SetBitmapName(InFolder(male ? "bt_male_on.bmp" : "bt_male_off.bmp"), UIBitmapButton::kNormal);
-    m_sexButtons[0]->SetBitmapName(
-        InFolder(male ? "bt_female_off.bmp" : "bt_female_on.bmp"), UIBitmapButton::kNormal);
+    m_sexButtons[0]->SetBitmapName(InFolder(male ? "bt_female_off.bmp" : "bt_female_on.bmp"), UIBitmapButton::kNormal);
     m_sexButtons[0]->Invalidate();
     m_sexButtons[1]->Invalidate();
 }
@@ -231,8 +230,8 @@ void UINewMakeCharWnd::OnDraw()
     DrawBitmap(0, 0, GetUIBitmap(InFolder("bg_makeBg.bmp")), false);
     TextOut(44, 17, GetMsgString(3355), 0, 0, 12, 0x5F5F5F, true);
     const CMotion* bodyMotion = nullptr;
-    DrawCharPreviewLayer(*this, 0, m_layers[0], m_imfName, m_action, m_motion, kPreviewX, kPreviewY, nullptr,
-        &bodyMotion);
+    DrawCharPreviewLayer(
+        *this, 0, m_layers[0], m_imfName, m_action, m_motion, kPreviewX, kPreviewY, nullptr, &bodyMotion);
     DrawCharPreviewLayer(
         *this, 1, m_layers[1], m_imfName, m_action, m_motion, kPreviewX, kPreviewY, bodyMotion, nullptr);
 }
@@ -255,8 +254,8 @@ std::intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int message, std::intp
     }
     switch (value1) {
     case kMakeButton: {
-        const bool fromRace = sender && (sender == m_raceButtons[0]
-                                  || (sender == m_raceButtons[1] && g_clientState.m_isDoramMakeable != 0));
+        const bool fromRace = sender
+            && (sender == m_raceButtons[0] || (sender == m_raceButtons[1] && g_clientState.m_isDoramMakeable != 0));
         if (!fromRace) {
             Make();
         }
@@ -416,8 +415,8 @@ void UINewMakeCharWnd::Make()
     } else {
         // The boxes run frames in which the login mode may remove this window.
         const std::uint32_t serial = GetSerial();
-        for (const auto& [failed, msgId] :
-            { std::pair { !verdict.clean, 20 }, std::pair { !verdict.ascii, 190 }, std::pair { verdict.edgeBlank, 199 } }) {
+        for (const auto& [failed, msgId] : { std::pair { !verdict.clean, 20 }, std::pair { !verdict.ascii, 190 },
+                 std::pair { verdict.edgeBlank, 199 } }) {
             if (failed) {
                 AskPlayer(GetMsgString(msgId), kMsgBoxKindOk, false);
                 if (GetUIHost().FindWindowBySerial(serial) != this) {

@@ -149,8 +149,9 @@ void UINewSelectCharWnd::OnMadeByFactory(UIWindow& window, int /*windowId*/)
 
 void UINewSelectCharWnd::EnableButton(int id)
 {
-    UIBitmapButton* button = id == kMakeButton ? m_makeButton : id == kDeletePasswordButton ? m_deletePasswordButton
-                                                                                                : nullptr;
+    UIBitmapButton* button = id == kMakeButton ? m_makeButton
+        : id == kDeletePasswordButton          ? m_deletePasswordButton
+                                               : nullptr;
     if (button) {
         button->SetEnable(true);
     }
@@ -158,8 +159,9 @@ void UINewSelectCharWnd::EnableButton(int id)
 
 void UINewSelectCharWnd::DisableButton(int id)
 {
-    UIBitmapButton* button = id == kMakeButton ? m_makeButton : id == kDeletePasswordButton ? m_deletePasswordButton
-                                                                                                : nullptr;
+    UIBitmapButton* button = id == kMakeButton ? m_makeButton
+        : id == kDeletePasswordButton          ? m_deletePasswordButton
+                                               : nullptr;
     if (button) {
         button->SetEnable(false);
     }
@@ -215,7 +217,8 @@ void UINewSelectCharWnd::CreateChildren(int width)
 
     AddStateButton<UIBitmapButton>(*this, kCloseButton, width - 52, 5,
         { InFolder("bt_close2_normal.bmp"), InFolder("bt_close2_over.bmp"), InFolder("bt_close2_press.bmp") });
-    m_infoButton = AddCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionDark, 0, kCentred);
+    m_infoButton
+        = AddCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionDark, 0, kCentred);
     m_infoButton->SetEnable(false);
     m_makeButton = AddStateButton<UIBitmapButton>(*this, kMakeButton, 200, 334,
         { "유저인터페이스\\btn_make.bmp", "유저인터페이스\\btn_make_a.bmp", "유저인터페이스\\btn_make_b.bmp" });
@@ -235,7 +238,8 @@ void UINewSelectCharWnd::CreateChildren(int width)
         3341, 18, 0xFFFFFF, 1, 57);
     m_startButton->SetBitmapName(InFolder("bt_gameStart_off.bmp"), UIBitmapButton::kDisabled);
     m_startButton->SetTextStyle(3, 18, 0x7F74DC, 1, 0, kCentred, 57);
-    m_deleteButton = AddCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionDark, 0, kCentred);
+    m_deleteButton
+        = AddCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionDark, 0, kCentred);
     m_deleteButton->SetEnable(false);
     m_pageLeftButton = AddStateButton<UIBitmapButton>(*this, kPageLeft, 830, 558, {});
     m_pageRightButton = AddStateButton<UIBitmapButton>(*this, kPageRight, 939, 558, {});
@@ -327,7 +331,8 @@ const SCharacterRecord* UINewSelectCharWnd::Record(int slot) const
 int UINewSelectCharWnd::GetChosenSlot() const
 {
     ILoginModeView* view = GetLoginModeView();
-    return view ? view->SelectedCharacter().Get<std::uint8_t>(SCharacterRecord::kSlot) : m_page * kSlotsPerPage + m_index;
+    return view ? view->SelectedCharacter().Get<std::uint8_t>(SCharacterRecord::kSlot)
+                : m_page * kSlotsPerPage + m_index;
 }
 
 void UINewSelectCharWnd::SetChosenSlot(int slot)
@@ -472,9 +477,8 @@ void UINewSelectCharWnd::OnDraw()
                 record->Get<std::int16_t>(SCharacterRecord::kLook1),
                 record->Get<std::int16_t>(SCharacterRecord::kHeadBottom),
                 record->Get<std::int16_t>(SCharacterRecord::kLook6),
-                record->Get<std::int16_t>(SCharacterRecord::kLook7),
-                record->Get<std::int32_t>(SCharacterRecord::kRobe), 0, 0,
-                record->Get<std::int16_t>(SCharacterRecord::kLook9),
+                record->Get<std::int16_t>(SCharacterRecord::kLook7), record->Get<std::int32_t>(SCharacterRecord::kRobe),
+                0, 0, record->Get<std::int16_t>(SCharacterRecord::kLook9),
                 record->Get<std::int16_t>(SCharacterRecord::kLook8), view.action, view.direction, int(m_openTimeMs));
             draw.Draw(1);
         }
@@ -751,11 +755,10 @@ void UINewSelectCharWnd::TurnPage(int step)
     m_page += step;
     const bool left = m_page > 0;
     const bool right = m_page < m_pageCount - 1;
-    const std::array<std::string, 3> leftNames = left
-        ? std::array<std::string, 3> { InFolder("bt_left_on.bmp"), InFolder("bt_left_over.bmp"),
-              InFolder("bt_left_press.bmp") }
-        : std::array<std::string, 3> { InFolder("bt_left_off.bmp"), InFolder("bt_left_off.bmp"),
-              InFolder("bt_left_off.bmp") };
+    const std::array<std::string, 3> leftNames = left ? std::array<std::string, 3> { InFolder("bt_left_on.bmp"),
+        InFolder("bt_left_over.bmp"), InFolder("bt_left_press.bmp") }
+                                                      : std::array<std::string, 3> { InFolder("bt_left_off.bmp"),
+                                                            InFolder("bt_left_off.bmp"), InFolder("bt_left_off.bmp") };
     const std::array<std::string, 3> rightNames = right
         ? std::array<std::string, 3> { InFolder("bt_right_on.bmp"), InFolder("bt_right_over.bmp"),
               InFolder("bt_right_press.bmp") }

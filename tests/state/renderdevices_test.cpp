@@ -42,7 +42,10 @@ int RenderDevicesRejectAll(const plat::DeviceInfo&)
 
 class RenderDevicesTest : public ::testing::Test {
 protected:
-    RenderDevicesTest() { SetRenderDeviceSource({ [] { return RenderDevicesFake(); }, &RenderDevicesFakeModes }); }
+    RenderDevicesTest()
+    {
+        SetRenderDeviceSource({ [] { return RenderDevicesFake(); }, &RenderDevicesFakeModes });
+    }
     ~RenderDevicesTest() override
     {
         FreeRenderDeviceList();
@@ -113,8 +116,9 @@ TEST(RenderDevicesCompare, OrdersByWidthHeightThenDepth)
         plat::DisplayMode a, b;
         int sign;
     };
-    for (const SRow& row : { SRow { { 800, 600, 32 }, { 1024, 480, 16 }, -1 }, SRow { { 800, 600, 32 }, { 800, 480, 32 }, 1 },
-             SRow { { 800, 600, 16 }, { 800, 600, 32 }, -1 }, SRow { { 800, 600, 16 }, { 800, 600, 16 }, 0 } }) {
+    for (const SRow& row :
+        { SRow { { 800, 600, 32 }, { 1024, 480, 16 }, -1 }, SRow { { 800, 600, 32 }, { 800, 480, 32 }, 1 },
+            SRow { { 800, 600, 16 }, { 800, 600, 32 }, -1 }, SRow { { 800, 600, 16 }, { 800, 600, 16 }, 0 } }) {
         const int result = CompareDisplayModes(row.a, row.b);
         EXPECT_EQ((result > 0) - (result < 0), row.sign);
     }

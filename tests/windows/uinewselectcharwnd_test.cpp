@@ -90,7 +90,8 @@ protected:
         SClientStateHooks hooks = savedHooks;
         hooks.headPath = &SelectCharHeadPath;
         SetClientStateHooks(hooks);
-        SetWindowPacketSender([this](std::span<const std::uint8_t> packet) { packets.emplace_back(packet.begin(), packet.end()); });
+        SetWindowPacketSender(
+            [this](std::span<const std::uint8_t> packet) { packets.emplace_back(packet.begin(), packet.end()); });
     }
     ~SelectCharWndTest() override
     {
@@ -258,7 +259,8 @@ TEST_F(SelectCharWndTest, ArrowKeysMoveAcrossPagesAndStopAtTheEdges)
         EXPECT_EQ(window->GetPage(), row.wantPage);
         EXPECT_EQ(window->GetIndex(), row.wantIndex);
         EXPECT_EQ(host.deletedIds, std::vector<int> { 18 }) << "the slot menu goes first";
-        EXPECT_EQ(CurSlot(), std::uint32_t(row.written ? row.wantPage * 15 + row.wantIndex : row.page * 15 + row.index));
+        EXPECT_EQ(
+            CurSlot(), std::uint32_t(row.written ? row.wantPage * 15 + row.wantIndex : row.page * 15 + row.index));
         if (row.written) {
             EXPECT_EQ(view.selected.Get<std::uint8_t>(SCharacterRecord::kSlot), row.wantPage * 15 + row.wantIndex);
             EXPECT_TRUE(window->SlotButton(row.wantIndex)->IsSelected());
@@ -418,8 +420,8 @@ TEST_F(SelectCharWndTest, DeletionButtonsFollowTheDeletionTime)
         std::uint32_t deleteTime;
         bool requestActive, cancelShown, deleteShown;
     };
-    for (const SRow& row : { SRow { 0, true, false, false }, SRow { 3000, false, true, false },
-             SRow { 1500, false, true, true } }) {
+    for (const SRow& row :
+        { SRow { 0, true, false, false }, SRow { 3000, false, true, false }, SRow { 1500, false, true, true } }) {
         SCOPED_TRACE(row.deleteTime);
         view.Add(0, 9, "Timed").Set<std::uint32_t>(SCharacterRecord::kDeleteTime, row.deleteTime);
         auto window = Open();
