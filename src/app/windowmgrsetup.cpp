@@ -27,6 +27,7 @@
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -71,6 +72,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
             .onMade = &UINewSelectCharWnd::OnMadeByFactory });
     windows.RegisterWindowClass(
         UINewMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UINewMakeCharWnd(); } });
+    windows.RegisterWindowClass(
+        UIGraphicSettingWnd::kWindowId, { [](int) -> UIWindow* { return new UIGraphicSettingWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
     windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
     windows.RegisterWindowClass(

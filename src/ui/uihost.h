@@ -57,6 +57,8 @@ public:
     virtual bool ShowWindow(int /*windowId*/, int /*shown*/) { return false; }
     virtual bool DeleteWindow(int /*windowId*/) { return false; }
     virtual void BringToFront(UIWindow* /*window*/) { }
+    // Every top-level window is drawn anew (after a change of look, such as the skin).
+    virtual void InvalidateAllWindows() { }
     // Takes ownership of a new top-level window, on top of the drawing order or under it.
     // Without a host nobody takes the window: the caller keeps it.
     virtual bool AddWindow(UIWindow* /*window*/) { return false; }

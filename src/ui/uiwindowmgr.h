@@ -138,6 +138,7 @@ public:
     void SetLastActivatedId(int windowId) { m_lastActivatedId = windowId; }
 
     void InvalidateAll();
+    void InvalidateAllWindows() override { InvalidateAll(); }
     // Every window and each of its descendants: its state value is cleared and it is
     // invalidated.
     void ResetAndInvalidateAll();
