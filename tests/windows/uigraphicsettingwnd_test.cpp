@@ -18,6 +18,7 @@
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
+#include "ui/uilayoutstore.h"
 #include "ui/uiscrollbar.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,28 @@ TEST_F(GraphicSettingWndTest, ModeListKeepsTheSavedModeAndTheApplyButtonFollowsT
     window.SendMsg(&list, 39, 1, 0, 0, 0);
     EXPECT_EQ(window.GetSelectedDevice(), 1);
     EXPECT_EQ(window.UpdateApplyButton(), 2);
+}
+
+TEST_F(GraphicSettingWndTest, LayoutRecordCommandListAndClose)
+{
+    UIGraphicSettingWnd& window = Open();
+    SPlacementRecord record { 10, 20, 400, 300, {} };
+    window.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+    EXPECT_EQ(record, (SPlacementRecord { 200, 200, 400, 350, {} })) << "not 400 x 350: the default";
+    EXPECT_EQ(window.GetX(), 200);
+    window.Move(150, 60);
+    window.StoreInfo();
+    EXPECT_EQ(record, (SPlacementRecord { 150, 60, 400, 350, {} }));
+
+    Press(window, UIGraphicSettingWnd::kCommandListButton);
+    EXPECT_EQ(host.madeIds, (std::vector<int> { UIGraphicSettingWnd::kCommandListWnd }));
+    host.windows[UIGraphicSettingWnd::kCommandListWnd] = new GraphicSettingInvalidated;
+    Press(window, UIGraphicSettingWnd::kCommandListButton);
+    EXPECT_EQ(host.madeIds.size(), 1u) << "an open command list is closed instead";
+    EXPECT_EQ(host.deletedIds.back(), UIGraphicSettingWnd::kCommandListWnd);
+
+    Press(window, UIFrameWnd::kCloseButtonId);
+    EXPECT_EQ(host.deletedIds.back(), UIGraphicSettingWnd::kWindowId);
 }
 
 TEST_F(GraphicSettingWndTest, SavedModeBeforeEveryListedModeSelectsNoneAndApplyStoresNoMode)
