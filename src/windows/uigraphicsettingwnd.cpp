@@ -200,10 +200,13 @@ void UIGraphicSettingWnd::OnCreate(int /*width*/, int /*height*/)
     AddChild(m_tabs);
     m_tabs->Move(0, 17);
 
-    m_resetButton = AddStateButton<UIBitmapButton>(*this, kResetButton, 0, 0, PlainABNames("유저인터페이스\\btn_reset"));
+    m_resetButton
+        = AddStateButton<UIBitmapButton>(*this, kResetButton, 0, 0, PlainABNames("유저인터페이스\\btn_reset"));
     m_resetButton->SetToolTip(GetMsgString(3165));
-    m_applyButton = AddStateButton<UIBitmapButton>(*this, kApplyButton, 0, 0, PlainABNames("유저인터페이스\\btn_apply"));
-    m_closeButton = AddStateButton<UIBitmapButton>(*this, kCloseButtonId, 0, 0, PlainABNames("유저인터페이스\\btn_close"));
+    m_applyButton
+        = AddStateButton<UIBitmapButton>(*this, kApplyButton, 0, 0, PlainABNames("유저인터페이스\\btn_apply"));
+    m_closeButton
+        = AddStateButton<UIBitmapButton>(*this, kCloseButtonId, 0, 0, PlainABNames("유저인터페이스\\btn_close"));
 
     auto* commandList = new UIBasicButton;
     commandList->SetCaption(GetMsgString(3195));
@@ -307,9 +310,8 @@ bool UIGraphicSettingWnd::HasModeSelected() const
 
 int UIGraphicSettingWnd::UpdateApplyButton()
 {
-    const auto differs = [this](ESwitch which, int saved) {
-        return GetSwitchBox(which)->GetCheck() != (saved != 0 ? 1 : 0);
-    };
+    const auto differs
+        = [this](ESwitch which, int saved) { return GetSwitchBox(which)->GetCheck() != (saved != 0 ? 1 : 0); };
     int level = 0;
     if (m_selectedDevice != g_deviceCount || m_selectedMode != g_modeCount
         || differs(ESwitch::FullScreen, g_isFullScreenMode)) {
@@ -322,8 +324,8 @@ int UIGraphicSettingWnd::UpdateApplyButton()
     if (level == 0) {
         m_applyButton->Move(kOutOfSight, kOutOfSight);
     } else {
-        m_applyButton->Move(m_closeButton->GetX() - m_applyButton->GetWidth() - 10,
-            GetHeight() - m_applyButton->GetHeight() - 3);
+        m_applyButton->Move(
+            m_closeButton->GetX() - m_applyButton->GetWidth() - 10, GetHeight() - m_applyButton->GetHeight() - 3);
     }
     return level;
 }
@@ -348,8 +350,7 @@ void UIGraphicSettingWnd::LayoutTab()
     for (const SSwitchPlace& switchPlace : kSwitchPlaces) {
         const int x = switchPlace.secondTab ? kSecondX : FirstX0();
         const int y = switchPlace.secondTab ? kSecondY : FirstY0();
-        place(GetSwitchBox(switchPlace.which), switchPlace.secondTab == second, x + switchPlace.dx,
-            y + switchPlace.dy);
+        place(GetSwitchBox(switchPlace.which), switchPlace.secondTab == second, x + switchPlace.dx, y + switchPlace.dy);
     }
     for (const SBarPlace& barPlace : kBarPlaces) {
         const int x = barPlace.secondTab ? kSecondX : FirstX0();
@@ -775,8 +776,8 @@ void UIGraphicSettingWnd::StoreInfo()
     StoreLayoutRecord(*this, m_layoutRecord);
 }
 
-std::intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kButtonMsg:

@@ -69,7 +69,6 @@ public:
     };
     enum class EBar : int { Music, Effect, Sprite, Texture, Count };
 
-
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     void StoreInfo() override;

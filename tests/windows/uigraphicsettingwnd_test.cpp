@@ -132,8 +132,8 @@ protected:
         SSetupSettings setup;
         setup.soundMode = 0;
         ASSERT_TRUE(CSoundMgr::CreateInstance(setup, nullptr, m_waves));
-        GraphicSettingModes() = { { 800, 600, 32 }, { 1024, 768, 16 }, { 1024, 768, 32 }, { 1280, 1024, 32 },
-            { 2560, 1440, 32 } };
+        GraphicSettingModes()
+            = { { 800, 600, 32 }, { 1024, 768, 16 }, { 1024, 768, 32 }, { 1280, 1024, 32 }, { 2560, 1440, 32 } };
         GraphicSettingDevices() = { GraphicSettingDevice("First", 1), GraphicSettingDevice("Second", 2) };
         g_deviceCount = 0;
         g_modeCount = 0;
@@ -193,8 +193,8 @@ TEST_F(GraphicSettingWndTest, ModeListKeepsTheSavedModeAndTheApplyButtonFollowsT
     UIGraphicSettingWnd& window = Open();
     EXPECT_EQ(window.GetDeviceNames(), (std::vector<std::string> { "First", "Second" }));
     // 800 x 600 is too low, 2560 x 1440 too wide.
-    EXPECT_EQ(window.GetModeTexts(),
-        (std::vector<std::string> { "1024 x 768 x 16", "1024 x 768 x 32", "1280 x 1024 x 32" }));
+    EXPECT_EQ(
+        window.GetModeTexts(), (std::vector<std::string> { "1024 x 768 x 16", "1024 x 768 x 32", "1280 x 1024 x 32" }));
     EXPECT_EQ(window.GetSelectedMode(), 1);
     EXPECT_EQ(g_modeCount, 1);
 
