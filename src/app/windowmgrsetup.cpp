@@ -27,12 +27,15 @@
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimonsterinfownd.h"
+#include "windows/uinewmakecharwnd.h"
+#include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uireplaycontrolwnd.h"
@@ -64,6 +67,13 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
     windows.RegisterWindowClass(UIMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakeCharWnd(); } });
+    windows.RegisterWindowClass(UINewSelectCharWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UINewSelectCharWnd(); },
+            .onMade = &UINewSelectCharWnd::OnMadeByFactory });
+    windows.RegisterWindowClass(
+        UINewMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UINewMakeCharWnd(); } });
+    windows.RegisterWindowClass(
+        UIGraphicSettingWnd::kWindowId, { [](int) -> UIWindow* { return new UIGraphicSettingWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
     windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
     windows.RegisterWindowClass(

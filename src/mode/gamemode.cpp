@@ -147,6 +147,32 @@ std::string CGameMode::GetLocationText()
     return "Location: " + std::string(map) + cell;
 }
 
+void CGameMode::SetFog(bool on)
+{
+    bool found = false;
+    if (on) {
+        g_clientState.GetFogParameter(m_worldName, found);
+    }
+    if (g_Renderer) {
+        g_Renderer->SetFog(found);
+    }
+}
+
+void CGameMode::StartSnow()
+{
+    g_MapEnvironment.StartSnowEffect();
+}
+
+void CGameMode::StopSnow()
+{
+    g_MapEnvironment.StopSnowEffect();
+}
+
+void CGameMode::SetNoLightMap(bool noLightMap)
+{
+    g_MapEnvironment.SetLightmapOff(noLightMap ? 1 : 0);
+}
+
 std::uint32_t CGameMode::ReadNameBalloonPos(std::string_view serverName)
 {
     const std::optional<std::uint32_t> stored

@@ -91,6 +91,15 @@ public:
     std::uint32_t GetMonsterInfoTarget() const override { return 0; }
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
+    std::string GetCurrentMapName() const override { return m_worldName; }
+    // The map's fog parameters are set by the fog table's issue when the map is entered; this
+    // switches the renderer's fog, on only for a map the fog table names.
+    void SetFog(bool on) override;
+    // No actor carries state effects yet: there is nothing to restart.
+    void RestartActorStateEffects(int) override { }
+    void StartSnow() override;
+    void StopSnow() override;
+    void SetNoLightMap(bool noLightMap) override;
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.

@@ -88,3 +88,34 @@ std::vector<std::uint8_t> BuildKeepAlive(std::uint32_t accountId)
     packet.U32(2, accountId);
     return packet.Take();
 }
+
+std::vector<std::uint8_t> BuildDeleteReservation(std::uint32_t characterId)
+{
+    CPacketWriter packet(0x0827, 6);
+    packet.U32(2, characterId);
+    return packet.Take();
+}
+
+std::vector<std::uint8_t> BuildDeleteReservationCancel(std::uint32_t characterId)
+{
+    CPacketWriter packet(0x082B, 6);
+    packet.U32(2, characterId);
+    return packet.Take();
+}
+
+std::vector<std::uint8_t> BuildSecondPasswordRequest(std::uint32_t accountId)
+{
+    CPacketWriter packet(0x08C5, 6);
+    packet.U32(2, accountId);
+    return packet.Take();
+}
+
+std::vector<std::uint8_t> BuildMoveCharacterSlot(
+    std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft)
+{
+    CPacketWriter packet(0x08D4, 8);
+    packet.U16(2, sourceSlot);
+    packet.U16(4, targetSlot);
+    packet.U16(6, movesLeft);
+    return packet.Take();
+}

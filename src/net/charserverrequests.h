@@ -43,3 +43,17 @@ std::vector<std::uint8_t> BuildRenameConfirm(std::uint32_t renameCharacterId);
 
 // 0x0187 (6 bytes): the keep-alive of the character-server stage.
 std::vector<std::uint8_t> BuildKeepAlive(std::uint32_t accountId);
+
+// 0x0827 (6 bytes): asks to reserve this character's deletion.
+std::vector<std::uint8_t> BuildDeleteReservation(std::uint32_t characterId);
+
+// 0x082B (6 bytes): cancels this character's deletion reservation.
+std::vector<std::uint8_t> BuildDeleteReservationCancel(std::uint32_t characterId);
+
+// 0x08C5 (6 bytes): the account's request of the security-password setting.
+std::vector<std::uint8_t> BuildSecondPasswordRequest(std::uint32_t accountId);
+
+// 0x08D4 (8 bytes): moves the character of `sourceSlot` to `targetSlot`, with the moves it has
+// left.
+std::vector<std::uint8_t> BuildMoveCharacterSlot(
+    std::uint16_t sourceSlot, std::uint16_t targetSlot, std::uint16_t movesLeft);

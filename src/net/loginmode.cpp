@@ -97,6 +97,20 @@ SCharacterRecord& CLoginMode::SelectedCharacter()
     return LoginSession().selectedCharacter;
 }
 
+void CLoginMode::SetRecordHairStyle(int slot, int hairStyle)
+{
+    if (SCharacterRecord* record = FindCharacterBySlot(slot)) {
+        record->Set<std::int16_t>(SCharacterRecord::kLook1, static_cast<std::int16_t>(hairStyle));
+    }
+}
+
+void CLoginMode::SetRecordName(int slot, std::string_view name)
+{
+    if (SCharacterRecord* record = FindCharacterBySlot(slot)) {
+        record->SetName(name);
+    }
+}
+
 void CLoginMode::OnInit(const char* /*worldName*/)
 {
     if (g_SoundMgr) {

@@ -106,6 +106,10 @@ public:
     int GetSubState() const override { return m_subState; }
     std::uint32_t GetStateStartMs() const override { return m_stateStartMs; }
     SCharacterRecord& SelectedCharacter() override;
+    const SCharacterRecord* FindCharacterInSlot(int slot) override { return FindCharacterBySlot(slot); }
+    int GetHighestCharSlot() const override { return GetHighestSlot(this); }
+    void SetRecordHairStyle(int slot, int hairStyle) override;
+    void SetRecordName(int slot, std::string_view name) override;
 
     // The top of each round of OnRun: when no modal window is open and a next sub-state is
     // pending, it becomes the current one and is entered. True when one was entered.
@@ -120,7 +124,7 @@ public:
     static std::string GetPopulationText(int count);
     // Fills and places the character-notice menu (window 18) with the entry of `notice`
     // ('-', '.' or '/'); without `keep` the menu starts afresh. False when no entry shows.
-    bool ShowCharNotice(char notice, bool keep);
+    bool ShowCharNotice(char notice, bool keep) override;
     // The billing text of the character list's billing block (message 10020).
     std::string GetBillingText() const;
     // The server list of the last login (or the one a replay parked).

@@ -25,8 +25,10 @@ struct SCharacterRecord {
     static constexpr std::size_t kMaxSp = 60; // 2, signed
     static constexpr std::size_t kJob = 64; // 2, signed
     static constexpr std::size_t kLook1 = 66; // 2, signed: the hair style
+    static constexpr std::size_t kBodyStyle = 68; // 2, signed
     static constexpr std::size_t kBaseLevel = 72; // 2, signed
     static constexpr std::size_t kSkillPoints = 74; // 2, signed
+    static constexpr std::size_t kHeadBottom = 76; // 2, signed: the lower head accessory
     static constexpr std::size_t kLook5 = 78; // 2, signed
     static constexpr std::size_t kLook6 = 80; // 2, signed
     static constexpr std::size_t kLook7 = 82; // 2, signed
@@ -37,6 +39,9 @@ struct SCharacterRecord {
     static constexpr std::size_t kSlot = 118; // 1
     static constexpr std::size_t kMapName = 122; // 16, NUL-padded: the last map, "<name>.gat"
     static constexpr std::size_t kDeleteTime = 138; // 4, seconds since 1970, 0 for none
+    static constexpr std::size_t kRobe = 142; // 4
+    static constexpr std::size_t kSlotMovesLeft = 146; // 4
+    static constexpr std::size_t kRenamesLeft = 150; // 4
     static constexpr std::size_t kSex = 154; // 1
 
     std::array<std::uint8_t, kSize> bytes {};

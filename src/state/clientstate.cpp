@@ -6,6 +6,7 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 #include "state/clientstatehooks.h"
+#include "state/renderdevices.h"
 
 #include <algorithm>
 #include <array>
@@ -69,10 +70,15 @@ void CClientState::Construct()
     CreateManager(hooks.achievementMgr, "CAchievementMgr file init");
     m_useNewDrawOrder = 0;
 
-    m_displayModes = hooks.listDisplayModes ? hooks.listDisplayModes() : plat::ListDisplayModes();
-    if (m_displayModes.empty()) {
+    // The settings offer the devices and modes listed here; the screen-size clamp reads the
+    // union of the modes.
+    SRenderDeviceSource source;
+    source.listModes = hooks.listDisplayModes;
+    SetRenderDeviceSource(source);
+    if (EnumerateRenderDevices([](const plat::DeviceInfo&) { return 0; }) < 0) {
         ErrorMsg("d3denum init");
     }
+    m_displayModes = GetRenderDeviceModes();
 
     CreateManager(hooks.privateAirplaneMgr, nullptr);
     CreateManager(hooks.checkAttendanceMgr, nullptr);
@@ -100,6 +106,7 @@ void CClientState::Destroy()
     Run(hooks.destroyItemInfoMgr);
     DestroyManager(hooks.petEvolutionMgr);
     DestroyManager(hooks.achievementMgr);
+    FreeRenderDeviceList();
     m_displayModes.clear();
     DestroyManager(hooks.privateAirplaneMgr);
     DestroyManager(hooks.checkAttendanceMgr);

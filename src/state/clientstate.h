@@ -400,6 +400,8 @@ public:
 
     // The Doram jobs, 4217 to 4221.
     static bool IsDoramJob(int job);
+    // A job that exists for the other sex only (a character record holding one is broken).
+    static bool IsWrongSexJob(int job, int sex);
     // The base job of a few variant jobs (4117 is 4049; 4183 to 4189 and 4200 their first
     // jobs); any other job itself.
     static int GetOriginalJob(int job);

@@ -330,6 +330,19 @@ bool CClientState::IsDoramJob(int job)
     return job >= 4217 && job <= 4221;
 }
 
+bool CClientState::IsWrongSexJob(int job, int sex)
+{
+    static constexpr int kFemaleOnly[] = { 20, 4021, 4043, 4069, 4076, 4105 };
+    static constexpr int kMaleOnly[] = { 19, 4020, 4042, 4068, 4075, 4104 };
+    if (sex == 1) {
+        return std::find(std::begin(kFemaleOnly), std::end(kFemaleOnly), job) != std::end(kFemaleOnly);
+    }
+    if (sex == 0) {
+        return std::find(std::begin(kMaleOnly), std::end(kMaleOnly), job) != std::end(kMaleOnly);
+    }
+    return false;
+}
+
 int CClientState::GetOriginalJob(int job)
 {
     switch (job) {

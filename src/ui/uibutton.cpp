@@ -102,6 +102,16 @@ void UIButton::SetEnable(bool enable)
     SetShow(enable ? 1 : 0);
 }
 
+void UIButton::SetGreyed(bool greyed)
+{
+    if (m_disabled == greyed && IsShown()) {
+        return;
+    }
+    m_disabled = greyed;
+    SetShow(1);
+    Invalidate();
+}
+
 void UIButton::OnDraw()
 {
     if (!m_smallLook) {

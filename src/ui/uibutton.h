@@ -28,6 +28,9 @@ public:
     void OnLBtnUp(int x, int y) override;
     // Disabling also hides the button, enabling shows it.
     virtual void SetEnable(bool enable);
+    // Shows the button; greyed, it is drawn disabled and deaf to the mouse. Invalidates only
+    // when that changes anything (windows set it on every draw).
+    void SetGreyed(bool greyed);
 
     // A null text is ignored.
     void SetToolTip(const char* text);

@@ -57,6 +57,8 @@ public:
     virtual bool ShowWindow(int /*windowId*/, int /*shown*/) { return false; }
     virtual bool DeleteWindow(int /*windowId*/) { return false; }
     virtual void BringToFront(UIWindow* /*window*/) { }
+    // Every top-level window is drawn anew (after a change of look, such as the skin).
+    virtual void InvalidateAllWindows() { }
     // Takes ownership of a new top-level window, on top of the drawing order or under it.
     // Without a host nobody takes the window: the caller keeps it.
     virtual bool AddWindow(UIWindow* /*window*/) { return false; }
@@ -81,6 +83,11 @@ public:
     {
         return 168;
     }
+    // True while a modal window (a message box, the e-mail prompt) runs its frames.
+    virtual bool IsModalOpen() const { return false; }
+    // The modal prompt for the account's e-mail address: 167 when the player confirmed it,
+    // 168 when it was closed or cannot be shown.
+    virtual int ShowEmailAddressWnd() { return 168; }
     // The chat window's tag conversion; nothing while there is no chat window.
     virtual std::optional<std::string> ConvertTagText(std::string_view /*text*/) { return std::nullopt; }
 

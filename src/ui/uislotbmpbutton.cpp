@@ -4,7 +4,7 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "resource/timestamp.h"
-#include "state/charselectentry.h"
+#include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "ui/textwrap.h"
 #include "ui/uihost.h"
@@ -70,12 +70,12 @@ UISlotBmpButton::UISlotBmpButton(int slotIndex, int)
 {
 }
 
-const SCharSelectEntry* UISlotBmpButton::CharacterEntry() const
+const SCharacterRecord* UISlotBmpButton::CharacterEntry() const
 {
     if (m_characterIndex < 0) {
         return nullptr;
     }
-    return reinterpret_cast<const SCharSelectEntry*>(
+    return reinterpret_cast<const SCharacterRecord*>(
         GetUIHost().SendModeMsg(kCharacterEntryModeMsg, m_characterIndex, 0, 0, 0));
 }
 
@@ -85,12 +85,12 @@ void UISlotBmpButton::SetCharacter(int characterIndex)
     if (!m_jobIcon) {
         return;
     }
-    const SCharSelectEntry* entry = CharacterEntry();
+    const SCharacterRecord* entry = CharacterEntry();
     if (!entry) {
         m_jobIcon->SetShow(0);
         return;
     }
-    m_jobIcon->SetBitmap(JobIconName(entry->m_job));
+    m_jobIcon->SetBitmap(JobIconName(entry->Get<std::int16_t>(SCharacterRecord::kJob)));
     m_jobIcon->SetShow(1);
 }
 
@@ -123,7 +123,7 @@ void UISlotBmpButton::OnDraw()
     if (m_slotIndex == 0 && g_clientState.m_charCount == 0) {
         DrawNoCharacterHint();
     }
-    if (const SCharSelectEntry* entry = CharacterEntry()) {
+    if (const SCharacterRecord* entry = CharacterEntry()) {
         DrawCharacterMarks(*entry);
     }
 }
@@ -138,16 +138,18 @@ void UISlotBmpButton::DrawNoCharacterHint()
     }
 }
 
-void UISlotBmpButton::DrawCharacterMarks(const SCharSelectEntry& entry)
+void UISlotBmpButton::DrawCharacterMarks(const SCharacterRecord& entry)
 {
-    if (entry.m_addOnCounts[0] > 0 || entry.m_addOnCounts[1] > 0) {
+    if (entry.Get<std::int32_t>(SCharacterRecord::kSlotMovesLeft) > 0
+        || entry.Get<std::int32_t>(SCharacterRecord::kRenamesLeft) > 0) {
         DrawBitmap(19, 25, InstanceCResMgr().GetAs<CBitmapRes>(kAddOnMark), false);
     }
-    if (entry.m_deleteTime == 0) {
+    const auto deleteTime = entry.Get<std::int32_t>(SCharacterRecord::kDeleteTime);
+    if (deleteTime == 0) {
         return;
     }
     CTimeStamp time;
-    time.Set(entry.m_deleteTime);
+    time.Set(deleteTime);
     const std::uint32_t color = time.IsPast() ? kPassedColor : kPendingColor;
     const std::string date = FormatMsg(kDeleteDateMsg, time.GetMonth(), time.GetDay());
     const std::string clock = FormatMsg(kDeleteClockMsg, time.GetHour(), time.GetMinute(), time.GetSecond());

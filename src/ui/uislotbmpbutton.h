@@ -6,12 +6,12 @@
 #include <cstdint>
 
 class UIStaticBitmap;
-struct SCharSelectEntry;
+struct SCharacterRecord;
 
 // A character slot of the character selection window: state bitmaps of its slot kind, an
 // animated selection frame (eight frames of five process ticks), the character's job icon,
 // a hint balloon on the first slot of an account without characters, and the character's
-// deletion time. Character entries come from the current mode (message 8). Owned by its
+// deletion time. Character records come from the current mode (message 8 with the slot). Owned by its
 // parent; main thread only.
 class UISlotBmpButton : public UIBitmapButton, public UISlotBmpButtonAliases<UISlotBmpButton> {
 public:
@@ -44,9 +44,9 @@ public:
         std::intptr_t value3, std::intptr_t value4) override;
 
 private:
-    const SCharSelectEntry* CharacterEntry() const;
+    const SCharacterRecord* CharacterEntry() const;
     void DrawNoCharacterHint();
-    void DrawCharacterMarks(const SCharSelectEntry& entry);
+    void DrawCharacterMarks(const SCharacterRecord& entry);
 
     int m_slotIndex;
     int m_selected = 0;

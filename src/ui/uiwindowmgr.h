@@ -138,6 +138,7 @@ public:
     void SetLastActivatedId(int windowId) { m_lastActivatedId = windowId; }
 
     void InvalidateAll();
+    void InvalidateAllWindows() override { InvalidateAll(); }
     // Every window and each of its descendants: its state value is cleared and it is
     // invalidated.
     void ResetAndInvalidateAll();
@@ -181,7 +182,7 @@ public:
     // The modal loop's state (kept by the message boxes).
     void SetModalWindow(UIWindow* window) { m_modal = window; }
     UIWindow* GetModalWindow() const { return m_modal; }
-    bool IsModalOpen() const { return m_modal != nullptr; }
+    bool IsModalOpen() const override { return m_modal != nullptr; }
     void SetSavedCaptureRoot(UIWindow* window) { m_savedCaptureRoot = window; }
     UIWindow* GetSavedCaptureRoot() const { return m_savedCaptureRoot; }
     bool IsCaptureRootKeptAlive() const { return m_keepAlive; }
@@ -330,7 +331,7 @@ public:
     // A box that answers yes by itself when its countdown ends.
     int ShowMsgBoxAutoreturn(std::string_view text, std::uint32_t countdownMs);
     // The e-mail address prompt, modal; 167 when the player confirmed.
-    int ShowEmailAddressWnd();
+    int ShowEmailAddressWnd() override;
     // A box that does not block and closes itself on its OK, yes or no button. At most six
     // between two resets of the manager; a further one shows the system's "Max MessageBox
     // Count" box instead.

@@ -1,23 +1,15 @@
 #include "windows/uimakecharwnd.h"
 
-#include "3dlib/actres.h"
-#include "3dlib/charlayerrules.h"
-#include "3dlib/motion.h"
-#include "3dlib/paletteres.h"
-#include "3dlib/sprres.h"
-#include "appbase/clientinfo.h"
 #include "appmode/loginmodeview.h"
-#include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "resource/imfres.h"
-#include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "state/optionbits.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibitmapeditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uiscrollbar.h"
+#include "windows/charnamerules.h"
+#include "windows/charpreview.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -38,26 +30,6 @@ constexpr int kSettingsModeMsg = 10017;
 constexpr int kDirections = 8;
 constexpr std::size_t kMinNameBytes = 4;
 constexpr std::size_t kMaxNameBytes = 23;
-
-bool HasControlChar(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = std::uint8_t(c);
-        return (byte >= 1 && byte <= 31) || byte == 127;
-    });
-}
-
-// Names that only the operator's staff may carry.
-bool IsReservedName(std::string_view name)
-{
-    std::string lower(name);
-    ToLowerAscii(lower);
-    if (name.find("Holvane") != std::string_view::npos || lower.find("holvane") != std::string::npos) {
-        return true;
-    }
-    const std::size_t gm = lower.find("[gm");
-    return gm != std::string::npos && gm <= 2;
-}
 
 } // namespace
 
@@ -242,7 +214,7 @@ std::array<std::int32_t, 8> UIMakeCharWnd::Settings() const
 void UIMakeCharWnd::Confirm()
 {
     const std::string text = m_nameEdit ? m_nameEdit->GetText() : std::string();
-    if (text.find("<ITEML>") != std::string::npos || text.find("</ITEML>") != std::string::npos) {
+    if (HasItemLinkMarker(text)) {
         AskPlayer(GetMsgString(2812), kMsgBoxKindOk, false);
         m_nameEdit->SetText("");
         return;
@@ -251,9 +223,10 @@ void UIMakeCharWnd::Confirm()
     if (text.size() < kMinNameBytes) {
         AskPlayer(GetMsgString(21), kMsgBoxKindOk, false);
     } else {
-        const bool clean = IsFreeOfMannerWords(text) && !HasControlChar(text);
-        const bool ascii = GetServiceType() != 1 || IsAsciiText(text.c_str());
-        const bool blank = CClientState::HasEdgeBlank(text);
+        const SCharNameVerdict verdict = CheckCharName(text);
+        const bool clean = verdict.clean;
+        const bool ascii = verdict.ascii;
+        const bool blank = verdict.edgeBlank;
         if (!clean) {
             AskPlayer(GetMsgString(20), kMsgBoxKindOk, false);
         }
@@ -277,7 +250,7 @@ void UIMakeCharWnd::Confirm()
         if (ILoginModeView* login = GetLoginModeView()) {
             login->SelectedCharacter() = m_record;
         }
-        if (!IsReservedName(text)) {
+        if (!IsReservedCharName(text)) {
             GetUIHost().SendModeMsg(kCreateModeMsg, 0, 0, 0, 0);
             GetUIHost().PostDelete(this);
         }
@@ -293,45 +266,10 @@ void UIMakeCharWnd::OnDraw()
     DrawBitmap(0, 17, GetUIBitmap("유저인터페이스\\login_interface\\win_make2.bmp"), false);
     DrawTitleBar(true, GetMsgString(2368), 0);
     DrawButtonBar(0, 0, 2);
+    const SCharPreviewLayer body { m_bodyActName, m_bodySprName, m_bodyPalette != 0 ? m_bodyPaletteName : "" };
+    const SCharPreviewLayer head { m_headActName, m_headSprName, m_headPalette != 0 ? m_headPaletteName : "" };
     const CMotion* bodyMotion = nullptr;
-    DrawLayer(0, m_bodyActName, m_bodySprName, m_bodyPaletteName, m_bodyPalette, nullptr, &bodyMotion);
-    DrawLayer(1, m_headActName, m_headSprName, m_headPaletteName, m_headPalette, bodyMotion, nullptr);
-}
-
-void UIMakeCharWnd::DrawLayer(int layer, const std::string& actName, const std::string& sprName,
-    const std::string& paletteName, int paletteNumber, const CMotion* bodyMotion, const CMotion** drawnMotion)
-{
-    CResMgr& resources = InstanceCResMgr();
-    CActRes* act = resources.GetAs<CActRes>(actName);
-    CSprRes* spr = resources.GetAs<CSprRes>(sprName);
-    if (!act || !spr) {
-        return;
-    }
-    int offsetX = 0;
-    int offsetY = 0;
-    if (const CImfRes* imf = resources.GetAs<CImfRes>(m_imfName)) {
-        imf->GetPosition(offsetX, offsetY, layer, m_direction, m_motion);
-    }
-    const CMotion& motion = act->GetMotion(m_direction, m_motion);
-    if (drawnMotion) {
-        *drawnMotion = &motion;
-    }
-    int attachX = 0;
-    int attachY = 0;
-    if (bodyMotion && AttachOffset(*bodyMotion, motion, attachX, attachY)) {
-        offsetX += attachX;
-        offsetY += attachY;
-    }
-    const std::uint32_t* palette = spr->Palette().data();
-    if (paletteNumber != 0) {
-        if (const CPaletteRes* own = resources.GetAs<CPaletteRes>(paletteName)) {
-            palette = own->Palette().data();
-        }
-    }
-    const CSprClip& clip = motion.GetClip(0);
-    const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
-    if (!image) {
-        return;
-    }
-    DrawTexture(m_previewX + offsetX, m_previewY + offsetY, act, spr, image, &clip, 1.0f, 0, 0xFFFFFFFF, palette, 1.0f);
+    DrawCharPreviewLayer(
+        *this, 0, body, m_imfName, m_direction, m_motion, m_previewX, m_previewY, nullptr, &bodyMotion);
+    DrawCharPreviewLayer(*this, 1, head, m_imfName, m_direction, m_motion, m_previewX, m_previewY, bodyMotion, nullptr);
 }

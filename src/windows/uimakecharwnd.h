@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-class CMotion;
 class UIBitmapEditCtrl;
 class UIScrollBar;
 
@@ -62,8 +61,6 @@ private:
     std::array<std::int32_t, 8> Settings() const;
     void RebuildHeadNames();
     std::intptr_t MoveBar(UIWindow* sender, int message, std::intptr_t step);
-    void DrawLayer(int layer, const std::string& actName, const std::string& sprName, const std::string& paletteName,
-        int paletteNumber, const CMotion* bodyMotion, const CMotion** drawnMotion);
 
     SCharacterRecord m_record;
     UIBitmapEditCtrl* m_nameEdit = nullptr; // children

@@ -7,6 +7,7 @@
 #include "ui/uilayoutstore.h"
 #include "windows/uireplaybutton.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -21,6 +22,12 @@ WindowPacketSender& PacketSender()
 {
     static WindowPacketSender sender;
     return sender;
+}
+
+std::function<void()>& AccountLinkedSave()
+{
+    static std::function<void()> save;
+    return save;
 }
 
 std::array<std::string, 3> StemNames(std::string_view stem, const char* normal, const char* over, const char* pressed)
@@ -45,6 +52,24 @@ void SendWindowPacket(std::span<const std::uint8_t> packet)
 {
     if (const WindowPacketSender& sender = PacketSender()) {
         sender(packet);
+    }
+}
+
+void SetAccountLinkedSave(std::function<void()> save)
+{
+    AccountLinkedSave() = std::move(save);
+}
+
+void SaveAccountLinkedData()
+{
+    if (const std::function<void()>& save = AccountLinkedSave()) {
+        save();
+        return;
+    }
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        std::fprintf(stderr, "quenmark: no account-linked user data to save\n");
     }
 }
 

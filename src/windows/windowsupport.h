@@ -43,6 +43,12 @@ using WindowPacketSender = std::function<void(std::span<const std::uint8_t> pack
 void SetWindowPacketSender(WindowPacketSender sender);
 void SendWindowPacket(std::span<const std::uint8_t> packet);
 
+// The save of the account-linked user data, set by the start-up chain once the subsystem that
+// keeps that data exists. Unset, there is none to save: the save is skipped and that is logged
+// once.
+void SetAccountLinkedSave(std::function<void()> save);
+void SaveAccountLinkedData();
+
 // A 280 x 120 box titled "메시지".
 int AskPlayer(std::string_view text, int kind, bool defaultYes);
 

@@ -1,5 +1,6 @@
 #include "net/charserverrequests.h"
 #include "net/mapserverrequests.h"
+#include "net/packetlengthtable.h"
 #include "state/characterrecord.h"
 
 #include "support/bytewriter.h"
@@ -31,11 +32,21 @@ TEST(CharServerRequests, FixedRequestsAsLiteralBytes)
             ByteWriter().U16(0x09A3).U16(14).U32(5).Fixed("ab", 6).Data() },
         { "0x028F", BuildRenameConfirm(150001), ByteWriter().U16(0x028F).U32(150001).Data() },
         { "0x0187", BuildKeepAlive(2000001), ByteWriter().U16(0x0187).U32(2000001).Data() },
+        { "0x0827", BuildDeleteReservation(150001), ByteWriter().U16(0x0827).U32(150001).Data() },
+        { "0x082B", BuildDeleteReservationCancel(150001), ByteWriter().U16(0x082B).U32(150001).Data() },
+        { "0x08C5", BuildSecondPasswordRequest(2000001), ByteWriter().U16(0x08C5).U32(2000001).Data() },
+        { "0x08D4", BuildMoveCharacterSlot(3, 20, 2), ByteWriter().U16(0x08D4).U16(3).U16(20).U16(2).Data() },
         { "0x0436", BuildMapServerLogin(2000001, 150001, 0xA1A2A3A4, 0xFFFFFFF0, 1),
             ByteWriter().U16(0x0436).U32(2000001).U32(150001).U32(0xA1A2A3A4).U32(0xFFFFFFF0).U8(1).Data() },
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.built, row.expected) << row.name;
+        // The length table frames what the server sends back by the same lengths.
+        const auto info = CPacketLengthTable::GetInfo(std::uint16_t(row.built[0] | row.built[1] << 8));
+        EXPECT_NE(info.kind, -1) << row.name;
+        if (info.kind == 1) {
+            EXPECT_EQ(info.length, int(row.built.size())) << row.name;
+        }
     }
 }
 

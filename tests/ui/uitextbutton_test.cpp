@@ -1,7 +1,7 @@
 // Text, navigation-link, bitmap, radio and character-slot buttons.
 #include "gamedata/formatmsg.h"
 #include "resource/timestamp.h"
-#include "state/charselectentry.h"
+#include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "support/manualclock.h"
 #include "ui/navigationservice.h"
@@ -66,7 +66,7 @@ public:
     {
         return message == 8 && index == 2 ? reinterpret_cast<std::intptr_t>(&entry) : 0;
     }
-    SCharSelectEntry entry;
+    SCharacterRecord entry;
 };
 
 // A window manager holding a trade window, or not, and a parent that records drops.
@@ -314,7 +314,7 @@ TEST_F(TextButtonTest, SlotAnimationAndMessages)
 
     {
         SlotModeHost mode;
-        mode.entry.m_job = 7;
+        mode.entry.Set<std::int16_t>(SCharacterRecord::kJob, 7);
         slot.SetCharacter(2);
         EXPECT_TRUE(slot.GetJobIcon()->IsShown());
         EXPECT_EQ(slot.GetJobIcon()->GetBitmapName(), "유저인터페이스\\renewalparty\\icon_jobs_7.bmp");
@@ -336,10 +336,10 @@ TEST_F(TextButtonTest, SlotShowsTheDeletionTimeByWhetherItHasPassed)
     slot->Create(160, 90);
     m_parent.AddChild(slot);
     slot->SetCharacter(2);
-    mode.entry.m_deleteTime = 1'700'000'000;
+    mode.entry.Set<std::int32_t>(SCharacterRecord::kDeleteTime, 1'700'000'000);
 
     CTimeStamp stamp;
-    stamp.Set(mode.entry.m_deleteTime);
+    stamp.Set(1'700'000'000);
     const std::string date = FormatMsg(3104, stamp.GetMonth(), stamp.GetDay());
     const std::string time = FormatMsg(3349, stamp.GetHour(), stamp.GetMinute(), stamp.GetSecond());
     for (const auto& [now, color] :

@@ -194,8 +194,8 @@ private:
     static inline InfoWndHost* s_current = nullptr;
 };
 
-// The game mode's chat room, actor names, monster-information target and location line as
-// the windows read and write them.
+// The game mode's chat room, actor names, monster-information target, location line and map
+// switches as the windows read and write them.
 class InfoWndGameView final : public IGameModeView {
 public:
     InfoWndGameView() { SetGameModeView(this); }
@@ -208,11 +208,20 @@ public:
     }
     std::uint32_t GetMonsterInfoTarget() const override { return monsterTarget; }
     std::string GetLocationText() override { return location; }
+    std::string GetCurrentMapName() const override { return mapName; }
+    void SetFog(bool on) override { calls.push_back(on ? "fog 1" : "fog 0"); }
+    void RestartActorStateEffects(int flag) override { calls.push_back("restart " + std::to_string(flag)); }
+    void StartSnow() override { calls.push_back("snow start"); }
+    void StopSnow() override { calls.push_back("snow stop"); }
+    void SetNoLightMap(bool noLightMap) override { calls.push_back(noLightMap ? "no lightmap 1" : "no lightmap 0"); }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
     std::uint32_t monsterTarget = 0;
     std::string location;
+    std::string mapName;
+    // The map switches in the order they were called.
+    std::vector<std::string> calls;
 };
 
 struct InfoWndDeleter {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,21 @@ public:
         madeIds.push_back(windowId);
         return nullptr;
     }
+    UIWindow* GetWindow(int windowId) override
+    {
+        const auto found = windowsById.find(windowId);
+        return found != windowsById.end() ? found->second : nullptr;
+    }
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override
+    {
+        return listed && listed->GetSerial() == serial ? listed : nullptr;
+    }
+    bool IsModalOpen() const override { return modalOpen; }
+    int ShowEmailAddressWnd() override
+    {
+        ++emailPrompts;
+        return emailAnswer;
+    }
     std::intptr_t SendModeMsg(int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         SLoginFlowModeMsg sent { message, value1, {} };
@@ -102,6 +118,13 @@ public:
     }
 
     UIWindow* focus = nullptr;
+    // The window the host lists as top-level (the one under test), the windows it finds by
+    // id, and the modal state and e-mail prompt answer it reports.
+    UIWindow* listed = nullptr;
+    std::map<int, UIWindow*> windowsById;
+    bool modalOpen = false;
+    int emailAnswer = kMsgBoxAnswerClosed;
+    int emailPrompts = 0;
     std::vector<UIWindow*> posted;
     std::vector<int> deletedIds;
     std::vector<int> madeIds;
@@ -127,11 +150,13 @@ public:
 // than the Korean one would. The table is refilled with the built-in texts afterwards.
 class LoginFlowMessageTable {
 public:
-    LoginFlowMessageTable()
+    // `formats` replaces the texts of a few ids (formats the windows fill in).
+    explicit LoginFlowMessageTable(const std::map<int, std::string>& formats = {})
     {
         std::string messages;
         for (int i = 0; i < kMsgStringCount; ++i) {
-            messages += "m" + std::to_string(i) + "#";
+            const auto format = formats.find(i);
+            messages += (format != formats.end() ? format->second : "m" + std::to_string(i)) + "#";
         }
         root.WriteFile("data/msgStringTable.txt", messages);
         SetGameDataHooks({ .serviceType = [] { return 1; } });

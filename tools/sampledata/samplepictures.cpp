@@ -38,6 +38,56 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
+    // The character selection screen.
+    { "select_character_ver3\\img_slot2_normal.bmp", 161, 197, 0x8090A8 },
+    { "select_character_ver3\\img_slot2_over.bmp", 161, 197, 0x90A0B8 },
+    { "select_character_ver3\\img_slot2_press.bmp", 161, 197, 0x708098 },
+    { "select_character_ver3\\img_slot2_select.bmp", 161, 197, 0xA0B0D0 },
+    { "select_character_ver3\\img_slot_normal.bmp", 161, 197, 0x6A7A90 },
+    { "select_character_ver3\\img_slot_over.bmp", 161, 197, 0x7A8AA0 },
+    { "select_character_ver3\\img_slot_press.bmp", 161, 197, 0x5A6A80 },
+    { "select_character_ver3\\img_slot_lock.bmp", 161, 197, 0x404040 },
+    { "select_character_ver3\\img_info.bmp", 180, 300, 0xC8C0B0 },
+    { "select_character_ver3\\bt_gameStart_off.bmp", 160, 90, 0x4060A0 },
+    { "select_character_ver3\\bt_gameStart_over.bmp", 160, 90, 0x5070B0 },
+    { "select_character_ver3\\bt_gameStart_press.bmp", 160, 90, 0x305090 },
+    { "select_character_ver3\\bt_gameStart_on.bmp", 160, 90, 0x6080C0 },
+    { "select_character_ver3\\bt_info_normal.bmp", 132, 24, 0xB0B0B0 },
+    { "select_character_ver3\\bt_info_over.bmp", 132, 24, 0xC0C0C0 },
+    { "select_character_ver3\\bt_info_press.bmp", 132, 24, 0xA0A0A0 },
+    { "select_character_ver3\\bt_close2_normal.bmp", 20, 20, 0xA04040 },
+    { "select_character_ver3\\bt_close2_over.bmp", 20, 20, 0xB05050 },
+    { "select_character_ver3\\bt_close2_press.bmp", 20, 20, 0x903030 },
+    { "select_character_ver3\\bt_left_on.bmp", 24, 24, 0x6080A0 },
+    { "select_character_ver3\\bt_left_over.bmp", 24, 24, 0x7090B0 },
+    { "select_character_ver3\\bt_left_press.bmp", 24, 24, 0x507090 },
+    { "select_character_ver3\\bt_left_off.bmp", 24, 24, 0x808080 },
+    { "select_character_ver3\\bt_right_on.bmp", 24, 24, 0x6080A0 },
+    { "select_character_ver3\\bt_right_over.bmp", 24, 24, 0x7090B0 },
+    { "select_character_ver3\\bt_right_press.bmp", 24, 24, 0x507090 },
+    { "select_character_ver3\\bt_right_off.bmp", 24, 24, 0x808080 },
+    // The character creation screen.
+    { "make_character_ver2\\bg_makeBg.bmp", 794, 422, 0xD0C8B8 },
+    { "make_character_ver2\\bt_make_normal.bmp", 150, 30, 0x6C8CB8 },
+    { "make_character_ver2\\bt_make_over.bmp", 150, 30, 0x7C9CC8 },
+    { "make_character_ver2\\bt_make_press.bmp", 150, 30, 0x5C7CA8 },
+    { "make_character_ver2\\bt_close_normal.bmp", 20, 20, 0xA04040 },
+    { "make_character_ver2\\bt_close_over.bmp", 20, 20, 0xB05050 },
+    { "make_character_ver2\\bt_close_press.bmp", 20, 20, 0x903030 },
+    { "make_character_ver2\\img_human_off.bmp", 380, 160, 0x8898A8 },
+    { "make_character_ver2\\img_human_on.bmp", 380, 160, 0xA8B8C8 },
+    { "make_character_ver2\\img_doram_comingSoon.bmp", 380, 160, 0x707070 },
+    { "make_character_ver2\\bt_male_off.bmp", 58, 24, 0x6070A0 },
+    { "make_character_ver2\\bt_male_over.bmp", 58, 24, 0x7080B0 },
+    { "make_character_ver2\\bt_male_press.bmp", 58, 24, 0x506090 },
+    { "make_character_ver2\\bt_male_on.bmp", 58, 24, 0x8090C0 },
+    { "make_character_ver2\\bt_female_off.bmp", 58, 24, 0xA07060 },
+    { "make_character_ver2\\bt_female_over.bmp", 58, 24, 0xB08070 },
+    { "make_character_ver2\\bt_female_press.bmp", 58, 24, 0x906050 },
+    { "make_character_ver2\\bt_female_on.bmp", 58, 24, 0xC09080 },
+    { "make_character_ver2\\bt_hairStyle_normal.bmp", 36, 37, 0xB8B0A0 },
+    { "make_character_ver2\\bt_hairStyle_over.bmp", 36, 37, 0xC8C0B0 },
+    { "make_character_ver2\\bt_hairStyle_select.bmp", 36, 37, 0xE0C060 },
 };
 
 void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
@@ -91,6 +141,11 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         WriteTga(128, 64, 32, samplepaint::Panel(128, 64, 0xC04040)));
     files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
         WriteTga(640, 480, 32, samplepaint::Panel(640, 480, 0x305878)));
+    // The selection screen takes the size of its background; the creation screen's is fixed.
+    files.AddArchive(std::string(kInterface) + "select_character_ver3\\bg_back1.tga",
+        WriteTga(1000, 620, 32, samplepaint::Panel(1000, 620, 0x283850)));
+    files.AddArchive(std::string(kInterface) + "make_character_ver2\\bg_back2.tga",
+        WriteTga(1028, 768, 32, samplepaint::Panel(1028, 768, 0x283850)));
     for (int i = 0; i < kLoadingScreens; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "loading%02d.jpg", i);
