@@ -15,7 +15,8 @@ constexpr int kPleaseWaitMsg = 121;
 
 void UIWaitWnd::OnCreate(int width, int height)
 {
-    m_cancelButton = AddStateButton<UIBitmapButton>(*this, kCancelButton, 0, 50, PlainABNames("유저인터페이스\\btn_cancel"));
+    m_cancelButton
+        = AddStateButton<UIBitmapButton>(*this, kCancelButton, 0, 50, PlainABNames("유저인터페이스\\btn_cancel"));
     m_cancelButton->Move((width - m_cancelButton->GetWidth()) / 2, 50);
     m_viewer = AddMsgBoxViewer(*this, width, height);
     ShowMsgBoxText(*m_viewer, GetMsgString(kPleaseWaitMsg));
@@ -32,7 +33,8 @@ std::intptr_t UIWaitWnd::SendMsg(UIWindow* /*sender*/, int message, std::intptr_
     if (message == kButtonMsg && value1 == kCancelButton) {
         GetUIHost().SendModeMsg(kGiveUpModeMsg, 0, 0, 0, 0);
     } else if (message == kButtonToBottomMsg && m_cancelButton) {
-        m_cancelButton->Move((GetWidth() - m_cancelButton->GetWidth()) / 2, GetHeight() - m_cancelButton->GetHeight() - 5);
+        m_cancelButton->Move(
+            (GetWidth() - m_cancelButton->GetWidth()) / 2, GetHeight() - m_cancelButton->GetHeight() - 5);
         Invalidate();
     }
     return 0;

@@ -29,8 +29,8 @@ TEST(LoadingPictureChoice, InOrderTheListRepeatsWithTheFirstPictureBetweenRounds
     for (int i = 0; i < 8; ++i) {
         shown.push_back(choice.Next(kLoadingPictureList, &LoadingPictureDrawFails));
     }
-    const std::vector<std::string> expected
-        = { "p0", "p1", "p2", CLoadingPictureChoice::kFirstPicture, "p0", "p1", "p2", CLoadingPictureChoice::kFirstPicture };
+    const std::vector<std::string> expected = { "p0", "p1", "p2", CLoadingPictureChoice::kFirstPicture, "p0", "p1",
+        "p2", CLoadingPictureChoice::kFirstPicture };
     EXPECT_EQ(shown, expected);
 
     CLoadingPictureChoice empty;
@@ -50,5 +50,6 @@ TEST(LoadingPictureChoice, RandomPicksByTheDrawAndTheAirplaneMarkWins)
     choice.SetRandom(false);
     EXPECT_EQ(choice.Next(kLoadingPictureList, &LoadingPictureDrawFails), CLoadingPictureChoice::kAirplanePicture);
     choice.SetAirplaneMark(false);
-    EXPECT_EQ(choice.Next(kLoadingPictureList, &LoadingPictureDrawFails), "p0") << "the airplane loads kept the counter";
+    EXPECT_EQ(choice.Next(kLoadingPictureList, &LoadingPictureDrawFails), "p0")
+        << "the airplane loads kept the counter";
 }

@@ -81,7 +81,8 @@ public:
         wallpaper = picture;
         ++wallpaperSets;
     }
-    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
     {
         if (message == 1) {
             chatLines.push_back({ std::string(text), color });

@@ -48,8 +48,8 @@ public:
         const std::vector<std::uint32_t> pixels(std::size_t(width * height), 0x406080);
         const std::vector<std::uint8_t> bytes
             = name.ends_with(".jpg") ? WriteJpeg444(width, height, pixels) : WriteBmp24(width, height, pixels);
-        root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/") / name,
-            std::string(bytes.begin(), bytes.end()));
+        root.WriteFile(
+            std::filesystem::path(u8"data/texture/유저인터페이스/") / name, std::string(bytes.begin(), bytes.end()));
     }
 
     TempInstallRoot root;

@@ -165,7 +165,7 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         const auto colour = static_cast<std::uint32_t>(0x283848 + i * 0x080604);
         files.AddArchive(kInterface + std::string(name), WriteJpeg444(640, 480, samplepaint::Panel(640, 480, colour)));
     }
-    files.AddArchive(
-        kInterface + std::string("loading_airplane.jpg"), WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
+    files.AddArchive(kInterface + std::string("loading_airplane.jpg"),
+        WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
     files.AddArchive("data\\wav\\버튼소리.wav", PcmWaveFile(kButtonSoundMs));
 }
