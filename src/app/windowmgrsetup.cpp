@@ -22,6 +22,7 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrinput.h"
+#include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
@@ -29,6 +30,7 @@
 #include "windows/uiemotionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
+#include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
@@ -36,13 +38,17 @@
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
+#include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
+#include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
+#include "windows/uirestartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
 
 #include <memory>
@@ -75,6 +81,14 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIGraphicSettingWnd::kWindowId, { [](int) -> UIWindow* { return new UIGraphicSettingWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
+    windows.RegisterWindowClass(UIWaitWnd::kWindowId, { [](int) -> UIWindow* { return new UIWaitWnd(); } });
+    windows.RegisterWindowClass(UILoadingWnd::kWindowId, { [](int) -> UIWindow* { return new UILoadingWnd(); } });
+    windows.RegisterWindowClass(
+        UINoticeConfirmWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeConfirmWnd(); } });
+    windows.RegisterWindowClass(UIRestartWnd::kWindowId, { [](int) -> UIWindow* { return new UIRestartWnd(); } });
+    windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
+    windows.RegisterWindowClass(
+        UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });
     windows.RegisterWindowClass(UIChatRoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomWnd(); } });
     windows.RegisterWindowClass(
         UIEmotionListWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionListWnd(); } });

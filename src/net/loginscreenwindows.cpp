@@ -6,12 +6,16 @@
 #include "resource/resmgr.h"
 #include "ui/uiserverlistbox.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/waitwindow.h"
 
 #include <string>
 
 namespace {
 
 constexpr int kWaitWindowId = 6;
+// What the login flow hands the wait window beside its text.
+constexpr int kWaitMsgKind = 16;
+constexpr int kWaitMsgFlag = 1;
 
 } // namespace
 
@@ -68,9 +72,11 @@ void CLoginScreenWindows::RemoveAllWindows()
     m_windows.RemoveAllWindows();
 }
 
-void CLoginScreenWindows::OpenWaitWindow(std::string_view /*text*/)
+void CLoginScreenWindows::OpenWaitWindow(std::string_view text)
 {
-    m_windows.MakeWindow(kWaitWindowId);
+    if (auto* wait = dynamic_cast<IWaitWindow*>(m_windows.MakeWindow(kWaitWindowId))) {
+        wait->SetMsg(text, kWaitMsgKind, kWaitMsgFlag);
+    }
 }
 
 bool CLoginScreenWindows::GetWindowSize(int windowId, int& width, int& height)
@@ -103,13 +109,8 @@ int CLoginScreenWindows::ScreenHeight()
 
 void CLoginScreenWindows::SetWallpaper(std::string_view name)
 {
-    const CBitmapRes* picture = name.empty() ? nullptr : InstanceCResMgr().GetAs<CBitmapRes>(ResolveUIImagePath(name));
-    if (!picture) {
-        m_windows.SetWallpaper(nullptr);
-        return;
-    }
-    const SBitmapRecord record { picture->Width(), picture->Height(), picture->Pixels() };
-    m_windows.SetWallpaper(&record);
+    m_windows.SetWallpaperPicture(
+        name.empty() ? nullptr : InstanceCResMgr().GetAs<CBitmapRes>(ResolveUIImagePath(name)));
 }
 
 void CLoginScreenWindows::InvalidateAll()

@@ -25,8 +25,7 @@ public:
     void CloseWindow(int windowId) override;
     void PostDelete(int windowId) override;
     void RemoveAllWindows() override;
-    // The window manager has no wait window class yet: the window is made when it has one,
-    // and its text is set then.
+    // A new wait window showing `text`.
     void OpenWaitWindow(std::string_view text) override;
     bool GetWindowSize(int windowId, int& width, int& height) override;
     void MoveWindow(int windowId, int x, int y) override;

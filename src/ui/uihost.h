@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+class CBitmapRes;
 class UIWindow;
 
 // The windows the host keeps as members, which controls ask for by kind.
@@ -42,6 +43,9 @@ public:
 
     virtual UIWindow* GetFocusEdit() const { return nullptr; }
     virtual void SetFocusEdit(UIWindow* /*window*/) { }
+    // The focus goes back to the first shown window's editable control at a positive place
+    // (the chat input line).
+    virtual void RestoreFocus() { }
     virtual UIWindow* GetCapture() const { return nullptr; }
     virtual void SetCapture(UIWindow* /*window*/) { }
     virtual void ReleaseCapture() { }
@@ -66,6 +70,8 @@ public:
     virtual UIWindow* GetMember(EHostMember /*member*/) const { return nullptr; }
     // The chat lines' caret shows only while the player is typing a chat line.
     virtual bool IsChatTyping() const { return false; }
+    // The picture drawn behind the windows (a map load's loading picture); null removes it.
+    virtual void SetWallpaperPicture(const CBitmapRes* /*picture*/) { }
     // The manager's language flag (language type 2): chat history boxes of service 19 then
     // right-align their lines.
     virtual bool IsLanguageFlagSet() const { return false; }

@@ -421,6 +421,8 @@ public:
     // Sets (null: frees) the wallpaper picture.
     void SetWallpaper(const SBitmapRecord* bitmap);
     void FreeWallpaper();
+    // The wallpaper from a loaded picture; null frees it.
+    void SetWallpaperPicture(const CBitmapRes* picture) override;
     bool HasWallpaper() const { return m_wallpaper != nullptr; }
     void DrawBitmapRecord(int x, int y, const SBitmapRecord* bitmap);
     // The login screen's background: tiles, the tape strip, the grade and rating marks, whose
@@ -448,7 +450,7 @@ public:
     UIWindow* GetFocusEdit() const override { return m_focus; }
     // After a modal loop: the focus goes to the first editable direct child (at x > 0, y > 0)
     // of the lowest shown window that has one.
-    void RestoreFocus();
+    void RestoreFocus() override;
     // The focus moves to the chat window's message input line (none when the chat window has
     // no such line); nothing without a chat window.
     void FocusChatInput();

@@ -5,6 +5,7 @@
 #include "3dlib/texture.h"
 #include "appbase/crashcontext.h"
 #include "appbase/mouse.h"
+#include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
@@ -196,6 +197,16 @@ void UIWindowMgr::SetWallpaper(const SBitmapRecord* bitmap)
         m_wallpaperHeight = bitmap->height;
     }
     m_wallpaper->Update(0, 0, std::uint32_t(bitmap->width), std::uint32_t(bitmap->height), bitmap->pixels, false, 0);
+}
+
+void UIWindowMgr::SetWallpaperPicture(const CBitmapRes* picture)
+{
+    if (!picture) {
+        SetWallpaper(nullptr);
+        return;
+    }
+    const SBitmapRecord record { picture->Width(), picture->Height(), picture->Pixels() };
+    SetWallpaper(&record);
 }
 
 void UIWindowMgr::FreeWallpaper()

@@ -27,6 +27,13 @@ struct SLoginFlowModeMsg {
     bool operator==(const SLoginFlowModeMsg&) const = default;
 };
 
+// A chat line the windows wrote.
+struct SLoginFlowChatLine {
+    std::string text;
+    std::uint32_t color = 0;
+    bool operator==(const SLoginFlowChatLine&) const = default;
+};
+
 // A message box the windows asked for.
 struct SLoginFlowBox {
     std::string text;
@@ -68,6 +75,20 @@ public:
         }
     }
     UIWindow* GetFocusEdit() const override { return focus; }
+    void RestoreFocus() override { ++focusRestores; }
+    void SetWallpaperPicture(const CBitmapRes* picture) override
+    {
+        wallpaper = picture;
+        ++wallpaperSets;
+    }
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
+    {
+        if (message == 1) {
+            chatLines.push_back({ std::string(text), color });
+        }
+        return 0;
+    }
     void SetFocusEdit(UIWindow* window) override
     {
         if (focus) {
@@ -118,6 +139,10 @@ public:
     }
 
     UIWindow* focus = nullptr;
+    int focusRestores = 0;
+    const CBitmapRes* wallpaper = nullptr;
+    int wallpaperSets = 0;
+    std::vector<SLoginFlowChatLine> chatLines;
     // The window the host lists as top-level (the one under test), the windows it finds by
     // id, and the modal state and e-mail prompt answer it reports.
     UIWindow* listed = nullptr;

@@ -34,6 +34,19 @@ constexpr SPanelPicture kPanels[] = {
     { "btn_cancel.bmp", 42, 20, 0xB86C6C },
     { "btn_cancel_a.bmp", 42, 20, 0xC87C7C },
     { "btn_cancel_b.bmp", 42, 20, 0xA85C5C },
+    // The escape and restart boxes' choices: normal, hover, pressed.
+    { "esc_01a.bmp", 222, 20, 0x6C8CB8 },
+    { "esc_01b.bmp", 222, 20, 0x7C9CC8 },
+    { "esc_01c.bmp", 222, 20, 0x5C7CA8 },
+    { "esc_02a.bmp", 222, 20, 0xB86C6C },
+    { "esc_02b.bmp", 222, 20, 0xC87C7C },
+    { "esc_02c.bmp", 222, 20, 0xA85C5C },
+    { "esc_03a.bmp", 222, 20, 0x6CB88C },
+    { "esc_03b.bmp", 222, 20, 0x7CC89C },
+    { "esc_03c.bmp", 222, 20, 0x5CA87C },
+    { "esc_04a.bmp", 222, 20, 0xB8A86C },
+    { "esc_04b.bmp", 222, 20, 0xC8B87C },
+    { "esc_04c.bmp", 222, 20, 0xA8985C },
     { "basic_interface\\titlebar_left.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
@@ -152,5 +165,7 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         const auto colour = static_cast<std::uint32_t>(0x283848 + i * 0x080604);
         files.AddArchive(kInterface + std::string(name), WriteJpeg444(640, 480, samplepaint::Panel(640, 480, colour)));
     }
+    files.AddArchive(kInterface + std::string("loading_airplane.jpg"),
+        WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
     files.AddArchive("data\\wav\\버튼소리.wav", PcmWaveFile(kButtonSoundMs));
 }

@@ -1,0 +1,3 @@
+#include "state/awayautoreply.h"
+
+std::string g_autoReplyText;

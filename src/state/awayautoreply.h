@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The away auto-reply text: typed in the auto-reply window and sent back to whoever whispers
+// while the auto-reply is on. Empty at start; process-wide, main thread only.
+extern std::string g_autoReplyText;

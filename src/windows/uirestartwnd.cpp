@@ -1,0 +1,59 @@
+#include "windows/uirestartwnd.h"
+
+#include "ui/uihost.h"
+#include "windows/gamemodemsgs.h"
+#include "windows/msgboxparts.h"
+
+namespace {
+
+constexpr int kButtonMsg = 6;
+
+constexpr SMsgBoxChoice kChoices[] = {
+    { { "esc_04a", "esc_04b", "esc_04c" }, UIRestartWnd::kSavePointButton, 29, 22 },
+    { { "esc_01a", "esc_01b", "esc_01c" }, UIRestartWnd::kCharSelectButton, 29, 45 },
+    { { "esc_03a", "esc_03b", "esc_03c" }, UIRestartWnd::kLeaveButton, 29, 68 },
+    { { "esc_02a", "esc_02b", "esc_02c" }, UIRestartWnd::kCancelButton, 29, 96 },
+};
+
+} // namespace
+
+void UIRestartWnd::OnCreate(int /*width*/, int /*height*/)
+{
+    AddMsgBoxChoices(*this, kChoices);
+    m_defaultButtonId = kCharSelectButton;
+}
+
+void UIRestartWnd::OnDraw()
+{
+    DrawMsgBoxBackground(*this);
+}
+
+std::intptr_t UIRestartWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    if (message != kButtonMsg) {
+        return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    UIHost& host = GetUIHost();
+    switch (value1) {
+    case kSavePointButton:
+        host.SendModeMsg(kRestartModeMsg, kRestartAtSavePoint, 0, 0, 0);
+        host.DeleteWindow(kWindowId);
+        break;
+    case kCharSelectButton:
+        host.SendModeMsg(kRestartModeMsg, kRestartToCharSelect, 0, 0, 0);
+        host.DeleteWindow(kWindowId);
+        host.DeleteWindow(kRouletteWindowId);
+        break;
+    case kLeaveButton:
+        host.DeleteWindow(kWindowId);
+        host.SendModeMsg(kLeaveGameModeMsg, 0, 0, 0, 0);
+        break;
+    case kCancelButton:
+        host.DeleteWindow(kWindowId);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
