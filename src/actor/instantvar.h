@@ -12,7 +12,8 @@ public:
         const auto it = m_values.find(key);
         return it == m_values.end() ? 0 : it->second;
     }
-    void Set(std::int32_t key, std::int64_t value) { m_values[key] = value; }
+    // Inserts the key with the value, or replaces the value of a key that is there.
+    void SetValue(std::int32_t key, std::int64_t value) { m_values[key] = value; }
     void Clear() { m_values.clear(); }
     bool IsEmpty() const { return m_values.empty(); }
 

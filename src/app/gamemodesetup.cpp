@@ -1,6 +1,9 @@
 #include "app/gamemodesetup.h"
 
+#include "actor/gameactor.h"
+#include "actor/qeneffectbase.h"
 #include "appmode/modemgr.h"
+#include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
@@ -31,10 +34,18 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     windows.SetHooks(std::move(hooks));
+
+    SActorStepHooks steps;
+    steps.launchEffect = [](CGameActor& actor, int effectId) -> CGameObject* { return actor.LaunchEffect(effectId); };
+    steps.updateJobState = [](CGameActor& actor) { actor.UpdateJobState(); };
+    steps.isPcJob = &CGameActor::IsPcJob;
+    steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
+    SetActorStepHooks(std::move(steps));
 }
 
 void UninstallGameMode()
 {
+    SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.flushCooltimeGauges = nullptr;

@@ -1,16 +1,24 @@
 #include "gamedata/formatmsg.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 namespace {
 
 // Message texts are data: a width beyond this is no placeholder, so no text can ask for a
 // huge pad.
 constexpr std::size_t kMaxWidth = 255;
+constexpr std::size_t kMaxPrecision = 20;
+constexpr std::size_t kDefaultPrecision = 6;
 
-// One "%[-0][width]s" or "%[-0][width]d".
+// One "%[-0][width]s", "%[-0][width]d" or "%[-0][width][.precision]f".
 struct SPlaceholder {
     bool left = false;
     bool zero = false;
     std::size_t width = 0;
+    std::size_t precision = kDefaultPrecision;
+    char letter = 0;
     std::size_t length = 0; // bytes from the '%' to the letter, both included
 };
 
@@ -26,9 +34,22 @@ bool ParsePlaceholder(std::string_view text, std::size_t at, SPlaceholder& out)
             return false;
         }
     }
-    if (i >= text.size() || (text[i] != 's' && text[i] != 'd')) {
+    if (i < text.size() && text[i] == '.') {
+        out.precision = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            out.precision = out.precision * 10 + std::size_t(text[i] - '0');
+            if (out.precision > kMaxPrecision) {
+                return false;
+            }
+        }
+        if (i >= text.size() || text[i] != 'f') {
+            return false;
+        }
+    }
+    if (i >= text.size() || (text[i] != 's' && text[i] != 'd' && text[i] != 'f')) {
         return false;
     }
+    out.letter = text[i];
     out.length = i - at + 1;
     return true;
 }
@@ -51,6 +72,20 @@ std::string Pad(std::string value, const SPlaceholder& placeholder, bool isNumbe
     return value.insert(0, fill, ' ');
 }
 
+// The value as its placeholder writes it; nullopt when they do not match.
+std::optional<std::string> Convert(const SMsgArg& arg, const SPlaceholder& placeholder)
+{
+    if (arg.isReal != (placeholder.letter == 'f')) {
+        return std::nullopt;
+    }
+    if (arg.isReal) {
+        char buffer[64];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.*f", int(placeholder.precision), arg.real);
+        return n < 0 ? std::string() : std::string(buffer, std::min(std::size_t(n), sizeof buffer - 1));
+    }
+    return arg.isText ? std::string(arg.text) : std::to_string(arg.number);
+}
+
 } // namespace
 
 std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args)
@@ -67,8 +102,8 @@ std::string FormatMsgText(std::string_view text, std::span<const SMsgArg> args)
             out += '%';
             ++i;
         } else if (next != args.end() && ParsePlaceholder(text, i, placeholder)) {
-            out += Pad(
-                next->isText ? std::string(next->text) : std::to_string(next->number), placeholder, !next->isText);
+            const std::optional<std::string> value = Convert(*next, placeholder);
+            out += value ? Pad(*value, placeholder, !next->isText) : std::string(text.substr(i, placeholder.length));
             ++next;
             i += placeholder.length - 1;
         } else {

@@ -94,6 +94,11 @@ CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
     InstallGamePacketTable(m_packets, *this);
 }
 
+void CGameMode::SetWorld(std::unique_ptr<CWorld> world)
+{
+    m_world = std::move(world);
+}
+
 CGameMode::~CGameMode()
 {
     // OnExit has normally deleted the world; otherwise it goes first, while its objects can

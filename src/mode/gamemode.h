@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class CGameActor;
 class CModeMgr;
 class CPacketView;
 class CView;
@@ -136,6 +137,34 @@ public:
     void OnRecvSkillRemoved(std::uint16_t skillId);
     void OnRecvCameraInfo(const CPacketView& packet);
 
+    // The common step of the packets that place an actor: its level, job state and state
+    // effects (actoreffectstate.cpp). Nothing before the world exists.
+    void ApplyActorEffectState(std::uint32_t actorId, std::uint32_t option, std::int32_t level, std::uint32_t effectState);
+
+    // The common status step (statuschange.cpp): the actor's message, the own-status list and
+    // its gauges, the start or end line for the own character and online party members, and
+    // the side effects of single ids. The handlers of 0x0983 and 0x0984 call it.
+    void ApplyStatusChange(std::uint32_t actorId, std::uint8_t on, std::uint32_t statusId, std::uint32_t remainingMs,
+        std::int32_t value1, std::int32_t value2, std::int32_t value3, std::int32_t flag, std::uint32_t totalMs);
+    // Asks the status-icon display to rebuild, for the own character's id.
+    void RefreshStatusIcons(std::uint32_t actorId);
+
+    // The look and own-status packets (packets_looks.cpp): one look value of an actor, the
+    // own base stats with their costs and derived values, stat raises and bonuses, a stop at
+    // a cell, an attack out of range, a resurrection, and the bound-place notices.
+    void OnRecvLookChange(std::uint32_t accountId, std::uint8_t type, std::int32_t value, std::int32_t second);
+    void OnRecvLookChangeV1(std::uint32_t accountId, std::uint8_t type, std::uint8_t value);
+    void OnRecvStatusInfo(const CPacketView& packet);
+    void OnRecvStatRaiseResult(std::uint16_t type, std::uint8_t result, std::uint8_t value);
+    void OnRecvStatBonus(std::int32_t type, std::int32_t base, std::int32_t bonus);
+    void OnRecvStopAtCell(std::uint32_t accountId, std::int16_t x, std::int16_t y, int flag);
+    void OnRecvTargetOutOfRange(std::uint32_t targetId, std::int16_t targetX, std::int16_t targetY, std::int16_t ownX,
+        std::int16_t ownY, std::int16_t range);
+    void OnRecvResurrection(std::uint32_t accountId);
+    // The notice balloon with a bound place or target of the own character; the name is the
+    // packet's (empty when it carries none).
+    void OnRecvStarPlaceNotice(std::string name, std::int32_t number, std::uint8_t place, std::uint8_t kind);
+
     // The map-change packets, in packets_mapchange.cpp: the end of play with its reason, the
     // move to another map server (by address, or with a host name), the map's acceptance and
     // its properties.
@@ -181,6 +210,8 @@ public:
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
 
     CWorld* World() const { return m_world.get(); }
+    // Gives the mode a world made elsewhere (tools and tests); entering a map makes its own.
+    void SetWorld(std::unique_ptr<CWorld> world);
     CView* View() const { return m_view.get(); }
     const std::string& WorldName() const { return m_worldName; }
     const std::string& MinimapName() const { return m_minimapName; }
@@ -244,6 +275,8 @@ public:
     std::uint32_t tickRequestTime = 0;
     std::int32_t tickReplyArrived = 0;
     std::int32_t tickReplyCount = 0;
+    // Set while a stat raise waits for its answer.
+    std::int32_t statRaiseWait = 0;
     // Set while a map-server move runs (input is held back for 5,000 ms from its start).
     std::int32_t busy = 0;
     std::uint32_t busyStartTime = 0;
@@ -255,6 +288,11 @@ public:
 
 private:
     CGamePacketPump::SEvents MakePumpEvents();
+    // The actor of an account id: the player for the own one; null when there is none.
+    CGameActor* LookTarget(std::uint32_t accountId) const;
+    // The side effects of a status id of the special table; false ends the step.
+    bool ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId, bool starts, bool own,
+        std::uint32_t remainingMs, std::int32_t value1, std::int32_t value2, std::string& text);
     // A map-server move that cannot go on: the link closes, the box of message 1 shows, and
     // unless it answers "keep playing" the mode gets message 141.
     void FailMapServerMove();

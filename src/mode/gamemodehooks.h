@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -9,6 +10,13 @@ struct SGameModeHooks {
     // Sets the text of the wait window (window 6) with its two values. Unset: the wait window
     // keeps its own text.
     std::function<void(std::string_view text, int value1, int value2)> setWaitWndText;
+    // Rebuilds the own character's status icons from the own-status list. Unset: there is no
+    // status-icon display.
+    std::function<void()> rebuildOwnStatusIcons;
+    // The registry effects of the effect manager, by owner's server id. Unset: the effect
+    // manager makes no effect (and so finds and removes none).
+    std::function<void(std::uint32_t ownerId, int effectId)> createRegistryEffect;
+    std::function<void(std::uint32_t ownerId, int effectId)> removeRegistryEffect;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

@@ -33,6 +33,8 @@ public:
     virtual void SendManagerMsg(int message) = 0;
     // A chat line in the colour 0x00BBGGRR.
     virtual void AddChatLine(std::string_view text, std::uint32_t color) = 0;
+    // A chat line of a kind (the chat window's filter: 7 own notices, 9 party notices, ...).
+    virtual void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) = 0;
     // The per-map windows go; the wallpaper is cleared.
     virtual void ResetMapWindows() = 0;
     virtual void CloseTransientWindows() = 0;

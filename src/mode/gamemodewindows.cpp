@@ -88,6 +88,11 @@ void CGameModeWindows::AddChatLine(std::string_view text, std::uint32_t color)
     m_windows.SendMsg(kChatLineMsg, text, color, 0, 0);
 }
 
+void CGameModeWindows::AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind)
+{
+    m_windows.SendMsg(kChatLineMsg, text, color, kind, 0);
+}
+
 void CGameModeWindows::ResetMapWindows()
 {
     m_windows.RemoveWindowsKeepChat();

@@ -22,6 +22,7 @@ public:
         std::intptr_t value3, std::intptr_t value4) override;
     void SendManagerMsg(int message) override;
     void AddChatLine(std::string_view text, std::uint32_t color) override;
+    void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) override;
     void ResetMapWindows() override;
     void CloseTransientWindows() override;
     bool IsModalOpen() override;

@@ -18,6 +18,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SessionPacketRows,
 
     &MapChangePacketRows,
+    &StatusPacketRows,
+    &LookPacketRows,
 };
 
 } // namespace

@@ -19,6 +19,8 @@ struct SGamePacketRow {
 // pending into handled.
 std::span<const SGamePacketRow> SessionPacketRows();
 std::span<const SGamePacketRow> MapChangePacketRows();
+std::span<const SGamePacketRow> StatusPacketRows();
+std::span<const SGamePacketRow> LookPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

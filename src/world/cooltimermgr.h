@@ -34,6 +34,8 @@ public:
 
     // Replaces the gauge of `id` with a registry-style one.
     void AddCooltimer(int id, std::uint32_t duration, std::uint32_t startTime, std::uint32_t elapsedAtStart);
+    // Takes the gauge of `id` out of the registry; nothing when there is none.
+    void RemoveCooltimer(int id) { m_registry.erase(id); }
     CCooltimer* FindCooltimer(int id);
     const std::map<int, CCooltimer>& Registry() const { return m_registry; }
 

@@ -92,10 +92,10 @@ TEST_F(StateWordsTest, WhiteningAndTheOwnFlags)
     auto* actor = AddActor(5);
     actor->m_tint = 0x80123456;
     actor->m_tintLocked = 1;
-    actor->m_instantVar.Set(3, 1);
+    actor->m_instantVar.SetValue(3, 1);
     actor->SetStateWords(0, 0, 0, false);
     EXPECT_EQ(actor->m_tint, 0x80123456u); // instant variable 3 keeps the colour
-    actor->m_instantVar.Set(3, 0);
+    actor->m_instantVar.SetValue(3, 0);
     actor->SetStateWords(0, 0, 0, false);
     EXPECT_EQ(actor->m_tint, 0x80FFFFFFu);
     EXPECT_EQ(actor->m_tintLocked, 0);

@@ -223,6 +223,10 @@ TEST(FormatMsg, FillsValuesWithoutPrintf)
         { "%s %s %s", { "Ann", 7 }, "Ann 7 %s" },
         { "%d", { "Ann" }, "Ann" },
         { "%s", {}, "%s" },
+        { "%d x %.2f%%", { 3, 1.255 }, "3 x 1.25%" },
+        { "[%f][%8.1f][%-6.0f]", { 2.5, -3.25, 7.0 }, "[2.500000][    -3.2][7     ]" },
+        { "%f %d %s|", { 4, 1.5, 2.0 }, "%f %d %s|" },
+        { "%.21f %.f", { 1.0, 9.6 }, "%.21f 1" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatMsgText(c.text, c.args), c.expected) << c.text;

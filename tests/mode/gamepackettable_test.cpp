@@ -21,14 +21,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     EXPECT_EQ(ignoreSet.size(), 33u);
     EXPECT_EQ(indexSet.size() + ignoreSet.size(), 655u);
     std::set<std::uint16_t> handled;
-    for (const auto rows : { SessionPacketRows(), MapChangePacketRows() }) {
+    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 17u);
+    EXPECT_EQ(handled.size(), 29u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
@@ -52,11 +52,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     EXPECT_EQ(pump.SlotOf(0x08AE), ESlot::Unknown);
 }
 
-TEST(GamePacketLengthsTest, SessionAndMapChangeIdsHaveTheirFixedLengths)
+TEST(GamePacketLengthsTest, HandledIdsHaveTheirFixedLengths)
 {
     const std::pair<std::uint16_t, int> kLengths[] = { { 0x0073, 11 }, { 0x007F, 6 }, { 0x0093, 2 }, { 0x00B3, 3 },
         { 0x00BE, 5 }, { 0x0121, 14 }, { 0x013A, 4 }, { 0x014E, 6 }, { 0x02DE, 6 }, { 0x0441, 4 }, { 0x083D, 6 },
         { 0x0A78, 15 }, { 0x0081, 3 }, { 0x0092, 28 }, { 0x02EB, 13 }, { 0x099B, 8 }, { 0x0AC7, 156 },
+        // The status, look and own-status packets.
+        { 0x0983, 29 }, { 0x0984, 28 }, { 0x01D7, 15 }, { 0x00C3, 8 }, { 0x00BD, 44 }, { 0x00BC, 6 },
+        { 0x0141, 14 }, { 0x0088, 10 }, { 0x08CD, 10 }, { 0x0139, 16 }, { 0x0148, 8 }, { 0x020E, 32 },
         // Sent: the enter request to a new map server and the map-property answer.
         { 0x0436, 19 }, { 0x0447, 2 } };
     for (const auto& [id, length] : kLengths) {

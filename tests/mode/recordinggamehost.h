@@ -49,6 +49,12 @@ public:
         std::snprintf(colour, sizeof colour, "%06X", color);
         Log("chat " + std::string(colour) + " " + std::string(text));
     }
+    void AddChatLineOfKind(std::string_view text, std::uint32_t color, int kind) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("chat " + std::string(colour) + " kind " + std::to_string(kind) + " " + std::string(text));
+    }
     void ResetMapWindows() override { Log("reset windows"); }
     void CloseTransientWindows() override { Log("close transient"); }
     bool IsModalOpen() override { return false; }

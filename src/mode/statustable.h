@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// What a status start or end shows: a chat text by message id, a side effect of its own, or
+// nothing. A silent id still gets the common end (icons, the own actor's message); an
+// unhandled id only rebuilds the icons.
+enum class StatusKind : std::uint8_t { Message, Special, Silent, Unhandled };
+
+struct SStatusClass {
+    StatusKind kind = StatusKind::Unhandled;
+    int msgId = 0; // Message: the text's message id (0: no line)
+    std::uint32_t color = 0; // Message: a colour of the row's own, else 0
+};
+
+// The class of a status id in one direction (`on`: the status starts).
+SStatusClass ClassifyStatus(std::uint32_t statusId, bool on);

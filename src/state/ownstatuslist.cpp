@@ -1,0 +1,26 @@
+#include "state/ownstatuslist.h"
+
+#include <algorithm>
+
+COwnStatusList g_ownStatusList;
+int g_effectVariantOption = 0;
+
+void COwnStatusList::Add(
+    std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs)
+{
+    SOwnStatusEntry entry { id, key, totalMs, remainingMs, {} };
+    entry.timer.Start(nowMs, remainingMs);
+    entry.timer.lasting = remainingMs == SOwnStatusEntry::kLastingMs;
+    m_entries.push_back(entry);
+}
+
+std::size_t COwnStatusList::Remove(std::uint32_t id, bool byKey, std::uint32_t key)
+{
+    return std::erase_if(m_entries,
+        [id, byKey, key](const SOwnStatusEntry& entry) { return entry.id == id && (!byKey || entry.key == key); });
+}
+
+bool COwnStatusList::IsActive(std::uint32_t id) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [id](const SOwnStatusEntry& entry) { return entry.id == id; });
+}
