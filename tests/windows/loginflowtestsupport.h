@@ -1,8 +1,10 @@
 #pragma once
 
+#include "appmode/loginmodeview.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/registry.h"
+#include "state/characterrecord.h"
 #include "support/tempinstallroot.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
@@ -138,6 +140,29 @@ public:
         return modeAnswer ? modeAnswer(message, value1) : 0;
     }
 
+    // The ids of the mode messages sent, in order.
+    std::vector<int> ModeMsgIds() const
+    {
+        std::vector<int> ids;
+        for (const SLoginFlowModeMsg& sent : modeMessages) {
+            ids.push_back(sent.message);
+        }
+        return ids;
+    }
+    // The message-string ids, among `candidates`, whose texts the boxes shown held, in order.
+    std::vector<int> BoxMsgIds(std::initializer_list<int> candidates) const
+    {
+        std::vector<int> ids;
+        for (const SLoginFlowBox& box : boxes) {
+            for (const int id : candidates) {
+                if (box.text == GetMsgString(id)) {
+                    ids.push_back(id);
+                }
+            }
+        }
+        return ids;
+    }
+
     UIWindow* focus = nullptr;
     int focusRestores = 0;
     const CBitmapRes* wallpaper = nullptr;
@@ -159,6 +184,26 @@ public:
     std::function<std::intptr_t(int message, std::intptr_t value1)> modeAnswer;
     std::vector<SLoginFlowBox> boxes;
     std::deque<int> answers;
+};
+
+// The login mode as a creation window sees it: a sub-state and a selected record with a slot,
+// registered as the login mode's view for the test's length.
+class SelectedRecordLoginView final : public ILoginModeView {
+public:
+    SelectedRecordLoginView(int subState, std::uint8_t slot) : m_subState(subState)
+    {
+        selected.Set<std::uint8_t>(SCharacterRecord::kSlot, slot);
+        SetLoginModeView(this);
+    }
+    ~SelectedRecordLoginView() override { SetLoginModeView(nullptr); }
+    int GetSubState() const override { return m_subState; }
+    std::uint32_t GetStateStartMs() const override { return 0; }
+    SCharacterRecord& SelectedCharacter() override { return selected; }
+
+    SCharacterRecord selected;
+
+private:
+    int m_subState;
 };
 
 // The process registry store pointed at a file of a temporary install root for one test.

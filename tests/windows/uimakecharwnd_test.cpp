@@ -20,22 +20,6 @@ namespace {
 
 using MakeCharWndPtr = std::unique_ptr<UIMakeCharWnd, LoginFlowWindowDeleter>;
 
-// The login mode as the creation window sees it: a selected record with slot 2.
-class MakeCharLoginView final : public ILoginModeView {
-public:
-    MakeCharLoginView()
-    {
-        selected.Set<std::uint8_t>(SCharacterRecord::kSlot, 2);
-        SetLoginModeView(this);
-    }
-    ~MakeCharLoginView() override { SetLoginModeView(nullptr); }
-    int GetSubState() const override { return 0; }
-    std::uint32_t GetStateStartMs() const override { return 0; }
-    SCharacterRecord& SelectedCharacter() override { return selected; }
-
-    SCharacterRecord selected;
-};
-
 class MakeCharWndTest : public ::testing::Test {
 protected:
     MakeCharWndTest()
@@ -64,30 +48,12 @@ protected:
         host.modeMessages.clear();
         return window;
     }
-    std::vector<int> BoxIds() const
-    {
-        std::vector<int> ids;
-        for (const SLoginFlowBox& box : host.boxes) {
-            for (int id : { 20, 21, 190, 199, 531, 2812 }) {
-                if (box.text == GetMsgString(id)) {
-                    ids.push_back(id);
-                }
-            }
-        }
-        return ids;
-    }
-    std::vector<int> ModeIds() const
-    {
-        std::vector<int> ids;
-        for (const SLoginFlowModeMsg& sent : host.modeMessages) {
-            ids.push_back(sent.message);
-        }
-        return ids;
-    }
+    std::vector<int> BoxIds() const { return host.BoxMsgIds({ 20, 21, 190, 199, 531, 2812 }); }
+    std::vector<int> ModeIds() const { return host.ModeMsgIds(); }
 
     LoginFlowMessageTable messages;
     LoginFlowHost host;
-    MakeCharLoginView login;
+    SelectedRecordLoginView login { 0, 2 };
     std::array<std::int32_t, 8> lastAttempt { 0x105, 6, 7, 8, 9, 0x10A, 3, 13 };
     std::array<std::int32_t, 8> sentSettings {};
 };

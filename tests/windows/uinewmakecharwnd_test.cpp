@@ -34,22 +34,6 @@ std::string NewMakeCharHeadPalette(int head, int, int, int palette)
     return "palette_" + std::to_string(head) + "_" + std::to_string(palette);
 }
 
-// The login mode as the creation screen sees it: the selected record with slot 6.
-class NewMakeCharView final : public ILoginModeView {
-public:
-    NewMakeCharView()
-    {
-        selected.Set<std::uint8_t>(SCharacterRecord::kSlot, 6);
-        SetLoginModeView(this);
-    }
-    ~NewMakeCharView() override { SetLoginModeView(nullptr); }
-    int GetSubState() const override { return 7; }
-    std::uint32_t GetStateStartMs() const override { return 0; }
-    SCharacterRecord& SelectedCharacter() override { return selected; }
-
-    SCharacterRecord selected;
-};
-
 class NewMakeCharWndTest : public ::testing::Test {
 protected:
     NewMakeCharWndTest()
@@ -93,26 +77,8 @@ protected:
     {
         window.SendMsg(sender, 6, id, value, 0, 0);
     }
-    std::vector<int> BoxIds() const
-    {
-        std::vector<int> ids;
-        for (const SLoginFlowBox& box : host.boxes) {
-            for (int id : { 20, 21, 190, 199, 531, 2812 }) {
-                if (box.text == GetMsgString(id)) {
-                    ids.push_back(id);
-                }
-            }
-        }
-        return ids;
-    }
-    std::vector<int> ModeIds() const
-    {
-        std::vector<int> ids;
-        for (const SLoginFlowModeMsg& sent : host.modeMessages) {
-            ids.push_back(sent.message);
-        }
-        return ids;
-    }
+    std::vector<int> BoxIds() const { return host.BoxMsgIds({ 20, 21, 190, 199, 531, 2812 }); }
+    std::vector<int> ModeIds() const { return host.ModeMsgIds(); }
     int HairStyle(const UINewMakeCharWnd& window) const
     {
         return window.Preview().Get<std::int16_t>(SCharacterRecord::kLook1);
@@ -121,7 +87,7 @@ protected:
     SClientStateHooks savedHooks = ClientStateHooks();
     LoginFlowMessageTable messages;
     LoginFlowHost host;
-    NewMakeCharView login;
+    SelectedRecordLoginView login { 7, 6 };
     std::array<std::int32_t, 8> defaults { 9, 8, 7, 6, 5, 4, 3, 13 };
     std::array<std::int32_t, 8> sentSettings {};
 };
