@@ -45,7 +45,6 @@ public:
     // Windows the mode opens by id.
     static constexpr int kBasicInfoWnd = 0;
     static constexpr int kChatWnd = 1;
-    static constexpr int kWaitWnd = 6;
     static constexpr int kStatusWnd = 11;
     static constexpr int kCartWnd = 40;
     static constexpr int kLoadingWnd = 7;

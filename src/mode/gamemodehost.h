@@ -16,6 +16,8 @@ public:
 
     // Makes (or finds) the window of the id; false when no such window can be made.
     virtual bool MakeWindow(int windowId) = 0;
+    // Makes (or finds) the wait window and has it show `text` alone.
+    virtual void OpenWaitWindow(std::string_view text) = 0;
     virtual bool HasWindow(int windowId) = 0;
     virtual void ShowWindow(int windowId, bool shown) = 0;
     virtual bool IsWindowShown(int windowId) = 0;

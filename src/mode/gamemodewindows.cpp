@@ -5,12 +5,14 @@
 #include "ui/uitransballoontext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/waitwindow.h"
 
 #include <memory>
 
 namespace {
 
 constexpr int kChatLineMsg = 1;
+constexpr int kWaitWindowId = 6;
 constexpr int kNoticeBalloonBytesPerLine = 72;
 constexpr int kNoticeBalloonY = 51;
 constexpr int kNoticeBalloonSide = 8;
@@ -27,6 +29,16 @@ CGameModeWindows::CGameModeWindows(UIWindowMgr& windows, CQenConnection& connect
 bool CGameModeWindows::MakeWindow(int windowId)
 {
     return m_windows.MakeWindow(windowId) != nullptr;
+}
+
+void CGameModeWindows::OpenWaitWindow(std::string_view text)
+{
+    // The two values go with the text as the map change gives them; the window ignores them.
+    constexpr int kWaitMsgKind = 16;
+    constexpr int kWaitMsgFlag = 1;
+    if (auto* wait = dynamic_cast<IWaitWindow*>(m_windows.MakeWindow(kWaitWindowId))) {
+        wait->SetMsg(text, kWaitMsgKind, kWaitMsgFlag);
+    }
 }
 
 bool CGameModeWindows::HasWindow(int windowId)

@@ -12,6 +12,7 @@ public:
     CGameModeWindows(UIWindowMgr& windows, CQenConnection& connection);
 
     bool MakeWindow(int windowId) override;
+    void OpenWaitWindow(std::string_view text) override;
     bool HasWindow(int windowId) override;
     void ShowWindow(int windowId, bool shown) override;
     bool IsWindowShown(int windowId) override;

@@ -4,7 +4,6 @@
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
@@ -197,10 +196,7 @@ void CGameMode::OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x
         WipeSecret(login);
         connection.SetHold(true);
     }
-    m_host.MakeWindow(kWaitWnd);
-    if (const auto& setText = GameModeHooks().setWaitWndText) {
-        setText(GetMsgString(122), 16, 1);
-    }
+    m_host.OpenWaitWindow(GetMsgString(122));
     m_host.SetModalResult(kModalResultClosed);
 }
 

@@ -48,15 +48,9 @@ protected:
         g_clientState.m_charId = 0x0A0B0C0D;
         g_clientState.m_login.loginCode1 = 0x55667788;
         g_clientState.SetCharSex(1);
-        SGameModeHooks hooks;
-        hooks.setWaitWndText = [this](std::string_view text, int a, int b) {
-            host.Log("wait text " + std::string(text) + " " + std::to_string(a) + " " + std::to_string(b));
-        };
-        SetGameModeHooks(hooks);
     }
     void TearDown() override
     {
-        SetGameModeHooks({});
         g_clientState.m_mapName.fill('\0');
         g_clientState.m_accountId = 0;
         g_clientState.m_charId = 0;
@@ -92,7 +86,7 @@ TEST_F(MapChangePacketsTest, AMoveConnectsToTheNewServerSendsTheEnterRequestAndH
     EXPECT_EQ(g_clientState.m_mapSession.arrivalX, 33);
     EXPECT_EQ(g_clientState.m_mapSession.arrivalY, 44);
     EXPECT_EQ(std::string(LoginSession().mapServer.ipText), "127.0.0.1");
-    EXPECT_EQ(host.Find("make 6"), host.Find("wait text " + MapChangeMsg(122) + " 16 1") - 1);
+    EXPECT_NE(host.Find("wait " + MapChangeMsg(122)), -1);
     EXPECT_EQ(host.Count("modal result 168"), 1);
     EXPECT_TRUE(host.connection.IsHeld());
 
@@ -143,7 +137,7 @@ TEST_F(MapChangePacketsTest, AMoveThatCannotGoOnFailsLikeAFailedConnect)
         host.boxAnswer = row.answer;
         DeliverBytes(row.packet);
         EXPECT_EQ(host.Count("box 메시지 280x120 " + MapChangeMsg(1)), 1);
-        EXPECT_EQ(host.Count("make 6"), 0);
+        EXPECT_EQ(host.Count("wait " + MapChangeMsg(122)), 0);
         EXPECT_FALSE(host.connection.IsConnected());
     }
     // A refused name changes nothing.
@@ -158,7 +152,7 @@ TEST_F(MapChangePacketsTest, DuringPlaybackTheMoveConnectsNowhereButStillWaits)
     EXPECT_EQ(mode->connected, 0);
     EXPECT_EQ(LoginSession().mapServer.port, 50000);
     EXPECT_EQ(std::string(LoginSession().mapServer.ipText), "10.0.0.7");
-    EXPECT_EQ(host.Count("make 6"), 1);
+    EXPECT_EQ(host.Count("wait " + MapChangeMsg(122)), 1);
     EXPECT_EQ(host.Count("modal result 168"), 1);
     // The host-name form hands its name on, cut at its field.
     MapChangeBytes withHost(156, 'h');

@@ -28,6 +28,7 @@ inline std::string GameModeHex(std::span<const std::uint8_t> bytes)
 class CRecordingGameHost final : public IGameModeHost {
 public:
     bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), true; }
+    void OpenWaitWindow(std::string_view text) override { Log("wait " + std::string(text)); }
     bool HasWindow(int id) override { return id == shownWindow || existingWindows.contains(id); }
     void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
     bool IsWindowShown(int id) override { return id == shownWindow; }
