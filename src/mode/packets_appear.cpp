@@ -336,6 +336,45 @@ bool MakesNpc(const SAppearLayout& layout, std::uint8_t type, std::int32_t job)
     return true;
 }
 
+bool InJobRanges(int job, int low)
+{
+    return (job >= low && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
+}
+
+// Whether the guild word of a non-player object applies to the actor: the older eras test the
+// actor's display job (and, depending on the era and on whether the actor is new, that it has
+// no guild yet); the last eras take it for every object type but 0.
+bool MonsterGuildApplies(const SAppearLayout& layout, std::uint8_t type, const CGameActor& actor, bool isNew)
+{
+    const int job = actor.GetDisplayJob();
+    const bool noGuild = actor.GetGuildId() == 0;
+    switch (layout.id) {
+    case 0x0078:
+    case 0x007C: return InJobRanges(job, 46) && (isNew || noGuild);
+    case 0x0079: return isNew ? InJobRanges(job, 45) : InJobRanges(job, 46) && noGuild;
+    case 0x007B: return InJobRanges(job, 46) && (!isNew || noGuild);
+    default: return layout.actorClass == EAppearClass::ByType && type != 0 && (isNew || noGuild);
+    }
+}
+
+// The guild id that a non-player object carries in its second and third head-gear fields, high
+// half first, with the emblem version in the old shield field (the emblem field in the last
+// eras).
+void ApplyMonsterGuild(
+    const SAppearLayout& layout, const CPacketView& packet, std::uint8_t type, CGameActor& actor, bool isNew)
+{
+    if (!layout.eraOne && layout.actorClass != EAppearClass::ByType) {
+        return;
+    }
+    const auto high = static_cast<std::uint32_t>(Read(packet, layout.accessory2)) & 0xFFFFu;
+    const auto low = static_cast<std::uint32_t>(Read(packet, layout.accessory3)) & 0xFFFFu;
+    const auto guild = static_cast<std::int32_t>(high << 16 | low);
+    if (guild == 0 || !MonsterGuildApplies(layout, type, actor, isNew)) {
+        return;
+    }
+    actor.SetGuildIdAndEmblem(guild, Read(packet, layout.eraOne ? layout.oldShield : layout.emblemVersion));
+}
+
 SActorEntryLook ReadLook(const SAppearLayout& layout, const CPacketView& packet)
 {
     SActorEntryLook look;
@@ -430,6 +469,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
     };
     if (actor) {
         send(*actor, otherType ? layout.otherUpdateMsg : layout.updateMsg, 0);
+        ApplyMonsterGuild(layout, packet, type, *actor, false);
     } else {
         const SActorFactory& factory = ActorFactory();
         std::unique_ptr<CGameActor> made;
@@ -456,6 +496,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
             send(*actor, message, value);
         }
+        ApplyMonsterGuild(layout, packet, type, *actor, true);
         if (layout.kind == EAppearKind::Spawned && layout.actorClass != EAppearClass::ByType && !npc
             && !IsPrivilegedAid(static_cast<std::uint32_t>(gid))
             && !IsOptionBit6(static_cast<std::uint32_t>(Read(packet, layout.option)))) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,19 +41,32 @@ public:
         case AMSG_PLACE:
         case AMSG_APPEAR:
         case AMSG_PC_PLACE:
-        case AMSG_PC_APPEAR: call.entry = *FromArg<const SActorEntryRecord>(v1); break;
+        case AMSG_PC_APPEAR:
+            call.entry = *FromArg<const SActorEntryRecord>(v1);
+            m_job = call.entry.job;
+            break;
         case AMSG_PLACE_MOVING:
         case AMSG_APPEAR_MOVING:
         case AMSG_PLACE_MOVING2:
-        case AMSG_APPEAR_MOVING2: call.moving = *FromArg<const SActorMovingEntryRecord>(v1); break;
+        case AMSG_APPEAR_MOVING2:
+            call.moving = *FromArg<const SActorMovingEntryRecord>(v1);
+            m_job = call.moving.job;
+            break;
         default: return 0;
         }
         calls.push_back(call);
         return 0;
     }
 
+    void SetGuildIdAndEmblem(int id, int emblemVersion) override
+    {
+        guilds.push_back({ id, emblemVersion });
+        SetGuildId(id);
+    }
+
     std::string kind;
     std::vector<SAppearCall> calls;
+    std::vector<std::pair<int, int>> guilds;
 };
 
 // A packet of a given length, written by offset.
@@ -456,6 +470,50 @@ TEST_F(AppearPacketsTest, TheNonPlayerFormWritesItsLevelLastAndKeepsTheSexByte)
     EXPECT_EQ(actor->calls[0].message, AMSG_APPEAR);
     EXPECT_EQ(actor->calls[0].value, 1);
     EXPECT_EQ(actor->calls[0].entry.cellX, 100);
+}
+
+TEST_F(AppearPacketsTest, ANonPlayerObjectTakesTheGuildOfItsHeadgearFields)
+{
+    using Guilds = std::vector<std::pair<int, int>>;
+    struct Case {
+        std::uint16_t id;
+        std::uint16_t job;
+        std::uint8_t type;
+        std::uint16_t high;
+        std::uint16_t low;
+        Guilds guilds; // after the packet has come twice
+    };
+    const Case cases[] = {
+        { 0x0078, 1002, 1, 0x0001, 0x8000, { { 0x00018000, 7 } } },
+        { 0x0078, 1002, 1, 0, 0, {} },
+        { 0x0078, 1000, 0, 0x0001, 0x8000, {} }, // a player character's job
+        // A walking monster takes it again while in view, a standing one only without a guild.
+        { 0x007B, 1002, 0, 0x0001, 0x8000, { { 0x00018000, 7 }, { 0x00018000, 7 } } },
+        { 0x0858, 44, 5, 0x0002, 0x0003, { { 0x00020003, 7 } } },
+        { 0x0858, 44, 0, 0x0002, 0x0003, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " job " + std::to_string(c.job));
+        const SAppearEra* era = nullptr;
+        for (const SAppearEra& e : kAppearEras) {
+            era = e.id == c.id ? &e : era;
+        }
+        ASSERT_NE(era, nullptr);
+        AppearPacket packet = AppearEraPacket(*era, kAppearId, c.job, c.type);
+        if (c.id == 0x0078) {
+            packet.U16(25, c.high).U16(27, c.low).U16(23, 7);
+        } else if (c.id == 0x007B) {
+            packet.U16(28, c.high).U16(30, c.low).U16(26, 7);
+        } else {
+            packet.U16(33, c.high).U16(35, c.low).U16(49, 7);
+        }
+        Send(packet);
+        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->guilds, c.guilds);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
 }
 
 TEST_F(AppearPacketsTest, WithoutAMakerNothingIsAddedAndShortPacketsReadNothingBeyondTheirEnd)
