@@ -21,6 +21,7 @@ class CPacketView;
 class CView;
 class CWorld;
 class IGameModeHost;
+struct SAppearLayout;
 
 // A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
 struct STimedSound {
@@ -139,6 +140,11 @@ public:
     // The common step of the packets that place an actor: its level, job state and state
     // effects (actoreffectstate.cpp). Nothing before the world exists.
     void ApplyActorEffectState(std::uint32_t actorId, std::uint32_t option, std::int32_t level, std::uint32_t effectState);
+
+    // The appearance packets (packets_appear.cpp): an actor standing, spawned or walking in
+    // view. One in view gets the era's update message; a new one is made through the actor
+    // factory, added to the world and sent the appear message.
+    void OnRecvActorAppearance(const SAppearLayout& layout, const CPacketView& packet);
 
     // The common status step (statuschange.cpp): the actor's message, the own-status list and
     // its gauges, the start or end line for the own character and online party members, and

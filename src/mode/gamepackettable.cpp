@@ -20,6 +20,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &MapChangePacketRows,
     &StatusPacketRows,
     &LookPacketRows,
+    &AppearPacketRows,
 };
 
 } // namespace

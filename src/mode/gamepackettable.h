@@ -21,6 +21,7 @@ std::span<const SGamePacketRow> SessionPacketRows();
 std::span<const SGamePacketRow> MapChangePacketRows();
 std::span<const SGamePacketRow> StatusPacketRows();
 std::span<const SGamePacketRow> LookPacketRows();
+std::span<const SGamePacketRow> AppearPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -21,14 +21,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     EXPECT_EQ(ignoreSet.size(), 33u);
     EXPECT_EQ(indexSet.size() + ignoreSet.size(), 655u);
     std::set<std::uint16_t> handled;
-    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows() }) {
+    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(), AppearPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 29u);
+    EXPECT_EQ(handled.size(), 48u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
@@ -60,6 +60,10 @@ TEST(GamePacketLengthsTest, HandledIdsHaveTheirFixedLengths)
         // The status, look and own-status packets.
         { 0x0983, 29 }, { 0x0984, 28 }, { 0x01D7, 15 }, { 0x00C3, 8 }, { 0x00BD, 44 }, { 0x00BC, 6 },
         { 0x0141, 14 }, { 0x0088, 10 }, { 0x08CD, 10 }, { 0x0139, 16 }, { 0x0148, 8 }, { 0x020E, 32 },
+        // Actors entering the view.
+        { 0x0078, 55 }, { 0x01D8, 58 }, { 0x022A, 62 }, { 0x02EE, 64 }, { 0x0079, 53 }, { 0x01D9, 57 },
+        { 0x022B, 61 }, { 0x02ED, 63 }, { 0x007B, 60 }, { 0x01DA, 64 }, { 0x022C, 69 }, { 0x02EC, 71 },
+        { 0x007C, 44 },
         // Sent: the enter request to a new map server and the map-property answer.
         { 0x0436, 19 }, { 0x0447, 2 } };
     for (const auto& [id, length] : kLengths) {

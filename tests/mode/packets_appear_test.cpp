@@ -1,0 +1,542 @@
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actorworldpacketfixture.h"
+#include "mode/actorfactory.h"
+#include "mode/actorstephooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kAppearId = 5000001;
+
+// What an appearance test actor was sent: the message, its appear value and a copy of the
+// record it carried.
+struct SAppearCall {
+    int message = 0;
+    std::intptr_t value = 0;
+    SActorEntryRecord entry;
+    SActorMovingEntryRecord moving;
+};
+
+// An actor made by the test factory: remembers how it was made and copies the records of the
+// appearance messages; other messages are left unanswered.
+class CAppearTestActor final : public CGameActor {
+public:
+    explicit CAppearTestActor(std::string made) : kind(std::move(made)) { }
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t,
+        std::intptr_t) override
+    {
+        SAppearCall call;
+        call.message = message;
+        call.value = v2;
+        switch (message) {
+        case AMSG_PLACE:
+        case AMSG_APPEAR:
+        case AMSG_PC_PLACE:
+        case AMSG_PC_APPEAR:
+            call.entry = *FromArg<const SActorEntryRecord>(v1);
+            m_job = call.entry.job;
+            break;
+        case AMSG_PLACE_MOVING:
+        case AMSG_APPEAR_MOVING:
+        case AMSG_PLACE_MOVING2:
+        case AMSG_APPEAR_MOVING2:
+            call.moving = *FromArg<const SActorMovingEntryRecord>(v1);
+            m_job = call.moving.job;
+            break;
+        default: return 0;
+        }
+        calls.push_back(call);
+        return 0;
+    }
+
+    void SetGuildIdAndEmblem(int id, int emblemVersion) override
+    {
+        guilds.push_back({ id, emblemVersion });
+        SetGuildId(id);
+    }
+
+    std::string kind;
+    std::vector<SAppearCall> calls;
+    std::vector<std::pair<int, int>> guilds;
+};
+
+// A packet of a given length, written by offset.
+class AppearPacket {
+public:
+    AppearPacket(std::uint16_t id, std::size_t length, bool variable) : bytes(length)
+    {
+        U16(0, id);
+        if (variable) {
+            U16(2, static_cast<std::uint16_t>(length));
+        }
+    }
+    AppearPacket& U8(std::size_t at, std::uint8_t v)
+    {
+        bytes[at] = v;
+        return *this;
+    }
+    AppearPacket& U16(std::size_t at, std::uint16_t v)
+    {
+        bytes[at] = static_cast<std::uint8_t>(v);
+        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+        return *this;
+    }
+    AppearPacket& U32(std::size_t at, std::uint32_t v)
+    {
+        U16(at, static_cast<std::uint16_t>(v));
+        return U16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    }
+    AppearPacket& Raw(std::size_t at, std::initializer_list<std::uint8_t> raw)
+    {
+        std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return *this;
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+class AppearPacketsTest : public ActorWorldPacketFixture {
+protected:
+    void SetUp() override
+    {
+        ActorWorldPacketFixture::SetUp();
+        SActorStepHooks hooks;
+        hooks.launchEffect = [this](CGameActor&, int effectId) -> CGameObject* {
+            launches.push_back(effectId);
+            return nullptr;
+        };
+        SetActorStepHooks(std::move(hooks));
+        SetActorFactory({ [] { return std::make_unique<CAppearTestActor>("pc"); },
+            [this](int job) {
+                npcJobs.push_back(job);
+                return std::make_unique<CAppearTestActor>("npc");
+            } });
+    }
+    void TearDown() override
+    {
+        SetActorFactory({});
+        ActorWorldPacketFixture::TearDown();
+    }
+    void Send(const AppearPacket& packet)
+    {
+        ASSERT_TRUE(host.connection.InjectReceived(packet.bytes));
+        mode->ProcessPackets();
+        EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
+    }
+    CAppearTestActor* Find(std::uint32_t id) const
+    {
+        return dynamic_cast<CAppearTestActor*>(mode->World()->GetGameActorByAID(id));
+    }
+    std::size_t ActorCount() const { return mode->World()->Actors().size(); }
+
+    std::vector<int> launches;
+    std::vector<int> npcJobs;
+};
+
+// Where an era keeps the fields the class and message tests set.
+struct SAppearEra {
+    std::uint16_t id;
+    std::size_t length;
+    bool variable;
+    std::size_t gid;
+    std::size_t job;
+    int type; // offset of the object type byte, -1 without one
+    int updateMsg;
+    int appearMsg;
+    int appearValue;
+};
+
+constexpr SAppearEra kAppearEras[] = {
+    { 0x0078, 55, false, 3, 15, 2, AMSG_PLACE, AMSG_APPEAR, 0 },
+    { 0x01D8, 58, false, 2, 14, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0 },
+    { 0x022A, 62, false, 2, 16, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0 },
+    { 0x02EE, 64, false, 2, 16, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0 },
+    { 0x0857, 69, true, 5, 19, 4, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0 },
+    { 0x07F9, 67, true, 5, 19, 4, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0 },
+    { 0x0079, 53, false, 2, 14, -1, AMSG_PLACE, AMSG_APPEAR, 2 },
+    { 0x01D9, 57, false, 2, 14, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2 },
+    { 0x022B, 61, false, 2, 16, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2 },
+    { 0x02ED, 63, false, 2, 16, -1, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2 },
+    { 0x0858, 68, true, 5, 19, 4, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2 },
+    { 0x07F8, 66, true, 5, 19, 4, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2 },
+    { 0x007B, 60, false, 2, 14, -1, AMSG_PLACE_MOVING, AMSG_APPEAR_MOVING, 0 },
+    { 0x01DA, 64, false, 2, 14, -1, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0 },
+    { 0x022C, 69, false, 3, 17, 2, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0 },
+    { 0x0856, 75, true, 5, 19, 4, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0 },
+    { 0x07F7, 73, true, 5, 19, 4, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0 },
+    { 0x02EC, 71, false, 3, 17, 2, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0 },
+};
+
+AppearPacket AppearEraPacket(const SAppearEra& era, std::uint32_t id, std::uint16_t job, std::uint8_t type)
+{
+    AppearPacket packet(era.id, era.length, era.variable);
+    packet.U32(era.gid, id).U16(era.job, job);
+    if (era.type >= 0) {
+        packet.U8(static_cast<std::size_t>(era.type), type);
+    }
+    return packet;
+}
+
+TEST_F(AppearPacketsTest, AnUnknownIdMakesOneActorAndTheSamePacketThenUpdatesIt)
+{
+    for (const SAppearEra& era : kAppearEras) {
+        SCOPED_TRACE(era.id);
+        const std::size_t before = ActorCount();
+        const AppearPacket packet = AppearEraPacket(era, kAppearId, 1000, 0);
+        Send(packet);
+        ASSERT_EQ(ActorCount(), before + 1);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->kind, "pc");
+        ASSERT_EQ(actor->calls.size(), 1u);
+        EXPECT_EQ(actor->calls[0].message, era.appearMsg);
+        EXPECT_EQ(actor->calls[0].value, era.appearValue);
+
+        Send(packet);
+        EXPECT_EQ(ActorCount(), before + 1);
+        ASSERT_EQ(actor->calls.size(), 2u);
+        EXPECT_EQ(actor->calls[1].message, era.updateMsg);
+        EXPECT_EQ(actor->calls[1].value, 0);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+    EXPECT_TRUE(npcJobs.empty());
+}
+
+TEST_F(AppearPacketsTest, TheActorClassFollowsTheJobOrTheObjectType)
+{
+    struct Case {
+        std::uint16_t id;
+        std::uint16_t job;
+        std::uint8_t type;
+        const char* kind;
+        int message;
+        int value;
+    };
+    const Case cases[] = {
+        { 0x01D8, 44, 0, "pc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 1000, 0, "pc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 3999, 0, "pc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 45, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 999, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 1001, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 3998, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 20021, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 31999, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 6001, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x01D8, 6052, 0, "npc", AMSG_PC_APPEAR, 0 },
+        { 0x0078, 44, 9, "npc", AMSG_APPEAR, 0 },
+        { 0x022C, 44, 9, "npc", AMSG_APPEAR_MOVING2, 0 },
+        { 0x0856, 44, 9, "npc", AMSG_APPEAR_MOVING2, 0 },
+        { 0x0078, 44, 7, "pc", AMSG_APPEAR, 0 },
+        // The last eras choose by type alone, with the older messages for non-player types.
+        { 0x0857, 45, 0, "pc", AMSG_PC_APPEAR, 0 },
+        { 0x0857, 44, 1, "npc", AMSG_APPEAR, 0 },
+        { 0x0858, 44, 0, "pc", AMSG_PC_APPEAR, 2 },
+        { 0x0858, 44, 5, "npc", AMSG_APPEAR, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " job " + std::to_string(c.job) + " type " + std::to_string(c.type));
+        const SAppearEra* era = nullptr;
+        for (const SAppearEra& e : kAppearEras) {
+            era = e.id == c.id ? &e : era;
+        }
+        ASSERT_NE(era, nullptr);
+        AppearPacket packet = AppearEraPacket(*era, kAppearId, c.job, c.type);
+        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->kind, c.kind);
+        ASSERT_EQ(actor->calls.size(), 1u);
+        EXPECT_EQ(actor->calls[0].message, c.message);
+        EXPECT_EQ(actor->calls[0].value, c.value);
+        if (c.type != 0 && era->type >= 0) {
+            EXPECT_EQ(actor->m_objectType, c.type);
+        }
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+TEST_F(AppearPacketsTest, TheSexFollowsFixedJobsAndIsZeroForNonPlayerActors)
+{
+    struct Case {
+        std::uint16_t id;
+        std::uint16_t job;
+        std::uint8_t sexByte;
+        int newSex;
+        int updateSex;
+    };
+    const Case cases[] = {
+        { 0x01D8, 4042, 0, 1, 1 },
+        { 0x01D8, 4043, 1, 0, 0 },
+        { 0x01D8, 1000, 1, 1, 1 },
+        { 0x01D8, 1002, 1, 0, 1 }, // made as a non-player actor
+        { 0x007C, 4042, 0, 0, 0 }, // the byte as it stands
+        { 0x007C, 1002, 1, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " job " + std::to_string(c.job));
+        AppearPacket packet(c.id, c.id == 0x007C ? 44 : 58, false);
+        if (c.id == 0x007C) {
+            packet.U32(3, kAppearId).U16(21, c.job).U8(36, c.sexByte);
+        } else {
+            packet.U32(2, kAppearId).U16(14, c.job).U8(49, c.sexByte);
+        }
+        Send(packet);
+        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->calls.size(), 2u);
+        EXPECT_EQ(actor->calls[0].entry.sex, c.newSex);
+        EXPECT_EQ(actor->calls[1].entry.sex, c.updateSex);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+TEST_F(AppearPacketsTest, AStandingPacketOfTheFirstEraFillsEveryWordOfTheRecord)
+{
+    AppearPacket packet(0x0078, 55, false);
+    packet.U8(2, 0)
+        .U32(3, kAppearId)
+        .U16(7, 150)
+        .U16(9, 3)
+        .U16(11, 0xFFFE)
+        .U16(13, 0x0010)
+        .U16(15, 1000)
+        .U16(17, 12)
+        .U16(19, 0xFFF6) // weapon -10
+        .U16(21, 501)
+        .U16(23, 2101) // the old shield
+        .U16(25, 502)
+        .U16(27, 503)
+        .U16(29, 4)
+        .U16(31, 5)
+        .U32(35, 77)
+        .U16(39, 9)
+        .U16(41, 0xFFFB)
+        .U16(43, 6)
+        .U8(45, 0xC8)
+        .U8(46, 1)
+        .Raw(47, { 0x19, 0x0C, 0x84 })
+        .U8(50, 3)
+        .U8(51, 250)
+        .U8(52, 2)
+        .U16(53, 99);
+    Send(packet);
+    CAppearTestActor* actor = Find(kAppearId);
+    ASSERT_NE(actor, nullptr);
+    const SActorEntryRecord& r = actor->calls.at(0).entry;
+    EXPECT_EQ(r.gid, static_cast<std::int32_t>(kAppearId));
+    EXPECT_EQ(r.job, 1000);
+    EXPECT_EQ(r.sex, 1);
+    EXPECT_EQ(r.cellX, 100);
+    EXPECT_EQ(r.cellY, 200);
+    EXPECT_EQ(r.dir, 4);
+    EXPECT_EQ(r.moveSpeed, 150);
+    EXPECT_EQ(r.areaSizeX, 3);
+    EXPECT_EQ(r.areaSizeY, 250);
+    EXPECT_EQ(r.bodyState, 3);
+    EXPECT_EQ(r.healthState, -2);
+    EXPECT_EQ(r.option, 0x10);
+    EXPECT_EQ(r.entryState, 0xC8);
+    EXPECT_EQ(r.guildId, 77);
+    EXPECT_EQ(r.emblemVersion, 9);
+    EXPECT_EQ(r.standingValue, 2);
+    EXPECT_EQ(r.look.hairStyle, 12);
+    EXPECT_EQ(r.look.weapon, -10);
+    EXPECT_EQ(r.look.leftHand, 2101);
+    EXPECT_EQ(r.look.bottom, 501);
+    EXPECT_EQ(r.look.top, 502);
+    EXPECT_EQ(r.look.middle, 503);
+    EXPECT_EQ(r.look.headPalette, 4);
+    EXPECT_EQ(r.look.bodyPalette, 5);
+    EXPECT_EQ(r.look.level, 99);
+    // The common state step ends the handler: the level is the actor's.
+    EXPECT_EQ(actor->m_level, 99);
+}
+
+TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTheServerTick)
+{
+    AppearPacket packet(0x0856, 75, true);
+    packet.U8(4, 0)
+        .U32(5, kAppearId)
+        .U16(9, 200)
+        .U32(15, 0x00400000)
+        .U16(19, 4054)
+        .U16(21, 30)
+        .U32(23, 1301)
+        .U32(27, 2105)
+        .U16(31, 601)
+        .U32(33, 123456)
+        .U16(37, 602)
+        .U16(39, 603)
+        .U16(41, 7)
+        .U16(43, 8)
+        .U16(47, 20)
+        .U32(49, 88)
+        .U16(53, 2)
+        .U8(61, 1)
+        .U8(62, 0)
+        .Raw(63, { 0x19, 0x0C, 0x81, 0xA4, 0xCB, 0x88 })
+        .U16(71, 175);
+    Send(packet);
+    CAppearTestActor* actor = Find(kAppearId);
+    ASSERT_NE(actor, nullptr);
+    const SActorMovingEntryRecord& r = actor->calls.at(0).moving;
+    EXPECT_EQ(r.gid, static_cast<std::int32_t>(kAppearId));
+    EXPECT_EQ(r.job, 4054);
+    EXPECT_EQ(r.serverTime, 123456);
+    EXPECT_EQ(r.fromX, 100);
+    EXPECT_EQ(r.fromY, 200);
+    EXPECT_EQ(r.toX, 105);
+    EXPECT_EQ(r.toY, 203);
+    EXPECT_EQ(r.fromSubX, 8);
+    EXPECT_EQ(r.fromSubY, 8);
+    EXPECT_EQ(r.moveSpeed, 200);
+    EXPECT_EQ(r.option, 0x00400000);
+    EXPECT_EQ(r.entryState, 1);
+    EXPECT_EQ(r.guildId, 88);
+    EXPECT_EQ(r.emblemVersion, 2);
+    EXPECT_EQ(r.look.hairStyle, 30);
+    EXPECT_EQ(r.look.weapon, 1301);
+    EXPECT_EQ(r.look.leftHand, 2105);
+    EXPECT_EQ(r.look.bottom, 601);
+    EXPECT_EQ(r.look.top, 602);
+    EXPECT_EQ(r.look.middle, 603);
+    EXPECT_EQ(r.look.headPalette, 7);
+    EXPECT_EQ(r.look.bodyPalette, 8);
+    EXPECT_EQ(r.look.robe, 20);
+    EXPECT_EQ(r.look.level, 175);
+    EXPECT_EQ(actor->m_level, 175);
+}
+
+TEST_F(AppearPacketsTest, ANewPlayerCharacterSpawnedInTheOlderErasStartsTheAppearingEffect)
+{
+    struct Case {
+        std::uint16_t id;
+        std::size_t length;
+        std::uint16_t job;
+        std::uint32_t option;
+        std::vector<int> launches;
+    };
+    const Case cases[] = {
+        { 0x01D9, 57, 1000, 0, { 344 } },
+        { 0x022B, 61, 1000, 0, { 344 } },
+        { 0x02ED, 63, 1000, 0, { 344 } },
+        { 0x022B, 61, 1000, 1u << 6, {} },
+        { 0x022B, 61, 1001, 0, {} }, // a non-player job
+        { 0x0858, 68, 1000, 0, {} }, // the actor's own appear value starts it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        launches.clear();
+        AppearPacket packet(c.id, c.length, c.id == 0x0858);
+        if (c.id == 0x0858) {
+            packet.U32(5, kAppearId).U16(19, c.job).U32(15, c.option);
+        } else if (c.id == 0x01D9) {
+            packet.U32(2, kAppearId).U16(14, c.job).U16(12, static_cast<std::uint16_t>(c.option));
+        } else {
+            packet.U32(2, kAppearId).U16(16, c.job).U32(12, c.option);
+        }
+        Send(packet);
+        EXPECT_EQ(launches, c.launches);
+        // An actor already in view does not start it again.
+        launches.clear();
+        Send(packet);
+        EXPECT_TRUE(launches.empty());
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+TEST_F(AppearPacketsTest, TheNonPlayerFormWritesItsLevelLastAndKeepsTheSexByte)
+{
+    AppearPacket packet(0x007C, 44, false);
+    packet.U8(2, 6).U32(3, kAppearId).U16(21, 1002).U8(36, 1).Raw(37, { 0x19, 0x0C, 0x84 }).U16(42, 33);
+    Send(packet);
+    CAppearTestActor* actor = Find(kAppearId);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->kind, "npc");
+    EXPECT_EQ(actor->m_level, 33);
+    EXPECT_EQ(actor->m_objectType, 6);
+    EXPECT_EQ(npcJobs, std::vector<int> { 1002 });
+    ASSERT_EQ(actor->calls.size(), 1u);
+    EXPECT_EQ(actor->calls[0].message, AMSG_APPEAR);
+    EXPECT_EQ(actor->calls[0].value, 1);
+    EXPECT_EQ(actor->calls[0].entry.cellX, 100);
+}
+
+TEST_F(AppearPacketsTest, ANonPlayerObjectTakesTheGuildOfItsHeadgearFields)
+{
+    using Guilds = std::vector<std::pair<int, int>>;
+    struct Case {
+        std::uint16_t id;
+        std::uint16_t job;
+        std::uint8_t type;
+        std::uint16_t high;
+        std::uint16_t low;
+        Guilds guilds; // after the packet has come twice
+    };
+    const Case cases[] = {
+        { 0x0078, 1002, 1, 0x0001, 0x8000, { { 0x00018000, 7 } } },
+        { 0x0078, 1002, 1, 0, 0, {} },
+        { 0x0078, 1000, 0, 0x0001, 0x8000, {} }, // a player character's job
+        // A walking monster takes it again while in view, a standing one only without a guild.
+        { 0x007B, 1002, 0, 0x0001, 0x8000, { { 0x00018000, 7 }, { 0x00018000, 7 } } },
+        { 0x0858, 44, 5, 0x0002, 0x0003, { { 0x00020003, 7 } } },
+        { 0x0858, 44, 0, 0x0002, 0x0003, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " job " + std::to_string(c.job));
+        const SAppearEra* era = nullptr;
+        for (const SAppearEra& e : kAppearEras) {
+            era = e.id == c.id ? &e : era;
+        }
+        ASSERT_NE(era, nullptr);
+        AppearPacket packet = AppearEraPacket(*era, kAppearId, c.job, c.type);
+        if (c.id == 0x0078) {
+            packet.U16(25, c.high).U16(27, c.low).U16(23, 7);
+        } else if (c.id == 0x007B) {
+            packet.U16(28, c.high).U16(30, c.low).U16(26, 7);
+        } else {
+            packet.U16(33, c.high).U16(35, c.low).U16(49, 7);
+        }
+        Send(packet);
+        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->guilds, c.guilds);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+TEST_F(AppearPacketsTest, WithoutAMakerNothingIsAddedAndShortPacketsReadNothingBeyondTheirEnd)
+{
+    SetActorFactory({ [] { return std::make_unique<CAppearTestActor>("pc"); }, {} });
+    const std::size_t before = ActorCount();
+    Send(AppearEraPacket(kAppearEras[1], kAppearId, 1001, 0));
+    EXPECT_EQ(ActorCount(), before);
+    SetActorFactory({});
+    Send(AppearEraPacket(kAppearEras[1], kAppearId, 1000, 0));
+    EXPECT_EQ(ActorCount(), before);
+
+    // The shortest forms of the variable ids read nothing past their end.
+    SetActorFactory({ [] { return std::make_unique<CAppearTestActor>("pc"); }, {} });
+    for (const SAppearEra& era : kAppearEras) {
+        if (!era.variable) {
+            continue;
+        }
+        SCOPED_TRACE(era.id);
+        Send(AppearEraPacket(era, kAppearId, 1000, 0));
+        EXPECT_NE(Find(kAppearId), nullptr);
+        EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+    }
+}
+
+} // namespace
