@@ -13,6 +13,7 @@
 
 struct SActorEntryRecord;
 struct SActorMovingEntryRecord;
+struct SDamageRecord;
 
 // A timed message an actor keeps for itself (hits, delayed actions): a value, the message
 // id, a number (nonzero numbers make a chat line), the due time, a second id and 28 further
@@ -344,6 +345,27 @@ private:
     void OnMovingEntry(SActorMovingEntryRecord& record, bool appear);
     void OnMoveToCell(std::int32_t cellX, std::int32_t cellY, std::intptr_t speed, std::intptr_t turn);
     void OnKnockback(std::int32_t cellX, std::int32_t cellY);
+
+    // Hits and death (gameactor_hit.cpp).
+
+    // The hit, damage-queue, death, vanish, attack-pose and target messages; false for other ids.
+    bool OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2);
+    // Appends a hit to the queue; a nonzero total makes it the total message `totalMsgId`
+    // (the total stays on the record).
+    void QueueDamage(const SDamageRecord& record, std::intptr_t total, int totalMsgId);
+    // The steps of every hit message: flash, sound, effects, number and hurt motion.
+    void OnHit(int message, const SDamageRecord& record);
+    void PlayHitSound(int message, const CGameActor* attacker, int attackerJob);
+    // A hit effect by id: a registry effect for the actor, else a scripted one.
+    void StartHitEffect(int effectId, const CGameActor* attacker);
+    void StartScatteredSpark();
+    // The number message of a hit that is not healing, with the marks it brings.
+    void ShowHitNumber(int message, const SDamageRecord& record, std::int32_t damage, int displayJob);
+    void HurtMotion(int message, float motionFactor);
+    // A death that waited for the queue dies once the last record is being delivered.
+    void DieIfLastHit();
+    void OnDie();
+    void OnAttackPose();
 };
 
 // Set while the own character's poison effect was started by a status word.
