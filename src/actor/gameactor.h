@@ -348,8 +348,9 @@ private:
 
     // Hits and death (gameactor_hit.cpp).
 
-    // The hit, damage-queue, death, vanish, attack-pose and target messages; false for other ids.
-    bool OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2);
+    // The hit, damage-queue, death, vanish, attack-pose, target and bar messages; false for
+    // other ids.
+    bool OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
     // Appends a hit to the queue; a nonzero total makes it the total message `totalMsgId`
     // (the total stays on the record).
     void QueueDamage(const SDamageRecord& record, std::intptr_t total, int totalMsgId);
@@ -366,10 +367,19 @@ private:
     void DieIfLastHit();
     void OnDie();
     void OnAttackPose();
+    // The cast gauge under the actor for a time, its removal (for the own character with the
+    // answer of a server progress bar, the progress-end request), and the monster's hit-point
+    // bar (-1 in either value removes it; rebuild 1 makes it anew).
+    void OnCastBar(std::intptr_t durationMs);
+    void OnCastBarOff();
+    void OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intptr_t rebuild);
 };
 
 // Set while the own character's poison effect was started by a status word.
 extern int g_ownPoisoned;
+// Set by the packet handler that starts a server-driven progress bar: removing the own cast
+// gauge then tells the server the bar ended.
+extern int g_progressAnswerPending;
 
 // The file name (without extension) of layer 1 to 7 of a mercenary job's composite drawing;
 // empty for a layer the job does not draw.

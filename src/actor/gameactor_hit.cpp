@@ -299,7 +299,7 @@ void CGameActor::OnAttackPose()
     DieIfLastHit();
 }
 
-bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2)
+bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3)
 {
     switch (message) {
     case AMSG_DAMAGE_QUEUE:
@@ -354,6 +354,15 @@ bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t v
         return true;
     case AMSG_SET_TARGET:
         m_targetGid = std::int32_t(value1);
+        return true;
+    case AMSG_CAST_BAR:
+        OnCastBar(value1);
+        return true;
+    case AMSG_CAST_BAR_OFF:
+        OnCastBarOff();
+        return true;
+    case AMSG_MONSTER_HP_BAR:
+        OnMonsterHpBar(value1, value2, value3);
         return true;
     default:
         return false;

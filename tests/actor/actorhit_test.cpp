@@ -3,6 +3,9 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 
+#include "state/clientstate.h"
+#include "ui/uirechargegage.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -242,6 +245,64 @@ TEST_F(ActorHitTest, ResurrectVanishTargetAndAttackPose)
     EXPECT_EQ(actor->m_gid, -1);
     EXPECT_EQ(actor->m_shadowVisible, 0);
     EXPECT_EQ(actor->m_vanishTime, 1u);
+}
+
+} // namespace
+
+namespace {
+
+class ActorBarTest : public ActorWorldFixture {
+protected:
+    void TearDown() override
+    {
+        g_progressAnswerPending = 0;
+        g_clientState.m_accountId = 0;
+        ActorWorldFixture::TearDown();
+    }
+};
+
+TEST_F(ActorBarTest, TheCastGaugeIsMadeOnceAndItsRemovalClearsTheProgressAnswer)
+{
+    g_clientState.m_accountId = 40;
+    auto* own = AddActor(40);
+    own->SendMsg(nullptr, AMSG_CAST_BAR, 500, 0, 0, 0);
+    const std::uint32_t serial = own->m_overheadWnd[2];
+    ASSERT_NE(serial, 0u);
+    EXPECT_NE(dynamic_cast<UIRechargeGage*>(g_WindowMgr->FindWindowBySerial(serial)), nullptr);
+    m_clock.AdvanceMs(100);
+    own->SendMsg(nullptr, AMSG_CAST_BAR, 800, 0, 0, 0);
+    EXPECT_EQ(own->m_overheadWnd[2], serial); // the same gauge, new times
+    EXPECT_EQ(own->m_barStartTime, 1100u);
+    EXPECT_EQ(own->m_barEndTime, 1900u);
+
+    g_progressAnswerPending = 1;
+    own->SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
+    EXPECT_EQ(own->m_overheadWnd[2], 0u);
+    EXPECT_EQ(g_progressAnswerPending, 0); // cleared although nothing is connected
+
+    auto* other = AddActor(41);
+    g_progressAnswerPending = 1;
+    other->SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
+    EXPECT_EQ(g_progressAnswerPending, 1); // only the own character's gauge answers
+}
+
+TEST_F(ActorBarTest, MonsterHitPointBarIsSetRebuiltAndRemoved)
+{
+    auto* monster = AddActor(50);
+    monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, 30, 100, 0, 0);
+    const std::uint32_t first = monster->m_hpGage;
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(monster->GetHpGageValue(), 30);
+    EXPECT_EQ(monster->GetHpGageMax(), 100);
+    monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, 20, 100, 0, 0);
+    EXPECT_EQ(monster->m_hpGage, first);
+    EXPECT_EQ(monster->GetHpGageValue(), 20);
+    monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, 10, 100, 1, 0);
+    EXPECT_NE(monster->m_hpGage, first); // rebuilt
+    EXPECT_EQ(monster->GetHpGageValue(), 10);
+    monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, -1, 100, 0, 0);
+    EXPECT_EQ(monster->m_hpGage, 0u);
+    EXPECT_EQ(monster->GetHpGageValue(), -1);
 }
 
 } // namespace
