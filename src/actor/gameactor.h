@@ -367,6 +367,12 @@ private:
     void DieIfLastHit();
     void OnDie();
     void OnAttackPose();
+    // The digits of a number over the actor in a colour and a digit kind.
+    void ShowDamageNumber(std::int64_t number, std::uint32_t color, int kind);
+    // A new kind-22 total replaces the digits of the previous one.
+    void RemoveTotalDigits();
+    // Whichever mark slot holds that object becomes empty.
+    void ClearMarkSlot(std::uint64_t objectId);
     // The cast gauge under the actor for a time, its removal (for the own character with the
     // answer of a server progress bar, the progress-end request), and the monster's hit-point
     // bar (-1 in either value removes it; rebuild 1 makes it anew).

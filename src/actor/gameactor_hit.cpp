@@ -1,6 +1,8 @@
 #include "actor/gameactor.h"
 
+#include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
+#include "actor/actorfollower.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrandom.h"
@@ -299,6 +301,91 @@ void CGameActor::OnAttackPose()
     DieIfLastHit();
 }
 
+void CGameActor::ShowDamageNumber(std::int64_t number, std::uint32_t color, int kind)
+{
+    if ((g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB()) || number == kNoNumberDamage) {
+        return;
+    }
+    number = std::max<std::int64_t>(number, 0);
+    int symbol = -1;
+    if (!g_clientState.m_bExtendDamage) {
+        number = std::min<std::int64_t>(number, 999999);
+    } else if (number >= 100000000) {
+        number /= 1000000;
+        symbol = 11;
+    } else if (number >= 1000000) {
+        number /= 1000;
+        symbol = 10;
+    }
+    std::vector<int> digits; // least significant first, the symbol before the units
+    if (symbol >= 0) {
+        digits.push_back(symbol);
+    }
+    do {
+        digits.push_back(int(number % 10));
+        number /= 10;
+    } while (number > 0);
+
+    if (kind == 22) {
+        RemoveTotalDigits();
+    }
+    const SActorClassFactory& factory = ActorClassFactory();
+    IActorHost* host = ActorHost();
+    CWorld* world = host ? host->World() : nullptr;
+    if (!factory.newMsgEffect || !world) {
+        return;
+    }
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<CRenderObject> digit = factory.newMsgEffect();
+        if (!digit) {
+            return;
+        }
+        digit->m_tint = color;
+        digit->SendMsg(this, AMSG_EFFECT_OWNER, m_gid, kind, 0, 0);
+        std::array<float, 3> position = m_pos;
+        digit->SendMsg(this, AMSG_EFFECT_OBJ_64, ToArg(position.data()), digits[std::size_t(i)], (n - 2 * i) * 4 - 4, 0);
+        digit->SendMsg(this, AMSG_ATTACH_TO_OWNER, 0, 0, 0, 0);
+        if (kind == 22) {
+            digit->m_scale = 0.5f;
+        }
+        m_followers.push_back(world->AddObject(std::move(digit))->ObjectId());
+    }
+}
+
+void CGameActor::RemoveTotalDigits()
+{
+    IActorHost* host = ActorHost();
+    CWorld* world = host ? host->World() : nullptr;
+    if (!world) {
+        return;
+    }
+    // Collect first: detaching and removing change the list being looked at.
+    std::vector<CGameObject*> totals;
+    for (const std::uint64_t id : m_followers) {
+        CGameObject* object = world->FindObject(id);
+        if (const auto* follower = dynamic_cast<const IActorFollower*>(object); follower && follower->MsgEffectKind() == 22) {
+            totals.push_back(object);
+        }
+    }
+    for (CGameObject* total : totals) {
+        const std::uint64_t id = total->ObjectId();
+        ClearMarkSlot(id);
+        m_followers.erase(std::remove(m_followers.begin(), m_followers.end(), id), m_followers.end());
+        total->SendMsg(this, AMSG_EFFECTS_DETACH_ALL, 0, 0, 0, 0);
+        world->RemoveObject(total);
+    }
+}
+
+void CGameActor::ClearMarkSlot(std::uint64_t objectId)
+{
+    for (std::uint64_t& slot : m_marks) {
+        if (slot == objectId) {
+            slot = 0;
+        }
+    }
+}
+
 bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3)
 {
     switch (message) {
@@ -354,6 +441,9 @@ bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t v
         return true;
     case AMSG_SET_TARGET:
         m_targetGid = std::int32_t(value1);
+        return true;
+    case AMSG_DAMAGE_NUMBER:
+        ShowDamageNumber(value1, std::uint32_t(value2), int(value3));
         return true;
     case AMSG_CAST_BAR:
         OnCastBar(value1);

@@ -1,6 +1,8 @@
 #include "actordoubles.h"
 
 #include "actor/actormsg.h"
+#include "actor/actorclassfactory.h"
+#include "actor/actorfollower.h"
 #include "actor/actorrecords.h"
 
 #include "state/clientstate.h"
@@ -303,6 +305,133 @@ TEST_F(ActorBarTest, MonsterHitPointBarIsSetRebuiltAndRemoved)
     monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, -1, 100, 0, 0);
     EXPECT_EQ(monster->m_hpGage, 0u);
     EXPECT_EQ(monster->GetHpGageValue(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A message effect that records its kind and digit and follows the actor that made it.
+class HitDigitEffect : public CRenderObject, public IActorFollower {
+public:
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t) override
+    {
+        if (message == AMSG_EFFECT_OWNER) {
+            kind = int(value2);
+        } else if (message == AMSG_EFFECT_OBJ_64) {
+            digit = int(value2);
+            offset = int(value3);
+        } else if (message == AMSG_EFFECTS_DETACH_ALL && detachLog) {
+            detachLog->push_back(ObjectId());
+        }
+        return 0;
+    }
+    void SetShown(bool) override { }
+    int MsgEffectKind() const override { return kind; }
+    int kind = 0;
+    int digit = -1;
+    int offset = 0;
+    std::vector<std::uint64_t>* detachLog = nullptr; // outlives the effect
+};
+
+class ActorDigitTest : public ActorWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ActorWorldFixture::SetUp();
+        SActorClassFactory factory;
+        factory.newMsgEffect = [this] {
+            auto digit = std::make_unique<HitDigitEffect>();
+            digit->detachLog = &detached;
+            digits.push_back(digit.get());
+            return digit;
+        };
+        SetActorClassFactory(std::move(factory));
+    }
+    void TearDown() override
+    {
+        SetActorClassFactory({});
+        g_clientState.m_bExtendDamage = 0;
+        ActorWorldFixture::TearDown();
+    }
+    std::vector<int> Shown() const
+    {
+        std::vector<int> out;
+        for (const HitDigitEffect* d : digits) {
+            out.push_back(d->digit);
+        }
+        return out;
+    }
+    std::vector<HitDigitEffect*> digits;
+    std::vector<std::uint64_t> detached;
+};
+
+TEST_F(ActorDigitTest, DigitsLeastSignificantFirstWithTheExtendedSymbols)
+{
+    struct SCase {
+        int extend;
+        std::int64_t number;
+        std::vector<int> want;
+    };
+    const SCase cases[] = {
+        { 0, 1234567, { 9, 9, 9, 9, 9, 9 } },
+        { 1, 1234567, { 10, 4, 3, 2, 1 } },
+        { 1, 123456789, { 11, 3, 2, 1 } },
+        { 0, -5, { 0 } },
+        { 0, -29999, {} },
+        { 1, INT64_MAX, { 11, 4, 5, 8, 6, 3, 0, 2, 7, 3, 3, 2, 2, 9 } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.number);
+        g_clientState.m_bExtendDamage = c.extend;
+        digits.clear();
+        auto* actor = AddActor(3);
+        actor->SendMsg(nullptr, AMSG_DAMAGE_NUMBER, std::intptr_t(c.number), std::intptr_t(0xFFFFFFFF), 14, 0);
+        EXPECT_EQ(Shown(), c.want);
+        EXPECT_EQ(actor->m_followers.size(), c.want.size());
+        const int n = int(digits.size());
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(digits[std::size_t(i)]->offset, (n - 2 * i) * 4 - 4);
+            EXPECT_EQ(digits[std::size_t(i)]->m_tint, 0xFFFFFFFFu);
+        }
+    }
+}
+
+TEST_F(ActorDigitTest, ANewTotalReplacesThePreviousTotal)
+{
+    auto* monster = AddActor(4);
+    monster->m_job = 1002;
+    SDamageRecord record;
+    record.msgId = AMSG_HIT_111;
+    record.damage = 7;
+    record.totalDamage = 15;
+    monster->SendMsg(nullptr, AMSG_HIT_111, ToArg(&record), 0, 0, 0);
+    ASSERT_EQ(digits.size(), 3u); // 7 (kind 21), then 5 and 1 (kind 22)
+    EXPECT_EQ(digits[0]->kind, 21);
+    EXPECT_EQ(digits[1]->kind, 22);
+    EXPECT_FLOAT_EQ(digits[1]->m_scale, 0.5f);
+    const std::vector<std::uint64_t> oldTotal { digits[1]->ObjectId(), digits[2]->ObjectId() };
+    monster->m_marks[3] = oldTotal[0];
+
+    record.totalDamage = 22;
+    monster->SendMsg(nullptr, AMSG_HIT_111, ToArg(&record), 0, 0, 0);
+    EXPECT_EQ(detached, oldTotal);
+    for (const std::uint64_t id : oldTotal) {
+        EXPECT_EQ(m_world->FindObject(id), nullptr);
+    }
+    EXPECT_EQ(monster->m_marks[3], 0u);
+    EXPECT_EQ(monster->m_followers.size(), 4u); // 7, 7, 2, 2
+    for (const std::uint64_t id : monster->m_followers) {
+        EXPECT_NE(m_world->FindObject(id), nullptr);
+    }
+
+    record.blueNumber = 1;
+    digits.clear();
+    monster->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
+    ASSERT_EQ(digits.size(), 1u);
+    EXPECT_EQ(digits[0]->m_tint, 0xFF1E90FFu);
 }
 
 } // namespace
