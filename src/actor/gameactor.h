@@ -379,6 +379,16 @@ private:
     void OnCastBar(std::intptr_t durationMs);
     void OnCastBarOff();
     void OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intptr_t rebuild);
+
+    // Marks and colours (gameactor_marks.cpp).
+
+    // The detach, colour-override and colour-reset messages; false for other ids.
+    bool OnMarkMessage(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3);
+    // A mark that ended leaves its slot (the first that holds it) and the followers.
+    void OnMarkDetach(const CGameObject* mark);
+    // Locks the tint to a colour, saving the tint the first time.
+    void OnColorSet(std::intptr_t red, std::intptr_t green, std::intptr_t blue);
 };
 
 // Set while the own character's poison effect was started by a status word.
