@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
 #include "ui/uiwindowmgr.h"
 #include "world/world.h"
 
@@ -105,8 +106,13 @@ void CGameActor::OnHit(int message, const SDamageRecord& record)
         if (message == AMSG_HIT_94) {
             SendMsg(this, AMSG_MARK_13, 0, 0, 0, 0);
         } else if (attacker) {
-            const std::uint32_t color = IsPlayerLike(attackerJob) ? kRed : kWhite;
-            const_cast<CGameActor*>(attacker)->SendMsg(this, AMSG_MISS_MARK, std::intptr_t(color), 0, 0, 0);
+            if (IsPlayerLike(attackerJob)) {
+                const_cast<CGameActor*>(attacker)->SendMsg(this, AMSG_MISS_MARK, std::intptr_t(kRed), 0, 0, 0);
+            } else if (IsOwnCharacter() && (g_ownStatusList.IsActive(19) || g_ownStatusList.IsActive(104))) {
+                SendMsg(this, AMSG_EFFECT_336, 0, 0, 0, 0);
+            } else {
+                const_cast<CGameActor*>(attacker)->SendMsg(this, AMSG_MISS_MARK, std::intptr_t(kWhite), 0, 0, 0);
+            }
         }
         DieIfLastHit();
         return;
@@ -305,6 +311,9 @@ void CGameActor::ShowDamageNumber(std::int64_t number, std::uint32_t color, int 
 {
     if ((g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB()) || number == kNoNumberDamage) {
         return;
+    }
+    if (IsOwnCharacter() && (g_ownStatusList.IsActive(34) || g_ownStatusList.IsActive(347))) {
+        number = 10000 + std::int64_t(ActorRand() % 22001);
     }
     number = std::max<std::int64_t>(number, 0);
     int symbol = -1;

@@ -1,11 +1,13 @@
 #include "actordoubles.h"
 
-#include "actor/actormsg.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actorfollower.h"
+#include "actor/actormsg.h"
+#include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
 
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
 #include "ui/uirechargegage.h"
 
 #include <algorithm>
@@ -153,6 +155,19 @@ TEST_F(ActorHitTest, AMissMarksTheAttackerByItsJob)
         EXPECT_TRUE(Numbers(*target).empty());
         m_world->RemoveObject(target);
     }
+
+    // The own character under status 104 shows effect 336 instead of a white mark.
+    g_clientState.m_accountId = 31;
+    g_ownStatusList.Add(104, 0, 1000, 1000, 0);
+    auto* own = AddActor(31);
+    monster->messages.clear();
+    SDamageRecord record = Hit(AMSG_HIT_26, 0);
+    record.attackerGid = monster->m_gid;
+    own->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
+    EXPECT_TRUE(monster->messages.empty());
+    EXPECT_TRUE(Got(*own, AMSG_EFFECT_336));
+    g_ownStatusList.Clear();
+    g_clientState.m_accountId = 0;
 }
 
 TEST_F(ActorHitTest, HitEffectsGoToTheRegistryOrTheScriptedEffects)
@@ -397,6 +412,24 @@ TEST_F(ActorDigitTest, DigitsLeastSignificantFirstWithTheExtendedSymbols)
             EXPECT_EQ(digits[std::size_t(i)]->m_tint, 0xFFFFFFFFu);
         }
     }
+}
+
+TEST_F(ActorDigitTest, TheOwnCharacterUnderStatus34ShowsARandomNumber)
+{
+    g_clientState.m_accountId = 12;
+    g_ownStatusList.Add(34, 0, 1000, 1000, 0);
+    SeedActorRandom(7);
+    auto* own = AddActor(12);
+    own->SendMsg(nullptr, AMSG_DAMAGE_NUMBER, 3, std::intptr_t(0xFFFFFFFF), 14, 0);
+    g_ownStatusList.Clear();
+    g_clientState.m_accountId = 0;
+    ASSERT_EQ(digits.size(), 5u);
+    int shown = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        shown = shown * 10 + (*it)->digit;
+    }
+    EXPECT_GE(shown, 10000);
+    EXPECT_LE(shown, 32000);
 }
 
 TEST_F(ActorDigitTest, ANewTotalReplacesThePreviousTotal)
