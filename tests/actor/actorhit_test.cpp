@@ -236,6 +236,23 @@ TEST_F(ActorHitTest, DeathWaitsForTheQueuedHitsOfAMonster)
     EXPECT_EQ(player->m_deathPending, 0);
 }
 
+TEST_F(ActorHitTest, TheOwnHomunculusDiesAndTheOwnMercenaryOnlyLeavesItsWindows)
+{
+    auto* homunculus = AddActor(60);
+    auto* mercenary = AddActor(61);
+    g_clientState.m_ownUnitIds[1] = 60;
+    g_clientState.m_ownUnitIds[2] = 61;
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_hasMerc = true;
+    homunculus->SendMsg(nullptr, AMSG_DIE, 0, 0, 0, 0);
+    mercenary->SendMsg(nullptr, AMSG_DIE, 0, 0, 0, 0);
+    g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+    EXPECT_FALSE(g_clientState.m_hasHomun);
+    EXPECT_FALSE(g_clientState.m_hasMerc);
+    EXPECT_EQ(homunculus->m_actionKind, 3);
+    EXPECT_EQ(mercenary->m_actionKind, 0);
+}
+
 TEST_F(ActorHitTest, ResurrectVanishTargetAndAttackPose)
 {
     auto* actor = AddActor(11);
