@@ -7,4 +7,6 @@ class IActorFollower {
 public:
     virtual ~IActorFollower() = default;
     virtual void SetShown(bool shown) = 0;
+    // The kind the owner message gave it (22: the running total of a multi-hit attack).
+    virtual int MsgEffectKind() const = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -83,6 +84,26 @@ struct SActorMovingEntryRecord {
     std::int32_t ownerGid = 0;
     SActorEntryLook look;
 };
+
+// A hit on an actor, queued until the attacker's hit frame shows and then delivered as its
+// hit message. Laid out as the actor's queue record (SActorQueueRecord), which carries it
+// whole: the target, the hit message, the damage, the due time and the attacker come first.
+struct SDamageRecord {
+    std::int32_t targetGid = 0;
+    std::int32_t msgId = 0;
+    std::int32_t damage = 0; // negative (but not -29999): a healing hit
+    std::uint32_t dueTime = 0;
+    std::int32_t attackerGid = 0;
+    std::int32_t cellX = -1; // the cell the target is pushed to; -1 in either stays
+    std::int32_t cellY = -1;
+    std::int32_t hitEffectId = -1; // -1 none; 1567 a scattered spark
+    std::int32_t hitEffect2 = -1; // -2 no flash and no sound; 122 turns the target instead
+    std::int32_t totalDamage = 0; // running total of a multi-hit attack
+    float motionFactor = 0; // above 1: passes of the hurt motion; else a frame-delay factor
+    std::uint8_t blueNumber = 0;
+    std::array<std::uint8_t, 3> padding {};
+};
+static_assert(sizeof(SDamageRecord) == 48);
 
 static_assert(sizeof(std::intptr_t) == 8, "message values carry pointers");
 

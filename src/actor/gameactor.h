@@ -13,6 +13,7 @@
 
 struct SActorEntryRecord;
 struct SActorMovingEntryRecord;
+struct SDamageRecord;
 
 // A timed message an actor keeps for itself (hits, delayed actions): a value, the message
 // id, a number (nonzero numbers make a chat line), the due time, a second id and 28 further
@@ -344,10 +345,57 @@ private:
     void OnMovingEntry(SActorMovingEntryRecord& record, bool appear);
     void OnMoveToCell(std::int32_t cellX, std::int32_t cellY, std::intptr_t speed, std::intptr_t turn);
     void OnKnockback(std::int32_t cellX, std::int32_t cellY);
+
+    // Hits and death (gameactor_hit.cpp).
+
+    // The hit, damage-queue, death, vanish, attack-pose, target and bar messages; false for
+    // other ids.
+    bool OnHitMessage(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    // Appends a hit to the queue; a nonzero total makes it the total message `totalMsgId`
+    // (the total stays on the record).
+    void QueueDamage(const SDamageRecord& record, std::intptr_t total, int totalMsgId);
+    // The steps of every hit message: flash, sound, effects, number and hurt motion.
+    void OnHit(int message, const SDamageRecord& record);
+    void PlayHitSound(int message, const CGameActor* attacker, int attackerJob);
+    // A hit effect by id: a registry effect for the actor, else a scripted one.
+    void StartHitEffect(int effectId, const CGameActor* attacker);
+    void StartScatteredSpark();
+    // The number message of a hit that is not healing, with the marks it brings.
+    void ShowHitNumber(int message, const SDamageRecord& record, std::int32_t damage, int displayJob);
+    void HurtMotion(int message, float motionFactor);
+    // A death that waited for the queue dies once the last record is being delivered.
+    void DieIfLastHit();
+    void OnDie();
+    void OnAttackPose();
+    // The digits of a number over the actor in a colour and a digit kind.
+    void ShowDamageNumber(std::int64_t number, std::uint32_t color, int kind);
+    // A new kind-22 total replaces the digits of the previous one.
+    void RemoveTotalDigits();
+    // Whichever mark slot holds that object becomes empty.
+    void ClearMarkSlot(std::uint64_t objectId);
+    // The cast gauge under the actor for a time, its removal (for the own character with the
+    // answer of a server progress bar, the progress-end request), and the monster's hit-point
+    // bar (-1 in either value removes it; rebuild 1 makes it anew).
+    void OnCastBar(std::intptr_t durationMs);
+    void OnCastBarOff();
+    void OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intptr_t rebuild);
+
+    // Marks and colours (gameactor_marks.cpp).
+
+    // The detach, colour-override and colour-reset messages; false for other ids.
+    bool OnMarkMessage(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3);
+    // A mark that ended leaves its slot (the first that holds it) and the followers.
+    void OnMarkDetach(const CGameObject* mark);
+    // Locks the tint to a colour, saving the tint the first time.
+    void OnColorSet(std::intptr_t red, std::intptr_t green, std::intptr_t blue);
 };
 
 // Set while the own character's poison effect was started by a status word.
 extern int g_ownPoisoned;
+// Set by the packet handler that starts a server-driven progress bar: removing the own cast
+// gauge then tells the server the bar ended.
+extern int g_progressAnswerPending;
 
 // The file name (without extension) of layer 1 to 7 of a mercenary job's composite drawing;
 // empty for a layer the job does not draw.

@@ -2,28 +2,92 @@
 
 #include "actor/actoreffecthooks.h"
 #include "actor/actormsg.h"
+#include "actor/overheadwindow.h"
 #include "actor/qeneffectbase.h"
 #include "actor/timereached.h"
 
 #include "3dlib/renderer.h"
 #include "platform/clock.h"
+#include "net/network.h"
+#include "net/qenconnection.h"
+#include "ui/uimonstergage.h"
 #include "ui/uirechargegage.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr std::uint32_t kBalloonMs = 5000;
 constexpr std::size_t kCastGauge = 2;
 
-UIWindow* WindowOf(std::uint32_t serial)
+// The gauges' lift above the anchor for a screen height: 81 of every 480 pixels.
+float GaugeLift()
 {
-    return serial != 0 && g_WindowMgr ? g_WindowMgr->FindWindowBySerial(serial) : nullptr;
+    const int screenH = g_Renderer ? g_Renderer->Height() : 480;
+    return float(screenH * 81 / 480);
 }
 
 } // namespace
+
+int g_progressAnswerPending = 0;
+
+void CGameActor::OnCastBar(std::intptr_t durationMs)
+{
+    if (!OverheadWindowOf(m_overheadWnd[kCastGauge]) && g_WindowMgr) {
+        auto* gauge = new UIRechargeGage;
+        gauge->Create(60, 6);
+        gauge->Move(m_screenX - 30, m_screenY - int(m_screenScale * GaugeLift()));
+        g_WindowMgr->AddWindowFront(gauge);
+        m_overheadWnd[kCastGauge] = gauge->GetSerial();
+    }
+    const std::uint32_t now = plat::Ms32();
+    m_barEndTime = now + std::uint32_t(durationMs);
+    m_barStartTime = now;
+}
+
+void CGameActor::OnCastBarOff()
+{
+    PostDeleteBySerial(m_overheadWnd[kCastGauge]);
+    if (!IsOwnCharacter()) {
+        return;
+    }
+    if (g_progressAnswerPending == 1) {
+        static constexpr std::uint8_t kProgressEnd[] = { 0xF1, 0x02 };
+        CQenConnection& connection = InstanceCQenConnection();
+        if (connection.IsConnected()) {
+            connection.Send(kProgressEnd);
+        }
+    }
+    g_progressAnswerPending = 0;
+}
+
+void CGameActor::OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intptr_t rebuild)
+{
+    if (hp == -1 || maxHp == -1) {
+        PostDeleteBySerial(m_hpGage);
+        return;
+    }
+    if (rebuild == 1) {
+        PostDeleteBySerial(m_hpGage);
+    }
+    if (!g_WindowMgr) {
+        return;
+    }
+    auto* gauge = dynamic_cast<UIPcGage*>(OverheadWindowOf(m_hpGage));
+    if (!gauge) {
+        gauge = new UIMonsterGage;
+        gauge->Create(60, 5);
+        g_WindowMgr->AddWindowFront(gauge);
+        m_hpGage = gauge->GetSerial();
+    }
+    gauge->SetValue(int(std::clamp<std::intptr_t>(hp, INT32_MIN, INT32_MAX)),
+        int(std::clamp<std::intptr_t>(maxHp, INT32_MIN, INT32_MAX)));
+    gauge->Move(m_screenX - gauge->GetWidth() / 2,
+        m_screenY + int(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
+}
 
 void CGameActor::UpdateOverheadWindows()
 {
@@ -34,7 +98,7 @@ void CGameActor::UpdateOverheadWindows()
     const int y = m_screenY;
     const int lift = int(m_screenScale * g);
     const std::uint32_t now = plat::Ms32();
-    if (UIWindow* balloon = WindowOf(m_balloonWnd)) {
+    if (UIWindow* balloon = OverheadWindowOf(m_balloonWnd)) {
         if (!TimeReached(now, m_balloonTime + kBalloonMs)) {
             const int bx = std::min(screenW - balloon->GetWidth() + 3, std::max(-3, x - m_balloonWidth / 2));
             const int by = std::min(screenH - balloon->GetHeight() + 3, std::max(-3, y - lift - m_balloonLift));
@@ -44,13 +108,13 @@ void CGameActor::UpdateOverheadWindows()
             m_balloonWnd = 0;
         }
     }
-    if (UIWindow* first = WindowOf(m_overheadWnd[0])) {
+    if (UIWindow* first = OverheadWindowOf(m_overheadWnd[0])) {
         first->Move(x - 70, y - lift - 17);
     }
-    if (UIWindow* second = WindowOf(m_overheadWnd[1])) {
+    if (UIWindow* second = OverheadWindowOf(m_overheadWnd[1])) {
         second->Move(x - 70, y - lift - 34);
     }
-    if (UIWindow* gauge = WindowOf(m_overheadWnd[kCastGauge])) {
+    if (UIWindow* gauge = OverheadWindowOf(m_overheadWnd[kCastGauge])) {
         if (TimeReached(now, m_barEndTime)) {
             SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
             if (m_actionKind == 8) {
@@ -66,7 +130,7 @@ void CGameActor::UpdateOverheadWindows()
             }
         }
     }
-    if (UIWindow* fourth = WindowOf(m_overheadWnd[3])) {
+    if (UIWindow* fourth = OverheadWindowOf(m_overheadWnd[3])) {
         fourth->Move(x - 70, y - lift - 34);
     }
 }

@@ -3,6 +3,7 @@
 #include "actor/actorfollower.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/overheadwindow.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
@@ -55,17 +56,7 @@ int BaseJobOf(int job)
 
 UIPcGage* HpGage(std::uint32_t serial)
 {
-    return serial != 0 && g_WindowMgr ? dynamic_cast<UIPcGage*>(g_WindowMgr->FindWindowBySerial(serial)) : nullptr;
-}
-
-void PostDeleteBySerial(std::uint32_t& serial)
-{
-    if (serial != 0 && g_WindowMgr) {
-        if (UIWindow* window = g_WindowMgr->FindWindowBySerial(serial)) {
-            g_WindowMgr->PostDelete(window);
-        }
-    }
-    serial = 0;
+    return dynamic_cast<UIPcGage*>(OverheadWindowOf(serial));
 }
 
 bool CanSeeHidden()

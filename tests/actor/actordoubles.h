@@ -20,10 +20,12 @@ public:
     {
         messages.push_back(message);
         values.push_back(value1);
+        values3.push_back(value3);
         return CGameActor::SendMsg(sender, message, value1, value2, value3, value4);
     }
     std::vector<int> messages;
     std::vector<std::intptr_t> values;
+    std::vector<std::intptr_t> values3;
 };
 
 // A scripted effect that logs its messages; with `endOnForward` it removes itself from the
