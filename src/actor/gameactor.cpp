@@ -3,6 +3,7 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/framemath.h"
+#include "actor/overheadwindow.h"
 #include "actor/timereached.h"
 
 #include "3dlib/actres.h"
@@ -10,26 +11,10 @@
 #include "platform/clock.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
 #include "world/view.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-void PostDeleteWindow(std::uint32_t& serial)
-{
-    if (serial != 0 && g_WindowMgr) {
-        if (UIWindow* window = g_WindowMgr->FindWindowBySerial(serial)) {
-            g_WindowMgr->PostDelete(window);
-        }
-    }
-    serial = 0;
-}
-
-} // namespace
 
 CGameActor::CGameActor()
 {
@@ -46,11 +31,11 @@ CGameActor::~CGameActor()
     for (auto& host : m_aiHost) {
         host.reset();
     }
-    PostDeleteWindow(m_balloonWnd);
+    PostDeleteBySerial(m_balloonWnd);
     for (std::uint32_t& serial : m_overheadWnd) {
-        PostDeleteWindow(serial);
+        PostDeleteBySerial(serial);
     }
-    PostDeleteWindow(m_hpGage);
+    PostDeleteBySerial(m_hpGage);
     // A follower told that its leader left detaches itself: walk a copy.
     const std::vector<std::uint64_t> followers = std::move(m_followers);
     m_followers.clear();
@@ -65,9 +50,9 @@ CGameActor::~CGameActor()
         if (IActorHost* host = ActorHost()) {
             host->RemoveEmblemWnd(m_emblemWnd);
         }
-        PostDeleteWindow(m_emblemWnd);
+        PostDeleteBySerial(m_emblemWnd);
     }
-    PostDeleteWindow(m_wordWnd);
+    PostDeleteBySerial(m_wordWnd);
     m_pendingList.clear();
     m_msgQueue.clear();
 }
