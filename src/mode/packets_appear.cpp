@@ -27,6 +27,44 @@ constexpr SWireField F(int offset, int width)
     return { static_cast<std::int16_t>(offset), static_cast<std::uint8_t>(width) };
 }
 
+// The fields that every later era opens with, from the id's offset on: the option word is 2 or
+// 4 bytes wide. Answers the offset of the job field that follows.
+constexpr int LateHead(SAppearLayout& l, std::uint16_t id, EAppearKind kind, int gid, int wordBytes)
+{
+    l.id = id;
+    l.kind = kind;
+    l.gid = F(gid, 4);
+    l.speed = F(gid + 4, 2);
+    l.bodyCondition = F(gid + 6, 2);
+    l.ailments = F(gid + 8, 2);
+    l.option = F(gid + 10, wordBytes);
+    const int p = gid + 10 + wordBytes;
+    l.job = F(p, 2);
+    l.head = F(p + 2, 2);
+    l.weapon = F(p + 4, 4);
+    l.shield = F(p + 8, 4);
+    l.accessory = F(p + 12, 2);
+    return p;
+}
+
+// The later eras' fields from the robe (the last era only) to the sex, then the position;
+// answers the offset of the position.
+constexpr int LateTail(SAppearLayout& l, int robeAt, bool robe, int wordBytes)
+{
+    const int q = robe ? robeAt + 2 : robeAt;
+    if (robe) {
+        l.robe = F(robeAt, 2);
+    }
+    l.guildId = F(q, 4);
+    l.emblemVersion = F(q + 4, 2);
+    l.effectState = F(q + 8, wordBytes);
+    const int r = q + 8 + wordBytes;
+    l.extraFlag = F(r, 1);
+    l.sex = F(r + 1, 1);
+    l.position = static_cast<std::int16_t>(r + 2);
+    return r + 2;
+}
+
 // The fields of the later standing and spawned eras, from the id's offset on: the option and
 // effect-state words are 2 or 4 bytes wide, the last era adds the robe, and standing packets
 // carry a stance byte before the level.
@@ -34,41 +72,19 @@ constexpr SAppearLayout LateStanding(
     std::uint16_t id, EAppearKind kind, int gid, bool wideWords, bool robe, bool stance)
 {
     SAppearLayout l;
-    l.id = id;
-    l.kind = kind;
     const int w = wideWords ? 4 : 2;
-    l.gid = F(gid, 4);
-    l.speed = F(gid + 4, 2);
-    l.bodyCondition = F(gid + 6, 2);
-    l.ailments = F(gid + 8, 2);
-    l.option = F(gid + 10, w);
-    const int p = gid + 10 + w;
-    l.job = F(p, 2);
-    l.head = F(p + 2, 2);
-    l.weapon = F(p + 4, 4);
-    l.shield = F(p + 8, 4);
-    l.accessory = F(p + 12, 2);
+    const int p = LateHead(l, id, kind, gid, w);
     l.accessory2 = F(p + 14, 2);
     l.accessory3 = F(p + 16, 2);
     l.headPalette = F(p + 18, 2);
     l.bodyPalette = F(p + 20, 2);
-    const int q = robe ? p + 26 : p + 24;
-    if (robe) {
-        l.robe = F(p + 24, 2);
-    }
-    l.guildId = F(q, 4);
-    l.emblemVersion = F(q + 4, 2);
-    l.effectState = F(q + 8, w);
-    const int r = q + 8 + w;
-    l.extraFlag = F(r, 1);
-    l.sex = F(r + 1, 1);
-    l.position = static_cast<std::int16_t>(r + 2);
-    l.areaWidth = F(r + 5, 1);
-    l.areaHeight = F(r + 6, 1);
+    const int position = LateTail(l, p + 24, robe, w);
+    l.areaWidth = F(position + 3, 1);
+    l.areaHeight = F(position + 4, 1);
     if (stance) {
-        l.stance = F(r + 7, 1);
+        l.stance = F(position + 5, 1);
     }
-    l.level = F(stance ? r + 8 : r + 7, 2);
+    l.level = F(stance ? position + 6 : position + 5, 2);
     return l;
 }
 
@@ -113,37 +129,15 @@ constexpr SAppearLayout FirstStanding(std::uint16_t id, EAppearKind kind, int gi
 constexpr SAppearLayout LateWalking(std::uint16_t id, int gid, bool wideWords, bool robe)
 {
     SAppearLayout l;
-    l.id = id;
-    l.kind = EAppearKind::Walking;
     const int w = wideWords ? 4 : 2;
-    l.gid = F(gid, 4);
-    l.speed = F(gid + 4, 2);
-    l.bodyCondition = F(gid + 6, 2);
-    l.ailments = F(gid + 8, 2);
-    l.option = F(gid + 10, w);
-    const int p = gid + 10 + w;
-    l.job = F(p, 2);
-    l.head = F(p + 2, 2);
-    l.weapon = F(p + 4, 4);
-    l.shield = F(p + 8, 4);
-    l.accessory = F(p + 12, 2);
+    const int p = LateHead(l, id, EAppearKind::Walking, gid, w);
     l.moveStartTime = F(p + 14, 4);
     l.accessory2 = F(p + 18, 2);
     l.accessory3 = F(p + 20, 2);
     l.headPalette = F(p + 22, 2);
     l.bodyPalette = F(p + 24, 2);
-    const int q = robe ? p + 30 : p + 28;
-    if (robe) {
-        l.robe = F(p + 28, 2);
-    }
-    l.guildId = F(q, 4);
-    l.emblemVersion = F(q + 4, 2);
-    l.effectState = F(q + 8, w);
-    const int r = q + 8 + w;
-    l.extraFlag = F(r, 1);
-    l.sex = F(r + 1, 1);
-    l.position = static_cast<std::int16_t>(r + 2);
-    l.level = F(r + 10, 2);
+    const int position = LateTail(l, p + 28, robe, w);
+    l.level = F(position + 8, 2);
     return l;
 }
 
