@@ -108,6 +108,29 @@ const SGamePacketRow kLookRows[] = {
         } },
 };
 
+// The own look values of the body layers and palettes (types 3 to 7) that both look packets
+// share; other types are left alone.
+void StoreOwnLayerLook(CClientState& state, int type, std::int32_t value)
+{
+    switch (type) {
+    case 3: state.m_accessoryBottom = value; break;
+    case 4: state.m_accessoryTop = value; break;
+    case 5: state.m_accessoryMid = value; break;
+    case 6: state.m_headPalette = value; break;
+    case 7: state.m_bodyPalette = value; break;
+    default: break;
+    }
+}
+
+// A look change of type 0 for an id that is no actor may belong to a skill object of the world.
+void SendSkillObjectLook(CWorld* world, std::uint32_t accountId, std::int32_t value, std::int32_t second)
+{
+    CGameObject* skill = world ? world->GetSkillByAID(accountId) : nullptr;
+    if (skill) {
+        skill->SendMsg(nullptr, kSkillObjectLookMsg, value, second, 0, 0);
+    }
+}
+
 } // namespace
 
 std::span<const SGamePacketRow> LookPacketRows()
@@ -149,25 +172,18 @@ void CGameMode::OnRecvLookChange(std::uint32_t accountId, std::uint8_t type, std
                 state.m_own.m_lookType2Third = second;
             }
             break;
-        case 3: state.m_accessoryBottom = value; break;
-        case 4: state.m_accessoryTop = value; break;
-        case 5: state.m_accessoryMid = value; break;
-        case 6: state.m_headPalette = value; break;
-        case 7: state.m_bodyPalette = value; break;
         case 11:
             state.m_accessoryBottom = state.m_accessoryTop = state.m_accessoryMid = state.m_robe = 0;
             break;
         case 12: state.m_robe = value; break;
         case 13: state.m_own.m_lookType13 = value; break;
-        default: break;
+        default: StoreOwnLayerLook(state, type, value); break;
         }
     }
     CGameActor* actor = LookTarget(accountId);
     if (!actor) {
-        if (!own && type == 0 && m_world) {
-            if (CGameObject* skill = m_world->GetSkillByAID(accountId)) {
-                skill->SendMsg(nullptr, kSkillObjectLookMsg, value, second, 0, 0);
-            }
+        if (!own && type == 0) {
+            SendSkillObjectLook(m_world.get(), accountId, value, second);
         }
         return;
     }
@@ -230,21 +246,14 @@ void CGameMode::OnRecvLookChangeV1(std::uint32_t accountId, std::uint8_t type, s
             state.m_weapon = value;
             state.m_own.m_lookType2 = { value, 0 };
             break;
-        case 3: state.m_accessoryBottom = value; break;
-        case 4: state.m_accessoryTop = value; break;
-        case 5: state.m_accessoryMid = value; break;
-        case 6: state.m_headPalette = value; break;
-        case 7: state.m_bodyPalette = value; break;
         case 8: state.m_own.m_lookType2Third = value; break;
-        default: break;
+        default: StoreOwnLayerLook(state, type, value); break;
         }
     }
     CGameActor* actor = LookTarget(accountId);
     if (!actor) {
-        if (!own && type == 0 && m_world) {
-            if (CGameObject* skill = m_world->GetSkillByAID(accountId)) {
-                skill->SendMsg(nullptr, kSkillObjectLookMsg, value, 0, 0, 0);
-            }
+        if (!own && type == 0) {
+            SendSkillObjectLook(m_world.get(), accountId, value, 0);
         }
         return;
     }
