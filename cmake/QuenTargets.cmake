@@ -10,6 +10,21 @@ function(quen_precompile target)
     endif()
 endfunction()
 
+# quen_unity(<target>)
+# Compiles the target's sources in batches of eight: each translation unit pays once for the
+# precompiled header, the standard templates it instantiates and its debug information, which
+# was most of the time to compile the many small files. Names private to a file (anonymous
+# namespaces, static functions) must therefore be unique within its target.
+function(quen_unity target)
+    if(QUEN_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # Batched, a source file becomes an included file, and g++ then warns about every
+        # class that uses its anonymous namespace as if it stood in a header; the batch is one
+        # unit, so the warning says nothing here.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
 # quen_library(<name> [SOURCES <files>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
 # One static library per source folder, named quen_<name>, from every .cpp in it but the
 # excluded ones (a program's main, say). A folder that holds more than one layer (src/app)
@@ -28,6 +43,7 @@ function(quen_library name)
     target_include_directories(quen_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(quen_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     quen_precompile(quen_${name})
+    quen_unity(quen_${name})
 endfunction()
 
 # quen_test_code_options(<target>)
@@ -47,13 +63,7 @@ function(quen_test folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${folder}_tests ${sources})
-    if(QUEN_UNITY_TESTS)
-        set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-        # Batched, a test file becomes an included file, and g++ then warns about every fixture
-        # of its anonymous namespace as if it stood in a header; the batch is one unit, so the
-        # warning says nothing here.
-        target_compile_options(${folder}_tests PRIVATE -Wno-subobject-linkage)
-    endif()
+    quen_unity(${folder}_tests)
     quen_test_code_options(${folder}_tests)
     quen_precompile(${folder}_tests <gtest/gtest.h>)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})

@@ -4,14 +4,14 @@
 
 namespace {
 
-SCharLayerHooks s_hooks;
+SCharLayerHooks s_charLayerHooks;
 std::uint64_t s_hooksGeneration = 0;
 
 } // namespace
 
 void SetCharLayerHooks(const SCharLayerHooks& hooks)
 {
-    s_hooks = hooks;
+    s_charLayerHooks = hooks;
     ++s_hooksGeneration;
 }
 
@@ -22,7 +22,7 @@ std::uint64_t CharLayerHooksGeneration()
 
 const SCharLayerHooks& CharLayerHooks()
 {
-    return s_hooks;
+    return s_charLayerHooks;
 }
 
 float LayerJobScale(int job)
@@ -37,5 +37,5 @@ int LayerBaseJob(int job)
 
 float GameCameraDistance()
 {
-    return s_hooks.cameraDistance ? s_hooks.cameraDistance() : 300.0f;
+    return s_charLayerHooks.cameraDistance ? s_charLayerHooks.cameraDistance() : 300.0f;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::uint32_t kKeyColor = 0x00FF00FFu;
-constexpr std::uint32_t kColorBits = 0x00FFFFFFu;
+constexpr std::uint32_t kDcColorBits = 0x00FFFFFFu;
 constexpr std::uint32_t kCopyKey = 0xFFFF00FFu; // the key CopyPixelBlock leaves out
 
 } // namespace
@@ -78,7 +78,7 @@ void CDCSurface::DrawDC(int x, int y, const CDCSurface& source)
         for (int col = 0; col < from.width; ++col) {
             const std::uint32_t pixel = from.pixels[std::size_t(row) * std::size_t(from.pitchPixels) + std::size_t(col)];
             block[std::size_t(row) * std::size_t(from.width) + std::size_t(col)]
-                = (pixel & kColorBits) == kKeyColor ? kCopyKey : pixel;
+                = (pixel & kDcColorBits) == kKeyColor ? kCopyKey : pixel;
         }
     }
     CopyPixelBlock(m_pixels, x, y, from.width, from.height, block.data(), true);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kDoramFolder = "도람족";
 constexpr const char* kHumanFolder = "인간족";
-constexpr int kActExt = 0;
-constexpr int kSprExt = 1;
+constexpr int kUiActExt = 0;
+constexpr int kUiSprExt = 1;
 constexpr int kDrumvaleAccessory = 185;
 constexpr int kFirstShieldItemView = 5;
 
@@ -30,10 +30,10 @@ const std::string* Row(std::span<const std::string> table, int index)
 // "act" or "spr"; null for any other index.
 const char* ExtText(int ext)
 {
-    if (ext == kActExt) {
+    if (ext == kUiActExt) {
         return "act";
     }
-    return ext == kSprExt ? "spr" : nullptr;
+    return ext == kUiSprExt ? "spr" : nullptr;
 }
 
 // The hair numbers by hair style: the Doram (11) or human (33) table of a sex (0 female).
@@ -175,7 +175,7 @@ std::string CUIResourceMgr::GetRobeName(int ext, int job, int sex, int robe, boo
         return {};
     }
     const std::string folder = "sprite\\로브\\" + robeName + "\\";
-    if (ext == kSprExt) {
+    if (ext == kUiSprExt) {
         // One sheet for every job and sex, where the garment has it.
         std::string shared = folder + robeName + ".spr";
         if (Exists(shared)) {

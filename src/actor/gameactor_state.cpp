@@ -22,16 +22,16 @@ int g_ownPoisoned = 0;
 
 namespace {
 
-constexpr float kPi = 3.141592f;
+constexpr float kStatePi = 3.141592f;
 
-bool Bit(int word, int n)
+bool StateBit(int word, int n)
 {
     return ((std::uint32_t(word) >> n) & 1u) != 0;
 }
 
 bool Changed(int oldWord, int newWord, int n)
 {
-    return Bit(oldWord, n) != Bit(newWord, n);
+    return StateBit(oldWord, n) != StateBit(newWord, n);
 }
 
 // The base job of a mounted variant; other jobs unchanged (4243 has no way back).
@@ -235,10 +235,10 @@ void CGameActor::HideExtras()
     if (m_cartType > 0) {
         SendMsg(nullptr, AMSG_CART_OFF, 0, 0, 0, 0);
     }
-    if (Bit(m_option, 4)) {
+    if (StateBit(m_option, 4)) {
         SendMsg(nullptr, AMSG_FALCON_OFF, 0, 0, 0, 0);
     }
-    if (Bit(m_option, 20)) {
+    if (StateBit(m_option, 20)) {
         SendMsg(nullptr, AMSG_MOUNT_OFF, 0, 0, 0, 0);
     }
     if (!g_clientState.FindIdInSet(m_gid)) {
@@ -252,10 +252,10 @@ void CGameActor::ShowExtras()
     if (m_cartType > 0) {
         SendMsg(nullptr, AMSG_CART_ON, 0, 0, 0, 0);
     }
-    if (Bit(m_option, 4)) {
+    if (StateBit(m_option, 4)) {
         SendMsg(nullptr, AMSG_FALCON_ON, 0, 0, 0, 0);
     }
-    if (Bit(m_option, 20)) {
+    if (StateBit(m_option, 20)) {
         SendMsg(nullptr, AMSG_MOUNT_ON, 0, 0, 0, 0);
     }
     ShowGuildEmblem();
@@ -277,13 +277,13 @@ void CGameActor::SetStateWords(int bodyState, int option, int healthState, bool 
     auto self = [this](int message, std::intptr_t value = 0) { SendMsg(nullptr, message, value, 0, 0, 0); };
 
     if (world && world->Player()) {
-        if ((Changed(oldOption, option, 0) && Bit(option, 0)) || (Changed(oldOption, option, 13) && Bit(option, 13))) {
+        if ((Changed(oldOption, option, 0) && StateBit(option, 0)) || (Changed(oldOption, option, 13) && StateBit(option, 13))) {
             PlayEventSound("effect\\EF_Sight.wav");
         }
     }
     if (Changed(oldOption, option, 1)) {
         RemoveAura();
-        if (Bit(option, 1)) {
+        if (StateBit(option, 1)) {
             if (announce) {
                 self(AMSG_MARK_SMOKE);
                 if (GetDisplayJob() != 25 && GetDisplayJob() != 4222) {
@@ -313,7 +313,7 @@ void CGameActor::SetStateWords(int bodyState, int option, int healthState, bool 
     }
     if (Changed(oldOption, option, 2)) {
         RemoveAura();
-        if (Bit(option, 2)) {
+        if (StateBit(option, 2)) {
             m_visible = m_bodyVisible = 0;
             if (!own && !CanSeeHidden()) {
                 m_shadowVisible = 0;
@@ -329,22 +329,22 @@ void CGameActor::SetStateWords(int bodyState, int option, int healthState, bool 
             ShowExtras();
         }
     }
-    if (!Bit(option, 1) && !Bit(option, 2) && !Bit(option, 6)) {
+    if (!StateBit(option, 1) && !StateBit(option, 2) && !StateBit(option, 6)) {
         if (Changed(oldOption, option, 4)) {
-            self(Bit(option, 4) ? AMSG_FALCON_ON : AMSG_FALCON_OFF);
+            self(StateBit(option, 4) ? AMSG_FALCON_ON : AMSG_FALCON_OFF);
         }
         if (Changed(oldOption, option, 20)) {
-            self(Bit(option, 20) ? AMSG_MOUNT_ON : AMSG_MOUNT_OFF);
+            self(StateBit(option, 20) ? AMSG_MOUNT_ON : AMSG_MOUNT_OFF);
         }
     }
     for (const int bit : { 19, 23, 24, 25, 26, 21, 22, 5, 15 }) {
         if (Changed(oldOption, option, bit)) {
-            self(Bit(option, bit) ? AMSG_PC_REFRESH_LOOK : AMSG_PC_REFRESH_LOOK2);
+            self(StateBit(option, bit) ? AMSG_PC_REFRESH_LOOK : AMSG_PC_REFRESH_LOOK2);
         }
     }
     if (Changed(oldOption, option, 6)) {
         RemoveAura();
-        if (Bit(option, 6)) {
+        if (StateBit(option, 6)) {
             m_shadowVisible = 0;
             m_visible = 0;
             self(AMSG_EFFECT_STOP, 159);
@@ -587,7 +587,7 @@ bool CGameActor::GetActorPosition(std::int32_t id, std::array<float, 3>& point) 
 
 float CGameActor::GetAngleTo(float x0, float z0, float x1, float z1)
 {
-    float angle = std::atan2(x1 - x0, -(z1 - z0)) * 180.0f / kPi;
+    float angle = std::atan2(x1 - x0, -(z1 - z0)) * 180.0f / kStatePi;
     if (!std::isfinite(angle)) {
         return 0.0f;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint32_t kAdditiveFlags = 5;
+constexpr std::uint32_t kEffectAdditiveFlags = 5;
 constexpr std::uint32_t kOutlineFlags = 513;
 
 std::uint32_t WithAlpha(std::uint32_t alpha, std::uint32_t rgb)
@@ -51,7 +51,7 @@ std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const SClipRec
         renderFlags = 1;
     }
     if (m_renderFlags & 0x1) {
-        renderFlags = kAdditiveFlags;
+        renderFlags = kEffectAdditiveFlags;
     }
     RenderPulse(quad, rect, shiftX, palette);
     if (m_renderFlags & 0x800) {
@@ -62,7 +62,7 @@ std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const SClipRec
             copy.color = WithAlpha(std::uint32_t(std::clamp(h, 0, 200)), 0xFFFFFF);
             copy.wBottom += 1e-5f + m * 5e-6f;
             copy.wTop += 1e-5f + m * 5e-6f;
-            DrawSpriteQuad(copy, palette, kAdditiveFlags, 0, 0);
+            DrawSpriteQuad(copy, palette, kEffectAdditiveFlags, 0, 0);
         }
     }
     if (m_renderFlags & (0x2 | 0x80000)) {
@@ -73,7 +73,7 @@ std::uint32_t CRenderObject::RenderClipEffects(SSpriteQuad& quad, const SClipRec
             copy.color = WithAlpha(m_copyAlpha, rgb);
             copy.wBottom += 1e-5f + m * 5e-6f;
             copy.wTop += 1e-5f + m * 5e-6f;
-            DrawSpriteQuad(copy, palette, kAdditiveFlags, 0, 0);
+            DrawSpriteQuad(copy, palette, kEffectAdditiveFlags, 0, 0);
         }
     }
     RenderOutline(quad, rect, shiftX, palette, 0.05f * float(rect.bottom - rect.top), 0);
@@ -104,7 +104,7 @@ void CRenderObject::RenderPulse(
     copy.color = clip.color;
     copy.wBottom -= 5e-5f;
     copy.wTop -= 5e-5f;
-    DrawSpriteQuad(copy, palette, kAdditiveFlags, 0, 0);
+    DrawSpriteQuad(copy, palette, kEffectAdditiveFlags, 0, 0);
 }
 
 void CRenderObject::RenderOutline(const SSpriteQuad& clip, const SClipRect& rect, float shiftX,
@@ -148,7 +148,7 @@ void CRenderObject::RenderEcho(SSpriteQuad& quad, const SClipRect& rect, float s
         copy.color = WithAlpha(std::uint32_t(TruncToInt32(100.0f - 5.0f * g).value_or(0)), 0xFFFFFF);
         copy.wBottom -= m * 5e-6f + 1e-5f;
         copy.wTop -= m * 5e-6f + 1e-5f;
-        if (renderFlags != kAdditiveFlags) {
+        if (renderFlags != kEffectAdditiveFlags) {
             DrawSpriteQuad(copy, palette, renderFlags, 0, 0);
         }
     }
@@ -190,7 +190,7 @@ void CRenderObject::RenderAfterClipEffects(SSpriteQuad& quad, const std::uint32_
         if (draw) {
             SSpriteQuad copy = quad;
             copy.color = color;
-            DrawSpriteQuad(copy, palette, kAdditiveFlags, 0, 0);
+            DrawSpriteQuad(copy, palette, kEffectAdditiveFlags, 0, 0);
         }
     }
     if (m_renderFlags & 0x4000) {
@@ -210,8 +210,8 @@ void CRenderObject::RenderFlashCopies(SSpriteQuad& quad, int red, int green, int
     const int alpha = d <= 10 ? 15 * d : d <= 20 ? 160 : 255 - 5 * d;
     quad.color = std::uint32_t(alpha) << 24 | std::uint32_t(red & 0xFF) << 16 | std::uint32_t(green & 0xFF) << 8
         | std::uint32_t(blue & 0xFF);
-    DrawSpriteQuad(quad, palette, kAdditiveFlags, 0, 0);
-    DrawSpriteQuad(quad, palette, kAdditiveFlags, 0, 0);
+    DrawSpriteQuad(quad, palette, kEffectAdditiveFlags, 0, 0);
+    DrawSpriteQuad(quad, palette, kEffectAdditiveFlags, 0, 0);
 }
 
 void CRenderObject::ApplySizeEffects(float& scale) const

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kTickMs = 24.0f;
+constexpr float kMotionTickMs = 24.0f;
 // The action file that action kind 45 counts its frames in.
 constexpr const char* kKind45Actions = "인간족\\몸통\\여\\아크비숍_여2.Act";
 
@@ -36,7 +36,7 @@ bool ReplaySpeed(float& factor)
 
 float CRenderObject::ElapsedTicks() const
 {
-    return float(plat::Ms32() - m_actionStartTime) / kTickMs;
+    return float(plat::Ms32() - m_actionStartTime) / kMotionTickMs;
 }
 
 void CRenderObject::SetMotionDelay(int action, int, int playMode)

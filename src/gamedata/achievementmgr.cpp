@@ -100,7 +100,7 @@ int SetAchieveIDByTab(lua_State* state)
         [](CAchievementMgr& m, const SRowArgs& a) { return m.SetTab(a.Int(1), a.Int(2), a.Int(3)); });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kAchievementRows[] = {
     { "InsertAchieveInfo", &InsertAchieveInfo },
     { "InsertAchieveResource", &InsertAchieveResource },
     { "InsertAchieveRewardItem", &InsertAchieveRewardItem },
@@ -137,7 +137,7 @@ bool IsCompleted(std::int32_t id)
 
 bool CAchievementMgr::Init()
 {
-    const STableScript script { "system\\Achievement_list.lub", "CAchievementMgr", kRows,
+    const STableScript script { "system\\Achievement_list.lub", "CAchievementMgr", kAchievementRows,
         ETableScriptMessage::ErrorColon };
     return LoadTableScript(script, this);
 }

@@ -13,7 +13,7 @@ const char* CheckTwoNumbers(const SRowArgs& args)
     return !args.IsNumber(2) ? "2nd argment is must number" : !args.IsNumber(1) ? "1st argment is must number" : nullptr;
 }
 
-int AddItem(lua_State* state)
+int AddChampionItem(lua_State* state)
 {
     const SRowArgs args(state, 2);
     CChampionMonsterMgr& manager = args.Owner<CChampionMonsterMgr>();
@@ -28,8 +28,8 @@ int AddEffect(lua_State* state)
     return TakeRow(state, CheckTwoNumbers(args), [&] { manager.AddEffect(args.Int(1), args.Int(2)); });
 }
 
-constexpr SLuaFunction kRows[] = {
-    { "AddItem", &AddItem },
+constexpr SLuaFunction kChampionRows[] = {
+    { "AddItem", &AddChampionItem },
     { "AddEffect", &AddEffect },
 };
 
@@ -37,7 +37,7 @@ constexpr SLuaFunction kRows[] = {
 
 bool CChampionMonsterMgr::Init()
 {
-    const STableScript script { "System/monster_size_effect_new.lub", "ChampionMonsterMgr", kRows,
+    const STableScript script { "System/monster_size_effect_new.lub", "ChampionMonsterMgr", kChampionRows,
         ETableScriptMessage::ErrorFound };
     return LoadTableScript(script, this);
 }

@@ -11,7 +11,7 @@ constexpr SRowCheck kConfigChecks[] = {
     { 2, true, "[InsertCheckAttendanceConfig] argument 2nd is must number" },
 };
 // The item id may be a number or a text holding one.
-constexpr SRowCheck kRewardChecks[] = {
+constexpr SRowCheck kAttendanceRewardChecks[] = {
     { 1, true, "[InsertCheckAttendanceReward] argument 1st is must number" },
     { 2, false, "[InsertCheckAttendanceReward] argument 2nd is must string" },
     { 3, true, "[InsertCheckAttendanceReward] argument 3rd is must number" },
@@ -28,7 +28,7 @@ int InsertCheckAttendanceConfig(lua_State* state)
 int InsertCheckAttendanceReward(lua_State* state)
 {
     const SRowArgs args(state, 3);
-    if (const char* failure = FirstFailedCheck(args, kRewardChecks)) {
+    if (const char* failure = FirstFailedCheck(args, kAttendanceRewardChecks)) {
         return TakeRow(state, failure, [] {});
     }
     const std::int32_t day = args.Int(1);
@@ -48,7 +48,7 @@ int InsertCheckAttendanceReward(lua_State* state)
         [&]() -> const char* { return manager.AddReward(day, itemId, count) ? nullptr : taken; });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kAttendanceRows[] = {
     { "InsertCheckAttendanceConfig", &InsertCheckAttendanceConfig },
     { "InsertCheckAttendanceReward", &InsertCheckAttendanceReward },
 };
@@ -57,7 +57,7 @@ constexpr SLuaFunction kRows[] = {
 
 bool CCheckAttendanceMgr::Init()
 {
-    const STableScript script { "System/CheckAttendance.lub", "CCheckAttendanceMgr", kRows,
+    const STableScript script { "System/CheckAttendance.lub", "CCheckAttendanceMgr", kAttendanceRows,
         ETableScriptMessage::ErrorColon };
     return LoadTableScript(script, this);
 }

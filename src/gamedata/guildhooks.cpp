@@ -2,26 +2,26 @@
 
 namespace {
 
-SGuildHooks s_hooks;
+SGuildHooks s_guildHooks;
 
 } // namespace
 
 void SetGuildHooks(const SGuildHooks& hooks)
 {
-    s_hooks = hooks;
+    s_guildHooks = hooks;
 }
 
 const SGuildHooks& GuildHooks()
 {
-    return s_hooks;
+    return s_guildHooks;
 }
 
 std::string GuildWorldName()
 {
-    return s_hooks.worldName ? s_hooks.worldName() : std::string();
+    return s_guildHooks.worldName ? s_guildHooks.worldName() : std::string();
 }
 
 int GuildOwnCharId()
 {
-    return s_hooks.ownCharId ? s_hooks.ownCharId() : 0;
+    return s_guildHooks.ownCharId ? s_guildHooks.ownCharId() : 0;
 }

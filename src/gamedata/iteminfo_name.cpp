@@ -17,7 +17,7 @@ constexpr std::size_t kReservedNameBytes = 150;
 
 constexpr int kMsgCountWord2 = 446; // "double", "triple", "quadruple" follow
 constexpr int kMsgPetEgg = 756;
-constexpr int kMsgNameless = 581;
+constexpr int kNamelessItemMsg = 581;
 constexpr int kMsgSpouse = 2976;
 
 // Services that put the crafter's name after the item's.
@@ -138,7 +138,7 @@ void AppendCrafterName(std::string& out, const std::array<int, 4>& cards)
     // In 32 bits: the high slot times 65536 overflows an int.
     const std::uint32_t charId = static_cast<std::uint32_t>(cards[3]) * 65536u + static_cast<std::uint32_t>(cards[2]);
     const std::string name = GetPlayerNameByCharId(charId);
-    out.append(name.empty() ? std::string_view(GetMsgString(kMsgNameless)) : std::string_view(name));
+    out.append(name.empty() ? std::string_view(GetMsgString(kNamelessItemMsg)) : std::string_view(name));
 }
 
 template <class Append> std::string Piece(Append append)

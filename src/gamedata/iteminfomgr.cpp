@@ -80,7 +80,7 @@ int AddItemIsCostume(lua_State* state)
     return TakeRow(state, failure, [&] { manager.Record(args.Int(1)).m_costume = args.Bool(2) ? 1 : 0; });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kItemInfoRows[] = {
     { "AddItem", &AddItem },
     { "AddItemUnidentifiedDesc", &AddItemDesc<false> },
     { "AddItemIdentifiedDesc", &AddItemDesc<true> },
@@ -92,7 +92,7 @@ constexpr SLuaFunction kRows[] = {
 
 bool CItemInfoMgr::Init()
 {
-    const STableScript script { "System/iteminfo_true.lub", "CItemInfoMgr", kRows, ETableScriptMessage::ErrorFound };
+    const STableScript script { "System/iteminfo_true.lub", "CItemInfoMgr", kItemInfoRows, ETableScriptMessage::ErrorFound };
     return LoadTableScript(script, this);
 }
 

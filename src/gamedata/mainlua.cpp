@@ -162,7 +162,7 @@ int LuaAddCashShopBanner(lua_State* lua)
 }
 
 // Every row in registration order; rows without a function belong to libraries above.
-constexpr std::array<SLuaFunction, 23> kRows = { {
+constexpr std::array<SLuaFunction, 23> kMainRows = { {
     { "TraceValue", &LuaTraceValue },
     { "c_GetMsgString", &LuaGetMsgString },
     { "SetSubChatWndList", nullptr },
@@ -188,8 +188,8 @@ constexpr std::array<SLuaFunction, 23> kRows = { {
     { "add_cashshop_banner", &LuaAddCashShopBanner },
 } };
 
-std::array<SLuaFunction, kRows.size()> s_rows = kRows;
-std::array<SLuaFunction, kRows.size()> s_filled {};
+std::array<SLuaFunction, kMainRows.size()> s_rows = kMainRows;
+std::array<SLuaFunction, kMainRows.size()> s_filled {};
 std::size_t s_filledCount = 0;
 
 void CollectFilledRows()

@@ -53,7 +53,7 @@ int AddMapBackgroundBmp(lua_State* state)
         [&] { manager.SetMapBackgroundBmp(args.Text(1), args.Text(2)); });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kMapInfoRows[] = {
     { "AddMapDisplayName", &AddMapDisplayName },
     { "AddMapSignName", &AddMapSignName },
     { "AddMapBackgroundBmp", &AddMapBackgroundBmp },
@@ -72,7 +72,7 @@ CMapInfoMgr::~CMapInfoMgr() = default;
 bool CMapInfoMgr::Init()
 {
     m_defaultText = GetMsgString(kMsgUnknownPlace);
-    STableScript script { "system\\mapInfo_true.lub", "CMapInfoMgr", kRows, ETableScriptMessage::ErrorFound };
+    STableScript script { "system\\mapInfo_true.lub", "CMapInfoMgr", kMapInfoRows, ETableScriptMessage::ErrorFound };
     script.testsMainResults = false;
     return LoadTableScript(script, this);
 }

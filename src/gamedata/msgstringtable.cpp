@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kNoMsg = "NO MSG";
-constexpr const char* kFileName = "msgStringTable.txt";
+constexpr const char* kMsgStringFile = "msgStringTable.txt";
 constexpr int kTagRebuildService = 19;
 // The user-interface folder's Korean name and its backslash.
 constexpr std::string_view kUIFolder = "유저인터페이스\\";
@@ -60,7 +60,7 @@ void LoadMsgStringTable()
         for (const SBuiltinMessage& message : BuiltinKoreanMessages()) {
             s_table.entries[static_cast<std::size_t>(message.id)] = message.text;
         }
-    } else if (LoadHashDelimitedTable(buffers, s_table.fileFields, kFileName, HashTableMode::Fields)) {
+    } else if (LoadHashDelimitedTable(buffers, s_table.fileFields, kMsgStringFile, HashTableMode::Fields)) {
         const std::size_t count = std::min<std::size_t>(s_table.fileFields.size(), kMsgStringCount);
         std::copy_n(s_table.fileFields.begin(), count, s_table.entries.begin());
     }

@@ -52,7 +52,7 @@ int InsertPetAutoFeeding(lua_State* state)
     return TakeAnsweredRow(state, "%s", [&] { return manager.AddAutoFeedingPet(petEggId); });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kPetEvolutionRows[] = {
     { "InsertEvolutionRecipeLGU", &InsertEvolutionRecipeLGU },
     { "InsertPetAutoFeeding", &InsertPetAutoFeeding },
 };
@@ -61,7 +61,7 @@ constexpr SLuaFunction kRows[] = {
 
 bool CPetEvolutionMgr::Init()
 {
-    const STableScript script { "system\\PetEvolutionCln_true.lub", "CPetEvolutionMgr", kRows,
+    const STableScript script { "system\\PetEvolutionCln_true.lub", "CPetEvolutionMgr", kPetEvolutionRows,
         ETableScriptMessage::ErrorColon };
     return LoadTableScript(script, this);
 }

@@ -11,7 +11,7 @@ CPlayerNameDictionary* g_PlayerNameDictionary = nullptr;
 
 namespace {
 
-constexpr int kMsgNameless = 581;
+constexpr int kNamelessPlayerMsg = 581;
 
 } // namespace
 
@@ -30,7 +30,7 @@ std::string CPlayerNameDictionary::GetName(std::uint32_t charId)
     const auto found = m_names.find(charId);
     if (found == m_names.end()) {
         QueueRequest(charId);
-        return GetMsgString(kMsgNameless);
+        return GetMsgString(kNamelessPlayerMsg);
     }
     if (plat::Ms32() - found->second.insertedMs > kNameLifetimeMs) {
         QueueRequest(charId);

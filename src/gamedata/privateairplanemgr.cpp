@@ -38,7 +38,7 @@ int InsertNeedItem(lua_State* state)
         [&] { manager.AddNeedItem(args.Int(1)); });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kAirplaneRows[] = {
     { "InsertStartableMap", &InsertStartableMap },
     { "InsertEndableMap", &InsertEndableMap },
     { "InsertNeedItem", &InsertNeedItem },
@@ -48,7 +48,7 @@ constexpr SLuaFunction kRows[] = {
 
 bool CPrivateAirplaneMgr::Init()
 {
-    const STableScript script { "System\\PrivateAirplane_True.lub", "CPrivateAirplaneMgr", kRows,
+    const STableScript script { "System\\PrivateAirplane_True.lub", "CPrivateAirplaneMgr", kAirplaneRows,
         ETableScriptMessage::ErrorColon };
     return LoadTableScript(script, this);
 }

@@ -8,7 +8,7 @@ TableBufferList g_tableTextBuffers;
 
 namespace {
 
-constexpr std::size_t kReservedFields = 4096;
+constexpr std::size_t kReservedReaderFields = 4096;
 
 // The whole file behind its localized name as one NUL-terminated buffer; null when it does
 // not open.
@@ -33,8 +33,8 @@ bool LoadHashDelimitedTable(
     TableBufferList& owner, std::vector<const char*>& fields, std::string_view name, HashTableMode mode)
 {
     fields.clear();
-    if (fields.capacity() < kReservedFields) {
-        fields.reserve(kReservedFields);
+    if (fields.capacity() < kReservedReaderFields) {
+        fields.reserve(kReservedReaderFields);
     }
     std::size_t sizeBytes = 0;
     TableTextBuffer buffer = ReadTableFile(name, sizeBytes);

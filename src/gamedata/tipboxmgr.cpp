@@ -112,7 +112,7 @@ int AddPage(lua_State* state)
     });
 }
 
-constexpr SLuaFunction kRows[] = {
+constexpr SLuaFunction kTipBoxRows[] = {
     { "AddTip", &AddTip },
     { "AddImgcoord", &AddImgcoord },
     { "AddPageEx", &AddPageEx },
@@ -135,7 +135,7 @@ bool ContainsAtCharacter(std::string_view title, std::string_view text, int code
 
 bool CTipBoxMgr::Init()
 {
-    STableScript script { "System/tipbox.lua", "TipBox", kRows, ETableScriptMessage::ErrorFound };
+    STableScript script { "System/tipbox.lua", "TipBox", kTipBoxRows, ETableScriptMessage::ErrorFound };
     script.fallbackFileName = "System/tipbox.lub";
     return LoadTableScript(script, this);
 }

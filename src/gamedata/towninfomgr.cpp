@@ -44,13 +44,13 @@ int AddTownInfo(lua_State* state)
         [&] { manager.AddTownInfo(args.Text(1), args.Text(2), args.Int(3), args.Int(4), args.Int(5)); });
 }
 
-constexpr SLuaFunction kRows[] = { { "AddTownInfo", &AddTownInfo } };
+constexpr SLuaFunction kTownInfoRows[] = { { "AddTownInfo", &AddTownInfo } };
 
 } // namespace
 
 bool CTownInfoMgr::Init()
 {
-    const STableScript script { "System/Towninfo.lub", "CTownInfoMgr", kRows, ETableScriptMessage::ErrorFound };
+    const STableScript script { "System/Towninfo.lub", "CTownInfoMgr", kTownInfoRows, ETableScriptMessage::ErrorFound };
     return LoadTableScript(script, this);
 }
 

@@ -4,16 +4,16 @@
 
 namespace {
 
-SActorStepHooks s_hooks;
+SActorStepHooks s_actorStepHooks;
 
 } // namespace
 
 void SetActorStepHooks(SActorStepHooks hooks)
 {
-    s_hooks = std::move(hooks);
+    s_actorStepHooks = std::move(hooks);
 }
 
 const SActorStepHooks& ActorStepHooks()
 {
-    return s_hooks;
+    return s_actorStepHooks;
 }

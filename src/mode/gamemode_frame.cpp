@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kWindowMsgReplayEnd = 35;
+constexpr int kReplayEndWindowMsg = 35;
 constexpr float kTimedSoundRange = 250.0f;
 constexpr std::uint32_t kDragIconColor = 0xFAFFFFFFu;
 constexpr std::uint32_t kScreenFlags = 0x201;
@@ -61,7 +61,7 @@ void CGameMode::OnUpdate()
     PumpWindowMessages();
     ProcessPackets();
     if (g_ReplayMgr && !g_ReplayMgr->Tick()) {
-        m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);
+        m_host.SendWindowMsg(kReplayControlWnd, kReplayEndWindowMsg);
     }
     if (m_running) {
         if (g_TimeScheduler) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kStatKindFirst = 32;
 constexpr int kStatKindLast = 37;
-constexpr int kStatusWndRedrawMsg = 35;
+constexpr int kStatusRedrawMsg = 35;
 constexpr int kCartWndRefreshMsg = 55;
 constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kCameraInfoColor = 0x64FFFF;
@@ -134,7 +134,7 @@ void CGameMode::OnRecvStatRaiseCost(std::uint16_t statKind, std::uint8_t cost)
         g_clientState.RefreshItemWnd();
     }
     if (m_host.HasWindow(kStatusWnd)) {
-        m_host.SendWindowMsg(kStatusWnd, kStatusWndRedrawMsg);
+        m_host.SendWindowMsg(kStatusWnd, kStatusRedrawMsg);
     }
 }
 

@@ -22,15 +22,15 @@ constexpr std::size_t kMapNameBytes = 16;
 constexpr std::size_t kDeletionTimeOffset = 138;
 constexpr std::size_t kPageRecords = 3;
 constexpr int kMaxSecurityTries = 3;
-constexpr int kYesNoButtons = 2;
-constexpr int kWindowButtonMsg = 6;
+constexpr int kCharServerYesNoButtons = 2;
+constexpr int kCharServerButtonMsg = 6;
 constexpr int kSelectionRename = 334;
 constexpr int kSelectionRenamed = 335;
 constexpr int kSelectionCancelled = 168;
 constexpr int kShutdownIntervalSec = 3600;
 constexpr int kShutdownRepeat = 1;
 
-std::string WithCode(std::string_view text, int code)
+std::string WithErrorCode(std::string_view text, int code)
 {
     return std::string(text) + "(" + std::to_string(code) + ")";
 }
@@ -293,7 +293,7 @@ void CLoginMode::OnSecondPasswordState(const SSecondPasswordState& state)
     case 9:
     case 10:
     case 11:
-        ShowBox(WithCode(MsgText(3201), state.state));
+        ShowBox(WithErrorCode(MsgText(3201), state.state));
         break;
     default:
         break;
@@ -352,15 +352,15 @@ void CLoginMode::OnRenameCheck(int result)
     const SLoginValues& login = g_clientState.m_login;
     if (result == 0) {
         if (ShowMessage(10) == kAnswerOk) {
-            m_screen.SendWindowMsg(kCharSelectWnd, kWindowButtonMsg, kSelectionRename);
+            m_screen.SendWindowMsg(kCharSelectWnd, kCharServerButtonMsg, kSelectionRename);
         }
         return;
     }
-    if (ShowBox(FormatMsg(1213, login.renameNewName), kYesNoButtons) == kAnswerYes) {
+    if (ShowBox(FormatMsg(1213, login.renameNewName), kCharServerYesNoButtons) == kAnswerYes) {
         Send(BuildRenameConfirm(login.renameCharId));
         return;
     }
-    m_screen.SendWindowMsg(kCharSelectWnd, kWindowButtonMsg, kSelectionRename);
+    m_screen.SendWindowMsg(kCharSelectWnd, kCharServerButtonMsg, kSelectionRename);
 }
 
 void CLoginMode::OnRenameResult(int result, bool secondTable)
@@ -393,7 +393,7 @@ void CLoginMode::OnRenameResult(int result, bool secondTable)
     };
     if (result == 0) {
         ShowMessage(1214);
-        m_screen.SendWindowMsg(kCharSelectWnd, kWindowButtonMsg, kSelectionRenamed);
+        m_screen.SendWindowMsg(kCharSelectWnd, kCharServerButtonMsg, kSelectionRenamed);
         return;
     }
     const std::span<const SRenameRow> rows
@@ -408,7 +408,7 @@ void CLoginMode::OnRenameResult(int result, bool secondTable)
         if (row.onOk == -1) {
             m_screen.CloseWindow(kRenameWnd);
         } else {
-            m_screen.SendWindowMsg(kCharSelectWnd, kWindowButtonMsg, row.onOk);
+            m_screen.SendWindowMsg(kCharSelectWnd, kCharServerButtonMsg, row.onOk);
         }
         return;
     }

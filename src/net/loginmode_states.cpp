@@ -40,9 +40,9 @@ constexpr int kShowListMsg = 40;
 constexpr int kAnswerIdMsg = 80;
 constexpr int kButtonMsg = 85;
 constexpr int kShowExitMsg = 89;
-constexpr int kWindowButtonMsg = 6;
+constexpr int kStateButtonMsg = 6;
 constexpr int kPasswordFormMsg = 275;
-constexpr int kDisagreeButton = 184;
+constexpr int kStateDisagreeButton = 184;
 constexpr int kAgreeButton = 201;
 constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
@@ -182,7 +182,7 @@ void CLoginMode::EnterAgreement()
 {
     m_screen.MakeWindow(kDialogWnd);
     m_screen.MoveWindow(kDialogWnd, (m_screen.ScreenWidth() - 640) / 2 + 120, (m_screen.ScreenHeight() - 480) / 2 + 90);
-    m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kDisagreeButton, reinterpret_cast<std::intptr_t>("btn_disagree"));
+    m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kStateDisagreeButton, reinterpret_cast<std::intptr_t>("btn_disagree"));
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kAgreeButton, reinterpret_cast<std::intptr_t>("btn_agree"));
     m_screen.SendWindowMsg(kDialogWnd, kTextMsg, GetServiceType() == 6 ? kAgreementLinesIndonesia : kAgreementLines);
     m_screen.SendWindowMsg(kDialogWnd, kAnswerIdMsg, 10018, kDialogWidth, kDialogHeight);
@@ -421,15 +421,15 @@ void CLoginMode::EnterCharSelect()
         SetBackground();
         m_screen.MakeWindow(kPasswordInputWnd);
         if (login.securityState == 3) {
-            m_screen.SendWindowMsg(kPasswordInputWnd, kWindowButtonMsg, kPasswordFormMsg);
+            m_screen.SendWindowMsg(kPasswordInputWnd, kStateButtonMsg, kPasswordFormMsg);
         }
         login.settingSecurityPassword = false;
         break;
     case 4:
         SetBackground();
         m_screen.MakeWindow(kPasswordSetWnd);
-        m_screen.SendWindowMsg(kPasswordSetWnd, kWindowButtonMsg, kPasswordFormMsg);
-        m_screen.SendWindowMsg(kPasswordSetWnd, kWindowButtonMsg, kAnswerOk, 1);
+        m_screen.SendWindowMsg(kPasswordSetWnd, kStateButtonMsg, kPasswordFormMsg);
+        m_screen.SendWindowMsg(kPasswordSetWnd, kStateButtonMsg, kAnswerOk, 1);
         login.settingSecurityPassword = true;
         break;
     case 5:

@@ -16,7 +16,7 @@ CReplayMgr* g_ReplayMgr = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kWindowRecordId = 0x08AE;
+constexpr std::uint16_t kWindowRecordPacketId = 0x08AE;
 constexpr std::array<std::uint16_t, 6> kChatPacketIds = { 0x008D, 0x008E, 0x0097, 0x0109, 0x017F, 0x02DC };
 // The packets kept for the start of a recording, in the order they are recorded.
 constexpr std::array<std::uint16_t, 2> kCopiedIds = { 0x099B, 0x01D6 };
@@ -314,7 +314,7 @@ bool CReplayMgr::RecordPacket(std::span<const std::uint8_t> packet, char stampKi
     }
     NByteReader reader(packet);
     const std::uint16_t id = reader.ReadU16();
-    if (id != kWindowRecordId) {
+    if (id != kWindowRecordPacketId) {
         if (CPacketLengthTable::IsRecorded(id) == 0) {
             return false;
         }

@@ -10,7 +10,7 @@ namespace plat {
 namespace {
 
 // The ids of the dialog's two buttons.
-enum ButtonId {
+enum CrashButtonId {
     kButtonCopy = 2,
     kButtonExit = 7,
 };

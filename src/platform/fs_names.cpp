@@ -6,7 +6,7 @@
 namespace plat::fsi {
 namespace {
 
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
 
 bool IsSeparator(char c)
 {
@@ -119,7 +119,7 @@ std::vector<std::string> DiskCandidates(std::string_view component)
     if (!IsAscii(component)) {
         for (const int codePage : { kAnsiCodePage, 949 }) {
             std::string utf8 = ToUtf8(component, codePage);
-            if (utf8.find(kReplacementUtf8) == std::string::npos) {
+            if (utf8.find(kReplacementChar) == std::string::npos) {
                 add(std::move(utf8));
             }
         }
@@ -149,7 +149,7 @@ ProgramName ProgramFormOf(std::string_view diskName)
 namespace plat {
 namespace {
 constexpr char kForbidden[] = "\\/:*?\"<>|";
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
 } // namespace
 
 std::string SafeComponent(std::string_view name)
@@ -161,7 +161,7 @@ std::string SafeComponent(std::string_view name)
         const auto first = static_cast<unsigned char>(name[pos]);
         // A pair that is no character of the code page (a lead byte before "\" in CP949)
         // is judged byte by byte, so no separator hides behind a lead byte.
-        if (next == pos + 2 && ToUtf8(name.substr(pos, 2), codePage).find(kReplacementUtf8) == std::string::npos) {
+        if (next == pos + 2 && ToUtf8(name.substr(pos, 2), codePage).find(kReplacementChar) == std::string::npos) {
             safe.append(name.substr(pos, 2));
             pos = next;
             continue;

@@ -12,9 +12,9 @@
 namespace plat {
 namespace {
 
-constexpr std::uint16_t kPcm = 1;
-constexpr std::uint16_t kMsAdpcm = 2;
-constexpr std::uint16_t kImaAdpcm = 0x11;
+constexpr std::uint16_t kPcmFormat = 1;
+constexpr std::uint16_t kMsAdpcmFormat = 2;
+constexpr std::uint16_t kImaAdpcmFormat = 0x11;
 constexpr std::uint16_t kMpegLayer3 = 0x55;
 constexpr std::uint16_t kMpeg = 0x50;
 
@@ -75,7 +75,7 @@ void WritePcmWaveHeader(
     PutU32(at + 4, static_cast<std::uint32_t>(kWaveHeaderBytes - 8) + dataBytes);
     std::memcpy(at + 8, "WAVEfmt ", 8);
     PutU32(at + 16, 16);
-    PutU16(at + 20, kPcm);
+    PutU16(at + 20, kPcmFormat);
     PutU16(at + 22, channels);
     PutU32(at + 24, rateHz);
     PutU32(at + 28, rateHz * blockAlign);
@@ -182,10 +182,10 @@ SoundFileKind IdentifySoundFile(std::span<const std::uint8_t> bytes)
 {
     if (const auto tag = WaveFormatTag(bytes)) {
         switch (*tag) {
-        case kPcm:
+        case kPcmFormat:
             return SoundFileKind::PcmWave;
-        case kMsAdpcm:
-        case kImaAdpcm:
+        case kMsAdpcmFormat:
+        case kImaAdpcmFormat:
             return SoundFileKind::AdpcmWave;
         case kMpeg:
         case kMpegLayer3:

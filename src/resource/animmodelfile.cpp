@@ -5,8 +5,8 @@
 namespace {
 
 constexpr std::uint32_t kNodeMarker = 0x12345678;
-constexpr std::size_t kName40Bytes = 40;
-constexpr std::size_t kMinNodeBytes = 4 + 2 * kName40Bytes + 6 * 4;
+constexpr std::size_t kAnimName40Bytes = 40;
+constexpr std::size_t kMinNodeBytes = 4 + 2 * kAnimName40Bytes + 6 * 4;
 
 // `arrays` arrays of `entries` records of `recordBytes` each, or nothing (the reader moved to
 // the end) when the file cannot hold them all; checked before anything is allocated.
@@ -28,8 +28,8 @@ bool ReadNode(NByteReader& reader, const SAnimModelFile& model, SAnimModelFileNo
     if (reader.ReadU32() != kNodeMarker) {
         return false;
     }
-    node.name = reader.ReadFixedString(kName40Bytes);
-    node.parentName = reader.ReadFixedString(kName40Bytes);
+    node.name = reader.ReadFixedString(kAnimName40Bytes);
+    node.parentName = reader.ReadFixedString(kAnimName40Bytes);
     const std::uint32_t textureCount = ReadRecordCount(reader, 4);
     for (std::uint32_t i = 0; i < textureCount; ++i) {
         const std::uint32_t index = reader.ReadU32();
@@ -93,12 +93,12 @@ bool ReadAnimModel(std::span<const std::uint8_t> bytes, SAnimModelFile& out)
     out.headerC = reader.ReadI32();
     reader.Skip(16);
 
-    const std::uint32_t textureCount = ReadRecordCount(reader, kName40Bytes);
+    const std::uint32_t textureCount = ReadRecordCount(reader, kAnimName40Bytes);
     out.textureNames.reserve(textureCount);
     for (std::uint32_t i = 0; i < textureCount; ++i) {
-        out.textureNames.push_back(reader.ReadFixedString(kName40Bytes));
+        out.textureNames.push_back(reader.ReadFixedString(kAnimName40Bytes));
     }
-    out.rootName = reader.ReadFixedString(kName40Bytes);
+    out.rootName = reader.ReadFixedString(kAnimName40Bytes);
     const std::uint32_t nodeCount = ReadRecordCount(reader, kMinNodeBytes);
     out.nodes.reserve(nodeCount);
     for (std::uint32_t i = 0; i < nodeCount; ++i) {

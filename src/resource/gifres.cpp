@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kGifWhite = 0xFFFFFFFF;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void CGifRes::CreateBlank(std::int32_t width, std::int32_t height)
 {
     Reset();
     SGifFrame frame;
-    frame.canvas.assign(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), kWhite);
+    frame.canvas.assign(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), kGifWhite);
     m_frames.push_back(std::move(frame));
     m_width = width;
     m_height = height;

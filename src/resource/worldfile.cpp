@@ -45,7 +45,7 @@ void ReadInto(NByteReader& reader, std::string& target, std::size_t fieldBytes)
     }
 }
 
-void ReadFloats(NByteReader& reader, float* values, std::size_t count)
+void ReadWorldFloats(NByteReader& reader, float* values, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         values[i] = reader.ReadF32();
@@ -126,9 +126,9 @@ SWorldModel ReadModel(NByteReader& reader, const CVersion& version)
     }
     model.modelName = reader.ReadFixedString(kLongNameBytes);
     model.nodeName = reader.ReadFixedString(kLongNameBytes);
-    ReadFloats(reader, model.position, 3);
-    ReadFloats(reader, model.rotation, 3);
-    ReadFloats(reader, model.scale, 3);
+    ReadWorldFloats(reader, model.position, 3);
+    ReadWorldFloats(reader, model.rotation, 3);
+    ReadWorldFloats(reader, model.scale, 3);
     return model;
 }
 
@@ -137,7 +137,7 @@ SWorldSound ReadSound(NByteReader& reader, const CVersion& version)
     SWorldSound sound;
     sound.name = reader.ReadFixedString(kLongNameBytes);
     sound.waveName = reader.ReadFixedString(kLongNameBytes);
-    ReadFloats(reader, sound.position, 3);
+    ReadWorldFloats(reader, sound.position, 3);
     sound.value = reader.ReadU32();
     sound.width = reader.ReadI32();
     sound.height = reader.ReadI32();
@@ -156,9 +156,9 @@ SWorldEffect ReadEffect(NByteReader& reader)
 {
     SWorldEffect effect;
     effect.name = reader.ReadFixedString(kLongNameBytes);
-    ReadFloats(reader, effect.position, 3);
+    ReadWorldFloats(reader, effect.position, 3);
     effect.effectType = reader.ReadI32();
-    ReadFloats(reader, effect.params, 5);
+    ReadWorldFloats(reader, effect.params, 5);
     return effect;
 }
 
@@ -213,10 +213,10 @@ void ReadQuadTree(NByteReader& reader, SWorldFile& world)
         if (!reader.Has(sizeof(SWorldQuadBox))) {
             return;
         }
-        ReadFloats(reader, box.maximum, 3);
-        ReadFloats(reader, box.minimum, 3);
-        ReadFloats(reader, box.extent, 3);
-        ReadFloats(reader, box.centre, 3);
+        ReadWorldFloats(reader, box.maximum, 3);
+        ReadWorldFloats(reader, box.minimum, 3);
+        ReadWorldFloats(reader, box.extent, 3);
+        ReadWorldFloats(reader, box.centre, 3);
     }
 }
 

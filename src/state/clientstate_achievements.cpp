@@ -19,7 +19,7 @@ constexpr int kTrackerWnd = 271;
 constexpr int kTitleWnd = 10;
 constexpr int kTitleUpdateMsg = 60;
 constexpr int kTrackerFullMsg = 2680;
-constexpr int kNoticeChatKind = 1;
+constexpr int kAchievementChatKind = 1;
 constexpr std::uint32_t kNoticeColor = 0x64FFFF;
 constexpr int kPlainObjectives = 0;
 constexpr int kCountedObjectives = 1;
@@ -163,7 +163,7 @@ bool CClientState::ToggleTrackedAchievement(int id)
     record.known = 1;
     if (m_trackedAchievements.size() >= kMaxTrackedAchievements) {
         if (ClientStateHooks().addChatLine) {
-            ClientStateHooks().addChatLine(GetMsgString(kTrackerFullMsg), kNoticeChatKind, kNoticeColor);
+            ClientStateHooks().addChatLine(GetMsgString(kTrackerFullMsg), kAchievementChatKind, kNoticeColor);
         }
         return false;
     }

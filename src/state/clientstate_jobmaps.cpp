@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 
 #include "gamedata/luabridge.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <array>
@@ -42,11 +43,6 @@ constexpr bool IsSortedByKey()
         [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 static_assert(IsSortedByKey());
-
-constexpr bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
 
 constexpr int kNpcObjectKinds[] = { 1, 6, 12 };
 constexpr int kSpecialHeadViews[] = { 331, 1931 };

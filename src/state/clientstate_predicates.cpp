@@ -3,6 +3,7 @@
 #include "state/activestatus.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 #include "state/mappropertymgr.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace {
 constexpr int kUnitType7 = 0;
 constexpr int kUnitType8 = 1;
 constexpr int kUnitType9 = 2;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
 
 bool OneOf(int value, std::initializer_list<int> set)
 {

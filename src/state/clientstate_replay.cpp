@@ -17,16 +17,15 @@ constexpr std::uint16_t kMemberBegin = 251;
 constexpr std::uint16_t kMemberTextBuffer = 260;
 
 using MemberField = SReplayField<SMemberInfo>;
-constexpr auto kInt = EReplayFieldKind::Integer;
 constexpr auto kBufferedText = EReplayFieldKind::BufferedText;
 // In the order they are written. The level and the rest of the record are not stored.
 constexpr MemberField kMemberFields[] = {
-    MakeReplayField<SMemberInfo>(253, kInt, [](auto& m) -> auto& { return m.m_valid; }),
-    MakeReplayField<SMemberInfo>(254, kInt, [](auto& m) -> auto& { return m.m_aid; }),
-    MakeReplayField<SMemberInfo>(255, kInt, [](auto& m) -> auto& { return m.m_gid; }),
-    MakeReplayField<SMemberInfo>(258, kInt, [](auto& m) -> auto& { return m.m_role; }),
-    MakeReplayField<SMemberInfo>(259, kInt, [](auto& m) -> auto& { return m.m_isOffline; }),
-    MakeReplayField<SMemberInfo>(260, kInt, [](auto& m) -> auto& { return m.m_job; }),
+    MakeReplayField<SMemberInfo>(253, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_valid; }),
+    MakeReplayField<SMemberInfo>(254, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_aid; }),
+    MakeReplayField<SMemberInfo>(255, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_gid; }),
+    MakeReplayField<SMemberInfo>(258, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_role; }),
+    MakeReplayField<SMemberInfo>(259, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_isOffline; }),
+    MakeReplayField<SMemberInfo>(260, EReplayFieldKind::Integer, [](auto& m) -> auto& { return m.m_job; }),
     MakeReplayField<SMemberInfo>(256, kBufferedText, [](auto& m) -> auto& { return m.m_name; }, kMemberTextBuffer),
     MakeReplayField<SMemberInfo>(257, kBufferedText, [](auto& m) -> auto& { return m.m_mapName; }, kMemberTextBuffer),
 };

@@ -2,12 +2,10 @@
 #include "state/clientstate.h"
 
 #include "gamedata/renewquestmgr.h"
+#include "state/clientstatefields.h"
 #include "state/replayfield.h"
 
 namespace {
-
-using Field = SReplayField<CClientState>;
-constexpr auto kInt = EReplayFieldKind::Integer;
 
 constexpr std::uint16_t kQuestBegin = 3500;
 constexpr std::uint16_t kOngoingQuests = 3510;
@@ -16,10 +14,10 @@ constexpr std::uint16_t kPartyBegin = 4000;
 constexpr std::uint16_t kPartyTextBuffer = 260;
 constexpr std::uint16_t kPartyMembers = 4015;
 constexpr std::uint16_t kFriends = 4016;
-constexpr Field kPartyFields[] = {
-    MakeReplayField<CClientState>(4010, kInt, [](auto& s) -> auto& { return s.m_partyFlagByte; }),
-    MakeReplayField<CClientState>(4011, kInt, [](auto& s) -> auto& { return s.m_partyValue; }),
-    MakeReplayField<CClientState>(4012, kInt, [](auto& s) -> auto& { return s.m_partyMemberValue; }),
+constexpr StateField kPartyFields[] = {
+    MakeReplayField<CClientState>(4010, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyFlagByte; }),
+    MakeReplayField<CClientState>(4011, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyValue; }),
+    MakeReplayField<CClientState>(4012, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_partyMemberValue; }),
     MakeReplayField<CClientState>(
         4013, EReplayFieldKind::BufferedText, [](auto& s) -> auto& { return s.m_partyName; }, kPartyTextBuffer),
     MakeReplayField<CClientState>(
@@ -27,9 +25,9 @@ constexpr Field kPartyFields[] = {
 };
 
 constexpr std::uint16_t kItemBegin = 4500;
-constexpr Field kItemFields[] = {
-    MakeReplayField<CClientState>(4701, kInt, [](auto& s) -> auto& { return s.m_tradeMyDazo; }),
-    MakeReplayField<CClientState>(4702, kInt, [](auto& s) -> auto& { return s.m_tradeYourDazo; }),
+constexpr StateField kItemFields[] = {
+    MakeReplayField<CClientState>(4701, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_tradeMyDazo; }),
+    MakeReplayField<CClientState>(4702, EReplayFieldKind::Integer, [](auto& s) -> auto& { return s.m_tradeYourDazo; }),
 };
 constexpr std::uint16_t kFirstItemList = 4510;
 constexpr std::uint16_t kFirstSlotSet = 4601;

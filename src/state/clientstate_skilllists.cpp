@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,13 +12,8 @@ namespace {
 
 using SkillList = std::list<SSkillInfo>;
 
-constexpr int kRedrawMsg = 23;
+constexpr int kSkillRedrawMsg = 23;
 constexpr int kSkillTreeWnd = 159;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
 
 bool IsGuildSkill(int id)
 {
@@ -78,7 +74,7 @@ bool UpdateOrAppend(SkillList& list, const SSkillInfo& record, EKeepType keepTyp
 void Notify(EStateWindow window)
 {
     if (ClientStateHooks().notifyWindow) {
-        ClientStateHooks().notifyWindow(window, kRedrawMsg, 0);
+        ClientStateHooks().notifyWindow(window, kSkillRedrawMsg, 0);
     }
 }
 
@@ -300,6 +296,6 @@ void CClientState::RefreshSkillWnds()
     Notify(EStateWindow::SkillList);
     Notify(EStateWindow::SharedSkillList);
     if (ClientStateHooks().sendWindowMsg) {
-        ClientStateHooks().sendWindowMsg(kSkillTreeWnd, kRedrawMsg, 0);
+        ClientStateHooks().sendWindowMsg(kSkillTreeWnd, kSkillRedrawMsg, 0);
     }
 }

@@ -3,17 +3,9 @@
 #include "state/clientstate.h"
 
 #include "gamedata/luabridge.h"
+#include "state/clientstatesupport.h"
 
 #include <cstdio>
-
-namespace {
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-} // namespace
 
 void CClientState::BuildSkillTreeView()
 {

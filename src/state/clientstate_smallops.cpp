@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "resource/resmgr.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <utility>
@@ -71,16 +72,6 @@ template <std::size_t N> std::string BandWord(const SWordBand (&bands)[N], int v
         }
     }
     return unknown;
-}
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-template <class Builder, class... Args> std::string Build(Builder builder, Args... args)
-{
-    return builder ? builder(args...) : std::string();
 }
 
 const std::string* Entry(const auto& table, int n)

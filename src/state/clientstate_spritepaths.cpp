@@ -3,16 +3,12 @@
 #include "state/clientstate.h"
 
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 namespace {
 
 constexpr int kActKind = 0;
 constexpr int kSprKind = 1;
-
-template <class Builder, class... Args> std::string Build(Builder builder, Args... args)
-{
-    return builder ? builder(args...) : std::string();
-}
 
 } // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kRows = 30;
+constexpr int kMapInfoRowCount = 30;
 constexpr int kColumns = 27;
 constexpr std::size_t kMaxTokenBytes = 15;
 
@@ -33,7 +33,7 @@ public:
 
     std::vector<SMapPropertyValue> Scan()
     {
-        while (m_pos < m_bytes.size() && m_row < kRows) {
+        while (m_pos < m_bytes.size() && m_row < kMapInfoRowCount) {
             const std::uint8_t byte = m_bytes[m_pos];
             if (StartsWith('/', '/')) {
                 while (m_pos < m_bytes.size() && !IsLineEnd(m_bytes[m_pos])) {

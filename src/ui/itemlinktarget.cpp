@@ -3,11 +3,7 @@
 #include "gamedata/iteminfo.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
-
-namespace {
-constexpr int kMailComposeWnd = 264;
-constexpr int kNpcTextEditDialogWnd = 100;
-} // namespace
+#include "ui/windowids.h"
 
 void RouteItemLinkToFocus(const SItemInfo& item)
 {

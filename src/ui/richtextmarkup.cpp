@@ -1,6 +1,7 @@
 #include "ui/richtextmarkup.h"
 
 #include "resource/textutil.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kWordEnds = " \t\n";
 constexpr char kColorCaret = '^';
-constexpr std::size_t kColorCodeBytes = 7; // the caret and six digits
 
 bool IsBlank(char c)
 {

@@ -2,6 +2,7 @@
 
 #include "3dlib/textdc.h"
 #include "ui/itemlink.h"
+#include "ui/uimetrics.h"
 #include "ui/uitags.h"
 #include "ui/uitext.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kColorCodeBytes = 7;
-constexpr std::size_t kFontCodeBytes = 3;
 constexpr std::size_t kItemIdSlot = 2;
 
 // The bytes of a code standing at `pos` (0: none).

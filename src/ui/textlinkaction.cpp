@@ -7,16 +7,15 @@
 #include "ui/tipboxwindow.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace {
 
-constexpr int kItemInfoWnd = 12;
-constexpr int kShowItemMsg = 24;
 constexpr int kTipBoxWnd = 315;
-constexpr int kQuestWnd = 321;
 constexpr int kShowQuestMsg = 23;
 
 // A destination given by map and point alone.

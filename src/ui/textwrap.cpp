@@ -2,14 +2,12 @@
 
 #include "3dlib/textdc.h"
 #include "ui/itemidtoken.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::size_t kColorCodeBytes = 7;
-constexpr std::size_t kFontCodeBytes = 3;
 
 // The walk shared by both splitters: the line start, the break point and the cursor, and the
 // rule that ends a line at the break point, at a newline or at the cursor.

@@ -3,7 +3,7 @@
 #include "ui/uitext.h"
 
 namespace {
-constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kNotFound = std::string_view::npos;
 }
 
 std::vector<std::string> SplitTipboxLinkText(std::string_view text, int visibleOffset)
@@ -17,12 +17,12 @@ std::vector<std::string> SplitTipboxLinkText(std::string_view text, int visibleO
         room = std::size_t(kTipboxRowBytes - visibleOffset);
     }
     std::size_t cursor = 0;
-    std::size_t candidate = kNone;
+    std::size_t candidate = kNotFound;
     auto cut = [&](std::size_t end, std::size_t next) {
         pieces.emplace_back(text.substr(start, end - start));
         start = next;
         cursor = next;
-        candidate = kNone;
+        candidate = kNotFound;
         room = kTipboxRowBytes;
     };
     while (cursor < text.size()) {
@@ -37,7 +37,7 @@ std::vector<std::string> SplitTipboxLinkText(std::string_view text, int visibleO
             continue;
         }
         if (cursor - start >= room) {
-            const std::size_t end = candidate != kNone && candidate > start ? candidate : cursor;
+            const std::size_t end = candidate != kNotFound && candidate > start ? candidate : cursor;
             cut(end, end);
             continue;
         }

@@ -1,9 +1,9 @@
 #include "ui/uiachballoontext.h"
 
 #include "ui/textwrap.h"
+#include "ui/uimetrics.h"
 
 namespace {
-constexpr int kLineGap = 4;
 }
 
 void UIAchBalloonText::SetText(std::string_view text, int bytesPerLine)

@@ -1,9 +1,8 @@
 #include "ui/uiballoontext.h"
+#include "ui/uimetrics.h"
 
 namespace {
 constexpr int kFontKinds[] = { 21, 20, 22, 23, 24, 25, 26, 27, 28 };
-constexpr int kMarginX = 6;
-constexpr int kLineGap = 4;
 } // namespace
 
 int UIBalloonText::FontKindOfStyle(int style)

@@ -1,12 +1,12 @@
 #include "ui/uibasicbutton.h"
 
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 namespace {
 
 constexpr int kPieceWidth = 6;
-constexpr int kHeight = 20;
-constexpr int kCaptionSize = 12;
+constexpr int kButtonHeight = 20;
 
 struct SPieces {
     const char* left;
@@ -30,7 +30,7 @@ constexpr SPieces kPieces[] = {
 
 UIBasicButton::UIBasicButton()
 {
-    m_height = kHeight;
+    m_height = kButtonHeight;
 }
 
 bool UIBasicButton::SetText(int width, const char* caption)

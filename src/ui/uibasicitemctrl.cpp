@@ -4,6 +4,7 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/itemdragrecord.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
@@ -12,10 +13,6 @@
 #include <array>
 
 namespace {
-
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kBlack = 0;
 
 bool TypeIn(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
 

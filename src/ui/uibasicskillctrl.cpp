@@ -5,6 +5,7 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/itemdragrecord.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
@@ -13,10 +14,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kBlack = 0;
 
 // The held skill's record; none for an empty slot or a skill the player does not have.
 std::optional<SSkillInfo> HeldSkill(int skillId)

@@ -2,18 +2,17 @@
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr int kSetChosenMsg = 13;
-constexpr int kClickMsg = 6;
-constexpr int kDefaultCaptionSize = 12;
-constexpr int kToolTipOffsetY = -20;
 
 // The two passes of each shown state: the shadow colour, whether the shadow sits one pixel
 // down and right (else the caption does), and the caption colour without a style record.

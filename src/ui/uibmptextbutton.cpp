@@ -1,11 +1,11 @@
 #include "ui/uibmptextbutton.h"
 
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kDefaultCaptionSize = 12;
 }
 
 void UIBmpTextButton::SetTextStyle(

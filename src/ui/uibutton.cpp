@@ -6,6 +6,7 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr int kHoverMessageValue = 254;
 constexpr int kBehaviorButtonA = 184;
 constexpr int kBehaviorButtonB = 185;
 constexpr int kBehaviorSkipParent = 203;
-constexpr int kToolTipOffsetY = -20;
 
 bool RecordsEditTexts(int controlId)
 {

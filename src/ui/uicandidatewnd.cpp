@@ -1,14 +1,14 @@
 #include "ui/uicandidatewnd.h"
 
 #include "ui/skinmgr.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kFontSize = 12;
-constexpr int kLineGap = 8;
+constexpr int kCandidateLineGap = 8;
 constexpr int kLineHeight = 20;
 constexpr std::uint32_t kTextColor = 0;
 constexpr std::uint32_t kSelectedColor = 0x0000FF;
@@ -32,7 +32,7 @@ void UICandidateWnd::SetCandidates(const SCandidatePage& page)
     int widest = 0;
     int sum = 0;
     for (int i = 0; i < m_page.count; ++i) {
-        const int width = GetTextWidth(LineText(i), 0, 0, kFontSize) + kLineGap;
+        const int width = GetTextWidth(LineText(i), 0, 0, kFontSize) + kCandidateLineGap;
         widest = std::max(widest, width);
         sum += width;
     }
@@ -68,7 +68,7 @@ void UICandidateWnd::OnDraw()
             const std::string line = LineText(i);
             const bool selected = m_languageType != 0 && i == m_page.selection;
             TextOut(x, 12, line, 0, 0, kFontSize, selected ? kSelectedColor : kTextColor);
-            x += GetTextWidth(line, 0, 0, kFontSize) + kLineGap;
+            x += GetTextWidth(line, 0, 0, kFontSize) + kCandidateLineGap;
         }
         const int width = GetWidth();
         DrawTriangle(8, 18, 14, 10, 14, 26, m_page.page <= 0 ? kArrowGrey : kArrowLit);

@@ -3,7 +3,7 @@
 #include "ui/uicontrolsupport.h"
 
 namespace {
-constexpr int kToolTipY = -20;
+constexpr int kCaptchaToolTipY = -20;
 } // namespace
 
 void UICaptchaImage::OnDraw()
@@ -13,5 +13,5 @@ void UICaptchaImage::OnDraw()
 
 void UICaptchaImage::OnMouseHover(int, int)
 {
-    ShowToolTipAt(*this, m_toolTip, 0, kToolTipY);
+    ShowToolTipAt(*this, m_toolTip, 0, kCaptchaToolTipY);
 }

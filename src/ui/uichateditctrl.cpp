@@ -3,11 +3,7 @@
 #include "appbase/language.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uiitemtagonchat.h"
-
-namespace {
-constexpr int kUpMsg = 18;
-constexpr int kDownMsg = 19;
-} // namespace
+#include "ui/windowmessages.h"
 
 UIChatEditCtrl::UIChatEditCtrl()
 {

@@ -2,6 +2,7 @@
 
 #include "gamedata/gamedatahooks.h"
 #include "ui/tagmgr.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
 #include "ui/uinavilinkbutton.h"
@@ -13,9 +14,8 @@
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr int kBeforeDrawMsg = 116;
-constexpr int kSelectMsg = 6;
+constexpr int kChatSelectMsg = 6;
 constexpr int kRightAlignedService = 19;
 constexpr int kChatLineMargin = 16;
 constexpr int kPlainLineMargin = 24;
@@ -452,6 +452,6 @@ void UIChatHisBox::OnLBtnDblClk(int, int)
 {
     const char* data = GetLineData(m_selected);
     if (m_selected != -1 && data && m_parent) {
-        m_parent->SendMsg(this, kSelectMsg, kDoubleClickValue, reinterpret_cast<std::intptr_t>(data), 0, 0);
+        m_parent->SendMsg(this, kChatSelectMsg, kDoubleClickValue, reinterpret_cast<std::intptr_t>(data), 0, 0);
     }
 }

@@ -1,10 +1,10 @@
 #include "ui/uichathisbox3.h"
 
+#include "ui/uicolours.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uiscrollbar3.h"
 
 namespace {
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr int kThinBarWidth = 9;
 } // namespace
 

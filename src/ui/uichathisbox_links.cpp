@@ -9,6 +9,7 @@
 #include "ui/tagmgr.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiitemtagbutton.h"
+#include "ui/uimetrics.h"
 #include "ui/uinavilinkbutton.h"
 #include "ui/uitags.h"
 
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kNamelessMsg = 581;
-constexpr int kLinkFontSize = 12;
 
 std::string_view Tail(std::string_view text, std::size_t from)
 {

@@ -5,20 +5,20 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "ui/titleboard.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kSetRoomMsg = 34;
 constexpr int kPasswordWindowId = 29;
 constexpr int kAskPasswordMsg = 47;
 constexpr int kEnterRoomModeMsg = 45;
 constexpr int kNoCountRoomType = 3;
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
 constexpr int kTileWidth = 12;
 constexpr int kBottomGap = 6;
 

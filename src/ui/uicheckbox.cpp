@@ -5,11 +5,7 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
-
-namespace {
-constexpr int kCaptionGap = 3;
-constexpr int kCaptionSize = 12;
-} // namespace
+#include "ui/uimetrics.h"
 
 UICheckBox::UICheckBox()
 {

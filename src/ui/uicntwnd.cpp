@@ -5,13 +5,13 @@
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <string>
 
 namespace {
 
-constexpr int kOkButton = 167;
-constexpr int kButtonMsg = 6;
 constexpr int kPromptMsg = 29;
 constexpr int kResultIdMsg = 80;
 constexpr int kNumberMsg = 81;

@@ -1,10 +1,9 @@
 #include "ui/uicolorbutton.h"
 
 #include "ui/skinmgr.h"
+#include "ui/uimetrics.h"
 
 namespace {
-
-constexpr int kCaptionSize = 12;
 
 std::uint32_t ColorRef(int red, int green, int blue)
 {

@@ -1,17 +1,12 @@
 #include "ui/uicoloringtextviewer.h"
 
+#include "ui/uicolours.h"
 #include "ui/uilistaliases.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-namespace {
-
-constexpr int kAddTextMsg = 29;
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
-
-} // namespace
 
 std::intptr_t UIColoringTextViewer::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)

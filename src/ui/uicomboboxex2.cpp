@@ -1,12 +1,12 @@
 #include "ui/uicomboboxex2.h"
 
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int kSlimBar = 7;
-constexpr int kRowHeight = 18;
 } // namespace
 
 void UIComboBoxEx2::OnCreate(int width, int height)

@@ -1,11 +1,11 @@
 #include "ui/uicompositionwnd.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kFontSize = 12;
-constexpr int kHeight = 34;
+constexpr int kCompositionHeight = 34;
 constexpr int kWidthStep = 28;
 
 } // namespace
@@ -22,9 +22,9 @@ std::intptr_t UICompositionWnd::SendMsg(UIWindow* sender, int message, std::intp
     }
     m_text = text;
     const int padded = GetTextWidth(m_text, 0, 0, kFontSize) + 20;
-    const int width = std::max(kHeight, (padded + kWidthStep - 1) / kWidthStep * kWidthStep);
+    const int width = std::max(kCompositionHeight, (padded + kWidthStep - 1) / kWidthStep * kWidthStep);
     if (width != GetWidth()) {
-        Resize(width, kHeight);
+        Resize(width, kCompositionHeight);
     }
     Invalidate();
     return 0;

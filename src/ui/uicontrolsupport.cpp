@@ -9,14 +9,14 @@
 #include "ui/uiimage.h"
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kItemInfoWnd = 12;
 constexpr int kComparisonWnd = 234;
-constexpr int kShowItemMsg = 24;
 // Texels per side of a sprite texture page.
 constexpr float kPageTexels = 256.0f;
 

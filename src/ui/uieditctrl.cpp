@@ -6,22 +6,19 @@
 #include "ui/skinmgr.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kEnterMsg = 0;
 constexpr int kItemLinkMsg = 98;
 constexpr int kNaviLinkMsg = 153;
-constexpr int kKeyMsg = 256;
 constexpr int kTextLeft = 3;
-constexpr int kFontIndex = 0;
-constexpr int kFontSize = 12;
 constexpr int kDisabledDarken = 30;
-constexpr std::uint32_t kCaretPhaseMs = 500;
 
 std::uint32_t Gdi(int red, int green, int blue)
 {

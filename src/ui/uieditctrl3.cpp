@@ -9,29 +9,23 @@
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
 #include "ui/uiitemtagctrl.h"
+#include "ui/uimetrics.h"
 #include "ui/uinavilinkbutton.h"
 #include "ui/uiscrollbar3.h"
 #include "ui/uitags.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kEnterMsg = 0;
 constexpr int kScrollLinesMsg = 7;
 constexpr int kPageUpMsg = 9;
 constexpr int kPageDownMsg = 10;
-constexpr int kUpMsg = 18;
-constexpr int kDownMsg = 19;
-constexpr int kKeyMsg = 256;
 constexpr int kKeyHandled = 3;
 constexpr int kWheelLines = 3;
 constexpr int kTextX = 3;
-constexpr int kFontIndex = 0;
-constexpr int kFontSize = 12;
 constexpr int kRepairLineLimit = 41;
-constexpr int kOutOfSight = -100;
-constexpr std::uint32_t kCaretPhaseMs = 500;
 
 bool ShiftHeld()
 {

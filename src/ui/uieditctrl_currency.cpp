@@ -3,6 +3,7 @@
 #include "appbase/language.h"
 #include "platform/virtualkey.h"
 #include "resource/textutil.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kKeyDownMsg = 256;
 
 // The largest amount whose grouped text (d digits, a comma before every three from the right)
 // has at most `maxLength` characters.

@@ -2,6 +2,7 @@
 #include "ui/tagmgr.h"
 #include "ui/uieditctrl.h"
 #include "ui/uiitemtagctrl.h"
+#include "ui/uimetrics.h"
 #include "ui/uinavilinkbutton.h"
 #include "ui/uitags.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kLinkFontSize = 12;
 constexpr int kOutOfSightX = 1000;
 
 bool Contains(std::string_view text, std::string_view part)

@@ -1,8 +1,5 @@
 #include "ui/uieditctrlvarid.h"
-
-namespace {
-constexpr int kCommandMsg = 6;
-} // namespace
+#include "ui/windowmessages.h"
 
 void UIEditCtrlVarId::OnKillFocus()
 {

@@ -5,13 +5,13 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/gamesceneview.h"
+#include "ui/uicolours.h"
+#include "ui/windowmessages.h"
 
 namespace {
 
-constexpr int kSetActorMsg = 34;
 constexpr int kEmblemArrivedMsg = 60;
 constexpr int kEmblemXStep = 10;
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
 
 CEmblemRes* GuildEmblem(int guildId)
 {

@@ -5,6 +5,7 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowmessages.h"
 #include "ui/windowreplayrecord.h"
 
 #include <array>
@@ -14,8 +15,7 @@ namespace {
 
 constexpr int kConfirmMsg = 0;
 constexpr int kCancelMsg = 1;
-constexpr int kButtonMsg = 6;
-constexpr int kShowItemMsg = 98;
+constexpr int kFrameShowItemMsg = 98;
 constexpr std::uint32_t kHeldAlpha = 128;
 constexpr std::uint32_t kReleasedAlpha = 255;
 
@@ -153,7 +153,7 @@ std::intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
         }
         return 0;
     }
-    case kShowItemMsg:
+    case kFrameShowItemMsg:
         if (value3 != 0) {
             ShowLinkedItem(value3, value4 != 0);
         }

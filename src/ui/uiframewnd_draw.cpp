@@ -1,17 +1,16 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
+#include "ui/uicolours.h"
 #include "ui/uiframewnd.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 #include <string>
 
 namespace {
 
-constexpr const char* kSysBoxPrefix = "유저인터페이스\\sysbox_";
 constexpr int kCountFontSize = 11;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
 
 } // namespace
 

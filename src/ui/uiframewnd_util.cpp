@@ -20,14 +20,14 @@ struct SMoneyRow {
     UIFrameWnd::SMoneyColor color;
 };
 
-constexpr std::int64_t kNone = UIFrameWnd::kNoColor;
+constexpr std::int64_t kNoColor = UIFrameWnd::kNoColor;
 constexpr std::array<SMoneyRow, 9> kMoneyRows { {
     { 1'000'000'000, { 0x7F00FF, 0x0000FF } },
     { 100'000'000, { 0x64C8C8, 0x000000 } },
-    { 10'000'000, { 0x0000FF, kNone } },
+    { 10'000'000, { 0x0000FF, kNoColor } },
     { 1'000'000, { 0x00FF00, 0x000000 } },
-    { 100'000, { 0xFF0000, kNone } },
-    { 10'000, { 0xFF1EFF, kNone } },
+    { 100'000, { 0xFF0000, kNoColor } },
+    { 10'000, { 0xFF1EFF, kNoColor } },
     { 1'000, { 0x00FFFF, 0x0000FF } },
     { 100, { 0xFFFF00, 0xFF0000 } },
     { 10, { 0xC800C8, 0xFF0000 } },

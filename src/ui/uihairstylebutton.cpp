@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr const char kFolder[] = "유저인터페이스\\make_character_ver2\\";
+constexpr const char kMakeCharFolder[] = "유저인터페이스\\make_character_ver2\\";
 
 std::string InFolder(const char* name)
 {
-    return std::string(kFolder) + name;
+    return std::string(kMakeCharFolder) + name;
 }
 
 } // namespace

@@ -6,14 +6,14 @@
 #include "ui/uibmptextbutton.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kCloseButton = 184;
-constexpr int kButtonMsg = 6;
 constexpr int kSelectPageMsg = 22;
 constexpr int kKeyStep = 39;
 constexpr int kHanjaLabelMsg = 3147;

@@ -6,13 +6,13 @@
 #include "resource/resmgr.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 
 namespace {
 
 constexpr const char kIllustFolder[] = "유저인터페이스\\Illust\\";
 constexpr const char kCardFolder[] = "유저인터페이스\\cardbmp\\";
 constexpr const char kTitleBarBitmap[] = "유저인터페이스\\basic_interface\\titlebar_left.bmp";
-constexpr int kButtonMsg = 6;
 constexpr int kRemoveIllustrationMsg = 100;
 
 CBitmapRes* FetchBitmap(const std::string& path)

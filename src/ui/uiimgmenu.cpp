@@ -2,6 +2,7 @@
 
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kFrameColor = 0x0099A8AC;
 constexpr int kRaise = 3;
-constexpr int kActionCursor = 2;
 
 } // namespace
 

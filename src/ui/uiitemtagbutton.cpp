@@ -5,7 +5,7 @@
 #include "ui/itemlinktarget.h"
 
 namespace {
-constexpr int kShowItemMsg = 98;
+constexpr int kTagShowItemMsg = 98;
 }
 
 void UIItemTagButton::OnDraw()
@@ -26,7 +26,7 @@ void UIItemTagButton::OnLBtnDown(int x, int y)
     m_state = inside ? 2 : 0;
     Invalidate();
     if (inside && m_parent) {
-        m_parent->SendMsg(this, kShowItemMsg, m_id, m_value, reinterpret_cast<std::intptr_t>(&m_item), 0);
+        m_parent->SendMsg(this, kTagShowItemMsg, m_id, m_value, reinterpret_cast<std::intptr_t>(&m_item), 0);
     }
 }
 

@@ -8,14 +8,13 @@
 #include "ui/tagmgr.h"
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
+#include "ui/uimetrics.h"
 #include "ui/uitags.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kMailComposeWnd = 264;
-constexpr int kOffView = 1000;
 
 bool ShowsVisiblePart(int windowId)
 {

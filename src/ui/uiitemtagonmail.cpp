@@ -4,11 +4,8 @@
 #include "ui/itemtagedit.h"
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
-
-namespace {
-constexpr int kMailComposeWnd = 264;
-constexpr int kOffView = 1000;
-} // namespace
+#include "ui/uimetrics.h"
+#include "ui/windowids.h"
 
 UIWindow* UIItemTagOnMail::HostWindow() const
 {

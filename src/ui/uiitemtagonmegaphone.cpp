@@ -4,11 +4,11 @@
 #include "ui/itemtagedit.h"
 #include "ui/uihost.h"
 #include "ui/uiitemtagbutton.h"
+#include "ui/uimetrics.h"
+#include "ui/windowids.h"
 
 namespace {
-constexpr int kNpcTextEditDialogWnd = 100;
 constexpr int kDialogInputId = 475;
-constexpr int kOffView = 1000;
 } // namespace
 
 UIWindow* UIItemTagOnMegaPhone::HostWindow() const

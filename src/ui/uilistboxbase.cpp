@@ -1,5 +1,6 @@
 #include "ui/uilistboxbase.h"
 
+#include "ui/uicolours.h"
 #include "ui/uiscrollbar.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace {
 constexpr int kPixelStep = 15;
 constexpr int kWheelRows = 3;
 constexpr int kWidestTextSlack = 16;
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 
 int ClampToInt(std::int64_t value)
 {

@@ -6,18 +6,18 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/titleboard.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kSetOwnerMsg = 28;
 constexpr int kSetTitleMsg = 34;
 constexpr int kOpenBuyingShopMsg = 270;
 constexpr int kOpenVendingShopMsg = 84;
 constexpr int kLeaveShopMsg = 245;
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
 constexpr std::uint32_t kOutline = 0xC3C3C3;
 
 } // namespace

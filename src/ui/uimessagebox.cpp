@@ -10,17 +10,15 @@
 #include "ui/uitextbutton.h"
 #include "ui/uitextviewer.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowmessages.h"
 
 #include <string>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kSetTextMsg = 57;
 constexpr int kSetFormatMsg = 67;
 constexpr int kTextButtonMsg = 98;
 constexpr int kSetModalMsg = 156;
-constexpr int kLockTextMsg = 157;
 constexpr int kIsLockedMsg = 158;
 
 } // namespace

@@ -7,12 +7,7 @@
 #include "ui/uimessagebox.h"
 #include "ui/uitextviewer.h"
 #include "ui/uiwindowmgr.h"
-
-namespace {
-
-constexpr int kButtonMsg = 6;
-
-} // namespace
+#include "ui/windowmessages.h"
 
 void UIMessageBoxAutoreturn::Setup(std::string_view text, std::uint32_t countdownMs)
 {

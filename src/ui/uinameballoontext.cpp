@@ -8,6 +8,7 @@
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kMinTextWidth = 32;
 constexpr int kTextPadding = 8;
-constexpr int kEmblemSize = 24;
-constexpr int kEmblemRoom = 25;
 constexpr int kFramedEmblemSize = 28;
 constexpr int kFramedEmblemRoom = 29;
 constexpr int kEmblemAdvance = 28;

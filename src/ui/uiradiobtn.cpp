@@ -3,11 +3,11 @@
 #include "resource/bitmapres.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 
 namespace {
 constexpr std::uint32_t kDisabledText = 0xB5B5B5;
 constexpr int kStandardCaptionX = 13;
-constexpr int kCaptionGap = 3;
 } // namespace
 
 UIRadioBtn::UIRadioBtn()

@@ -4,19 +4,18 @@
 #include "gamedata/itemtexttables.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/uicoloringtextviewer.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kAddTextMsg = 29;
 constexpr std::uint32_t kOuterColor = 0xEFB8B8;
 constexpr std::uint32_t kInnerColor = 0xEFE7E7;
 constexpr std::uint32_t kViewerColor = 0x803B1A;
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
 
 // The move flags that give a line, in line order, with their messages.
 struct SMoveLine {

@@ -1,7 +1,9 @@
 #include "ui/uishowandedittimectrl.h"
 
 #include "gamedata/texttablereader.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrlvarid.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <string>
@@ -13,8 +15,6 @@ constexpr int kHeight = 18;
 constexpr int kBoxWidth = 20;
 constexpr int kSecondBoxX = 38;
 constexpr int kMaxDigits = 2;
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr int kCommandMsg = 6;
 
 } // namespace
 

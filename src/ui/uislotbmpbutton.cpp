@@ -7,16 +7,17 @@
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "ui/textwrap.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uistaticbitmap.h"
+#include "ui/windowmessages.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr const char* kJobIconFolder = "유저인터페이스\\renewalparty\\";
 constexpr const char* kSlotFolder = "유저인터페이스\\select_character_ver3\\";
 constexpr const char* kAddOnMark = "유저인터페이스\\Add_Ons.bmp";
@@ -24,7 +25,6 @@ constexpr int kJobIconX = 118;
 constexpr int kJobIconY = 14;
 constexpr int kSetSelectedMsg = 13;
 constexpr int kSetSlotKindMsg = 414;
-constexpr int kClickMsg = 6;
 constexpr int kCharacterEntryModeMsg = 8;
 constexpr int kDoubleClickValue = 167;
 constexpr int kRightClickValue = 209;
@@ -35,7 +35,6 @@ constexpr int kHintBytesPerLine = 20;
 constexpr int kHintWidth = 92;
 constexpr int kSmallFontSize = 11;
 constexpr int kTimeCentreX = 79;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kPassedColor = 0x00FF0000;
 constexpr std::uint32_t kPendingColor = 0x000000FF;
 

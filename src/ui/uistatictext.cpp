@@ -2,13 +2,13 @@
 
 #include "platform/codepage.h"
 #include "ui/uicontrolsupport.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
 
 #include <string>
 
 namespace {
 
-constexpr std::string_view kEllipsis = "...";
 constexpr int kToolTipX = -6;
 constexpr int kToolTipY = -4;
 

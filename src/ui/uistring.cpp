@@ -7,15 +7,13 @@
 #include "ui/richtextmarkup.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
+#include "ui/windowids.h"
 
 namespace {
 
-constexpr int kFontIndex = 0;
-constexpr int kFontSize = 12;
 constexpr int kMonsterInfoWnd = 201;
 constexpr int kShowMonsterMsg = 62;
-constexpr int kQuestWnd = 321;
-constexpr int kActionCursor = 2;
 constexpr int kMonsterOffsetX = 100;
 constexpr int kMonsterOffsetY = -60;
 

@@ -1,16 +1,16 @@
 #include "ui/uitabcontrol.h"
 
 #include "gamedata/msgstringtable.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr std::uint32_t kNoTabColor = 0xFFFFFFFF;
-constexpr int kHidden = -100;
 // A renamed caption must leave this much of the parent's width free.
 constexpr int kParentReserve = 90;
 

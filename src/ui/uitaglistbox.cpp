@@ -7,7 +7,9 @@
 #include "ui/tagmgr.h"
 #include "ui/textlinkaction.h"
 #include "ui/textwrap.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uitagbutton.h"
 
@@ -15,23 +17,10 @@
 
 namespace {
 
-constexpr int kRowHeight = 18;
-constexpr int kColorChipColumn = 18;
-constexpr int kColorChipRow = 2;
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kCaptionColor = 0xF4934A;
 constexpr std::uint32_t kCaptionHoverColor = 0xFF7864;
-constexpr int kFontIndex = 0;
-constexpr int kFontSize = 12;
 constexpr int kRowTextX = 3;
-constexpr int kRowTextY = 4;
 constexpr int kCaptionX = 2;
-constexpr int kPixelWrapMargin = 4;
-constexpr int kBarGap = 2;
-// Buttons wait out of sight until the rows in view are known.
-constexpr int kHiddenY = -100;
 
 std::vector<std::string> SplitAtCommas(std::string_view data)
 {

@@ -1,9 +1,9 @@
 #include "ui/uitextbutton.h"
 
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
 
 namespace {
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 constexpr int kOutlineExtraWidth = 4;
 constexpr int kCaptionPadding = 12;
 } // namespace

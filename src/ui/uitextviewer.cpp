@@ -4,6 +4,8 @@
 #include "ui/textlinkaction.h"
 #include "ui/rowbuttons.h"
 #include "ui/textwrap.h"
+#include "ui/uicolours.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uitextbutton.h"
 
@@ -11,16 +13,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 18;
-constexpr int kColorChipColumn = 18;
-constexpr int kColorChipRow = 2;
 constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr int kRowTextY = 4;
-constexpr int kPixelWrapMargin = 4;
-constexpr int kBarGap = 2;
 
 // Searching on from the replacement finds what a search from the beginning would: the
 // replacing control character can never start or end another escape.

@@ -4,6 +4,7 @@
 #include "ui/textlinkaction.h"
 #include "ui/tipboxlinksplit.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
 #include "ui/uitextbutton.h"
 #include "ui/uitextviewer.h"
@@ -14,11 +15,7 @@ constexpr std::uint32_t kLinkColor = 0xF4934A;
 constexpr std::uint32_t kLinkHoverColor = 0xFF7864;
 constexpr std::uint32_t kUrlColor = 0xE6A300;
 constexpr std::uint32_t kUrlHoverColor = 0xEFB700;
-constexpr int kLinkFontIndex = 0;
-constexpr int kLinkFontSize = 12;
 constexpr int kLinkTextX = 2;
-// Buttons wait out of sight until the rows in view are known.
-constexpr int kHiddenY = -100;
 constexpr int kShowLinksScroll = 7;
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "ui/uitextviewex.h"
 
 #include "ui/richtextmarkup.h"
+#include "ui/uicolours.h"
 #include "ui/uistring.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 // A new piece is made at this size and then sized to what it shows.
 constexpr int kNewPieceSize = 100;
 // Room kept free at a row's right end.

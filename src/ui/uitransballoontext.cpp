@@ -1,12 +1,11 @@
 #include "ui/uitransballoontext.h"
 
 #include "ui/textwrap.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kMarginX = 6;
-constexpr int kLineGap = 4;
 constexpr int kStyledDrawSize = 12;
 constexpr int kTallStyle = 3;
 constexpr int kTallStyleFontKind = 22;

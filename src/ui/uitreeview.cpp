@@ -4,7 +4,9 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "ui/treenode.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl2.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar3.h"
 #include "ui/uitvbitmapbutton.h"
 #include "ui/uitvtextbutton.h"
@@ -13,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
-constexpr int kHidden = -100;
 constexpr const char* kCollapsedBitmap = "유저인터페이스\\basic_interface\\battle_option_b.bmp";
 constexpr const char* kExpandedBitmap = "유저인터페이스\\basic_interface\\wnd_mini_b.bmp";
 

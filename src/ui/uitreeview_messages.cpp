@@ -2,6 +2,7 @@
 #include "ui/uicontrolsupport.h"
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uitreeview.h"
 #include "ui/uitvbitmapbutton.h"
@@ -11,7 +12,6 @@
 #include <string>
 
 namespace {
-constexpr int kHidden = -100;
 
 STreeNode* NodeOf(std::intptr_t value) { return reinterpret_cast<STreeNode*>(value); }
 std::intptr_t ValueOf(const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); }

@@ -1,9 +1,9 @@
 #include "ui/uitvtextbutton.h"
 
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 
 namespace {
-constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 }
 
 int UITVTextButton::TextWidth(std::string_view text)

@@ -1,14 +1,13 @@
 #include "ui/uiverticalnameballoontext.h"
 
 #include "resource/bitmapres.h"
+#include "ui/uimetrics.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int kMinColumnHeight = 32;
 constexpr int kPadding = 8;
-constexpr int kEmblemSize = 24;
-constexpr int kEmblemRoom = 25;
 constexpr int kEmblemBottom = 28;
 } // namespace
 

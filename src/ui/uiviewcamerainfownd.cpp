@@ -1,17 +1,11 @@
 #include "ui/uiviewcamerainfownd.h"
 
 #include "ui/gamesceneview.h"
+#include "ui/uicolours.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-
-namespace {
-
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
-constexpr std::uint32_t kRed = 0x0000FF;
-
-} // namespace
 
 UIViewCameraInfoWnd::UIViewCameraInfoWnd()
     : UIFrameWnd(false)

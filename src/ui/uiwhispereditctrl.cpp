@@ -1,11 +1,7 @@
 #include "ui/uiwhispereditctrl.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
-
-namespace {
-constexpr int kUpMsg = 18;
-constexpr int kDownMsg = 19;
-} // namespace
 
 void UIWhisperEditCtrl::OnKillFocus()
 {

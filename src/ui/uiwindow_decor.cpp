@@ -4,6 +4,7 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 #include "ui/uistatictext.h"
 #include "ui/uiwindow.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kSysBoxPrefix = "유저인터페이스\\sysbox_";
 constexpr const char* kCheckedImage = "유저인터페이스\\checkbox_1.bmp";
 constexpr const char* kUncheckedImage = "유저인터페이스\\checkbox_0.bmp";
 constexpr int kLabelBoxWidth = 70;

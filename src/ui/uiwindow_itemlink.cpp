@@ -1,13 +1,9 @@
 #include "gamedata/iteminfo.h"
 #include "ui/itemlink.h"
+#include "ui/uimetrics.h"
 #include "ui/uiwindow.h"
 
 #include <optional>
-
-namespace {
-constexpr int kLinkFontIndex = 0;
-constexpr int kLinkFontSize = 12;
-} // namespace
 
 std::vector<std::int32_t> UIWindow::ParseItemLinkBody(std::string_view body)
 {

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
 #include "ui/uitextbackend.h"
 #include "ui/uiwindow.h"
@@ -7,7 +8,6 @@
 #include <array>
 
 namespace {
-constexpr std::string_view kEllipsis = "...";
 }
 
 // An opening marker without a closing one after it ends the walk: it and the rest of the text

@@ -11,6 +11,7 @@
 #include "ui/snapmgr.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 
@@ -18,14 +19,10 @@ UIWindowMgr* g_WindowMgr = nullptr;
 
 namespace {
 
-// Ids of windows that stay over a map change besides the chat and sub chat windows: the
-// whisper windows and the macro detector.
-constexpr int kWhisperWindowId = 67;
+// Besides the chat and sub chat windows, the whisper windows and the macro detector stay over a
+// map change.
 constexpr int kMacroDetectorId = 285;
-constexpr int kChatWindowId = 1;
-constexpr int kSubChatSlots[] = { 130, 131, 133 };
 constexpr int kCharSelectSlots[] = { 277, 127, 128 };
-constexpr int kShopTitleId = 189;
 constexpr int kMemorialDungeonId = 137;
 // The windows that reopen at start when their record's SHOW value is set.
 constexpr int kReopenedAtStartIds[] = { 8, 10, 11, 13, 37, 69, 321 };

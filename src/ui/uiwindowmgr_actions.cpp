@@ -1,6 +1,7 @@
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@ namespace {
 constexpr int kMsgCancel = 1;
 constexpr int kMsgButtonPressed = 6;
 constexpr int kCancelButton = 168;
-constexpr int kCloseButton = 184;
-constexpr int kHotkeyWindowId = 156;
 constexpr int kStoreSearchId = 181;
 
 // Shop, sell, purchase and merchant windows: closed with their cancel button, never during a

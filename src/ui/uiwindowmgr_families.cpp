@@ -3,10 +3,13 @@
 #include "ui/menuwindow.h"
 #include "ui/minipartywindow.h"
 #include "ui/subchatwindow.h"
+#include "ui/uicolours.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/webbrowser.h"
+#include "ui/windowids.h"
 #include "ui/windowidtable.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <set>
@@ -16,7 +19,6 @@ namespace {
 constexpr int kSubChatClassId = 130;
 constexpr int kSubChatWidth = 300;
 constexpr int kSubChatHeight = 95;
-constexpr int kMenuIconId = 307;
 constexpr int kPopupMenuSlot = 18;
 constexpr int kMiniPartyWidth = 174;
 constexpr int kMiniPartyHeight = 52;
@@ -24,10 +26,8 @@ constexpr int kMiniPartyGap = 3;
 constexpr int kMiniPartyLeft = 20;
 constexpr int kMemberRecordMsg = 23;
 constexpr int kMenuAttachMsg = 49;
-constexpr int kButtonMsg = 6;
 constexpr int kMiniPartyNotifyButton = 34;
 constexpr int kBrowserLimitMsg = 1578;
-constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kDragAlpha = 128;
 
 IMiniPartyWindow* MiniParty(UIWindow* window)

@@ -10,6 +10,7 @@
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr const char kBreadcrumbFile[] = "uiwindowmgr";
 constexpr int kGuildPositionId = 62;
-constexpr int kShopTitleId = 189;
-constexpr int kWorldMapId = 140;
 constexpr int kBasicButtonsId = 182;
 constexpr int kRouletteId = 269;
 

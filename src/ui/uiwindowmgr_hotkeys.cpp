@@ -4,9 +4,12 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/chatwindow.h"
+#include "ui/uimetrics.h"
 #include "ui/uitext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <array>
@@ -16,22 +19,15 @@ namespace {
 
 constexpr int kReadComplete = 4;
 constexpr int kNoBehavior = -1;
-constexpr int kShift = 16;
 constexpr int kKeySetValue = 10;
 constexpr int kMapLoadingValue = 5;
-constexpr int kButtonMsg = 6;
 constexpr int kBasicWindowId = 0;
-constexpr int kChatWindowId = 1;
 constexpr int kMinimapZoomId = 14;
-constexpr int kShortcutBarId = 36;
 constexpr int kMessengerId = 69;
-constexpr int kWorldMapId = 140;
 constexpr int kReplayControlId = 187;
-constexpr int kShopTitleId = 189;
 constexpr int kMenuIconsId = 307;
 constexpr int kPlayerEffectId = 164;
 constexpr int kCompanionCommandKind = 9;
-constexpr int kCloseButton = 184;
 constexpr std::size_t kMacroBytes = 255;
 constexpr std::uint16_t kCashShopOpenPacket = 0x0844;
 constexpr std::uint16_t kBankOpenPacket = 0x09AB;

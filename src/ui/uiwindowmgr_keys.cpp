@@ -3,8 +3,11 @@
 #include "state/clientstate.h"
 #include "ui/chatwindow.h"
 #include "ui/hotkeycapturewindow.h"
+#include "ui/uimetrics.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +17,6 @@ namespace {
 
 constexpr int kTab = 9;
 constexpr int kEnter = 13;
-constexpr int kShift = 16;
 constexpr int kCtrl = 17;
 constexpr int kAlt = 18;
 constexpr int kEscape = 27;
@@ -30,15 +32,8 @@ constexpr int kScrollLock = 145;
 // The key code by which the input method reports a key it has processed.
 constexpr int kProcessedKey = 229;
 
-constexpr int kChatWindowId = 1;
-constexpr int kHotkeyWindowId = 156;
-constexpr int kShortcutBarId = 36;
-constexpr int kSubChatSlots[] = { 130, 131, 133 };
-
-constexpr int kButtonMsg = 6;
 constexpr int kDefaultMsg = 0;
 constexpr int kScreenshotModeMsg = 68;
-constexpr int kQuitModeMsg = 2;
 constexpr int kLoginCloseModeMsg = 10011;
 constexpr int kLetterShortcutMsg = 41;
 

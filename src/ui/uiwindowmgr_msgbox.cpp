@@ -5,6 +5,7 @@
 #include "ui/uimessageboxautoreturn.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowmessages.h"
 
 #include <string>
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kMaxModelessBoxes = 6;
 constexpr int kIsTextLockedMsg = 158;
-constexpr int kLockTextMsg = 157;
-constexpr int kSetTextMsg = 57;
 constexpr int kEmailWidth = 280;
 constexpr int kEmailHeight = 48;
 

@@ -6,9 +6,12 @@
 #include "state/clientstatehooks.h"
 #include "ui/chatlogwindow.h"
 #include "ui/chatwindow.h"
+#include "ui/uicolours.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/whisperwindow.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <array>
@@ -16,20 +19,14 @@
 
 namespace {
 
-constexpr int kChatWindowId = 1;
 constexpr int kLoadingWindowId = 7;
 constexpr int kChatRoomWindowId = 28;
-constexpr int kCandidateWindowId = 51;
-constexpr int kWhisperWindowId = 67;
-constexpr int kSubChatSlots[] = { 130, 131, 133 };
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 // The chat window's and the whisper windows' line messages.
 constexpr int kLineMsg = 37;
 constexpr int kSecondLineMsg = 115;
-constexpr int kSetTextMsg = 15;
+constexpr int kRouteSetTextMsg = 15;
 constexpr int kShownMsg = 16;
 constexpr int kLoadingTextMsg = 17;
-constexpr int kCandidatesMsg = 65;
 constexpr int kNameResolvedMsg = 154;
 constexpr int kPlacementMsg = 34;
 constexpr int kWhisperFocusMsg = 48;
@@ -77,7 +74,7 @@ std::intptr_t UIWindowMgr::SendMsg(
         return 0;
     case 2:
         if (chat) {
-            chat->SendMsg(nullptr, kSetTextMsg, TextValue(terminated), 0, 0, 0);
+            chat->SendMsg(nullptr, kRouteSetTextMsg, TextValue(terminated), 0, 0, 0);
         }
         return 0;
     case 3:

@@ -6,11 +6,13 @@
 #include "ui/navigationwindow.h"
 #include "ui/snapmgr.h"
 #include "ui/substoragewindow.h"
+#include "ui/uicolours.h"
 #include "ui/uiframewnd.h"
 #include "ui/uiimage.h"
 #include "ui/uirpimagewnd.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 #include "ui/windowidtable.h"
 
 #include <algorithm>
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 255;
-constexpr int kMenuIconId = 307;
 constexpr int kSecondPasswordWidth = 540;
 constexpr int kSecondPasswordHeight = 365;
 constexpr int kKeyPadAttempts = 1000;

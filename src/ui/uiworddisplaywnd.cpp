@@ -4,10 +4,10 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "ui/gamesceneview.h"
+#include "ui/windowmessages.h"
 
 namespace {
 
-constexpr int kSetActorMsg = 34;
 constexpr int kMarkerXStep = 5;
 
 } // namespace

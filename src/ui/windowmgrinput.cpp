@@ -3,14 +3,13 @@
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 
 namespace {
 
-constexpr int kCandidateWindowId = 51;
 constexpr int kReadingWindowId = 85;
 constexpr int kVideoWindowId = 304;
-constexpr int kCandidatesMsg = 65;
-constexpr int kKeyDownMsg = 256;
 
 } // namespace
 

@@ -5,22 +5,21 @@
 #include "gamedata/msgstringtable.h"
 #include "state/companionname.h"
 #include "state/clientstate.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
+#include "ui/windowids.h"
 
 #include <string>
 
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 23;
 constexpr int kItemLinkMsg = 2812;
 constexpr int kForbiddenNameMsg = 2948;
 constexpr int kKindOk = 1;
-constexpr int kKindYesNo = 2;
-constexpr int kAnswerYes = 170;
 constexpr int kAnswerNo = 171;
 constexpr int kTradeWindowId = 31;
-constexpr std::uint32_t kRefusalColor = 0x0000FF;
 constexpr int kUnknownStateMsg = 676;
 constexpr int kNameEditWidth = 80;
 constexpr int kNameEditHeight = 16;

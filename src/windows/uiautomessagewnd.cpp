@@ -5,12 +5,11 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kChatLineMsg = 1;
 constexpr int kPromptMsg = 944;
 constexpr int kConfirmMsg = 942;
 

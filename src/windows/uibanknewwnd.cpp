@@ -4,9 +4,11 @@
 #include "net/packetwriter.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"
@@ -16,9 +18,7 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kInputBytes = 10;
-constexpr std::uint32_t kRefusalColor = 0x0000FF;
 constexpr std::uint16_t kDepositPacket = 0x09A7;
 constexpr std::uint16_t kWithdrawPacket = 0x09A9;
 constexpr int kMaxWordMsg = 2778;

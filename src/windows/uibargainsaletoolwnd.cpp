@@ -11,15 +11,13 @@
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
 #include "ui/uitextviewer.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <charconv>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kScrollMsg = 7;
-constexpr int kAddTextMsg = 29;
 constexpr int kWrapBytes = 60;
 constexpr int kLineBytes = 24;
 constexpr int kMaxDurationHours = 65535;

@@ -19,6 +19,7 @@
 #include "ui/textwrap.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uichateditctrl.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uimemberlistbox.h"
@@ -26,6 +27,7 @@
 #include "ui/uiscrollbar.h"
 #include "ui/uistatictext.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowmessages.h"
 #include "ui/writelinestofile.h"
 #include "windows/windowsupport.h"
 
@@ -37,7 +39,6 @@ namespace {
 
 constexpr int kPageUpMsg = 3;
 constexpr int kPageDownMsg = 4;
-constexpr int kButtonMsg = 6;
 constexpr int kSizeMsg = 14;
 constexpr int kSettingsMsg = 34;
 constexpr int kLineMsg = 37;
@@ -47,7 +48,7 @@ constexpr int kRemoveMemberMsg = 45;
 constexpr int kChangeRoleMsg = 46;
 constexpr int kMenuChoiceMsg = 48;
 constexpr int kMenuMsg = 49;
-constexpr int kLayoutMsg = 53;
+constexpr int kChatRoomLayoutMsg = 53;
 constexpr int kReplayMsg = 123;
 constexpr int kGripType = 7;
 constexpr int kControlId = 167;
@@ -74,7 +75,6 @@ constexpr int kMenuReportToMsg = 83;
 
 enum EMenuCommand { kExpel = 0, kGiveOwner = 1, kSettings = 2, kInfo = 3, kSaveLog = 11, kAddFriend = 21 };
 
-constexpr std::uint32_t kRefusalColor = 0x0000FF;
 constexpr std::uint32_t kSavedColor = 0x00FF00;
 constexpr std::uint32_t kReplayStartColor = 0xFFFF00;
 constexpr int kOwnerRole = 0;
@@ -654,7 +654,7 @@ std::intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int message, std::intptr_
     case kMenuMsg:
         OpenMenu();
         return 0;
-    case kLayoutMsg:
+    case kChatRoomLayoutMsg:
         m_layoutRecord = TakeLayoutRecord(value1, kWindowId);
         if (m_layoutRecord) {
             SendMsg(this, kSizeMsg, kGripType, m_layoutRecord->w, m_layoutRecord->h, 0);

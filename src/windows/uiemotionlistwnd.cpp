@@ -8,8 +8,10 @@
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
+#include "ui/uimetrics.h"
 #include "ui/uispritebutton.h"
 #include "ui/uitextbutton.h"
+#include "ui/windowmessages.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/windowsupport.h"
 
@@ -20,11 +22,8 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
 constexpr int kTextButtonMsg = 98;
 constexpr int kOffScreen = -100;
-constexpr int kTitleBarHeight = 16;
 constexpr int kFirstFrame = 5;
 constexpr std::uint32_t kCaptionColor = 0x9FB3E1;
 constexpr std::uint32_t kCaptionHoverColor = 0x9A9AFF;

@@ -7,20 +7,13 @@
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
+#include "ui/uimetrics.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/windowsupport.h"
 
 #include <string>
-
-namespace {
-
-constexpr int kEnterMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
-constexpr int kTitleBarHeight = 16;
-
-} // namespace
 
 void UIEmotionWnd::OnCreate(int width, int height)
 {

@@ -19,11 +19,13 @@
 #include "ui/uibasicbutton.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uinonevisiblebutton.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uitabcontrol.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -31,13 +33,10 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kBarStepMsg = 8;
 constexpr int kBarLessMsg = 11;
 constexpr int kBarMoreMsg = 12;
 constexpr int kTabMsg = 22;
 constexpr int kRefreshOptionsMsg = 23;
-constexpr int kLayoutMsg = 34;
 constexpr int kListChoiceMsg = 39;
 constexpr int kInvalidateMsg = 60;
 constexpr int kListAddTextMsg = 31;
@@ -46,16 +45,12 @@ constexpr int kListOwnerMsg = 83;
 constexpr int kBoxClosed = 168;
 constexpr int kBoxOk = 170;
 constexpr int kBoxCancel = 171;
-constexpr int kQuitModeMsg = 2;
 constexpr int kMusicModeMsg = 90;
 constexpr int kChatShowMsg = 3;
-constexpr int kChatLineMsg = 1;
 constexpr std::uint32_t kChatYellow = 0x64FFFF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kTabLine = 0xC3C3C3;
 constexpr std::uint32_t kBoxOutline = 0xC0C0C0;
-constexpr int kOutOfSight = -200;
+constexpr int kSettingOutOfSight = -200;
 constexpr int kBoxWidth = 181;
 constexpr int kBoxHeight = 16;
 constexpr int kListRowHeight = 16;
@@ -322,7 +317,7 @@ int UIGraphicSettingWnd::UpdateApplyButton()
         level = 1;
     }
     if (level == 0) {
-        m_applyButton->Move(kOutOfSight, kOutOfSight);
+        m_applyButton->Move(kSettingOutOfSight, kSettingOutOfSight);
     } else {
         m_applyButton->Move(
             m_closeButton->GetX() - m_applyButton->GetWidth() - 10, GetHeight() - m_applyButton->GetHeight() - 3);
@@ -337,7 +332,7 @@ void UIGraphicSettingWnd::LayoutTab()
         if (shown) {
             control->Move(x, y);
         } else {
-            control->Move(kOutOfSight, kOutOfSight);
+            control->Move(kSettingOutOfSight, kSettingOutOfSight);
         }
     };
     const int bottom = GetHeight() - 3;
@@ -360,7 +355,7 @@ void UIGraphicSettingWnd::LayoutTab()
     if (second) {
         UpdateApplyButton();
     } else {
-        m_applyButton->Move(kOutOfSight, kOutOfSight);
+        m_applyButton->Move(kSettingOutOfSight, kSettingOutOfSight);
     }
     Invalidate();
 }

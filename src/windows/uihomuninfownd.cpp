@@ -6,37 +6,30 @@
 #include "ui/uibargraphhomun.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uilayoutstore.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "windows/companioncommands.h"
+#include "windows/infotext.h"
 #include "windows/windowsupport.h"
 
 #include <string>
 
 namespace {
 
-constexpr int kEnterMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
 constexpr int kFeedModeMsg = 184;
-constexpr int kRenameModeMsg = 185;
+constexpr int kHomunRenameModeMsg = 185;
 constexpr int kDeleteValue = 2;
-constexpr int kAnswerYes = 170;
-constexpr int kKindYesNo = 2;
-constexpr std::uint32_t kBlack = 0;
 // The gauge of the hunger bar runs to 100.
 constexpr std::int32_t kHungerMax = 100;
 
 void Number(UIWindow& window, int x, int y, std::int32_t value)
 {
     window.TextOutRightAligned(x, y, std::to_string(value), 0, 1, 14, kBlack);
-}
-
-void Text(UIWindow& window, int x, int y, std::string_view text, std::uint32_t color = kBlack)
-{
-    window.TextOut(x, y, text, 0, 0, 12, color);
 }
 
 } // namespace
@@ -92,27 +85,27 @@ void UIHomunInfoWnd::OnDraw()
     const int height = GetHeight();
     DrawBitmap(0, 0, GetUIBitmap("유저인터페이스\\basic_interface\\homuninfo_bg.bmp"), false);
     DrawRoundBox(0, height - 40, width, 40, 0xFFFFFF);
-    Text(*this, 5, 2, GetMsgString(936));
+    InfoText(*this, 5, 2, GetMsgString(936));
     for (const auto& [msg, y] : { std::pair { 407, 24 }, std::pair { 408, 47 }, std::pair { 1019, 105 },
              std::pair { 585, 131 }, std::pair { 586, 159 } }) {
-        Text(*this, 100, y, GetMsgString(msg));
+        InfoText(*this, 100, y, GetMsgString(msg));
     }
-    Text(*this, 140, 159, ":");
+    InfoText(*this, 140, 159, ":");
     for (int i = 0; i < 7; ++i) {
         Number(*this, 79, 24 + 18 * i, homun.stats[std::size_t(i)]);
     }
     Number(*this, 79, 150, (2000 - homun.stats[7]) / 10);
     if ((homun.flags & 1) != 0) {
-        Text(*this, 135, 24, homun.name.Get(), 0x00FF00);
-        Text(*this, 136, 24, homun.name.Get(), 0x1E1E1E);
+        InfoText(*this, 135, 24, homun.name.Get(), 0x00FF00);
+        InfoText(*this, 136, 24, homun.name.Get(), 0x1E1E1E);
     }
-    Text(*this, 135, 47, std::to_string(homun.level));
+    InfoText(*this, 135, 47, std::to_string(homun.level));
     if (homun.job == -1) {
         return;
     }
     Number(*this, 200, 104, homun.expNeeded);
-    Text(*this, 200, 130, std::to_string(homun.hunger) + " / " + std::to_string(kHungerMax));
-    Text(*this, 150, 159, GetMsgString(IntimacyMsg(homun.intimacy)));
+    InfoText(*this, 200, 130, std::to_string(homun.hunger) + " / " + std::to_string(kHungerMax));
+    InfoText(*this, 150, 159, GetMsgString(IntimacyMsg(homun.intimacy)));
     TextOutMultiLine(225, 136, GetMsgString(3279), width - 225, 0, 0, 0, 12, kBlack, false);
     TextOutMultiLine(8, 180, GetMsgString(3284), width - 8, 0, 0, 0, 12, 0x0000FF, false);
 }
@@ -149,7 +142,7 @@ std::intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr
         RecordWindowEvent(std::int32_t(value1), std::int32_t(value2), std::int32_t(value3), std::int32_t(value4));
         switch (value1) {
         case kRenameButton:
-            if (RenameCompanion(*m_nameEdit, g_clientState.m_homunInfo.name, { 938, 2977, kRenameModeMsg })) {
+            if (RenameCompanion(*m_nameEdit, g_clientState.m_homunInfo.name, { 938, 2977, kHomunRenameModeMsg })) {
                 Invalidate();
             }
             return 0;

@@ -8,6 +8,7 @@
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kClearMsg = 60;
-constexpr int kQuitModeMsg = 2;
 constexpr int kNumberModeMsg = 10024;
 constexpr int kNumberSentModeMsg = 39;
 constexpr int kMeasureFontSize = 12;

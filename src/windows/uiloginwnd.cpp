@@ -16,19 +16,18 @@
 #include "ui/uieditctrl_custom.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kAccountKindMsg = 39;
-constexpr int kIgnoredMsg = 88;
-constexpr int kQuitModeMsg = 2;
+constexpr int kLoginIgnoredMsg = 88;
 constexpr int kLoginSoonModeMsg = 10037;
 constexpr int kPasswordModeMsg = 10007;
-constexpr int kNameModeMsg = 10008;
+constexpr int kLoginNameModeMsg = 10008;
 constexpr int kAccountKindModeMsg = 10038;
 constexpr int kBackModeMsg = 10018;
 constexpr int kBackgroundWindowId = 325;
@@ -263,7 +262,7 @@ std::intptr_t UILoginWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
         GetUIHost().SendModeMsg(kQuitModeMsg, 0, 0, 0, 0);
         GetUIHost().PostDelete(this);
         return 0;
-    case kIgnoredMsg:
+    case kLoginIgnoredMsg:
         return 0;
     default:
         return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
@@ -289,7 +288,7 @@ void UILoginWnd::Login()
     host.SendModeMsg(kPasswordModeMsg, reinterpret_cast<std::intptr_t>(password.c_str()), 0, 0, 0);
     Wipe(password);
     WipePassword();
-    host.SendModeMsg(kNameModeMsg, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
+    host.SendModeMsg(kLoginNameModeMsg, reinterpret_cast<std::intptr_t>(name.c_str()), 0, 0, 0);
     host.SendModeMsg(kAccountKindModeMsg, reinterpret_cast<std::intptr_t>(m_accountKind), 0, 0, 0);
     host.DeleteWindow(kWindowId);
     SaveLogin();

@@ -7,7 +7,9 @@
 #include "ui/uibitmapeditctrl.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
+#include "ui/windowmessages.h"
 #include "windows/charnamerules.h"
 #include "windows/charpreview.h"
 #include "windows/windowsupport.h"
@@ -18,18 +20,10 @@
 namespace {
 
 constexpr int kNameMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kBarStepMsg = 8;
 constexpr int kBarDownMsg = 11;
 constexpr int kBarUpMsg = 12;
 constexpr int kCancelModeMsg = 0;
-constexpr int kCreateModeMsg = 10005;
 constexpr int kLastAttemptModeMsg = 10016;
-constexpr int kNameModeMsg = 10015;
-constexpr int kSettingsModeMsg = 10017;
-constexpr int kDirections = 8;
-constexpr std::size_t kMinNameBytes = 4;
-constexpr std::size_t kMaxNameBytes = 23;
 
 } // namespace
 

@@ -5,10 +5,14 @@
 #include "state/clientstate.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uilayoutstore.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "windows/companioncommands.h"
+#include "windows/infotext.h"
 #include "windows/windowsupport.h"
 
 #include <ctime>
@@ -16,25 +20,14 @@
 
 namespace {
 
-constexpr int kEnterMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
 constexpr int kMercModeMsg = 186;
 constexpr int kDismissValue = 2;
-constexpr int kAnswerYes = 170;
-constexpr int kKindYesNo = 2;
 constexpr int kRefreshButton = 167;
 constexpr std::size_t kTimeTextBytes = 128;
-constexpr std::uint32_t kBlack = 0;
 
 void Number(UIWindow& window, int x, int y, std::string_view text)
 {
     window.TextOutRightAligned(x, y, text, 0, 1, 14, kBlack);
-}
-
-void Text(UIWindow& window, int x, int y, std::string_view text, std::uint32_t color = kBlack)
-{
-    window.TextOut(x, y, text, 0, 0, 12, color);
 }
 
 } // namespace
@@ -84,25 +77,25 @@ void UIMerInfoWnd::OnDraw()
 {
     const SMercInfo& merc = g_clientState.m_mercInfo;
     DrawBitmap(0, 0, GetUIBitmap("유저인터페이스\\basic_interface\\homuninfo_bg.bmp"), false);
-    Text(*this, 5, 2, GetMsgString(TitleMsg(merc.job)));
+    InfoText(*this, 5, 2, GetMsgString(TitleMsg(merc.job)));
     for (const auto& [msg, y] : { std::pair { 407, 24 }, std::pair { 408, 47 }, std::pair { 1184, 111 },
              std::pair { 1185, 135 }, std::pair { 1186, 159 } }) {
-        Text(*this, 100, y, GetMsgString(msg));
+        InfoText(*this, 100, y, GetMsgString(msg));
     }
-    Text(*this, 230, 133, GetMsgString(1187));
+    InfoText(*this, 230, 133, GetMsgString(1187));
     for (int i = 0; i < 7; ++i) {
         Number(*this, 79, 24 + 18 * i, std::to_string(merc.stats[std::size_t(i)]));
     }
     Number(*this, 79, 150, std::to_string((2000 - merc.stats[7]) / 10));
-    Text(*this, 136, 24, merc.name.Get(), 0x646464);
-    Text(*this, 135, 24, merc.name.Get());
-    Text(*this, 135, 47, std::to_string(merc.level));
+    InfoText(*this, 136, 24, merc.name.Get(), 0x646464);
+    InfoText(*this, 135, 24, merc.name.Get());
+    InfoText(*this, 135, 47, std::to_string(merc.level));
     if (merc.job == -1) {
         return;
     }
     Number(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
     Number(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
-    Text(*this, 155, 111, ContractEndText(merc.contractEnd), 0x0000FF);
+    InfoText(*this, 155, 111, ContractEndText(merc.contractEnd), 0x0000FF);
     Number(*this, 170, 133, std::to_string(merc.faith));
     Number(*this, 170, 157, std::to_string(merc.summonCount));
     Number(*this, 245, 157, std::to_string(merc.killCount));

@@ -9,15 +9,15 @@
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kOkButton = 167;
 constexpr int kNameWidth = 100;
-constexpr std::uint32_t kBlack = 0x000000;
 
 std::string TargetName(std::uint32_t actorId)
 {

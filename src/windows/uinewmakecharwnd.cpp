@@ -11,7 +11,9 @@
 #include "ui/uihairstylebutton.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/charnamerules.h"
 #include "windows/windowsupport.h"
 
@@ -22,22 +24,14 @@
 namespace {
 
 constexpr int kDefaultButtonMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kSelectMsg = 13;
-constexpr int kActionModeMsg = 0;
+constexpr int kMakeCharSelectMsg = 13;
 constexpr int kBackToSelection = 10004;
-constexpr int kCreateModeMsg = 10005;
-constexpr int kNameModeMsg = 10015;
 constexpr int kDefaultsModeMsg = 10016;
-constexpr int kSettingsModeMsg = 10017;
-constexpr int kDirections = 8;
-constexpr std::size_t kMinNameBytes = 4;
-constexpr int kCentred = -1;
-constexpr const char kFolder[] = "유저인터페이스\\make_character_ver2\\";
+constexpr const char kMakeCharFolder[] = "유저인터페이스\\make_character_ver2\\";
 
 std::string InFolder(std::string_view name)
 {
-    return std::string(kFolder) + std::string(name);
+    return std::string(kMakeCharFolder) + std::string(name);
 }
 
 std::array<std::string, 3> FolderNames(std::string_view stem, const char* normal, const char* over, const char* press)
@@ -188,7 +182,7 @@ void UINewMakeCharWnd::CreateChildren()
         AddChild(button);
         m_hairButtons.push_back(button);
     }
-    m_hairButtons[0]->SendMsg(this, kSelectMsg, 1, 0, 0, 0);
+    m_hairButtons[0]->SendMsg(this, kMakeCharSelectMsg, 1, 0, 0, 0);
 
     AddLabel(*this, 609, 287, 3347);
     for (int k = 0; k < kHairColors; ++k) {
@@ -206,7 +200,7 @@ void UINewMakeCharWnd::CreateChildren()
         AddChild(button);
         m_colorButtons.push_back(button);
     }
-    m_colorButtons[0]->SendMsg(this, kSelectMsg, 1, 0, 0, 0);
+    m_colorButtons[0]->SendMsg(this, kMakeCharSelectMsg, 1, 0, 0, 0);
 }
 
 void UINewMakeCharWnd::SetSexLooks()
@@ -242,7 +236,7 @@ std::intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int message, std::intp
     switch (message) {
     case kDefaultButtonMsg:
         return SendMsg(this, kButtonMsg, m_defaultButtonId, 0, 0, 0);
-    case kSelectMsg:
+    case kMakeCharSelectMsg:
         if (value1 == 0 || value1 == 1) {
             m_race = int(value1);
         }
@@ -309,7 +303,7 @@ void UINewMakeCharWnd::OnRacePressed(UIWindow* sender)
     }
     m_race = race;
     for (int other = 0; other < 2; ++other) {
-        m_raceButtons[std::size_t(other)]->SendMsg(this, kSelectMsg, other == race ? 1 : 0, 0, 0, 0);
+        m_raceButtons[std::size_t(other)]->SendMsg(this, kMakeCharSelectMsg, other == race ? 1 : 0, 0, 0, 0);
         m_raceButtons[std::size_t(other)]->Invalidate();
     }
     m_preview.Set<std::int16_t>(SCharacterRecord::kLook1, 1);
@@ -325,7 +319,7 @@ void UINewMakeCharWnd::OnRacePressed(UIWindow* sender)
 void UINewMakeCharWnd::SelectHairStyleButton(int index)
 {
     for (int i = 0; i < kHairStyles; ++i) {
-        m_hairButtons[std::size_t(i)]->SendMsg(this, kSelectMsg, i == index ? 1 : 0, 0, 0, 0);
+        m_hairButtons[std::size_t(i)]->SendMsg(this, kMakeCharSelectMsg, i == index ? 1 : 0, 0, 0, 0);
     }
 }
 
@@ -337,7 +331,7 @@ void UINewMakeCharWnd::OnColorPressed(UIWindow* sender)
     }
     const int color = int(found - m_colorButtons.begin());
     for (int k = 0; k < kHairColors; ++k) {
-        m_colorButtons[std::size_t(k)]->SendMsg(this, kSelectMsg, k == color ? 1 : 0, 0, 0, 0);
+        m_colorButtons[std::size_t(k)]->SendMsg(this, kMakeCharSelectMsg, k == color ? 1 : 0, 0, 0, 0);
     }
     m_preview.Set<std::int16_t>(SCharacterRecord::kLook8, std::int16_t(color));
     RefreshPreview();

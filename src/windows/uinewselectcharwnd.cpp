@@ -14,11 +14,14 @@
 #include "ui/funcdrawwndchar.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 #include "ui/uislotbmpbutton.h"
 #include "ui/uistaticbitmap.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -27,14 +30,12 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kSetSelectedMsg = 13;
 constexpr int kKeyUpMsg = 18;
-constexpr int kKeyDownMsg = 19;
+constexpr int kArrowDownMsg = 19;
 constexpr int kKeyLeftMsg = 20;
 constexpr int kKeyRightMsg = 21;
 constexpr int kDeleteKeyMsg = 33;
-constexpr int kLayoutMsg = 34;
 constexpr int kSlotLookMsg = 414;
 constexpr int kRightPress = 209;
 constexpr int kSlotMenuWnd = 18;
@@ -46,8 +47,6 @@ constexpr int kCreationWnd = 278;
 constexpr int kPasswordFormButton = 275;
 // Commands 417 to 419 press slot button 0 to 2 and mark it for moving.
 constexpr int kPressSlot0 = 417;
-constexpr int kQuitModeMsg = 2;
-constexpr int kActionModeMsg = 0;
 constexpr int kEnterWorldAction = 10002;
 constexpr int kDeleteAction = 10010;
 constexpr int kBackToLoginModeMsg = 10011;
@@ -55,17 +54,15 @@ constexpr int kServiceTextModeMsg = 10020;
 constexpr int kWrongSexErrorCode = 40001;
 constexpr int kAnswerOk = 167;
 constexpr const char kCurSlotValue[] = "CURSLOT";
-constexpr const char kFolder[] = "유저인터페이스\\select_character_ver3\\";
-constexpr std::uint32_t kColorKey = 0xFFFF00FF;
+constexpr const char kSelectCharFolder[] = "유저인터페이스\\select_character_ver3\\";
 constexpr std::uint32_t kCaptionDark = 0x313131;
 constexpr std::uint32_t kCaptionGrey = 0x909090;
 constexpr std::uint32_t kServiceLabelRed = 0x0000FF;
 constexpr int kInfoTexts = 12;
-constexpr int kCentred = -1;
 
-std::string InFolder(std::string_view name)
+std::string InSelectFolder(std::string_view name)
 {
-    return std::string(kFolder) + std::string(name);
+    return std::string(kSelectCharFolder) + std::string(name);
 }
 
 int SlotBoxX(int index)
@@ -80,7 +77,7 @@ int SlotBoxY(int index)
 
 // A captioned button of the window: the three state bitmaps, an optional disabled one, and the
 // caption styles of its normal, over and pressed states.
-UIBmpTextButton* AddCaptionButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names,
+UIBmpTextButton* AddSelectCaptionButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names,
     int captionMsg, int fontSize, std::uint32_t color, int bold, int styleY)
 {
     auto* button = AddStateButton<UIBmpTextButton>(parent, id, x, y, names);
@@ -93,7 +90,7 @@ UIBmpTextButton* AddCaptionButton(UIWindow& parent, int id, int x, int y, const 
 
 std::array<std::string, 3> InfoButtonNames()
 {
-    return { InFolder("bt_info_normal.bmp"), InFolder("bt_info_over.bmp"), InFolder("bt_info_press.bmp") };
+    return { InSelectFolder("bt_info_normal.bmp"), InSelectFolder("bt_info_over.bmp"), InSelectFolder("bt_info_press.bmp") };
 }
 
 } // namespace
@@ -194,10 +191,10 @@ void UINewSelectCharWnd::CreateChildren(int width)
 {
     for (int i = 0; i < kSlotsPerPage; ++i) {
         auto* slot = new UISlotBmpButton(i, 1);
-        slot->SetBitmapName(InFolder("img_slot2_normal.bmp"), UIBitmapButton::kNormal);
-        slot->SetBitmapName(InFolder("img_slot2_over.bmp"), UIBitmapButton::kOver);
-        slot->SetBitmapName(InFolder("img_slot2_press.bmp"), UIBitmapButton::kPressed);
-        slot->SetBitmapName(InFolder("img_slot_lock.bmp"), UIBitmapButton::kDisabled);
+        slot->SetBitmapName(InSelectFolder("img_slot2_normal.bmp"), UIBitmapButton::kNormal);
+        slot->SetBitmapName(InSelectFolder("img_slot2_over.bmp"), UIBitmapButton::kOver);
+        slot->SetBitmapName(InSelectFolder("img_slot2_press.bmp"), UIBitmapButton::kPressed);
+        slot->SetBitmapName(InSelectFolder("img_slot_lock.bmp"), UIBitmapButton::kDisabled);
         slot->Create(161, 197);
         slot->Move(SlotBoxX(i), SlotBoxY(i));
         slot->SetId(kSlotButton);
@@ -208,7 +205,7 @@ void UINewSelectCharWnd::CreateChildren(int width)
         m_slotButtons.push_back(slot);
     }
     auto* info = new UIStaticBitmap;
-    const std::string infoName = InFolder("img_info.bmp");
+    const std::string infoName = InSelectFolder("img_info.bmp");
     const CBitmapRes* infoBitmap = GetUIBitmap(infoName);
     info->Create(infoBitmap ? int(infoBitmap->Width()) : 0, infoBitmap ? int(infoBitmap->Height()) : 0);
     info->Move(809, 26);
@@ -216,9 +213,9 @@ void UINewSelectCharWnd::CreateChildren(int width)
     AddChild(info);
 
     AddStateButton<UIBitmapButton>(*this, kCloseButton, width - 52, 5,
-        { InFolder("bt_close2_normal.bmp"), InFolder("bt_close2_over.bmp"), InFolder("bt_close2_press.bmp") });
+        { InSelectFolder("bt_close2_normal.bmp"), InSelectFolder("bt_close2_over.bmp"), InSelectFolder("bt_close2_press.bmp") });
     m_infoButton
-        = AddCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionDark, 0, kCentred);
     m_infoButton->SetEnable(false);
     m_makeButton = AddStateButton<UIBitmapButton>(*this, kMakeButton, 200, 334,
         { "유저인터페이스\\btn_make.bmp", "유저인터페이스\\btn_make_a.bmp", "유저인터페이스\\btn_make_b.bmp" });
@@ -227,19 +224,19 @@ void UINewSelectCharWnd::CreateChildren(int width)
         { "유저인터페이스\\btn_del.bmp", "유저인터페이스\\btn_del_a.bmp", "유저인터페이스\\btn_del_b.bmp" });
     m_deletePasswordButton->SetEnable(false);
     m_deleteRequestButton
-        = AddCaptionButton(*this, kDeleteRequest, 830, 322, InfoButtonNames(), 3339, 12, kCaptionDark, 0, kCentred);
-    m_deleteRequestButton->SetBitmapName(InFolder("bt_info_normal.bmp"), UIBitmapButton::kDisabled);
+        = AddSelectCaptionButton(*this, kDeleteRequest, 830, 322, InfoButtonNames(), 3339, 12, kCaptionDark, 0, kCentred);
+    m_deleteRequestButton->SetBitmapName(InSelectFolder("bt_info_normal.bmp"), UIBitmapButton::kDisabled);
     m_deleteRequestButton->SetTextStyle(3, 12, kCaptionGrey, 0, 0, kCentred, kCentred);
     m_deleteCancelButton
-        = AddCaptionButton(*this, kDeleteCancel, 830, 322, InfoButtonNames(), 3340, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kDeleteCancel, 830, 322, InfoButtonNames(), 3340, 12, kCaptionDark, 0, kCentred);
     m_deleteCancelButton->SetEnable(false);
-    m_startButton = AddCaptionButton(*this, kStartButton, 816, 407,
-        { InFolder("bt_gameStart_off.bmp"), InFolder("bt_gameStart_over.bmp"), InFolder("bt_gameStart_press.bmp") },
+    m_startButton = AddSelectCaptionButton(*this, kStartButton, 816, 407,
+        { InSelectFolder("bt_gameStart_off.bmp"), InSelectFolder("bt_gameStart_over.bmp"), InSelectFolder("bt_gameStart_press.bmp") },
         3341, 18, 0xFFFFFF, 1, 57);
-    m_startButton->SetBitmapName(InFolder("bt_gameStart_off.bmp"), UIBitmapButton::kDisabled);
+    m_startButton->SetBitmapName(InSelectFolder("bt_gameStart_off.bmp"), UIBitmapButton::kDisabled);
     m_startButton->SetTextStyle(3, 18, 0x7F74DC, 1, 0, kCentred, 57);
     m_deleteButton
-        = AddCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionDark, 0, kCentred);
     m_deleteButton->SetEnable(false);
     m_pageLeftButton = AddStateButton<UIBitmapButton>(*this, kPageLeft, 830, 558, {});
     m_pageRightButton = AddStateButton<UIBitmapButton>(*this, kPageRight, 939, 558, {});
@@ -543,7 +540,7 @@ std::intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int message, std::in
         }
         return 0;
     case kKeyUpMsg:
-    case kKeyDownMsg:
+    case kArrowDownMsg:
     case kKeyLeftMsg:
     case kKeyRightMsg:
         OnArrowKey(message);
@@ -728,7 +725,7 @@ void UINewSelectCharWnd::OnArrowKey(int message)
         break;
     }
     default: {
-        const int step = message == kKeyDownMsg ? kColumns : 1;
+        const int step = message == kArrowDownMsg ? kColumns : 1;
         m_index += step;
         if (m_page * kSlotsPerPage + m_index >= m_totalSlots) {
             m_index = old;
@@ -755,15 +752,15 @@ void UINewSelectCharWnd::TurnPage(int step)
     m_page += step;
     const bool left = m_page > 0;
     const bool right = m_page < m_pageCount - 1;
-    const std::array<std::string, 3> leftNames = left ? std::array<std::string, 3> { InFolder("bt_left_on.bmp"),
-        InFolder("bt_left_over.bmp"), InFolder("bt_left_press.bmp") }
-                                                      : std::array<std::string, 3> { InFolder("bt_left_off.bmp"),
-                                                            InFolder("bt_left_off.bmp"), InFolder("bt_left_off.bmp") };
+    const std::array<std::string, 3> leftNames = left ? std::array<std::string, 3> { InSelectFolder("bt_left_on.bmp"),
+        InSelectFolder("bt_left_over.bmp"), InSelectFolder("bt_left_press.bmp") }
+                                                      : std::array<std::string, 3> { InSelectFolder("bt_left_off.bmp"),
+                                                            InSelectFolder("bt_left_off.bmp"), InSelectFolder("bt_left_off.bmp") };
     const std::array<std::string, 3> rightNames = right
-        ? std::array<std::string, 3> { InFolder("bt_right_on.bmp"), InFolder("bt_right_over.bmp"),
-              InFolder("bt_right_press.bmp") }
-        : std::array<std::string, 3> { InFolder("bt_right_off.bmp"), InFolder("bt_right_off.bmp"),
-              InFolder("bt_right_off.bmp") };
+        ? std::array<std::string, 3> { InSelectFolder("bt_right_on.bmp"), InSelectFolder("bt_right_over.bmp"),
+              InSelectFolder("bt_right_press.bmp") }
+        : std::array<std::string, 3> { InSelectFolder("bt_right_off.bmp"), InSelectFolder("bt_right_off.bmp"),
+              InSelectFolder("bt_right_off.bmp") };
     for (int state = 0; state <= 2; ++state) {
         m_pageLeftButton->SetBitmapName(leftNames[std::size_t(state)], state);
         m_pageRightButton->SetBitmapName(rightNames[std::size_t(state)], state);
@@ -831,7 +828,7 @@ void UINewSelectCharWnd::Start()
     PlayButtonSound();
     GetUIHost().SendModeMsg(kActionModeMsg, kEnterWorldAction, 0, 0, 0);
     for (int state = 0; state <= 2; ++state) {
-        m_startButton->SetBitmapName(InFolder("bt_gameStart_on.bmp"), state);
+        m_startButton->SetBitmapName(InSelectFolder("bt_gameStart_on.bmp"), state);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/uiimage.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kScrollMsg = 7;
 constexpr int kLineUpMsg = 9;
 constexpr int kLineDownMsg = 10;
 // Far more lines than a notice of the largest size holds.

@@ -7,13 +7,16 @@
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uinonevisiblebutton.h"
 #include "ui/uipetinfobargraph.h"
+#include "ui/windowmessages.h"
 #include "windows/companioncommands.h"
+#include "windows/infotext.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"
@@ -25,9 +28,6 @@
 
 namespace {
 
-constexpr int kEnterMsg = 0;
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
 constexpr int kChoiceMsg = 39;
 constexpr int kRenameModeMsg = 145;
 constexpr int kPetModeMsg = 150;
@@ -39,13 +39,6 @@ constexpr int kEvolveMsg = 142;
 constexpr int kListEntryHeight = 16;
 constexpr int kMailComposeWindowId = 264;
 constexpr int kEvolvableIntimacy = 900;
-constexpr std::uint32_t kRefusalColor = 0x0000FF;
-constexpr std::uint32_t kBlack = 0;
-
-void Text(UIWindow& window, int x, int y, std::string_view text, std::uint32_t color = kBlack)
-{
-    window.TextOut(x, y, text, 0, 0, 12, color);
-}
 
 bool HasCommandBox(std::int32_t job)
 {
@@ -151,17 +144,17 @@ void UIPetInfoWnd::OnDraw()
         DrawBitmap(width - rightCorner->Width(), height - rightCorner->Height(), rightCorner, false);
     }
     if (pet.nameChanged != 0) {
-        Text(*this, 135, 24, pet.name.Get(), 0x00FF00);
-        Text(*this, 136, 24, pet.name.Get(), 0x1E1E1E);
+        InfoText(*this, 135, 24, pet.name.Get(), 0x00FF00);
+        InfoText(*this, 136, 24, pet.name.Get(), 0x1E1E1E);
     }
-    Text(*this, 5, 2, GetMsgString(584));
+    InfoText(*this, 5, 2, GetMsgString(584));
     for (const auto& [msg, y] :
         { std::pair { 407, 24 }, std::pair { 408, 44 }, std::pair { 585, 69 }, std::pair { 586, 89 } }) {
-        Text(*this, 100, y, GetMsgString(msg));
+        InfoText(*this, 100, y, GetMsgString(msg));
     }
-    Text(*this, 145, 69, GetMsgString(HungerMsg(pet.hunger)));
-    Text(*this, 135, 44, std::to_string(pet.level));
-    Text(*this, 145, 89, GetMsgString(m_intimacyMsg));
+    InfoText(*this, 145, 69, GetMsgString(HungerMsg(pet.hunger)));
+    InfoText(*this, 135, 44, std::to_string(pet.level));
+    InfoText(*this, 145, 89, GetMsgString(m_intimacyMsg));
     if (pet.job == -1 || !HasCommandBox(pet.job)) {
         return;
     }
@@ -170,9 +163,9 @@ void UIPetInfoWnd::OnDraw()
     }
     DrawBox(160, 44, 110, 18, 0xFAE6E6);
     const char* command = "< Command >";
-    Text(*this, 206 - GetTextWidth(command, 0, 0, 12) / 2, 48, command);
-    Text(*this, 100, 119, GetMsgString(597));
-    Text(*this, 100, 139, GetMsgString(pet.accessory != 0 ? 598 : 600));
+    InfoText(*this, 206 - GetTextWidth(command, 0, 0, 12) / 2, 48, command);
+    InfoText(*this, 100, 119, GetMsgString(597));
+    InfoText(*this, 100, 139, GetMsgString(pet.accessory != 0 ? 598 : 600));
 }
 
 void UIPetInfoWnd::StoreInfo()

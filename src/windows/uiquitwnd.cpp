@@ -1,12 +1,11 @@
 #include "windows/uiquitwnd.h"
 
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 #include "windows/gamemodemsgs.h"
 #include "windows/msgboxparts.h"
 
 namespace {
-
-constexpr int kButtonMsg = 6;
 
 constexpr SMsgBoxChoice kChoices[] = {
     { { "esc_01a", "esc_01b", "esc_01c" }, UIQuitWnd::kCharSelectButton, 29, 30 },

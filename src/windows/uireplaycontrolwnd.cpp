@@ -7,7 +7,9 @@
 #include "ui/uibargraph4.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uimetrics.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/uireplaybutton.h"
 #include "windows/windowsupport.h"
 
@@ -18,15 +20,12 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kIgnoredMsg = 234;
-constexpr int kPlayModeMsg = 274;
+constexpr int kControlPlayModeMsg = 274;
 constexpr int kPauseModeMsg = 275;
 constexpr int kRewindModeMsg = 276;
 constexpr int kFasterModeMsg = 277;
 constexpr int kSlowerModeMsg = 278;
 constexpr int kEndModeMsg = 279;
-constexpr int kOutOfSight = -100;
 constexpr int kHotKeyPage = 1;
 constexpr std::string_view kFolder = "유저인터페이스\\replay_interface\\";
 
@@ -91,7 +90,9 @@ void UIReplayControlWnd::OnCreate(int /*width*/, int /*height*/)
 
 void UIReplayControlWnd::OnDraw()
 {
-    if (CBitmapRes* background = GetUIBitmap(std::string(kFolder) + "replay_base.bmp")) {
+    std::string path(kFolder);
+    path += "replay_base.bmp";
+    if (CBitmapRes* background = GetUIBitmap(path)) {
         DrawBitmap(0, 0, background, false);
     }
 }
@@ -116,7 +117,7 @@ std::intptr_t UIReplayControlWnd::SendMsg(UIWindow* sender, int message, std::in
     case kButtonMsg:
         switch (value1) {
         case kStart:
-            host.SendModeMsg(kPlayModeMsg, 0, 0, 0, 0);
+            host.SendModeMsg(kControlPlayModeMsg, 0, 0, 0, 0);
             break;
         case kPause:
             host.SendModeMsg(kPauseModeMsg, 0, 0, 0, 0);

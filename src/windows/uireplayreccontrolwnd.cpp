@@ -11,6 +11,7 @@
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/uireplaybutton.h"
 #include "windows/windowsupport.h"
 
@@ -20,25 +21,22 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kLayoutMsg = 34;
 constexpr int kRedrawMsg = 60;
 constexpr int kReplayStateMsg = 123;
-constexpr int kIgnoredMsg = 234;
 constexpr int kStartModeMsg = 272;
 constexpr int kStopModeMsg = 273;
 constexpr int kEmptyNameMsg = 1972;
 constexpr int kTaggedNameMsg = 2812;
-constexpr int kOutOfSight = -1000;
+constexpr int kRecOutOfSight = -1000;
 constexpr std::uint32_t kClockStepMs = 200;
 constexpr std::uint32_t kImageStepMs = 250;
-constexpr std::string_view kFolder = "유저인터페이스\\replay_interface\\";
+constexpr std::string_view kRecControlFolder = "유저인터페이스\\replay_interface\\";
 constexpr const char* kOptionLabels[]
     = { "Basicinfo", "Equip", "Item", "Skill", "Guild", "Party", "Chatting", "Shortcut", "Status", "ALL" };
 
 std::array<std::string, 3> ReplayNames(std::string_view stem)
 {
-    const std::string base = std::string(kFolder).append(stem);
+    const std::string base = std::string(kRecControlFolder).append(stem);
     return { base + "a.bmp", base + "a.bmp", base + "b.bmp" };
 }
 
@@ -92,7 +90,7 @@ void UIReplayRECControlWnd::Place(UIWindow* child, int x, int y)
 void UIReplayRECControlWnd::HideAll()
 {
     for (UIWindow* child : Children()) {
-        child->Move(kOutOfSight, kOutOfSight);
+        child->Move(kRecOutOfSight, kRecOutOfSight);
     }
     m_shownImage = 0;
 }
@@ -127,8 +125,8 @@ void UIReplayRECControlWnd::ApplyLayout()
         Place(m_buttons[4], 162, 5);
         Place(m_clock, 42, 12);
         static constexpr std::pair<int, int> kPlaces[]
-            = { { 17, 63 }, { 17, 81 }, { 17, 99 }, { 17, 117 }, { kOutOfSight, kOutOfSight }, { 104, 81 }, { 104, 99 },
-                  { 104, 117 }, { kOutOfSight, kOutOfSight }, { 104, 63 } };
+            = { { 17, 63 }, { 17, 81 }, { 17, 99 }, { 17, 117 }, { kRecOutOfSight, kRecOutOfSight }, { 104, 81 }, { 104, 99 },
+                  { 104, 117 }, { kRecOutOfSight, kRecOutOfSight }, { 104, 63 } };
         for (int i = 0; i < kOptionCount; ++i) {
             Place(m_options[std::size_t(i)], kPlaces[i].first, kPlaces[i].second);
         }
@@ -164,7 +162,7 @@ void UIReplayRECControlWnd::OnDraw()
         TextOut(10, 142, GetMsgString(1974), 0, 0, 12, 0x7F3C00);
     }
     if (m_shownImage > 0) {
-        const std::string name = std::string(kFolder).append("replay_recrun_" + std::to_string(m_shownImage) + ".bmp");
+        const std::string name = std::string(kRecControlFolder).append("replay_recrun_" + std::to_string(m_shownImage) + ".bmp");
         if (CBitmapRes* image = GetUIBitmap(name)) {
             DrawBitmap(6, 5, image, false);
         }

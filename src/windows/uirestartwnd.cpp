@@ -1,14 +1,13 @@
 #include "windows/uirestartwnd.h"
 
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 #include "windows/gamemodemsgs.h"
 #include "windows/msgboxparts.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-
-constexpr SMsgBoxChoice kChoices[] = {
+constexpr SMsgBoxChoice kRestartChoices[] = {
     { { "esc_04a", "esc_04b", "esc_04c" }, UIRestartWnd::kSavePointButton, 29, 22 },
     { { "esc_01a", "esc_01b", "esc_01c" }, UIRestartWnd::kCharSelectButton, 29, 45 },
     { { "esc_03a", "esc_03b", "esc_03c" }, UIRestartWnd::kLeaveButton, 29, 68 },
@@ -19,7 +18,7 @@ constexpr SMsgBoxChoice kChoices[] = {
 
 void UIRestartWnd::OnCreate(int /*width*/, int /*height*/)
 {
-    AddMsgBoxChoices(*this, kChoices);
+    AddMsgBoxChoices(*this, kRestartChoices);
     m_defaultButtonId = kCharSelectButton;
 }
 

@@ -7,7 +7,9 @@
 #include "net/replaymgr.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
 #include "windows/uireplaylistbox.h"
 #include "windows/windowsupport.h"
 
@@ -15,18 +17,10 @@
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kUpMsg = 18;
-constexpr int kDownMsg = 19;
-constexpr int kSelectMsg = 40;
-constexpr int kShowExitMsg = 89;
-constexpr int kQuitModeMsg = 2;
-constexpr int kBackModeMsg = 10025;
+constexpr int kReplayBackModeMsg = 10025;
 constexpr int kPlayModeMsg = 10027;
 constexpr int kUnreadableMsg = 1969;
 constexpr int kOtherServerMsg = 1970;
-constexpr int kExitButtonX = 234;
-constexpr int kOutOfSight = -100;
 
 std::string FieldText(std::span<const std::uint8_t> field)
 {
@@ -189,7 +183,7 @@ void UISelectReplayDataWnd::BackToServers()
         g_ReplayMgr->SetMode(CReplayMgr::kIdle);
     }
     GetUIHost().PostDelete(this);
-    GetUIHost().SendModeMsg(kBackModeMsg, 0, 0, 0, 0);
+    GetUIHost().SendModeMsg(kReplayBackModeMsg, 0, 0, 0, 0);
 }
 
 void UISelectReplayDataWnd::AskExit()

@@ -9,21 +9,16 @@
 #include "platform/registry.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uiserverlistbox.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kUpMsg = 18;
-constexpr int kDownMsg = 19;
-constexpr int kSelectMsg = 40;
 constexpr int kSetupMsg = 80;
-constexpr int kShowExitMsg = 89;
-constexpr int kQuitModeMsg = 2;
-constexpr int kCancelModeMsg = 10006;
+constexpr int kServerCancelModeMsg = 10006;
 constexpr int kReplaysModeMsg = 10026;
-constexpr int kExitButtonX = 234;
 
 } // namespace
 
@@ -63,7 +58,7 @@ std::intptr_t UISelectServerWnd::SendMsg(UIWindow* sender, int message, std::int
             Choose();
         } else if (value1 == kCancelButton) {
             GetUIHost().PostDelete(this);
-            GetUIHost().SendModeMsg(kCancelModeMsg, 0, 0, 0, 0);
+            GetUIHost().SendModeMsg(kServerCancelModeMsg, 0, 0, 0, 0);
         } else if (value1 == kExitButton) {
             AskExit();
         } else if (value1 == kReplayButton) {

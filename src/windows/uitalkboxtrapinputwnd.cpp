@@ -5,14 +5,14 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uieditctrl.h"
 #include "ui/uihost.h"
+#include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kButtonMsg = 6;
-constexpr int kOkButton = 167;
 constexpr int kCancelButton = 168;
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "gamedata/msgstringtable.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
+#include "ui/windowmessages.h"
 #include "windows/msgboxparts.h"
 #include "windows/windowsupport.h"
 
 namespace {
 
-constexpr int kButtonMsg = 6;
 constexpr int kPleaseWaitMsg = 121;
 
 } // namespace

@@ -37,7 +37,7 @@ enum ENaviSnapshotTag : std::uint16_t {
     kQuiet = 8023,
 };
 
-constexpr std::int32_t kMaxSearchKind = 4;
+constexpr std::int32_t kSnapshotMaxSearchKind = 4;
 constexpr std::int32_t kMaxPictureKind = 2;
 
 std::span<const std::uint8_t> ByteOf(const std::uint8_t& value)
@@ -287,7 +287,7 @@ void CNavigationMgr::MakeSnapshotValuesSafe()
     if (m_routeStep < -1 || m_routeStep >= static_cast<std::int32_t>(m_route.size())) {
         m_routeStep = -1;
     }
-    if (m_searchKind < 0 || m_searchKind > kMaxSearchKind) {
+    if (m_searchKind < 0 || m_searchKind > kSnapshotMaxSearchKind) {
         m_searchKind = 0;
     }
     if (m_pictureKind < 0 || m_pictureKind > kMaxPictureKind) {

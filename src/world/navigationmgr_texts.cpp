@@ -74,7 +74,7 @@ template <class... Args> std::string Format(std::string_view format, const Args&
     return FormatMsgText(format, std::span(values, sizeof...(Args)));
 }
 
-std::string MapNameOf(const NaviMapEntry* map)
+std::string MapNameOfEntry(const NaviMapEntry* map)
 {
     return map ? map->GetMapName() : std::string();
 }
@@ -282,7 +282,7 @@ bool CNavigationMgr::StepPlace(std::string& mapName, std::int32_t& x, std::int32
             beyond = true;
             return false;
         }
-        mapName = MapNameOf(link->GetMap());
+        mapName = MapNameOfEntry(link->GetMap());
         link->GetPos(x, y);
         return true;
     }
@@ -363,17 +363,17 @@ bool CNavigationMgr::GetSavedDestinationText(std::string& text, std::size_t size
             return false;
         }
         m_saved.object->GetPos(x, y);
-        full = Format("%s %d %d", MapNameOf(m_saved.object->GetMap()), x, y);
+        full = Format("%s %d %d", MapNameOfEntry(m_saved.object->GetMap()), x, y);
         break;
     case NaviDestination::kMonster:
         if (!m_saved.object) {
             return false;
         }
-        full = MapNameOf(m_saved.object->GetMap());
+        full = MapNameOfEntry(m_saved.object->GetMap());
         break;
-    case NaviDestination::kMap: full = MapNameOf(m_saved.map); break;
+    case NaviDestination::kMap: full = MapNameOfEntry(m_saved.map); break;
     case NaviDestination::kCell:
-        full = Format("%s %d %d", MapNameOf(m_saved.map), m_graph.GetTargetX(), m_graph.GetTargetY());
+        full = Format("%s %d %d", MapNameOfEntry(m_saved.map), m_graph.GetTargetX(), m_graph.GetTargetY());
         break;
     default: return false;
     }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::size_t kMaxComparedChars = 100;
-constexpr std::int32_t kUnderMapPos = -1000;
+constexpr std::int32_t kEntryUnderMapPos = -1000;
 constexpr std::string_view kIndoorMark = "_in";
 constexpr std::string_view kSearchableIndoorMap = "gl_in01";
 
@@ -80,7 +80,7 @@ void NaviMapEntry::SearchMap(const std::vector<std::string>& words, std::vector<
     }
     results.push_back(MapResult());
     for (const auto& monster : m_monsters) {
-        results.push_back(ObjectResult(NaviDestination::kMonster, *monster, kUnderMapPos, kUnderMapPos));
+        results.push_back(ObjectResult(NaviDestination::kMonster, *monster, kEntryUnderMapPos, kEntryUnderMapPos));
     }
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// Colours that many windows and controls draw with, as 0x00BBGGRR words, and the
+// transparent key colour of their bitmaps.
+inline constexpr std::uint32_t kBlack = 0;
+inline constexpr int kColorChipColumn = 18;
+inline constexpr int kColorChipRow = 2;
+inline constexpr std::uint32_t kColorKey = 0xFFFF00FF;
+inline constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
+inline constexpr std::uint32_t kRed = 0x0000FF;
+inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
+inline constexpr std::uint32_t kRefusalColor = 0x0000FF;

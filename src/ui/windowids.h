@@ -1,0 +1,20 @@
+#pragma once
+
+// Ids of windows and of their buttons that windows other than their own refer to.
+inline constexpr int kAnswerYes = 170;
+inline constexpr int kKindYesNo = 2;
+inline constexpr int kOkButton = 167;
+inline constexpr int kCandidateWindowId = 51;
+inline constexpr int kChatWindowId = 1;
+inline constexpr int kCloseButton = 184;
+inline constexpr int kHotkeyWindowId = 156;
+inline constexpr int kItemInfoWnd = 12;
+inline constexpr int kMailComposeWnd = 264;
+inline constexpr int kMenuIconId = 307;
+inline constexpr int kNpcTextEditDialogWnd = 100;
+inline constexpr int kQuestWnd = 321;
+inline constexpr int kShopTitleId = 189;
+inline constexpr int kShortcutBarId = 36;
+inline constexpr int kSubChatSlots[] = { 130, 131, 133 };
+inline constexpr int kWhisperWindowId = 67;
+inline constexpr int kWorldMapId = 140;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/uicolours.h"
+#include "ui/uiwindow.h"
+
+#include <cstdint>
+#include <string_view>
+
+// A line of the companion information windows: left-aligned, in the 12-pixel font.
+inline void InfoText(UIWindow& window, int x, int y, std::string_view text, std::uint32_t color = kBlack)
+{
+    window.TextOut(x, y, text, 0, 0, 12, color);
+}
