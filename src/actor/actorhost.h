@@ -68,6 +68,20 @@ public:
     virtual void ClearItemUsePending() = 0;
     // The move targets kept for the own homunculus and mercenary are cleared.
     virtual void ClearCompanionMoves() = 0;
+
+    // Player characters. The dummy effects come with the effect classes and the pending click
+    // with the world input; until a game mode gives them, none is launched and no flag is
+    // kept.
+
+    // A dummy effect at a position, turned by an angle in degrees, with a value.
+    virtual void LaunchDummyEffect(int /*effectId*/, const std::array<float, 3>& /*pos*/, float /*angle*/,
+        int /*value*/)
+    {
+    }
+    // The game mode's flag of a click that waits for its walk request goes to 0.
+    virtual void ClearPendingClick() { }
+    // The game mode's flag of an attack that waits for its answer goes to 0.
+    virtual void ClearPendingAttack() { }
 };
 
 void SetActorHost(IActorHost* host);

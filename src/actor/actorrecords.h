@@ -31,6 +31,9 @@ struct SActorEntryLook {
     std::int32_t bodyPalette = 0;
     std::int32_t robe = 0;
     std::int32_t level = 0;
+    std::int32_t shield = 0; // the older look messages' own shield field
+    std::int32_t headTurn = 0; // standing forms: 0 straight, 1 and 2 turned
+    std::int32_t costume = 0; // the player-character messages only
 };
 
 // AMSG_PLACE, AMSG_APPEAR (and the player forms): an actor standing at a cell. `job` is

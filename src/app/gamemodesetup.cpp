@@ -1,14 +1,18 @@
 #include "app/gamemodesetup.h"
 
 #include "actor/gameactor.h"
+#include "actor/pc.h"
+#include "actor/player.h"
 #include "actor/qeneffectbase.h"
 #include "appmode/modemgr.h"
+#include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
+#include "world/worldobjectfactory.h"
 
 #include <memory>
 
@@ -41,10 +45,24 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
     SetActorStepHooks(std::move(steps));
+
+    // Player characters: the appearance packets make the others, the world the own one.
+    SActorFactory actors = ActorFactory();
+    actors.createPc = [] { return std::make_unique<CPc>(); };
+    SetActorFactory(std::move(actors));
+    SWorldObjectFactory objects = WorldObjectFactory();
+    objects.createPlayer = [] { return std::make_unique<CPlayer>(); };
+    SetWorldObjectFactory(std::move(objects));
 }
 
 void UninstallGameMode()
 {
+    SActorFactory actors = ActorFactory();
+    actors.createPc = nullptr;
+    SetActorFactory(std::move(actors));
+    SWorldObjectFactory objects = WorldObjectFactory();
+    objects.createPlayer = nullptr;
+    SetWorldObjectFactory(std::move(objects));
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

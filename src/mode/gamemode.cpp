@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
 #include "world/actorpicknode.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
@@ -216,6 +217,8 @@ void CGameMode::OnInit(const char* worldName)
     m_view->SetWorld(m_world.get());
     // Before the load: the objects it makes may already ask for the host.
     SetActorHost(&m_actorHost);
+    // The own character the load makes shows the statuses it carries into the map.
+    g_ownStatusList.effectsStarted = false;
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
     m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
     if (m_worldName.size() >= 4) {

@@ -1,8 +1,6 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
-#include "appbase/clientinfo.h"
-#include "mode/actoreffectsteps.h"
 #include "mode/actorfactory.h"
 #include "mode/appearlayout.h"
 #include "mode/gamemode.h"
@@ -10,7 +8,6 @@
 #include "mode/packetview.h"
 #include "mode/wireencodings.h"
 #include "state/clientstate.h"
-#include "state/optionbits.h"
 #include "world/world.h"
 
 #include <array>
@@ -19,8 +16,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kSpawnEffect = 344;
 
 constexpr SWireField F(int offset, int width)
 {
@@ -490,12 +485,8 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
             actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
             send(*actor, message, value);
         }
+        // A spawned actor starts its appearing effect itself, from the appear value 2.
         ApplyMonsterGuild(layout, packet, type, *actor, true);
-        if (layout.kind == EAppearKind::Spawned && layout.actorClass != EAppearClass::ByType && !npc
-            && !IsPrivilegedAid(static_cast<std::uint32_t>(gid))
-            && !IsOptionBit6(static_cast<std::uint32_t>(Read(packet, layout.option)))) {
-            LaunchActorEffect(*actor, kSpawnEffect);
-        }
     }
     const std::int32_t level = Read(packet, layout.level);
     if (layout.kind == EAppearKind::NpcAppearing) {

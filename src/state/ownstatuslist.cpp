@@ -6,9 +6,10 @@ COwnStatusList g_ownStatusList;
 int g_effectVariantOption = 0;
 
 void COwnStatusList::Add(
-    std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs)
+    std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
+    std::int32_t value)
 {
-    SOwnStatusEntry entry { id, key, totalMs, remainingMs, {} };
+    SOwnStatusEntry entry { id, key, totalMs, remainingMs, {}, value };
     entry.timer.Start(nowMs, remainingMs);
     entry.timer.lasting = remainingMs == SOwnStatusEntry::kLastingMs;
     m_entries.push_back(entry);

@@ -87,6 +87,11 @@ public:
     }
     void ClearItemUsePending() override { ++itemUseClears; }
     void ClearCompanionMoves() override { ++companionMoveClears; }
+    void LaunchDummyEffect(int effectId, const std::array<float, 3>&, float, int value) override
+    {
+        dummyEffects.push_back({ effectId, value });
+    }
+    void ClearPendingClick() override { ++pendingClickClears; }
 
     CWorld* world = nullptr;
     CView* view = nullptr;
@@ -102,6 +107,8 @@ public:
     int inputTimerClears = 0;
     int itemUseClears = 0;
     int companionMoveClears = 0;
+    std::vector<std::pair<int, int>> dummyEffects; // effect id, value
+    int pendingClickClears = 0;
 };
 
 // A concrete actor that stays in the world and records the frame sounds it plays.

@@ -417,39 +417,40 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
     EXPECT_EQ(actor->m_level, 175);
 }
 
-TEST_F(AppearPacketsTest, ANewPlayerCharacterSpawnedInTheOlderErasStartsTheAppearingEffect)
+TEST_F(AppearPacketsTest, ASpawnedActorIsToldItsAppearValueAndTheHandlerStartsNoEffectOfItsOwn)
 {
+    // The actor starts the appearing effect from the value 2; a second start by the handler
+    // would show it twice.
     struct Case {
         std::uint16_t id;
         std::size_t length;
         std::uint16_t job;
-        std::uint32_t option;
-        std::vector<int> launches;
+        int message;
+        std::intptr_t value;
     };
     const Case cases[] = {
-        { 0x01D9, 57, 1000, 0, { 344 } },
-        { 0x022B, 61, 1000, 0, { 344 } },
-        { 0x02ED, 63, 1000, 0, { 344 } },
-        { 0x022B, 61, 1000, 1u << 6, {} },
-        { 0x022B, 61, 1001, 0, {} }, // a non-player job
-        { 0x0858, 68, 1000, 0, {} }, // the actor's own appear value starts it
+        { 0x01D9, 57, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x022B, 61, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x02ED, 63, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x0858, 68, 1000, AMSG_PC_APPEAR, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         launches.clear();
         AppearPacket packet(c.id, c.length, c.id == 0x0858);
         if (c.id == 0x0858) {
-            packet.U32(5, kAppearId).U16(19, c.job).U32(15, c.option);
+            packet.U32(5, kAppearId).U16(19, c.job);
         } else if (c.id == 0x01D9) {
-            packet.U32(2, kAppearId).U16(14, c.job).U16(12, static_cast<std::uint16_t>(c.option));
+            packet.U32(2, kAppearId).U16(14, c.job);
         } else {
-            packet.U32(2, kAppearId).U16(16, c.job).U32(12, c.option);
+            packet.U32(2, kAppearId).U16(16, c.job);
         }
         Send(packet);
-        EXPECT_EQ(launches, c.launches);
-        // An actor already in view does not start it again.
-        launches.clear();
-        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->calls.size(), 1u);
+        EXPECT_EQ(actor->calls[0].message, c.message);
+        EXPECT_EQ(actor->calls[0].value, c.value);
         EXPECT_TRUE(launches.empty());
         EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
     }
