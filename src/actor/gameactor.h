@@ -241,9 +241,12 @@ public:
     // Layer drawing (gameactor_clipeffects.cpp).
 
     // The drawing effects of one placed layer clip (0 body .. 8), before the drawer queues
-    // it: may make the clip additive (renderFlags) and queue outline and echo copies.
-    void ApplyClipEffects(const SSpriteQuad& quad, const SClipRect& rect, int layer, const std::uint32_t* palette,
+    // it: may make the clip additive (renderFlags), move or fade it, and queue glow, pulse,
+    // outline and echo copies.
+    void ApplyClipEffects(SSpriteQuad& quad, const SClipRect& rect, int layer, const std::uint32_t* palette,
         std::uint32_t& renderFlags);
+    // The display jobs that hover: their clips rise and fall, and they cast a shadow sitting.
+    static bool IsHoverJob(int displayJob);
     // Steps the trail effect of a kind (1 the option trail, 2 the render-flag trail).
     void LaunchTrailEffect(int kind);
 

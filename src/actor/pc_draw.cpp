@@ -36,11 +36,6 @@ bool IsMountedHeadJob(int job)
     return In(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
 }
 
-bool IsHoverJob(int job)
-{
-    return In(job, { 4048, 4238, 4243, 4244 });
-}
-
 bool IsNear()
 {
     return GameCameraDistance() < kNearCamera;

@@ -184,7 +184,7 @@ std::intptr_t CPcBodyLayer::SendMsg(int message, std::intptr_t value1)
     return m_pc.SendMsg(nullptr, message, value1, 0, 0, 0);
 }
 
-void CPcBodyLayer::ApplyLayerEffects(const SCharLayerQuad& quad, const CSprClip&, int kind, const SBodyLayerFrame&,
+void CPcBodyLayer::ApplyLayerEffects(SCharLayerQuad& quad, const CSprClip&, int kind, const SBodyLayerFrame&,
     const std::uint32_t* palette, int& blendFlags, int, int)
 {
     auto flags = std::uint32_t(blendFlags);

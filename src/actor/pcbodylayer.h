@@ -55,7 +55,7 @@ public:
     // The mounted bob belongs to no player rule: the offsets stay.
     void AdjustLayerOffset(int, int&, int&, int&, int&) override { }
     std::intptr_t SendMsg(int message, std::intptr_t value1) override;
-    void ApplyLayerEffects(const SCharLayerQuad& quad, const CSprClip& clip, int kind, const SBodyLayerFrame& frame,
+    void ApplyLayerEffects(SCharLayerQuad& quad, const CSprClip& clip, int kind, const SBodyLayerFrame& frame,
         const std::uint32_t* palette, int& blendFlags, int dx, int dy) override;
     void DrawSpriteQuad(const SCharLayerQuad& quad, const std::uint32_t* palette, int blendFlags) override;
     void DrawSpriteQuadRotated180(

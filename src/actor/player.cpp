@@ -12,6 +12,7 @@
 #include "state/ownstatuslist.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "world/pathfinder.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ constexpr std::int32_t kDefaultMoveSpeed = 150;
 constexpr int kStatus856 = 856;
 constexpr int kStateOn = 1;
 constexpr int kInvalidateWindow = 289;
+constexpr int kSkill125Window = 84;
+constexpr int kSkill220Window = 101;
+constexpr int kGroundSkillWindowMsg = 68;
 
 // The skills an option-bit-1 character may still use on a target (and, but the last, on a cell).
 constexpr int kHiddenTargetSkills[] = { 137, 212, 529, 530, 592 };
@@ -280,7 +284,27 @@ void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)
 void CPlayer::OnGroundSkillExecute()
 {
     SGroundSkill request { m_skillId, m_groundX, m_groundY, m_skillLevel };
-    ToGameMode(GMSG_GROUND_SKILL_REQUEST, ToArg(&request), 0);
+    // Two skills are asked through their own windows; without the window nothing is asked.
+    const int windowId = m_skillId == 125 ? kSkill125Window : m_skillId == 220 ? kSkill220Window : 0;
+    if (windowId != 0) {
+        if (UIWindow* window = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr) {
+            window->SendMsg(nullptr, kGroundSkillWindowMsg, ToArg(&request), 0, 0, 0);
+        }
+        return;
+    }
+    std::intptr_t pathLength = 0;
+    if (m_skillId == 264 || m_skillId == 2564) {
+        std::int32_t ownX = m_cellX;
+        std::int32_t ownY = m_cellY;
+        if (const IActorHost* host = ActorHost()) {
+            host->WorldToCell(m_pos[0], m_pos[2], ownX, ownY);
+        }
+        CPathInfo path;
+        if (g_PathFinder.FindPath(0, ownX, ownY, 8, 8, m_groundX, m_groundY, m_moveSpeed, path, 0)) {
+            pathLength = std::intptr_t(path.Cells().size());
+        }
+    }
+    ToGameMode(GMSG_GROUND_SKILL_REQUEST, ToArg(&request), pathLength);
 }
 
 std::intptr_t CPlayer::SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
