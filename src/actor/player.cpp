@@ -35,6 +35,8 @@ constexpr int kStatus856 = 856;
 constexpr int kStateOn = 1;
 constexpr int kInvalidateWindow = 289;
 constexpr int kSkill125Window = 84;
+// The least range of a skill on a ground object.
+constexpr int kObjectSkillRange = 5;
 constexpr int kSkill220Window = 101;
 constexpr int kGroundSkillWindowMsg = 68;
 
@@ -506,8 +508,10 @@ void CPlayer::StepCommand()
         StepPickUp();
         break;
     case kSkillOnActor:
-    case kSkillOnObject:
         StepSkillOnActor();
+        break;
+    case kSkillOnObject:
+        StepSkillOnObject();
         break;
     case kSkillOnCell:
         StepSkillOnCell();
@@ -602,6 +606,32 @@ void CPlayer::StepSkillOnActor()
     std::int32_t cellY = target->m_cellY;
     ApproachCell(*target, targetPos[0], targetPos[2], cellX, cellY);
     AskWalkTo(cellX, cellY);
+}
+
+void CPlayer::StepSkillOnObject()
+{
+    CWorld* world = HostWorld();
+    const CGameObject* object = world ? world->GetSkillByAID(std::uint32_t(m_orderTarget)) : nullptr;
+    const IActorHost* host = ActorHost();
+    if (!object || !host || !(m_actionKind == 0 || m_actionKind == 1 || m_actionKind == 4 || m_actionKind >= 16)) {
+        return;
+    }
+    const auto at = object->Position();
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    host->WorldToCell(at[0], at[2], cellX, cellY);
+    float x = 0;
+    float z = 0;
+    host->CellToWorld(cellX, cellY, x, z);
+    const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
+    if (InReach(GetDistance(x, z), std::max(g_clientState.m_own.m_attackRange, kObjectSkillRange)) || atWalkTarget) {
+        SendMsg(this, AMSG_OWN_42, 0, 0, 0, 0);
+        SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+        return;
+    }
+    if (m_actionKind != 2) {
+        AskWalkTo(cellX, cellY);
+    }
 }
 
 void CPlayer::StepSkillOnCell()

@@ -106,6 +106,7 @@ private:
     void StepAttack();
     void StepPickUp();
     void StepSkillOnActor();
+    void StepSkillOnObject();
     void StepSkillOnCell();
     // Whether the action kind lets an order go on this step.
     bool MayAct(bool attack) const;
