@@ -65,6 +65,14 @@ public:
     std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
     void ClearItemUsePending() override { }
     void ClearCompanionMoves() override { }
+    bool FindQuestMark(std::uint32_t, SQuestMark&) const override { return false; }
+    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::uint32_t, int) override { return nullptr; }
+    bool CanWalkTo(std::int32_t, std::int32_t) const override { return true; }
+    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
+    {
+        return false;
+    }
+    int GetSkillAttackRange(int, int) const override { return 1; }
 };
 
 class BenchWalker final : public CGameActor {

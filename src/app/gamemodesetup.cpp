@@ -1,12 +1,18 @@
 #include "app/gamemodesetup.h"
 
+#include "actor/actorpacketsender.h"
+#include "actor/characternpc.h"
 #include "actor/gameactor.h"
+#include "actor/npc.h"
 #include "actor/qeneffectbase.h"
 #include "appmode/modemgr.h"
+#include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
+#include "net/qenconnection.h"
+#include "state/clientstate.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 
@@ -41,10 +47,24 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
     SetActorStepHooks(std::move(steps));
+
+    SActorFactory actors = ActorFactory();
+    actors.createNpc = [](int job) -> std::unique_ptr<CGameActor> {
+        if (CClientState::IsPcJob(job)) {
+            return std::make_unique<CCharacterNpc>();
+        }
+        return std::make_unique<CNpc>();
+    };
+    SetActorFactory(std::move(actors));
+    SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
 }
 
 void UninstallGameMode()
 {
+    SActorFactory actors = ActorFactory();
+    actors.createNpc = nullptr;
+    SetActorFactory(std::move(actors));
+    SetActorPacketSender(nullptr);
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
