@@ -22,7 +22,7 @@ constexpr const char* kErrorCaption = "AI.lua error";
 // The count hook runs every this many instructions; the cap ends a call that runs this many
 // hooks even when the clock stands still (tests, or a stalled clock).
 constexpr int kHookInstructions = 1000;
-constexpr std::uint32_t kMaxHooksPerCall = 50000;
+constexpr std::uint32_t kMaxHooksPerCall = 10000;
 
 CMercenaryAI* s_running = nullptr;
 

@@ -240,7 +240,7 @@ TEST_F(MercenaryAiTest, TheSandboxKeepsScriptsInsideTheAIFolder)
         { "a path outside AI", "dofile('AI/../secret.lua')", true },
         { "a bytecode string", "assert(loadstring(string.dump(function() end)))", true },
         { "an endless loop", "while true do end", true },
-        { "memory past the cap", "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 4096) .. i end", true },
+        { "memory past the cap", "local t, s = {}, string.rep('x', 1048576) for i = 1, 1e6 do t[i] = s .. i end", true },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +286,7 @@ TEST_F(MercenaryAiTest, AnAttackCommandOnAnUnmarkedPlayerIsRefusedWithALine)
     attack.targetId = 4000;
     homun->SetAIMsg(attack.ToMessage(), 0);
     CMercenaryAI host(0);
+    LoadMsgStringTable(); // the refusal texts are built in
     RunScript(host, "local m = GetMsg(id) TraceValue(m[1] .. ',' .. m[2])");
     ASSERT_EQ(ActorChatRecorder::s_lines.size(), 2u);
     EXPECT_EQ(ActorChatRecorder::s_lines[0].text, GetMsgString(3286));
