@@ -4,6 +4,7 @@
 #include <string_view>
 
 class CGameActor;
+struct lua_State;
 
 // The rules behind the companion-AI script functions that more than one function (or a test)
 // uses. Main thread only.
@@ -21,5 +22,8 @@ void GetSkillApproachCell(
 // Appends a stamped line to "TraceAI.txt" in the install root, unless the text equals the last
 // one traced.
 void WriteTraceLine(std::string_view text);
+// Registers the script functions of a companion kind (0 the homunculus, 1 the mercenary) as
+// globals of the state, in the order the scripts expect.
+void RegisterAiScriptFunctions(lua_State* state, int kind);
 // Forgets the last traced text and the attack request times (tests, and a new session).
 void ResetCompanionAiStatics();

@@ -4,7 +4,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -42,23 +44,41 @@ int StoreReadBuffer(lua_State* state)
     return 0;
 }
 
+// Whether the file of a name inside "AI" really lies there once links are followed: a link in
+// the folder must not lead the scripts to a file elsewhere.
+bool StaysInAiFolder(const std::string& name)
+{
+    const auto file = plat::ResolvePath(name, plat::PathUse::Read);
+    const auto folder = plat::ResolvePath("AI", plat::PathUse::Read);
+    std::error_code error;
+    if (!file || !folder) {
+        return false;
+    }
+    const std::filesystem::path real = std::filesystem::canonical(*file, error);
+    const std::filesystem::path realFolder = std::filesystem::canonical(*folder, error);
+    if (error) {
+        return false;
+    }
+    const auto [folderEnd, fileAt] = std::mismatch(realFolder.begin(), realFolder.end(), real.begin(), real.end());
+    return folderEnd == realFolder.end() && fileAt != real.end();
+}
+
 // The whole file of a name inside "AI" as a string on the stack; the error text instead when
 // it cannot be had. The C++ buffer ends before anything that can raise a Lua error.
-bool PushAiFile(lua_State* state, const char* name, bool& binary)
+bool PushAiFile(lua_State* state, const char* name)
 {
-    binary = false;
     const char* failure = nullptr;
     int status = 0;
     {
         const std::optional<std::string> inside = AiFolderName(name);
+        const bool stays = inside && StaysInAiFolder(*inside);
         const std::optional<std::vector<std::uint8_t>> bytes
-            = inside ? plat::ReadWholeFile(*inside) : std::optional<std::vector<std::uint8_t>>();
-        if (!inside) {
+            = stays ? plat::ReadWholeFile(*inside) : std::optional<std::vector<std::uint8_t>>();
+        if (!stays) {
             failure = "the name is outside the AI folder";
         } else if (!bytes) {
             failure = "the file cannot be read";
         } else {
-            binary = !bytes->empty() && (*bytes)[0] == kBinaryChunkMark;
             SBytes view { reinterpret_cast<const char*>(bytes->data()), bytes->size() };
             status = lua_cpcall(state, &StoreReadBuffer, &view);
         }
@@ -169,70 +189,6 @@ int SandboxRequire(lua_State* state)
     return 1;
 }
 
-int SandboxReadFile(lua_State* state)
-{
-    const char* name = luaL_checkstring(state, 1);
-    bool binary = false;
-    if (!PushAiFile(state, name, binary)) {
-        lua_pushnil(state);
-        lua_insert(state, -2);
-        return 2;
-    }
-    return 1;
-}
-
-// io.open over SandboxReadFile: reading only, with read ("*a", "*l", "*n" or a count), lines
-// and close.
-constexpr const char* kIoSource = R"lua(
-local readfile = ...
-local function open(name, mode)
-  mode = mode or "r"
-  if type(mode) ~= "string" or mode:find("[wa+]") then
-    return nil, tostring(name) .. ": the AI scripts may only read files"
-  end
-  local text, err = readfile(name)
-  if not text then return nil, err end
-  local pos = 1
-  local file = {}
-  function file:read(format)
-    format = format or "*l"
-    if format == "*a" then
-      local rest = text:sub(pos)
-      pos = #text + 1
-      return rest
-    end
-    if pos > #text then return nil end
-    if type(format) == "number" then
-      local piece = text:sub(pos, pos + format - 1)
-      pos = pos + format
-      return piece
-    end
-    if format == "*n" then
-      local first, last = text:find("^%s*[-+]?%d+%.?%d*", pos)
-      if not first then return nil end
-      pos = last + 1
-      return tonumber(text:sub(first, last))
-    end
-    local stop = text:find("\n", pos, true)
-    local line
-    if stop then
-      line = text:sub(pos, stop - 1)
-      pos = stop + 1
-    else
-      line = text:sub(pos)
-      pos = #text + 1
-    end
-    return (line:gsub("\r$", ""))
-  end
-  function file:lines()
-    return function() return file:read("*l") end
-  end
-  function file:close() return true end
-  return file
-end
-io = { open = open }
-)lua";
-
 void OpenLibrary(lua_State* state, lua_CFunction open, const char* name)
 {
     lua_pushcfunction(state, open);
@@ -266,11 +222,6 @@ int OpenSandboxProtected(lua_State* state)
     lua_register(state, "require", &SandboxRequire);
     lua_newtable(state);
     lua_setfield(state, LUA_REGISTRYINDEX, kLoadedModules);
-    if (luaL_loadbuffer(state, kIoSource, std::char_traits<char>::length(kIoSource), "=io") != 0) {
-        return lua_error(state);
-    }
-    lua_pushcfunction(state, &SandboxReadFile);
-    lua_call(state, 1, 0);
     return 0;
 }
 
@@ -323,8 +274,7 @@ std::optional<std::string> AiFolderName(std::string_view name)
 
 bool LoadAiScriptChunk(lua_State* state, const char* name)
 {
-    bool binary = false;
-    if (!PushAiFile(state, name, binary)) {
+    if (!PushAiFile(state, name)) {
         return false;
     }
     lua_pushfstring(state, "@%s", name);

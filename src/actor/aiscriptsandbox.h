@@ -8,9 +8,9 @@ struct lua_State;
 
 // The sandbox of the companion-AI scripts. The scripts are the player's own (and commonly
 // downloaded) files, so their state gets the base library without its file loaders, the
-// table, string and math libraries, the clock and date functions of os, and replacements of
-// dofile, loadfile, require, loadstring and io.open that read only text files inside the
-// install root's "AI" folder. Precompiled chunks are refused: crafted bytecode breaks the
+// table, string and math libraries, the clock and date functions of os, no io library, and
+// replacements of dofile, loadfile, require and loadstring that read only text files inside
+// the install root's "AI" folder. Precompiled chunks are refused: crafted bytecode breaks the
 // interpreter's memory safety. Main thread only.
 
 // Opens the sandbox's libraries in a fresh state.

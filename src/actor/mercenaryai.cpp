@@ -99,6 +99,9 @@ void CMercenaryAI::CountHook(lua_State* state, lua_Debug* /*debug*/)
     auto* host = static_cast<CMercenaryAI*>(self);
     ++host->m_hooksThisCall;
     if (plat::Ms32() - host->m_callStart > kCallBudgetMs || host->m_hooksThisCall > kMaxHooksPerCall) {
+        // From now on every instruction fails, so a script that catches the error with pcall
+        // or in a coroutine cannot go on looping.
+        lua_sethook(state, &CountHook, LUA_MASKCOUNT, 1);
         luaL_error(state, "the script ran past its time budget");
     }
 }

@@ -767,18 +767,22 @@ int RegisterProtected(lua_State* state)
 
 } // namespace
 
+void RegisterAiScriptFunctions(lua_State* state, int kind)
+{
+    // Only running out of memory can fail; the script's load then reports it.
+    if (lua_cpcall(state, [](lua_State* inner) {
+            const int kind = *static_cast<const int*>(lua_touserdata(inner, 1));
+            lua_settop(inner, 0);
+            lua_pushinteger(inner, kind);
+            return RegisterProtected(inner);
+        }, &kind) != 0) {
+        lua_pop(state, 1);
+    }
+}
+
 void CMercenaryAI::RegisterFunctions()
 {
-    if (!m_luaState) {
-        return;
-    }
-    // Only running out of memory can fail; the script's load then reports it.
-    if (lua_cpcall(m_luaState, [](lua_State* state) {
-            const int kind = *static_cast<const int*>(lua_touserdata(state, 1));
-            lua_settop(state, 0);
-            lua_pushinteger(state, kind);
-            return RegisterProtected(state);
-        }, &m_kind) != 0) {
-        lua_pop(m_luaState, 1);
+    if (m_luaState) {
+        RegisterAiScriptFunctions(m_luaState, m_kind);
     }
 }

@@ -215,6 +215,9 @@ TEST_F(MercenaryAiTest, AUserScriptLinkIsNotFollowed)
     std::stringstream text;
     text << outside.rdbuf();
     EXPECT_EQ(text.str(), "keep");
+    // Nor is a script read through it.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("outside the AI folder"), std::string::npos);
 }
 
 TEST_F(MercenaryAiTest, TheSandboxKeepsScriptsInsideTheAIFolder)
@@ -228,18 +231,20 @@ TEST_F(MercenaryAiTest, TheSandboxKeepsScriptsInsideTheAIFolder)
         bool fails;
     };
     const SCase cases[] = {
-        { "no process or module access",
-            "assert(os.execute == nil and io.popen == nil and package == nil and debug == nil and load == nil)",
+        { "no file, process or module access",
+            "assert(os.execute == nil and os.remove == nil and io == nil and package == nil and debug == nil"
+            " and load == nil)",
             false },
         { "the time functions stay", "assert(os.time() and os.clock() and os.date)", false },
         { "require and dofile inside AI",
             "require './AI/USER_AI/Const' assert(CONST == 7) assert(dofile('.\\\\ai\\\\util.LUA') == 8)", false },
-        { "io.open reads inside AI", "local f = assert(io.open('AI/Util.lua')) assert(f:read('*a'):find('UTIL'))",
-            false },
-        { "io.open does not write", "assert(io.open('AI/x.lua', 'w') == nil)", false },
+        { "loadfile inside AI", "assert(loadfile('AI/Util.lua'))() assert(UTIL == 8)", false },
         { "a path outside AI", "dofile('AI/../secret.lua')", true },
         { "a bytecode string", "assert(loadstring(string.dump(function() end)))", true },
         { "an endless loop", "while true do end", true },
+        { "a loop that catches the budget error", "while true do pcall(function() while true do end end) end", true },
+        { "a loop in coroutines",
+            "while true do coroutine.resume(coroutine.create(function() while true do end end)) end", true },
         { "memory past the cap", "local t, s = {}, string.rep('x', 1048576) for i = 1, 1e6 do t[i] = s .. i end", true },
     };
     for (const SCase& c : cases) {
