@@ -89,6 +89,7 @@ int CGameMode::s_stepsThisFrame = 0;
 
 CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
     : m_host(host)
+    , m_nameCards([&host](std::span<const std::uint8_t> packet) { host.Connection().Send(packet); })
     , m_modeMgr(modeMgr)
     , m_packets(host.Connection(), MakePumpEvents())
 {
@@ -199,6 +200,7 @@ void CGameMode::OnInit(const char* worldName)
 {
     SetGameModeView(this);
     chatHistoryCount = 0;
+    m_nameCards.Clear();
     // The own character's name card comes with the name cards.
     if (g_PlayerNameDictionary) {
         g_PlayerNameDictionary->AddName(static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actor/actornamecardholder.h"
+#include "actor/questmark.h"
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,9 +87,11 @@ public:
     void OnChangeState(int) override { }
 
     SChatRoomInfo& CurrentChatRoom() override { return m_chatRoom; }
-    // Names come from the actors' name cards, which no actor carries yet: every id answers
-    // empty, as for an actor that is not found.
-    std::string GetActorName(std::uint32_t) override { return {}; }
+    // Text 1 of the id's name card ("" until its name reply came).
+    std::string GetActorName(std::uint32_t id) override { return m_nameCards.GetName(id); }
+    // The name card of an id; the shared empty card (and a queued request) until it is ready.
+    const CActorNameCard& GetNameCard(std::uint32_t id) { return m_nameCards.GetCard(id); }
+    CActorNameCardHolder& NameCards() { return m_nameCards; }
     // The monster-information request (skill 93) is sent by the world input, which does not
     // exist yet: there is no target.
     std::uint32_t GetMonsterInfoTarget() const override { return 0; }
@@ -264,6 +269,9 @@ public:
         bool pending = false;
     };
     std::array<SCompanionMove, 2> companionMoves {};
+    // The quest and notice marks over non-player characters, by actor id; the packet handlers
+    // fill it and the characters read it every frame.
+    std::map<std::uint32_t, SQuestMark> questMarks;
     std::uint32_t lastWindowTick = 0;
     // Balloon windows kept by serial (0: none) with the time they were shown.
     std::uint32_t questBalloon = 0;
@@ -319,6 +327,7 @@ private:
     void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
 
     IGameModeHost& m_host;
+    CActorNameCardHolder m_nameCards;
     CModeMgr& m_modeMgr;
     std::string m_worldName;
     std::string m_minimapName;

@@ -17,6 +17,7 @@
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
 #include "state/mercinfo.h"
+#include "state/companionaistate.h"
 #include "state/mercvalues.h"
 #include "state/ownstatusvalues.h"
 #include "state/petinfo.h"
@@ -1580,6 +1581,7 @@ public:
     // The companions as their information windows show them; the packet handlers fill them.
     SHomunInfo m_homunInfo;
     SMercInfo m_mercInfo;
+    SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
     std::array<int, 5> m_fourthUnitValues {};
     SMemorialDungeonValues m_memorialDungeon;
