@@ -315,6 +315,10 @@ public:
     std::uint8_t m_noPickBox = 0;
     std::int32_t m_charId = 0;
     std::uint8_t m_battleTeam = 0;
+    // The name card's font as the appearance packets give it.
+    std::int32_t m_font = 0;
+    // Set once a minimap mark follows the actor; the walking packets then move its marks.
+    std::uint8_t m_marked = 0;
 
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.
