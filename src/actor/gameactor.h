@@ -319,6 +319,9 @@ public:
     std::int32_t m_font = 0;
     // Set once a minimap mark follows the actor; the walking packets then move its marks.
     std::uint8_t m_marked = 0;
+    // 0, or the kind of the own character's companion the actor is (7: the own pet), set by
+    // the companion packets; the chat of companions is not filtered.
+    std::uint8_t m_companionKind = 0;
 
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.

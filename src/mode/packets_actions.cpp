@@ -156,7 +156,7 @@ void CGameMode::OnRecvActorChat(const CPacketView& packet)
     }
     std::string text = packet.TrailingText(kChatTextAt, true);
     CGameActor* speaker = ViewedActor(speakerId);
-    if (speaker && speaker->m_objectType == 0 && HasMannerWord(text)) {
+    if (speaker && speaker->m_companionKind == 0 && HasMannerWord(text)) {
         FilterMannerWords(text);
     }
     if (m_host.HasWindow(kChatRoomWnd)) {

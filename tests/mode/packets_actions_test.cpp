@@ -1,6 +1,7 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/mannerwords.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,16 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     EXPECT_TRUE(ActorWorldPacketFixture::Chat().empty());
     EXPECT_EQ(actor->balloons, (std::vector<std::string> { "hidden" })) << "hidden lines keep their balloon";
     g_clientState.m_play.chatHideSwitch2 = 0;
+
+    // Forbidden words are masked, but not in the lines of the own companions.
+    g_MannerWords.Add("bad");
+    host.log.clear();
+    Chat(kActionActorId, "so bad");
+    actor->m_companionKind = 7;
+    Chat(kActionActorId, "so bad");
+    g_MannerWords.Clear();
+    EXPECT_EQ(ActorWorldPacketFixture::Chat(),
+        (std::vector<std::string> { "chat FFFFFF kind 1 so ***", "chat FFFFFF kind 1 so bad" }));
 
     SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());
     info.operatorAids = { kActionActorId };
