@@ -332,6 +332,13 @@ public:
     std::uint8_t m_clipFlicker = 0; // every second weapon clip gets a bright copy
     std::int32_t m_trailSteps = 0; // the steps the trail counts toward its next print
     std::array<float, 3> m_trailPos {}; // the previous position of the trail
+    // The name card's font as the appearance packets give it.
+    std::int32_t m_font = 0;
+    // Set once a minimap mark follows the actor; the walking packets then move its marks.
+    std::uint8_t m_marked = 0;
+    // 0, or the kind of the own character's companion the actor is (7: the own pet), set by
+    // the companion packets; the chat of companions is not filtered.
+    std::uint8_t m_companionKind = 0;
 
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.

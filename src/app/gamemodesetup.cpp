@@ -49,6 +49,7 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.updateJobState = [](CGameActor& actor) { actor.UpdateJobState(); };
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
+    steps.restartOwnStatusEffects = [](CGameActor& player) { player.StartStatusEffects(); };
     SetActorStepHooks(std::move(steps));
 
     // Player characters: the appearance packets make the others, the world the own one.

@@ -21,6 +21,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &StatusPacketRows,
     &LookPacketRows,
     &AppearPacketRows,
+    &MapMovePacketRows,
+    &NoticePacketRows,
+    &ParameterPacketRows,
+    &ActionPacketRows,
+    &CastingPacketRows,
 };
 
 } // namespace

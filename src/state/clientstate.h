@@ -22,6 +22,7 @@
 #include "state/ownstatusvalues.h"
 #include "state/petinfo.h"
 #include "state/petvalues.h"
+#include "state/playvalues.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
 #include "resource/xmlnode.h"
@@ -917,6 +918,10 @@ public:
     // Window notices (only open windows hear them).
     void RefreshHomunInfoWnd();
     void RefreshMerInfoWnd();
+    // The HP and SP gauges redraw while the game mode exists and neither value is above its
+    // maximum; the basic information window lays itself out again for its height.
+    void OnHpSpChanged();
+    void RelayoutBasicInfoWnd();
     void RefreshSkillState();
     void RedrawAllWindows();
     void RefreshMessengerGroupWnd();
@@ -1572,6 +1577,7 @@ public:
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+    SPlayValues m_play;
 
     // 16. Values the replay snapshot carries that no other part of the client state holds.
     SOwnStatusValues m_own;

@@ -21,6 +21,18 @@ std::size_t COwnStatusList::Remove(std::uint32_t id, bool byKey, std::uint32_t k
         [id, byKey, key](const SOwnStatusEntry& entry) { return entry.id == id && (!byKey || entry.key == key); });
 }
 
+bool COwnStatusList::RemoveFirstOf(std::span<const std::uint32_t> ids)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [ids](const SOwnStatusEntry& entry) {
+        return std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+    });
+    if (it == m_entries.end()) {
+        return false;
+    }
+    m_entries.erase(it);
+    return true;
+}
+
 bool COwnStatusList::IsActive(std::uint32_t id) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [id](const SOwnStatusEntry& entry) { return entry.id == id; });

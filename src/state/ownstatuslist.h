@@ -3,6 +3,7 @@
 #include "nlib/mstimer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // One status of the own character as the server reported it: its id, the key that tells
@@ -44,6 +45,8 @@ public:
     // Removes every entry of the id (with `key` only when `byKey`); gives the number removed.
     std::size_t Remove(std::uint32_t id, bool byKey, std::uint32_t key);
     bool IsActive(std::uint32_t id) const;
+    // Removes the first entry, in list order, whose id is one of `ids`; false when none is.
+    bool RemoveFirstOf(std::span<const std::uint32_t> ids);
     const std::vector<SOwnStatusEntry>& Entries() const { return m_entries; }
     void Clear() { m_entries.clear(); }
 
