@@ -21,6 +21,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &StatusPacketRows,
     &LookPacketRows,
     &AppearPacketRows,
+    &GroundItemPacketRows,
+    &InventoryPacketRows,
+    &ExchangePacketRows,
+    &CartStoragePacketRows,
+    &EquipViewPacketRows,
 };
 
 } // namespace

@@ -21,14 +21,16 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     EXPECT_EQ(ignoreSet.size(), 33u);
     EXPECT_EQ(indexSet.size() + ignoreSet.size(), 655u);
     std::set<std::uint16_t> handled;
-    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(), AppearPacketRows() }) {
+    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(),
+             AppearPacketRows(), GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
+             CartStoragePacketRows(), EquipViewPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 48u);
+    EXPECT_EQ(handled.size(), 99u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -96,6 +97,17 @@ public:
     void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
     CQenConnection& Connection() override { return connection; }
     void ClearHeldSends() override { Log("clear held"); }
+    void AddSecondChatLine(std::string_view text, std::uint32_t color) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("second chat " + std::string(colour) + " " + std::string(text));
+    }
+    UIWindow* GetWindow(int id) override
+    {
+        const auto it = windowObjects.find(id);
+        return it == windowObjects.end() ? nullptr : it->second;
+    }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
@@ -113,5 +125,7 @@ public:
     int boxAnswer = 0;
     int shownWindow = -1;
     std::set<int> existingWindows;
+    // The windows GetWindow finds, by id (borrowed).
+    std::map<int, UIWindow*> windowObjects;
 };
 
