@@ -41,10 +41,16 @@ TEST_F(ExchangePacketsTest, AnAcceptedExchangeStartsEmptyEvenWithAWindowOpen)
     g_clientState.m_tradeMyDazo = 10;
     g_clientState.m_tradeYourDazo = 20;
     host.existingWindows = { 31 };
+    mode->exchangePartnerName = "Ann";
+    std::string partner;
+    host.onWindowMsg = [&partner](int, int, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+        partner = std::string(reinterpret_cast<const char*>(v1)) + " " + std::to_string(v2) + " " + std::to_string(v3);
+    };
     ByteWriter accepted;
     accepted.U16(0x01F5).U8(3).U32(150001).I16(99);
     DeliverPacket(accepted);
     EXPECT_EQ(host.log, (std::vector<std::string> { "delete 31", "make 31", "window 31 msg 50" }));
+    EXPECT_EQ(partner, "Ann 150001 99");
     EXPECT_EQ(mode->exchangeOpen, 1);
     EXPECT_EQ(g_clientState.GetTradeMyItem(0).m_count, 0);
     EXPECT_EQ(g_clientState.GetTradeYourItem(0).m_count, 0);

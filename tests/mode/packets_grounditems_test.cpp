@@ -96,7 +96,20 @@ TEST_F(GroundItemPacketsTest, ANewItemIsAddedShownAndMarkedAsItsGenerationSays)
 {
     host.existingWindows = { 307 };
     mode->item607Mark = 1;
+    std::vector<std::string> values;
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+        std::string line = std::to_string(id) + "/" + std::to_string(message) + ":";
+        if (message == 36) {
+            line += std::to_string(v1) + " " + std::to_string(v2) + " " + reinterpret_cast<const char*>(v3);
+        } else if (message == 34) {
+            line += reinterpret_cast<const SItemInfo*>(v1)->m_itemId;
+        } else {
+            line += std::to_string(v1) + " " + std::to_string(v2) + " " + std::to_string(v3);
+        }
+        values.push_back(line);
+    };
     DeliverPacket(ItemAdded(kItemAdded[5], 9, 2, 607, 10, 0));
+    EXPECT_EQ(values, (std::vector<std::string> { "58/76:1 0 0", "58/36:0 2 607", "58/34:607", "307/6:269 177 1" }));
     ASSERT_EQ(g_clientState.GetItemCount(), 1);
     const SItemInfo item = g_clientState.GetItemByIndex(9);
     EXPECT_EQ(item.m_wearLocation, 0x8000);
@@ -137,6 +150,12 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     g_clientState.m_tradeMyDazo = 300;
     g_clientState.m_own.m_money = 1000;
     mode->heldItemsFlag = 1;
+    std::intptr_t shownInNotice = 0;
+    host.onWindowMsg = [&shownInNotice](int id, int message, std::intptr_t, std::intptr_t count, std::intptr_t) {
+        if (id == 58 && message == 36) {
+            shownInNotice = count;
+        }
+    };
     DeliverPacket(ItemAdded(kItemAdded[1], 4, 8, 501, 2, 3));
 
     const SItemInfo replaced = g_clientState.GetItemByIndex(4);
@@ -144,6 +163,7 @@ TEST_F(GroundItemPacketsTest, AReplacedItemShowsTheDifferenceAndReturnsTheHeldIt
     EXPECT_EQ(replaced.m_location, 0); // not an equipment type
     SItemInfo named = replaced;
     EXPECT_EQ(LogLines("chat"), (std::vector<std::string> { "chat FFFF00 kind 5 " + FormatMsg(153, named.GetFullName(), 3) }));
+    EXPECT_EQ(shownInNotice, 3);
     EXPECT_EQ(mode->heldItemsFlag, 0);
     EXPECT_EQ(g_clientState.GetItemByIndex(6).m_count, 2);
     EXPECT_EQ(g_clientState.m_own.m_money, 1300);

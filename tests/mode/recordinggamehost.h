@@ -39,9 +39,13 @@ public:
     }
     void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
     void MoveDragWindow(int, int) override { Log("drag window"); }
-    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendWindowMsg(
+        int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t) override
     {
         Log("window " + std::to_string(id) + " msg " + std::to_string(message));
+        if (onWindowMsg) {
+            onWindowMsg(id, message, value1, value2, value3);
+        }
         return 0;
     }
     void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
@@ -122,6 +126,9 @@ public:
     CQenConnection connection;
     std::function<void()> onProcess;
     std::function<void()> onBox;
+    // Sees each window message's first three values while they are valid (texts and records
+    // are passed by address).
+    std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
     int shownWindow = -1;
     std::set<int> existingWindows;
