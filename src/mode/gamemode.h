@@ -11,6 +11,7 @@
 #include "nlib/mstimer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -26,6 +27,10 @@ class CView;
 class CWorld;
 class IGameModeHost;
 struct SAppearLayout;
+struct SEquipLayout;
+struct SItemAddedLayout;
+struct SItemAppearRecord;
+struct SItemInfo;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -262,6 +267,73 @@ public:
     // has none there).
     static std::string DisconnectText(int reason, int serviceType);
 
+    // Items on the ground and items entering the inventory (packets_grounditems.cpp). A ground
+    // item of an object id already in the world is placed and named again, else made; every
+    // item-added answer empties the pending pickups, and its result adds the item, replaces it
+    // or reports why it could not be taken.
+    void OnRecvGroundItemEntry(const CPacketView& packet);
+    void OnRecvGroundItemFall(const CPacketView& packet);
+    void OnRecvGroundItemFallTyped(const CPacketView& packet);
+    void PlaceGroundItem(const SItemAppearRecord& record);
+    void OnRecvItemAdded(const CPacketView& packet);
+    void OnRecvItemAddedV2(const CPacketView& packet);
+    void OnRecvItemAddedV3(const CPacketView& packet);
+    void OnRecvItemAddedV4(const CPacketView& packet);
+    void OnRecvItemAddedV5(const CPacketView& packet);
+    void OnRecvItemAddedV6(const CPacketView& packet);
+    void ApplyItemAdded(const SItemAddedLayout& version, const SItemInfo& record, int result, int count);
+
+    // The inventory lists and item counts (packets_inventory.cpp). An equipment list replaces
+    // the equipment items and the worn sets, the other-items list the other items.
+    void OnRecvInventoryEquipListV1(const CPacketView& packet);
+    void OnRecvInventoryEquipListV2(const CPacketView& packet);
+    void OnRecvInventoryEquipListV3(const CPacketView& packet);
+    void OnRecvInventoryEquipListV4(const CPacketView& packet);
+    void OnRecvInventoryEquipListV5(const CPacketView& packet);
+    void OnRecvInventoryEquipListV6(const CPacketView& packet);
+    void OnRecvInventoryNormalList(const CPacketView& packet);
+    void OnRecvItemFlag3(std::uint16_t index, std::uint8_t value);
+    void OnRecvItemConsumed(std::uint16_t index, std::int16_t count);
+    void OnRecvTimedItemRemoved(std::int16_t index, std::uint32_t itemId);
+    void OnRecvTimedItemRemaining(std::uint32_t itemId, std::uint32_t secondsLeft);
+
+    // The exchange with another player (packets_exchange.cpp).
+    void OnRecvExchangeRequestResult(std::uint8_t result);
+    void OnRecvExchangeRequestResultEx(std::uint8_t result, std::uint32_t partnerCharId, std::int16_t partnerLevel);
+    void OnRecvExchangeOfferResult(std::int16_t index, std::uint8_t result);
+    void OnRecvExchangeItem(const CPacketView& packet);
+    void OnRecvExchangeItemEx(const CPacketView& packet);
+
+    // The cart and storage lists and single items (packets_cartstorage.cpp). Lists add to
+    // what the cart or storage holds; they never empty it first.
+    void OnRecvCartNormalItemList(const CPacketView& packet);
+    void OnRecvCartOff();
+    void OnRecvCartItemDecrease(std::int16_t index, std::uint32_t count);
+    void OnRecvStorageItemListV3(const CPacketView& packet);
+    void OnRecvStorageEquipListV7(const CPacketView& packet);
+    void OnRecvStorageEquipListV8(const CPacketView& packet);
+    void OnRecvCartEquipListV1(const CPacketView& packet);
+    void OnRecvCartEquipListV2(const CPacketView& packet);
+    void OnRecvCartEquipListV3(const CPacketView& packet);
+    void OnRecvCartEquipListV4(const CPacketView& packet);
+    void OnRecvCartEquipListV5(const CPacketView& packet);
+    void OnRecvCartNormalItemListV2(const CPacketView& packet);
+    void OnRecvCartItemAdded(const CPacketView& packet);
+    void OnRecvCartItemAddedV2(const CPacketView& packet);
+    void OnRecvCartItemAddedV3(const CPacketView& packet);
+    void OnRecvStorageItemAdded(const CPacketView& packet);
+    void OnRecvStorageItemAddedV2(const CPacketView& packet);
+    void OnRecvCartAddFailed(std::uint8_t reason);
+
+    // Another character's equipment and the own setting switches (packets_equipview.cpp).
+    void OnRecvEquipView(const CPacketView& packet);
+    void OnRecvEquipViewV2(const CPacketView& packet);
+    void OnRecvEquipViewV3(const CPacketView& packet);
+    void OnRecvEquipViewV4(const CPacketView& packet);
+    void OnRecvEquipViewV5(const CPacketView& packet);
+    void OnRecvConfigSwitch(std::uint32_t setting, std::uint32_t value);
+    void OnRecvEquipOpenSwitch(std::uint8_t value);
+
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
     static std::string NameBalloonKey(std::string_view serverName);
@@ -384,10 +456,42 @@ public:
     // status effects.
     std::int32_t mapEntered = 0;
 
+    // Item state the item handlers share.
+    // Ground items whose pick-up was asked for; every item-added answer empties the list.
+    std::vector<std::uint32_t> pendingPickups;
+    std::int32_t item607Mark = 0;
+    // Set: the next inventory or money change first returns the items held for a trade.
+    std::int32_t heldItemsFlag = 0;
+    // Packet 0x0363 waits for its answer (no further one goes out until then).
+    std::int32_t itemRequestPending = 0;
+    // Set by the item handlers whenever an item list changes.
+    std::uint8_t itemChanged = 0;
+    // The exchange: the partner's name (stored when the exchange is asked for or offered),
+    // whether it is open, and the own offer sent and waiting for its answer with its count.
+    std::string exchangePartnerName;
+    std::int32_t exchangeOpen = 0;
+    std::int32_t exchangeOfferPending = 0;
+    std::int32_t exchangeOfferedCount = 0;
+    // Read and cleared by the item windows.
+    std::uint8_t itemWndFlag = 0;
+
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
 private:
+    // The common steps of the item handlers: the lines in red, the item-obtained notice, an
+    // equipment, cart or storage list, a viewed character, a setting switch's line, and the
+    // cart window's refresh.
+    void AddItemFailureLine(int msgId);
+    void ShowItemObtained(const SItemInfo& item, int shownCount);
+    void ApplyInventoryEquipList(const CPacketView& packet, const SEquipLayout& layout, bool secondSet, bool autoFeed);
+    template <class ReadRecord> void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
+    template <class ReadRecord> void ApplyStorageList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
+    void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
+    void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
+    void ApplyExchangeItem(const CPacketView& packet, bool options);
+    void AddTimedItemLine(const std::string& text);
+    void RefreshCartWnd();
     CGamePacketPump::SEvents MakePumpEvents();
     // The actor of an account id: the player for the own one; null when there is none.
     CGameActor* LookTarget(std::uint32_t accountId) const;

@@ -26,6 +26,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ParameterPacketRows,
     &ActionPacketRows,
     &CastingPacketRows,
+    &GroundItemPacketRows,
+    &InventoryPacketRows,
+    &ExchangePacketRows,
+    &CartStoragePacketRows,
+    &EquipViewPacketRows,
 };
 
 } // namespace
