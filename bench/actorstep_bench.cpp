@@ -4,6 +4,7 @@
 // positions in plain structs. Goal: at most 3 times the reference (ratio at least 0.33).
 
 #include "actor/actorhost.h"
+#include "benchactorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
@@ -25,47 +26,6 @@ namespace {
 constexpr int kActors = 1000;
 constexpr int kMapWidth = 300; // 16 rows high: the walks run along the rows
 constexpr int kWalkCells = 12;
-
-// The game mode's cell conversions on a map of 5-unit cells; every other service is absent.
-class BenchActorHost final : public IActorHost {
-public:
-    CWorld* World() const override { return nullptr; }
-    CView* View() const override { return nullptr; }
-    std::intptr_t SendMsg(int, std::intptr_t, std::intptr_t, std::intptr_t) override { return 0; }
-    void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override
-    {
-        cellX = std::int32_t(std::floor(x / 5));
-        cellY = std::int32_t(std::floor(z / 5));
-    }
-    bool GroundLight(std::int32_t, std::int32_t, std::array<float, 3>&) const override { return false; }
-    bool PickOption() const override { return false; }
-    void RemoveEmblemWnd(std::uint32_t) override { }
-    void MakeCorpse(const SCorpseRequest&) override { }
-    void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override
-    {
-        CellToWorldSub(cellX, cellY, 8, 8, x, z);
-    }
-    void CellToWorldSub(
-        std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const override
-    {
-        x = float(cellX) * 5 + float(subX) * 5 / 16;
-        z = float(cellY) * 5 + float(subY) * 5 / 16;
-    }
-    void WorldToCellSub(float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX,
-        std::int32_t& subY) const override
-    {
-        WorldToCell(x, z, cellX, cellY);
-        subX = std::int32_t((x / 5 - float(cellX)) * 16) & 15;
-        subY = std::int32_t((z / 5 - float(cellY)) * 16) & 15;
-    }
-    void ClearInputTimers() override { }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, int, int) override { }
-    void LaunchMandragoraAttack(std::uint32_t, int) override { }
-    std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
-    void ClearItemUsePending() override { }
-    void ClearCompanionMoves() override { }
-};
 
 class BenchWalker final : public CGameActor {
 public:

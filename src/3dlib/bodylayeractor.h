@@ -101,7 +101,8 @@ public:
     // The mounted bob: may move the offsets (the head also the head offsets).
     virtual void AdjustLayerOffset(int kind, int& dx, int& dy, int& headX, int& headY) = 0;
     virtual std::intptr_t SendMsg(int message, std::intptr_t value1) = 0;
-    virtual void ApplyLayerEffects(const SCharLayerQuad& quad, const CSprClip& clip, int kind,
+    // May move the quad and change its blend flags before it is queued.
+    virtual void ApplyLayerEffects(SCharLayerQuad& quad, const CSprClip& clip, int kind,
         const SBodyLayerFrame& frame, const std::uint32_t* palette, int& blendFlags, int dx, int dy) = 0;
     virtual void DrawSpriteQuad(const SCharLayerQuad& quad, const std::uint32_t* palette, int blendFlags) = 0;
     // The same turned by 180 degrees around (x, y).

@@ -68,6 +68,8 @@ public:
     int GetHeadgearMotion(const CActRes& headAct, const CActRes& gearAct, const CSprRes* gearSpr = nullptr,
         int clipIndex = 0, const CSprClip** clip = nullptr, const CSprImg** image = nullptr) const;
     bool IsIgnoredRidingState(int layer) const;
+    // The scripts' "IsIgnoredRidingState" of an item; false when the call fails.
+    static bool ScriptIgnoresRiding(int id);
     int GetUnmountedHeadOffsetY(const CMotion& headMotion) const;
 
     // The screen quad of a layer image at the projected feet (sx, sy); false, with nothing
@@ -152,7 +154,6 @@ private:
         const CSprClip& clip, int& offX, int& offY);
     // IsIgnoredRidingState with the scripts' answer for an item id from askScripts(id).
     template <class Ask> bool IgnoresRidingState(int layer, Ask&& askScripts) const;
-    static bool ScriptIgnoresRiding(int id);
     // GetHeadgearPriority for the layer's item in the current direction, kept with the look.
     int LookPriority(int layer, int id);
     int BodyJob() const;

@@ -9,6 +9,7 @@ class CGameObject;
 class CSprRes;
 class CView;
 class CWorld;
+struct SQuestMark;
 
 // What a dead actor leaves behind: its look at the moment of death.
 struct SCorpseRequest {
@@ -68,6 +69,35 @@ public:
     virtual void ClearItemUsePending() = 0;
     // The move targets kept for the own homunculus and mercenary are cleared.
     virtual void ClearCompanionMoves() = 0;
+
+    // Player characters. The dummy effects come with the effect classes and the pending click
+    // with the world input; until a game mode gives them, none is launched and no flag is
+    // kept.
+
+    // A dummy effect at a position, turned by an angle in degrees, with a value.
+    virtual void LaunchDummyEffect(int /*effectId*/, const std::array<float, 3>& /*pos*/, float /*angle*/,
+        int /*value*/)
+    {
+    }
+    // The game mode's flag of a click that waits for its walk request goes to 0.
+    virtual void ClearPendingClick() { }
+    // The game mode's flag of an attack that waits for its answer goes to 0.
+    virtual void ClearPendingAttack() { }
+    // Non-player characters and the companion-AI scripts.
+
+    // The quest mark the game mode keeps for an actor id; false when it keeps none.
+    virtual bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const = 0;
+    // A message sprite of a kind at a position, following the owner id and holding the value
+    // byte; the world owns it. Null when none could be made.
+    virtual CGameObject* LaunchMessageSprite(
+        int kind, const std::array<float, 3>& position, std::uint32_t ownerGid, int value) = 0;
+    // Whether the own character could walk onto the cell.
+    virtual bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const = 0;
+    // A reachable cell toward a cell that cannot be walked onto; false when there is none.
+    virtual bool FindReachableCellToward(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const = 0;
+    // The attack range in cells of a skill at a level, as the data scripts give it.
+    virtual int GetSkillAttackRange(int skillId, int level) const = 0;
 };
 
 void SetActorHost(IActorHost* host);
@@ -80,3 +110,14 @@ float ActorGroundHeight(float x, float z, float fallback);
 constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
 constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid
 constexpr int GMSG_COMPANION_TALK = 148; // talk band, talk value
+constexpr int GMSG_SET_AUTO_ACTION = 26; // auto action (0 also forgets the pressed and target actors)
+constexpr int GMSG_REQ_USE_SKILL = 69; // skill id, target id, level
+constexpr int GMSG_REQ_USE_GROUND_SKILL = 70; // value 1: SGroundSkillRequest
+
+// The record of GMSG_REQ_USE_GROUND_SKILL, read during the call.
+struct SGroundSkillRequest {
+    std::int32_t skillId = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t level = 0;
+};

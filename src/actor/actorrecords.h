@@ -31,6 +31,9 @@ struct SActorEntryLook {
     std::int32_t bodyPalette = 0;
     std::int32_t robe = 0;
     std::int32_t level = 0;
+    std::int32_t shield = 0; // the older look messages' own shield field
+    std::int32_t headTurn = 0; // standing forms: 0 straight, 1 and 2 turned
+    std::int32_t costume = 0; // the player-character messages only
 };
 
 // AMSG_PLACE, AMSG_APPEAR (and the player forms): an actor standing at a cell. `job` is
@@ -104,6 +107,33 @@ struct SDamageRecord {
     std::array<std::uint8_t, 3> padding {};
 };
 static_assert(sizeof(SDamageRecord) == 48);
+
+// An action of an actor on a target as the map server reports it (actor message 11): the
+// damage numbers, the action type, the target, the server tick it starts at, the hit count, the
+// motion times (never 0: a 0 from the server is already the default) and the packet's flag.
+struct SActorActionInfo {
+    std::int32_t damage = 0;
+    std::int32_t secondDamage = 0;
+    std::int32_t actionType = 0;
+    std::int32_t targetGid = 0;
+    std::uint32_t startTick = 0;
+    std::int32_t count = 0;
+    std::int32_t reserved1 = -1;
+    std::int32_t reserved2 = -1;
+    std::int32_t attackMotion = 0;
+    std::int32_t attackedMotion = 0;
+    std::uint8_t flag = 0;
+};
+
+// The link effect between a protector and one protected character (effect message 14): the
+// two ids as floats at the effect's position, as the effect reads them, and exactly.
+struct SDevotionLink {
+    float sourceAsFloat = 0;
+    float targetAsFloat = 0;
+    float zero = 0;
+    std::uint32_t sourceId = 0;
+    std::uint32_t targetId = 0;
+};
 
 static_assert(sizeof(std::intptr_t) == 8, "message values carry pointers");
 

@@ -121,7 +121,7 @@ public:
     virtual const SAiMessage* GetAIResMsg(int kind) const;
     virtual void SetAIResMsg(const SAiMessage& message, int kind);
     virtual bool GetSkipNextArrow() const { return false; }
-    virtual void SetSkipNextArrow() { }
+    virtual void SetSkipNextArrow(bool /*flag*/) { }
 
     // Actions and steps (gameactor_action.cpp).
 
@@ -227,6 +227,8 @@ public:
 
     // The job whose body is drawn: costume, mount and riding bodies replace the job.
     int GetDisplayJob() const;
+    // The base action of an action kind of a transformed actor (a monster body).
+    static int GetMonsterBaseAction(int kind);
     // The mounted variant of a job for an option word, or the job.
     static int GetRidingJob(int job, int option);
     void SetSex(int value) { m_sex = value & 1; }
@@ -235,6 +237,18 @@ public:
     void SetBattleTeam(std::uint8_t team) { m_battleTeam = team; }
     // The composite drawing of the mercenary jobs 6017 to 6046.
     void RenderMercenary(const CMatrix& viewMatrix, int job);
+
+    // Layer drawing (gameactor_clipeffects.cpp).
+
+    // The drawing effects of one placed layer clip (0 body .. 8), before the drawer queues
+    // it: may make the clip additive (renderFlags), move or fade it, and queue glow, pulse,
+    // outline and echo copies.
+    void ApplyClipEffects(SSpriteQuad& quad, const SClipRect& rect, int layer, const std::uint32_t* palette,
+        std::uint32_t& renderFlags);
+    // The display jobs that hover: their clips rise and fall, and they cast a shadow sitting.
+    static bool IsHoverJob(int displayJob);
+    // Steps the trail effect of a kind (1 the option trail, 2 the render-flag trail).
+    void LaunchTrailEffect(int kind);
 
     // Fields, in the layout order of the object.
     // The two values the companion-AI host reads; every SetAction zeroes them.
@@ -315,6 +329,16 @@ public:
     std::uint8_t m_noPickBox = 0;
     std::int32_t m_charId = 0;
     std::uint8_t m_battleTeam = 0;
+    std::uint8_t m_clipFlicker = 0; // every second weapon clip gets a bright copy
+    std::int32_t m_trailSteps = 0; // the steps the trail counts toward its next print
+    std::array<float, 3> m_trailPos {}; // the previous position of the trail
+    // The name card's font as the appearance packets give it.
+    std::int32_t m_font = 0;
+    // Set once a minimap mark follows the actor; the walking packets then move its marks.
+    std::uint8_t m_marked = 0;
+    // 0, or the kind of the own character's companion the actor is (7: the own pet), set by
+    // the companion packets; the chat of companions is not filtered.
+    std::uint8_t m_companionKind = 0;
 
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.

@@ -143,16 +143,21 @@ bool CGameActor::PlaceAtCell(std::int32_t cellX, std::int32_t cellY)
     return true;
 }
 
+int CGameActor::GetMonsterBaseAction(int kind)
+{
+    switch (kind) {
+    case 0: return 0;
+    case 1: return 8;
+    case 3: return 32;
+    case 4: return 24;
+    default: return 16;
+    }
+}
+
 int CGameActor::BaseActionOf(int kind) const
 {
     if (GetDisguiseJob() >= 1) {
-        switch (kind) {
-        case 0: return 0;
-        case 1: return 8;
-        case 3: return 32;
-        case 4: return 24;
-        default: return 16;
-        }
+        return GetMonsterBaseAction(kind);
     }
     switch (kind) {
     case 1: return 8;

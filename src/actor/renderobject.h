@@ -215,6 +215,8 @@ protected:
     // Queues a placed clip with its drawing effects: straight or turned about the anchor.
     void QueueClip(SSpriteQuad& quad, const std::uint32_t* palette, std::uint32_t renderFlags,
         const SBodyAnchor& anchor) const;
+    // One expanded white or coloured copy of the clip.
+    SSpriteQuad ExpandedCopy(const SSpriteQuad& clip, const SClipRect& rect, float shiftX, float m) const;
 
 private:
     // Shows the sequence's frame (the end frame once it finished; then an untimed sequence is
@@ -225,8 +227,6 @@ private:
     void ProcessStepSequence(std::uint32_t now, int direction);
     void ProcessRangeSequence(std::uint32_t now, int direction);
     void PlayFrameEvent(const CActRes& act, int action, int motion) const;
-    // One expanded white or coloured copy of the clip.
-    SSpriteQuad ExpandedCopy(const SSpriteQuad& clip, const SClipRect& rect, float shiftX, float m) const;
 
     CSprRes* m_sprRes = nullptr; // one reference held
     CActRes* m_actRes = nullptr; // one reference held

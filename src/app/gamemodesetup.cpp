@@ -1,14 +1,23 @@
 #include "app/gamemodesetup.h"
 
+#include "actor/actorpacketsender.h"
+#include "actor/characternpc.h"
 #include "actor/gameactor.h"
+#include "actor/npc.h"
+#include "actor/pc.h"
+#include "actor/player.h"
 #include "actor/qeneffectbase.h"
 #include "appmode/modemgr.h"
+#include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
+#include "net/qenconnection.h"
+#include "state/clientstate.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
+#include "world/worldobjectfactory.h"
 
 #include <memory>
 
@@ -40,11 +49,35 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.updateJobState = [](CGameActor& actor) { actor.UpdateJobState(); };
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
+    steps.restartOwnStatusEffects = [](CGameActor& player) { player.StartStatusEffects(); };
     SetActorStepHooks(std::move(steps));
+
+    // Player characters: the appearance packets make the others, the world the own one.
+    SActorFactory actors = ActorFactory();
+    actors.createPc = [] { return std::make_unique<CPc>(); };
+    actors.createNpc = [](int job) -> std::unique_ptr<CGameActor> {
+        if (CClientState::IsPcJob(job)) {
+            return std::make_unique<CCharacterNpc>();
+        }
+        return std::make_unique<CNpc>();
+    };
+    SetActorFactory(std::move(actors));
+    SWorldObjectFactory objects = WorldObjectFactory();
+    objects.createPlayer = [] { return std::make_unique<CPlayer>(); };
+    SetWorldObjectFactory(std::move(objects));
+    SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
 }
 
 void UninstallGameMode()
 {
+    SActorFactory actors = ActorFactory();
+    actors.createPc = nullptr;
+    actors.createNpc = nullptr;
+    SetActorFactory(std::move(actors));
+    SWorldObjectFactory objects = WorldObjectFactory();
+    objects.createPlayer = nullptr;
+    SetWorldObjectFactory(std::move(objects));
+    SetActorPacketSender(nullptr);
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

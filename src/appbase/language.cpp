@@ -140,6 +140,20 @@ std::string CLanguage::CutAtBoundary(std::string_view bytes, std::size_t limit) 
     return std::string(bytes.substr(0, end));
 }
 
+std::string CutAtCharacter(std::string_view text, std::size_t limit)
+{
+    const int codePage = g_Language ? g_Language->GetCodePage() : plat::AnsiCodePage();
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = plat::CharNext(codePage, text, end);
+        if (next > limit) {
+            break;
+        }
+        end = next;
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::unique_ptr<CLanguage> CreateLanguage(const SLanguageConfig& config)
 {
     switch (config.serviceType) {

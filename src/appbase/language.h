@@ -191,3 +191,7 @@ extern CLanguage* g_Language;
 // the Thai one (which loads the word-break lexicon, so the file manager must be ready) for 5,
 // the Arabic one for 19, the base class for the others.
 std::unique_ptr<CLanguage> CreateLanguage(const SLanguageConfig& config);
+
+// At most `limit` bytes of the text, never splitting a character of the current language's code
+// page (the system's before the language object exists).
+std::string CutAtCharacter(std::string_view text, std::size_t limit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class CGameActor;
@@ -18,6 +19,16 @@ struct SActorStepHooks {
     std::function<void(CGameActor& actor, int action, int flag)> setAction;
     // Plays one act index of the actor's action file in a mode.
     std::function<void(CGameActor& actor, int actIndex, int mode, int playModeFlag)> playActIndex;
+    // The own player starts its listed status effects again.
+    std::function<void(CGameActor& player)> restartOwnStatusEffects;
+    // The actor's conduct value (a player character shows the conduct mark while it is
+    // negative), its job and sex (a player character keeps its body), and the delay that ends
+    // `delayMs` after `nowMs`.
+    std::function<void(CGameActor& actor, int conduct)> setConduct;
+    std::function<void(CGameActor& actor, int job, int sex)> setJobAndSex;
+    std::function<void(CGameActor& actor, std::uint32_t nowMs, std::uint32_t delayMs)> setDelayEnd;
+    // The speed factor of the actor's motions (0 or less leaves it).
+    std::function<void(CGameActor& actor, float factor)> setMotionSpeed;
 };
 
 void SetActorStepHooks(SActorStepHooks hooks);

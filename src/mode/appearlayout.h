@@ -29,6 +29,8 @@ struct SAppearLayout {
     EAppearClass actorClass = EAppearClass::ByJob;
     bool eraOne = false; // no shield word (the weapon's sign stands in), an old shield field
     bool copySex = false; // the sex byte as it stands, without the job override
+    bool levelFirst = false; // the level is written before the message (to a new actor only when `levelFirstNew`)
+    bool levelFirstNew = false;
     std::int16_t nameFrom = -1;
     int updateMsg = 0; // to an actor in view (object type 0 for ByType)
     int appearMsg = 0; // to a new actor
@@ -38,6 +40,6 @@ struct SAppearLayout {
     int otherAppearValue = 0;
     SWireField type, gid, speed, bodyCondition, ailments, option, job, head, weapon, shield, accessory, oldShield,
         accessory2, accessory3, headPalette, bodyPalette, robe, guildId, emblemVersion, effectState, extraFlag, sex,
-        areaWidth, areaHeight, stance, level, moveStartTime;
+        areaWidth, areaHeight, stance, level, moveStartTime, font;
     std::int16_t position = 0; // 3 packed bytes (standing, spawned) or 6 bytes of move data (walking)
 };

@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
 #include "world/actorpicknode.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
@@ -88,6 +89,7 @@ int CGameMode::s_stepsThisFrame = 0;
 
 CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
     : m_host(host)
+    , m_nameCards([&host](std::span<const std::uint8_t> packet) { host.Connection().Send(packet); })
     , m_modeMgr(modeMgr)
     , m_packets(host.Connection(), MakePumpEvents())
 {
@@ -198,6 +200,7 @@ void CGameMode::OnInit(const char* worldName)
 {
     SetGameModeView(this);
     chatHistoryCount = 0;
+    m_nameCards.Clear();
     // The own character's name card comes with the name cards.
     if (g_PlayerNameDictionary) {
         g_PlayerNameDictionary->AddName(static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName());
@@ -216,6 +219,8 @@ void CGameMode::OnInit(const char* worldName)
     m_view->SetWorld(m_world.get());
     // Before the load: the objects it makes may already ask for the host.
     SetActorHost(&m_actorHost);
+    // The own character the load makes shows the statuses it carries into the map.
+    g_ownStatusList.effectsStarted = false;
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
     m_worldName = name.substr(0, std::min(name.size(), kWorldNameBytes));
     if (m_worldName.size() >= 4) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actor/actornamecardholder.h"
+#include "actor/questmark.h"
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/mode.h"
@@ -9,7 +11,10 @@
 #include "nlib/mstimer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +27,25 @@ class CView;
 class CWorld;
 class IGameModeHost;
 struct SAppearLayout;
+struct SEquipLayout;
+struct SItemAddedLayout;
+struct SItemAppearRecord;
+struct SItemInfo;
+
+// A mark on the minimap: a cell and its colour (0x00BBGGRR).
+struct SMinimapMark {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t color = 0;
+};
+
+// The quest icon of a non-player character on the minimap; x and y -1 when it has no place.
+struct SQuestMark {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint16_t kind = 0;
+    std::uint16_t icon = 0;
+};
 
 // A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
 struct STimedSound {
@@ -84,9 +108,11 @@ public:
     void OnChangeState(int) override { }
 
     SChatRoomInfo& CurrentChatRoom() override { return m_chatRoom; }
-    // Names come from the actors' name cards, which no actor carries yet: every id answers
-    // empty, as for an actor that is not found.
-    std::string GetActorName(std::uint32_t) override { return {}; }
+    // Text 1 of the id's name card ("" until its name reply came).
+    std::string GetActorName(std::uint32_t id) override { return m_nameCards.GetName(id); }
+    // The name card of an id; the shared empty card (and a queued request) until it is ready.
+    const CActorNameCard& GetNameCard(std::uint32_t id) { return m_nameCards.GetCard(id); }
+    CActorNameCardHolder& NameCards() { return m_nameCards; }
     // The monster-information request (skill 93) is sent by the world input, which does not
     // exist yet: there is no target.
     std::uint32_t GetMonsterInfoTarget() const override { return 0; }
@@ -146,6 +172,62 @@ public:
     // factory, added to the world and sent the appear message.
     void OnRecvActorAppearance(const SAppearLayout& layout, const CPacketView& packet);
 
+    // The map packets of the same map server (packets_mapmove.cpp): a change of map (another
+    // map switches to a new game mode, the same map rebuilds the world's objects), the map kind
+    // and map type with the flags they set, and the music the server chooses.
+    void OnRecvMapChange(const CPacketView& packet);
+    void OnRecvMapKind(std::uint16_t kind);
+    void OnRecvMapType(std::int16_t mapType);
+    void OnRecvBgm(const CPacketView& packet);
+    // The actor notices (packets_notices.cpp): an actor leaves the view (or dies), its fight
+    // rank, conduct or job changes, a non-player character's coloured line and quest icon.
+    void OnRecvActorVanish(std::uint32_t id, std::uint8_t reason);
+    void OnRecvFightRank(std::uint32_t id, std::int32_t number, std::int32_t value);
+    void OnRecvActorConduct(std::uint32_t id, std::uint16_t kind, std::int32_t value);
+    void OnRecvActorJobChange(std::uint32_t id, std::int32_t job);
+    void OnRecvNpcColourChat(const CPacketView& packet);
+    void OnRecvQuestMark(std::uint32_t id, std::uint16_t x, std::uint16_t y, std::uint16_t kind, std::uint16_t icon);
+    // The actions of actors in view (packets_actions.cpp): an action on a target (its fields as
+    // the three packet eras carry them), a chat line over a head, the devotion links, a cast
+    // that stops and an actor's delay.
+    void OnRecvActorAction(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t startTick,
+        std::int32_t attackMotion, std::int32_t attackedMotion, std::int32_t damage, std::uint8_t flag,
+        std::int16_t count, std::uint8_t actionType, std::int32_t secondDamage);
+    void OnRecvActorChat(const CPacketView& packet);
+    void OnRecvDevotionLinks(const CPacketView& packet);
+    void OnRecvCastCancel(std::uint32_t casterId);
+    void OnRecvActorDelay(std::uint32_t id, std::uint32_t delayMs);
+
+    // Skill casting (packets_casting.cpp): the common step of the casting packets, run as its
+    // four sub-steps (chat line, casting effects, casting state, aim); 0x0B1A hands it its
+    // fields (the extra value is not read).
+    void OnRecvSkillCastingEx(const CPacketView& packet);
+    void StartSkillCasting(std::uint32_t casterId, std::uint32_t targetId, std::int16_t cellX, std::int16_t cellY,
+        std::uint16_t skillId, std::int32_t attribute, std::uint32_t castMs, std::uint8_t quiet, std::int32_t extra);
+    // The camera's rotation in degrees; 0 without a view.
+    float GetViewAngle() const;
+
+    // The own parameters and counters (packets_parameters.cpp): one numbered parameter with
+    // what its change shows, the time display, and the three numbers of the information
+    // balloon.
+    void OnRecvParameter(std::uint16_t param, std::int32_t value);
+    void OnRecvTimeDisplay(std::uint8_t kind, std::int32_t seconds);
+    void OnRecvInfoBalloon(std::int32_t first, std::int32_t second, std::int32_t third);
+    // The own pet's reaction to a situation (2 low HP, 3 own death, 6 level-up): two emotion
+    // requests from the reaction tables, by the pet's hunger and intimacy.
+    void RunPetReaction(int situation);
+    // The emotion request of the own pet (game-mode message 148): nothing for -1; values
+    // ending in 0 or 1 need an intimacy of 900 or the privileged state 3.
+    void RequestPetEmotion(int value);
+    bool OwnPetInView() const;
+    // Appends the line to the chat log while the chat auto-save switch is on.
+    void WriteChatLogIfSaving(std::string_view text);
+    // The world deletes every object and makes a new player.
+    void RebuildWorldObjects();
+    // Drops what the mode keeps for one map: the name cards, the minimap and quest marks and
+    // the map-entry flag.
+    void ResetForMapChange();
+
     // The common status step (statuschange.cpp): the actor's message, the own-status list and
     // its gauges, the start or end line for the own character and online party members, and
     // the side effects of single ids. The handlers of 0x0983 and 0x0984 call it.
@@ -185,6 +267,73 @@ public:
     // has none there).
     static std::string DisconnectText(int reason, int serviceType);
 
+    // Items on the ground and items entering the inventory (packets_grounditems.cpp). A ground
+    // item of an object id already in the world is placed and named again, else made; every
+    // item-added answer empties the pending pickups, and its result adds the item, replaces it
+    // or reports why it could not be taken.
+    void OnRecvGroundItemEntry(const CPacketView& packet);
+    void OnRecvGroundItemFall(const CPacketView& packet);
+    void OnRecvGroundItemFallTyped(const CPacketView& packet);
+    void PlaceGroundItem(const SItemAppearRecord& record);
+    void OnRecvItemAdded(const CPacketView& packet);
+    void OnRecvItemAddedV2(const CPacketView& packet);
+    void OnRecvItemAddedV3(const CPacketView& packet);
+    void OnRecvItemAddedV4(const CPacketView& packet);
+    void OnRecvItemAddedV5(const CPacketView& packet);
+    void OnRecvItemAddedV6(const CPacketView& packet);
+    void ApplyItemAdded(const SItemAddedLayout& version, const SItemInfo& record, int result, int count);
+
+    // The inventory lists and item counts (packets_inventory.cpp). An equipment list replaces
+    // the equipment items and the worn sets, the other-items list the other items.
+    void OnRecvInventoryEquipListV1(const CPacketView& packet);
+    void OnRecvInventoryEquipListV2(const CPacketView& packet);
+    void OnRecvInventoryEquipListV3(const CPacketView& packet);
+    void OnRecvInventoryEquipListV4(const CPacketView& packet);
+    void OnRecvInventoryEquipListV5(const CPacketView& packet);
+    void OnRecvInventoryEquipListV6(const CPacketView& packet);
+    void OnRecvInventoryNormalList(const CPacketView& packet);
+    void OnRecvItemFlag3(std::uint16_t index, std::uint8_t value);
+    void OnRecvItemConsumed(std::uint16_t index, std::int16_t count);
+    void OnRecvTimedItemRemoved(std::int16_t index, std::uint32_t itemId);
+    void OnRecvTimedItemRemaining(std::uint32_t itemId, std::uint32_t secondsLeft);
+
+    // The exchange with another player (packets_exchange.cpp).
+    void OnRecvExchangeRequestResult(std::uint8_t result);
+    void OnRecvExchangeRequestResultEx(std::uint8_t result, std::uint32_t partnerCharId, std::int16_t partnerLevel);
+    void OnRecvExchangeOfferResult(std::int16_t index, std::uint8_t result);
+    void OnRecvExchangeItem(const CPacketView& packet);
+    void OnRecvExchangeItemEx(const CPacketView& packet);
+
+    // The cart and storage lists and single items (packets_cartstorage.cpp). Lists add to
+    // what the cart or storage holds; they never empty it first.
+    void OnRecvCartNormalItemList(const CPacketView& packet);
+    void OnRecvCartOff();
+    void OnRecvCartItemDecrease(std::int16_t index, std::uint32_t count);
+    void OnRecvStorageItemListV3(const CPacketView& packet);
+    void OnRecvStorageEquipListV7(const CPacketView& packet);
+    void OnRecvStorageEquipListV8(const CPacketView& packet);
+    void OnRecvCartEquipListV1(const CPacketView& packet);
+    void OnRecvCartEquipListV2(const CPacketView& packet);
+    void OnRecvCartEquipListV3(const CPacketView& packet);
+    void OnRecvCartEquipListV4(const CPacketView& packet);
+    void OnRecvCartEquipListV5(const CPacketView& packet);
+    void OnRecvCartNormalItemListV2(const CPacketView& packet);
+    void OnRecvCartItemAdded(const CPacketView& packet);
+    void OnRecvCartItemAddedV2(const CPacketView& packet);
+    void OnRecvCartItemAddedV3(const CPacketView& packet);
+    void OnRecvStorageItemAdded(const CPacketView& packet);
+    void OnRecvStorageItemAddedV2(const CPacketView& packet);
+    void OnRecvCartAddFailed(std::uint8_t reason);
+
+    // Another character's equipment and the own setting switches (packets_equipview.cpp).
+    void OnRecvEquipView(const CPacketView& packet);
+    void OnRecvEquipViewV2(const CPacketView& packet);
+    void OnRecvEquipViewV3(const CPacketView& packet);
+    void OnRecvEquipViewV4(const CPacketView& packet);
+    void OnRecvEquipViewV5(const CPacketView& packet);
+    void OnRecvConfigSwitch(std::uint32_t setting, std::uint32_t value);
+    void OnRecvEquipOpenSwitch(std::uint8_t value);
+
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
     static std::string NameBalloonKey(std::string_view serverName);
@@ -213,6 +362,12 @@ public:
     int AddEmblemWnd(std::uint32_t windowSerial);
     void RemoveEmblemWnd(std::uint32_t windowSerial);
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
+
+    // The minimap's marks by actor id: the party members' and the other marked actors'; the
+    // quest icons by non-player character id. All are kept for one map.
+    std::map<std::uint32_t, SMinimapMark>& PartyMarks() { return m_partyMarks; }
+    std::map<std::uint32_t, SMinimapMark>& OtherMarks() { return m_otherMarks; }
+    const std::map<std::uint32_t, SQuestMark>& QuestMarks() const { return m_questMarks; }
 
     CWorld* World() const { return m_world.get(); }
     // Gives the mode a world made elsewhere (tools and tests); entering a map makes its own.
@@ -264,6 +419,9 @@ public:
         bool pending = false;
     };
     std::array<SCompanionMove, 2> companionMoves {};
+    // The quest and notice marks over non-player characters, by actor id; the packet handlers
+    // fill it and the characters read it every frame.
+    std::map<std::uint32_t, SQuestMark> questMarks;
     std::uint32_t lastWindowTick = 0;
     // Balloon windows kept by serial (0: none) with the time they were shown.
     std::uint32_t questBalloon = 0;
@@ -287,17 +445,94 @@ public:
     std::uint32_t busyStartTime = 0;
     // Whether the last connect to a map server succeeded.
     std::int32_t connected = 0;
+    // The draw of the talk and pet-reaction chances (rand() % 100).
+    int (*randomDraw)() = &std::rand;
+    // The own fight rank number and value as the server last gave them.
+    std::int32_t ownRankNumber = 0;
+    std::int32_t ownRankValue = 0;
+    // Set by the map types of the fight maps.
+    std::int32_t fightMap = 0;
+    // Set once the mode has started on its map; a map-type packet before that restarts the own
+    // status effects.
+    std::int32_t mapEntered = 0;
+
+    // Item state the item handlers share.
+    // Ground items whose pick-up was asked for; every item-added answer empties the list.
+    std::vector<std::uint32_t> pendingPickups;
+    std::int32_t item607Mark = 0;
+    // Set: the next inventory or money change first returns the items held for a trade.
+    std::int32_t heldItemsFlag = 0;
+    // Packet 0x0363 waits for its answer (no further one goes out until then).
+    std::int32_t itemRequestPending = 0;
+    // Set by the item handlers whenever an item list changes.
+    std::uint8_t itemChanged = 0;
+    // The exchange: the partner's name (stored when the exchange is asked for or offered),
+    // whether it is open, and the own offer sent and waiting for its answer with its count.
+    std::string exchangePartnerName;
+    std::int32_t exchangeOpen = 0;
+    std::int32_t exchangeOfferPending = 0;
+    std::int32_t exchangeOfferedCount = 0;
+    // Read and cleared by the item windows.
+    std::uint8_t itemWndFlag = 0;
 
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
 private:
+    // The common steps of the item handlers: the lines in red, the item-obtained notice, an
+    // equipment, cart or storage list, a viewed character, a setting switch's line, and the
+    // cart window's refresh.
+    void AddItemFailureLine(int msgId);
+    void ShowItemObtained(const SItemInfo& item, int shownCount);
+    void ApplyInventoryEquipList(const CPacketView& packet, const SEquipLayout& layout, bool secondSet, bool autoFeed);
+    template <class ReadRecord> void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
+    template <class ReadRecord> void ApplyStorageList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
+    void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
+    void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
+    void ApplyExchangeItem(const CPacketView& packet, bool options);
+    void AddTimedItemLine(const std::string& text);
+    void RefreshCartWnd();
     CGamePacketPump::SEvents MakePumpEvents();
     // The actor of an account id: the player for the own one; null when there is none.
     CGameActor* LookTarget(std::uint32_t accountId) const;
     // The side effects of a status id of the special table; false ends the step.
     bool ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId, bool starts, bool own,
         std::uint32_t remainingMs, std::int32_t value1, std::int32_t value2, std::string& text);
+    CGameActor* OwnPlayer() const;
+    // The own player for the own account id, else any actor of the world; null when neither.
+    CGameActor* AnyActor(std::uint32_t id) const;
+    // The casting step's sub-steps; the target id is null when the target is not in view.
+    void ShowSkillCastingChatLine(
+        std::uint32_t casterId, const std::uint32_t* targetId, std::uint16_t skillId, std::uint8_t quiet);
+    void StartSkillCastingEffects(CGameActor& caster, std::uint32_t casterId, std::int16_t cellX, std::int16_t cellY,
+        std::uint16_t skillId, std::uint32_t castMs, int effectId);
+    void ApplySkillCastingState(CGameActor& caster, std::uint16_t skillId, std::uint32_t castMs);
+    void AimSkillCasting(CGameActor& caster, CGameActor* target, std::uint32_t targetId, std::uint16_t skillId,
+        std::int16_t cellX, std::int16_t cellY, std::uint32_t castMs);
+    // An effect from one actor to another: the effect manager's when it knows the id, else the
+    // actor's own, aimed at the other's position.
+    void LaunchEffectOnActor(int effectId, CGameActor& from, CGameActor& to);
+    // Sets the in-view flag of the own type-8 or type-9 unit whose id is given (0: not asked).
+    void NoteOwnUnitInView(std::uint32_t type8Id, std::uint32_t type9Id);
+    // Both minimap mark tables' entries of the actor move to the cell.
+    void MoveMinimapMarks(std::uint32_t id, std::int32_t x, std::int32_t y);
+    // The pet's talk after an action of the own player, or a monster's talk line.
+    void RunActionTalk(CGameActor& actor, std::uint32_t sourceId);
+    // A chat line of the own notices' kind after the chat window is shown: the text, or the
+    // message's text when none is given.
+    void ShowOwnNotice(int msgId, std::uint32_t color, std::string text = {});
+    void OnOwnLevelUp(std::int32_t level);
+    void OnOwnWeight(std::int32_t weight);
+    void OnOwnMaxWeight(std::int32_t maxWeight);
+    // The actor in view with that id (never the own player); null when there is none.
+    CGameActor* ViewedActor(std::uint32_t id) const;
+    // Takes the actor out of the world (game-mode message 13 when it was there) and, when
+    // asked, tells the messenger window.
+    void RemoveViewedActor(std::uint32_t id, bool tellMessenger);
+    void LaunchDummyEffectAt(const CGameActor& actor, int effectId, int lifeMs);
+    void OnActorDied(std::uint32_t id, CGameActor* actor);
+    // A map change while a replay records or plays suspends it.
+    void SuspendReplayForMapChange();
     // A map-server move that cannot go on: the link closes, the box of message 1 shows, and
     // unless it answers "keep playing" the mode gets message 141.
     void FailMapServerMove();
@@ -319,6 +554,7 @@ private:
     void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
 
     IGameModeHost& m_host;
+    CActorNameCardHolder m_nameCards;
     CModeMgr& m_modeMgr;
     std::string m_worldName;
     std::string m_minimapName;
@@ -327,6 +563,9 @@ private:
     // The actor host while the world exists: actors still reach it while the world empties.
     CGameModeActorHost m_actorHost { *this };
     std::vector<std::uint32_t> m_emblemWindows;
+    std::map<std::uint32_t, SMinimapMark> m_partyMarks;
+    std::map<std::uint32_t, SMinimapMark> m_otherMarks;
+    std::map<std::uint32_t, SQuestMark> m_questMarks;
     bool m_loadFailed = false;
     SChatRoomInfo m_chatRoom;
     SDragRecord m_drag;

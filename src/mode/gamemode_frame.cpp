@@ -70,7 +70,7 @@ void CGameMode::OnUpdate()
         if (g_PlayerNameDictionary) {
             g_PlayerNameDictionary->ProcessRequests();
         }
-        // The name cards step here with their holder.
+        m_nameCards.ProcessRequests();
         if (g_GuildMgr) {
             g_GuildMgr->ProcessEmblemRequests();
         }

@@ -1,6 +1,10 @@
 #include "mode/gamemodeactorhost.h"
 
+#include "actor/questmark.h"
+#include "gamedata/luabridge.h"
 #include "mode/gamemode.h"
+#include "resource/3dattr.h"
+#include "state/clientstate.h"
 #include "world/3dground.h"
 #include "world/world.h"
 
@@ -82,4 +86,44 @@ void CGameModeActorHost::ClearCompanionMoves()
     for (CGameMode::SCompanionMove& move : m_mode.companionMoves) {
         move.pending = false;
     }
+}
+
+bool CGameModeActorHost::FindQuestMark(std::uint32_t id, SQuestMark& mark) const
+{
+    const auto found = m_mode.questMarks.find(id);
+    if (found == m_mode.questMarks.end()) {
+        return false;
+    }
+    mark = found->second;
+    return true;
+}
+
+bool CGameModeActorHost::CanWalkTo(std::int32_t cellX, std::int32_t cellY) const
+{
+    const CWorld* world = m_mode.World();
+    const C3dAttr* attr = world ? world->Attr() : nullptr;
+    return attr && attr->IsWalkable(cellX, cellY);
+}
+
+int CGameModeActorHost::GetSkillAttackRange(int skillId, int level) const
+{
+    constexpr int kGuildSkillWithFixedRange = 10000;
+    if (skillId == kGuildSkillWithFixedRange) {
+        return 5;
+    }
+    SSkillInfo record = g_clientState.GetSkillInfo(skillId);
+    int levelArgument = level;
+    if (record.m_skillId != skillId) {
+        record = g_clientState.GetSkillInfoGeneral(skillId);
+        if (record.m_skillId != skillId) {
+            return 1;
+        }
+        levelArgument = record.m_level;
+    }
+    int r1 = 1;
+    int r2 = 0;
+    if (g_clientState.m_luaBridge) {
+        g_clientState.m_luaBridge->Call("GetSkillAttackRange", "ddd>dd", skillId, levelArgument, record.m_level, &r1, &r2);
+    }
+    return r1 + record.m_range - r2;
 }

@@ -38,6 +38,23 @@ public:
     std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
     void ClearItemUsePending() override;
     void ClearCompanionMoves() override;
+    bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override;
+    // The message sprites come with their own class; until it exists no sprite is made.
+    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::uint32_t, int) override
+    {
+        return nullptr;
+    }
+    // False without a world or outside its attribute map, and for the blocking cell types.
+    bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override;
+    // The search for a reachable cell comes with the game mode's path questions; until then
+    // none is found.
+    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
+    {
+        return false;
+    }
+    // Skill 10000 reaches 5 cells; a skill in neither the own list nor the skill table 1;
+    // otherwise the data scripts' "GetSkillAttackRange" answer plus the record's range.
+    int GetSkillAttackRange(int skillId, int level) const override;
 
 private:
     CGameMode& m_mode;

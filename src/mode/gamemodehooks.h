@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+
+class CGameObject;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
 // member means that part does not exist yet, as its comment says. Main thread only.
@@ -14,6 +19,29 @@ struct SGameModeHooks {
     // manager makes no effect (and so finds and removes none).
     std::function<void(std::uint32_t ownerId, int effectId)> createRegistryEffect;
     std::function<void(std::uint32_t ownerId, int effectId)> removeRegistryEffect;
+    // The name cards of the actors in view, by server id. Unset: there are no name cards.
+    std::function<void(std::uint32_t id, std::string name)> setActorName;
+    std::function<void(std::uint32_t id)> removeActorName;
+    std::function<void()> clearActorNames;
+    // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
+    std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
+    // Appends a line and CR LF to the chat log. Unset: there is no chat log.
+    std::function<void(std::string_view text)> writeChatLog;
+    // The owner id of the other player's shop window while it is open. Unset: that window
+    // does not exist.
+    std::function<std::uint32_t()> openOtherShopOwner;
+    // The effect manager's effects by owner's server id (0: none), at a position, aimed at a
+    // target id (-1: none); restarting one and giving it a lifetime. Unset: the manager knows,
+    // makes and finds no effect.
+    std::function<bool(int effectId)> isRegisteredEffect;
+    std::function<CGameObject*(
+        std::uint32_t ownerId, int effectId, const std::array<float, 3>& position, std::int32_t targetId)>
+        createEffect;
+    std::function<CGameObject*(std::uint32_t ownerId, int effectId)> findEffect;
+    std::function<void(CGameObject& effect)> restartEffect;
+    std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
+    // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
+    std::function<std::unique_ptr<CGameObject>()> createGroundScope;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

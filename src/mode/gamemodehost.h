@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CQenConnection;
+class UIWindow;
 
 // What the game mode needs of the program around it: the windows by id, the window
 // manager's per-frame steps and its messages, and the connection to the map server. In the
@@ -72,4 +73,10 @@ public:
     virtual CQenConnection& Connection() = 0;
     // Drops the sends held back during a server change.
     virtual void ClearHeldSends() = 0;
+
+    // A line of the chat window's second pane (the window manager's message 19) in the colour
+    // 0x00BBGGRR.
+    virtual void AddSecondChatLine(std::string_view text, std::uint32_t color) = 0;
+    // The window of the id for the typed calls of handlerwindows.h; null when there is none.
+    virtual UIWindow* GetWindow(int windowId) = 0;
 };

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kChatLineMsg = 1;
+constexpr int kSecondChatLineMsg = 19;
 constexpr int kWaitWindowId = 6;
 constexpr int kNoticeBalloonBytesPerLine = 72;
 constexpr int kNoticeBalloonY = 51;
@@ -200,4 +201,14 @@ void CGameModeWindows::SendPacket(std::span<const std::uint8_t> packet)
 void CGameModeWindows::ClearHeldSends()
 {
     m_connection.ClearHeldQueue();
+}
+
+void CGameModeWindows::AddSecondChatLine(std::string_view text, std::uint32_t color)
+{
+    m_windows.SendMsg(kSecondChatLineMsg, text, color, 0, 0);
+}
+
+UIWindow* CGameModeWindows::GetWindow(int windowId)
+{
+    return m_windows.GetWindow(windowId);
 }

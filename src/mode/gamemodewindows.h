@@ -42,6 +42,8 @@ public:
     void SendPacket(std::span<const std::uint8_t> packet) override;
     CQenConnection& Connection() override { return m_connection; }
     void ClearHeldSends() override;
+    void AddSecondChatLine(std::string_view text, std::uint32_t color) override;
+    UIWindow* GetWindow(int windowId) override;
 
 private:
     UIWindowMgr& m_windows;

@@ -21,6 +21,16 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &StatusPacketRows,
     &LookPacketRows,
     &AppearPacketRows,
+    &MapMovePacketRows,
+    &NoticePacketRows,
+    &ParameterPacketRows,
+    &ActionPacketRows,
+    &CastingPacketRows,
+    &GroundItemPacketRows,
+    &InventoryPacketRows,
+    &ExchangePacketRows,
+    &CartStoragePacketRows,
+    &EquipViewPacketRows,
 };
 
 } // namespace

@@ -22,6 +22,16 @@ std::span<const SGamePacketRow> MapChangePacketRows();
 std::span<const SGamePacketRow> StatusPacketRows();
 std::span<const SGamePacketRow> LookPacketRows();
 std::span<const SGamePacketRow> AppearPacketRows();
+std::span<const SGamePacketRow> MapMovePacketRows();
+std::span<const SGamePacketRow> NoticePacketRows();
+std::span<const SGamePacketRow> ParameterPacketRows();
+std::span<const SGamePacketRow> ActionPacketRows();
+std::span<const SGamePacketRow> CastingPacketRows();
+std::span<const SGamePacketRow> GroundItemPacketRows();
+std::span<const SGamePacketRow> InventoryPacketRows();
+std::span<const SGamePacketRow> ExchangePacketRows();
+std::span<const SGamePacketRow> CartStoragePacketRows();
+std::span<const SGamePacketRow> EquipViewPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -1,26 +1,26 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
-#include "appbase/clientinfo.h"
-#include "mode/actoreffectsteps.h"
 #include "mode/actorfactory.h"
 #include "mode/appearlayout.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "mode/wireencodings.h"
 #include "state/clientstate.h"
-#include "state/optionbits.h"
 #include "world/world.h"
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
 
-constexpr int kSpawnEffect = 344;
+constexpr std::uint8_t kPetType = 7;
+constexpr std::int32_t kPetHead = 33;
 
 constexpr SWireField F(int offset, int width)
 {
@@ -161,6 +161,22 @@ constexpr SAppearLayout Typed(SAppearLayout l, int type, int nameFrom, int other
     return l;
 }
 
+// The name card's font field that follows the level.
+constexpr SAppearLayout WithFont(SAppearLayout l)
+{
+    l.font = F(l.level.offset + 2, 2);
+    return l;
+}
+
+// The level reaches an actor in view before its update message (and a new one before its appear
+// message when `newToo`).
+constexpr SAppearLayout LevelFirst(SAppearLayout l, bool newToo)
+{
+    l.levelFirst = true;
+    l.levelFirstNew = newToo;
+    return l;
+}
+
 constexpr SAppearLayout WithType(SAppearLayout l, int type, int nameFrom)
 {
     l.type = F(type, 1);
@@ -240,33 +256,44 @@ constexpr SAppearLayout kLayouts[] = {
         AMSG_APPEAR, 0),
     WithMessages(LateStanding(0x01D8, K::Standing, 2, false, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
     WithMessages(LateStanding(0x022A, K::Standing, 2, true, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
-    WithMessages(LateStanding(0x02EE, K::Standing, 2, true, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
-    Typed(WithMessages(LateStanding(0x0857, K::Standing, 5, true, true, true), C::ByType, AMSG_PC_PLACE,
-              AMSG_PC_APPEAR, 0),
-        4, 69, 0),
-    Typed(WithMessages(LateStanding(0x07F9, K::Standing, 5, true, true, true), C::ByType, AMSG_PC_PLACE,
-              AMSG_PC_APPEAR, 0),
-        4, 67, 0),
+    WithFont(WithMessages(
+        LateStanding(0x02EE, K::Standing, 2, true, false, true), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 0)),
+    LevelFirst(WithFont(Typed(WithMessages(LateStanding(0x0857, K::Standing, 5, true, true, true), C::ByType,
+                                  AMSG_PC_PLACE, AMSG_PC_APPEAR, 0),
+                   4, 69, 0)),
+        false),
+    LevelFirst(Typed(WithMessages(LateStanding(0x07F9, K::Standing, 5, true, true, true), C::ByType, AMSG_PC_PLACE,
+                         AMSG_PC_APPEAR, 0),
+                   4, 67, 0),
+        false),
     WithMessages(FirstStanding(0x0079, K::Spawned, 2, false), C::ByJob, AMSG_PLACE, AMSG_APPEAR, 2),
     WithMessages(LateStanding(0x01D9, K::Spawned, 2, false, false, false), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
     WithMessages(LateStanding(0x022B, K::Spawned, 2, true, false, false), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
-    WithMessages(LateStanding(0x02ED, K::Spawned, 2, true, false, false), C::ByJob, AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
-    Typed(WithMessages(LateStanding(0x0858, K::Spawned, 5, true, true, false), C::ByType, AMSG_PC_PLACE,
-              AMSG_PC_APPEAR, 2),
-        4, 68, 1),
-    Typed(WithMessages(LateStanding(0x07F8, K::Spawned, 5, true, true, false), C::ByType, AMSG_PC_PLACE,
-              AMSG_PC_APPEAR, 2),
-        4, 66, 1),
+    LevelFirst(WithFont(WithMessages(LateStanding(0x02ED, K::Spawned, 2, true, false, false), C::ByJob,
+                   AMSG_PC_PLACE, AMSG_PC_APPEAR, 2)),
+        false),
+    LevelFirst(WithFont(Typed(WithMessages(LateStanding(0x0858, K::Spawned, 5, true, true, false), C::ByType,
+                                  AMSG_PC_PLACE, AMSG_PC_APPEAR, 2),
+                   4, 68, 1)),
+        true),
+    LevelFirst(Typed(WithMessages(LateStanding(0x07F8, K::Spawned, 5, true, true, false), C::ByType, AMSG_PC_PLACE,
+                         AMSG_PC_APPEAR, 2),
+                   4, 66, 1),
+        true),
     WithMessages(FirstWalking(), C::ByJob, AMSG_PLACE_MOVING, AMSG_APPEAR_MOVING, 0),
     WithMessages(LateWalking(0x01DA, 2, false, false), C::ByJob, AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
-    WithMessages(WithType(LateWalking(0x022C, 3, true, false), 2, -1), C::ByJobOrType9, AMSG_PLACE_MOVING2,
-        AMSG_APPEAR_MOVING2, 0),
-    WithMessages(WithType(LateWalking(0x0856, 5, true, true), 4, 75), C::ByJobOrType9, AMSG_PLACE_MOVING2,
-        AMSG_APPEAR_MOVING2, 0),
-    WithMessages(WithType(LateWalking(0x07F7, 5, true, true), 4, 73), C::ByJobOrType9, AMSG_PLACE_MOVING2,
-        AMSG_APPEAR_MOVING2, 0),
-    WithMessages(WithType(LateWalking(0x02EC, 3, true, true), 2, -1), C::ByJobOrType9, AMSG_PLACE_MOVING2,
-        AMSG_APPEAR_MOVING2, 0),
+    LevelFirst(WithMessages(WithType(LateWalking(0x022C, 3, true, false), 2, -1), C::ByJobOrType9,
+                   AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
+        false),
+    LevelFirst(WithFont(WithMessages(WithType(LateWalking(0x0856, 5, true, true), 4, 75), C::ByJobOrType9,
+                   AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0)),
+        false),
+    LevelFirst(WithMessages(WithType(LateWalking(0x07F7, 5, true, true), 4, 73), C::ByJobOrType9,
+                   AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
+        false),
+    LevelFirst(WithMessages(WithType(LateWalking(0x02EC, 3, true, true), 2, -1), C::ByJobOrType9,
+                   AMSG_PLACE_MOVING2, AMSG_APPEAR_MOVING2, 0),
+        false),
     WithMessages(NpcAppearing(), C::AlwaysNpc, AMSG_PLACE, AMSG_APPEAR, 1),
 };
 
@@ -434,17 +461,31 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
 {
     const auto type = static_cast<std::uint8_t>(Read(packet, layout.type));
     const std::int32_t gid = Read(packet, layout.gid);
+    const auto id = static_cast<std::uint32_t>(gid);
     const std::int32_t job = Read(packet, layout.job);
     const auto sexByte = static_cast<int>(Read(packet, layout.sex));
     const bool walking = layout.kind == EAppearKind::Walking;
+    // The name card comes first, also for an object not yet in view; only a variable-length
+    // packet carries one, in the bytes after its fixed part (no terminator needed).
+    const std::size_t length = packet.Bytes().size();
+    if (layout.nameFrom >= 0 && length > static_cast<std::size_t>(layout.nameFrom)) {
+        if (const auto& setName = GameModeHooks().setActorName) {
+            setName(id, packet.TrailingText(static_cast<std::size_t>(layout.nameFrom), true));
+        }
+    }
     if (walking) {
         g_clientState.SyncConnectionTime(static_cast<std::uint32_t>(Read(packet, layout.moveStartTime)));
     }
     if (!m_world) {
         return;
     }
-    const bool otherType = layout.actorClass == EAppearClass::ByType && type != 0;
-    CGameActor* actor = dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(gid)));
+    const bool byType = layout.actorClass == EAppearClass::ByType;
+    const bool otherType = byType && type != 0;
+    const bool isPet = layout.type.width != 0 ? type == kPetType : Read(packet, layout.head) == kPetHead;
+    const std::int32_t accessory = Read(packet, layout.accessory);
+    const std::int32_t level = Read(packet, layout.level);
+    const std::int32_t font = Read(packet, layout.font);
+    CGameActor* actor = ViewedActor(id);
     const bool isNew = actor == nullptr;
     const bool npc = isNew && MakesNpc(layout, type, job);
     const int sex = npc ? 0 : layout.copySex ? sexByte : GetSexForJob(job, sexByte);
@@ -461,9 +502,60 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         const std::intptr_t record = walking ? ToArg(&moving) : ToArg(&entry);
         target.SendMsg(nullptr, message, record, value, 0, 0);
     };
+    // The own pet's accessory and a pet's accessory action; an existing pet seen walking keeps
+    // its action while it has a guild.
+    const auto petStep = [&](CGameActor& pet, bool guildMatters) {
+        if (g_clientState.m_petAid == gid) {
+            g_clientState.m_petInfo.accessory = accessory;
+        }
+        if (accessory != 0 && !(guildMatters && pet.GetGuildId() != 0)) {
+            pet.SetActName(g_clientState.GetPetAccActName(accessory));
+        }
+    };
+    const auto ownUnitStep = [&](CGameActor& unit) {
+        if (type == kPetType) {
+            petStep(unit, false);
+        }
+        NoteOwnUnitInView(type == 8 ? id : 0, type == 9 ? id : 0);
+    };
+    const auto emblemStep = [&](CGameActor& target) {
+        if (m_world->m_mapFlagA == 0 || target.m_emblemWnd != 0) {
+            return;
+        }
+        const int displayJob = target.GetDisplayJob();
+        const bool wanted = byType ? type == 0 || CClientState::IsJob1285To1287(job)
+                                   : !isPet && (CClientState::IsPcJobEx(displayJob) || CClientState::IsJob1285To1287(displayJob));
+        if (wanted) {
+            const std::uint32_t serial
+                = m_actorHost.MakeEmblemWnd(&target, Read(packet, layout.guildId), Read(packet, layout.emblemVersion));
+            if (serial != 0) {
+                target.m_emblemWnd = serial;
+            }
+        }
+    };
+    const bool standingEra = !walking && layout.kind != EAppearKind::NpcAppearing && !byType;
     if (actor) {
+        if (layout.levelFirst) {
+            actor->m_level = static_cast<std::int16_t>(level);
+        }
+        if (layout.font.width != 0) {
+            actor->m_font = font;
+        }
+        if (standingEra && isPet) {
+            petStep(*actor, false);
+        }
         send(*actor, otherType ? layout.otherUpdateMsg : layout.updateMsg, 0);
         ApplyMonsterGuild(layout, packet, type, *actor, false);
+        if (!standingEra && !byType && isPet) {
+            petStep(*actor, walking);
+        }
+        if (otherType) {
+            ownUnitStep(*actor);
+        }
+        emblemStep(*actor);
+        if (walking && !layout.eraOne && actor->m_marked != 0) {
+            MoveMinimapMarks(id, moving.toX, moving.toY);
+        }
     } else {
         const SActorFactory& factory = ActorFactory();
         std::unique_ptr<CGameActor> made;
@@ -475,33 +567,67 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
         if (!made) {
             return;
         }
+        if (npc && !byType) {
+            NoteOwnUnitInView(id, id);
+        }
+        if (!byType && isPet) {
+            petStep(*made, false);
+        }
         // The world finds actors by this id, whatever the actor class takes from the message.
         made->m_gid = gid;
         if (layout.type.width != 0) {
             made->m_objectType = type;
         }
+        if (layout.levelFirstNew) {
+            made->m_level = static_cast<std::int16_t>(level);
+        }
         const int message = otherType ? layout.otherAppearMsg : layout.appearMsg;
         const int value = otherType ? layout.otherAppearValue : layout.appearValue;
         // A player character of the last eras is added once its appear message has set it up.
-        if (layout.actorClass == EAppearClass::ByType && type == 0) {
+        if (byType && type == 0) {
             send(*made, message, value);
             actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
         } else {
             actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
             send(*actor, message, value);
         }
-        ApplyMonsterGuild(layout, packet, type, *actor, true);
-        if (layout.kind == EAppearKind::Spawned && layout.actorClass != EAppearClass::ByType && !npc
-            && !IsPrivilegedAid(static_cast<std::uint32_t>(gid))
-            && !IsOptionBit6(static_cast<std::uint32_t>(Read(packet, layout.option)))) {
-            LaunchActorEffect(*actor, kSpawnEffect);
+        if (layout.font.width != 0 && !(layout.id == 0x02ED && npc)) {
+            actor->m_font = font;
         }
+        emblemStep(*actor);
+        ApplyMonsterGuild(layout, packet, type, *actor, true);
+        if (otherType) {
+            ownUnitStep(*actor);
+        }
+        if (!layout.eraOne && !otherType && (m_partyMarks.contains(id) || m_otherMarks.contains(id))) {
+            actor->m_marked = 1;
+        }
+        // A spawned actor starts its appearing effect itself, from the appear value 2.
     }
-    const std::int32_t level = Read(packet, layout.level);
     if (layout.kind == EAppearKind::NpcAppearing) {
         actor->m_level = static_cast<std::int16_t>(level);
         return;
     }
-    ApplyActorEffectState(static_cast<std::uint32_t>(gid), static_cast<std::uint32_t>(Read(packet, layout.option)),
-        level, static_cast<std::uint32_t>(Read(packet, layout.effectState)));
+    ApplyActorEffectState(id, static_cast<std::uint32_t>(Read(packet, layout.option)), level,
+        static_cast<std::uint32_t>(Read(packet, layout.effectState)));
+}
+
+void CGameMode::NoteOwnUnitInView(std::uint32_t type8Id, std::uint32_t type9Id)
+{
+    if (type8Id != 0 && g_clientState.IsOwnUnitType8Id(static_cast<int>(type8Id))) {
+        g_clientState.m_play.ownUnit8InView = 1;
+    }
+    if (type9Id != 0 && g_clientState.IsOwnUnitType9Id(static_cast<int>(type9Id))) {
+        g_clientState.m_play.ownUnit9InView = 1;
+    }
+}
+
+void CGameMode::MoveMinimapMarks(std::uint32_t id, std::int32_t x, std::int32_t y)
+{
+    for (auto* marks : { &m_partyMarks, &m_otherMarks }) {
+        if (const auto it = marks->find(id); it != marks->end()) {
+            it->second.x = x;
+            it->second.y = y;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/ownparams.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
@@ -20,10 +21,10 @@ namespace {
 
 constexpr int kStatusWndRedrawMsg = 35;
 constexpr int kStatusPlusWnd = 49;
-constexpr int kFirstStat = 13;
-constexpr int kLastStat = 18;
-constexpr int kFirstCombat = 41;
-constexpr int kLastCombat = 54;
+constexpr int kFirstStat = kFirstStatParam;
+constexpr int kLastStat = kLastStatParam;
+constexpr int kFirstCombat = kFirstCombatParam;
+constexpr int kLastCombat = kLastCombatParam;
 constexpr int kLastParam = 55;
 constexpr int kSkillObjectLookMsg = 47;
 constexpr int kMoveToCellMsg = 19;
@@ -37,26 +38,6 @@ constexpr std::array<int, 6> kTwoWeaponJobs { 12, 4013, 4035, 4059, 4065, 4101 }
 constexpr std::uint32_t kNoticeColor = 0xFFC8C8;
 constexpr int kNoticeEffect = 543;
 constexpr int kItemNoticeEffect = 432;
-
-// Where each combat parameter 41..54 is kept among the own combat values.
-constexpr std::array<std::size_t, 14> kCombatSlots { 1, 6, 7, 8, 4, 5, 2, 9, 10, 11, 13, 12, 0, 3 };
-
-int& CombatParam(int type)
-{
-    return g_clientState.m_own.m_combatParams[kCombatSlots[static_cast<std::size_t>(type - kFirstCombat)]];
-}
-
-void StoreStat(int type, int value)
-{
-    g_clientState.m_own.m_baseStats[static_cast<std::size_t>(type - kFirstStat)] = value;
-    g_clientState.RefreshItemWnd();
-}
-
-void StoreCombat(int type, int value)
-{
-    CombatParam(type) = value;
-    g_clientState.RefreshItemWnd();
-}
 
 // The value and second value as one 64-bit number.
 std::int64_t Wide(std::int32_t value, std::int32_t second)
@@ -285,12 +266,12 @@ void CGameMode::OnRecvStatusInfo(const CPacketView& packet)
     g_clientState.m_own.m_param9 = packet.I16(2);
     g_clientState.RefreshItemWnd();
     for (int i = 0; i < kLastStat - kFirstStat + 1; ++i) {
-        StoreStat(kFirstStat + i, packet.U8(4 + 2 * static_cast<std::size_t>(i)));
+        StoreOwnStat(kFirstStat + i, packet.U8(4 + 2 * static_cast<std::size_t>(i)));
         g_clientState.m_own.m_baseStatCosts[static_cast<std::size_t>(i)] = packet.U8(5 + 2 * static_cast<std::size_t>(i));
         g_clientState.RefreshItemWnd();
     }
     for (int type = kFirstCombat; type <= kLastCombat; ++type) {
-        StoreCombat(type, packet.I16(16 + 2 * static_cast<std::size_t>(type - kFirstCombat)));
+        StoreOwnCombat(type, packet.I16(16 + 2 * static_cast<std::size_t>(type - kFirstCombat)));
     }
     if (m_host.HasWindow(kStatusWnd)) {
         m_host.SendWindowMsg(kStatusWnd, kStatusWndRedrawMsg);
@@ -304,12 +285,12 @@ void CGameMode::OnRecvStatRaiseResult(std::uint16_t type, std::uint8_t result, s
         return;
     }
     if (type >= kFirstStat && type <= kLastStat) {
-        StoreStat(type, value);
+        StoreOwnStat(type, value);
         if (m_host.HasWindow(kStatusWnd)) {
             m_host.SendWindowMsg(kStatusWnd, kStatusWndRedrawMsg);
         }
     } else if (type >= kFirstCombat && type <= kLastCombat) {
-        StoreCombat(type, value);
+        StoreOwnCombat(type, value);
     } else if (type == kLastParam) {
         g_clientState.m_own.m_param55 = value;
         g_clientState.RefreshItemWnd();
@@ -322,7 +303,7 @@ void CGameMode::OnRecvStatBonus(std::int32_t type, std::int32_t base, std::int32
     if (type < kFirstStat || type > kLastStat) {
         return;
     }
-    StoreStat(type, base);
+    StoreOwnStat(type, base);
     g_clientState.m_own.m_statBonuses[static_cast<std::size_t>(type - kFirstStat)] = bonus;
     g_clientState.RefreshItemWnd();
 }

@@ -206,17 +206,23 @@ void CGameMode::OnRecvMapServerMoveWithHost(const CPacketView& packet)
         packet.Text(28, kHostNameBytes));
 }
 
+void CGameMode::SuspendReplayForMapChange()
+{
+    if (!g_ReplayMgr) {
+        return;
+    }
+    if (g_ReplayMgr->GetMode() == CReplayMgr::kRecording) {
+        g_ReplayMgr->SetMode(CReplayMgr::kRecordingSuspended);
+        m_host.SendWindowMsg(kReplayRecordWnd, kReplayRecordStopMsg);
+        m_host.DeleteWindow(kReplayRecordWnd);
+    } else if (g_ReplayMgr->GetMode() == CReplayMgr::kPlaying) {
+        g_ReplayMgr->SetMode(CReplayMgr::kPlayingSuspended);
+    }
+}
+
 void CGameMode::OnRecvMapEnterAccept(const CPacketView& packet)
 {
-    if (g_ReplayMgr) {
-        if (g_ReplayMgr->GetMode() == CReplayMgr::kRecording) {
-            g_ReplayMgr->SetMode(CReplayMgr::kRecordingSuspended);
-            m_host.SendWindowMsg(kReplayRecordWnd, kReplayRecordStopMsg);
-            m_host.DeleteWindow(kReplayRecordWnd);
-        } else if (g_ReplayMgr->GetMode() == CReplayMgr::kPlaying) {
-            g_ReplayMgr->SetMode(CReplayMgr::kPlayingSuspended);
-        }
-    }
+    SuspendReplayForMapChange();
     g_clientState.SetLoginTime(packet.U32(2));
     std::int32_t x = 0;
     std::int32_t y = 0;

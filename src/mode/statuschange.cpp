@@ -154,7 +154,7 @@ void CGameMode::ApplyStatusChange(std::uint32_t actorId, std::uint8_t on, std::u
                 const std::uint32_t elapsed = remainingMs <= totalMs ? totalMs - remainingMs : 0;
                 g_CooltimerMgr->AddCooltimer(static_cast<int>(statusId), totalMs, now, elapsed);
             }
-            statuses.Add(statusId, key, totalMs, remainingMs, now);
+            statuses.Add(statusId, key, totalMs, remainingMs, now, value1);
         }
     } else if (own) {
         statuses.Remove(statusId, keyedById, static_cast<std::uint32_t>(value1));

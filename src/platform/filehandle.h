@@ -28,6 +28,9 @@ public:
     // Creates a new file for reading and writing; false when any entry of that name exists
     // already (in any letter case the resolver matches), so nothing is ever overwritten.
     bool CreateNew(std::string_view name);
+    // Opens a file for writing at its end, creating it when missing (its folder must exist).
+    // Every write appends, so a crash never loses what the file held.
+    bool OpenAppend(std::string_view name);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -72,6 +72,17 @@ bool FileHandle::CreateNew(std::string_view name)
     return m_fd >= 0;
 }
 
+bool FileHandle::OpenAppend(std::string_view name)
+{
+    Close();
+    const auto path = ResolvePath(name, PathUse::Write);
+    if (!path) {
+        return false;
+    }
+    m_fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    return m_fd >= 0;
+}
+
 void FileHandle::Close()
 {
     if (m_fd >= 0) {

@@ -17,12 +17,15 @@
 #include "state/homunvalues.h"
 #include "state/memorialdungeonvalues.h"
 #include "state/mercinfo.h"
+#include "state/companionaistate.h"
 #include "state/mercvalues.h"
 #include "state/ownstatusvalues.h"
 #include "state/petinfo.h"
 #include "state/petvalues.h"
+#include "state/playvalues.h"
 #include "state/actorview.h"
 #include "state/userhotkeyinfo.h"
+#include "state/viewedcharacter.h"
 #include "resource/xmlnode.h"
 #include "state/subchatwndsetting.h"
 #include "state/texttables.h"
@@ -300,6 +303,10 @@ public:
     // A cancelled or closed trade takes back what this side offered, as ClearTradeMySlots.
     void CancelTradeOffer();
     void CloseTradeOffer();
+    // The items and money held back from the inventory for a trade (the own offer) go back:
+    // each counted slot merges into the inventory (the shortcut windows refresh when one did)
+    // and the money into the own money; the slot counts and the offered money become 0.
+    void ReturnHeldItems();
 
     // Titles the server reported as newly gained; each id is kept once.
     void AddNewTitleId(int id);
@@ -576,6 +583,8 @@ public:
     static bool IsSpPercentItem(int id);
     // The wear locations of the costume set, and nothing else.
     static bool IsEquipLocationMask(int mask);
+    // The item types whose items the equipment lists carry: 4, 5, 8, 9 and 11 to 15.
+    static bool IsEquipItemType(int type);
     static bool IsItemTypeGroupA(int type);
     static bool IsItemTypeGroupB(int type);
     static bool IsItemTypeGroupC(int type);
@@ -916,6 +925,10 @@ public:
     // Window notices (only open windows hear them).
     void RefreshHomunInfoWnd();
     void RefreshMerInfoWnd();
+    // The HP and SP gauges redraw while the game mode exists and neither value is above its
+    // maximum; the basic information window lays itself out again for its height.
+    void OnHpSpChanged();
+    void RelayoutBasicInfoWnd();
     void RefreshSkillState();
     void RedrawAllWindows();
     void RefreshMessengerGroupWnd();
@@ -1566,11 +1579,20 @@ public:
     std::set<std::uint32_t> m_pendingNameIds;
     std::uint8_t m_homunAutoFeed = 0;
     std::uint8_t m_petAutoFeed = 0;
+    // The own setting switches the server reports: whether others may view the own equipment
+    // (the one "/eqopen" toggles), and the second and the fourth setting switch.
+    int m_equipOpenSwitch = 0;
+    int m_secondSettingSwitch = 0;
+    std::uint8_t m_fourthSettingSwitch = 0;
+    // The other character whose equipment the equipment window shows in its view mode; its
+    // items are m_viewEquipSlots and m_viewCostumeSlots.
+    SViewedCharacter m_viewedChar;
     int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
     std::map<int, SAchievementRecord> m_achievements;
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+    SPlayValues m_play;
 
     // 16. Values the replay snapshot carries that no other part of the client state holds.
     SOwnStatusValues m_own;
@@ -1580,6 +1602,7 @@ public:
     // The companions as their information windows show them; the packet handlers fill them.
     SHomunInfo m_homunInfo;
     SMercInfo m_mercInfo;
+    SCompanionAiState m_companionAi;
     SPetInfo m_petInfo;
     std::array<int, 5> m_fourthUnitValues {};
     SMemorialDungeonValues m_memorialDungeon;

@@ -249,6 +249,18 @@ void CClientState::RefreshMerInfoWnd()
     }
 }
 
+void CClientState::OnHpSpChanged()
+{
+    if (GameModeExists() && m_own.m_hp <= m_own.m_maxHp && m_own.m_sp <= m_own.m_maxSp) {
+        Notify(EStateWindow::BasicInfo, kInvalidateMsg);
+    }
+}
+
+void CClientState::RelayoutBasicInfoWnd()
+{
+    Notify(EStateWindow::BasicInfo, kRelayoutMsg);
+}
+
 void CClientState::RefreshSkillState()
 {
     BuildSkillTreeView();

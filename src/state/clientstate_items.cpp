@@ -123,24 +123,6 @@ void ClearNewMark(ItemList& list, int index)
     }
 }
 
-bool IsEquipType(int type)
-{
-    switch (type) {
-    case 4:
-    case 5:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ValidTab(int tab)
 {
     return tab >= 0 && tab < CClientState::kCashShopTabCount;
@@ -713,13 +695,13 @@ void CClientState::ClearItemList()
 
 void CClientState::RemoveEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return IsEquipType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return IsEquipItemType(entry.m_itemType); });
     RefreshItemWindows();
 }
 
 void CClientState::RemoveNonEquipItems()
 {
-    m_itemList.remove_if([](const SItemInfo& entry) { return !IsEquipType(entry.m_itemType); });
+    m_itemList.remove_if([](const SItemInfo& entry) { return !IsEquipItemType(entry.m_itemType); });
     RefreshItemWindows();
 }
 

@@ -1,6 +1,8 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -12,6 +14,12 @@ void RedrawAll()
     if (ClientStateHooks().redrawAll) {
         ClientStateHooks().redrawAll();
     }
+}
+
+int ClampedSum(int a, int b)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 SItemInfo FindByIndex(const SlotSet& slots, int index, int& slotOut)
@@ -268,6 +276,23 @@ void CClientState::CancelTradeOffer()
 void CClientState::CloseTradeOffer()
 {
     ClearTradeMySlots();
+}
+
+void CClientState::ReturnHeldItems()
+{
+    bool returned = false;
+    for (SItemInfo& slot : m_tradeMySlots) {
+        if (slot.m_count != 0) {
+            AddItem(slot, false);
+            slot.m_count = 0;
+            returned = true;
+        }
+    }
+    if (returned && ClientStateHooks().refreshShortcutWnds) {
+        ClientStateHooks().refreshShortcutWnds();
+    }
+    m_own.m_money = ClampedSum(m_own.m_money, m_tradeMyDazo);
+    m_tradeMyDazo = 0;
 }
 
 void CClientState::ClearTradeYourSlots()

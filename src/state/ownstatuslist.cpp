@@ -6,9 +6,10 @@ COwnStatusList g_ownStatusList;
 int g_effectVariantOption = 0;
 
 void COwnStatusList::Add(
-    std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs)
+    std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
+    std::int32_t value)
 {
-    SOwnStatusEntry entry { id, key, totalMs, remainingMs, {} };
+    SOwnStatusEntry entry { id, key, totalMs, remainingMs, {}, value };
     entry.timer.Start(nowMs, remainingMs);
     entry.timer.lasting = remainingMs == SOwnStatusEntry::kLastingMs;
     m_entries.push_back(entry);
@@ -18,6 +19,18 @@ std::size_t COwnStatusList::Remove(std::uint32_t id, bool byKey, std::uint32_t k
 {
     return std::erase_if(m_entries,
         [id, byKey, key](const SOwnStatusEntry& entry) { return entry.id == id && (!byKey || entry.key == key); });
+}
+
+bool COwnStatusList::RemoveFirstOf(std::span<const std::uint32_t> ids)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [ids](const SOwnStatusEntry& entry) {
+        return std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+    });
+    if (it == m_entries.end()) {
+        return false;
+    }
+    m_entries.erase(it);
+    return true;
 }
 
 bool COwnStatusList::IsActive(std::uint32_t id) const

@@ -3,6 +3,7 @@
 #include "nlib/mstimer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // One status of the own character as the server reported it: its id, the key that tells
@@ -17,6 +18,7 @@ struct SOwnStatusEntry {
     std::uint32_t totalMs = 0;
     std::uint32_t remainingMs = 0;
     SMsTimer timer;
+    std::int32_t value = 0; // the first value the status came with
 
     bool IsLasting() const { return timer.lasting; }
     // What is left at `nowMs` on the client clock; 0 once it ran out, the sent value while
@@ -38,14 +40,20 @@ class COwnStatusList {
 public:
     // A status that started at `nowMs`; entries of the same id (and key, for keyed ids that
     // the caller marks) must have been removed first.
-    void Add(std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs);
+    void Add(std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
+        std::int32_t value = 0);
     // Removes every entry of the id (with `key` only when `byKey`); gives the number removed.
     std::size_t Remove(std::uint32_t id, bool byKey, std::uint32_t key);
     bool IsActive(std::uint32_t id) const;
+    // Removes the first entry, in list order, whose id is one of `ids`; false when none is.
+    bool RemoveFirstOf(std::span<const std::uint32_t> ids);
     const std::vector<SOwnStatusEntry>& Entries() const { return m_entries; }
     void Clear() { m_entries.clear(); }
 
     std::uint32_t status373Stamp = 0;
+    // Set once the own character started the effects of the list; whoever clears it makes the
+    // next start show them again.
+    bool effectsStarted = false;
     std::int32_t status373Value = 0;
 
 private:

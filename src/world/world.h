@@ -85,6 +85,7 @@ public:
     // The actors the player marked for the companion; kept only while it has one.
     void MarkActor(std::uint32_t id);
     bool IsMarkedActor(std::uint32_t id) const;
+    bool HasMarkedActors() const { return !m_markedActors.empty(); }
     // Without a companion empties the list; else drops the ids of actors no longer present.
     void PruneMarkedActors();
     void ClearRecordList() { m_markedActors.clear(); }

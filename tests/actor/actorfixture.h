@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/actorhost.h"
+#include "actor/questmark.h"
 #include "actor/gameactor.h"
 #include "actor/renderobject.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +90,39 @@ public:
     }
     void ClearItemUsePending() override { ++itemUseClears; }
     void ClearCompanionMoves() override { ++companionMoveClears; }
+    void LaunchDummyEffect(int effectId, const std::array<float, 3>&, float, int value) override
+    {
+        dummyEffects.push_back({ effectId, value });
+    }
+    void ClearPendingClick() override { ++pendingClickClears; }
+    bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override
+    {
+        const auto it = questMarks.find(id);
+        if (it == questMarks.end()) {
+            return false;
+        }
+        mark = it->second;
+        return true;
+    }
+    // Records the request and makes the sprite `makeSprite` gives (none when unset).
+    CGameObject* LaunchMessageSprite(int kind, const std::array<float, 3>&, std::uint32_t owner, int value) override
+    {
+        messageSprites.push_back({ kind, std::intptr_t(owner), value, 0 });
+        return makeSprite ? makeSprite() : nullptr;
+    }
+    bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override
+    {
+        return cellX >= 0 && cellY >= 0 && cellX < 1024 && cellY < 1024 && !blockedCells.contains({ cellX, cellY });
+    }
+    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
+    {
+        return false;
+    }
+    int GetSkillAttackRange(int skillId, int) const override
+    {
+        const auto it = skillRanges.find(skillId);
+        return it == skillRanges.end() ? 1 : it->second;
+    }
 
     CWorld* world = nullptr;
     CView* view = nullptr;
@@ -102,6 +138,13 @@ public:
     int inputTimerClears = 0;
     int itemUseClears = 0;
     int companionMoveClears = 0;
+    std::vector<std::pair<int, int>> dummyEffects; // effect id, value
+    int pendingClickClears = 0;
+    std::map<std::uint32_t, SQuestMark> questMarks;
+    std::vector<SSent> messageSprites; // kind, owner, value
+    std::function<CGameObject*()> makeSprite;
+    std::set<std::pair<std::int32_t, std::int32_t>> blockedCells;
+    std::map<int, int> skillRanges;
 };
 
 // A concrete actor that stays in the world and records the frame sounds it plays.

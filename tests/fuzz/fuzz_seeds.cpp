@@ -8,6 +8,7 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/luachunk.h"
 #include "gamedata/luatesthelpers.h"
+#include "actor/actornamecardholder.h"
 #include "gamedata/questreplayblock.h"
 #include "net/replayformat.h"
 #include "nlib/bytewriter.h"
@@ -399,6 +400,14 @@ int main(int argc, char** argv)
     WritePictureSeeds(root);
     WritePacketSeeds(root);
     WriteLoginReplySeeds(root);
+
+    std::filesystem::create_directories(root / "namecards");
+    CActorNameCardHolder cards;
+    cards.SetName(2, "Amy");
+    cards.SetPositionName(9, "rank");
+    std::vector<std::uint8_t> cardBlock;
+    cards.Serialize(cardBlock);
+    WriteSeed(root / "namecards" / "seed0", cardBlock);
 
     std::filesystem::create_directories(root / "quest");
     std::map<std::uint32_t, SOngoingQuestInfo> quests;

@@ -2,6 +2,9 @@
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actor/player.h"
 #include "appbase/appstate.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
@@ -34,6 +37,7 @@
 #include "world/pathfinder.h"
 #include "world/view.h"
 #include "world/world.h"
+#include "world/worldobjectfactory.h"
 
 #include <gtest/gtest.h>
 
@@ -555,4 +559,40 @@ TEST_F(GameModeTest, EntryStoresTheOwnNameAndEachFrameSendsOneNameRequest)
     CPlayerNameDictionary::DestroyInstance();
     g_clientState.m_charId = 0;
     g_clientState.SetCharName("");
+}
+
+TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhereTheServerSays)
+{
+    SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+    g_clientState.m_accountId = 2000001;
+    g_clientState.m_posX = 3;
+    g_clientState.m_posY = 4;
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    auto* player = dynamic_cast<CPlayer*>(mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->m_gid, 2000001);
+    EXPECT_EQ(player->m_cellX, 3);
+    EXPECT_EQ(player->m_cellY, 4);
+    float x = 0;
+    float z = 0;
+    mode->CellToWorld(3, 4, x, z);
+    EXPECT_FLOAT_EQ(player->m_pos[0], x);
+    EXPECT_FLOAT_EQ(player->m_pos[2], z);
+
+    SActorMoveRecord move;
+    move.serverTime = std::int32_t(g_clientState.GetConnectionAge());
+    move.fromX = 3;
+    move.fromY = 4;
+    move.fromSubX = move.fromSubY = 8;
+    move.toX = 5;
+    move.toY = 4;
+    player->SendMsg(nullptr, AMSG_MOVE, ToArg(&move), 0, 0, 0);
+    EXPECT_EQ(player->m_actionKind, 1);
+    EXPECT_EQ(player->m_cellX, 5);
+
+    mode->OnExit();
+    SetWorldObjectFactory({});
+    g_clientState.m_accountId = 0;
+    g_clientState.m_posX = g_clientState.m_posY = 0;
 }

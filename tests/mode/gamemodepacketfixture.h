@@ -41,6 +41,13 @@ protected:
         EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
     }
 
+    void Deliver(const std::vector<std::uint8_t>& bytes)
+    {
+        ASSERT_TRUE(host.connection.InjectReceived(bytes));
+        mode->ProcessPackets();
+        EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
+    }
+
     ManualClock clock { 0xFFFF0000u };
     ScopedClock scopedClock { clock };
     CRecordingGameHost host;

@@ -21,14 +21,17 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     EXPECT_EQ(ignoreSet.size(), 33u);
     EXPECT_EQ(indexSet.size() + ignoreSet.size(), 655u);
     std::set<std::uint16_t> handled;
-    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(), AppearPacketRows() }) {
+    for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(),
+             AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(), ActionPacketRows(),
+             CastingPacketRows(), GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
+             CartStoragePacketRows(), EquipViewPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 48u);
+    EXPECT_EQ(handled.size(), 120u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
@@ -64,6 +67,10 @@ TEST(GamePacketLengthsTest, HandledIdsHaveTheirFixedLengths)
         { 0x0078, 55 }, { 0x01D8, 58 }, { 0x022A, 62 }, { 0x02EE, 64 }, { 0x0079, 53 }, { 0x01D9, 57 },
         { 0x022B, 61 }, { 0x02ED, 63 }, { 0x007B, 60 }, { 0x01DA, 64 }, { 0x022C, 69 }, { 0x02EC, 71 },
         { 0x007C, 44 },
+        // Map changes, own parameters, actor notices and actions.
+        { 0x0091, 22 }, { 0x0199, 4 }, { 0x01D6, 4 }, { 0x07FE, 26 }, { 0x00B0, 8 }, { 0x01B1, 7 }, { 0x027B, 14 },
+        { 0x0080, 7 }, { 0x019A, 14 }, { 0x01AB, 12 }, { 0x01B0, 11 }, { 0x0446, 14 }, { 0x008A, 29 },
+        { 0x02E1, 33 }, { 0x08C8, 34 }, { 0x01CF, 28 }, { 0x01B9, 6 }, { 0x01D2, 10 }, { 0x0B1A, 29 },
         // Sent: the enter request to a new map server and the map-property answer.
         { 0x0436, 19 }, { 0x0447, 2 } };
     for (const auto& [id, length] : kLengths) {

@@ -3,6 +3,7 @@
 #include "actorworldpacketfixture.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
+#include "mode/gamemodehooks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ struct SAppearCall {
 // appearance messages; other messages are left unanswered.
 class CAppearTestActor final : public CGameActor {
 public:
-    explicit CAppearTestActor(std::string made) : kind(std::move(made)) { }
+    explicit CAppearTestActor(std::string made) : kind(std::move(made)) { ++live; }
+    ~CAppearTestActor() override { --live; }
     bool OnProcess() override { return true; }
     std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t,
         std::intptr_t) override
@@ -64,6 +66,7 @@ public:
         SetGuildId(id);
     }
 
+    static inline int live = 0;
     std::string kind;
     std::vector<SAppearCall> calls;
     std::vector<std::pair<int, int>> guilds;
@@ -417,39 +420,40 @@ TEST_F(AppearPacketsTest, AWalkingPacketOfTheLastEraFillsTheMoveRecordAndSyncsTh
     EXPECT_EQ(actor->m_level, 175);
 }
 
-TEST_F(AppearPacketsTest, ANewPlayerCharacterSpawnedInTheOlderErasStartsTheAppearingEffect)
+TEST_F(AppearPacketsTest, ASpawnedActorIsToldItsAppearValueAndTheHandlerStartsNoEffectOfItsOwn)
 {
+    // The actor starts the appearing effect from the value 2; a second start by the handler
+    // would show it twice.
     struct Case {
         std::uint16_t id;
         std::size_t length;
         std::uint16_t job;
-        std::uint32_t option;
-        std::vector<int> launches;
+        int message;
+        std::intptr_t value;
     };
     const Case cases[] = {
-        { 0x01D9, 57, 1000, 0, { 344 } },
-        { 0x022B, 61, 1000, 0, { 344 } },
-        { 0x02ED, 63, 1000, 0, { 344 } },
-        { 0x022B, 61, 1000, 1u << 6, {} },
-        { 0x022B, 61, 1001, 0, {} }, // a non-player job
-        { 0x0858, 68, 1000, 0, {} }, // the actor's own appear value starts it
+        { 0x01D9, 57, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x022B, 61, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x02ED, 63, 1000, AMSG_PC_APPEAR, 2 },
+        { 0x0858, 68, 1000, AMSG_PC_APPEAR, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         launches.clear();
         AppearPacket packet(c.id, c.length, c.id == 0x0858);
         if (c.id == 0x0858) {
-            packet.U32(5, kAppearId).U16(19, c.job).U32(15, c.option);
+            packet.U32(5, kAppearId).U16(19, c.job);
         } else if (c.id == 0x01D9) {
-            packet.U32(2, kAppearId).U16(14, c.job).U16(12, static_cast<std::uint16_t>(c.option));
+            packet.U32(2, kAppearId).U16(14, c.job);
         } else {
-            packet.U32(2, kAppearId).U16(16, c.job).U32(12, c.option);
+            packet.U32(2, kAppearId).U16(16, c.job);
         }
         Send(packet);
-        EXPECT_EQ(launches, c.launches);
-        // An actor already in view does not start it again.
-        launches.clear();
-        Send(packet);
+        CAppearTestActor* actor = Find(kAppearId);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->calls.size(), 1u);
+        EXPECT_EQ(actor->calls[0].message, c.message);
+        EXPECT_EQ(actor->calls[0].value, c.value);
         EXPECT_TRUE(launches.empty());
         EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
     }
@@ -537,6 +541,104 @@ TEST_F(AppearPacketsTest, WithoutAMakerNothingIsAddedAndShortPacketsReadNothingB
         EXPECT_NE(Find(kAppearId), nullptr);
         EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
     }
+}
+
+TEST_F(AppearPacketsTest, NameCardsComeOnlyFromTheBytesAfterAVariablePacketsFixedPart)
+{
+    std::vector<std::string> names;
+    SGameModeHooks hooks = GameModeHooks();
+    hooks.setActorName = [this, &names](std::uint32_t id, std::string name) {
+        // Set before the actor is looked up or made.
+        names.push_back(std::to_string(id) + (Find(id) ? " seen " : " new ") + name);
+    };
+    SetGameModeHooks(hooks);
+    Send(AppearEraPacket(kAppearEras[15], kAppearId, 1000, 0)); // 0x0856 of 75 bytes
+    AppearPacket named(0x0856, 80, true);
+    named.U32(5, kAppearId + 1).U16(19, 1000).Raw(75, { 'A', 'n', 'n', '!', '!' });
+    Send(named);
+    AppearPacket twin(0x07F7, 76, true);
+    twin.U32(5, kAppearId + 2).U16(19, 1000).Raw(73, { 'B', 'o', 0 });
+    Send(twin);
+    // 0x02EC is fixed: bytes 2-3 are no length, and it names nothing.
+    AppearPacket fixed(0x02EC, 71, false);
+    fixed.U16(2, 0xFFFF).U32(3, kAppearId + 3).U16(17, 1000);
+    Send(fixed);
+    EXPECT_EQ(names, (std::vector<std::string> { std::to_string(kAppearId + 1) + " new Ann!!",
+                         std::to_string(kAppearId + 2) + " new Bo" }));
+}
+
+TEST_F(AppearPacketsTest, PetsOwnUnitsMarksAndFontsFollowTheAppearance)
+{
+    // The own pet's accessory comes from a pet's packet (head 33 in the eras without a type).
+    g_clientState.m_petAid = static_cast<int>(kAppearId);
+    AppearPacket pet(0x01D8, 58, false);
+    pet.U32(2, kAppearId).U16(14, 1002).U16(16, 33).U16(26, 10013);
+    Send(pet);
+    EXPECT_EQ(g_clientState.m_petInfo.accessory, 10013);
+    g_clientState.m_petAid = 0;
+    g_clientState.m_petInfo = SPetInfo {};
+    EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+
+    // The own type-8 unit of the last eras is seen in view.
+    g_clientState.m_ownUnitIds[1] = static_cast<int>(kAppearId);
+    Send(AppearEraPacket(kAppearEras[10], kAppearId, 6001, 8));
+    EXPECT_EQ(g_clientState.m_play.ownUnit8InView, 1);
+    EXPECT_EQ(g_clientState.m_play.ownUnit9InView, 0);
+    g_clientState.m_ownUnitIds[1] = -1;
+    g_clientState.m_play = SPlayValues {};
+    EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+
+    // A new actor with a minimap mark is marked; its walking packets move the marks, standing
+    // ones leave them.
+    mode->PartyMarks()[kAppearId] = { 1, 2, 0xFF };
+    mode->OtherMarks()[kAppearId] = { 3, 4, 0xEE };
+    AppearPacket walking(0x01DA, 64, false);
+    walking.U32(2, kAppearId).U16(14, 1000).Raw(54, { 0x19, 0x0C, 0x81, 0xA4, 0xCB, 0x88 });
+    Send(walking);
+    CAppearTestActor* actor = Find(kAppearId);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->m_marked, 1);
+    EXPECT_EQ(mode->PartyMarks()[kAppearId].x, 1) << "a new actor's marks stay";
+    Send(walking);
+    EXPECT_EQ(mode->PartyMarks()[kAppearId].x, 105);
+    EXPECT_EQ(mode->PartyMarks()[kAppearId].y, 203);
+    EXPECT_EQ(mode->OtherMarks()[kAppearId].x, 105);
+    EXPECT_EQ(mode->OtherMarks()[kAppearId].color, 0xEEu);
+    AppearPacket standing(0x01D8, 58, false);
+    standing.U32(2, kAppearId).U16(14, 1000).Raw(50, { 0x02, 0x80, 0x30 });
+    Send(standing);
+    EXPECT_EQ(mode->PartyMarks()[kAppearId].x, 105);
+    EXPECT_TRUE(mode->World()->RemoveActor(kAppearId));
+
+    // The font of the last walking era reaches new and seen actors.
+    AppearPacket font(0x0856, 75, true);
+    font.U32(5, kAppearId).U16(19, 1000).U16(73, 3);
+    Send(font);
+    EXPECT_EQ(Find(kAppearId)->m_font, 3);
+    font.U16(73, 4);
+    Send(font);
+    EXPECT_EQ(Find(kAppearId)->m_font, 4);
+}
+
+TEST_F(AppearPacketsTest, ActorsEnteringMovingAndLeavingLeaveNothingBehind)
+{
+    const std::size_t before = ActorCount();
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        Send(AppearEraPacket(kAppearEras[10], kAppearId + i, 1000, 0)); // 0x0858
+        Send(AppearEraPacket(kAppearEras[15], kAppearId + i, 1000, 0)); // 0x0856 moves it
+        Send(AppearEraPacket(kAppearEras[15], kAppearId + 10 + i, 1002, 0)); // walks into view
+    }
+    EXPECT_EQ(ActorCount(), before + 6);
+    EXPECT_EQ(CAppearTestActor::live, 6);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        for (const std::uint32_t id : { kAppearId + i, kAppearId + 10 + i }) {
+            AppearPacket vanish(0x0080, 7, false);
+            vanish.U32(2, id).U8(6, static_cast<std::uint8_t>(i == 1 ? 2 : i * 3));
+            Send(vanish);
+        }
+    }
+    EXPECT_EQ(ActorCount(), before);
+    EXPECT_EQ(CAppearTestActor::live, 0);
 }
 
 } // namespace

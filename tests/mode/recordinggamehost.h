@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -38,9 +39,13 @@ public:
     }
     void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
     void MoveDragWindow(int, int) override { Log("drag window"); }
-    std::intptr_t SendWindowMsg(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendWindowMsg(
+        int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t) override
     {
         Log("window " + std::to_string(id) + " msg " + std::to_string(message));
+        if (onWindowMsg) {
+            onWindowMsg(id, message, value1, value2, value3);
+        }
         return 0;
     }
     void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
@@ -96,6 +101,17 @@ public:
     void SendPacket(std::span<const std::uint8_t> packet) override { Log("send " + GameModeHex(packet)); }
     CQenConnection& Connection() override { return connection; }
     void ClearHeldSends() override { Log("clear held"); }
+    void AddSecondChatLine(std::string_view text, std::uint32_t color) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("second chat " + std::string(colour) + " " + std::string(text));
+    }
+    UIWindow* GetWindow(int id) override
+    {
+        const auto it = windowObjects.find(id);
+        return it == windowObjects.end() ? nullptr : it->second;
+    }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
@@ -110,8 +126,13 @@ public:
     CQenConnection connection;
     std::function<void()> onProcess;
     std::function<void()> onBox;
+    // Sees each window message's first three values while they are valid (texts and records
+    // are passed by address).
+    std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
     int shownWindow = -1;
     std::set<int> existingWindows;
+    // The windows GetWindow finds, by id (borrowed).
+    std::map<int, UIWindow*> windowObjects;
 };
 

@@ -99,7 +99,7 @@ public:
         }
         return 0;
     }
-    void ApplyLayerEffects(const SCharLayerQuad&, const CSprClip&, int, const SBodyLayerFrame&, const std::uint32_t*,
+    void ApplyLayerEffects(SCharLayerQuad&, const CSprClip&, int, const SBodyLayerFrame&, const std::uint32_t*,
         int&, int, int) override
     {
     }

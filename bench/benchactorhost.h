@@ -1,0 +1,61 @@
+#pragma once
+
+#include "actor/actorhost.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+// The game mode's cell conversions on a map of 5-unit cells and the world it is given; every
+// other service is absent.
+class BenchActorHost final : public IActorHost {
+public:
+    CWorld* World() const override { return world; }
+    CView* View() const override { return nullptr; }
+    std::intptr_t SendMsg(int, std::intptr_t, std::intptr_t, std::intptr_t) override { return 0; }
+    void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override
+    {
+        cellX = std::int32_t(std::floor(x / 5));
+        cellY = std::int32_t(std::floor(z / 5));
+    }
+    bool GroundLight(std::int32_t, std::int32_t, std::array<float, 3>&) const override { return false; }
+    bool PickOption() const override { return false; }
+    void RemoveEmblemWnd(std::uint32_t) override { }
+    void MakeCorpse(const SCorpseRequest&) override { }
+    void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override
+    {
+        CellToWorldSub(cellX, cellY, 8, 8, x, z);
+    }
+    void CellToWorldSub(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x, float& z) const override
+    {
+        x = float(cellX) * 5 + float(subX) * 5 / 16;
+        z = float(cellY) * 5 + float(subY) * 5 / 16;
+    }
+    void WorldToCellSub(float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX,
+        std::int32_t& subY) const override
+    {
+        WorldToCell(x, z, cellX, cellY);
+        subX = std::int32_t((x / 5 - float(cellX)) * 16) & 15;
+        subY = std::int32_t((z / 5 - float(cellY)) * 16) & 15;
+    }
+    void ClearInputTimers() override { }
+    std::string GetActorName(std::uint32_t) override { return {}; }
+    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, int, int) override { }
+    void LaunchMandragoraAttack(std::uint32_t, int) override { }
+    std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
+    void ClearItemUsePending() override { }
+    void ClearCompanionMoves() override { }
+    bool FindQuestMark(std::uint32_t, SQuestMark&) const override { return false; }
+    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::uint32_t, int) override { return nullptr; }
+    bool CanWalkTo(std::int32_t, std::int32_t) const override { return true; }
+    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
+    {
+        return false;
+    }
+    int GetSkillAttackRange(int, int) const override { return 1; }
+
+    CWorld* world = nullptr;
+};
+

@@ -1,0 +1,154 @@
+// Player characters in a crowded town, each drawn through its own layers every frame.
+//
+// PlayerCharacters: CPc::Render for 200 player characters (shadow, body, head and three head
+// gears; resources cached; the real layer scripts run) on the headless renderer, against the
+// reference of borrowing and filling the same number of quads from an image already fetched.
+// ours_ms is the frame time of the 200 characters; the budget of a whole frame is 16.7 ms, and
+// within_budget is 1 while the characters take at most a fifth of it.
+
+#include "3dlib/renderer.h"
+#include "3dlib/zbuffervalue.h"
+#include "actor/pc.h"
+#include "pairedratio.h"
+#include "platform/display.h"
+#include "state/clientstatehooks.h"
+#include "support/characterlayerfixture.h"
+#include "support/headlessrenderer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPlayers = 200;
+constexpr double kFrameBudgetMs = 16.7;
+constexpr const char* kPcBenchScripts = R"(
+PRIORITY = { [5] = 3, [6] = 1, [7] = 2 }
+function GetLayerPriority(dir, layer, id) return PRIORITY[id] or -1 end
+function DrawOnTop(robe, sex, job, action, motion) return true end
+function IsTopLayer(robe) return false end
+function GetNpcLocationRadius(job) return 0 end
+function OffsetItemPos_GetOffsetForDoram(id, dir, sex) return 0, 0 end
+TB_Layer_Priority = {
+  IsHelmRobe = function(robe) return false end,
+  IsIgnoredRidingState = function(id) return false end,
+}
+)";
+
+struct SPcScene {
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<CRenderer> renderer;
+    std::unique_ptr<CharacterLayerFiles> files;
+    bool ready = false;
+};
+
+SPcScene& PcScene()
+{
+    static SPcScene scene = [] {
+        SPcScene s;
+        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
+        s.window = std::move(made.window);
+        s.renderer = std::move(made.renderer);
+        if (!s.renderer) {
+            return s;
+        }
+        s.files = std::make_unique<CharacterLayerFiles>();
+        if (!OpenCharacterLayerState() || !RunClientLua(kPcBenchScripts).empty()) {
+            return s;
+        }
+        SClientStateHooks hooks = ClientStateHooks();
+        CUIResourceMgr::RegisterStateBuilders(hooks);
+        SetClientStateHooks(hooks);
+        s.files->WritePlayerCharacter(8, 1);
+        const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
+        s.files->WriteSprite("shadow.spr", sprite);
+        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
+        s.ready = true;
+        return s;
+    }();
+    return scene;
+}
+
+void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        SSpriteTexCoords uv;
+        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
+        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+        const float x = float(i % 64) * 10;
+        const float y = float(i / 64) * 10;
+        const float xs[4] = { x, x + 8, x, x + 8 };
+        const float ys[4] = { y, y, y + 8, y + 8 };
+        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
+        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
+        for (int v = 0; v < 4; ++v) {
+            D3DTLVERTEX& vertex = prim->quad[v];
+            vertex.x = xs[v] + 0.5f;
+            vertex.y = ys[v] + 0.5f;
+            vertex.rhw = 0.01f;
+            vertex.z = GetZBufferValue(vertex.rhw);
+            vertex.diffuse = 0xFFFFFFFF;
+            vertex.specular = 0xFF000000;
+            vertex.u = us[v];
+            vertex.v = vs[v];
+        }
+        prim->texture = texture;
+        benchmark::DoNotOptimize(prim);
+    }
+}
+
+std::size_t QueuedQuads()
+{
+    std::size_t count = 0;
+    for (int list = 0; list < int(RenderList::Count); ++list) {
+        count += g_Renderer->QueuedCount(RenderList(list));
+    }
+    return count;
+}
+
+void PlayerCharacters(benchmark::State& state)
+{
+    const CSprRes* spr
+        = PcScene().ready ? InstanceCResMgr().GetAs<CSprRes>(g_UIResourceMgr->GetBodyName(1, 0, 1, 0)) : nullptr;
+    const CSprImg* image = spr ? spr->GetImage(0, 0) : nullptr;
+    if (!image) {
+        state.SkipWithError("no headless scene");
+        return;
+    }
+    std::vector<std::unique_ptr<CPc>> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        auto pc = std::make_unique<CPc>();
+        pc->SetLook(0, 1, 1, 0, 0, 5, 6, 7, 0, 0, 0);
+        pc->m_pos = { float(i % 20 * 10 - 100), 0, float(i / 20 * 10 - 50) };
+        pc->m_shadowVisible = 1;
+        players.push_back(std::move(pc));
+    }
+    const CMatrix view = LookAtOrigin(200, 400);
+    const auto frame = [&] {
+        for (auto& pc : players) {
+            pc->Render(view);
+        }
+    };
+    frame();
+    const std::size_t quads = QueuedQuads();
+    g_Renderer->ResetLists();
+    CPairedRatio::Run(
+        state,
+        [&] {
+            frame();
+            const bool same = QueuedQuads() == quads;
+            g_Renderer->ResetLists();
+            return same;
+        },
+        [&] {
+            FillReferenceQuads(*image, spr->Palette().data(), quads);
+            g_Renderer->ResetLists();
+        });
+    state.counters["quads_per_frame"] = double(quads);
+    state.counters["us_per_player"] = state.counters["ours_ms"] * 1000.0 / kPlayers;
+    state.counters["within_budget"] = state.counters["ours_ms"] <= kFrameBudgetMs / 5 ? 1 : 0;
+}
+BENCHMARK(PlayerCharacters)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// The typed calls the packet handlers make into windows whose classes live above the game
+// mode. A window class implements the interface of its family; the handler finds the window by
+// id through the host and casts it, and an absent window (or one of another class) means the
+// call is skipped.
+
+// The storage window's title: the storage's name, cut with an ellipsis where it does not fit.
+class IStorageTitle {
+public:
+    virtual void SetStorageTitle(std::string_view title) = 0;
+
+protected:
+    ~IStorageTitle() = default;
+};

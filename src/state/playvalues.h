@@ -1,0 +1,39 @@
+#pragma once
+
+#include "nlib/mstimer.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The time display of the game mode: kind 0 shows `value` ms for 5,000 ms from `timer`'s
+// start; kind 1 counts up from `timer`'s start (set back by the seconds already elapsed); kind
+// 2 counts down `timer`'s length from its start, hidden at 0; kind 3 shows value / 30 and
+// lowers the value by one each drawing, hidden at 0.
+struct STimeDisplay {
+    int kind = 0;
+    std::int32_t value = 0;
+    SMsTimer timer;
+    bool shown = false;
+};
+
+// The own play values and switches that the map packets and the chat commands keep. Plain
+// record in the client state; main thread only.
+struct SPlayValues {
+    std::vector<std::uint32_t> blockedAids; // accounts whose chat is not shown
+    // While either holds 1, the chat lines of other speakers stay out of the chat window.
+    std::int32_t chatHideSwitch = 0;
+    std::int32_t chatHideSwitch2 = 0;
+    std::int32_t chatAutoSave = 0; // chat lines are appended to the chat log
+    std::int32_t weightWarnPercent = 50; // the weight warning's threshold, in percent
+    std::optional<std::uint32_t> lastPetReactionMs; // none before the first reaction
+    std::uint32_t firstPlaceMs = 0; // when the own rank became 1; 0 otherwise
+    std::int32_t rankDisplay = 0; // the fight ranks are shown on this map
+    STimeDisplay timeDisplay;
+    // The own type-8 and type-9 units were seen in view.
+    std::uint8_t ownUnit8InView = 0;
+    std::uint8_t ownUnit9InView = 0;
+
+    bool IsBlocked(std::uint32_t aid) const;
+    bool ChatHidden() const { return chatHideSwitch == 1 || chatHideSwitch2 == 1; }
+};

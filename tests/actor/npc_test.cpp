@@ -1,0 +1,360 @@
+#include "actordoubles.h"
+
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actor/characternpc.h"
+#include "actor/npc.h"
+#include "actor/questmark.h"
+
+#include "3dlib/characterrender.h"
+#include "state/clientstate.h"
+#include "ui/uipcgage.h"
+#include "ui/uiplayergage.h"
+#include "world/actorpicknode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A non-player actor that logs the messages it sends itself and the others it gets.
+class NpcRecorder : public CNpc {
+public:
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        messages.push_back(message);
+        return CNpc::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    bool Got(int message) const { return std::find(messages.begin(), messages.end(), message) != messages.end(); }
+    std::vector<int> messages;
+};
+
+// A message sprite that remembers whether it was told to end.
+class NpcMarkSprite : public TestActor {
+public:
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        ended = ended || message == AMSG_END;
+        return TestActor::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+    bool ended = false;
+};
+
+class NpcTest : public ActorWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ActorWorldFixture::SetUp();
+        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        g_clientState.m_petAid = 0;
+        g_ActorPickNode.Clear();
+    }
+    void TearDown() override
+    {
+        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        g_clientState.m_petAid = 0;
+        g_ActorPickNode.Clear();
+        ActorWorldFixture::TearDown();
+    }
+
+    NpcRecorder* AddNpc(int gid, int job, std::uint8_t objectType = 5)
+    {
+        auto* npc = AddActor<NpcRecorder>(gid);
+        npc->m_job = job;
+        npc->m_objectType = objectType;
+        return npc;
+    }
+
+    // Sends the appearance of a unit standing at cell (50, 50) with an area span.
+    static void Appear(CNpc& npc, int job, int areaX = 0, int areaY = 0)
+    {
+        SActorEntryRecord record;
+        record.gid = npc.m_gid;
+        record.job = job;
+        record.cellX = 50;
+        record.cellY = 50;
+        record.areaSizeX = areaX;
+        record.areaSizeY = areaY;
+        npc.SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
+    }
+};
+
+TEST_F(NpcTest, SetBodyChoosesTheFolderByJobRange)
+{
+    struct SCase {
+        int job;
+        const char* folder;
+        bool keepsSpriteJob;
+    };
+    const SCase cases[] = {
+        { 46, "NPC\\", true },
+        { 10005, "NPC\\", true },
+        { 6020, "인간족\\몸통\\", false },
+        { 1002, "몬스터\\", true },
+        { 6053, "몬스터\\", true },
+        { 6001, "homun\\", false },
+        { 6052, "homun\\", false },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.job);
+        const std::string name = std::string(c.folder) + g_clientState.GetJobName(c.job, -1);
+        WriteSprite(name + ".spr", RowSprite(4, 4));
+        WriteSprite(name + ".act", TaggedAction(1, 1, 7));
+        CNpc npc;
+        npc.SetBody(c.job);
+        ASSERT_NE(npc.GetActName(), nullptr);
+        EXPECT_EQ(std::string(npc.GetActName()), name + ".act");
+        EXPECT_EQ(npc.m_spriteJob, c.keepsSpriteJob ? c.job : 0);
+    }
+}
+
+TEST_F(NpcTest, AreaJobGetsATenByTenAreaAndStartsItsEffectOnceWhileShown)
+{
+    CNpc* hidden = AddActor<CNpc>(7);
+    hidden->m_bodyVisible = 0;
+    Appear(*hidden, CNpc::kAreaJob);
+    EXPECT_EQ(hidden->m_areaSizeX, 10);
+    EXPECT_EQ(hidden->m_areaSizeY, 10);
+    EXPECT_EQ(hidden->m_visible, 0);
+    EXPECT_TRUE(made.empty());
+    hidden->m_bodyVisible = 1;
+    hidden->SetAction(0, 1);
+    hidden->SetAction(0, 1);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_FLOAT_EQ(hidden->m_areaRect[2] - hidden->m_areaRect[0], 10.0f);
+}
+
+TEST_F(NpcTest, PeriodicEffectJobRepeatsItsEffectAlsoAcrossTheClockWrap)
+{
+    for (const std::uint32_t start : { 1000u, 0xFFFFFC00u }) {
+        SCOPED_TRACE(start);
+        m_clock.SetMs(start);
+        made.clear();
+        CNpc* source = AddActor<CNpc>(8);
+        Appear(*source, CNpc::kPeriodicEffectJob);
+        source->m_moveSpeed = 17; // the effect id it repeats
+        for (int frame = 0; frame < 3; ++frame) {
+            m_clock.AdvanceMs(1);
+            EXPECT_TRUE(source->OnProcess());
+        }
+        EXPECT_EQ(made.size(), 3u); // span 0: every frame
+        source->m_areaSizeX = 2;
+        m_clock.AdvanceMs(2000);
+        source->OnProcess();
+        EXPECT_EQ(made.size(), 3u);
+        m_clock.AdvanceMs(1);
+        source->OnProcess();
+        EXPECT_EQ(made.size(), 4u);
+        m_world->RemoveObject(source);
+    }
+}
+
+TEST_F(NpcTest, AreaChangesOfPickOnlyAndEffectJobsApplyOncePerAppearance)
+{
+    CNpc* pick = AddActor<CNpc>(9);
+    Appear(*pick, CNpc::kPickOnlyJob, 0x50000000, 6);
+    pick->SetAction(0, 1);
+    pick->SetAction(0, 1);
+    EXPECT_EQ(pick->m_areaSizeX, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(pick->m_areaSizeY, 12);
+
+    CNpc* source = AddActor<CNpc>(10);
+    Appear(*source, CNpc::kPeriodicEffectJob, 0, 4);
+    const float height = source->m_pos[1];
+    source->SetAction(0, 1);
+    EXPECT_FLOAT_EQ(source->m_pos[1], height);
+}
+
+TEST_F(NpcTest, PickOnlyJobRegistersAPickBoxAndHiddenJobDrawsNothing)
+{
+    CNpc* pick = AddActor<CNpc>(11);
+    Appear(*pick, CNpc::kPickOnlyJob, 200, 100);
+    pick->m_pickable = 1;
+    pick->Render(LookAtOrigin(0, 100));
+    ASSERT_EQ(g_ActorPickNode.RecordCount(), 1u);
+    const SPickRecord* record = g_ActorPickNode.Pick(float(pick->m_screenX), float(pick->m_screenY));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->objectId, 11);
+    EXPECT_TRUE(Quads().empty()); // no shadow, no body
+
+    const std::string name = "NPC\\" + g_clientState.GetJobName(CNpc::kHiddenJob, -1);
+    WriteSprite(name + ".spr", RowSprite(4, 4));
+    WriteSprite(name + ".act", TaggedAction(8, 1, 7));
+    CNpc* hidden = AddActor<CNpc>(12);
+    Appear(*hidden, CNpc::kHiddenJob);
+    hidden->m_visible = 1;
+    hidden->Render(LookAtOrigin(0, 100));
+    EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(NpcTest, SetActionPlaysTheTableOfNonPlayerActions)
+{
+    struct SCase {
+        const char* name;
+        int job;
+        std::uint8_t objectType;
+        int entryState;
+        int kind;
+        int expectedAction;
+    };
+    const SCase cases[] = {
+        { "NPC stands whatever comes", 46, 5, 0, 2, 0 },
+        { "object type 1 stands too", 1002, 1, 0, 1, 0 },
+        { "performance 1", 1002, 5, 1, 0, 40 },
+        { "performance 4", 1002, 5, 4, 0, 64 },
+        { "other performance", 1002, 5, 9, 0, 40 },
+        { "homunculus 6052 attacks with 16", 6052, 8, 0, 2, 16 },
+        { "monster attack", 1002, 5, 0, 2, 16 },
+        { "humanoid attack", 6020, 9, 0, 2, 80 },
+        { "monster dies", 1002, 5, 0, 3, 32 },
+        { "humanoid dies", 6020, 9, 0, 3, 64 },
+        { "homunculus sits", 6001, 8, 0, 7, 40 },
+        { "mercenary sits", 6001, 9, 0, 7, 16 },
+        { "humanoid sits", 6020, 9, 0, 7, 96 },
+        { "walk", 1002, 5, 0, 1, 8 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NpcRecorder* npc = AddNpc(20, c.job, c.objectType);
+        npc->m_entryState = c.entryState;
+        npc->SetAction(c.kind, 1);
+        EXPECT_EQ(npc->m_baseAction, c.expectedAction);
+        EXPECT_EQ(npc->m_actionKind, c.kind);
+        if (c.kind == 0) {
+            EXPECT_EQ(npc->m_entryState, 0);
+        }
+        m_world->RemoveObject(npc);
+    }
+}
+
+TEST_F(NpcTest, DeathOfAFrozenUnitAndHurtDuringATimedSequence)
+{
+    NpcRecorder* frozen = AddNpc(21, 1002);
+    frozen->m_bodyState = 2;
+    frozen->SetAction(3, 1);
+    EXPECT_TRUE(frozen->Got(AMSG_MARK_FREEZE_OFF));
+    EXPECT_TRUE(frozen->Got(AMSG_MARK_FREEZE_ONCE));
+    EXPECT_EQ(frozen->m_lyingFlat, 1);
+    EXPECT_EQ(frozen->m_pickable, 0);
+
+    NpcRecorder* busy = AddNpc(22, 1002);
+    busy->SetAction(2, 1);
+    busy->m_seq.rangeSeqOn = 1;
+    busy->m_seq.seqTimed = 1;
+    busy->SetAction(4, 1);
+    EXPECT_EQ(busy->m_actionKind, 2);
+    EXPECT_EQ(busy->m_baseAction, 16);
+}
+
+TEST_F(NpcTest, OwnPetPerformanceAsksForItsEmotion)
+{
+    NpcRecorder* pet = AddNpc(23, 1002);
+    g_clientState.m_petAid = 23;
+    pet->m_entryState = 2;
+    pet->SetAction(0, 1);
+    const auto talk = std::find_if(
+        m_host.sent.begin(), m_host.sent.end(), [](const auto& s) { return s.message == GMSG_COMPANION_TALK; });
+    EXPECT_NE(talk, m_host.sent.end());
+    EXPECT_EQ(pet->m_baseAction, 48);
+}
+
+TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
+{
+    struct SCase {
+        std::uint8_t objectType;
+        std::size_t ownSlot;
+        int height;
+    };
+    const SCase cases[] = { { 8, 1, 13 }, { 7, 0, 5 }, { 9, 2, 9 } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.objectType));
+        NpcRecorder* unit = AddNpc(30, 6001, c.objectType);
+        g_clientState.m_ownUnitIds[c.ownSlot] = 30;
+        unit->m_screenX = 100;
+        unit->m_screenY = 200;
+        unit->SendMsg(nullptr, AMSG_HP_BAR, 5, 10, 0, 0);
+        auto* gauge = dynamic_cast<UIPlayerGage*>(g_WindowMgr->FindWindowBySerial(unit->m_companionGage));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->GetWidth(), 60);
+        EXPECT_EQ(gauge->GetHeight(), c.height);
+        EXPECT_EQ(gauge->GetX(), 70);
+        EXPECT_EQ(gauge->GetY(), 212);
+        g_clientState.m_ownUnitIds[c.ownSlot] = -1;
+        const std::size_t pending = g_WindowMgr->PendingDeleteCount();
+        m_world->RemoveObject(unit);
+        EXPECT_EQ(g_WindowMgr->PendingDeleteCount(), pending + 1);
+    }
+
+    NpcRecorder* other = AddNpc(31, 1002);
+    other->SendMsg(nullptr, AMSG_HP_BAR, 30, 90, 0, 0);
+    auto* gauge = dynamic_cast<UIPcGage*>(g_WindowMgr->FindWindowBySerial(other->m_unitGage));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetHeight(), 5);
+    EXPECT_EQ(gauge->GetHpGageValue(), 30);
+    EXPECT_EQ(gauge->GetHpGageMax(), 90);
+}
+
+TEST_F(NpcTest, QuestMarkFollowsTheTable)
+{
+    std::vector<NpcMarkSprite*> sprites;
+    m_host.makeSprite = [&]() -> CGameObject* {
+        auto* sprite = static_cast<NpcMarkSprite*>(m_world->AddObject(std::make_unique<NpcMarkSprite>()));
+        sprites.push_back(sprite);
+        return sprite;
+    };
+    NpcRecorder* npc = AddNpc(40, 46);
+    m_host.questMarks[40] = SQuestMark { 1, 2, 2, 0 };
+    npc->UpdateNpcMark();
+    npc->UpdateNpcMark();
+    ASSERT_EQ(m_host.messageSprites.size(), 1u);
+    EXPECT_EQ(m_host.messageSprites[0].message, 38);
+    EXPECT_EQ(m_host.messageSprites[0].value1, 40);
+
+    m_host.questMarks[40].kind = 7;
+    npc->UpdateNpcMark();
+    ASSERT_EQ(m_host.messageSprites.size(), 2u);
+    EXPECT_EQ(m_host.messageSprites[1].message, 61);
+    EXPECT_TRUE(sprites[0]->ended);
+
+    m_host.questMarks[40].icon = 3;
+    npc->UpdateNpcMark();
+    EXPECT_EQ(m_host.messageSprites.size(), 3u);
+    EXPECT_TRUE(sprites[1]->ended);
+
+    m_host.questMarks.erase(40);
+    npc->UpdateNpcMark();
+    EXPECT_TRUE(sprites[2]->ended);
+    EXPECT_EQ(npc->m_markKind, kNoQuestMark);
+}
+
+TEST_F(NpcTest, AQuestMarkWithoutASpriteIsNotAskedForEveryFrame)
+{
+    NpcRecorder* npc = AddNpc(41, 46);
+    m_host.questMarks[41] = SQuestMark { 1, 2, 3, 0 };
+    npc->UpdateNpcMark();
+    npc->UpdateNpcMark();
+    EXPECT_EQ(m_host.messageSprites.size(), 1u);
+    EXPECT_EQ(npc->m_markEffect, 0u);
+}
+
+TEST_F(NpcTest, CharacterNpcTakesItsLookFromTheFirstAppearanceOnly)
+{
+    auto* npc = static_cast<CCharacterNpc*>(m_world->AddActor(std::make_unique<CCharacterNpc>()));
+    SActorEntryRecord record;
+    record.gid = 50;
+    record.job = 1;
+    record.look.bodyPalette = 3;
+    record.look.bottom = 4;
+    npc->SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
+    ASSERT_NE(npc->Composer(), nullptr);
+    EXPECT_EQ(npc->Composer()->m_bodyPalette, 3);
+    EXPECT_EQ(npc->Composer()->m_accessory[0], 4);
+    record.look.bodyPalette = 5;
+    npc->SendMsg(nullptr, AMSG_APPEAR, ToArg(&record), 0, 0, 0);
+    EXPECT_EQ(npc->Composer()->m_bodyPalette, 3);
+    npc->SendMsg(nullptr, AMSG_PLACE, ToArg(&record), 0, 0, 0);
+    EXPECT_EQ(npc->Composer()->m_bodyPalette, 5);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "pcfixture.h"
+
+#include "actor/actormsg.h"
+#include "actor/player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class PlayerTest : public PcFixture {
+protected:
+    void SetUp() override
+    {
+        PcFixture::SetUp();
+        g_clientState.m_accountId = 2000001;
+        g_clientState.m_posX = 52;
+        g_clientState.m_posY = 51;
+        g_clientState.m_dir = 0;
+        g_clientState.m_effectState = 0;
+        g_clientState.m_own.m_stateValues = {};
+        g_clientState.m_own.m_param0 = 120;
+    }
+    void TearDown() override
+    {
+        g_clientState.m_accountId = 0;
+        g_clientState.m_posX = g_clientState.m_posY = 0;
+        g_clientState.m_own.m_param0 = 0;
+        PcFixture::TearDown();
+    }
+
+    CPlayer* MakePlayer()
+    {
+        auto* player = static_cast<CPlayer*>(m_world->AddObject(std::make_unique<CPlayer>()));
+        m_host.sent.clear();
+        return player;
+    }
+    int SentCount(int message) const
+    {
+        return int(std::count_if(
+            m_host.sent.begin(), m_host.sent.end(), [message](const auto& s) { return s.message == message; }));
+    }
+};
+
+TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
+{
+    CPlayer* player = MakePlayer();
+    EXPECT_EQ(player->m_gid, 2000001);
+    EXPECT_EQ(player->m_cellX, 52);
+    EXPECT_EQ(player->m_cellY, 51);
+    EXPECT_FLOAT_EQ(player->m_pos[0], 12.5f);
+    EXPECT_FLOAT_EQ(player->m_pos[2], 7.5f);
+    EXPECT_EQ(player->m_moveSpeed, 120);
+    EXPECT_EQ(player->m_actionKind, 0);
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), 164), 1);
+    EXPECT_TRUE(player->HasEffect(164));
+    EXPECT_TRUE(g_ownStatusList.effectsStarted);
+}
+
+TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)
+{
+    CPlayer* player = MakePlayer();
+    player->SendMsg(nullptr, AMSG_MOVE_REQUEST, 60, 61, 0, 0);
+    m_clock.AdvanceMs(100);
+    player->SendMsg(nullptr, AMSG_MOVE_REQUEST, 62, 61, 0, 0);
+    ASSERT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 1);
+    EXPECT_EQ(m_host.sent.back().value1, 60);
+    EXPECT_EQ(m_host.pendingClickClears, 2);
+    m_clock.AdvanceMs(300);
+    player->SendMsg(nullptr, AMSG_MOVE_REQUEST, 62, 61, 0, 0);
+    EXPECT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 2);
+
+    // While attacking, the walk waits for the next action.
+    m_clock.AdvanceMs(400);
+    player->m_actionKind = 2;
+    player->SendMsg(nullptr, AMSG_MOVE_REQUEST_DEFERRED, 70, 71, 0, 0);
+    EXPECT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 2);
+    EXPECT_EQ(player->m_deferredMove, 1);
+    player->SetAction(0, 1);
+    EXPECT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST), 3);
+    EXPECT_EQ(m_host.sent.back().value1, 70);
+    EXPECT_EQ(player->m_deferredMoveX, -1);
+}
+
+TEST_F(PlayerTest, OrdersFromTheGameMode)
+{
+    CPlayer* player = MakePlayer();
+    auto* slow = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    slow->m_gid = 700;
+    slow->m_moveSpeed = 161; // above 4 x 120 / 3 = 160
+    player->SendMsg(nullptr, AMSG_ATTACK_TARGET, 700, 0, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kChase);
+    slow->m_moveSpeed = 160;
+    player->SendMsg(nullptr, AMSG_ATTACK_TARGET, 700, 0, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kAttack);
+
+    player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    player->SendMsg(nullptr, AMSG_OWN_60, 700, 0, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kAttack);
+    player->SendMsg(nullptr, AMSG_OWN_60, 700, 0, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kChase);
+
+    // Sitting blocks skills on targets; option bit 1 lets only a few through.
+    player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    player->m_actionKind = 6;
+    player->SendMsg(nullptr, AMSG_SKILL_ON_TARGET, 700, 28, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kNone);
+    player->m_actionKind = 0;
+    player->m_option = 1 << 1;
+    player->SendMsg(nullptr, AMSG_SKILL_ON_TARGET, 700, 28, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kNone);
+    player->SendMsg(nullptr, AMSG_SKILL_ON_TARGET, 700, 592, 0, 0);
+    EXPECT_EQ(player->m_command, CPlayer::kSkillOnActor);
+    EXPECT_EQ(player->m_skillId, 592);
+
+    // Sitting down and standing up are asked of the game mode.
+    player->m_option = 0;
+    player->SendMsg(nullptr, AMSG_SIT_STAND, 0, 0, 0, 0);
+    ASSERT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    EXPECT_EQ(m_host.sent.back().value2, 2);
+}
+
+TEST_F(PlayerTest, AnAttackIsAskedInReachAtMostOncePer1200Ms)
+{
+    CPlayer* player = MakePlayer();
+    auto* target = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    target->m_gid = 700;
+    target->m_pos = player->m_pos;
+    target->m_pos[0] += 5.0f;
+    target->m_moveSpeed = 100;
+    player->SendMsg(nullptr, AMSG_ATTACK_TARGET, 700, 0, 0, 0);
+    player->StepCommand();
+    EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    EXPECT_EQ(player->m_attackSent, 1);
+    player->StepCommand();
+    EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    // Answered, but within 1200 ms: no new request.
+    player->m_attackSent = 0;
+    m_clock.AdvanceMs(1000);
+    player->StepCommand();
+    EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    m_clock.AdvanceMs(200);
+    player->StepCommand();
+    EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 2);
+}
+
+TEST_F(PlayerTest, DyingTellsTheGameModeBeforeThePlayerCharacterDies)
+{
+    CPlayer* player = MakePlayer();
+    player->SetAction(3, 1);
+    EXPECT_EQ(SentCount(CPlayer::GMSG_DIED), 1);
+    ASSERT_EQ(m_host.dummyEffects.size(), 1u);
+    EXPECT_EQ(m_host.dummyEffects[0], std::make_pair(372, 300));
+    EXPECT_EQ(player->m_actionKind, 3);
+    player->SetAction(0, 1);
+    EXPECT_EQ(player->m_actionKind, 3);
+}
+
+TEST_F(PlayerTest, ApproachAndReach)
+{
+    CPlayer* player = MakePlayer();
+    CPc target;
+    target.m_objectType = 1;
+    std::int32_t x = 10;
+    std::int32_t y = 10;
+    // The character east of the target: the cell moves five cells east.
+    player->ApproachCell(target, player->m_pos[0] - 20, player->m_pos[2], x, y);
+    EXPECT_EQ(x, 15);
+    EXPECT_EQ(y, 10);
+    x = 10;
+    player->ApproachCell(target, player->m_pos[0], player->m_pos[2] - 20, x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 15);
+    EXPECT_FLOAT_EQ(CPlayer::ReachDistance(target, 30), 10.0f);
+    EXPECT_FLOAT_EQ(CPlayer::ReachDistance(target, 5), 0.0f);
+    target.m_objectType = 4;
+    EXPECT_FLOAT_EQ(CPlayer::ReachDistance(target, 30), 30.0f);
+}
+
+} // namespace
