@@ -4,6 +4,7 @@
 
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/trigtables.h"
+#include "actor/drawflags.h"
 #include "state/optionbits.h"
 #include "state/ownstatuslist.h"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAdditiveFlags = 5;
 constexpr std::uint32_t kSinkFlag = 0x10000;
 constexpr std::uint32_t kRiseFlag = 0x20000;
 constexpr std::uint32_t kHiddenSightStatus = 184;

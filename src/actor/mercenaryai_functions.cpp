@@ -83,7 +83,7 @@ CWorld* AiWorld()
     return host ? host->World() : nullptr;
 }
 
-std::uint32_t OwnAid()
+std::uint32_t OwnAccountId()
 {
     return std::uint32_t(g_clientState.m_accountId);
 }
@@ -107,7 +107,7 @@ CGameActor* OwnPlayer()
 
 CGameActor* ActorOrPlayer(std::uint32_t id)
 {
-    return id == OwnAid() ? OwnPlayer() : WorldActor(id);
+    return id == OwnAccountId() ? OwnPlayer() : WorldActor(id);
 }
 
 bool IsHidden(const CGameActor& actor)
@@ -290,7 +290,7 @@ int LuaGetActors(lua_State* state)
             lua_rawseti(state, -2, ++n);
         }
     }
-    lua_pushnumber(state, double(OwnAid()));
+    lua_pushnumber(state, double(OwnAccountId()));
     lua_rawseti(state, -2, n + 1);
     return 1;
 }
@@ -374,7 +374,7 @@ int PushCommand(lua_State* state, bool reserved)
     if (kind == kHomunculus) {
         const auto target = std::uint32_t(command.targetId);
         allowed = target != 0
-            && HomunculusTargetAllowed(target, target == OwnAid() || target == OwnUnitId(kHomunculus) || IsMarked(target));
+            && HomunculusTargetAllowed(target, target == OwnAccountId() || target == OwnUnitId(kHomunculus) || IsMarked(target));
     }
     SAiCommand consumed = command;
     consumed.type = 0;
@@ -533,7 +533,7 @@ int LuaHomunculusAttack(lua_State* state)
         || (g_clientState.m_hasMerc && g_clientState.IsOwnUnitType9Id(int(target)))) {
         return 0;
     }
-    const bool marked = target == OwnAid() || target == OwnUnitId(kHomunculus) || IsMarked(target);
+    const bool marked = target == OwnAccountId() || target == OwnUnitId(kHomunculus) || IsMarked(target);
     const CGameActor* targetActor = WorldActor(target);
     if (!HomunculusTargetAllowed(target, marked) || !WorldActor(id) || !targetActor || IsHidden(*targetActor)) {
         return 0;
@@ -573,7 +573,7 @@ int LuaSkillObject(lua_State* state)
         return 0;
     }
     const CGameActor* targetActor = nullptr;
-    if (target == OwnAid()) {
+    if (target == OwnAccountId()) {
         targetActor = OwnPlayer();
     } else {
         if (kind == kHomunculus && !HomunculusTargetAllowed(target, IsMarked(target))) {
@@ -657,10 +657,10 @@ int GetV(lua_State* state, int kind)
     const int fourth = OptInt(state, 4);
     CGameActor* actor = ActorOrPlayer(id);
     const std::uint32_t companionId = OwnUnitId(kind);
-    const bool own = id == OwnAid();
+    const bool own = id == OwnAccountId();
     switch (what) {
     case 0:
-        return PushNumbers(state, OwnAid());
+        return PushNumbers(state, OwnAccountId());
     case 1:
     case 13: {
         const bool refused = !actor || (!own && IsHidden(*actor))

@@ -1,6 +1,8 @@
 #include "actor/pc.h"
 
+#include "actor/drawflags.h"
 #include "actor/heldresource.h"
+#include "actor/isoneof.h"
 #include "actor/pcbodylayer.h"
 
 #include "3dlib/actres.h"
@@ -20,20 +22,14 @@
 
 namespace {
 
-constexpr std::uint32_t kOpaqueFlags = 257;
 constexpr std::uint32_t kRobeFlags = 1;
-constexpr std::uint32_t kHiddenSightStatus = 184;
+constexpr std::uint32_t kSeeHiddenStatus = 184;
 constexpr float kNearCamera = 320.0f;
 constexpr float kRobeDepthStep = 6.5e-6f;
 
-bool In(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 bool IsMountedHeadJob(int job)
 {
-    return In(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
+    return IsOneOf(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
 }
 
 bool IsNear()
@@ -87,7 +83,7 @@ void CPc::Render(const CMatrix& viewMatrix)
     if (m_renderFlags & 0x8000) {
         LaunchTrailEffect(2);
     }
-    if (g_ownStatusList.IsActive(kHiddenSightStatus) && !(m_visible && m_bodyVisible) && !IsOptionBit6(word)) {
+    if (g_ownStatusList.IsActive(kSeeHiddenStatus) && !(m_visible && m_bodyVisible) && !IsOptionBit6(word)) {
         SetColor(-1, 0, 0, 0);
         DrawLayers(viewMatrix, 0, 0);
         return;
@@ -190,7 +186,7 @@ bool CPc::IsLayerFreeOfRiding(int layer) const
     for (const int bit : { 5, 19, 21, 22, 23, 24, 25, 26 }) {
         mounted = mounted || IsOptionBitSet(word, bit);
     }
-    if (!mounted || !In(m_baseAction, { 0, 8, 16, 64 })) {
+    if (!mounted || !IsOneOf(m_baseAction, { 0, 8, 16, 64 })) {
         return false;
     }
     const int item = layer == kTop ? m_topAccessory : layer == kMiddle ? m_midAccessory : m_bottomAccessory;
@@ -223,7 +219,7 @@ void CPc::DrawRobe(int pass, const SBodyLayerFrame& frame)
     const bool newOrder = g_clientState.m_useNewDrawOrder != 0;
     const int job = newOrder ? (m_riding ? CClientState::GetRobeJob(display) : display) : m_job;
     const int onTop = IsRobeOnTop(m_robe, m_sex, job, m_curAction, m_curMotion) ? 1 : 0;
-    if (onTop != pass || (m_sex == 0 && In(display, { 4086, 4087, 4112 }))) {
+    if (onTop != pass || (m_sex == 0 && IsOneOf(display, { 4086, 4087, 4112 }))) {
         return;
     }
     const std::string sprName = g_clientState.GetRobeSprName(display, m_sex, m_robe, m_riding != 0);

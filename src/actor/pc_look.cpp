@@ -2,6 +2,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/heldresource.h"
+#include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
 
 #include "3dlib/actres.h"
@@ -21,11 +22,6 @@ constexpr int kMaxAttackSpeed = 432;
 constexpr int kActKind = 0;
 constexpr int kSprKind = 1;
 
-bool In(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 bool Between(int value, int low, int high)
 {
     return value >= low && value <= high;
@@ -33,12 +29,12 @@ bool Between(int value, int low, int high)
 
 bool IsDualWieldJob(int job)
 {
-    return In(job, { 12, 4013, 4035, 4059, 4065, 4101 });
+    return IsOneOf(job, { 12, 4013, 4035, 4059, 4065, 4101 });
 }
 
 bool IsMountedGlowJob(int job)
 {
-    return In(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
+    return IsOneOf(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
 }
 
 // The weapon classes that carry a glow layer.
@@ -204,9 +200,9 @@ void CPc::SetLookWithOption(int job, int sex, int hairStyle, int weapon, int lef
 
 void CPc::SetBody(int displayJob)
 {
-    if (m_sex == 0 && In(displayJob, { 19, 4020, 4042, 4068, 4075 })) {
+    if (m_sex == 0 && IsOneOf(displayJob, { 19, 4020, 4042, 4068, 4075 })) {
         m_sex = 1;
-    } else if (m_sex == 1 && In(displayJob, { 20, 4021, 4043, 4069, 4076 })) {
+    } else if (m_sex == 1 && IsOneOf(displayJob, { 20, 4021, 4043, 4069, 4076 })) {
         m_sex = 0;
     }
     m_shadowScale = g_clientState.GetNpcLocationRadius(displayJob, m_riding == 1 ? 1 : 0);
@@ -346,7 +342,7 @@ void CPc::SetWeapon(int weapon, int leftHand)
         LoadLayer(kGlow, g_clientState.GetGlowLayerActName(key, m_sex, weaponClass, item, kind),
             g_clientState.GetGlowLayerSprName(key, m_sex, weaponClass, item, kind));
     };
-    if (In(display, { 4084, 4085, 4086, 4087, 4111, 4112 })) {
+    if (IsOneOf(display, { 4084, 4085, 4086, 4087, 4111, 4112 })) {
         glow(0, -1, 0);
         return;
     }
@@ -359,7 +355,7 @@ void CPc::SetWeapon(int weapon, int leftHand)
     }
     if (CClientState::GetItemViewClass(leftHand) >= 1) {
         int weaponClass = DualWieldClass(weapon, leftHand);
-        if (IsDualWieldJob(display) && In(weaponClass, { 0, 7, 8 })) {
+        if (IsDualWieldJob(display) && IsOneOf(weaponClass, { 0, 7, 8 })) {
             weaponClass = 2;
         }
         LoadLayer(kWeapon, g_clientState.GetPlainLayerActName(key, m_sex, weaponClass, -1),
@@ -376,7 +372,7 @@ void CPc::SetWeapon(int weapon, int leftHand)
         weaponClass = WeaponClassForSprite(weaponClass);
     } else {
         if (weaponClass == -1 || weaponClass == 0 || weapon == 1599
-            || (weaponClass == 12 && In(display, { 8, 4009, 4031, 4057, 4063, 4099 }))) {
+            || (weaponClass == 12 && IsOneOf(display, { 8, 4009, 4031, 4057, 4063, 4099 }))) {
             return;
         }
         weaponClass = WeaponClassForSprite(weaponClass);
@@ -416,17 +412,17 @@ int CPc::DualWieldClass(int weapon, int leftHand)
 int CPc::WeaponClassForSprite(int weaponClass) const
 {
     const int job = GetDisplayJob();
-    if (In(job, { 2, 9, 16, 4003, 4010, 4017, 4025, 4032, 4039 })) {
+    if (IsOneOf(job, { 2, 9, 16, 4003, 4010, 4017, 4025, 4032, 4039 })) {
         return weaponClass == 5 ? 10 : weaponClass;
     }
-    if (In(job, { 6, 4007, 4029 })) {
-        return In(weaponClass, { 6, 7, 8 }) ? 2 : weaponClass;
+    if (IsOneOf(job, { 6, 4007, 4029 })) {
+        return IsOneOf(weaponClass, { 6, 7, 8 }) ? 2 : weaponClass;
     }
-    if (In(job, { 12, 17, 4013, 4018, 4035, 4040, 4059, 4065, 4072, 4079, 4101, 4108 })) {
+    if (IsOneOf(job, { 12, 17, 4013, 4018, 4035, 4040, 4059, 4065, 4072, 4079, 4101, 4108 })) {
         if (weaponClass == 7 || weaponClass == 8) {
             return 2;
         }
-        if (weaponClass == 6 && In(job, { 17, 4018, 4040 })) {
+        if (weaponClass == 6 && IsOneOf(job, { 17, 4018, 4040 })) {
             return 1;
         }
     }

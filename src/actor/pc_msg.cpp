@@ -5,6 +5,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
+#include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
 
 #include "3dlib/renderer.h"
@@ -26,14 +27,9 @@ constexpr int kDisguiseMarkKind = 44;
 constexpr std::uint32_t kHighlightMs = 100;
 constexpr int kFrameTickMs = 24;
 
-bool In(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 bool IsMountedAttackJob(int job)
 {
-    return In(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
+    return IsOneOf(job, { 4046, 4047, 4048, 4225, 4226, 4238, 4239, 4241, 4243, 4244 });
 }
 
 int Clamp32(std::intptr_t value)
@@ -356,7 +352,7 @@ int CPc::GetReadyAction(int kind) const
     case 8:
         return d == 4218 || d == 4220 ? 40 : 96;
     case 7:
-        if (In(d,
+        if (IsOneOf(d,
                 { 19, 20, 14, 4042, 4043, 4037, 4046, 4047, 4048, 24, 4225, 4226, 4238, 4228, 4239, 4241, 4243,
                     4244 })) {
             return 32;
@@ -452,7 +448,7 @@ void CPc::SetAction(int kind, int flag)
         }
         SetMotionDelay(ready, 6, 1);
         const int d = GetDisplayJob();
-        if (In(d, { 4020, 4021, 4015, 4066, 4073, 15, 4016, 4038, 4070, 4077 })) {
+        if (IsOneOf(d, { 4020, 4021, 4015, 4066, 4073, 15, 4016, 4038, 4070, 4077 })) {
             SetSeqPeriod(4);
             SetProcessState(96, 0, 0, 96, 0, true, 400, false);
         } else if (d == 25 || d == 4222) {

@@ -3,6 +3,7 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/isoneof.h"
 #include "actor/qeneffectbase.h"
 
 #include "3dlib/renderer.h"
@@ -43,11 +44,6 @@ constexpr int kGroundSkillWindowMsg = 68;
 // The skills an option-bit-1 character may still use on a target (and, but the last, on a cell).
 constexpr int kHiddenTargetSkills[] = { 137, 212, 529, 530, 592 };
 constexpr int kHiddenGroundSkills[] = { 137, 212, 529, 530 };
-
-bool In(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 bool InReach(float distance, int range)
 {
@@ -488,7 +484,7 @@ bool CPlayer::MayAct(bool attack) const
         return false;
     }
     const int d = GetDisplayJob();
-    if (In(d, { 16, 4017, 4039 })) {
+    if (IsOneOf(d, { 16, 4017, 4039 })) {
         return kind == 7 || kind == 8;
     }
     if ((d >= 4046 && d <= 4265) || d == 24 || d == 25) {

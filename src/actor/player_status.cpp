@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kStateOn = 1;
+constexpr int kStatusOn = 1;
 constexpr std::intptr_t kTintAllChannels = 0xFFFF;
 // A stop that removes nothing ends the loop; so does this bound.
 constexpr int kMaxStopRounds = 64;
@@ -263,7 +263,7 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
         return;
     }
     if (std::ranges::find(kStateRows, statusId) != std::end(kStateRows)) {
-        SendMsg(this, AMSG_STATE, statusId, kStateOn, 0, 0);
+        SendMsg(this, AMSG_STATE, statusId, kStatusOn, 0, 0);
         return;
     }
     if (statusId >= 1016 && statusId <= 1025) {
@@ -336,10 +336,10 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
         }
         break;
     case 571:
-        SendMsg(this, AMSG_STATE, 571, kStateOn, value, 0);
+        SendMsg(this, AMSG_STATE, 571, kStatusOn, value, 0);
         break;
     case 673:
-        SendMsg(this, AMSG_STATE, 673, kStateOn, value, 0);
+        SendMsg(this, AMSG_STATE, 673, kStatusOn, value, 0);
         break;
     case 895: {
         const std::int64_t effectId = std::int64_t(value) + 1658;

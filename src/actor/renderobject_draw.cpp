@@ -1,5 +1,6 @@
 #include "actor/actorhost.h"
 #include "actor/actorrandom.h"
+#include "actor/drawflags.h"
 #include "actor/eventspriteflag.h"
 #include "actor/heldresource.h"
 #include "actor/renderobject.h"
@@ -28,8 +29,6 @@ int g_eventSpriteFlag = 0;
 
 namespace {
 
-constexpr std::uint32_t kOpaqueFlags = 257;
-constexpr std::uint32_t kAdditiveFlags = 5;
 constexpr std::uint32_t kPalette55163 = 55163;
 
 std::uint32_t ClampByte(double value)

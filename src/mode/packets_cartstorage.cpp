@@ -2,6 +2,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
@@ -12,12 +13,10 @@
 
 namespace {
 
-constexpr std::size_t kListHeadBytes = 4;
 // The storage lists carry the storage's 24-byte name before their records.
 constexpr std::size_t kStorageNameAt = 4;
 constexpr std::size_t kStorageHeadBytes = kStorageNameAt + CPacketView::kNameBytes;
 constexpr int kRefreshMsg = 23;
-constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kCartFailureColor = 0x0000FF;
 
 // The equipment record of a layout, counted 1.

@@ -2,6 +2,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kExchangeColor = 0x0000FF;
 constexpr int kExchangeWnd = 31;
 constexpr int kExchangePartnerMsg = 50;

@@ -5,6 +5,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kFailureColor = 0x0000FF;
 constexpr std::uint32_t kObtainedColor = 0xFFFF00;
 constexpr int kObtainedChatKind = 5;
@@ -23,7 +23,6 @@ constexpr int kItemObtainedWnd = 58;
 constexpr int kObtainedIdentifiedMsg = 76;
 constexpr int kObtainedCountMsg = 36;
 constexpr int kObtainedItemMsg = 34;
-constexpr int kMenuIconWnd = 307;
 constexpr int kMenuIconMarkMsg = 6;
 constexpr int kMenuIconInventory = 269;
 constexpr int kMenuIconMarkKind = 177;

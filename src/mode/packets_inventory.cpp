@@ -4,6 +4,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kListHeadBytes = 4;
-constexpr int kChatShowMsg = 3;
 constexpr int kMailComposeWnd = 264;
 constexpr int kMailReturnedMsg = 2734;
 constexpr std::uint32_t kMailReturnedColor = 0x64FFFF;

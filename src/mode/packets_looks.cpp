@@ -7,6 +7,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/ownparams.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kStatusWndRedrawMsg = 35;
 constexpr int kStatusPlusWnd = 49;
 constexpr int kFirstStat = kFirstStatParam;
 constexpr int kLastStat = kLastStatParam;

@@ -6,6 +6,7 @@
 #include "gamedata/replayflag.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "mode/wireencodings.h"
 #include "net/handoffreplies.h"
@@ -32,7 +33,6 @@ constexpr int kBoxHeight = 120;
 constexpr int kQuitMsg = 2;
 constexpr int kConnectFailedMsg = 141;
 constexpr int kBoxAnswerKeepPlaying = 252;
-constexpr int kModalResultClosed = 168;
 constexpr int kActorStopMsg = 8;
 constexpr int kReplayRecordStopMsg = 87;
 constexpr std::uint32_t kSendDelayMs = 1000;

@@ -8,6 +8,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "net/handoffreplies.h"
 #include "platform/fs.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kWaitTextMsg = 121;
-constexpr int kModalResultClosed = 168;
 constexpr int kMapKindNoticeMsg = 855;
 constexpr std::uint32_t kMapKindNoticeColor = 0x9B9BFF;
 constexpr int kReducedEffectsKey = 15;

@@ -13,6 +13,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kActorLeftMsg = 13; // game mode: an actor left the view
 constexpr int kCloseOtherShopMsg = 245;
-constexpr int kMessengerWnd = 34;
 constexpr int kMessengerRemoveMsg = 6;
 constexpr int kOtherShopWnd = 43;
 constexpr int kEscMenuWnd = 155;

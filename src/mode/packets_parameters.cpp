@@ -11,6 +11,7 @@
 #include "mode/actoreffectsteps.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/ownparams.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr std::uint32_t kNoticeColor = 0x00FFFF;
+constexpr std::uint32_t kParamNoticeColor = 0x00FFFF;
 constexpr std::uint32_t kWeightUpColor = 0x0000FF;
 constexpr std::uint32_t kWeightDownColor = 0xFFFF00;
 constexpr int kOwnNoticeKind = 7;
@@ -41,12 +42,9 @@ constexpr int kWeightHeavy = 90;
 constexpr int kWeightHalf = 50;
 constexpr int kParam60Msg = 858;
 constexpr int kParam60Limit = -60;
-constexpr int kMessengerWnd = 34;
 constexpr int kMessengerRefreshMsg = 6;
-constexpr int kStatusWndRedrawMsg = 35;
 constexpr int kLevelUpWnd = 21;
 constexpr int kJobLevelUpWnd = 49;
-constexpr int kMenuIconWnd = 307;
 constexpr int kMenuIconMsg = 6;
 constexpr int kMenuIconLevelUp = 175;
 constexpr int kMenuIconJobLevelUp = 179;
@@ -67,7 +65,7 @@ constexpr int kPetReactionChance = 50;
 constexpr std::uint32_t kPetReactionPauseMs = 5000;
 constexpr std::uint16_t kPetEmotionPacket = 0x01A9;
 constexpr int kPetEmotionIntimacy = 900;
-constexpr int kPrivilegedState = 3;
+constexpr int kParamPrivilegedState = 3;
 constexpr std::uint32_t kTimeShownMs = 5000;
 constexpr int kInfoBalloonMsg = 1271;
 constexpr int kInfoBalloonMsgService12 = 1125;
@@ -145,7 +143,7 @@ void CGameMode::RequestPetEmotion(int value)
         return;
     }
     if (value % 10 < 2 && g_clientState.m_petInfo.intimacy < kPetEmotionIntimacy
-        && !g_clientState.IsPrivilegedFeature(kPrivilegedState)) {
+        && !g_clientState.IsPrivilegedFeature(kParamPrivilegedState)) {
         return;
     }
     const auto v = static_cast<std::uint32_t>(value);
@@ -195,7 +193,7 @@ void CGameMode::OnRecvParameter(std::uint16_t param, std::int32_t value)
                 player->SendMsg(nullptr, AMSG_WORLD_REMOVE_MARK, 0, 0, 0, 0);
             }
         }
-        m_host.AddChatLineOfKind(text, kNoticeColor, 0);
+        m_host.AddChatLineOfKind(text, kParamNoticeColor, 0);
         store(own.m_param4, value);
         break;
     }
@@ -252,7 +250,7 @@ void CGameMode::OnRecvParameter(std::uint16_t param, std::int32_t value)
         break;
     case 60:
         if (value < kParam60Limit) {
-            m_host.AddChatLineOfKind(GetMsgString(kParam60Msg), kNoticeColor, 0);
+            m_host.AddChatLineOfKind(GetMsgString(kParam60Msg), kParamNoticeColor, 0);
         }
         break;
     default:

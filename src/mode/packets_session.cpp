@@ -6,6 +6,7 @@
 #include "gamedata/guildinfo.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "mode/wireencodings.h"
 #include "net/qenconnection.h"
@@ -22,9 +23,7 @@ namespace {
 
 constexpr int kStatKindFirst = 32;
 constexpr int kStatKindLast = 37;
-constexpr int kStatusRedrawMsg = 35;
 constexpr int kCartWndRefreshMsg = 55;
-constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kCameraInfoColor = 0x64FFFF;
 constexpr std::uint8_t kCameraInfoToggle = 1;
 constexpr int kLoginSubStateAfterRestart = 5;
@@ -134,7 +133,7 @@ void CGameMode::OnRecvStatRaiseCost(std::uint16_t statKind, std::uint8_t cost)
         g_clientState.RefreshItemWnd();
     }
     if (m_host.HasWindow(kStatusWnd)) {
-        m_host.SendWindowMsg(kStatusWnd, kStatusRedrawMsg);
+        m_host.SendWindowMsg(kStatusWnd, kStatusWndRedrawMsg);
     }
 }
 

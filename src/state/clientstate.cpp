@@ -6,6 +6,7 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 #include "state/renderdevices.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ void DestroyManager(const SClientStateManager& manager)
 {
     if (manager.destroy) {
         manager.destroy();
-    }
-}
-
-void Run(void (*step)())
-{
-    if (step) {
-        step();
     }
 }
 
@@ -83,7 +77,7 @@ void CClientState::Construct()
     CreateManager(hooks.privateAirplaneMgr, nullptr);
     CreateManager(hooks.checkAttendanceMgr, nullptr);
     CreateManager(hooks.mapInfoMgr, nullptr);
-    Run(hooks.clearInstantVar);
+    RunIfSet(hooks.clearInstantVar);
 }
 
 void CClientState::Destroy()
@@ -100,19 +94,19 @@ void CClientState::Destroy()
     m_mapPosGroups.clear();
     m_mapPosGroupBounds.clear();
     if (ServiceType() == 0) {
-        Run(hooks.closeSharedLuaState);
+        RunIfSet(hooks.closeSharedLuaState);
     }
     CEmbedFont::DestroyInstance();
-    Run(hooks.destroyItemInfoMgr);
+    RunIfSet(hooks.destroyItemInfoMgr);
     DestroyManager(hooks.petEvolutionMgr);
     DestroyManager(hooks.achievementMgr);
     FreeRenderDeviceList();
     m_displayModes.clear();
     DestroyManager(hooks.privateAirplaneMgr);
     DestroyManager(hooks.checkAttendanceMgr);
-    Run(hooks.destroyTipBoxMgr);
-    Run(hooks.destroyStoreInfoBackup);
-    Run(hooks.destroyInstantVar);
+    RunIfSet(hooks.destroyTipBoxMgr);
+    RunIfSet(hooks.destroyStoreInfoBackup);
+    RunIfSet(hooks.destroyInstantVar);
 }
 
 void CClientState::ClearSixStatusValues()

@@ -6,6 +6,7 @@
 #include "gamedata/itemtexttables.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,11 +97,6 @@ bool IsUsed(const SItemInfo& item)
 std::vector<SGuildMember> GuildMembers()
 {
     return ClientStateHooks().guildMembers ? ClientStateHooks().guildMembers() : std::vector<SGuildMember>();
-}
-
-template <class List, class Pred> auto FindIn(List& list, Pred pred)
-{
-    return std::find_if(list.begin(), list.end(), pred);
 }
 
 } // namespace

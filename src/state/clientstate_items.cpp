@@ -1,5 +1,6 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,20 +52,15 @@ auto ByIndexOrText(const SItemInfo& item)
     };
 }
 
-template <typename List, typename Match> auto Find(List& list, Match match)
-{
-    return std::find_if(list.begin(), list.end(), match);
-}
-
 template <typename Match> SItemInfo CopyOf(const ItemList& list, Match match)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     return it != list.end() ? *it : SItemInfo {};
 }
 
 template <typename Match> int CountOf(const ItemList& list, Match match)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     return it != list.end() ? it->m_count : 0;
 }
 
@@ -86,7 +82,7 @@ int Size(const ItemList& list)
 template <typename Match>
 ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, bool keepUnlimited = false)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     if (it == list.end()) {
         list.push_back(item);
         return list.end();
@@ -101,7 +97,7 @@ ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, boo
 // `keepUnlimited` is set) and erases it at 0 or below. Gives whether an entry matched.
 template <typename Match> bool Subtract(ItemList& list, int amount, Match match, bool keepUnlimited = false)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     if (it == list.end()) {
         return false;
     }
@@ -117,7 +113,7 @@ template <typename Match> bool Subtract(ItemList& list, int amount, Match match,
 
 void ClearNewMark(ItemList& list, int index)
 {
-    auto it = Find(list, ByIndex(index));
+    auto it = FindIn(list, ByIndex(index));
     if (it != list.end()) {
         it->m_isNewItem = 0;
     }
@@ -197,7 +193,7 @@ bool CClientState::AddMirrorItem(const SItemInfo& item, int kind, int refresh)
 
 bool CClientState::AddMyShopMakeItem(const SItemInfo& item, bool second, int refresh)
 {
-    auto it = Find(m_shopMakeList, ByIndex(item.m_index));
+    auto it = FindIn(m_shopMakeList, ByIndex(item.m_index));
     if (it == m_shopMakeList.end()) {
         m_shopMakeList.push_back(item);
         if (refresh == 1) {
@@ -273,7 +269,7 @@ void CClientState::AddSellItem(const SItemInfo& item)
     if (owned.m_index == 0) {
         return;
     }
-    auto it = Find(m_sellList, ByIndex(item.m_index));
+    auto it = FindIn(m_sellList, ByIndex(item.m_index));
     if (it != m_sellList.end()) {
         std::int64_t total = static_cast<std::int64_t>(it->m_count) + item.m_count;
         if (owned.m_count >= total) {
@@ -286,7 +282,7 @@ void CClientState::AddSellItem(const SItemInfo& item)
 
 void CClientState::DecreaseItem(int index, int amount)
 {
-    auto it = Find(m_itemList, ByIndex(index));
+    auto it = FindIn(m_itemList, ByIndex(index));
     if (it != m_itemList.end()) {
         if (amount < it->m_count) {
             it->m_count -= amount;
@@ -316,7 +312,7 @@ bool CClientState::DecreaseStorageItem(const SItemInfo& item)
 
 void CClientState::DecreaseMyShopItem(SItemInfo& item)
 {
-    auto it = Find(m_myShopItemList, ByIndex(item.m_index));
+    auto it = FindIn(m_myShopItemList, ByIndex(item.m_index));
     if (it != m_myShopItemList.end()) {
         item.m_itemId = it->m_itemId;
         Subtract(m_myShopItemList, item.m_count, ByIndex(item.m_index));
@@ -326,7 +322,7 @@ void CClientState::DecreaseMyShopItem(SItemInfo& item)
 void CClientState::DecreaseMyShopItemById(SItemInfo& item)
 {
     const int id = item.ItemIdNumber();
-    auto it = Find(m_myShopItemList, ByNumber(id));
+    auto it = FindIn(m_myShopItemList, ByNumber(id));
     if (it != m_myShopItemList.end()) {
         item.m_itemId = it->m_itemId;
         Subtract(m_myShopItemList, item.m_count, ByNumber(id));
@@ -372,7 +368,7 @@ bool CClientState::RemoveMirrorItem(const SItemInfo& item, int kind, int refresh
 {
     bool found;
     if (kind != 0) {
-        auto it = Find(m_mirrorItemList, ByIndex(item.m_index));
+        auto it = FindIn(m_mirrorItemList, ByIndex(item.m_index));
         found = it != m_mirrorItemList.end();
         if (found) {
             m_mirrorItemList.erase(it);
@@ -388,7 +384,7 @@ bool CClientState::RemoveMirrorItem(const SItemInfo& item, int kind, int refresh
 
 bool CClientState::RemoveMyShopMakeItem(const SItemInfo& item, bool second)
 {
-    auto it = Find(m_shopMakeList, ByIndex(item.m_index));
+    auto it = FindIn(m_shopMakeList, ByIndex(item.m_index));
     if (it == m_shopMakeList.end()) {
         NotifyWindow(second ? kShopMakeWnd2 : kShopMakeWnd);
         return false;
@@ -431,7 +427,7 @@ SItemInfo CClientState::FindItemByItemId(int id, bool identifiedOnly) const
 
 std::uint16_t CClientState::GetItemIndexById(int id) const
 {
-    auto it = Find(m_itemList, ByNumber(id));
+    auto it = FindIn(m_itemList, ByNumber(id));
     return it != m_itemList.end() ? static_cast<std::uint16_t>(it->m_index) : 0xFFFF;
 }
 
@@ -586,7 +582,7 @@ int CClientState::GetMirrorCountByIndex(int index) const
 
 std::pair<int, SItemInfo> CClientState::FindMatchingMirrorItem(const SItemInfo& item) const
 {
-    auto it = Find(m_mirrorItemList, [&item](const SItemInfo& entry) {
+    auto it = FindIn(m_mirrorItemList, [&item](const SItemInfo& entry) {
         const auto options = static_cast<std::size_t>(std::clamp(entry.m_optionCount, 0, 5));
         return entry.m_itemId == item.m_itemId && entry.m_cards == item.m_cards
             && entry.m_isIdentified == item.m_isIdentified && entry.m_refineLevel == item.m_refineLevel
@@ -683,7 +679,7 @@ SItemInfo* CClientState::FindCashShopItem(int tab, int id)
     if (!ValidTab(tab)) {
         return nullptr;
     }
-    auto it = Find(m_cashShopTabs[tab], ByNumber(id));
+    auto it = FindIn(m_cashShopTabs[tab], ByNumber(id));
     return it != m_cashShopTabs[tab].end() ? &*it : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,11 +9,6 @@ namespace {
 
 constexpr int kEndEffectMsg = 109;
 constexpr int kWhisperModeMsg = 11;
-
-template <typename List, typename Match> auto Find(List& list, Match match)
-{
-    return std::find_if(list.begin(), list.end(), match);
-}
 
 auto ByName(std::string_view name)
 {
@@ -26,7 +22,7 @@ auto ByAid(int aid)
 
 template <typename Match> SMemberInfo CopyOf(const std::list<SMemberInfo>& list, Match match)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     return it != list.end() ? *it : SMemberInfo {};
 }
 
@@ -68,7 +64,7 @@ void StartPartyMarker(const SMemberInfo& member)
 // appends it coloured by the new position. Gives whether it was appended.
 template <typename Match> bool AddOrReplace(std::list<SMemberInfo>& list, SMemberInfo& member, Match match)
 {
-    auto it = Find(list, match);
+    auto it = FindIn(list, match);
     member.m_color = CClientState::GetPartyColor(static_cast<int>(std::distance(list.begin(), it)));
     if (it != list.end()) {
         *it = member;
@@ -107,7 +103,7 @@ void CClientState::RemovePartyMemberByName(std::string_view name)
     if (!HasGameMode()) {
         return;
     }
-    auto it = Find(m_partyList, ByName(name));
+    auto it = FindIn(m_partyList, ByName(name));
     if (it != m_partyList.end()) {
         EndPartyMarker(*it);
         m_partyList.erase(it);
@@ -157,7 +153,7 @@ int CClientState::GetPartyMemberAidByName(std::string_view name) const
 
 void CClientState::SetPartyMemberRole(int aid, int role)
 {
-    auto it = Find(m_partyList, ByAid(aid));
+    auto it = FindIn(m_partyList, ByAid(aid));
     if (it != m_partyList.end()) {
         it->m_role = role;
     }
@@ -165,7 +161,7 @@ void CClientState::SetPartyMemberRole(int aid, int role)
 
 void CClientState::SetPartyMemberPos(int aid, int x, int y)
 {
-    auto it = Find(m_partyList, ByAid(aid));
+    auto it = FindIn(m_partyList, ByAid(aid));
     if (it != m_partyList.end()) {
         it->m_mapX = static_cast<std::int16_t>(x);
         it->m_mapY = static_cast<std::int16_t>(y);
@@ -174,7 +170,7 @@ void CClientState::SetPartyMemberPos(int aid, int x, int y)
 
 void CClientState::SetPartyMemberState(int aid, int state)
 {
-    auto it = Find(m_partyList, ByAid(aid));
+    auto it = FindIn(m_partyList, ByAid(aid));
     if (it != m_partyList.end()) {
         it->m_state = state;
     }
@@ -188,7 +184,7 @@ void CClientState::AddFriend(SMemberInfo& member)
 
 int CClientState::RemoveFriendByGid(int gid)
 {
-    auto it = Find(m_friendList, [gid](const SMemberInfo& entry) { return entry.m_gid == gid; });
+    auto it = FindIn(m_friendList, [gid](const SMemberInfo& entry) { return entry.m_gid == gid; });
     if (it == m_friendList.end()) {
         return 0;
     }
@@ -229,7 +225,7 @@ void CClientState::SendGreetingToFriends(const char* text)
 
 SWindowPos CClientState::FindWindowPos(int key) const
 {
-    auto it = Find(m_windowPosList, [key](const SWindowPos& entry) { return entry.m_key == key; });
+    auto it = FindIn(m_windowPosList, [key](const SWindowPos& entry) { return entry.m_key == key; });
     return it != m_windowPosList.end() ? *it : SWindowPos {};
 }
 
@@ -240,7 +236,7 @@ void CClientState::ClearWindowPosList()
 
 bool CClientState::AddOrUpdateSkillInfo(const SSkillInfo& record)
 {
-    auto it = Find(m_skillInfoList, [&record](const SSkillInfo& entry) { return entry.m_skillId == record.m_skillId; });
+    auto it = FindIn(m_skillInfoList, [&record](const SSkillInfo& entry) { return entry.m_skillId == record.m_skillId; });
     if (it == m_skillInfoList.end()) {
         m_skillInfoList.push_back(record);
         return true;
@@ -258,7 +254,7 @@ void CClientState::NoteSkillRange(const SSkillEntry& record)
         return;
     }
     for (const std::list<SSkillEntry>& list : m_skillLists) {
-        auto it = Find(list, [&record](const SSkillEntry& entry) { return entry.m_skillId == record.m_skillId; });
+        auto it = FindIn(list, [&record](const SSkillEntry& entry) { return entry.m_skillId == record.m_skillId; });
         if (it == list.end()) {
             continue;
         }

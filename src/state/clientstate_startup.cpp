@@ -13,6 +13,7 @@
 #include "platform/sysmemory.h"
 #include "resource/registrykey.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 #include "state/mappropertymgr.h"
 
 #include <cmath>
@@ -28,13 +29,6 @@ constexpr std::uint64_t kLowMemoryBytes = 163000000;
 constexpr int kTestServerKind = 1;
 constexpr const char* kDefaultCharName = "Player";
 constexpr const char* kFontReference = "https://quenmark.invalid/fonts";
-
-void Run(void (*step)())
-{
-    if (step) {
-        step();
-    }
-}
 
 // Creates and loads a manager of the second start-up step; a failed load shows its box and
 // start-up goes on. Unset: the manager is not built into this program.
@@ -103,7 +97,7 @@ void CClientState::Init()
     if (g_MapPropertyMgr) {
         g_MapPropertyMgr->Clear();
     }
-    Run(hooks.clearGameModeList);
+    RunIfSet(hooks.clearGameModeList);
     InitPetEmotionTable();
     m_luaBridge.reset();
     ReadProhibitionLog();
@@ -123,7 +117,7 @@ bool CClientState::InitAfterAudio()
     m_talkRandom.seed(plat::Ms32());
     ResetCharSelectState();
     LoadTables();
-    Run(hooks.loadMapInfo);
+    RunIfSet(hooks.loadMapInfo);
     LoadOptionInfo();
     if (ServiceType() != 0) {
         return true;
@@ -180,7 +174,7 @@ void CClientState::LoadLanguageTables()
     }
     LoadXmlTables();
     LoadMapNameTable();
-    Run(hooks.loadItemTables);
+    RunIfSet(hooks.loadItemTables);
 }
 
 void CClientState::ResetOwnCharacterState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 // Small helpers that several of the client state's files share.
@@ -14,4 +15,18 @@ constexpr bool InRange(int value, int low, int high)
 template <class Builder, class... Args> std::string Build(Builder builder, Args... args)
 {
     return builder ? builder(args...) : std::string();
+}
+
+// Runs a settable step, or nothing while it is unset.
+inline void RunIfSet(void (*step)())
+{
+    if (step) {
+        step();
+    }
+}
+
+// The first entry of a list that matches.
+template <typename List, typename Match> auto FindIn(List& list, Match match)
+{
+    return std::find_if(list.begin(), list.end(), match);
 }

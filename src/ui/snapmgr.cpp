@@ -2,6 +2,7 @@
 
 #include "state/displaysettings.h"
 #include "ui/uiframewnd.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindowmgr.h"
 
 #include <algorithm>
@@ -11,14 +12,9 @@ CSnapMgr g_snapMgr;
 
 namespace {
 
-const SWindowMgrHooks* Hooks()
-{
-    return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
-}
-
 void RecordSnapRect(UIWindow* window)
 {
-    if (const SWindowMgrHooks* hooks = Hooks(); hooks && hooks->updateSnapRect) {
+    if (const SWindowMgrHooks* hooks = CurrentWindowMgrHooks(); hooks && hooks->updateSnapRect) {
         hooks->updateSnapRect(window);
     }
 }
@@ -164,7 +160,7 @@ void CSnapMgr::DragAttached(UIFrameWnd* window, int& dx, int& dy)
     if (!IsMaster(window) || m_objects.empty()) {
         return;
     }
-    const SWindowMgrHooks* hooks = Hooks();
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
     // The list is taken first: the window manager's snapping asks the connection questions,
     // which reset the search marks.
     for (SnapObject* object : AttachedToMaster()) {

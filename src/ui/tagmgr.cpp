@@ -2,6 +2,7 @@
 
 #include "gamedata/msgstringtable.h"
 #include "gamedata/texttablereader.h"
+#include "ui/uisupport.h"
 #include "ui/uitags.h"
 #include "ui/uitext.h"
 
@@ -18,11 +19,6 @@ constexpr std::string_view kBase62Digits = "0123456789abcdefghijklmnopqrstuvwxyz
 constexpr std::size_t kNaviCoordBytes = 4;
 constexpr std::string_view kMsgStrArg = "MsgStr(";
 constexpr int kMaxConversionNumber = 163;
-
-bool Contains(std::string_view text, std::string_view what)
-{
-    return text.find(what) != std::string_view::npos;
-}
 
 // A conversion between '%' and its letter: flags, a width and a precision, nothing else.
 struct SConversion {

@@ -8,6 +8,7 @@
 #include "ui/uinavilinkbutton.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uiscrollbar2.h"
+#include "ui/uisupport.h"
 #include "ui/uitags.h"
 
 #include <algorithm>
@@ -21,11 +22,6 @@ constexpr int kChatLineMargin = 16;
 constexpr int kPlainLineMargin = 24;
 constexpr std::size_t kMaxRepairedRows = 23;
 constexpr int kHiddenButton = -100;
-
-bool Contains(std::string_view text, std::string_view piece)
-{
-    return text.find(piece) != std::string_view::npos;
-}
 
 // Every closed navigation link of the line in its display form. The link converter takes
 // only the first link, so it runs once per link.

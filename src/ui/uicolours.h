@@ -12,3 +12,9 @@ inline constexpr std::uint32_t kKeyColor = 0xFFFF00FF;
 inline constexpr std::uint32_t kRed = 0x0000FF;
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
 inline constexpr std::uint32_t kRefusalColor = 0x0000FF;
+
+// The colour word of a red, green and blue value.
+inline std::uint32_t RgbColour(int red, int green, int blue)
+{
+    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
+}

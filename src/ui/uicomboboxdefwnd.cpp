@@ -1,6 +1,7 @@
 #include "ui/uicomboboxdefwnd.h"
 
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uicomboboxex.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
@@ -9,11 +10,6 @@ namespace {
 
 constexpr const char* kNoSelection = "(NO SELECT)";
 constexpr const char* kFolder = "유저인터페이스\\basic_interface\\";
-
-std::uint32_t Colour(int red, int green, int blue)
-{
-    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
-}
 
 } // namespace
 
@@ -62,7 +58,7 @@ void UIComboBoxDefWnd::OnCreate(int width, int)
 
 std::uint32_t UIComboBoxDefWnd::BackgroundColor() const
 {
-    return Colour(m_backRed, m_backGreen, m_backBlue);
+    return RgbColour(m_backRed, m_backGreen, m_backBlue);
 }
 
 void UIComboBoxDefWnd::OnDraw()
@@ -71,7 +67,7 @@ void UIComboBoxDefWnd::OnDraw()
         ClearDC(BackgroundColor());
         return;
     }
-    ClearDC(Colour(m_borderRed, m_borderGreen, m_borderBlue));
+    ClearDC(RgbColour(m_borderRed, m_borderGreen, m_borderBlue));
     ClearDCRect(BackgroundColor(), 1, 1, m_width - 1, m_height - 1);
 }
 

@@ -1,26 +1,13 @@
 #include "ui/uidropdownlist.h"
 
 #include "resource/bitmapres.h"
+#include "ui/bitmapsize.h"
 #include "ui/skinmgr.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uiscrollbar.h"
 
 #include <algorithm>
-
-namespace {
-
-int WidthOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Width() : 0;
-}
-
-int HeightOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Height() : 0;
-}
-
-} // namespace
 
 template <class List> void UIDropDownList<List>::Resize(int width, int height)
 {

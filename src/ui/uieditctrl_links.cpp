@@ -4,6 +4,7 @@
 #include "ui/uiitemtagctrl.h"
 #include "ui/uimetrics.h"
 #include "ui/uinavilinkbutton.h"
+#include "ui/uisupport.h"
 #include "ui/uitags.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int kOutOfSightX = 1000;
-
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "ui/snapmgr.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmessages.h"
 #include "ui/windowreplayrecord.h"
@@ -18,11 +19,6 @@ constexpr int kCancelMsg = 1;
 constexpr int kFrameShowItemMsg = 98;
 constexpr std::uint32_t kHeldAlpha = 128;
 constexpr std::uint32_t kReleasedAlpha = 255;
-
-const SWindowMgrHooks* Hooks()
-{
-    return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
-}
 
 } // namespace
 
@@ -55,7 +51,7 @@ void UIFrameWnd::DragMove(int dx, int dy)
 
 void UIFrameWnd::ClampPosition()
 {
-    const SWindowMgrHooks* hooks = Hooks();
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
     if (!hooks) {
         return;
     }
@@ -104,7 +100,7 @@ void UIFrameWnd::OnMouseMove(int x, int y)
         Move(m_startX + dx, m_startY + dy);
         return;
     }
-    const SWindowMgrHooks* hooks = Hooks();
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
     DragMove(dx, dy);
     int ownX = 0;
     int ownY = 0;

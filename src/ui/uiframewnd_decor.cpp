@@ -1,4 +1,5 @@
 #include "resource/bitmapres.h"
+#include "ui/bitmapsize.h"
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uiframewnd.h"
@@ -24,16 +25,6 @@ CBitmapRes* ButtonBarImage(std::string_view part, int imageSet)
         name += std::to_string(imageSet);
     }
     return BasicImage(name + ".bmp");
-}
-
-int WidthOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Width() : 0;
-}
-
-int HeightOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Height() : 0;
 }
 
 } // namespace

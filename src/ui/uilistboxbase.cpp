@@ -2,6 +2,7 @@
 
 #include "ui/uicolours.h"
 #include "ui/uiscrollbar.h"
+#include "ui/uisupport.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,11 +12,6 @@ namespace {
 constexpr int kPixelStep = 15;
 constexpr int kWheelRows = 3;
 constexpr int kWidestTextSlack = 16;
-
-int ClampToInt(std::int64_t value)
-{
-    return int(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 } // namespace
 

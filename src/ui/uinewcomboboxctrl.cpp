@@ -2,6 +2,7 @@
 
 #include "ui/icomboboxpopup.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int kChoiceMsg = 39;
 constexpr int kDoubleClickMsg = 124;
-
-std::uint32_t Colour(int red, int green, int blue)
-{
-    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 | std::uint32_t(blue & 0xFF) << 16;
-}
 
 IComboBoxPopup* FindPopup()
 {
@@ -52,9 +48,9 @@ void UINewComboBoxCtrl::OnCreate(int width, int)
 
 void UINewComboBoxCtrl::OnDraw()
 {
-    DrawBox(0, 0, m_width, m_height, Colour(m_backRed, m_backGreen, m_backBlue));
+    DrawBox(0, 0, m_width, m_height, RgbColour(m_backRed, m_backGreen, m_backBlue));
     if (!m_flat) {
-        DrawBoxLine(0, 0, m_width, m_height, Colour(m_borderRed, m_borderGreen, m_borderBlue));
+        DrawBoxLine(0, 0, m_width, m_height, RgbColour(m_borderRed, m_borderGreen, m_borderBlue));
     }
 }
 

@@ -2,18 +2,10 @@
 
 #include "resource/bitmapres.h"
 #include "resource/floattoint.h"
+#include "ui/bitmapsize.h"
 #include "ui/uiimage.h"
 
 #include <algorithm>
-
-namespace {
-
-int WidthOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Width() : 0;
-}
-
-} // namespace
 
 void UIPetInfoBarGraph::SetPercent(std::uint32_t percent)
 {

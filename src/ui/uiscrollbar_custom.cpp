@@ -2,17 +2,13 @@
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "ui/bitmapsize.h"
 
 namespace {
 
 CBitmapRes* NamedBitmap(std::string_view path)
 {
     return InstanceCResMgr().GetAs<CBitmapRes>(path);
-}
-
-int HeightOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Height() : 0;
 }
 
 } // namespace

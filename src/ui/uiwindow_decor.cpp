@@ -1,5 +1,6 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
+#include "ui/bitmapsize.h"
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
@@ -20,16 +21,6 @@ constexpr int kLabelBoxHeight = 16;
 CBitmapRes* Piece(std::string_view prefix, const char* name)
 {
     return GetUIBitmap(std::string(prefix).append(name));
-}
-
-int WidthOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Width() : 0;
-}
-
-int HeightOf(const CBitmapRes* bitmap)
-{
-    return bitmap ? bitmap->Height() : 0;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "state/clientstate.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
@@ -20,11 +21,6 @@ constexpr int kTradeIds[] = { 22, 23, 24, 25, 41, 44, 161, 174, 178 };
 constexpr int kCloseButtonIds[] = { 132, 181, 184, 203, 281 };
 // Windows that are simply queued for deletion.
 constexpr int kQueuedIds[] = { 157, 158, 159, 165, 166, 167, 171, 182, 183, 191 };
-
-template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
-{
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 void ResetTreeAndInvalidate(UIWindow& window)
 {

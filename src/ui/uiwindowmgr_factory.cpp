@@ -1,4 +1,5 @@
 #include "3dlib/renderer.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowidtable.h"
@@ -22,11 +23,6 @@ constexpr int kIllustrationId = 78;
 constexpr int kSecondEquipId = 139;
 // Ids whose window gets its placement record before it is listed.
 constexpr int kRecordBeforeAddIds[] = { 88, 113, 125, 203, 273, 333 };
-
-template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
-{
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "ui/minipartywindow.h"
 #include "ui/subchatwindow.h"
 #include "ui/uicolours.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/webbrowser.h"
@@ -50,12 +51,6 @@ int AidOf(const UIWindow* window)
 {
     const IMiniPartyWindow* miniParty = MiniParty(window);
     return miniParty ? miniParty->GetMember().m_aid : 0;
-}
-
-// A coordinate computed in 64 bits from outside numbers, brought back into int range.
-int ClampToInt(std::int64_t value)
-{
-    return int(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/uiframewnd.h"
 #include "ui/uiimage.h"
 #include "ui/uirpimagewnd.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
@@ -47,11 +48,6 @@ constexpr int kStoreFindTitle = 1095;
 constexpr const char kSelectCharBackground[] = "유저인터페이스\\select_character_ver3\\bg_back1.tga";
 constexpr const char kMileageBackground[] = "유저인터페이스\\basic_interface\\mileage_bg1.bmp";
 constexpr const char kMakeCharBackground[] = "유저인터페이스\\make_character_ver2\\bg_back2.tga";
-
-template <std::size_t N> bool IsIn(const int (&ids)[N], int id)
-{
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 void RegisterForSnapping(UIWindow& window)
 {

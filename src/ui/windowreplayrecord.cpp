@@ -1,5 +1,6 @@
 #include "ui/windowreplayrecord.h"
 
+#include "ui/uisupport.h"
 #include "ui/uiwindowmgr.h"
 
 #include <algorithm>
@@ -39,11 +40,6 @@ public:
 private:
     std::vector<std::uint8_t> m_bytes;
 };
-
-const SWindowMgrHooks* Hooks()
-{
-    return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
-}
 
 } // namespace
 
@@ -119,7 +115,7 @@ std::vector<std::uint8_t> MakeQuestEvent(std::int32_t windowId, std::span<const 
 
 bool IsRecording()
 {
-    const SWindowMgrHooks* hooks = Hooks();
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
     return hooks && hooks->isReplayRecording && hooks->recordReplayEvent && hooks->isReplayRecording();
 }
 
@@ -128,7 +124,7 @@ std::size_t Write(std::span<const std::uint8_t> record, char stampMode)
     if (record.empty() || !IsRecording()) {
         return 0;
     }
-    Hooks()->recordReplayEvent(record, stampMode);
+    CurrentWindowMgrHooks()->recordReplayEvent(record, stampMode);
     return record.size();
 }
 

@@ -27,11 +27,11 @@ constexpr int kFasterModeMsg = 277;
 constexpr int kSlowerModeMsg = 278;
 constexpr int kEndModeMsg = 279;
 constexpr int kHotKeyPage = 1;
-constexpr std::string_view kFolder = "유저인터페이스\\replay_interface\\";
+constexpr std::string_view kReplayFolder = "유저인터페이스\\replay_interface\\";
 
 template <class Button> Button* AddReplayButton(UIWindow& parent, int id, std::string_view stem, int x, int y)
 {
-    const std::string base = std::string(kFolder).append(stem);
+    const std::string base = std::string(kReplayFolder).append(stem);
     return AddStateButton<Button>(parent, id, x, y, { base + "a.bmp", base + "a.bmp", base + "b.bmp" });
 }
 
@@ -90,7 +90,7 @@ void UIReplayControlWnd::OnCreate(int /*width*/, int /*height*/)
 
 void UIReplayControlWnd::OnDraw()
 {
-    std::string path(kFolder);
+    std::string path(kReplayFolder);
     path += "replay_base.bmp";
     if (CBitmapRes* background = GetUIBitmap(path)) {
         DrawBitmap(0, 0, background, false);
