@@ -90,8 +90,8 @@ void CGameModeActorHost::ClearCompanionMoves()
 
 bool CGameModeActorHost::FindQuestMark(std::uint32_t id, SQuestMark& mark) const
 {
-    const auto found = m_mode.questMarks.find(id);
-    if (found == m_mode.questMarks.end()) {
+    const auto found = m_mode.QuestMarks().find(id);
+    if (found == m_mode.QuestMarks().end()) {
         return false;
     }
     mark = found->second;
