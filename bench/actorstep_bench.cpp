@@ -65,6 +65,14 @@ public:
     std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
     void ClearItemUsePending() override { }
     void ClearCompanionMoves() override { }
+    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::int32_t, std::uint8_t) override
+    {
+        return nullptr;
+    }
+    CGameObject* LaunchMsgSign(const std::array<float, 3>&, std::intptr_t, std::int32_t) override { return nullptr; }
+    CGameObject* LaunchEmotion(const std::array<float, 3>&, int, std::int32_t) override { return nullptr; }
+    std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
+    bool HasPositionPing(std::uint32_t) const override { return false; }
 };
 
 class BenchWalker final : public CGameActor {

@@ -68,6 +68,27 @@ public:
     virtual void ClearItemUsePending() = 0;
     // The move targets kept for the own homunculus and mercenary are cleared.
     virtual void ClearCompanionMoves() = 0;
+
+    // Message sprites over actors. Each makes a message effect for an owner's server id at
+    // the owner's position, puts it in the world and answers it (null when none was made);
+    // the caller attaches it to the owner.
+    // A sprite of the fixed kind table with its show value (kinds outside the table draw the
+    // plain message sign).
+    virtual CGameObject* LaunchMessageSprite(
+        int kind, const std::array<float, 3>& position, std::int32_t ownerGid, std::uint8_t showValue) = 0;
+    // The plain message sign carrying an extra value (the miss mark's colour).
+    virtual CGameObject* LaunchMsgSign(
+        const std::array<float, 3>& position, std::intptr_t extra, std::int32_t ownerGid) = 0;
+    // The icon of an emotion id (0 or more).
+    virtual CGameObject* LaunchEmotion(const std::array<float, 3>& position, int emotion, std::int32_t ownerGid) = 0;
+
+    // Skill presentation.
+    // An invisible launcher at a position that starts an effect and lives for a number of
+    // frames (a value travels with it); its object id, 0 when none was made.
+    virtual std::uint64_t LaunchDummyEffect(
+        const std::array<float, 3>& position, int effectId, int frames, std::int64_t value) = 0;
+    // Whether the minimap shows a position ping for an account id now.
+    virtual bool HasPositionPing(std::uint32_t id) const = 0;
 };
 
 void SetActorHost(IActorHost* host);
@@ -80,3 +101,5 @@ float ActorGroundHeight(float x, float z, float fallback);
 constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
 constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid
 constexpr int GMSG_COMPANION_TALK = 148; // talk band, talk value
+constexpr int GMSG_EMOTION_DONE = 33;
+constexpr int GMSG_VIEW_SHAKE = 122; // 0

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +90,39 @@ public:
     void ClearItemUsePending() override { ++itemUseClears; }
     void ClearCompanionMoves() override { ++companionMoveClears; }
 
+    // A message-sprite request: which launcher (0 sprite, 1 sign, 2 emotion), the kind (the
+    // emotion id for 2), the owner and the show value or extra value.
+    struct SSpriteRequest {
+        int launcher;
+        int kind;
+        std::int32_t owner;
+        std::intptr_t value;
+    };
+    CGameObject* LaunchMessageSprite(int kind, const std::array<float, 3>&, std::int32_t owner, std::uint8_t show) override
+    {
+        return Sprite({ 0, kind, owner, show });
+    }
+    CGameObject* LaunchMsgSign(const std::array<float, 3>&, std::intptr_t extra, std::int32_t owner) override
+    {
+        return Sprite({ 1, 13, owner, extra });
+    }
+    CGameObject* LaunchEmotion(const std::array<float, 3>&, int emotion, std::int32_t owner) override
+    {
+        return Sprite({ 2, emotion, owner, 0 });
+    }
+    std::uint64_t LaunchDummyEffect(const std::array<float, 3>& at, int effectId, int frames, std::int64_t) override
+    {
+        dummies.push_back({ effectId, frames, at });
+        return 0;
+    }
+    bool HasPositionPing(std::uint32_t id) const override { return pings.count(id) != 0; }
+
+    CGameObject* Sprite(const SSpriteRequest& request)
+    {
+        sprites.push_back(request);
+        return makeSprite ? makeSprite(request) : nullptr;
+    }
+
     CWorld* world = nullptr;
     CView* view = nullptr;
     bool hasLight = false;
@@ -99,6 +134,16 @@ public:
     std::map<std::uint32_t, std::string> names;
     std::vector<SSent> projectiles; // kind 0 arrow, 1 root attack; target, speed, job
     std::vector<int> emblemRequests;
+    // Makes the message sprite of a request (in the world); unset: none is made.
+    std::function<CGameObject*(const SSpriteRequest&)> makeSprite;
+    std::vector<SSpriteRequest> sprites;
+    struct SDummy {
+        int effectId;
+        int frames;
+        std::array<float, 3> at;
+    };
+    std::vector<SDummy> dummies;
+    std::set<std::uint32_t> pings;
     int inputTimerClears = 0;
     int itemUseClears = 0;
     int companionMoveClears = 0;
@@ -114,6 +159,11 @@ protected:
     void PlayEventSound(const std::string& waveName) const override
     {
         const_cast<TestActor*>(this)->sounds.push_back(waveName);
+    }
+    // Centred sounds are logged with their height: "name@height".
+    void PlayFlatSound(const std::string& waveName, float height) const override
+    {
+        const_cast<TestActor*>(this)->sounds.push_back(waveName + "@" + std::to_string(int(height)));
     }
 };
 

@@ -362,6 +362,8 @@ public:
     }
     void SetShown(bool) override { }
     int MsgEffectKind() const override { return kind; }
+    void SetSpriteValue(std::uint8_t) override { }
+    void SetSignExtra(std::intptr_t) override { }
     int kind = 0;
     int digit = -1;
     int offset = 0;
