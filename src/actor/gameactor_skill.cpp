@@ -16,7 +16,6 @@
 #include "world/world.h"
 
 #include <algorithm>
-#include <climits>
 #include <initializer_list>
 
 namespace {
@@ -85,11 +84,6 @@ int SwingDelayMs(int job, bool allJobs)
 bool Simplified()
 {
     return g_clientState.m_cmdMinEffect == 1;
-}
-
-std::int32_t ClampToInt32(std::int64_t value)
-{
-    return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The values of an object for the client state's skill presentation.

@@ -181,12 +181,6 @@ template <std::size_t N> const SJobPair* FindJobPair(const SJobPair (&table)[N],
 
 constexpr const char* kStatBalloons[] = { "FLEE UP!", "ATK UP!", "HP UP!", "SP UP!", "DEX UP!" };
 
-// Effect ids computed from server values: only ids the launcher accepts.
-bool IsEffectId(std::int64_t id)
-{
-    return id >= 0 && id <= 60000;
-}
-
 } // namespace
 
 CQenEffectBase* CGameActor::StartStatusEffect(int effectId, int preset, int tint)
@@ -659,13 +653,12 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
             SetAction(0, 1);
         }
         return true;
-    case 895: {
-        const std::int64_t effectId = 1658 + std::int64_t(v3);
-        if (IsEffectId(effectId)) {
-            SetOwnedEffect(m_gid, int(effectId), on);
+    case 895:
+        // The offset comes from the server: only ids the launcher accepts, with no overflow.
+        if (v3 >= -1658 && v3 <= 60000 - 1658) {
+            SetOwnedEffect(m_gid, int(1658 + v3), on);
         }
         return true;
-    }
     case 919:
         if (!on) {
             if (hooks.removeEffectById) {

@@ -69,8 +69,8 @@ public:
     }
     void SetShown(bool on) override { shown = on; }
     int MsgEffectKind() const override { return request.kind; }
-    void SetSpriteValue(std::uint8_t value) override { spriteValue = value; }
-    void SetSignExtra(std::intptr_t value) override { extra = value; }
+    void SetSpriteValue(std::uint8_t value) override { request.value = value; }
+    void SetSignExtra(std::intptr_t value) override { request.value = value; }
     // Tells the followed actor that this mark ended.
     void Detach(CWorld& world)
     {
@@ -82,8 +82,6 @@ public:
     std::vector<int> got;
     std::uint64_t owner = 0;
     bool shown = true;
-    int spriteValue = -1;
-    std::intptr_t extra = 0;
 };
 
 // The chat window as a recording double: each line the window manager passes on.

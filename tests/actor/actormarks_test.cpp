@@ -80,7 +80,7 @@ TEST_F(ActorMarksTest, SlottedMarksShowOnceAndEndOnTheirOffMessages)
     FakeMsgEffect* stun = sprites[0];
     EXPECT_EQ(stun->request.kind, 8);
     EXPECT_EQ(stun->request.owner, 1);
-    EXPECT_EQ(stun->spriteValue, 1);
+    EXPECT_EQ(stun->request.value, 1);
     EXPECT_EQ(stun->owner, actor->ObjectId()); // attached
     EXPECT_EQ(actor->m_marks[std::size_t(ActorMark::Stun)], stun->ObjectId());
     EXPECT_EQ(actor->m_followers, (std::vector<std::uint64_t> { stun->ObjectId() }));
@@ -99,8 +99,8 @@ TEST_F(ActorMarksTest, SlottedMarksShowOnceAndEndOnTheirOffMessages)
     actor->SendMsg(nullptr, AMSG_MARK_FREEZE_OFF2, 0, 0, 0, 0);
     actor->SendMsg(nullptr, -1, 0, 0, 0, 0); // no row ends with an id of -1
     EXPECT_EQ(MarkKinds(m_host), (std::vector<int> { 8, 12, 12, 3 }));
-    EXPECT_EQ(sprites[1]->spriteValue, 1);
-    EXPECT_EQ(sprites[3]->spriteValue, 0);
+    EXPECT_EQ(sprites[1]->request.value, 1);
+    EXPECT_EQ(sprites[3]->request.value, 0);
     EXPECT_EQ(sprites[3]->got.back(), AMSG_END);
 
     // Without a game mode nothing is made or stored.
@@ -207,7 +207,7 @@ TEST_F(ActorMarksTest, TheMissMarkFollowsTheOptionAndCountsInARow)
     g_clientState.m_bMakeMissEffect = 0;
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(m_host.sprites[0].launcher, 1);
-    EXPECT_EQ(sprites[0]->extra, std::intptr_t(0xFFFF0000));
+    EXPECT_EQ(sprites[0]->request.value, std::intptr_t(0xFFFF0000));
     EXPECT_EQ(sprites[0]->owner, actor->ObjectId());
     EXPECT_EQ(actor->m_missMarkCount, 2);
     EXPECT_EQ(actor->m_followers.size(), 2u);
