@@ -186,7 +186,7 @@ void CGameActor::OnAttackAction(const SAttackRecord& attack)
     }
     LookAt(target.point[0], target.point[2]);
     const int job = GetDisplayJob();
-    const std::uint32_t firstDue = plat::Ms32() + std::uint32_t(HitDelayMs() + SwingDelayMs(job, true));
+    const std::uint32_t firstDue = plat::Ms32() + std::uint32_t(std::int64_t(HitDelayMs()) + SwingDelayMs(job, true));
     if (!target.object) {
         return;
     }
@@ -300,7 +300,7 @@ void CGameActor::OnSkillOnActor(const SSkillHitRecord& hit)
         LookAt(target.point[0], target.point[2]);
     }
     const std::uint32_t now = plat::Ms32();
-    const int delay = HitDelayMs() + SwingDelayMs(GetDisplayJob(), false);
+    const std::int64_t delay = std::int64_t(HitDelayMs()) + SwingDelayMs(GetDisplayJob(), false);
     if (!target.object) {
         return;
     }
@@ -577,10 +577,18 @@ void CGameActor::OnSkillOnCell(const SSkillCellRecord& cell)
         ground(113, 113);
         break;
     case 83:
-        simplified ? void(reg(1163, at)) : ground(92, 92);
+        if (simplified) {
+            reg(1163, at);
+        } else {
+            ground(92, 92);
+        }
         break;
     case 85:
-        simplified ? void(reg(1162, at)) : ground(90, 90);
+        if (simplified) {
+            reg(1162, at);
+        } else {
+            ground(90, 90);
+        }
         break;
     case 87:
         ground(74, 74);
@@ -593,7 +601,11 @@ void CGameActor::OnSkillOnCell(const SSkillCellRecord& cell)
         ground(142, 142);
         break;
     case 92:
-        simplified ? void(reg(1161, at)) : ground(95, 95);
+        if (simplified) {
+            reg(1161, at);
+        } else {
+            ground(95, 95);
+        }
         break;
     case 110:
     case 733:

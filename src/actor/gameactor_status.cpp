@@ -334,7 +334,7 @@ void CGameActor::OnStatusElementEffects(std::intptr_t onValue, std::intptr_t lev
     }
 }
 
-void CGameActor::OnStatusRunningEffect(int effectId, bool on, const char* wave, bool flatWave)
+void CGameActor::OnStatusRunningEffect(int effectId, bool on, const char* wave)
 {
     const SActorEffectHooks& hooks = ActorEffectHooks();
     const auto gid = std::uint32_t(m_gid);
@@ -349,7 +349,7 @@ void CGameActor::OnStatusRunningEffect(int effectId, bool on, const char* wave, 
         hooks.createEffect(gid, effectId, {});
     }
     if (wave) {
-        flatWave ? PlayFlatSound(wave, 0) : PlayEventSound(wave);
+        PlayEventSound(wave);
     }
 }
 
@@ -455,8 +455,10 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         }
         return true;
     case 160:
-        if (IsOwnCharacter()) {
-            on ? g_MapEnvironment.DarkenOn() : g_MapEnvironment.DarkenOff();
+        if (IsOwnCharacter() && on) {
+            g_MapEnvironment.DarkenOn();
+        } else if (IsOwnCharacter()) {
+            g_MapEnvironment.DarkenOff();
         }
         return true;
     case 264:
@@ -704,14 +706,14 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
             : status == 1040               ? 1214
             : status == 1041               ? 1221
                                            : 1216;
-        OnStatusRunningEffect(effectId, on, nullptr, false);
+        OnStatusRunningEffect(effectId, on, nullptr);
         return true;
     }
     case 1050:
-        OnStatusRunningEffect(1201, on, "effect\\t_캐스팅.wav", false);
+        OnStatusRunningEffect(1201, on, "effect\\t_캐스팅.wav");
         return true;
     case 1055:
-        OnStatusRunningEffect(1222, on, "effect\\t_바람방출.wav", false);
+        OnStatusRunningEffect(1222, on, "effect\\t_바람방출.wav");
         return true;
     case 1125:
         if (!on) {
@@ -743,7 +745,7 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         return true;
     default:
         if (status >= 1016 && status <= 1025) {
-            OnStatusRunningEffect(status + 135, on, nullptr, false);
+            OnStatusRunningEffect(status + 135, on, nullptr);
             return true;
         }
         return false;
