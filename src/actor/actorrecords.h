@@ -117,6 +117,8 @@ struct SDevotionLink {
     float zero = 0;
     std::uint32_t sourceId = 0;
     std::uint32_t targetId = 0;
+};
+
 // AMSG_ACTION: an attack the server reports, sent to the attacker. The motion times are never 0:
 // the packet handlers put the default in place of a 0 from the server.
 struct SAttackRecord {
