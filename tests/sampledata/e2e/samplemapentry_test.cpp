@@ -36,7 +36,6 @@
 #include <deque>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,7 +95,13 @@ public:
         }
         for (const int windowId : { kNoticeConfirmWnd, kLoginWnd, kServerSelectWnd, kCharSelectWnd }) {
             UIWindow* shown = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr;
-            if (!shown || shown == m_handled[Slot(windowId)]) {
+            if (!shown) {
+                // Closed: when it opens again, it is a new screen.
+                m_handled[Slot(windowId)] = nullptr;
+                m_seenAt[Slot(windowId)] = 0;
+                continue;
+            }
+            if (shown == m_handled[Slot(windowId)]) {
                 continue;
             }
             if (m_seenAt[Slot(windowId)] == 0) {
