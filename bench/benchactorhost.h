@@ -48,7 +48,14 @@ public:
     void ClearItemUsePending() override { }
     void ClearCompanionMoves() override { }
     bool FindQuestMark(std::uint32_t, SQuestMark&) const override { return false; }
-    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::uint32_t, int) override { return nullptr; }
+    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::int32_t, std::uint8_t) override
+    {
+        return nullptr;
+    }
+    CGameObject* LaunchMsgSign(const std::array<float, 3>&, std::intptr_t, std::int32_t) override { return nullptr; }
+    CGameObject* LaunchEmotion(const std::array<float, 3>&, int, std::int32_t) override { return nullptr; }
+    std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
+    bool HasPositionPing(std::uint32_t) const override { return false; }
     bool CanWalkTo(std::int32_t, std::int32_t) const override { return true; }
     bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
     {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CEffect;
+class CGameActor;
 class CQenEffectBase;
 
 // What the actors need of the effect code, which sits above them: making scripted effects
@@ -29,6 +30,12 @@ struct SActorEffectHooks {
     std::function<void(CEffect* effect)> removeEffect;
     std::function<void(CEffect* effect, int count)> setCount;
     std::function<void(CEffect* effect, const std::array<float, 3>& position)> setPosition;
+    // Turns an effect about the vertical axis.
+    std::function<void(CEffect* effect, float degrees)> setRotation;
+    // Where along its path an effect starts (0..1).
+    std::function<void(CEffect* effect, float start)> setStartPosition;
+    // The level-99 aura of an actor on or off, with the status value.
+    std::function<void(CGameActor& actor, bool on, std::int64_t value)> createLevel99Aura;
     // The owner's first registry effect of an id; null when it has none.
     std::function<CEffect*(std::uint32_t ownerGid, int effectId)> findEffect;
     // The owner's first effect of ids 1262 to 1265 that is a tetra-ball effect, its ball count,

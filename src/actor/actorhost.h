@@ -87,10 +87,6 @@ public:
 
     // The quest mark the game mode keeps for an actor id; false when it keeps none.
     virtual bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const = 0;
-    // A message sprite of a kind at a position, following the owner id and holding the value
-    // byte; the world owns it. Null when none could be made.
-    virtual CGameObject* LaunchMessageSprite(
-        int kind, const std::array<float, 3>& position, std::uint32_t ownerGid, int value) = 0;
     // Whether the own character could walk onto the cell.
     virtual bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const = 0;
     // A reachable cell toward a cell that cannot be walked onto; false when there is none.
@@ -98,6 +94,26 @@ public:
         std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const = 0;
     // The attack range in cells of a skill at a level, as the data scripts give it.
     virtual int GetSkillAttackRange(int skillId, int level) const = 0;
+    // Message sprites over actors. Each makes a message effect for an owner's server id at
+    // the owner's position, puts it in the world and answers it (null when none was made);
+    // the caller attaches it to the owner.
+    // A sprite of the fixed kind table with its show value (kinds outside the table draw the
+    // plain message sign).
+    virtual CGameObject* LaunchMessageSprite(
+        int kind, const std::array<float, 3>& position, std::int32_t ownerGid, std::uint8_t showValue) = 0;
+    // The plain message sign carrying an extra value (the miss mark's colour).
+    virtual CGameObject* LaunchMsgSign(
+        const std::array<float, 3>& position, std::intptr_t extra, std::int32_t ownerGid) = 0;
+    // The icon of an emotion id (0 or more).
+    virtual CGameObject* LaunchEmotion(const std::array<float, 3>& position, int emotion, std::int32_t ownerGid) = 0;
+
+    // Skill presentation.
+    // An invisible launcher at a position that starts an effect and lives for a number of
+    // frames (a value travels with it); its object id, 0 when none was made.
+    virtual std::uint64_t LaunchDummyEffect(
+        const std::array<float, 3>& position, int effectId, int frames, std::int64_t value) = 0;
+    // Whether the minimap shows a position ping for an account id now.
+    virtual bool HasPositionPing(std::uint32_t id) const = 0;
 };
 
 void SetActorHost(IActorHost* host);
@@ -121,3 +137,5 @@ struct SGroundSkillRequest {
     std::int32_t cellY = 0;
     std::int32_t level = 0;
 };
+constexpr int GMSG_EMOTION_DONE = 33;
+constexpr int GMSG_VIEW_SHAKE = 122; // 0

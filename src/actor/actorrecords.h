@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 // The records that actor messages carry by pointer in their first value. The packet handlers
@@ -108,23 +109,6 @@ struct SDamageRecord {
 };
 static_assert(sizeof(SDamageRecord) == 48);
 
-// An action of an actor on a target as the map server reports it (actor message 11): the
-// damage numbers, the action type, the target, the server tick it starts at, the hit count, the
-// motion times (never 0: a 0 from the server is already the default) and the packet's flag.
-struct SActorActionInfo {
-    std::int32_t damage = 0;
-    std::int32_t secondDamage = 0;
-    std::int32_t actionType = 0;
-    std::int32_t targetGid = 0;
-    std::uint32_t startTick = 0;
-    std::int32_t count = 0;
-    std::int32_t reserved1 = -1;
-    std::int32_t reserved2 = -1;
-    std::int32_t attackMotion = 0;
-    std::int32_t attackedMotion = 0;
-    std::uint8_t flag = 0;
-};
-
 // The link effect between a protector and one protected character (effect message 14): the
 // two ids as floats at the effect's position, as the effect reads them, and exactly.
 struct SDevotionLink {
@@ -133,6 +117,52 @@ struct SDevotionLink {
     float zero = 0;
     std::uint32_t sourceId = 0;
     std::uint32_t targetId = 0;
+};
+
+// AMSG_ACTION: an attack the server reports, sent to the attacker. The motion times are never 0:
+// the packet handlers put the default in place of a 0 from the server.
+struct SAttackRecord {
+    std::int32_t damage = 0; // total of the right-hand hits
+    std::int32_t damage2 = 0; // the left-hand hit; 0 when none
+    std::int32_t actionType = 0; // 0..14
+    std::int32_t targetGid = 0;
+    std::uint32_t startTick = 0; // the server tick the action starts at
+    std::int32_t hitCount = 1; // 1..36, other values count as 1
+    std::int32_t cellX = -1; // the cell the target is pushed to
+    std::int32_t cellY = -1;
+    std::int32_t attackSpeed = 0;
+    std::int32_t targetMotion = 0; // the target's hurt motion time; / 288 is the records' factor
+    std::uint8_t blueNumber = 0;
+};
+
+// AMSG_SKILL_ON_ACTOR: a skill that hit an actor (or a skill object), sent to the caster.
+struct SSkillHitRecord {
+    std::int32_t skillId = 0;
+    std::int32_t damage = 0; // total
+    std::int32_t actionType = 0;
+    std::int32_t targetGid = 0;
+    std::int32_t serverTime = 0; // not read by the actors
+    std::int32_t level = 0;
+    std::int32_t hitCount = 1;
+    std::int32_t cellX = -1;
+    std::int32_t cellY = -1;
+    std::int32_t attackSpeed = 0;
+    std::int32_t targetMotion = 0;
+};
+
+// AMSG_SKILL_ON_CELL: a skill placed on a ground cell, sent to the caster.
+struct SSkillCellRecord {
+    std::int32_t skillId = 0;
+    std::int32_t unused = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t level = 0;
+};
+
+// AMSG_EFFECT_START to a message effect: the sprite and action files it loads (value 2).
+struct SSpriteFilePair {
+    std::string sprite;
+    std::string action;
 };
 
 static_assert(sizeof(std::intptr_t) == 8, "message values carry pointers");

@@ -14,6 +14,11 @@
 struct SActorEntryRecord;
 struct SActorMovingEntryRecord;
 struct SDamageRecord;
+struct SAttackRecord;
+struct SSkillHitRecord;
+struct SSkillCellRecord;
+class UIWindow;
+class CEffect;
 
 // A timed message an actor keeps for itself (hits, delayed actions): a value, the message
 // id, a number (nonzero numbers make a chat line), the due time, a second id and 28 further
@@ -413,6 +418,104 @@ private:
     void OnMarkDetach(const CGameObject* mark);
     // Locks the tint to a colour, saving the tint the first time.
     void OnColorSet(std::intptr_t red, std::intptr_t green, std::intptr_t blue);
+    // Whether the marks that follow the hiding state show: always for the own character, else
+    // unless option bit 1, 2 or 6 hides the actor.
+    bool MarksShown() const;
+    // Lists a new mark as a follower and attaches it; null stays null.
+    CGameObject* AttachFollower(CGameObject* mark);
+    // A new message sprite of a kind over the actor, attached; null without a game mode.
+    CGameObject* ShowMark(int kind, bool shown);
+    // A mark into an empty slot; false (nothing made) when the slot is filled.
+    bool ShowSlotMark(ActorMark slot, int kind, bool shown);
+    // Ends the slot's mark and empties the slot; false when it was empty.
+    bool EndSlotMark(ActorMark slot);
+    // The status and message marks of the mark table; false for other ids.
+    bool OnMarkRow(int message);
+    void OnCartOn();
+    void OnFalconOn();
+    void OnEmotion(std::intptr_t emotion);
+    void RemoveEmotion34Mark();
+
+    // Signs and balloons over the head (gameactor_signs.cpp).
+
+    // The chat balloon, the chat-room title and the shop and buying signs; false for other ids.
+    bool OnSignMessage(int message, std::intptr_t value1, std::intptr_t value2);
+    void OnChatBalloon(std::intptr_t textValue, std::intptr_t showTimeMs);
+    // Makes (when missing) and titles over-head entry `entry`: kind -1 the chat-room title,
+    // 0 a vending sign, 1 a buying sign. Null without a window manager.
+    UIWindow* ShowTitleBoard(std::size_t entry, int kind, std::intptr_t title);
+
+    // Auras (gameactor_aura.cpp).
+
+    bool OnAuraMessage(int message);
+    void OnLevelAura();
+    void OnJobAura(int message);
+    // The shared start of the auras: the job check is due; false when the aura shows already
+    // in this generation or the actor hides.
+    bool BeginAura();
+    // The first effect only with the full-aura switch, the second always.
+    void ShowAuraPair(int first, int second);
+
+    // Attack and skill presentation (gameactor_skill.cpp).
+
+    // What an attack or a skill aims at: the object (the own player, a world actor, else a
+    // world skill object; null for none) and the point (without one, the actor's position
+    // mirrored through the player's).
+    struct SAimTarget {
+        CGameObject* object = nullptr;
+        bool isActor = false;
+        std::array<float, 3> point {};
+    };
+    SAimTarget FindAimTarget(std::int32_t id) const;
+    // The time from the start of the attack action to its hit frame.
+    int HitDelayMs() const;
+    // Sends the target a queueing message with a copy of the record and a total.
+    void QueueHit(CGameObject& target, const SDamageRecord& record, int queueMsg, std::int64_t total);
+    // AMSG_ACTION, AMSG_SKILL_ON_ACTOR and AMSG_SKILL_ON_CELL; false for other ids.
+    bool OnPresentationMessage(int message, std::intptr_t value1);
+    void OnAttackAction(const SAttackRecord& attack);
+    void OnSkillOnActor(const SSkillHitRecord& hit);
+    // The caster's own sequence, effects, sounds and shake of some skills.
+    void PlayCasterSpecial(int skill, const SAimTarget& target);
+    void OnSkillOnCell(const SSkillCellRecord& cell);
+
+    // Status effects (gameactor_status.cpp).
+
+    // One way a status shows an effect: the way (a value of the status table's enum), the
+    // effect and the colour preset it is told.
+    struct SStatusStepView {
+        std::uint8_t way = 0;
+        int effectId = 0;
+        int preset = 0;
+        int tint = 0;
+    };
+    // AMSG_STATE; false for other ids.
+    bool OnStateMessage(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
+        std::intptr_t value4);
+    // The statuses that are not plain table rows; false for a status without a row.
+    bool OnStatusSpecial(int status, bool on, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4);
+    // The started effect when the step started one.
+    CQenEffectBase* ApplyStatusStep(const SStatusStepView& step, bool on);
+    CQenEffectBase* LoopStatusEffect(int effectId, bool on);
+    CQenEffectBase* StartStatusEffect(int effectId, int preset, int tint);
+    void StopOneEffect(int effectId);
+    // Removes the actor's registry effect of an id and, when on and the id is registered,
+    // makes it anew at the actor (or at no position).
+    CEffect* RenewRegistryEffect(int effectId, bool on, bool atActor);
+    void OnStatusRiding(bool on);
+    void OnStatusHatEffect(bool on);
+    void OnStatusBlind(std::intptr_t level);
+    void OnStatusScreenTurn(bool on);
+    void OnStatusElementEffects(std::intptr_t onValue, std::intptr_t level);
+    // A registry effect removed when it runs, or made at no position (with a wave at the
+    // actor) when on.
+    void OnStatusRunningEffect(int effectId, bool on, const char* wave);
+    // A once step (or a registry effect anew) on the world's actor of this id.
+    void OnStatusOnActorOfId(int effectId, bool on, bool onceWay);
+
+protected:
+    // A registry effect of the id for the actor, else a scripted one on it.
+    void CreateOrLaunchEffect(int effectId);
 };
 
 // Set while the own character's poison effect was started by a status word.

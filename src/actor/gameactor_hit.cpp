@@ -10,6 +10,7 @@
 #include "actor/qeneffectbase.h"
 #include "actor/timereached.h"
 
+#include "appbase/clientinfo.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
@@ -210,7 +211,11 @@ void CGameActor::StartScatteredSpark()
     std::array<float, 3> at = m_pos;
     at[0] += (quadrant & 2) ? -dx : dx;
     at[2] += (quadrant & 1) ? -dz : dz;
-    hooks.createEffect(0, kScatteredSpark, at);
+    CEffect* spark = hooks.createEffect(0, kScatteredSpark, at);
+    const auto degrees = float(ActorRand() % 360);
+    if (spark && hooks.setRotation) {
+        hooks.setRotation(spark, degrees);
+    }
 }
 
 void CGameActor::ShowHitNumber(int message, const SDamageRecord& record, std::int32_t damage, int displayJob)
@@ -309,7 +314,10 @@ void CGameActor::OnAttackPose()
 
 void CGameActor::ShowDamageNumber(std::int64_t number, std::uint32_t color, int kind)
 {
-    if ((g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB()) || number == kNoNumberDamage) {
+    // Maps that hide the numbers still show them to accounts that see hidden actors.
+    const bool hidden = (g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB())
+        && !IsPrivilegedAid(std::uint32_t(g_clientState.m_accountId));
+    if (hidden || number == kNoNumberDamage) {
         return;
     }
     if (IsOwnCharacter() && (g_ownStatusList.IsActive(34) || g_ownStatusList.IsActive(347))) {
@@ -450,6 +458,14 @@ bool CGameActor::OnHitMessage(int message, std::intptr_t value1, std::intptr_t v
         return true;
     case AMSG_SET_TARGET:
         m_targetGid = std::int32_t(value1);
+        return true;
+    case AMSG_MISS_MARK:
+        if (g_clientState.m_bMakeMissEffect != 0) {
+            if (IActorHost* host = ActorHost()) {
+                AttachFollower(host->LaunchMsgSign(m_pos, value1, m_gid));
+            }
+            ++m_missMarkCount;
+        }
         return true;
     case AMSG_DAMAGE_NUMBER:
         ShowDamageNumber(value1, std::uint32_t(value2), int(value3));

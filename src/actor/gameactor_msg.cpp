@@ -76,7 +76,8 @@ std::intptr_t CGameActor::SendMsg(CGameObject* sender, int message, std::intptr_
         OnKnockback(std::int32_t(value1), std::int32_t(value2));
         return 0;
     default:
-        if (OnHitMessage(message, value1, value2, value3) || OnMarkMessage(sender, message, value1, value2, value3)) {
+        if (OnHitMessage(message, value1, value2, value3) || OnMarkMessage(sender, message, value1, value2, value3)
+            || OnPresentationMessage(message, value1) || OnStateMessage(message, value1, value2, value3, value4)) {
             return 0;
         }
         return CAbleToMakeEffect::SendMsg(sender, message, value1, value2, value3, value4);

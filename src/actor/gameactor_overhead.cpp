@@ -12,6 +12,7 @@
 #include "net/qenconnection.h"
 #include "ui/uimonstergage.h"
 #include "ui/uirechargegage.h"
+#include "ui/uitransballoontext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 
@@ -99,7 +100,9 @@ void CGameActor::UpdateOverheadWindows()
     const int lift = int(m_screenScale * g);
     const std::uint32_t now = plat::Ms32();
     if (UIWindow* balloon = OverheadWindowOf(m_balloonWnd)) {
-        if (!TimeReached(now, m_balloonTime + kBalloonMs)) {
+        const auto* text = dynamic_cast<const UITransBalloonText*>(balloon);
+        const std::uint32_t showMs = text && text->GetShowTime() != 0 ? text->GetShowTime() : kBalloonMs;
+        if (!TimeReached(now, m_balloonTime + showMs)) {
             const int bx = std::min(screenW - balloon->GetWidth() + 3, std::max(-3, x - m_balloonWidth / 2));
             const int by = std::min(screenH - balloon->GetHeight() + 3, std::max(-3, y - lift - m_balloonLift));
             balloon->Move(bx, by);

@@ -263,7 +263,7 @@ void CNpc::UpdateNpcMark()
     m_markKind = mark.kind;
     m_markIcon = mark.icon;
     const int spriteKind = mark.kind < 6 ? 36 + mark.kind : 54 + mark.kind;
-    CGameObject* sprite = host->LaunchMessageSprite(spriteKind, m_pos, std::uint32_t(m_gid), 1);
+    CGameObject* sprite = host->LaunchMessageSprite(spriteKind, m_pos, std::int32_t(m_gid), 1);
     if (!sprite) {
         return;
     }

@@ -205,6 +205,8 @@ public:
 protected:
     // Plays a frame's sound event, placed relative to the own player.
     virtual void PlayEventSound(const std::string& waveName) const;
+    // Plays a sound heard from straight above the listener (centred), at a height offset.
+    virtual void PlayFlatSound(const std::string& waveName, float height) const;
     // The frame ticks (24 ms) since the action started.
     float ElapsedTicks() const;
     // The colour of a clip under the tint and the ground light.

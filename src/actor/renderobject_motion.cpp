@@ -298,3 +298,14 @@ void CRenderObject::PlayEventSound(const std::string& waveName) const
     request.volumeFactor = 1.0f;
     g_SoundMgr->PlayWave(request);
 }
+
+void CRenderObject::PlayFlatSound(const std::string& waveName, float height) const
+{
+    if (!g_SoundMgr) {
+        return;
+    }
+    SWaveRequest request;
+    request.waveName = waveName;
+    request.y = height;
+    g_SoundMgr->PlayWave(request);
+}

@@ -39,14 +39,6 @@ struct SMinimapMark {
     std::uint32_t color = 0;
 };
 
-// The quest icon of a non-player character on the minimap; x and y -1 when it has no place.
-struct SQuestMark {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    std::uint16_t kind = 0;
-    std::uint16_t icon = 0;
-};
-
 // A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
 struct STimedSound {
     std::string waveName;
@@ -419,9 +411,6 @@ public:
         bool pending = false;
     };
     std::array<SCompanionMove, 2> companionMoves {};
-    // The quest and notice marks over non-player characters, by actor id; the packet handlers
-    // fill it and the characters read it every frame.
-    std::map<std::uint32_t, SQuestMark> questMarks;
     std::uint32_t lastWindowTick = 0;
     // Balloon windows kept by serial (0: none) with the time they were shown.
     std::uint32_t questBalloon = 0;

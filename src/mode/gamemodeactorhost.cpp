@@ -1,8 +1,15 @@
 #include "mode/gamemodeactorhost.h"
 
+#include "actor/actorclassfactory.h"
+#include "actor/actorfollower.h"
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/questmark.h"
+#include "actor/renderobject.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "mode/gamemode.h"
+#include "mode/msgspritetable.h"
 #include "resource/3dattr.h"
 #include "state/clientstate.h"
 #include "world/3dground.h"
@@ -90,8 +97,8 @@ void CGameModeActorHost::ClearCompanionMoves()
 
 bool CGameModeActorHost::FindQuestMark(std::uint32_t id, SQuestMark& mark) const
 {
-    const auto found = m_mode.questMarks.find(id);
-    if (found == m_mode.questMarks.end()) {
+    const auto found = m_mode.QuestMarks().find(id);
+    if (found == m_mode.QuestMarks().end()) {
         return false;
     }
     mark = found->second;
@@ -126,4 +133,54 @@ int CGameModeActorHost::GetSkillAttackRange(int skillId, int level) const
         g_clientState.m_luaBridge->Call("GetSkillAttackRange", "ddd>dd", skillId, levelArgument, record.m_level, &r1, &r2);
     }
     return r1 + record.m_range - r2;
+}
+
+template <class SetUp>
+CGameObject* CGameModeActorHost::LaunchMsgEffect(const std::array<float, 3>& position, std::int32_t ownerGid,
+    int effectKind, const char* sprite, const char* action, int actionIndex, SetUp setUp)
+{
+    CWorld* world = m_mode.World();
+    const SActorClassFactory& factory = ActorClassFactory();
+    if (!world || !factory.newMsgEffect) {
+        return nullptr;
+    }
+    std::unique_ptr<CRenderObject> made = factory.newMsgEffect();
+    if (!made) {
+        return nullptr;
+    }
+    CGameObject* effect = world->AddObject(std::move(made));
+    effect->SendMsg(nullptr, AMSG_EFFECT_OWNER, ownerGid, effectKind, 0, 0);
+    if (auto* follower = dynamic_cast<IActorFollower*>(effect)) {
+        setUp(*follower);
+    }
+    std::array<float, 3> at = position;
+    SSpriteFilePair files { sprite, action };
+    effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(at.data()), ToArg(&files), actionIndex, 0);
+    return effect;
+}
+
+CGameObject* CGameModeActorHost::LaunchMessageSprite(
+    int kind, const std::array<float, 3>& position, std::int32_t ownerGid, std::uint8_t showValue)
+{
+    const SMsgSpriteRow row = MsgSpriteRow(kind);
+    return LaunchMsgEffect(position, ownerGid, row.effectKind, row.sprite, row.action, row.actionIndex,
+        [showValue](IActorFollower& effect) { effect.SetSpriteValue(showValue); });
+}
+
+CGameObject* CGameModeActorHost::LaunchMsgSign(
+    const std::array<float, 3>& position, std::intptr_t extra, std::int32_t ownerGid)
+{
+    return LaunchMsgEffect(position, ownerGid, 13, "이팩트\\msg.spr", "이팩트\\msg.act", 0,
+        [extra](IActorFollower& effect) { effect.SetSignExtra(extra); });
+}
+
+CGameObject* CGameModeActorHost::LaunchEmotion(const std::array<float, 3>& position, int emotion, std::int32_t ownerGid)
+{
+    int action = 0;
+    CLuaBridge* lua = MainLuaBridge();
+    if (!lua || !lua->Call("GetEmotionAction", "d>d", emotion, &action) || action == -1) {
+        action = 0;
+    }
+    return LaunchMsgEffect(position, ownerGid, 1, "이팩트\\emotion.spr", "이팩트\\emotion.act", action,
+        [](IActorFollower&) { });
 }

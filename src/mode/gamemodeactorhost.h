@@ -39,11 +39,6 @@ public:
     void ClearItemUsePending() override;
     void ClearCompanionMoves() override;
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override;
-    // The message sprites come with their own class; until it exists no sprite is made.
-    CGameObject* LaunchMessageSprite(int, const std::array<float, 3>&, std::uint32_t, int) override
-    {
-        return nullptr;
-    }
     // False without a world or outside its attribute map, and for the blocking cell types.
     bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override;
     // The search for a reachable cell comes with the game mode's path questions; until then
@@ -56,6 +51,26 @@ public:
     // otherwise the data scripts' "GetSkillAttackRange" answer plus the record's range.
     int GetSkillAttackRange(int skillId, int level) const override;
 
+    // Message sprites are message effects made through the actor class factory; while that
+    // class does not exist, or the mode has no world, none is made.
+    CGameObject* LaunchMessageSprite(
+        int kind, const std::array<float, 3>& position, std::int32_t ownerGid, std::uint8_t showValue) override;
+    CGameObject* LaunchMsgSign(const std::array<float, 3>& position, std::intptr_t extra, std::int32_t ownerGid) override;
+    // The action of the emotion comes from the script ("GetEmotionAction"); 0 when it gives none.
+    CGameObject* LaunchEmotion(const std::array<float, 3>& position, int emotion, std::int32_t ownerGid) override;
+
+    // The invisible effect launcher comes with the skill objects; until it exists nothing is
+    // launched.
+    std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
+    // The minimap's position pings come with the overlays; until they exist no id has one.
+    bool HasPositionPing(std::uint32_t) const override { return false; }
+
 private:
+    // A new message effect in the world, told its owner and effect kind, then (after `setUp`)
+    // started at the position with the files and the action. Null when none was made.
+    template <class SetUp>
+    CGameObject* LaunchMsgEffect(const std::array<float, 3>& position, std::int32_t ownerGid, int effectKind,
+        const char* sprite, const char* action, int actionIndex, SetUp setUp);
+
     CGameMode& m_mode;
 };

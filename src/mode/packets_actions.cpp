@@ -91,16 +91,16 @@ void CGameMode::OnRecvActorAction(std::uint32_t sourceId, std::uint32_t targetId
     if (damage == kIgnoredDamage) {
         return;
     }
-    SActorActionInfo info;
+    SAttackRecord info;
     info.damage = damage;
-    info.secondDamage = secondDamage;
+    info.damage2 = secondDamage;
     info.actionType = actionType;
     info.targetGid = static_cast<std::int32_t>(targetId);
     info.startTick = startTick;
-    info.count = count;
-    info.attackMotion = attackMotion != 0 ? attackMotion : kDefaultMotionMs;
-    info.attackedMotion = attackedMotion != 0 || actionType == 0 || actionType == 4 ? attackedMotion : kDefaultMotionMs;
-    info.flag = flag != 0 ? 1 : 0;
+    info.hitCount = count;
+    info.attackSpeed = attackMotion != 0 ? attackMotion : kDefaultMotionMs;
+    info.targetMotion = attackedMotion != 0 || actionType == 0 || actionType == 4 ? attackedMotion : kDefaultMotionMs;
+    info.blueNumber = flag != 0 ? 1 : 0;
 
     CGameObject* acting = LookTarget(sourceId);
     if (!acting && m_world) {

@@ -265,10 +265,12 @@ void CGameMode::WriteChatLogIfSaving(std::string_view text)
 void CGameMode::OnRecvQuestMark(
     std::uint32_t id, std::uint16_t x, std::uint16_t y, std::uint16_t kind, std::uint16_t icon)
 {
-    SQuestMark mark { static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), kind, icon };
+    SQuestMark mark {
+        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(kind), icon
+    };
     if (kind == kNoPlaceKind) {
-        mark.x = -1;
-        mark.y = -1;
+        mark.cellX = -1;
+        mark.cellY = -1;
     }
     m_questMarks[id] = mark;
     if (!m_host.HasWindow(kMinimapWnd)) {
@@ -276,8 +278,8 @@ void CGameMode::OnRecvQuestMark(
     }
     for (const auto& [npcId, entry] : m_questMarks) {
         if (entry.icon != 0) {
-            m_host.SendWindowMsg(kMinimapWnd, kMinimapQuestMarkMsg, static_cast<std::int16_t>(entry.kind),
-                static_cast<std::int16_t>(entry.icon), entry.x, entry.y);
+            m_host.SendWindowMsg(kMinimapWnd, kMinimapQuestMarkMsg, entry.kind, static_cast<std::int16_t>(entry.icon),
+                entry.cellX, entry.cellY);
         }
     }
 }

@@ -1456,6 +1456,9 @@ public:
     int m_maxBaseLevelDoram = 0;
     int m_maxJobLevelDoram = 0;
     std::array<int, 17> m_levelAuras {};
+    // The generation of the level and job auras: an actor whose aura byte holds it shows its
+    // aura already. Never 0, which the actors use for "none shown".
+    std::uint8_t m_auraGeneration = 1;
     std::uint8_t m_isDoramMakeable = 0;
     int m_isPartyLeader = 0;
     int m_lowMemory = 0;

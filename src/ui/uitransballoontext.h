@@ -32,6 +32,9 @@ public:
     void SetBackdropColor(std::uint32_t argb) { m_backdropColor = argb; }
     void SetFrameColor(std::uint32_t color) { m_frameColor = color; }
     std::uint32_t GetBackdropColor() const { return m_backdropColor; }
+    // How long the owner shows the balloon, in ms; 0 for the owner's default.
+    void SetShowTime(std::uint32_t ms) { m_showTimeMs = ms; }
+    std::uint32_t GetShowTime() const { return m_showTimeMs; }
 
 protected:
     void Layout();
@@ -42,4 +45,5 @@ protected:
     std::uint32_t m_backdropColor = kDefaultBackdrop;
     std::vector<std::uint32_t> m_lineColors;
     std::uint32_t m_frameColor = 0x5C5C5C;
+    std::uint32_t m_showTimeMs = 0;
 };

@@ -148,6 +148,7 @@ public:
     // frame window.
     void CancelTopWnd();
     void ShowShopTitles(bool shown);
+    bool ShopTitlesShown() const { return m_showShopTitles; }
     void SetShownById(int windowId, int shown);
     // Shows or hides one of the windows whose shown state the manager remembers (1, 15, 36,
     // 46, 273, 276), making it when needed; false for every other id (and as the table of

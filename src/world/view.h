@@ -73,6 +73,8 @@ public:
     const std::array<float, 3>& LookAt() const { return m_lookAt; }
     const std::array<float, 3>& Eye() const { return m_eye; }
     const std::array<float, 3>& Up() const { return m_up; }
+    // The up vector of the view matrix; (0, -1, 0) turns the picture upside down.
+    void SetUp(const std::array<float, 3>& up) { m_up = up; }
     const CMatrix& ViewMatrix() const { return m_viewMatrix; }
     const CMatrix& InverseViewMatrix() const { return m_inverseViewMatrix; }
     bool IsShaking() const { return m_shakeActive; }

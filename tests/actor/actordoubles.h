@@ -3,6 +3,7 @@
 #include "actorfixture.h"
 
 #include "actor/actoreffecthooks.h"
+#include "actor/actorfollower.h"
 #include "actor/qeneffectbase.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
@@ -52,6 +53,37 @@ public:
     CWorld* world = nullptr;
 };
 
+// A message effect (a mark over an actor) that records the messages it gets, remembers the
+// actor it follows and can end itself, telling that actor as the real one does.
+class FakeMsgEffect : public CRenderObject, public IActorFollower {
+public:
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t, std::intptr_t, std::intptr_t,
+        std::intptr_t) override
+    {
+        got.push_back(message);
+        if (message == 50 && sender) {
+            owner = sender->ObjectId();
+        }
+        return 0;
+    }
+    void SetShown(bool on) override { shown = on; }
+    int MsgEffectKind() const override { return request.kind; }
+    void SetSpriteValue(std::uint8_t value) override { request.value = value; }
+    void SetSignExtra(std::intptr_t value) override { request.value = value; }
+    // Tells the followed actor that this mark ended.
+    void Detach(CWorld& world)
+    {
+        if (CGameObject* actor = world.FindObject(owner)) {
+            actor->SendMsg(this, 48, 0, 0, 0, 0);
+        }
+    }
+    FakeActorHost::SSpriteRequest request {};
+    std::vector<int> got;
+    std::uint64_t owner = 0;
+    bool shown = true;
+};
+
 // The chat window as a recording double: each line the window manager passes on.
 class ActorChatRecorder final : public UIWindow {
 public:
@@ -93,11 +125,18 @@ protected:
             return effect;
         };
         SetActorEffectHooks(std::move(hooks));
+        m_host.makeSprite = [this](const FakeActorHost::SSpriteRequest& request) {
+            auto sprite = std::make_unique<FakeMsgEffect>();
+            sprite->request = request;
+            sprites.push_back(sprite.get());
+            return m_world->AddObject(std::move(sprite));
+        };
     }
 
     void TearDown() override
     {
         m_world->ClearObjects();
+        m_host.makeSprite = nullptr;
         m_host.world = nullptr;
         m_world.reset();
         SetActorEffectHooks({});
@@ -114,4 +153,5 @@ protected:
 
     std::unique_ptr<CWorld> m_world;
     std::vector<FakeQenEffect*> made;
+    std::vector<FakeMsgEffect*> sprites;
 };

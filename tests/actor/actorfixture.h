@@ -104,12 +104,6 @@ public:
         mark = it->second;
         return true;
     }
-    // Records the request and makes the sprite `makeSprite` gives (none when unset).
-    CGameObject* LaunchMessageSprite(int kind, const std::array<float, 3>&, std::uint32_t owner, int value) override
-    {
-        messageSprites.push_back({ kind, std::intptr_t(owner), value, 0 });
-        return makeSprite ? makeSprite() : nullptr;
-    }
     bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override
     {
         return cellX >= 0 && cellY >= 0 && cellX < 1024 && cellY < 1024 && !blockedCells.contains({ cellX, cellY });
@@ -124,6 +118,39 @@ public:
         return it == skillRanges.end() ? 1 : it->second;
     }
 
+    // A message-sprite request: which launcher (0 sprite, 1 sign, 2 emotion), the kind (the
+    // emotion id for 2), the owner and the show value or extra value.
+    struct SSpriteRequest {
+        int launcher;
+        int kind;
+        std::int32_t owner;
+        std::intptr_t value;
+    };
+    CGameObject* LaunchMessageSprite(int kind, const std::array<float, 3>&, std::int32_t owner, std::uint8_t show) override
+    {
+        return Sprite({ 0, kind, owner, show });
+    }
+    CGameObject* LaunchMsgSign(const std::array<float, 3>&, std::intptr_t extra, std::int32_t owner) override
+    {
+        return Sprite({ 1, 13, owner, extra });
+    }
+    CGameObject* LaunchEmotion(const std::array<float, 3>&, int emotion, std::int32_t owner) override
+    {
+        return Sprite({ 2, emotion, owner, 0 });
+    }
+    std::uint64_t LaunchDummyEffect(const std::array<float, 3>& at, int effectId, int frames, std::int64_t) override
+    {
+        dummies.push_back({ effectId, frames, at });
+        return 0;
+    }
+    bool HasPositionPing(std::uint32_t id) const override { return pings.count(id) != 0; }
+
+    CGameObject* Sprite(const SSpriteRequest& request)
+    {
+        sprites.push_back(request);
+        return makeSprite ? makeSprite(request) : nullptr;
+    }
+
     CWorld* world = nullptr;
     CView* view = nullptr;
     bool hasLight = false;
@@ -135,14 +162,22 @@ public:
     std::map<std::uint32_t, std::string> names;
     std::vector<SSent> projectiles; // kind 0 arrow, 1 root attack; target, speed, job
     std::vector<int> emblemRequests;
+    // Makes the message sprite of a request (in the world); unset: none is made.
+    std::function<CGameObject*(const SSpriteRequest&)> makeSprite;
+    std::vector<SSpriteRequest> sprites;
+    struct SDummy {
+        int effectId;
+        int frames;
+        std::array<float, 3> at;
+    };
+    std::vector<SDummy> dummies;
+    std::set<std::uint32_t> pings;
     int inputTimerClears = 0;
     int itemUseClears = 0;
     int companionMoveClears = 0;
     std::vector<std::pair<int, int>> dummyEffects; // effect id, value
     int pendingClickClears = 0;
     std::map<std::uint32_t, SQuestMark> questMarks;
-    std::vector<SSent> messageSprites; // kind, owner, value
-    std::function<CGameObject*()> makeSprite;
     std::set<std::pair<std::int32_t, std::int32_t>> blockedCells;
     std::map<int, int> skillRanges;
 };
@@ -157,6 +192,11 @@ protected:
     void PlayEventSound(const std::string& waveName) const override
     {
         const_cast<TestActor*>(this)->sounds.push_back(waveName);
+    }
+    // Centred sounds are logged with their height: "name@height".
+    void PlayFlatSound(const std::string& waveName, float height) const override
+    {
+        const_cast<TestActor*>(this)->sounds.push_back(waveName + "@" + std::to_string(int(height)));
     }
 };
 

@@ -7,11 +7,13 @@
 #include "actor/actorrecords.h"
 
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "state/ownstatuslist.h"
 #include "ui/uirechargegage.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -198,11 +200,26 @@ TEST_F(ActorHitTest, HitEffectsGoToTheRegistryOrTheScriptedEffects)
     EXPECT_EQ(made[0]->got.front().message, 44);
     EXPECT_EQ(made[0]->got.front().value1, 1);
 
+    // The scattered spark has no owner and a random turn.
+    std::vector<float> turns;
+    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&) -> CEffect* {
+        registry.emplace_back(owner, id);
+        return reinterpret_cast<CEffect*>(&registry); // any non-null effect
+    };
+    hooks.setRotation = [&](CEffect*, float degrees) { turns.push_back(degrees); };
+    SetActorEffectHooks(hooks);
     registry.clear();
     record.hitEffectId = 1567;
     record.hitEffect2 = -1;
-    actor->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
-    EXPECT_EQ(registry, (std::vector<std::pair<std::uint32_t, int>> { { 0u, 1567 } })); // no owner
+    SeedActorRandom(3);
+    for (int i = 0; i < 20; ++i) {
+        actor->SendMsg(nullptr, AMSG_HIT_26, ToArg(&record), 0, 0, 0);
+    }
+    ASSERT_EQ(registry.size(), 20u);
+    EXPECT_EQ(registry[0], (std::pair<std::uint32_t, int> { 0u, 1567 })); // no owner
+    ASSERT_EQ(turns.size(), 20u);
+    EXPECT_TRUE(std::all_of(turns.begin(), turns.end(), [](float d) { return d >= 0 && d < 360 && d == std::floor(d); }));
+    EXPECT_NE(*std::min_element(turns.begin(), turns.end()), *std::max_element(turns.begin(), turns.end()));
 }
 
 TEST_F(ActorHitTest, DeathWaitsForTheQueuedHitsOfAMonster)
@@ -362,6 +379,8 @@ public:
     }
     void SetShown(bool) override { }
     int MsgEffectKind() const override { return kind; }
+    void SetSpriteValue(std::uint8_t) override { }
+    void SetSignExtra(std::intptr_t) override { }
     int kind = 0;
     int digit = -1;
     int offset = 0;
@@ -429,6 +448,19 @@ TEST_F(ActorDigitTest, DigitsLeastSignificantFirstWithTheExtendedSymbols)
             EXPECT_EQ(digits[std::size_t(i)]->m_tint, 0xFFFFFFFFu);
         }
     }
+}
+
+TEST_F(ActorDigitTest, MapsThatHideNumbersShowNone)
+{
+    SClientStateHooks hooks;
+    hooks.worldFlag = [](int property) { return property == 19; };
+    SetClientStateHooks(hooks);
+    auto* actor = AddActor(3);
+    actor->SendMsg(nullptr, AMSG_DAMAGE_NUMBER, 42, std::intptr_t(0xFFFFFFFF), 14, 0);
+    SetClientStateHooks({});
+    EXPECT_TRUE(digits.empty());
+    actor->SendMsg(nullptr, AMSG_DAMAGE_NUMBER, 42, std::intptr_t(0xFFFFFFFF), 14, 0);
+    EXPECT_EQ(digits.size(), 2u);
 }
 
 TEST_F(ActorDigitTest, TheOwnCharacterUnderStatus34ShowsARandomNumber)

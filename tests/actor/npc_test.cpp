@@ -49,12 +49,16 @@ protected:
         g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
+        // A loaded level table: the characters' level 0 is then never the top level, whose
+        // aura would be one more effect.
+        g_clientState.m_maxBaseLevel = 99;
     }
     void TearDown() override
     {
         g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
+        g_clientState.m_maxBaseLevel = 0;
         ActorWorldFixture::TearDown();
     }
 
@@ -298,7 +302,7 @@ TEST_F(NpcTest, GaugesOfOwnUnitsAndOtherUnits)
 TEST_F(NpcTest, QuestMarkFollowsTheTable)
 {
     std::vector<NpcMarkSprite*> sprites;
-    m_host.makeSprite = [&]() -> CGameObject* {
+    m_host.makeSprite = [&](const FakeActorHost::SSpriteRequest&) -> CGameObject* {
         auto* sprite = static_cast<NpcMarkSprite*>(m_world->AddObject(std::make_unique<NpcMarkSprite>()));
         sprites.push_back(sprite);
         return sprite;
@@ -307,19 +311,19 @@ TEST_F(NpcTest, QuestMarkFollowsTheTable)
     m_host.questMarks[40] = SQuestMark { 1, 2, 2, 0 };
     npc->UpdateNpcMark();
     npc->UpdateNpcMark();
-    ASSERT_EQ(m_host.messageSprites.size(), 1u);
-    EXPECT_EQ(m_host.messageSprites[0].message, 38);
-    EXPECT_EQ(m_host.messageSprites[0].value1, 40);
+    ASSERT_EQ(m_host.sprites.size(), 1u);
+    EXPECT_EQ(m_host.sprites[0].kind, 38);
+    EXPECT_EQ(m_host.sprites[0].owner, 40);
 
     m_host.questMarks[40].kind = 7;
     npc->UpdateNpcMark();
-    ASSERT_EQ(m_host.messageSprites.size(), 2u);
-    EXPECT_EQ(m_host.messageSprites[1].message, 61);
+    ASSERT_EQ(m_host.sprites.size(), 2u);
+    EXPECT_EQ(m_host.sprites[1].kind, 61);
     EXPECT_TRUE(sprites[0]->ended);
 
     m_host.questMarks[40].icon = 3;
     npc->UpdateNpcMark();
-    EXPECT_EQ(m_host.messageSprites.size(), 3u);
+    EXPECT_EQ(m_host.sprites.size(), 3u);
     EXPECT_TRUE(sprites[1]->ended);
 
     m_host.questMarks.erase(40);
@@ -330,11 +334,12 @@ TEST_F(NpcTest, QuestMarkFollowsTheTable)
 
 TEST_F(NpcTest, AQuestMarkWithoutASpriteIsNotAskedForEveryFrame)
 {
+    m_host.makeSprite = nullptr;
     NpcRecorder* npc = AddNpc(41, 46);
     m_host.questMarks[41] = SQuestMark { 1, 2, 3, 0 };
     npc->UpdateNpcMark();
     npc->UpdateNpcMark();
-    EXPECT_EQ(m_host.messageSprites.size(), 1u);
+    EXPECT_EQ(m_host.sprites.size(), 1u);
     EXPECT_EQ(npc->m_markEffect, 0u);
 }
 

@@ -1,10 +1,13 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "actor/actorclassfactory.h"
+#include "actor/actorfollower.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/player.h"
+#include "actor/renderobject.h"
 #include "appbase/appstate.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
@@ -531,6 +534,90 @@ TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)
     actorHost->RemoveEmblemWnd(9);
     EXPECT_EQ(mode->EmblemWindows(), (std::vector<std::uint32_t> { 7, 5 }));
     mode->OnExit();
+}
+
+namespace {
+
+// A message effect made through the actor class factory: it records its owner message, its
+// start message (files and action) and the values the game mode stores in it.
+class GameModeSpriteProbe final : public CRenderObject, public IActorFollower {
+public:
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t) override
+    {
+        if (message == AMSG_EFFECT_OWNER) {
+            owner = value1;
+            kind = int(value2);
+        } else if (message == AMSG_EFFECT_START && value2 != 0) {
+            const auto* files = FromArg<const SSpriteFilePair>(value2);
+            sprite = files->sprite;
+            action = files->action;
+            actionIndex = int(value3);
+            x = FromArg<const float>(value1)[0];
+        }
+        return 0;
+    }
+    void SetShown(bool) override { }
+    int MsgEffectKind() const override { return kind; }
+    void SetSpriteValue(std::uint8_t value) override { stored = value; }
+    void SetSignExtra(std::intptr_t value) override { stored = value; }
+    std::intptr_t owner = 0;
+    int kind = -1;
+    std::string sprite;
+    std::string action;
+    int actionIndex = -1;
+    float x = 0;
+    std::intptr_t stored = -1;
+};
+
+} // namespace
+
+TEST_F(GameModeTest, TheActorHostMakesMessageSpritesInTheWorld)
+{
+    Enter("yuno.rsw");
+    IActorHost* actorHost = ActorHost();
+    ASSERT_NE(actorHost, nullptr);
+    const std::array<float, 3> at { 3, 0, 4 };
+    EXPECT_EQ(actorHost->LaunchMessageSprite(8, at, 5, 1), nullptr); // no message-effect class yet
+
+    SActorClassFactory factory;
+    factory.newMsgEffect = [] { return std::make_unique<GameModeSpriteProbe>(); };
+    SetActorClassFactory(std::move(factory));
+    struct SRow {
+        CGameObject* made;
+        std::intptr_t owner;
+        int kind;
+        const char* sprite;
+        const char* action;
+        int actionIndex;
+        std::intptr_t stored;
+    };
+    const SRow rows[] = {
+        { actorHost->LaunchMessageSprite(24, at, 5, 1), 5, 18, "이팩트\\매.spr", "이팩트\\베이비매.act", 0, 1 },
+        { actorHost->LaunchMessageSprite(9, at, 6, 0), 6, 10, "이팩트\\emotion.spr", "이팩트\\emotion.act", 10, 0 },
+        { actorHost->LaunchMessageSprite(15, at, 7, 1), 7, 0, "이팩트\\msg.spr", "이팩트\\msg.act", 0, 1 },
+        { actorHost->LaunchMessageSprite(-3, at, 7, 1), 7, 0, "이팩트\\msg.spr", "이팩트\\msg.act", 0, 1 },
+        { actorHost->LaunchMessageSprite(65, at, 7, 1), 7, 0, "이팩트\\msg.spr", "이팩트\\msg.act", 0, 1 },
+        { actorHost->LaunchMsgSign(at, 0x7FFF0000, 8), 8, 13, "이팩트\\msg.spr", "이팩트\\msg.act", 0, 0x7FFF0000 },
+        // No script answers the emotion's action: action 0.
+        { actorHost->LaunchEmotion(at, 3, 9), 9, 1, "이팩트\\emotion.spr", "이팩트\\emotion.act", 0, -1 },
+    };
+    SetActorClassFactory({});
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.sprite);
+        ASSERT_NE(row.made, nullptr);
+        EXPECT_EQ(mode->World()->FindObject(row.made->ObjectId()), row.made);
+        const auto* probe = dynamic_cast<const GameModeSpriteProbe*>(row.made);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->owner, row.owner);
+        EXPECT_EQ(probe->kind, row.kind);
+        EXPECT_EQ(probe->sprite, row.sprite);
+        EXPECT_EQ(probe->action, row.action);
+        EXPECT_EQ(probe->actionIndex, row.actionIndex);
+        EXPECT_EQ(probe->stored, row.stored);
+        EXPECT_FLOAT_EQ(probe->x, 3.0f);
+    }
 }
 
 TEST_F(GameModeTest, EntryStoresTheOwnNameAndEachFrameSendsOneNameRequest)

@@ -31,7 +31,7 @@ public:
         std::intptr_t) override
     {
         if (message == AMSG_ACTION) {
-            action = *FromArg<const SActorActionInfo>(v1);
+            action = *FromArg<const SAttackRecord>(v1);
         } else if (message == AMSG_CHAT_BALLOON) {
             balloons.push_back(FromArg<const char>(v1));
         } else {
@@ -40,7 +40,7 @@ public:
         return 0;
     }
 
-    std::optional<SActorActionInfo> action;
+    std::optional<SAttackRecord> action;
     std::vector<std::string> balloons;
 
 private:
@@ -103,7 +103,7 @@ TEST_F(ActionPacketsTest, EachEraHandsItsFieldsToTheActingActor)
 {
     struct Case {
         std::vector<std::uint8_t> packet;
-        SActorActionInfo expected;
+        SAttackRecord expected;
     };
     const auto head = [](std::uint16_t id) {
         ByteWriter w;
@@ -120,14 +120,12 @@ TEST_F(ActionPacketsTest, EachEraHandsItsFieldsToTheActingActor)
         actor->action.reset();
         Deliver(c.packet);
         ASSERT_TRUE(actor->action) << std::hex << c.packet[0];
-        const SActorActionInfo& got = *actor->action;
-        const SActorActionInfo& want = c.expected;
-        EXPECT_EQ(std::vector<std::int64_t>({ got.damage, got.secondDamage, got.actionType, got.targetGid,
-                      got.startTick, got.count, got.reserved1, got.reserved2, got.attackMotion, got.attackedMotion,
-                      got.flag }),
-            std::vector<std::int64_t>({ want.damage, want.secondDamage, want.actionType, want.targetGid,
-                want.startTick, want.count, want.reserved1, want.reserved2, want.attackMotion, want.attackedMotion,
-                want.flag }))
+        const SAttackRecord& got = *actor->action;
+        const SAttackRecord& want = c.expected;
+        EXPECT_EQ(std::vector<std::int64_t>({ got.damage, got.damage2, got.actionType, got.targetGid, got.startTick,
+                      got.hitCount, got.cellX, got.cellY, got.attackSpeed, got.targetMotion, got.blueNumber }),
+            std::vector<std::int64_t>({ want.damage, want.damage2, want.actionType, want.targetGid, want.startTick,
+                want.hitCount, want.cellX, want.cellY, want.attackSpeed, want.targetMotion, want.blueNumber }))
             << std::hex << c.packet[0];
     }
 
@@ -138,8 +136,8 @@ TEST_F(ActionPacketsTest, EachEraHandsItsFieldsToTheActingActor)
     };
     for (const MotionCase& m : { MotionCase { 0, 0 }, MotionCase { 4, 0 }, MotionCase { 5, 1440 } }) {
         mode->OnRecvActorAction(kActionActorId, 1, 0, 0, 0, 5, 0, 1, m.type, 0);
-        EXPECT_EQ(actor->action->attackMotion, 1440);
-        EXPECT_EQ(actor->action->attackedMotion, m.attacked) << int(m.type);
+        EXPECT_EQ(actor->action->attackSpeed, 1440);
+        EXPECT_EQ(actor->action->targetMotion, m.attacked) << int(m.type);
     }
     actor->action.reset();
     mode->OnRecvActorAction(kActionActorId, 1, 0, 0, 0, -30000, 0, 1, 0, 0);

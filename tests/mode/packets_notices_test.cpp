@@ -180,8 +180,8 @@ TEST_F(NoticePacketsTest, NpcLinesAreCutAndQuestMarksReachTheMinimap)
     host.existingWindows = { 273 };
     Deliver(ByteWriter().U16(0x0446).U32(7).U16(10).U16(20).U16(9999).U16(3).Data());
     Deliver(ByteWriter().U16(0x0446).U32(5).U16(1).U16(2).U16(1).U16(0).Data());
-    EXPECT_EQ(mode->QuestMarks().at(7).x, -1);
-    EXPECT_EQ(mode->QuestMarks().at(7).y, -1);
+    EXPECT_EQ(mode->QuestMarks().at(7).cellX, -1);
+    EXPECT_EQ(mode->QuestMarks().at(7).cellY, -1);
     EXPECT_EQ(mode->QuestMarks().at(5).icon, 0);
     // Each packet sends every mark with an icon: the one of id 7, twice.
     EXPECT_EQ(host.Count("window 273 msg 468"), 2);

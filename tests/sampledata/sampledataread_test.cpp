@@ -136,14 +136,26 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
 
 TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)
 {
+    // Named by "/account:", the file's own connection is used.
     ResetClientInfo();
     LoadClientInfo(kDefaultClientInfoFile, true);
     const SClientInfo& info = GetClientInfo();
     EXPECT_EQ(GetServiceType(), 0);
-    EXPECT_EQ(GetServerKind(), 2);
+    EXPECT_EQ(GetServerKind(), 0);
     EXPECT_EQ(info.address, s_manifest.address);
     EXPECT_EQ(info.port, std::to_string(s_manifest.port));
     EXPECT_EQ(info.version, 14);
+    EXPECT_TRUE(sink.Boxes().empty());
+
+    // Read as the default configuration, the built-in loopback connection with the
+    // one-time-password address that the login window's road takes, and the set's keys.
+    ResetClientInfo();
+    LoadClientInfo(kDefaultClientInfoFile, false);
+    EXPECT_EQ(info.address, "127.0.0.1");
+    EXPECT_EQ(info.port, "6900");
+    EXPECT_EQ(info.secondAddress, "127.0.0.1");
+    EXPECT_GE(info.secondPort, 6951);
+    EXPECT_LE(info.secondPort, 6953);
     EXPECT_TRUE(sink.Boxes().empty());
     ResetClientInfo();
 }
@@ -163,7 +175,7 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
         { "Lua Files\\HotKey_v2", true, { "GetHotKey" } },
         { "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", true, { "_New_DrawOnTop" } },
-        { "Lua Files\\service_korea\\ExternalSettings_kr_indoor", true,
+        { "Lua Files\\service_korea\\ExternalSettings_kr", true,
             { "GetTableIntValueForC", "GetTableBoolValueForC" } },
         { "Lua Files\\DataInfo\\QuestInfo_f", true,
             { "RecommendedQuestInfoLoad", "RecommendedQuestActiveLoad", "GetOngoingQuestInfoByID",

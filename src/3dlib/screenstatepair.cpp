@@ -1,0 +1,3 @@
+#include "3dlib/screenstatepair.h"
+
+SScreenStatePair g_screenStatePair;
