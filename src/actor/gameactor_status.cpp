@@ -146,12 +146,12 @@ constexpr SStatusRow kStatusRows[] = {
 
 // Mounted display jobs whose dismount stores the base job directly (table A) or through
 // SetJob (table B).
-struct SJobPair {
+struct SMountPair {
     int mounted;
     int base;
 };
 
-constexpr SJobPair kDismountDirect[] = { { 4114, 25 }, { 4115, 24 }, { 4116, 1 }, { 4117, 4049 }, { 4118, 4011 },
+constexpr SMountPair kDismountDirect[] = { { 4114, 25 }, { 4115, 24 }, { 4116, 1 }, { 4117, 4049 }, { 4118, 4011 },
     { 4119, 5 }, { 4120, 4078 }, { 4121, 4019 }, { 4122, 3 }, { 4123, 4047 }, { 4124, 0 }, { 4125, 15 },
     { 4126, 4 }, { 4127, 4070 }, { 4128, 23 }, { 4129, 4057 }, { 4130, 2 }, { 4131, 16 }, { 4132, 4067 },
     { 4133, 4055 }, { 4134, 9 }, { 4135, 4017 }, { 4136, 4010 }, { 4137, 18 }, { 4138, 10 }, { 4139, 4016 },
@@ -163,7 +163,7 @@ constexpr SJobPair kDismountDirect[] = { { 4114, 25 }, { 4115, 24 }, { 4116, 1 }
     { 4173, 4097 }, { 4174, 4099 }, { 4175, 4101 }, { 4176, 4103 }, { 4177, 4104 }, { 4178, 4105 },
     { 4179, 4106 } };
 
-constexpr SJobPair kDismountSetJob[] = { { 4180, 4107 }, { 4181, 4029 }, { 4182, 4108 }, { 4183, 4001 },
+constexpr SMountPair kDismountSetJob[] = { { 4180, 4107 }, { 4181, 4029 }, { 4182, 4108 }, { 4183, 4001 },
     { 4184, 4002 }, { 4185, 4003 }, { 4186, 4004 }, { 4187, 4005 }, { 4188, 4006 }, { 4189, 4007 },
     { 4192, 4190 }, { 4193, 4191 }, { 4194, 4031 }, { 4195, 4032 }, { 4196, 4033 }, { 4197, 4058 },
     { 4198, 4056 }, { 4199, 7 }, { 4200, 4008 }, { 4201, 4066 }, { 4202, 4054 }, { 4203, 14 }, { 4204, 4015 },
@@ -172,10 +172,10 @@ constexpr SJobPair kDismountSetJob[] = { { 4180, 4107 }, { 4181, 4029 }, { 4182,
     { 4231, 4223 }, { 4232, 4224 }, { 4233, 4225 }, { 4234, 4226 }, { 4235, 4227 }, { 4236, 4228 },
     { 4237, 4229 }, { 4245, 4239 }, { 4246, 4240 }, { 4247, 4241 }, { 4248, 4242 } };
 
-template <std::size_t N> const SJobPair* FindJobPair(const SJobPair (&table)[N], int job)
+template <std::size_t N> const SMountPair* FindJobPair(const SMountPair (&table)[N], int job)
 {
     const auto* found
-        = std::find_if(std::begin(table), std::end(table), [job](const SJobPair& p) { return p.mounted == job; });
+        = std::find_if(std::begin(table), std::end(table), [job](const SMountPair& p) { return p.mounted == job; });
     return found == std::end(table) ? nullptr : found;
 }
 
@@ -254,12 +254,12 @@ void CGameActor::OnStatusRiding(bool on)
     } else {
         SetRiding(0);
         const int job = GetDisplayJob();
-        if (const SJobPair* direct = FindJobPair(kDismountDirect, job)) {
+        if (const SMountPair* direct = FindJobPair(kDismountDirect, job)) {
             m_job = direct->base;
             SetBody(GetDisplayJob());
             RemoveAura();
             UpdateJobState();
-        } else if (const SJobPair* viaSetJob = FindJobPair(kDismountSetJob, job)) {
+        } else if (const SMountPair* viaSetJob = FindJobPair(kDismountSetJob, job)) {
             SetJob(viaSetJob->base);
         }
     }
