@@ -1,6 +1,8 @@
 // The ground on the OpenGL device of an offscreen window (Mesa's software rasteriser): a flat
 // patch seen from above, queued by the ground and drawn by the renderer as a frame does, read
 // back pixel by pixel. No display or GPU is needed.
+#include "groundfixture.h"
+
 #include "3dlib/3ddevice.h"
 #include "3dlib/glsupport.h"
 #include "3dlib/matrix.h"
@@ -8,8 +10,6 @@
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "platform/display.h"
-#include "resource/gndres.h"
-#include "support/gndwriter.h"
 #include "world/3dground15.h"
 #include "world/mapenvironment.h"
 #include "world/playerblindflag.h"
@@ -84,23 +84,12 @@ protected:
         g_MapEnvironment = CMapEnvironment {};
     }
 
-    // A 4 x 4 flat ground of grass, each cell with a surface of its own and a full-light
-    // lightmap.
+    // A 4 x 4 flat ground of grass with a full-light lightmap.
     void BuildGround()
     {
-        SGndFile file = GndWriter::Flat(4, 4).ground;
-        file.versionMinor = 7;
-        file.lightmapBlocks.clear();
-        file.channelBlocks.clear();
-        SGndFile::Lightmap lightmap {};
-        std::fill(lightmap.begin(), lightmap.begin() + 64, 255);
-        file.lightmaps = { lightmap };
+        SGndFile file = FlatGround(4, 4);
+        std::fill(file.lightmaps[0].begin(), file.lightmaps[0].begin() + 64, 255);
         file.textureNames = { "grass.bmp" };
-        file.surfaces.assign(
-            file.cells.size(), SGndSurface { { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, 0, 0, { 255, 255, 255, 255 } });
-        for (std::size_t i = 0; i < file.cells.size(); ++i) {
-            file.cells[i].topSurface = std::int32_t(i);
-        }
         CGndRes res;
         static_cast<SGndFile&>(res) = file;
         const float up[3] = { 0, 1, 0 }, white[3] = { 1, 1, 1 }, black[3] = { 0, 0, 0 };
