@@ -330,4 +330,39 @@ TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
     }
 }
 
+// The ground keeps one set of corners per surface record, so a record named by two faces is
+// drawn at the last of them only; the banks of the pond need walls, or the sky shows through.
+TEST_F(SampleDataOnDisk, MapGroundGivesEveryFaceASurfaceOfItsOwnAndWallsAtEveryStep)
+{
+    const auto ground = ParseGndFile(Span(s_files->Archive().at("data\\" + s_manifest.mapName + ".gnd")));
+    ASSERT_TRUE(ground.has_value());
+    const auto cellAt = [&ground](int column, int row) -> const SGndCell& {
+        return ground->cells.at(static_cast<std::size_t>(column + row * ground->width));
+    };
+    std::vector<int> named(ground->surfaces.size(), 0);
+    int badFaces = 0;
+    const auto name = [&](std::int32_t surface) {
+        const bool valid = surface >= 0 && static_cast<std::size_t>(surface) < named.size();
+        badFaces += valid && named[static_cast<std::size_t>(surface)]++ == 0 ? 0 : 1;
+    };
+    int missingWalls = 0;
+    for (int row = 0; row < ground->height; ++row) {
+        for (int column = 0; column < ground->width; ++column) {
+            const SGndCell& cell = cellAt(column, row);
+            name(cell.topSurface);
+            const bool frontStep = row + 1 < ground->height && cellAt(column, row + 1).heights[0] != cell.heights[2];
+            const bool rightStep
+                = column + 1 < ground->width && cellAt(column + 1, row).heights[0] != cell.heights[1];
+            missingWalls += (cell.frontSurface >= 0) != frontStep ? 1 : 0;
+            missingWalls += (cell.rightSurface >= 0) != rightStep ? 1 : 0;
+            for (const std::int32_t wall : { cell.frontSurface, cell.rightSurface }) {
+                if (wall >= 0) {
+                    name(wall);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(badFaces, 0) << "faces naming a surface another face names, or none";
+    EXPECT_EQ(missingWalls, 0) << "edges whose wall does not match the height step";
+}
 } // namespace

@@ -347,16 +347,14 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     EXPECT_EQ(image.width, g_screenWidth);
     EXPECT_EQ(image.height, g_screenHeight);
     EXPECT_FALSE(AllOneColour(image));
-    // The sample models' red roof, drawn over the map.
+    // The sample models' red roof, drawn over the map's grass.
     EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots.front();
+    EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots.front();
 
-    // What the road needs beyond this is named rather than failed until it exists: the drawn
-    // ground, then the walk, which needs the own character, the click's move request and the
-    // own walk packet's handler.
+    // What the road needs beyond this is named rather than failed until it exists: the walk,
+    // which needs the own character, the click's move request and the own walk packet's
+    // handler.
     std::string missing;
-    if (ColourShare(image, IsGrassGreen) < 0.05) {
-        missing += "the ground's grass is not in the screenshot; ";
-    }
     if (!player.before) {
         missing += "there is no own character in the map; ";
     } else if (log.find("map in 0x035F") == std::string::npos) {
