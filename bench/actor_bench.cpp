@@ -7,6 +7,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/zbuffervalue.h"
 #include "actor/gameactor.h"
+#include "characterbenchscene.h"
 #include "countingnew.h"
 #include "pairedratio.h"
 #include "platform/display.h"
@@ -25,28 +26,14 @@ public:
     bool OnProcess() override { return true; }
 };
 
-struct SActorScene {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<CRenderer> renderer;
-    std::unique_ptr<CharacterLayerFiles> files;
-    bool ready = false;
-};
-
-SActorScene& Scene()
+SCharacterBenchScene& Scene()
 {
-    static SActorScene scene = [] {
-        SActorScene s;
-        SHeadlessRenderer made = MakeHeadlessRenderer(800, 600);
-        s.window = std::move(made.window);
-        s.renderer = std::move(made.renderer);
-        if (!s.renderer || !OpenCharacterLayerState()) {
+    static SCharacterBenchScene scene = [] {
+        SCharacterBenchScene s;
+        if (!OpenCharacterBenchScene(s, 800, 600, nullptr)) {
             return s;
         }
-        s.files = std::make_unique<CharacterLayerFiles>();
-        const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
-        s.files->WriteSprite("shadow.spr", sprite);
-        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
-        s.files->WriteSprite("crowd.spr", sprite);
+        s.files->WriteSprite("crowd.spr", CharacterLayerFiles::RowSprite(8, 8));
         ActWriter::SClip clip;
         clip.x = -4;
         clip.y = -8;

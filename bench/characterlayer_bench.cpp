@@ -14,6 +14,7 @@
 #include "3dlib/funcrenderbodylayer.h"
 #include "3dlib/renderer.h"
 #include "3dlib/zbuffervalue.h"
+#include "characterbenchscene.h"
 #include "countingnew.h"
 #include "pairedratio.h"
 #include "platform/display.h"
@@ -27,45 +28,15 @@ namespace {
 
 constexpr int kCharacters = 100;
 constexpr int kActors = 200;
-constexpr const char* kBenchScripts = R"(
-PRIORITY = { [5] = 3, [6] = 1, [7] = 2 }
-function GetLayerPriority(dir, layer, id) return PRIORITY[id] or -1 end
-function DrawOnTop(robe, sex, job, action, motion) return true end
-function IsTopLayer(robe) return false end
-function GetNpcLocationRadius(job) return 0 end
-function OffsetItemPos_GetOffsetForDoram(id, dir, sex) return 0, 0 end
-TB_Layer_Priority = {
-  IsHelmRobe = function(robe) return false end,
-  IsIgnoredRidingState = function(id) return false end,
-}
-)";
-
-// The headless device, the renderer and the character files, for the whole run.
-struct SScene {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<CRenderer> renderer;
-    std::unique_ptr<CharacterLayerFiles> files;
-    bool ready = false;
-};
-
-SScene& Scene()
+SCharacterBenchScene& Scene()
 {
-    static SScene scene = [] {
-        SScene s;
-        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
-        s.window = std::move(made.window);
-        s.renderer = std::move(made.renderer);
-        if (!s.renderer) {
-            return s;
-        }
-        s.files = std::make_unique<CharacterLayerFiles>();
-        if (!OpenCharacterLayerState() || !RunClientLua(kBenchScripts).empty()) {
+    static SCharacterBenchScene scene = [] {
+        SCharacterBenchScene s;
+        if (!OpenCharacterBenchScene(s, 1024, 768, kCharacterBenchScripts)) {
             return s;
         }
         s.files->WritePlayerCharacter(8, 1);
         const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
-        s.files->WriteSprite("shadow.spr", sprite);
-        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
         for (int kind = 0; kind <= 8; ++kind) {
             s.files->WriteSprite("bench_k" + std::to_string(kind) + ".spr", sprite);
             ActWriter::SClip clip;

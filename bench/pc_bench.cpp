@@ -9,6 +9,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/zbuffervalue.h"
 #include "actor/pc.h"
+#include "characterbenchscene.h"
 #include "pairedratio.h"
 #include "platform/display.h"
 #include "state/clientstatehooks.h"
@@ -21,47 +22,17 @@ namespace {
 
 constexpr int kPlayers = 200;
 constexpr double kFrameBudgetMs = 16.7;
-constexpr const char* kPcBenchScripts = R"(
-PRIORITY = { [5] = 3, [6] = 1, [7] = 2 }
-function GetLayerPriority(dir, layer, id) return PRIORITY[id] or -1 end
-function DrawOnTop(robe, sex, job, action, motion) return true end
-function IsTopLayer(robe) return false end
-function GetNpcLocationRadius(job) return 0 end
-function OffsetItemPos_GetOffsetForDoram(id, dir, sex) return 0, 0 end
-TB_Layer_Priority = {
-  IsHelmRobe = function(robe) return false end,
-  IsIgnoredRidingState = function(id) return false end,
-}
-)";
-
-struct SPcScene {
-    std::unique_ptr<plat::Window> window;
-    std::unique_ptr<CRenderer> renderer;
-    std::unique_ptr<CharacterLayerFiles> files;
-    bool ready = false;
-};
-
-SPcScene& PcScene()
+SCharacterBenchScene& PcScene()
 {
-    static SPcScene scene = [] {
-        SPcScene s;
-        SHeadlessRenderer made = MakeHeadlessRenderer(1024, 768);
-        s.window = std::move(made.window);
-        s.renderer = std::move(made.renderer);
-        if (!s.renderer) {
-            return s;
-        }
-        s.files = std::make_unique<CharacterLayerFiles>();
-        if (!OpenCharacterLayerState() || !RunClientLua(kPcBenchScripts).empty()) {
+    static SCharacterBenchScene scene = [] {
+        SCharacterBenchScene s;
+        if (!OpenCharacterBenchScene(s, 1024, 768, kCharacterBenchScripts)) {
             return s;
         }
         SClientStateHooks hooks = ClientStateHooks();
         CUIResourceMgr::RegisterStateBuilders(hooks);
         SetClientStateHooks(hooks);
         s.files->WritePlayerCharacter(8, 1);
-        const std::vector<std::uint8_t> sprite = CharacterLayerFiles::RowSprite(8, 8);
-        s.files->WriteSprite("shadow.spr", sprite);
-        s.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
         s.ready = true;
         return s;
     }();
