@@ -245,7 +245,7 @@ void CGameActor::OnSkillOnActor(const SSkillHitRecord& hit)
     const std::int32_t perHit = hit.damage / hits;
     const std::int32_t shown = skill == 56 ? hit.hitCount : hit.level;
     if (skill == 2288) {
-        SetSkipNextArrow();
+        SetSkipNextArrow(true);
     }
     if (type < 4 || type > 14 || type == 7 || type == 10 || type == 11 || type == 12) {
         return;

@@ -133,6 +133,8 @@ int CGameModeActorHost::GetSkillAttackRange(int skillId, int level) const
         g_clientState.m_luaBridge->Call("GetSkillAttackRange", "ddd>dd", skillId, levelArgument, record.m_level, &r1, &r2);
     }
     return r1 + record.m_range - r2;
+}
+
 template <class SetUp>
 CGameObject* CGameModeActorHost::LaunchMsgEffect(const std::array<float, 3>& position, std::int32_t ownerGid,
     int effectKind, const char* sprite, const char* action, int actionIndex, SetUp setUp)

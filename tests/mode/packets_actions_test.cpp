@@ -136,7 +136,7 @@ TEST_F(ActionPacketsTest, EachEraHandsItsFieldsToTheActingActor)
     };
     for (const MotionCase& m : { MotionCase { 0, 0 }, MotionCase { 4, 0 }, MotionCase { 5, 1440 } }) {
         mode->OnRecvActorAction(kActionActorId, 1, 0, 0, 0, 5, 0, 1, m.type, 0);
-        EXPECT_EQ(actor->action->attackMotion, 1440);
+        EXPECT_EQ(actor->action->attackSpeed, 1440);
         EXPECT_EQ(actor->action->targetMotion, m.attacked) << int(m.type);
     }
     actor->action.reset();
