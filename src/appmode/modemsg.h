@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The messages of the game mode's message entry (CGameMode::SendMsg). The numbers are fixed:
 // actors, windows and chat commands below the game mode send them as numbers. Values are
 // numbers, ids, or the addresses of texts and records valid only for the call.
@@ -113,4 +115,11 @@ enum GameModeMsg : int {
     GMSG_REQ_B19 = 310,
     GMSG_REQ_B28 = 313,
     GMSG_REQ_B2C = 314,
+};
+
+// The record of GMSG_REQ_CONTACT_NPC, read during the call.
+struct SContactNpcRequest {
+    std::uint32_t id = 0;
+    std::uint32_t npcClass = 0;
+    std::uint8_t kind = 0;
 };

@@ -398,6 +398,7 @@ public:
     std::int32_t walkOnHold = 1;
     std::int32_t hoverStateId = -1;
     std::int32_t illustPos = -1;
+    std::string illustName;
     std::int32_t shownAimSkillId = -1;
     std::int32_t bossMarkX = -1;
     std::int32_t bossMarkY = -1;
@@ -417,6 +418,11 @@ public:
     std::int32_t skillUpPending = 0;
     // The last request for another player's shop list.
     std::uint32_t lastShopListRequestTime = 0;
+    // The actor the context menu was opened on.
+    std::uint32_t menuTargetId = 0;
+    // The last skill-name shout, and the name that starts the shout of the couple skill.
+    std::uint32_t lastSkillShoutTime = 0;
+    std::string coupleName;
     // The cells the actors in view stand on, by actor id (messages 12 and 13).
     std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> actorCells;
     // Which of the overlapping actors the mouse prefers while Shift is held (the opposite
@@ -507,8 +513,19 @@ private:
     void RequestEmotion(std::intptr_t emotion);
     void RequestVendingList(std::uint32_t vendorId);
     void RequestAction(std::intptr_t action, std::intptr_t targetId);
+    // The talk to an NPC: the own character stands first; the class-45 contacts hold one
+    // another off (contactLock).
+    void RequestContactNpc(const SContactNpcRequest* request);
     // A packet of its two id bytes alone.
     void SendIdOnly(std::uint16_t id);
+    // A text passed to a message by address; null reads as the empty text.
+    static std::string_view TextArg(std::intptr_t value);
+    // The illustration's name and position (message 100): the name in lower case with ".bmp"
+    // when it has no picture extension; a name that is no plain file name is refused.
+    void SetIllustration(std::string_view name, std::int32_t position);
+    // The skill's name over the actor that uses it (chat balloon, no packet): the target's
+    // name for the love skills, the couple's for the couple skill; monsters shout every skill.
+    void ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t targetId);
     // Link lost: the box, then back to the login mode unless the box was closed by a quit.
     void OnConnectionLost();
     // Deletes the windows in the order given.

@@ -1,5 +1,7 @@
 #include "mode/gamemode.h"
 
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kRefusalColor = 0x0000FF;
 constexpr int kRidingRefusalMsg = 1885;
+constexpr std::uint32_t kLockingNpcClass = 45;
 
 // Once per id: a request that the length table does not let this client send.
 void LogRefusedRequest(std::uint16_t id, const char* why)
@@ -31,12 +34,6 @@ void LogRefusedRequest(std::uint16_t id, const char* why)
     if (logged.insert(id).second) {
         std::fprintf(stderr, "quenmark: request 0x%04X is not sent: %s\n", id, why);
     }
-}
-
-// A text passed by address; null reads as the empty text.
-std::string_view TextArg(std::intptr_t value)
-{
-    return value == 0 ? std::string_view {} : std::string_view(reinterpret_cast<const char*>(value));
 }
 
 std::uint32_t U32(std::intptr_t value) { return static_cast<std::uint32_t>(value); }
@@ -218,6 +215,9 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
     case GMSG_REQ_ACTION:
         RequestAction(value1, value2);
         return true;
+    case GMSG_REQ_CONTACT_NPC:
+        RequestContactNpc(FromArg<const SContactNpcRequest>(value1));
+        return true;
     case GMSG_REQ_MOVE: {
         // Ten bits of x, ten of y and four of direction (0) packed into three bytes.
         const auto x = U32(value1);
@@ -308,6 +308,27 @@ void CGameMode::RequestAction(std::intptr_t action, std::intptr_t targetId)
     SendFixedPacket(0x0437, 7, [&](CPacketWriter& p) {
         p.U32(2, U32(targetId));
         p.U8(6, U8(action));
+    });
+}
+
+void CGameMode::RequestContactNpc(const SContactNpcRequest* request)
+{
+    if (!request) {
+        return;
+    }
+    if (CGameActor* own = OwnPlayer()) {
+        own->SendMsg(nullptr, AMSG_STAND, 0, 0, 0, 0);
+    }
+    if (request->npcClass == kLockingNpcClass) {
+        if (contactLock == 1) {
+            return;
+        }
+        contactLock = 1;
+        contactLockTime = plat::Ms32();
+    }
+    SendFixedPacket(0x0090, 7, [&](CPacketWriter& p) {
+        p.U32(2, request->id);
+        p.U8(6, request->kind);
     });
 }
 
