@@ -62,11 +62,15 @@ constexpr const char* kLoginWorld = "login.rsw";
 constexpr const char* kMainArchive = "data.vxa";
 
 CRunLimit s_runLimit;
+std::function<void(plat::Window&)> s_onFrame;
 
-// The message pump the modes run once a frame; a reached run limit closes the window as the
-// player would.
+// The message pump the modes run once a frame: a scripted run's input first, then the
+// window's; a reached run limit closes the window as the player would.
 void PumpWithRunLimit()
 {
+    if (s_onFrame && MainWindow()) {
+        s_onFrame(*MainWindow());
+    }
     PumpMainWindow();
     if (s_runLimit.OnFrame()) {
         plat::WindowMessage close;
@@ -447,7 +451,9 @@ int RunClient(const SClientEnvironment& environment)
 
     s_runLimit = CRunLimit(environment.quitAfterMs, environment.maxFrames);
     s_runLimit.Start();
+    s_onFrame = environment.onFrame;
     g_modeMgr.Run(CModeMgr::kLoginMode, kLoginWorld); // 31
+    s_onFrame = nullptr;
 
     Shutdown(environment, window);
     return kExitNormal;

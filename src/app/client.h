@@ -32,6 +32,9 @@ struct SClientEnvironment {
     std::span<const SingletonDestroy> earlyShutdownDestroyOrder = EarlyShutdownDestroyOrder();
     std::span<const SingletonDestroy> shutdownDestroyOrder = ShutdownDestroyOrder();
     WindowMaker makeWindow; // empty: plat::CreateWindow with windowBackend
+    // Called once a frame, before the frame's input is read, with the main window; a scripted
+    // run injects its input here. Empty: nothing.
+    std::function<void(plat::Window&)> onFrame;
     // Makes the platform 3-D device on the main window. Empty: the OpenGL device, or on a
     // headless window backend the recording headless device.
     C3dDevice::DeviceFactory deviceFactory;

@@ -65,6 +65,11 @@ public:
     // queued. False when there is no message; never waits.
     bool PeekMessage(WindowMessage& out);
 
+    // Queues an input event as if the window system had sent it: it becomes window messages
+    // at once, behind those already queued. Scripted runs (the end-to-end test) drive the
+    // program through this.
+    void Inject(const InputEvent& event) { Deliver(event); }
+
     // Whether a key or mouse button (by virtual key, modifiers and Tab included) is held now,
     // as far as the pump has read the input.
     bool IsKeyHeld(int virtualKey) const { return m_translator.IsKeyHeld(virtualKey); }

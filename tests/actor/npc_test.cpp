@@ -49,12 +49,16 @@ protected:
         g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
+        // A loaded level table: the characters' level 0 is then never the top level, whose
+        // aura would be one more effect.
+        g_clientState.m_maxBaseLevel = 99;
     }
     void TearDown() override
     {
         g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
         g_clientState.m_petAid = 0;
         g_ActorPickNode.Clear();
+        g_clientState.m_maxBaseLevel = 0;
         ActorWorldFixture::TearDown();
     }
 
@@ -330,6 +334,7 @@ TEST_F(NpcTest, QuestMarkFollowsTheTable)
 
 TEST_F(NpcTest, AQuestMarkWithoutASpriteIsNotAskedForEveryFrame)
 {
+    m_host.makeSprite = nullptr;
     NpcRecorder* npc = AddNpc(41, 46);
     m_host.questMarks[41] = SQuestMark { 1, 2, 3, 0 };
     npc->UpdateNpcMark();

@@ -136,14 +136,26 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
 
 TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)
 {
+    // Named by "/account:", the file's own connection is used.
     ResetClientInfo();
     LoadClientInfo(kDefaultClientInfoFile, true);
     const SClientInfo& info = GetClientInfo();
     EXPECT_EQ(GetServiceType(), 0);
-    EXPECT_EQ(GetServerKind(), 2);
+    EXPECT_EQ(GetServerKind(), 0);
     EXPECT_EQ(info.address, s_manifest.address);
     EXPECT_EQ(info.port, std::to_string(s_manifest.port));
     EXPECT_EQ(info.version, 14);
+    EXPECT_TRUE(sink.Boxes().empty());
+
+    // Read as the default configuration, the built-in loopback connection with the
+    // one-time-password address that the login window's road takes, and the set's keys.
+    ResetClientInfo();
+    LoadClientInfo(kDefaultClientInfoFile, false);
+    EXPECT_EQ(info.address, "127.0.0.1");
+    EXPECT_EQ(info.port, "6900");
+    EXPECT_EQ(info.secondAddress, "127.0.0.1");
+    EXPECT_GE(info.secondPort, 6951);
+    EXPECT_LE(info.secondPort, 6953);
     EXPECT_TRUE(sink.Boxes().empty());
     ResetClientInfo();
 }
@@ -163,7 +175,7 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
         { "Lua Files\\HotKey_v2", true, { "GetHotKey" } },
         { "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", true, { "_New_DrawOnTop" } },
-        { "Lua Files\\service_korea\\ExternalSettings_kr_indoor", true,
+        { "Lua Files\\service_korea\\ExternalSettings_kr", true,
             { "GetTableIntValueForC", "GetTableBoolValueForC" } },
         { "Lua Files\\DataInfo\\QuestInfo_f", true,
             { "RecommendedQuestInfoLoad", "RecommendedQuestActiveLoad", "GetOngoingQuestInfoByID",
@@ -318,4 +330,39 @@ TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
     }
 }
 
+// The ground keeps one set of corners per surface record, so a record named by two faces is
+// drawn at the last of them only; the banks of the pond need walls, or the sky shows through.
+TEST_F(SampleDataOnDisk, MapGroundGivesEveryFaceASurfaceOfItsOwnAndWallsAtEveryStep)
+{
+    const auto ground = ParseGndFile(Span(s_files->Archive().at("data\\" + s_manifest.mapName + ".gnd")));
+    ASSERT_TRUE(ground.has_value());
+    const auto cellAt = [&ground](int column, int row) -> const SGndCell& {
+        return ground->cells.at(static_cast<std::size_t>(column + row * ground->width));
+    };
+    std::vector<int> named(ground->surfaces.size(), 0);
+    int badFaces = 0;
+    const auto name = [&](std::int32_t surface) {
+        const bool valid = surface >= 0 && static_cast<std::size_t>(surface) < named.size();
+        badFaces += valid && named[static_cast<std::size_t>(surface)]++ == 0 ? 0 : 1;
+    };
+    int missingWalls = 0;
+    for (int row = 0; row < ground->height; ++row) {
+        for (int column = 0; column < ground->width; ++column) {
+            const SGndCell& cell = cellAt(column, row);
+            name(cell.topSurface);
+            const bool frontStep = row + 1 < ground->height && cellAt(column, row + 1).heights[0] != cell.heights[2];
+            const bool rightStep
+                = column + 1 < ground->width && cellAt(column + 1, row).heights[0] != cell.heights[1];
+            missingWalls += (cell.frontSurface >= 0) != frontStep ? 1 : 0;
+            missingWalls += (cell.rightSurface >= 0) != rightStep ? 1 : 0;
+            for (const std::int32_t wall : { cell.frontSurface, cell.rightSurface }) {
+                if (wall >= 0) {
+                    name(wall);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(badFaces, 0) << "faces naming a surface another face names, or none";
+    EXPECT_EQ(missingWalls, 0) << "edges whose wall does not match the height step";
+}
 } // namespace

@@ -40,16 +40,19 @@ TestServerProcess::~TestServerProcess()
     }
 }
 
-bool TestServerProcess::Start(const std::string& scenarioJson, const std::filesystem::path& folder, int deadlineMs)
+bool TestServerProcess::Start(const std::string& scenarioJson, const std::filesystem::path& folder, int deadlineMs,
+    const std::vector<std::string>& extraArgs)
 {
     const std::filesystem::path scenario = folder / "scenario.json";
     const std::filesystem::path portFile = folder / "ports.json";
     m_errorFile = folder / "testserver.err";
+    m_logFile = folder / "testserver.log";
     std::ofstream(scenario, std::ios::binary) << scenarioJson;
     std::filesystem::remove(portFile);
 
-    const std::vector<std::string> args = { QUEN_PYTHON, "-B", QUEN_TESTSERVER_SCRIPT, "--scenario", scenario.string(),
+    std::vector<std::string> args = { QUEN_PYTHON, "-B", QUEN_TESTSERVER_SCRIPT, "--scenario", scenario.string(),
         "--port-file", portFile.string(), "--timeout", "60" };
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -58,7 +61,7 @@ bool TestServerProcess::Start(const std::string& scenarioJson, const std::filesy
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, m_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -100,4 +103,9 @@ std::optional<int> TestServerProcess::Wait(int deadlineMs)
 std::string TestServerProcess::Errors() const
 {
     return ReadFile(m_errorFile);
+}
+
+std::string TestServerProcess::Log() const
+{
+    return ReadFile(m_logFile);
 }

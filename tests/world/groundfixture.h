@@ -14,6 +14,24 @@
 
 #include <memory>
 
+// A flat ground of the size at height 0, cell size 10, one white surface per cell (cell (c, r)
+// has surface c + r x width on top), one neutral lightmap.
+inline SGndFile FlatGround(std::int32_t width, std::int32_t height)
+{
+    SGndFile ground = GndWriter::Flat(width, height).ground;
+    ground.versionMinor = 7;
+    ground.lightmapBlocks.clear();
+    ground.channelBlocks.clear();
+    SGndFile::Lightmap lightmap {};
+    lightmap.fill(0);
+    ground.lightmaps = { lightmap };
+    ground.surfaces.assign(std::size_t(width) * std::size_t(height), ground.surfaces[0]);
+    for (std::size_t i = 0; i < ground.cells.size(); ++i) {
+        ground.cells[i].topSurface = std::int32_t(i);
+    }
+    return ground;
+}
+
 // The ground tests: the process device on a headless window with the renderer as g_Renderer,
 // the map environment and the blind flag at their start-up values, and ground resources made
 // in memory.
@@ -39,24 +57,6 @@ protected:
         g_MapEnvironment = CMapEnvironment {};
         g_TexMgr.ReleaseAll();
         StopHeadlessRenderer();
-    }
-
-    // A flat ground of the size at height 0, cell size 10, one white surface per cell (cell
-    // (c, r) has surface c + r x width on top), one neutral lightmap.
-    static SGndFile FlatGround(std::int32_t width, std::int32_t height)
-    {
-        SGndFile ground = GndWriter::Flat(width, height).ground;
-        ground.versionMinor = 7;
-        ground.lightmapBlocks.clear();
-        ground.channelBlocks.clear();
-        SGndFile::Lightmap lightmap {};
-        lightmap.fill(0);
-        ground.lightmaps = { lightmap };
-        ground.surfaces.assign(std::size_t(width) * std::size_t(height), ground.surfaces[0]);
-        for (std::size_t i = 0; i < ground.cells.size(); ++i) {
-            ground.cells[i].topSurface = std::int32_t(i);
-        }
-        return ground;
     }
 
     C3dGround15& Build(const SGndFile& file, const float lightDir[3] = kUp, const float diffuse[3] = kWhite,

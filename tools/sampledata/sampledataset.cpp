@@ -1,5 +1,6 @@
 #include "sampledataset.h"
 
+#include "sampleaccount.h"
 #include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
@@ -18,11 +19,22 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSamplePictures(files, manifest);
     AddSampleCharacter(files, manifest);
     AddSampleMap(files, manifest);
+    AddSampleAccount(files, manifest);
     return true;
 }
 
 bool WriteSampleDataSet(const SSampleManifest& manifest, const std::filesystem::path& root, std::string& error)
 {
     CSampleFiles files;
-    return BuildSampleDataSet(manifest, files, error) && files.WriteTo(root, error);
+    if (!BuildSampleDataSet(manifest, files, error) || !files.WriteTo(root, error)) {
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(root / SSampleManifest::kServerDataFileName,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    if (ec) {
+        error = "cannot restrict the access to " + (root / SSampleManifest::kServerDataFileName).string();
+        return false;
+    }
+    return true;
 }

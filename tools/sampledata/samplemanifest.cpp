@@ -26,6 +26,8 @@ std::string SSampleManifest::ToJson() const
     out += "  \"character\": {\"job\": " + std::to_string(job) + ", \"sexes\": " + JsonList(sexes)
         + ", \"hair_styles\": " + JsonList(hairStyles) + "},\n";
     out += "  \"address\": \"" + address + "\",\n";
-    out += "  \"port\": " + std::to_string(port) + "\n";
+    out += "  \"port\": " + std::to_string(port) + ",\n";
+    out += "  \"server_data\": \"" + std::string(kServerDataFileName) + "\",\n";
+    out += "  \"server_keys\": \"" + std::string(kServerKeysFileName) + "\"\n";
     return out + "}\n";
 }

@@ -8,6 +8,10 @@
 // from "sample-manifest.json" instead of repeating them.
 struct SSampleManifest {
     static constexpr const char* kFileName = "sample-manifest.json";
+    // The local test server's accounts (sampleaccount.h), passwords in the clear: written
+    // readable by the owner only.
+    static constexpr const char* kServerDataFileName = "testserver-data.json";
+    static constexpr const char* kServerKeysFileName = "testserver-keys.json";
 
     std::string mapName = "sample01"; // without ".rsw"
     std::string mapDisplayName = "Sample Field";

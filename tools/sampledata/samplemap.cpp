@@ -40,11 +40,17 @@ constexpr SCellRect kPath { 19, 0, 21, 40 };
 // The wall, in attribute cells.
 constexpr SCellRect kWall { 50, 20, 52, 60 };
 
-enum ESurface : std::int32_t { kGrassSurface = 0, kPathSurface = 1, kPondSurface = 2 };
+enum ETexture : std::int16_t { kGrassTexture = 0, kPathTexture = 1 };
+enum ELightmap : std::uint16_t { kFullLight = 0, kShaded = 1 };
 
-SGndSurface Surface(std::int16_t texture, std::uint16_t lightmap)
+// Appends a surface of the whole texture and returns its index. Every face gets a surface of
+// its own: the ground keeps one set of corners per surface, so a surface named by several
+// faces would be drawn at the last of them only.
+std::int32_t AddSurface(SGndFile& ground, std::int16_t texture, std::uint16_t lightmap)
 {
-    return SGndSurface { { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, texture, lightmap, { 255, 255, 255, 255 } };
+    ground.surfaces.push_back(
+        SGndSurface { { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, texture, lightmap, { 255, 255, 255, 255 } });
+    return static_cast<std::int32_t>(ground.surfaces.size() - 1);
 }
 
 // Light map 0 is full light; light map 1 darkens towards one corner, with a warm tint.
@@ -72,17 +78,32 @@ GndWriter Ground(const SSampleManifest& manifest)
     ground.tileSize = kTileSize;
     ground.textureNames = { "sample\\grass.bmp", "sample\\path.jpg" };
     ground.lightmaps = Lightmaps();
-    ground.surfaces = { Surface(0, 0), Surface(1, 0), Surface(0, 1) };
+    const auto cellAt = [&ground](int column, int row) -> SGndCell& {
+        return ground.cells[static_cast<std::size_t>(column + row * ground.width)];
+    };
     for (int row = 0; row < ground.height; ++row) {
         for (int column = 0; column < ground.width; ++column) {
             SGndCell cell;
             if (kPond.Contains(column, row)) {
                 std::fill(std::begin(cell.heights), std::end(cell.heights), kPondFloor);
-                cell.topSurface = kPondSurface;
+                cell.topSurface = AddSurface(ground, kGrassTexture, kShaded);
             } else {
-                cell.topSurface = kPath.Contains(column, row) ? kPathSurface : kGrassSurface;
+                cell.topSurface
+                    = AddSurface(ground, kPath.Contains(column, row) ? kPathTexture : kGrassTexture, kFullLight);
             }
             ground.cells.push_back(cell);
+        }
+    }
+    // The pond's banks: a wall wherever a cell's edge and its neighbour's differ in height.
+    for (int row = 0; row < ground.height; ++row) {
+        for (int column = 0; column < ground.width; ++column) {
+            SGndCell& cell = cellAt(column, row);
+            if (row + 1 < ground.height && cellAt(column, row + 1).heights[0] != cell.heights[2]) {
+                cell.frontSurface = AddSurface(ground, kGrassTexture, kShaded);
+            }
+            if (column + 1 < ground.width && cellAt(column + 1, row).heights[0] != cell.heights[1]) {
+                cell.rightSurface = AddSurface(ground, kGrassTexture, kShaded);
+            }
         }
     }
     return writer;

@@ -282,5 +282,6 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
              "_New_SmallLayerDir_female" }) {
         AddData(files, std::string("SprEditInfo\\") + table, std::string(table) + " = {}\n");
     }
-    AddData(files, "service_korea\\ExternalSettings_kr_indoor", kExternalSettings);
+    // The primary server kind's name, which the set's configuration chooses.
+    AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings);
 }

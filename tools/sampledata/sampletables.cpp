@@ -1,5 +1,6 @@
 #include "sampletables.h"
 
+#include "sampleaccount.h"
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "support/wavewriter.h"
@@ -15,13 +16,19 @@ constexpr int kMusicFrames = 40;
 constexpr int kVersion = 14;
 
 // One connection on the loopback address; no account ids, home page or registration page,
-// which the program would otherwise trust or open.
+// which the program would otherwise trust or open. The primary server kind: read as the
+// default configuration, the Korean service takes its built-in connection, which also has the
+// one-time-password address that the login window's road needs; the password-field keys are
+// the sample account's.
 std::string ClientInfo(const SSampleManifest& manifest)
 {
-    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
-           "<clientinfo>\r\n"
-           "  <servicetype>korea</servicetype>\r\n"
-           "  <servertype>local</servertype>\r\n"
+    return std::string("<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+                       "<clientinfo>\r\n"
+                       "  <servicetype>korea</servicetype>\r\n"
+                       "  <servertype>primary</servertype>\r\n"
+                       "  <passwordkey>")
+        + SSampleAccount::kPasswordKeyHex + "</passwordkey>\r\n  <passwordkey2>" + SSampleAccount::kPasswordKey2Hex
+        + "</passwordkey2>\r\n"
            "  <connection>\r\n"
            "    <display>Sample Server</display>\r\n"
            "    <desc>The local test server</desc>\r\n"

@@ -1,21 +1,24 @@
 """The map server: the entry check and accept, then a little of the world.
 
 After the accept the handler table grows: the map-loaded notice gets the actors
-in view, the tick request gets the server tick and public chat is echoed. Other
-ids are logged and dropped rather than ending the session, so a development
-client can keep playing against it."""
+in view, the tick request gets the server tick, a move request gets the own
+character's walk from its cell to the asked one, and public chat is echoed. The
+quick-list request and the map-properties receipt are taken without an answer.
+Other ids are logged and dropped rather than ending the session, so a
+development client can keep playing against it."""
 
 import packets
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
-from records import pack_position
+from records import pack_move, pack_position, unpack_position
 
 
 class MapHandler(Handler):
     requests = packets.MAP_ENTRY_REQUESTS
     routes = {0x0436: "on_enter"}
     game_requests = packets.MAP_GAME_REQUESTS
-    game_routes = {0x007D: "on_map_loaded", 0x0360: "on_tick_request", 0x00F3: "on_public_chat"}
+    game_routes = {0x007D: "on_map_loaded", 0x08C9: "on_taken", 0x0447: "on_taken",
+                   0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request"}
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
@@ -97,6 +100,18 @@ class MapHandler(Handler):
 
     def on_tick_request(self, _packet):
         self.send(packets.server_tick(self.server.server_time_ms()))
+
+    def on_taken(self, _packet):
+        """Needs no answer from this server."""
+
+    def on_move_request(self, packet):
+        # The walk goes straight from the character's cell; this server knows no map, so it
+        # neither checks the cells nor plans a path.
+        character = self.character
+        x, y, _ = unpack_position(packet[2:5])
+        self.send(packets.own_move(self.server.server_time_ms(), pack_move(character.x, character.y, x, y)))
+        character.x, character.y = x, y
+        self.reach("map_moved")
 
     def on_public_chat(self, packet):
         self.send(packets.own_chat(packet[4:]))

@@ -16,7 +16,9 @@ OTP_REQUESTS = {0x0ACF: 68, 0x0AD0: 11}
 CHAR_REQUESTS = {0x0065: 17, 0x0A39: 36, 0x0066: 3, 0x0187: 6, 0x09A1: 2,
                  0x0829: 12, 0x01FB: 56}
 MAP_ENTRY_REQUESTS = {0x0436: 19}
-MAP_GAME_REQUESTS = {0x007D: 2, 0x0360: 6, 0x00F3: -4}
+# In the world: the map-loaded notice, the quick-list request, the map-properties receipt, the
+# tick request, public chat and the move request.
+MAP_GAME_REQUESTS = {0x007D: 2, 0x08C9: 2, 0x0447: 2, 0x0360: 6, 0x00F3: -4, 0x035F: 5}
 
 # Plain login: version, name[24], password field[24], client type.
 PLAIN_LOGIN = struct.Struct("<HI24s24sB")
@@ -143,6 +145,10 @@ def map_accept(server_time_ms, position, extra_byte=None):
     if extra_byte is None:
         return MAP_ACCEPT.pack(0x0073, server_time_ms, position)
     return MAP_ACCEPT_EXTRA.pack(0x02EB, server_time_ms, position, extra_byte)
+
+
+def own_move(start_tick_ms, move_data):
+    return struct.pack("<HI", 0x0087, start_tick_ms) + move_data
 
 
 def server_tick(server_time_ms):

@@ -31,6 +31,16 @@ def pack_position(x, y, direction):
     return bytes((x >> 2, ((x & 3) << 6) | (y >> 4), ((y & 0x0F) << 4) | direction))
 
 
+def pack_move(src_x, src_y, dst_x, dst_y, sub_x=8, sub_y=8):
+    """Six bytes: source and destination cells in 10 bits each and the sub-cell offsets of
+    the source in 4 bits each (8 is the cell's centre), big-endian bit order."""
+    for value in (src_x, src_y, dst_x, dst_y):
+        if not 0 <= value <= MAX_CELL:
+            raise ValueError(f"cell out of range: {value}")
+    return bytes((src_x >> 2, ((src_x & 3) << 6) | (src_y >> 4), ((src_y & 0x0F) << 4) | (dst_x >> 6),
+                  ((dst_x & 0x3F) << 2) | (dst_y >> 8), dst_y & 0xFF, (sub_x << 4) | sub_y))
+
+
 def unpack_position(data):
     b0, b1, b2 = data[:3]
     return (b0 << 2) | (b1 >> 6), ((b1 & 0x3F) << 4) | (b2 >> 4), b2 & 0x0F

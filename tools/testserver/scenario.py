@@ -11,7 +11,7 @@ from records import Actor, ServerEntry, fixed_text
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
-          "map_connected", "map_accepted", "map_closed")
+          "map_connected", "map_accepted", "map_moved", "map_closed")
 
 DEFAULTS = {
     "codepage": "cp949",

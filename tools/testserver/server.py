@@ -38,9 +38,10 @@ class TestServer:
         self.bind = check_loopback(bind)
         self.sessions = SessionRegistry()
         self.ports = {}
+        self.all_ports = {}
         self._handler_classes = handler_classes
         self._selector = selectors.DefaultSelector()
-        self._listeners = {}
+        self._listeners = []
         self._connections = set()
         self._timers = []
         self._timer_order = itertools.count()
@@ -48,15 +49,18 @@ class TestServer:
         self._result = None
         self._stop_requested = False
         self._last_stage = "start"
-        for role, port in ports.items():
-            listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM | socket.SOCK_CLOEXEC)
-            listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            listener.bind((self.bind, port))
-            listener.listen(MAX_CONNECTIONS)
-            listener.setblocking(False)
-            self._selector.register(listener, selectors.EVENT_READ, role)
-            self._listeners[role] = listener
-            self.ports[role] = listener.getsockname()[1]
+        # A role may listen on several ports; the port file names its first.
+        for role, role_ports in ports.items():
+            for port in role_ports if isinstance(role_ports, list) else [role_ports]:
+                listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM | socket.SOCK_CLOEXEC)
+                listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                listener.bind((self.bind, port))
+                listener.listen(MAX_CONNECTIONS)
+                listener.setblocking(False)
+                self._selector.register(listener, selectors.EVENT_READ, role)
+                self._listeners.append(listener)
+                self.ports.setdefault(role, listener.getsockname()[1])
+                self.all_ports.setdefault(role, []).append(listener.getsockname()[1])
 
     def server_time_ms(self):
         return int((time.monotonic() - self._started) * 1000) & 0xFFFFFFFF
@@ -64,7 +68,7 @@ class TestServer:
     def write_port_file(self, path):
         temp_path = path + ".tmp"
         with open(temp_path, "w", encoding="utf-8") as file:
-            json.dump(self.ports, file)
+            json.dump({**self.ports, "all": self.all_ports}, file)
         os.replace(temp_path, path)
 
     # --- what handlers call
@@ -258,7 +262,7 @@ class TestServer:
     def _close_all(self):
         for conn in list(self._connections):
             self._close(conn)
-        for listener in self._listeners.values():
+        for listener in self._listeners:
             self._selector.unregister(listener)
             listener.close()
         self._selector.close()

@@ -113,6 +113,21 @@ class OtherLoginsTest(unittest.TestCase):
         self.assertEqual(recv_fixed(sock, 0x006A, 23)[2], 1)
         self.assertEqual(run.finish()[0], 1)
 
+    def test_every_one_time_password_port_answers(self):
+        # The client picks one of several ports; each listens alike.
+        run = ServerRun(scenario(keys=self.KEYS), ["--otp-port", "0,0,0"])
+        ports = run.ports["all"]["otp"]
+        self.assertEqual(len(set(ports)), 3)
+        self.assertEqual(run.ports["otp"], ports[0])
+        field = Rijndael(MAIN_KEY, 32).encipher_block(PASSWORD.encode().ljust(32, b"\0"))
+        for port in ports:
+            otp = run.connect("otp", port)
+            otp.sendall(bytes.fromhex("cf0a") + b"0011" + b"tester".ljust(25, b"\0") + field + b"G000\0")
+            self.assertEqual(struct.unpack_from("<I", recv_variable(otp, 0x0AD1), 4)[0], 0)
+        run.stop()
+        _, stdout, stderr, _ = run.finish()
+        self.assertEqual(stdout.count("otp out 0x0AD1"), 3, stderr)
+
     def test_one_time_password_token_is_single_use(self):
         run = ServerRun(scenario(keys=self.KEYS, otp={"result": 400, "code": "654321"}, end="map_closed"))
         otp = run.connect("otp")

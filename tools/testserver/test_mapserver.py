@@ -3,6 +3,7 @@
 import struct
 import unittest
 
+from records import pack_move, pack_position
 from scriptedclient import (ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
                             scenario)
 
@@ -32,6 +33,29 @@ class MapEntryTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         self.assertIn("dropped", stdout)
+
+    def test_the_entry_sends_arrive_together_and_moves_walk_from_the_last_cell(self):
+        # The client sends its quick-list request, the map-loaded notice and the properties
+        # receipt in one write; none of them may cost the others.
+        run = ServerRun(scenario(map={"actors": [{"actor_id": 78, "job": 1002, "x": 70, "y": 830}]},
+                                 end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(bytes.fromhex("c908" "7d00" "4704"))
+        self.assertEqual(struct.unpack_from("<I", recv_fixed(sock, 0x0078, 55), 3)[0], 78)
+        walks = []
+        for x, y in ((75, 840), (1023, 0)):
+            sock.sendall(bytes.fromhex("5f03") + pack_position(x, y, 0))
+            walks.append(recv_fixed(sock, 0x0087, 12))
+        # From the start cell (72, 837) to (75, 840), then on from there, sub-cells at the centre.
+        self.assertEqual(walks[0][6:], pack_move(72, 837, 75, 840, 8, 8))
+        self.assertEqual(walks[1][6:], pack_move(75, 840, 1023, 0, 8, 8))
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertNotIn("dropped", stdout)
+        self.assertEqual(stdout.count("stage map_moved"), 2)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import unittest
 import packets
 from framer import Framer, ProtocolError
 from logincipher import LoginCipher
-from records import (ACTOR_STANDING, CHARACTER_RECORD, SERVER_RECORD, Character, ServerEntry,
+from records import (ACTOR_STANDING, CHARACTER_RECORD, SERVER_RECORD, Character, ServerEntry, pack_move,
                      pack_position, unpack_position)
 from rijndael import Rijndael
 
@@ -20,6 +20,14 @@ class LiteralVectorTest(unittest.TestCase):
         for bad in ((1024, 0, 0), (0, 1024, 0), (0, 0, 8), (-1, 0, 0)):
             with self.assertRaises(ValueError):
                 pack_position(*bad)
+
+    def test_packed_move(self):
+        # Source (72, 837), destination (75, 840), sub-cells 8 and 8, as the client unpacks them.
+        self.assertEqual(pack_move(72, 837, 75, 840), bytes.fromhex("1234512f4888"))
+        self.assertEqual(pack_move(1023, 0, 0, 1023, 0, 15), bytes.fromhex("ffc00003ff0f"))
+        for bad in ((1024, 0, 0, 0), (0, 0, 0, -1)):
+            with self.assertRaises(ValueError):
+                pack_move(*bad)
 
     def test_layout_sizes(self):
         sizes = {

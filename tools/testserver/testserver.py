@@ -29,7 +29,8 @@ from transcript import Transcript, log_error  # noqa: E402
 
 EXIT_USAGE = 3
 HANDLERS = {"account": AccountHandler, "char": CharHandler, "map": MapHandler, "otp": OtpHandler}
-DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": 6951}
+# The client picks its one-time-password port at random among three from 6951 on.
+DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": [6951, 6952, 6953]}
 
 
 class UsageParser(argparse.ArgumentParser):
@@ -37,6 +38,12 @@ class UsageParser(argparse.ArgumentParser):
         self.print_usage(sys.stderr)
         log_error(f"testserver: {message}")
         sys.exit(EXIT_USAGE)
+
+
+def port_list(text):
+    """One port, or several separated by commas (each listens alike)."""
+    ports = [int(part) for part in text.split(",")]
+    return ports[0] if len(ports) == 1 else ports
 
 
 def default_data_path():
@@ -53,8 +60,9 @@ def parse_arguments(argv):
     parser.add_argument("--scenario", metavar="FILE", help="play this JSON scenario")
     parser.add_argument("--bind", default="127.0.0.1", help="a loopback address (127.0.0.0/8)")
     for role, port in DEVELOPMENT_PORTS.items():
-        parser.add_argument(f"--{role}-port", type=int, default=None,
-                            help=f"{role} port ({port} without a scenario, free with one)")
+        parser.add_argument(f"--{role}-port", type=port_list if role == "otp" else int, default=None,
+                            help=f"{role} port ({port} without a scenario, free with one)"
+                            + ("; several separated by commas" if role == "otp" else ""))
     parser.add_argument("--port-file", metavar="FILE", help="write the listening ports here as JSON")
     parser.add_argument("--transcript", metavar="FILE", help="JSON-lines transcript, secrets redacted")
     parser.add_argument("--timeout", type=float, default=None,
