@@ -40,11 +40,14 @@ std::uint32_t U32(std::intptr_t value) { return static_cast<std::uint32_t>(value
 std::uint16_t U16(std::intptr_t value) { return static_cast<std::uint16_t>(value); }
 std::uint8_t U8(std::intptr_t value) { return static_cast<std::uint8_t>(value); }
 
+constexpr std::uint8_t kNameField = 24;
+
 // A request whose fields are the message's values as they are: up to three fields, each a
-// value (1 to 3) written at an offset with a width of 1, 2 or 4 bytes.
+// value (1 to 3) written at an offset with a width of 1, 2 or 4 bytes, or a name passed by
+// address.
 struct SPlainField {
     std::uint8_t offset = 0;
-    std::uint8_t width = 0; // 0: no field
+    std::uint8_t width = 0; // 0: no field; kNameField: a name, cut to 23 bytes
     std::uint8_t value = 0;
 };
 struct SPlainRequest {
@@ -91,6 +94,29 @@ constexpr SPlainRequest kPlainRequests[] = {
     { GMSG_REQ_B14, 0x0B14, 2, {} },
     { GMSG_REQ_B16, 0x0B16, 2, {} },
     { GMSG_REQ_B19, 0x0B19, 2, {} },
+    { GMSG_REQ_CHATROOM_ROLE, 0x00E0, 30, { SPlainField { 2, 4, 2 }, SPlainField { 6, 24, 1 } } },
+    { GMSG_REQ_CHATROOM_KICK, 0x00E2, 26, { SPlainField { 2, 24, 1 } } },
+    { GMSG_REQ_GUILD_INFO, 0x014D, 2, {} },
+    { GMSG_REQ_GUILD_PAGE, 0x014F, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_GUILD_157, 0x0157, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_GUILD_JOIN_REPLY, 0x016B, 10, { SPlainField { 2, 4, 1 }, SPlainField { 6, 4, 2 } } },
+    { GMSG_REQ_GUILD_ALLY_REPLY, 0x0172, 10, { SPlainField { 2, 4, 1 }, SPlainField { 6, 4, 2 } } },
+    { GMSG_REQ_IDENTIFY, 0x0178, 4, { SPlainField { 2, 2, 1 } } },
+    { GMSG_REQ_INSERT_CARD, 0x017C, 6, { SPlainField { 2, 2, 2 }, SPlainField { 4, 2, 1 } } },
+    { GMSG_REQ_180, 0x0180, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_183, 0x0183, 10, { SPlainField { 2, 4, 1 }, SPlainField { 6, 4, 2 } } },
+    { GMSG_REQ_PET_RENAME, 0x01A5, 26, { SPlainField { 2, 24, 1 } } },
+    { GMSG_REQ_PET_EGG_SELECT, 0x01A7, 4, { SPlainField { 2, 2, 1 } } },
+    { GMSG_REQ_1A8, 0x01A8, 4, { SPlainField { 2, 2, 1 } } },
+    { GMSG_REQ_MAKE_ARROW, 0x01AE, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_1BB, 0x01BB, 26, { SPlainField { 2, 24, 1 } } },
+    { GMSG_REQ_1BD, 0x01BD, 26, { SPlainField { 2, 24, 1 } } },
+    { GMSG_REQ_1E7, 0x01E7, 2, {} },
+    { GMSG_REQ_WEAPON_REFINE, 0x0222, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_25B, 0x025B, 8, { SPlainField { 2, 2, 2 }, SPlainField { 4, 4, 1 } } },
+    { GMSG_REQ_PARTY_OPTION, 0x07D7, 8, { SPlainField { 2, 4, 1 }, SPlainField { 6, 1, 2 }, SPlainField { 7, 1, 3 } } },
+    { GMSG_REQ_PARTY_LEADER, 0x07DA, 6, { SPlainField { 2, 4, 1 } } },
+    { GMSG_REQ_BUYING_CLOSE, 0x0815, 2, {} },
 };
 
 } // namespace
@@ -132,6 +158,9 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
                     break;
                 case 4:
                     p.U32(field.offset, U32(v));
+                    break;
+                case kNameField:
+                    p.Text(field.offset, TextArg(v), kNameField - 1);
                     break;
                 default:
                     break;

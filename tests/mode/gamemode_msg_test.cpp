@@ -120,6 +120,11 @@ TEST_F(GameModeMsgTest, RequestsWriteTheirFieldsAtTheirOffsetsAndCutTexts)
         { GMSG_REQ_B12, 0, 0, 0, "12 0B" },
         { GMSG_REQ_MEMORIAL_COMMAND, 0, 0, 0, "CF 02 03 00 00 00" },
         { GMSG_FORWARD_128, 0, 0, 0, "8A 01 00 00" },
+        // A name field keeps 23 bytes and its terminator.
+        { GMSG_REQ_CHATROOM_KICK, text("abcdefghijklmnopqrstuvwxyz"), 0, 0, "E2 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77 00" },
+        { GMSG_REQ_CHATROOM_ROLE, text("Ann"), 1, 0,
+            "E0 00 01 00 00 00 41 6E 6E 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00" },
+        { GMSG_REQ_PARTY_OPTION, 0x0102, 1, 0x100, "D7 07 02 01 00 00 01 00" },
     };
     for (const SRow& row : rows) {
         host.log.clear();
