@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appmode/modemsg.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -126,9 +128,6 @@ float ActorGroundHeight(float x, float z, float fallback);
 constexpr int GMSG_STAND_CELL = 12; // gid, cell x, cell y
 constexpr int GMSG_CLEAR_STAND_CELL = 13; // gid
 constexpr int GMSG_COMPANION_TALK = 148; // talk band, talk value
-constexpr int GMSG_SET_AUTO_ACTION = 26; // auto action (0 also forgets the pressed and target actors)
-constexpr int GMSG_REQ_USE_SKILL = 69; // skill id, target id, level
-constexpr int GMSG_REQ_USE_GROUND_SKILL = 70; // value 1: SGroundSkillRequest
 
 // The record of GMSG_REQ_USE_GROUND_SKILL, read during the call.
 struct SGroundSkillRequest {
@@ -137,5 +136,3 @@ struct SGroundSkillRequest {
     std::int32_t cellY = 0;
     std::int32_t level = 0;
 };
-constexpr int GMSG_EMOTION_DONE = 33;
-constexpr int GMSG_VIEW_SHAKE = 122; // 0

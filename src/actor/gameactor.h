@@ -115,6 +115,7 @@ public:
     // The script's radius of the display job ("GetNpcLocationRadius"); 0 when the call fails.
     virtual int GetLocationRadius() const;
     virtual void SetRiding(int flag) { m_riding = flag; }
+    std::int32_t GetRiding() const { return m_riding; }
     virtual void SetGuildId(int id) { m_guildId = id; }
     // Stores the guild (ids above 0) and, for the jobs that show emblems, tells the guild
     // manager the emblem version.

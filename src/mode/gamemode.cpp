@@ -72,12 +72,6 @@ bool IsUsableWorldName(std::string_view name)
         && plat::SafeComponent(name) == name;
 }
 
-void SendIdOnly(IGameModeHost& host, std::uint16_t id)
-{
-    const std::uint8_t packet[2] = { static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8) };
-    host.SendPacket(packet);
-}
-
 bool IsReplayPlaying()
 {
     return g_ReplayPlaying && g_ReplayMgr;
@@ -230,7 +224,9 @@ void CGameMode::OnInit(const char* worldName)
     DrawLoadingFrame();
     m_view->Reset();
     if (!LoadWorld()) {
+        // The mode may not be the manager's current one yet: its loop is stopped here.
         ReturnToLogin();
+        StopLoop();
         return;
     }
     // The occluding-model word, the camera on the player and the ground cursor come with the
@@ -252,7 +248,7 @@ void CGameMode::OnInit(const char* worldName)
         && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {
         m_host.AddChatLine("Now Auto chat Save System is ENABLED.", kAutoChatSaveColor);
     }
-    SendIdOnly(m_host, kQuickListPacket);
+    SendIdOnly(kQuickListPacket);
     if (g_ReplayMgr && g_ReplayMgr->GetMode() == CReplayMgr::kLoaded) {
         g_ReplayMgr->SetSpeed(1.0f);
         for (const int kind : kReplayEntryBlocks) {
@@ -297,11 +293,10 @@ bool CGameMode::LoadWorld()
     return !m_loadFailed;
 }
 
-void CGameMode::ReturnToLogin()
+void CGameMode::ReturnToLogin(std::string_view worldName)
 {
     g_startup.loginFirstSubState = kLoginWindowSubState;
-    m_modeMgr.Switch(CModeMgr::kLoginMode, "");
-    StopLoop();
+    m_modeMgr.Switch(CModeMgr::kLoginMode, worldName);
 }
 
 void CGameMode::StartMapMusic()
@@ -367,7 +362,7 @@ void CGameMode::ResetWorldState()
         m_host.SendManagerMsg(kManagerMsgFirstMap);
         m_host.AddChatLine(GetMsgString(kMsgWelcome), kWelcomeColor);
     }
-    SendIdOnly(m_host, kMapLoadedPacket);
+    SendIdOnly(kMapLoadedPacket);
     m_host.ClearHeldSends();
     g_clientState.SetKeyedValue(kMapLoadedKey, 1);
     // The client-time packet is sent here once the camera-and-time Part exists.

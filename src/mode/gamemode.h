@@ -14,10 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CGameActor;
@@ -79,6 +81,10 @@ public:
     static constexpr int kCameraInfoWnd = 289;
     static constexpr int kTipboxWnd = 315;
 
+    static constexpr int kVendingListWnd = 43;
+    static constexpr int kEmotionCount = 93;
+    static constexpr std::uint32_t kEmotionGapMs = 2500;
+    static constexpr std::uint32_t kShopListGapMs = 1000;
     static constexpr std::uint16_t kMapLoadedPacket = 0x007D;
     static constexpr std::uint16_t kQuickListPacket = 0x08C9;
     static constexpr std::uint16_t kStatRaisePacket = 0x00BB;
@@ -98,6 +104,11 @@ public:
     void OnExit() override;
     void OnUpdate() override;
     void OnChangeState(int) override { }
+    // The mode's message entry: queries, changes of the mode's state and the requests to the
+    // map server. Ids it does not handle (outside 1..315, the base list, the messages of
+    // features not built yet) go to CMode::SendMsg with the same values.
+    std::intptr_t SendMsg(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0, std::intptr_t value3 = 0,
+        std::intptr_t value4 = 0) override;
 
     SChatRoomInfo& CurrentChatRoom() override { return m_chatRoom; }
     // Text 1 of the id's name card ("" until its name reply came).
@@ -387,6 +398,7 @@ public:
     std::int32_t walkOnHold = 1;
     std::int32_t hoverStateId = -1;
     std::int32_t illustPos = -1;
+    std::string illustName;
     std::int32_t shownAimSkillId = -1;
     std::int32_t bossMarkX = -1;
     std::int32_t bossMarkY = -1;
@@ -395,6 +407,24 @@ public:
     std::int32_t chatHistoryCount = 0;
     std::int32_t skillAimKind = 0;
     std::int32_t skillAimId = 0;
+    // The automatic action word and the actors the mouse pressed and targets (message 26).
+    std::int32_t autoAction = 0;
+    std::uint32_t pressedActorId = 0;
+    std::uint32_t targetActorId = 0;
+    // An emotion request waits for its icon (message 33 clears it), and when it went.
+    std::int32_t emotionPending = 0;
+    std::uint32_t lastEmotionTime = 0;
+    // A skill-level raise waits for its answer.
+    std::int32_t skillUpPending = 0;
+    // The last request for another player's shop list.
+    std::uint32_t lastShopListRequestTime = 0;
+    // The actor the context menu was opened on.
+    std::uint32_t menuTargetId = 0;
+    // The last skill-name shout, and the name that starts the shout of the couple skill.
+    std::uint32_t lastSkillShoutTime = 0;
+    std::string coupleName;
+    // The cells the actors in view stand on, by actor id (messages 12 and 13).
+    std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> actorCells;
     // Which of the overlapping actors the mouse prefers while Shift is held (the opposite
     // without Shift); the mode's messages set it.
     std::int32_t pickOption = 0;
@@ -468,6 +498,39 @@ public:
     static int s_stepsThisFrame;
 
 private:
+    // The fixed-length request of `message`; false when the message is none.
+    bool SendFixedRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    // Sends a fixed-length packet: a zero-filled record of the length table's length, its id
+    // at the front, the fields `fill` writes at their offsets. An id the table does not
+    // describe goes with `length`, the layout's own; an id the table makes variable, or whose
+    // fixed length cannot hold the layout, is not sent (logged once per id).
+    template <class Fill> bool SendFixedPacket(std::uint16_t id, std::size_t length, Fill fill);
+    // The gated requests: a stat raise (one at a time, the wait set even while dead), an
+    // emotion (below 93, one at a time, 2,500 ms apart), another player's shop list (not the
+    // own, not while the list is open, 1,000 ms apart), an action (riding refuses attacks and
+    // sitting).
+    void RequestStatChange(int message, std::intptr_t status, std::intptr_t amount);
+    void RequestEmotion(std::intptr_t emotion);
+    void RequestVendingList(std::uint32_t vendorId);
+    void RequestAction(std::intptr_t action, std::intptr_t targetId);
+    // The talk to an NPC: the own character stands first; the class-45 contacts hold one
+    // another off (contactLock).
+    void RequestContactNpc(const SContactNpcRequest* request);
+    // A packet of its two id bytes alone.
+    void SendIdOnly(std::uint16_t id);
+    // A text passed to a message by address; null reads as the empty text.
+    static std::string_view TextArg(std::intptr_t value);
+    // The illustration's name and position (message 100): the name in lower case with ".bmp"
+    // when it has no picture extension; a name that is no plain file name is refused.
+    void SetIllustration(std::string_view name, std::int32_t position);
+    // The skill's name over the actor that uses it (chat balloon, no packet): the target's
+    // name for the love skills, the couple's for the couple skill; monsters shout every skill.
+    void ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t targetId);
+    // Link lost: the box, then back to the login mode unless the box was closed by a quit.
+    void OnConnectionLost();
+    // Deletes the windows in the order given.
+    void DeleteWindows(std::initializer_list<int> windowIds);
+
     // The common steps of the item handlers: the lines in red, the item-obtained notice, an
     // equipment, cart or storage list, a viewed character, a setting switch's line, and the
     // cart window's refresh.
@@ -531,8 +594,9 @@ private:
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
     bool LoadWorld();
-    // A map that cannot be shown: back to the login window.
-    void ReturnToLogin();
+    // The login mode comes next, at its login window (a map that cannot be shown, message
+    // 141 with "login.rsw"); the manager ends the current mode.
+    void ReturnToLogin(std::string_view worldName = {});
     void StartMapMusic();
     void RunLogicSteps(int steps);
     void SweepSpriteCacheWhenDue();

@@ -7,6 +7,18 @@ namespace {
 
 using ExchangePacketsTest = ItemPacketFixture;
 
+// The host's lines of the game mode closing the trade windows before an exchange starts,
+// followed by `rest`.
+std::vector<std::string> ExchangeAfterClosingTradeWindows(std::vector<std::string> rest)
+{
+    std::vector<std::string> lines;
+    for (const int id : { 16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335 }) {
+        lines.push_back("delete " + std::to_string(id));
+    }
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
 TEST_F(ExchangePacketsTest, RequestAnswersPrintTheirLineOrStartTheExchange)
 {
     mode->exchangePartnerName = "Ann";
@@ -24,7 +36,7 @@ TEST_F(ExchangePacketsTest, RequestAnswersPrintTheirLineOrStartTheExchange)
         { { 0xE7, 0x00, 6 }, {} },
         { { 0xF5, 0x01, 5, 1, 0, 0, 0, 9, 0 }, { "manager msg 3", red + FormatMsg(1708, "Ann") } },
         { { 0xF5, 0x01, 1, 1, 0, 0, 0, 9, 0 }, { "manager msg 3", red + GetMsgString(71) } },
-        { { 0xE7, 0x00, 3 }, { "make 31", "window 31 msg 50" } },
+        { { 0xE7, 0x00, 3 }, ExchangeAfterClosingTradeWindows({ "make 31", "window 31 msg 50" }) },
     };
     for (const SCase& c : cases) {
         host.log.clear();
@@ -49,7 +61,7 @@ TEST_F(ExchangePacketsTest, AnAcceptedExchangeStartsEmptyEvenWithAWindowOpen)
     ByteWriter accepted;
     accepted.U16(0x01F5).U8(3).U32(150001).I16(99);
     DeliverPacket(accepted);
-    EXPECT_EQ(host.log, (std::vector<std::string> { "delete 31", "make 31", "window 31 msg 50" }));
+    EXPECT_EQ(host.log, ExchangeAfterClosingTradeWindows({ "delete 31", "make 31", "window 31 msg 50" }));
     EXPECT_EQ(partner, "Ann 150001 99");
     EXPECT_EQ(mode->exchangeOpen, 1);
     EXPECT_EQ(g_clientState.GetTradeMyItem(0).m_count, 0);

@@ -146,7 +146,8 @@ TEST_F(InventoryPacketsTest, ItemCountsFollowTheServer)
     ByteWriter used;
     used.U16(0x07FA).U16(0).U16(4).I16(3);
     DeliverPacket(used);
-    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 64FFFF " + std::string(GetMsgString(2734)), "delete 264" }));
+    EXPECT_EQ(host.log,
+        (std::vector<std::string> { "chat 64FFFF " + std::string(GetMsgString(2734)), "send 03 0A", "delete 264" }));
     EXPECT_EQ(g_clientState.GetItemByIndex(4).m_count, 7);
     EXPECT_EQ(g_clientState.GetItemByIndex(8).m_count, 2); // the held item came back
     EXPECT_EQ(mode->heldItemsFlag, 0);

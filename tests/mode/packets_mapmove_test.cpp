@@ -81,7 +81,7 @@ TEST_F(MapMovePacketsTest, MapNamesThatAreNoPlainFileNameTakeTheFailedMovePath)
         host.log.clear();
         Deliver(MapMoveChange(name));
         EXPECT_EQ(MapName(), "alpha01") << name;
-        EXPECT_EQ(modeMgr.GetNextWorldName(), "") << name;
+        EXPECT_EQ(modeMgr.GetNextWorldName(), "login.rsw") << name; // the failed move goes back to the login
         EXPECT_EQ(host.Count("box 메시지 280x120 " + std::string(GetMsgString(1))), 1) << name;
     }
     // Sixteen bytes without a zero are the whole name.

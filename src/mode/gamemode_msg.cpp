@@ -1,0 +1,196 @@
+#include "mode/gamemode.h"
+
+#include "actor/actorrecords.h"
+#include "appbase/soundmgr.h"
+#include "appmode/modemsg.h"
+#include "gamedata/msgstringtable.h"
+#include "mode/gamemodehost.h"
+#include "net/qenconnection.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "resource/textutil.h"
+#include "state/clientstate.h"
+#include "ui/uiwindowmgr.h"
+#include "world/view.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kBoxTitle = "메시지";
+constexpr int kBoxWidth = 280;
+constexpr int kBoxHeight = 120;
+constexpr int kConnectionLostMsg = 2;
+constexpr const char* kLoginWorld = "login.rsw";
+constexpr std::uint32_t kGuildMarkColor = 0xFFFFA6D2;
+constexpr int kSeekPartyMbWnd = 168;
+constexpr int kSeekPartyListWnd = 169;
+
+} // namespace
+
+std::intptr_t CGameMode::SendMsg(
+    int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+{
+    switch (message) {
+    case GMSG_CONNECTION_LOST:
+        OnConnectionLost();
+        return 0;
+    case GMSG_POINTER_SET_POS:
+    case GMSG_POINTER_SET_STATE:
+        // The mouse pointer object comes with the ground cursor; until it exists no pointer
+        // receives these.
+        return 0;
+    case GMSG_GET_WORLD_NAME:
+        return reinterpret_cast<std::intptr_t>(&m_worldName);
+    case GMSG_SET_ACTOR_CELL:
+        actorCells[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
+            static_cast<std::int32_t>(value3) };
+        return 0;
+    case GMSG_ERASE_ACTOR_CELL:
+        actorCells.erase(static_cast<std::uint32_t>(value1));
+        return 0;
+    case GMSG_SET_AUTO_ACTION:
+        autoAction = static_cast<std::int32_t>(value1);
+        if (value1 == 0) {
+            pressedActorId = 0;
+            targetActorId = 0;
+        }
+        return 0;
+    case GMSG_EMOTION_DONE:
+        emotionPending = 0;
+        return 0;
+    case GMSG_CLOSE_TRADE_WINDOWS:
+        npcDialogOpen = 0;
+        DeleteWindows({ 16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335 });
+        SendMsg(GMSG_SHOW_ILLUST, reinterpret_cast<std::intptr_t>(""), -1);
+        return 0;
+    case GMSG_SHOUT_SKILL_NAME:
+        ShoutSkillName(static_cast<int>(value1), FromArg<CGameActor>(value2), value3);
+        return 0;
+    case GMSG_SET_PARTY_MARKER:
+        m_partyMarks[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
+            static_cast<std::int32_t>(value3), g_clientState.GetPartyMemberByAid(static_cast<int>(value1)).m_color };
+        return 0;
+    case GMSG_ERASE_PARTY_MARKER:
+        m_partyMarks.erase(static_cast<std::uint32_t>(value1));
+        return 0;
+    case GMSG_CLEAR_PARTY_MARKERS:
+        m_partyMarks.clear();
+        return 0;
+    case GMSG_SET_GUILD_MARKER:
+        m_otherMarks[static_cast<std::uint32_t>(value1)] = { static_cast<std::int32_t>(value2),
+            static_cast<std::int32_t>(value3), kGuildMarkColor };
+        return 0;
+    case GMSG_ERASE_GUILD_MARKER:
+        m_otherMarks.erase(static_cast<std::uint32_t>(value1));
+        return 0;
+    case GMSG_CLEAR_GUILD_MARKERS:
+        m_otherMarks.clear();
+        return 0;
+    case GMSG_VIEW_SET_SHAKE:
+        if (m_view && value1 != 0 && value2 != 0 && value3 != 0) {
+            m_view->SetShakeAmplitudes(*FromArg<const float>(value1), *FromArg<const float>(value2),
+                *FromArg<const float>(value3));
+        }
+        return 0;
+    case GMSG_SHOW_ILLUST:
+        SetIllustration(TextArg(value1), static_cast<std::int32_t>(value2));
+        return 0;
+    case GMSG_TOGGLE_BGM:
+        if (g_SoundMgr) {
+            if (g_SoundMgr->IsMusicOn()) {
+                g_SoundMgr->PlayBgm(nullptr, 0);
+            } else {
+                g_SoundMgr->StopBgm();
+            }
+        }
+        return 0;
+    case GMSG_CHAT_BAN_DECREASE:
+    case GMSG_CHAT_BAN_INCREASE: {
+        const bool increase = message == GMSG_CHAT_BAN_INCREASE;
+        SendMsg(GMSG_REQ_CHAT_BAN, menuTargetId, increase ? 1 : 0, value1);
+        const auto aid = static_cast<int>(menuTargetId);
+        const auto minutes = static_cast<std::uint32_t>(value1);
+        if (increase) {
+            g_clientState.AddProhibitionLogEntry(aid, minutes);
+        } else {
+            g_clientState.RemoveProhibitionLogEntry(aid, minutes);
+        }
+        return 0;
+    }
+    case GMSG_OPEN_WINDOW_168:
+        m_host.MakeWindow(kSeekPartyMbWnd);
+        return 0;
+    case GMSG_OPEN_WINDOW_169:
+        m_host.MakeWindow(kSeekPartyListWnd);
+        return 0;
+    case GMSG_RETURN_TO_LOGIN:
+        ReturnToLogin(kLoginWorld);
+        return 0;
+    case GMSG_CLOSE_VENDING_WINDOWS:
+        npcDialogOpen = 0;
+        DeleteWindows({ 43, 44, 12, 177, 178, 179 });
+        return 0;
+    case GMSG_REQ_PET_EMOTION:
+        RequestPetEmotion(static_cast<int>(value1));
+        return 0;
+    case GMSG_NOP_36:
+    case GMSG_NOP_85:
+    case GMSG_NOP_98:
+    case GMSG_NOP_159:
+    case GMSG_NOP_160:
+    case GMSG_NOP_166:
+    case GMSG_NOP_293:
+        return 0;
+    default:
+        break;
+    }
+    if (SendFixedRequest(message, value1, value2, value3)) {
+        return 0;
+    }
+    return CMode::SendMsg(message, value1, value2, value3, value4);
+}
+
+std::string_view CGameMode::TextArg(std::intptr_t value)
+{
+    return value == 0 ? std::string_view {} : std::string_view(reinterpret_cast<const char*>(value));
+}
+
+void CGameMode::SetIllustration(std::string_view name, std::int32_t position)
+{
+    std::string lower(name);
+    MakeLowerMbcs(lower);
+    if (lower.find(".bmp") == std::string::npos && lower.find(".png") == std::string::npos) {
+        lower += ".bmp";
+    }
+    // The name becomes part of a resource path.
+    if (plat::SafeComponent(lower) != lower) {
+        std::fprintf(stderr, "quenmark: the illustration name \"%s\" cannot be used\n", lower.c_str());
+        return;
+    }
+    illustPos = position;
+    illustName = std::move(lower);
+    // ShowIllustration comes with the illustration window.
+}
+
+void CGameMode::OnConnectionLost()
+{
+    contactLock = 1;
+    contactLockTime = plat::Ms32();
+    m_host.Connection().Disconnect();
+    // A box closed by the quit path leaves the mode to the quit.
+    if (m_host.ShowMsgBox(GetMsgString(kConnectionLostMsg), kBoxTitle, kBoxWidth, kBoxHeight)
+        != UIWindowMgr::kAnswerClosed) {
+        SendMsg(GMSG_RETURN_TO_LOGIN);
+    }
+}
+
+void CGameMode::DeleteWindows(std::initializer_list<int> windowIds)
+{
+    for (const int id : windowIds) {
+        m_host.DeleteWindow(id);
+    }
+}
