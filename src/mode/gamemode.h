@@ -31,6 +31,7 @@ struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SItemInfo;
+struct SMoveData;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -325,6 +326,11 @@ public:
     void OnRecvEquipViewV5(const CPacketView& packet);
     void OnRecvConfigSwitch(std::uint32_t setting, std::uint32_t value);
     void OnRecvEquipOpenSwitch(std::uint8_t value);
+
+    // Actors in view walk and change state (packets_actormove.cpp): another actor's walk and
+    // the own character's walk; both bring the server-tick clock in step first.
+    void OnRecvActorMove(std::uint32_t id, const SMoveData& move);
+    void OnRecvPlayerMove(const SMoveData& move);
 
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").

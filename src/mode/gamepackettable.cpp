@@ -31,6 +31,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ExchangePacketRows,
     &CartStoragePacketRows,
     &EquipViewPacketRows,
+    &ActorMovePacketRows,
 };
 
 } // namespace
