@@ -331,6 +331,31 @@ public:
     // the own character's walk; both bring the server-tick clock in step first.
     void OnRecvActorMove(std::uint32_t id, const SMoveData& move);
     void OnRecvPlayerMove(const SMoveData& move);
+    // The rest take their packet's fields: an action (damage -30000: none), a facing, an
+    // emotion, the body states, a jump to a cell, the best player's effect, hit points (of party
+    // members and of any actor), party and guild members' minimap marks, the side and name
+    // font, a name, ground items and skill objects that go, and progress bars.
+    void OnRecvActorActionCompact(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t startTick,
+        std::int16_t extra1, std::int16_t extra2, std::int16_t damage, std::int16_t count, std::uint8_t actionType);
+    void OnRecvActorDirection(std::uint32_t id, std::int16_t headDir, std::uint8_t bodyDir);
+    void OnRecvActorEmotion(std::uint32_t id, std::uint8_t emotion);
+    void OnRecvActorState(
+        std::uint32_t id, std::int16_t bodyState, std::int16_t healthState, std::int16_t option, std::uint8_t extra);
+    void OnRecvActorSetCell(std::uint32_t id, std::int16_t x, std::int16_t y);
+    void OnRecvMvpEffect(std::uint32_t id);
+    void OnRecvMemberHp(std::uint32_t id, std::int32_t hp, std::int32_t maxHp, bool anyOwnUnit);
+    void OnRecvActorHp(std::uint32_t id, std::int32_t hp, std::int32_t maxHp);
+    void OnRecvPartyMemberMark(std::uint32_t id, std::int16_t x, std::int16_t y, bool skipOwn);
+    void OnRecvGuildMemberMark(std::uint32_t id, std::int16_t x, std::int16_t y);
+    void OnRecvGuildMemberMap(std::uint32_t id, const std::string& mapName);
+    void OnRecvActorSide(std::uint32_t id, std::uint8_t side);
+    void OnRecvActorFont(std::uint32_t id, std::uint16_t font);
+    void OnRecvActorName(std::uint32_t id, const std::string& name);
+    void OnRecvGroundItemGone(std::uint32_t id);
+    void OnRecvSkillObjectGone(std::uint32_t id);
+    void OnRecvPlayerProgressBar(std::uint32_t seconds);
+    void OnRecvPlayerProgressBarStop();
+    void OnRecvActorProgressBar(std::uint32_t id, std::uint32_t seconds);
 
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
