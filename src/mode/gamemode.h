@@ -357,6 +357,25 @@ public:
     void OnRecvPlayerProgressBarStop();
     void OnRecvActorProgressBar(std::uint32_t id, std::uint32_t seconds);
 
+    // Lines the server puts into the chat window (packets_noticelines.cpp): the number of
+    // players, the whisper setting's result and the blocked senders, results of removing a room
+    // member, of an adoption and of a memo point, lines in a colour or plain, an announced
+    // character and the own chat line repeated.
+    void OnRecvUserCount(std::uint32_t count);
+    void OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t result);
+    void OnRecvWhisperBlockList(const CPacketView& packet);
+    void OnRecvKickResult(std::uint8_t result);
+    void OnRecvAdoptResult(std::uint32_t result);
+    void OnRecvMemoResult(std::uint8_t result);
+    void OnRecvColorLine(std::uint32_t color, const std::string& text);
+    void OnRecvPlainLine(const std::string& text);
+    void OnRecvCharacterAnnounce(const std::string& name, std::uint32_t job, std::uint32_t level);
+    void OnRecvOwnChat(const CPacketView& packet);
+    // The wording of a number of players that is not shown exactly.
+    static std::string GetUserCountText(std::uint16_t count);
+    // A whisper-setting request waits for its result.
+    std::int32_t whisperSettingPending = 0;
+
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
     static std::string NameBalloonKey(std::string_view serverName);

@@ -32,6 +32,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &CartStoragePacketRows,
     &EquipViewPacketRows,
     &ActorMovePacketRows,
+    &NoticeLinePacketRows,
 };
 
 } // namespace
