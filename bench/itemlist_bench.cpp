@@ -30,6 +30,7 @@ public:
     bool IsWindowShown(int) override { return false; }
     void MoveWindow(int, int, int) override { }
     void PostDeleteBySerial(std::uint32_t) override { }
+    void NotifyListedWnds(int, std::intptr_t, std::intptr_t) override { }
     void MoveDragWindow(int, int) override { }
     std::intptr_t SendWindowMsg(int, int, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
     {

@@ -119,6 +119,16 @@ struct SDevotionLink {
     std::uint32_t targetId = 0;
 };
 
+// AMSG_SET_STATES: an actor's new body condition, option, ailment flags and extra flag, four
+// words in this order.
+struct SActorStateInfo {
+    std::int32_t bodyState = 0;
+    std::int32_t option = 0;
+    std::int32_t healthState = 0;
+    std::int32_t extra = 0;
+};
+static_assert(sizeof(SActorStateInfo) == 16);
+
 // AMSG_ACTION: an attack the server reports, sent to the attacker. The motion times are never 0:
 // the packet handlers put the default in place of a 0 from the server.
 struct SAttackRecord {

@@ -33,6 +33,7 @@ struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SItemInfo;
+struct SMoveData;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -336,6 +337,55 @@ public:
     void OnRecvEquipViewV5(const CPacketView& packet);
     void OnRecvConfigSwitch(std::uint32_t setting, std::uint32_t value);
     void OnRecvEquipOpenSwitch(std::uint8_t value);
+
+    // Actors in view walk and change state (packets_actormove.cpp): another actor's walk and
+    // the own character's walk; both bring the server-tick clock in step first.
+    void OnRecvActorMove(std::uint32_t id, const SMoveData& move);
+    void OnRecvPlayerMove(const SMoveData& move);
+    // The rest take their packet's fields: an action (damage -30000: none), a facing, an
+    // emotion, the body states, a jump to a cell, the best player's effect, hit points (of party
+    // members and of any actor), party and guild members' minimap marks, the side and name
+    // font, a name, ground items and skill objects that go, and progress bars.
+    void OnRecvActorActionCompact(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t startTick,
+        std::int16_t extra1, std::int16_t extra2, std::int16_t damage, std::int16_t count, std::uint8_t actionType);
+    void OnRecvActorDirection(std::uint32_t id, std::int16_t headDir, std::uint8_t bodyDir);
+    void OnRecvActorEmotion(std::uint32_t id, std::uint8_t emotion);
+    void OnRecvActorState(
+        std::uint32_t id, std::int16_t bodyState, std::int16_t healthState, std::int16_t option, std::uint8_t extra);
+    void OnRecvActorSetCell(std::uint32_t id, std::int16_t x, std::int16_t y);
+    void OnRecvMvpEffect(std::uint32_t id);
+    void OnRecvMemberHp(std::uint32_t id, std::int32_t hp, std::int32_t maxHp, bool anyOwnUnit);
+    void OnRecvActorHp(std::uint32_t id, std::int32_t hp, std::int32_t maxHp);
+    void OnRecvPartyMemberMark(std::uint32_t id, std::int16_t x, std::int16_t y, bool skipOwn);
+    void OnRecvGuildMemberMark(std::uint32_t id, std::int16_t x, std::int16_t y);
+    void OnRecvGuildMemberMap(std::uint32_t id, const std::string& mapName);
+    void OnRecvActorSide(std::uint32_t id, std::uint8_t side);
+    void OnRecvActorFont(std::uint32_t id, std::uint16_t font);
+    void OnRecvActorName(std::uint32_t id, const std::string& name);
+    void OnRecvGroundItemGone(std::uint32_t id);
+    void OnRecvSkillObjectGone(std::uint32_t id);
+    void OnRecvPlayerProgressBar(std::uint32_t seconds);
+    void OnRecvPlayerProgressBarStop();
+    void OnRecvActorProgressBar(std::uint32_t id, std::uint32_t seconds);
+
+    // Lines the server puts into the chat window (packets_noticelines.cpp): the number of
+    // players, the whisper setting's result and the blocked senders, results of removing a room
+    // member, of an adoption and of a memo point, lines in a colour or plain, an announced
+    // character and the own chat line repeated.
+    void OnRecvUserCount(std::uint32_t count);
+    void OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t result);
+    void OnRecvWhisperBlockList(const CPacketView& packet);
+    void OnRecvKickResult(std::uint8_t result);
+    void OnRecvAdoptResult(std::uint32_t result);
+    void OnRecvMemoResult(std::uint8_t result);
+    void OnRecvColorLine(std::uint32_t color, const std::string& text);
+    void OnRecvPlainLine(const std::string& text);
+    void OnRecvCharacterAnnounce(const std::string& name, std::uint32_t job, std::uint32_t level);
+    void OnRecvOwnChat(const CPacketView& packet);
+    // The wording of a number of players that is not shown exactly.
+    static std::string GetUserCountText(std::uint16_t count);
+    // A whisper-setting request waits for its result.
+    std::int32_t whisperSettingPending = 0;
 
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").

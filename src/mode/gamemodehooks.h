@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class CGameActor;
 class CGameObject;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
@@ -23,6 +24,9 @@ struct SGameModeHooks {
     std::function<void(std::uint32_t id, std::string name)> setActorName;
     std::function<void(std::uint32_t id)> removeActorName;
     std::function<void()> clearActorNames;
+    // Shows the word window over an actor of another side and keeps its serial in the actor.
+    // Unset: there is no word window.
+    std::function<void(CGameActor& actor)> makeWordDisplayWnd;
     // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
     std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
     // Appends a line and CR LF to the chat log. Unset: there is no chat log.

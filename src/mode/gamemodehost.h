@@ -25,6 +25,8 @@ public:
     virtual void MoveWindow(int windowId, int x, int y) = 0;
     // Queues the window of a serial for deletion; nothing when it has gone already.
     virtual void PostDeleteBySerial(std::uint32_t serial) = 0;
+    // Hands a party member's hit points to the listed windows whose key is the account id.
+    virtual void NotifyListedWnds(int aid, std::intptr_t hp, std::intptr_t maxHp) = 0;
     // The window dragged out of the party list (while it is shown and dragging a member)
     // follows the mouse, less the point where it was grabbed.
     virtual void MoveDragWindow(int mouseX, int mouseY) = 0;

@@ -76,6 +76,11 @@ void CGameModeWindows::PostDeleteBySerial(std::uint32_t serial)
     }
 }
 
+void CGameModeWindows::NotifyListedWnds(int aid, std::intptr_t hp, std::intptr_t maxHp)
+{
+    m_windows.NotifyListedWnds(aid, hp, maxHp);
+}
+
 void CGameModeWindows::MoveDragWindow(int mouseX, int mouseY)
 {
     const UIWindow* dragged = m_windows.GetDragMiniPartyWnd();

@@ -18,6 +18,7 @@ public:
     bool IsWindowShown(int windowId) override;
     void MoveWindow(int windowId, int x, int y) override;
     void PostDeleteBySerial(std::uint32_t serial) override;
+    void NotifyListedWnds(int aid, std::intptr_t hp, std::intptr_t maxHp) override;
     void MoveDragWindow(int mouseX, int mouseY) override;
     std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;

@@ -31,6 +31,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ExchangePacketRows,
     &CartStoragePacketRows,
     &EquipViewPacketRows,
+    &ActorMovePacketRows,
+    &NoticeLinePacketRows,
 };
 
 } // namespace

@@ -32,6 +32,8 @@ std::span<const SGamePacketRow> InventoryPacketRows();
 std::span<const SGamePacketRow> ExchangePacketRows();
 std::span<const SGamePacketRow> CartStoragePacketRows();
 std::span<const SGamePacketRow> EquipViewPacketRows();
+std::span<const SGamePacketRow> ActorMovePacketRows();
+std::span<const SGamePacketRow> NoticeLinePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -24,14 +24,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
     for (const auto rows : { SessionPacketRows(), MapChangePacketRows(), StatusPacketRows(), LookPacketRows(),
              AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(), ActionPacketRows(),
              CastingPacketRows(), GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
-             CartStoragePacketRows(), EquipViewPacketRows() }) {
+             CartStoragePacketRows(), EquipViewPacketRows(), ActorMovePacketRows(), NoticeLinePacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 120u);
+    EXPECT_EQ(handled.size(), 154u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

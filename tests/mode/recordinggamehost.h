@@ -38,6 +38,10 @@ public:
         Log("move " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
     }
     void PostDeleteBySerial(std::uint32_t serial) override { Log("delete serial " + std::to_string(serial)); }
+    void NotifyListedWnds(int aid, std::intptr_t hp, std::intptr_t maxHp) override
+    {
+        Log("listed " + std::to_string(aid) + " " + std::to_string(hp) + " " + std::to_string(maxHp));
+    }
     void MoveDragWindow(int, int) override { Log("drag window"); }
     std::intptr_t SendWindowMsg(
         int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t) override
