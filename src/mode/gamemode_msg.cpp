@@ -5,6 +5,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/gamemodehost.h"
+#include "mode/handlerids.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kBoxTitle = "메시지";
-constexpr int kBoxWidth = 280;
-constexpr int kBoxHeight = 120;
 constexpr int kConnectionLostMsg = 2;
 constexpr const char* kLoginWorld = "login.rsw";
 constexpr std::uint32_t kGuildMarkColor = 0xFFFFA6D2;

@@ -7,6 +7,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/gamemodehost.h"
+#include "mode/handlerids.h"
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kChatShowMsg = 3;
 constexpr std::uint32_t kRefusalColor = 0x0000FF;
 constexpr int kRidingRefusalMsg = 1885;
 constexpr std::uint32_t kLockingNpcClass = 45;

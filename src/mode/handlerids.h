@@ -2,10 +2,19 @@
 
 #include <cstddef>
 
-// Window ids, window messages and packet sizes that several packet handlers use.
+// Window ids, window messages, message-box values and packet sizes that several packet handlers
+// and the message entry use.
 inline constexpr int kChatShowMsg = 3;
 inline constexpr std::size_t kListHeadBytes = 4;
 inline constexpr int kMenuIconWnd = 307;
 inline constexpr int kMessengerWnd = 34;
 inline constexpr int kModalResultClosed = 168;
 inline constexpr int kStatusWndRedrawMsg = 35;
+inline constexpr int kChatKind = 1;
+inline constexpr int kChatRoomLineMsg = 5;
+inline constexpr int kChatRoomWnd = 28;
+inline constexpr int kEquipWnd = 10;
+inline constexpr int kCastingAction = 8;
+inline constexpr const char* kBoxTitle = "메시지";
+inline constexpr int kBoxWidth = 280;
+inline constexpr int kBoxHeight = 120;

@@ -10,6 +10,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
@@ -24,21 +25,17 @@ constexpr std::int32_t kDefaultMotionMs = 1440;
 constexpr int kPetTalkChance = 25;
 constexpr int kPetTalkSituation = 1;
 constexpr std::uint32_t kMonsterTalkColor = 0xFAFAFA;
-constexpr int kChatRoomWnd = 28;
-constexpr int kChatRoomLineMsg = 5;
 constexpr std::uint32_t kChatRoomColor = 0x222222;
 constexpr std::uint32_t kChatColor = 0xFFFFFF;
 constexpr std::uint32_t kOperatorColor = 0x00FFFF;
 constexpr std::uint32_t kOperatorColorService5 = 0xFFFF00;
 constexpr std::uint32_t kOperatorColorService10 = 0x1D8DFF;
-constexpr int kChatKind = 1;
 constexpr std::size_t kChatShortest = 9;
 constexpr std::size_t kChatLongest = 369;
 constexpr std::size_t kChatTextAt = 8;
 constexpr int kDevotionEffect = 232;
 constexpr int kDevotionSlots = 5;
 constexpr int kCastEffect = 1114;
-constexpr int kCastingAction = 8;
 
 void HandleAction008A(CGameMode& mode, const CPacketView& p)
 {

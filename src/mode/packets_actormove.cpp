@@ -6,6 +6,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "mode/wireencodings.h"
 #include "resource/3dattr.h"
@@ -31,14 +32,12 @@ SMoveData ReadMove(const CPacketView& packet, std::size_t tickAt, std::size_t ce
 constexpr std::int16_t kNoDamage = -30000;
 constexpr std::int32_t kCompactAttackMotion = 432;
 constexpr std::int32_t kCompactAttackedMotion = 288;
-constexpr int kEquipWnd = 10;
 constexpr int kEquipRedrawMsg = 60;
 constexpr int kPartyWnd = 34;
 constexpr int kPartyHpMsg = 6;
 constexpr int kPartyMarkMsg = 63; // game mode: id, x, y
 constexpr int kGuildMarkMsg = 170; // game mode: id, x, y
 constexpr int kGuildMarkGoneMsg = 171; // game mode: id
-constexpr int kCastingAction = 8;
 
 const SGamePacketRow kActorMoveRows[] = {
     { 0x0086, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvActorMove(p.U32(2), ReadMove(p, 12, 6)); } },

@@ -2,6 +2,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
@@ -18,7 +19,6 @@ constexpr std::size_t kViewHeadBytesV5 = 47;
 // The oldest view packet may arrive as short as 43 bytes; it is read with the 45-byte head.
 constexpr std::size_t kShortViewHeadBytes = 43;
 constexpr int kViewEquipWnd = 139;
-constexpr int kEquipWnd = 10;
 constexpr int kEquipWndRedrawMsg = 60;
 constexpr std::uint32_t kSwitchColor = 0x64FFFF;
 

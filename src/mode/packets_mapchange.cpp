@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr const char* kBoxTitle = "메시지";
-constexpr int kBoxWidth = 280;
-constexpr int kBoxHeight = 120;
 constexpr int kQuitMsg = 2;
 constexpr int kConnectFailedMsg = 141;
 constexpr int kBoxAnswerKeepPlaying = 252;

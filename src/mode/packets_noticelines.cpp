@@ -9,6 +9,7 @@
 #include "gamedata/msgstringtable.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
 
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr int kShowChatMsg = 3;
-constexpr int kChatRoomWnd = 28;
-constexpr int kChatRoomLineMsg = 5;
-constexpr int kChatKind = 1;
 constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kCyan = 0xFFFF00;
 constexpr std::uint32_t kRed = 0x0000FF;
@@ -74,13 +71,13 @@ void CGameMode::OnRecvUserCount(std::uint32_t count)
         && !IsPrivilegedAid(static_cast<std::uint32_t>(g_clientState.m_accountId));
     const std::string text
         = vague ? GetUserCountText(static_cast<std::uint16_t>(count)) : FormatMsg(178, static_cast<int>(count));
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     m_host.AddChatLine(text, kYellow);
 }
 
 void CGameMode::OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t result)
 {
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     whisperSettingPending = 0;
     if (type > 1 || result > 1) {
         return;
@@ -90,7 +87,7 @@ void CGameMode::OnRecvWhisperSettingResult(std::uint8_t type, std::uint8_t resul
 
 void CGameMode::OnRecvWhisperBlockList(const CPacketView& packet)
 {
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     const std::size_t count = packet.RecordCount(kBlockListHead, CPacketView::kNameBytes);
     m_host.AddChatLine(GetMsgString(count == 0 ? 3395 : 3396), kCyan);
     for (std::size_t i = 0; i < count; ++i) {
@@ -101,7 +98,7 @@ void CGameMode::OnRecvWhisperBlockList(const CPacketView& packet)
 void CGameMode::OnRecvKickResult(std::uint8_t result)
 {
     const std::string text = FormatMsg(result != 0 ? 151 : 152);
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     m_host.AddChatLine(text, kKickColor);
 }
 
@@ -135,7 +132,7 @@ void CGameMode::OnRecvColorLine(std::uint32_t color, const std::string& text)
 
 void CGameMode::OnRecvPlainLine(const std::string& text)
 {
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     m_host.AddChatLine(text, kYellow);
 }
 

@@ -29,7 +29,6 @@ constexpr std::uint32_t kParamNoticeColor = 0x00FFFF;
 constexpr std::uint32_t kWeightUpColor = 0x0000FF;
 constexpr std::uint32_t kWeightDownColor = 0xFFFF00;
 constexpr int kOwnNoticeKind = 7;
-constexpr int kShowChatMsg = 3;
 constexpr int kConductMarkMsg = 21; // actor: an emotion; 34 is the conduct mark
 constexpr int kConductMark = 34;
 constexpr int kConductMsg = 664;
@@ -154,7 +153,7 @@ void CGameMode::RequestPetEmotion(int value)
 
 void CGameMode::ShowOwnNotice(int msgId, std::uint32_t color, std::string text)
 {
-    m_host.SendManagerMsg(kShowChatMsg);
+    m_host.SendManagerMsg(kChatShowMsg);
     m_host.AddChatLineOfKind(text.empty() ? GetMsgString(msgId) : text, color, kOwnNoticeKind);
 }
 

@@ -15,7 +15,7 @@ struct SMessageRow {
 
 constexpr std::uint16_t kSilent = 0;
 constexpr std::uint32_t kBlue = 0x0000ff;
-constexpr std::uint32_t kYellow = 0xffff00;
+constexpr std::uint32_t kStatusYellow = 0xffff00;
 constexpr std::uint32_t kColourSwapId = 1013;
 constexpr std::uint32_t kBossMarkId = 253;
 
@@ -98,7 +98,7 @@ SStatusClass ClassifyStatus(std::uint32_t statusId, bool on)
         if (statusId >= row.first && statusId <= row.last) {
             const std::uint16_t msg = on ? row.startMsg : row.endMsg;
             if (msg != kSilent) {
-                const std::uint32_t color = statusId == kColourSwapId ? (on ? kBlue : kYellow) : 0;
+                const std::uint32_t color = statusId == kColourSwapId ? (on ? kBlue : kStatusYellow) : 0;
                 return { StatusKind::Message, msg, color };
             }
         }
