@@ -65,8 +65,10 @@ TEST_F(ItemPacketTableTest, HandlersReadTruncatedAndLyingPacketsSafely)
         }
         bytes[0] = static_cast<std::uint8_t>(row.id);
         bytes[1] = static_cast<std::uint8_t>(row.id >> 8);
-        bytes[2] = 0xFF; // a total length far beyond the bytes
-        bytes[3] = 0x7F;
+        if (full >= 4) {
+            bytes[2] = 0xFF; // a total length far beyond the bytes
+            bytes[3] = 0x7F;
+        }
         for (std::size_t size = 0; size <= full; ++size) {
             row.handle(*mode, CPacketView(std::span(bytes.data(), size)));
         }
