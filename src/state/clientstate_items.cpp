@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -88,7 +90,10 @@ ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, boo
         return list.end();
     }
     if (!keepUnlimited || it->m_count != kUnlimited) {
-        it->m_count += item.m_count;
+        // Counts come from the server: a sum past the int range stays at its end.
+        const std::int64_t sum = std::int64_t(it->m_count) + item.m_count;
+        it->m_count = static_cast<int>(std::clamp<std::int64_t>(
+            sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     return it;
 }
