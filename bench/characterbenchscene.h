@@ -1,10 +1,15 @@
 #pragma once
 
 #include "3dlib/renderer.h"
+#include "3dlib/zbuffervalue.h"
 #include "platform/display.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,4 +54,34 @@ inline bool OpenCharacterBenchScene(SCharacterBenchScene& scene, int width, int 
     scene.files->WriteSprite("shadow.spr", CharacterLayerFiles::RowSprite(8, 8));
     scene.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
     return true;
+}
+
+// The reference the character benchmarks compare with: borrowing and filling `count` quads of
+// an image already fetched, in rows of 64.
+inline void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        SSpriteTexCoords uv;
+        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
+        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+        const float x = float(i % 64) * 10;
+        const float y = float(i / 64) * 10;
+        const float xs[4] = { x, x + 8, x, x + 8 };
+        const float ys[4] = { y, y, y + 8, y + 8 };
+        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
+        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
+        for (int v = 0; v < 4; ++v) {
+            D3DTLVERTEX& vertex = prim->quad[v];
+            vertex.x = xs[v] + 0.5f;
+            vertex.y = ys[v] + 0.5f;
+            vertex.rhw = 0.01f;
+            vertex.z = GetZBufferValue(vertex.rhw);
+            vertex.diffuse = 0xFFFFFFFF;
+            vertex.specular = 0xFF000000;
+            vertex.u = us[v];
+            vertex.v = vs[v];
+        }
+        prim->texture = texture;
+        benchmark::DoNotOptimize(prim);
+    }
 }

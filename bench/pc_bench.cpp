@@ -39,34 +39,6 @@ SCharacterBenchScene& PcScene()
     return scene;
 }
 
-void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        SSpriteTexCoords uv;
-        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
-        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
-        const float x = float(i % 64) * 10;
-        const float y = float(i / 64) * 10;
-        const float xs[4] = { x, x + 8, x, x + 8 };
-        const float ys[4] = { y, y, y + 8, y + 8 };
-        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
-        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
-        for (int v = 0; v < 4; ++v) {
-            D3DTLVERTEX& vertex = prim->quad[v];
-            vertex.x = xs[v] + 0.5f;
-            vertex.y = ys[v] + 0.5f;
-            vertex.rhw = 0.01f;
-            vertex.z = GetZBufferValue(vertex.rhw);
-            vertex.diffuse = 0xFFFFFFFF;
-            vertex.specular = 0xFF000000;
-            vertex.u = us[v];
-            vertex.v = vs[v];
-        }
-        prim->texture = texture;
-        benchmark::DoNotOptimize(prim);
-    }
-}
-
 std::size_t QueuedQuads()
 {
     std::size_t count = 0;
