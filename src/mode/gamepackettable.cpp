@@ -33,6 +33,10 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &EquipViewPacketRows,
     &ActorMovePacketRows,
     &NoticeLinePacketRows,
+    &SkillListPacketRows,
+    &NamePacketRows,
+    &SkillNoticePacketRows,
+    &ReportPacketRows,
 };
 
 } // namespace

@@ -34,6 +34,10 @@ std::span<const SGamePacketRow> CartStoragePacketRows();
 std::span<const SGamePacketRow> EquipViewPacketRows();
 std::span<const SGamePacketRow> ActorMovePacketRows();
 std::span<const SGamePacketRow> NoticeLinePacketRows();
+std::span<const SGamePacketRow> SkillListPacketRows();
+std::span<const SGamePacketRow> NamePacketRows();
+std::span<const SGamePacketRow> SkillNoticePacketRows();
+std::span<const SGamePacketRow> ReportPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.
