@@ -1,6 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "mode/handlerwindows.h"
@@ -257,6 +258,11 @@ TEST_F(NamePacketsTest, APartyMemberJoinsTheListAndLosesItsMarkOffTheMap)
         EXPECT_FALSE(mode->PartyMarks().contains(kActorWorldMemberId)) << shortMap;
         EXPECT_EQ(g_clientState.GetPartyMemberByName("Cid").m_mapName, shortMap);
     }
+
+    g_MannerWords.Add("rude");
+    PartyMember(kActorWorldMemberId, 1, 0, "town01.gat", "RudeCrew");
+    g_MannerWords.Clear();
+    EXPECT_EQ(g_clientState.m_partyName, "****Crew");
 
     PartyMember(marked(kActorWorldOwnId), 1, 1, "field02.gat");
     EXPECT_TRUE(mode->PartyMarks().contains(kActorWorldOwnId));
