@@ -33,6 +33,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &EquipViewPacketRows,
     &ActorMovePacketRows,
     &NoticeLinePacketRows,
+    &ItemResultPacketRows,
+    &NpcDialogPacketRows,
+    &OldItemListPacketRows,
 };
 
 } // namespace
