@@ -1632,7 +1632,7 @@ private:
     // is set.
     void UpdateAmmoIcon();
     // Takes the item worn at the location's first slot of the set back into the inventory with
-    // a chat line of that kind; nothing when the first slot is not 0..9.
+    // a chat line of that kind; nothing when the first slot is not 0..9 or holds nothing.
     void ReturnWornItem(SlotSet& slots, int location, int chatKind);
     // "<full name> has been taken off" as a chat line of that kind.
     void ChatTakenOff(const SItemInfo& item, int chatKind) const;

@@ -413,6 +413,10 @@ void CClientState::ReturnWornItem(SlotSet& slots, int location, int chatKind)
         return;
     }
     SItemInfo item = slots[static_cast<std::size_t>(ids[0])];
+    // Nothing worn there: an empty record must not become an inventory entry.
+    if (item.m_count == 0) {
+        return;
+    }
     ChatTakenOff(item, chatKind);
     item.m_wearLocation = 0;
     AddItem(item, true);

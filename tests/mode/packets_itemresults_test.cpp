@@ -169,6 +169,14 @@ TEST_F(ItemResultPacketsTest, TakeOffResultsChooseTheSetByTheLocation)
     g_clientState.FindEquipSlotByIndex(8, slot);
     EXPECT_EQ(slot, -1);
     EXPECT_EQ(CountOf(8), 1);
+
+    // A location where nothing is worn (the client and the server out of step) adds nothing.
+    for (const std::uint16_t location : { 256, 1024 }) {
+        ByteWriter nothing;
+        nothing.U16(0x00AC).U16(8).U16(location).U8(1);
+        DeliverPacket(nothing);
+    }
+    EXPECT_EQ(g_clientState.GetItemCount(), 2);
 }
 
 TEST_F(ItemResultPacketsTest, TakeOffWithoutALocationOrWithAFailureOnlyLiftsTheLock)
