@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -600,6 +601,69 @@ public:
     void OnRecvRankingPoint(std::int16_t type, std::int32_t gained, std::int32_t total);
     void OnRecvStatusReport(const CPacketView& packet);
     void OnRecvBossInfo(const CPacketView& packet);
+    // Item results, trades, NPC dialogs, shops, invitations and the older item lists
+    // (packets_itemresults.cpp, packets_npcdialog.cpp, packets_olditemlists.cpp).
+    // The results of using, wearing and taking off an item, items leaving the inventory or the
+    // storage, the storage's count and closing, the best player's rewards and the trade steps.
+    // A result never raises a count: amounts are held to 0..the entry's count.
+    void OnRecvUseItemResult(std::uint16_t index, std::int16_t countLeft, std::uint8_t result);
+    void OnRecvWearResult(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
+    void OnRecvWearResultV2(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
+    void OnRecvTakeOffResult(std::uint16_t location, std::uint8_t result);
+    void OnRecvTakeOffResultV2(std::uint16_t location, std::uint8_t result);
+    void OnRecvItemRemoved(std::uint16_t index, std::int16_t amount);
+    void OnRecvItemBindNotice(std::uint16_t index);
+    void OnRecvStorageCount(std::int16_t stored, std::int16_t capacity);
+    void OnRecvStorageItemRemoved(std::int16_t index, std::uint32_t amount);
+    void OnRecvStorageClosed();
+    void OnRecvMvpItem(std::uint32_t itemId);
+    void OnRecvMvpExp();
+    void OnRecvMvpNone();
+    void OnRecvTradeRequest(const std::string& name);
+    void OnRecvTradeRequestV2(const std::string& name, std::uint32_t charId, std::int16_t level);
+    void OnRecvTradeItemAddResult(std::uint8_t result);
+    void OnRecvTradeCancelled();
+    void OnRecvTradeComplete(std::uint8_t result);
+    void OnRecvTradeItemsReturned();
+    // A conversation with an NPC (its texts, "next", end and menus), the shops it opens (buy or
+    // sell, goods, sale result, market and barter goods), a warp skill's destinations, and the
+    // invitations and requests that open a window.
+    void OnRecvNpcSay(const CPacketView& packet);
+    void OnRecvNpcNext(std::uint32_t npcId);
+    void OnRecvNpcClose(std::uint32_t npcId);
+    void OnRecvNpcMenu(const CPacketView& packet);
+    void OnRecvShopBuySellChoice(std::uint32_t npcId);
+    void OnRecvShopGoodsList(const CPacketView& packet);
+    void OnRecvShopSellResult(std::uint8_t result);
+    void OnRecvMarketGoodsList(const CPacketView& packet);
+    void OnRecvBarterGoodsList(const CPacketView& packet);
+    void OnRecvWarpDestinations(const CPacketView& packet);
+    void OnRecvPartyInvitation(std::uint32_t partyId, std::string partyName);
+    void OnRecvPartyCreateResult(std::uint8_t result);
+    void OnRecvMarriageProposal(std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    void OnRecvAdoptionProposal(std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    void OnRecvStarPlaceRequest(std::int8_t choice);
+    void OnRecvRefiningOpen();
+    void OnRecvBargainToolClose();
+    // The older generations of the inventory, storage and cart lists.
+    void OnRecvInventoryNormalListV1(const CPacketView& packet);
+    void OnRecvInventoryNormalListV2(const CPacketView& packet);
+    void OnRecvInventoryNormalListV3(const CPacketView& packet);
+    void OnRecvInventoryNormalListV4(const CPacketView& packet);
+    void OnRecvStorageNormalListV1(const CPacketView& packet);
+    void OnRecvStorageNormalListV2(const CPacketView& packet);
+    void OnRecvStorageNormalListV3(const CPacketView& packet);
+    void OnRecvStorageNormalListV4(const CPacketView& packet);
+    void OnRecvStorageEquipListV0(const CPacketView& packet);
+    void OnRecvCartNormalListV1(const CPacketView& packet);
+    void OnRecvCartNormalListV2(const CPacketView& packet);
+    void OnRecvCartNormalListV3(const CPacketView& packet);
+    void OnRecvCartEquipList(const CPacketView& packet);
+    // The NPC of the conversation the last NPC packet was about.
+    std::uint32_t npcDialogNpcId = 0;
+    // Who made the last marriage or adoption proposal.
+    std::uint32_t proposerAccountId = 0;
+    std::uint32_t proposerCharId = 0;
 
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
@@ -644,8 +708,11 @@ private:
     void AddItemFailureLine(int msgId);
     void ShowItemObtained(const SItemInfo& item, int shownCount);
     void ApplyInventoryEquipList(const CPacketView& packet, const SEquipLayout& layout, bool secondSet, bool autoFeed);
-    template <class ReadRecord> void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
-    template <class ReadRecord> void ApplyStorageList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read);
+    // Reads the record at an offset of the packet.
+    using ItemRecordReader = std::function<SItemInfo(const CPacketView& packet, std::size_t at)>;
+    void ApplyInventoryNormalList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
+    void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
+    void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
     void ApplyExchangeItem(const CPacketView& packet, bool options);
@@ -712,6 +779,14 @@ private:
     void WriteNameBalloonPos();
     // Expires a balloon window shown at `shownMs` for `lifeMs`.
     void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
+
+    // The common steps of the item results and the trade requests (packets_itemresults.cpp).
+    void ApplyWearResult(std::uint16_t index, std::uint16_t location, std::uint16_t look, bool success, int failureMsg);
+    void ApplyTakeOffResult(std::uint16_t location, bool success);
+    void ApplyTradeRequest(const std::string& name, std::uint32_t charId, std::int16_t level);
+    // A shop window pair takes its new goods list and redraws (packets_npcdialog.cpp).
+    void RefreshShopWindows(int firstWnd, int secondWnd);
+    void ApplyProposal(int windowId, int message, std::uint32_t accountId, std::uint32_t charId, const std::string& name);
 
     IGameModeHost& m_host;
     CActorNameCardHolder m_nameCards;

@@ -191,6 +191,11 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
             });
         }
         return true;
+    case GMSG_REQ_TRADE_REPLY:
+        SendMsg(GMSG_CLOSE_TRADE_WINDOWS);
+        g_clientState.ClearShopItemLists();
+        SendFixedPacket(0x00E6, 3, [&](CPacketWriter& p) { p.U8(2, U8(value1)); });
+        return true;
     case GMSG_REQ_SKILL_UP:
         SendFixedPacket(0x0112, 4, [&](CPacketWriter& p) { p.U16(2, U16(value1)); });
         skillUpPending = 1;

@@ -37,6 +37,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &NamePacketRows,
     &SkillNoticePacketRows,
     &ReportPacketRows,
+    &ItemResultPacketRows,
+    &NpcDialogPacketRows,
+    &OldItemListPacketRows,
 };
 
 } // namespace

@@ -38,6 +38,9 @@ std::span<const SGamePacketRow> SkillListPacketRows();
 std::span<const SGamePacketRow> NamePacketRows();
 std::span<const SGamePacketRow> SkillNoticePacketRows();
 std::span<const SGamePacketRow> ReportPacketRows();
+std::span<const SGamePacketRow> ItemResultPacketRows();
+std::span<const SGamePacketRow> NpcDialogPacketRows();
+std::span<const SGamePacketRow> OldItemListPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -56,34 +56,36 @@ SItemInfo ReadEquipRecord(const CPacketView& packet, std::size_t at, const SEqui
     return item;
 }
 
-SItemInfo ReadNormalRecord(const CPacketView& packet, std::size_t at)
+SItemInfo ReadNormalItem(const CPacketView& packet, std::size_t at, const SNormalLayout& layout)
 {
     SItemInfo item;
-    const std::uint8_t flags = packet.U8(at + 33);
+    const std::uint8_t flags = layout.flagByteAt >= 0 ? packet.U8(at + layout.flagByteAt) : 0;
     item.m_index = packet.I16(at);
     item.SetItemId(packet.I32(at + 2));
     item.m_itemType = packet.U8(at + 6);
-    item.m_count = packet.I16(at + 7);
-    item.m_wearLocation = packet.I32(at + 9);
-    ReadCards(packet, at + 13, item);
-    item.m_expireTime = packet.I32(at + 29);
-    item.m_isIdentified = flags & 1;
-    item.m_stateB = (flags >> 1) & 1;
+    item.m_isIdentified = layout.identifiedAt >= 0 ? packet.U8(at + layout.identifiedAt) : (flags & 1);
+    item.m_count = packet.I16(at + layout.countAt);
+    item.m_wearLocation = ReadWidth(packet, at + layout.wornAt, layout.wornBytes);
+    if (layout.cardsAt >= 0) {
+        ReadCards(packet, at + layout.cardsAt, item);
+    }
+    if (layout.expireAt >= 0) {
+        item.m_expireTime = packet.I32(at + layout.expireAt);
+    }
+    if (layout.flagByteAt >= 0) {
+        item.m_stateB = (flags >> 1) & 1;
+    }
     return item;
+}
+
+SItemInfo ReadNormalRecord(const CPacketView& packet, std::size_t at)
+{
+    return ReadNormalItem(packet, at, kNormal34);
 }
 
 SItemInfo ReadCartRecord(const CPacketView& packet, std::size_t at)
 {
-    SItemInfo item;
-    item.m_index = packet.I16(at);
-    item.SetItemId(packet.I32(at + 2));
-    item.m_itemType = packet.U8(at + 6);
-    item.m_isIdentified = packet.U8(at + 7);
-    item.m_count = packet.I16(at + 8);
-    item.m_wearLocation = packet.U16(at + 10);
-    ReadCards(packet, at + 12, item);
-    item.m_expireTime = packet.I32(at + 28);
-    return item;
+    return ReadNormalItem(packet, at, kNormal32);
 }
 
 SItemInfo ReadSingleItem(const CPacketView& packet, const SSingleItemLayout& layout)

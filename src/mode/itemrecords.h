@@ -71,13 +71,52 @@ static_assert(EquipLayoutEnd(kEquip37) == kEquip37.size);
 static_assert(EquipLayoutEnd(kEquip41) == kEquip41.size);
 static_assert(EquipLayoutEnd(kEquip67) == kEquip67.size);
 
-// The record of the other (not equipment) items, 34 bytes: index, item id, type, count (16-bit
-// signed), worn location (32-bit), cards, expire time and a flag byte (bit 0 identified, bit 1
-// flag 3).
-inline constexpr std::size_t kNormalRecordBytes = 34;
-// The cart's record of the other items, 32 bytes: index, item id, type, identified flag, count
-// (16-bit signed), worn location (16-bit), cards and expire time.
-inline constexpr std::size_t kCartRecordBytes = 32;
+// One record of the other (not equipment) items: index (16-bit signed) at 0, item id at 2, type
+// at 6, then the fields at these offsets; the count is 16-bit signed. The identified flag comes
+// either from a byte of its own or from bit 0 of the flag byte, whose bit 1 is flag 3. Fields a
+// layout lacks (-1) stay cleared.
+struct SNormalLayout {
+    std::uint8_t size;
+    std::int8_t identifiedAt; // -1: bit 0 of the flag byte
+    std::uint8_t countAt;
+    std::uint8_t wornAt;
+    std::uint8_t wornBytes; // 2 or 4
+    std::int8_t cardsAt;
+    std::int8_t expireAt;
+    std::int8_t flagByteAt; // -1: no flag byte (and no flag 3)
+};
+
+// The end of the layout's last field; each layout's size is pinned to it.
+constexpr int NormalLayoutEnd(const SNormalLayout& l)
+{
+    int end = l.wornAt + l.wornBytes;
+    const auto reach = [&end](int at, int bytes) {
+        if (at >= 0 && at + bytes > end) {
+            end = at + bytes;
+        }
+    };
+    reach(l.identifiedAt, 1);
+    reach(l.countAt, 2);
+    reach(l.cardsAt, 16);
+    reach(l.expireAt, 4);
+    reach(l.flagByteAt, 1);
+    return end;
+}
+
+// The generations of the record, named by their size (F: with a flag byte). The 32-byte one is
+// also the cart's record of the other items.
+inline constexpr SNormalLayout kNormal12 { 12, 7, 8, 10, 2, -1, -1, -1 };
+inline constexpr SNormalLayout kNormal28 { 28, 7, 8, 10, 2, 12, -1, -1 };
+inline constexpr SNormalLayout kNormal32 { 32, 7, 8, 10, 2, 12, 28, -1 };
+inline constexpr SNormalLayout kNormal32F { 32, -1, 7, 9, 2, 11, 27, 31 };
+inline constexpr SNormalLayout kNormal34 { 34, -1, 7, 9, 4, 13, 29, 33 };
+static_assert(NormalLayoutEnd(kNormal12) == kNormal12.size);
+static_assert(NormalLayoutEnd(kNormal28) == kNormal28.size);
+static_assert(NormalLayoutEnd(kNormal32) == kNormal32.size);
+static_assert(NormalLayoutEnd(kNormal32F) == kNormal32F.size);
+static_assert(NormalLayoutEnd(kNormal34) == kNormal34.size);
+inline constexpr std::size_t kNormalRecordBytes = kNormal34.size;
+inline constexpr std::size_t kCartRecordBytes = kNormal32.size;
 
 // A single item added to the cart or the storage, at its offsets in the packet: index (16-bit
 // signed) at 2, count (32-bit signed) at 4, item id at 8, then the type (not in the oldest),
@@ -158,8 +197,19 @@ SItemInfo ReadItemAdded(const CPacketView& packet, const SItemAddedLayout& layou
 
 // The records at `at`, filled into a cleared SItemInfo.
 SItemInfo ReadEquipRecord(const CPacketView& packet, std::size_t at, const SEquipLayout& layout);
+SItemInfo ReadNormalItem(const CPacketView& packet, std::size_t at, const SNormalLayout& layout);
+// The 34-byte and the cart's 32-byte record.
 SItemInfo ReadNormalRecord(const CPacketView& packet, std::size_t at);
 SItemInfo ReadCartRecord(const CPacketView& packet, std::size_t at);
+// The readers of one layout, as the list steps take them: (packet, offset) -> item.
+inline auto EquipReader(const SEquipLayout& layout)
+{
+    return [&layout](const CPacketView& packet, std::size_t at) { return ReadEquipRecord(packet, at, layout); };
+}
+inline auto NormalReader(const SNormalLayout& layout)
+{
+    return [&layout](const CPacketView& packet, std::size_t at) { return ReadNormalItem(packet, at, layout); };
+}
 SItemInfo ReadSingleItem(const CPacketView& packet, const SSingleItemLayout& layout);
 
 // The five 5-byte option records at `at` (16-bit id, 16-bit value, 8-bit parameter): the

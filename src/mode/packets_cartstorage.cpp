@@ -19,12 +19,6 @@ constexpr std::size_t kStorageHeadBytes = kStorageNameAt + CPacketView::kNameByt
 constexpr int kRefreshMsg = 23;
 constexpr std::uint32_t kCartFailureColor = 0x0000FF;
 
-// The equipment record of a layout, counted 1.
-auto EquipReader(const SEquipLayout& layout)
-{
-    return [&layout](const CPacketView& packet, std::size_t at) { return ReadEquipRecord(packet, at, layout); };
-}
-
 const SGamePacketRow kCartStorageRows[] = {
     { 0x02E9, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvCartNormalItemList(packet); } },
     { 0x012B, [](CGameMode& mode, const CPacketView&) { mode.OnRecvCartOff(); } },
@@ -56,8 +50,7 @@ std::span<const SGamePacketRow> CartStoragePacketRows()
 
 // Each record adds to the cart entry of its index (or is appended); the window refreshes once
 // more after the last.
-template <class ReadRecord>
-void CGameMode::ApplyCartList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read)
+void CGameMode::ApplyCartList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read)
 {
     const std::size_t count = packet.RecordCount(kListHeadBytes, recordBytes);
     for (std::size_t n = 0; n < count; ++n) {
@@ -133,22 +126,24 @@ void CGameMode::OnRecvCartItemDecrease(std::int16_t index, std::uint32_t count)
     itemChanged = 1;
 }
 
-// The storage window opens (titled with the storage's name when the list carries one) and the
-// records add to the storage entries of their indexes. The window refreshes once after the
-// last record: no frame is drawn in between, so a refresh per record would show nothing more.
-template <class ReadRecord>
-void CGameMode::ApplyStorageList(const CPacketView& packet, std::size_t recordBytes, ReadRecord read)
+// The storage window opens (titled with the storage's name when the list carries one; the
+// older lists carry none and start their records at 4) and the records add to the storage
+// entries of their indexes. The window refreshes once after the last record: no frame is drawn
+// in between, so a refresh per record would show nothing more.
+void CGameMode::ApplyStorageList(
+    const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read)
 {
     m_host.MakeWindow(CClientState::kStorageWnd);
-    const std::string name = packet.Name(kStorageNameAt);
+    const std::string name = named ? packet.Name(kStorageNameAt) : std::string();
     if (!name.empty()) {
         if (auto* title = dynamic_cast<IStorageTitle*>(m_host.GetWindow(CClientState::kStorageWnd))) {
             title->SetStorageTitle(name);
         }
     }
-    const std::size_t count = packet.RecordCount(kStorageHeadBytes, recordBytes);
+    const std::size_t head = named ? kStorageHeadBytes : kListHeadBytes;
+    const std::size_t count = packet.RecordCount(head, recordBytes);
     for (std::size_t n = 0; n < count; ++n) {
-        g_clientState.AddStorageItem(read(packet, kStorageHeadBytes + n * recordBytes), false);
+        g_clientState.AddStorageItem(read(packet, head + n * recordBytes), false);
     }
     if (m_host.HasWindow(CClientState::kStorageWnd)) {
         m_host.SendWindowMsg(CClientState::kStorageWnd, kRefreshMsg);
@@ -157,17 +152,17 @@ void CGameMode::ApplyStorageList(const CPacketView& packet, std::size_t recordBy
 
 void CGameMode::OnRecvStorageItemListV3(const CPacketView& packet)
 {
-    ApplyStorageList(packet, kNormalRecordBytes, &ReadNormalRecord);
+    ApplyStorageList(packet, true, kNormalRecordBytes, &ReadNormalRecord);
 }
 
 void CGameMode::OnRecvStorageEquipListV7(const CPacketView& packet)
 {
-    ApplyStorageList(packet, kEquip41.size, EquipReader(kEquip41));
+    ApplyStorageList(packet, true, kEquip41.size, EquipReader(kEquip41));
 }
 
 void CGameMode::OnRecvStorageEquipListV8(const CPacketView& packet)
 {
-    ApplyStorageList(packet, kEquip67.size, EquipReader(kEquip67));
+    ApplyStorageList(packet, true, kEquip67.size, EquipReader(kEquip67));
 }
 
 void CGameMode::OnRecvCartItemAdded(const CPacketView& packet)

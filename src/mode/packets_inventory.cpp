@@ -140,10 +140,16 @@ void CGameMode::ApplyInventoryEquipList(
 
 void CGameMode::OnRecvInventoryNormalList(const CPacketView& packet)
 {
+    ApplyInventoryNormalList(packet, kNormalRecordBytes, &ReadNormalRecord);
+}
+
+// The list replaces every item of the other types; the shortcut windows refresh once at the end.
+void CGameMode::ApplyInventoryNormalList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read)
+{
     g_clientState.RemoveNonEquipItems();
-    const std::size_t count = packet.RecordCount(kListHeadBytes, kNormalRecordBytes);
+    const std::size_t count = packet.RecordCount(kListHeadBytes, recordBytes);
     for (std::size_t n = 0; n < count; ++n) {
-        g_clientState.UpdateInventoryItem(ReadNormalRecord(packet, kListHeadBytes + n * kNormalRecordBytes), false);
+        g_clientState.UpdateInventoryItem(read(packet, kListHeadBytes + n * recordBytes), false);
     }
     RefreshShortcutWnds();
 }

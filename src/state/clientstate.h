@@ -856,6 +856,9 @@ public:
     bool SetViewedEquipItem(const SItemInfo& item);
     void ClearCostumeEquipSlots();
     void ClearViewedEquipSlots();
+    // The costume item worn at the location goes back to the inventory with the taken-off chat
+    // line, and its costume slots are cleared.
+    void TakeOffSecondSet(int location);
 
     // The swap sets: the alternative equipment the player registers, one set for the
     // ordinary and one for the costume locations, and the registered ammunition's inventory
@@ -1631,9 +1634,9 @@ private:
     // The ammunition state icon is shown while either the worn or the registered ammunition
     // is set.
     void UpdateAmmoIcon();
-    // Takes the item worn at the location's first slot back into the inventory with a chat
-    // line of that kind; nothing when the first slot is not 0..9.
-    void ReturnWornItem(int location, int chatKind);
+    // Takes the item worn at the location's first slot of the set back into the inventory with
+    // a chat line of that kind; nothing when the first slot is not 0..9 or holds nothing.
+    void ReturnWornItem(SlotSet& slots, int location, int chatKind);
     // "<full name> has been taken off" as a chat line of that kind.
     void ChatTakenOff(const SItemInfo& item, int chatKind) const;
     static constexpr int kTakenOffChatKind = 6;

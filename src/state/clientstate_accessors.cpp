@@ -391,7 +391,7 @@ bool CClientState::OnItemUnequipped(int location, int index)
         RedrawWindows();
         UpdateAmmoIcon();
     } else {
-        ReturnWornItem(location, kNoticeChatKind);
+        ReturnWornItem(m_equipSlots, location, kNoticeChatKind);
     }
     RedrawWindows();
     Notify(EStateWindow::ItemChange, kUpdateMsg);
@@ -405,20 +405,24 @@ void CClientState::SetAmmoIndex(int index)
     UpdateAmmoIcon();
 }
 
-void CClientState::ReturnWornItem(int location, int chatKind)
+void CClientState::ReturnWornItem(SlotSet& slots, int location, int chatKind)
 {
     std::array<int, 3> ids {};
     GetEquipSlotIds(location, ids);
-    if (ids[0] < 0 || ids[0] >= static_cast<int>(m_equipSlots.size())) {
+    if (ids[0] < 0 || ids[0] >= static_cast<int>(slots.size())) {
         return;
     }
-    SItemInfo item = m_equipSlots[static_cast<std::size_t>(ids[0])];
+    SItemInfo item = slots[static_cast<std::size_t>(ids[0])];
+    // Nothing worn there: an empty record must not become an inventory entry.
+    if (item.m_count == 0) {
+        return;
+    }
     ChatTakenOff(item, chatKind);
     item.m_wearLocation = 0;
     AddItem(item, true);
     for (int id : ids) {
-        if (id >= 0 && id < static_cast<int>(m_equipSlots.size())) {
-            m_equipSlots[static_cast<std::size_t>(id)].Clear();
+        if (id >= 0 && id < static_cast<int>(slots.size())) {
+            slots[static_cast<std::size_t>(id)].Clear();
         }
     }
 }
@@ -445,7 +449,7 @@ bool CClientState::UnequipItemAtLocation(int location)
     if (location == kAmmoLocation) {
         SetAmmoIndex(0);
     } else {
-        ReturnWornItem(location, kTakenOffChatKind);
+        ReturnWornItem(m_equipSlots, location, kTakenOffChatKind);
     }
     RefreshItemWnd();
     Notify(EStateWindow::EquipItemPanel, kUpdateMsg);

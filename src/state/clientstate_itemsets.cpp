@@ -59,6 +59,12 @@ void CClientState::ClearViewedEquipSlots()
     ClearSlots(m_viewCostumeSlots);
 }
 
+void CClientState::TakeOffSecondSet(int location)
+{
+    ReturnWornItem(m_costumeSlots, location, kTakenOffChatKind);
+    RefreshItemWnd();
+}
+
 SItemInfo CClientState::GetSwapSetItem(int slot) const
 {
     if (slot == kAmmoSlot) {
