@@ -4,6 +4,7 @@
 #include "3dlib/charlayerquad.h"
 #include "actor/instantvar.h"
 #include "world/gameobject.h"
+#include "world/serverid.h"
 
 #include <array>
 #include <cstdint>
@@ -197,7 +198,7 @@ public:
     std::uint8_t m_floatLift = 0;
     std::int16_t m_chatColor = 0;
     std::int32_t m_spriteJob = 0;
-    std::int32_t m_gid = 0;
+    CServerId m_gid;
     std::uint8_t m_holdPose = 0;
     CInstantVar m_instantVar;
     std::uint32_t m_renderListFlags = 0;

@@ -7,6 +7,7 @@
 #include "world/companionflag.h"
 #include "world/gameobject.h"
 #include "world/mapenvironment.h"
+#include "world/serverid.h"
 #include "world/videoscreenlist.h"
 #include "world/worldeffecthooks.h"
 #include "world/worldobjectfactory.h"
@@ -51,7 +52,16 @@ CGameObject* CWorld::GetAnyActorByAID(std::uint32_t id) const
 
 CGameObject* CWorld::GetGameActorByAID(std::uint32_t id) const
 {
-    return FindById(m_actors, id);
+    if (m_actorIndexStale || m_actorIndexGeneration != CServerId::Generation()) {
+        m_actorIndex.clear();
+        for (CGameObject* actor : m_actors) {
+            m_actorIndex.emplace(actor->ServerId(), actor);
+        }
+        m_actorIndexGeneration = CServerId::Generation();
+        m_actorIndexStale = false;
+    }
+    const auto it = m_actorIndex.find(id);
+    return it == m_actorIndex.end() ? nullptr : it->second;
 }
 
 CGameObject* CWorld::GetItemByAID(std::uint32_t id) const
@@ -106,7 +116,12 @@ CGameObject* CWorld::AddObject(std::unique_ptr<CGameObject> object)
 
 CGameObject* CWorld::AddActor(std::unique_ptr<CGameObject> actor)
 {
-    return Append(std::move(actor), &m_actors);
+    CGameObject* added = Append(std::move(actor), &m_actors);
+    if (added && !m_actorIndexStale) {
+        // Last in the list: it wins its id only when no other actor has it.
+        m_actorIndex.emplace(added->ServerId(), added);
+    }
+    return added;
 }
 
 CGameObject* CWorld::AddItem(std::unique_ptr<CGameObject> item)
@@ -135,7 +150,7 @@ std::list<CWorld::SObjectEntry>::iterator CWorld::FindEntry(const CGameObject* o
 
 void CWorld::Unlink(CGameObject* object)
 {
-    Erase(m_actors, object);
+    EraseActor(object);
     Erase(m_items, object);
     Erase(m_skills, object);
     if (m_player == object) {
@@ -165,7 +180,7 @@ bool CWorld::RemoveActor(std::uint32_t id)
     if (!actor) {
         return false;
     }
-    Erase(m_actors, actor);
+    EraseActor(actor);
     RemoveObject(actor);
     return true;
 }
@@ -198,9 +213,24 @@ bool CWorld::RemoveSkill(std::uint32_t id)
     return true;
 }
 
+void CWorld::EraseActor(const CGameObject* object)
+{
+    const auto it = std::find(m_actors.begin(), m_actors.end(), object);
+    if (it == m_actors.end()) {
+        return;
+    }
+    m_actors.erase(it);
+    const auto indexed = m_actorIndex.find(object->ServerId());
+    if (indexed != m_actorIndex.end() && indexed->second == object) {
+        // Another actor with the same id, later in the list, may answer for it now.
+        m_actorIndexStale = true;
+    }
+}
+
 void CWorld::ClearObjects()
 {
     m_actors.clear();
+    m_actorIndexStale = true;
     m_items.clear();
     m_skills.clear();
     m_player = nullptr;

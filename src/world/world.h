@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class C3dActor;
@@ -158,6 +159,8 @@ private:
     CGameObject* Append(std::unique_ptr<CGameObject> object, std::vector<CGameObject*>* lookup);
     // Takes the object out of the look-up lists (and forgets it as the player).
     void Unlink(CGameObject* object);
+    // Takes an actor out of the list of actors and keeps the index by id true.
+    void EraseActor(const CGameObject* object);
     // Deletes the entries marked removed, after the walk.
     void DeleteRemoved();
     std::list<SObjectEntry>::iterator FindEntry(const CGameObject* object);
@@ -174,6 +177,11 @@ private:
     std::list<SObjectEntry> m_objects;
     int m_walking = 0;
     std::vector<CGameObject*> m_actors;
+    // The actors by server id, the first of the list for an id, as the look-ups answered by
+    // searching the list; rebuilt when stale or when any server id changed since.
+    mutable std::unordered_map<std::uint32_t, CGameObject*> m_actorIndex;
+    mutable std::uint32_t m_actorIndexGeneration = 0;
+    mutable bool m_actorIndexStale = true;
     std::vector<CGameObject*> m_items;
     std::vector<CGameObject*> m_skills;
     std::unique_ptr<C3dGround> m_ground;

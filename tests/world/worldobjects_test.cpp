@@ -1,6 +1,7 @@
 #include "state/clientstate.h"
 #include "world/companionflag.h"
 #include "world/gameobject.h"
+#include "world/serverid.h"
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
 
@@ -16,7 +17,7 @@ namespace {
 class WorldObjectsProbe : public CGameObject {
 public:
     explicit WorldObjectsProbe(std::uint32_t id, std::uint32_t charId = 0, std::uint8_t kind = 0)
-        : m_id(id)
+        : m_id(std::int32_t(id))
         , m_charId(charId)
         , m_kind(kind)
     {
@@ -43,10 +44,11 @@ public:
         lastValue = value1;
         return 1;
     }
-    std::uint32_t ServerId() const override { return m_id; }
+    std::uint32_t ServerId() const override { return std::uint32_t(std::int32_t(m_id)); }
     std::uint32_t CharId() const override { return m_charId; }
     std::uint8_t ObjectKind() const override { return m_kind; }
     bool IsBusy() const override { return busy; }
+    void SetId(std::uint32_t id) { m_id = std::int32_t(id); }
 
     int steps = 0;
     int endAfter = 0;
@@ -58,7 +60,7 @@ public:
     std::intptr_t lastValue = 0;
 
 private:
-    std::uint32_t m_id;
+    CServerId m_id;
     std::uint32_t m_charId;
     std::uint8_t m_kind;
 };
@@ -115,6 +117,30 @@ TEST_F(WorldObjectsTest, LookUpsFindTheFirstMatchOfTheirOwnListAndThePlayerOnlyT
     EXPECT_TRUE(world.RemoveActor(7));
     EXPECT_EQ(world.GetGameActorByAID(7), nullptr);
     EXPECT_EQ(world.ObjectCount(), 4u);
+}
+
+TEST_F(WorldObjectsTest, ActorLookUpsFollowIdChangesAndTheFirstOfTwoWithOneId)
+{
+    auto* first = Add(&CWorld::AddActor, 7);
+    auto* second = Add(&CWorld::AddActor, 7);
+    auto* other = Add(&CWorld::AddActor, 9);
+    EXPECT_EQ(world.GetGameActorByAID(7), first);
+
+    // Ids change after the actor is in the world: reused for another, dead, the own character.
+    first->SetId(8);
+    EXPECT_EQ(world.GetGameActorByAID(8), first);
+    EXPECT_EQ(world.GetGameActorByAID(7), second);
+    other->SetId(7);
+    EXPECT_EQ(world.GetGameActorByAID(9), nullptr);
+    EXPECT_EQ(world.GetGameActorByAID(7), second) << "the first in the list keeps the id";
+
+    EXPECT_TRUE(world.RemoveActor(7));
+    EXPECT_EQ(world.GetGameActorByAID(7), other) << "the next with the id answers once the first is gone";
+    auto* added = Add(&CWorld::AddActor, 7);
+    EXPECT_EQ(world.GetGameActorByAID(7), other);
+    EXPECT_TRUE(world.RemoveActor(7));
+    EXPECT_EQ(world.GetGameActorByAID(7), added);
+    EXPECT_EQ(world.GetGameActorByAID(8), first);
 }
 
 TEST_F(WorldObjectsTest, ABusySkillWaitsOnceAndGoesInTheFirstStepAfterItStopsBeingBusy)

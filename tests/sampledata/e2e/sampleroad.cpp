@@ -1,0 +1,223 @@
+#include "sampleroad.h"
+
+#include "app/client.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "platform/display.h"
+#include "platform/msgbox.h"
+#include "platform/registry.h"
+#include "platform/virtualkey.h"
+#include "ui/uiwindowmgr.h"
+#include "world/world.h"
+
+#include "sampleaccount.h"
+#include "sampledataset.h"
+#include "samplefiles.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <utility>
+
+namespace {
+
+constexpr int kNoticeConfirmWnd = 20;
+constexpr int kLoginWnd = 3;
+constexpr int kServerSelectWnd = 2;
+constexpr int kCharSelectWnd = 277;
+// Frames a new screen is left alone before the player acts, as a person would look first.
+constexpr std::uint32_t kLookFrames = 10;
+
+std::vector<plat::InputEvent> TypedKey(int virtualKey, char character)
+{
+    std::vector<plat::InputEvent> events = { plat::InputEvent::Key(true, virtualKey, false, character) };
+    if (character) {
+        // With an input method the window system reports the text on its own.
+        events.push_back(plat::InputEvent::Typed(std::string(1, character)));
+    }
+    events.push_back(plat::InputEvent::Key(false, virtualKey));
+    return events;
+}
+
+int VirtualKeyOf(char c)
+{
+    if (c == '-') {
+        return plat::VK_OEM_MINUS;
+    }
+    return std::toupper(static_cast<unsigned char>(c));
+}
+
+int Slot(int windowId)
+{
+    switch (windowId) {
+    case kNoticeConfirmWnd: return 0;
+    case kLoginWnd: return 1;
+    case kServerSelectWnd: return 2;
+    default: return 3;
+    }
+}
+
+// The scenario of the test server: the set's own account and keys, served until the client
+// leaves.
+std::string SampleRoadScenario(const SSampleManifest& manifest)
+{
+    CSampleFiles files;
+    AddSampleAccount(files, manifest);
+    const CSampleFiles::Bytes& data = files.Disk().at(SSampleManifest::kServerDataFileName);
+    const CSampleFiles::Bytes& keys = files.Disk().at(SSampleManifest::kServerKeysFileName);
+    std::string json(data.begin(), data.end());
+    json.erase(json.find_last_of('}'));
+    return json + R"(, "keys": )" + std::string(keys.begin(), keys.end()) + R"(, "end": "map_closed"})";
+}
+
+// The Korean service's built-in connection, which the set's configuration selects: the
+// client asks these fixed loopback ports, the one-time-password port at random among three.
+const std::vector<std::string> kSampleRoadPorts = { "--account-port", "6900", "--char-port", "6901", "--map-port",
+    "6902", "--otp-port", "6951,6952,6953", "--timeout", "240" };
+
+} // namespace
+
+CSampleRoadPlayer::CSampleRoadPlayer(SampleMapStep mapStep)
+    : m_mapStep(std::move(mapStep))
+{
+}
+
+void CSampleRoadPlayer::OnFrame(plat::Window& window)
+{
+    ++m_frame;
+    NoteOpenWindows();
+    // One key a frame, as a person types: the windows see each key in its own frame.
+    if (!m_keys.empty()) {
+        for (const plat::InputEvent& event : m_keys.front()) {
+            window.Inject(event);
+        }
+        m_keys.pop_front();
+        return;
+    }
+    if (g_modeMgr.GetModeType() == CModeMgr::kGameMode) {
+        auto* mode = static_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
+        CWorld* world = mode ? mode->World() : nullptr;
+        if (!world || !world->Ground()) {
+            return;
+        }
+        if (!groundLoaded) {
+            groundLoaded = true;
+            m_mapFrom = m_frame;
+            Note("in the map " + mode->WorldName());
+        }
+        m_mapStep(*this, window, *mode, *world, m_frame - m_mapFrom);
+        return;
+    }
+    for (const int windowId : { kNoticeConfirmWnd, kLoginWnd, kServerSelectWnd, kCharSelectWnd }) {
+        const std::size_t slot = static_cast<std::size_t>(Slot(windowId));
+        UIWindow* shown = g_WindowMgr ? g_WindowMgr->GetWindow(windowId) : nullptr;
+        if (!shown) {
+            // Closed: when it opens again, it is a new screen.
+            m_handled[slot] = nullptr;
+            m_seenAt[slot] = 0;
+            continue;
+        }
+        if (shown == m_handled[slot]) {
+            continue;
+        }
+        if (m_seenAt[slot] == 0) {
+            m_seenAt[slot] = m_frame;
+            Note("window " + std::to_string(windowId) + " open");
+        }
+        if (m_frame - m_seenAt[slot] < kLookFrames) {
+            continue;
+        }
+        m_handled[slot] = shown;
+        m_seenAt[slot] = 0;
+        Act(windowId);
+        return;
+    }
+}
+
+void CSampleRoadPlayer::Note(const std::string& line)
+{
+    trail += "frame " + std::to_string(m_frame) + ": " + line + "\n";
+}
+
+void CSampleRoadPlayer::Press(int virtualKey)
+{
+    m_keys.push_back(TypedKey(virtualKey, 0));
+}
+
+void CSampleRoadPlayer::Click(plat::Window& window, int x, int y)
+{
+    window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::MouseMove, x, y));
+    window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonDown, x, y));
+    window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, x, y));
+}
+
+// Every change of the set of open windows goes into the trail, so a stop on the road shows what
+// the player was looking at.
+void CSampleRoadPlayer::NoteOpenWindows()
+{
+    constexpr int kHighestWindowId = 512;
+    std::string open;
+    for (int id = 0; g_WindowMgr && id < kHighestWindowId; ++id) {
+        if (g_WindowMgr->GetWindow(id)) {
+            open += " " + std::to_string(id);
+        }
+    }
+    if (open != m_openWindows) {
+        m_openWindows = open;
+        Note("open windows:" + open);
+    }
+}
+
+void CSampleRoadPlayer::Act(int windowId)
+{
+    switch (windowId) {
+    case kLoginWnd:
+        Note("types the account and the password, then Enter");
+        Type(SSampleAccount::kName);
+        Press(plat::VK_TAB);
+        Type(SSampleAccount::kPassword);
+        Press(plat::VK_RETURN);
+        break;
+    default:
+        Note("Enter on window " + std::to_string(windowId));
+        Press(plat::VK_RETURN);
+        break;
+    }
+}
+
+void CSampleRoadPlayer::Type(const std::string& text)
+{
+    for (const char c : text) {
+        m_keys.push_back(TypedKey(VirtualKeyOf(c), c));
+    }
+}
+
+bool CSampleRoad::Prepare(std::string& error)
+{
+    const std::filesystem::path serverFolder = Root() / "testserver";
+    std::filesystem::create_directories(serverFolder);
+    if (!m_server.Start(SampleRoadScenario(m_manifest), serverFolder, 10000, kSampleRoadPorts)) {
+        error = "the development ports 6900-6902 and 6951-6953 must be free\n" + m_server.Errors();
+        return false;
+    }
+    if (!WriteSampleDataSet(m_manifest, Root(), error)) {
+        return false;
+    }
+    if (chdir(Root().c_str()) != 0) {
+        error = "cannot enter the install root " + Root().string();
+        return false;
+    }
+    plat::UseRegistryFile(Root() / "registry.json");
+    plat::StartMessageBoxes(plat::MessageBackend::Headless);
+    return true;
+}
+
+int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames)
+{
+    SClientEnvironment environment;
+    environment.windowBackend = plat::WindowBackend::Sdl;
+    environment.audioBackend = plat::AudioBackend::Null;
+    environment.maxFrames = maxFrames;
+    environment.onFrame = [&player](plat::Window& window) { player.OnFrame(window); };
+    return RunClient(environment);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The road a player takes on the sample data set, shared by the end-to-end test and the frame
+// rate benchmark: the whole program, started as the process entry starts it but on an OpenGL
+// window of SDL's off-screen driver, logs in at the local test server, chooses the sample
+// character and enters the sample map. Its input is injected into the main window's event
+// queue by a scripted player that looks at the screen's state once a frame, as a person would;
+// what it does in the map is its owner's. The server listens on the development ports of the
+// built-in connection (the client's one-time-password port is not configurable), so they must
+// be free.
+#include "platform/inputevent.h"
+#include "samplemanifest.h"
+#include "support/tempinstallroot.h"
+#include "support/testserverprocess.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CGameMode;
+class CWorld;
+class UIWindow;
+namespace plat {
+class Window;
+}
+
+class CSampleRoadPlayer;
+
+// What the player does in the map, once a frame from the first frame the map's ground is
+// loaded: `framesInMap` counts from 0 there.
+using SampleMapStep = std::function<void(
+    CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t framesInMap)>;
+
+// The player: one step per screen, each done once when its window is open and has been looked
+// at; in the map, the owner's step. What it saw and did is kept in its trail.
+class CSampleRoadPlayer {
+public:
+    explicit CSampleRoadPlayer(SampleMapStep mapStep);
+
+    void OnFrame(plat::Window& window);
+
+    // A line in the trail, stamped with the frame.
+    void Note(const std::string& line);
+    // A key pressed and released, sent in a frame of its own.
+    void Press(int virtualKey);
+    // A left click at a screen point: the pointer moves there, the button goes down and up.
+    static void Click(plat::Window& window, int x, int y);
+
+    bool groundLoaded = false;
+    std::string trail;
+
+private:
+    void NoteOpenWindows();
+    void Act(int windowId);
+    void Type(const std::string& text);
+
+    SampleMapStep m_mapStep;
+    std::uint32_t m_frame = 0;
+    std::string m_openWindows;
+    std::deque<std::vector<plat::InputEvent>> m_keys;
+    std::uint32_t m_mapFrom = 0;
+    std::array<std::uint32_t, 4> m_seenAt {};
+    std::array<const UIWindow*, 4> m_handled {};
+};
+
+// The sample data set in an install root of its own, the local test server serving its
+// account, and the program run over both.
+class CSampleRoad {
+public:
+    // Starts the server and writes the data set; false, with what failed in `error`, when
+    // either could not be done.
+    bool Prepare(std::string& error);
+    // The whole program from the install root (made the working folder) with `player`, for at
+    // most `maxFrames` frames; its exit code.
+    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames);
+
+    TestServerProcess& Server() { return m_server; }
+    const std::filesystem::path& Root() const { return m_root.Path(); }
+
+private:
+    TempInstallRoot m_root;
+    SSampleManifest m_manifest;
+    TestServerProcess m_server;
+};
