@@ -8,6 +8,7 @@
 #include "mode/dragrecord.h"
 #include "mode/gamepacketpump.h"
 #include "mode/gamemodeactorhost.h"
+#include "mode/minimapgeometry.h"
 #include "nlib/mstimer.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +42,21 @@ struct SMinimapMark {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint32_t color = 0;
+};
+
+// One mark to draw on the minimap: its cell, half its size in pixels, its bitmap (may be
+// empty), its kind (0 image, 1 triangle, 2 square, 3 plus, 4 player arrow, 5 boss, 6 town
+// facility; other kinds draw nothing), its colour (ARGB) and whether a mark outside the shown
+// part is kept on the border with a direction arrow instead of being skipped.
+struct SMinimapMarkDraw {
+    SMinimapView view;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t halfSize = 0;
+    std::string imageName;
+    std::int32_t kind = 0;
+    std::uint32_t color = 0xFFFFFFFF;
+    bool clampToEdge = false;
 };
 
 // A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
@@ -493,6 +510,46 @@ public:
     // larger than the emblem buffer; on success the name joins `packedNames`.
     static bool PackGuildEmblemFile(std::vector<std::uint8_t>& out, std::vector<std::string>& packedNames, int guildId);
 
+    // On-screen overlays (gamemode_overlays.cpp), drawn each frame after the world and before
+    // the windows. The minimap needs the minimap zoom window (14) and the world's attribute
+    // map; the minimap window (273) hears of the member marks and of the player's and the
+    // boss's cells.
+    void DrawMinimap();
+    void DrawMinimapMark(const SMinimapMarkDraw& mark);
+    void DrawMemberAndQuestMarks(const SMinimapView& view);
+    // An upward triangle of the plain texture around (x, y): its apex 2 size above, its base
+    // size below and sqrt(3) size to either side.
+    void DrawTriangle(float x, float y, float size, std::uint32_t argb);
+    // The two rank numbers in the bottom-right corner; nothing while either is 0 or less.
+    void DrawRankCounter(std::int32_t first, std::int32_t second);
+    // A time at the top centre. Mode 0: `value` ms (a 5-second timer started by the first
+    // call then clears timeCounterShown); 1: the time since `value` (0 clears the flag and
+    // shows nothing); 2: the time until `value` (reached: the flag clears); 3: timeCountDown
+    // steps down once per call and its previous value / 30 shows as seconds (0 clears the
+    // flag).
+    void DrawTimeCounter(std::uint32_t value, int mode);
+    // The aimed skill's level beside the cursor while a skill is aimed.
+    void DrawAimedSkillLevel();
+    // Shows, moves or closes the illustration window (78) as illustPos and illustName ask.
+    void ShowIllustration();
+    // The marks the packet handlers set. A position ping shows for 120 frames; at most 256 are
+    // kept, the oldest going first. A blink mark (number 0..255) blinks until it is removed,
+    // or for 15 s when its kind is 0 (temporary).
+    void SetPositionPing(std::uint32_t accountId, std::int16_t cellX, std::int16_t cellY);
+    bool HasPositionPing(std::uint32_t accountId) const { return m_positionPings.contains(accountId); }
+    void SetBlinkMark(std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind,
+        std::uint32_t color);
+    void RemoveBlinkMark(std::uint8_t number) { m_blinkMarks.erase(number); }
+    // Once per frame, drawn or not: every ping uses up a frame, and temporary blink marks older
+    // than 15 s go.
+    void AgeMinimapMarks();
+    std::size_t BlinkMarkCount() const { return m_blinkMarks.size(); }
+    // The level of the skill being aimed (0: none).
+    std::int32_t skillAimLevel = 0;
+    // The time display runs (the frame draws it while set), and the count-down of mode 3.
+    std::int32_t timeCounterShown = 0;
+    std::int32_t timeCountDown = 0;
+
     // Play state the Parts of the mode share (packet handlers, windows).
     std::int32_t playerDead = 0;
     std::int32_t cameraSlot = 1;
@@ -693,6 +750,12 @@ private:
     // effects), then starts it: the effect manager's when it knows the id, else the actor's
     // scripted one.
     void StartItemUseEffect(CGameActor& actor, int effectId);
+    // The minimap's map width and height in cells; 0 without an attribute map.
+    void MinimapMapSize(int& width, int& height) const;
+    // Draws the frames of glyphs of the sprite pair "<name>.spr"/"<name>.act": the glyph's
+    // value as the action (motion 0), or as the motion of action 0.
+    void DrawGlyphs(const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb,
+        bool valueIsMotion);
     // Passes an actor message to the ground-click marker; 0 when it is gone or was never made.
     std::intptr_t SendToMousePointer(int message, std::intptr_t value1, std::intptr_t value2);
     void OnActorDied(std::uint32_t id, CGameActor* actor);
@@ -731,6 +794,30 @@ private:
     std::vector<std::uint32_t> m_emblemWindows;
     // The object id of the ground-click marker in the world (0: none); the world deletes it.
     std::uint64_t m_mousePointerId = 0;
+    // The overlays' marks and what they last reported.
+    struct SPositionPing {
+        std::int16_t cellX = 0;
+        std::int16_t cellY = 0;
+        int framesLeft = 0;
+        std::uint64_t order = 0;
+    };
+    struct SBlinkMark {
+        std::int32_t cellX = 0;
+        std::int32_t cellY = 0;
+        std::int32_t kind = 0;
+        std::uint32_t color = 0;
+        std::uint32_t setMs = 0;
+    };
+    std::map<std::uint32_t, SPositionPing> m_positionPings;
+    std::uint64_t m_pingOrder = 0;
+    std::map<std::uint8_t, SBlinkMark> m_blinkMarks;
+    std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedArrowCell;
+    std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedBossCell;
+    std::optional<std::uint32_t> m_timeCounterStart;
+    std::optional<std::int32_t> m_shownIllustPos;
+    std::string m_shownIllustName;
+    std::int32_t m_aimDigitsLevel = 0;
+    std::vector<int> m_aimDigits;
     std::map<std::uint32_t, SMinimapMark> m_partyMarks;
     std::map<std::uint32_t, SMinimapMark> m_otherMarks;
     std::map<std::uint32_t, SQuestMark> m_questMarks;

@@ -175,7 +175,7 @@ void CGameMode::SetIllustration(std::string_view name, std::int32_t position)
     }
     illustPos = position;
     illustName = std::move(lower);
-    // ShowIllustration comes with the illustration window.
+    ShowIllustration();
 }
 
 void CGameMode::OnConnectionLost()

@@ -112,6 +112,11 @@ std::uint32_t CGameModeActorHost::MakeEmblemWnd(CGameObject* actor, int guildId,
     return m_mode.MakeEmblemWnd(dynamic_cast<CGameActor*>(actor), guildId);
 }
 
+bool CGameModeActorHost::HasPositionPing(std::uint32_t id) const
+{
+    return m_mode.HasPositionPing(id);
+}
+
 void CGameModeActorHost::ClearItemUsePending()
 {
     m_mode.itemUsePending = 0;

@@ -64,8 +64,7 @@ public:
     // The invisible effect launcher comes with the skill objects; until it exists nothing is
     // launched.
     std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
-    // The minimap's position pings come with the overlays; until they exist no id has one.
-    bool HasPositionPing(std::uint32_t) const override { return false; }
+    bool HasPositionPing(std::uint32_t id) const override;
 
 private:
     // A new message effect in the world, told its owner and effect kind, then (after `setUp`)
