@@ -70,6 +70,12 @@ void CGameModeActorHost::MakeCorpse(const SCorpseRequest& request)
     }
 }
 
+void CGameModeActorHost::MakeGrannyCorpse(
+    const std::array<float, 3>& position, float yaw, const std::string& modelName)
+{
+    m_mode.MakeGrannyCorpse(position, yaw, modelName);
+}
+
 void CGameModeActorHost::LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job)
 {
     m_mode.LaunchArrow(from, targetGid, static_cast<float>(speed), job);

@@ -24,6 +24,7 @@ public:
     // A dying actor's corpse, through the game mode's creator (nothing while the corpse class
     // does not exist).
     void MakeCorpse(const SCorpseRequest& request) override;
+    void MakeGrannyCorpse(const std::array<float, 3>& position, float yaw, const std::string& modelName) override;
     void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override;
     void CellToWorldSub(std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x,
         float& z) const override;

@@ -1,4 +1,5 @@
 #include "actor/actorclassfactory.h"
+#include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/characternpc.h"
 #include "actor/mousepointer.h"
@@ -7,6 +8,7 @@
 #include "actorworldpacketfixture.h"
 #include "appmode/modemsg.h"
 #include "mode/gamemode.h"
+#include "mode/gamemodeactorhost.h"
 #include "mode/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "world/world.h"
@@ -257,4 +259,31 @@ TEST_F(GameModeLaunchTest, TheMousePointerIsReachedByItsIdUntilTheWorldDeletesIt
 
     mode->World()->RemoveObject(made);
     EXPECT_EQ(mode->SendMsg(GMSG_POINTER_SET_STATE, 5), 0);
+}
+
+TEST_F(GameModeLaunchTest, ActorsReachTheCreatorsThroughTheActorHost)
+{
+    FillClassSlots();
+    CGameModeActorHost link { *mode };
+    SCorpseRequest request;
+    request.pos = { 1, 2, 3 };
+    request.baseAction = 16;
+    request.motion = 3;
+    request.dirAngle = 45;
+    request.spriteJob = 1002;
+    const std::size_t before = mode->World()->ObjectCount();
+    link.MakeCorpse(request);
+    ASSERT_EQ(mode->World()->ObjectCount(), before + 1);
+    link.MakeGrannyCorpse({ 1, 2, 3 }, 90, "golem.gr2");
+    link.LaunchArrow({ 1, 2, 3 }, kActorWorldMemberId, 6, 1016);
+    link.LaunchMandragoraAttack(kActorWorldMemberId, 1020);
+    const std::string target = std::to_string(kActorWorldMemberId);
+    EXPECT_EQ(made,
+        (std::vector<std::string> { "granny corpse golem.gr2 1,2,3 90",
+            "arrow 14 from 1,2,3 id " + target + " delay 6.000000 job 1016",
+            "attack 14 id " + target + " delay 0.000000 job 1020" }));
+
+    mode->SetPositionPing(kActorWorldMemberId, 1, 1);
+    EXPECT_TRUE(link.HasPositionPing(kActorWorldMemberId));
+    EXPECT_FALSE(link.HasPositionPing(kActorWorldOfflineId));
 }
