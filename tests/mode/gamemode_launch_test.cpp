@@ -131,7 +131,8 @@ TEST_F(GameModeLaunchTest, EffectsOnActorsComeFromTheRegistryOrAsTheSourcesScrip
     };
     hooks.setEffectLevel = [this](CGameObject&, std::int32_t level) { made.push_back("level " + std::to_string(level)); };
     SetGameModeHooks(hooks);
-    SActorStepHooks steps = ActorStepHooks();
+    const SActorStepHooks recording = ActorStepHooks();
+    SActorStepHooks steps = recording;
     std::vector<std::unique_ptr<CGameObject>> scripted;
     steps.launchEffect = [this, &scripted](CGameActor& actor, int id) -> CGameObject* {
         made.push_back("launch " + std::to_string(id) + " on " + std::to_string(actor.m_gid));
@@ -168,6 +169,7 @@ TEST_F(GameModeLaunchTest, EffectsOnActorsComeFromTheRegistryOrAsTheSourcesScrip
             c.result);
         EXPECT_EQ(made, c.log);
     }
+    SetActorStepHooks(recording);
 }
 
 TEST_F(GameModeLaunchTest, ProjectilesAndCorpsesAreMadeThroughTheirSlotsIntoTheWorld)
