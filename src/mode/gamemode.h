@@ -245,7 +245,7 @@ public:
     bool OwnPetInView() const;
     // Appends the line to the chat log while the chat auto-save switch is on.
     void WriteChatLogIfSaving(std::string_view text);
-    // The world deletes every object and makes a new player.
+    // The world deletes every object and makes a new player and ground-click marker.
     void RebuildWorldObjects();
     // Drops what the mode keeps for one map: the name cards, the minimap and quest marks and
     // the map-entry flag.

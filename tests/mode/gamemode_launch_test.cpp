@@ -247,10 +247,10 @@ TEST_F(GameModeLaunchTest, StateEffectsRestartOnThePlayerAndOnActorsWithAPending
 TEST_F(GameModeLaunchTest, TheMousePointerIsReachedByItsIdUntilTheWorldDeletesIt)
 {
     EXPECT_EQ(mode->SendMsg(GMSG_POINTER_SET_POS, 10, 20, 1), 0) << "no pointer yet";
-    CGameObject* made = mode->MakeMousePointer();
-    auto* pointer = dynamic_cast<CMousePointer*>(made);
+    CGameObject* marker = mode->MakeMousePointer();
+    auto* pointer = dynamic_cast<CMousePointer*>(marker);
     ASSERT_NE(pointer, nullptr);
-    EXPECT_EQ(mode->MousePointerId(), made->ObjectId());
+    EXPECT_EQ(mode->MousePointerId(), marker->ObjectId());
     pointer->m_visible = 0;
     mode->SendMsg(GMSG_POINTER_SET_POS, 10, 20, 1);
     EXPECT_FLOAT_EQ(pointer->m_pos[0], 10);
@@ -259,8 +259,12 @@ TEST_F(GameModeLaunchTest, TheMousePointerIsReachedByItsIdUntilTheWorldDeletesIt
     mode->SendMsg(GMSG_POINTER_SET_STATE, 0);
     EXPECT_EQ(pointer->m_visible, 0);
 
-    mode->World()->RemoveObject(made);
+    mode->World()->RemoveObject(marker);
     EXPECT_EQ(mode->SendMsg(GMSG_POINTER_SET_STATE, 5), 0);
+
+    // A change within the map rebuilds the world's objects with a new marker.
+    mode->RebuildWorldObjects();
+    EXPECT_NE(dynamic_cast<CMousePointer*>(mode->World()->FindObject(mode->MousePointerId())), nullptr);
 }
 
 TEST_F(GameModeLaunchTest, ActorsReachTheCreatorsThroughTheActorHost)
