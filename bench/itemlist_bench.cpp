@@ -13,9 +13,11 @@
 #include "net/qenconnection.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +63,8 @@ public:
     void ClearHeldSends() override { }
     void AddSecondChatLine(std::string_view, std::uint32_t) override { }
     UIWindow* GetWindow(int) override { return nullptr; }
+    std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow>, bool) override { return 0; }
+    UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
 
 private:
     CQenConnection m_connection;

@@ -47,6 +47,12 @@ public:
     // Takes an emblem window, by its window serial, out of the game mode's list.
     virtual void RemoveEmblemWnd(std::uint32_t windowSerial) = 0;
     virtual void MakeCorpse(const SCorpseRequest& request) = 0;
+    // The death animation a 3-D model actor leaves, at a position turned by a yaw; nothing
+    // without a game mode.
+    virtual void MakeGrannyCorpse(
+        const std::array<float, 3>& /*position*/, float /*yaw*/, const std::string& /*modelName*/)
+    {
+    }
 
     // The centre of a cell in world x and z; with the sub-cell form, the point sub / 16 of a
     // cell into it. Server cells may lie outside the map: the arithmetic holds for any cell.

@@ -1,20 +1,18 @@
 #include "app/gamemodesetup.h"
 
 #include "actor/actorpacketsender.h"
-#include "actor/characternpc.h"
 #include "actor/gameactor.h"
-#include "actor/npc.h"
 #include "actor/pc.h"
 #include "actor/player.h"
 #include "actor/qeneffectbase.h"
 #include "appmode/modemgr.h"
+#include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
-#include "state/clientstate.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/worldobjectfactory.h"
@@ -55,17 +53,19 @@ void InstallGameMode(UIWindowMgr& windows)
     // Player characters: the appearance packets make the others, the world the own one.
     SActorFactory actors = ActorFactory();
     actors.createPc = [] { return std::make_unique<CPc>(); };
-    actors.createNpc = [](int job) -> std::unique_ptr<CGameActor> {
-        if (CClientState::IsPcJob(job)) {
-            return std::make_unique<CCharacterNpc>();
-        }
-        return std::make_unique<CNpc>();
-    };
+    actors.createNpc = &CGameMode::MakeNpcActor;
     SetActorFactory(std::move(actors));
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = [] { return std::make_unique<CPlayer>(); };
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
+    SGuildHooks guild = GuildHooks();
+    guild.notifyEmblemWnds = [](int guildId) {
+        if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode))) {
+            mode->NotifyEmblemWindows(guildId);
+        }
+    };
+    SetGuildHooks(guild);
 }
 
 void UninstallGameMode()
@@ -78,6 +78,9 @@ void UninstallGameMode()
     objects.createPlayer = nullptr;
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender(nullptr);
+    SGuildHooks guild = GuildHooks();
+    guild.notifyEmblemWnds = nullptr;
+    SetGuildHooks(guild);
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

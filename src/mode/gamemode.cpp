@@ -229,8 +229,9 @@ void CGameMode::OnInit(const char* worldName)
         StopLoop();
         return;
     }
-    // The occluding-model word, the camera on the player and the ground cursor come with the
-    // Parts that build them.
+    // The occluding-model word and the camera on the player come with the Parts that build
+    // them.
+    MakeMousePointer();
     StartMapMusic();
     if (g_Renderer) {
         g_Renderer->SetBackgroundColor(MapBackgroundColor(m_worldName));

@@ -8,6 +8,7 @@
 #include "mode/dragrecord.h"
 #include "mode/gamepacketpump.h"
 #include "mode/gamemodeactorhost.h"
+#include "mode/minimapgeometry.h"
 #include "nlib/mstimer.h"
 
 #include <array>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +45,21 @@ struct SMinimapMark {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint32_t color = 0;
+};
+
+// One mark to draw on the minimap: its cell, half its size in pixels, its bitmap (may be
+// empty), its kind (0 image, 1 triangle, 2 square, 3 plus, 4 player arrow, 5 boss, 6 town
+// facility; other kinds draw nothing), its colour (ARGB) and whether a mark outside the shown
+// part is kept on the border with a direction arrow instead of being skipped.
+struct SMinimapMarkDraw {
+    SMinimapView view;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t halfSize = 0;
+    std::string imageName;
+    std::int32_t kind = 0;
+    std::uint32_t color = 0xFFFFFFFF;
+    bool clampToEdge = false;
 };
 
 // A sound that repeats while the map lasts, at an actor (id) or at the listener (id 0).
@@ -129,8 +146,10 @@ public:
     // The map's fog parameters are set by the fog table's issue when the map is entered; this
     // switches the renderer's fog, on only for a map the fog table names.
     void SetFog(bool on) override;
-    // No actor carries state effects yet: there is nothing to restart.
-    void RestartActorStateEffects(int) override { }
+    // The player's aura and level effects are stopped and its job-state check runs again,
+    // which starts them anew; unless `playerOnly`, the same for every actor of the world's
+    // actor list whose job-state check is due (gamemode_launch.cpp).
+    void RestartActorStateEffects(int playerOnly) override;
     void StartSnow() override;
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
@@ -229,7 +248,7 @@ public:
     bool OwnPetInView() const;
     // Appends the line to the chat log while the chat auto-save switch is on.
     void WriteChatLogIfSaving(std::string_view text);
-    // The world deletes every object and makes a new player.
+    // The world deletes every object and makes a new player and ground-click marker.
     void RebuildWorldObjects();
     // Drops what the mode keeps for one map: the name cards, the minimap and quest marks and
     // the map-entry flag.
@@ -435,6 +454,104 @@ public:
     SDragRecord& Drag() { return m_drag; }
     std::vector<STimedSound>& TimedSounds() { return m_timedSounds; }
     std::array<std::uint8_t, kStatCount>& StatRaises() { return m_statRaises; }
+
+    // Objects and effects launched over actors (gamemode_launch.cpp). Each creator appends its
+    // object to the world's object list (the world steps, draws and deletes it) and answers
+    // it; null without a world, or while the object's class does not exist yet (its slot of
+    // the actor class factory is unset).
+    //
+    // An effect from one actor to another: the effect manager's when it knows the id (owned by
+    // the source's id, at the source's position, aimed at the target's id; `extra` other than
+    // -1 becomes its level; id 539 brings 980 along), else the source's scripted effect aimed
+    // at the target's position, with `extra` as its value. False when none was made, and
+    // without a source or a target.
+    bool LaunchEffectOnActor(int effectId, CGameActor* source, CGameActor* target, std::int32_t extra = -1);
+    // A projectile from a point at the actor of an id (none for id 0), starting after `delay`
+    // frames, its sprite chosen by the shooter's job: its message 14 gets the point, the id,
+    // the address of the delay (a float) and the job.
+    CGameObject* LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetId, float delay, std::int32_t job);
+    // A projectile between two points: its message 64 gets both points and the address of the
+    // delay.
+    CGameObject* LaunchArrowEffect(const std::array<float, 3>& from, const std::array<float, 3>& to, float delay);
+    // The attack sprite on the actor of an id by the attacker's job: its message 14 gets the
+    // id, the address of the delay and the job.
+    CGameObject* LaunchMandragoraAttack(std::uint32_t targetId, std::int32_t job, float delay);
+    // A corpse with the two resources, the action as both its base and current action, the
+    // motion and the facing.
+    CGameObject* MakeCorpse(const std::array<float, 3>& position, const std::string& actName,
+        const std::string& sprName, std::int32_t action, std::int32_t motion, float facing);
+    CGameObject* MakeGrannyCorpse(const std::array<float, 3>& position, float yaw, const std::string& modelName);
+    // The ground-click marker; the mode keeps its object id and passes it messages 4 and 5.
+    CGameObject* MakeMousePointer();
+    std::uint64_t MousePointerId() const { return m_mousePointerId; }
+    // The actor of a non-player unit by its job, in no list yet: a player-character job gives
+    // a character-looking NPC, a job whose sprite name is a ".gr2" model the 3-D model actor
+    // (null while that class does not exist), any other job a plain NPC.
+    static std::unique_ptr<CGameActor> MakeNpcActor(int job);
+
+    // Item-use effects (gamemode_itemuse.cpp): what every client shows over an actor (the own
+    // player for the own account id, else the world's actor of the id; nothing when there is
+    // none) that used an item: the item's sound, its scripted effects, then its effects, each
+    // started after the running ones of its id are ended. The own use of the party box also
+    // shows a chat line.
+    void ShowItemUseEffect(std::int32_t itemId, std::uint32_t actorId);
+
+    // Windows over heads (gamemode_headwnd.cpp). Neither kind is made for a hidden actor: one
+    // whose id is a privileged account, or, unless the own account is privileged, one with
+    // option bit 1, 2 or 6; nor for an actor that has its window already.
+    // The guild emblem window over an actor, under every other window, listed in the emblem
+    // windows and kept in the actor. Its serial; 0 when none was made.
+    std::uint32_t MakeEmblemWnd(CGameActor* actor, int guildId);
+    // The word window over an actor, on top of the others, kept in the actor. Its serial or 0.
+    std::uint32_t MakeWordDisplayWnd(CGameActor& actor);
+    // A new emblem of the guild was stored: every listed emblem window gets message 60 with
+    // the guild id; windows that have gone leave the list.
+    void NotifyEmblemWindows(int guildId);
+    // The guild's emblem file as a replay block: u32 name length N, the N name bytes, the
+    // file's bytes. False (and `out` untouched) for a guild id below 1, a guild without an
+    // emblem file name, a name already in `packedNames`, a file that cannot be read or one
+    // larger than the emblem buffer; on success the name joins `packedNames`.
+    static bool PackGuildEmblemFile(std::vector<std::uint8_t>& out, std::vector<std::string>& packedNames, int guildId);
+
+    // On-screen overlays (gamemode_overlays.cpp), drawn each frame after the world and before
+    // the windows. The minimap needs the minimap zoom window (14) and the world's attribute
+    // map; the minimap window (273) hears of the member marks and of the player's and the
+    // boss's cells.
+    void DrawMinimap();
+    void DrawMinimapMark(const SMinimapMarkDraw& mark);
+    void DrawMemberAndQuestMarks(const SMinimapView& view);
+    // An upward triangle of the plain texture around (x, y): its apex 2 size above, its base
+    // size below and sqrt(3) size to either side.
+    void DrawTriangle(float x, float y, float size, std::uint32_t argb);
+    // The two rank numbers in the bottom-right corner; nothing while either is 0 or less.
+    void DrawRankCounter(std::int32_t first, std::int32_t second);
+    // A time at the top centre. Mode 0: `value` ms (a 5-second timer started by the first
+    // call then clears timeCounterShown); 1: the time since `value` (0 clears the flag and
+    // shows nothing); 2: the time until `value` (reached: the flag clears); 3: timeCountDown
+    // steps down once per call and its previous value / 30 shows as seconds (0 clears the
+    // flag).
+    void DrawTimeCounter(std::uint32_t value, int mode);
+    // The aimed skill's level beside the cursor while a skill is aimed.
+    void DrawAimedSkillLevel();
+    // Shows, moves or closes the illustration window (78) as illustPos and illustName ask.
+    void ShowIllustration();
+    // The marks the packet handlers set. A position ping shows for 120 frames; at most 256 are
+    // kept, the oldest going first. A blink mark (number 0..255) blinks until it is removed,
+    // or for 15 s when its kind is 0 (temporary).
+    void SetPositionPing(std::uint32_t accountId, std::int16_t cellX, std::int16_t cellY);
+    bool HasPositionPing(std::uint32_t accountId) const { return m_positionPings.contains(accountId); }
+    void SetBlinkMark(std::uint8_t number, std::int32_t cellX, std::int32_t cellY, std::int32_t kind,
+        std::uint32_t color);
+    void RemoveBlinkMark(std::uint8_t number) { m_blinkMarks.erase(number); }
+    // Once per frame, drawn or not: every ping uses up a frame, and temporary blink marks older
+    // than 15 s go.
+    void AgeMinimapMarks();
+    std::size_t BlinkMarkCount() const { return m_blinkMarks.size(); }
+    // The level of the skill being aimed (0: none).
+    std::int32_t skillAimLevel = 0;
+    // The time display runs (the frame draws it while set), and the count-down of mode 3.
+    std::int32_t timeCounterShown = 0;
+    std::int32_t timeCountDown = 0;
 
     // Play state the Parts of the mode share (packet handlers, windows).
     std::int32_t playerDead = 0;
@@ -735,9 +852,6 @@ private:
     void ApplySkillCastingState(CGameActor& caster, std::uint16_t skillId, std::uint32_t castMs);
     void AimSkillCasting(CGameActor& caster, CGameActor* target, std::uint32_t targetId, std::uint16_t skillId,
         std::int16_t cellX, std::int16_t cellY, std::uint32_t castMs);
-    // An effect from one actor to another: the effect manager's when it knows the id, else the
-    // actor's own, aimed at the other's position.
-    void LaunchEffectOnActor(int effectId, CGameActor& from, CGameActor& to);
     // Sets the in-view flag of the own type-8 or type-9 unit whose id is given (0: not asked).
     void NoteOwnUnitInView(std::uint32_t type8Id, std::uint32_t type9Id);
     // Both minimap mark tables' entries of the actor move to the cell.
@@ -756,6 +870,18 @@ private:
     // asked, tells the messenger window.
     void RemoveViewedActor(std::uint32_t id, bool tellMessenger);
     void LaunchDummyEffectAt(const CGameActor& actor, int effectId, int lifeMs);
+    // Ends the running effects of the id on the actor (at most as many turns as it lists
+    // effects), then starts it: the effect manager's when it knows the id, else the actor's
+    // scripted one.
+    void StartItemUseEffect(CGameActor& actor, int effectId);
+    // The minimap's map width and height in cells; 0 without an attribute map.
+    void MinimapMapSize(int& width, int& height) const;
+    // Draws the frames of glyphs of the sprite pair "<name>.spr"/"<name>.act": the glyph's
+    // value as the action (motion 0), or as the motion of action 0.
+    void DrawGlyphs(const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb,
+        bool valueIsMotion);
+    // Passes an actor message to the ground-click marker; 0 when it is gone or was never made.
+    std::intptr_t SendToMousePointer(int message, std::intptr_t value1, std::intptr_t value2);
     void OnActorDied(std::uint32_t id, CGameActor* actor);
     // A map change while a replay records or plays suspends it.
     void SuspendReplayForMapChange();
@@ -798,6 +924,32 @@ private:
     // The actor host while the world exists: actors still reach it while the world empties.
     CGameModeActorHost m_actorHost { *this };
     std::vector<std::uint32_t> m_emblemWindows;
+    // The object id of the ground-click marker in the world (0: none); the world deletes it.
+    std::uint64_t m_mousePointerId = 0;
+    // The overlays' marks and what they last reported.
+    struct SPositionPing {
+        std::int16_t cellX = 0;
+        std::int16_t cellY = 0;
+        int framesLeft = 0;
+        std::uint64_t order = 0;
+    };
+    struct SBlinkMark {
+        std::int32_t cellX = 0;
+        std::int32_t cellY = 0;
+        std::int32_t kind = 0;
+        std::uint32_t color = 0;
+        std::uint32_t setMs = 0;
+    };
+    std::map<std::uint32_t, SPositionPing> m_positionPings;
+    std::uint64_t m_pingOrder = 0;
+    std::map<std::uint8_t, SBlinkMark> m_blinkMarks;
+    std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedArrowCell;
+    std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedBossCell;
+    std::optional<std::uint32_t> m_timeCounterStart;
+    std::optional<std::int32_t> m_shownIllustPos;
+    std::string m_shownIllustName;
+    std::int32_t m_aimDigitsLevel = 0;
+    std::vector<int> m_aimDigits;
     std::map<std::uint32_t, SMinimapMark> m_partyMarks;
     std::map<std::uint32_t, SMinimapMark> m_otherMarks;
     std::map<std::uint32_t, SQuestMark> m_questMarks;

@@ -225,13 +225,15 @@ void CGameMode::Draw()
     if (m_view && g_Renderer) {
         m_view->Render();
     }
-    // The minimap and the target overlays come with the minimap Part.
+    DrawMinimap();
+    AgeMinimapMarks();
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
-    // The map-name caption, the rank and time counters and the time-attack caption come with
-    // the Parts that build them.
+    // The map-name caption, and the callers of the rank and time counters and the time-attack
+    // caption, come with the Parts that keep their values.
     DrawDraggedIcon();
     DrawMouseCursor();
+    DrawAimedSkillLevel();
     DrawFadeIn();
     if (g_Renderer && g_Renderer->DrawScene()) {
         g_Renderer->Flip(true);

@@ -1,5 +1,6 @@
 #include "mode/gamemode.h"
 
+#include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
@@ -14,6 +15,7 @@
 #include "ui/uiwindowmgr.h"
 #include "world/view.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,11 +38,13 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_CONNECTION_LOST:
         OnConnectionLost();
         return 0;
-    case GMSG_POINTER_SET_POS:
+    case GMSG_POINTER_SET_POS: {
+        // The ground point arrives as two integers and reaches the marker as two floats.
+        std::array<float, 2> point { static_cast<float>(value1), static_cast<float>(value2) };
+        return SendToMousePointer(AMSG_POINTER_SET_POS, ToArg(point.data()), value3);
+    }
     case GMSG_POINTER_SET_STATE:
-        // The mouse pointer object comes with the ground cursor; until it exists no pointer
-        // receives these.
-        return 0;
+        return SendToMousePointer(AMSG_POINTER_SET, value1, 0);
     case GMSG_GET_WORLD_NAME:
         return reinterpret_cast<std::intptr_t>(&m_worldName);
     case GMSG_SET_ACTOR_CELL:
@@ -171,7 +175,7 @@ void CGameMode::SetIllustration(std::string_view name, std::int32_t position)
     }
     illustPos = position;
     illustName = std::move(lower);
-    // ShowIllustration comes with the illustration window.
+    ShowIllustration();
 }
 
 void CGameMode::OnConnectionLost()

@@ -1,9 +1,12 @@
 #include "mode/gamemodeactorhost.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/sprres.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actorfollower.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/gameactor.h"
 #include "actor/questmark.h"
 #include "actor/renderobject.h"
 #include "gamedata/luabridge.h"
@@ -56,6 +59,33 @@ void CGameModeActorHost::RemoveEmblemWnd(std::uint32_t windowSerial)
     m_mode.RemoveEmblemWnd(windowSerial);
 }
 
+void CGameModeActorHost::MakeCorpse(const SCorpseRequest& request)
+{
+    const std::string actName = request.action ? std::string(request.action->GetName()) : std::string();
+    const std::string sprName = request.sprite ? std::string(request.sprite->GetName()) : std::string();
+    auto* corpse = dynamic_cast<CRenderObject*>(m_mode.MakeCorpse(
+        request.pos, actName, sprName, request.baseAction, request.motion, request.dirAngle));
+    if (corpse && request.spriteJob > 0) {
+        corpse->m_spriteJob = request.spriteJob;
+    }
+}
+
+void CGameModeActorHost::MakeGrannyCorpse(
+    const std::array<float, 3>& position, float yaw, const std::string& modelName)
+{
+    m_mode.MakeGrannyCorpse(position, yaw, modelName);
+}
+
+void CGameModeActorHost::LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job)
+{
+    m_mode.LaunchArrow(from, targetGid, static_cast<float>(speed), job);
+}
+
+void CGameModeActorHost::LaunchMandragoraAttack(std::uint32_t targetGid, int job)
+{
+    m_mode.LaunchMandragoraAttack(targetGid, job, 0);
+}
+
 void CGameModeActorHost::CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const
 {
     m_mode.CellToWorld(cellX, cellY, x, z);
@@ -81,6 +111,16 @@ void CGameModeActorHost::ClearInputTimers()
 std::string CGameModeActorHost::GetActorName(std::uint32_t id)
 {
     return m_mode.GetActorName(id);
+}
+
+std::uint32_t CGameModeActorHost::MakeEmblemWnd(CGameObject* actor, int guildId, int)
+{
+    return m_mode.MakeEmblemWnd(dynamic_cast<CGameActor*>(actor), guildId);
+}
+
+bool CGameModeActorHost::HasPositionPing(std::uint32_t id) const
+{
+    return m_mode.HasPositionPing(id);
 }
 
 void CGameModeActorHost::ClearItemUsePending()

@@ -21,9 +21,10 @@ public:
     bool GroundLight(std::int32_t cellX, std::int32_t cellY, std::array<float, 3>& rgb) const override;
     bool PickOption() const override;
     void RemoveEmblemWnd(std::uint32_t windowSerial) override;
-    // The corpse object comes with its own class; until it exists a dying actor leaves
-    // nothing behind.
-    void MakeCorpse(const SCorpseRequest&) override { }
+    // A dying actor's corpse, through the game mode's creator (nothing while the corpse class
+    // does not exist).
+    void MakeCorpse(const SCorpseRequest& request) override;
+    void MakeGrannyCorpse(const std::array<float, 3>& position, float yaw, const std::string& modelName) override;
     void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override;
     void CellToWorldSub(std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x,
         float& z) const override;
@@ -31,11 +32,13 @@ public:
         std::int32_t& subY) const override;
     void ClearInputTimers() override;
     std::string GetActorName(std::uint32_t id) override;
-    // Projectiles come with the effect classes; until they exist a ranged attack shows none.
-    void LaunchArrow(const std::array<float, 3>&, std::uint32_t, int, int) override { }
-    void LaunchMandragoraAttack(std::uint32_t, int) override { }
-    // The emblem window over an actor comes with the name cards; until then none is made.
-    std::uint32_t MakeEmblemWnd(CGameObject*, int, int) override { return 0; }
+    // Projectiles through the game mode's creators; the arrow's speed is its delay in frames,
+    // the attack sprite starts at once.
+    void LaunchArrow(const std::array<float, 3>& from, std::uint32_t targetGid, int speed, int job) override;
+    void LaunchMandragoraAttack(std::uint32_t targetGid, int job) override;
+    // The game mode's emblem window over a game actor (none over other objects); the version
+    // is not needed, as the window asks the guild manager for the current emblem.
+    std::uint32_t MakeEmblemWnd(CGameObject* actor, int guildId, int emblemVersion) override;
     void ClearItemUsePending() override;
     void ClearCompanionMoves() override;
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override;
@@ -62,8 +65,7 @@ public:
     // The invisible effect launcher comes with the skill objects; until it exists nothing is
     // launched.
     std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
-    // The minimap's position pings come with the overlays; until they exist no id has one.
-    bool HasPositionPing(std::uint32_t) const override { return false; }
+    bool HasPositionPing(std::uint32_t id) const override;
 
 private:
     // A new message effect in the world, told its owner and effect kind, then (after `setUp`)

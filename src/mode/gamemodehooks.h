@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-class CGameActor;
 class IEntryQueuePackets;
 class CGameObject;
 
@@ -25,9 +24,6 @@ struct SGameModeHooks {
     std::function<void(std::uint32_t id, std::string name)> setActorName;
     std::function<void(std::uint32_t id)> removeActorName;
     std::function<void()> clearActorNames;
-    // Shows the word window over an actor of another side and keeps its serial in the actor.
-    // Unset: there is no word window.
-    std::function<void(CGameActor& actor)> makeWordDisplayWnd;
     // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
     std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
     // Appends a line and CR LF to the chat log. Unset: there is no chat log.
@@ -43,6 +39,8 @@ struct SGameModeHooks {
         std::uint32_t ownerId, int effectId, const std::array<float, 3>& position, std::int32_t targetId)>
         createEffect;
     std::function<CGameObject*(std::uint32_t ownerId, int effectId)> findEffect;
+    // Stores a level (a variant the effect reads) in an effect made by createEffect.
+    std::function<void(CGameObject& effect, std::int32_t level)> setEffectLevel;
     std::function<void(CGameObject& effect)> restartEffect;
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -81,4 +82,11 @@ public:
     virtual void AddSecondChatLine(std::string_view text, std::uint32_t color) = 0;
     // The window of the id for the typed calls of handlerwindows.h; null when there is none.
     virtual UIWindow* GetWindow(int windowId) = 0;
+
+    // Hands a window the mode made to the window manager, which owns it from then on: on top
+    // of the drawing order, or under every other window. Its serial; 0 when the manager
+    // refused it (the window is then deleted).
+    virtual std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) = 0;
+    // The listed window of a serial; null once it has gone.
+    virtual UIWindow* FindWindowBySerial(std::uint32_t serial) = 0;
 };

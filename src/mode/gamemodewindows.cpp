@@ -217,3 +217,18 @@ UIWindow* CGameModeWindows::GetWindow(int windowId)
 {
     return m_windows.GetWindow(windowId);
 }
+
+std::uint32_t CGameModeWindows::AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll)
+{
+    UIWindow* made = window.get();
+    if (!made || !(underAll ? m_windows.AddWindowFront(made) : m_windows.AddWindow(made))) {
+        return 0;
+    }
+    window.release();
+    return made->GetSerial();
+}
+
+UIWindow* CGameModeWindows::FindWindowBySerial(std::uint32_t serial)
+{
+    return m_windows.FindWindowBySerial(serial);
+}

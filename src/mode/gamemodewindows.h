@@ -45,6 +45,8 @@ public:
     void ClearHeldSends() override;
     void AddSecondChatLine(std::string_view text, std::uint32_t color) override;
     UIWindow* GetWindow(int windowId) override;
+    std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) override;
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override;
 
 private:
     UIWindowMgr& m_windows;

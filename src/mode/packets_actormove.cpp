@@ -263,9 +263,7 @@ void CGameMode::OnRecvActorSide(std::uint32_t id, std::uint8_t side)
     }
     actor->SetBattleTeam(side);
     if (side != g_clientState.m_own.m_sideValue) {
-        if (const auto& make = GameModeHooks().makeWordDisplayWnd) {
-            make(*actor);
-        }
+        MakeWordDisplayWnd(*actor);
     } else if (actor->m_wordWnd != 0) {
         m_host.PostDeleteBySerial(actor->m_wordWnd);
         actor->m_wordWnd = 0;

@@ -51,7 +51,6 @@ constexpr int kProcessStateKind = 96;
 constexpr std::uint32_t kProcessExtraMs = 1000;
 constexpr int kLinkSkill = 490;
 constexpr int kLinkEffect = 539;
-constexpr int kLinkSecondEffect = 980;
 constexpr int kAimedSkill = 2259;
 constexpr int kAimedEffect = 787;
 constexpr int kSwapSkill = 2204;
@@ -371,7 +370,7 @@ void CGameMode::AimSkillCasting(CGameActor& caster, CGameActor* target, std::uin
     const auto warning = static_cast<std::intptr_t>(castMs / 16);
     target->SendMsg(nullptr, AMSG_EFFECT_B, kTargetWarningEffect, warning, 0, 0);
     switch (skillId) {
-    case kLinkSkill: LaunchEffectOnActor(kLinkEffect, caster, *target); break;
+    case kLinkSkill: LaunchEffectOnActor(kLinkEffect, &caster, target); break;
     case kAimedSkill:
         if (CGameObject* effect = LaunchActorEffect(caster, kAimedEffect)) {
             std::array<float, 3> at = target->m_pos;
@@ -386,18 +385,3 @@ void CGameMode::AimSkillCasting(CGameActor& caster, CGameActor* target, std::uin
     }
 }
 
-void CGameMode::LaunchEffectOnActor(int effectId, CGameActor& from, CGameActor& to)
-{
-    const SGameModeHooks& hooks = GameModeHooks();
-    if (hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId) && hooks.createEffect) {
-        hooks.createEffect(static_cast<std::uint32_t>(from.m_gid), effectId, from.m_pos, to.m_gid);
-        if (effectId == kLinkEffect) {
-            hooks.createEffect(static_cast<std::uint32_t>(from.m_gid), kLinkSecondEffect, from.m_pos, to.m_gid);
-        }
-        return;
-    }
-    if (CGameObject* effect = LaunchActorEffect(from, effectId)) {
-        std::array<float, 3> at = to.m_pos;
-        effect->SendMsg(&from, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
-    }
-}

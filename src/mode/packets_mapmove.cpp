@@ -97,6 +97,7 @@ void CGameMode::RebuildWorldObjects()
     }
     m_world->ClearObjects();
     m_world->CreatePlayer();
+    MakeMousePointer();
 }
 
 void CGameMode::ResetForMapChange()

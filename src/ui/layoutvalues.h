@@ -14,6 +14,8 @@ struct SLayoutValues {
     std::int32_t dragAll = 0; // 1: a dropped stack moves whole, without the amount window
     std::int32_t drawCompass = 1; // the minimap's compass
     std::uint32_t minimapColor = kMinimapTranslucent;
+    // The minimap shows the towns' facility marks; switched by the minimap window, not saved.
+    std::uint8_t minimapShowTownInfo = 0;
     std::int32_t chatStatus = 1; // the chat window's display state
     std::int32_t itemStoreCount = 0; // the item store sub-records saved (8 once saved)
     std::uint8_t chatStickOn = 1;

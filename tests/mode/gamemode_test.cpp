@@ -683,3 +683,28 @@ TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhere
     g_clientState.m_accountId = 0;
     g_clientState.m_posX = g_clientState.m_posY = 0;
 }
+
+TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChanges)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    host.existingWindows = { 273 };
+    std::vector<std::string> heard;
+    host.onWindowMsg = [&heard](int id, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3) {
+        heard.push_back(std::to_string(id) + " " + std::to_string(message) + " " + std::to_string(v1) + " "
+            + std::to_string(v2) + " " + std::to_string(v3));
+    };
+    // The 8 x 8 map on a 64 pixels wide screen: cell (2, 3) lands at (-48, 96).
+    mode->DrawMinimapMark({ {}, 2, 3, 6, "", 6, 5, true });
+    EXPECT_EQ(heard, std::vector<std::string> { "14 6 436 5 -54" });
+
+    heard.clear();
+    for (const int cellY : { 3, 3, 4 }) {
+        mode->DrawMinimapMark({ {}, 2, cellY, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
+    }
+    EXPECT_EQ(heard, (std::vector<std::string> { "273 464 2 3 0", "273 464 2 4 0" })) << "only when the cell changes";
+    heard.clear();
+    mode->DrawMinimapMark({ {}, -1, 3, 6, "", 6, 5, true });
+    EXPECT_TRUE(heard.empty()) << "a negative cell";
+    mode->OnExit();
+}

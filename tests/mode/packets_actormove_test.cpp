@@ -214,12 +214,7 @@ TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)
 
 TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
 {
-    std::vector<std::uint32_t> shown;
     SGameModeHooks hooks;
-    hooks.makeWordDisplayWnd = [&shown](CGameActor& actor) {
-        shown.push_back(static_cast<std::uint32_t>(actor.m_gid));
-        actor.m_wordWnd = 55;
-    };
     std::vector<std::string> names;
     hooks.setActorName = [&names](std::uint32_t, std::string name) { names.push_back(std::move(name)); };
     SetGameModeHooks(std::move(hooks));
@@ -229,13 +224,15 @@ TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
     };
     Run(side(kActorWorldOwnId, 2));
     EXPECT_EQ(g_clientState.m_own.m_sideValue, 2);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(host.madeWindows.empty());
     Run(side(kMoveWalkerId, 1));
-    EXPECT_EQ(shown, std::vector<std::uint32_t> { kMoveWalkerId });
+    ASSERT_EQ(host.madeWindows.size(), 1u) << "the word window of the other side";
+    const std::uint32_t word = host.madeWindows[0]->GetSerial();
+    EXPECT_EQ(walker->m_wordWnd, word);
     EXPECT_EQ(walker->Team(), 1);
-    EXPECT_EQ(Run(side(kMoveWalkerId, 2)), std::vector<std::string> { "delete serial 55" });
+    EXPECT_EQ(Run(side(kMoveWalkerId, 2)), std::vector<std::string> { "delete serial " + std::to_string(word) });
     EXPECT_EQ(walker->m_wordWnd, 0u);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(host.madeWindows.size(), 1u);
 
     Run(ByteWriter().U16(0x02EF).U32(kActorWorldOwnId).U16(0x1234).Data());
     Run(ByteWriter().U16(0x02EF).U32(kMoveWalkerId).U16(0xABCD).Data());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -147,7 +148,10 @@ TEST_F(ParameterPacketsTest, LevelsConductAndNoticesShowTheirSigns)
 {
     host.existingWindows = { 0, 307 };
     Param(11, 10);
-    EXPECT_EQ(actorLog, (ActorCallLog { "launch 371" }));
+    // The level-up effect, then the player's aura stops and its job-state check runs again.
+    ASSERT_FALSE(actorLog.empty());
+    EXPECT_EQ(actorLog.front(), "launch 371");
+    EXPECT_EQ(actorLog.back(), "update job state");
     EXPECT_EQ(host.Count("make 21"), 1);
     EXPECT_EQ(host.Count("window 307 msg 6"), 1);
 
@@ -168,7 +172,10 @@ TEST_F(ParameterPacketsTest, LevelsConductAndNoticesShowTheirSigns)
     actorLog.clear();
     mode->OnRecvParameter(11, 11);
     mode->OnRecvParameter(55, 12);
-    EXPECT_EQ(actorLog, (ActorCallLog { "launch 371", "launch 158" }));
+    ASSERT_FALSE(actorLog.empty());
+    EXPECT_EQ(actorLog.front(), "launch 371");
+    EXPECT_EQ(std::count(actorLog.begin(), actorLog.end(), "update job state"), 1);
+    EXPECT_EQ(actorLog.back(), "launch 158");
     EXPECT_EQ(host.Count("make 21"), 0);
     EXPECT_EQ(host.Count("make 49"), 0);
     g_ReplayPlaying = false;

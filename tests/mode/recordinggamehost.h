@@ -2,11 +2,13 @@
 
 #include "mode/gamemodehost.h"
 #include "net/qenconnection.h"
+#include "ui/uiwindow.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -117,6 +119,23 @@ public:
         return it == windowObjects.end() ? nullptr : it->second;
     }
 
+    std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) override
+    {
+        const std::uint32_t serial = window->GetSerial();
+        Log("add window " + std::to_string(serial) + (underAll ? " under all" : " on top"));
+        madeWindows.push_back(std::move(window));
+        return serial;
+    }
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override
+    {
+        for (const std::unique_ptr<UIWindow>& window : madeWindows) {
+            if (window->GetSerial() == serial) {
+                return window.get();
+            }
+        }
+        return nullptr;
+    }
+
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
     int Find(const std::string& line, int from = 0) const
@@ -138,5 +157,7 @@ public:
     std::set<int> existingWindows;
     // The windows GetWindow finds, by id (borrowed).
     std::map<int, UIWindow*> windowObjects;
+    // The windows the mode handed over, in order; FindWindowBySerial finds them.
+    std::vector<std::unique_ptr<UIWindow>> madeWindows;
 };
 
