@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr const char* kHealWave = "_heal_effect.wav";
 constexpr const char* kPotionWave = "effect\\itempokjuk.wav";
 constexpr const char* kCloudWave = "evil_cloud_hermit_attack.wav";
 

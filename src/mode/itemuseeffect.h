@@ -1,5 +1,8 @@
 #pragma once
 
+// The healing sound, also played by healing skills.
+inline constexpr const char* kHealWave = "_heal_effect.wav";
+
 // What every client shows over an actor that used an item: the effect (-1 for none), a second
 // effect (0 for none), a sound (null for none) and up to two scripted effects started before
 // the effects (0 for none).

@@ -13,6 +13,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/itemuseeffect.h"
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "resource/3dattr.h"
@@ -58,7 +59,6 @@ constexpr int kSwapEffect = 1448;
 constexpr int kAngleSkill = 2261;
 constexpr int kHealSkill = 2464;
 constexpr int kHealEffect = 216;
-constexpr const char* kHealWave = "_heal_effect.wav";
 
 const SGamePacketRow kCastingRows[] = {
     { 0x0B1A, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillCastingEx(packet); } },
