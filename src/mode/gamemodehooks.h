@@ -46,6 +46,14 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
+
+    // Skill-use presentation: the start delay and the parameter of an effect the effect
+    // manager made, and an arrow that flies from one point to another at a speed. Unset:
+    // effects start at once without a parameter, and no arrow flies.
+    std::function<void(CGameObject& effect, int delayMs)> setEffectStartDelay;
+    std::function<void(CGameObject& effect, int value)> setEffectParameter;
+    std::function<void(const std::array<float, 3>& from, const std::array<float, 3>& to, float speed)>
+        launchArrowEffect;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

@@ -33,6 +33,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &EquipViewPacketRows,
     &ActorMovePacketRows,
     &NoticeLinePacketRows,
+    &SkillUsePacketRows,
 };
 
 } // namespace

@@ -34,6 +34,7 @@ std::span<const SGamePacketRow> CartStoragePacketRows();
 std::span<const SGamePacketRow> EquipViewPacketRows();
 std::span<const SGamePacketRow> ActorMovePacketRows();
 std::span<const SGamePacketRow> NoticeLinePacketRows();
+std::span<const SGamePacketRow> SkillUsePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -386,13 +386,19 @@ void CGameMode::AimSkillCasting(CGameActor& caster, CGameActor* target, std::uin
     }
 }
 
-void CGameMode::LaunchEffectOnActor(int effectId, CGameActor& from, CGameActor& to)
+void CGameMode::LaunchEffectOnActor(int effectId, CGameActor& from, CGameActor& to, int value)
 {
     const SGameModeHooks& hooks = GameModeHooks();
     if (hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId) && hooks.createEffect) {
-        hooks.createEffect(static_cast<std::uint32_t>(from.m_gid), effectId, from.m_pos, to.m_gid);
+        const auto create = [&](int id) {
+            CGameObject* effect = hooks.createEffect(static_cast<std::uint32_t>(from.m_gid), id, from.m_pos, to.m_gid);
+            if (effect && value != -1 && hooks.setEffectParameter) {
+                hooks.setEffectParameter(*effect, value);
+            }
+        };
+        create(effectId);
         if (effectId == kLinkEffect) {
-            hooks.createEffect(static_cast<std::uint32_t>(from.m_gid), kLinkSecondEffect, from.m_pos, to.m_gid);
+            create(kLinkSecondEffect);
         }
         return;
     }

@@ -19,7 +19,7 @@ using ShortReadPacketsTest = ActorWorldPacketFixture;
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
 {
     for (const auto rows : { AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(),
-             ActionPacketRows(), CastingPacketRows() }) {
+             ActionPacketRows(), CastingPacketRows(), SkillUsePacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);
             const std::size_t length = static_cast<std::size_t>(info.length);
