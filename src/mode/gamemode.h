@@ -723,6 +723,8 @@ private:
     // (0: none), aimed at `targetId` (-1: none), with a parameter (-1: none) and a start delay.
     CGameObject* CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
         std::int32_t targetId, std::int32_t parameter, int delayMs);
+    // Whether the actor's display job is a monster's.
+    static bool IsMonsterUser(const CGameActor& actor);
     // The action of a monster's skill in the monster table (-1: none), with its play-mode flag.
     int MonsterSkillAction(const CGameActor& monster, int skillId, int& flag) const;
     // Plays the act of a monster skill's action (nothing for an action of 0 or less).

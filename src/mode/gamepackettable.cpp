@@ -34,6 +34,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ActorMovePacketRows,
     &NoticeLinePacketRows,
     &SkillUsePacketRows,
+    &SkillNoticePacketRows,
+    &SkillRecoveryPacketRows,
 };
 
 } // namespace

@@ -60,18 +60,18 @@ SActorView UseViewOf(const CGameActor& actor)
     return view;
 }
 
-bool UseIsMonster(const CGameActor& actor)
-{
-    SActorView view;
-    view.displayJob = actor.GetDisplayJob();
-    return CClientState::IsMonsterActor(&view);
-}
-
 } // namespace
 
 std::span<const SGamePacketRow> SkillUsePacketRows()
 {
     return kSkillUseRows;
+}
+
+bool CGameMode::IsMonsterUser(const CGameActor& actor)
+{
+    SActorView view;
+    view.displayJob = actor.GetDisplayJob();
+    return CClientState::IsMonsterActor(&view);
 }
 
 int CGameMode::MonsterSkillAction(const CGameActor& monster, int skillId, int& flag) const
@@ -130,7 +130,7 @@ void CGameMode::OnRecvSkillUse(
         if (UseOneOf(kUseStandUpSkills, skillId) && steps.setAction) {
             steps.setAction(*user, 2, 1);
         }
-        const bool monster = UseIsMonster(*user);
+        const bool monster = IsMonsterUser(*user);
         int monsterAction = -1;
         if (!monster && skillId != kUseUnclampedSkill) {
             const bool namesTarget = UseOneOf(kUseTargetShoutSkills, skillId);

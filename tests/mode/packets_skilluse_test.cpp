@@ -1,7 +1,6 @@
 #include "3dlib/trigtables.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
-#include "gamedata/gamedatahooks.h"
 #include "mode/skillrow.h"
 #include "skillusefixture.h"
 #include "state/clientstate.h"
@@ -129,16 +128,7 @@ TEST_F(SkillUseTest, EmptyRowsShowOnlyTheCommonSteps)
 
 TEST_F(SkillUseTest, CommonStepsChooseTheMotionAndTheShout)
 {
-    // Outside the Korean service the monster table is stored plain.
-    SGameDataHooks dataHooks;
-    dataHooks.serviceType = [] { return 1; };
-    SetGameDataHooks(dataHooks);
-    g_clientState.m_jobNames.assign(1100, "");
-    g_clientState.m_jobNames[1002] = "PORING";
-    const std::string table = "<Monster_Action_Table><poring><_7><action>3</action><loopType>0</loopType></_7>"
-                              "<_8><action>0</action><loopType>1</loopType></_8></poring></Monster_Action_Table>";
-    ASSERT_TRUE(g_clientState.m_monsterSkillDoc.Parse(table.data(), table.data() + table.size()));
-    actors[1]->m_job = 1002;
+    MakeMonster();
     const struct {
         std::uint16_t skill;
         std::uint32_t user;
@@ -166,9 +156,6 @@ TEST_F(SkillUseTest, CommonStepsChooseTheMotionAndTheShout)
         EXPECT_EQ(mode->lastSkillShoutTime == clock.Ms32(), c.shout) << c.skill << " by " << c.user;
     }
     EXPECT_TRUE(ActorGot("msg 126 0 0 0 0")) << "the row of 249";
-    g_clientState.m_jobNames.clear();
-    g_clientState.m_monsterSkillDoc.Clear();
-    SetGameDataHooks({});
 }
 
 TEST_F(SkillUseTest, TheUserTurnsAndResultZeroStopsThere)

@@ -3,6 +3,7 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
 #include "appbase/soundmgr.h"
+#include "gamedata/gamedatahooks.h"
 #include "mode/gamemodehooks.h"
 #include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
@@ -112,11 +113,33 @@ protected:
     }
     void TearDown() override
     {
+        g_clientState.m_jobNames.clear();
+        g_clientState.m_monsterSkillDoc.Clear();
+        SetGameDataHooks({});
         g_effectVariantOption = 0;
         s_skillUseDraws = nullptr;
         ActorWorldPacketFixture::TearDown();
     }
 
+    // The offline member becomes a monster ("PORING", job 1002) whose skills 7 and 28 have
+    // action 3 (loop type 0) and skill 8 action 0 in the monster table.
+    CRecordingGameActor* MakeMonster()
+    {
+        // Outside the Korean service the monster table is stored plain.
+        SGameDataHooks dataHooks;
+        dataHooks.serviceType = [] { return 1; };
+        SetGameDataHooks(dataHooks);
+        g_clientState.m_jobNames.assign(1100, "");
+        g_clientState.m_jobNames[1002] = "PORING";
+        const std::string table = "<Monster_Action_Table><poring>"
+                                  "<_7><action>3</action><loopType>0</loopType></_7>"
+                                  "<_28><action>3</action><loopType>0</loopType></_28>"
+                                  "<_8><action>0</action><loopType>1</loopType></_8>"
+                                  "</poring></Monster_Action_Table>";
+        EXPECT_TRUE(g_clientState.m_monsterSkillDoc.Parse(table.data(), table.data() + table.size()));
+        actors[1]->m_job = 1002;
+        return actors[1];
+    }
     CRecordingGameActor* Member() const { return actors[0]; }
     CRecordingGameActor* Stranger() const { return actors[2]; }
 
