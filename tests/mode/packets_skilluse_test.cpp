@@ -2,8 +2,12 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
 #include "mode/skillrow.h"
+#include "net/packetlengthtable.h"
 #include "skillusefixture.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "state/skillfxrecorder.h"
+#include "support/statelua.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,15 @@ constexpr int kUseTargetEffects[] = {
     5009, 1043, 5072, 85, 8239, 42, 8240, 37
 };
 
+// A skill-effect script that describes skills 40 and 41 only.
+constexpr const char* kUseScript = R"(
+function HaveSkillEffectInfo(id) return id == 40 or id == 41 end
+function GetEffectWaveFileName(id) if id == 40 then return "use.wav" end return "" end
+function GetEffectNum(id) return 2 end
+function GetEffectID(id, i) return ({ 900, 77 })[i] end
+function IsOnTarget(id) return id == 41 end
+)";
+
 using SkillUseTest = SkillUseFixture;
 
 TEST(SkillRowTable, HoldsARowForExactlyTheListedSkills)
@@ -80,6 +93,17 @@ TEST(SkillRowTable, HoldsARowForExactlyTheListedSkills)
     EXPECT_EQ(withRow.size(), 442u);
     for (const int id : { 12, 15, 18, 24, 264, 601, 2222, 2223, 2224, 2229, 2304 }) {
         EXPECT_TRUE(FindSkillRow(id)->Steps().empty()) << id;
+    }
+}
+
+TEST(SkillPacketLengths, EverySkillPacketIsFixedAtItsLength)
+{
+    const std::pair<std::uint16_t, int> lengths[] = { { 0x011A, 15 }, { 0x09CB, 17 }, { 0x0114, 31 }, { 0x0115, 35 },
+        { 0x01DE, 33 }, { 0x0117, 18 }, { 0x013E, 24 }, { 0x07FB, 25 }, { 0x013D, 6 }, { 0x0A27, 8 } };
+    for (const auto& [id, length] : lengths) {
+        const SPacketInfo info = CPacketLengthTable::GetInfo(id);
+        EXPECT_EQ(info.kind, 1) << id;
+        EXPECT_EQ(info.length, length) << id;
     }
 }
 
@@ -366,6 +390,44 @@ TEST_F(SkillUseTest, StopAllStaysBoundedWhenTheActorKeepsTheEffect)
     const auto stops = std::count(actorLog.begin(), actorLog.end(), "msg 109 1072 0 0 0");
     EXPECT_GE(stops, 1);
     EXPECT_LE(stops, 3);
+}
+
+TEST_F(SkillUseTest, SkillsWithoutARowTakeTheScriptsDefault)
+{
+    SkillFxRecorder fx;
+    fx.registered = { 900 };
+    fx.source.x = 40;
+    fx.source.height = 0;
+    fx.source.z = 60;
+    fx.target.x = 100;
+    fx.target.height = 0;
+    fx.target.z = 200;
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.skillFx = &fx;
+    SetClientStateHooks(hooks);
+    {
+        ScopedStateMainLua lua { g_clientState, kUseScript };
+        ASSERT_EQ(lua.Error(), "");
+        Use(40, 1, kUseUser, kUseTarget);
+        EXPECT_EQ(fx.Take(), (std::vector<std::string> { "wave use.wav", "R 900 owner=2000002 at=S target=2000004",
+                                 "2000002 77" }));
+        // On the user itself there is no target; the scripted effect aims where the script says.
+        Use(41, 1, kUseUser, kUseUser);
+        EXPECT_EQ(fx.Take(), (std::vector<std::string> { "R 900 owner=2000002 at=S", "2000002 77", "pos S" }));
+        Use(41, 1, kUseUser, kUseTarget);
+        EXPECT_EQ(fx.Take(), (std::vector<std::string> { "R 900 owner=2000002 at=S target=2000004", "2000002 77",
+                                 "pos T" }));
+        // A skill the script does not describe shows the motion and the shout only.
+        Clear();
+        mode->lastSkillShoutTime = 0;
+        Use(46, 1, kUseUser, kUseTarget);
+        EXPECT_TRUE(fx.Take().empty());
+        EXPECT_EQ(Lines({ "action" }), (std::vector<std::string> { "action 2000002 7 1" }));
+        EXPECT_EQ(mode->lastSkillShoutTime, clock.Ms32());
+    }
+    g_clientState.m_luaBridge.reset();
+    hooks.skillFx = nullptr;
+    SetClientStateHooks(hooks);
 }
 
 TEST_F(SkillUseTest, BothPacketErasReachTheHandler)
