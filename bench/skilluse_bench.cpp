@@ -62,12 +62,12 @@ std::vector<std::uint8_t> SkillUsePackets()
         const std::uint16_t skill = skills[static_cast<std::size_t>(n) % skills.size()];
         const std::uint32_t user = kFirstActorId + static_cast<std::uint32_t>(n % kActors);
         const std::uint32_t target = kFirstActorId + static_cast<std::uint32_t>((n * 7 + 3) % kActors);
-        const std::uint8_t packet[17] = { 0xCB, 0x09, static_cast<std::uint8_t>(skill),
-            static_cast<std::uint8_t>(skill >> 8), 3, 0, 0, 0, static_cast<std::uint8_t>(target),
-            static_cast<std::uint8_t>(target >> 8), static_cast<std::uint8_t>(target >> 16),
-            static_cast<std::uint8_t>(target >> 24), static_cast<std::uint8_t>(user),
-            static_cast<std::uint8_t>(user >> 8), static_cast<std::uint8_t>(user >> 16),
-            static_cast<std::uint8_t>(user >> 24), 1 };
+        const std::uint8_t packet[17]
+            = { 0xCB, 0x09, static_cast<std::uint8_t>(skill), static_cast<std::uint8_t>(skill >> 8), 3, 0, 0, 0,
+                  static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(target >> 8),
+                  static_cast<std::uint8_t>(target >> 16), static_cast<std::uint8_t>(target >> 24),
+                  static_cast<std::uint8_t>(user), static_cast<std::uint8_t>(user >> 8),
+                  static_cast<std::uint8_t>(user >> 16), static_cast<std::uint8_t>(user >> 24), 1 };
         bytes.insert(bytes.end(), std::begin(packet), std::end(packet));
     }
     return bytes;
@@ -88,18 +88,17 @@ void SkillUseOverIgnored(benchmark::State& state)
     CBenchEffect effect;
     SActorStepHooks steps;
     steps.launchEffect = [&effect](CGameActor&, int) -> CGameObject* { return &effect; };
-    steps.setAction = [](CGameActor&, int, int) { };
+    steps.setAction = [](CGameActor&, int, int) {};
     SetActorStepHooks(steps);
     SGameModeHooks hooks;
     hooks.isRegisteredEffect = [](int) { return true; };
-    hooks.createEffect = [&effect](std::uint32_t, int, const std::array<float, 3>&, std::int32_t) -> CGameObject* {
-        return &effect;
-    };
+    hooks.createEffect
+        = [&effect](std::uint32_t, int, const std::array<float, 3>&, std::int32_t) -> CGameObject* { return &effect; };
     SetGameModeHooks(hooks);
     CNullGameHost host;
     CModeMgr modeMgr;
     CGameMode mode(host, modeMgr);
-    mode.playSkillWave = [](const SWaveRequest&) { };
+    mode.playSkillWave = [](const SWaveRequest&) {};
     auto world = std::make_unique<CWorld>();
     for (int n = 0; n < kActors; ++n) {
         world->AddActor(std::make_unique<CBenchSkillActor>(kFirstActorId + static_cast<std::uint32_t>(n)));

@@ -49,9 +49,12 @@ bool RowEffectStyleFlag()
 std::int32_t RowStepValue(const SSkillStep& step, const SSkillUseContext& use)
 {
     switch (step.valueKind) {
-    case ESkillValue::Level: return use.level;
-    case ESkillValue::ClampedLevel: return use.clampedLevel;
-    case ESkillValue::Fixed: break;
+    case ESkillValue::Level:
+        return use.level;
+    case ESkillValue::ClampedLevel:
+        return use.clampedLevel;
+    case ESkillValue::Fixed:
+        break;
     }
     return step.value;
 }
@@ -59,11 +62,16 @@ std::int32_t RowStepValue(const SSkillStep& step, const SSkillUseContext& use)
 CGameActor* RowResolve(ESkillOn on, const SSkillUseContext& use)
 {
     switch (on) {
-    case ESkillOn::User: return use.user;
-    case ESkillOn::Target: return use.target;
-    case ESkillOn::Own: return use.own;
-    case ESkillOn::Ground: return dynamic_cast<CGameActor*>(use.ground);
-    case ESkillOn::None: break;
+    case ESkillOn::User:
+        return use.user;
+    case ESkillOn::Target:
+        return use.target;
+    case ESkillOn::Own:
+        return use.own;
+    case ESkillOn::Ground:
+        return dynamic_cast<CGameActor*>(use.ground);
+    case ESkillOn::None:
+        break;
     }
     return nullptr;
 }
@@ -83,13 +91,20 @@ std::array<float, 3> RowBetween(const CGameObject* from, const CGameObject* to)
 std::array<float, 3> RowWaveOffset(const SSkillStep& step, const SSkillUseContext& use)
 {
     switch (step.waveAt) {
-    case ESkillWaveAt::Fixed: return step.vector;
-    case ESkillWaveAt::TargetFromOwn: return RowBetween(use.own, use.target);
-    case ESkillWaveAt::TargetFromUser: return RowBetween(use.user, use.target);
-    case ESkillWaveAt::UserFromOwn: return RowBetween(use.own, use.user);
-    case ESkillWaveAt::OwnFromUser: return RowBetween(use.user, use.own);
-    case ESkillWaveAt::UserFromTarget: return RowBetween(use.target, use.user);
-    case ESkillWaveAt::Listener: break;
+    case ESkillWaveAt::Fixed:
+        return step.vector;
+    case ESkillWaveAt::TargetFromOwn:
+        return RowBetween(use.own, use.target);
+    case ESkillWaveAt::TargetFromUser:
+        return RowBetween(use.user, use.target);
+    case ESkillWaveAt::UserFromOwn:
+        return RowBetween(use.own, use.user);
+    case ESkillWaveAt::OwnFromUser:
+        return RowBetween(use.user, use.own);
+    case ESkillWaveAt::UserFromTarget:
+        return RowBetween(use.target, use.user);
+    case ESkillWaveAt::Listener:
+        break;
     }
     return {};
 }
@@ -167,9 +182,12 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
 {
     CGameActor* on = RowResolve(step.on, use);
     switch (step.op) {
-    case ESkillOp::GuardUser: return use.user != nullptr;
-    case ESkillOp::GuardTarget: return use.target != nullptr;
-    case ESkillOp::GuardGround: return use.ground != nullptr;
+    case ESkillOp::GuardUser:
+        return use.user != nullptr;
+    case ESkillOp::GuardTarget:
+        return use.target != nullptr;
+    case ESkillOp::GuardGround:
+        return use.ground != nullptr;
     case ESkillOp::Launch:
         use.lastEffect = nullptr;
         if (!on || (step.ownOnly && on != use.own) || (step.needsUser && !use.user)) {
@@ -204,13 +222,21 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
                 RowSendAim(*use.lastEffect, { at->m_pos, 0 });
             }
             break;
-        case ESkillAim::TargetId: RowSendAim(*use.lastEffect, RowIdAim(use.targetId)); break;
-        case ESkillAim::UserId: RowSendAim(*use.lastEffect, RowIdAim(use.userId)); break;
-        case ESkillAim::Vector: RowSendAim(*use.lastEffect, { step.vector, 0 }); break;
+        case ESkillAim::TargetId:
+            RowSendAim(*use.lastEffect, RowIdAim(use.targetId));
+            break;
+        case ESkillAim::UserId:
+            RowSendAim(*use.lastEffect, RowIdAim(use.userId));
+            break;
+        case ESkillAim::Vector:
+            RowSendAim(*use.lastEffect, { step.vector, 0 });
+            break;
         }
         break;
     }
-    case ESkillOp::Wave: PlaySkillWave(step.wave, RowWaveOffset(step, use)); break;
+    case ESkillOp::Wave:
+        PlaySkillWave(step.wave, RowWaveOffset(step, use));
+        break;
     case ESkillOp::Registry: {
         use.lastEffect = nullptr;
         if (step.on != ESkillOn::None && !on) {
@@ -218,8 +244,9 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
         }
         std::array<float, 3> position {};
         if (step.at != ESkillAt::Zero) {
-            const CGameObject* place = step.at == ESkillAt::Ground ? use.ground : RowResolve(
-                step.at == ESkillAt::User ? ESkillOn::User : ESkillOn::Target, use);
+            const CGameObject* place = step.at == ESkillAt::Ground
+                ? use.ground
+                : RowResolve(step.at == ESkillAt::User ? ESkillOn::User : ESkillOn::Target, use);
             if (!place) {
                 break;
             }
@@ -238,7 +265,9 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
             LaunchEffectOnActor(step.id, *use.user, *use.target, RowStepValue(step, use));
         }
         break;
-    case ESkillOp::Shake: SendMsg(kRowShakeMsg, 0); break;
+    case ESkillOp::Shake:
+        SendMsg(kRowShakeMsg, 0);
+        break;
     case ESkillOp::Number:
         if (on) {
             on->SendMsg(nullptr, AMSG_DAMAGE_NUMBER, RowStepValue(step, use), static_cast<std::uint32_t>(step.value),
@@ -261,7 +290,8 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
             on->SetSeqPeriod(step.id);
         }
         break;
-    case ESkillOp::Special: return RunSkillSpecial(step, use);
+    case ESkillOp::Special:
+        return RunSkillSpecial(step, use);
     }
     return true;
 }
@@ -293,7 +323,8 @@ bool CGameMode::RunSkillSpecial(const SSkillStep& step, SSkillUseContext& use)
             user->SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
         }
         break;
-    case ESkillSpecial::ServiceGate: return GetServiceType() == 0;
+    case ESkillSpecial::ServiceGate:
+        return GetServiceType() == 0;
     case ESkillSpecial::Follower: {
         const std::uint64_t followerId = user->m_marks[std::size_t(ActorMark::Companion)];
         CGameObject* follower = followerId != 0 && m_world ? m_world->FindObject(followerId) : nullptr;
@@ -369,8 +400,8 @@ bool CGameMode::RunSkillSpecial(const SSkillStep& step, SSkillUseContext& use)
         LaunchActorEffect(*user, kRowShadowEffect);
         if (use.userId != 0 && use.targetId != 0) {
             if (CGameObject* effect = LaunchActorEffect(*user, kRowShadowLinkEffect)) {
-                SDevotionLink link { static_cast<float>(use.userId), static_cast<float>(use.targetId), 0.0f,
-                    use.userId, use.targetId };
+                SDevotionLink link { static_cast<float>(use.userId), static_cast<float>(use.targetId), 0.0f, use.userId,
+                    use.targetId };
                 effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&link), 0, 0, 0);
             }
         }

@@ -29,8 +29,8 @@ constexpr const char* kNoticeBlazeWave = "effect\\폭염룡.wav";
 // a server level cannot ask for thousands of effects.
 constexpr int kNoticeMaxLevelRounds = 12;
 constexpr float kNoticeArrowSpeed = 18.0f;
-constexpr std::array<std::array<int, 2>, 8> kNoticeArrowCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 },
-    { -1, 1 }, { -1, -1 }, { 0, 1 }, { 0, -1 } } };
+constexpr std::array<std::array<int, 2>, 8> kNoticeArrowCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 }, { -1, 1 },
+    { -1, -1 }, { 0, 1 }, { 0, -1 } } };
 constexpr double kNoticeDegreesToRadians = 3.141592 / 180.0;
 
 const SGamePacketRow kSkillNoticeRows[] = {
@@ -225,7 +225,8 @@ void CGameMode::RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActo
             createAt(target, 1359, 400);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -344,7 +345,8 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
         play(kNoticeBlazeWave);
         LaunchActorEffect(target, 901);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -412,9 +414,15 @@ void CGameMode::RunGroundSkill(
             hooks.launchArrowEffect(source->m_pos, CellGroundPoint(cellX + dx, cellY + dy), kNoticeArrowSpeed);
         }
         break;
-    case 362: play("effect\\바실리카.wav"); break;
-    case 369: play("effect\\가스펠.wav"); break;
-    case 541: ground(622, 200); break;
+    case 362:
+        play("effect\\바실리카.wav");
+        break;
+    case 369:
+        play("effect\\가스펠.wav");
+        break;
+    case 541:
+        ground(622, 200);
+        break;
     case 736:
     case 2449: {
         play("effect\\S사이킥웨이브.wav");
@@ -432,10 +440,18 @@ void CGameMode::RunGroundSkill(
         launch(886);
         play("effect\\S클라우드킬.wav");
         break;
-    case 2203: ground(726, 310); break;
-    case 2301: play("effect\\chaospanic.wav"); break;
-    case 2302: play("effect\\maelstrom.wav"); break;
-    case 2303: play("effect\\bloodylust.wav"); break;
+    case 2203:
+        ground(726, 310);
+        break;
+    case 2301:
+        play("effect\\chaospanic.wav");
+        break;
+    case 2302:
+        play("effect\\maelstrom.wav");
+        break;
+    case 2303:
+        play("effect\\bloodylust.wav");
+        break;
     case 2317:
         launch(886);
         for (int i = 0; i < 3; ++i) {
@@ -477,6 +493,7 @@ void CGameMode::RunGroundSkill(
             CreateSkillEffect(source->ServerId(), 1232, source->m_pos, -1, -1, 0);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -106,7 +106,8 @@ void CGameMode::TurnSkillUser(const SSkillUseContext& use)
     if (UseOneOf(kUseCellTargetSkills, use.skillId)) {
         float x = 0;
         float z = 0;
-        CellToWorld(static_cast<std::int32_t>(use.targetId >> 16), static_cast<std::int32_t>(use.targetId & 0xFFFF), x, z);
+        CellToWorld(
+            static_cast<std::int32_t>(use.targetId >> 16), static_cast<std::int32_t>(use.targetId & 0xFFFF), x, z);
         use.user->LookAt(x, z);
         return;
     }
@@ -134,7 +135,8 @@ void CGameMode::OnRecvSkillUse(
         int monsterAction = -1;
         if (!monster && skillId != kUseUnclampedSkill) {
             const bool namesTarget = UseOneOf(kUseTargetShoutSkills, skillId);
-            SendMsg(kUseSkillShoutMsg, skillId, ToArg(user), namesTarget ? static_cast<std::intptr_t>(targetId) : level, 0);
+            SendMsg(
+                kUseSkillShoutMsg, skillId, ToArg(user), namesTarget ? static_cast<std::intptr_t>(targetId) : level, 0);
         } else {
             int flag = 0;
             const int action = MonsterSkillAction(*user, skillId, flag);

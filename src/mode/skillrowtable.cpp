@@ -27,12 +27,30 @@ constexpr SSkillStep Launch(ESkillOn on, int id, bool restart = false)
     step.restart = restart;
     return step;
 }
-constexpr SSkillStep U(int id) { return Launch(ESkillOn::User, id); }
-constexpr SSkillStep T(int id) { return Launch(ESkillOn::Target, id); }
-constexpr SSkillStep O(int id) { return Launch(ESkillOn::Own, id); }
-constexpr SSkillStep G(int id) { return Launch(ESkillOn::Ground, id); }
-constexpr SSkillStep URestart(int id) { return Launch(ESkillOn::User, id, true); }
-constexpr SSkillStep TRestart(int id) { return Launch(ESkillOn::Target, id, true); }
+constexpr SSkillStep U(int id)
+{
+    return Launch(ESkillOn::User, id);
+}
+constexpr SSkillStep T(int id)
+{
+    return Launch(ESkillOn::Target, id);
+}
+constexpr SSkillStep O(int id)
+{
+    return Launch(ESkillOn::Own, id);
+}
+constexpr SSkillStep G(int id)
+{
+    return Launch(ESkillOn::Ground, id);
+}
+constexpr SSkillStep URestart(int id)
+{
+    return Launch(ESkillOn::User, id, true);
+}
+constexpr SSkillStep TRestart(int id)
+{
+    return Launch(ESkillOn::Target, id, true);
+}
 constexpr SSkillStep UOwnOnly(int id)
 {
     SSkillStep step = U(id);
@@ -57,9 +75,18 @@ constexpr SSkillStep TIfUser(int id)
     step.needsUser = true;
     return step;
 }
-constexpr SSkillStep StopU(int id) { return Step(ESkillOp::Stop, ESkillOn::User, id); }
-constexpr SSkillStep StopT(int id) { return Step(ESkillOp::Stop, ESkillOn::Target, id); }
-constexpr SSkillStep StopAllU(int id) { return Step(ESkillOp::StopAll, ESkillOn::User, id); }
+constexpr SSkillStep StopU(int id)
+{
+    return Step(ESkillOp::Stop, ESkillOn::User, id);
+}
+constexpr SSkillStep StopT(int id)
+{
+    return Step(ESkillOp::Stop, ESkillOn::Target, id);
+}
+constexpr SSkillStep StopAllU(int id)
+{
+    return Step(ESkillOp::StopAll, ESkillOn::User, id);
+}
 
 constexpr SSkillStep Aim(ESkillAim aim, bool needsUser = false)
 {
@@ -182,39 +209,37 @@ struct SSkillRowDef {
 };
 
 // The rows that are one scripted effect on the user (after [U]) or on the target (after [T]).
-constexpr std::pair<std::uint16_t, std::uint16_t> kUserEffectRows[] = { { 7, 17 }, { 8, 11 }, { 31, 39 },
-    { 32, 40 }, { 33, 41 }, { 45, 153 }, { 73, 112 }, { 74, 76 }, { 75, 75 }, { 81, 62 }, { 111, 98 },
-    { 114, 104 }, { 142, 309 }, { 155, 311 }, { 157, 169 }, { 162, 174 }, { 163, 177 }, { 164, 173 },
-    { 165, 175 }, { 166, 179 }, { 167, 178 }, { 168, 172 }, { 169, 176 }, { 173, 183 }, { 196, 215 },
-    { 201, 214 }, { 205, 213 }, { 214, 276 }, { 252, 252 }, { 255, 251 }, { 257, 222 }, { 262, 253 },
-    { 276, 244 }, { 304, 848 }, { 317, 843 }, { 319, 844 }, { 325, 843 }, { 350, 456 }, { 373, 383 },
-    { 378, 493 }, { 380, 386 }, { 383, 389 }, { 384, 390 }, { 390, 392 }, { 403, 505 }, { 406, 409 },
-    { 413, 435 }, { 459, 98 }, { 475, 496 }, { 504, 625 }, { 505, 626 }, { 506, 456 }, { 516, 637 },
-    { 517, 626 }, { 539, 636 }, { 541, 622 }, { 578, 220 }, { 716, 1032 }, { 717, 1032 }, { 718, 1033 },
-    { 719, 25 }, { 721, 1053 }, { 724, 183 }, { 1002, 599 }, { 2003, 441 }, { 2016, 309 }, { 2027, 771 },
-    { 2046, 725 }, { 2209, 799 }, { 2262, 777 }, { 2267, 183 }, { 2268, 779 }, { 2325, 910 }, { 2429, 842 },
-    { 2461, 934 }, { 2494, 911 }, { 2495, 911 }, { 2496, 911 }, { 2497, 911 }, { 5005, 1044 }, { 5008, 1046 },
-    { 5011, 1047 }, { 5014, 1042 }, { 5068, 848 }, { 5071, 1042 }, { 8004, 505 }, { 8008, 571 }, { 8010, 564 },
-    { 8011, 564 }, { 8016, 183 }, { 8026, 961 }, { 8039, 962 }, { 8219, 222 }, { 8222, 76 }, { 8238, 112 } };
+constexpr std::pair<std::uint16_t, std::uint16_t> kUserEffectRows[] = { { 7, 17 }, { 8, 11 }, { 31, 39 }, { 32, 40 },
+    { 33, 41 }, { 45, 153 }, { 73, 112 }, { 74, 76 }, { 75, 75 }, { 81, 62 }, { 111, 98 }, { 114, 104 }, { 142, 309 },
+    { 155, 311 }, { 157, 169 }, { 162, 174 }, { 163, 177 }, { 164, 173 }, { 165, 175 }, { 166, 179 }, { 167, 178 },
+    { 168, 172 }, { 169, 176 }, { 173, 183 }, { 196, 215 }, { 201, 214 }, { 205, 213 }, { 214, 276 }, { 252, 252 },
+    { 255, 251 }, { 257, 222 }, { 262, 253 }, { 276, 244 }, { 304, 848 }, { 317, 843 }, { 319, 844 }, { 325, 843 },
+    { 350, 456 }, { 373, 383 }, { 378, 493 }, { 380, 386 }, { 383, 389 }, { 384, 390 }, { 390, 392 }, { 403, 505 },
+    { 406, 409 }, { 413, 435 }, { 459, 98 }, { 475, 496 }, { 504, 625 }, { 505, 626 }, { 506, 456 }, { 516, 637 },
+    { 517, 626 }, { 539, 636 }, { 541, 622 }, { 578, 220 }, { 716, 1032 }, { 717, 1032 }, { 718, 1033 }, { 719, 25 },
+    { 721, 1053 }, { 724, 183 }, { 1002, 599 }, { 2003, 441 }, { 2016, 309 }, { 2027, 771 }, { 2046, 725 },
+    { 2209, 799 }, { 2262, 777 }, { 2267, 183 }, { 2268, 779 }, { 2325, 910 }, { 2429, 842 }, { 2461, 934 },
+    { 2494, 911 }, { 2495, 911 }, { 2496, 911 }, { 2497, 911 }, { 5005, 1044 }, { 5008, 1046 }, { 5011, 1047 },
+    { 5014, 1042 }, { 5068, 848 }, { 5071, 1042 }, { 8004, 505 }, { 8008, 571 }, { 8010, 564 }, { 8011, 564 },
+    { 8016, 183 }, { 8026, 961 }, { 8039, 962 }, { 8219, 222 }, { 8222, 76 }, { 8238, 112 } };
 
-constexpr std::pair<std::uint16_t, std::uint16_t> kTargetEffectRows[] = { { 6, 67 }, { 29, 37 }, { 30, 38 },
-    { 34, 42 }, { 35, 66 }, { 50, 18 }, { 53, 21 }, { 66, 84 }, { 67, 88 }, { 68, 86 }, { 72, 78 }, { 76, 87 },
-    { 78, 85 }, { 88, 28 }, { 108, 101 }, { 112, 103 }, { 138, 125 }, { 139, 126 }, { 141, 125 }, { 215, 269 },
-    { 216, 270 }, { 217, 271 }, { 218, 272 }, { 234, 300 }, { 235, 300 }, { 236, 300 }, { 237, 300 },
-    { 256, 248 }, { 277, 234 }, { 280, 255 }, { 281, 256 }, { 282, 257 }, { 283, 258 }, { 289, 235 },
-    { 342, 453 }, { 343, 269 }, { 402, 403 }, { 408, 408 }, { 536, 635 }, { 689, 42 }, { 690, 37 }, { 693, 699 },
-    { 694, 91 }, { 727, 85 }, { 746, 235 }, { 771, 1600 }, { 1005, 602 }, { 1008, 256 }, { 1017, 258 },
-    { 1018, 255 }, { 1019, 257 }, { 2041, 42 }, { 2042, 37 }, { 2045, 112 }, { 2052, 753 }, { 2057, 87 },
-    { 2207, 797 }, { 2275, 785 }, { 5009, 1043 }, { 5072, 85 }, { 8239, 42 }, { 8240, 37 } };
+constexpr std::pair<std::uint16_t, std::uint16_t> kTargetEffectRows[] = { { 6, 67 }, { 29, 37 }, { 30, 38 }, { 34, 42 },
+    { 35, 66 }, { 50, 18 }, { 53, 21 }, { 66, 84 }, { 67, 88 }, { 68, 86 }, { 72, 78 }, { 76, 87 }, { 78, 85 },
+    { 88, 28 }, { 108, 101 }, { 112, 103 }, { 138, 125 }, { 139, 126 }, { 141, 125 }, { 215, 269 }, { 216, 270 },
+    { 217, 271 }, { 218, 272 }, { 234, 300 }, { 235, 300 }, { 236, 300 }, { 237, 300 }, { 256, 248 }, { 277, 234 },
+    { 280, 255 }, { 281, 256 }, { 282, 257 }, { 283, 258 }, { 289, 235 }, { 342, 453 }, { 343, 269 }, { 402, 403 },
+    { 408, 408 }, { 536, 635 }, { 689, 42 }, { 690, 37 }, { 693, 699 }, { 694, 91 }, { 727, 85 }, { 746, 235 },
+    { 771, 1600 }, { 1005, 602 }, { 1008, 256 }, { 1017, 258 }, { 1018, 255 }, { 1019, 257 }, { 2041, 42 },
+    { 2042, 37 }, { 2045, 112 }, { 2052, 753 }, { 2057, 87 }, { 2207, 797 }, { 2275, 785 }, { 5009, 1043 },
+    { 5072, 85 }, { 8239, 42 }, { 8240, 37 } };
 
 // Three bolts, two registry effects on the target and four ownerless ones near it.
 constexpr SSkillRow BoltRow(int first, int second, int scattered)
 {
     return { kGuardT, Snd("effect\\wizard_meteo.wav", ESkillWaveAt::TargetFromUser),
         Snd("effect\\hunter_blastmine.wav", ESkillWaveAt::TargetFromUser),
-        Snd("effect\\wl_tetravortex.wav", ESkillWaveAt::TargetFromUser),
-        Reg(first, kT, ESkillAt::Zero, first + 166), Reg(second, kT, ESkillAt::Zero, second + 166),
-        Special(ESkillSpecial::FourPoints, scattered) };
+        Snd("effect\\wl_tetravortex.wav", ESkillWaveAt::TargetFromUser), Reg(first, kT, ESkillAt::Zero, first + 166),
+        Reg(second, kT, ESkillAt::Zero, second + 166), Special(ESkillSpecial::FourPoints, scattered) };
 }
 
 // The mark on the target aimed at its own id, restarted, then a registry effect on it.
@@ -296,8 +321,7 @@ const SSkillRowDef kRows[] = {
     { { 465 }, { kGuardT, Snd("effect\\T_마법반사.wav"), TRestart(419), T(542) } },
     { { 470 }, { kGuardT, SndAbove(-50, "effect\\T_슈웃.wav"), TRestart(420), T(589) } },
     { { 471 }, { kGuardT, Snd("effect\\T_공격력.wav"), TRestart(427) } },
-    { { 472 },
-        { kGuardT, Snd("effect\\T_방어형.wav"), kShake, StopT(254), StopT(1132), T(254), T(1132), T(261) } },
+    { { 472 }, { kGuardT, Snd("effect\\T_방어형.wav"), kShake, StopT(254), StopT(1132), T(254), T(1132), T(261) } },
     { { 476 }, { kGuardT, T(495), kAimT } },
     { { 479 }, { kGuardT, T(300), T(500) } },
     { { 482 }, { kGuardT, T(521), Snd("effect\\마법력 증폭.wav") } },
@@ -323,8 +347,7 @@ const SSkillRowDef kRows[] = {
     { { 741, 2020 }, { kGuardU, kGuardT, U(538), U(441), T(538), T(441) } },
     { { 743, 2035 }, { kGuardU, Snd("effect\\HALLUCINATIONWALK.wav") } },
     { { 747, 748 }, { Reg(1113, kT, ESkillAt::Target), Reg(1113, kU, ESkillAt::User) } },
-    { { 1010 },
-        { kGuardU, kGuardT, State(96, 4, 5, 96, 4, 1800, 1), Snd("amon_ra_die01.wav"), U(606), kAimT } },
+    { { 1010 }, { kGuardU, kGuardT, State(96, 4, 5, 96, 4, 1800, 1), Snd("amon_ra_die01.wav"), U(606), kAimT } },
     { { 1011 }, { kGuardU, kGuardT, Msg(kU, 21, 30), Snd("effect\\vallentine.wav"), U(607), kAimT } },
     { { 1013 }, { kGuardU, Snd("effect\\ef_entry.wav") } },
     { { 2001, 2014 }, { kGuardU, U(756), Snd("effect\\닌자_던지기.wav") } },
@@ -436,7 +459,8 @@ const SSkillRowDef kRows[] = {
     { { 2605 }, { kGuardT, TIfUser(1210), Aim(ESkillAim::UserId, true), T(407) } },
     { { 2608 }, { kGuardT, Reg(1243, kT, ESkillAt::Zero), Snd("effect\\t_방어형.wav", ESkillWaveAt::TargetFromOwn) } },
     { { 2612 }, { U(1208), kGuardT, Snd("effect\\흡기.wav", ESkillWaveAt::TargetFromOwn), T(1207) } },
-    { { 3009 }, { kGuardT, Reg(984, kT, ESkillAt::Zero), Reg(1000, kT, ESkillAt::Zero), Reg(1002, kT, ESkillAt::Zero) } },
+    { { 3009 },
+        { kGuardT, Reg(984, kT, ESkillAt::Zero), Reg(1000, kT, ESkillAt::Zero), Reg(1002, kT, ESkillAt::Zero) } },
     { { 5002 }, { kGuardU, Snd("effect\\ra_unlimit.wav", ESkillWaveAt::UserFromOwn) } },
     { { 5007 }, { kGuardU, Special(ESkillSpecial::GroundSquare, 1059) } },
     { { 5010 }, { kGuardU, Special(ESkillSpecial::TintedEffect, 1081) } },
@@ -458,8 +482,7 @@ const SSkillRowDef kRows[] = {
     { { 5055 }, { kGuardT, Reg(1124, kT, ESkillAt::Target) } },
     { { 5064 }, { Reg(1141, kT, ESkillAt::Target), Reg(1141, kU, ESkillAt::User) } },
     { { 5065 }, { T(408), Reg(1142, kU, ESkillAt::User) } },
-    { { 5076 },
-        { Snd("effect\\priest_sanctuary.wav"), Reg(1367, kU, ESkillAt::Zero), Reg(1368, kU, ESkillAt::Zero) } },
+    { { 5076 }, { Snd("effect\\priest_sanctuary.wav"), Reg(1367, kU, ESkillAt::Zero), Reg(1368, kU, ESkillAt::Zero) } },
     { { 8002 }, { U(456), kGuardT, T(456) } },
     { { 8005 }, { Snd("effect\\h_castling.wav"), U(570), kGuardT, T(570) } },
     { { 8006 }, { Snd("effect\\h_defence.wav"), U(569), kGuardT, T(569) } },

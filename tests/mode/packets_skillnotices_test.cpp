@@ -17,13 +17,14 @@ constexpr std::uint32_t kNoticeNobody = 3999999;
 // An actor (or a skill object) that writes out the skill records it is sent.
 class CNoticeRecordActor final : public CGameActor {
 public:
-    CNoticeRecordActor(std::vector<std::string>& log, std::uint32_t id) : m_log(log)
+    CNoticeRecordActor(std::vector<std::string>& log, std::uint32_t id)
+        : m_log(log)
     {
         m_gid = static_cast<std::int32_t>(id);
     }
     bool OnProcess() override { return true; }
-    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t, std::intptr_t,
-        std::intptr_t) override
+    std::intptr_t SendMsg(
+        CGameObject*, int message, std::intptr_t v1, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         std::string line = "record " + std::to_string(m_gid) + " " + std::to_string(message) + ":";
         if (message == AMSG_SKILL_ON_ACTOR) {
@@ -56,8 +57,8 @@ protected:
         mode->World()->AddActor(std::make_unique<CNoticeRecordActor>(log, kNoticeRecorder));
         mode->World()->AddSkill(std::make_unique<CNoticeRecordActor>(log, kNoticeSkillObject));
     }
-    static std::vector<std::uint8_t> Damage(std::uint16_t skill, std::uint32_t source, std::uint32_t target,
-        std::int16_t damage, std::int16_t level)
+    static std::vector<std::uint8_t> Damage(
+        std::uint16_t skill, std::uint32_t source, std::uint32_t target, std::int16_t damage, std::int16_t level)
     {
         return ByteWriter()
             .U16(0x0114)
@@ -123,8 +124,7 @@ TEST_F(SkillNoticeTest, TheSourceGetsTheRecordOfEachEra)
     EXPECT_EQ(Lines({ "record" }),
         (std::vector<std::string> { "record 2000010 37: 28 -1 8 2000004 7000 -3 -2 -1 -1 300 400",
             "record 2000010 37: 29 -20 13 2000004 7000 2 1 -4 12 300 400",
-            "record 2000010 37: 30 100000 9 2000004 7000 5 3 -1 -1 300 400",
-            "record 2000010 38: 31 9000 -5 6 -1" }));
+            "record 2000010 37: 30 100000 9 2000004 7000 5 3 -1 -1 300 400", "record 2000010 38: 31 9000 -5 6 -1" }));
 }
 
 TEST_F(SkillNoticeTest, ASourceKnownOnlyAsASkillObjectCountsAsAbsent)
@@ -157,12 +157,15 @@ TEST_F(SkillNoticeTest, TheFacingSectorPicksTheSourcesEffect)
         int flag;
         std::vector<std::string> creates;
     } cases[] = {
-        { 0, 0, { "create 2000002 1382 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
-                    "create 2000004 1379 (0,0,0) -> -1" } },
-        { 45, 0, { "create 2000002 1381 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
-                     "create 2000004 1379 (0,0,0) -> -1" } },
-        { 90, 0, { "create 2000002 1380 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
-                     "create 2000004 1379 (0,0,0) -> -1" } },
+        { 0, 0,
+            { "create 2000002 1382 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
+                "create 2000004 1379 (0,0,0) -> -1" } },
+        { 45, 0,
+            { "create 2000002 1381 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
+                "create 2000004 1379 (0,0,0) -> -1" } },
+        { 90, 0,
+            { "create 2000002 1380 (0,0,0) -> -1", "create 2000004 1378 (0,0,0) -> -1",
+                "create 2000004 1379 (0,0,0) -> -1" } },
         { 200, 1, { "create 2000002 1524 (0,0,0) -> -1", "create 2000004 1520 (0,0,0) -> -1" } },
     };
     for (const auto& c : cases) {
@@ -249,8 +252,9 @@ TEST_F(SkillNoticeTest, GroundRoundsFollowTheLevelUpToTwelve)
     }
     Clear();
     Deliver(Ground(736, kNoticeSource, 3));
-    EXPECT_EQ(Lines({ "delay" }), (std::vector<std::string> { "delay 500", "delay 500", "delay 1000", "delay 1000",
-                                      "delay 1500", "delay 1500", "delay 2000", "delay 2000" }));
+    EXPECT_EQ(Lines({ "delay" }),
+        (std::vector<std::string> { "delay 500", "delay 500", "delay 1000", "delay 1000", "delay 1500", "delay 1500",
+            "delay 2000", "delay 2000" }));
     EXPECT_EQ(Lines({ "create" })[0], "create 0 1288 (0,0,0) -> -1");
     EXPECT_EQ(Lines({ "create" })[1], "create 0 1289 (0,0,0) -> -1");
 }

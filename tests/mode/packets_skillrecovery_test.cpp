@@ -80,7 +80,8 @@ TEST_F(SkillRecoveryTest, CastingPacketsPassTheExtraFlagOfTheirEra)
         }
         return packet.Data();
     };
-    const std::string line = "chat 00FFFF kind 15 " + FormatMsg(1624, GetMsgString(1604)) + FormatMsg(1625, GetSkillName(28));
+    const std::string line
+        = "chat 00FFFF kind 15 " + FormatMsg(1624, GetMsgString(1604)) + FormatMsg(1625, GetSkillName(28));
     // The older era passes 0: the line shows. The wider one passes its byte, and 1 keeps it quiet.
     Deliver(cast(false, 0));
     EXPECT_EQ(Chat(), (std::vector<std::string> { line }));

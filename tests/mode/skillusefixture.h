@@ -20,18 +20,22 @@
 // A scripted or registry effect made for a skill presentation: logs the aims it is sent.
 class CSkillUseEffect final : public CGameObject {
 public:
-    CSkillUseEffect(std::vector<std::string>& log, int effectId) : m_log(log), m_effectId(effectId) { }
-    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
-        std::intptr_t) override
+    CSkillUseEffect(std::vector<std::string>& log, int effectId)
+        : m_log(log)
+        , m_effectId(effectId)
+    {
+    }
+    std::intptr_t SendMsg(
+        CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) override
     {
         if (message == AMSG_EFFECT_START) {
             const auto* aim = FromArg<const SEffectAimPoint>(v1);
-            m_log.push_back("aim " + std::to_string(m_effectId) + " " + Point(aim->point) + " #"
-                + std::to_string(aim->actorId));
+            m_log.push_back(
+                "aim " + std::to_string(m_effectId) + " " + Point(aim->point) + " #" + std::to_string(aim->actorId));
         } else if (message == AMSG_EFFECT_VALUE) {
             const auto* at = FromArg<const float>(v3);
-            m_log.push_back("value " + std::to_string(m_effectId) + " " + std::to_string(v1) + " "
-                + std::to_string(v2) + " " + Point({ at[0], at[1], at[2] }));
+            m_log.push_back("value " + std::to_string(m_effectId) + " " + std::to_string(v1) + " " + std::to_string(v2)
+                + " " + Point({ at[0], at[1], at[2] }));
         } else {
             m_log.push_back("effect " + std::to_string(m_effectId) + " msg " + std::to_string(message));
         }
@@ -70,8 +74,8 @@ protected:
             return &effects.emplace_back(log, effectId);
         };
         steps.setAction = [this](CGameActor& actor, int action, int flag) {
-            log.push_back("action " + std::to_string(actor.m_gid) + " " + std::to_string(action) + " "
-                + std::to_string(flag));
+            log.push_back(
+                "action " + std::to_string(actor.m_gid) + " " + std::to_string(action) + " " + std::to_string(flag));
         };
         steps.playActIndex = [this](CGameActor& actor, int act, int mode, int flag) {
             log.push_back("act " + std::to_string(actor.m_gid) + " " + std::to_string(act) + " " + std::to_string(mode)
@@ -80,8 +84,8 @@ protected:
         SetActorStepHooks(steps);
         SGameModeHooks hooks = GameModeHooks();
         hooks.isRegisteredEffect = [this](int id) { return registered.count(id) != 0; };
-        hooks.createEffect = [this](std::uint32_t owner, int id, const std::array<float, 3>& at,
-                                 std::int32_t target) -> CGameObject* {
+        hooks.createEffect
+            = [this](std::uint32_t owner, int id, const std::array<float, 3>& at, std::int32_t target) -> CGameObject* {
             log.push_back("create " + std::to_string(owner) + " " + std::to_string(id) + " "
                 + CSkillUseEffect::Point(at) + " -> " + std::to_string(target));
             return &effects.emplace_back(log, id);
@@ -89,15 +93,18 @@ protected:
         hooks.setEffectParameter = [this](CGameObject&, int value) { log.push_back("lv " + std::to_string(value)); };
         hooks.setEffectStartDelay = [this](CGameObject&, int ms) { log.push_back("delay " + std::to_string(ms)); };
         hooks.launchDummyEffect = [this](const std::array<float, 3>& at, int id, int lifeMs) {
-            log.push_back("ground " + std::to_string(id) + " " + std::to_string(lifeMs) + " " + CSkillUseEffect::Point(at));
+            log.push_back(
+                "ground " + std::to_string(id) + " " + std::to_string(lifeMs) + " " + CSkillUseEffect::Point(at));
         };
-        hooks.launchArrowEffect = [this](const std::array<float, 3>& from, const std::array<float, 3>& to, float speed) {
-            log.push_back("arrow " + CSkillUseEffect::Point(from) + " " + CSkillUseEffect::Point(to) + " "
-                + std::to_string(static_cast<int>(speed)));
-        };
+        hooks.launchArrowEffect
+            = [this](const std::array<float, 3>& from, const std::array<float, 3>& to, float speed) {
+                  log.push_back("arrow " + CSkillUseEffect::Point(from) + " " + CSkillUseEffect::Point(to) + " "
+                      + std::to_string(static_cast<int>(speed)));
+              };
         SetGameModeHooks(hooks);
         mode->playSkillWave = [this](const SWaveRequest& wave) {
-            log.push_back("wave " + std::string(wave.waveName) + " " + CSkillUseEffect::Point({ wave.x, wave.y, wave.z }));
+            log.push_back(
+                "wave " + std::string(wave.waveName) + " " + CSkillUseEffect::Point({ wave.x, wave.y, wave.z }));
         };
         mode->skillRandom = [] {
             if (s_skillUseDraws->empty()) {
