@@ -687,7 +687,7 @@ private:
     bool m_inStatRaises = false;
 
     // Skill use, skill-use notices, casting and recovery (packets_skilluse.cpp,
-    // gamemode_skillrows.cpp, packets_skillnotices.cpp, packets_skillrecovery.cpp).
+    // gamemode_skillrows.cpp, packets_skilldamage.cpp, packets_skillrecovery.cpp).
 public:
     // A skill used by an actor in view: the user's motion, shout and turn, then the skill's
     // row, or the skill script's default for an id without one. 0x011A and 0x09CB hand it

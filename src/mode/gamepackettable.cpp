@@ -34,7 +34,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ActorMovePacketRows,
     &NoticeLinePacketRows,
     &SkillUsePacketRows,
-    &SkillNoticePacketRows,
+    &SkillDamagePacketRows,
     &SkillRecoveryPacketRows,
 };
 

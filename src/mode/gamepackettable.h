@@ -35,7 +35,7 @@ std::span<const SGamePacketRow> EquipViewPacketRows();
 std::span<const SGamePacketRow> ActorMovePacketRows();
 std::span<const SGamePacketRow> NoticeLinePacketRows();
 std::span<const SGamePacketRow> SkillUsePacketRows();
-std::span<const SGamePacketRow> SkillNoticePacketRows();
+std::span<const SGamePacketRow> SkillDamagePacketRows();
 std::span<const SGamePacketRow> SkillRecoveryPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every

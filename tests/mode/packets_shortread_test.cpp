@@ -19,7 +19,7 @@ using ShortReadPacketsTest = ActorWorldPacketFixture;
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
 {
     for (const auto rows : { AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(),
-             ActionPacketRows(), CastingPacketRows(), SkillUsePacketRows(), SkillNoticePacketRows(),
+             ActionPacketRows(), CastingPacketRows(), SkillUsePacketRows(), SkillDamagePacketRows(),
              SkillRecoveryPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);

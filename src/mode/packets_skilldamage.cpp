@@ -20,38 +20,38 @@
 
 namespace {
 
-constexpr int kNoticeShoutMsg = 86; // game mode: the skill's name over the source
-constexpr int kNoticeShakeMsg = 122;
-constexpr int kNoticeIgnoredSkill = 2242;
-constexpr int kNoticeCastSkill = 2203;
-constexpr const char* kNoticeBlazeWave = "effect\\폭염룡.wav";
+constexpr int kHitShoutMsg = 86; // game mode: the skill's name over the source
+constexpr int kHitShakeMsg = 122;
+constexpr int kHitIgnoredSkill = 2242;
+constexpr int kHitCastSkill = 2203;
+constexpr const char* kHitBlazeWave = "effect\\폭염룡.wav";
 // A ground presentation that repeats by the skill level: at most the rounds of level 10, so that
 // a server level cannot ask for thousands of effects.
-constexpr int kNoticeMaxLevelRounds = 12;
-constexpr float kNoticeArrowSpeed = 18.0f;
-constexpr std::array<std::array<int, 2>, 8> kNoticeArrowCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 }, { -1, 1 },
+constexpr int kHitMaxLevelRounds = 12;
+constexpr float kHitArrowSpeed = 18.0f;
+constexpr std::array<std::array<int, 2>, 8> kHitArrowCells { { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, 0 }, { -1, 1 },
     { -1, -1 }, { 0, 1 }, { 0, -1 } } };
-constexpr double kNoticeDegreesToRadians = 3.141592 / 180.0;
+constexpr double kHitDegreesToRadians = 3.141592 / 180.0;
 
-const SGamePacketRow kSkillNoticeRows[] = {
+const SGamePacketRow kSkillDamageRows[] = {
     { 0x0114, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillDamage(packet); } },
     { 0x0115, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillDamageAt(packet); } },
     { 0x01DE, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvSkillDamageEx(packet); } },
     { 0x0117, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvGroundSkill(packet); } },
 };
 
-bool NoticeFlag()
+bool HitFlag()
 {
     return g_effectVariantOption == 1;
 }
 
-int NoticeEffect(int normal, int flagged)
+int HitEffect(int normal, int flagged)
 {
-    return NoticeFlag() ? flagged : normal;
+    return HitFlag() ? flagged : normal;
 }
 
 // The effect of the sector the source faces on screen: (0, 90), [90, 180), [180, 270), the rest.
-int NoticeSector(float angle, const std::array<int, 4>& effects)
+int HitSector(float angle, const std::array<int, 4>& effects)
 {
     if (angle > 0 && angle < 90) {
         return effects[0];
@@ -65,7 +65,7 @@ int NoticeSector(float angle, const std::array<int, 4>& effects)
     return effects[3];
 }
 
-void NoticeSetAction(CGameActor& actor, int action)
+void HitSetAction(CGameActor& actor, int action)
 {
     if (const auto& setAction = ActorStepHooks().setAction) {
         setAction(actor, action, 1);
@@ -73,7 +73,7 @@ void NoticeSetAction(CGameActor& actor, int action)
 }
 
 // The common part of the three target notices: the fields they share at the same offsets.
-SSkillHitRecord NoticeRecord(const CPacketView& packet)
+SSkillHitRecord HitRecord(const CPacketView& packet)
 {
     SSkillHitRecord record;
     record.skillId = packet.U16(2);
@@ -89,9 +89,9 @@ SSkillHitRecord NoticeRecord(const CPacketView& packet)
 static_assert(sizeof(SSkillHitRecord) == 44, "the skill-use record is eleven 32-bit values");
 static_assert(sizeof(SSkillCellRecord) == 20, "the ground-skill record is five 32-bit values");
 
-std::span<const SGamePacketRow> SkillNoticePacketRows()
+std::span<const SGamePacketRow> SkillDamagePacketRows()
 {
-    return kSkillNoticeRows;
+    return kSkillDamageRows;
 }
 
 template <class Record> CGameActor* CGameMode::SendSkillRecord(std::uint32_t sourceId, int message, Record& record)
@@ -110,7 +110,7 @@ void CGameMode::ShoutOrPlayMonsterSkill(
     CGameActor* source, std::uint32_t sourceId, int skillId, std::int32_t level, bool playAct)
 {
     if (!source || !IsMonsterUser(*source)) {
-        SendMsg(kNoticeShoutMsg, skillId, ToArg(source), level, 0);
+        SendMsg(kHitShoutMsg, skillId, ToArg(source), level, 0);
         return;
     }
     int flag = 0;
@@ -123,7 +123,7 @@ void CGameMode::ShoutOrPlayMonsterSkill(
 
 void CGameMode::OnRecvSkillDamage(const CPacketView& packet)
 {
-    SSkillHitRecord record = NoticeRecord(packet);
+    SSkillHitRecord record = HitRecord(packet);
     record.damage = packet.I16(24);
     record.level = packet.I16(26);
     record.hitCount = packet.I16(28);
@@ -135,7 +135,7 @@ void CGameMode::OnRecvSkillDamage(const CPacketView& packet)
 
 void CGameMode::OnRecvSkillDamageAt(const CPacketView& packet)
 {
-    SSkillHitRecord record = NoticeRecord(packet);
+    SSkillHitRecord record = HitRecord(packet);
     record.cellX = packet.I16(24);
     record.cellY = packet.I16(26);
     record.damage = packet.I16(28);
@@ -152,10 +152,10 @@ void CGameMode::OnRecvSkillDamageEx(const CPacketView& packet)
     const std::uint16_t skillId = packet.U16(2);
     const std::uint32_t sourceId = packet.U32(4);
     const std::uint32_t targetId = packet.U32(8);
-    if (skillId == kNoticeIgnoredSkill && targetId == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
+    if (skillId == kHitIgnoredSkill && targetId == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
         return;
     }
-    SSkillHitRecord record = NoticeRecord(packet);
+    SSkillHitRecord record = HitRecord(packet);
     record.damage = packet.I32(24);
     record.level = packet.I16(28);
     record.hitCount = packet.I16(30);
@@ -165,8 +165,8 @@ void CGameMode::OnRecvSkillDamageEx(const CPacketView& packet)
     if (target && source) {
         RunSkillDamageExFirst(skillId, *source, *target);
     }
-    if (source && skillId == kNoticeCastSkill) {
-        NoticeSetAction(*source, 7);
+    if (source && skillId == kHitCastSkill) {
+        HitSetAction(*source, 7);
     }
     if (target) {
         RunSkillDamageExSecond(skillId, record.level, source, *target);
@@ -188,7 +188,7 @@ void CGameMode::RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActo
         break;
     case 708:
         LaunchActorEffect(target, 92);
-        NoticeSetAction(source, 7);
+        HitSetAction(source, 7);
         break;
     case 749:
         if (&source == OwnPlayer()) {
@@ -199,13 +199,13 @@ void CGameMode::RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActo
         }
         break;
     case 2003:
-        NoticeSetAction(source, 2);
+        HitSetAction(source, 2);
         LaunchActorEffect(target, 183);
         break;
     case 2213:
-        createAt(target, NoticeEffect(1413, 1534), 0);
-        createAt(target, NoticeEffect(1414, 1535), 0);
-        NoticeSetAction(source, 7);
+        createAt(target, HitEffect(1413, 1534), 0);
+        createAt(target, HitEffect(1414, 1535), 0);
+        HitSetAction(source, 7);
         break;
     case 2454:
         LaunchActorEffect(source, 886);
@@ -214,7 +214,7 @@ void CGameMode::RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActo
         }
         break;
     case 2477:
-        if (NoticeFlag()) {
+        if (HitFlag()) {
             createAt(source, 1498, 200);
             createAt(target, 1496, 400);
             createAt(target, 1497, 400);
@@ -242,7 +242,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
         if (angle >= 360) {
             angle -= 360;
         }
-        const int effectId = NoticeSector(angle, sectors) + (NoticeFlag() ? flagOffset : 0);
+        const int effectId = HitSector(angle, sectors) + (HitFlag() ? flagOffset : 0);
         const auto& findEffect = GameModeHooks().findEffect;
         if (!findEffect || !findEffect(source->ServerId(), effectId)) {
             createAt(*source, effectId, 200);
@@ -260,36 +260,36 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
             break;
         }
         facing({ 1381, 1380, 1383, 1382 }, 141);
-        if (NoticeFlag()) {
+        if (HitFlag()) {
             createAt(target, 1520, 350);
         } else {
             createAt(target, 1378, 350);
             createAt(target, 1379, 350);
         }
-        play(kNoticeBlazeWave);
+        play(kHitBlazeWave);
         break;
     case 5004:
         if (!source) {
             break;
         }
         facing({ 1389, 1388, 1391, 1390 }, 139);
-        if (NoticeFlag()) {
+        if (HitFlag()) {
             createAt(target, 1526, 350);
         } else {
             createAt(target, 1386, 350);
             createAt(target, 1387, 350);
         }
-        play(kNoticeBlazeWave);
+        play(kHitBlazeWave);
         break;
     case 2204: {
         const int step = (DrawSkillRandom(5) + 8) * 10;
         for (int i = 0; i < 3; ++i) {
             const double radius = DrawSkillRandom(10) + 5;
-            const double turn = i * step * kNoticeDegreesToRadians;
+            const double turn = i * step * kHitDegreesToRadians;
             const std::array<float, 3> at { target.m_pos[0] + static_cast<float>(radius * std::cos(turn)),
                 target.m_pos[1], target.m_pos[2] + static_cast<float>(radius * std::sin(turn)) };
             const int k = DrawSkillRandom(3);
-            CreateSkillEffect(0, NoticeEffect(1443, 1540) + k, at, -1, -1, 0);
+            CreateSkillEffect(0, HitEffect(1443, 1540) + k, at, -1, -1, 0);
         }
         break;
     }
@@ -303,7 +303,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
         break;
     case 2253:
         LaunchActorEffect(target, 583);
-        play(kNoticeBlazeWave);
+        play(kHitBlazeWave);
         break;
     case 2254:
         LaunchActorEffect(target, 135);
@@ -312,7 +312,7 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
     case 2259:
         LaunchActorEffect(target, 583);
         LaunchActorEffect(target, 49);
-        play(kNoticeBlazeWave);
+        play(kHitBlazeWave);
         break;
     case 2261:
         for (const int delayMs : { 90, 180, 270, 360 }) {
@@ -330,19 +330,19 @@ void CGameMode::RunSkillDamageExSecond(int skillId, std::int32_t level, CGameAct
             }
             const std::array<float, 3> at { target.m_pos[0] + static_cast<float>(a), target.m_pos[1],
                 target.m_pos[2] + static_cast<float>(b) };
-            CreateSkillEffect(0, NoticeEffect(1355, 1490), at, -1, -1, delayMs);
-            CreateSkillEffect(0, NoticeEffect(1356, 1491), at, -1, -1, delayMs);
+            CreateSkillEffect(0, HitEffect(1355, 1490), at, -1, -1, delayMs);
+            CreateSkillEffect(0, HitEffect(1356, 1491), at, -1, -1, delayMs);
         }
-        createAt(target, NoticeEffect(1355, 1490), 0);
-        createAt(target, NoticeEffect(1356, 1491), 0);
-        play(kNoticeBlazeWave);
+        createAt(target, HitEffect(1355, 1490), 0);
+        createAt(target, HitEffect(1356, 1491), 0);
+        play(kHitBlazeWave);
         break;
     case 2304:
-        createAt(target, NoticeEffect(1312, 1463), 0);
-        createAt(target, NoticeEffect(1313, 1464), 0);
+        createAt(target, HitEffect(1312, 1463), 0);
+        createAt(target, HitEffect(1313, 1464), 0);
         break;
     case 2481:
-        play(kNoticeBlazeWave);
+        play(kHitBlazeWave);
         LaunchActorEffect(target, 901);
         break;
     default:
@@ -385,7 +385,7 @@ void CGameMode::OnRecvGroundSkill(const CPacketView& packet)
         }
         return;
     }
-    SendMsg(kNoticeShoutMsg, record.skillId, ToArg(source), record.level, 0);
+    SendMsg(kHitShoutMsg, record.skillId, ToArg(source), record.level, 0);
     RunGroundSkill(record.skillId, record.level, source, cellX, cellY);
 }
 
@@ -409,9 +409,9 @@ void CGameMode::RunGroundSkill(
         if (!source || !hooks.launchArrowEffect) {
             break;
         }
-        hooks.launchArrowEffect(source->m_pos, source->m_pos, kNoticeArrowSpeed);
-        for (const auto& [dx, dy] : kNoticeArrowCells) {
-            hooks.launchArrowEffect(source->m_pos, CellGroundPoint(cellX + dx, cellY + dy), kNoticeArrowSpeed);
+        hooks.launchArrowEffect(source->m_pos, source->m_pos, kHitArrowSpeed);
+        for (const auto& [dx, dy] : kHitArrowCells) {
+            hooks.launchArrowEffect(source->m_pos, CellGroundPoint(cellX + dx, cellY + dy), kHitArrowSpeed);
         }
         break;
     case 362:
@@ -428,10 +428,10 @@ void CGameMode::RunGroundSkill(
         play("effect\\S사이킥웨이브.wav");
         launch(886);
         const std::array<float, 3> at = CellGroundPoint(cellX, cellY);
-        const int rounds = std::clamp(level + 2, 0, kNoticeMaxLevelRounds);
+        const int rounds = std::clamp(level + 2, 0, kHitMaxLevelRounds);
         for (int k = 0; k < rounds; ++k) {
-            CreateSkillEffect(0, NoticeEffect(1288, 1454), at, -1, -1, 500 * k);
-            CreateSkillEffect(0, NoticeEffect(1289, 1455), at, -1, -1, 500 * k);
+            CreateSkillEffect(0, HitEffect(1288, 1454), at, -1, -1, 500 * k);
+            CreateSkillEffect(0, HitEffect(1289, 1455), at, -1, -1, 500 * k);
         }
         break;
     }
@@ -462,7 +462,7 @@ void CGameMode::RunGroundSkill(
     case 2417:
         if (CGameObject* effect = launch(863)) {
             aimAtCell(effect);
-            SendMsg(kNoticeShakeMsg, 0, 0, 0, 0);
+            SendMsg(kHitShakeMsg, 0, 0, 0, 0);
             play("effect\\invisibility.wav");
         }
         break;

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr std::uint32_t kNoticeOwn = kActorWorldOwnId;
-constexpr std::uint32_t kNoticeSource = kActorWorldMemberId;
-constexpr std::uint32_t kNoticeTarget = kActorWorldStrangerId;
-constexpr std::uint32_t kNoticeRecorder = 2000010;
-constexpr std::uint32_t kNoticeSkillObject = 2000011;
-constexpr std::uint32_t kNoticeNobody = 3999999;
+constexpr std::uint32_t kDamageOwn = kActorWorldOwnId;
+constexpr std::uint32_t kDamageSource = kActorWorldMemberId;
+constexpr std::uint32_t kDamageTarget = kActorWorldStrangerId;
+constexpr std::uint32_t kDamageRecorder = 2000010;
+constexpr std::uint32_t kDamageSkillObject = 2000011;
+constexpr std::uint32_t kDamageNobody = 3999999;
 
 // An actor (or a skill object) that writes out the skill records it is sent.
-class CNoticeRecordActor final : public CGameActor {
+class CDamageRecordActor final : public CGameActor {
 public:
-    CNoticeRecordActor(std::vector<std::string>& log, std::uint32_t id)
+    CDamageRecordActor(std::vector<std::string>& log, std::uint32_t id)
         : m_log(log)
     {
         m_gid = static_cast<std::int32_t>(id);
@@ -49,13 +49,13 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class SkillNoticeTest : public SkillUseFixture {
+class SkillDamageTest : public SkillUseFixture {
 protected:
     void SetUp() override
     {
         SkillUseFixture::SetUp();
-        mode->World()->AddActor(std::make_unique<CNoticeRecordActor>(log, kNoticeRecorder));
-        mode->World()->AddSkill(std::make_unique<CNoticeRecordActor>(log, kNoticeSkillObject));
+        mode->World()->AddActor(std::make_unique<CDamageRecordActor>(log, kDamageRecorder));
+        mode->World()->AddSkill(std::make_unique<CDamageRecordActor>(log, kDamageSkillObject));
     }
     static std::vector<std::uint8_t> Damage(
         std::uint16_t skill, std::uint32_t source, std::uint32_t target, std::int16_t damage, std::int16_t level)
@@ -101,14 +101,14 @@ protected:
     CSkillUseEffect found { foundLog, 1382 };
 };
 
-TEST_F(SkillNoticeTest, TheSourceGetsTheRecordOfEachEra)
+TEST_F(SkillDamageTest, TheSourceGetsTheRecordOfEachEra)
 {
-    Deliver(Damage(28, kNoticeRecorder, kNoticeTarget, -1, -3));
+    Deliver(Damage(28, kDamageRecorder, kDamageTarget, -1, -3));
     Deliver(ByteWriter()
                 .U16(0x0115)
                 .U16(29)
-                .U32(kNoticeRecorder)
-                .U32(kNoticeTarget)
+                .U32(kDamageRecorder)
+                .U32(kDamageTarget)
                 .U32(7000)
                 .U32(300)
                 .U32(400)
@@ -119,17 +119,17 @@ TEST_F(SkillNoticeTest, TheSourceGetsTheRecordOfEachEra)
                 .I16(1)
                 .U8(13)
                 .Data());
-    Deliver(DamageEx(30, kNoticeRecorder, kNoticeTarget));
-    Deliver(Ground(31, kNoticeRecorder, -1));
+    Deliver(DamageEx(30, kDamageRecorder, kDamageTarget));
+    Deliver(Ground(31, kDamageRecorder, -1));
     EXPECT_EQ(Lines({ "record" }),
         (std::vector<std::string> { "record 2000010 37: 28 -1 8 2000004 7000 -3 -2 -1 -1 300 400",
             "record 2000010 37: 29 -20 13 2000004 7000 2 1 -4 12 300 400",
             "record 2000010 37: 30 100000 9 2000004 7000 5 3 -1 -1 300 400", "record 2000010 38: 31 9000 -5 6 -1" }));
 }
 
-TEST_F(SkillNoticeTest, ASourceKnownOnlyAsASkillObjectCountsAsAbsent)
+TEST_F(SkillDamageTest, ASourceKnownOnlyAsASkillObjectCountsAsAbsent)
 {
-    Deliver(DamageEx(731, kNoticeSkillObject, kNoticeTarget));
+    Deliver(DamageEx(731, kDamageSkillObject, kDamageTarget));
     EXPECT_EQ(Lines({ "record" }),
         (std::vector<std::string> { "record 2000011 37: 731 100000 9 2000004 7000 5 3 -1 -1 300 400" }));
     // 731 needs its source: nothing of its presentation, but the shout goes without an actor.
@@ -137,20 +137,20 @@ TEST_F(SkillNoticeTest, ASourceKnownOnlyAsASkillObjectCountsAsAbsent)
     EXPECT_TRUE(Shouted());
 }
 
-TEST_F(SkillNoticeTest, DroppedAndSelfAimedNoticesShowNothing)
+TEST_F(SkillDamageTest, DroppedAndSelfAimedNoticesShowNothing)
 {
-    Deliver(DamageEx(2242, kNoticeSource, kNoticeOwn));
+    Deliver(DamageEx(2242, kDamageSource, kDamageOwn));
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(actorLog.empty());
     EXPECT_FALSE(Shouted());
     // 662 used on oneself launches nothing.
-    Deliver(DamageEx(662, kNoticeSource, kNoticeSource));
+    Deliver(DamageEx(662, kDamageSource, kDamageSource));
     EXPECT_TRUE(Lines({ "launch" }).empty());
-    Deliver(DamageEx(662, kNoticeSource, kNoticeTarget));
+    Deliver(DamageEx(662, kDamageSource, kDamageTarget));
     EXPECT_EQ(Lines({ "launch" }), (std::vector<std::string> { "launch 2000004 372" }));
 }
 
-TEST_F(SkillNoticeTest, TheFacingSectorPicksTheSourcesEffect)
+TEST_F(SkillDamageTest, TheFacingSectorPicksTheSourcesEffect)
 {
     const struct {
         float facing;
@@ -172,7 +172,7 @@ TEST_F(SkillNoticeTest, TheFacingSectorPicksTheSourcesEffect)
         Clear();
         g_effectVariantOption = c.flag;
         Member()->m_dirAngle = c.facing;
-        Deliver(DamageEx(731, kNoticeSource, kNoticeTarget));
+        Deliver(DamageEx(731, kDamageSource, kDamageTarget));
         EXPECT_EQ(Lines({ "create" }), c.creates) << c.facing;
         EXPECT_EQ(Lines({ "delay" }).front(), "delay 200");
         EXPECT_EQ(Lines({ "wave" }), (std::vector<std::string> { "wave effect\\폭염룡.wav (0,0,0)" }));
@@ -182,18 +182,18 @@ TEST_F(SkillNoticeTest, TheFacingSectorPicksTheSourcesEffect)
     g_effectVariantOption = 0;
     SGameModeHooks hooks = GameModeHooks();
     hooks.findEffect = [this](std::uint32_t owner, int id) -> CGameObject* {
-        return owner == kNoticeSource && id == 1382 ? &found : nullptr;
+        return owner == kDamageSource && id == 1382 ? &found : nullptr;
     };
     SetGameModeHooks(hooks);
     Member()->m_dirAngle = 0;
-    Deliver(DamageEx(731, kNoticeSource, kNoticeTarget));
+    Deliver(DamageEx(731, kDamageSource, kDamageTarget));
     EXPECT_EQ(Lines({ "create" }).size(), 2u);
 }
 
-TEST_F(SkillNoticeTest, OnlyMonstersOfTheActorListPlayTheirAct)
+TEST_F(SkillDamageTest, OnlyMonstersOfTheActorListPlayTheirAct)
 {
     CRecordingGameActor* monster = MakeMonster();
-    Deliver(Damage(28, monster->ServerId(), kNoticeTarget, 10, 1));
+    Deliver(Damage(28, monster->ServerId(), kDamageTarget, 10, 1));
     EXPECT_EQ(Lines({ "act" }), (std::vector<std::string> { "act 2000003 16 1 1" }));
     EXPECT_FALSE(Shouted());
     Clear();
@@ -202,7 +202,7 @@ TEST_F(SkillNoticeTest, OnlyMonstersOfTheActorListPlayTheirAct)
                 .U16(0x0115)
                 .U16(28)
                 .U32(monster->ServerId())
-                .U32(kNoticeTarget)
+                .U32(kDamageTarget)
                 .Zeros(12)
                 .I16(1)
                 .I16(2)
@@ -214,22 +214,22 @@ TEST_F(SkillNoticeTest, OnlyMonstersOfTheActorListPlayTheirAct)
     EXPECT_TRUE(Lines({ "act" }).empty());
     // The own character with a monster's job plays none.
     player->m_job = 1002;
-    Deliver(Damage(28, kNoticeOwn, kNoticeTarget, 10, 1));
+    Deliver(Damage(28, kDamageOwn, kDamageTarget, 10, 1));
     EXPECT_TRUE(Lines({ "act" }).empty());
 }
 
-TEST_F(SkillNoticeTest, TheSecondTableScattersWithTheDraws)
+TEST_F(SkillDamageTest, TheSecondTableScattersWithTheDraws)
 {
     // Steps of 90 degrees (with pi as 3.141592, the last point lies a little off the axis).
     draws = { 1, 3, 2, 0, 0, 9, 1 };
-    Deliver(DamageEx(2204, kNoticeSource, kNoticeTarget));
+    Deliver(DamageEx(2204, kDamageSource, kDamageTarget));
     EXPECT_EQ(Lines({ "create" }),
         (std::vector<std::string> { "create 0 1445 (108,0,200) -> -1", "create 0 1443 (100,0,205) -> -1",
             "create 0 1444 (86,0,200.000015) -> -1" }));
     Clear();
     // 2261: a and b both 10 give way to a draw; quadrant 3 keeps both signs.
     draws = { 2, 2, 3, 0 };
-    Deliver(DamageEx(2261, kNoticeNobody, kNoticeTarget));
+    Deliver(DamageEx(2261, kDamageNobody, kDamageTarget));
     const std::vector<std::string> creates = Lines({ "create" });
     ASSERT_EQ(creates.size(), 10u);
     EXPECT_EQ(creates[0], "create 0 1355 (105,0,210) -> -1");
@@ -239,7 +239,7 @@ TEST_F(SkillNoticeTest, TheSecondTableScattersWithTheDraws)
     EXPECT_EQ(Lines({ "delay" }).front(), "delay 90");
 }
 
-TEST_F(SkillNoticeTest, GroundRoundsFollowTheLevelUpToTwelve)
+TEST_F(SkillDamageTest, GroundRoundsFollowTheLevelUpToTwelve)
 {
     const struct {
         std::int16_t level;
@@ -247,11 +247,11 @@ TEST_F(SkillNoticeTest, GroundRoundsFollowTheLevelUpToTwelve)
     } cases[] = { { 3, 10 }, { -2, 0 }, { -1000, 0 }, { 32767, 24 } };
     for (const auto& c : cases) {
         Clear();
-        Deliver(Ground(736, kNoticeSource, c.level));
+        Deliver(Ground(736, kDamageSource, c.level));
         EXPECT_EQ(Lines({ "create" }).size(), c.creates) << c.level;
     }
     Clear();
-    Deliver(Ground(736, kNoticeSource, 3));
+    Deliver(Ground(736, kDamageSource, 3));
     EXPECT_EQ(Lines({ "delay" }),
         (std::vector<std::string> { "delay 500", "delay 500", "delay 1000", "delay 1000", "delay 1500", "delay 1500",
             "delay 2000", "delay 2000" }));
@@ -259,10 +259,10 @@ TEST_F(SkillNoticeTest, GroundRoundsFollowTheLevelUpToTwelve)
     EXPECT_EQ(Lines({ "create" })[1], "create 0 1289 (0,0,0) -> -1");
 }
 
-TEST_F(SkillNoticeTest, GroundNoticesOfUnknownSourcesAndMonsters)
+TEST_F(SkillDamageTest, GroundNoticesOfUnknownSourcesAndMonsters)
 {
     // An unknown source still shouts and plays the row's sounds and ground effects.
-    Deliver(Ground(2446, kNoticeNobody, 1));
+    Deliver(Ground(2446, kDamageNobody, 1));
     EXPECT_TRUE(Shouted());
     EXPECT_EQ(Lines({ "wave", "ground", "launch" }),
         (std::vector<std::string> { "wave effect\\G가시나무덫.wav (0,0,0)", "ground 927 150 (0,0,0)" }));
@@ -276,7 +276,7 @@ TEST_F(SkillNoticeTest, GroundNoticesOfUnknownSourcesAndMonsters)
     EXPECT_FALSE(Shouted());
     // 47: one arrow onto the source, then one to each of the eight neighbour cells.
     Clear();
-    Deliver(Ground(47, kNoticeSource, 1));
+    Deliver(Ground(47, kDamageSource, 1));
     const std::vector<std::string> arrows = Lines({ "arrow" });
     ASSERT_EQ(arrows.size(), 9u);
     EXPECT_EQ(arrows[0], "arrow (40,0,60) (40,0,60) 18");
