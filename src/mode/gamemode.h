@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,7 @@ struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SItemInfo;
 struct SMoveData;
+struct SSkillListElement;
 struct SSkillRow;
 struct SSkillStep;
 struct SSkillUseContext;
@@ -549,6 +551,61 @@ public:
     // Read and cleared by the item windows.
     std::uint8_t itemWndFlag = 0;
 
+    // Skill lists, skill failures and the own state icons (packets_skilllists.cpp). A whole
+    // skill list replaces the list its packet id names (0x010F own, 0x0235 homunculus, 0x029D
+    // mercenary); a failed skill use prints the line of its cause; the automatic-spell
+    // choices fill window 99; the own body- and health-state icons follow the option packet
+    // that names the own character (called before the new states are stored).
+    void ApplySkillList(std::uint16_t packetId, std::span<const SSkillListElement> elements);
+    void OnRecvSkillFailure(
+        std::uint16_t skillId, std::int32_t value, std::uint32_t itemId, std::uint8_t result, std::uint8_t cause);
+    void OnRecvAutoSpellList(std::span<const std::uint32_t> skillIds);
+    void UpdateOwnStateIcons(int bodyState, int healthState);
+
+    // Skills gained and changed, skill messages, quest flags and the entry-queue replies
+    // (packets_skillnotices.cpp). The entry-queue replies go to the entry-queue manager with
+    // their fields (SGameModeHooks::entryQueue).
+    void OnRecvSkillAdded(const CPacketView& packet);
+    void OnRecvSkillChanged(const CPacketView& packet);
+    void OnRecvSkillMessage(std::uint16_t skillId, std::uint32_t msgId);
+    void OnRecvQuestActive(std::uint32_t questId, std::uint8_t active);
+    void OnRecvQueueApplyResult(std::uint8_t result, const std::string& queueName);
+    void OnRecvQueueWaiting(const std::string& queueName, std::uint32_t place);
+    void OnRecvQueueCancelResult(std::uint8_t result);
+    void OnRecvQueueNotice();
+    void OnRecvQueueReplyResult(std::uint8_t result);
+    void OnRecvQueueReady(const std::string& firstName, const std::string& secondName);
+    void OnRecvQueueMove(std::uint8_t kind);
+    void OnRecvQueueReset();
+
+    // Names, party and friends (packets_names.cpp). A character's name goes to every place
+    // that waits for it (ApplyCharacterName); actor names fill the name cards; party invite
+    // results, party members and friend results change the lists and print their lines.
+    void ApplyCharacterName(std::uint32_t charId, std::string_view name);
+    void OnRecvCharacterName(std::uint32_t charId, const std::string& name);
+    void OnRecvCharacterNameResult(std::int16_t result, std::uint32_t charId, const std::string& name);
+    void OnRecvActorNames(const CPacketView& packet);
+    void OnRecvActorNameWithTitle(const CPacketView& packet);
+    void OnRecvPartyInviteResult(const std::string& name, std::uint32_t result);
+    void OnRecvPartyMember(const CPacketView& packet);
+    void OnRecvFriendAddResult(const CPacketView& packet);
+    // A name request of the mode's own: when the name of the character arrives, the mode
+    // sends itself message 140 with the name and the kept value (ResolvePendingName). A
+    // second request for the same character replaces the first.
+    void AddPendingName(std::uint32_t charId, std::intptr_t keptValue);
+    void ResolvePendingName(std::uint32_t charId, std::string_view name);
+    bool IsPendingName(std::uint32_t charId) const { return m_pendingNames.contains(charId); }
+    // The current world's file name, which party members' maps are compared with; entering a
+    // map sets it, tools and tests may set it without a map.
+    void SetWorldName(std::string name) { m_worldName = std::move(name); }
+
+    // Rankings, the status dump and the boss report, printed into the chat window
+    // (packets_reports.cpp); the boss report also sets the boss mark.
+    void OnRecvRankingList(const CPacketView& packet);
+    void OnRecvRankingPoint(std::int16_t type, std::int32_t gained, std::int32_t total);
+    void OnRecvStatusReport(const CPacketView& packet);
+    void OnRecvBossInfo(const CPacketView& packet);
+
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
@@ -684,6 +741,8 @@ private:
     bool m_spriteSweepStarted = false;
     CGamePacketPump m_packets;
     bool m_inLogic = false;
+    // Names: the mode's own name requests, by character id, with the value each keeps.
+    std::map<std::uint32_t, std::intptr_t> m_pendingNames;
     bool m_inStatRaises = false;
 
     // Skill use, skill-use notices, casting and recovery (packets_skilluse.cpp,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CGameActor;
+class IEntryQueuePackets;
 class CGameObject;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
@@ -46,6 +47,9 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
+    // The entry-queue manager that takes the queue replies (borrowed; it outlives the game
+    // mode). Unset: there is no entry-queue manager and the replies are dropped.
+    IEntryQueuePackets* entryQueue = nullptr;
 
     // Skill-use presentation: the start delay and the parameter of an effect the effect
     // manager made, and an arrow that flies from one point to another at a speed. Unset:

@@ -15,3 +15,12 @@ public:
 protected:
     ~IStorageTitle() = default;
 };
+
+// The pet information window's name control: the name of the own pet as the server gives it.
+class IPetNameDisplay {
+public:
+    virtual void SetPetName(std::string_view name) = 0;
+
+protected:
+    ~IPetNameDisplay() = default;
+};

@@ -108,3 +108,8 @@ SStatusClass ClassifyStatus(std::uint32_t statusId, bool on)
     }
     return { StatusKind::Unhandled, 0, 0 };
 }
+
+bool IsUntrackedStatusId(std::uint32_t statusId)
+{
+    return statusId == 40 || statusId == 42;
+}

@@ -15,3 +15,7 @@ struct SStatusClass {
 
 // The class of a status id in one direction (`on`: the status starts).
 SStatusClass ClassifyStatus(std::uint32_t statusId, bool on);
+
+// The status ids the own-status list does not track (40 and 42): the own-status lookup
+// answers that they are not active, and a new start of one keeps its earlier entries.
+bool IsUntrackedStatusId(std::uint32_t statusId);

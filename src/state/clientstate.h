@@ -785,6 +785,9 @@ public:
     // Places the record into the skill tree first (MergeSkillIntoTree), then into the own list.
     void UpdateSkillInfo(const SSkillInfo& record, bool refresh);
     void UpdateSkillInfoKeepType(const SSkillInfo& record, bool refresh);
+    // The chosen use level follows a choosable skill's received level unless a lower one is
+    // chosen.
+    void ClampSkillUseLevel(const SSkillInfo& record);
     // A tab that lists the skill takes the whole record; else a record whose leading flag
     // (m_valid) is set goes to the extra list, a new one with cell -1 and number A 0. A skill
     // whose use level can be chosen gets the received level as its chosen level unless a
@@ -1634,9 +1637,6 @@ private:
     // "<full name> has been taken off" as a chat line of that kind.
     void ChatTakenOff(const SItemInfo& item, int chatKind) const;
     static constexpr int kTakenOffChatKind = 6;
-    // The chosen use level follows a choosable skill's received level unless a lower one is
-    // chosen.
-    void ClampSkillUseLevel(const SSkillInfo& record);
     // Appends to the extra list, outside the tree's cells (cell -1, number A 0).
     void AppendExtraSkill(const SSkillInfo& record);
     void RefreshEquipItemPanel();

@@ -33,6 +33,8 @@ struct SPlayValues {
     // The own type-8 and type-9 units were seen in view.
     std::uint8_t ownUnit8InView = 0;
     std::uint8_t ownUnit9InView = 0;
+    // Set to 1 once the own character gains skill 336.
+    std::int32_t skill336Learned = 0;
 
     bool IsBlocked(std::uint32_t aid) const;
     bool ChatHidden() const { return chatHideSwitch == 1 || chatHideSwitch2 == 1; }

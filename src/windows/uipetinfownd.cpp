@@ -114,6 +114,13 @@ void UIPetInfoWnd::OnCreate(int /*width*/, int /*height*/)
     m_defaultButtonId = kCloseButtonId;
 }
 
+void UIPetInfoWnd::SetPetName(std::string_view name)
+{
+    if (m_nameEdit) {
+        m_nameEdit->SetText(name);
+    }
+}
+
 void UIPetInfoWnd::UpdateIntimacy()
 {
     const SIntimacy intimacy = IntimacyOf(g_clientState.m_petInfo.intimacy, g_clientState.GetDisplayJob());

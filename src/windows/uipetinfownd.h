@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mode/handlerwindows.h"
 #include "ui/uiframewnd.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct SPlacementRecord;
 // rename, 150 the pet commands).
 //
 // Made and owned by the window manager; main thread only.
-class UIPetInfoWnd : public UIFrameWnd {
+class UIPetInfoWnd : public UIFrameWnd, public IPetNameDisplay {
 public:
     static constexpr int kWindowId = 88;
     static constexpr int kCommandListId = 260;
@@ -48,6 +49,8 @@ public:
 
     // The intimacy text and bar from the record; redraws when the text changed.
     void UpdateIntimacy();
+    // The name control shows the name as it stands.
+    void SetPetName(std::string_view name) override;
 
     int GetIntimacyMsg() const { return m_intimacyMsg; }
     int GetBarPercent() const { return m_barPercent; }

@@ -25,15 +25,15 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(), ActionPacketRows(),
              CastingPacketRows(), GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
              CartStoragePacketRows(), EquipViewPacketRows(), ActorMovePacketRows(), NoticeLinePacketRows(),
-             SkillUsePacketRows(), SkillDamagePacketRows(),
-             SkillRecoveryPacketRows() }) {
+             SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(), ReportPacketRows(),
+             SkillUsePacketRows(), SkillDamagePacketRows(), SkillRecoveryPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 164u);
+    EXPECT_EQ(handled.size(), 193u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
