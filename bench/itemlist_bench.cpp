@@ -6,14 +6,12 @@
 // least 0.1) and under 4 ms (ours_ms). The handler runs against a host without windows, so
 // the figure is the decoding and the by-index merging of the client state's lists.
 #include "appmode/modemgr.h"
+#include "benchgamehost.h"
 #include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
 #include "mode/itemrecords.h"
 #include "mode/packetview.h"
-#include "net/qenconnection.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,54 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A host with no windows and no link: every call does nothing.
-class CNullItemHost final : public IGameModeHost {
-public:
-    bool MakeWindow(int) override { return false; }
-    void OpenWaitWindow(std::string_view) override { }
-    bool HasWindow(int) override { return false; }
-    void ShowWindow(int, bool) override { }
-    bool IsWindowShown(int) override { return false; }
-    void MoveWindow(int, int, int) override { }
-    void PostDeleteBySerial(std::uint32_t) override { }
-    void NotifyListedWnds(int, std::intptr_t, std::intptr_t) override { }
-    void MoveDragWindow(int, int) override { }
-    std::intptr_t SendWindowMsg(int, int, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
-    {
-        return 0;
-    }
-    void SendManagerMsg(int) override { }
-    void AddChatLine(std::string_view, std::uint32_t) override { }
-    void AddChatLineOfKind(std::string_view, std::uint32_t, int) override { }
-    void ResetMapWindows() override { }
-    void CloseTransientWindows() override { }
-    bool IsModalOpen() override { return false; }
-    int ShowMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
-    void SetModalResult(int) override { }
-    void DeleteWindow(int) override { }
-    std::uint32_t ShowNoticeBalloon(std::uint32_t, std::string_view, std::string_view, std::uint32_t) override
-    {
-        return 0;
-    }
-    int OnProcess() override { return 0; }
-    void ProcessWindows() override { }
-    void OnSecondTick() override { }
-    void CenterWallpaper() override { }
-    void RenderWallpaper() override { }
-    void InvalidateAll() override { }
-    void SaveShortcutBar() override { }
-    void SendPacket(std::span<const std::uint8_t>) override { }
-    CQenConnection& Connection() override { return m_connection; }
-    void ClearHeldSends() override { }
-    void AddSecondChatLine(std::string_view, std::uint32_t) override { }
-    UIWindow* GetWindow(int) override { return nullptr; }
-    std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow>, bool) override { return 0; }
-    UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
-
-private:
-    CQenConnection m_connection;
-};
 
 // A list packet of `records` equipment records of 67 bytes with distinct indexes after a head
 // of `headBytes` (the id and total length, then zeros).
@@ -105,7 +55,7 @@ std::vector<SItemInfo> DecodeFloor(const CPacketView& packet, std::size_t headBy
 
 void StorageList(benchmark::State& state)
 {
-    CNullItemHost host;
+    CNullGameHost host;
     CModeMgr modeMgr;
     CGameMode mode(host, modeMgr);
     const std::vector<std::uint8_t> bytes = EquipList(0x0A11, 28, 600);
@@ -123,7 +73,7 @@ BENCHMARK(StorageList)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void InventoryList(benchmark::State& state)
 {
-    CNullItemHost host;
+    CNullGameHost host;
     CModeMgr modeMgr;
     CGameMode mode(host, modeMgr);
     const std::vector<std::uint8_t> bytes = EquipList(0x0A0D, 4, 200);

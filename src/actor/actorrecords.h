@@ -169,6 +169,14 @@ struct SSkillCellRecord {
     std::int32_t level = 0;
 };
 
+// AMSG_EFFECT_START to a scripted effect: the point it travels to (x, height, z), or an actor
+// id carried as a float in the vector as the effect reads it. A float holds ids exactly only up
+// to 2^24, so `actorId` carries that id exactly (0 for a plain point).
+struct SEffectAimPoint {
+    std::array<float, 3> point {};
+    std::uint32_t actorId = 0;
+};
+
 // AMSG_EFFECT_START to a message effect: the sprite and action files it loads (value 2).
 struct SSpriteFilePair {
     std::string sprite;

@@ -39,6 +39,10 @@ struct SItemAppearRecord;
 struct SItemInfo;
 struct SMoveData;
 struct SSkillListElement;
+struct SSkillRow;
+struct SSkillStep;
+struct SSkillUseContext;
+struct SWaveRequest;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -965,4 +969,64 @@ private:
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;
     bool m_inStatRaises = false;
+
+    // Skill use, skill-use notices, casting and recovery (packets_skilluse.cpp,
+    // gamemode_skillrows.cpp, packets_skilldamage.cpp, packets_skillrecovery.cpp).
+public:
+    // A skill used by an actor in view: the user's motion, shout and turn, then the skill's
+    // row, or the skill script's default for an id without one. 0x011A and 0x09CB hand it
+    // their fields.
+    void OnRecvSkillUse(
+        std::uint16_t skillId, std::int32_t level, std::uint32_t userId, std::uint32_t targetId, std::uint8_t result);
+    // A skill used on a target (three packet eras) or placed on a ground cell: the record to the
+    // user, its shout or monster motion, and the notice's own presentation.
+    void OnRecvSkillDamage(const CPacketView& packet);
+    void OnRecvSkillDamageAt(const CPacketView& packet);
+    void OnRecvSkillDamageEx(const CPacketView& packet);
+    void OnRecvGroundSkill(const CPacketView& packet);
+    // A cast that begins (layout 0: 0x013E; 1: 0x07FB with its extra flag) and points the own
+    // character regained (layout 0: 0x013D, 16-bit amount; 1: 0x0A27, 32-bit amount).
+    void OnRecvSkillCasting(const CPacketView& packet, int layout);
+    void OnRecvRecovery(const CPacketView& packet, int layout);
+    // Plays the sounds of skills through the sound manager, when there is one; tests replace it.
+    std::function<void(const SWaveRequest&)> playSkillWave = &PlaySkillWaveIfSound;
+    // The draws of the presentations that scatter points (rand() % n).
+    int (*skillRandom)() = &std::rand;
+
+private:
+    static void PlaySkillWaveIfSound(const SWaveRequest& request);
+    // A draw of skillRandom in 0..n-1.
+    int DrawSkillRandom(int n);
+    // The row's steps in order until a guard stops it.
+    void RunSkillRow(const SSkillRow& row, SSkillUseContext& use);
+    bool RunSkillStep(const SSkillStep& step, SSkillUseContext& use);
+    bool RunSkillSpecial(const SSkillStep& step, SSkillUseContext& use);
+    // A sound at an offset from the listener (x, height, z).
+    void PlaySkillWave(const char* wave, const std::array<float, 3>& offset);
+    // A registry effect of the effect manager (null when none was made), owned by `ownerId`
+    // (0: none), aimed at `targetId` (-1: none), with a parameter (-1: none) and a start delay.
+    CGameObject* CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
+        std::int32_t targetId, std::int32_t parameter, int delayMs);
+    // Whether the actor's display job is a monster's.
+    static bool IsMonsterUser(const CGameActor& actor);
+    // The action of a monster's skill in the monster table (-1: none), with its play-mode flag.
+    int MonsterSkillAction(const CGameActor& monster, int skillId, int& flag) const;
+    // Plays the act of a monster skill's action (nothing for an action of 0 or less).
+    static void PlayMonsterSkillAct(CGameActor& monster, int action, int flag);
+    // The user of a skill turns as the skill id asks.
+    void TurnSkillUser(const SSkillUseContext& use);
+    // The source of a notice gets its record; one known only as a skill object gets it too but
+    // counts as absent (null).
+    template <class Record> CGameActor* SendSkillRecord(std::uint32_t sourceId, int message, Record& record);
+    // The shout over the source or, for a monster, its skill motion (played only when `playAct`
+    // and the source is in the actor list).
+    void ShoutOrPlayMonsterSkill(CGameActor* source, std::uint32_t sourceId, int skillId, std::int32_t level,
+        bool playAct);
+    void RunSkillDamageExFirst(int skillId, CGameActor& source, CGameActor& target);
+    void RunSkillDamageExSecond(int skillId, std::int32_t level, CGameActor* source, CGameActor& target);
+    void RunGroundSkill(int skillId, std::int32_t level, CGameActor* source, std::int16_t cellX, std::int16_t cellY);
+    // The centre of a cell at the height of the cell-attribute map.
+    std::array<float, 3> CellGroundPoint(std::int32_t cellX, std::int32_t cellY) const;
+    // The points regained: the counter grows (saturating), then the number and the effect show.
+    void ShowRecovery(int& counter, std::int32_t amount, std::uint32_t color, int effectId);
 };

@@ -48,6 +48,13 @@ struct SGameModeHooks {
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game
     // mode). Unset: there is no entry-queue manager and the replies are dropped.
     IEntryQueuePackets* entryQueue = nullptr;
+
+    // Skill-use presentation: the start delay of an effect the effect manager made, and an
+    // arrow that flies from one point to another at a speed. Unset: effects start at once, and
+    // no arrow flies.
+    std::function<void(CGameObject& effect, int delayMs)> setEffectStartDelay;
+    std::function<void(const std::array<float, 3>& from, const std::array<float, 3>& to, float speed)>
+        launchArrowEffect;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

@@ -40,6 +40,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ItemResultPacketRows,
     &NpcDialogPacketRows,
     &OldItemListPacketRows,
+    &SkillUsePacketRows,
+    &SkillDamagePacketRows,
+    &SkillRecoveryPacketRows,
 };
 
 } // namespace

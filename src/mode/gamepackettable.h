@@ -41,6 +41,9 @@ std::span<const SGamePacketRow> ReportPacketRows();
 std::span<const SGamePacketRow> ItemResultPacketRows();
 std::span<const SGamePacketRow> NpcDialogPacketRows();
 std::span<const SGamePacketRow> OldItemListPacketRows();
+std::span<const SGamePacketRow> SkillUsePacketRows();
+std::span<const SGamePacketRow> SkillDamagePacketRows();
+std::span<const SGamePacketRow> SkillRecoveryPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

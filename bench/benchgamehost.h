@@ -1,0 +1,58 @@
+#pragma once
+
+#include "mode/gamemodehost.h"
+#include "net/qenconnection.h"
+#include "ui/uiwindow.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// A host with no windows whose connection only takes the bytes a benchmark injects; every
+// other call does nothing.
+class CNullGameHost final : public IGameModeHost {
+public:
+    bool MakeWindow(int) override { return false; }
+    void OpenWaitWindow(std::string_view) override { }
+    bool HasWindow(int) override { return false; }
+    void ShowWindow(int, bool) override { }
+    bool IsWindowShown(int) override { return false; }
+    void MoveWindow(int, int, int) override { }
+    void PostDeleteBySerial(std::uint32_t) override { }
+    void NotifyListedWnds(int, std::intptr_t, std::intptr_t) override { }
+    void MoveDragWindow(int, int) override { }
+    std::intptr_t SendWindowMsg(int, int, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        return 0;
+    }
+    void SendManagerMsg(int) override { }
+    void AddChatLine(std::string_view, std::uint32_t) override { }
+    void AddChatLineOfKind(std::string_view, std::uint32_t, int) override { }
+    void ResetMapWindows() override { }
+    void CloseTransientWindows() override { }
+    bool IsModalOpen() override { return false; }
+    int ShowMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
+    void SetModalResult(int) override { }
+    void DeleteWindow(int) override { }
+    std::uint32_t ShowNoticeBalloon(std::uint32_t, std::string_view, std::string_view, std::uint32_t) override
+    {
+        return 0;
+    }
+    int OnProcess() override { return 0; }
+    void ProcessWindows() override { }
+    void OnSecondTick() override { }
+    void CenterWallpaper() override { }
+    void RenderWallpaper() override { }
+    void InvalidateAll() override { }
+    void SaveShortcutBar() override { }
+    void SendPacket(std::span<const std::uint8_t>) override { }
+    CQenConnection& Connection() override { return m_connection; }
+    void ClearHeldSends() override { }
+    void AddSecondChatLine(std::string_view, std::uint32_t) override { }
+    UIWindow* GetWindow(int) override { return nullptr; }
+    std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow>, bool) override { return 0; }
+    UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
+
+private:
+    CQenConnection m_connection;
+};
