@@ -185,7 +185,7 @@ constexpr SSkillStep Special(ESkillSpecial special, int id = 0)
 }
 
 constexpr std::uint32_t kGreen = 0xFF00FF00;
-constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr std::uint32_t kBlueNumber = 0xFF0000FF;
 constexpr ESkillOn kU = ESkillOn::User;
 constexpr ESkillOn kT = ESkillOn::Target;
 constexpr ESkillOn kNoOwner = ESkillOn::None;
@@ -248,8 +248,8 @@ constexpr SSkillRow MarkRow(int registry)
     return { kGuardT, T(503), kAimIdT, TRestart(424), Reg(registry, kT, ESkillAt::Zero) };
 }
 
-const SSkillRowDef kRows[] = {
-    { { 9 }, { kGuardT, Num(ESkillValue::ClampedLevel, kBlue) } },
+const SSkillRowDef kSkillRowDefs[] = {
+    { { 9 }, { kGuardT, Num(ESkillValue::ClampedLevel, kBlueNumber) } },
     { { 12, 15, 18, 24, 264, 601, 2222, 2223, 2224, 2229, 2304 }, {} },
     { { 16 }, { kGuardT, T(23), Snd("_stonecurse.wav", ESkillWaveAt::TargetFromOwn) } },
     { { 28, 334, 729, 2043, 2051, 8001 },
@@ -288,7 +288,7 @@ const SSkillRowDef kRows[] = {
     { { 328 }, { Snd("effect\\나를잊지말아요.wav"), kGuardU, U(844) } },
     { { 329 }, { Snd("effect\\행운의.wav"), kGuardU, U(840) } },
     { { 330 }, { Snd("effect\\당신을 위한 서비스.wav"), kGuardU, U(840) } },
-    { { 335 }, { kGuardT, T(253), Num(ESkillValue::Level, kBlue) } },
+    { { 335 }, { kGuardT, T(253), Num(ESkillValue::Level, kBlueNumber) } },
     { { 349 }, { kGuardU, Snd("effect\\mon_폭기.wav"), U(455) } },
     { { 355 },
         { kGuardU, URestart(367), URestart(474), State(32, 0, 5, 32, 5, 1000, 0), Snd("effect\\오라 블레이드.wav") } },
@@ -501,7 +501,7 @@ public:
         for (const auto& [skillId, effectId] : kTargetEffectRows) {
             Add(skillId, m_single.emplace_back(SSkillRow { kGuardT, T(effectId) }));
         }
-        for (const SSkillRowDef& def : kRows) {
+        for (const SSkillRowDef& def : kSkillRowDefs) {
             for (std::size_t i = 0; i < def.ids.count; ++i) {
                 Add(def.ids.ids[i], def.row);
             }
