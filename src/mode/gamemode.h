@@ -409,6 +409,52 @@ public:
     // The follow step's two input timers take these values; -1 leaves one as it is.
     void SetInputTimers(std::uint32_t lastRequest, std::uint32_t lostSince);
 
+    // Cells and movement queries over the current world's attribute map (gamemode_cells.cpp).
+    // The player's cell (its world position's; the server's last own position while there is
+    // no player object) and the map's size in cells (0 without a world or attribute map).
+    void GetPlayerCell(std::int32_t& cellX, std::int32_t& cellY) const;
+    std::int32_t GetMapWidth() const;
+    std::int32_t GetMapHeight() const;
+    // Outside the map, without a map, or of the blocking types 1 and 5.
+    bool IsCellBlocked(std::int32_t cellX, std::int32_t cellY) const;
+    // An actor of the stand-cell map stands there and is gone from the world or not hidden
+    // by option bit 1.
+    bool IsCellOccupied(std::int32_t cellX, std::int32_t cellY) const;
+    // Whether the id is in the list the own character reports ids into (AddReportedId).
+    bool IsInActorList(std::uint32_t id) const;
+    // Appends an id to that list.
+    void AddReportedId(std::uint32_t id) { reportedIds.push_back(id); }
+    // Whether the path finder finds a way from the cell and sub-cell to the goal now; the
+    // path itself is not kept.
+    bool FindPathToCell(std::int32_t fromX, std::int32_t fromY, std::int32_t fromSubX, std::int32_t fromSubY,
+        std::int32_t toX, std::int32_t toY) const;
+    // Free, not the cell the player stands on, reachable from the player and not occupied.
+    bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const;
+    // A free cell near the line from the clicked cell toward the player that the player can
+    // reach; written to (cellX, cellY). False when the first free candidate has no path, or
+    // when the line has none.
+    bool FindReachableCellToward(std::int32_t& cellX, std::int32_t& cellY) const;
+    // Moves (cellX, cellY) one cell toward the target on each axis, or onto the first free
+    // neighbour of where it was; left on the last neighbour tried when none is free.
+    void StepTowardFreeCell(std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const;
+    // The cell `distance` x 5 world units from the origin toward the target, or its first free
+    // neighbour (the last one tried when none is free).
+    void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const;
+    // Skill 10000 reaches 5 cells; a skill in neither the own list nor the skill table 1;
+    // otherwise the data scripts' "GetSkillAttackRange" answer plus the record's range.
+    int GetSkillAttackRange(int skillId, int level) const;
+    // The ground cell the ray through the mouse meets first; false when it meets none.
+    bool PickCellUnderCursor(std::int32_t& cellX, std::int32_t& cellY) const;
+    // The models (and, with the ground test on, the ground cells) between the camera and the
+    // own character mark themselves see-through for this frame.
+    void MarkOccludingModels();
+    // The ids the own character has reported (see AddReportedId).
+    std::vector<std::uint32_t> reportedIds;
+    // Set for maps whose ground may hide the own character: the occlusion test then marks
+    // ground cells as well. Cleared on every map entry.
+    std::int32_t occlusionGroundTest = 0;
+
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of
     // the serial, and nothing when there is none.
