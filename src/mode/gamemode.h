@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@ class CView;
 class CWorld;
 class IGameModeHost;
 struct SAppearLayout;
+struct SPickRecord;
 struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
@@ -455,6 +457,73 @@ public:
     // ground cells as well. Cleared on every map entry.
     std::int32_t occlusionGroundTest = 0;
 
+    // World input (gamemode_input.cpp): the input step's world part turns the mouse into walk,
+    // attack, talk, pick-up and skill requests, companion commands and camera moves.
+    // Whether a key (Windows virtual-key number) is down at the moment of the call; tests
+    // replace it.
+    bool (*keyHeld)(int virtualKey) = &IsKeyHeldNow;
+    static bool IsKeyHeldNow(int virtualKey);
+    // Shown and not hidden by option bits 1, 2 or 6: the mouse can choose it.
+    static bool IsVisibleAndSelectable(const CGameActor& actor);
+    // The press on the ground (after the press on an object): marking windows, companion
+    // moves, the aimed ground skill, the cell marker and the walk; returns the new input
+    // result (-1 taken, 1 handled, 0 and 2 free).
+    int HandleGroundClick(int result);
+    // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
+    void PlaceGroundCursor();
+    // The right button turns, tilts and zooms the camera; double clicks reset it.
+    void ControlCameraByMouse();
+    // The follow step of the frame: walk toward the followed character at most once a second.
+    void FollowCharacter();
+    // The character followed (character id, 0: none). The follow step's timers
+    // (followLastRequest, followLostSince) hold a time only while their flag says so, so that
+    // a clock near 0 or across its wrap means nothing special.
+    std::uint32_t followCharId = 0;
+    bool followRequested = false;
+    bool followLost = false;
+    void StopFollowing();
+    // The actor of the last attack request; the ground cursor stays under it.
+    std::uint32_t lockedTargetId = 0;
+    // 1: the last attack request keeps attacking.
+    std::int32_t attackRepeat = 0;
+    // The rest of the aim record that starts with skillAimKind and skillAimId.
+    std::int32_t skillAimRange = 0;
+    std::int32_t skillAimLevel = 0;
+    // The place of the last right press.
+    std::int32_t rightPressX = 0;
+    std::int32_t rightPressY = 0;
+    // The cell the cell marker shows, its colour and whether it is shown.
+    std::int32_t cellMarkerX = 0;
+    std::int32_t cellMarkerY = 0;
+    std::uint32_t cellMarkerColor = 0;
+    std::int32_t cellMarkerShown = 0;
+    // The camera's limits of the map's preset row (used while cameraPresetsOn is set), and the
+    // angle the camera turns around while it is held near one.
+    struct SCameraPresets {
+        float angleMin = 0;
+        float angleMax = 0;
+        float latitudeMin = 0;
+        float latitudeMax = 0;
+        float distanceMin = 0;
+        float distanceSpan = 0;
+    };
+    std::int32_t cameraPresetsOn = 0;
+    SCameraPresets cameraPresets;
+    float baseViewAngle = 0;
+    // Set by the wheel's camera step when it used the wheel this frame; an aimed skill's level
+    // then does not change with it.
+    static bool s_wheelConsumed;
+    // Whether Shift was down at the last pick; the actors read it.
+    static bool s_shiftAtPick;
+    // The steps of the input step that later parts of the mode fill: the wheel's camera step
+    // (given the input result) and the actor menu (given the pick and the result). Unset: that
+    // step does not exist yet.
+    struct SWorldInputSteps {
+        std::function<void(CGameMode& mode, int result)> wheelCamera;
+        std::function<void(CGameMode& mode, const SPickRecord* pick, int result)> actorMenu;
+    };
+    static void SetWorldInputSteps(SWorldInputSteps steps);
+
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of
     // the serial, and nothing when there is none.
@@ -725,4 +794,14 @@ private:
     CGamePacketPump m_packets;
     bool m_inLogic = false;
     bool m_inStatRaises = false;
+
+    // World input: the input step's world part, set while it runs (a nested frame skips it);
+    // its steps; the own homunculus (kind 0) or mercenary (kind 1) when its script runs, its
+    // present flag and its six selection fields in the client state.
+    bool m_inWorldInput = false;
+    void ProcessWorldInput(int result);
+    void EmphasiseAimedActor(int result, const SPickRecord* pick);
+    CGameActor* ReadyCompanion(int kind) const;
+    static bool IsCompanionPresent(int kind);
+    static std::array<int, 6>& CompanionSelection(int kind);
 };

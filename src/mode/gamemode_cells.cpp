@@ -100,11 +100,14 @@ void CGameMode::WorldToCellSub(
 void CGameMode::SetInputTimers(std::uint32_t lastRequest, std::uint32_t lostSince)
 {
     constexpr std::uint32_t kKeep = 0xFFFFFFFFu;
+    // 0 means "none": no request yet (the next follow step asks at once), the actor is found.
     if (lastRequest != kKeep) {
         followLastRequest = lastRequest;
+        followRequested = lastRequest != 0;
     }
     if (lostSince != kKeep) {
         followLostSince = lostSince;
+        followLost = lostSince != 0;
     }
 }
 

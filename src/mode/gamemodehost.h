@@ -81,4 +81,10 @@ public:
     virtual void AddSecondChatLine(std::string_view text, std::uint32_t color) = 0;
     // The window of the id for the typed calls of handlerwindows.h; null when there is none.
     virtual UIWindow* GetWindow(int windowId) = 0;
+
+    // World input. A window holds the mouse (capture) or a modal window is open: the world
+    // takes no press.
+    virtual bool IsWorldInputBlocked() = 0;
+    // No window keeps the keyboard focus.
+    virtual void ClearFocusEdit() = 0;
 };

@@ -217,3 +217,13 @@ UIWindow* CGameModeWindows::GetWindow(int windowId)
 {
     return m_windows.GetWindow(windowId);
 }
+
+bool CGameModeWindows::IsWorldInputBlocked()
+{
+    return m_windows.GetCapture() != nullptr || m_windows.IsModalOpen();
+}
+
+void CGameModeWindows::ClearFocusEdit()
+{
+    m_windows.SetFocusEdit(nullptr);
+}

@@ -116,6 +116,8 @@ public:
         const auto it = windowObjects.find(id);
         return it == windowObjects.end() ? nullptr : it->second;
     }
+    bool IsWorldInputBlocked() override { return inputBlocked; }
+    void ClearFocusEdit() override { Log("clear focus"); }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
@@ -138,5 +140,7 @@ public:
     std::set<int> existingWindows;
     // The windows GetWindow finds, by id (borrowed).
     std::map<int, UIWindow*> windowObjects;
+    // The world takes no press while set.
+    bool inputBlocked = false;
 };
 

@@ -50,6 +50,8 @@ constexpr int kLookFrames = 10;
 // Frames in the map before the click, and between the click and the screenshot.
 constexpr int kSettleFrames = 60;
 constexpr int kWalkFrames = 180;
+// Frames the mouse button stays down for the click.
+constexpr std::uint32_t kClickHoldFrames = 5;
 // The whole road must be done in this many frames (at 60 steps a second, well over a minute).
 constexpr std::uint32_t kRoadFrames = 6000;
 
@@ -199,8 +201,14 @@ private:
             Note("clicks the ground at " + std::to_string(x) + ", " + std::to_string(y));
             window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::MouseMove, x, y));
             window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonDown, x, y));
-            window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, x, y));
             clicked = true;
+            m_releaseX = x;
+            m_releaseY = y;
+            m_releaseAt = inMap + kClickHoldFrames;
+        } else if (clicked && m_releaseAt != 0 && inMap >= m_releaseAt) {
+            // A person's click lasts a few frames: the button is seen pressed, then released.
+            window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, m_releaseX, m_releaseY));
+            m_releaseAt = 0;
         } else if (clicked && !screenshotAsked && inMap >= kSettleFrames + kWalkFrames) {
             after = position;
             Note("takes a screenshot");
@@ -226,6 +234,9 @@ private:
     std::string m_openWindows;
     std::deque<std::vector<plat::InputEvent>> m_keys;
     std::uint32_t m_mapFrom = 0;
+    std::uint32_t m_releaseAt = 0;
+    int m_releaseX = 0;
+    int m_releaseY = 0;
     bool m_closed = false;
     std::array<std::uint32_t, 4> m_seenAt {};
     std::array<const UIWindow*, 4> m_handled {};
