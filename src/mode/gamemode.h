@@ -24,6 +24,8 @@
 #include <vector>
 
 class CGameActor;
+class CRenderObject;
+class UIWindow;
 class CModeMgr;
 class CPacketView;
 class CView;
@@ -524,6 +526,71 @@ public:
     };
     static void SetWorldInputSteps(SWorldInputSteps steps);
 
+    // Targeting and actor clicks (gamemode_targeting.cpp): what a press on the object under
+    // the mouse means. HandlePick dispatches (-1: a window took the press), HoverPick sets the
+    // cursor and the pressed or target actor and handles the press, TargetClick and ActorClick
+    // handle the press on the target and the pressed actor.
+    int HandlePick(int result, const SPickRecord* pick);
+    int HoverPick(const SPickRecord* pick, int result);
+    void TargetClick(int& result, const SPickRecord* pick, CGameActor& actor);
+    void ActorClick(int& result, const SPickRecord* pick, CGameActor& actor);
+    // An attack or an aimed actor skill on the actor (once: one blow, else keep attacking);
+    // dropped at 90 % load unless the skill is one of the capture skills.
+    void RequestAttack(std::uint32_t actorId, int once);
+    // The party and friend list windows' press on a member.
+    void RequestAttackFromWindow(std::uint32_t actorId);
+    // At 90 % of the maximum weight or more: the overweight line, and true.
+    bool IsOverweight90();
+    // What the validity rules read: the keys at the moment of the press, the aimed skill's
+    // kind, the switches, the world flags and the map properties.
+    struct STargetContext {
+        bool shift = false;
+        bool ctrl = false;
+        bool alt = false;
+        bool actorSkillAimed = false;
+        bool friendSkill = false;
+        bool shiftSkill = false;
+        bool noShift = false;
+        bool flagA = false;
+        bool flagB = false;
+        bool flagC = false;
+        bool flagD = false;
+        bool property7 = false;
+        bool property8 = false;
+        bool property16 = false;
+        bool keepAttacking = false;
+    };
+    STargetContext TargetContext() const;
+    // Whether a press may act on a player character (actorClick: the pressed actor's rule,
+    // where a summoned unit is judged by its owner's guild), and on a monster.
+    bool PlayerRule(const STargetContext& context, std::uint32_t id, const CGameActor* actor, const SPickRecord* pick,
+        bool actorClick) const;
+    static bool MonsterRule(const STargetContext& context);
+    // Valid among guild friends: a friend skill, or a shift skill with Shift or the no-shift
+    // switch.
+    static bool GuildFriendRule(const STargetContext& context);
+
+    // Name balloons (gamemode_balloons.cpp): the balloon of the object under the mouse and the
+    // target's, kept by window serial (0: none), filled from the name cards and placed by the
+    // actor by the balloon style nameBalloonPos.
+    // The object under the mouse; a new id shows only on the next call with it.
+    void SetMouseOverObject(std::uint32_t id);
+    void ClearMouseOverObject();
+    void ShowActorNameBalloon(CGameActor& actor);
+    void ShowTargetNameBalloon(CGameActor& actor);
+    // Makes the balloon of the serial when it has none (its kind by the style).
+    void MakeNameBalloon(std::uint32_t& serial);
+    // Moves the balloon next to the object's screen anchor, kept on the screen.
+    void PlaceNameBalloon(UIWindow& window, const CRenderObject& object);
+    std::uint32_t GetNameColor(int job, std::uint32_t id) const;
+    std::uint32_t hoverBalloon = 0;
+    std::uint32_t targetBalloon = 0;
+    std::uint32_t hoveredId = 0;
+    std::int32_t hoverChanged = 0;
+    std::int32_t targetChanged = 0;
+    std::int32_t balloonWidth = 0;
+    std::int32_t balloonHeight = 0;
+
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of
     // the serial, and nothing when there is none.
@@ -804,4 +871,14 @@ private:
     CGameActor* ReadyCompanion(int kind) const;
     static bool IsCompanionPresent(int kind);
     static std::array<int, 6>& CompanionSelection(int kind);
+    // Targeting: the press part of HoverPick, the attack request on an actor, the companion
+    // commands and skills on a target (true when a companion skill ended the handler), and
+    // whether an actor counts as a non-player character.
+    int PressPick(const STargetContext& context, const SPickRecord& pick, CGameActor* actor, int result);
+    void AttackRequestOn(const STargetContext& context, std::uint32_t actorId);
+    bool RunCompanionHandlers(const STargetContext& context, std::uint32_t targetId, bool valid, bool commands,
+        bool fallThroughWhenNotReady);
+    bool IsNpcLike(std::uint32_t id, int job) const;
+    // Fills and places a name balloon for an actor; the target's shows fewer details.
+    void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
 };

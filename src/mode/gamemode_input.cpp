@@ -10,6 +10,7 @@
 #include "appbase/soundmgr.h"
 #include "mode/actormenuwindow.h"
 #include "mode/gamemodehost.h"
+#include "mode/worldinputids.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "resource/3dattr.h"
@@ -36,11 +37,6 @@ constexpr int kEndDragMsg = 18;
 constexpr int kCancelSkillAimMsg = 71;
 constexpr int kRaiseAimedSkillMsg = 93;
 constexpr int kLowerAimedSkillMsg = 94;
-// Cursor pictures.
-constexpr int kCursorPlain = 0;
-constexpr int kCursorTurn = 4;
-constexpr int kCursorAim = 10;
-constexpr int kCursorBlocked = 13;
 // The cell marker's colours: not walkable, type 5, free.
 constexpr std::uint32_t kMarkerBlocked = 0xFEFF0000u;
 constexpr std::uint32_t kMarkerType5 = 0xFEFFFF00u;
@@ -48,15 +44,6 @@ constexpr std::uint32_t kMarkerFree = 0x6600FFAAu;
 // The companion command record's types written by the ground clicks.
 constexpr std::int32_t kAiMoveToCell = 1;
 constexpr std::int32_t kAiGroundSkill = 8;
-// The selection fields of a companion in the client state.
-enum ECompanionField : std::size_t {
-    kSelectedTarget = 0,
-    kSelectedX = 1,
-    kSelectedY = 2,
-    kCellCommanded = 3,
-    kClickConsumed = 4,
-    kSelected = 5,
-};
 // The camera's limits.
 constexpr float kTurnAroundBase = 20.0f;
 constexpr float kNearestDistance = 230.0f;
@@ -90,6 +77,8 @@ bool IsHeld(CMouse::ButtonState state)
 }
 
 } // namespace
+
+using namespace worldinput;
 
 bool CGameMode::s_wheelConsumed = false;
 bool CGameMode::s_shiftAtPick = false;
@@ -172,11 +161,14 @@ void CGameMode::ProcessWorldInput(int result)
     EmphasiseAimedActor(result, pick);
     MarkOccludingModels();
     if (playerDead == 0 && npcDialogOpen == 0 && !m_host.IsWorldInputBlocked()) {
+        result = HandlePick(result, pick);
         result = HandleGroundClick(result);
         PlaceGroundCursor();
         if (result != 1 && IsPressed(left)) {
             m_host.ClearFocusEdit();
         }
+    } else if (pick && result == 0) {
+        SetMouseOverObject(static_cast<std::uint32_t>(pick->objectId));
     }
     if (IsPressed(left)) {
         SendMsg(kCancelSkillAimMsg);
@@ -425,6 +417,25 @@ void CGameMode::ControlCameraByMouse()
 
 void CGameMode::UpdateTimedWindows()
 {
+    for (auto [balloon, changed] : { std::pair { &hoverBalloon, &hoverChanged }, std::pair { &targetBalloon, &targetChanged } }) {
+        if (*balloon == 0) {
+            continue;
+        }
+        if (*changed != 0) {
+            m_host.PostDeleteBySerial(*balloon);
+            *balloon = 0;
+            continue;
+        }
+        *changed = 1;
+        UIWindow* window = m_host.GetWindowBySerial(*balloon);
+        const CRenderObject* object = balloon == &targetBalloon ? AnyActor(lockedTargetId) : AnyActor(hoveredId);
+        if (!object && balloon == &hoverBalloon && m_world) {
+            object = dynamic_cast<const CRenderObject*>(m_world->GetItemByAID(hoveredId));
+        }
+        if (window && object) {
+            PlaceNameBalloon(*window, *object);
+        }
+    }
     ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
     ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
@@ -436,12 +447,19 @@ void CGameMode::PlaceGroundCursor()
     CGameActor* shown = nullptr;
     if (followCharId != 0) {
         shown = m_world ? dynamic_cast<CGameActor*>(m_world->GetActorByCharId(followCharId)) : nullptr;
+        if (shown && IsVisibleAndSelectable(*shown)) {
+            ShowTargetNameBalloon(*shown);
+        }
     } else {
         if (autoAction == 0) {
             SendMsg(GMSG_POINTER_SET_STATE, 0);
             return;
         }
         shown = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(lockedTargetId)) : nullptr;
+        if (shown && shown->m_objectType == 0 && IsVisibleAndSelectable(*shown)) {
+            targetChanged = 0;
+            ShowTargetNameBalloon(*shown);
+        }
     }
     if (shown && shown->m_job != kWarpPortalJob && (shown->m_companionKind != 0 || IsVisibleAndSelectable(*shown))) {
         SendMsg(GMSG_POINTER_SET_POS, static_cast<std::intptr_t>(shown->m_pos[0]),

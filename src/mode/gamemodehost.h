@@ -87,4 +87,10 @@ public:
     virtual bool IsWorldInputBlocked() = 0;
     // No window keeps the keyboard focus.
     virtual void ClearFocusEdit() = 0;
+
+    // Name balloons. Makes a name balloon (8 x 8, the vertical kind when asked) at the bottom
+    // of the drawing order; its serial, 0 when none could be made. The window of a serial;
+    // null when it has gone.
+    virtual std::uint32_t MakeNameBalloon(bool vertical) = 0;
+    virtual UIWindow* GetWindowBySerial(std::uint32_t serial) = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
+#include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
+#include "ui/uiverticalnameballoontext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/waitwindow.h"
@@ -226,4 +228,21 @@ bool CGameModeWindows::IsWorldInputBlocked()
 void CGameModeWindows::ClearFocusEdit()
 {
     m_windows.SetFocusEdit(nullptr);
+}
+
+std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
+{
+    constexpr int kNameBalloonSide = 8;
+    std::unique_ptr<UINameBalloonText> made
+        = vertical ? std::make_unique<UIVerticalNameBalloonText>() : std::make_unique<UINameBalloonText>();
+    made->Create(kNameBalloonSide, kNameBalloonSide);
+    if (!m_windows.AddWindow(made.get())) {
+        return 0;
+    }
+    return made.release()->GetSerial(); // the window manager owns it now
+}
+
+UIWindow* CGameModeWindows::GetWindowBySerial(std::uint32_t serial)
+{
+    return serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr;
 }

@@ -47,6 +47,8 @@ public:
     UIWindow* GetWindow(int windowId) override;
     bool IsWorldInputBlocked() override;
     void ClearFocusEdit() override;
+    std::uint32_t MakeNameBalloon(bool vertical) override;
+    UIWindow* GetWindowBySerial(std::uint32_t serial) override;
 
 private:
     UIWindowMgr& m_windows;

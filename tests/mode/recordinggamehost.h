@@ -118,6 +118,15 @@ public:
     }
     bool IsWorldInputBlocked() override { return inputBlocked; }
     void ClearFocusEdit() override { Log("clear focus"); }
+    std::uint32_t MakeNameBalloon(bool vertical) override
+    {
+        Log(vertical ? "make vertical name balloon" : "make name balloon");
+        return nameBalloonWindow ? nameBalloonSerial : 0;
+    }
+    UIWindow* GetWindowBySerial(std::uint32_t serial) override
+    {
+        return serial != 0 && serial == nameBalloonSerial ? nameBalloonWindow : nullptr;
+    }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
@@ -142,5 +151,8 @@ public:
     std::map<int, UIWindow*> windowObjects;
     // The world takes no press while set.
     bool inputBlocked = false;
+    // The name balloon MakeNameBalloon answers with (borrowed; none when null).
+    UIWindow* nameBalloonWindow = nullptr;
+    std::uint32_t nameBalloonSerial = 0;
 };
 
