@@ -61,6 +61,10 @@ public:
     void ClearHeldSends() override { }
     void AddSecondChatLine(std::string_view, std::uint32_t) override { }
     UIWindow* GetWindow(int) override { return nullptr; }
+    bool IsWorldInputBlocked() override { return false; }
+    void ClearFocusEdit() override { }
+    std::uint32_t MakeNameBalloon(bool) override { return 0; }
+    UIWindow* GetWindowBySerial(std::uint32_t) override { return nullptr; }
 
 private:
     CQenConnection m_connection;
