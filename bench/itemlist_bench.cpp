@@ -64,6 +64,7 @@ public:
     bool IsWorldInputBlocked() override { return false; }
     void ClearFocusEdit() override { }
     std::uint32_t MakeNameBalloon(bool) override { return 0; }
+    std::uint32_t MakeCaptionBalloon() override { return 0; }
     UIWindow* GetWindowBySerial(std::uint32_t) override { return nullptr; }
 
 private:

@@ -590,6 +590,11 @@ public:
     std::int32_t targetChanged = 0;
     std::int32_t balloonWidth = 0;
     std::int32_t balloonHeight = 0;
+    // The captions of an aimed skill (its name, and the hint below), by window serial.
+    std::uint32_t skillAimCaption = 0;
+    std::uint32_t skillAimHint = 0;
+    // Shows, renames or removes the aimed skill's captions.
+    void UpdateSkillAimCaptions();
 
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of

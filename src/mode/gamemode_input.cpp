@@ -1,5 +1,6 @@
 #include "mode/gamemode.h"
 
+#include "3dlib/renderer.h"
 #include "actor/actormsg.h"
 #include "actor/aicommand.h"
 #include "actor/gameactor.h"
@@ -8,6 +9,8 @@
 #include "appbase/language.h"
 #include "appbase/mouse.h"
 #include "appbase/soundmgr.h"
+#include "gamedata/msgstringtable.h"
+#include "gamedata/skillinfo.h"
 #include "mode/actormenuwindow.h"
 #include "mode/gamemodehost.h"
 #include "mode/worldinputids.h"
@@ -17,6 +20,7 @@
 #include "state/clientstate.h"
 #include "state/optionbits.h"
 #include "state/viewsettings.h"
+#include "ui/uitransballoontext.h"
 #include "ui/uiwindow.h"
 #include "world/actorpicknode.h"
 #include "world/view.h"
@@ -439,6 +443,65 @@ void CGameMode::UpdateTimedWindows()
     ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
     ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
+    UpdateSkillAimCaptions();
+}
+
+void CGameMode::UpdateSkillAimCaptions()
+{
+    constexpr std::uint32_t kCaptionColor = 0x32FF32;
+    constexpr int kHintMsg = 234;
+    constexpr int kCaptionBytesPerLine = 255;
+    if (skillAimKind == 0) {
+        for (std::uint32_t* serial : { &skillAimCaption, &skillAimHint }) {
+            if (*serial != 0) {
+                m_host.PostDeleteBySerial(*serial);
+                *serial = 0;
+            }
+        }
+        return;
+    }
+    const int screenWidth = g_Renderer ? g_Renderer->Width() : 640;
+    const int screenHeight = g_Renderer ? g_Renderer->Height() : 480;
+    const auto place = [&](UIWindow& caption, int y) {
+        caption.Move((screenWidth - 640) / 2 - caption.GetWidth() / 2 + 320, y);
+    };
+    bool made = false;
+    if (!m_host.GetWindowBySerial(skillAimCaption)) {
+        skillAimCaption = m_host.MakeCaptionBalloon();
+        made = true;
+    }
+    auto* caption = dynamic_cast<UITransBalloonText*>(m_host.GetWindowBySerial(skillAimCaption));
+    if (caption && (made || skillAimId != shownAimSkillId)) {
+        shownAimSkillId = skillAimId;
+        std::string name;
+        switch (skillAimId) {
+        case 10000:
+        case 40000:
+            name = "Capture Monster";
+            break;
+        case 20000:
+            name = "Please Marry Me";
+            break;
+        case 20001:
+            name = "Be my Baby";
+            break;
+        default:
+            name = GetSkillName(skillAimId);
+            break;
+        }
+        name = name.substr(0, name.find('#'));
+        caption->SetText(name, kCaptionBytesPerLine);
+        caption->SetTextColor(kCaptionColor);
+        place(*caption, screenHeight * 46 / 480);
+    }
+    if (!m_host.GetWindowBySerial(skillAimHint)) {
+        skillAimHint = m_host.MakeCaptionBalloon();
+        if (auto* hint = dynamic_cast<UITransBalloonText*>(m_host.GetWindowBySerial(skillAimHint))) {
+            hint->SetText(GetMsgString(kHintMsg), kCaptionBytesPerLine);
+            hint->SetTextColor(kCaptionColor);
+            place(*hint, screenHeight * 400 / 480);
+        }
+    }
 }
 
 void CGameMode::PlaceGroundCursor()

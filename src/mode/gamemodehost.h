@@ -92,5 +92,7 @@ public:
     // of the drawing order; its serial, 0 when none could be made. The window of a serial;
     // null when it has gone.
     virtual std::uint32_t MakeNameBalloon(bool vertical) = 0;
+    // Makes a see-through caption balloon (8 x 8); its serial, 0 when none could be made.
+    virtual std::uint32_t MakeCaptionBalloon() = 0;
     virtual UIWindow* GetWindowBySerial(std::uint32_t serial) = 0;
 };

@@ -242,6 +242,17 @@ std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
     return made.release()->GetSerial(); // the window manager owns it now
 }
 
+std::uint32_t CGameModeWindows::MakeCaptionBalloon()
+{
+    constexpr int kCaptionSide = 8;
+    auto made = std::make_unique<UITransBalloonText>();
+    made->Create(kCaptionSide, kCaptionSide);
+    if (!m_windows.AddWindow(made.get())) {
+        return 0;
+    }
+    return made.release()->GetSerial(); // the window manager owns it now
+}
+
 UIWindow* CGameModeWindows::GetWindowBySerial(std::uint32_t serial)
 {
     return serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr;

@@ -48,6 +48,7 @@ public:
     bool IsWorldInputBlocked() override;
     void ClearFocusEdit() override;
     std::uint32_t MakeNameBalloon(bool vertical) override;
+    std::uint32_t MakeCaptionBalloon() override;
     UIWindow* GetWindowBySerial(std::uint32_t serial) override;
 
 private:

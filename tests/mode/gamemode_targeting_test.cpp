@@ -4,6 +4,7 @@
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "ui/uinameballoontext.h"
+#include "ui/uitransballoontext.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,33 @@ TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecond
     mode->hoverChanged = 1;
     mode->SetMouseOverObject(4003);
     EXPECT_EQ(mode->hoverChanged, 1);
+}
+
+TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
+{
+    UITransBalloonText caption;
+    UITransBalloonText hint;
+    caption.Create(8, 8);
+    hint.Create(8, 8);
+    host.captionWindows = { &caption, &hint };
+    mode->skillAimKind = 2;
+    mode->skillAimId = 20001;
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(mode->shownAimSkillId, 20001);
+    EXPECT_NE(mode->skillAimCaption, 0u);
+    EXPECT_NE(mode->skillAimHint, 0u);
+    EXPECT_EQ(caption.GetY(), 46);
+    EXPECT_EQ(hint.GetY(), 400);
+    // Nothing new is made while the aim lasts.
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(std::ranges::count(host.log, std::string("make caption")), 2);
+
+    mode->skillAimKind = 0;
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(mode->skillAimCaption, 0u);
+    EXPECT_EQ(mode->skillAimHint, 0u);
+    EXPECT_NE(std::ranges::find(host.log, "delete serial 900"), host.log.end());
+    EXPECT_NE(std::ranges::find(host.log, "delete serial 901"), host.log.end());
 }
 
 } // namespace

@@ -123,9 +123,21 @@ public:
         Log(vertical ? "make vertical name balloon" : "make name balloon");
         return nameBalloonWindow ? nameBalloonSerial : 0;
     }
+    std::uint32_t MakeCaptionBalloon() override
+    {
+        Log("make caption");
+        if (madeCaptions >= captionWindows.size()) {
+            return 0;
+        }
+        return static_cast<std::uint32_t>(kFirstCaptionSerial + madeCaptions++);
+    }
     UIWindow* GetWindowBySerial(std::uint32_t serial) override
     {
-        return serial != 0 && serial == nameBalloonSerial ? nameBalloonWindow : nullptr;
+        if (serial != 0 && serial == nameBalloonSerial) {
+            return nameBalloonWindow;
+        }
+        const std::size_t caption = serial - kFirstCaptionSerial;
+        return serial >= kFirstCaptionSerial && caption < madeCaptions ? captionWindows[caption] : nullptr;
     }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
@@ -151,6 +163,11 @@ public:
     std::map<int, UIWindow*> windowObjects;
     // The world takes no press while set.
     bool inputBlocked = false;
+    // The caption windows MakeCaptionBalloon hands out in order, by serials from 900
+    // (borrowed).
+    static constexpr std::uint32_t kFirstCaptionSerial = 900;
+    std::vector<UIWindow*> captionWindows;
+    std::size_t madeCaptions = 0;
     // The name balloon MakeNameBalloon answers with (borrowed; none when null).
     UIWindow* nameBalloonWindow = nullptr;
     std::uint32_t nameBalloonSerial = 0;
