@@ -52,6 +52,10 @@ public:
     UIWindow* GetWindow(int) override { return nullptr; }
     std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow>, bool) override { return 0; }
     UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
+    bool IsWorldInputBlocked() override { return false; }
+    void ClearFocusEdit() override { }
+    std::uint32_t MakeNameBalloon(bool) override { return 0; }
+    std::uint32_t MakeCaptionBalloon() override { return 0; }
 
 private:
     CQenConnection m_connection;

@@ -45,7 +45,7 @@ struct SWalkMeasure {
     std::optional<std::array<float, 3>> lastPosition;
     bool closed = false;
 
-    void Step(plat::Window& window, CWorld& world, std::uint32_t inMap)
+    void Step(CSampleRoadPlayer& player, plat::Window& window, CWorld& world, std::uint32_t inMap)
     {
         if (inMap < kSettleFrames || closed) {
             return;
@@ -69,7 +69,7 @@ struct SWalkMeasure {
         if (measured % kClickEvery == 0) {
             // Right and left of the centre in turn, where the camera looks at the own character.
             const int side = (measured / kClickEvery) % 2 == 0 ? 1 : -1;
-            CSampleRoadPlayer::Click(window, g_Renderer->Width() / 2 + side * 120, g_Renderer->Height() / 2 + 60);
+            player.Click(window, g_Renderer->Width() / 2 + side * 120, g_Renderer->Height() / 2 + 60);
         }
     }
 };
@@ -101,8 +101,8 @@ void SampleMapWalk(benchmark::State& state)
             return;
         }
         SWalkMeasure walk;
-        CSampleRoadPlayer player([&walk](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld& world,
-                                     std::uint32_t inMap) { walk.Step(window, world, inMap); });
+        CSampleRoadPlayer player([&walk](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world,
+                                     std::uint32_t inMap) { walk.Step(self, window, world, inMap); });
         road.Run(player, kRoadFrames);
         road.Server().Wait();
         if (walk.frameMs.size() + 1 < kMeasuredFrames) {

@@ -143,8 +143,11 @@ std::string CGameMode::GetLocationText()
 {
     const std::string_view world = m_worldName;
     const std::string_view map = world.size() > 4 ? world.substr(0, world.size() - 4) : world;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    GetPlayerCell(cellX, cellY);
     char cell[32];
-    std::snprintf(cell, sizeof(cell), " ( %d , %d )", g_clientState.m_posX, g_clientState.m_posY);
+    std::snprintf(cell, sizeof(cell), " ( %d , %d )", cellX, cellY);
     return "Location: " + std::string(map) + cell;
 }
 
@@ -229,8 +232,8 @@ void CGameMode::OnInit(const char* worldName)
         StopLoop();
         return;
     }
-    // The occluding-model word and the camera on the player come with the Parts that build
-    // them.
+    occlusionGroundTest = 0;
+    // The camera on the player comes with the Part that builds it.
     MakeMousePointer();
     StartMapMusic();
     if (g_Renderer) {

@@ -27,12 +27,15 @@
 #include <vector>
 
 class CGameActor;
+class CRenderObject;
+class UIWindow;
 class CModeMgr;
 class CPacketView;
 class CView;
 class CWorld;
 class IGameModeHost;
 struct SAppearLayout;
+struct SPickRecord;
 struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
@@ -434,6 +437,189 @@ public:
         float x, float z, std::int32_t& cellX, std::int32_t& cellY, std::int32_t& subX, std::int32_t& subY) const;
     // The follow step's two input timers take these values; -1 leaves one as it is.
     void SetInputTimers(std::uint32_t lastRequest, std::uint32_t lostSince);
+
+    // Cells and movement queries over the current world's attribute map (gamemode_cells.cpp).
+    // The player's cell (its world position's; the server's last own position while there is
+    // no player object) and the map's size in cells (0 without a world or attribute map).
+    void GetPlayerCell(std::int32_t& cellX, std::int32_t& cellY) const;
+    std::int32_t GetMapWidth() const;
+    std::int32_t GetMapHeight() const;
+    // Outside the map, without a map, or of the blocking types 1 and 5.
+    bool IsCellBlocked(std::int32_t cellX, std::int32_t cellY) const;
+    // An actor of the stand-cell map stands there and is gone from the world or not hidden
+    // by option bit 1.
+    bool IsCellOccupied(std::int32_t cellX, std::int32_t cellY) const;
+    // Whether the id is in the list the own character reports ids into (AddReportedId).
+    bool IsInActorList(std::uint32_t id) const;
+    // Appends an id to that list.
+    void AddReportedId(std::uint32_t id) { reportedIds.push_back(id); }
+    // Whether the path finder finds a way from the cell and sub-cell to the goal now; the
+    // path itself is not kept.
+    bool FindPathToCell(std::int32_t fromX, std::int32_t fromY, std::int32_t fromSubX, std::int32_t fromSubY,
+        std::int32_t toX, std::int32_t toY) const;
+    // Free, not the cell the player stands on, reachable from the player and not occupied.
+    bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const;
+    // A free cell near the line from the clicked cell toward the player that the player can
+    // reach; written to (cellX, cellY). False when the first free candidate has no path, or
+    // when the line has none.
+    bool FindReachableCellToward(std::int32_t& cellX, std::int32_t& cellY) const;
+    // Moves (cellX, cellY) one cell toward the target on each axis, or onto the first free
+    // neighbour of where it was; left on the last neighbour tried when none is free.
+    void StepTowardFreeCell(std::int32_t targetX, std::int32_t targetY, std::int32_t& cellX, std::int32_t& cellY) const;
+    // The cell `distance` x 5 world units from the origin toward the target, or its first free
+    // neighbour (the last one tried when none is free).
+    void FindFreeCellAtDistance(float targetX, float targetZ, float originX, float originZ, int distance,
+        std::int32_t& cellX, std::int32_t& cellY) const;
+    // Skill 10000 reaches 5 cells; a skill in neither the own list nor the skill table 1;
+    // otherwise the data scripts' "GetSkillAttackRange" answer plus the record's range.
+    int GetSkillAttackRange(int skillId, int level) const;
+    // The ground cell the ray through the mouse meets first; false when it meets none.
+    bool PickCellUnderCursor(std::int32_t& cellX, std::int32_t& cellY) const;
+    // The models (and, with the ground test on, the ground cells) between the camera and the
+    // own character mark themselves see-through for this frame.
+    void MarkOccludingModels();
+    // The ids the own character has reported (see AddReportedId).
+    std::vector<std::uint32_t> reportedIds;
+    // Set for maps whose ground may hide the own character: the occlusion test then marks
+    // ground cells as well. Cleared on every map entry.
+    std::int32_t occlusionGroundTest = 0;
+
+    // World input (gamemode_input.cpp): the input step's world part turns the mouse into walk,
+    // attack, talk, pick-up and skill requests, companion commands and camera moves.
+    // Whether a key (Windows virtual-key number) is down at the moment of the call; tests
+    // replace it.
+    bool (*keyHeld)(int virtualKey) = &IsKeyHeldNow;
+    static bool IsKeyHeldNow(int virtualKey);
+    // Shown and not hidden by option bits 1, 2 or 6: the mouse can choose it.
+    static bool IsVisibleAndSelectable(const CGameActor& actor);
+    // The press on the ground (after the press on an object): marking windows, companion
+    // moves, the aimed ground skill, the cell marker and the walk; returns the new input
+    // result (-1 taken, 1 handled, 0 and 2 free).
+    int HandleGroundClick(int result);
+    // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
+    void PlaceGroundCursor();
+    // The right button turns, tilts and zooms the camera; double clicks reset it.
+    void ControlCameraByMouse();
+    // The follow step of the frame: walk toward the followed character at most once a second.
+    void FollowCharacter();
+    // The character followed (character id, 0: none). The follow step's timers
+    // (followLastRequest, followLostSince) hold a time only while their flag says so, so that
+    // a clock near 0 or across its wrap means nothing special.
+    std::uint32_t followCharId = 0;
+    bool followRequested = false;
+    bool followLost = false;
+    void StopFollowing();
+    // The actor of the last attack request; the ground cursor stays under it.
+    std::uint32_t lockedTargetId = 0;
+    // 1: the last attack request keeps attacking.
+    std::int32_t attackRepeat = 0;
+    // The rest of the aim record that starts with skillAimKind and skillAimId.
+    std::int32_t skillAimRange = 0;
+    std::int32_t skillAimLevel = 0;
+    // The place of the last right press.
+    std::int32_t rightPressX = 0;
+    std::int32_t rightPressY = 0;
+    // The cell the cell marker shows, its colour and whether it is shown.
+    std::int32_t cellMarkerX = 0;
+    std::int32_t cellMarkerY = 0;
+    std::uint32_t cellMarkerColor = 0;
+    std::int32_t cellMarkerShown = 0;
+    // The camera's limits of the map's preset row (used while cameraPresetsOn is set), and the
+    // angle the camera turns around while it is held near one.
+    struct SCameraPresets {
+        float angleMin = 0;
+        float angleMax = 0;
+        float latitudeMin = 0;
+        float latitudeMax = 0;
+        float distanceMin = 0;
+        float distanceSpan = 0;
+    };
+    std::int32_t cameraPresetsOn = 0;
+    SCameraPresets cameraPresets;
+    float baseViewAngle = 0;
+    // Set by the wheel's camera step when it used the wheel this frame; an aimed skill's level
+    // then does not change with it.
+    static bool s_wheelConsumed;
+    // Whether Shift was down at the last pick; the actors read it.
+    static bool s_shiftAtPick;
+    // The steps of the input step that later parts of the mode fill: the wheel's camera step
+    // (given the input result) and the actor menu (given the pick and the result). Unset: that
+    // step does not exist yet.
+    struct SWorldInputSteps {
+        std::function<void(CGameMode& mode, int result)> wheelCamera;
+        std::function<void(CGameMode& mode, const SPickRecord* pick, int result)> actorMenu;
+    };
+    static void SetWorldInputSteps(SWorldInputSteps steps);
+
+    // Targeting and actor clicks (gamemode_targeting.cpp): what a press on the object under
+    // the mouse means. HandlePick dispatches (-1: a window took the press), HoverPick sets the
+    // cursor and the pressed or target actor and handles the press, TargetClick and ActorClick
+    // handle the press on the target and the pressed actor.
+    int HandlePick(int result, const SPickRecord* pick);
+    int HoverPick(const SPickRecord* pick, int result);
+    void TargetClick(int& result, const SPickRecord* pick, CGameActor& actor);
+    void ActorClick(int& result, const SPickRecord* pick, CGameActor& actor);
+    // An attack or an aimed actor skill on the actor (once: one blow, else keep attacking);
+    // dropped at 90 % load unless the skill is one of the capture skills.
+    void RequestAttack(std::uint32_t actorId, int once);
+    // The party and friend list windows' press on a member.
+    void RequestAttackFromWindow(std::uint32_t actorId);
+    // At 90 % of the maximum weight or more: the overweight line, and true.
+    bool IsOverweight90();
+    // What the validity rules read: the keys at the moment of the press, the aimed skill's
+    // kind, the switches, the world flags and the map properties.
+    struct STargetContext {
+        bool shift = false;
+        bool ctrl = false;
+        bool alt = false;
+        bool actorSkillAimed = false;
+        bool friendSkill = false;
+        bool shiftSkill = false;
+        bool noShift = false;
+        bool flagA = false;
+        bool flagB = false;
+        bool flagC = false;
+        bool flagD = false;
+        bool property7 = false;
+        bool property8 = false;
+        bool property16 = false;
+        bool keepAttacking = false;
+    };
+    STargetContext TargetContext() const;
+    // Whether a press may act on a player character (actorClick: the pressed actor's rule,
+    // where a summoned unit is judged by its owner's guild), and on a monster.
+    bool PlayerRule(const STargetContext& context, std::uint32_t id, const CGameActor* actor, const SPickRecord* pick,
+        bool actorClick) const;
+    static bool MonsterRule(const STargetContext& context);
+    // Valid among guild friends: a friend skill, or a shift skill with Shift or the no-shift
+    // switch.
+    static bool GuildFriendRule(const STargetContext& context);
+
+    // Name balloons (gamemode_balloons.cpp): the balloon of the object under the mouse and the
+    // target's, kept by window serial (0: none), filled from the name cards and placed by the
+    // actor by the balloon style nameBalloonPos.
+    // The object under the mouse; a new id shows only on the next call with it.
+    void SetMouseOverObject(std::uint32_t id);
+    void ClearMouseOverObject();
+    void ShowActorNameBalloon(CGameActor& actor);
+    void ShowTargetNameBalloon(CGameActor& actor);
+    // Makes the balloon of the serial when it has none (its kind by the style).
+    void MakeNameBalloon(std::uint32_t& serial);
+    // Moves the balloon next to the object's screen anchor, kept on the screen.
+    void PlaceNameBalloon(UIWindow& window, const CRenderObject& object);
+    std::uint32_t GetNameColor(int job, std::uint32_t id) const;
+    std::uint32_t hoverBalloon = 0;
+    std::uint32_t targetBalloon = 0;
+    std::uint32_t hoveredId = 0;
+    std::int32_t hoverChanged = 0;
+    std::int32_t targetChanged = 0;
+    std::int32_t balloonWidth = 0;
+    std::int32_t balloonHeight = 0;
+    // The captions of an aimed skill (its name, and the hint below), by window serial.
+    std::uint32_t skillAimCaption = 0;
+    std::uint32_t skillAimHint = 0;
+    // Shows, renames or removes the aimed skill's captions.
+    void UpdateSkillAimCaptions();
 
     // The guild emblem windows shown over actors, by window serial in the order they were
     // added. Adding answers the new number of entries; removing takes out the first entry of
@@ -1029,4 +1215,23 @@ private:
     std::array<float, 3> CellGroundPoint(std::int32_t cellX, std::int32_t cellY) const;
     // The points regained: the counter grows (saturating), then the number and the effect show.
     void ShowRecovery(int& counter, std::int32_t amount, std::uint32_t color, int effectId);
+    // World input: the input step's world part, set while it runs (a nested frame skips it);
+    // its steps; the own homunculus (kind 0) or mercenary (kind 1) when its script runs, its
+    // present flag and its six selection fields in the client state.
+    bool m_inWorldInput = false;
+    void ProcessWorldInput(int result);
+    void EmphasiseAimedActor(int result, const SPickRecord* pick);
+    CGameActor* ReadyCompanion(int kind) const;
+    static bool IsCompanionPresent(int kind);
+    static std::array<int, 6>& CompanionSelection(int kind);
+    // Targeting: the press part of HoverPick, the attack request on an actor, the companion
+    // commands and skills on a target (true when a companion skill ended the handler), and
+    // whether an actor counts as a non-player character.
+    int PressPick(const STargetContext& context, const SPickRecord& pick, CGameActor* actor, int result);
+    void AttackRequestOn(const STargetContext& context, std::uint32_t actorId);
+    bool RunCompanionHandlers(const STargetContext& context, std::uint32_t targetId, bool valid, bool commands,
+        bool fallThroughWhenNotReady);
+    bool IsNpcLike(std::uint32_t id, int job) const;
+    // Fills and places a name balloon for an actor; the target's shows fewer details.
+    void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
 };

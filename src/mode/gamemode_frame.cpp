@@ -31,7 +31,6 @@ constexpr int kReplayEndWindowMsg = 35;
 constexpr float kTimedSoundRange = 250.0f;
 constexpr std::uint32_t kDragIconColor = 0xFAFFFFFFu;
 constexpr std::uint32_t kScreenFlags = 0x201;
-constexpr std::uint32_t kWindowTickMs = 1000;
 
 // Marks a section as entered for the time of a scope.
 class CSectionScope {
@@ -76,6 +75,7 @@ void CGameMode::OnUpdate()
         }
         // The background works complete through the schedules' own step.
         ProcessInput();
+        FollowCharacter();
         PlayTimedSounds();
         if (g_SoundMgr && g_SoundMgr->IsBgmFinished() && g_SoundMgr->IsMusicOn()) {
             StartMapMusic();
@@ -140,37 +140,12 @@ void CGameMode::SweepSpriteCacheWhenDue()
     }
 }
 
-void CGameMode::ProcessInput()
-{
-    g_mouse.Update();
-    m_host.OnProcess();
-    m_host.ProcessWindows();
-    UpdateTimedWindows();
-    UpdateBalloonText();
-    // The camera's mouse and wheel controls come with the camera Part.
-    const std::uint32_t now = plat::Ms32();
-    if (now - lastWindowTick > kWindowTickMs) {
-        m_host.OnSecondTick();
-        lastWindowTick = now;
-    }
-    // Picking, clicks on the world and the ground cursor come with the world-input Part.
-    prevMouseX = g_mouse.GetX();
-    prevMouseY = g_mouse.GetY();
-}
-
 void CGameMode::ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs)
 {
     if (serial != 0 && plat::Ms32() - shownMs >= lifeMs) {
         m_host.PostDeleteBySerial(serial);
         serial = 0;
     }
-}
-
-void CGameMode::UpdateTimedWindows()
-{
-    ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
-    ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
-    ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
 }
 
 void CGameMode::PlayTimedSounds()

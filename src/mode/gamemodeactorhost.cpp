@@ -13,7 +13,6 @@
 #include "gamedata/mainlua.h"
 #include "mode/gamemode.h"
 #include "mode/msgspritetable.h"
-#include "resource/3dattr.h"
 #include "state/clientstate.h"
 #include "world/3dground.h"
 #include "world/world.h"
@@ -145,34 +144,27 @@ bool CGameModeActorHost::FindQuestMark(std::uint32_t id, SQuestMark& mark) const
     return true;
 }
 
-bool CGameModeActorHost::CanWalkTo(std::int32_t cellX, std::int32_t cellY) const
-{
-    const CWorld* world = m_mode.World();
-    const C3dAttr* attr = world ? world->Attr() : nullptr;
-    return attr && attr->IsWalkable(cellX, cellY);
-}
-
 int CGameModeActorHost::GetSkillAttackRange(int skillId, int level) const
 {
-    constexpr int kGuildSkillWithFixedRange = 10000;
-    if (skillId == kGuildSkillWithFixedRange) {
-        return 5;
+    return m_mode.GetSkillAttackRange(skillId, level);
+}
+
+bool CGameModeActorHost::CanWalkTo(std::int32_t cellX, std::int32_t cellY) const
+{
+    return m_mode.CanWalkTo(cellX, cellY);
+}
+
+bool CGameModeActorHost::FindReachableCellToward(
+    std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const
+{
+    std::int32_t x = cellX;
+    std::int32_t y = cellY;
+    if (!m_mode.FindReachableCellToward(x, y)) {
+        return false;
     }
-    SSkillInfo record = g_clientState.GetSkillInfo(skillId);
-    int levelArgument = level;
-    if (record.m_skillId != skillId) {
-        record = g_clientState.GetSkillInfoGeneral(skillId);
-        if (record.m_skillId != skillId) {
-            return 1;
-        }
-        levelArgument = record.m_level;
-    }
-    int r1 = 1;
-    int r2 = 0;
-    if (g_clientState.m_luaBridge) {
-        g_clientState.m_luaBridge->Call("GetSkillAttackRange", "ddd>dd", skillId, levelArgument, record.m_level, &r1, &r2);
-    }
-    return r1 + record.m_range - r2;
+    outX = x;
+    outY = y;
+    return true;
 }
 
 template <class SetUp>

@@ -42,16 +42,10 @@ public:
     void ClearItemUsePending() override;
     void ClearCompanionMoves() override;
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override;
-    // False without a world or outside its attribute map, and for the blocking cell types.
+    // The game mode's movement questions.
     bool CanWalkTo(std::int32_t cellX, std::int32_t cellY) const override;
-    // The search for a reachable cell comes with the game mode's path questions; until then
-    // none is found.
-    bool FindReachableCellToward(std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) const override
-    {
-        return false;
-    }
-    // Skill 10000 reaches 5 cells; a skill in neither the own list nor the skill table 1;
-    // otherwise the data scripts' "GetSkillAttackRange" answer plus the record's range.
+    bool FindReachableCellToward(
+        std::int32_t cellX, std::int32_t cellY, std::int32_t& outX, std::int32_t& outY) const override;
     int GetSkillAttackRange(int skillId, int level) const override;
 
     // Message sprites are message effects made through the actor class factory; while that

@@ -89,4 +89,16 @@ public:
     virtual std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) = 0;
     // The listed window of a serial; null once it has gone.
     virtual UIWindow* FindWindowBySerial(std::uint32_t serial) = 0;
+    // World input. A window holds the mouse (capture) or a modal window is open: the world
+    // takes no press.
+    virtual bool IsWorldInputBlocked() = 0;
+    // No window keeps the keyboard focus.
+    virtual void ClearFocusEdit() = 0;
+
+    // Name balloons. Makes a name balloon (8 x 8, the vertical kind when asked) at the bottom
+    // of the drawing order; its serial, 0 when none could be made (FindWindowBySerial finds
+    // it while it lasts).
+    virtual std::uint32_t MakeNameBalloon(bool vertical) = 0;
+    // Makes a see-through caption balloon (8 x 8); its serial, 0 when none could be made.
+    virtual std::uint32_t MakeCaptionBalloon() = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
+#include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
+#include "ui/uiverticalnameballoontext.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/waitwindow.h"
@@ -230,5 +232,33 @@ std::uint32_t CGameModeWindows::AddMadeWindow(std::unique_ptr<UIWindow> window, 
 
 UIWindow* CGameModeWindows::FindWindowBySerial(std::uint32_t serial)
 {
-    return m_windows.FindWindowBySerial(serial);
+    return serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr;
 }
+
+bool CGameModeWindows::IsWorldInputBlocked()
+{
+    return m_windows.GetCapture() != nullptr || m_windows.IsModalOpen();
+}
+
+void CGameModeWindows::ClearFocusEdit()
+{
+    m_windows.SetFocusEdit(nullptr);
+}
+
+std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
+{
+    constexpr int kNameBalloonSide = 8;
+    std::unique_ptr<UINameBalloonText> made
+        = vertical ? std::make_unique<UIVerticalNameBalloonText>() : std::make_unique<UINameBalloonText>();
+    made->Create(kNameBalloonSide, kNameBalloonSide);
+    return AddMadeWindow(std::move(made), false);
+}
+
+std::uint32_t CGameModeWindows::MakeCaptionBalloon()
+{
+    constexpr int kCaptionSide = 8;
+    auto made = std::make_unique<UITransBalloonText>();
+    made->Create(kCaptionSide, kCaptionSide);
+    return AddMadeWindow(std::move(made), false);
+}
+

@@ -47,6 +47,10 @@ public:
     UIWindow* GetWindow(int windowId) override;
     std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) override;
     UIWindow* FindWindowBySerial(std::uint32_t serial) override;
+    bool IsWorldInputBlocked() override;
+    void ClearFocusEdit() override;
+    std::uint32_t MakeNameBalloon(bool vertical) override;
+    std::uint32_t MakeCaptionBalloon() override;
 
 private:
     UIWindowMgr& m_windows;

@@ -118,6 +118,21 @@ public:
         const auto it = windowObjects.find(id);
         return it == windowObjects.end() ? nullptr : it->second;
     }
+    bool IsWorldInputBlocked() override { return inputBlocked; }
+    void ClearFocusEdit() override { Log("clear focus"); }
+    std::uint32_t MakeNameBalloon(bool vertical) override
+    {
+        Log(vertical ? "make vertical name balloon" : "make name balloon");
+        return nameBalloonWindow ? nameBalloonSerial : 0;
+    }
+    std::uint32_t MakeCaptionBalloon() override
+    {
+        Log("make caption");
+        if (madeCaptions >= captionWindows.size()) {
+            return 0;
+        }
+        return static_cast<std::uint32_t>(kFirstCaptionSerial + madeCaptions++);
+    }
 
     std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) override
     {
@@ -128,6 +143,13 @@ public:
     }
     UIWindow* FindWindowBySerial(std::uint32_t serial) override
     {
+        if (serial != 0 && serial == nameBalloonSerial) {
+            return nameBalloonWindow;
+        }
+        const std::size_t caption = serial - kFirstCaptionSerial;
+        if (serial >= kFirstCaptionSerial && caption < madeCaptions) {
+            return captionWindows[caption];
+        }
         for (const std::unique_ptr<UIWindow>& window : madeWindows) {
             if (window->GetSerial() == serial) {
                 return window.get();
@@ -157,7 +179,18 @@ public:
     std::set<int> existingWindows;
     // The windows GetWindow finds, by id (borrowed).
     std::map<int, UIWindow*> windowObjects;
-    // The windows the mode handed over, in order; FindWindowBySerial finds them.
+    // The windows the mode handed over, in order; FindWindowBySerial finds them (and the name
+    // balloon and the captions below).
     std::vector<std::unique_ptr<UIWindow>> madeWindows;
+    // The world takes no press while set.
+    bool inputBlocked = false;
+    // The caption windows MakeCaptionBalloon hands out in order, by serials from 900
+    // (borrowed).
+    static constexpr std::uint32_t kFirstCaptionSerial = 900;
+    std::vector<UIWindow*> captionWindows;
+    std::size_t madeCaptions = 0;
+    // The name balloon MakeNameBalloon answers with (borrowed; none when null).
+    UIWindow* nameBalloonWindow = nullptr;
+    std::uint32_t nameBalloonSerial = 0;
 };
 

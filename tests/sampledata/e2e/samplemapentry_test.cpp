@@ -53,7 +53,7 @@ struct SMapVisit {
             const int x = g_Renderer->Width() / 2 + 90;
             const int y = g_Renderer->Height() / 2 + 70;
             player.Note("clicks the ground at " + std::to_string(x) + ", " + std::to_string(y));
-            CSampleRoadPlayer::Click(window, x, y);
+            player.Click(window, x, y);
             clicked = true;
         } else if (clicked && !screenshotAsked && inMap >= kSettleFrames + kWalkFrames) {
             after = position;

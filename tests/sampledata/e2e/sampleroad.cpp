@@ -27,6 +27,8 @@ constexpr int kServerSelectWnd = 2;
 constexpr int kCharSelectWnd = 277;
 // Frames a new screen is left alone before the player acts, as a person would look first.
 constexpr std::uint32_t kLookFrames = 10;
+// Frames the mouse button stays down for a click.
+constexpr std::uint32_t kClickHoldFrames = 5;
 
 std::vector<plat::InputEvent> TypedKey(int virtualKey, char character)
 {
@@ -85,6 +87,10 @@ CSampleRoadPlayer::CSampleRoadPlayer(SampleMapStep mapStep)
 void CSampleRoadPlayer::OnFrame(plat::Window& window)
 {
     ++m_frame;
+    if (m_releaseAt != 0 && m_frame >= m_releaseAt) {
+        window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, m_releaseX, m_releaseY));
+        m_releaseAt = 0;
+    }
     NoteOpenWindows();
     // One key a frame, as a person types: the windows see each key in its own frame.
     if (!m_keys.empty()) {
@@ -148,7 +154,9 @@ void CSampleRoadPlayer::Click(plat::Window& window, int x, int y)
 {
     window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::MouseMove, x, y));
     window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonDown, x, y));
-    window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, x, y));
+    m_releaseX = x;
+    m_releaseY = y;
+    m_releaseAt = m_frame + kClickHoldFrames;
 }
 
 // Every change of the set of open windows goes into the trail, so a stop on the road shows what

@@ -46,8 +46,10 @@ public:
     void Note(const std::string& line);
     // A key pressed and released, sent in a frame of its own.
     void Press(int virtualKey);
-    // A left click at a screen point: the pointer moves there, the button goes down and up.
-    static void Click(plat::Window& window, int x, int y);
+    // A left click at a screen point, as a person clicks: the pointer moves there and the
+    // button goes down now, and up a few frames later (a press released within the frame it
+    // was made in is never seen pressed).
+    void Click(plat::Window& window, int x, int y);
 
     bool groundLoaded = false;
     std::string trail;
@@ -62,6 +64,10 @@ private:
     std::string m_openWindows;
     std::deque<std::vector<plat::InputEvent>> m_keys;
     std::uint32_t m_mapFrom = 0;
+    // The pending release of a click: where, and the frame it is due in (0: none).
+    int m_releaseX = 0;
+    int m_releaseY = 0;
+    std::uint32_t m_releaseAt = 0;
     std::array<std::uint32_t, 4> m_seenAt {};
     std::array<const UIWindow*, 4> m_handled {};
 };

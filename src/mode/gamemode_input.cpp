@@ -1,0 +1,593 @@
+#include "mode/gamemode.h"
+
+#include "3dlib/renderer.h"
+#include "actor/actormsg.h"
+#include "actor/aicommand.h"
+#include "actor/gameactor.h"
+#include "actor/mercenaryai.h"
+#include "actor/player.h"
+#include "appbase/language.h"
+#include "appbase/mouse.h"
+#include "appbase/soundmgr.h"
+#include "gamedata/msgstringtable.h"
+#include "gamedata/skillinfo.h"
+#include "mode/actormenuwindow.h"
+#include "mode/gamemodehost.h"
+#include "mode/worldinputids.h"
+#include "platform/clock.h"
+#include "platform/virtualkey.h"
+#include "resource/3dattr.h"
+#include "state/clientstate.h"
+#include "state/optionbits.h"
+#include "state/viewsettings.h"
+#include "ui/uitransballoontext.h"
+#include "ui/uiwindow.h"
+#include "world/actorpicknode.h"
+#include "world/view.h"
+#include "world/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kWindowTickMs = 1000;
+constexpr std::uint32_t kWalkRepeatMs = 600;
+constexpr std::uint32_t kContactLockMs = 5000;
+constexpr int kActorMenuWnd = 18;
+// The mode messages the input step sends itself.
+constexpr int kDropDraggedMsg = 17;
+constexpr int kEndDragMsg = 18;
+constexpr int kCancelSkillAimMsg = 71;
+constexpr int kRaiseAimedSkillMsg = 93;
+constexpr int kLowerAimedSkillMsg = 94;
+// The cell marker's colours: not walkable, type 5, free.
+constexpr std::uint32_t kMarkerBlocked = 0xFEFF0000u;
+constexpr std::uint32_t kMarkerType5 = 0xFEFFFF00u;
+constexpr std::uint32_t kMarkerFree = 0x6600FFAAu;
+// The companion command record's types written by the ground clicks.
+constexpr std::int32_t kAiMoveToCell = 1;
+constexpr std::int32_t kAiGroundSkill = 8;
+// The camera's limits.
+constexpr float kTurnAroundBase = 20.0f;
+constexpr float kNearestDistance = 230.0f;
+constexpr float kSlot0FarthestDistance = 300.0f;
+constexpr float kDoubleClickDistance = 300.0f;
+constexpr float kDoubleClickLatitude = -50.0f;
+
+CGameMode::SWorldInputSteps s_inputSteps;
+
+// The input step's world part is not run again by a frame nested inside it (a modal box opened
+// by a ground click).
+class CInputScope {
+public:
+    explicit CInputScope(bool& active) : m_active(active) { m_active = true; }
+    ~CInputScope() { m_active = false; }
+    CInputScope(const CInputScope&) = delete;
+    CInputScope& operator=(const CInputScope&) = delete;
+
+private:
+    bool& m_active;
+};
+
+bool IsPressed(CMouse::ButtonState state)
+{
+    return state == CMouse::BUTTON_PRESSED;
+}
+
+bool IsHeld(CMouse::ButtonState state)
+{
+    return state == CMouse::BUTTON_HELD;
+}
+
+} // namespace
+
+using namespace worldinput;
+
+bool CGameMode::s_wheelConsumed = false;
+bool CGameMode::s_shiftAtPick = false;
+
+void CGameMode::SetWorldInputSteps(SWorldInputSteps steps)
+{
+    s_inputSteps = std::move(steps);
+}
+
+bool CGameMode::IsVisibleAndSelectable(const CGameActor& actor)
+{
+    const auto option = static_cast<std::uint32_t>(actor.m_option);
+    return actor.m_bodyVisible != 0 && !IsOptionBit1(option) && !IsOptionBit2(option) && !IsOptionBit6(option);
+}
+
+bool CGameMode::IsKeyHeldNow(int virtualKey)
+{
+    return g_Language && g_Language->IsKeyHeld(virtualKey);
+}
+
+void CGameMode::ProcessInput()
+{
+    g_mouse.Update();
+    int result = m_host.OnProcess();
+    m_host.ProcessWindows();
+    UpdateTimedWindows();
+    UpdateBalloonText();
+    ControlCameraByMouse();
+    if (s_inputSteps.wheelCamera) {
+        s_inputSteps.wheelCamera(*this, result);
+    }
+    const std::uint32_t now = plat::Ms32();
+    if (now - lastWindowTick > kWindowTickMs) {
+        m_host.OnSecondTick();
+        lastWindowTick = now;
+    }
+    if (result == 2) {
+        result = 0;
+    }
+    if (!m_inWorldInput) {
+        const CInputScope scope(m_inWorldInput);
+        ProcessWorldInput(result);
+    }
+    prevMouseX = g_mouse.GetX();
+    prevMouseY = g_mouse.GetY();
+}
+
+void CGameMode::ProcessWorldInput(int result)
+{
+    const std::uint32_t now = plat::Ms32();
+    const CMouse::ButtonState left = g_mouse.GetLBtn();
+    if (skillAimKind != 0) {
+        if (!s_wheelConsumed && g_mouse.GetWheel() > 0) {
+            SendMsg(kRaiseAimedSkillMsg, 1);
+        } else if (!s_wheelConsumed && g_mouse.GetWheel() < 0) {
+            SendMsg(kLowerAimedSkillMsg, 1);
+        }
+        s_wheelConsumed = false;
+    }
+    if (left == CMouse::BUTTON_RELEASED) {
+        if (CGameActor* own = OwnPlayer()) {
+            own->SendMsg(nullptr, AMSG_ATTACK_CONTINUE, 0, 0, 0, 0);
+        }
+        SendMsg(kDropDraggedMsg, g_mouse.GetX(), g_mouse.GetY());
+        if (m_host.HasWindow(kActorMenuWnd)) {
+            auto* menu = dynamic_cast<IActorMenuWindow*>(m_host.GetWindow(kActorMenuWnd));
+            if (!menu || !menu->TakeKeepByte()) {
+                m_host.DeleteWindow(kActorMenuWnd);
+            }
+        }
+        walkOnHold = 1;
+    }
+    s_shiftAtPick = keyHeld(plat::VK_SHIFT);
+    const SPickRecord* pick = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
+    if (!m_host.IsModalOpen() && s_inputSteps.actorMenu) {
+        s_inputSteps.actorMenu(*this, pick, result);
+        // The menu may have changed the records.
+        pick = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
+    }
+    EmphasiseAimedActor(result, pick);
+    MarkOccludingModels();
+    if (playerDead == 0 && npcDialogOpen == 0 && !m_host.IsWorldInputBlocked()) {
+        result = HandlePick(result, pick);
+        result = HandleGroundClick(result);
+        PlaceGroundCursor();
+        if (result != 1 && IsPressed(left)) {
+            m_host.ClearFocusEdit();
+        }
+    } else if (pick && result == 0) {
+        SetMouseOverObject(static_cast<std::uint32_t>(pick->objectId));
+    }
+    if (IsPressed(left)) {
+        SendMsg(kCancelSkillAimMsg);
+        if (now - contactLockTime > kContactLockMs) {
+            contactLock = 0;
+        }
+        lastWalkRequestTime = now;
+    }
+    // The status-icon tooltip's step comes here, with the mouse position, unless a replay
+    // plays, when its option is on.
+    if (result == 0) {
+        if (skillAimKind != 0) {
+            SetCursorAction(kCursorAim);
+        } else if (!IsHeld(g_mouse.GetRBtn())) {
+            std::int32_t cellX = 0;
+            std::int32_t cellY = 0;
+            if (PickCellUnderCursor(cellX, cellY)) {
+                SetCursorAction(IsCellBlocked(cellX, cellY) ? kCursorBlocked : kCursorPlain);
+            }
+        }
+    }
+}
+
+void CGameMode::EmphasiseAimedActor(int result, const SPickRecord* pick)
+{
+    constexpr int kCompanionPickClass = 4;
+    constexpr int kOwnerlessPickClass = 3;
+    constexpr int kCaptureSkill = 231;
+    m_cursorOffsetX = 0;
+    m_cursorOffsetY = 0;
+    if (result != 0 || !pick || pick->kind == kOwnerlessPickClass) {
+        return;
+    }
+    const bool emphasised = skillAimId == kCaptureSkill && (skillAimKind == 2 || skillAimKind == 4)
+        && pick->kind == kCompanionPickClass && pick->classId >= 6001 && pick->classId <= 6052;
+    if (emphasised) {
+        m_cursorOffsetX = static_cast<int>((pick->left + pick->right) / 2.0f) - g_mouse.GetX();
+        m_cursorOffsetY = static_cast<int>((pick->top + pick->bottom) / 2.0f) - g_mouse.GetY();
+    }
+}
+
+CGameActor* CGameMode::ReadyCompanion(int kind) const
+{
+    const int id = kind == 0 ? g_clientState.m_homun.m_id : g_clientState.m_merc.m_id;
+    auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(id))) : nullptr;
+    if (!actor) {
+        return nullptr;
+    }
+    const auto* host = dynamic_cast<const CMercenaryAI*>(actor->m_aiHost[static_cast<std::size_t>(kind)].get());
+    return host && host->HasState() ? actor : nullptr;
+}
+
+bool CGameMode::IsCompanionPresent(int kind)
+{
+    return kind == 0 ? g_clientState.m_hasHomun : g_clientState.m_hasMerc;
+}
+
+std::array<int, 6>& CGameMode::CompanionSelection(int kind)
+{
+    return kind == 0 ? g_clientState.m_homunStatus : g_clientState.m_mercStatus;
+}
+
+int CGameMode::HandleGroundClick(int result)
+{
+    if (skillAimKind == 2 || skillAimKind == 3 || skillAimKind == 4) {
+        return result;
+    }
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (!PickCellUnderCursor(x, y)) {
+        return result;
+    }
+    const bool alt = keyHeld(plat::VK_MENU);
+    const bool shift = keyHeld(plat::VK_SHIFT);
+    // The homunculus answers the right button, the mercenary the left one.
+    for (const int kind : { 0, 1 }) {
+        if (!IsCompanionPresent(kind)) {
+            continue;
+        }
+        const bool pressed = IsPressed(kind == 0 ? g_mouse.GetRBtn() : g_mouse.GetLBtn());
+        if (!pressed) {
+            continue;
+        }
+        std::array<int, 6>& selection = CompanionSelection(kind);
+        const SAiCommand move { kAiMoveToCell, x, y, 0, 0, 0 };
+        if (alt) {
+            if (selection[kClickConsumed] != 0) {
+                selection[kClickConsumed] = 0;
+                return result;
+            }
+            CGameActor* companion = ReadyCompanion(kind);
+            if (shift) {
+                if (companion) {
+                    companion->SetAIResMsg(move.ToMessage(), kind);
+                }
+            } else {
+                selection[kSelectedX] = x;
+                selection[kSelectedY] = y;
+                selection[kSelectedTarget] = 0;
+                selection[kSelected] = 0;
+                if (companion) {
+                    companion->SetAIMsg(move.ToMessage(), kind);
+                }
+                selection[kCellCommanded] = 1;
+            }
+            return result;
+        }
+        // Only the selection: the client state's clear operations also drop the companion's
+        // information record, which a press on the ground must keep.
+        selection.fill(0);
+        if (kind == 0) {
+            continue;
+        }
+        CGameActor* mercenary = ReadyCompanion(kind);
+        if (skillAimKind == 1 && CClientState::IsSkillId8200Range(skillAimId) && mercenary
+            && (mercenary->m_actionKind == 0 || mercenary->m_actionKind == 1 || mercenary->m_actionKind == 4)) {
+            const SAiCommand skill { kAiGroundSkill, x, y, skillAimLevel, skillAimId, 0 };
+            mercenary->SetAIMsg(skill.ToMessage(), kind);
+            return 1;
+        }
+    }
+    const CMouse::ButtonState left = g_mouse.GetLBtn();
+    CGameActor* own = OwnPlayer();
+    if (skillAimKind == 1 && IsPressed(left) && (result == 0 || result == 2)) {
+        if (own) {
+            own->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, skillAimId, x, y, 0);
+            own->SendMsg(nullptr, AMSG_SET_SKILL_LEVEL, skillAimLevel, 0, 0, 0);
+        }
+        result = 1;
+    }
+    if (keyHeld(plat::VK_CONTROL) || contactLock != 0 || (result != 0 && result != 2)
+        || m_drag.kind != SDragRecord::kNone) {
+        return result;
+    }
+    if (g_clientState.m_cellHighlight != 0) {
+        cellMarkerX = x;
+        cellMarkerY = y;
+        const C3dAttr* attr = m_world ? m_world->Attr() : nullptr;
+        const CAttrCell* cell = attr ? attr->GetCell(x, y) : nullptr;
+        const int type = cell ? cell->type : 1;
+        cellMarkerColor = type == 1 ? kMarkerBlocked : type == 5 ? kMarkerType5 : kMarkerFree;
+        cellMarkerShown = cellMarkerColor != kMarkerFree ? 1 : 0;
+    }
+    const std::uint32_t now = plat::Ms32();
+    const auto* player = dynamic_cast<const CPlayer*>(own);
+    const bool idle = !player || player->m_command == CPlayer::kNone;
+    const bool walkPress = IsPressed(left) && !IsHeld(g_mouse.GetRBtn());
+    const bool walkHold = IsHeld(left) && idle && walkOnHold != 0 && now - lastWalkRequestTime > kWalkRepeatMs;
+    if (!walkPress && !walkHold) {
+        return result;
+    }
+    lastWalkRequestTime = now;
+    if (!own) {
+        return result;
+    }
+    const bool sitting = own->m_actionKind == 6;
+    if (shift || !g_clientState.m_myShopItemList.empty() || sitting) {
+        own->SendMsg(nullptr, AMSG_TURN_TO_CELL, x, y, 0, 0);
+        return result;
+    }
+    if (!CanWalkTo(x, y) && !FindReachableCellToward(x, y)) {
+        return result;
+    }
+    if (m_host.HasWindow(kActorMenuWnd)) {
+        m_host.DeleteWindow(kActorMenuWnd);
+    }
+    own->SendMsg(nullptr, AMSG_MOVE_REQUEST_DEFERRED, x, y, 0, 0);
+    return result;
+}
+
+void CGameMode::ControlCameraByMouse()
+{
+    const CMouse::ButtonState right = g_mouse.GetRBtn();
+    if (IsPressed(right)) {
+        if (m_host.HasWindow(kActorMenuWnd)) {
+            m_host.DeleteWindow(kActorMenuWnd);
+        }
+        SendMsg(kEndDragMsg);
+        SendMsg(kCancelSkillAimMsg);
+        rightPressX = g_mouse.GetX();
+        rightPressY = g_mouse.GetY();
+    }
+    if (!m_view) {
+        return;
+    }
+    const bool alt = keyHeld(plat::VK_MENU);
+    const bool shift = keyHeld(plat::VK_SHIFT);
+    const bool ctrl = keyHeld(plat::VK_CONTROL);
+    float& rememberedLatitude = cameraSlot != 0 ? g_outdoorViewLatitude : g_indoorViewLatitude;
+    float& rememberedDistance = cameraSlot != 0 ? g_outdoorViewDistance : g_indoorViewDistance;
+    if (IsHeld(right)) {
+        const int dy = (g_mouse.GetY() - prevMouseY) / 2;
+        if (!alt && !shift) {
+            SetCursorAction(kCursorTurn);
+            const float d = static_cast<float>(g_mouse.GetX() - prevMouseX);
+            const float angle = m_view->DestinationYaw() + d;
+            if (cameraPresetsOn != 0) {
+                m_view->SetDestinationYaw(std::clamp(angle, cameraPresets.angleMin, cameraPresets.angleMax));
+            } else if (cameraSlot == 0) {
+                m_view->SetDestinationYaw(
+                    std::clamp(angle, baseViewAngle - kTurnAroundBase, baseViewAngle + kTurnAroundBase));
+            } else {
+                m_view->AddDestinationYaw(d);
+            }
+            if (g_SoundMgr) {
+                g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->DestinationYaw()));
+            }
+        } else if (!alt && shift) {
+            float latitude = m_view->DestinationPitch() - static_cast<float>(dy);
+            if (cameraPresetsOn != 0) {
+                latitude = std::clamp(latitude, cameraPresets.latitudeMin, cameraPresets.latitudeMax);
+            } else {
+                const float m = cameraSlot != 0 ? 20.0f : 10.0f;
+                latitude = std::max(latitude, -45.0f - m);
+                const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
+                latitude = std::min(latitude, near ? m - 45.0f : m - 70.0f);
+            }
+            rememberedLatitude = latitude;
+            m_view->SetDestinationPitch(latitude);
+        }
+        if (ctrl) {
+            float distance = m_view->DestinationDistance() - static_cast<float>(dy);
+            if (cameraPresetsOn != 0) {
+                distance = std::clamp(
+                    distance, cameraPresets.distanceMin, cameraPresets.distanceMin + cameraPresets.distanceSpan);
+            } else {
+                const float farthest = cameraSlot != 0 ? g_maxOutdoorViewDistance : kSlot0FarthestDistance;
+                distance = std::min(std::max(distance, kNearestDistance), farthest);
+            }
+            rememberedDistance = distance;
+            m_view->SetDestinationDistance(distance);
+        }
+    }
+    if (right == CMouse::BUTTON_DOUBLE && cameraPresetsOn == 0) {
+        if (ctrl) {
+            m_view->SetDestinationDistance(kDoubleClickDistance);
+        }
+        if (shift) {
+            m_view->SetDestinationPitch(kDoubleClickLatitude);
+        }
+        if (!ctrl && !shift && cameraSlot != 0) {
+            m_view->SetDestinationYaw(0.0f);
+        }
+    }
+}
+
+void CGameMode::UpdateTimedWindows()
+{
+    for (auto [balloon, changed] : { std::pair { &hoverBalloon, &hoverChanged }, std::pair { &targetBalloon, &targetChanged } }) {
+        if (*balloon == 0) {
+            continue;
+        }
+        if (*changed != 0) {
+            m_host.PostDeleteBySerial(*balloon);
+            *balloon = 0;
+            continue;
+        }
+        *changed = 1;
+        UIWindow* window = m_host.FindWindowBySerial(*balloon);
+        const CRenderObject* object = balloon == &targetBalloon ? AnyActor(lockedTargetId) : AnyActor(hoveredId);
+        if (!object && balloon == &hoverBalloon && m_world) {
+            object = dynamic_cast<const CRenderObject*>(m_world->GetItemByAID(hoveredId));
+        }
+        if (window && object) {
+            PlaceNameBalloon(*window, *object);
+        }
+    }
+    ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
+    ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
+    ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
+    UpdateSkillAimCaptions();
+}
+
+void CGameMode::UpdateSkillAimCaptions()
+{
+    constexpr std::uint32_t kCaptionColor = 0x32FF32;
+    constexpr int kHintMsg = 234;
+    constexpr int kCaptionBytesPerLine = 255;
+    if (skillAimKind == 0) {
+        for (std::uint32_t* serial : { &skillAimCaption, &skillAimHint }) {
+            if (*serial != 0) {
+                m_host.PostDeleteBySerial(*serial);
+                *serial = 0;
+            }
+        }
+        return;
+    }
+    const int screenWidth = g_Renderer ? g_Renderer->Width() : 640;
+    const int screenHeight = g_Renderer ? g_Renderer->Height() : 480;
+    const auto place = [&](UIWindow& caption, int y) {
+        caption.Move((screenWidth - 640) / 2 - caption.GetWidth() / 2 + 320, y);
+    };
+    bool made = false;
+    if (!m_host.FindWindowBySerial(skillAimCaption)) {
+        skillAimCaption = m_host.MakeCaptionBalloon();
+        made = true;
+    }
+    auto* caption = dynamic_cast<UITransBalloonText*>(m_host.FindWindowBySerial(skillAimCaption));
+    if (caption && (made || skillAimId != shownAimSkillId)) {
+        shownAimSkillId = skillAimId;
+        std::string name;
+        switch (skillAimId) {
+        case 10000:
+        case 40000:
+            name = "Capture Monster";
+            break;
+        case 20000:
+            name = "Please Marry Me";
+            break;
+        case 20001:
+            name = "Be my Baby";
+            break;
+        default:
+            name = GetSkillName(skillAimId);
+            break;
+        }
+        name = name.substr(0, name.find('#'));
+        caption->SetText(name, kCaptionBytesPerLine);
+        caption->SetTextColor(kCaptionColor);
+        place(*caption, screenHeight * 46 / 480);
+    }
+    if (!m_host.FindWindowBySerial(skillAimHint)) {
+        skillAimHint = m_host.MakeCaptionBalloon();
+        if (auto* hint = dynamic_cast<UITransBalloonText*>(m_host.FindWindowBySerial(skillAimHint))) {
+            hint->SetText(GetMsgString(kHintMsg), kCaptionBytesPerLine);
+            hint->SetTextColor(kCaptionColor);
+            place(*hint, screenHeight * 400 / 480);
+        }
+    }
+}
+
+void CGameMode::PlaceGroundCursor()
+{
+    constexpr int kWarpPortalJob = 45;
+    CGameActor* shown = nullptr;
+    if (followCharId != 0) {
+        shown = m_world ? dynamic_cast<CGameActor*>(m_world->GetActorByCharId(followCharId)) : nullptr;
+        if (shown && IsVisibleAndSelectable(*shown)) {
+            ShowTargetNameBalloon(*shown);
+        }
+    } else {
+        if (autoAction == 0) {
+            SendMsg(GMSG_POINTER_SET_STATE, 0);
+            return;
+        }
+        shown = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(lockedTargetId)) : nullptr;
+        if (shown && shown->m_objectType == 0 && IsVisibleAndSelectable(*shown)) {
+            targetChanged = 0;
+            ShowTargetNameBalloon(*shown);
+        }
+    }
+    if (shown && shown->m_job != kWarpPortalJob && (shown->m_companionKind != 0 || IsVisibleAndSelectable(*shown))) {
+        SendMsg(GMSG_POINTER_SET_POS, static_cast<std::intptr_t>(shown->m_pos[0]),
+            static_cast<std::intptr_t>(shown->m_pos[2]));
+        return;
+    }
+    SendMsg(GMSG_POINTER_SET_STATE, 0);
+}
+
+void CGameMode::FollowCharacter()
+{
+    constexpr std::uint32_t kFollowLostMs = 10000;
+    constexpr std::uint32_t kFollowRequestMs = 1000;
+    constexpr int kChatRoomWnd = 28;
+    if (followCharId == 0) {
+        return;
+    }
+    const std::uint32_t now = plat::Ms32();
+    if (g_mouse.GetLBtn() != CMouse::BUTTON_NONE) {
+        StopFollowing();
+        return;
+    }
+    auto* followed = m_world ? dynamic_cast<CGameActor*>(m_world->GetActorByCharId(followCharId)) : nullptr;
+    if (!followed) {
+        if (!followLost) {
+            followLost = true;
+            followLostSince = now;
+        }
+        if (now - followLostSince > kFollowLostMs) {
+            StopFollowing();
+        }
+        return;
+    }
+    followLost = false;
+    followLostSince = 0;
+    if (followRequested && now - followLastRequest <= kFollowRequestMs) {
+        return;
+    }
+    followRequested = true;
+    followLastRequest = now;
+    CGameActor* own = OwnPlayer();
+    if (!own) {
+        return;
+    }
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    WorldToCell(followed->m_pos[0], followed->m_pos[2], x, y);
+    if (m_host.HasWindow(kChatRoomWnd) || own->m_actionKind == 6) {
+        own->SendMsg(nullptr, AMSG_TURN_TO_CELL, x, y, 0, 0);
+        return;
+    }
+    if (!CanWalkTo(x, y) && !FindReachableCellToward(x, y)) {
+        return;
+    }
+    if (m_host.HasWindow(kActorMenuWnd)) {
+        m_host.DeleteWindow(kActorMenuWnd);
+    }
+    own->SendMsg(nullptr, AMSG_MOVE_REQUEST_DEFERRED, x, y, 0, 0);
+}
+
+void CGameMode::StopFollowing()
+{
+    followCharId = 0;
+    followLastRequest = 0;
+    followLostSince = 0;
+    followLost = false;
+    followRequested = false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+// The numbers the world input and the targeting share: the cursor pictures of the game mode
+// and the places of a companion's six selection fields in the client state.
+namespace worldinput {
+
+constexpr int kCursorPlain = 0;
+constexpr int kCursorTalk = 1;
+constexpr int kCursorTurn = 4;
+constexpr int kCursorAttack = 5;
+constexpr int kCursorPortal = 7;
+constexpr int kCursorPickUp = 9;
+constexpr int kCursorAim = 10;
+constexpr int kCursorAimOn = 11;
+constexpr int kCursorBlocked = 13;
+
+constexpr std::size_t kSelectedTarget = 0;
+constexpr std::size_t kSelectedX = 1;
+constexpr std::size_t kSelectedY = 2;
+constexpr std::size_t kCellCommanded = 3;
+constexpr std::size_t kClickConsumed = 4;
+constexpr std::size_t kSelected = 5;
+
+} // namespace worldinput

@@ -1,0 +1,280 @@
+#include "gamemodemapfixture.h"
+
+#include "3dlib/renderer.h"
+#include "actor/actormsg.h"
+#include "platform/clock.h"
+#include "platform/virtualkey.h"
+#include "platform/windowmessage.h"
+#include "state/viewsettings.h"
+#include "world/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const std::vector<std::string_view> kInputMap = {
+    "............",
+    "............",
+    "....###.....",
+    "....#.#.....",
+    "....###.....",
+    "............",
+    "............",
+    "............",
+};
+
+std::set<int> s_inputKeysDown;
+
+bool InputTestKeyHeld(int virtualKey)
+{
+    return s_inputKeysDown.contains(virtualKey);
+}
+
+// The game mode on the small map with the own character at (1, 1), scripted keys and a mouse
+// fed through its raw messages, as the window procedure feeds it.
+class GameModeInputTest : public GameModeMapFixture {
+protected:
+    void SetUp() override
+    {
+        GameModeMapFixture::SetUp();
+        savedOutdoorDistance = g_outdoorViewDistance;
+        savedIndoorLatitude = g_indoorViewLatitude;
+        savedIndoorDistance = g_indoorViewDistance;
+        s_inputKeysDown.clear();
+        EnterMap(kInputMap, 1, 1);
+        mode->keyHeld = &InputTestKeyHeld;
+        mode->View()->Update();
+    }
+    void TearDown() override
+    {
+        s_inputKeysDown.clear();
+        g_clientState.m_hasHomun = false;
+        g_clientState.m_homunStatus = {};
+        g_outdoorViewDistance = savedOutdoorDistance;
+        g_indoorViewLatitude = savedIndoorLatitude;
+        g_indoorViewDistance = savedIndoorDistance;
+        GameModeMapFixture::TearDown();
+    }
+
+    float savedOutdoorDistance = 0;
+    float savedIndoorLatitude = 0;
+    float savedIndoorDistance = 0;
+
+    // The mouse over the centre of a cell, as the camera shows it now.
+    void PointAtCell(std::int32_t x, std::int32_t y)
+    {
+        float point[3] = { 0, 0, 0 };
+        mode->CellToWorld(x, y, point[0], point[2]);
+        float screenX = 0;
+        float screenY = 0;
+        float rhw = 0;
+        g_Renderer->ProjectPoint(point, mode->View()->ViewMatrix(), screenX, screenY, rhw);
+        MoveMouse(static_cast<int>(std::lround(screenX)), static_cast<int>(std::lround(screenY)));
+    }
+    void MoveMouse(int x, int y) { g_mouse.OnMessage(nullptr, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(x, y)); }
+    void Button(std::uint32_t message) { g_mouse.OnMessage(nullptr, message, 0, 0); }
+    // Both input steps of one frame.
+    void Frame()
+    {
+        mode->ProcessInput();
+        mode->ProcessInput();
+    }
+    // The messages the own character was sent with that number, as "x y".
+    std::vector<std::string> Sent(int message) const
+    {
+        std::vector<std::string> found;
+        const std::string prefix = "msg " + std::to_string(message) + " ";
+        for (const std::string& line : actorLog) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line.substr(prefix.size()));
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(GameModeInputTest, APressOnTheGroundWalksOnceAndHoldingRepeatsAfter600Ms)
+{
+    PointAtCell(8, 6);
+    Button(plat::WM_LBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED), std::vector<std::string> { "8 6 0 0" });
+    // Held: 600 ms is not more than 600.
+    clock.AdvanceMs(600);
+    Frame();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 1u);
+    clock.AdvanceMs(1);
+    Frame();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 2u);
+    // An attack click cleared walkOnHold: holding does not walk until the release.
+    mode->walkOnHold = 0;
+    clock.AdvanceMs(700);
+    Frame();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 2u);
+    Button(plat::WM_LBUTTONUP);
+    Frame();
+    EXPECT_EQ(mode->walkOnHold, 1);
+    EXPECT_EQ(Sent(AMSG_ATTACK_CONTINUE).size(), 1u);
+}
+
+TEST_F(GameModeInputTest, GroundPressesTurnRedirectOrDoNothingAsTheStateSays)
+{
+    struct SPressRow {
+        const char* what;
+        int key;
+        std::int32_t cellX, cellY;
+        int dead;
+        int contactLock;
+        const char* move;
+        const char* turn;
+    };
+    const SPressRow rows[] = {
+        { "Shift turns", plat::VK_SHIFT, 8, 6, 0, 0, "", "8 6 0 0" },
+        { "Ctrl does nothing", plat::VK_CONTROL, 8, 6, 0, 0, "", "" },
+        { "dead does nothing", 0, 8, 6, 1, 0, "", "" },
+        { "a contact lock holds", 0, 8, 6, 0, 1, "", "" },
+        // The enclosed cell is the first candidate on its own line, and it has no path.
+        { "the walled cell", 0, 5, 3, 0, 0, "", "" },
+        { "the wall walks beside it", 0, 6, 2, 0, 0, "7 2 0 0", "" },
+    };
+    for (const SPressRow& row : rows) {
+        actorLog.clear();
+        s_inputKeysDown.clear();
+        if (row.key != 0) {
+            s_inputKeysDown.insert(row.key);
+        }
+        mode->playerDead = row.dead;
+        mode->contactLock = row.contactLock;
+        mode->contactLockTime = plat::Ms32();
+        PointAtCell(row.cellX, row.cellY);
+        Button(plat::WM_LBUTTONDOWN);
+        Frame();
+        Button(plat::WM_LBUTTONUP);
+        Frame();
+        const std::vector<std::string> moves = Sent(AMSG_MOVE_REQUEST_DEFERRED);
+        const std::vector<std::string> turns = Sent(AMSG_TURN_TO_CELL);
+        EXPECT_EQ(moves.empty() ? "" : moves.front(), std::string(row.move)) << row.what;
+        EXPECT_EQ(turns.empty() ? "" : turns.front(), std::string(row.turn)) << row.what;
+        clock.AdvanceMs(2000);
+    }
+}
+
+TEST_F(GameModeInputTest, AltRightOnTheGroundSelectsTheCellForThePresentHomunculus)
+{
+    g_clientState.m_hasHomun = true;
+    g_clientState.m_homunStatus = { 77, 0, 0, 0, 0, 1 };
+    s_inputKeysDown = { plat::VK_MENU };
+    PointAtCell(8, 6);
+    Button(plat::WM_RBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> { 0, 8, 6, 1, 0, 0 }));
+    EXPECT_TRUE(Sent(AMSG_MOVE_REQUEST_DEFERRED).empty());
+    Button(plat::WM_RBUTTONUP);
+    Frame();
+
+    // A press on an actor that gave a command this frame: the ground only clears the flag.
+    clock.AdvanceMs(1000);
+    g_clientState.m_homunStatus[4] = 1;
+    PointAtCell(9, 6);
+    Button(plat::WM_RBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> { 0, 8, 6, 1, 0, 0 }));
+    Button(plat::WM_RBUTTONUP);
+    Frame();
+
+    // A plain right press clears the selection (a second apart: not a double click).
+    clock.AdvanceMs(1000);
+    s_inputKeysDown.clear();
+    Button(plat::WM_RBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(g_clientState.m_homunStatus, (std::array<int, 6> {}));
+}
+
+TEST_F(GameModeInputTest, RightDragsTurnTiltAndZoomTheCameraWithinTheirLimits)
+{
+    struct SCameraRow {
+        const char* what;
+        std::set<int> keys;
+        int slot;
+        int dx, dy;
+        float yaw, pitch, distance;
+    };
+    const SCameraRow rows[] = {
+        { "slot 0 turns at most 20 around the base", {}, 0, 50, 0, 20.0f, -45.0f, 300.0f },
+        { "slot 1 turns freely", {}, 1, 50, 0, 50.0f, -45.0f, 300.0f },
+        { "Shift at slot 0 ends at -60", { plat::VK_SHIFT }, 0, 0, -40, 0.0f, -60.0f, 300.0f },
+        { "Shift and Ctrl near keep -55..-35", { plat::VK_SHIFT, plat::VK_CONTROL }, 0, 0, -40, 0.0f, -35.0f,
+            300.0f },
+        { "Ctrl at slot 0 zooms to at most 300", { plat::VK_CONTROL }, 0, 0, -200, 0.0f, -45.0f, 300.0f },
+        { "Ctrl at slot 1 zooms to the zoom-out distance", { plat::VK_CONTROL }, 1, 0, -400, 0.0f, -45.0f, 400.0f },
+        { "Ctrl zooms in to at least 230", { plat::VK_CONTROL }, 1, 0, 400, 0.0f, -45.0f, 230.0f },
+    };
+    for (const SCameraRow& row : rows) {
+        mode->View()->Reset();
+        mode->cameraSlot = row.slot;
+        mode->baseViewAngle = 0;
+        s_inputKeysDown = row.keys;
+        MoveMouse(300, 200);
+        Button(plat::WM_RBUTTONDOWN);
+        Frame();
+        MoveMouse(300 + row.dx, 200 + row.dy);
+        Frame();
+        Button(plat::WM_RBUTTONUP);
+        Frame();
+        EXPECT_FLOAT_EQ(mode->View()->DestinationYaw(), row.yaw) << row.what;
+        EXPECT_FLOAT_EQ(mode->View()->DestinationPitch(), row.pitch) << row.what;
+        EXPECT_FLOAT_EQ(mode->View()->DestinationDistance(), row.distance) << row.what;
+        clock.AdvanceMs(1000);
+    }
+    EXPECT_FLOAT_EQ(g_outdoorViewDistance, 230.0f);
+}
+
+TEST_F(GameModeInputTest, FollowingWalksAtMostOnceASecondAndGivesUpAfterTenSecondsLost)
+{
+    const auto addFriend = [this] {
+        CRecordingGameActor* friendActor = AddStandingActor(3001, 9, 6);
+        friendActor->SetCharId(501);
+        friendActor->m_objectType = 0;
+    };
+    addFriend();
+    mode->followCharId = 501;
+    // Across the clock's wrap.
+    clock.SetMs(0xFFFFFF00u);
+    mode->FollowCharacter();
+    // The followed actor's own cell is taken: the walk goes next to it.
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED), std::vector<std::string> { "10 6 0 0" });
+    clock.AdvanceMs(1000);
+    mode->FollowCharacter();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 1u);
+    clock.AdvanceMs(1);
+    mode->FollowCharacter();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 2u);
+
+    // Gone: searched for 10 s, then following stops; back in time, it goes on.
+    mode->World()->RemoveActor(3001);
+    mode->FollowCharacter();
+    clock.AdvanceMs(10000);
+    mode->FollowCharacter();
+    EXPECT_EQ(mode->followCharId, 501u);
+    addFriend();
+    mode->FollowCharacter();
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED).size(), 3u);
+    mode->World()->RemoveActor(3001);
+    mode->FollowCharacter();
+    clock.AdvanceMs(10001);
+    mode->FollowCharacter();
+    EXPECT_EQ(mode->followCharId, 0u);
+
+    // Any use of the left button stops following.
+    mode->followCharId = 501;
+    Button(plat::WM_LBUTTONDOWN);
+    g_mouse.Update();
+    mode->FollowCharacter();
+    EXPECT_EQ(mode->followCharId, 0u);
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "gamemodemapfixture.h"
+
+#include "actor/actormsg.h"
+#include "platform/virtualkey.h"
+#include "platform/windowmessage.h"
+#include "ui/uinameballoontext.h"
+#include "ui/uitransballoontext.h"
+#include "world/actorpicknode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const std::vector<std::string_view> kTargetingMap = {
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
+    "........",
+};
+
+std::set<int> s_targetingKeysDown;
+
+bool TargetingTestKeyHeld(int virtualKey)
+{
+    return s_targetingKeysDown.contains(virtualKey);
+}
+
+constexpr int kTargetingMouseX = 320;
+constexpr int kTargetingMouseY = 240;
+constexpr int kTargetingPcJob = 7;
+constexpr int kTargetingMonsterJob = 1002;
+constexpr int kTargetingNpcJob = 100;
+
+// The own character at (1, 1) and one object under the mouse at a time, picked through the
+// pick records as the drawing files them.
+class GameModeTargetingTest : public GameModeMapFixture {
+protected:
+    void SetUp() override
+    {
+        GameModeMapFixture::SetUp();
+        s_targetingKeysDown.clear();
+        EnterMap(kTargetingMap, 1, 1);
+        mode->keyHeld = &TargetingTestKeyHeld;
+        g_mouse.OnMessage(nullptr, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(kTargetingMouseX, kTargetingMouseY));
+        g_mouse.Update();
+        g_mouse.Update();
+        mode->prevMouseX = kTargetingMouseX;
+        mode->prevMouseY = kTargetingMouseY;
+    }
+    void TearDown() override
+    {
+        s_targetingKeysDown.clear();
+        g_ActorPickNode.Clear();
+        g_clientState.m_own.m_weight = 0;
+        g_clientState.m_own.m_maxWeight = 0;
+        g_clientState.m_cmdNoShift = 0;
+        g_clientState.m_isNoCtrl = 0;
+        GameModeMapFixture::TearDown();
+    }
+
+    // An actor of the world under the mouse.
+    CRecordingGameActor* ActorUnderMouse(std::uint32_t id, int job, int kind = 0)
+    {
+        CRecordingGameActor* actor = AddStandingActor(id, 5, 4);
+        actor->m_job = job;
+        PickUnderMouse(id, job, kind);
+        return actor;
+    }
+    void PickUnderMouse(std::uint32_t id, int job, int kind)
+    {
+        g_ActorPickNode.Clear();
+        SPickRecord record;
+        record.left = kTargetingMouseX - 20.0f;
+        record.right = kTargetingMouseX + 20.0f;
+        record.top = kTargetingMouseY - 40.0f;
+        record.bottom = kTargetingMouseY + 10.0f;
+        record.nearDepth = 0.5f;
+        record.farDepth = 0.5f;
+        record.objectId = static_cast<std::int32_t>(id);
+        record.classId = job;
+        record.kind = kind;
+        g_ActorPickNode.AddRecord(record);
+    }
+    // A frame of the mouse resting on the object, then one left press and its release, a
+    // second apart from the last, as a person clicks.
+    void Click(std::uint32_t down = plat::WM_LBUTTONDOWN, std::uint32_t up = plat::WM_LBUTTONUP)
+    {
+        clock.AdvanceMs(1000);
+        mode->ProcessInput();
+        g_mouse.OnMessage(nullptr, down, 0, 0);
+        mode->ProcessInput();
+        mode->ProcessInput();
+        g_mouse.OnMessage(nullptr, up, 0, 0);
+        mode->ProcessInput();
+    }
+    std::vector<std::string> Sent(int message) const
+    {
+        std::vector<std::string> found;
+        const std::string prefix = "msg " + std::to_string(message) + " ";
+        for (const std::string& line : actorLog) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line.substr(prefix.size()));
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(GameModeTargetingTest, APressOnAPlayerNeedsShiftUnlessTheMapMakesPlayersEnemies)
+{
+    struct SPlayerRow {
+        const char* what;
+        bool shift;
+        std::uint32_t flagB;
+        std::uint8_t team;
+        bool attacks;
+    };
+    const SPlayerRow rows[] = {
+        { "no flags, no Shift", false, 0, 0, false },
+        { "no flags, Shift", true, 0, 0, true },
+        { "team battle, other team", false, 1, 2, true },
+        { "team battle, own team", false, 1, 0, false },
+        { "team battle, own team with Shift", true, 1, 0, true },
+    };
+    std::uint32_t id = 3000;
+    for (const SPlayerRow& row : rows) {
+        actorLog.clear();
+        mode->World()->m_mapFlagB = row.flagB;
+        s_targetingKeysDown.clear();
+        if (row.shift) {
+            s_targetingKeysDown.insert(plat::VK_SHIFT);
+        }
+        ActorUnderMouse(++id, kTargetingPcJob)->SetBattleTeam(row.team);
+        mode->autoAction = 0;
+        mode->attackRepeat = 0;
+        mode->pressedActorId = 0;
+        mode->targetActorId = 0;
+        Click();
+        EXPECT_EQ(!Sent(AMSG_ATTACK_TARGET).empty(), row.attacks) << row.what;
+    }
+}
+
+TEST_F(GameModeTargetingTest, AMonsterIsAttackedWithoutShiftAndCtrlKeepsAttacking)
+{
+    ActorUnderMouse(4001, kTargetingMonsterJob);
+    Click();
+    EXPECT_EQ(Sent(AMSG_ATTACK_TARGET), std::vector<std::string> { "4001 1 0 0" });
+    EXPECT_EQ(mode->lockedTargetId, 4001u);
+    EXPECT_EQ(mode->attackRepeat, 0);
+    EXPECT_EQ(mode->walkOnHold, 1); // the release set it again
+
+    // With Shift nothing, unless the no-shift switch is on.
+    actorLog.clear();
+    mode->autoAction = 0;
+    mode->targetActorId = 0;
+    s_targetingKeysDown = { plat::VK_SHIFT };
+    Click();
+    EXPECT_TRUE(Sent(AMSG_ATTACK_TARGET).empty());
+    g_clientState.m_cmdNoShift = 1;
+    mode->targetActorId = 0;
+    Click();
+    EXPECT_FALSE(Sent(AMSG_ATTACK_TARGET).empty());
+
+    // Ctrl keeps attacking.
+    actorLog.clear();
+    s_targetingKeysDown = { plat::VK_CONTROL };
+    mode->autoAction = 0;
+    mode->attackRepeat = 0;
+    mode->targetActorId = 0;
+    Click();
+    EXPECT_EQ(Sent(AMSG_ATTACK_TARGET), std::vector<std::string> { "4001 0 0 0" });
+    EXPECT_EQ(mode->attackRepeat, 1);
+}
+
+TEST_F(GameModeTargetingTest, AtNinetyPercentLoadAnAttackOnlyPrintsTheOverweightLine)
+{
+    g_clientState.m_own.m_weight = 900;
+    g_clientState.m_own.m_maxWeight = 1000;
+    ActorUnderMouse(4001, kTargetingMonsterJob);
+    Click();
+    EXPECT_TRUE(Sent(AMSG_ATTACK_TARGET).empty());
+    EXPECT_TRUE(std::ranges::any_of(host.log, [](const std::string& line) { return line.rfind("chat 0000FF", 0) == 0; }));
+    // 89 % attacks; weights past the 32-bit product still compare right.
+    g_clientState.m_own.m_weight = 1900000000;
+    g_clientState.m_own.m_maxWeight = 2147483647;
+    EXPECT_FALSE(mode->IsOverweight90());
+    g_clientState.m_own.m_weight = 2000000000;
+    EXPECT_TRUE(mode->IsOverweight90());
+    // The fixed-range skill skips the check.
+    mode->skillAimId = 10000;
+    mode->RequestAttack(4001, 1);
+    EXPECT_EQ(Sent(AMSG_ATTACK_TARGET).size(), 1u);
+}
+
+TEST_F(GameModeTargetingTest, AnNpcIsTalkedToOnlyWhileTheOwnCharacterStandsOrSits)
+{
+    ActorUnderMouse(5001, kTargetingNpcJob);
+    Click();
+    EXPECT_FALSE(Sent(AMSG_TURN_TO_CELL).empty());
+    EXPECT_NE(std::ranges::find(host.log, "send 90 00 89 13 00 00 01"), host.log.end());
+
+    host.log.clear();
+    actorLog.clear();
+    player->m_actionKind = 1;
+    Click();
+    EXPECT_TRUE(Sent(AMSG_TURN_TO_CELL).empty());
+    EXPECT_EQ(std::ranges::find(host.log, "send 90 00 89 13 00 00 01"), host.log.end());
+}
+
+TEST_F(GameModeTargetingTest, ItemsArePickedUpOnlyWithoutAnAimedSkill)
+{
+    PickUnderMouse(6001, 32001, 1);
+    Click();
+    EXPECT_EQ(Sent(AMSG_PICKUP_TARGET), std::vector<std::string> { "6001 0 0 0" });
+    actorLog.clear();
+    mode->skillAimKind = 5;
+    PickUnderMouse(6001, 32001, 1);
+    Click();
+    EXPECT_TRUE(Sent(AMSG_PICKUP_TARGET).empty());
+}
+
+TEST_F(GameModeTargetingTest, NameBalloonsSitByTheStyleAndStayOnTheScreen)
+{
+    UINameBalloonText balloon;
+    balloon.Create(100, 20);
+    CRecordingGameActor* monster = AddStandingActor(4001, 5, 4);
+    monster->m_screenScale = 1.0f;
+    struct SPlaceRow {
+        const char* what;
+        std::uint32_t style;
+        int anchorX, anchorY;
+        int x, y;
+    };
+    // 640 x 480: dy 20 below, -100 above; the monster is no player character, so style 1 is
+    // ignored for it.
+    const SPlaceRow rows[] = {
+        { "below", 0, 300, 200, 250, 220 },
+        { "a monster ignores the style", 1, 300, 200, 250, 220 },
+        { "left edge", 0, 10, 200, -3, 220 },
+        { "right edge", 0, 630, 200, 543, 220 },
+        { "bottom edge", 0, 300, 470, 250, 463 },
+    };
+    for (const SPlaceRow& row : rows) {
+        mode->nameBalloonPos = row.style;
+        monster->m_screenX = row.anchorX;
+        monster->m_screenY = row.anchorY;
+        mode->PlaceNameBalloon(balloon, *monster);
+        EXPECT_EQ(balloon.GetX(), row.x) << row.what;
+        EXPECT_EQ(balloon.GetY(), row.y) << row.what;
+    }
+    EXPECT_EQ(mode->GetNameColor(kTargetingMonsterJob, 4001), 0xC3C3FFu);
+    EXPECT_EQ(mode->GetNameColor(kTargetingPcJob, 4002), 0xFFFFFFu);
+    EXPECT_EQ(mode->GetNameColor(kTargetingNpcJob, 4003), 0xF7B895u);
+}
+
+TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecondFrame)
+{
+    AddStandingActor(4001, 5, 4)->m_job = kTargetingMonsterJob;
+    AddStandingActor(4002, 6, 4)->m_job = kTargetingMonsterJob;
+    mode->SetMouseOverObject(4001);
+    EXPECT_EQ(mode->hoveredId, 4001u);
+    EXPECT_EQ(mode->hoverChanged, 0);
+    mode->SetMouseOverObject(4002);
+    EXPECT_EQ(mode->hoveredId, 4002u);
+    EXPECT_EQ(mode->hoverChanged, 1);
+    mode->SetMouseOverObject(4002);
+    EXPECT_EQ(mode->hoverChanged, 0);
+    // A warp portal shows no balloon.
+    AddStandingActor(4003, 7, 4)->m_job = 45;
+    mode->hoveredId = 0;
+    mode->hoverChanged = 1;
+    mode->SetMouseOverObject(4003);
+    EXPECT_EQ(mode->hoverChanged, 1);
+}
+
+TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
+{
+    UITransBalloonText caption;
+    UITransBalloonText hint;
+    caption.Create(8, 8);
+    hint.Create(8, 8);
+    host.captionWindows = { &caption, &hint };
+    mode->skillAimKind = 2;
+    mode->skillAimId = 20001;
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(mode->shownAimSkillId, 20001);
+    EXPECT_NE(mode->skillAimCaption, 0u);
+    EXPECT_NE(mode->skillAimHint, 0u);
+    EXPECT_EQ(caption.GetY(), 46);
+    EXPECT_EQ(hint.GetY(), 400);
+    // Nothing new is made while the aim lasts.
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(std::ranges::count(host.log, std::string("make caption")), 2);
+
+    mode->skillAimKind = 0;
+    mode->UpdateTimedWindows();
+    EXPECT_EQ(mode->skillAimCaption, 0u);
+    EXPECT_EQ(mode->skillAimHint, 0u);
+    EXPECT_NE(std::ranges::find(host.log, "delete serial 900"), host.log.end());
+    EXPECT_NE(std::ranges::find(host.log, "delete serial 901"), host.log.end());
+}
+
+} // namespace
