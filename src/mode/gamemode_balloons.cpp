@@ -6,6 +6,7 @@
 #include "actor/pc.h"
 #include "appbase/clientinfo.h"
 #include "mode/gamemodehost.h"
+#include "mode/worldinputids.h"
 #include "state/clientstate.h"
 #include "ui/uinameballoontext.h"
 #include "world/world.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kWarpPortalJob = 45;
 constexpr std::uint32_t kItemNameColor = 0x95EFFF;
 constexpr std::uint32_t kStrongerMonsterColor = 0x0000FF;
 constexpr std::uint32_t kWeakerMonsterColor = 0x9B9B9B;
@@ -48,7 +48,7 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
     }
     hoveredId = id;
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(id)) : nullptr) {
-        if (actor->m_job == kWarpPortalJob) {
+        if (actor->m_job == worldinput::kWarpPortalJob) {
             return;
         }
         hoverChanged = 0;

@@ -61,7 +61,11 @@ CGameMode::SWorldInputSteps s_inputSteps;
 // by a ground click).
 class CInputScope {
 public:
-    explicit CInputScope(bool& active) : m_active(active) { m_active = true; }
+    explicit CInputScope(bool& active)
+        : m_active(active)
+    {
+        m_active = true;
+    }
     ~CInputScope() { m_active = false; }
     CInputScope(const CInputScope&) = delete;
     CInputScope& operator=(const CInputScope&) = delete;
@@ -156,7 +160,8 @@ void CGameMode::ProcessWorldInput(int result)
         walkOnHold = 1;
     }
     s_shiftAtPick = keyHeld(plat::VK_SHIFT);
-    const SPickRecord* pick = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
+    const SPickRecord* pick
+        = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
     if (!m_host.IsModalOpen() && s_inputSteps.actorMenu) {
         s_inputSteps.actorMenu(*this, pick, result);
         // The menu may have changed the records.
@@ -217,7 +222,8 @@ void CGameMode::EmphasiseAimedActor(int result, const SPickRecord* pick)
 CGameActor* CGameMode::ReadyCompanion(int kind) const
 {
     const int id = kind == 0 ? g_clientState.m_homun.m_id : g_clientState.m_merc.m_id;
-    auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(id))) : nullptr;
+    auto* actor
+        = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(id))) : nullptr;
     if (!actor) {
         return nullptr;
     }
@@ -421,7 +427,8 @@ void CGameMode::ControlCameraByMouse()
 
 void CGameMode::UpdateTimedWindows()
 {
-    for (auto [balloon, changed] : { std::pair { &hoverBalloon, &hoverChanged }, std::pair { &targetBalloon, &targetChanged } }) {
+    for (auto [balloon, changed] :
+        { std::pair { &hoverBalloon, &hoverChanged }, std::pair { &targetBalloon, &targetChanged } }) {
         if (*balloon == 0) {
             continue;
         }
@@ -462,9 +469,8 @@ void CGameMode::UpdateSkillAimCaptions()
     }
     const int screenWidth = g_Renderer ? g_Renderer->Width() : 640;
     const int screenHeight = g_Renderer ? g_Renderer->Height() : 480;
-    const auto place = [&](UIWindow& caption, int y) {
-        caption.Move((screenWidth - 640) / 2 - caption.GetWidth() / 2 + 320, y);
-    };
+    const auto place
+        = [&](UIWindow& caption, int y) { caption.Move((screenWidth - 640) / 2 - caption.GetWidth() / 2 + 320, y); };
     bool made = false;
     if (!m_host.FindWindowBySerial(skillAimCaption)) {
         skillAimCaption = m_host.MakeCaptionBalloon();
@@ -506,7 +512,6 @@ void CGameMode::UpdateSkillAimCaptions()
 
 void CGameMode::PlaceGroundCursor()
 {
-    constexpr int kWarpPortalJob = 45;
     CGameActor* shown = nullptr;
     if (followCharId != 0) {
         shown = m_world ? dynamic_cast<CGameActor*>(m_world->GetActorByCharId(followCharId)) : nullptr;
@@ -524,7 +529,8 @@ void CGameMode::PlaceGroundCursor()
             ShowTargetNameBalloon(*shown);
         }
     }
-    if (shown && shown->m_job != kWarpPortalJob && (shown->m_companionKind != 0 || IsVisibleAndSelectable(*shown))) {
+    if (shown && shown->m_job != worldinput::kWarpPortalJob
+        && (shown->m_companionKind != 0 || IsVisibleAndSelectable(*shown))) {
         SendMsg(GMSG_POINTER_SET_POS, static_cast<std::intptr_t>(shown->m_pos[0]),
             static_cast<std::intptr_t>(shown->m_pos[2]));
         return;

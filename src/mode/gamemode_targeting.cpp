@@ -32,7 +32,6 @@ constexpr int kPickItem = 1;
 constexpr int kPickGroundSkill = 2;
 constexpr int kPickType7 = 3;
 constexpr int kPickCompanionLike = 4;
-constexpr int kWarpPortalJob = 45;
 constexpr int kDeadActionKind = 3;
 constexpr int kCaptureSkill = 231;
 constexpr int kFixedRangeSkill = 10000;
@@ -44,8 +43,8 @@ constexpr std::int32_t kAiSkill = 7;
 constexpr std::array<int, 6> kAttackableGroundSkills { 141, 143, 152, 218, 222, 230 };
 constexpr std::array<int, 4> kTrapSkills { 215, 216, 217, 218 };
 // The ground-skill objects shown with the attack cursor with world flag A set.
-constexpr std::array<int, 33> kFlagAGroundSkills { 141, 143, 144, 145, 147, 148, 149, 150, 151, 152, 153, 190, 191,
-    192, 193, 194, 203, 210, 211, 212, 213, 214, 215, 216, 217, 218, 222, 229, 230, 231, 232, 233, 240 };
+constexpr std::array<int, 33> kFlagAGroundSkills { 141, 143, 144, 145, 147, 148, 149, 150, 151, 152, 153, 190, 191, 192,
+    193, 194, 203, 210, 211, 212, 213, 214, 215, 216, 217, 218, 222, 229, 230, 231, 232, 233, 240 };
 
 bool Pressed(CMouse::ButtonState state)
 {
@@ -114,8 +113,8 @@ bool CGameMode::IsNpcLike(std::uint32_t id, int job) const
     return CClientState::IsNpcJob(job);
 }
 
-bool CGameMode::PlayerRule(const STargetContext& c, std::uint32_t id, const CGameActor* actor, const SPickRecord* pick,
-    bool actorClick) const
+bool CGameMode::PlayerRule(
+    const STargetContext& c, std::uint32_t id, const CGameActor* actor, const SPickRecord* pick, bool actorClick) const
 {
     bool valid = c.friendSkill ? !c.shift : c.shift;
     if (actorClick && !pick) {
@@ -233,8 +232,8 @@ bool CGameMode::RunCompanionHandlers(
             }
             selection[kClickConsumed] = 1;
         }
-        const bool skillAimed = kind == 0 ? CClientState::IsSkillId8000Range(skillAimId)
-                                          : CClientState::IsSkillId8200Range(skillAimId);
+        const bool skillAimed
+            = kind == 0 ? CClientState::IsSkillId8000Range(skillAimId) : CClientState::IsSkillId8200Range(skillAimId);
         if (Pressed(g_mouse.GetLBtn()) && skillAimed && present && (kind == 0 || valid)) {
             CGameActor* companion = ReadyCompanion(kind);
             if (!companion && fallThroughWhenNotReady) {
@@ -342,7 +341,7 @@ int CGameMode::HoverPick(const SPickRecord* pick, int result)
     if (!own) {
         switch (pick->kind) {
         case kPickActor:
-            if (job == kWarpPortalJob) {
+            if (job == worldinput::kWarpPortalJob) {
                 SetCursorAction(kCursorPortal);
                 result = 2;
             } else if (IsNpcLike(id, job)) {
@@ -390,8 +389,8 @@ int CGameMode::HoverPick(const SPickRecord* pick, int result)
             result = heldResult;
             break;
         case kPickGroundSkill: {
-            const bool listed = c.flagA ? Contains(kFlagAGroundSkills, job) || job == 264
-                                        : Contains(kAttackableGroundSkills, job);
+            const bool listed
+                = c.flagA ? Contains(kFlagAGroundSkills, job) || job == 264 : Contains(kAttackableGroundSkills, job);
             SetCursorAction(skillAimKind == 5 ? kCursorAim : listed ? kCursorAttack : kCursorPlain);
             result = heldResult;
             break;
@@ -462,7 +461,7 @@ int CGameMode::PressPick(const STargetContext& c, const SPickRecord& pick, CGame
     CGameActor* own = OwnPlayer();
     switch (pick.kind) {
     case kPickActor:
-        if (job == kWarpPortalJob) {
+        if (job == worldinput::kWarpPortalJob) {
             break;
         }
         if (IsNpcLike(id, job)) {

@@ -16,6 +16,9 @@ constexpr int kCursorAim = 10;
 constexpr int kCursorAimOn = 11;
 constexpr int kCursorBlocked = 13;
 
+// The display job of a warp portal: never targeted, named or under the ground cursor.
+constexpr int kWarpPortalJob = 45;
+
 constexpr std::size_t kSelectedTarget = 0;
 constexpr std::size_t kSelectedX = 1;
 constexpr std::size_t kSelectedY = 2;
