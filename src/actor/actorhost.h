@@ -35,6 +35,9 @@ public:
     virtual CWorld* World() const = 0;
     // The camera of the world; null before it exists.
     virtual CView* View() const = 0;
+    // The logic steps the current frame runs; objects that move once per step stand still in
+    // a frame of 0 steps.
+    virtual int StepsThisFrame() const = 0;
     // A message to the game mode; its answer.
     virtual std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) = 0;
     // The cell of a world position.

@@ -1,8 +1,13 @@
 #include "app/gamemodesetup.h"
 
+#include "actor/actorclassfactory.h"
+#include "actor/actormsg.h"
 #include "actor/actorpacketsender.h"
+#include "actor/actorrecords.h"
 #include "actor/characternpc.h"
+#include "actor/effectmaker.h"
 #include "actor/gameactor.h"
+#include "actor/msgeffect.h"
 #include "actor/npc.h"
 #include "actor/pc.h"
 #include "actor/player.h"
@@ -14,6 +19,7 @@
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "resource/worldfile.h"
 #include "state/clientstate.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
@@ -62,8 +68,16 @@ void InstallGameMode(UIWindowMgr& windows)
         return std::make_unique<CNpc>();
     };
     SetActorFactory(std::move(actors));
+    SActorClassFactory classes = ActorClassFactory();
+    classes.newMsgEffect = [] { return std::make_unique<CMsgEffect>(); };
+    SetActorClassFactory(std::move(classes));
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = [] { return std::make_unique<CPlayer>(); };
+    objects.createEffectEmitter = [](const SWorldEffect& source) {
+        auto maker = std::make_unique<CEffectMaker>();
+        maker->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&source), 0, 0, 0);
+        return maker;
+    };
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
 }
@@ -74,8 +88,10 @@ void UninstallGameMode()
     actors.createPc = nullptr;
     actors.createNpc = nullptr;
     SetActorFactory(std::move(actors));
+    SetActorClassFactory({});
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = nullptr;
+    objects.createEffectEmitter = nullptr;
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender(nullptr);
     SetActorStepHooks({});

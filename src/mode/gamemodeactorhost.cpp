@@ -2,6 +2,7 @@
 
 #include "actor/actorclassfactory.h"
 #include "actor/actorfollower.h"
+#include "actor/dummyeffectlauncher.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/questmark.h"
@@ -23,6 +24,18 @@ CWorld* CGameModeActorHost::World() const
 CView* CGameModeActorHost::View() const
 {
     return m_mode.View();
+}
+
+int CGameModeActorHost::StepsThisFrame() const
+{
+    return CGameMode::s_stepsThisFrame;
+}
+
+std::uint64_t CGameModeActorHost::LaunchDummyEffect(
+    const std::array<float, 3>& position, int effectId, int frames, std::int64_t value)
+{
+    CWorld* world = m_mode.World();
+    return world ? ::LaunchDummyEffect(*world, position, effectId, frames, value) : 0;
 }
 
 std::intptr_t CGameModeActorHost::SendMsg(
