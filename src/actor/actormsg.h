@@ -119,6 +119,7 @@ enum ActorMsg : int {
     AMSG_EFFECT_OBJ_115 = 115,
     AMSG_EFFECT_OBJ_117 = 117,
     AMSG_WORLD_REMOVE_MARK = 118,
+    AMSG_EFFECT_OBJ_119 = 119, // to a ground skill unit: reveal it
     AMSG_EFFECT_QUERY = 120, // value 1 points at an effect id, set to -1 when such an effect runs
     AMSG_PC_APPEAR = 121,
     AMSG_APPEAR_MOVING2 = 122,
