@@ -7,6 +7,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
+#include "actor/hallupc.h"
 #include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
 #include "actor/pickspan.h"
@@ -287,6 +288,9 @@ void CSkill::SetUpKind(const SGroundSkillSetup& setup)
         m_triggerEffectId = kind == 192 ? 139 : 108;
         m_pickable = 0;
         return;
+    case 209:
+        CopyCreator(setup.creatorId);
+        return;
     case 210:
     case 211:
     case 212:
@@ -359,6 +363,30 @@ bool CSkill::CreateRegistryEffect(std::uint32_t owner, int effectId, const std::
         return hooks.createEffectWithParam && hooks.createEffectWithParam(owner, effectId, at, parameter) != nullptr;
     }
     return hooks.createEffect && hooks.createEffect(owner, effectId, at) != nullptr;
+}
+
+void CSkill::CopyCreator(std::uint32_t creatorId)
+{
+    CWorld* world = HostWorld();
+    const auto* creator = dynamic_cast<const CGameActor*>(world ? world->GetAnyActorByAID(creatorId) : nullptr);
+    if (!creator) {
+        return;
+    }
+    // The copy is made from a character with only the creator's basic look, which is gone
+    // right after: the copy keeps its source by object id and finds none.
+    CPc look;
+    look.SetSex(creator->m_sex);
+    look.SetJob(creator->GetDisplayJob());
+    if (const auto* pc = dynamic_cast<const CPc*>(creator)) {
+        look.SetHead(pc->m_hairStyle);
+        look.SetCostume(pc->m_costume, 0);
+        look.SetBodyPalette(pc->m_usePalette);
+        look.SetHeadPalette(pc->m_headPalette);
+    }
+    auto copy = std::make_unique<CHalluPC>(look);
+    copy->m_pos = m_pos;
+    copy->SetColor(kCopyTintAlpha, 255, 255, 255);
+    world->AddObject(std::move(copy));
 }
 
 void CSkill::StartEffect145Once()

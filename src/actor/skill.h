@@ -77,6 +77,8 @@ private:
     void Reveal();
     void ShowTalk(const char* text);
     void MultiHit(const SSkillHitRecord& hit);
+    // A hallucination copy of the creator's basic look at the unit (kind 209).
+    void CopyCreator(std::uint32_t creatorId);
     // Effect 145 on the unit unless it runs.
     void StartEffect145Once();
     // A registry effect for an owner at a point, with a parameter (-1: none); false when none

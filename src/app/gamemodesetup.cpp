@@ -12,6 +12,7 @@
 #include "actor/pc.h"
 #include "actor/player.h"
 #include "actor/qeneffectbase.h"
+#include "actor/soundmaker.h"
 #include "appmode/modemgr.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
@@ -78,6 +79,11 @@ void InstallGameMode(UIWindowMgr& windows)
         maker->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&source), 0, 0, 0);
         return maker;
     };
+    objects.createSoundEmitter = [](const SWorldSound& source) {
+        auto maker = std::make_unique<CSoundMaker>();
+        maker->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&source), 0, 0, 0);
+        return maker;
+    };
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
 }
@@ -92,6 +98,7 @@ void UninstallGameMode()
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = nullptr;
     objects.createEffectEmitter = nullptr;
+    objects.createSoundEmitter = nullptr;
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender(nullptr);
     SetActorStepHooks({});
