@@ -84,6 +84,12 @@ public:
         int /*value*/)
     {
     }
+    // The corpse of a 3-D model actor: its model's death animation at a position, turned by
+    // a yaw in degrees. Until a game mode gives it, none is made.
+    virtual void MakeGrannyCorpse(
+        const std::array<float, 3>& /*position*/, float /*yawDegrees*/, const std::string& /*modelName*/)
+    {
+    }
     // The game mode's flag of a click that waits for its walk request goes to 0.
     virtual void ClearPendingClick() { }
     // The game mode's flag of an attack that waits for its answer goes to 0.

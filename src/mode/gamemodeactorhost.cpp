@@ -2,9 +2,11 @@
 
 #include "actor/actorclassfactory.h"
 #include "actor/actorfollower.h"
-#include "actor/dummyeffectlauncher.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/corpse.h"
+#include "actor/dummyeffectlauncher.h"
+#include "actor/grannycorpse3d.h"
 #include "actor/questmark.h"
 #include "actor/renderobject.h"
 #include "gamedata/luabridge.h"
@@ -15,6 +17,8 @@
 #include "state/clientstate.h"
 #include "world/3dground.h"
 #include "world/world.h"
+
+#include <memory>
 
 CWorld* CGameModeActorHost::World() const
 {
@@ -29,6 +33,26 @@ CView* CGameModeActorHost::View() const
 int CGameModeActorHost::StepsThisFrame() const
 {
     return CGameMode::s_stepsThisFrame;
+}
+
+void CGameModeActorHost::MakeCorpse(const SCorpseRequest& request)
+{
+    if (CWorld* world = m_mode.World()) {
+        world->AddObject(std::make_unique<CCorpse>(request));
+    }
+}
+
+void CGameModeActorHost::MakeGrannyCorpse(
+    const std::array<float, 3>& position, float yawDegrees, const std::string& modelName)
+{
+    CWorld* world = m_mode.World();
+    if (!world) {
+        return;
+    }
+    auto corpse = std::make_unique<CGrannyCorpse3d>(modelName);
+    corpse->m_pos = position;
+    corpse->m_yaw = yawDegrees;
+    world->AddObject(std::move(corpse));
 }
 
 std::uint64_t CGameModeActorHost::LaunchDummyEffect(

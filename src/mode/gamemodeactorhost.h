@@ -24,7 +24,9 @@ public:
     void RemoveEmblemWnd(std::uint32_t windowSerial) override;
     // The corpse object comes with its own class; until it exists a dying actor leaves
     // nothing behind.
-    void MakeCorpse(const SCorpseRequest&) override { }
+    // The corpses are world objects of the mode's world; none without a world.
+    void MakeCorpse(const SCorpseRequest& request) override;
+    void MakeGrannyCorpse(const std::array<float, 3>& position, float yawDegrees, const std::string& modelName) override;
     void CellToWorld(std::int32_t cellX, std::int32_t cellY, float& x, float& z) const override;
     void CellToWorldSub(std::int32_t cellX, std::int32_t cellY, std::int32_t subX, std::int32_t subY, float& x,
         float& z) const override;

@@ -121,6 +121,8 @@ public:
     // Each object of the list draws itself, front to back.
     void RenderObjects(const CMatrix& viewMatrix);
     const C3dAttr* Attr() const { return m_attr; }
+    // The map's light direction, from the world file.
+    const std::array<float, 3>& LightDir() const { return m_lightDir; }
     SWorldTreeNode& Root() { return m_root; }
     const std::vector<CGameObject*>& Actors() const { return m_actors; }
     const std::vector<CGameObject*>& Items() const { return m_items; }

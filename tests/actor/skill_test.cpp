@@ -62,6 +62,14 @@ protected:
     {
         ActorWorldFixture::SetUp();
         SActorEffectHooks hooks = ActorEffectHooks();
+        // Launches are counted by id: a test may remove an effect it launched.
+        hooks.createScripted = [this](int effectId) {
+            auto effect = std::make_unique<FakeQenEffect>();
+            effect->world = m_world.get();
+            made.push_back(effect.get());
+            launchedIds.push_back(effectId);
+            return effect;
+        };
         hooks.scriptedDuration = [](int effectId) {
             static const std::map<int, int> kDurations { { 91, 20 }, { 319, 30 }, { 959, 25 }, { 95, 40 } };
             const auto it = kDurations.find(effectId);
@@ -107,10 +115,11 @@ protected:
 
     int Launched(int effectId) const
     {
-        return int(std::count_if(made.begin(), made.end(), [effectId](const FakeQenEffect* e) { return e->GetEffectId() == effectId; }));
+        return int(std::count(launchedIds.begin(), launchedIds.end(), effectId));
     }
 
     std::vector<SRegistry> registry;
+    std::vector<int> launchedIds;
     bool refuseRegistry = false;
     std::map<const CQenEffectBase*, int> durations;
 };
@@ -210,6 +219,7 @@ TEST_F(SkillTest, KeptEffectLivesWithTheUnitAndRestartsWhenEndedFromOutside)
     unit->OnProcess();
     EXPECT_EQ(durations[kept], std::numeric_limits<int>::max());
 
+    made.pop_back();
     m_world->RemoveObject(kept);
     EXPECT_EQ(unit->m_keptEffect, 0u);
     unit->OnProcess();
