@@ -33,7 +33,8 @@ int WholeDegrees(float angle)
 
 } // namespace
 
-C3dGrannyGameActor::C3dGrannyGameActor(std::string modelName) : m_modelName(std::move(modelName))
+C3dGrannyGameActor::C3dGrannyGameActor(std::string modelName)
+    : m_modelName(std::move(modelName))
 {
     m_clockMs = plat::Ms32();
 }

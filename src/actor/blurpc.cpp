@@ -6,7 +6,8 @@ constexpr int kBlurVariant = 2;
 
 } // namespace
 
-CBlurPC::CBlurPC(const CPc& source) : m_source(source.ObjectId())
+CBlurPC::CBlurPC(const CPc& source)
+    : m_source(source.ObjectId())
 {
     CopyActorBase(*this, source, true);
     CopyPlayerLook(*this, source);

@@ -20,7 +20,8 @@ constexpr float kLightPoint[3] = { 0, -300, 0 };
 
 } // namespace
 
-CGrannyCorpse3d::CGrannyCorpse3d(std::string modelName) : m_modelName(std::move(modelName))
+CGrannyCorpse3d::CGrannyCorpse3d(std::string modelName)
+    : m_modelName(std::move(modelName))
 {
     m_modelRes = InstanceCResMgr().GetAs<C3dGrannyModelRes>(m_modelName);
     if (m_modelRes) {

@@ -24,8 +24,8 @@ std::array<float, 3> ThroughBone(const float matrix[4][4], const float p[3], boo
 {
     std::array<float, 3> out {};
     for (int c = 0; c < 3; ++c) {
-        out[std::size_t(c)] = p[0] * matrix[0][c] + p[1] * matrix[1][c] + p[2] * matrix[2][c]
-            + (translate ? matrix[3][c] : 0.0f);
+        out[std::size_t(c)]
+            = p[0] * matrix[0][c] + p[1] * matrix[1][c] + p[2] * matrix[2][c] + (translate ? matrix[3][c] : 0.0f);
     }
     return out;
 }

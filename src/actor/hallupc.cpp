@@ -24,7 +24,8 @@ bool StepHallucination(CAbleToMakeEffect& copy, SCopyFade& fade, std::int32_t& f
     return true;
 }
 
-CHalluPC::CHalluPC(const CPc& source) : m_source(source.ObjectId())
+CHalluPC::CHalluPC(const CPc& source)
+    : m_source(source.ObjectId())
 {
     CopyActorBase(*this, source, true);
     CopyPlayerLook(*this, source);

@@ -1,6 +1,7 @@
 #include "actor/hallupc2.h"
 
-CHalluPC2::CHalluPC2(const CPc& source) : m_source(source.ObjectId())
+CHalluPC2::CHalluPC2(const CPc& source)
+    : m_source(source.ObjectId())
 {
     CopyActorBase(*this, source, true);
     CopyPlayerLook(*this, source);

@@ -327,9 +327,10 @@ void CSkill::SetUpKind(const SGroundSkillSetup& setup)
         m_pickable = 0;
         return;
     case 260: {
-        const int e = setup.extra == 1 ? 1069 : setup.extra == 2 || setup.extra == 3 ? 1070
-            : setup.extra == 4 || setup.extra == 5                               ? 1071
-                                                                                 : 0;
+        const int e = setup.extra == 1             ? 1069
+            : setup.extra == 2 || setup.extra == 3 ? 1070
+            : setup.extra == 4 || setup.extra == 5 ? 1071
+                                                   : 0;
         if (e != 0) {
             CreateRegistryEffect(unit, e, m_pos);
         }

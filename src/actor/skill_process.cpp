@@ -112,7 +112,8 @@ constexpr float kGridSpacing = 6.0f;
 
 const SRepeatRow* RepeatRowOf(int kind)
 {
-    const auto it = std::find_if(std::begin(kRepeating), std::end(kRepeating), [kind](const SRepeatRow& row) { return row.kind == kind; });
+    const auto it = std::find_if(
+        std::begin(kRepeating), std::end(kRepeating), [kind](const SRepeatRow& row) { return row.kind == kind; });
     return it == std::end(kRepeating) ? nullptr : it;
 }
 
@@ -227,7 +228,9 @@ void CSkill::StepRegistry(int kind)
         }
         return;
     case 199:
-        if (!m_registryEffectCreated && CreateRegistryEffect(unit, 1555, m_pos, int(std::clamp<std::int64_t>(std::int64_t(m_range) * 2, 0, std::numeric_limits<int>::max())))) {
+        if (!m_registryEffectCreated
+            && CreateRegistryEffect(unit, 1555, m_pos,
+                int(std::clamp<std::int64_t>(std::int64_t(m_range) * 2, 0, std::numeric_limits<int>::max())))) {
             m_registryEffectCreated = 1;
         }
         break;

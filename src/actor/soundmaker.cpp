@@ -46,8 +46,9 @@ std::intptr_t CSoundMaker::SendMsg(
     m_pos = { source->position[0], source->position[1], source->position[2] };
     m_reach = std::sqrt(float(m_width) * float(m_width) + float(m_height) * float(m_height));
     // A cycle that is negative or not a number plays every frame; one too long never repeats.
-    const std::int32_t cycleMs = TruncToInt32(double(source->intervalSeconds) * 1000.0).value_or(
-        source->intervalSeconds > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
+    const std::int32_t cycleMs
+        = TruncToInt32(double(source->intervalSeconds) * 1000.0)
+              .value_or(source->intervalSeconds > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
     m_cycle = std::uint32_t(std::max(cycleMs, 0));
     m_lastPlayTime = plat::Ms32() - m_cycle;
     return 0;

@@ -1,5 +1,6 @@
 #include "actordoubles.h"
 
+#include "3dlib/texmgr.h"
 #include "actor/actormsg.h"
 #include "actor/graffiskill.h"
 
@@ -9,7 +10,15 @@
 
 namespace {
 
-using GraffitiTest = ActorWorldFixture;
+class GraffitiTest : public ActorWorldFixture {
+protected:
+    void TearDown() override
+    {
+        // The letter atlas is cached by the process's texture manager.
+        g_TexMgr.ReleaseAll();
+        ActorWorldFixture::TearDown();
+    }
+};
 
 TEST_F(GraffitiTest, GlyphsAndWidthsOfTheLetterAtlas)
 {

@@ -195,8 +195,8 @@ TEST_F(MsgEffectTest, EndingSpriteTellsItsLivingOwner)
     EXPECT_FALSE(mark->OnProcess());
     m_owner->messages.clear();
     m_world->RemoveObject(mark);
-    EXPECT_NE(std::find(m_owner->messages.begin(), m_owner->messages.end(), AMSG_MSG_EFFECT_DETACH),
-        m_owner->messages.end());
+    EXPECT_NE(
+        std::find(m_owner->messages.begin(), m_owner->messages.end(), AMSG_MSG_EFFECT_DETACH), m_owner->messages.end());
     EXPECT_EQ(std::count(m_owner->m_followers.begin(), m_owner->m_followers.end(), id), 0);
 }
 

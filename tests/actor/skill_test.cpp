@@ -96,8 +96,8 @@ protected:
         ActorWorldFixture::TearDown();
     }
 
-    RecordingSkill* Unit(int kind, std::int32_t extra = 0, std::uint8_t visible = 1, std::int32_t range = 0,
-        std::uint32_t creator = 9)
+    RecordingSkill* Unit(
+        int kind, std::int32_t extra = 0, std::uint8_t visible = 1, std::int32_t range = 0, std::uint32_t creator = 9)
     {
         auto* unit = static_cast<RecordingSkill*>(m_world->AddSkill(std::make_unique<RecordingSkill>()));
         SGroundSkillSetup setup;
@@ -113,10 +113,7 @@ protected:
         return unit;
     }
 
-    int Launched(int effectId) const
-    {
-        return int(std::count(launchedIds.begin(), launchedIds.end(), effectId));
-    }
+    int Launched(int effectId) const { return int(std::count(launchedIds.begin(), launchedIds.end(), effectId)); }
 
     std::vector<SRegistry> registry;
     std::vector<int> launchedIds;

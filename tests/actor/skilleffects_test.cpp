@@ -1,6 +1,7 @@
 #include "actordoubles.h"
 
 #include "3dlib/matrix.h"
+#include "3dlib/texmgr.h"
 #include "actor/actormsg.h"
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
@@ -76,6 +77,13 @@ protected:
             return effect;
         };
         SetActorEffectHooks(std::move(hooks));
+    }
+
+    void TearDown() override
+    {
+        // The target circle's texture is cached by the process's texture manager.
+        g_TexMgr.ReleaseAll();
+        ActorWorldFixture::TearDown();
     }
 
     CArrowEffect* Arrow(std::array<float, 3> from, std::uint32_t target, float delay = 0, int job = 0)
