@@ -13,6 +13,7 @@ class BenchActorHost final : public IActorHost {
 public:
     CWorld* World() const override { return world; }
     CView* View() const override { return nullptr; }
+    int StepsThisFrame() const override { return 1; }
     std::intptr_t SendMsg(int, std::intptr_t, std::intptr_t, std::intptr_t) override { return 0; }
     void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override
     {

@@ -300,6 +300,15 @@ const plat::GrannyPnt332* C3dGrannyModelRes::GetRigidVertices(int mesh) const
     return found && found->rigid && !found->vertices.empty() ? found->vertices.data() : nullptr;
 }
 
+int C3dGrannyModelRes::GetVertexCount(int mesh) const
+{
+    const SGrannyMesh* found = FindMesh(mesh);
+    if (!found) {
+        return 0;
+    }
+    return found->rigid ? int(found->vertices.size()) : std::max(0, plat::Granny().MeshVertexCount(found->mesh));
+}
+
 const plat::GrannyPnt332* C3dGrannyModelRes::GetMeshRenderData(int mesh, SGrannyMeshRenderData& out)
 {
     const SGrannyMesh* found = FindMesh(mesh);

@@ -94,6 +94,9 @@ public:
     const plat::GrannyPnt332* GetMeshRenderData(int mesh, SGrannyMeshRenderData& out);
     // 0 outside the model.
     int GetTriangleCount(int mesh) const;
+    // The vertices GetMeshRenderData answers for a mesh (indices at or past it are bad); 0
+    // outside the model.
+    int GetVertexCount(int mesh) const;
     // The stored vertices of a rigid mesh; null for other meshes.
     const plat::GrannyPnt332* GetRigidVertices(int mesh) const;
     // With a hair pivot record set, stores in it the index of the first mesh whose name holds

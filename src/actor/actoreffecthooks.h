@@ -44,6 +44,17 @@ struct SActorEffectHooks {
     std::function<int(CEffect* effect)> tetraBallCount;
     std::function<void(CEffect* effect, int slot, int elementId)> addTetraBall;
     std::function<void(CEffect* effect, int slot)> removeTetraBall;
+
+    // Ground skill units.
+    // A new registry effect as createEffect, with the parameter the effect reads (a size, a
+    // level); null when none was made.
+    std::function<CEffect*(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& position, int parameter)>
+        createEffectWithParam;
+    // The frames a scripted effect runs in all, and setting them (an effect kept alive).
+    std::function<int(CQenEffectBase& effect)> effectDuration;
+    std::function<void(CQenEffectBase& effect, int frames)> setEffectDuration;
+    // The colour components (0..255) a scripted effect tints its sprites with.
+    std::function<void(CQenEffectBase& effect, int red, int green, int blue)> setEffectColor;
 };
 
 void SetActorEffectHooks(SActorEffectHooks hooks);

@@ -35,6 +35,9 @@ public:
     virtual CWorld* World() const = 0;
     // The camera of the world; null before it exists.
     virtual CView* View() const = 0;
+    // The logic steps the current frame runs; objects that move once per step stand still in
+    // a frame of 0 steps.
+    virtual int StepsThisFrame() const = 0;
     // A message to the game mode; its answer.
     virtual std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) = 0;
     // The cell of a world position.
@@ -85,6 +88,12 @@ public:
     // A dummy effect at a position, turned by an angle in degrees, with a value.
     virtual void LaunchDummyEffect(int /*effectId*/, const std::array<float, 3>& /*pos*/, float /*angle*/,
         int /*value*/)
+    {
+    }
+    // The corpse of a 3-D model actor: its model's death animation at a position, turned by
+    // a yaw in degrees. Until a game mode gives it, none is made.
+    virtual void MakeGrannyCorpse(
+        const std::array<float, 3>& /*position*/, float /*yawDegrees*/, const std::string& /*modelName*/)
     {
     }
     // The game mode's flag of a click that waits for its walk request goes to 0.

@@ -50,6 +50,7 @@ enum ActorMsg : int {
     AMSG_SET_STATES = 43,
     AMSG_EFFECT_VALUE = 44, // to a scripted effect: a preset or phase value
     AMSG_EFFECT_OBJ_45 = 45,
+    AMSG_EFFECT_PARAMS = 46, // to a scripted effect: value 1 points at four floats
     AMSG_EFFECT_OBJ_47 = 47,
     AMSG_MSG_EFFECT_DETACH = 48, // a message effect tells the actor it follows that it ended
     AMSG_SPARE_49 = 49, // an actor tells its followers it is gone
@@ -115,7 +116,10 @@ enum ActorMsg : int {
     AMSG_STATE = 110,
     AMSG_HIT_111 = 111,
     AMSG_PC_114 = 114,
+    AMSG_EFFECT_OBJ_115 = 115,
+    AMSG_EFFECT_OBJ_117 = 117,
     AMSG_WORLD_REMOVE_MARK = 118,
+    AMSG_EFFECT_OBJ_119 = 119, // to a ground skill unit: reveal it
     AMSG_EFFECT_QUERY = 120, // value 1 points at an effect id, set to -1 when such an effect runs
     AMSG_PC_APPEAR = 121,
     AMSG_APPEAR_MOVING2 = 122,

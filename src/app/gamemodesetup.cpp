@@ -1,10 +1,22 @@
 #include "app/gamemodesetup.h"
 
+#include "actor/3dgrannygameactor.h"
+#include "actor/actorclassfactory.h"
+#include "actor/actorhost.h"
+#include "actor/actormsg.h"
 #include "actor/actorpacketsender.h"
+#include "actor/actorrecords.h"
+#include "actor/arroweffect.h"
+#include "actor/corpse.h"
+#include "actor/effectmaker.h"
 #include "actor/gameactor.h"
+#include "actor/grannycorpse3d.h"
+#include "actor/mandraattackeffect.h"
+#include "actor/msgeffect.h"
 #include "actor/pc.h"
 #include "actor/player.h"
 #include "actor/qeneffectbase.h"
+#include "actor/soundmaker.h"
 #include "appmode/modemgr.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
@@ -13,6 +25,7 @@
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "resource/worldfile.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/worldobjectfactory.h"
@@ -55,8 +68,33 @@ void InstallGameMode(UIWindowMgr& windows)
     actors.createPc = [] { return std::make_unique<CPc>(); };
     actors.createNpc = &CGameMode::MakeNpcActor;
     SetActorFactory(std::move(actors));
+    SActorClassFactory classes = ActorClassFactory();
+    classes.newMsgEffect = [] { return std::make_unique<CMsgEffect>(); };
+    classes.newArrowEffect = [] { return std::make_unique<CArrowEffect>(); };
+    classes.newMandraAttackEffect = [] { return std::make_unique<CMandraAttackEffect>(); };
+    classes.newCorpse = [] { return std::make_unique<CCorpse>(SCorpseRequest {}); };
+    classes.newGrannyCorpse = [](const std::string& modelName, const std::array<float, 3>& position,
+                                  float yaw) -> std::unique_ptr<CGameObject> {
+        auto corpse = std::make_unique<CGrannyCorpse3d>(modelName);
+        corpse->m_pos = position;
+        corpse->m_yaw = yaw;
+        return corpse;
+    };
+    classes.newGrannyActor
+        = [](const std::string& modelName) { return std::make_unique<C3dGrannyGameActor>(modelName); };
+    SetActorClassFactory(std::move(classes));
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = [] { return std::make_unique<CPlayer>(); };
+    objects.createEffectEmitter = [](const SWorldEffect& source) {
+        auto maker = std::make_unique<CEffectMaker>();
+        maker->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&source), 0, 0, 0);
+        return maker;
+    };
+    objects.createSoundEmitter = [](const SWorldSound& source) {
+        auto maker = std::make_unique<CSoundMaker>();
+        maker->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&source), 0, 0, 0);
+        return maker;
+    };
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
     SGuildHooks guild = GuildHooks();
@@ -74,8 +112,11 @@ void UninstallGameMode()
     actors.createPc = nullptr;
     actors.createNpc = nullptr;
     SetActorFactory(std::move(actors));
+    SetActorClassFactory({});
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = nullptr;
+    objects.createEffectEmitter = nullptr;
+    objects.createSoundEmitter = nullptr;
     SetWorldObjectFactory(std::move(objects));
     SetActorPacketSender(nullptr);
     SGuildHooks guild = GuildHooks();

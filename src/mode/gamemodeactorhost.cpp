@@ -6,6 +6,7 @@
 #include "actor/actorfollower.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/dummyeffectlauncher.h"
 #include "actor/gameactor.h"
 #include "actor/questmark.h"
 #include "actor/renderobject.h"
@@ -17,6 +18,8 @@
 #include "world/3dground.h"
 #include "world/world.h"
 
+#include <memory>
+
 CWorld* CGameModeActorHost::World() const
 {
     return m_mode.World();
@@ -25,6 +28,18 @@ CWorld* CGameModeActorHost::World() const
 CView* CGameModeActorHost::View() const
 {
     return m_mode.View();
+}
+
+int CGameModeActorHost::StepsThisFrame() const
+{
+    return CGameMode::s_stepsThisFrame;
+}
+
+std::uint64_t CGameModeActorHost::LaunchDummyEffect(
+    const std::array<float, 3>& position, int effectId, int frames, std::int64_t value)
+{
+    CWorld* world = m_mode.World();
+    return world ? ::LaunchDummyEffect(*world, position, effectId, frames, value) : 0;
 }
 
 std::intptr_t CGameModeActorHost::SendMsg(

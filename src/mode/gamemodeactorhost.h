@@ -14,6 +14,7 @@ public:
 
     CWorld* World() const override;
     CView* View() const override;
+    int StepsThisFrame() const override;
     std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override;
     void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override;
     // The colour of the ground's colour grid at the attribute cell; false without a world, a
@@ -56,9 +57,9 @@ public:
     // The action of the emotion comes from the script ("GetEmotionAction"); 0 when it gives none.
     CGameObject* LaunchEmotion(const std::array<float, 3>& position, int emotion, std::int32_t ownerGid) override;
 
-    // The invisible effect launcher comes with the skill objects; until it exists nothing is
-    // launched.
-    std::uint64_t LaunchDummyEffect(const std::array<float, 3>&, int, int, std::int64_t) override { return 0; }
+    // An invisible effect launcher in the mode's world; 0 without a world.
+    std::uint64_t LaunchDummyEffect(
+        const std::array<float, 3>& position, int effectId, int frames, std::int64_t value) override;
     bool HasPositionPing(std::uint32_t id) const override;
 
 private:

@@ -63,6 +63,11 @@ public:
     {
     }
     virtual void DrawTextureOnSubCell(const CMatrix&, std::int32_t, std::int32_t, std::uint32_t, CTexture*) { }
+    // A texture on the attribute cell (sx, sy) following its corner heights; uvs are (u, v) of
+    // the corners (x0, z0), (x1, z0), (x0, z1), (x1, z1).
+    virtual void DrawTextureOnCell(const CMatrix&, std::int32_t, std::int32_t, std::uint32_t, CTexture*, const float[8])
+    {
+    }
     // Twelve floats: the corners (x, y, z) of the ground cell under the attribute cell with the
     // attribute heights. The base writes only the four y values and answers whether the
     // attribute map has the cell.

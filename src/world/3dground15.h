@@ -59,7 +59,7 @@ public:
     // ground; uvs are (u, v) of the corners (x0, z0), (x1, z0), (x0, z1), (x1, z1). Nothing when
     // the attribute map lacks the cell.
     void DrawTextureOnCell(const CMatrix& matrix, std::int32_t sx, std::int32_t sy, std::uint32_t color,
-        CTexture* texture, const float uvs[8]);
+        CTexture* texture, const float uvs[8]) override;
     // Twelve floats: the whole ground cell's corners with the attribute cell's heights.
     bool GetAttrCellQuad(std::int32_t sx, std::int32_t sy, float quad[12]) const;
     // Twelve floats: the attribute cell's own corners with its heights.

@@ -116,9 +116,14 @@ public:
     // Adds a placed model made elsewhere and files it in the tree when the tree exists. Waits
     // for the model thread first, as the slots may move.
     void AddPlacedModel(std::unique_ptr<C3dActor> model);
+    // Takes a placed model out of the tree and the list and deletes it; a model not in the
+    // list is left alone. Waits for the model thread first, as the slots move.
+    void RemovePlacedModel(const C3dActor* model);
     // Each object of the list draws itself, front to back.
     void RenderObjects(const CMatrix& viewMatrix);
     const C3dAttr* Attr() const { return m_attr; }
+    // The map's light direction, from the world file.
+    const std::array<float, 3>& LightDir() const { return m_lightDir; }
     SWorldTreeNode& Root() { return m_root; }
     const std::vector<CGameObject*>& Actors() const { return m_actors; }
     const std::vector<CGameObject*>& Items() const { return m_items; }

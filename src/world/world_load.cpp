@@ -279,6 +279,24 @@ void CWorld::AddPlacedModel(std::unique_ptr<C3dActor> model)
     FileModel(m_modelsInTree - 1);
 }
 
+void CWorld::RemovePlacedModel(const C3dActor* model)
+{
+    WaitForModelThread();
+    m_placed.resize(std::size_t(m_modelsInTree));
+    const auto it = std::find_if(
+        m_placed.begin(), m_placed.end(), [model](const SPlacedModel& slot) { return slot.actor.get() == model; });
+    if (it == m_placed.end()) {
+        return;
+    }
+    if (m_root.children[0]) {
+        for (auto& child : m_root.children) {
+            child->RemoveModel(model);
+        }
+    }
+    m_placed.erase(it);
+    --m_modelsInTree;
+}
+
 void CWorld::WaitForModelThread()
 {
     m_stopModelThread.store(true, std::memory_order_release);

@@ -31,6 +31,7 @@ public:
 
     CWorld* World() const override { return world; }
     CView* View() const override { return view; }
+    int StepsThisFrame() const override { return stepsThisFrame; }
     std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override
     {
         sent.push_back({ message, value1, value2, value3 });
@@ -153,6 +154,7 @@ public:
 
     CWorld* world = nullptr;
     CView* view = nullptr;
+    int stepsThisFrame = 1;
     bool hasLight = false;
     std::array<float, 3> light { 1, 1, 1 };
     bool pickOption = false;

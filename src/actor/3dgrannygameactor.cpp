@@ -1,0 +1,229 @@
+#include "actor/3dgrannygameactor.h"
+
+#include "3dlib/3dgrannymodelres.h"
+#include "3dlib/matrix.h"
+#include "3dlib/renderer.h"
+#include "actor/actorhost.h"
+#include "actor/grannydraw.h"
+#include "platform/clock.h"
+#include "resource/floattoint.h"
+#include "resource/resmgr.h"
+#include "world/world.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The pick box of a monster without its model: +-2 x screen scale, widened like a skill unit's.
+constexpr float kFallbackHalfBox = 2.0f;
+
+// The loop count of an animation for a play mode: 1 once, 0 endless.
+int LoopCountOf(int playMode)
+{
+    return playMode == 1 ? 1 : 0;
+}
+
+// An angle brought into [0, 360) in whole degrees; 0 for one that is not finite.
+int WholeDegrees(float angle)
+{
+    const int whole = TruncToInt32(std::isfinite(angle) ? std::fmod(angle, 360.0f) : 0.0f).value_or(0);
+    return ((whole % 360) + 360) % 360;
+}
+
+} // namespace
+
+C3dGrannyGameActor::C3dGrannyGameActor(std::string modelName)
+    : m_modelName(std::move(modelName))
+{
+    m_clockMs = plat::Ms32();
+}
+
+C3dGrannyGameActor::~C3dGrannyGameActor()
+{
+    ReleaseModel();
+}
+
+void C3dGrannyGameActor::ReleaseModel()
+{
+    StopAnimations();
+    if (m_modelRes) {
+        m_modelRes->Release();
+        m_modelRes = nullptr;
+    }
+}
+
+void C3dGrannyGameActor::StopAnimations()
+{
+    for (plat::GrannyControl*& control : m_controls) {
+        if (control && m_modelRes) {
+            m_modelRes->StopMotion(control);
+        }
+        control = nullptr;
+    }
+}
+
+void C3dGrannyGameActor::SetBasicLook(int job, int sex, int)
+{
+    SetJob(job);
+    SetSex(sex);
+    ReleaseModel();
+    m_modelRes = InstanceCResMgr().GetAs<C3dGrannyModelRes>(m_modelName);
+    if (m_modelRes) {
+        m_modelRes->AddRef();
+    }
+    m_clockMs = plat::Ms32();
+    m_animTime = 0;
+    if (job == 1181 || job == 1284) {
+        m_modelMode = 1;
+    } else if (job == 722) {
+        m_modelMode = 2;
+    } else {
+        m_modelMode = 0;
+    }
+}
+
+int C3dGrannyGameActor::AnimationOfAction(int action)
+{
+    switch (action) {
+    case 8:
+        return 1;
+    case 24:
+        return 5;
+    case 32:
+        return 11;
+    case 40:
+        return 12;
+    case 48:
+        return 4;
+    case 64:
+        return 3;
+    case 80:
+    case 88:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void C3dGrannyGameActor::SetMotionDelay(int action, int, int playMode)
+{
+    const int index = AnimationOfAction(action);
+    m_actionKind = index;
+    m_animIndex = index;
+    StopAnimations();
+    m_animTime = 0;
+    if (!m_modelRes) {
+        return;
+    }
+    const int loops = LoopCountOf(playMode);
+    plat::GrannyControl* control = m_modelRes->PlayMotion(index, m_modelRes->GetInstance(), nullptr, loops);
+    // The runtime frees a control once it completes; only endless ones may be kept.
+    if (loops == 0) {
+        m_controls[std::size_t(index)] = control;
+    }
+}
+
+float C3dGrannyGameActor::AdvanceClock(float factor)
+{
+    const std::uint32_t now = plat::Ms32();
+    const float seconds = float(now - m_clockMs) / 1000.0f;
+    m_clockMs = now;
+    m_animTime += 2 * seconds * factor;
+    return seconds;
+}
+
+void C3dGrannyGameActor::ProcessMotion()
+{
+    m_motionDone = m_actionKind != 2 ? 1 : 0;
+    // Only a real slow-down stretches the attack: 0 and negative speeds would divide by nothing.
+    if (m_actionKind == 2 && m_attackSpeed > 0 && m_attackSpeed < 1) {
+        AdvanceClock(1 / m_attackSpeed);
+        if (m_modelRes) {
+            m_modelRes->SamplePose(m_animTime, m_modelRes->GetInstance());
+        }
+    }
+}
+
+void C3dGrannyGameActor::TurnTowardFacing()
+{
+    if (m_dirAngle > 360) {
+        m_dirAngle = float(WholeDegrees(m_dirAngle));
+    }
+    const float target = 180 - m_dirAngle;
+    if (m_firstStep) {
+        m_modelYaw = target;
+        m_firstStep = 0;
+        return;
+    }
+    m_modelYaw = std::isfinite(m_modelYaw) ? std::fmod(m_modelYaw, 360.0f) : 0.0f;
+    if (m_modelYaw < 0) {
+        m_modelYaw += 360;
+    }
+    const int d = WholeDegrees(m_modelYaw - float(TruncToInt32(target).value_or(0)));
+    if (d > kTurnDeadZone) {
+        m_modelYaw += d > 179 ? kTurnStep : -kTurnStep;
+    }
+}
+
+bool C3dGrannyGameActor::OnProcess()
+{
+    ProcessMotion();
+    RepeatStateEffects();
+    DeliverQueuedMessages();
+    const bool alive = ProcessState();
+    TurnTowardFacing();
+    return alive;
+}
+
+void C3dGrannyGameActor::Render(const CMatrix& viewMatrix)
+{
+    AdvanceClock(1);
+    if (m_gid == -1) {
+        return;
+    }
+    if (!m_modelRes || !g_Renderer) {
+        RegisterFallbackPickBox(viewMatrix);
+        return;
+    }
+    m_modelRes->SamplePose(m_animTime, m_modelRes->GetInstance());
+    SGrannyPlacement placement;
+    placement.position = { m_pos[0] - 2, m_pos[1], m_pos[2] - 2 };
+    placement.yawDegrees = m_modelYaw;
+    placement.tipRadians = GrannyTipRadians(m_modelName);
+    placement.alpha = m_modelAlpha;
+    IActorHost* host = ActorHost();
+    if (CWorld* world = host ? host->World() : nullptr) {
+        placement.lightDir = world->LightDir();
+    }
+    placement.weight = 128;
+    placement.base = 127;
+    DrawGrannyModel(*m_modelRes, m_meshBuffer, viewMatrix, placement);
+    RegisterFallbackPickBox(viewMatrix);
+}
+
+void C3dGrannyGameActor::RegisterFallbackPickBox(const CMatrix& viewMatrix)
+{
+    if (!g_Renderer) {
+        return;
+    }
+    float x = 0, y = 0, rhw = 0;
+    g_Renderer->ProjectPoint(m_pos.data(), viewMatrix, x, y, rhw);
+    m_screenScale = g_Renderer->GetScreenScale(rhw) / 1.34f;
+    const float halfX = kFallbackHalfBox * m_screenScale * g_Renderer->GetScaleX();
+    const float halfY = kFallbackHalfBox * m_screenScale * g_Renderer->GetScaleY();
+    SScreenBox box;
+    box.left = x - halfX;
+    box.right = x + halfX;
+    box.top = y - halfY;
+    box.bottom = y + halfY;
+    box.rhw = rhw;
+    RegisterPickBox(box, x, y);
+}
+
+void C3dGrannyGameActor::MakeCorpse()
+{
+    if (IActorHost* host = ActorHost()) {
+        host->MakeGrannyCorpse(m_pos, m_modelYaw, m_modelName);
+    }
+}

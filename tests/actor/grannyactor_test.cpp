@@ -1,0 +1,131 @@
+#include "actordoubles.h"
+
+#include "3dlib/matrix.h"
+#include "actor/3dgrannygameactor.h"
+#include "actor/grannycorpse3d.h"
+#include "actor/grannydraw.h"
+#include "world/actorpicknode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The model runtime of this build reads no model file: every actor here has no model.
+class GrannyActorTest : public ActorWorldFixture {
+protected:
+    C3dGrannyGameActor* Monster(float facing)
+    {
+        auto* actor = static_cast<C3dGrannyGameActor*>(
+            m_world->AddActor(std::make_unique<C3dGrannyGameActor>("monster_3.gr2")));
+        actor->m_dirAngle = facing;
+        return actor;
+    }
+};
+
+TEST_F(GrannyActorTest, TheModelTurnsSmoothlyOutsideItsDeadZone)
+{
+    C3dGrannyGameActor* actor = Monster(90);
+    actor->TurnTowardFacing();
+    EXPECT_FLOAT_EQ(actor->m_modelYaw, 90);
+    actor->m_dirAngle = 100; // 10 degrees: within the dead zone
+    actor->TurnTowardFacing();
+    EXPECT_FLOAT_EQ(actor->m_modelYaw, 90);
+    actor->m_dirAngle = 180;
+    actor->TurnTowardFacing();
+    EXPECT_FLOAT_EQ(actor->m_modelYaw, 84);
+    actor->TurnTowardFacing();
+    EXPECT_FLOAT_EQ(actor->m_modelYaw, 78);
+    for (int step = 0; step < 20; ++step) {
+        actor->TurnTowardFacing();
+    }
+    const float off = std::fmod(actor->m_modelYaw + 360, 360.0f);
+    EXPECT_TRUE(off <= 12 || off >= 348) << off;
+
+    actor->m_dirAngle = 725;
+    actor->TurnTowardFacing();
+    EXPECT_FLOAT_EQ(actor->m_dirAngle, 5);
+    actor->m_dirAngle = std::nanf("");
+    actor->TurnTowardFacing();
+    EXPECT_TRUE(std::isfinite(actor->m_modelYaw));
+}
+
+TEST_F(GrannyActorTest, ActionsPickAnimationsAndASlowAttackNeedsAPositiveSpeed)
+{
+    const int table[][2] = { { 0, 0 }, { 8, 1 }, { 24, 5 }, { 32, 11 }, { 40, 12 }, { 48, 4 }, { 64, 3 }, { 80, 2 },
+        { 88, 2 }, { 16, 0 } };
+    for (const auto& row : table) {
+        EXPECT_EQ(C3dGrannyGameActor::AnimationOfAction(row[0]), row[1]) << row[0];
+    }
+    C3dGrannyGameActor* actor = Monster(0);
+    actor->SetMotionDelay(80, 0, 1);
+    EXPECT_EQ(actor->m_animIndex, 2);
+    EXPECT_EQ(actor->m_actionKind, 2);
+    actor->m_animTime = 0;
+    m_clock.AdvanceMs(500);
+    actor->m_attackSpeed = 0.5f;
+    actor->ProcessMotion();
+    EXPECT_FLOAT_EQ(actor->m_animTime, 2.0f); // 2 x 0.5 s / 0.5
+    EXPECT_FALSE(actor->m_motionDone);
+    for (const float speed : { 0.0f, -1.0f, 1.0f }) {
+        actor->m_attackSpeed = speed;
+        m_clock.AdvanceMs(500);
+        actor->ProcessMotion();
+        EXPECT_FLOAT_EQ(actor->m_animTime, 2.0f) << speed;
+    }
+    actor->SetMotionDelay(0, 0, 0);
+    actor->ProcessMotion();
+    EXPECT_TRUE(actor->m_motionDone);
+}
+
+TEST_F(GrannyActorTest, ModelsNamedNinetyAreTippedByAQuarterTurn)
+{
+    EXPECT_FLOAT_EQ(GrannyTipRadians("bug_90_3.gr2"), std::numbers::pi_v<float> / 2);
+    EXPECT_FLOAT_EQ(GrannyTipRadians("bug_3.gr2"), std::numbers::pi_v<float>);
+    SGrannyPlacement placement;
+    placement.tipRadians = std::numbers::pi_v<float> / 2;
+    placement.yawDegrees = -180;
+    placement.position = { 5, 6, 7 };
+    const CMatrix matrix = GrannyModelMatrix(placement);
+    const float up[3] = { 0, 1, 0 };
+    const std::array<float, 3> turned = matrix.Apply(up);
+    EXPECT_NEAR(turned[0], 5, 1e-5f);
+    EXPECT_NEAR(std::abs(turned[2] - 7), 1, 1e-5f);
+}
+
+TEST_F(GrannyActorTest, AMonsterWithoutItsModelDrawsNothingButCanBePicked)
+{
+    C3dGrannyGameActor* actor = Monster(0);
+    actor->SetBasicLook(1002, 0, 0);
+    EXPECT_EQ(actor->m_modelRes, nullptr);
+    actor->m_pickable = 1;
+    g_ActorPickNode.Clear();
+    actor->Render(LookAtOrigin(100, 300));
+    EXPECT_TRUE(Quads().empty());
+    EXPECT_EQ(g_ActorPickNode.RecordCount(), 1u);
+    actor->SetBasicLook(1181, 0, 0);
+    EXPECT_EQ(actor->m_modelMode, 1);
+    g_ActorPickNode.Clear();
+}
+
+TEST_F(GrannyActorTest, CorpseFadesFromStep357AndEndsOnStep602)
+{
+    auto* corpse = static_cast<CGrannyCorpse3d*>(m_world->AddObject(std::make_unique<CGrannyCorpse3d>("m_3.gr2")));
+    for (int step = 1; step <= 356; ++step) {
+        ASSERT_TRUE(corpse->OnProcess());
+    }
+    EXPECT_EQ(corpse->m_modelAlpha, 255);
+    EXPECT_TRUE(corpse->OnProcess()); // count 356
+    EXPECT_EQ(corpse->m_modelAlpha, 244);
+    int step = 357;
+    while (corpse->OnProcess()) {
+        ++step;
+    }
+    EXPECT_EQ(step + 1, 602);
+    EXPECT_EQ(corpse->m_modelAlpha, 0);
+    corpse->Render(LookAtOrigin(100, 300)); // no model: nothing
+}
+
+} // namespace
