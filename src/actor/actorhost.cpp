@@ -19,6 +19,12 @@ IActorHost* ActorHost()
     return s_host;
 }
 
+CWorld* HostWorld()
+{
+    IActorHost* host = ActorHost();
+    return host ? host->World() : nullptr;
+}
+
 float ActorGroundHeight(float x, float z, float fallback)
 {
     const CWorld* world = s_host ? s_host->World() : nullptr;

@@ -135,6 +135,8 @@ public:
 
 void SetActorHost(IActorHost* host);
 IActorHost* ActorHost();
+// The host's world; null without a host or without a world.
+CWorld* HostWorld();
 
 // The ground height at a world point of the host's map; `fallback` without a map.
 float ActorGroundHeight(float x, float z, float fallback);

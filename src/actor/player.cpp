@@ -61,12 +61,6 @@ std::int32_t OwnStatusValue(int statusId)
     return 0;
 }
 
-CWorld* HostWorld()
-{
-    IActorHost* host = ActorHost();
-    return host ? host->World() : nullptr;
-}
-
 CGameActor* ActorById(std::int32_t id)
 {
     CWorld* world = HostWorld();

@@ -34,7 +34,7 @@ constexpr std::uint32_t kHitSpacingMs = 200;
 constexpr int kMaxHitCount = 36;
 constexpr std::uint32_t kTalkColor = 0xFF8080;
 constexpr int kTalkLineBytes = 35;
-constexpr float kPickDepthBonus = 350.0f;
+constexpr float kSkillPickDepthBonus = 350.0f;
 constexpr int kPickKindSkill = 2;
 
 struct STrapModel {
@@ -73,12 +73,6 @@ constexpr float kTrapLightDir[3] = { 0.5f, 0.7f, 0.5f };
 constexpr float kTrapDiffuse[3] = { 1, 1, 1 };
 constexpr float kTrapAmbient[3] = { 0.5f, 0.5f, 0.5f };
 constexpr float kTrapAnimSpeed = 3.0f;
-
-CWorld* HostWorld()
-{
-    IActorHost* host = ActorHost();
-    return host ? host->World() : nullptr;
-}
 
 // A placed model of a model file at a position; null when the file does not load.
 std::unique_ptr<C3dActor> MakeTrapModel(const std::string& name, const std::array<float, 3>& at, const CWorld& world)
@@ -559,10 +553,10 @@ void CSkill::RegisterPickBox(const SScreenBox& box, float sx, float sy)
         SPickRecord record;
         record.left = std::min(box.left, box.right);
         record.top = box.top;
-        record.nearDepth = box.rhw + kPickDepthBonus;
+        record.nearDepth = box.rhw + kSkillPickDepthBonus;
         record.right = std::max(box.left, box.right);
         record.bottom = box.bottom;
-        record.farDepth = box.rhw + kPickDepthBonus;
+        record.farDepth = box.rhw + kSkillPickDepthBonus;
         record.objectId = m_unitId;
         record.classId = m_job;
         record.kind = kPickKindSkill;

@@ -737,8 +737,6 @@ public:
     // than 15 s go.
     void AgeMinimapMarks();
     std::size_t BlinkMarkCount() const { return m_blinkMarks.size(); }
-    // The level of the skill being aimed (0: none).
-    std::int32_t skillAimLevel = 0;
     // The time display runs (the frame draws it while set), and the count-down of mode 3.
     std::int32_t timeCounterShown = 0;
     std::int32_t timeCountDown = 0;
