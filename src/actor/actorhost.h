@@ -50,8 +50,8 @@ public:
     // Takes an emblem window, by its window serial, out of the game mode's list.
     virtual void RemoveEmblemWnd(std::uint32_t windowSerial) = 0;
     virtual void MakeCorpse(const SCorpseRequest& request) = 0;
-    // The death animation a 3-D model actor leaves, at a position turned by a yaw; nothing
-    // without a game mode.
+    // The death animation a 3-D model actor leaves, at a position turned by a yaw in degrees;
+    // nothing without a game mode.
     virtual void MakeGrannyCorpse(
         const std::array<float, 3>& /*position*/, float /*yaw*/, const std::string& /*modelName*/)
     {
@@ -88,12 +88,6 @@ public:
     // A dummy effect at a position, turned by an angle in degrees, with a value.
     virtual void LaunchDummyEffect(int /*effectId*/, const std::array<float, 3>& /*pos*/, float /*angle*/,
         int /*value*/)
-    {
-    }
-    // The corpse of a 3-D model actor: its model's death animation at a position, turned by
-    // a yaw in degrees. Until a game mode gives it, none is made.
-    virtual void MakeGrannyCorpse(
-        const std::array<float, 3>& /*position*/, float /*yawDegrees*/, const std::string& /*modelName*/)
     {
     }
     // The game mode's flag of a click that waits for its walk request goes to 0.
