@@ -544,6 +544,21 @@ public:
     // Read and cleared by the item windows.
     std::uint8_t itemWndFlag = 0;
 
+    // --- Dragging and the item requests (gamemode_drag.cpp) ---
+    // Starting a drag hides the drop-count window and clears the previous drag; an item of
+    // index 0 starts nothing. At most five of the item's options are copied.
+    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot);
+    void BeginBarterDrag(int kind, const SItemInfo& item, const SBarterDragValues& values, int count, int slot);
+    // A skill icon; its sprite falls back to the common skill icon when "<resName>.act" is
+    // missing.
+    void BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot);
+    // True when the dragged item is the worn ammunition still in the inventory; the drag then
+    // ends and a box says the ammunition must be taken off first. Storage windows and the cart
+    // ask it at a drop, the inventory at a right-button press.
+    bool RefuseEquippedAmmoDrag();
+    // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
+    std::int32_t keepDragInReplay = 0;
+
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
@@ -655,6 +670,27 @@ private:
     void WriteNameBalloonPos();
     // Expires a balloon window shown at `shownMs` for `lifeMs`.
     void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
+
+    // Dragging and the item requests (gamemode_drag.cpp).
+    // The release of a drag over the world at a screen point.
+    void DropDragged(int x, int y);
+    void EndDrag();
+    void RequestDropItem(std::intptr_t index, std::intptr_t count);
+    // `confirm`: an item that asks before it is worn opens the confirmation window instead.
+    void RequestEquip(std::intptr_t index, std::intptr_t location, bool confirm);
+    std::intptr_t RequestUnequip(std::intptr_t slot, std::intptr_t swapSet);
+    void RequestUseItem(std::intptr_t index);
+    void BeginNamedDrag(std::string_view itemIdText);
+    void RequestSwapEquip(std::intptr_t index, std::intptr_t location);
+    void RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet);
+    void RequestSwapEquipAll();
+    // The refusals the item requests share: a line while the trade window is open, the
+    // 2,000 ms gate since the last item request, and the swap-set gates (each reports its
+    // line); true when the request stops.
+    bool RefuseWhileTrading();
+    bool ItemGatePasses() const;
+    bool RefuseSwapSetChange();
+    void ReportRed(int msgId);
 
     IGameModeHost& m_host;
     CActorNameCardHolder m_nameCards;

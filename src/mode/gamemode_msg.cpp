@@ -135,6 +135,41 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_REQ_PET_EMOTION:
         RequestPetEmotion(static_cast<int>(value1));
         return 0;
+    case GMSG_REQ_DROP_ITEM:
+        RequestDropItem(value1, value2);
+        return 0;
+    case GMSG_DROP_DRAGGED:
+        DropDragged(static_cast<int>(value1), static_cast<int>(value2));
+        return 0;
+    case GMSG_END_DRAG:
+        EndDrag();
+        return 0;
+    case GMSG_REQ_EQUIP:
+        RequestEquip(value1, value2, true);
+        return 0;
+    case GMSG_REQ_EQUIP_NOCHECK:
+        RequestEquip(value1, value2, false);
+        return 0;
+    case GMSG_REQ_UNEQUIP:
+        return RequestUnequip(value1, value2);
+    case GMSG_DROP_DRAGGED_COUNT:
+        SendMsg(GMSG_REQ_DROP_ITEM, m_drag.m_index, value1);
+        return 0;
+    case GMSG_REQ_USE_ITEM:
+        RequestUseItem(value1);
+        return 0;
+    case GMSG_BEGIN_NAMED_DRAG:
+        BeginNamedDrag(TextArg(value1));
+        return 0;
+    case GMSG_REQ_SWAP_EQUIP:
+        RequestSwapEquip(value1, value2);
+        return 0;
+    case GMSG_REQ_SWAP_UNEQUIP:
+        RequestSwapUnequip(value1, value2);
+        return 0;
+    case GMSG_REQ_SWAP_EQUIP_ALL:
+        RequestSwapEquipAll();
+        return 0;
     case GMSG_NOP_36:
     case GMSG_NOP_85:
     case GMSG_NOP_98:

@@ -6,6 +6,7 @@
 
 class CQenConnection;
 class UIWindow;
+struct SItemDragRecord;
 
 // What the game mode needs of the program around it: the windows by id, the window
 // manager's per-frame steps and its messages, and the connection to the map server. In the
@@ -81,4 +82,9 @@ public:
     virtual void AddSecondChatLine(std::string_view text, std::uint32_t color) = 0;
     // The window of the id for the typed calls of handlerwindows.h; null when there is none.
     virtual UIWindow* GetWindow(int windowId) = 0;
+
+    // Dragging: the dragged item goes to the window under a screen point, or to the drop
+    // operation of the window of an id; false when there is no such window.
+    virtual bool DropOnWindow(int x, int y, SItemDragRecord& drag) = 0;
+    virtual bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) = 0;
 };

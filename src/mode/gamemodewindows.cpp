@@ -217,3 +217,13 @@ UIWindow* CGameModeWindows::GetWindow(int windowId)
 {
     return m_windows.GetWindow(windowId);
 }
+
+bool CGameModeWindows::DropOnWindow(int x, int y, SItemDragRecord& drag)
+{
+    return m_windows.DropOnWindow(x, y, &drag);
+}
+
+bool CGameModeWindows::DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag)
+{
+    return m_windows.DropOnWindowById(windowId, x, y, &drag);
+}

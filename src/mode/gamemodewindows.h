@@ -45,6 +45,8 @@ public:
     void ClearHeldSends() override;
     void AddSecondChatLine(std::string_view text, std::uint32_t color) override;
     UIWindow* GetWindow(int windowId) override;
+    bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;
+    bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) override;
 
 private:
     UIWindowMgr& m_windows;

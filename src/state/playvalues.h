@@ -27,6 +27,8 @@ struct SPlayValues {
     std::int32_t chatAutoSave = 0; // chat lines are appended to the chat log
     std::int32_t weightWarnPercent = 50; // the weight warning's threshold, in percent
     std::optional<std::uint32_t> lastPetReactionMs; // none before the first reaction
+    // The last request to swap the whole equipment set; one per 10,000 ms across the client.
+    std::optional<std::uint32_t> lastSwapAllMs;
     std::uint32_t firstPlaceMs = 0; // when the own rank became 1; 0 otherwise
     std::int32_t rankDisplay = 0; // the fight ranks are shown on this map
     STimeDisplay timeDisplay;

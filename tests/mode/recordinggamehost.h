@@ -117,6 +117,17 @@ public:
         return it == windowObjects.end() ? nullptr : it->second;
     }
 
+    bool DropOnWindow(int x, int y, SItemDragRecord&) override
+    {
+        Log("drop " + std::to_string(x) + " " + std::to_string(y));
+        return dropTaken;
+    }
+    bool DropOnWindowById(int id, int x, int y, SItemDragRecord&) override
+    {
+        Log("drop on " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+        return HasWindow(id);
+    }
+
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
     int Find(const std::string& line, int from = 0) const
@@ -134,6 +145,8 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
+    // Whether a window under the point takes a dropped item.
+    bool dropTaken = false;
     int shownWindow = -1;
     std::set<int> existingWindows;
     // The windows GetWindow finds, by id (borrowed).
