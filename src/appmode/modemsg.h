@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The messages of the game mode's message entry (CGameMode::SendMsg). The numbers are fixed:
 // actors, windows and chat commands below the game mode send them as numbers. Values are
@@ -190,4 +191,14 @@ struct SContactNpcRequest {
     std::uint32_t id = 0;
     std::uint32_t npcClass = 0;
     std::uint8_t kind = 0;
+};
+
+// The record of GMSG_REQ_GROUND_SKILL_TEXT, read during the call: a ground skill with a text
+// (level 0: the skill's own level).
+struct SGroundSkillTextRequest {
+    std::int32_t skillId = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t level = 0;
+    std::string text;
 };

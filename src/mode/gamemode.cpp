@@ -72,12 +72,12 @@ bool IsUsableWorldName(std::string_view name)
         && plat::SafeComponent(name) == name;
 }
 
-bool IsReplayPlaying()
+} // namespace
+
+bool CGameMode::IsReplayPlayback()
 {
     return g_ReplayPlaying && g_ReplayMgr;
 }
-
-} // namespace
 
 int CGameMode::s_stepsThisFrame = 0;
 
@@ -318,7 +318,7 @@ void CGameMode::ResetWorldState()
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);
     }
-    if (!IsReplayPlaying()) {
+    if (!IsReplayPlayback()) {
         m_host.MakeWindow(kStartWnd);
     }
 
@@ -372,7 +372,7 @@ void CGameMode::ResetWorldState()
     g_clientState.ClearHomunInfo();
     g_clientState.ClearMercInfo();
     m_host.CloseTransientWindows();
-    if (IsReplayPlaying()) {
+    if (IsReplayPlayback()) {
         m_host.MakeWindow(kReplayControlWnd);
         if (g_ReplayMgr->GetMode() == CReplayMgr::kPlayingSuspended) {
             m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);

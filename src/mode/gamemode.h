@@ -32,7 +32,10 @@ struct SAppearLayout;
 struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
+struct SGroundSkillRequest;
+struct SGroundSkillTextRequest;
 struct SItemInfo;
+struct SSkillInfo;
 struct SMoveData;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
@@ -117,9 +120,8 @@ public:
     // The name card of an id; the shared empty card (and a queued request) until it is ready.
     const CActorNameCard& GetNameCard(std::uint32_t id) { return m_nameCards.GetCard(id); }
     CActorNameCardHolder& NameCards() { return m_nameCards; }
-    // The monster-information request (skill 93) is sent by the world input, which does not
-    // exist yet: there is no target.
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
+    // The target of the last monster-information request (skill 93); 0 before the first.
+    std::uint32_t GetMonsterInfoTarget() const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
     std::string GetCurrentMapName() const override { return m_worldName; }
@@ -559,6 +561,20 @@ public:
     // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
     std::int32_t keepDragInReplay = 0;
 
+    // --- Context-menu choices and skill messages (gamemode_menupick.cpp) ---
+    // The open context menu's entry kinds in menu order, and the name it was opened on (menus
+    // over a name in a whisper window).
+    std::vector<std::int32_t> menuEntries;
+    std::string menuTargetName;
+    // The aimed skill's range and level, and whether it may be aimed at friendly actors.
+    std::int32_t skillAimRange = 0;
+    std::int32_t skillAimLevel = 0;
+    std::int32_t skillAimFriendSkill = 0;
+    // A replay file is being played back.
+    static bool IsReplayPlayback();
+    // A refused use of skill 2036 forgets its kept value (key 4).
+    static void CancelSkill2036(int skillId);
+
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
@@ -691,6 +707,28 @@ private:
     bool ItemGatePasses() const;
     bool RefuseSwapSetChange();
     void ReportRed(int msgId);
+
+    // Context-menu choices and skill messages (gamemode_menupick.cpp).
+    void PickMenuEntry(std::intptr_t index);
+    void RunMenuKind(int kind);
+    // Opens window `id`, or deletes it when it is open.
+    void ToggleWindow(int id);
+    // The count window that asks for the minutes of a chat ban.
+    void OpenChatBanCountWnd(int resultMsg, int titleMsgId);
+    // The pet (false) or homunculus (true) feeding, after the player's "yes".
+    void AskToFeed(bool homunculus);
+    // The companion's (0 homunculus, 1 mercenary) command record becomes "wait".
+    void CommandCompanionToWait(int kind);
+    // The character code of a player-character actor; empty for anything else.
+    std::string ActorCharacterCode(std::uint32_t id) const;
+    // True (with the line in `chatKind`; -1 the plain chat) when riding refuses the skill.
+    bool RefuseWhileRiding(int skillId, int chatKind);
+    void RequestUseSkill(std::intptr_t skillId, std::intptr_t targetId, std::intptr_t level, std::intptr_t skipRiding);
+    void RequestGroundSkill(const SGroundSkillRequest* request, std::intptr_t flag);
+    void BeginSkillTargeting(std::intptr_t aimKind, const SSkillInfo* skill, std::intptr_t level);
+    void StepSkillAimLevel(std::intptr_t step);
+    void UseSkillSlot(const SSkillInfo* skill, std::intptr_t level, std::intptr_t skipRiding);
+    void RequestGroundSkillText(const SGroundSkillTextRequest* request);
 
     IGameModeHost& m_host;
     CActorNameCardHolder m_nameCards;

@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uicontrolhooks.h"
 #include "ui/uiwindow.h"
 
 #include <algorithm>
@@ -134,7 +133,7 @@ bool CGameMode::RefuseEquippedAmmoDrag()
     if (m_drag.m_index != ammo || !g_clientState.HasItem(ammo)) {
         return false;
     }
-    if (IsReplayPlaying()) {
+    if (IsReplayPlayback()) {
         keepDragInReplay = 0;
     }
     SendMsg(GMSG_END_DRAG);
@@ -220,7 +219,7 @@ void CGameMode::DropDragged(int x, int y)
 
 void CGameMode::EndDrag()
 {
-    if (IsReplayPlaying() && keepDragInReplay != 0) {
+    if (IsReplayPlayback() && keepDragInReplay != 0) {
         return;
     }
     m_drag.m_kind = SDragRecord::kNone;

@@ -1,6 +1,8 @@
 #include "mode/gamemode.h"
 
+#include "actor/actorhost.h"
 #include "actor/actorrecords.h"
+#include "gamedata/skillinfo.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
@@ -169,6 +171,40 @@ std::intptr_t CGameMode::SendMsg(
         return 0;
     case GMSG_REQ_SWAP_EQUIP_ALL:
         RequestSwapEquipAll();
+        return 0;
+    case GMSG_CONTEXT_MENU_PICK:
+        PickMenuEntry(value1);
+        return 0;
+    case GMSG_REQ_USE_SKILL:
+        RequestUseSkill(value1, value2, value3, value4);
+        return 0;
+    case GMSG_REQ_USE_GROUND_SKILL:
+        RequestGroundSkill(FromArg<const SGroundSkillRequest>(value1), value2);
+        return 0;
+    case GMSG_CANCEL_SKILL_TARGETING:
+        skillAimKind = 0;
+        skillAimId = 0;
+        skillAimLevel = 0;
+        skillAimFriendSkill = 0;
+        return 0;
+    case GMSG_BEGIN_SKILL_TARGETING:
+        BeginSkillTargeting(value1, FromArg<const SSkillInfo>(value2), value3);
+        return 0;
+    case GMSG_SKILL_LEVEL_UP:
+        StepSkillAimLevel(value1);
+        return 0;
+    case GMSG_SKILL_LEVEL_DOWN:
+        StepSkillAimLevel(-value1);
+        return 0;
+    case GMSG_GET_SKILL_TARGET_KIND:
+        return skillAimKind;
+    case GMSG_GET_SKILL_TARGET_LEVEL:
+        return skillAimLevel;
+    case GMSG_USE_SKILL_SLOT:
+        UseSkillSlot(FromArg<const SSkillInfo>(value1), value2, value3);
+        return 0;
+    case GMSG_REQ_GROUND_SKILL_TEXT:
+        RequestGroundSkillText(FromArg<const SGroundSkillTextRequest>(value1));
         return 0;
     case GMSG_NOP_36:
     case GMSG_NOP_85:

@@ -46,6 +46,14 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
+
+    // Context-menu choices.
+    // The general confirmation box with a message string; `onYes` runs later, when its button
+    // 170 is pressed. Unset: there is no such box, and nothing is asked (or done).
+    std::function<void(int msgStringId, std::function<void()> onYes)> confirm;
+    // The whisper block list's names. Unset: the list is not kept locally.
+    std::function<void(std::string_view name)> addWhisperBlock;
+    std::function<void(std::string_view name)> removeWhisperBlock;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

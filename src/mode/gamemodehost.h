@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -87,4 +88,16 @@ public:
     // operation of the window of an id; false when there is no such window.
     virtual bool DropOnWindow(int x, int y, SItemDragRecord& drag) = 0;
     virtual bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) = 0;
+
+    // Windows the mode makes itself (balloons, the count window): listed on top, or at the
+    // bottom of the drawing order; gives the window's serial, 0 when it could not be listed.
+    virtual std::uint32_t AddWindow(std::unique_ptr<UIWindow> window, bool atBottom) = 0;
+    // The window of a serial; null once it has gone.
+    virtual UIWindow* FindWindowBySerial(std::uint32_t serial) = 0;
+    // The whisper window kept for a name; null when there is none.
+    virtual UIWindow* GetWhisperWindow(std::string_view name) = 0;
+    // Opens (or finds) the one-to-one window of a name with a tag and a code text (null: none).
+    virtual void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) = 0;
+    // A height of the 480-line layout scaled to the screen.
+    virtual int ScaleToScreenHeight(int value) = 0;
 };

@@ -227,3 +227,31 @@ bool CGameModeWindows::DropOnWindowById(int windowId, int x, int y, SItemDragRec
 {
     return m_windows.DropOnWindowById(windowId, x, y, &drag);
 }
+
+std::uint32_t CGameModeWindows::AddWindow(std::unique_ptr<UIWindow> window, bool atBottom)
+{
+    if (!(atBottom ? m_windows.AddWindowFront(window.get()) : m_windows.AddWindow(window.get()))) {
+        return 0;
+    }
+    return window.release()->GetSerial(); // the window manager owns it now
+}
+
+UIWindow* CGameModeWindows::FindWindowBySerial(std::uint32_t serial)
+{
+    return m_windows.FindWindowBySerial(serial);
+}
+
+UIWindow* CGameModeWindows::GetWhisperWindow(std::string_view name)
+{
+    return m_windows.GetWhisperWnd(name);
+}
+
+void CGameModeWindows::OpenWhisperWindow(std::string_view name, const char* tag, const char* code)
+{
+    m_windows.OpenWhisperWnd(name, tag, code);
+}
+
+int CGameModeWindows::ScaleToScreenHeight(int value)
+{
+    return m_windows.ScaleToScreenHeight(value);
+}

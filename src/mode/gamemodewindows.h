@@ -47,6 +47,11 @@ public:
     UIWindow* GetWindow(int windowId) override;
     bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;
     bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) override;
+    std::uint32_t AddWindow(std::unique_ptr<UIWindow> window, bool atBottom) override;
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override;
+    UIWindow* GetWhisperWindow(std::string_view name) override;
+    void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override;
+    int ScaleToScreenHeight(int value) override;
 
 private:
     UIWindowMgr& m_windows;

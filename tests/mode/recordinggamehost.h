@@ -2,11 +2,13 @@
 
 #include "mode/gamemodehost.h"
 #include "net/qenconnection.h"
+#include "ui/uiwindow.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -128,6 +130,33 @@ public:
         return HasWindow(id);
     }
 
+    std::uint32_t AddWindow(std::unique_ptr<UIWindow> window, bool atBottom) override
+    {
+        Log(atBottom ? "add window bottom" : "add window");
+        const std::uint32_t serial = window->GetSerial();
+        madeWindows.push_back(std::move(window));
+        return serial;
+    }
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override
+    {
+        for (const auto& window : madeWindows) {
+            if (window && window->GetSerial() == serial) {
+                return window.get();
+            }
+        }
+        return nullptr;
+    }
+    UIWindow* GetWhisperWindow(std::string_view name) override
+    {
+        const auto it = whisperWindows.find(std::string(name));
+        return it == whisperWindows.end() ? nullptr : it->second;
+    }
+    void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override
+    {
+        Log("whisper window " + std::string(name) + " / " + (tag ? tag : "-") + " / " + (code ? code : "-"));
+    }
+    int ScaleToScreenHeight(int value) override { return value; }
+
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
     int Find(const std::string& line, int from = 0) const
@@ -145,6 +174,10 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
+    // The windows the mode made and listed (owned here, as the window manager would).
+    std::vector<std::unique_ptr<UIWindow>> madeWindows;
+    // The whisper windows by name (borrowed).
+    std::map<std::string, UIWindow*> whisperWindows;
     // Whether a window under the point takes a dropped item.
     bool dropTaken = false;
     int shownWindow = -1;
