@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,7 +36,9 @@ struct SItemAppearRecord;
 struct SGroundSkillRequest;
 struct SGroundSkillTextRequest;
 struct SItemInfo;
+struct SOngoingQuestInfo;
 struct SSkillInfo;
+class UITransBalloonText;
 struct SMoveData;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
@@ -418,6 +421,36 @@ public:
     void RemoveEmblemWnd(std::uint32_t windowSerial);
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
 
+    // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
+    // Every emblem window still there gets its message 60 with the value, in list order; a
+    // window that leaves the list meanwhile does not stop the others.
+    void NotifyEmblemWindows(std::intptr_t value);
+    // "<name> [ <count> / <goal> ]", or "<name> [ <completed> ]" once the goal is reached; the
+    // name is the quest manager's condition text when the objective has none. Empty for an
+    // objective outside the record.
+    static std::string GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective);
+    // The quest-progress balloon with one line per text, for 5,000 ms.
+    void ShowQuestBalloon(const std::vector<std::string>& lines);
+    // Whether the own status list holds the id; never for 40 and 42.
+    static bool HasStatus(int statusId);
+    static bool IsItemId990To993(std::uint32_t id) { return id - 990 < 4; }
+    static bool IsItemId994To997(std::uint32_t id) { return id - 994 < 4; }
+    // A copy of the mark kept for a non-player character (the map may empty the marks).
+    std::optional<SQuestMark> FindNpcMark(std::uint32_t npcId) const;
+    // The own character's kept move effect gets its message 44 (not while every window is
+    // hidden).
+    void NotifyOwnEffect(std::uint32_t accountId);
+
+    // --- Status-icon tooltip (gamemode_statetooltip.cpp) ---
+    // The tooltip step for the mouse position: the description balloon of the status icon
+    // under it. The balloon (by serial) is made on first use and kept for the map.
+    void UpdateStateIconTooltip(int x, int y);
+    // The time left of the state as "<h> <hours> <m> <min> <s> <s>" (the parts that are not
+    // 0, the minutes and seconds with a leading blank); empty for no entry, one without a time
+    // limit, or one whose time is over. `matchedId` gets the entry's own id (42 answers 12).
+    static std::string GetStateRemainingText(int stateId, int& matchedId);
+    std::uint32_t stateIconBalloon = 0;
+
     // The minimap's marks by actor id: the party members' and the other marked actors'; the
     // quest icons by non-player character id. All are kept for one map.
     std::map<std::uint32_t, SMinimapMark>& PartyMarks() { return m_partyMarks; }
@@ -707,6 +740,9 @@ private:
     bool ItemGatePasses() const;
     bool RefuseSwapSetChange();
     void ReportRed(int msgId);
+
+    // Status-icon tooltip (gamemode_statetooltip.cpp): the description lines of a state.
+    void FillStateTooltip(UITransBalloonText& balloon, int state, int timeLine, const std::string& remaining);
 
     // Context-menu choices and skill messages (gamemode_menupick.cpp).
     void PickMenuEntry(std::intptr_t index);

@@ -100,4 +100,6 @@ public:
     virtual void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) = 0;
     // A height of the 480-line layout scaled to the screen.
     virtual int ScaleToScreenHeight(int value) = 0;
+    // How far the player hid the windows (2: all of them).
+    virtual int GetInterfaceHidingState() = 0;
 };

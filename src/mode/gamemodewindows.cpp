@@ -255,3 +255,8 @@ int CGameModeWindows::ScaleToScreenHeight(int value)
 {
     return m_windows.ScaleToScreenHeight(value);
 }
+
+int CGameModeWindows::GetInterfaceHidingState()
+{
+    return m_windows.GetInterfaceHidingState();
+}

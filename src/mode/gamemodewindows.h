@@ -52,6 +52,7 @@ public:
     UIWindow* GetWhisperWindow(std::string_view name) override;
     void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override;
     int ScaleToScreenHeight(int value) override;
+    int GetInterfaceHidingState() override;
 
 private:
     UIWindowMgr& m_windows;

@@ -34,6 +34,9 @@ struct SPlayValues {
     // 2036 (a use copies the second into the first).
     std::uint32_t lastSkill93Target = 0;
     std::array<std::int64_t, 2> skill2036Words {};
+    // The state shown at each status-icon position, counted column by column; -1 for an
+    // empty position. The status-icon display fills it.
+    std::vector<std::int32_t> shownStateIcons;
     std::uint32_t firstPlaceMs = 0; // when the own rank became 1; 0 otherwise
     std::int32_t rankDisplay = 0; // the fight ranks are shown on this map
     STimeDisplay timeDisplay;

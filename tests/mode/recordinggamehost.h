@@ -156,6 +156,7 @@ public:
         Log("whisper window " + std::string(name) + " / " + (tag ? tag : "-") + " / " + (code ? code : "-"));
     }
     int ScaleToScreenHeight(int value) override { return value; }
+    int GetInterfaceHidingState() override { return interfaceHidingState; }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
@@ -178,6 +179,7 @@ public:
     std::vector<std::unique_ptr<UIWindow>> madeWindows;
     // The whisper windows by name (borrowed).
     std::map<std::string, UIWindow*> whisperWindows;
+    int interfaceHidingState = 0;
     // Whether a window under the point takes a dropped item.
     bool dropTaken = false;
     int shownWindow = -1;
