@@ -396,7 +396,7 @@ int CGameMode::OnRun()
 
 void CGameMode::OnExit()
 {
-    // A recording in progress is finished here once the replay messages exist.
+    EndReplayRecording();
     if (g_SoundMgr) {
         g_SoundMgr->StopAllEffects();
     }

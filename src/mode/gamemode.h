@@ -451,6 +451,14 @@ public:
     static std::string GetStateRemainingText(int stateId, int& matchedId);
     std::uint32_t stateIconBalloon = 0;
 
+    // --- Replay recording and playback messages (gamemode_replaymsgs.cpp) ---
+    // The replay modes these messages switch between while a replay plays.
+    static constexpr int kReplayPlayingMode = 6;
+    static constexpr int kReplayPausedMode = 7;
+    // Finishes a recording in progress and closes its file; gives its play time (hours in the
+    // low 16 bits, then minutes and seconds a byte each), 0 when nothing was recording.
+    std::uint32_t EndReplayRecording();
+
     // The minimap's marks by actor id: the party members' and the other marked actors'; the
     // quest icons by non-player character id. All are kept for one map.
     std::map<std::uint32_t, SMinimapMark>& PartyMarks() { return m_partyMarks; }
@@ -743,6 +751,10 @@ private:
 
     // Status-icon tooltip (gamemode_statetooltip.cpp): the description lines of a state.
     void FillStateTooltip(UITransBalloonText& balloon, int state, int timeLine, const std::string& remaining);
+
+    // Replay messages (gamemode_replaymsgs.cpp): 272 to 279; nothing without a replay manager.
+    std::intptr_t HandleReplayMsg(int message);
+    void StartReplayRecording();
 
     // Context-menu choices and skill messages (gamemode_menupick.cpp).
     void PickMenuEntry(std::intptr_t index);

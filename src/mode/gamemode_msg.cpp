@@ -206,6 +206,15 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_REQ_GROUND_SKILL_TEXT:
         RequestGroundSkillText(FromArg<const SGroundSkillTextRequest>(value1));
         return 0;
+    case GMSG_REPLAY_RECORD_START:
+    case GMSG_REPLAY_RECORD_STOP:
+    case GMSG_REPLAY_PAUSE:
+    case GMSG_REPLAY_RESUME:
+    case GMSG_REPLAY_QUIT_TO_LOGIN:
+    case GMSG_REPLAY_FASTER:
+    case GMSG_REPLAY_SLOWER:
+    case GMSG_REPLAY_STOP_TO_LOGIN:
+        return HandleReplayMsg(message);
     case GMSG_NOP_36:
     case GMSG_NOP_85:
     case GMSG_NOP_98:
