@@ -13,9 +13,11 @@
 #include "net/qenconnection.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +63,14 @@ public:
     void ClearHeldSends() override { }
     void AddSecondChatLine(std::string_view, std::uint32_t) override { }
     UIWindow* GetWindow(int) override { return nullptr; }
+    bool DropOnWindow(int, int, SItemDragRecord&) override { return false; }
+    bool DropOnWindowById(int, int, int, SItemDragRecord&) override { return false; }
+    std::uint32_t AddWindow(std::unique_ptr<UIWindow>, bool) override { return 0; }
+    UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
+    UIWindow* GetWhisperWindow(std::string_view) override { return nullptr; }
+    void OpenWhisperWindow(std::string_view, const char*, const char*) override { }
+    int ScaleToScreenHeight(int value) override { return value; }
+    int GetInterfaceHidingState() override { return 0; }
 
 private:
     CQenConnection m_connection;
