@@ -71,8 +71,14 @@ constexpr int kDragSeatedAction = 6;
 // Item types whose swap-set place is the ammunition.
 constexpr std::array<int, 4> kDragAmmoTypes { 10, 16, 17, 19 };
 
-std::uint16_t DragU16(std::intptr_t value) { return static_cast<std::uint16_t>(value); }
-std::uint32_t DragU32(std::intptr_t value) { return static_cast<std::uint32_t>(value); }
+std::uint16_t DragU16(std::intptr_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+std::uint32_t DragU32(std::intptr_t value)
+{
+    return static_cast<std::uint32_t>(value);
+}
 
 } // namespace
 
@@ -188,8 +194,8 @@ void CGameMode::DropDragged(int x, int y)
         return std::ranges::any_of(ids, [this](int id) { return m_host.HasWindow(id); });
     };
     if (npcDialogOpen != 0
-        || open({ kDragTradeWnd, kEquipWnd, kDragStorageWnd, kDragMailComposeWnd, kDragItemBoxWnd, kDragUpgradeBoxWnd, kDragRefiningWnd,
-            kDragDropRefusingWnd, kDragBarterWnd })) {
+        || open({ kDragTradeWnd, kEquipWnd, kDragStorageWnd, kDragMailComposeWnd, kDragItemBoxWnd, kDragUpgradeBoxWnd,
+            kDragRefiningWnd, kDragDropRefusingWnd, kDragBarterWnd })) {
         SendMsg(GMSG_END_DRAG);
         if (m_host.HasWindow(kDragDropRefusingWnd)) {
             return;
@@ -279,7 +285,8 @@ std::intptr_t CGameMode::RequestUnequip(std::intptr_t slot, std::intptr_t swapSe
         return 0;
     }
     const int slotId = static_cast<int>(slot);
-    const SItemInfo item = swapSet != 0 ? g_clientState.GetCostumeEquipItem(slotId) : g_clientState.GetEquipItem(slotId);
+    const SItemInfo item
+        = swapSet != 0 ? g_clientState.GetCostumeEquipItem(slotId) : g_clientState.GetEquipItem(slotId);
     if (item.m_index == 0 || item.m_count <= 0) {
         return 0;
     }
@@ -301,7 +308,8 @@ void CGameMode::RequestUseItem(std::intptr_t index)
         if ((own->m_bodyState == 1 || own->m_bodyState == 4) && itemId != kDragHeldBodyItem) {
             return;
         }
-        if (own->m_actionKind == kDragSeatedAction && std::ranges::find(kDragSeatedRefusedItems, itemId) != kDragSeatedRefusedItems.end()) {
+        if (own->m_actionKind == kDragSeatedAction
+            && std::ranges::find(kDragSeatedRefusedItems, itemId) != kDragSeatedRefusedItems.end()) {
             ReportRed(kDragSeatedItemMsg);
             return;
         }
@@ -364,7 +372,8 @@ void CGameMode::RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet)
         return;
     }
     const int slotId = static_cast<int>(slot);
-    const SItemInfo item = swapSet != 0 ? g_clientState.GetSwapCostumeItem(slotId) : g_clientState.GetSwapSetItem(slotId);
+    const SItemInfo item
+        = swapSet != 0 ? g_clientState.GetSwapCostumeItem(slotId) : g_clientState.GetSwapSetItem(slotId);
     if (item.m_index != 0 && item.m_count > 0) {
         SendFixedPacket(0x0A99, 4, [&](CPacketWriter& p) { p.U16(2, DragU16(item.m_index)); });
     }
@@ -381,7 +390,7 @@ void CGameMode::RequestSwapEquipAll()
         return;
     }
     last = now;
-    SendFixedPacket(0x0A9C, 2, [](CPacketWriter&) { });
+    SendFixedPacket(0x0A9C, 2, [](CPacketWriter&) {});
 }
 
 bool CGameMode::RefuseWhileTrading()

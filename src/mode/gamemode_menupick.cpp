@@ -1,8 +1,8 @@
 #include "mode/gamemode.h"
 
+#include "3dlib/renderer.h"
 #include "actor/actorhost.h"
 #include "actor/aicommand.h"
-#include "3dlib/renderer.h"
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
@@ -164,9 +164,9 @@ void CGameMode::RunMenuKind(int kind)
     }
     case 20: {
         const std::string name = GetActorName(target);
-        const char* tag = g_clientState.IsFriendName(name) ? GetMsgString(kFriendTagMsg)
+        const char* tag = g_clientState.IsFriendName(name)             ? GetMsgString(kFriendTagMsg)
             : g_clientState.IsGuildMemberAid(static_cast<int>(target)) ? "GuildMember"
-                                                                        : nullptr;
+                                                                       : nullptr;
         const std::string code = ActorCharacterCode(target);
         m_host.OpenWhisperWindow(name, tag, code.c_str());
         break;
@@ -405,9 +405,8 @@ void CGameMode::RequestUseSkill(
         CancelSkill2036(skill);
         return;
     }
-    const auto refuse = [this](int msgId) {
-        m_host.AddChatLineOfKind(GetMsgString(msgId), kMenuRedColor, kSkillChatKind);
-    };
+    const auto refuse
+        = [this](int msgId) { m_host.AddChatLineOfKind(GetMsgString(msgId), kMenuRedColor, kSkillChatKind); };
     const bool hasCart = g_clientState.m_own.m_cartValue > 0;
     if (skill == 154 || skill == 41) {
         if (g_clientState.m_own.m_sp < (skill == 154 ? 40 : 30)) {
@@ -456,7 +455,8 @@ void CGameMode::RequestGroundSkill(const SGroundSkillRequest* request, std::intp
     if (!request || RefuseWhileRiding(request->skillId, -1)) {
         return;
     }
-    const int level = request->level != 0 ? request->level : g_clientState.GetSkillInfoGeneral(request->skillId).m_level;
+    const int level
+        = request->level != 0 ? request->level : g_clientState.GetSkillInfoGeneral(request->skillId).m_level;
     SendFixedPacket(0x0AF4, 11, [&](CPacketWriter& p) {
         p.U16(2, static_cast<std::uint16_t>(level));
         p.U16(4, static_cast<std::uint16_t>(request->skillId));
@@ -543,7 +543,8 @@ void CGameMode::RequestGroundSkillText(const SGroundSkillTextRequest* request)
         m_host.AddChatLine(GetMsgString(kMannerWordMsg), kMenuRedColor);
         return;
     }
-    const int level = request->level != 0 ? request->level : g_clientState.GetSkillInfoGeneral(request->skillId).m_level;
+    const int level
+        = request->level != 0 ? request->level : g_clientState.GetSkillInfoGeneral(request->skillId).m_level;
     // Cut at a character boundary so that no half character goes out.
     const std::string text = CutGroundText(request->text, kGroundTextBytes);
     SendFixedPacket(0x0367, 31, [&](CPacketWriter& p) {

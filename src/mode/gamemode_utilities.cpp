@@ -70,7 +70,8 @@ std::string CGameMode::GetQuestObjectiveText(const SOngoingQuestInfo& quest, int
 void CGameMode::ShowQuestBalloon(const std::vector<std::string>& lines)
 {
     questBalloonTime = plat::Ms32() - kQuestBalloonHeadStartMs;
-    auto* balloon = dynamic_cast<UITransBalloonText*>(questBalloon != 0 ? m_host.FindWindowBySerial(questBalloon) : nullptr);
+    auto* balloon
+        = dynamic_cast<UITransBalloonText*>(questBalloon != 0 ? m_host.FindWindowBySerial(questBalloon) : nullptr);
     if (balloon) {
         balloon->ClearLines();
     } else {
@@ -113,7 +114,8 @@ void CGameMode::NotifyOwnEffect(std::uint32_t accountId)
         return;
     }
     const auto* player = dynamic_cast<const CPlayer*>(OwnPlayer());
-    if (CGameObject* effect = player && player->m_moveEffect != 0 ? m_world->FindObject(player->m_moveEffect) : nullptr) {
+    if (CGameObject* effect
+        = player && player->m_moveEffect != 0 ? m_world->FindObject(player->m_moveEffect) : nullptr) {
         effect->SendMsg(nullptr, kOwnEffectMsg, 0, 1, 0, 0);
     }
 }

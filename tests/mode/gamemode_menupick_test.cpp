@@ -104,8 +104,9 @@ TEST_F(GameModeMenuPickTest, KindsBecomeTheirRequests)
     // The friend request of a whisper-window menu names the window's partner.
     mode->menuTargetName = "Cy";
     Pick(21);
-    EXPECT_EQ(Sent(), std::vector<std::string> { "02 02 43 79 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                                                 "00 00" });
+    EXPECT_EQ(Sent(),
+        std::vector<std::string> { "02 02 43 79 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                                   "00 00" });
     // Kinds without a row do nothing.
     for (const int kind : { 3, 6, 43, 66 }) {
         Pick(kind);
@@ -295,8 +296,9 @@ TEST_F(GameModeMenuPickTest, GroundSkillsCarryTheirCellAndACutText)
     SGroundSkillTextRequest text { 220, 1, 2, 3, "abcdefghijklmnopqrstuvwxyz0123" };
     host.log.clear();
     mode->SendMsg(GMSG_REQ_GROUND_SKILL_TEXT, reinterpret_cast<std::intptr_t>(&text));
-    EXPECT_EQ(Sent(), std::vector<std::string> { "67 03 03 00 DC 00 01 00 02 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D "
-                                                 "6E 6F 70 71 72 73 74 00" });
+    EXPECT_EQ(Sent(),
+        std::vector<std::string> { "67 03 03 00 DC 00 01 00 02 00 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D "
+                                   "6E 6F 70 71 72 73 74 00" });
     // A double-byte character across the 20th byte stays out whole.
     text.text = std::string(19, 'a') + "가";
     host.log.clear();

@@ -74,8 +74,7 @@ TEST_F(GameModeStateTooltipTest, TheGridMapsThePointToAnIconOrAGap)
         { 782 - 45, 168, 112 }, // the second column holds the thirteenth
         { 782 - 45, 168 + 35, -2 }, // beyond the list
         { 783, 168, -1 }, // right of the grid
-        { 782, 167, -1 },
-        { 782 - 90, 200, -1 }, // left of the two columns
+        { 782, 167, -1 }, { 782 - 90, 200, -1 }, // left of the two columns
     };
     for (const SRow& row : rows) {
         mode->hoverStateId = 5;
@@ -146,8 +145,8 @@ TEST_F(GameModeStateTooltipTest, DescriptionsAreCappedFormattedAndPlaced)
 
 TEST_F(GameModeStateTooltipTest, AmmunitionAndOverheatHaveTheirOwnLines)
 {
-    ASSERT_EQ(lua.Run("function GetStateIconDescript(s, i) if i == 1 then return 'heat', 0, 0, 0 end return '' end"),
-        "");
+    ASSERT_EQ(
+        lua.Run("function GetStateIconDescript(s, i) if i == 1 then return 'heat', 0, 0, 0 end return '' end"), "");
     SItemInfo arrows;
     arrows.m_index = 9;
     arrows.SetItemId(1750);

@@ -23,8 +23,8 @@ class GameModeUtilitiesTest : public ActorWorldPacketFixture { };
 // deleted by its owner) while it is told.
 class UtilitiesEmblemWnd final : public UIWindow {
 public:
-    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value, std::intptr_t, std::intptr_t,
-        std::intptr_t) override
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value, std::intptr_t, std::intptr_t, std::intptr_t) override
     {
         if (message == 60) {
             values.push_back(value);
