@@ -56,6 +56,12 @@ public:
     void ClearFocusEdit() override { }
     std::uint32_t MakeNameBalloon(bool) override { return 0; }
     std::uint32_t MakeCaptionBalloon() override { return 0; }
+    bool DropOnWindow(int, int, SItemDragRecord&) override { return false; }
+    bool DropOnWindowById(int, int, int, SItemDragRecord&) override { return false; }
+    UIWindow* GetWhisperWindow(std::string_view) override { return nullptr; }
+    void OpenWhisperWindow(std::string_view, const char*, const char*) override { }
+    int ScaleToScreenHeight(int value) override { return value; }
+    int GetInterfaceHidingState() override { return 0; }
 
 private:
     CQenConnection m_connection;

@@ -12,6 +12,7 @@
 #include "mode/packetview.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -127,6 +127,11 @@ bool CLanguage::IsKeyHeld(int virtualKey) const
     return m_window && m_window->IsKeyHeld(virtualKey);
 }
 
+bool CLanguage::SetClipboardText(std::string_view bytes)
+{
+    return m_window && m_window->SetClipboardText(bytes);
+}
+
 std::string CLanguage::CutAtBoundary(std::string_view bytes, std::size_t limit) const
 {
     std::size_t end = 0;

@@ -146,6 +146,9 @@ public:
     bool IsMultiLanguageInput() const { return m_config.multiLanguageInput; }
     // The live state of a key of the window the object is attached to; false without one.
     bool IsKeyHeld(int virtualKey) const;
+    // Puts text in the current code page on the clipboard; false without a window or when the
+    // clipboard refused it.
+    bool SetClipboardText(std::string_view bytes);
 
     // The main window (borrowed; null before it exists and after it is gone): the clipboard,
     // the held keys, and the code page the window delivers typed text in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The messages of the game mode's message entry (CGameMode::SendMsg). The numbers are fixed:
 // actors, windows and chat commands below the game mode send them as numbers. Values are
@@ -139,6 +140,51 @@ enum GameModeMsg : int {
     GMSG_REQ_B19 = 310,
     GMSG_REQ_B28 = 313,
     GMSG_REQ_B2C = 314,
+
+    // Dragging and the item requests.
+    GMSG_REQ_DROP_ITEM = 16, // item index, count
+    GMSG_DROP_DRAGGED = 17, // mouse x, y: the drag is released over the world
+    GMSG_END_DRAG = 18,
+    GMSG_REQ_EQUIP = 19, // item index, location mask
+    GMSG_REQ_UNEQUIP = 20, // slot, 0 worn set / else swap set; answers 1 when sent
+    GMSG_DROP_DRAGGED_COUNT = 21, // count (the drop-count window's answer)
+    GMSG_REQ_USE_ITEM = 27, // item index
+    GMSG_REQ_EQUIP_NOCHECK = 87, // item index, location mask
+    GMSG_BEGIN_NAMED_DRAG = 134, // item id text
+    GMSG_REQ_SWAP_EQUIP = 300, // item index, location mask
+    GMSG_REQ_SWAP_UNEQUIP = 301, // slot, 0 preview set / else preview swap set
+    GMSG_REQ_SWAP_EQUIP_ALL = 302,
+
+    // Context-menu choices and skills.
+    GMSG_CONTEXT_MENU_PICK = 24, // entry index
+    GMSG_CANCEL_SKILL_TARGETING = 71,
+    GMSG_BEGIN_SKILL_TARGETING = 72, // aim kind, skill record, level
+    GMSG_SKILL_LEVEL_UP = 93, // step
+    GMSG_SKILL_LEVEL_DOWN = 94, // step
+    GMSG_GET_SKILL_TARGET_KIND = 95,
+    GMSG_GET_SKILL_TARGET_LEVEL = 97,
+    GMSG_USE_SKILL_SLOT = 113, // skill record, level, skip the riding refusal
+    GMSG_REQ_GROUND_SKILL_TEXT = 131, // ground-skill record with text
+    // Requests the menu choices send (handled with the other map-server requests).
+    GMSG_REQ_TRADE = 49, // account id
+    GMSG_REQ_PARTY_INVITE = 59, // name
+    GMSG_REQ_GUILD_INVITE = 115, // account id
+    GMSG_REQ_GUILD_ALLY = 119, // account id
+    GMSG_REQ_PET_COMMAND = 150, // command
+    GMSG_REQ_1F9 = 179,
+    GMSG_REQ_HOMUN_MENU = 184,
+    GMSG_REQ_MERC_COMMAND = 186,
+    GMSG_REQ_CHECK_NAME = 266, // name or null
+
+    // Replay recording and playback.
+    GMSG_REPLAY_RECORD_START = 272,
+    GMSG_REPLAY_RECORD_STOP = 273,
+    GMSG_REPLAY_PAUSE = 274,
+    GMSG_REPLAY_RESUME = 275,
+    GMSG_REPLAY_QUIT_TO_LOGIN = 276,
+    GMSG_REPLAY_FASTER = 277,
+    GMSG_REPLAY_SLOWER = 278,
+    GMSG_REPLAY_STOP_TO_LOGIN = 279,
 };
 
 // The record of GMSG_REQ_CONTACT_NPC, read during the call.
@@ -146,4 +192,14 @@ struct SContactNpcRequest {
     std::uint32_t id = 0;
     std::uint32_t npcClass = 0;
     std::uint8_t kind = 0;
+};
+
+// The record of GMSG_REQ_GROUND_SKILL_TEXT, read during the call: a ground skill with a text
+// (level 0: the skill's own level).
+struct SGroundSkillTextRequest {
+    std::int32_t skillId = 0;
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    std::int32_t level = 0;
+    std::string text;
 };

@@ -72,12 +72,12 @@ bool IsUsableWorldName(std::string_view name)
         && plat::SafeComponent(name) == name;
 }
 
-bool IsReplayPlaying()
+} // namespace
+
+bool CGameMode::IsReplayPlayback()
 {
     return g_ReplayPlaying && g_ReplayMgr;
 }
-
-} // namespace
 
 int CGameMode::s_stepsThisFrame = 0;
 
@@ -322,7 +322,7 @@ void CGameMode::ResetWorldState()
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);
     }
-    if (!IsReplayPlaying()) {
+    if (!IsReplayPlayback()) {
         m_host.MakeWindow(kStartWnd);
     }
 
@@ -376,7 +376,7 @@ void CGameMode::ResetWorldState()
     g_clientState.ClearHomunInfo();
     g_clientState.ClearMercInfo();
     m_host.CloseTransientWindows();
-    if (IsReplayPlaying()) {
+    if (IsReplayPlayback()) {
         m_host.MakeWindow(kReplayControlWnd);
         if (g_ReplayMgr->GetMode() == CReplayMgr::kPlayingSuspended) {
             m_host.SendWindowMsg(kReplayControlWnd, kWindowMsgReplayEnd);
@@ -400,7 +400,7 @@ int CGameMode::OnRun()
 
 void CGameMode::OnExit()
 {
-    // A recording in progress is finished here once the replay messages exist.
+    EndReplayRecording();
     if (g_SoundMgr) {
         g_SoundMgr->StopAllEffects();
     }

@@ -18,8 +18,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +39,12 @@ struct SPickRecord;
 struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
+struct SGroundSkillRequest;
+struct SGroundSkillTextRequest;
 struct SItemInfo;
+struct SOngoingQuestInfo;
+struct SSkillInfo;
+class UITransBalloonText;
 struct SMoveData;
 struct SSkillListElement;
 struct SSkillRow;
@@ -144,9 +149,8 @@ public:
     // The name card of an id; the shared empty card (and a queued request) until it is ready.
     const CActorNameCard& GetNameCard(std::uint32_t id) { return m_nameCards.GetCard(id); }
     CActorNameCardHolder& NameCards() { return m_nameCards; }
-    // The monster-information request (skill 93) is sent by the world input, which does not
-    // exist yet: there is no target.
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
+    // The target of the last monster-information request (skill 93); 0 before the first.
+    std::uint32_t GetMonsterInfoTarget() const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
     std::string GetCurrentMapName() const override { return m_worldName; }
@@ -628,6 +632,44 @@ public:
     void RemoveEmblemWnd(std::uint32_t windowSerial);
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
 
+    // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
+    // Every emblem window still there gets its message 60 with the value, in list order; a
+    // window that leaves the list meanwhile does not stop the others.
+    void NotifyEmblemWindows(std::intptr_t value);
+    // "<name> [ <count> / <goal> ]", or "<name> [ <completed> ]" once the goal is reached; the
+    // name is the quest manager's condition text when the objective has none. Empty for an
+    // objective outside the record.
+    static std::string GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective);
+    // The quest-progress balloon with one line per text, for 5,000 ms.
+    void ShowQuestBalloon(const std::vector<std::string>& lines);
+    // Whether the own status list holds the id; never for 40 and 42.
+    static bool HasStatus(int statusId);
+    static bool IsItemId990To993(std::uint32_t id) { return id - 990 < 4; }
+    static bool IsItemId994To997(std::uint32_t id) { return id - 994 < 4; }
+    // A copy of the mark kept for a non-player character (the map may empty the marks).
+    std::optional<SQuestMark> FindNpcMark(std::uint32_t npcId) const;
+    // The own character's kept move effect gets its message 44 (not while every window is
+    // hidden).
+    void NotifyOwnEffect(std::uint32_t accountId);
+
+    // --- Status-icon tooltip (gamemode_statetooltip.cpp) ---
+    // The tooltip step for the mouse position: the description balloon of the status icon
+    // under it. The balloon (by serial) is made on first use and kept for the map.
+    void UpdateStateIconTooltip(int x, int y);
+    // The time left of the state as "<h> <hours> <m> <min> <s> <s>" (the parts that are not
+    // 0, the minutes and seconds with a leading blank); empty for no entry, one without a time
+    // limit, or one whose time is over. `matchedId` gets the entry's own id (42 answers 12).
+    static std::string GetStateRemainingText(int stateId, int& matchedId);
+    std::uint32_t stateIconBalloon = 0;
+
+    // --- Replay recording and playback messages (gamemode_replaymsgs.cpp) ---
+    // The replay modes these messages switch between while a replay plays.
+    static constexpr int kReplayPlayingMode = 6;
+    static constexpr int kReplayPausedMode = 7;
+    // Finishes a recording in progress and closes its file; gives its play time (hours in the
+    // low 16 bits, then minutes and seconds a byte each), 0 when nothing was recording.
+    std::uint32_t EndReplayRecording();
+
     // The minimap's marks by actor id: the party members' and the other marked actors'; the
     // quest icons by non-player character id. All are kept for one map.
     std::map<std::uint32_t, SMinimapMark>& PartyMarks() { return m_partyMarks; }
@@ -969,6 +1011,32 @@ public:
     // Who made the last marriage or adoption proposal.
     std::uint32_t proposerAccountId = 0;
     std::uint32_t proposerCharId = 0;
+    // --- Dragging and the item requests (gamemode_drag.cpp) ---
+    // Starting a drag hides the drop-count window and clears the previous drag; an item of
+    // index 0 starts nothing. At most five of the item's options are copied.
+    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot);
+    void BeginBarterDrag(int kind, const SItemInfo& item, const SBarterDragValues& values, int count, int slot);
+    // A skill icon; its sprite falls back to the common skill icon when "<resName>.act" is
+    // missing.
+    void BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot);
+    // True when the dragged item is the worn ammunition still in the inventory; the drag then
+    // ends and a box says the ammunition must be taken off first. Storage windows and the cart
+    // ask it at a drop, the inventory at a right-button press.
+    bool RefuseEquippedAmmoDrag();
+    // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
+    std::int32_t keepDragInReplay = 0;
+
+    // --- Context-menu choices and skill messages (gamemode_menupick.cpp) ---
+    // The open context menu's entry kinds in menu order, and the name it was opened on (menus
+    // over a name in a whisper window).
+    std::vector<std::int32_t> menuEntries;
+    std::string menuTargetName;
+    // Whether the aimed skill may be aimed at friendly actors.
+    std::int32_t skillAimFriendSkill = 0;
+    // A replay file is being played back.
+    static bool IsReplayPlayback();
+    // A refused use of skill 2036 forgets its kept value (key 4).
+    static void CancelSkill2036(int skillId);
 
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
@@ -1101,6 +1169,55 @@ private:
     // A shop window pair takes its new goods list and redraws (packets_npcdialog.cpp).
     void RefreshShopWindows(int firstWnd, int secondWnd);
     void ApplyProposal(int windowId, int message, std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    // Dragging and the item requests (gamemode_drag.cpp).
+    // The release of a drag over the world at a screen point.
+    void DropDragged(int x, int y);
+    void EndDrag();
+    void RequestDropItem(std::intptr_t index, std::intptr_t count);
+    // `confirm`: an item that asks before it is worn opens the confirmation window instead.
+    void RequestEquip(std::intptr_t index, std::intptr_t location, bool confirm);
+    std::intptr_t RequestUnequip(std::intptr_t slot, std::intptr_t swapSet);
+    void RequestUseItem(std::intptr_t index);
+    void BeginNamedDrag(std::string_view itemIdText);
+    void RequestSwapEquip(std::intptr_t index, std::intptr_t location);
+    void RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet);
+    void RequestSwapEquipAll();
+    // The refusals the item requests share: a line while the trade window is open, the
+    // 2,000 ms gate since the last item request, and the swap-set gates (each reports its
+    // line); true when the request stops.
+    bool RefuseWhileTrading();
+    bool ItemGatePasses() const;
+    bool RefuseSwapSetChange();
+    void ReportRed(int msgId);
+
+    // Status-icon tooltip (gamemode_statetooltip.cpp): the description lines of a state.
+    void FillStateTooltip(UITransBalloonText& balloon, int state, int timeLine, const std::string& remaining);
+
+    // Replay messages (gamemode_replaymsgs.cpp): 272 to 279; nothing without a replay manager.
+    std::intptr_t HandleReplayMsg(int message);
+    void StartReplayRecording();
+
+    // Context-menu choices and skill messages (gamemode_menupick.cpp).
+    void PickMenuEntry(std::intptr_t index);
+    void RunMenuKind(int kind);
+    // Opens window `id`, or deletes it when it is open.
+    void ToggleWindow(int id);
+    // The count window that asks for the minutes of a chat ban.
+    void OpenChatBanCountWnd(int resultMsg, int titleMsgId);
+    // The pet (false) or homunculus (true) feeding, after the player's "yes".
+    void AskToFeed(bool homunculus);
+    // The companion's (0 homunculus, 1 mercenary) command record becomes "wait".
+    void CommandCompanionToWait(int kind);
+    // The character code of a player-character actor; empty for anything else.
+    std::string ActorCharacterCode(std::uint32_t id) const;
+    // True (with the line in `chatKind`; -1 the plain chat) when riding refuses the skill.
+    bool RefuseWhileRiding(int skillId, int chatKind);
+    void RequestUseSkill(std::intptr_t skillId, std::intptr_t targetId, std::intptr_t level, std::intptr_t skipRiding);
+    void RequestGroundSkill(const SGroundSkillRequest* request, std::intptr_t flag);
+    void BeginSkillTargeting(std::intptr_t aimKind, const SSkillInfo* skill, std::intptr_t level);
+    void StepSkillAimLevel(std::intptr_t step);
+    void UseSkillSlot(const SSkillInfo* skill, std::intptr_t level, std::intptr_t skipRiding);
+    void RequestGroundSkillText(const SGroundSkillTextRequest* request);
 
     IGameModeHost& m_host;
     CActorNameCardHolder m_nameCards;

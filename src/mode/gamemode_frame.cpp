@@ -217,20 +217,20 @@ void CGameMode::Draw()
 
 void CGameMode::DrawDraggedIcon()
 {
-    if (m_drag.kind == SDragRecord::kNone || m_host.IsWindowShown(kItemDropCountWnd)) {
+    if (m_drag.m_kind == SDragRecord::kNone || m_host.IsWindowShown(kItemDropCountWnd)) {
         return;
     }
-    if (m_drag.kind == SDragRecord::kWindow) {
+    if (m_drag.m_kind == SDragRecord::kWindow) {
         m_host.MoveDragWindow(g_mouse.GetX(), g_mouse.GetY());
         return;
     }
-    if (m_drag.spriteName.empty()) {
+    if (m_drag.m_resName.empty()) {
         ClearDrag();
         return;
     }
     CResMgr& resources = InstanceCResMgr();
-    const std::string actName = m_drag.spriteName + ".act";
-    const std::string sprName = m_drag.spriteName + ".spr";
+    const std::string actName = m_drag.m_resName + ".act";
+    const std::string sprName = m_drag.m_resName + ".spr";
     if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
         return;
     }

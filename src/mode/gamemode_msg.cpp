@@ -1,7 +1,9 @@
 #include "mode/gamemode.h"
 
+#include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "gamedata/skillinfo.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
@@ -139,6 +141,84 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_REQ_PET_EMOTION:
         RequestPetEmotion(static_cast<int>(value1));
         return 0;
+    case GMSG_REQ_DROP_ITEM:
+        RequestDropItem(value1, value2);
+        return 0;
+    case GMSG_DROP_DRAGGED:
+        DropDragged(static_cast<int>(value1), static_cast<int>(value2));
+        return 0;
+    case GMSG_END_DRAG:
+        EndDrag();
+        return 0;
+    case GMSG_REQ_EQUIP:
+        RequestEquip(value1, value2, true);
+        return 0;
+    case GMSG_REQ_EQUIP_NOCHECK:
+        RequestEquip(value1, value2, false);
+        return 0;
+    case GMSG_REQ_UNEQUIP:
+        return RequestUnequip(value1, value2);
+    case GMSG_DROP_DRAGGED_COUNT:
+        SendMsg(GMSG_REQ_DROP_ITEM, m_drag.m_index, value1);
+        return 0;
+    case GMSG_REQ_USE_ITEM:
+        RequestUseItem(value1);
+        return 0;
+    case GMSG_BEGIN_NAMED_DRAG:
+        BeginNamedDrag(TextArg(value1));
+        return 0;
+    case GMSG_REQ_SWAP_EQUIP:
+        RequestSwapEquip(value1, value2);
+        return 0;
+    case GMSG_REQ_SWAP_UNEQUIP:
+        RequestSwapUnequip(value1, value2);
+        return 0;
+    case GMSG_REQ_SWAP_EQUIP_ALL:
+        RequestSwapEquipAll();
+        return 0;
+    case GMSG_CONTEXT_MENU_PICK:
+        PickMenuEntry(value1);
+        return 0;
+    case GMSG_REQ_USE_SKILL:
+        RequestUseSkill(value1, value2, value3, value4);
+        return 0;
+    case GMSG_REQ_USE_GROUND_SKILL:
+        RequestGroundSkill(FromArg<const SGroundSkillRequest>(value1), value2);
+        return 0;
+    case GMSG_CANCEL_SKILL_TARGETING:
+        skillAimKind = 0;
+        skillAimId = 0;
+        skillAimLevel = 0;
+        skillAimFriendSkill = 0;
+        return 0;
+    case GMSG_BEGIN_SKILL_TARGETING:
+        BeginSkillTargeting(value1, FromArg<const SSkillInfo>(value2), value3);
+        return 0;
+    case GMSG_SKILL_LEVEL_UP:
+        StepSkillAimLevel(value1);
+        return 0;
+    case GMSG_SKILL_LEVEL_DOWN:
+        StepSkillAimLevel(-value1);
+        return 0;
+    case GMSG_GET_SKILL_TARGET_KIND:
+        return skillAimKind;
+    case GMSG_GET_SKILL_TARGET_LEVEL:
+        return skillAimLevel;
+    case GMSG_USE_SKILL_SLOT:
+        UseSkillSlot(FromArg<const SSkillInfo>(value1), value2, value3);
+        return 0;
+    case GMSG_REQ_GROUND_SKILL_TEXT:
+        RequestGroundSkillText(FromArg<const SGroundSkillTextRequest>(value1));
+        return 0;
+    case GMSG_REPLAY_RECORD_START:
+    case GMSG_REPLAY_RECORD_STOP:
+    case GMSG_REPLAY_PAUSE:
+    case GMSG_REPLAY_RESUME:
+    case GMSG_REPLAY_QUIT_TO_LOGIN:
+    case GMSG_REPLAY_FASTER:
+    case GMSG_REPLAY_SLOWER:
+    case GMSG_REPLAY_STOP_TO_LOGIN:
+        return HandleReplayMsg(message);
     case GMSG_NOP_36:
     case GMSG_NOP_85:
     case GMSG_NOP_98:

@@ -55,6 +55,14 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect, int delayMs)> setEffectStartDelay;
     std::function<void(const std::array<float, 3>& from, const std::array<float, 3>& to, float speed)>
         launchArrowEffect;
+
+    // Context-menu choices.
+    // The general confirmation box with a message string; `onYes` runs later, when its button
+    // 170 is pressed. Unset: there is no such box, and nothing is asked (or done).
+    std::function<void(int msgStringId, std::function<void()> onYes)> confirm;
+    // The whisper block list's names. Unset: the list is not kept locally.
+    std::function<void(std::string_view name)> addWhisperBlock;
+    std::function<void(std::string_view name)> removeWhisperBlock;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

@@ -7,6 +7,7 @@
 
 class CQenConnection;
 class UIWindow;
+struct SItemDragRecord;
 
 // What the game mode needs of the program around it: the windows by id, the window
 // manager's per-frame steps and its messages, and the connection to the map server. In the
@@ -101,4 +102,17 @@ public:
     virtual std::uint32_t MakeNameBalloon(bool vertical) = 0;
     // Makes a see-through caption balloon (8 x 8); its serial, 0 when none could be made.
     virtual std::uint32_t MakeCaptionBalloon() = 0;
+    // Dragging: the dragged item goes to the window under a screen point, or to the drop
+    // operation of the window of an id; false when there is no such window.
+    virtual bool DropOnWindow(int x, int y, SItemDragRecord& drag) = 0;
+    virtual bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) = 0;
+
+    // The whisper window kept for a name; null when there is none.
+    virtual UIWindow* GetWhisperWindow(std::string_view name) = 0;
+    // Opens (or finds) the one-to-one window of a name with a tag and a code text (null: none).
+    virtual void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) = 0;
+    // A height of the 480-line layout scaled to the screen.
+    virtual int ScaleToScreenHeight(int value) = 0;
+    // How far the player hid the windows (2: all of them).
+    virtual int GetInterfaceHidingState() = 0;
 };

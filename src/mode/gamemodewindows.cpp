@@ -230,6 +230,16 @@ std::uint32_t CGameModeWindows::AddMadeWindow(std::unique_ptr<UIWindow> window, 
     return made->GetSerial();
 }
 
+bool CGameModeWindows::DropOnWindow(int x, int y, SItemDragRecord& drag)
+{
+    return m_windows.DropOnWindow(x, y, &drag);
+}
+
+bool CGameModeWindows::DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag)
+{
+    return m_windows.DropOnWindowById(windowId, x, y, &drag);
+}
+
 UIWindow* CGameModeWindows::FindWindowBySerial(std::uint32_t serial)
 {
     return serial != 0 ? m_windows.FindWindowBySerial(serial) : nullptr;
@@ -262,3 +272,22 @@ std::uint32_t CGameModeWindows::MakeCaptionBalloon()
     return AddMadeWindow(std::move(made), false);
 }
 
+UIWindow* CGameModeWindows::GetWhisperWindow(std::string_view name)
+{
+    return m_windows.GetWhisperWnd(name);
+}
+
+void CGameModeWindows::OpenWhisperWindow(std::string_view name, const char* tag, const char* code)
+{
+    m_windows.OpenWhisperWnd(name, tag, code);
+}
+
+int CGameModeWindows::ScaleToScreenHeight(int value)
+{
+    return m_windows.ScaleToScreenHeight(value);
+}
+
+int CGameModeWindows::GetInterfaceHidingState()
+{
+    return m_windows.GetInterfaceHidingState();
+}

@@ -51,6 +51,12 @@ public:
     void ClearFocusEdit() override;
     std::uint32_t MakeNameBalloon(bool vertical) override;
     std::uint32_t MakeCaptionBalloon() override;
+    bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;
+    bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord& drag) override;
+    UIWindow* GetWhisperWindow(std::string_view name) override;
+    void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override;
+    int ScaleToScreenHeight(int value) override;
+    int GetInterfaceHidingState() override;
 
 private:
     UIWindowMgr& m_windows;

@@ -24,3 +24,12 @@ public:
 protected:
     ~IPetNameDisplay() = default;
 };
+
+// The refining window forgets the item chosen for refining (its drag ended over the world).
+class IRefiningWindow {
+public:
+    virtual void ForgetChosenItem() = 0;
+
+protected:
+    ~IRefiningWindow() = default;
+};

@@ -2,6 +2,7 @@
 
 #include "nlib/mstimer.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,6 +28,15 @@ struct SPlayValues {
     std::int32_t chatAutoSave = 0; // chat lines are appended to the chat log
     std::int32_t weightWarnPercent = 50; // the weight warning's threshold, in percent
     std::optional<std::uint32_t> lastPetReactionMs; // none before the first reaction
+    // The last request to swap the whole equipment set; one per 10,000 ms across the client.
+    std::optional<std::uint32_t> lastSwapAllMs;
+    // The last target of the monster-information skill (93), and the two words kept for skill
+    // 2036 (a use copies the second into the first).
+    std::uint32_t lastSkill93Target = 0;
+    std::array<std::int64_t, 2> skill2036Words {};
+    // The state shown at each status-icon position, counted column by column; -1 for an
+    // empty position. The status-icon display fills it.
+    std::vector<std::int32_t> shownStateIcons;
     std::uint32_t firstPlaceMs = 0; // when the own rank became 1; 0 otherwise
     std::int32_t rankDisplay = 0; // the fight ranks are shown on this map
     STimeDisplay timeDisplay;

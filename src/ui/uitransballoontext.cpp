@@ -70,6 +70,13 @@ void UITransBalloonText::SetStringList(std::string_view text, std::uint32_t colo
     AddStringItem(text, color);
 }
 
+void UITransBalloonText::ClearLines()
+{
+    m_lines.clear();
+    m_lineColors.clear();
+    Layout();
+}
+
 void UITransBalloonText::ReplaceLine(std::string_view text, int index)
 {
     if (m_lines.empty()) {

@@ -2,7 +2,9 @@
 
 #include "ui/uiballoontext.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     // One more line in a colour (0: the text colour).
     void AddStringItem(std::string_view text, std::uint32_t color);
     void SetStringList(std::string_view text, std::uint32_t color);
+    // Line n of the text; empty when there is no such line.
+    std::string GetLine(std::size_t n) const { return n < m_lines.size() ? m_lines[n] : std::string(); }
+    // No lines any more.
+    void ClearLines();
     // Replaces a line that is not empty (-1: the last); no new layout.
     void ReplaceLine(std::string_view text, int index);
     void SetFontSize(int size);

@@ -463,6 +463,9 @@ public:
     UIWindow* GetLastMouseWindow() const { return m_lastMouse; }
     // Hands a dragged item to the window under the point; false when there is none.
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
+    // Hands a dragged item to the window of the id at a screen point (its drop operation);
+    // false when there is no such window.
+    bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 
     // --- Hotkey behaviours (uiwindowmgr_hotkeys.cpp) ---
@@ -608,6 +611,8 @@ private:
     bool CloseStandard(int windowId);
     bool CloseFound(int windowId);
     bool IsReplayRecording() const;
+    // While a replay records, a drop on a window whose layout option 5 is set is recorded.
+    void RecordItemDrop(const UIWindow& target);
     bool IsGameMode() const;
     int ScreenWidth() const;
     int ScreenHeight() const;

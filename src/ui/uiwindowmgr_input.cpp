@@ -97,12 +97,29 @@ bool UIWindowMgr::DropOnWindow(int x, int y, SItemDragRecord* item)
     }
     int localX = 0, localY = 0;
     LocalPoint(*target, x, y, localX, localY);
-    if (IsReplayRecording() && m_hooks.recordItemDrop && m_options.Get(5, target->GetId()) != 0) {
-        m_hooks.recordItemDrop(target->GetId());
-    }
+    RecordItemDrop(*target);
     const UIDispatchScope dispatch;
     target->OnBeginDrag(localX, localY, item);
     return true;
+}
+
+bool UIWindowMgr::DropOnWindowById(int windowId, int x, int y, SItemDragRecord* item)
+{
+    UIWindow* target = GetWindow(windowId);
+    if (!target) {
+        return false;
+    }
+    RecordItemDrop(*target);
+    const UIDispatchScope dispatch;
+    target->OnDropItem(x, y, item);
+    return true;
+}
+
+void UIWindowMgr::RecordItemDrop(const UIWindow& target)
+{
+    if (IsReplayRecording() && m_hooks.recordItemDrop && m_options.Get(5, target.GetId()) != 0) {
+        m_hooks.recordItemDrop(target.GetId());
+    }
 }
 
 bool UIWindowMgr::IsNonTextKey(int virtualKey)

@@ -158,6 +158,29 @@ public:
         return nullptr;
     }
 
+    bool DropOnWindow(int x, int y, SItemDragRecord&) override
+    {
+        Log("drop " + std::to_string(x) + " " + std::to_string(y));
+        return dropTaken;
+    }
+    bool DropOnWindowById(int id, int x, int y, SItemDragRecord&) override
+    {
+        Log("drop on " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+        return HasWindow(id);
+    }
+
+    UIWindow* GetWhisperWindow(std::string_view name) override
+    {
+        const auto it = whisperWindows.find(std::string(name));
+        return it == whisperWindows.end() ? nullptr : it->second;
+    }
+    void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override
+    {
+        Log("whisper window " + std::string(name) + " / " + (tag ? tag : "-") + " / " + (code ? code : "-"));
+    }
+    int ScaleToScreenHeight(int value) override { return value; }
+    int GetInterfaceHidingState() override { return interfaceHidingState; }
+
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
     int Find(const std::string& line, int from = 0) const
@@ -175,6 +198,13 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
+    // The windows the mode made and listed (owned here, as the window manager would).
+    std::vector<std::unique_ptr<UIWindow>> madeWindows;
+    // The whisper windows by name (borrowed).
+    std::map<std::string, UIWindow*> whisperWindows;
+    int interfaceHidingState = 0;
+    // Whether a window under the point takes a dropped item.
+    bool dropTaken = false;
     int shownWindow = -1;
     std::set<int> existingWindows;
     // The windows GetWindow finds, by id (borrowed).
