@@ -35,12 +35,6 @@ constexpr std::uint32_t kWindowTickMs = 1000;
 constexpr std::uint32_t kWalkRepeatMs = 600;
 constexpr std::uint32_t kContactLockMs = 5000;
 constexpr int kActorMenuWnd = 18;
-// The mode messages the input step sends itself.
-constexpr int kDropDraggedMsg = 17;
-constexpr int kEndDragMsg = 18;
-constexpr int kCancelSkillAimMsg = 71;
-constexpr int kRaiseAimedSkillMsg = 93;
-constexpr int kLowerAimedSkillMsg = 94;
 // The cell marker's colours: not walkable, type 5, free.
 constexpr std::uint32_t kMarkerBlocked = 0xFEFF0000u;
 constexpr std::uint32_t kMarkerType5 = 0xFEFFFF00u;
@@ -140,9 +134,9 @@ void CGameMode::ProcessWorldInput(int result)
     const CMouse::ButtonState left = g_mouse.GetLBtn();
     if (skillAimKind != 0) {
         if (!s_wheelConsumed && g_mouse.GetWheel() > 0) {
-            SendMsg(kRaiseAimedSkillMsg, 1);
+            SendMsg(GMSG_SKILL_LEVEL_UP, 1);
         } else if (!s_wheelConsumed && g_mouse.GetWheel() < 0) {
-            SendMsg(kLowerAimedSkillMsg, 1);
+            SendMsg(GMSG_SKILL_LEVEL_DOWN, 1);
         }
         s_wheelConsumed = false;
     }
@@ -150,7 +144,7 @@ void CGameMode::ProcessWorldInput(int result)
         if (CGameActor* own = OwnPlayer()) {
             own->SendMsg(nullptr, AMSG_ATTACK_CONTINUE, 0, 0, 0, 0);
         }
-        SendMsg(kDropDraggedMsg, g_mouse.GetX(), g_mouse.GetY());
+        SendMsg(GMSG_DROP_DRAGGED, g_mouse.GetX(), g_mouse.GetY());
         if (m_host.HasWindow(kActorMenuWnd)) {
             auto* menu = dynamic_cast<IActorMenuWindow*>(m_host.GetWindow(kActorMenuWnd));
             if (!menu || !menu->TakeKeepByte()) {
@@ -180,7 +174,7 @@ void CGameMode::ProcessWorldInput(int result)
         SetMouseOverObject(static_cast<std::uint32_t>(pick->objectId));
     }
     if (IsPressed(left)) {
-        SendMsg(kCancelSkillAimMsg);
+        SendMsg(GMSG_CANCEL_SKILL_TARGETING);
         if (now - contactLockTime > kContactLockMs) {
             contactLock = 0;
         }
@@ -356,8 +350,8 @@ void CGameMode::ControlCameraByMouse()
         if (m_host.HasWindow(kActorMenuWnd)) {
             m_host.DeleteWindow(kActorMenuWnd);
         }
-        SendMsg(kEndDragMsg);
-        SendMsg(kCancelSkillAimMsg);
+        SendMsg(GMSG_END_DRAG);
+        SendMsg(GMSG_CANCEL_SKILL_TARGETING);
         rightPressX = g_mouse.GetX();
         rightPressY = g_mouse.GetY();
     }

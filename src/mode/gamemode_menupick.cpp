@@ -18,6 +18,7 @@
 #include "state/clientstate.h"
 #include "ui/uicntwnd.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 #include "world/world.h"
 
 #include <cstdint>
@@ -44,11 +45,10 @@ constexpr int kCartChoiceWnd = 95;
 constexpr int kChatBanRecordWnd = 103;
 constexpr int kHomunStatusWnd = 113;
 constexpr int kMercStatusWnd = 125;
-constexpr int kCollectionWnd = 196;
 constexpr int kMenuMyShopWnd = 45;
 constexpr int kMenuChatRoomWnd = 28;
 constexpr int kWhisperMenuMsg = 48;
-constexpr int kTargetMsg = 80;
+constexpr int kMenuTargetMsg = 80;
 constexpr int kChatBanRecordMsg = 34;
 constexpr int kCountResultMsg = 80;
 constexpr int kCountTitleMsg = 29;
@@ -376,7 +376,7 @@ void CGameMode::RequestUseSkill(
     case 10000:
         if (const CGameActor* actor = AnyActor(target); target != ownAid && !(actor && actor->ObjectKind() == 0)) {
             m_host.MakeWindow(kCaptureWnd);
-            m_host.SendWindowMsg(kCaptureWnd, kTargetMsg, targetId);
+            m_host.SendWindowMsg(kCaptureWnd, kMenuTargetMsg, targetId);
         }
         return;
     case 20000:
@@ -389,7 +389,7 @@ void CGameMode::RequestUseSkill(
     case 40000:
         if (target != ownAid) {
             m_host.MakeWindow(kCollectionWnd);
-            m_host.SendWindowMsg(kCollectionWnd, kTargetMsg, targetId);
+            m_host.SendWindowMsg(kCollectionWnd, kMenuTargetMsg, targetId);
         }
         return;
     default:

@@ -12,6 +12,7 @@
 #include "mode/worldinputids.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "ui/windowids.h"
 #include "world/actorpicknode.h"
 #include "world/world.h"
 
@@ -25,7 +26,6 @@ constexpr int kSetAutoActionMsg = 26;
 constexpr int kManagerMsgShowChat = 3;
 constexpr int kOverweightMsg = 307;
 constexpr std::uint32_t kOverweightColor = 0x0000FF;
-constexpr int kCollectionWnd = 196;
 // Pick classes.
 constexpr int kPickActor = 0;
 constexpr int kPickItem = 1;
