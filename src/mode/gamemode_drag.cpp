@@ -3,6 +3,7 @@
 #include "actor/gameactor.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/fixedpacket.h"
 #include "mode/gamemodehost.h"
 #include "mode/handlerids.h"
 #include "mode/handlerwindows.h"

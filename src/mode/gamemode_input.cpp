@@ -304,7 +304,7 @@ int CGameMode::HandleGroundClick(int result)
         result = 1;
     }
     if (keyHeld(plat::VK_CONTROL) || contactLock != 0 || (result != 0 && result != 2)
-        || m_drag.kind != SDragRecord::kNone) {
+        || m_drag.m_kind != SDragRecord::kNone) {
         return result;
     }
     if (g_clientState.m_cellHighlight != 0) {

@@ -6,6 +6,7 @@
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/fixedpacket.h"
 #include "mode/gamemodehost.h"
 #include "mode/handlerids.h"
 #include "net/packetlengthtable.h"
@@ -120,26 +121,6 @@ constexpr SPlainRequest kPlainRequests[] = {
 };
 
 } // namespace
-
-template <class Fill> bool CGameMode::SendFixedPacket(std::uint16_t id, std::size_t length, Fill fill)
-{
-    const SPacketInfo info = CPacketLengthTable::GetInfo(id);
-    if (info.kind == 0) {
-        LogRefusedRequest(id, "its length table entry is variable");
-        return false;
-    }
-    if (info.kind == 1) {
-        if (static_cast<std::size_t>(info.length) < length) {
-            LogRefusedRequest(id, "its table length cannot hold its fields");
-            return false;
-        }
-        length = static_cast<std::size_t>(info.length);
-    }
-    CPacketWriter packet(id, length);
-    fill(packet);
-    m_host.SendPacket(packet.Take());
-    return true;
-}
 
 bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3)
 {

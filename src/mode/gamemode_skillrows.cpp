@@ -257,7 +257,8 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
         }
         const int effectId = step.flagId != 0 && RowEffectStyleFlag() ? step.flagId : step.id;
         use.lastEffect = CreateSkillEffect(on ? on->ServerId() : 0, effectId, position,
-            step.targetsTarget ? use.target->m_gid : -1, step.hasLevel ? RowStepValue(step, use) : -1, step.value);
+            step.targetsTarget ? std::int32_t(use.target->m_gid) : -1, step.hasLevel ? RowStepValue(step, use) : -1,
+            step.value);
         break;
     }
     case ESkillOp::ActorPair:

@@ -1,6 +1,7 @@
 #include "mode/gamemode.h"
 
 #include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/aicommand.h"
 #include "actor/gameactor.h"
 #include "actor/player.h"
