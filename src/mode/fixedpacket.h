@@ -7,6 +7,12 @@
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
 
+#include <cstdint>
+
+// Once per id, on standard error: a request that the length table does not let this client
+// send.
+void LogRefusedRequest(std::uint16_t id, const char* why);
+
 template <class Fill> bool CGameMode::SendFixedPacket(std::uint16_t id, std::size_t length, Fill fill)
 {
     const SPacketInfo info = CPacketLengthTable::GetInfo(id);

@@ -22,13 +22,6 @@
 #include <set>
 #include <string_view>
 
-namespace {
-
-constexpr std::uint32_t kRefusalColor = 0x0000FF;
-constexpr int kRidingRefusalMsg = 1885;
-constexpr std::uint32_t kLockingNpcClass = 45;
-
-// Once per id: a request that the length table does not let this client send.
 void LogRefusedRequest(std::uint16_t id, const char* why)
 {
     static std::set<std::uint16_t> logged;
@@ -36,6 +29,12 @@ void LogRefusedRequest(std::uint16_t id, const char* why)
         std::fprintf(stderr, "quenmark: request 0x%04X is not sent: %s\n", id, why);
     }
 }
+
+namespace {
+
+constexpr std::uint32_t kRefusalColor = 0x0000FF;
+constexpr int kRidingRefusalMsg = 1885;
+constexpr std::uint32_t kLockingNpcClass = 45;
 
 std::uint32_t U32(std::intptr_t value) { return static_cast<std::uint32_t>(value); }
 std::uint16_t U16(std::intptr_t value) { return static_cast<std::uint16_t>(value); }
