@@ -15,6 +15,7 @@
 #include "world/world.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,14 @@ std::string JobSpriteName(int job)
         return {};
     }
     return names[static_cast<std::size_t>(index)];
+}
+
+// A new object of an actor class above this library, in the world; null without a world or
+// while the class does not exist.
+CRenderObject* AddClassObject(CWorld* world, const std::function<std::unique_ptr<CRenderObject>()>& make)
+{
+    std::unique_ptr<CRenderObject> made = world && make ? make() : nullptr;
+    return made ? static_cast<CRenderObject*>(world->AddObject(std::move(made))) : nullptr;
 }
 
 } // namespace
@@ -83,15 +92,10 @@ bool CGameMode::LaunchEffectOnActor(int effectId, CGameActor* source, CGameActor
 CGameObject* CGameMode::LaunchArrow(
     const std::array<float, 3>& from, std::uint32_t targetId, float delay, std::int32_t job)
 {
-    const SActorClassFactory& factory = ActorClassFactory();
-    if (!m_world || targetId == 0 || !factory.newArrowEffect) {
+    CGameObject* arrow = targetId != 0 ? AddClassObject(m_world.get(), ActorClassFactory().newArrowEffect) : nullptr;
+    if (!arrow) {
         return nullptr;
     }
-    std::unique_ptr<CRenderObject> made = factory.newArrowEffect();
-    if (!made) {
-        return nullptr;
-    }
-    CGameObject* arrow = m_world->AddObject(std::move(made));
     std::array<float, 3> start = from;
     arrow->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(start.data()), static_cast<std::intptr_t>(targetId),
         ToArg(&delay), job);
@@ -100,15 +104,10 @@ CGameObject* CGameMode::LaunchArrow(
 
 CGameObject* CGameMode::LaunchArrowEffect(const std::array<float, 3>& from, const std::array<float, 3>& to, float delay)
 {
-    const SActorClassFactory& factory = ActorClassFactory();
-    if (!m_world || !factory.newArrowEffect) {
+    CGameObject* arrow = AddClassObject(m_world.get(), ActorClassFactory().newArrowEffect);
+    if (!arrow) {
         return nullptr;
     }
-    std::unique_ptr<CRenderObject> made = factory.newArrowEffect();
-    if (!made) {
-        return nullptr;
-    }
-    CGameObject* arrow = m_world->AddObject(std::move(made));
     std::array<float, 3> start = from;
     std::array<float, 3> end = to;
     arrow->SendMsg(nullptr, AMSG_EFFECT_OBJ_64, ToArg(start.data()), ToArg(end.data()), ToArg(&delay), 0);
@@ -117,15 +116,10 @@ CGameObject* CGameMode::LaunchArrowEffect(const std::array<float, 3>& from, cons
 
 CGameObject* CGameMode::LaunchMandragoraAttack(std::uint32_t targetId, std::int32_t job, float delay)
 {
-    const SActorClassFactory& factory = ActorClassFactory();
-    if (!m_world || !factory.newMandraAttackEffect) {
+    CGameObject* attack = AddClassObject(m_world.get(), ActorClassFactory().newMandraAttackEffect);
+    if (!attack) {
         return nullptr;
     }
-    std::unique_ptr<CRenderObject> made = factory.newMandraAttackEffect();
-    if (!made) {
-        return nullptr;
-    }
-    CGameObject* attack = m_world->AddObject(std::move(made));
     attack->SendMsg(nullptr, AMSG_EFFECT_START, static_cast<std::intptr_t>(targetId), ToArg(&delay), job, 0);
     return attack;
 }
@@ -133,11 +127,7 @@ CGameObject* CGameMode::LaunchMandragoraAttack(std::uint32_t targetId, std::int3
 CGameObject* CGameMode::MakeCorpse(const std::array<float, 3>& position, const std::string& actName,
     const std::string& sprName, std::int32_t action, std::int32_t motion, float facing)
 {
-    const SActorClassFactory& factory = ActorClassFactory();
-    if (!m_world || !factory.newCorpse) {
-        return nullptr;
-    }
-    std::unique_ptr<CRenderObject> corpse = factory.newCorpse();
+    CRenderObject* corpse = AddClassObject(m_world.get(), ActorClassFactory().newCorpse);
     if (!corpse) {
         return nullptr;
     }
@@ -148,7 +138,7 @@ CGameObject* CGameMode::MakeCorpse(const std::array<float, 3>& position, const s
     corpse->m_curAction = action;
     corpse->m_curMotion = motion;
     corpse->m_dirAngle = facing;
-    return m_world->AddObject(std::move(corpse));
+    return corpse;
 }
 
 CGameObject* CGameMode::MakeGrannyCorpse(const std::array<float, 3>& position, float yaw, const std::string& modelName)

@@ -19,6 +19,7 @@
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/packetview.h"
+#include "moderesources.h"
 #include "recordinggamehost.h"
 #include "platform/registry.h"
 #include "resource/3dattr.h"
@@ -90,15 +91,8 @@ class GameModeTest : public HeadlessRendererFixture {
 protected:
     void SetUp() override
     {
-        BuildTrigTables();
         ASSERT_TRUE(StartHeadlessRenderer(64, 48));
-        plat::UseRegistryFile(root.Path() / "registry.json");
-        CResMgr& resources = InstanceCResMgr();
-        resources.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
-        resources.RegisterType("gat", "", PrototypeOf<C3dAttr>());
-        resources.RegisterType("gnd", "", PrototypeOf<CGndRes>());
-        resources.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
-        resources.UnloadAll();
+        PrepareModeResources(root);
         root.WriteFile("data/m.gat", GameModeText(AttrWriter::Grid(8, 8).Build()));
         root.WriteFile("data/m.gnd", GameModeText(GndWriter::Flat(4, 4).Build()));
         WorldWriter world;

@@ -8,6 +8,7 @@
 #include "mode/gamemode.h"
 #include "platform/registry.h"
 #include "recordinggameactor.h"
+#include "moderesources.h"
 #include "recordinggamehost.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -43,15 +44,8 @@ class GameModeMapFixture : public HeadlessRendererFixture {
 protected:
     void SetUp() override
     {
-        BuildTrigTables();
         ASSERT_TRUE(StartHeadlessRenderer(640, 480));
-        plat::UseRegistryFile(root.Path() / "registry.json");
-        CResMgr& resources = InstanceCResMgr();
-        resources.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
-        resources.RegisterType("gat", "", PrototypeOf<C3dAttr>());
-        resources.RegisterType("gnd", "", PrototypeOf<CGndRes>());
-        resources.ErrorSink().SetChatLine([](const std::string&, std::uint32_t) {});
-        resources.UnloadAll();
+        PrepareModeResources(root);
         g_clientState.m_worldName = "Server";
         g_clientState.m_firstMapAfterLogin = false;
         g_clientState.m_accountId = static_cast<int>(kMapFixtureOwnId);
