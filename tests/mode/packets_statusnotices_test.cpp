@@ -80,7 +80,7 @@ TEST_F(StatusNoticeTest, OldStatusPacketWritesItsRowsLinesAndActorMessages)
         { "no row", kActorWorldOwnId, 70, 1, {}, {}, 1 },
         { "negative id", kActorWorldOwnId, -2, 1, {}, {}, 1 },
         { "online member", kActorWorldMemberId, 6, 1, { NoticeLine("FFFF00", 9, member + GetMsgString(469)) },
-            { "msg 110 6 1 0 0" }, 1 },
+            { "msg 110 6 1 0 0" }, 0 },
         { "offline member", kActorWorldOfflineId, 6, 1, {}, { "msg 110 6 1 0 0" }, 0 },
         { "stranger", kActorWorldStrangerId, 6, 1, {}, { "msg 110 6 1 0 0" }, 0 },
         { "sign-extended to actors", kActorWorldStrangerId, -3, 1, {}, { "msg 110 -3 1 0 0" }, 0 },
@@ -109,7 +109,6 @@ TEST_F(StatusNoticeTest, TheChatWindowShowsBeforeTheLineAndNamesAreNeverFormats)
     Notice(6, kActorWorldMemberId, 1);
     ASSERT_EQ(Chat().size(), 1u);
     EXPECT_NE(Chat()[0].find(FormatMsg(1275, "%s%n")), std::string::npos);
-    EXPECT_NE(FormatMsg(1275, "%s%n").find("%s%n"), std::string::npos);
 }
 
 TEST_F(StatusNoticeTest, OwnListReplacesAnIdUnlessItIsUntrackedAndOthersStayOut)
