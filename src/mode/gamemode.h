@@ -1346,4 +1346,43 @@ private:
     bool IsNpcLike(std::uint32_t id, int job) const;
     // Fills and places a name balloon for an actor; the target's shows fewer details.
     void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
+
+    // Status-change notices (packets_statusnotices.cpp): the oldest status packet, which keeps
+    // the own-status list and writes its own lines; the status packets that hand their fields
+    // to the common step; the mark of status 184; an actor's option and effect state.
+public:
+    void OnRecvStatusChange(std::int16_t statusId, std::uint32_t actorId, std::uint8_t started);
+    void OnRecvStatusChangeEx(const CPacketView& packet);
+    void OnRecvStatusStart(const CPacketView& packet);
+    void OnRecvStatusValues(const CPacketView& packet);
+    void OnRecvStatusMark184(std::uint8_t add);
+    void OnRecvActorOption(std::uint32_t actorId, std::uint32_t option, std::int32_t level, std::uint32_t effectState);
+
+private:
+    // The special step of a status id of the oldest status packet.
+    void ApplyStatusNoticeSpecial(std::uint32_t actorId, std::int32_t statusId, bool started, bool own);
+
+    // Actor effect notices (packets_actoreffects.cpp): effects started and ended on one actor
+    // by id or kind, coloured numbers, spheres, a bond between two actors, a text over an
+    // actor and single actor messages.
+public:
+    void OnRecvRemoveEffect(std::uint32_t actorId, std::uint32_t effectId);
+    void OnRecvActorEffectKind(std::uint32_t actorId, std::uint32_t kind);
+    void OnRecvActorEffect(std::uint32_t actorId, std::uint32_t effectId);
+    void OnRecvActorEffectValue(std::uint32_t actorId, std::uint32_t effectId, std::int32_t value);
+    void OnRecvActorEffect347(std::uint32_t actorId);
+    void OnRecvSpheres228(std::uint32_t actorId, std::int16_t count, std::uint16_t mode);
+    void OnRecvSpheres(std::uint32_t actorId, std::int16_t count);
+    void OnRecvSpheresEx(std::uint32_t actorId, std::int16_t count);
+    void OnRecvActorBond(std::uint32_t firstId, std::uint32_t secondId, bool on);
+    void OnRecvActorMessage144(std::uint32_t actorId, std::int16_t value1, std::int16_t value2);
+    void OnRecvActorText(std::uint32_t actorId, const std::string& text);
+    void OnRecvOwnMessage149();
+    // Set by effect kind 4 until the next map is loaded.
+    std::uint8_t effectKind4Seen = 0;
+
+private:
+    // A registry effect owned by the actor at its place, or, when none is made, the effect
+    // launched on the actor.
+    void CreateOrLaunchActorEffect(CGameActor& actor, int effectId);
 };

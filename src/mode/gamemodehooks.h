@@ -43,6 +43,10 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect, std::int32_t level)> setEffectLevel;
     std::function<void(CGameObject& effect)> restartEffect;
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
+    // The sphere count of an effect made by createEffect, which then starts over with it; the
+    // smoke emitter settings of the effect under effect 1021. Unset: the effect keeps its own.
+    std::function<void(CGameObject& effect, std::int16_t count)> setEffectCount;
+    std::function<void(CGameObject& effect)> setSmokeEmitter;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game

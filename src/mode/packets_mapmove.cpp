@@ -106,6 +106,7 @@ void CGameMode::ResetForMapChange()
         clearNames();
     }
     m_partyMarks.clear();
+    effectKind4Seen = 0;
     m_otherMarks.clear();
     m_questMarks.clear();
     mapEntered = 0;

@@ -19,3 +19,8 @@ SStatusClass ClassifyStatus(std::uint32_t statusId, bool on);
 // The status ids the own-status list does not track (40 and 42): the own-status lookup
 // answers that they are not active, and a new start of one keeps its earlier entries.
 bool IsUntrackedStatusId(std::uint32_t statusId);
+
+// The class of a status id in the notices of the oldest status packet, which has rows and
+// silent sets of its own: Message (a text, with a colour of its own or 0), Silent, or
+// Unhandled. Its special steps are the handler's.
+SStatusClass ClassifyStatusNotice(std::int32_t statusId, bool on);

@@ -1,18 +1,28 @@
 #include "state/ownstatuslist.h"
 
 #include <algorithm>
+#include <cstdio>
 
 COwnStatusList g_ownStatusList;
 int g_effectVariantOption = 0;
 
-void COwnStatusList::Add(
+bool COwnStatusList::Add(
     std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
     std::int32_t value)
 {
+    if (m_entries.size() >= kMaxEntries) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            std::fprintf(stderr, "quenmark: the own-status list is full; further statuses are not kept\n");
+        }
+        return false;
+    }
     SOwnStatusEntry entry { id, key, totalMs, remainingMs, {}, value };
     entry.timer.Start(nowMs, remainingMs);
     entry.timer.lasting = remainingMs == SOwnStatusEntry::kLastingMs;
     m_entries.push_back(entry);
+    return true;
 }
 
 std::size_t COwnStatusList::Remove(std::uint32_t id, bool byKey, std::uint32_t key)

@@ -2,6 +2,7 @@
 
 #include "nlib/mstimer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,9 +39,14 @@ struct SOwnStatusEntry {
 // thread only.
 class COwnStatusList {
 public:
+    // The most entries the list keeps: a server that only ever starts statuses cannot grow it
+    // without end (normal play holds a few dozen).
+    static constexpr std::size_t kMaxEntries = 256;
+
     // A status that started at `nowMs`; entries of the same id (and key, for keyed ids that
-    // the caller marks) must have been removed first.
-    void Add(std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
+    // the caller marks) must have been removed first. False (and logged once) when the list is
+    // full.
+    bool Add(std::uint32_t id, std::uint32_t key, std::uint32_t totalMs, std::uint32_t remainingMs, std::uint32_t nowMs,
         std::int32_t value = 0);
     // Removes every entry of the id (with `key` only when `byKey`); gives the number removed.
     std::size_t Remove(std::uint32_t id, bool byKey, std::uint32_t key);
@@ -55,6 +61,8 @@ public:
     // next start show them again.
     bool effectsStarted = false;
     std::int32_t status373Value = 0;
+    // 1 while status 260 runs on the own character; the actors' drawing reads it.
+    std::int32_t status260Shown = 0;
 
 private:
     std::vector<SOwnStatusEntry> m_entries;

@@ -50,6 +50,9 @@ public:
             }
             return 0;
         }
+        if (message == AMSG_CHAT_BALLOON && v1 != 0) {
+            texts.emplace_back(reinterpret_cast<const char*>(v1));
+        }
         m_log.push_back("msg " + std::to_string(message) + " " + std::to_string(v1) + " " + std::to_string(v2) + " "
             + std::to_string(v3) + " " + std::to_string(v4));
         if (message == AMSG_EFFECT_STOP && stopRemoves) {
@@ -89,6 +92,7 @@ public:
 
     std::vector<int> running;
     bool stopRemoves = true;
+    std::vector<std::string> texts; // the texts of the chat balloon messages
 
 private:
     void Look(const char* what, int value) { m_log.push_back(std::string(what) + " " + std::to_string(value)); }
