@@ -82,7 +82,7 @@ constexpr SRange kSilentEnds[] = { { 0, 1 }, { 3, 5 }, { 11, 11 }, { 27, 28 }, {
 
 // The oldest status packet's notices: the rows above, with these ids added or changed, and
 // silent sets of their own.
-constexpr SMessageRow kNoticeRows[] = { { 64, 64, 470, 471 }, { 252, 252, 1251, kSilent }, { 253, 253, 1252, kSilent },
+constexpr SMessageRow kStatusMessageRows[] = { { 64, 64, 470, 471 }, { 252, 252, 1251, kSilent }, { 253, 253, 1252, kSilent },
     { 312, 312, 1383, kSilent }, { 1013, 1013, 3247, 3248 } };
 
 constexpr SRange kNoticeSilentStarts[] = { { 0, 1 }, { 3, 5 }, { 11, 11 }, { 27, 29 }, { 34, 34 }, { 54, 57 },
@@ -151,8 +151,8 @@ SStatusClass ClassifyStatusNotice(std::int32_t statusId, bool on)
     }
     const auto id = static_cast<std::uint32_t>(statusId);
     const auto inRow = [id](const SMessageRow& row) { return id >= row.first && id <= row.last; };
-    const SMessageRow* row = std::find_if(std::begin(kNoticeRows), std::end(kNoticeRows), inRow);
-    if (row == std::end(kNoticeRows)) {
+    const SMessageRow* row = std::find_if(std::begin(kStatusMessageRows), std::end(kStatusMessageRows), inRow);
+    if (row == std::end(kStatusMessageRows)) {
         row = std::find_if(std::begin(kMessageRows), std::end(kMessageRows), inRow);
     }
     if (row != std::end(kMessageRows)) {
