@@ -202,8 +202,6 @@ public:
     int boxAnswer = 0;
     // The chat input line's pending text.
     std::string chatText;
-    // The windows the mode made and listed (owned here, as the window manager would).
-    std::vector<std::unique_ptr<UIWindow>> madeWindows;
     // The whisper windows by name (borrowed).
     std::map<std::string, UIWindow*> whisperWindows;
     int interfaceHidingState = 0;
