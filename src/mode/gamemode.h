@@ -1041,6 +1041,13 @@ public:
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
+    // Chat-room and shop-list requests: a join waits for its answer (for at most 1,000 ms).
+    static constexpr int kChatRoomWnd = 28;
+    static constexpr int kBuyingListWnd = 177;
+    static constexpr std::uint32_t kChatRoomJoinGapMs = 1000;
+    std::int32_t chatRoomJoinPending = 0;
+    std::uint32_t chatRoomJoinTime = 0;
+
     // Chat sending: the last text sent and how often in a row, the recent public lines with
     // their times for the flood checks, the repeated-text strikes, and the last whisper.
     static constexpr int kChatHistorySlots = 11;
@@ -1091,7 +1098,10 @@ private:
     // sitting).
     void RequestStatChange(int message, std::intptr_t status, std::intptr_t amount);
     void RequestEmotion(std::intptr_t emotion);
-    void RequestVendingList(std::uint32_t vendorId);
+    void RequestVendingList(std::uint16_t packetId, int listWindow, std::uint32_t vendorId);
+    // Joins a chat room: not while the room window is open or a join is pending; the password
+    // goes into its 8-byte field only.
+    void RequestChatRoomJoin(std::uint32_t roomId, std::string_view password);
     void RequestAction(std::intptr_t action, std::intptr_t targetId);
     // The talk to an NPC: the own character stands first; the class-45 contacts hold one
     // another off (contactLock).
