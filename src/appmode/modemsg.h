@@ -34,8 +34,10 @@ enum GameModeMsg : int {
     GMSG_CLOSE_TRADE_WINDOWS = 40,
     GMSG_TOGGLE_PLAYER_GAUGE = 41,
     GMSG_RUN_CHAT_COMMAND = 42,
+    GMSG_REQ_CHATROOM_JOIN = 45, // room id, password or null
     GMSG_REQ_CHATROOM_ROLE = 46,
     GMSG_REQ_CHATROOM_KICK = 47,
+    GMSG_REQ_CHATROOM_LEAVE = 48,
     GMSG_REQ_TRADE_REPLY = 50, // answer (packet 0x00E6)
     GMSG_REQ_TRADE_LOCK = 52,
     GMSG_REQ_TRADE_CANCEL = 53,
@@ -94,6 +96,7 @@ enum GameModeMsg : int {
     GMSG_CHAT_BAN_DECREASE = 151,
     GMSG_CHAT_BAN_INCREASE = 152,
     GMSG_REQ_MAKE_ARROW = 153,
+    GMSG_REQ_SELECT_CART = 154, // cart kind, new-style value (0: old request)
     GMSG_REQ_1BB = 156,
     GMSG_REQ_1BD = 158,
     GMSG_NOP_159 = 159,
@@ -120,6 +123,7 @@ enum GameModeMsg : int {
     GMSG_OPEN_WINDOW_168 = 261,
     GMSG_OPEN_WINDOW_169 = 267,
     GMSG_REQ_BUYING_CLOSE = 268,
+    GMSG_REQ_BUYING_LIST = 270, // account id
     GMSG_REQ_8B5 = 280,
     GMSG_SET_PARTY_NAME = 283,
     GMSG_REQ_RANKING = 285,

@@ -1038,7 +1038,50 @@ public:
     // The logic steps of the last frame; the next frame reads it before the pacer runs.
     static int s_stepsThisFrame;
 
+    // Chat-room and shop-list requests: a join waits for its answer (for at most 1,000 ms).
+    static constexpr int kChatRoomWnd = 28;
+    static constexpr int kBuyingListWnd = 177;
+    static constexpr std::uint32_t kChatRoomJoinGapMs = 1000;
+    std::int32_t chatRoomJoinPending = 0;
+    std::uint32_t chatRoomJoinTime = 0;
+
+    // Chat sending: the last text sent and how often in a row, the recent public lines with
+    // their times for the flood checks, the repeated-text strikes, and the last whisper.
+    static constexpr int kChatHistorySlots = 11;
+    std::string lastChatText;
+    std::int32_t chatRepeatCount = 0;
+    std::array<std::string, kChatHistorySlots> chatHistoryText;
+    std::array<std::uint32_t, kChatHistorySlots> chatHistoryTime {};
+    std::int32_t floodStrikes = 0;
+    std::array<std::uint32_t, 3> floodStrikeTime {};
+    std::string lastWhisperTarget;
+    std::string lastWhisperText;
+    // The line cannot go out a third time in a row (count: the repeats so far): reports why and
+    // clears the chat text. Never on server type 3 or service type 10.
+    bool IsRepeatBlocked(int count);
+    // Asks the server to forbid the own character's chat for a while (not for privileged
+    // accounts, not on server type 3).
+    void ReportSelfFlood();
+
 private:
+    // Chat sending (gamemode_chatsend.cpp). The checks every channel shares: the line to send,
+    // or nothing when it is refused (empty, status 107, no guild or clan, repeated).
+    std::optional<std::string> TakeChatLine(int message);
+    // "name : " + charset tag + line, cut to the longest chat line; clears the chat text.
+    std::string FormatOwnChatLine(std::string_view line);
+    void SendPublicChat();
+    // Keeps the line in the recent public lines; a third recent repeat strikes, and the burst
+    // checks run once the history is full.
+    void ScanChatHistory(const std::string& line);
+    void StrikeFlood();
+    void CallGuardianAngel();
+    void SendChannelChat(int message);
+    void SendWhisper(std::string_view target);
+    void SendBroadcast(int form);
+    void SayRandomLine(int which);
+    // A packet with its own length: id, u16 total length, the body. Refused (logged once per
+    // id) when the table makes the id fixed or the total exceeds 16 bits.
+    bool SendVariablePacket(std::uint16_t id, std::string_view body);
     // The fixed-length request of `message`; false when the message is none.
     bool SendFixedRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
     // Sends a fixed-length packet: a zero-filled record of the length table's length, its id
@@ -1052,7 +1095,10 @@ private:
     // sitting).
     void RequestStatChange(int message, std::intptr_t status, std::intptr_t amount);
     void RequestEmotion(std::intptr_t emotion);
-    void RequestVendingList(std::uint32_t vendorId);
+    void RequestVendingList(std::uint16_t packetId, int listWindow, std::uint32_t vendorId);
+    // Joins a chat room: not while the room window is open or a join is pending; the password
+    // goes into its 8-byte field only.
+    void RequestChatRoomJoin(std::uint32_t roomId, std::string_view password);
     void RequestAction(std::intptr_t action, std::intptr_t targetId);
     // The talk to an NPC: the own character stands first; the class-45 contacts hold one
     // another off (contactLock).

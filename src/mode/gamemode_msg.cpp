@@ -71,6 +71,30 @@ std::intptr_t CGameMode::SendMsg(
         DeleteWindows({ 16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335 });
         SendMsg(GMSG_SHOW_ILLUST, reinterpret_cast<std::intptr_t>(""), -1);
         return 0;
+    case GMSG_SEND_PUBLIC_CHAT:
+        SendPublicChat();
+        return 0;
+    case GMSG_SEND_BROADCAST:
+        SendBroadcast(static_cast<int>(value1));
+        return 0;
+    case GMSG_SEND_WHISPER:
+        SendWhisper(TextArg(value1));
+        return 0;
+    case GMSG_SEND_PARTY_CHAT:
+    case GMSG_SEND_GUILD_CHAT:
+    case GMSG_SEND_CHAT_2DB:
+    case GMSG_SEND_CLAN_CHAT:
+        SendChannelChat(message);
+        return 0;
+    case GMSG_REQ_F3_EMPTY: {
+        // The chat id with the length word 2, as the server expects it.
+        static constexpr std::uint8_t kEmptyChat[] = { 0xF3, 0x00, 0x02, 0x00 };
+        m_host.SendPacket(kEmptyChat);
+        return 0;
+    }
+    case GMSG_SAY_RANDOM_LINE:
+        SayRandomLine(static_cast<int>(value1));
+        return 0;
     case GMSG_SHOUT_SKILL_NAME:
         ShoutSkillName(static_cast<int>(value1), FromArg<CGameActor>(value2), value3);
         return 0;

@@ -187,7 +187,28 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
         });
         return true;
     case GMSG_REQ_VENDING_LIST:
-        RequestVendingList(U32(value1));
+        RequestVendingList(0x0130, kVendingListWnd, U32(value1));
+        return true;
+    case GMSG_REQ_BUYING_LIST:
+        RequestVendingList(0x0817, kBuyingListWnd, U32(value1));
+        return true;
+    case GMSG_REQ_CHATROOM_JOIN:
+        RequestChatRoomJoin(U32(value1), TextArg(value2));
+        return true;
+    case GMSG_REQ_CHATROOM_LEAVE:
+        if (m_host.HasWindow(kChatRoomWnd)) {
+            SendFixedPacket(0x00E3, 2, [](CPacketWriter&) { });
+        }
+        return true;
+    case GMSG_REQ_SELECT_CART:
+        if (value2 != 0) {
+            SendFixedPacket(0x0980, 7, [&](CPacketWriter& p) {
+                p.U32(2, U32(value2));
+                p.U8(6, U8(value1));
+            });
+        } else {
+            SendFixedPacket(0x01AF, 4, [&](CPacketWriter& p) { p.U16(2, U16(value1)); });
+        }
         return true;
     case GMSG_FORWARD_128:
         SendMsg(GMSG_REQ_18A);
@@ -300,15 +321,32 @@ void CGameMode::RequestEmotion(std::intptr_t emotion)
     SendFixedPacket(0x00BF, 3, [&](CPacketWriter& p) { p.U8(2, U8(emotion)); });
 }
 
-void CGameMode::RequestVendingList(std::uint32_t vendorId)
+void CGameMode::RequestVendingList(std::uint16_t packetId, int listWindow, std::uint32_t vendorId)
 {
     const std::uint32_t now = plat::Ms32();
-    if (vendorId == static_cast<std::uint32_t>(g_clientState.m_accountId) || m_host.HasWindow(kVendingListWnd)
+    if (vendorId == static_cast<std::uint32_t>(g_clientState.m_accountId) || m_host.HasWindow(listWindow)
         || now - lastShopListRequestTime <= kShopListGapMs) {
         return;
     }
     lastShopListRequestTime = now;
-    SendFixedPacket(0x0130, 6, [&](CPacketWriter& p) { p.U32(2, vendorId); });
+    SendFixedPacket(packetId, 6, [&](CPacketWriter& p) { p.U32(2, vendorId); });
+}
+
+void CGameMode::RequestChatRoomJoin(std::uint32_t roomId, std::string_view password)
+{
+    const std::uint32_t now = plat::Ms32();
+    if (chatRoomJoinPending != 0 && now - chatRoomJoinTime > kChatRoomJoinGapMs) {
+        chatRoomJoinPending = 0;
+    }
+    if (m_host.HasWindow(kChatRoomWnd) || chatRoomJoinPending != 0) {
+        return;
+    }
+    chatRoomJoinPending = 1;
+    chatRoomJoinTime = now;
+    SendFixedPacket(0x00D9, 14, [&](CPacketWriter& p) {
+        p.U32(2, roomId);
+        p.Text(6, password, 8);
+    });
 }
 
 void CGameMode::RequestAction(std::intptr_t action, std::intptr_t targetId)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 class CQenConnection;
@@ -38,6 +39,10 @@ public:
         = 0;
     // A window-manager message without text (3: the first map after login, 4: a map loads).
     virtual void SendManagerMsg(int message) = 0;
+    // The text the chat input line left for the mode to send, and its replacement (empty:
+    // cleared).
+    virtual std::string GetChatText() = 0;
+    virtual void SetChatText(std::string_view text) = 0;
     // A chat line in the colour 0x00BBGGRR.
     virtual void AddChatLine(std::string_view text, std::uint32_t color) = 0;
     // A chat line of a kind (the chat window's filter: 7 own notices, 9 party notices, ...).

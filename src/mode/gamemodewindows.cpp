@@ -103,6 +103,16 @@ void CGameModeWindows::SendManagerMsg(int message)
     m_windows.SendMsg(message, {}, 0, 0, 0);
 }
 
+std::string CGameModeWindows::GetChatText()
+{
+    return m_windows.GetChatText();
+}
+
+void CGameModeWindows::SetChatText(std::string_view text)
+{
+    m_windows.SetChatText(text);
+}
+
 void CGameModeWindows::AddChatLine(std::string_view text, std::uint32_t color)
 {
     m_windows.SendMsg(kChatLineMsg, text, color, 0, 0);

@@ -1,3 +1,4 @@
 #include "state/awayautoreply.h"
 
 std::string g_autoReplyText;
+bool g_autoReplyOn = false;

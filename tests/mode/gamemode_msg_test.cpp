@@ -356,4 +356,32 @@ TEST_F(GameModeMsgTest, SkillNamesAreShoutedOverTheActor)
     EXPECT_EQ(mode->SendMsg(GMSG_SHOUT_SKILL_NAME, 5, 0, 0), 0);
 }
 
+TEST_F(GameModeMsgTest, ChatRoomJoinsWaitForTheAnswerAndCartAndBuyingRequestsPickTheirPackets)
+{
+    // A join waits until its answer or 1,000 ms; never while the room window is open. The
+    // password stays inside its 8-byte field.
+    mode->SendMsg(GMSG_REQ_CHATROOM_JOIN, 0x0102, reinterpret_cast<std::intptr_t>("secret1234"));
+    mode->SendMsg(GMSG_REQ_CHATROOM_JOIN, 0x0103);
+    clock.AdvanceMs(1001);
+    host.existingWindows = { CGameMode::kChatRoomWnd };
+    mode->SendMsg(GMSG_REQ_CHATROOM_JOIN, 0x0104);
+    mode->SendMsg(GMSG_REQ_CHATROOM_LEAVE);
+    host.existingWindows.clear();
+    mode->SendMsg(GMSG_REQ_CHATROOM_JOIN, 0x0105);
+    mode->SendMsg(GMSG_REQ_CHATROOM_LEAVE);
+    EXPECT_EQ(Sent(), (std::vector<std::string> { "D9 00 02 01 00 00 73 65 63 72 65 74 31 32", "E3 00",
+                          "D9 00 05 01 00 00 00 00 00 00 00 00 00 00" }));
+
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_SELECT_CART, 3, 0x10);
+    mode->SendMsg(GMSG_REQ_SELECT_CART, 3, 0);
+    // The buying list shares the shop lists' pause and is held off by its own window.
+    host.existingWindows = { CGameMode::kBuyingListWnd };
+    mode->SendMsg(GMSG_REQ_BUYING_LIST, 5);
+    host.existingWindows = { CGameMode::kVendingListWnd };
+    mode->SendMsg(GMSG_REQ_BUYING_LIST, 5);
+    mode->SendMsg(GMSG_REQ_VENDING_LIST, 6);
+    EXPECT_EQ(Sent(), (std::vector<std::string> { "80 09 10 00 00 00 03", "AF 01 03 00", "17 08 05 00 00 00" }));
+}
+
 } // namespace

@@ -55,6 +55,8 @@ public:
         return 0;
     }
     void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
+    std::string GetChatText() override { return chatText; }
+    void SetChatText(std::string_view text) override { chatText = text; }
     void AddChatLine(std::string_view text, std::uint32_t color) override
     {
         char colour[16];
@@ -198,6 +200,8 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
+    // The chat input line's pending text.
+    std::string chatText;
     // The whisper windows by name (borrowed).
     std::map<std::string, UIWindow*> whisperWindows;
     int interfaceHidingState = 0;
