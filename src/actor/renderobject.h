@@ -158,6 +158,8 @@ public:
     float m_speedFactor = 1.0f;
     float m_attackSpeed = 1.0f;
     std::int32_t m_playMode = 0; // 0 loop, 1 once
+    // The kind of the current action (kDeadActionKind while the actor lies dead).
+    static constexpr std::int32_t kDeadActionKind = 3;
     std::int32_t m_actionKind = 0;
     std::int32_t m_prevActionKind = 0;
     std::int32_t m_spriteShiftX = 0;

@@ -35,7 +35,6 @@ constexpr int kAngelCallMsg = 790;
 constexpr int kAngelHelpMsg = 793;
 constexpr int kAngelAtMaxLevelMsg = 2015;
 constexpr int kChatForbiddenStatus = 107;
-constexpr int kDeadActionKind = 3;
 
 // Byte bounds of the chat buffers.
 constexpr std::size_t kChatLineBytes = 360;
@@ -270,7 +269,7 @@ void CGameMode::CallGuardianAngel()
     }
     const int job = own->GetDisplayJob();
     if (!CClientState::IsJobSet23(job) || chatHistoryText[9] != ChatSendMsgText(kAngelHelpMsg)
-        || chatHistoryText[7] != ChatSendMsgText(kAngelCallMsg) || own->m_actionKind == kDeadActionKind) {
+        || chatHistoryText[7] != ChatSendMsgText(kAngelCallMsg) || own->m_actionKind == CRenderObject::kDeadActionKind) {
         return;
     }
     const int level = g_clientState.m_baseLevel;

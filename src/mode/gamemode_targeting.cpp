@@ -33,7 +33,6 @@ constexpr int kPickItem = 1;
 constexpr int kPickGroundSkill = 2;
 constexpr int kPickType7 = 3;
 constexpr int kPickCompanionLike = 4;
-constexpr int kDeadActionKind = 3;
 constexpr int kCaptureSkill = 231;
 constexpr int kFixedRangeSkill = 10000;
 constexpr int kCollectionCaptureSkill = 40000;
@@ -335,7 +334,7 @@ int CGameMode::HoverPick(const SPickRecord* pick, int result)
     const auto id = static_cast<std::uint32_t>(pick->objectId);
     const int job = pick->classId;
     CGameActor* actor = AnyActor(id);
-    const bool alive = actor && actor->m_actionKind != kDeadActionKind;
+    const bool alive = actor && actor->m_actionKind != CRenderObject::kDeadActionKind;
     const bool own = id == static_cast<std::uint32_t>(g_clientState.m_accountId);
     const int heldResult = Held(left) ? 2 : 1;
     const bool anyFlag = c.flagC || c.flagA || c.property16;
@@ -593,7 +592,7 @@ void CGameMode::TargetClick(int& result, const SPickRecord*, CGameActor& actor)
         targetActorId = 0;
     }
     SetMouseOverObject(targetActorId);
-    if (actor.m_actionKind == kDeadActionKind) {
+    if (actor.m_actionKind == CRenderObject::kDeadActionKind) {
         targetActorId = 0;
     }
 }
@@ -603,7 +602,7 @@ void CGameMode::ActorClick(int& result, const SPickRecord* pick, CGameActor& act
     const STargetContext c = TargetContext();
     const CMouse::ButtonState left = g_mouse.GetLBtn();
     const auto id = static_cast<std::uint32_t>(actor.m_gid);
-    const bool alive = actor.m_actionKind != kDeadActionKind;
+    const bool alive = actor.m_actionKind != CRenderObject::kDeadActionKind;
     const bool valid = PlayerRule(c, id, &actor, pick, true);
     if (valid && alive) {
         SetCursorAction(c.actorSkillAimed ? kCursorAimOn : kCursorAttack);
