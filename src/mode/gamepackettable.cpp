@@ -43,6 +43,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillUsePacketRows,
     &SkillDamagePacketRows,
     &SkillRecoveryPacketRows,
+    &WhisperPacketRows,
+    &BroadcastPacketRows,
 };
 
 } // namespace
