@@ -458,6 +458,23 @@ public:
     std::uint32_t announceBalloon = 0;
     std::uint32_t announceBalloonTime = 0;
 
+    // Chat rooms (packets_chatrooms.cpp): the rooms in view over their owners, the result of
+    // making one, and the settings and members of the room the player is in (window 28).
+    void OnRecvChatRoomCreateResult(std::uint8_t result);
+    void OnRecvChatRoomDisplay(const CPacketView& packet);
+    void OnRecvChatRoomGone(std::uint32_t roomId);
+    void OnRecvChatRoomChanged(const CPacketView& packet);
+    void OnRecvChatRoomMemberIn(std::int16_t users, const std::string& name);
+    void OnRecvChatRoomMemberOut(std::int16_t users, const std::string& name, std::uint8_t reason);
+    void OnRecvChatRoomRole(std::uint32_t role, const std::string& name);
+    // The settings a room display or change carries (title cut to 60 bytes, no password).
+    static SChatRoomInfo BuildChatRoomInfo(const CPacketView& packet);
+    // The owner's account id of each room seen, by room id (0 for a room seen only gone).
+    std::map<std::uint32_t, std::uint32_t> chatRoomOwners;
+    // The player owns the room it is in; a room request waits for its answer.
+    std::int32_t ownChatRoom = 0;
+    std::int32_t chatRoomPending = 0;
+
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
     static std::string NameBalloonKey(std::string_view serverName);

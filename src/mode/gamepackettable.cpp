@@ -45,6 +45,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillRecoveryPacketRows,
     &WhisperPacketRows,
     &BroadcastPacketRows,
+    &ChatRoomPacketRows,
 };
 
 } // namespace
