@@ -447,8 +447,8 @@ public:
         bool speakerLine = false;
     };
     static SBroadcastStyle ParseBroadcastPrefix(std::string_view text);
-    // Cuts the part from the first '#' up to the first ':' out of a text (nothing when the
-    // text begins with '#' or has none).
+    // Cuts the part from the first '#' up to the next ':' out of a text (to the end without
+    // one; nothing when the text begins with '#' or has none).
     static std::string CutAtHashColon(std::string_view text);
     // The balloon's lines become the text (links converted), wrapped at 72 bytes, in a colour.
     static void FillBalloonLines(UITransBalloonText& balloon, std::string_view text, std::uint32_t color);

@@ -147,8 +147,9 @@ std::string CGameMode::CutAtHashColon(std::string_view text)
         return std::string(text);
     }
     std::string cut(text.substr(0, hash));
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos && colon > 0) {
+    // Only a ':' after the '#' ends the cut part; one before it would repeat the text.
+    const std::size_t colon = text.find(':', hash);
+    if (colon != std::string_view::npos) {
         cut += text.substr(colon);
     }
     return cut;

@@ -17,7 +17,7 @@
 namespace {
 
 // Message texts that name their number ("m148"); the item notices' formats hold more
-// conversions than they get arguments.
+// conversions than they get arguments, which stay as they are.
 class BroadcastPacketsTest : public ActorWorldPacketFixture {
 protected:
     void SetUp() override
@@ -105,7 +105,9 @@ TEST_F(BroadcastPacketsTest, PrefixesChooseColourTextKindAndBalloon)
         EXPECT_EQ(style.secondPane, c.secondPane) << c.text;
         EXPECT_EQ(style.notice, c.notice) << c.text;
     }
+    // A ':' before the '#' does not bring the text back twice.
     EXPECT_EQ(CGameMode::CutAtHashColon("a:b#c"), "a:b");
+    EXPECT_EQ(CGameMode::CutAtHashColon("a:b#c:d"), "a:b:d");
 }
 
 TEST_F(BroadcastPacketsTest, BroadcastsReachTheChatAndTheTwoBalloons)
@@ -173,7 +175,7 @@ TEST_F(BroadcastPacketsTest, ColourBroadcastsUseTheirFieldsAndClampTheTextSize)
 TEST_F(BroadcastPacketsTest, ColourLinesAndBattlefieldLines)
 {
     EXPECT_TRUE(Run(ByteWriter().U16(0x081F).U16(9).U8(5).U32(0x123456).Data()).empty());
-    EXPECT_EQ(Run(ByteWriter().U16(0x081F).U16(12).U8(5).U32(0x123456).Bytes("ok\0", 3).Data()),
+    EXPECT_EQ(Run(ByteWriter().U16(0x081F).U16(12).U8(5).U32(0x123456).Bytes(std::string_view("ok\0", 3)).Data()),
         std::vector<std::string> { "line 1 123456 kind 5 ok" });
 
     const auto battle = [](std::uint32_t aid, std::string_view text) {
@@ -228,12 +230,12 @@ TEST_F(BroadcastPacketsTest, ItemNoticesFormatTheirKindsAndReadOnlyThePacket)
         std::string line;
     };
     const Case cases[] = {
-        { notice(0, "Ann", ByteWriter().U32(502).Data()), "Ann|" + itemName(502) + "|" + item },
-        { notice(1, "Ann", ByteWriter().U8(4).Bytes("Box!").Data()), "Ann|Box!|" + item },
-        { notice(2, "Ann", ByteWriter().U32(502).Data()), "Ann|" + item },
-        { notice(3, "Ann", {}), "Ann||" + item },
+        { notice(0, "Ann", ByteWriter().U32(502).Data()), "Ann|" + itemName(502) + "|" + item + "%n%d" },
+        { notice(1, "Ann", ByteWriter().U8(4).Bytes("Box!").Data()), "Ann|Box!|" + item + "%n%d" },
+        { notice(2, "Ann", ByteWriter().U32(502).Data()), "Ann|" + item + "%s%n" },
+        { notice(3, "Ann", {}), "Ann||" + item + "%n%d" },
         // Lengths that reach past the packet take only what is there.
-        { notice(1, "Ann", ByteWriter().U8(200).Bytes("Bo").Data()), "Ann|Bo|" + item },
+        { notice(1, "Ann", ByteWriter().U8(200).Bytes("Bo").Data()), "Ann|Bo|" + item + "%n%d" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.packet), std::vector<std::string> { "line 1 00FFFF kind 0 " + c.line });
@@ -242,7 +244,7 @@ TEST_F(BroadcastPacketsTest, ItemNoticesFormatTheirKindsAndReadOnlyThePacket)
         EXPECT_EQ(balloon->GetY(), 51);
     }
     std::vector<std::uint8_t> lying = ByteWriter().U16(0x07FD).U16(12).U8(1).U32(501).U8(250).U8('A').U8('B').Data();
-    EXPECT_EQ(Run(lying), std::vector<std::string> { "line 1 00FFFF kind 0 AB||" + item });
+    EXPECT_EQ(Run(lying), std::vector<std::string> { "line 1 00FFFF kind 0 AB||" + item + "%n%d" });
 }
 
 TEST(BroadcastPacketLengthsTest, TheHandledIdsHaveTheirMinimums)

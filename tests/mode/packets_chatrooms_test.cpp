@@ -158,11 +158,11 @@ TEST_F(ChatRoomPacketsTest, CreateResultsAndMembersReachTheRoomWindow)
     room.info = { "Trade", "", 1, 2, 20, 42 };
     EXPECT_EQ(Run(ByteWriter().U16(0x00DC).I16(3).Fixed("Ann", 24).Data()),
         (std::vector<std::string> { "make 28", "window 28 msg 34", "settings Trade 3 42", "window 28 msg 44",
-            "member 28 Ann 1", "line 5 808000 kind 0 Ann in" }));
+            "member 28 Ann 1", "line 5 808000 kind 0 Ann in%s%n" }));
     const std::vector<std::uint8_t> leave = ByteWriter().U16(0x00DD).I16(2).Fixed("Ann", 24).U8(0).Data();
     EXPECT_EQ(Run(leave),
         (std::vector<std::string> { "make 28", "window 28 msg 34", "settings Trade 2 42", "window 28 msg 45",
-            "member 28 Ann 0", "line 5 000080 kind 0 Ann out" }));
+            "member 28 Ann 0", "line 5 000080 kind 0 Ann out%d" }));
     EXPECT_EQ(Run(ByteWriter().U16(0x00DD).I16(2).Fixed("Ann", 24).U8(1).Data()).back(),
         "line 5 000080 kind 0 Ann kicked");
     EXPECT_EQ(Run(ByteWriter().U16(0x00DD).I16(2).Fixed("Ann", 24).U8(2).Data()).back(), "member 28 Ann 0");
