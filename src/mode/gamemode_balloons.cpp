@@ -5,6 +5,7 @@
 #include "actor/item.h"
 #include "actor/pc.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/mannerwords.h"
 #include "mode/gamemodehost.h"
 #include "mode/worldinputids.h"
 #include "state/clientstate.h"
@@ -20,6 +21,18 @@ namespace {
 constexpr std::uint32_t kItemNameColor = 0x95EFFF;
 constexpr std::uint32_t kStrongerMonsterColor = 0x0000FF;
 constexpr std::uint32_t kWeakerMonsterColor = 0x9B9B9B;
+// The event NPCs of service type 12 that are named in blue on grey (two of the range are not).
+constexpr int kEventNpcService = 12;
+constexpr std::uint32_t kEventNpcFirst = 1610001;
+constexpr std::uint32_t kEventNpcLast = 1610010;
+constexpr std::uint32_t kEventNpcColor = 0x0000FF;
+constexpr std::uint32_t kEventNpcBackground = 0x646464;
+
+bool IsEventNpc(std::uint32_t id)
+{
+    return GetServiceType() == kEventNpcService && id >= kEventNpcFirst && id <= kEventNpcLast && id != 1610005
+        && id != 1610008;
+}
 
 SNameCardView CardView(const CActorNameCard& card)
 {
@@ -105,7 +118,11 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     const int job = actor.m_job;
     const bool monster = CClientState::IsMonsterJob(job);
     const bool pcJob = CClientState::IsPcJob(job);
-    const SNameCardView view = CardView(card);
+    SNameCardView view = CardView(card);
+    if (!monster && !target && (actor.m_objectType == 7 || actor.m_objectType == 8)) {
+        // A pet's or homunculus' name is its owner's choice: listed words are masked.
+        FilterMannerWords(view.texts[0]);
+    }
     // A monster's mark byte is not kept by the actors: every monster shows no mark.
     if (monster || target || actor.m_objectType == 7 || actor.m_objectType == 8) {
         balloon->SetNameCard(view, !pcJob, 0);
@@ -120,9 +137,14 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         balloon->SetEmblem("", 0);
     }
     std::uint32_t color = GetNameColor(job, id);
+    std::uint32_t background = 0;
     if (!target) {
         balloonWidth = balloon->GetWidth();
         balloonHeight = balloon->GetHeight();
+        if (IsEventNpc(id)) {
+            color = kEventNpcColor;
+            background = kEventNpcBackground;
+        }
         const CGameActor* own = OwnPlayer();
         if (monster && !pcJob && actor.m_level > 0 && own) {
             const int difference = static_cast<std::int16_t>(own->m_level) - static_cast<std::int16_t>(actor.m_level);
@@ -134,6 +156,7 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         }
     }
     balloon->SetTextColor(color);
+    balloon->SetShadowColor(background);
     PlaceNameBalloon(*balloon, actor);
 }
 
@@ -151,6 +174,9 @@ std::uint32_t CGameMode::GetNameColor(int job, std::uint32_t id) const
 {
     if (IsOperatorAid(id)) {
         return 0x00FFFF;
+    }
+    if (const std::uint32_t reserved = GetAidChatColor(id); reserved != 0) {
+        return reserved;
     }
     if (IsNpcLike(id, job)) {
         return 0xF7B895;

@@ -1,6 +1,8 @@
 #include "gamemodemapfixture.h"
 
 #include "actor/actormsg.h"
+#include "actor/actornamecardholder.h"
+#include "gamedata/mannerwords.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "ui/uinameballoontext.h"
@@ -256,6 +258,43 @@ TEST_F(GameModeTargetingTest, NameBalloonsSitByTheStyleAndStayOnTheScreen)
     EXPECT_EQ(mode->GetNameColor(kTargetingMonsterJob, 4001), 0xC3C3FFu);
     EXPECT_EQ(mode->GetNameColor(kTargetingPcJob, 4002), 0xFFFFFFu);
     EXPECT_EQ(mode->GetNameColor(kTargetingNpcJob, 4003), 0xF7B895u);
+}
+
+// A name balloon that keeps the name of the last card it was given.
+class TargetingCardBalloon final : public UINameBalloonText {
+public:
+    void SetNameCard(const SNameCardView& card, bool cut, int monsterKind) override
+    {
+        shownName = card.texts[0];
+        UINameBalloonText::SetNameCard(card, cut, monsterKind);
+    }
+    std::string shownName;
+};
+
+TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheHoverBalloon)
+{
+    g_MannerWords.Add("bad");
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 77;
+    const struct {
+        int objectType;
+        const char* shown;
+    } rows[] = { { 7, "***pet" }, { 8, "***pet" }, { 0, "badpet" } };
+    std::uint32_t id = 4100;
+    for (const auto& row : rows) {
+        CRecordingGameActor* actor = AddStandingActor(++id, 5, 4);
+        actor->m_job = kTargetingNpcJob;
+        actor->m_objectType = row.objectType;
+        SNameCardRecord card;
+        card.id = id;
+        card.name = "badpet";
+        mode->NameCards().SetCard(card);
+        mode->ShowActorNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownName, row.shown) << "object type " << row.objectType;
+    }
+    g_MannerWords.Clear();
 }
 
 TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecondFrame)

@@ -151,7 +151,7 @@ public:
             return captionWindows[caption];
         }
         for (const std::unique_ptr<UIWindow>& window : madeWindows) {
-            if (window->GetSerial() == serial) {
+            if (window && window->GetSerial() == serial) {
                 return window.get();
             }
         }
