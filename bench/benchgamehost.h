@@ -62,6 +62,10 @@ public:
     void OpenWhisperWindow(std::string_view, const char*, const char*) override { }
     int ScaleToScreenHeight(int value) override { return value; }
     int GetInterfaceHidingState() override { return 0; }
+    void SendChatLine(int, std::string_view, std::uint32_t, int, std::string_view) override { }
+    bool RouteWhisper(std::string_view, std::string_view, std::uint32_t, std::uint32_t) override { return false; }
+    void AddWhisperName(std::string_view) override { }
+    void SetChatText(std::string_view) override { }
 
 private:
     CQenConnection m_connection;

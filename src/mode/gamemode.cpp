@@ -341,6 +341,7 @@ void CGameMode::ResetWorldState()
     questBalloon = 0;
     timedBalloon = 0;
     shortBalloon = 0;
+    announceBalloon = 0;
     hoverStateId = -1;
     ClearDrag();
     walkOnHold = 1;

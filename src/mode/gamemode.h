@@ -420,6 +420,61 @@ public:
     // A whisper-setting request waits for its result.
     std::int32_t whisperSettingPending = 0;
 
+    // Whispers and broadcasts (packets_whispers.cpp, packets_broadcasts.cpp): a whisper that
+    // arrived and the result of one sent, the server's broadcasts and coloured lines, and the
+    // two balloons at the top of the screen: the announcement balloon (announceBalloon) and
+    // the notice balloon (timedBalloon), each deleted 20,000 ms after it was last filled.
+    void OnRecvWhisper(std::uint32_t charId, const std::string& name, std::string_view text, bool admin);
+    void OnRecvWhisperResult(std::uint8_t result, std::uint32_t charId);
+    void OnRecvBroadcast(const CPacketView& packet);
+    void OnRecvColorBroadcast(const CPacketView& packet);
+    void OnRecvColorChatLine(const CPacketView& packet);
+    void OnRecvBattlefieldChat(const CPacketView& packet);
+    void OnRecvItemObtainedNoticeV0(const CPacketView& packet);
+    // The announcement balloon (made when missing) holds the line, wrapped at 72 bytes, in
+    // yellow at the top of the screen.
+    void ShowAnnouncementBalloon(std::string_view line);
+    // A broadcast text's first four bytes, lower-cased, choose its colour, the part shown, its
+    // chat-line kind, whether the second chat pane gets it too and its balloon.
+    struct SBroadcastStyle {
+        std::uint32_t color = 0;
+        std::string shown;
+        std::string extra;
+        int kind = 0;
+        bool secondPane = false;
+        bool notice = false;
+        // A player's line ("micc"): dropped at 392 bytes, forbidden words filtered.
+        bool speakerLine = false;
+    };
+    static SBroadcastStyle ParseBroadcastPrefix(std::string_view text);
+    // Cuts the part from the first '#' up to the next ':' out of a text (to the end without
+    // one; nothing when the text begins with '#' or has none).
+    static std::string CutAtHashColon(std::string_view text);
+    // The balloon's lines become the text (links converted), wrapped at 72 bytes, in a colour.
+    static void FillBalloonLines(UITransBalloonText& balloon, std::string_view text, std::uint32_t color);
+    // The last whisper partner and text, kept by the whisper send (message 11).
+    std::string lastWhisperName;
+    std::string lastWhisperText;
+    std::uint32_t announceBalloon = 0;
+    std::uint32_t announceBalloonTime = 0;
+
+    // Chat rooms (packets_chatrooms.cpp): the rooms in view over their owners, the result of
+    // making one, and the settings and members of the room the player is in (window 28).
+    void OnRecvChatRoomCreateResult(std::uint8_t result);
+    void OnRecvChatRoomDisplay(const CPacketView& packet);
+    void OnRecvChatRoomGone(std::uint32_t roomId);
+    void OnRecvChatRoomChanged(const CPacketView& packet);
+    void OnRecvChatRoomMemberIn(std::int16_t users, const std::string& name);
+    void OnRecvChatRoomMemberOut(std::int16_t users, const std::string& name, std::uint8_t reason);
+    void OnRecvChatRoomRole(std::uint32_t role, const std::string& name);
+    // The settings a room display or change carries (title cut to 60 bytes, no password).
+    static SChatRoomInfo BuildChatRoomInfo(const CPacketView& packet);
+    // The owner's account id of each room seen, by room id (0 for a room seen only gone).
+    std::map<std::uint32_t, std::uint32_t> chatRoomOwners;
+    // The player owns the room it is in; a room request waits for its answer.
+    std::int32_t ownChatRoom = 0;
+    std::int32_t chatRoomPending = 0;
+
     // The registry key of the name-balloon position: the client's key, "NameBaloon" and the
     // selected server's name as one component ("\" in it becomes "_").
     static std::string NameBalloonKey(std::string_view serverName);
@@ -1390,6 +1445,12 @@ private:
     bool RunCompanionHandlers(const STargetContext& context, std::uint32_t targetId, bool valid, bool commands,
         bool fallThroughWhenNotReady);
     bool IsNpcLike(std::uint32_t id, int job) const;
+    // Whispers and broadcasts: the automatic reply while away; a top balloon of a serial
+    // (made when missing, its time set), its centred x and the y under the announcement balloon.
+    void SendAwayReply(const std::string& name, std::string_view text);
+    UITransBalloonText* TopBalloon(std::uint32_t& serial, std::uint32_t& shownMs);
+    static int CentredBalloonX(const UIWindow& balloon);
+    int BelowAnnouncementY();
     // Fills and places a name balloon for an actor; the target's shows fewer details.
     void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
 

@@ -443,6 +443,7 @@ void CGameMode::UpdateTimedWindows()
     }
     ExpireBalloon(questBalloon, questBalloonTime, kLongBalloonMs);
     ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
+    ExpireBalloon(announceBalloon, announceBalloonTime, kLongBalloonMs);
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
     UpdateSkillAimCaptions();
 }

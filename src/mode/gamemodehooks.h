@@ -67,6 +67,9 @@ struct SGameModeHooks {
     // The whisper block list's names. Unset: the list is not kept locally.
     std::function<void(std::string_view name)> addWhisperBlock;
     std::function<void(std::string_view name)> removeWhisperBlock;
+
+    // Whispers: the name is on the player's whisper block list. Unset: no name is blocked.
+    std::function<bool(std::string_view name)> isWhisperBlocked;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

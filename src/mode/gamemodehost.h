@@ -120,4 +120,18 @@ public:
     virtual int ScaleToScreenHeight(int value) = 0;
     // How far the player hid the windows (2: all of them).
     virtual int GetInterfaceHidingState() = 0;
+
+    // Whispers and broadcasts. A chat line of the first pane (message 1) or the second (19)
+    // with its kind and extra value (a partner's name; empty for none).
+    virtual void SendChatLine(
+        int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra)
+        = 0;
+    // Hands a whisper line to the partner's one-to-one window (opened first when the options
+    // ask for it); true when a whisper window took it.
+    virtual bool RouteWhisper(std::string_view name, std::string_view line, std::uint32_t color, std::uint32_t charId)
+        = 0;
+    // Remembers a name among the chat window's recent whisper partners.
+    virtual void AddWhisperName(std::string_view name) = 0;
+    // The text the chat input sends next (the automatic reply).
+    virtual void SetChatText(std::string_view text) = 0;
 };

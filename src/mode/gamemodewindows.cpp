@@ -301,3 +301,26 @@ int CGameModeWindows::GetInterfaceHidingState()
 {
     return m_windows.GetInterfaceHidingState();
 }
+
+void CGameModeWindows::SendChatLine(
+    int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra)
+{
+    const std::string name(extra);
+    m_windows.SendMsg(message, text, color, kind, extra.empty() ? 0 : reinterpret_cast<std::intptr_t>(name.c_str()));
+}
+
+bool CGameModeWindows::RouteWhisper(
+    std::string_view name, std::string_view line, std::uint32_t color, std::uint32_t charId)
+{
+    return m_windows.OnWhisperReceived(name, line, color, static_cast<int>(charId)) != 0;
+}
+
+void CGameModeWindows::AddWhisperName(std::string_view name)
+{
+    m_windows.AddWhisperName(name);
+}
+
+void CGameModeWindows::SetChatText(std::string_view text)
+{
+    m_windows.SetChatText(text);
+}

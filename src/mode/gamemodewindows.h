@@ -59,6 +59,11 @@ public:
     void OpenWhisperWindow(std::string_view name, const char* tag, const char* code) override;
     int ScaleToScreenHeight(int value) override;
     int GetInterfaceHidingState() override;
+    void SendChatLine(
+        int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra) override;
+    bool RouteWhisper(std::string_view name, std::string_view line, std::uint32_t color, std::uint32_t charId) override;
+    void AddWhisperName(std::string_view name) override;
+    void SetChatText(std::string_view text) override;
 
 private:
     UIWindowMgr& m_windows;

@@ -45,6 +45,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillRecoveryPacketRows,
     &StatusNoticePacketRows,
     &ActorEffectPacketRows,
+    &WhisperPacketRows,
+    &BroadcastPacketRows,
+    &ChatRoomPacketRows,
 };
 
 } // namespace

@@ -46,6 +46,9 @@ std::span<const SGamePacketRow> SkillDamagePacketRows();
 std::span<const SGamePacketRow> SkillRecoveryPacketRows();
 std::span<const SGamePacketRow> StatusNoticePacketRows();
 std::span<const SGamePacketRow> ActorEffectPacketRows();
+std::span<const SGamePacketRow> WhisperPacketRows();
+std::span<const SGamePacketRow> BroadcastPacketRows();
+std::span<const SGamePacketRow> ChatRoomPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -11,6 +11,7 @@ inline constexpr int kMessengerWnd = 34;
 inline constexpr int kModalResultClosed = 168;
 inline constexpr int kStatusWndRedrawMsg = 35;
 inline constexpr int kChatKind = 1;
+// The window manager's message that puts a line into the chat room window.
 inline constexpr int kChatRoomLineMsg = 5;
 inline constexpr int kChatRoomWnd = 28;
 inline constexpr int kEquipWnd = 10;

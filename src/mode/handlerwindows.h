@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appmode/chatroominfo.h"
+
 #include <string_view>
 
 // The typed calls the packet handlers make into windows whose classes live above the game
@@ -32,4 +34,13 @@ public:
 
 protected:
     ~IRefiningWindow() = default;
+};
+
+// The chat room window's settings of the room the player is in.
+class IChatRoomSettings {
+public:
+    virtual SChatRoomInfo GetRoomSettings() const = 0;
+
+protected:
+    ~IChatRoomSettings() = default;
 };

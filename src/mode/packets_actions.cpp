@@ -157,7 +157,7 @@ void CGameMode::OnRecvActorChat(const CPacketView& packet)
         FilterMannerWords(text);
     }
     if (m_host.HasWindow(kChatRoomWnd)) {
-        m_host.SendWindowMsg(kChatRoomWnd, kChatRoomLineMsg, ToArg(text.c_str()), kChatRoomColor);
+        m_host.SendChatLine(kChatRoomLineMsg, text, kChatRoomColor, 0, {});
     } else {
         if (IsOperatorAid(speakerId)) {
             m_host.AddChatLineOfKind(text, OperatorColor(), kChatKind);

@@ -141,7 +141,7 @@ void CGameMode::OnRecvCharacterAnnounce(const std::string& name, std::uint32_t j
     const std::string jobName = g_clientState.GetJobName(static_cast<int>(job), -1);
     const std::string text = FormatMsg(1930, static_cast<int>(level), name, jobName);
     if (m_host.HasWindow(kChatRoomWnd)) {
-        m_host.SendWindowMsg(kChatRoomWnd, kChatRoomLineMsg, ToArg(text.c_str()), kAnnounceRoomColor);
+        m_host.SendChatLine(kChatRoomLineMsg, text, kAnnounceRoomColor, 0, {});
     } else if (!g_clientState.m_play.ChatHidden()) {
         m_host.AddChatLineOfKind(text, kCyan, kChatKind);
     }
@@ -159,7 +159,7 @@ void CGameMode::OnRecvOwnChat(const CPacketView& packet)
         FilterMannerWords(text);
     }
     if (m_host.HasWindow(kChatRoomWnd)) {
-        m_host.SendWindowMsg(kChatRoomWnd, kChatRoomLineMsg, ToArg(text.c_str()), kOwnChatRoomColor);
+        m_host.SendChatLine(kChatRoomLineMsg, text, kOwnChatRoomColor, 0, {});
     } else {
         m_host.AddChatLineOfKind(text, kOwnChatColor, kChatKind);
         if (CGameActor* player = OwnPlayer()) {

@@ -26,6 +26,10 @@ struct SPlayValues {
     std::int32_t chatHideSwitch = 0;
     std::int32_t chatHideSwitch2 = 0;
     std::int32_t chatAutoSave = 0; // chat lines are appended to the chat log
+    // While set, every whisper gets the away text back (not one that is itself such a reply).
+    std::uint8_t awayReply = 0;
+    // Send results of a friend-wide whisper still to be swallowed (0 to 40).
+    std::int8_t whisperEchoes = 0;
     std::int32_t weightWarnPercent = 50; // the weight warning's threshold, in percent
     std::optional<std::uint32_t> lastPetReactionMs; // none before the first reaction
     // The last request to swap the whole equipment set; one per 10,000 ms across the client.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mode/handlerwindows.h"
 #include "ui/chatlogwindow.h"
 #include "ui/uiframewnd.h"
 #include "windows/menuitem.h"
@@ -27,7 +28,7 @@ struct SPlacementRecord;
 // 123.
 //
 // Made and owned by the window manager (one at a time); main thread only.
-class UIChatRoomWnd : public UIFrameWnd, public IChatLogWindow {
+class UIChatRoomWnd : public UIFrameWnd, public IChatLogWindow, public IChatRoomSettings {
 public:
     static constexpr int kWindowId = 28;
     static constexpr int kSendButton = 167;
@@ -88,6 +89,10 @@ public:
     std::int32_t GetMemberCount() const { return m_memberCount; }
     std::int32_t GetMemberLimit() const { return m_memberLimit; }
     std::int32_t GetRoomId() const { return m_roomId; }
+    SChatRoomInfo GetRoomSettings() const override
+    {
+        return { m_title, m_password, m_kindFlag, m_memberCount, m_memberLimit, m_roomId };
+    }
     const std::map<std::string, int>& GetMembers() const { return m_members; }
     const std::vector<SMenuItem>& GetMenuItems() const { return m_menuItems; }
     const SPlacementRecord* GetLayoutRecord() const { return m_layoutRecord; }

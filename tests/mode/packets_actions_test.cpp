@@ -238,7 +238,7 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     host.log.clear();
     actor->balloons.clear();
     Chat(kActionActorId, "room");
-    EXPECT_EQ(host.log, (std::vector<std::string> { "window 28 msg 5" }));
+    EXPECT_EQ(host.log, (std::vector<std::string> { "line 5 222222 kind 0 room" }));
     EXPECT_TRUE(actor->balloons.empty());
     EXPECT_EQ(logged, (std::vector<std::string> { "room" }));
 }

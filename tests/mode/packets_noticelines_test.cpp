@@ -114,7 +114,9 @@ TEST_F(NoticeLinePacketsTest, AnAnnouncedCharacterFillsItsFormatOnlyWithItsOwnVa
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("chat FFFF00 kind 1 99 Ann ", 0), 0u) << lines[0];
     host.existingWindows = { 28 };
-    EXPECT_EQ(Run(announce), std::vector<std::string> { "window 28 msg 5" });
+    const std::vector<std::string> roomLines = Run(announce);
+    ASSERT_EQ(roomLines.size(), 1u);
+    EXPECT_EQ(roomLines[0].rfind("line 5 222222 kind 0 99 Ann ", 0), 0u) << roomLines[0];
     host.existingWindows.clear();
     g_clientState.m_play.chatHideSwitch2 = 1;
     EXPECT_TRUE(Run(announce).empty());
@@ -130,7 +132,7 @@ TEST_F(NoticeLinePacketsTest, TheOwnChatLineKeepsItsLengthsAndGoesToTheRoomWhenI
     EXPECT_EQ(actorLog[0].rfind("msg 7 ", 0), 0u);
 
     host.existingWindows = { 28 };
-    EXPECT_EQ(Run(Text(0x008E, "hello")), std::vector<std::string> { "window 28 msg 5" });
+    EXPECT_EQ(Run(Text(0x008E, "hello")), std::vector<std::string> { "line 5 007800 kind 0 hello" });
     EXPECT_TRUE(actorLog.empty());
 }
 

@@ -182,6 +182,22 @@ public:
     }
     int ScaleToScreenHeight(int value) override { return value; }
     int GetInterfaceHidingState() override { return interfaceHidingState; }
+    void SendChatLine(int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("line " + std::to_string(message) + " " + colour + " kind " + std::to_string(kind) + " " + std::string(text)
+            + (extra.empty() ? "" : " / " + std::string(extra)));
+    }
+    bool RouteWhisper(std::string_view name, std::string_view line, std::uint32_t color, std::uint32_t charId) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%06X", color);
+        Log("route " + std::string(name) + " " + colour + " " + std::to_string(charId) + " " + std::string(line));
+        return whisperWindows.count(std::string(name)) != 0;
+    }
+    void AddWhisperName(std::string_view name) override { Log("whisper name " + std::string(name)); }
+    void SetChatText(std::string_view text) override { Log("chat text " + std::string(text)); }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
