@@ -2,6 +2,7 @@
 
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
+#include "ui/uimetrics.h"
 #include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
 #include "ui/uiverticalnameballoontext.h"
@@ -19,7 +20,6 @@ constexpr int kWaitWindowId = 6;
 constexpr int kNoticeBalloonBytesPerLine = 72;
 constexpr int kNoticeBalloonY = 51;
 constexpr int kNoticeBalloonSide = 8;
-constexpr int kCentredWidth = 640;
 
 } // namespace
 
@@ -169,8 +169,8 @@ std::uint32_t CGameModeWindows::ShowNoticeBalloon(
     }
     balloon->SetText(text, kNoticeBalloonBytesPerLine);
     balloon->AddStringItem(secondLine, 0);
-    const int screenWidth = g_Renderer ? g_Renderer->Width() : kCentredWidth;
-    balloon->Move((screenWidth - kCentredWidth) / 2 + kCentredWidth / 2 - balloon->GetWidth() / 2, kNoticeBalloonY);
+    const int screenWidth = g_Renderer ? g_Renderer->Width() : kLayoutWidth;
+    balloon->Move((screenWidth - kLayoutWidth) / 2 + kLayoutWidth / 2 - balloon->GetWidth() / 2, kNoticeBalloonY);
     balloon->SetTextColor(color);
     return balloon->GetSerial();
 }

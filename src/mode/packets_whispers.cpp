@@ -13,6 +13,7 @@
 #include "state/clientstate.h"
 #include "ui/tagmgr.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uitransballoontext.h"
 
 #include <string>
@@ -30,7 +31,6 @@ constexpr int kWhisperSendMsg = 11;
 constexpr int kBalloonSide = 8;
 constexpr int kBalloonBytesPerLine = 72;
 constexpr int kBalloonTop = 51;
-constexpr int kCentredWidth = 640;
 constexpr std::size_t kWhisperTextAt = 32;
 constexpr std::size_t kWhisperV2TextAt = 33;
 
@@ -82,8 +82,8 @@ void CGameMode::SendAwayReply(const std::string& name, std::string_view text)
 
 int CGameMode::CentredBalloonX(const UIWindow& balloon)
 {
-    const int screenWidth = g_Renderer ? g_Renderer->Width() : kCentredWidth;
-    return (screenWidth - kCentredWidth) / 2 - balloon.GetWidth() / 2 + kCentredWidth / 2;
+    const int screenWidth = g_Renderer ? g_Renderer->Width() : kLayoutWidth;
+    return (screenWidth - kLayoutWidth) / 2 - balloon.GetWidth() / 2 + kLayoutWidth / 2;
 }
 
 UITransBalloonText* CGameMode::TopBalloon(std::uint32_t& serial, std::uint32_t& shownMs)

@@ -19,6 +19,8 @@ inline constexpr int kFontSize = 12;
 inline constexpr int kHidden = -100;
 // Buttons wait out of sight until the rows in view are known.
 inline constexpr int kHiddenY = -100;
+// The width of the layout that windows and balloons are placed for; wider screens centre it.
+inline constexpr int kLayoutWidth = 640;
 inline constexpr int kLinkFontIndex = 0;
 inline constexpr int kLinkFontSize = 12;
 inline constexpr int kMarginX = 6;
