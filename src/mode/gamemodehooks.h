@@ -63,6 +63,10 @@ struct SGameModeHooks {
     // The whisper block list's names. Unset: the list is not kept locally.
     std::function<void(std::string_view name)> addWhisperBlock;
     std::function<void(std::string_view name)> removeWhisperBlock;
+    // Actor menu. The client state's state class of an actor and its chat-ban count. Unset:
+    // the classes are not known (no actor is of class 1) and every count is 0.
+    std::function<int(std::uint32_t id)> actorStateClass;
+    std::function<int(std::uint32_t id)> chatBanCount;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);
