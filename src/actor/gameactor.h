@@ -345,6 +345,10 @@ public:
     // 0, or the kind of the own character's companion the actor is (7: the own pet), set by
     // the companion packets; the chat of companions is not filtered.
     std::uint8_t m_companionKind = 0;
+    // Read by the actor menu: the name is shown as "??????" on maps with the first or second
+    // map-property flag while this is 1, and a set stall byte means the player is vending.
+    std::int32_t m_nameHidden = 0;
+    std::uint8_t m_stallOpen = 0;
 
 protected:
     // Puts the actor at the centre of a cell on the ground; false without a game mode.

@@ -233,7 +233,7 @@ void CGameMode::OnInit(const char* worldName)
         return;
     }
     occlusionGroundTest = 0;
-    // The camera on the player comes with the Part that builds it.
+    CenterViewOnPlayer();
     MakeMousePointer();
     StartMapMusic();
     if (g_Renderer) {
@@ -370,7 +370,7 @@ void CGameMode::ResetWorldState()
     SendIdOnly(kMapLoadedPacket);
     m_host.ClearHeldSends();
     g_clientState.SetKeyedValue(kMapLoadedKey, 1);
-    // The client-time packet is sent here once the camera-and-time Part exists.
+    SendClientTime(true);
     g_MapEnvironment.StartMapWeather(m_worldName);
     CEnvironmentAmbience ambience;
     StartMapAmbience(m_worldName, g_clientState.GetOptionValue("mapEffects", 1), GetServiceType(), ambience);

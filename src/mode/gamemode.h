@@ -27,6 +27,7 @@
 #include <vector>
 
 class CGameActor;
+class CGameObject;
 class CRenderObject;
 class UIWindow;
 class CModeMgr;
@@ -592,6 +593,9 @@ public:
         float latitudeMax = 0;
         float distanceMin = 0;
         float distanceSpan = 0;
+        float startDistance = 0;
+        float startAngle = 0;
+        float startLatitude = 0;
     };
     std::int32_t cameraPresetsOn = 0;
     SCameraPresets cameraPresets;
@@ -601,14 +605,6 @@ public:
     static bool s_wheelConsumed;
     // Whether Shift was down at the last pick; the actors read it.
     static bool s_shiftAtPick;
-    // The steps of the input step that later parts of the mode fill: the wheel's camera step
-    // (given the input result) and the actor menu (given the pick and the result). Unset: that
-    // step does not exist yet.
-    struct SWorldInputSteps {
-        std::function<void(CGameMode& mode, int result)> wheelCamera;
-        std::function<void(CGameMode& mode, const SPickRecord* pick, int result)> actorMenu;
-    };
-    static void SetWorldInputSteps(SWorldInputSteps steps);
 
     // Targeting and actor clicks (gamemode_targeting.cpp): what a press on the object under
     // the mouse means. HandlePick dispatches (-1: a window took the press), HoverPick sets the
@@ -1077,6 +1073,30 @@ public:
     bool RefuseEquippedAmmoDrag();
     // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
     std::int32_t keepDragInReplay = 0;
+
+    // --- Camera placement, the wheel and small operations (gamemode_camera.cpp) ---
+    // Puts the camera on the own character with the map's limits (world entry).
+    void CenterViewOnPlayer();
+    // The wheel's step of the input step, given the window manager's result (0: the mouse is
+    // over the world): tilt with Shift, else the wheel skills or the zoom.
+    void ProcessWheelCamera(int result);
+    // The client-time packet, at most once every 12 s unless forced.
+    void SendClientTime(bool force);
+    void RemoveReportedId(std::uint32_t id);
+    // The member list windows choose a dragged member; index -1 chooses nothing.
+    void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
+    // Appends the object at the end of the world's object list.
+    void AddWorldObject(std::unique_ptr<CGameObject> object);
+    // Sends the mouse pointer its set-position message; its answer (0 without a pointer).
+    std::intptr_t SetPointerPos(float x, float y, std::intptr_t value);
+    // The time of the last wheel step taken (unset before the first).
+    std::optional<std::uint32_t> lastWheelTime;
+    // The time of the last client-time packet.
+    std::optional<std::uint32_t> lastClientTimeSent;
+
+    // --- Actor context menu (gamemode_actormenu.cpp) ---
+    // Builds window 18's menu for the actor picked under the cursor at a right release.
+    void OpenActorMenu(const SPickRecord* pick, bool suppress);
 
     // --- Context-menu choices and skill messages (gamemode_menupick.cpp) ---
     // The open context menu's entry kinds in menu order, and the name it was opened on (menus

@@ -129,7 +129,7 @@ void CGameMode::RunLogicSteps(int steps)
 
 void CGameMode::SweepSpriteCacheWhenDue()
 {
-    // The client time is sent here once the camera-and-time Part exists.
+    SendClientTime(false);
     const std::uint32_t now = plat::Ms32();
     if (!m_spriteSweepStarted || m_spriteSweep.IsDue(now)) {
         m_spriteSweepStarted = true;

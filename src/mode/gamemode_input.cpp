@@ -49,8 +49,6 @@ constexpr float kSlot0FarthestDistance = 300.0f;
 constexpr float kDoubleClickDistance = 300.0f;
 constexpr float kDoubleClickLatitude = -50.0f;
 
-CGameMode::SWorldInputSteps s_inputSteps;
-
 // The input step's world part is not run again by a frame nested inside it (a modal box opened
 // by a ground click).
 class CInputScope {
@@ -85,11 +83,6 @@ using namespace worldinput;
 bool CGameMode::s_wheelConsumed = false;
 bool CGameMode::s_shiftAtPick = false;
 
-void CGameMode::SetWorldInputSteps(SWorldInputSteps steps)
-{
-    s_inputSteps = std::move(steps);
-}
-
 bool CGameMode::IsVisibleAndSelectable(const CGameActor& actor)
 {
     const auto option = static_cast<std::uint32_t>(actor.m_option);
@@ -109,9 +102,7 @@ void CGameMode::ProcessInput()
     UpdateTimedWindows();
     UpdateBalloonText();
     ControlCameraByMouse();
-    if (s_inputSteps.wheelCamera) {
-        s_inputSteps.wheelCamera(*this, result);
-    }
+    ProcessWheelCamera(result);
     const std::uint32_t now = plat::Ms32();
     if (now - lastWindowTick > kWindowTickMs) {
         m_host.OnSecondTick();
@@ -156,8 +147,8 @@ void CGameMode::ProcessWorldInput(int result)
     s_shiftAtPick = keyHeld(plat::VK_SHIFT);
     const SPickRecord* pick
         = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
-    if (!m_host.IsModalOpen() && s_inputSteps.actorMenu) {
-        s_inputSteps.actorMenu(*this, pick, result);
+    if (!m_host.IsModalOpen()) {
+        OpenActorMenu(pick, result != 0);
         // The menu may have changed the records.
         pick = g_ActorPickNode.Pick(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
     }

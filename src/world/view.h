@@ -54,6 +54,11 @@ public:
     void SetDestinationPitch(float pitch) { m_destPitch = pitch; }
     void SetDestinationDistance(float distance) { m_destDistance = distance; }
     void AddDestinationYaw(float delta) { m_destYaw += delta; }
+    // Places the camera at once: the current value and its destination both take the value.
+    void PlaceLookAt(const std::array<float, 3>& point) { m_lookAt = m_destLookAt = point; }
+    void PlaceYaw(float yaw) { m_yaw = m_destYaw = yaw; }
+    void PlacePitch(float pitch) { m_pitch = m_destPitch = pitch; }
+    void PlaceDistance(float distance) { m_distance = m_destDistance = distance; }
     // kind 0 lasts 650 ms, kind 1 200 ms, any other kind that many ms; replaces a running
     // shake.
     void StartShake(bool active, std::int32_t kind, float amplitude1, float amplitude2, float amplitude3);

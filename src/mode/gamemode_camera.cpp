@@ -1,0 +1,224 @@
+#include "mode/gamemode.h"
+
+#include "actor/actormsg.h"
+#include "actor/gameactor.h"
+#include "appbase/mouse.h"
+#include "gamedata/skillinfo.h"
+#include "mode/fixedpacket.h"
+#include "mode/gamemodehost.h"
+#include "platform/clock.h"
+#include "platform/virtualkey.h"
+#include "state/clientstate.h"
+#include "state/shortcutentry.h"
+#include "state/viewsettings.h"
+#include "world/view.h"
+#include "world/world.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint32_t kCameraWheelGapMs = 15;
+constexpr std::uint32_t kCameraClientTimeGapMs = 12000;
+constexpr std::uint16_t kCameraClientTimePacket = 0x0360;
+constexpr float kCameraRestrictedAngle = 45.0f;
+constexpr float kCameraDefaultLatitude = -45.0f;
+constexpr float kCameraDefaultDistance = 300.0f;
+constexpr float kCameraSlot0Farthest = 300.0f;
+constexpr float kCameraZoomStep = 24.3f;
+constexpr float kCameraTiltStep = 5.0f;
+constexpr float kCameraFarLatitude = -50.0f;
+constexpr int kCameraShortcutWnd = 36;
+constexpr int kCameraShortcutUseMsg = 41;
+constexpr int kCameraWheelUpSlot = 7;
+constexpr int kCameraWheelDownSlot = 6;
+constexpr int kCameraHeldSkill = 2036;
+constexpr int kCameraHeldSkillKey = 4;
+constexpr int kCameraFarSightSkill = 441;
+constexpr int kCameraFarSightEffect = 334;
+constexpr int kCameraFarSightAction = 6;
+constexpr std::array<int, 4> kCameraFarSightJobs { 4047, 4226, 4239, 4241 };
+constexpr std::int32_t kCameraDragKindNone = -1;
+
+// A preset text as a decimal number cut to 16 bits; a text that is no number gives 0.
+float CameraPresetValue(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE) {
+        return 0.0f;
+    }
+    return static_cast<float>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
+}
+
+// A saved slot value from the options file; a value that is no finite number is the default.
+float CameraFinite(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+} // namespace
+
+void CGameMode::CenterViewOnPlayer()
+{
+    if (!m_view) {
+        return;
+    }
+    if (m_world && m_world->Player()) {
+        m_view->PlaceLookAt(m_world->Player()->Position());
+    }
+    cameraPresetsOn = 0;
+    bool found = false;
+    const SMapValueRecord& row = g_clientState.GetViewPoint(m_worldName, found);
+    if (found && row.values.size() >= 9) {
+        cameraPresetsOn = 1;
+        std::array<float, 9> v {};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = CameraPresetValue(row.values[i]);
+        }
+        cameraPresets.distanceMin = v[0];
+        cameraPresets.distanceSpan = v[1];
+        cameraPresets.startDistance = v[2];
+        cameraPresets.angleMin = v[3];
+        cameraPresets.angleMax = v[4];
+        cameraPresets.startAngle = v[5];
+        cameraPresets.latitudeMax = v[6];
+        cameraPresets.latitudeMin = v[7];
+        cameraPresets.startLatitude = v[8];
+    }
+    const bool restricted = g_clientState.IsIndoorMap(m_worldName);
+    cameraSlot = restricted ? 0 : 1;
+    float& latitude = restricted ? g_indoorViewLatitude : g_outdoorViewLatitude;
+    float& distance = restricted ? g_indoorViewDistance : g_outdoorViewDistance;
+    const float m = restricted ? 10.0f : 20.0f;
+    const float farthest = restricted ? kCameraSlot0Farthest : g_maxOutdoorViewDistance;
+    if (restricted) {
+        baseViewAngle = kCameraRestrictedAngle;
+        m_view->PlaceYaw(kCameraRestrictedAngle);
+    }
+    latitude = std::min(std::max(CameraFinite(latitude, kCameraDefaultLatitude), kCameraDefaultLatitude - m),
+        m + kCameraDefaultLatitude);
+    distance = std::min(std::max(CameraFinite(distance, kCameraDefaultDistance), g_minViewDistance), farthest);
+    if (cameraPresetsOn != 0) {
+        distance = cameraPresets.startDistance;
+        m_view->PlaceYaw(cameraPresets.startAngle);
+        latitude = cameraPresets.startLatitude;
+    }
+    m_view->PlacePitch(latitude);
+    m_view->PlaceDistance(distance);
+}
+
+void CGameMode::ProcessWheelCamera(int result)
+{
+    const std::uint32_t now = plat::Ms32();
+    if (lastWheelTime && now - *lastWheelTime <= kCameraWheelGapMs) {
+        return;
+    }
+    lastWheelTime = now;
+    const int wheel = g_mouse.GetWheel();
+    if (wheel == 0 || skillAimKind != 0 || !m_view) {
+        return;
+    }
+    const bool up = wheel > 0;
+    const bool ctrl = keyHeld(plat::VK_CONTROL);
+    float& rememberedLatitude = cameraSlot != 0 ? g_outdoorViewLatitude : g_indoorViewLatitude;
+    float& rememberedDistance = cameraSlot != 0 ? g_outdoorViewDistance : g_indoorViewDistance;
+    if (keyHeld(plat::VK_SHIFT)) {
+        float latitude = m_view->DestinationPitch() + (up ? kCameraTiltStep : -kCameraTiltStep);
+        if (cameraPresetsOn != 0) {
+            latitude = std::min(std::max(latitude, cameraPresets.latitudeMin), cameraPresets.latitudeMax);
+        } else {
+            const float m = cameraSlot == 1 ? 20.0f : 10.0f;
+            latitude = std::max(latitude, kCameraDefaultLatitude - m);
+            const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
+            latitude = std::min(latitude, near ? m + kCameraDefaultLatitude : m - 70.0f);
+        }
+        rememberedLatitude = latitude;
+        m_view->SetDestinationPitch(latitude);
+        return;
+    }
+    if (result != 0 && !ctrl) {
+        return;
+    }
+    if (g_clientState.m_cmdQuickSpell2 != 0) {
+        s_wheelConsumed = true;
+        if (m_host.HasWindow(kCameraShortcutWnd)) {
+            const int slot = g_clientState.GetShortcutSlotIndex(up ? kCameraWheelUpSlot : kCameraWheelDownSlot, 0);
+            const auto& bank = g_clientState.m_shortcutBanks[0];
+            const bool held = slot >= 0 && static_cast<std::size_t>(slot) < bank.size()
+                && bank[static_cast<std::size_t>(slot)].id == kCameraHeldSkill;
+            if (held) {
+                g_clientState.SetKeyedValue(
+                    kCameraHeldSkillKey, g_clientState.GetKeyedValue(kCameraHeldSkillKey) + 1);
+            } else {
+                g_clientState.ReleaseHeldHotkey();
+            }
+            m_host.SendWindowMsg(
+                kCameraShortcutWnd, kCameraShortcutUseMsg, up ? kCameraWheelUpSlot : kCameraWheelDownSlot);
+        }
+        return;
+    }
+    float distance = m_view->DestinationDistance() + (up ? kCameraZoomStep : -kCameraZoomStep);
+    const float farthest = cameraSlot == 1 ? g_maxOutdoorViewDistance : kCameraSlot0Farthest;
+    const CGameActor* own = OwnPlayer();
+    const bool farSight = g_clientState.GetSkillInfoGeneral(kCameraFarSightSkill).m_level <= 0
+        && std::ranges::find(kCameraFarSightJobs, g_clientState.GetDisplayJob()) != kCameraFarSightJobs.end() && own
+        && own->m_actionKind == kCameraFarSightAction;
+    if (farSight && cameraPresetsOn == 0 && !own->HasEffect(kCameraFarSightEffect)) {
+        distance = std::min(std::max(distance, g_minViewDistance), 3.0f * farthest);
+        if (distance > farthest && m_view->DestinationPitch() > kCameraFarLatitude) {
+            m_view->SetDestinationPitch(kCameraFarLatitude);
+        }
+    } else if (cameraPresetsOn != 0) {
+        distance = std::min(std::max(distance, cameraPresets.distanceMin),
+            cameraPresets.distanceMin + cameraPresets.distanceSpan);
+    } else {
+        distance = std::min(std::max(distance, g_minViewDistance), farthest);
+    }
+    rememberedDistance = distance;
+    m_view->SetDestinationDistance(distance);
+}
+
+void CGameMode::SendClientTime(bool force)
+{
+    const std::uint32_t now = plat::Ms32();
+    if (!force && lastClientTimeSent && now - *lastClientTimeSent <= kCameraClientTimeGapMs) {
+        return;
+    }
+    lastClientTimeSent = now;
+    SendFixedPacket(kCameraClientTimePacket, 6, [now](CPacketWriter& packet) { packet.U32(2, now); });
+}
+
+void CGameMode::RemoveReportedId(std::uint32_t id)
+{
+    const auto found = std::ranges::find(reportedIds, id);
+    if (found != reportedIds.end()) {
+        reportedIds.erase(found);
+    }
+}
+
+void CGameMode::SetDragKindAndIndex(std::int32_t kind, std::int32_t index)
+{
+    if (index != kCameraDragKindNone) {
+        m_drag.m_kind = kind;
+        m_drag.m_index = index;
+    }
+}
+
+void CGameMode::AddWorldObject(std::unique_ptr<CGameObject> object)
+{
+    if (m_world && object) {
+        m_world->AddObject(std::move(object));
+    }
+}
+
+std::intptr_t CGameMode::SetPointerPos(float x, float y, std::intptr_t value)
+{
+    const std::array<float, 2> point { x, y };
+    return SendToMousePointer(AMSG_POINTER_SET_POS, reinterpret_cast<std::intptr_t>(point.data()), value);
+}

@@ -1,0 +1,200 @@
+#include "gamemodemapfixture.h"
+
+#include "appbase/clientinfo.h"
+#include "gamedata/guildinfo.h"
+#include "mode/gamemodehooks.h"
+#include "platform/virtualkey.h"
+#include "platform/windowmessage.h"
+#include "world/actorpicknode.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t kMenuPlayerId = 3001;
+constexpr int kMenuPlayerJob = 4;
+
+const std::vector<std::string_view> kMenuMap = {
+    "......",
+    "......",
+    "......",
+};
+
+std::set<int> s_menuKeysDown;
+
+bool MenuTestKeyHeld(int virtualKey)
+{
+    return s_menuKeysDown.contains(virtualKey);
+}
+
+// The game mode with another player at (3, 1), its name card, the mouse at (100, 80) with the
+// right button just released there, and window 18's messages recorded as "add <text>", "line"
+// and "end".
+class GameModeActorMenuTest : public GameModeMapFixture {
+protected:
+    void SetUp() override
+    {
+        GameModeMapFixture::SetUp();
+        s_menuKeysDown.clear();
+        EnterMap(kMenuMap, 1, 1);
+        mode->keyHeld = &MenuTestKeyHeld;
+        target = AddStandingActor(kMenuPlayerId, 3, 1);
+        mode->NameCards().SetName(kMenuPlayerId, "alice");
+        host.onWindowMsg = [this](int id, int message, std::intptr_t value1, std::intptr_t, std::intptr_t) {
+            if (id != 18) {
+                return;
+            }
+            if (message == 31) {
+                menuLog.push_back(std::string("add ") + reinterpret_cast<const char*>(value1));
+            } else {
+                menuLog.push_back(message == 72 ? "line" : message == 30 ? "end" : "?");
+            }
+        };
+        g_mouse.OnMessage(nullptr, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(100, 80));
+        RightRelease();
+        mode->rightPressX = 100;
+        mode->rightPressY = 80;
+        pick.objectId = static_cast<std::int32_t>(kMenuPlayerId);
+        pick.classId = kMenuPlayerJob;
+        pick.kind = 0;
+    }
+    void TearDown() override
+    {
+        s_menuKeysDown.clear();
+        SetPrivileged(false);
+        g_clientState.m_partyFlagByte = 0;
+        g_clientState.m_partyList.clear();
+        g_clientState.m_whisperBlockList.clear();
+        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        g_clientState.m_petAid = 0;
+        SetGameModeHooks({});
+        GameModeMapFixture::TearDown();
+    }
+    void RightRelease()
+    {
+        g_mouse.OnMessage(nullptr, plat::WM_RBUTTONDOWN, 0, plat::MakeLParam(100, 80));
+        g_mouse.Update();
+        g_mouse.OnMessage(nullptr, plat::WM_RBUTTONUP, 0, plat::MakeLParam(100, 80));
+        g_mouse.Update();
+    }
+    static void SetPrivileged(bool on)
+    {
+        auto& ids = const_cast<SClientInfo&>(GetClientInfo()).privilegedAids;
+        ids.clear();
+        if (on) {
+            ids.push_back(kMapFixtureOwnId);
+        }
+    }
+    // The menu kinds and the window calls of one build.
+    std::vector<std::int32_t> Open()
+    {
+        menuLog.clear();
+        host.log.clear();
+        mode->menuEntries.clear();
+        mode->OpenActorMenu(&pick, false);
+        return mode->menuEntries;
+    }
+    CRecordingGameActor* target = nullptr;
+    SPickRecord pick;
+    std::vector<std::string> menuLog;
+};
+
+TEST_F(GameModeActorMenuTest, GatesKeepTheMenuClosed)
+{
+    mode->OpenActorMenu(&pick, true);
+    EXPECT_TRUE(mode->menuEntries.empty()) << "suppressed";
+    mode->OpenActorMenu(nullptr, false);
+    EXPECT_TRUE(mode->menuEntries.empty()) << "no pick";
+    for (const int key : { plat::VK_SHIFT, plat::VK_MENU }) {
+        s_menuKeysDown = { key };
+        EXPECT_TRUE(Open().empty()) << key;
+    }
+    s_menuKeysDown.clear();
+    mode->rightPressX = 99;
+    EXPECT_TRUE(Open().empty()) << "the cursor moved since the click";
+    mode->rightPressX = 100;
+    g_mouse.Update(); // the release is over
+    EXPECT_TRUE(Open().empty()) << "no release in this frame";
+    RightRelease();
+    pick.classId = 1002;
+    EXPECT_TRUE(Open().empty()) << "a monster for an ordinary account";
+    pick.classId = kMenuPlayerJob;
+    mode->NameCards().RemoveCard(kMenuPlayerId);
+    EXPECT_TRUE(Open().empty()) << "no name card";
+    SetGameModeHooks({});
+}
+
+TEST_F(GameModeActorMenuTest, OwnCompanionsGetTheirOwnMenus)
+{
+    struct SCompanionRow {
+        const char* what;
+        std::size_t unit;
+        int kind;
+        std::vector<std::int32_t> entries;
+    };
+    const SCompanionRow rows[] = {
+        { "homunculus", 1, 0, { 37, 38, 39 } },
+        { "mercenary", 2, 0, { 40, 41 } },
+        { "pet", 9, 7, { 33, 29, 30, 32, 31 } },
+    };
+    pick.classId = 6001;
+    for (const SCompanionRow& row : rows) {
+        g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
+        g_clientState.m_petAid = 0;
+        if (row.unit < 4) {
+            g_clientState.m_ownUnitIds[row.unit] = static_cast<int>(kMenuPlayerId);
+        } else {
+            g_clientState.m_petAid = static_cast<int>(kMenuPlayerId);
+        }
+        pick.kind = row.kind;
+        EXPECT_EQ(Open(), row.entries) << row.what;
+        EXPECT_EQ(mode->menuTargetId, kMenuPlayerId) << row.what;
+        EXPECT_EQ(host.log.back(), "move 18 101 81") << row.what;
+    }
+}
+
+TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
+{
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 20, 10, 58, 12 }));
+    ASSERT_EQ(menuLog.size(), 10u);
+    EXPECT_EQ(menuLog[2], "line");
+    EXPECT_EQ(menuLog[6], "line");
+    EXPECT_EQ(menuLog[8], "line");
+    EXPECT_EQ(menuLog[9], "end");
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), "make 18"), host.log.end());
+
+    // Option bit 1 on the own character removes the equipment and trade entries.
+    player->m_option = 0x2;
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 20, 10, 58, 12 }));
+    player->m_option = 0;
+    // A party: the invitation unless the target is a member already.
+    g_clientState.m_partyFlagByte = 1;
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 5, 20, 10, 58, 12 }));
+    SMemberInfo member;
+    member.m_name = "alice";
+    g_clientState.m_partyList.push_back(member);
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 20, 10, 58, 12 }));
+    // A blocked name offers lifting the block.
+    g_clientState.m_whisperBlockList.push_back("alice");
+    EXPECT_EQ(Open().back(), 13);
+    // A privileged account gets the administration entries in their places.
+    SetPrivileged(true);
+    EXPECT_EQ(Open(), (std::vector<std::int32_t> { 28, 42, 4, 20, 10, 58, 13, 44, 23, 24, 35, 34 }));
+    // A vending target gives the single removal entry (and nothing to an ordinary account).
+    target->m_stallOpen = 1;
+    EXPECT_EQ(Open(), std::vector<std::int32_t> { 65 });
+    SetPrivileged(false);
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(GameModeActorMenuTest, AStateClassOfOneGivesNoMenu)
+{
+    SGameModeHooks hooks;
+    hooks.actorStateClass = [](std::uint32_t id) { return id == kMenuPlayerId ? 1 : 0; };
+    SetGameModeHooks(std::move(hooks));
+    EXPECT_TRUE(Open().empty());
+}
+
+} // namespace
