@@ -119,6 +119,9 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     const bool monster = CClientState::IsMonsterJob(job);
     const bool pcJob = CClientState::IsPcJob(job);
     SNameCardView view = CardView(card);
+    if (actor.m_nameHidden == 1 && (g_clientState.GetWorldFlagA() || g_clientState.GetWorldFlagB())) {
+        view.texts[0] = "??????";
+    }
     if (!monster && !target && (actor.m_objectType == 7 || actor.m_objectType == 8)) {
         // A pet's or homunculus' name is its owner's choice: listed words are masked.
         FilterMannerWords(view.texts[0]);

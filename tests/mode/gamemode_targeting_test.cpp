@@ -5,6 +5,7 @@
 #include "gamedata/mannerwords.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
+#include "state/clientstatehooks.h"
 #include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
 #include "world/actorpicknode.h"
@@ -295,6 +296,30 @@ TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheH
         EXPECT_EQ(balloon.shownName, row.shown) << "object type " << row.objectType;
     }
     g_MannerWords.Clear();
+}
+
+TEST_F(GameModeTargetingTest, AHiddenNameReadsAsQuestionMarksOnlyOnAMapWithAPropertyFlag)
+{
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 78;
+    CRecordingGameActor* actor = AddStandingActor(4200, 5, 4);
+    actor->m_job = kTargetingPcJob;
+    actor->m_nameHidden = 1;
+    SNameCardRecord card;
+    card.id = 4200;
+    card.name = "Hider";
+    mode->NameCards().SetCard(card);
+    mode->ShowActorNameBalloon(*actor);
+    EXPECT_EQ(balloon.shownName, "Hider");
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.worldFlag = [](int property) { return property == 9; };
+    SetClientStateHooks(hooks);
+    mode->ShowTargetNameBalloon(*actor);
+    EXPECT_EQ(balloon.shownName, "??????");
+    SetClientStateHooks(saved);
 }
 
 TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecondFrame)
