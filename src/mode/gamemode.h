@@ -1088,7 +1088,7 @@ private:
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
-    void ApplyExchangeItem(const CPacketView& packet, bool options);
+    void ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues = false);
     void AddTimedItemLine(const std::string& text);
     void RefreshCartWnd();
     CGamePacketPump::SEvents MakePumpEvents();
@@ -1349,4 +1349,32 @@ private:
     bool IsNpcLike(std::uint32_t id, int job) const;
     // Fills and places a name balloon for an actor; the target's shows fewer details.
     void FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool target);
+    // Player shops, the special shop and items the server changes in place
+    // (packets_shops.cpp). The shop-making replies open the making windows unless an icon is
+    // dragged or shop making is blocked; the shop lists fill the client state's shop lists and
+    // their windows; item upgrades write the record back to the list that holds its index.
+public:
+    // Set while shop making must not open its windows (the replies then cancel the shop).
+    std::int32_t shopMakeBlocked = 0;
+    // Set when a player shop's list arrived.
+    std::int32_t shopOpen = 0;
+    void OnRecvShopOpenFailed(std::uint8_t kind, std::uint8_t reason);
+    void OnRecvBuyShopMake(std::uint8_t slotCount);
+    void OnRecvSellShopMake(const CPacketView& packet);
+    void OnRecvSellShopList(const CPacketView& packet);
+    void OnRecvBuyShopList(const CPacketView& packet);
+    void OnRecvSpecialShopList(const CPacketView& packet);
+    void OnRecvSpecialShopResult(const CPacketView& packet);
+    void OnRecvItemUpgrade(const CPacketView& packet);
+    void OnRecvItemUpgradeEx(const CPacketView& packet);
+    void OnRecvHeldItem(const CPacketView& packet);
+    void OnRecvItemDropped(const CPacketView& packet);
+    void OnRecvItemObtainedNotice(const CPacketView& packet);
+
+private:
+    // True when shop making may go on; otherwise the game mode's cancel message is sent.
+    bool MayMakeShop(int cancelMsg);
+    // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is
+    // open, else made and opened with the indexes.
+    void OpenShopMakeWindow(int windowId, int alsoBlocking, std::span<const std::uint16_t> indexes);
 };

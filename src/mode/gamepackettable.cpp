@@ -43,6 +43,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillUsePacketRows,
     &SkillDamagePacketRows,
     &SkillRecoveryPacketRows,
+    &ShopPacketRows,
 };
 
 } // namespace
