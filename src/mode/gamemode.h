@@ -633,9 +633,6 @@ public:
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
 
     // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
-    // Every emblem window still there gets its message 60 with the value, in list order; a
-    // window that leaves the list meanwhile does not stop the others.
-    void NotifyEmblemWindows(std::intptr_t value);
     // "<name> [ <count> / <goal> ]", or "<name> [ <completed> ]" once the goal is reached; the
     // name is the quest manager's condition text when the objective has none. Empty for an
     // objective outside the record.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kEmblemNotifyMsg = 60;
 constexpr int kOwnEffectMsg = 44;
 constexpr int kHiddenInterface = 2;
 constexpr int kQuestCompletedMsg = 2030;
@@ -36,18 +35,6 @@ std::string FormatQuestLine(const char* format, const std::string& name, int fir
 }
 
 } // namespace
-
-void CGameMode::NotifyEmblemWindows(std::intptr_t value)
-{
-    // A window may take itself out of the list while it is told; the copy keeps the walk
-    // whole, and a window that went meanwhile is skipped.
-    const std::vector<std::uint32_t> serials = m_emblemWindows;
-    for (const std::uint32_t serial : serials) {
-        if (UIWindow* window = m_host.FindWindowBySerial(serial)) {
-            window->SendMsg(nullptr, kEmblemNotifyMsg, value, 0, 0, 0);
-        }
-    }
-}
 
 std::string CGameMode::GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective)
 {

@@ -44,7 +44,7 @@ TEST_F(GameModeUtilitiesTest, EmblemWindowsAreToldOnceEvenWhenOneLeavesMeanwhile
     for (int i = 0; i < 3; ++i) {
         auto window = std::make_unique<UtilitiesEmblemWnd>();
         windows.push_back(window.get());
-        EXPECT_EQ(mode->AddEmblemWnd(host.AddWindow(std::move(window), false)), i + 1);
+        EXPECT_EQ(mode->AddEmblemWnd(host.AddMadeWindow(std::move(window), false)), i + 1);
     }
     // The first leaves the list and is deleted while it is told.
     const std::uint32_t first = windows[0]->GetSerial();

@@ -198,8 +198,6 @@ public:
     // are passed by address).
     std::function<void(int id, int message, std::intptr_t, std::intptr_t, std::intptr_t)> onWindowMsg;
     int boxAnswer = 0;
-    // The windows the mode made and listed (owned here, as the window manager would).
-    std::vector<std::unique_ptr<UIWindow>> madeWindows;
     // The whisper windows by name (borrowed).
     std::map<std::string, UIWindow*> whisperWindows;
     int interfaceHidingState = 0;

@@ -90,7 +90,7 @@ protected:
                 + CSkillUseEffect::Point(at) + " -> " + std::to_string(target));
             return &effects.emplace_back(log, id);
         };
-        hooks.setEffectParameter = [this](CGameObject&, int value) { log.push_back("lv " + std::to_string(value)); };
+        hooks.setEffectLevel = [this](CGameObject&, std::int32_t value) { log.push_back("lv " + std::to_string(value)); };
         hooks.setEffectStartDelay = [this](CGameObject&, int ms) { log.push_back("delay " + std::to_string(ms)); };
         hooks.launchDummyEffect = [this](const std::array<float, 3>& at, int id, int lifeMs) {
             log.push_back(
