@@ -11,6 +11,7 @@
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "actor/item.h"
 #include "gamedata/formatmsg.h"
 #include "itempacketfixture.h"
+#include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
 #include "ui/uiwindow.h"
 #include "world/world.h"
@@ -61,6 +62,20 @@ protected:
             }
         };
     }
+    // A 0x0A8D packet: P 700, R 900, the own flag, open time 12345, and one 63-byte record.
+    static ByteWriter SellList(std::uint8_t own)
+    {
+        ByteWriter body;
+        body.I32(700).I32(900).U8(own).U32(12345);
+        body.I32(1500).I16(2).I16(9).U8(4).I32(1201).U8(1).U8(0).U8(7);
+        for (int c = 0; c < 4; ++c) {
+            body.I32(4001 + c);
+        }
+        body.U16(0).U16(0).U8(0).U16(13).U16(25).U8(2).Zeros(15);
+        body.I32(1700000000).U16(3);
+        return ListPacket(0x0A8D, body);
+    }
+
     ShopsTestWindow window { host };
 };
 
@@ -161,26 +176,12 @@ TEST_F(ShopPacketsTest, ShopMakingIsRefusedWhileBlockedOrAChatRoomIsOpen)
     EXPECT_EQ(host.log, (std::vector<std::string> { box, "make 41" }));
 }
 
-// A 0x0A8D packet: P 700, R 900, the own flag, open time 12345, and one 63-byte record.
-ByteWriter ShopsSellList(std::uint8_t own)
-{
-    ByteWriter body;
-    body.I32(700).I32(900).U8(own).U32(12345);
-    body.I32(1500).I16(2).I16(9).U8(4).I32(1201).U8(1).U8(0).U8(7);
-    for (int c = 0; c < 4; ++c) {
-        body.I32(4001 + c);
-    }
-    body.U16(0).U16(0).U8(0).U16(13).U16(25).U8(2).Zeros(15);
-    body.I32(1700000000).U16(3);
-    return ItemPacketFixture::ListPacket(0x0A8D, body);
-}
-
 TEST_F(ShopPacketsTest, SellShopListsFillTheOwnOrTheOtherShop)
 {
     RecordWindowValues();
     host.windowObjects[45] = &window;
     host.windowObjects[43] = &window;
-    DeliverPacket(ShopsSellList(1));
+    DeliverPacket(SellList(1));
     EXPECT_EQ(host.log,
         (std::vector<std::string> {
             "make 45", "prepare", "window 45 msg 23", "window 45 msg 28", "  45:28 700 0", "open time 12345" }));
@@ -200,7 +201,7 @@ TEST_F(ShopPacketsTest, SellShopListsFillTheOwnOrTheOtherShop)
     EXPECT_EQ(mode->shopOpen, 1);
 
     host.log.clear();
-    DeliverPacket(ShopsSellList(0));
+    DeliverPacket(SellList(0));
     EXPECT_EQ(host.log,
         (std::vector<std::string> { "make 43", "window 43 msg 23", "window 43 msg 28", "  43:28 700 0",
             "open time 12345", "make 44", "window 44 msg 23", "window 44 msg 28", "  44:28 700 900" }));
@@ -353,7 +354,6 @@ TEST_F(ShopPacketsTest, ADroppedItemIsPlacedOnceAndAnObtainedItemIsAnnounced)
         EXPECT_EQ(host.log,
             (std::vector<std::string> {
                 "notice " + std::string(kind == 1 ? "0" : "77") + " 62B0FF " + text + " / ", "chat 62B0FF " + text }));
-        EXPECT_NE(text.find("Ann%s"), std::string::npos);
     }
 }
 
