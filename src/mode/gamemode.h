@@ -1368,6 +1368,14 @@ public:
     void OnRecvItemDropped(const CPacketView& packet);
     void OnRecvItemObtainedNotice(const CPacketView& packet);
 
+    // The equipment swap sets follow the server (packets_swap.cpp): items registered and
+    // taken out with their chat lines, the whole set, the set cleared and the swap's answer.
+    void OnRecvSwapEquipAdd(int index, int location, int result);
+    void OnRecvSwapEquipRemove(int index, int location, int result);
+    void OnRecvSwapEquipList(const CPacketView& packet);
+    void OnRecvSwapEquipResult(int result);
+    void OnRecvSwapEquipClear();
+
 private:
     // True when shop making may go on; otherwise the game mode's cancel message is sent.
     bool MayMakeShop(int cancelMsg);

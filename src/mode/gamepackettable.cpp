@@ -44,6 +44,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillDamagePacketRows,
     &SkillRecoveryPacketRows,
     &ShopPacketRows,
+    &SwapPacketRows,
 };
 
 } // namespace

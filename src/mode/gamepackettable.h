@@ -45,6 +45,7 @@ std::span<const SGamePacketRow> SkillUsePacketRows();
 std::span<const SGamePacketRow> SkillDamagePacketRows();
 std::span<const SGamePacketRow> SkillRecoveryPacketRows();
 std::span<const SGamePacketRow> ShopPacketRows();
+std::span<const SGamePacketRow> SwapPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.
