@@ -1376,7 +1376,17 @@ public:
     void OnRecvSwapEquipResult(int result);
     void OnRecvSwapEquipClear();
 
+    // The roulette (packets_roulette.cpp) writes the registered roulette model; without one
+    // only the refusal lines show, no window opens and no prize table is asked for.
+    void OnRecvRoulletteOpen(const CPacketView& packet);
+    void OnRecvRoulletteTable(const CPacketView& packet);
+    void OnRecvRoulletteClose(std::uint8_t result);
+    void OnRecvRoulletteSpin(const CPacketView& packet);
+    void OnRecvRoulletteTakePrize(std::uint8_t result, std::int32_t itemId);
+    void OnRecvRoulletteCoins(std::uint8_t counter, std::int32_t value);
+
 private:
+    void OpenRouletteWindow();
     // True when shop making may go on; otherwise the game mode's cancel message is sent.
     bool MayMakeShop(int cancelMsg);
     // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is

@@ -45,6 +45,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SkillRecoveryPacketRows,
     &ShopPacketRows,
     &SwapPacketRows,
+    &RoulettePacketRows,
 };
 
 } // namespace

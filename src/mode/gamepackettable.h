@@ -46,6 +46,7 @@ std::span<const SGamePacketRow> SkillDamagePacketRows();
 std::span<const SGamePacketRow> SkillRecoveryPacketRows();
 std::span<const SGamePacketRow> ShopPacketRows();
 std::span<const SGamePacketRow> SwapPacketRows();
+std::span<const SGamePacketRow> RoulettePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

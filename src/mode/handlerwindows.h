@@ -75,3 +75,12 @@ public:
 protected:
     ~IParaResultWindow() = default;
 };
+
+// The roulette window (269) may take the next spin.
+class IRouletteWindow {
+public:
+    virtual void SetRouletteReady() = 0;
+
+protected:
+    ~IRouletteWindow() = default;
+};

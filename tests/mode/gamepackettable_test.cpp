@@ -27,14 +27,15 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              CartStoragePacketRows(), EquipViewPacketRows(), ActorMovePacketRows(), NoticeLinePacketRows(),
              SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(), ReportPacketRows(),
              ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows(), SkillUsePacketRows(),
-             SkillDamagePacketRows(), SkillRecoveryPacketRows(), ShopPacketRows(), SwapPacketRows() }) {
+             SkillDamagePacketRows(), SkillRecoveryPacketRows(), ShopPacketRows(), SwapPacketRows(),
+             RoulettePacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 260u);
+    EXPECT_EQ(handled.size(), 266u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
