@@ -1385,6 +1385,12 @@ public:
     void OnRecvRoulletteTakePrize(std::uint8_t result, std::int32_t itemId);
     void OnRecvRoulletteCoins(std::uint8_t counter, std::int32_t value);
 
+    // Item notices (packets_packageitems.cpp): a card of a worn item changed, the carts to
+    // choose from (window 95) and the second costume window (259).
+    void OnRecvEquipCardChange(int location, int position, std::int32_t cardId, std::uint8_t action);
+    void OnRecvCartSelectList(const CPacketView& packet);
+    void OnRecvOpenSecondCostumeWnd();
+
 private:
     void OpenRouletteWindow();
     // True when shop making may go on; otherwise the game mode's cancel message is sent.

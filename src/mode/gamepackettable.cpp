@@ -46,6 +46,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ShopPacketRows,
     &SwapPacketRows,
     &RoulettePacketRows,
+    &PackageItemPacketRows,
 };
 
 } // namespace

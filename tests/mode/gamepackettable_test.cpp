@@ -28,14 +28,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(), ReportPacketRows(),
              ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows(), SkillUsePacketRows(),
              SkillDamagePacketRows(), SkillRecoveryPacketRows(), ShopPacketRows(), SwapPacketRows(),
-             RoulettePacketRows() }) {
+             RoulettePacketRows(), PackageItemPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 266u);
+    EXPECT_EQ(handled.size(), 269u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
