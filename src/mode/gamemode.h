@@ -1206,7 +1206,7 @@ private:
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
-    void ApplyExchangeItem(const CPacketView& packet, bool options);
+    void ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues = false);
     void AddTimedItemLine(const std::string& text);
     void RefreshCartWnd();
     CGamePacketPump::SEvents MakePumpEvents();
@@ -1512,4 +1512,56 @@ private:
     // A registry effect owned by the actor at its place, or, when none is made, the effect
     // launched on the actor.
     void CreateOrLaunchActorEffect(CGameActor& actor, int effectId);
+    // Player shops, the special shop and items the server changes in place
+    // (packets_shops.cpp). The shop-making replies open the making windows unless an icon is
+    // dragged or shop making is blocked; the shop lists fill the client state's shop lists and
+    // their windows; item upgrades write the record back to the list that holds its index.
+public:
+    // Set while shop making must not open its windows (the replies then cancel the shop).
+    std::int32_t shopMakeBlocked = 0;
+    // Set when a player shop's list arrived.
+    std::int32_t shopOpen = 0;
+    void OnRecvShopOpenFailed(std::uint8_t kind, std::uint8_t reason);
+    void OnRecvBuyShopMake(std::uint8_t slotCount);
+    void OnRecvSellShopMake(const CPacketView& packet);
+    void OnRecvSellShopList(const CPacketView& packet);
+    void OnRecvBuyShopList(const CPacketView& packet);
+    void OnRecvSpecialShopList(const CPacketView& packet);
+    void OnRecvSpecialShopResult(const CPacketView& packet);
+    void OnRecvItemUpgrade(const CPacketView& packet);
+    void OnRecvItemUpgradeEx(const CPacketView& packet);
+    void OnRecvHeldItem(const CPacketView& packet);
+    void OnRecvItemDropped(const CPacketView& packet);
+    void OnRecvItemObtainedNotice(const CPacketView& packet);
+
+    // The equipment swap sets follow the server (packets_swap.cpp): items registered and
+    // taken out with their chat lines, the whole set, the set cleared and the swap's answer.
+    void OnRecvSwapEquipAdd(int index, int location, int result);
+    void OnRecvSwapEquipRemove(int index, int location, int result);
+    void OnRecvSwapEquipList(const CPacketView& packet);
+    void OnRecvSwapEquipResult(int result);
+    void OnRecvSwapEquipClear();
+
+    // The roulette (packets_roulette.cpp) writes the registered roulette model; without one
+    // only the refusal lines show, no window opens and no prize table is asked for.
+    void OnRecvRoulletteOpen(const CPacketView& packet);
+    void OnRecvRoulletteTable(const CPacketView& packet);
+    void OnRecvRoulletteClose(std::uint8_t result);
+    void OnRecvRoulletteSpin(const CPacketView& packet);
+    void OnRecvRoulletteTakePrize(std::uint8_t result, std::int32_t itemId);
+    void OnRecvRoulletteCoins(std::uint8_t counter, std::int32_t value);
+
+    // Item notices (packets_packageitems.cpp): a card of a worn item changed, the carts to
+    // choose from (window 95) and the second costume window (259).
+    void OnRecvEquipCardChange(int location, int position, std::int32_t cardId, std::uint8_t action);
+    void OnRecvCartSelectList(const CPacketView& packet);
+    void OnRecvOpenSecondCostumeWnd();
+
+private:
+    void OpenRouletteWindow();
+    // True when shop making may go on; otherwise the game mode's cancel message is sent.
+    bool MayMakeShop(int cancelMsg);
+    // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is
+    // open, else made and opened with the indexes.
+    void OpenShopMakeWindow(int windowId, int alsoBlocking, std::span<const std::uint16_t> indexes);
 };

@@ -48,6 +48,10 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &WhisperPacketRows,
     &BroadcastPacketRows,
     &ChatRoomPacketRows,
+    &ShopPacketRows,
+    &SwapPacketRows,
+    &RoulettePacketRows,
+    &PackageItemPacketRows,
 };
 
 } // namespace

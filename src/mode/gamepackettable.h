@@ -49,6 +49,10 @@ std::span<const SGamePacketRow> ActorEffectPacketRows();
 std::span<const SGamePacketRow> WhisperPacketRows();
 std::span<const SGamePacketRow> BroadcastPacketRows();
 std::span<const SGamePacketRow> ChatRoomPacketRows();
+std::span<const SGamePacketRow> ShopPacketRows();
+std::span<const SGamePacketRow> SwapPacketRows();
+std::span<const SGamePacketRow> RoulettePacketRows();
+std::span<const SGamePacketRow> PackageItemPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

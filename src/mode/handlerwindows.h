@@ -2,7 +2,11 @@
 
 #include "appmode/chatroominfo.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
+
+struct SItemInfo;
 
 // The typed calls the packet handlers make into windows whose classes live above the game
 // mode. A window class implements the interface of its family; the handler finds the window by
@@ -43,4 +47,51 @@ public:
 
 protected:
     ~IChatRoomSettings() = default;
+};
+
+// The shop-making windows (selling 41, buying 174): waiting for the server's answer, and opened
+// with the inventory indexes the server chose (none for the buying shop).
+class IShopMakeWindow {
+public:
+    virtual void SetWaiting(bool waiting) = 0;
+    virtual void OpenShopMake(std::span<const std::uint16_t> indexes) = 0;
+
+protected:
+    ~IShopMakeWindow() = default;
+};
+
+// The own shop's window (selling 45, buying 176) takes its list fresh.
+class IMyShopWindow {
+public:
+    virtual void PrepareShop() = 0;
+
+protected:
+    ~IMyShopWindow() = default;
+};
+
+// A shop window that shows how long the shop has been open (seconds since the server's time).
+class IShopOpenTime {
+public:
+    virtual void SetShopOpenTime(std::uint32_t openTime) = 0;
+
+protected:
+    ~IShopOpenTime() = default;
+};
+
+// The special shop's result window (256) lists the items bought.
+class IParaResultWindow {
+public:
+    virtual void AddResultItem(const SItemInfo& item) = 0;
+
+protected:
+    ~IParaResultWindow() = default;
+};
+
+// The roulette window (269) may take the next spin.
+class IRouletteWindow {
+public:
+    virtual void SetRouletteReady() = 0;
+
+protected:
+    ~IRouletteWindow() = default;
 };

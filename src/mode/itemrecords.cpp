@@ -15,13 +15,6 @@ int ReadWidth(const CPacketView& packet, std::size_t at, std::uint8_t bytes)
     return bytes == 4 ? packet.I32(at) : packet.U16(at);
 }
 
-void ReadCards(const CPacketView& packet, std::size_t at, SItemInfo& item)
-{
-    for (std::size_t n = 0; n < item.m_cards.size(); ++n) {
-        item.m_cards[n] = packet.I32(at + 4 * n);
-    }
-}
-
 } // namespace
 
 SItemInfo ReadEquipRecord(const CPacketView& packet, std::size_t at, const SEquipLayout& layout)
@@ -36,7 +29,7 @@ SItemInfo ReadEquipRecord(const CPacketView& packet, std::size_t at, const SEqui
     item.m_wearLocation = ReadWidth(packet, at + layout.wornAt, layout.wornBytes);
     item.m_isDamaged = layout.flag2At >= 0 ? packet.U8(at + layout.flag2At) : (flags >> 1) & 1;
     item.m_refineLevel = packet.U8(at + layout.refineAt);
-    ReadCards(packet, at + layout.cardsAt, item);
+    ReadItemCards(packet, at + layout.cardsAt, item);
     if (layout.expireAt >= 0) {
         item.m_expireTime = packet.I32(at + layout.expireAt);
     }
@@ -67,7 +60,7 @@ SItemInfo ReadNormalItem(const CPacketView& packet, std::size_t at, const SNorma
     item.m_count = packet.I16(at + layout.countAt);
     item.m_wearLocation = ReadWidth(packet, at + layout.wornAt, layout.wornBytes);
     if (layout.cardsAt >= 0) {
-        ReadCards(packet, at + layout.cardsAt, item);
+        ReadItemCards(packet, at + layout.cardsAt, item);
     }
     if (layout.expireAt >= 0) {
         item.m_expireTime = packet.I32(at + layout.expireAt);
@@ -100,7 +93,7 @@ SItemInfo ReadSingleItem(const CPacketView& packet, const SSingleItemLayout& lay
     item.m_isIdentified = packet.U8(layout.identifiedAt);
     item.m_isDamaged = packet.U8(layout.identifiedAt + 1u);
     item.m_refineLevel = packet.U8(layout.identifiedAt + 2u);
-    ReadCards(packet, layout.identifiedAt + 3u, item);
+    ReadItemCards(packet, layout.identifiedAt + 3u, item);
     if (layout.optionsAt >= 0) {
         ReadItemOptions(packet, static_cast<std::size_t>(layout.optionsAt), item);
     }
@@ -150,7 +143,7 @@ SItemInfo ReadItemAdded(const CPacketView& packet, const SItemAddedLayout& layou
     item.m_isIdentified = packet.U8(10);
     item.m_isDamaged = packet.U8(11);
     item.m_refineLevel = packet.U8(12);
-    ReadCards(packet, 13, item);
+    ReadItemCards(packet, 13, item);
     item.m_location = layout.locationBytes == 4 ? packet.I32(29) : packet.U16(29);
     item.m_itemType = packet.U8(layout.typeAt);
     if (layout.expireAt >= 0) {
@@ -169,4 +162,17 @@ SItemInfo ReadItemAdded(const CPacketView& packet, const SItemAddedLayout& layou
         item.m_viewKind = packet.U16(static_cast<std::size_t>(layout.lookAt));
     }
     return item;
+}
+
+void ReadItemCards(const CPacketView& packet, std::size_t at, SItemInfo& item)
+{
+    for (std::size_t n = 0; n < item.m_cards.size(); ++n) {
+        item.m_cards[n] = packet.I32(at + 4 * n);
+    }
+}
+
+void ReadItemExtraValues(const CPacketView& packet, std::size_t timeAt, std::size_t bindAt, SItemInfo& item)
+{
+    item.m_expireTime = packet.I32(timeAt);
+    item.m_stateA = static_cast<std::uint8_t>(packet.U16(bindAt));
 }

@@ -216,3 +216,8 @@ SItemInfo ReadSingleItem(const CPacketView& packet, const SSingleItemLayout& lay
 // records whose id is not 0, in packet order, become the item's options and their count. A
 // zero record between two others is skipped rather than copied as an empty option.
 void ReadItemOptions(const CPacketView& packet, std::size_t at, SItemInfo& item);
+// The four cards (32-bit each) at `at`.
+void ReadItemCards(const CPacketView& packet, std::size_t at, SItemInfo& item);
+// The two extra values that the newer shop, trade and mail records carry after the cards: a
+// 32-bit expiry time and a 16-bit bind value, stored as the item lists store them.
+void ReadItemExtraValues(const CPacketView& packet, std::size_t timeAt, std::size_t bindAt, SItemInfo& item);

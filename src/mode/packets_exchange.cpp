@@ -137,7 +137,7 @@ void CGameMode::OnRecvExchangeItemEx(const CPacketView& packet)
 }
 
 // An item or money the partner put on the table; item id 0 is money.
-void CGameMode::ApplyExchangeItem(const CPacketView& packet, bool options)
+void CGameMode::ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues)
 {
     const std::int32_t count = packet.I32(7);
     if (count < 0) {
@@ -154,13 +154,14 @@ void CGameMode::ApplyExchangeItem(const CPacketView& packet, bool options)
     item.m_isIdentified = packet.U8(11);
     item.m_isDamaged = packet.U8(12);
     item.m_refineLevel = packet.U8(13);
-    for (std::size_t n = 0; n < item.m_cards.size(); ++n) {
-        item.m_cards[n] = packet.I32(14 + 4 * n);
-    }
+    ReadItemCards(packet, 14, item);
     item.m_index = -1;
     item.m_count = count;
     if (options) {
         ReadItemOptions(packet, 30, item);
+    }
+    if (extraValues) {
+        ReadItemExtraValues(packet, 55, 59, item);
     }
     g_clientState.AddTradeYourItem(item);
 }

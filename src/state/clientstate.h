@@ -1306,6 +1306,9 @@ public:
     ItemList m_merchantPurchaseList; // chosen to buy from another player's shop
     ItemList m_shopMakeList; // being put on sale in the own shop
     ItemList m_pendingPurchaseList; // the merchant purchase as sent
+    // The item slots of the own selling shop (3..13) and buying shop (2..5) being made.
+    int m_sellShopSlotCount = 0;
+    int m_buyShopSlotCount = 0;
     std::vector<int> m_buyingStoreItems;
     std::array<ItemList, kCashShopTabCount> m_cashShopTabs;
 

@@ -28,14 +28,15 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(), ReportPacketRows(),
              ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows(), SkillUsePacketRows(),
              SkillDamagePacketRows(), SkillRecoveryPacketRows(), StatusNoticePacketRows(), ActorEffectPacketRows(),
-             WhisperPacketRows(), BroadcastPacketRows(), ChatRoomPacketRows() }) {
+             WhisperPacketRows(), BroadcastPacketRows(), ChatRoomPacketRows(), ShopPacketRows(), SwapPacketRows(),
+             RoulettePacketRows(), PackageItemPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 276u);
+    EXPECT_EQ(handled.size(), 302u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
