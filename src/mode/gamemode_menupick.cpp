@@ -43,7 +43,6 @@ constexpr int kMenuNpcChooseWnd = 17;
 constexpr int kMenuMailWnd = 264;
 constexpr int kPetStatusWnd = 88;
 constexpr int kCaptureWnd = 91;
-constexpr int kCartChoiceWnd = 95;
 constexpr int kChatBanRecordWnd = 103;
 constexpr int kHomunStatusWnd = 113;
 constexpr int kMercStatusWnd = 125;

@@ -4,11 +4,14 @@
 
 // Window ids, window messages, message-box values and packet sizes that several packet handlers
 // and the message entry use.
+inline constexpr int kCartChoiceWnd = 95;
 inline constexpr int kChatShowMsg = 3;
 inline constexpr std::size_t kListHeadBytes = 4;
 inline constexpr int kMenuIconWnd = 307;
 inline constexpr int kMessengerWnd = 34;
 inline constexpr int kModalResultClosed = 168;
+// A list window takes its list again from the client state.
+inline constexpr int kListRefreshMsg = 23;
 inline constexpr int kStatusWndRedrawMsg = 35;
 inline constexpr int kChatKind = 1;
 // The window manager's message that puts a line into the chat room window.

@@ -16,7 +16,6 @@ namespace {
 // The storage lists carry the storage's 24-byte name before their records.
 constexpr std::size_t kStorageNameAt = 4;
 constexpr std::size_t kStorageHeadBytes = kStorageNameAt + CPacketView::kNameBytes;
-constexpr int kRefreshMsg = 23;
 constexpr std::uint32_t kCartFailureColor = 0x0000FF;
 
 const SGamePacketRow kCartStorageRows[] = {
@@ -62,7 +61,7 @@ void CGameMode::ApplyCartList(const CPacketView& packet, std::size_t recordBytes
 void CGameMode::RefreshCartWnd()
 {
     if (m_host.HasWindow(CClientState::kCartWnd)) {
-        m_host.SendWindowMsg(CClientState::kCartWnd, kRefreshMsg);
+        m_host.SendWindowMsg(CClientState::kCartWnd, kListRefreshMsg);
     }
 }
 
@@ -146,7 +145,7 @@ void CGameMode::ApplyStorageList(
         g_clientState.AddStorageItem(read(packet, head + n * recordBytes), false);
     }
     if (m_host.HasWindow(CClientState::kStorageWnd)) {
-        m_host.SendWindowMsg(CClientState::kStorageWnd, kRefreshMsg);
+        m_host.SendWindowMsg(CClientState::kStorageWnd, kListRefreshMsg);
     }
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kCartChoiceWnd = 95;
 constexpr int kCartChoiceMsg = 34;
 constexpr int kSecondCostumeWnd = 259;
 constexpr std::size_t kCartChoiceHead = 8;

@@ -26,7 +26,6 @@ enum EShopKind : std::uint8_t { kSellShop = 100, kBuyShop = 101 };
 
 constexpr int kChatRoomMakeWnd = 27;
 constexpr int kShopRefusedMsg = 587;
-constexpr int kRefreshMsg = 23;
 constexpr int kShopValueMsg = 28;
 constexpr int kShopSecondValueMsg = 119;
 constexpr int kHeightMsg = 36;
@@ -295,17 +294,17 @@ void CGameMode::OnRecvSellShopList(const CPacketView& packet)
         m_host.MakeWindow(kMyShopWnd);
         if (auto* window = ShopWindow<IMyShopWindow>(m_host, kMyShopWnd)) {
             window->PrepareShop();
-            m_host.SendWindowMsg(kMyShopWnd, kRefreshMsg);
+            m_host.SendWindowMsg(kMyShopWnd, kListRefreshMsg);
             m_host.SendWindowMsg(kMyShopWnd, kShopValueMsg, valueP);
             SetShopOpenTime(m_host, kMyShopWnd, openTime);
         }
     } else {
         m_host.MakeWindow(kVendingWnd);
-        m_host.SendWindowMsg(kVendingWnd, kRefreshMsg);
+        m_host.SendWindowMsg(kVendingWnd, kListRefreshMsg);
         m_host.SendWindowMsg(kVendingWnd, kShopValueMsg, valueP, 0);
         SetShopOpenTime(m_host, kVendingWnd, openTime);
         m_host.MakeWindow(kVendingPurchaseWnd);
-        m_host.SendWindowMsg(kVendingPurchaseWnd, kRefreshMsg);
+        m_host.SendWindowMsg(kVendingPurchaseWnd, kListRefreshMsg);
         m_host.SendWindowMsg(kVendingPurchaseWnd, kShopValueMsg, valueP, valueR);
     }
     shopOpen = 1;
@@ -336,22 +335,22 @@ void CGameMode::OnRecvBuyShopList(const CPacketView& packet)
         m_host.MakeWindow(kMyBuyShopWnd);
         if (auto* window = ShopWindow<IMyShopWindow>(m_host, kMyBuyShopWnd)) {
             window->PrepareShop();
-            m_host.SendWindowMsg(kMyBuyShopWnd, kRefreshMsg);
+            m_host.SendWindowMsg(kMyBuyShopWnd, kListRefreshMsg);
             m_host.SendWindowMsg(kMyBuyShopWnd, kShopSecondValueMsg, valueR);
             m_host.SendWindowMsg(kMyBuyShopWnd, kShopValueMsg, valueP);
             SetShopOpenTime(m_host, kMyBuyShopWnd, openTime);
         }
     } else {
         m_host.MakeWindow(kBuyShopWnd);
-        m_host.SendWindowMsg(kBuyShopWnd, kRefreshMsg);
+        m_host.SendWindowMsg(kBuyShopWnd, kListRefreshMsg);
         m_host.SendWindowMsg(kBuyShopWnd, kShopValueMsg, valueP);
         m_host.SendWindowMsg(kBuyShopWnd, kShopSecondValueMsg, valueR);
         SetShopOpenTime(m_host, kBuyShopWnd, openTime);
         m_host.MakeWindow(kBuyShopSellWnd);
-        m_host.SendWindowMsg(kBuyShopSellWnd, kRefreshMsg);
+        m_host.SendWindowMsg(kBuyShopSellWnd, kListRefreshMsg);
         m_host.SendWindowMsg(kBuyShopSellWnd, kShopValueMsg, valueP, valueQ);
         m_host.MakeWindow(CClientState::kMirrorWnd3);
-        m_host.SendWindowMsg(CClientState::kMirrorWnd3, kRefreshMsg);
+        m_host.SendWindowMsg(CClientState::kMirrorWnd3, kListRefreshMsg);
     }
     shopOpen = 1;
 }
@@ -369,7 +368,7 @@ void CGameMode::OnRecvSpecialShopList(const CPacketView& packet)
     for (const int window : { kSpecialShopWnd, kSpecialPurchaseWnd }) {
         m_host.MakeWindow(window);
         m_host.SendWindowMsg(window, kHeightMsg);
-        m_host.SendWindowMsg(window, kRefreshMsg);
+        m_host.SendWindowMsg(window, kListRefreshMsg);
     }
 }
 
@@ -386,7 +385,7 @@ void CGameMode::OnRecvSpecialShopResult(const CPacketView& packet)
     }
     const std::intptr_t height = count < 3 ? 0 : static_cast<std::intptr_t>(count) * 32 + 120;
     m_host.SendWindowMsg(kSpecialResultWnd, kHeightMsg, height);
-    m_host.SendWindowMsg(kSpecialResultWnd, kRefreshMsg);
+    m_host.SendWindowMsg(kSpecialResultWnd, kListRefreshMsg);
     if (packet.U8(4) == 0) {
         m_host.AddChatLine(GetMsgString(3043), kShopFailureColor);
     }
