@@ -65,6 +65,7 @@ public:
     void SendChatLine(int, std::string_view, std::uint32_t, int, std::string_view) override { }
     bool RouteWhisper(std::string_view, std::string_view, std::uint32_t, std::uint32_t) override { return false; }
     void AddWhisperName(std::string_view) override { }
+    std::string GetChatText() override { return {}; }
     void SetChatText(std::string_view) override { }
 
 private:

@@ -1129,8 +1129,6 @@ public:
     std::array<std::uint32_t, kChatHistorySlots> chatHistoryTime {};
     std::int32_t floodStrikes = 0;
     std::array<std::uint32_t, 3> floodStrikeTime {};
-    std::string lastWhisperTarget;
-    std::string lastWhisperText;
     // The line cannot go out a third time in a row (count: the repeats so far): reports why and
     // clears the chat text. Never on server type 3 or service type 10.
     bool IsRepeatBlocked(int count);

@@ -328,7 +328,7 @@ void CGameMode::SendWhisper(std::string_view target)
     lastChatText = line;
 
     const std::string name = ChatSendCut(target.substr(0, target.find('\0')), kWhisperNameField - 1);
-    lastWhisperTarget = name;
+    lastWhisperName = name;
     if (name == g_clientState.GetCharName()) {
         m_host.SetChatText("");
         return;

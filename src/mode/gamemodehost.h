@@ -132,6 +132,4 @@ public:
         = 0;
     // Remembers a name among the chat window's recent whisper partners.
     virtual void AddWhisperName(std::string_view name) = 0;
-    // The text the chat input sends next (the automatic reply).
-    virtual void SetChatText(std::string_view text) = 0;
 };

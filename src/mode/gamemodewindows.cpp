@@ -319,8 +319,3 @@ void CGameModeWindows::AddWhisperName(std::string_view name)
 {
     m_windows.AddWhisperName(name);
 }
-
-void CGameModeWindows::SetChatText(std::string_view text)
-{
-    m_windows.SetChatText(text);
-}

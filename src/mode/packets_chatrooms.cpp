@@ -12,6 +12,7 @@
 #include "mode/handlerwindows.h"
 #include "mode/packetview.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 #include "world/world.h"
 
 #include <string>

@@ -203,7 +203,7 @@ TEST_F(GameModeChatSendTest, WhispersCarryAZeroFilledNameAndRefuseOneselfAndLong
     Say(GMSG_SEND_WHISPER, "hi", reinterpret_cast<std::intptr_t>("Bob"));
     EXPECT_EQ(Sent(), std::vector<std::string> { "96 00 1E 00 42 6F 62 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
                                                  "00 00 00 00 00 68 69" });
-    EXPECT_EQ(mode->lastWhisperTarget, "Bob");
+    EXPECT_EQ(mode->lastWhisperName, "Bob");
     EXPECT_EQ(mode->lastWhisperText, "hi");
     EXPECT_EQ(host.chatText, "");
 

@@ -56,7 +56,11 @@ public:
     }
     void SendManagerMsg(int message) override { Log("manager msg " + std::to_string(message)); }
     std::string GetChatText() override { return chatText; }
-    void SetChatText(std::string_view text) override { chatText = text; }
+    void SetChatText(std::string_view text) override
+    {
+        chatText = text;
+        Log("chat text " + std::string(text));
+    }
     void AddChatLine(std::string_view text, std::uint32_t color) override
     {
         char colour[16];
@@ -197,7 +201,6 @@ public:
         return whisperWindows.count(std::string(name)) != 0;
     }
     void AddWhisperName(std::string_view name) override { Log("whisper name " + std::string(name)); }
-    void SetChatText(std::string_view text) override { Log("chat text " + std::string(text)); }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
