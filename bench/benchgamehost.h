@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // A host with no windows whose connection only takes the bytes a benchmark injects; every
