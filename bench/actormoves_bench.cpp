@@ -110,7 +110,7 @@ void ActorMoves(benchmark::State& state)
     const double packets = double(kMoveActors) * kMoveFrames;
     state.counters["ns_per_packet"] = 1e6 * state.counters["ours_ms"] / packets;
     for (const CMovingActor* actor : actors) {
-        if (actor->walks != state.iterations() * kMoveFrames) {
+        if (actor->walks != static_cast<std::size_t>(state.iterations()) * kMoveFrames) {
             state.SkipWithError("an actor missed a walk");
             break;
         }
