@@ -73,7 +73,7 @@ protected:
         Deliver(packet);
         std::vector<std::string> lines;
         for (const std::string& line : host.log) {
-            for (const char* head : { "line ", "route ", "manager msg 3", "whisper name ", "chat text " }) {
+            for (const char* head : { "line ", "route ", "manager msg 3", "whisper name ", "input text " }) {
                 if (line.rfind(head, 0) == 0) {
                     lines.push_back(line);
                     break;
@@ -170,13 +170,16 @@ TEST_F(WhisperPacketsTest, AwayRepliesSkipRepliesAndStillAnswerTheOwnName)
 {
     g_clientState.m_play.awayReply = 1;
     g_autoReplyText = "brb";
-    EXPECT_EQ(Run(Whisper("Myself9", "hi")), (std::vector<std::string> { "route Myself9 222222 0 Myself9 : hi", "chat text AWAY:brb" }));
+    // The reply is put into the chat input and sent, which empties the input again.
+    EXPECT_EQ(Run(Whisper("Myself9", "hi")),
+        (std::vector<std::string> { "route Myself9 222222 0 Myself9 : hi", "input text AWAY:brb", "input text " }));
     const std::vector<std::string> reply = Run(Whisper("Carl", "AWAY:later"));
-    EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](const std::string& l) { return l.rfind("chat text", 0) == 0; }),
+    EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](const std::string& l) { return l.rfind("input text", 0) == 0; }),
         0);
     // Into an open whisper window: the reply too.
     host.whisperWindows["Carl"] = nullptr;
-    EXPECT_EQ(Run(Whisper("Carl", "hi")), (std::vector<std::string> { "route Carl 222222 0 Carl : hi", "chat text AWAY:brb" }));
+    EXPECT_EQ(Run(Whisper("Carl", "hi")),
+        (std::vector<std::string> { "route Carl 222222 0 Carl : hi", "input text AWAY:brb", "input text " }));
     host.whisperWindows.clear();
 }
 

@@ -59,7 +59,7 @@ public:
     void SetChatText(std::string_view text) override
     {
         chatText = text;
-        Log("chat text " + std::string(text));
+        Log("input text " + std::string(text));
     }
     void AddChatLine(std::string_view text, std::uint32_t color) override
     {
