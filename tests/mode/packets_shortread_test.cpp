@@ -28,7 +28,8 @@ TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);
             const std::size_t length = static_cast<std::size_t>(info.length);
             for (const std::size_t size : { length - 1, length, length + 40 }) {
-                if (info.kind == 1 && size > length) {
+                // The framer never hands over fewer bytes than the packet id.
+                if ((info.kind == 1 && size > length) || size < 2) {
                     continue;
                 }
                 std::vector<std::uint8_t> bytes(size, 0xFF);
