@@ -5,7 +5,6 @@
 // allocation per frame in steady state (allocs_per_frame).
 
 #include "3dlib/renderer.h"
-#include "3dlib/zbuffervalue.h"
 #include "actor/gameactor.h"
 #include "characterbenchscene.h"
 #include "countingnew.h"
@@ -42,34 +41,6 @@ SCharacterBenchScene& Scene()
         return s;
     }();
     return scene;
-}
-
-void FillQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        SSpriteTexCoords uv;
-        CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
-        SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
-        const float x = float(i % 64) * 10;
-        const float y = float(i / 64 % 50) * 10;
-        const float xs[4] = { x, x + 8, x, x + 8 };
-        const float ys[4] = { y, y, y + 8, y + 8 };
-        const float us[4] = { uv.left, uv.right, uv.left, uv.right };
-        const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
-        for (int v = 0; v < 4; ++v) {
-            D3DTLVERTEX& vertex = prim->quad[v];
-            vertex.x = xs[v] + 0.5f;
-            vertex.y = ys[v] + 0.5f;
-            vertex.rhw = 0.01f;
-            vertex.z = GetZBufferValue(vertex.rhw);
-            vertex.diffuse = 0xFFFFFFFF;
-            vertex.specular = 0xFF000000;
-            vertex.u = us[v];
-            vertex.v = vs[v];
-        }
-        prim->texture = texture;
-        g_Renderer->AddPrimitive(prim, 257);
-    }
 }
 
 std::size_t QueuedTotal()
@@ -124,7 +95,7 @@ void CrowdedScene(benchmark::State& state)
             return same;
         },
         [&] {
-            FillQuads(*image, spr->Palette().data(), quads);
+            FillReferenceQuads(*image, spr->Palette().data(), quads, 257, 50);
             g_Renderer->ResetLists();
         });
     state.counters["quads_per_frame"] = double(quads);

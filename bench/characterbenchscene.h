@@ -57,15 +57,17 @@ inline bool OpenCharacterBenchScene(SCharacterBenchScene& scene, int width, int 
 }
 
 // The reference the character benchmarks compare with: borrowing and filling `count` quads of
-// an image already fetched, in rows of 64.
-inline void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count)
+// an image already fetched, in rows of 64 (starting again at the top after `rows` rows); with
+// render flags the quads are also queued with them.
+inline void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palette, std::size_t count,
+    std::uint32_t queueFlags = 0, std::size_t rows = SIZE_MAX)
 {
     for (std::size_t i = 0; i < count; ++i) {
         SSpriteTexCoords uv;
         CTexture* texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
         SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
         const float x = float(i % 64) * 10;
-        const float y = float(i / 64) * 10;
+        const float y = float(i / 64 % rows) * 10;
         const float xs[4] = { x, x + 8, x, x + 8 };
         const float ys[4] = { y, y, y + 8, y + 8 };
         const float us[4] = { uv.left, uv.right, uv.left, uv.right };
@@ -82,6 +84,9 @@ inline void FillReferenceQuads(const CSprImg& image, const std::uint32_t* palett
             vertex.v = vs[v];
         }
         prim->texture = texture;
+        if (queueFlags != 0) {
+            g_Renderer->AddPrimitive(prim, queueFlags);
+        }
         benchmark::DoNotOptimize(prim);
     }
 }
