@@ -267,6 +267,30 @@ void C3dGrannyModelRes::StopMotion(plat::GrannyControl* control)
     runtime.FreeControl(control);
 }
 
+bool C3dGrannyModelRes::HasControl(
+    const plat::GrannyModelInstance* instance, const plat::GrannyControl* control) const
+{
+    return instance && control && plat::Granny().HasControl(instance, control);
+}
+
+float C3dGrannyModelRes::ControlDurationLeft(
+    const plat::GrannyModelInstance* instance, const plat::GrannyControl* control) const
+{
+    return HasControl(instance, control) ? plat::Granny().ControlDurationLeft(control) : 0.0f;
+}
+
+plat::GrannyModelInstance* C3dGrannyModelRes::NewInstance() const
+{
+    return m_model && m_sourceModel ? plat::Granny().InstantiateModel(m_sourceModel) : nullptr;
+}
+
+void C3dGrannyModelRes::FreeInstance(plat::GrannyModelInstance* instance) const
+{
+    if (instance) {
+        plat::Granny().FreeModelInstance(instance);
+    }
+}
+
 plat::GrannyWorldPose* C3dGrannyModelRes::SamplePose(float seconds, plat::GrannyModelInstance* instance)
 {
     if (!m_model) {

@@ -83,6 +83,15 @@ public:
         int motion, plat::GrannyModelInstance* instance, plat::GrannyControl* existing, int loopCount);
     // Makes the control inactive and frees it.
     void StopMotion(plat::GrannyControl* control);
+    // Whether the control still plays on the instance (a played-once control is freed by the
+    // SamplePose after it completed, and its handle must not be used after that).
+    bool HasControl(const plat::GrannyModelInstance* instance, const plat::GrannyControl* control) const;
+    // The seconds the control has left to play; 0 once it completed or no longer plays.
+    float ControlDurationLeft(const plat::GrannyModelInstance* instance, const plat::GrannyControl* control) const;
+    // A further instance of the model for a user that animates on its own; null without a
+    // model. The user stops its controls, then frees it with FreeInstance.
+    plat::GrannyModelInstance* NewInstance() const;
+    void FreeInstance(plat::GrannyModelInstance* instance) const;
     // Samples the instance's animations at `seconds` and builds this model's world pose from
     // them; frees the controls that completed. Null without a model.
     plat::GrannyWorldPose* SamplePose(float seconds, plat::GrannyModelInstance* instance);

@@ -48,6 +48,8 @@ void C3dGrannyGameActor::ReleaseModel()
 {
     StopAnimations();
     if (m_modelRes) {
+        m_modelRes->FreeInstance(m_modelInstance);
+        m_modelInstance = nullptr;
         m_modelRes->Release();
         m_modelRes = nullptr;
     }
@@ -56,11 +58,26 @@ void C3dGrannyGameActor::ReleaseModel()
 void C3dGrannyGameActor::StopAnimations()
 {
     for (plat::GrannyControl*& control : m_controls) {
-        if (control && m_modelRes) {
+        // A played-once control that completed was freed with the next sampling.
+        if (m_modelRes && m_modelRes->HasControl(m_modelInstance, control)) {
             m_modelRes->StopMotion(control);
         }
         control = nullptr;
     }
+}
+
+bool C3dGrannyGameActor::ReturnToStandAfterAttack()
+{
+    plat::GrannyControl*& attack = m_controls[kAttackAnimation];
+    if (!attack || !m_modelRes || m_modelRes->ControlDurationLeft(m_modelInstance, attack) > 0) {
+        return false;
+    }
+    if (m_modelRes->HasControl(m_modelInstance, attack)) {
+        m_modelRes->StopMotion(attack);
+    }
+    attack = nullptr;
+    m_controls[0] = m_modelRes->PlayMotion(0, m_modelInstance, m_controls[0], 0);
+    return true;
 }
 
 void C3dGrannyGameActor::SetBasicLook(int job, int sex, int)
@@ -71,6 +88,7 @@ void C3dGrannyGameActor::SetBasicLook(int job, int sex, int)
     m_modelRes = InstanceCResMgr().GetAs<C3dGrannyModelRes>(m_modelName);
     if (m_modelRes) {
         m_modelRes->AddRef();
+        m_modelInstance = m_modelRes->NewInstance();
     }
     m_clockMs = plat::Ms32();
     m_animTime = 0;
@@ -117,11 +135,7 @@ void C3dGrannyGameActor::SetMotionDelay(int action, int, int playMode)
         return;
     }
     const int loops = LoopCountOf(playMode);
-    plat::GrannyControl* control = m_modelRes->PlayMotion(index, m_modelRes->GetInstance(), nullptr, loops);
-    // The runtime frees a control once it completes; only endless ones may be kept.
-    if (loops == 0) {
-        m_controls[std::size_t(index)] = control;
-    }
+    m_controls[std::size_t(index)] = m_modelRes->PlayMotion(index, m_modelInstance, nullptr, loops);
 }
 
 float C3dGrannyGameActor::AdvanceClock(float factor)
@@ -140,7 +154,10 @@ void C3dGrannyGameActor::ProcessMotion()
     if (m_actionKind == 2 && m_attackSpeed > 0 && m_attackSpeed < 1) {
         AdvanceClock(1 / m_attackSpeed);
         if (m_modelRes) {
-            m_modelRes->SamplePose(m_animTime, m_modelRes->GetInstance());
+            m_modelRes->SamplePose(m_animTime, m_modelInstance);
+        }
+        if (ReturnToStandAfterAttack()) {
+            m_attackSpeed = 1;
         }
     }
 }
@@ -186,7 +203,8 @@ void C3dGrannyGameActor::Render(const CMatrix& viewMatrix)
         RegisterFallbackPickBox(viewMatrix);
         return;
     }
-    m_modelRes->SamplePose(m_animTime, m_modelRes->GetInstance());
+    m_modelRes->SamplePose(m_animTime, m_modelInstance);
+    ReturnToStandAfterAttack();
     SGrannyPlacement placement;
     placement.position = { m_pos[0] - 2, m_pos[1], m_pos[2] - 2 };
     placement.yawDegrees = m_modelYaw;

@@ -18,6 +18,7 @@ class C3dGrannyModelRes;
 class C3dGrannyGameActor : public CGameActor {
 public:
     static constexpr int kControlCount = 20;
+    static constexpr std::size_t kAttackAnimation = 2;
     // Facing changes within this many degrees do not turn the model; larger ones turn it this
     // many degrees per step.
     static constexpr int kTurnDeadZone = 12;
@@ -43,6 +44,8 @@ public:
     void TurnTowardFacing();
 
     C3dGrannyModelRes* m_modelRes = nullptr; // one reference held
+    // This actor's own instance of the model, so that its animations are its own; owned.
+    plat::GrannyModelInstance* m_modelInstance = nullptr;
     std::array<plat::GrannyControl*, kControlCount> m_controls {};
     std::vector<plat::GrannyPnt332> m_meshBuffer;
     std::uint32_t m_clockMs = 0;
@@ -57,6 +60,8 @@ private:
     // The model clock runs at twice real time (times `factor`); the seconds it moved.
     float AdvanceClock(float factor);
     void StopAnimations();
+    // Once the attack animation has played out, the stand animation plays again; true then.
+    bool ReturnToStandAfterAttack();
     void ReleaseModel();
     // A fixed pick box around the screen point, so a monster without its model can be targeted.
     void RegisterFallbackPickBox(const CMatrix& viewMatrix);

@@ -26,8 +26,8 @@ CGrannyCorpse3d::CGrannyCorpse3d(std::string modelName)
     m_modelRes = InstanceCResMgr().GetAs<C3dGrannyModelRes>(m_modelName);
     if (m_modelRes) {
         m_modelRes->AddRef();
-        // Played once: the runtime frees the control when it completes, so it is not kept.
-        m_modelRes->PlayMotion(kDeathAnimation, m_modelRes->GetInstance(), nullptr, 1);
+        m_modelInstance = m_modelRes->NewInstance();
+        m_control = m_modelRes->PlayMotion(kDeathAnimation, m_modelInstance, nullptr, 1);
     }
     m_clockMs = plat::Ms32();
 }
@@ -35,6 +35,11 @@ CGrannyCorpse3d::CGrannyCorpse3d(std::string modelName)
 CGrannyCorpse3d::~CGrannyCorpse3d()
 {
     if (m_modelRes) {
+        // Played once, the control was freed by the sampling after it completed.
+        if (m_modelRes->HasControl(m_modelInstance, m_control)) {
+            m_modelRes->StopMotion(m_control);
+        }
+        m_modelRes->FreeInstance(m_modelInstance);
         m_modelRes->Release();
     }
 }
@@ -57,7 +62,7 @@ void CGrannyCorpse3d::Render(const CMatrix& viewMatrix)
     if (!m_modelRes) {
         return;
     }
-    m_modelRes->SamplePose(m_animTime, m_modelRes->GetInstance());
+    m_modelRes->SamplePose(m_animTime, m_modelInstance);
     CMatrix inverse;
     inverse.Inverse(viewMatrix);
     std::array<float, 3> light = inverse.Apply(kLightPoint);

@@ -24,6 +24,8 @@ public:
 
     std::array<float, 3> m_pos {};
     C3dGrannyModelRes* m_modelRes = nullptr; // one reference held
+    plat::GrannyModelInstance* m_modelInstance = nullptr; // its own, owned
+    plat::GrannyControl* m_control = nullptr; // the death animation's; freed once it completed
     std::vector<plat::GrannyPnt332> m_meshBuffer;
     std::uint32_t m_clockMs = 0;
     float m_animTime = 0;

@@ -131,6 +131,12 @@ public:
     virtual void SetModelClock(GrannyModelInstance* instance, float seconds) = 0;
     virtual void SampleModelAnimations(GrannyModelInstance* instance, GrannyLocalPose* local) = 0;
     virtual void FreeCompletedModelControls(GrannyModelInstance* instance) = 0;
+    // Whether the control still plays on the instance: a control that completed may have been
+    // freed by FreeCompletedModelControls, so a kept handle is only compared, never looked
+    // into, until this answers true.
+    virtual bool HasControl(const GrannyModelInstance* instance, const GrannyControl* control) = 0;
+    // The seconds the control has left to play at its instance's clock; 0 once it completed.
+    virtual float ControlDurationLeft(const GrannyControl* control) = 0;
 };
 
 // The runtime in use: the null runtime unless a test installed another.

@@ -78,6 +78,8 @@ public:
     void SetModelClock(GrannyModelInstance*, float) override { }
     void SampleModelAnimations(GrannyModelInstance*, GrannyLocalPose*) override { }
     void FreeCompletedModelControls(GrannyModelInstance*) override { }
+    bool HasControl(const GrannyModelInstance*, const GrannyControl*) override { return false; }
+    float ControlDurationLeft(const GrannyControl*) override { return 0; }
 };
 
 NullGrannyRuntime& NullRuntime()

@@ -3,7 +3,7 @@
 #include "3dlib/3dgrannymodelres.h"
 
 #include "3dlib/grannymodelholder.h"
-#include "fakegrannyruntime.h"
+#include "support/fakegrannyruntime.h"
 #include "resource/resmgr.h"
 #include "support/errorboxrecorder.h"
 #include "support/tempinstallroot.h"
@@ -410,4 +410,44 @@ TEST_F(GrannyNull, EveryModelFailsQuietlyAndIsReportedOnce)
     EXPECT_EQ(s_chat.size(), 3u); // one report of three lines
     EXPECT_FALSE(g_GrannyModelHolder.LoadModel("model\\3dmob\\guildflag90_1.gr2", 5, 0));
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(GrannyFake, OwnInstancesPlayApartAndAPlayedOnceMotionEndsSafely)
+{
+    C3dGrannyModelRes* model = LoadSample("mob_2.gr2");
+    ASSERT_NE(model, nullptr);
+    WriteModel("3dmob_bone/2_attack.gr2");
+    plat::GrannyFileInfo motion = MotionFile(1);
+    motion.animations[0].seconds = 1.0f;
+    m_fake.AddFile("3dmob_bone/2_attack.gr2", motion);
+
+    plat::GrannyModelInstance* first = model->NewInstance();
+    plat::GrannyModelInstance* second = model->NewInstance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, model->GetInstance());
+
+    plat::GrannyControl* once = model->PlayMotion(2, first, nullptr, 1);
+    plat::GrannyControl* endless = model->PlayMotion(2, second, nullptr, 0);
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(endless, nullptr);
+    EXPECT_FALSE(model->HasControl(second, once));
+
+    model->SamplePose(0.25f, first);
+    EXPECT_TRUE(model->HasControl(first, once));
+    EXPECT_FLOAT_EQ(model->ControlDurationLeft(first, once), 0.75f);
+
+    // Played out, the sampling frees the control: its handle is only compared after that.
+    model->SamplePose(1.5f, first);
+    EXPECT_FALSE(model->HasControl(first, once));
+    EXPECT_EQ(model->ControlDurationLeft(first, once), 0.0f);
+    model->SamplePose(1.5f, second);
+    EXPECT_GT(model->ControlDurationLeft(second, endless), 0.0f);
+
+    EXPECT_FALSE(model->HasControl(nullptr, endless));
+    EXPECT_EQ(model->ControlDurationLeft(second, nullptr), 0.0f);
+    model->StopMotion(endless);
+    model->FreeInstance(first);
+    model->FreeInstance(second);
 }

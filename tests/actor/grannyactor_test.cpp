@@ -1,9 +1,14 @@
 #include "actordoubles.h"
 
+#include "3dlib/3dgrannymodelres.h"
+#include "3dlib/grannymodelholder.h"
 #include "3dlib/matrix.h"
 #include "actor/3dgrannygameactor.h"
 #include "actor/grannycorpse3d.h"
 #include "actor/grannydraw.h"
+#include "resource/resmgr.h"
+#include "support/fakegrannyruntime.h"
+#include "support/tempinstallroot.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +18,7 @@
 
 namespace {
 
-// The model runtime of this build reads no model file: every actor here has no model.
+// The model runtime of this build reads no model file: every actor of this fixture has no model.
 class GrannyActorTest : public ActorWorldFixture {
 protected:
     C3dGrannyGameActor* Monster(float facing)
@@ -23,6 +28,70 @@ protected:
         actor->m_dirAngle = facing;
         return actor;
     }
+};
+
+std::string GrannyActorJobName(int job)
+{
+    return job == 1324 ? "stand_2.gr2" : std::string();
+}
+
+// Actors of model kind 2 over a fake model runtime: one rigid mesh without textures, a stand
+// motion and an attack motion that lasts one second.
+class GrannyModelActorTest : public GrannyActorTest {
+protected:
+    void SetUp() override
+    {
+        GrannyActorTest::SetUp();
+        plat::InstallGrannyRuntime(&m_fake);
+        C3dGrannyModelRes::SetJobNameHook(&GrannyActorJobName);
+        InstanceCResMgr().RegisterType("gr2", "model\\3dmob\\", PrototypeOf<C3dGrannyModelRes>());
+        plat::GrannyFileInfo model;
+        plat::GrannyModel body;
+        body.skeleton.bones = 1;
+        plat::GrannyMesh mesh;
+        mesh.name = "body";
+        mesh.indices = { 0, 1, 2 };
+        mesh.vertices.resize(3);
+        body.meshes = { mesh };
+        model.models = { body };
+        AddFile("3dmob/mob_2.gr2", model);
+        AddFile("3dmob/stand_2.gr2", Motion(0));
+        AddFile("3dmob_bone/2_attack.gr2", Motion(1));
+    }
+    void TearDown() override
+    {
+        m_world->ClearObjects();
+        InstanceCResMgr().UnloadAll();
+        g_GrannyModelHolder.Clear();
+        C3dGrannyModelRes::SetJobNameHook(nullptr);
+        EXPECT_EQ(m_fake.LiveHandles(), 0u);
+        plat::InstallGrannyRuntime(nullptr);
+        GrannyActorTest::TearDown();
+    }
+
+    // A file whose bytes are its own name, so that the fake finds it by name.
+    void AddFile(const std::string& path, plat::GrannyFileInfo info)
+    {
+        m_root.WriteFile("data/model/" + path, path);
+        m_fake.AddFile(path, std::move(info));
+    }
+    static plat::GrannyFileInfo Motion(float seconds)
+    {
+        plat::GrannyFileInfo info;
+        info.models.emplace_back().skeleton.bones = 1;
+        info.animations.push_back({ "motion", seconds });
+        return info;
+    }
+    C3dGrannyGameActor* ModelMonster()
+    {
+        auto* actor = static_cast<C3dGrannyGameActor*>(
+            m_world->AddActor(std::make_unique<C3dGrannyGameActor>("mob_2.gr2")));
+        actor->SetBasicLook(1002, 0, 0);
+        return actor;
+    }
+
+    TempInstallRoot m_root;
+    FakeGrannyRuntime m_fake;
 };
 
 TEST_F(GrannyActorTest, TheModelTurnsSmoothlyOutsideItsDeadZone)
@@ -126,6 +195,43 @@ TEST_F(GrannyActorTest, CorpseFadesFromStep357AndEndsOnStep602)
     EXPECT_EQ(step + 1, 602);
     EXPECT_EQ(corpse->m_modelAlpha, 0);
     corpse->Render(LookAtOrigin(100, 300)); // no model: nothing
+}
+
+TEST_F(GrannyModelActorTest, EachActorAnimatesItsOwnInstanceAndAPlayedOutAttackReturnsToStand)
+{
+    C3dGrannyGameActor* first = ModelMonster();
+    C3dGrannyGameActor* second = ModelMonster();
+    ASSERT_NE(first->m_modelRes, nullptr);
+    ASSERT_NE(first->m_modelInstance, nullptr);
+    EXPECT_NE(first->m_modelInstance, second->m_modelInstance);
+
+    first->SetMotionDelay(80, 0, 1); // the attack, played once
+    second->SetMotionDelay(80, 0, 1);
+    plat::GrannyControl* attack = first->m_controls[C3dGrannyGameActor::kAttackAnimation];
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->instance, first->m_modelInstance);
+
+    // A slow attack stretches the clock; part-way it goes on.
+    first->m_attackSpeed = 0.5f;
+    m_clock.AdvanceMs(100);
+    first->ProcessMotion();
+    EXPECT_EQ(first->m_controls[C3dGrannyGameActor::kAttackAnimation], attack);
+    EXPECT_FLOAT_EQ(first->m_attackSpeed, 0.5f);
+
+    // Played out, the sampling frees the attack's control; the actor stands again at full speed.
+    m_clock.AdvanceMs(300);
+    first->ProcessMotion();
+    EXPECT_EQ(first->m_controls[C3dGrannyGameActor::kAttackAnimation], nullptr);
+    ASSERT_NE(first->m_controls[0], nullptr);
+    EXPECT_EQ(first->m_controls[0]->loopCount, 0);
+    EXPECT_EQ(first->m_controls[0]->instance, first->m_modelInstance);
+    EXPECT_FLOAT_EQ(first->m_attackSpeed, 1.0f);
+    // The other actor's attack is its own and still plays.
+    EXPECT_NE(second->m_controls[C3dGrannyGameActor::kAttackAnimation], nullptr);
+
+    // New actions stop what is kept, never the freed control (the fake fails a double free).
+    first->SetMotionDelay(0, 0, 0);
+    second->SetMotionDelay(0, 0, 0);
 }
 
 } // namespace

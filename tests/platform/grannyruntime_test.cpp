@@ -17,6 +17,8 @@ TEST(GrannyRuntime, NullRuntimeReadsNothingAndTakesNullHandles)
     EXPECT_EQ(runtime.InstantiateModel(nullptr), nullptr);
     EXPECT_EQ(runtime.PlayControlledAnimation(0, nullptr, nullptr), nullptr);
     EXPECT_EQ(runtime.WorldPoseComposite(nullptr, 0), nullptr);
+    EXPECT_FALSE(runtime.HasControl(nullptr, nullptr));
+    EXPECT_EQ(runtime.ControlDurationLeft(nullptr), 0.0f);
     runtime.FreeFile(nullptr);
     runtime.FreeModelInstance(nullptr);
 }

@@ -43,6 +43,7 @@ struct GrannyModel {
 
 struct GrannyAnimation {
     std::string name;
+    float seconds = 0; // one loop's length; 0: its controls never complete
 };
 
 struct GrannyFileInfo {
@@ -178,7 +179,13 @@ public:
     void FreeControl(plat::GrannyControl* control) override { Free(m_controls, control); }
     void SetModelClock(plat::GrannyModelInstance* instance, float seconds) override { instance->clock = seconds; }
     void SampleModelAnimations(plat::GrannyModelInstance*, plat::GrannyLocalPose* local) override { ++local->samples; }
-    void FreeCompletedModelControls(plat::GrannyModelInstance* instance) override { ++instance->completedFrees; }
+    // Counts the call and frees the instance's controls that completed (dropping them from
+    // Controls() too).
+    void FreeCompletedModelControls(plat::GrannyModelInstance* instance) override;
+    bool HasControl(const plat::GrannyModelInstance* instance, const plat::GrannyControl* control) override;
+    // Endless controls and those of animations without a length answer kEndless.
+    float ControlDurationLeft(const plat::GrannyControl* control) override;
+    static constexpr float kEndless = 1e9f;
 
 private:
     template <class T> using Pool = std::vector<std::unique_ptr<T>>;

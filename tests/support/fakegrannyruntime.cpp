@@ -1,4 +1,4 @@
-#include "fakegrannyruntime.h"
+#include "support/fakegrannyruntime.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +182,34 @@ plat::GrannyControl* FakeGrannyRuntime::PlayControlledAnimation(
     control->start = startSeconds;
     m_controlLog.push_back(control);
     return control;
+}
+
+void FakeGrannyRuntime::FreeCompletedModelControls(plat::GrannyModelInstance* instance)
+{
+    ++instance->completedFrees;
+    std::vector<plat::GrannyControl*> completed;
+    for (const auto& control : m_controls) {
+        if (control->instance == instance && ControlDurationLeft(control.get()) <= 0) {
+            completed.push_back(control.get());
+        }
+    }
+    for (plat::GrannyControl* control : completed) {
+        std::erase(m_controlLog, control);
+        Free(m_controls, control);
+    }
+}
+
+bool FakeGrannyRuntime::HasControl(const plat::GrannyModelInstance* instance, const plat::GrannyControl* control)
+{
+    return std::any_of(m_controls.begin(), m_controls.end(),
+        [&](const auto& owned) { return owned.get() == control && owned->instance == instance; });
+}
+
+float FakeGrannyRuntime::ControlDurationLeft(const plat::GrannyControl* control)
+{
+    if (control->loopCount == 0 || control->animation->seconds <= 0) {
+        return kEndless;
+    }
+    const float end = control->start + control->animation->seconds * float(control->loopCount);
+    return std::max(0.0f, end - control->instance->clock);
 }
