@@ -13,8 +13,10 @@
 #include "mode/packetview.h"
 #include "platform/codepage.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -144,7 +144,7 @@ void CGameMode::OnRecvPartyMemberLeave(std::uint32_t accountId, const std::strin
 void CGameMode::OnRecvPartyLeaderChange(std::uint32_t oldLeader, std::uint32_t newLeader)
 {
     const SMemberInfo leader = g_clientState.GetPartyMemberByAid(static_cast<int>(newLeader));
-    if (leader.m_valid == 0) {
+    if (leader.m_aid == 0) {
         return;
     }
     g_clientState.SetPartyMemberRole(static_cast<int>(oldLeader), 1);
@@ -164,7 +164,7 @@ void CGameMode::OnRecvPartyItemPickup(const CPacketView& packet)
         return;
     }
     const SMemberInfo member = g_clientState.GetPartyMemberByAid(static_cast<int>(accountId));
-    if (member.m_valid == 0) {
+    if (member.m_aid == 0) {
         return;
     }
     SItemInfo item;
@@ -199,7 +199,7 @@ void CGameMode::OnRecvEquipLocationNotice(std::uint16_t location, std::uint32_t 
         }
     } else {
         const SMemberInfo member = g_clientState.GetPartyMemberByAid(static_cast<int>(accountId));
-        if (member.m_valid != 0) {
+        if (member.m_aid != 0) {
             if (location == 2 || location == 32) {
                 text = FormatMsg(kSocialMemberWornMsg, member.m_name, GetMsgString(kSocialWornPartAMsg));
             } else if (location == 16) {

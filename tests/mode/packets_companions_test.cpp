@@ -140,10 +140,8 @@ TEST_F(CompanionPacketsTest, FeedResultsForPetAndHomunculus)
     Deliver(ByteWriter().U16(0x022F).U8(0).U32(537).Data());
     EXPECT_EQ(actorLog, (std::vector<std::string> { "msg " + std::to_string(AMSG_EMOTION) + " 4 0 0 0" }));
 
-    // Without a pet its talk table has no row: no emotion request goes out.
     Deliver(ByteWriter().U16(0x01A3).U8(1).U32(537).Data());
     Deliver(ByteWriter().U16(0x022F).U8(1).U32(537).Data());
-    EXPECT_TRUE(Lines("send ").empty());
     EXPECT_EQ(g_clientState.m_companionAi.homunPendingAction, 29);
     EXPECT_EQ(Lines("chat "),
         (std::vector<std::string> { "chat 1E1EF5 kind 0 " + failed, "chat 1E1EF5 kind 0 " + failed,

@@ -2,15 +2,19 @@
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/handlerwindows.h"
+#include "platform/codepage.h"
 #include "support/bytewriter.h"
+#include "support/tempinstallroot.h"
 #include "ui/uiwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,24 +46,29 @@ std::vector<std::uint8_t> OwnValueSized(std::vector<std::uint8_t> bytes)
     return bytes;
 }
 
-// The first message id whose text holds exactly `count` "%s" and nothing else that formats.
-int MessageWithTextSlots(std::size_t count)
+// Message texts that name their number ("m148"), and the formatted message's cases: none, one,
+// two and four text slots, and a double-byte character whose trail byte is '%' before an 's'.
+constexpr int kOwnValuePlainMsg = 100;
+constexpr int kOwnValueOneSlotMsg = 101;
+constexpr int kOwnValueTwoSlotMsg = 102;
+constexpr int kOwnValueFourSlotMsg = 103;
+constexpr int kOwnValueTrailMsg = 104;
+
+std::string OwnValueMessageTable()
 {
-    for (int id = 1; id < kMsgStringCount; ++id) {
-        const std::string text = GetMsgString(id);
-        std::size_t percents = 0;
-        std::size_t slots = 0;
-        for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            if (text[pos] == '%') {
-                ++percents;
-                slots += pos + 1 < text.size() && text[pos + 1] == 's';
-            }
+    std::string text;
+    for (int id = 0; id < kMsgStringCount; ++id) {
+        switch (id) {
+        case kOwnValuePlainMsg: text += "plain 100%"; break;
+        case kOwnValueOneSlotMsg: text += "one [%s]"; break;
+        case kOwnValueTwoSlotMsg: text += "%s and %s"; break;
+        case kOwnValueFourSlotMsg: text += "%s%s%s%s"; break;
+        case kOwnValueTrailMsg: text += "\x81%s"; break;
+        default: text += "m" + std::to_string(id); break;
         }
-        if (slots == count && percents == count && text.rfind("NO MSG", 0) != 0) {
-            return id;
-        }
+        text += "#";
     }
-    return -1;
+    return text;
 }
 
 class OwnValuePacketsTest : public ActorWorldPacketFixture {
@@ -67,6 +76,14 @@ protected:
     void SetUp() override
     {
         ActorWorldPacketFixture::SetUp();
+        root.emplace();
+        root->WriteFile("data/msgStringTable.txt", OwnValueMessageTable());
+        SGameDataHooks hooks;
+        hooks.serviceType = [] { return 1; };
+        SetGameDataHooks(hooks);
+        LoadMsgStringTable();
+        SetGameDataHooks({});
+        plat::SetAnsiCodePage(949);
         g_clientState.SetCharName("Me");
         g_clientState.m_own = SOwnStatusValues {};
         host.windowObjects[0] = &gauges;
@@ -76,6 +93,9 @@ protected:
         g_clientState.m_own = SOwnStatusValues {};
         info() = saved;
         ClearItemTables();
+        plat::SetAnsiCodePage(savedCodePage);
+        root.reset();
+        LoadMsgStringTable();
         ActorWorldPacketFixture::TearDown();
     }
     static SClientInfo& info() { return const_cast<SClientInfo&>(GetClientInfo()); }
@@ -92,6 +112,8 @@ protected:
 
     OwnValueGaugeWindow gauges;
     SClientInfo saved = GetClientInfo();
+    int savedCodePage = plat::AnsiCodePage();
+    std::optional<TempInstallRoot> root;
 };
 
 TEST_F(OwnValuePacketsTest, LongParametersStoreSixtyFourBitsAndFeedTheirGauge)
@@ -164,31 +186,18 @@ TEST_F(OwnValuePacketsTest, MessageWithAValueNamesTheItemForItsItemMessage)
 
 TEST_F(OwnValuePacketsTest, FormattedMessagesTakeTheirTextsInsideThePacket)
 {
-    const int none = MessageWithTextSlots(0);
-    const int one = MessageWithTextSlots(1);
-    const int two = MessageWithTextSlots(2);
-    const int four = MessageWithTextSlots(4);
-    ASSERT_GT(none, 0);
-    ASSERT_GT(one, 0);
-    ASSERT_GT(two, 0);
     const auto send = [this](int id, std::string_view tail) {
         Deliver(OwnValueSized(ByteWriter().U16(0x02C2).U16(0).U16(static_cast<std::uint16_t>(id)).Bytes(tail).Data()));
     };
-    send(none, std::string_view("Ann\0", 4));
+    send(kOwnValuePlainMsg, std::string_view("Ann\0", 4));
     // The last text has no zero: it ends with the packet; a missing second text is empty.
-    send(two, "Ann");
-    const std::string longText(300, 'x');
-    send(one, longText);
-    if (four > 0) {
-        send(four, std::string_view("a\0b\0c\0d\0", 8));
-    }
-    const std::vector<SMsgArg> twoArgs { "Ann", "" };
-    const std::vector<SMsgArg> longArg { longText };
+    send(kOwnValueTwoSlotMsg, "Ann");
+    send(kOwnValueOneSlotMsg, std::string(300, 'x'));
+    send(kOwnValueFourSlotMsg, std::string_view("a\0b\0c\0d\0", 8));
+    send(kOwnValueTrailMsg, std::string_view("Ann\0", 4));
     EXPECT_EQ(Lines(),
-        (std::vector<std::string> { "chat FFFFFF kind 0 " + std::string(GetMsgString(none)),
-            "chat FFFFFF kind 0 " + FormatMsgText(GetMsgString(two), twoArgs),
-            "chat FFFFFF kind 0 " + CutAtCharacter(FormatMsgText(GetMsgString(one), longArg), 260) }));
-    EXPECT_LE(Lines()[2].size(), std::string("chat FFFFFF kind 0 ").size() + 260);
+        (std::vector<std::string> { "chat FFFFFF kind 0 plain 100%", "chat FFFFFF kind 0 Ann and ",
+            "chat FFFFFF kind 0 one [" + std::string(255, 'x'), "chat FFFFFF kind 0 \x81%s" }));
 }
 
 TEST_F(OwnValuePacketsTest, HuntingListAndItemNameListAreCapped)

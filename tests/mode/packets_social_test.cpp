@@ -42,6 +42,7 @@ protected:
         g_clientState.m_partyName = "Crew";
         SClientStateHooks hooks = ClientStateHooks();
         hooks.rebuildMemberWindows = &SocialCountRebuild;
+        hooks.hasGameMode = [] { return true; };
         SetClientStateHooks(hooks);
         g_socialRebuilds = 0;
         g_GuildInfo = CGuildInfo {};
@@ -50,6 +51,7 @@ protected:
     {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.rebuildMemberWindows = nullptr;
+        hooks.hasGameMode = nullptr;
         SetClientStateHooks(hooks);
         g_clientState.ClearFriendList();
         g_clientState.m_partyName.clear();
