@@ -990,6 +990,87 @@ public:
     // map sets it, tools and tests may set it without a map.
     void SetWorldName(std::string name) { m_worldName = std::move(name); }
 
+    // The own experience, money and the server's notices (packets_ownvalues.cpp): a 64-bit
+    // experience value or the money, experience gained, message-string notices (fixed or given
+    // colour, with a number or an item name, with up to three texts), the hunting list, a list
+    // of item names, the paid play time left and a notice naming a partner.
+    void OnRecvLongParameter(std::uint16_t code, std::int32_t value);
+    void OnRecvExpGained(std::uint32_t accountId, std::int32_t amount, std::int16_t kind, std::int16_t colorSelector);
+    void OnRecvMsgStringNotice(std::uint16_t msgId);
+    void OnRecvColoredMsgStringNotice(std::uint16_t msgId, std::uint32_t color);
+    void OnRecvMsgStringValue(std::uint16_t msgId, std::int32_t value);
+    void OnRecvFormattedMsgString(const CPacketView& packet);
+    void OnRecvHuntingList(const CPacketView& packet);
+    void OnRecvItemNameListNotice(const CPacketView& packet);
+    void OnRecvRemainingTime(std::uint32_t plan, std::int32_t secondsLeft);
+    void OnRecvPartnerNotice(const std::string& partnerName);
+
+    // Party, friends and guild (packets_social.cpp): the whole party, a member leaving, a new
+    // leader, an item a member picked up, a worn-location notice, party chat, the friend list and
+    // a friend's state, the guild's figures, the guild skills and an actor's guild and emblem.
+    void OnRecvPartyList(const CPacketView& packet);
+    void OnRecvPartyMemberLeave(std::uint32_t accountId, const std::string& name, std::uint8_t reason);
+    void OnRecvPartyLeaderChange(std::uint32_t oldLeader, std::uint32_t newLeader);
+    void OnRecvPartyItemPickup(const CPacketView& packet);
+    void OnRecvEquipLocationNotice(std::uint16_t location, std::uint32_t accountId);
+    void OnRecvPartyChat(const CPacketView& packet);
+    void OnRecvFriendList(const CPacketView& packet);
+    void OnRecvFriendState(std::uint32_t accountId, std::uint32_t charId, std::uint8_t state, const std::string& name);
+    void OnRecvGuildInfoV3(const CPacketView& packet);
+    void OnRecvGuildSkillList(const CPacketView& packet);
+    void OnRecvGuildEmblemChange(std::uint32_t actorId, std::uint32_t guildId, std::int16_t emblemVersion);
+    // The guild information packets' common step: the names (the guild's filtered), the master
+    // flag by the master name's bytes, the figures, the emblem version and the guild pages'
+    // refresh. The member count at offset 10 goes into the online count too when asked; the
+    // territory name is the field of `territoryBytes` at offset 94.
+    void ApplyGuildInfo(const CPacketView& packet, bool memberCountToBoth, std::size_t territoryBytes);
+    // The marked flag of the actor of an account id in view.
+    void SetActorMarked(std::uint32_t accountId, std::uint8_t value);
+
+    // The bank, the second storage's access, the guild storage log, quests added, the newest
+    // wear and take-off answers, window requests, the delayed ranking list and position marks
+    // (packets_windowrequests.cpp).
+    void OnRecvBankBalance(std::uint32_t low, std::uint32_t high, std::uint16_t result);
+    void OnRecvBankDepositResult(std::uint16_t result, std::uint32_t low, std::uint32_t high, std::int32_t money);
+    void OnRecvBankWithdrawResult(std::uint16_t result, std::uint32_t low, std::uint32_t high, std::int32_t money);
+    void OnRecvStorageOpenResult(std::int16_t result, std::int16_t right);
+    void OnRecvStorageClosedV2(std::int16_t reason);
+    void OnRecvGuildStorageLog(const CPacketView& packet);
+    void OnRecvQuestAdded(const CPacketView& packet);
+    void OnRecvQuestAddedV2(const CPacketView& packet);
+    void OnRecvWearResultV3(std::uint8_t result, std::uint16_t index, std::uint16_t look, std::uint32_t location);
+    void OnRecvTakeOffResultV3(std::uint8_t result, std::uint32_t location, std::uint16_t index);
+    // Kinds 0 to 4; the window request of the mode's messages hands over the same kinds.
+    void OnRecvOpenUiRequest(std::uint8_t kind);
+    void OnRecvRankingListV2(const CPacketView& packet);
+    void OnRecvPositionMark(std::uint32_t id, std::int16_t x, std::int16_t y);
+    // Stores a shortcut set the server sends (set 0 the main bar with its two further slots, set
+    // 1 the second bar; other sets store nothing) and tells the shortcut bar.
+    static constexpr std::size_t kShortcutListBytes = 266;
+    void ApplyShortcutList(std::int8_t page, std::span<const std::uint8_t, kShortcutListBytes> data, std::uint16_t set);
+    // Sends every quest mark with an icon to the minimap again, in id order.
+    void ResendQuestMarks();
+    // The common steps: a bank answer of the deposit (0) or withdrawal (1) request, and a quest
+    // added with hunt records of that size (the newer ones with a 64-bit hunt id).
+    void ApplyBankAnswer(int request, std::uint16_t result, std::uint32_t low, std::uint32_t high, std::int32_t money);
+    void ApplyQuestAdded(const CPacketView& packet, std::size_t huntBytes, bool wideHuntId);
+
+    // The own companions (packets_companions.cpp): the pet's state, the result of feeding the
+    // pet (0x01A3) or the homunculus (0x022F), the homunculus's state and parameters, the
+    // mercenary's information and parameters, the elemental's information and parameters.
+    void OnRecvPetState(std::int8_t kind, std::uint32_t petId, std::int32_t value);
+    void OnRecvFeedResult(std::uint16_t packetId, std::uint8_t result, std::int32_t foodId);
+    void OnRecvHomunState(std::int8_t kind, std::uint32_t homunId, std::int32_t value);
+    void OnRecvHomunParameter(std::int16_t code, std::int32_t value);
+    void OnRecvMercenaryInfo(const CPacketView& packet);
+    void OnRecvMercenaryParameter(std::int16_t code, std::int32_t value);
+    void OnRecvElementalInfo(const CPacketView& packet);
+    void OnRecvElementalParameter(std::uint16_t code, std::int32_t value);
+    // The pet egg (value 1: the egg chosen in the egg list hatches; 0: the pet goes back into
+    // its egg), and the redraw of a window that exists.
+    void ApplyPetEgg(std::int32_t value);
+    void InvalidateWindow(int windowId);
+
     // Rankings, the status dump and the boss report, printed into the chat window
     // (packets_reports.cpp); the boss report also sets the boss mark.
     void OnRecvRankingList(const CPacketView& packet);
@@ -1279,8 +1360,9 @@ private:
     void ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std::uint32_t lifeMs);
 
     // The common steps of the item results and the trade requests (packets_itemresults.cpp).
-    void ApplyWearResult(std::uint16_t index, std::uint16_t location, std::uint16_t look, bool success, int failureMsg);
-    void ApplyTakeOffResult(std::uint16_t location, bool success);
+    void ApplyWearResult(std::uint16_t index, std::uint32_t location, std::uint16_t look, bool success, int failureMsg);
+    // The index names the item to take off when the location is not one of the costume set's.
+    void ApplyTakeOffResult(std::uint32_t location, bool success, std::uint16_t index = 0);
     void ApplyTradeRequest(const std::string& name, std::uint32_t charId, std::int16_t level);
     // A shop window pair takes its new goods list and redraws (packets_npcdialog.cpp).
     void RefreshShopWindows(int firstWnd, int secondWnd);

@@ -52,6 +52,10 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SwapPacketRows,
     &RoulettePacketRows,
     &PackageItemPacketRows,
+    &OwnValuePacketRows,
+    &SocialPacketRows,
+    &WindowRequestPacketRows,
+    &CompanionPacketRows,
 };
 
 } // namespace

@@ -95,3 +95,25 @@ public:
 protected:
     ~IRouletteWindow() = default;
 };
+
+// The basic information window's two experience gauges: a 64-bit value and its maximum, each
+// handed over as its low and high halves.
+class IExpGauges {
+public:
+    virtual void SetBaseExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
+        = 0;
+    virtual void SetJobExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
+        = 0;
+
+protected:
+    ~IExpGauges() = default;
+};
+
+// The pet egg list window (90): the egg the player chose; false while none is chosen.
+class IPetEggSelection {
+public:
+    virtual bool GetSelectedEgg(SItemInfo& egg) const = 0;
+
+protected:
+    ~IPetEggSelection() = default;
+};

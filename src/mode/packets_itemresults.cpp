@@ -124,13 +124,13 @@ void CGameMode::OnRecvWearResultV2(std::uint16_t index, std::uint16_t location, 
 
 // Any answer lifts the two-second lock on equip requests at once.
 void CGameMode::ApplyWearResult(
-    std::uint16_t index, std::uint16_t location, std::uint16_t look, bool success, int failureMsg)
+    std::uint16_t index, std::uint32_t location, std::uint16_t look, bool success, int failureMsg)
 {
     lastItemActionTime = plat::Ms32() - kItemThrottleMs;
     if (success) {
         SItemInfo item = g_clientState.GetItemByIndex(index);
         if (item.m_index != 0) {
-            item.m_wearLocation = location;
+            item.m_wearLocation = static_cast<int>(location);
             item.m_viewKind = look;
             g_clientState.OnItemEquipped(item);
         }
@@ -152,16 +152,17 @@ void CGameMode::OnRecvTakeOffResultV2(std::uint16_t location, std::uint8_t resul
     }
 }
 
-void CGameMode::ApplyTakeOffResult(std::uint16_t location, bool success)
+void CGameMode::ApplyTakeOffResult(std::uint32_t location, bool success, std::uint16_t index)
 {
     lastUnequipTime = plat::Ms32() - kItemThrottleMs;
     if (!success || location == 0) {
         return;
     }
-    if (CClientState::IsEquipLocationMask(location)) {
-        g_clientState.TakeOffSecondSet(location);
+    const int mask = static_cast<int>(location);
+    if (CClientState::IsEquipLocationMask(mask)) {
+        g_clientState.TakeOffSecondSet(mask);
     } else {
-        g_clientState.OnItemUnequipped(location, 0);
+        g_clientState.OnItemUnequipped(mask, index);
     }
 }
 

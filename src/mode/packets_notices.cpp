@@ -273,6 +273,11 @@ void CGameMode::OnRecvQuestMark(
         mark.cellY = -1;
     }
     m_questMarks[id] = mark;
+    ResendQuestMarks();
+}
+
+void CGameMode::ResendQuestMarks()
+{
     if (!m_host.HasWindow(kMinimapWnd)) {
         return;
     }

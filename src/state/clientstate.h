@@ -8,6 +8,7 @@
 #include "state/prohibitionlogentry.h"
 #include "state/shortcutcooldown.h"
 #include "state/shortcutentry.h"
+#include "state/storageaccess.h"
 #include "state/skillfxlink.h"
 #include "state/achievementrecord.h"
 #include "state/charactervalues.h"
@@ -18,6 +19,8 @@
 #include "state/memorialdungeonvalues.h"
 #include "state/mercinfo.h"
 #include "state/companionaistate.h"
+#include "state/elementalinfo.h"
+#include "state/guildstoragelog.h"
 #include "state/mercvalues.h"
 #include "state/ownstatusvalues.h"
 #include "state/petinfo.h"
@@ -1629,6 +1632,11 @@ public:
     // 17. The login's account and session values and the chosen character's own values.
     SLoginValues m_login;
     SCharacterValues m_charValues;
+
+    // 18. The second storage's access, the guild storage log and the own elemental.
+    SStorageAccess m_storageAccess;
+    SGuildStorageLog m_guildStorageLog;
+    SElementalInfo m_elementalInfo;
 
 private:
     static void WearInSlots(SlotSet& slots, const SItemInfo& item);

@@ -49,6 +49,8 @@ struct SPlayValues {
     std::uint8_t ownUnit9InView = 0;
     // Set to 1 once the own character gains skill 336.
     std::int32_t skill336Learned = 0;
+    // The guild's skill points as the guild skill list gives them.
+    std::int32_t guildSkillPoints = 0;
 
     bool IsBlocked(std::uint32_t aid) const;
     bool ChatHidden() const { return chatHideSwitch == 1 || chatHideSwitch2 == 1; }
