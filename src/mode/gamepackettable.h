@@ -53,6 +53,11 @@ std::span<const SGamePacketRow> ShopPacketRows();
 std::span<const SGamePacketRow> SwapPacketRows();
 std::span<const SGamePacketRow> RoulettePacketRows();
 std::span<const SGamePacketRow> PackageItemPacketRows();
+std::span<const SGamePacketRow> BuyingStorePacketRows();
+std::span<const SGamePacketRow> DungeonSalePacketRows();
+std::span<const SGamePacketRow> MerchantSalePacketRows();
+std::span<const SGamePacketRow> CashShopPacketRows();
+std::span<const SGamePacketRow> PartyBookingPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.
