@@ -1,4 +1,6 @@
 #include "mode/handlerwindows.h"
+#include "mode/packetview.h"
+#include "net/replaymgr.h"
 #include "shopbookingfixture.h"
 #include "ui/uiwindow.h"
 
@@ -67,9 +69,13 @@ TEST_F(BuyingStorePacketsTest, OwnStoreListPrintsTheSetUpListAndFillsTheStore)
 
     // An empty store still opens, and a replay prints nothing.
     mode->npcDialogOpen = 0;
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
     g_ReplayPlaying = true;
-    const std::vector<std::string> empty = Run(ListPacket(0x0813, ByteWriter().U32(7).I32(5)));
-    EXPECT_EQ(empty.front(), "delete 174");
+    host.log.clear();
+    const std::vector<std::uint8_t> empty = ListPacket(0x0813, ByteWriter().U32(7).I32(5)).Data();
+    mode->OnRecvMyBuyingStoreList(CPacketView(empty));
+    EXPECT_EQ(host.log.front(), "delete 174");
+    CReplayMgr::DestroyInstance();
     EXPECT_EQ(g_clientState.GetMyShopItemCount(), 0);
     EXPECT_EQ(mode->npcDialogOpen, 1);
 }

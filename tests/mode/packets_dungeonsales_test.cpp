@@ -49,14 +49,14 @@ TEST_F(DungeonSalePacketsTest, MemorialDungeonPacketsKeepTheBlockAndTheWindow)
 TEST_F(DungeonSalePacketsTest, DungeonEndDisconnectsOnlyWithTheWindowOpen)
 {
     EXPECT_TRUE(Run(ByteWriter().U16(0x02D5)).empty());
-    EXPECT_NE(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
     host.existingWindows.insert(137);
     host.boxAnswer = 252;
     EXPECT_EQ(Run(ByteWriter().U16(0x02D5)), (std::vector<std::string> { "delete 137", "box 메시지 280x120 m1349" }));
-    EXPECT_NE(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
+    EXPECT_EQ(modeMgr.GetNextWorldName(), "");
     host.boxAnswer = 0;
     Run(ByteWriter().U16(0x02D5));
     EXPECT_EQ(modeMgr.GetNextModeType(), CModeMgr::kLoginMode);
+    EXPECT_EQ(modeMgr.GetNextWorldName(), "login.rsw");
 }
 
 // The box runs frames of its own, in which the pump hands over a further dungeon packet; the
