@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/mstimer.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -69,6 +71,11 @@ struct SItemFields {
     int m_optionCount = 0; // 0..5
     std::array<SItemOption, 5> m_options {};
     std::uint8_t m_hasIndex = 0; // 1 when built from a list record that carried an index
+    // The cash shop's tab lists: the sale state (the tab; 8 while on timed sale, -1 once not),
+    // the timed sale's end as a span of the millisecond clock, and its further value.
+    std::int16_t m_saleState = 0;
+    SMsTimer m_saleEnd;
+    std::int32_t m_saleValue = 0;
 };
 
 // Fields that only copy construction carries; assignment and Clear leave them alone.

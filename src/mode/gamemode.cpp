@@ -13,6 +13,7 @@
 #include "gamedata/replayflag.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "mode/clientkey.h"
 #include "mode/cooltimerrestore.h"
 #include "mode/gamepackettable.h"
 #include "mode/gamemodehost.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kClientKey = "Software\\Holvane\\QuenmarkOnline";
 constexpr const char* kNameBalloonValue = "POS";
 constexpr std::size_t kWorldNameBytes = 39;
 constexpr const char* kEventMap = "new_event.rsw";
@@ -133,7 +133,7 @@ std::string CGameMode::NameBalloonKey(std::string_view serverName)
     }
     // Appended rather than joined with `+`: g++ 12 warns falsely about the bounds of a join
     // whose first part has a length it can see.
-    std::string key(kClientKey);
+    std::string key(kClientRegistryKey);
     key += "\\NameBaloon\\";
     key += component;
     return key;

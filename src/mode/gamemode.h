@@ -1637,7 +1637,70 @@ public:
     void OnRecvCartSelectList(const CPacketView& packet);
     void OnRecvOpenSecondCostumeWnd();
 
+    // Shops and bookings (packets_buyingstore.cpp, packets_dungeonsales.cpp,
+    // packets_merchantsales.cpp, packets_cashshops.cpp, packets_partybooking.cpp): the own buying
+    // store and the making lists; the memorial dungeon, quest removal and hunting counts, the
+    // members of the entered chat room and timed cash sales; the sales of the own shops, another
+    // player's buying store and the item choice, cash tab and bargain lists; the NPC, point and
+    // cash shops; the party booking answers.
+    void OnRecvMyBuyingStoreList(const CPacketView& packet);
+    void OnRecvBuyingStoreOpenFailure(std::int16_t result, std::int32_t value);
+    void OnRecvMyBuyingStoreClosed(std::int16_t result);
+    void OnRecvBuyingStoreSellReply(std::int16_t result, std::uint32_t itemId);
+    void OnRecvBuyingStoreItemSold(std::uint16_t index, std::int16_t count, std::int32_t price);
+    void OnRecvShopSignGone(std::uint32_t actorId);
+    void OnRecvMakingArrowList(const CPacketView& packet);
+    void OnRecvMakingList(const CPacketView& packet);
+    void OnRecvMemorialDungeonInfo(const CPacketView& packet);
+    void OnRecvMemorialDungeonNotify(std::uint32_t kind, std::uint32_t secondTime);
+    void OnRecvMemorialDungeonWaiting(const CPacketView& packet);
+    void OnRecvMemorialDungeonWaitNumber(std::int16_t number);
+    void OnRecvMemorialDungeonEnd();
+    void OnRecvQuestRemoved(std::uint32_t questId);
+    void OnRecvQuestHuntCountV0(const CPacketView& packet);
+    void OnRecvChatRoomMembers(const CPacketView& packet);
+    void OnRecvCashSaleStart(std::uint32_t itemId, std::uint32_t durationSeconds);
+    void OnRecvCashSaleEnd(std::uint32_t itemId);
+    // The log, list, chat and window steps of a sale of the own vending shop and of the own
+    // buying store; the older sale notices call them with money, limit and partner 0.
+    void RecordVendingSale(std::uint32_t time, std::int16_t index, std::int16_t amount, std::int32_t money,
+        std::uint32_t buyerId);
+    void RecordBuyingStoreSale(std::uint32_t time, std::uint32_t itemId, std::int16_t amount, std::int32_t price,
+        std::int32_t moneyLimit, std::uint32_t sellerId);
+    void OnRecvVendingSoldV2(const CPacketView& packet);
+    void OnRecvBuyingStoreSoldV2(const CPacketView& packet);
+    void OnRecvBuyingStoreItemList(const CPacketView& packet);
+    void OnRecvBuyingStoreSign(const CPacketView& packet);
+    void OnRecvShopOpenResult(std::uint8_t result);
+    void OnRecvItemChoiceList(std::int32_t choiceType);
+    void OnRecvCashShopTabItems(const CPacketView& packet);
+    void OnRecvCashSaleCount(std::uint32_t itemId, std::uint32_t count);
+    void OnRecvBargainItemInfo(std::int16_t result, std::uint32_t itemId, std::int32_t price);
+    void OnRecvBargainRegisterResult(std::int16_t result);
+    void OnRecvBargainCancelResult(std::int16_t result);
+    void OnRecvShopSellList(const CPacketView& packet);
+    void OnRecvShopBuyResult(std::uint8_t result);
+    void OnRecvPointShopList(const CPacketView& packet);
+    void OnRecvPointShopBuyResult(std::int32_t points, std::int32_t secondPoints, std::int16_t result);
+    void OnRecvCashShopOpen(std::uint32_t first, std::uint32_t second);
+    void OnRecvCashShopPoints(std::uint32_t first, std::uint32_t second);
+    void OnRecvCashShopBuyResult(std::int16_t result, std::uint32_t first, std::uint32_t second);
+    void OnRecvParaShopResult(const CPacketView& packet);
+    void OnRecvBookingRegisterAck(std::uint16_t result);
+    void OnRecvBookingSearchAck(const CPacketView& packet);
+    void OnRecvBookingDeleteAck(std::int16_t result);
+    void OnRecvBookingInserted(const CPacketView& packet);
+    void OnRecvBookingJobsUpdated(const CPacketView& packet);
+    void OnRecvBookingDeleted(std::int32_t bookingId);
+    // The room record shown over each chat-room owner, by the owner's account id, while its
+    // sign is up; the member list of the entered room is checked against it.
+    std::map<std::uint32_t, SChatRoomInfo> chatRoomSigns;
+
 private:
+    // Shows the chat window and a line of the message in the colour; nothing for message 0.
+    void ShowShopResultLine(int msgId, std::uint32_t color);
+    // The booking search results window (169) redraws when it is open.
+    void InvalidateBookingList();
     void OpenRouletteWindow();
     // True when shop making may go on; otherwise the game mode's cancel message is sent.
     bool MayMakeShop(int cancelMsg);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class IEntryQueuePackets;
+class IPartyBookingData;
 class CGameObject;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
@@ -52,6 +53,9 @@ struct SGameModeHooks {
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game
     // mode). Unset: there is no entry-queue manager and the replies are dropped.
     IEntryQueuePackets* entryQueue = nullptr;
+    // The party booking list data (borrowed; it outlives the game mode). Unset: there is no
+    // booking list, and the booking answers change only the windows.
+    IPartyBookingData* partyBooking = nullptr;
 
     // Skill-use presentation: the start delay of an effect the effect manager made, and an
     // arrow that flies from one point to another at a speed. Unset: effects start at once, and

@@ -56,6 +56,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SocialPacketRows,
     &WindowRequestPacketRows,
     &CompanionPacketRows,
+    &BuyingStorePacketRows,
+    &DungeonSalePacketRows,
+    &MerchantSalePacketRows,
+    &CashShopPacketRows,
+    &PartyBookingPacketRows,
 };
 
 } // namespace

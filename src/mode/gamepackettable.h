@@ -57,6 +57,11 @@ std::span<const SGamePacketRow> OwnValuePacketRows();
 std::span<const SGamePacketRow> SocialPacketRows();
 std::span<const SGamePacketRow> WindowRequestPacketRows();
 std::span<const SGamePacketRow> CompanionPacketRows();
+std::span<const SGamePacketRow> BuyingStorePacketRows();
+std::span<const SGamePacketRow> DungeonSalePacketRows();
+std::span<const SGamePacketRow> MerchantSalePacketRows();
+std::span<const SGamePacketRow> CashShopPacketRows();
+std::span<const SGamePacketRow> PartyBookingPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -2,6 +2,7 @@
 
 #include "appmode/chatroominfo.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -60,6 +61,16 @@ protected:
     ~IShopMakeWindow() = default;
 };
 
+// The shop-making windows (selling 41, buying 174) print the list they were set up with into the
+// chat window ("SALE LIST" or "BUY LIST" and the items) once the shop has opened.
+class IShopListPrinter {
+public:
+    virtual void PrintShopList() = 0;
+
+protected:
+    ~IShopListPrinter() = default;
+};
+
 // The own shop's window (selling 45, buying 176) takes its list fresh.
 class IMyShopWindow {
 public:
@@ -116,4 +127,22 @@ public:
 
 protected:
     ~IPetEggSelection() = default;
+};
+
+// The party booking windows: the registration dialog (168) gives the six jobs chosen in it, and
+// the own advertisement window (164) takes the wanted jobs of the own advertisement.
+class IBookingJobChoice {
+public:
+    virtual std::array<std::int16_t, 6> GetChosenJobs() const = 0;
+
+protected:
+    ~IBookingJobChoice() = default;
+};
+
+class IOwnBookingJobs {
+public:
+    virtual void SetOwnWantedJobs(std::span<const std::int16_t> jobs) = 0;
+
+protected:
+    ~IOwnBookingJobs() = default;
 };

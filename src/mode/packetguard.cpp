@@ -7,9 +7,13 @@
 
 bool IsWholePacket(const CPacketView& packet)
 {
+    const SPacketInfo info = CPacketLengthTable::GetInfo(packet.Id());
+    return HoldsBytes(packet, info.kind < 0 ? 2 : static_cast<std::size_t>(info.length));
+}
+
+bool HoldsBytes(const CPacketView& packet, std::size_t needed)
+{
     const std::uint16_t id = packet.Id();
-    const SPacketInfo info = CPacketLengthTable::GetInfo(id);
-    const std::size_t needed = info.kind < 0 ? 2 : static_cast<std::size_t>(info.length);
     if (packet.Size() >= needed) {
         return true;
     }

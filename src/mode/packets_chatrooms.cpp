@@ -70,6 +70,7 @@ void CGameMode::OnRecvChatRoomDisplay(const CPacketView& packet)
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(owner)) : nullptr) {
         SChatRoomInfo info = BuildChatRoomInfo(packet);
         actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE, ToArg(&info), 0, 0, 0);
+        chatRoomSigns[owner] = info;
     }
 }
 
@@ -106,6 +107,7 @@ void CGameMode::OnRecvChatRoomGone(std::uint32_t roomId)
     const std::uint32_t owner = chatRoomOwners[roomId];
     if (auto* actor = m_world ? dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(owner)) : nullptr) {
         actor->SendMsg(nullptr, AMSG_CHATROOM_TITLE_OFF, 0, 0, 0, 0);
+        chatRoomSigns.erase(owner);
     }
     const auto* room = dynamic_cast<const IChatRoomSettings*>(m_host.GetWindow(kChatRoomWnd));
     if (room && room->GetRoomSettings().roomId == static_cast<std::int32_t>(roomId)) {

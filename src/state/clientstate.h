@@ -1608,6 +1608,13 @@ public:
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
     SPlayValues m_play;
+    // The shops' own values: the own shops' sale sound switch (1: every sale plays the steal
+    // sound; the own-shop windows turn it over), the point shop's two balances, and whether
+    // the account came in through the Sorvik portal (set at login).
+    std::uint8_t m_shopSaleSound = 1;
+    std::int32_t m_pointBalance = 0;
+    std::int32_t m_secondBalance = 0;
+    int m_isPortalAccount = 0;
 
     // 16. Values the replay snapshot carries that no other part of the client state holds.
     SOwnStatusValues m_own;

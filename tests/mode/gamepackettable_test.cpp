@@ -30,14 +30,15 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              SkillDamagePacketRows(), SkillRecoveryPacketRows(), StatusNoticePacketRows(), ActorEffectPacketRows(),
              WhisperPacketRows(), BroadcastPacketRows(), ChatRoomPacketRows(), ShopPacketRows(), SwapPacketRows(),
              RoulettePacketRows(), PackageItemPacketRows(), OwnValuePacketRows(), SocialPacketRows(),
-             WindowRequestPacketRows(), CompanionPacketRows() }) {
+             WindowRequestPacketRows(), CompanionPacketRows(), BuyingStorePacketRows(), DungeonSalePacketRows(),
+             MerchantSalePacketRows(), CashShopPacketRows(), PartyBookingPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 345u);
+    EXPECT_EQ(handled.size(), 389u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

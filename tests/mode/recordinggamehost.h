@@ -30,7 +30,7 @@ inline std::string GameModeHex(std::span<const std::uint8_t> bytes)
 // connection is a real one that no test connects unless it asks: received bytes are injected.
 class CRecordingGameHost final : public IGameModeHost {
 public:
-    bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), true; }
+    bool MakeWindow(int id) override { return Log("make " + std::to_string(id)), !unmakeableWindows.contains(id); }
     void OpenWaitWindow(std::string_view text) override { Log("wait " + std::string(text)); }
     bool HasWindow(int id) override { return id == shownWindow || existingWindows.contains(id); }
     void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
@@ -228,6 +228,8 @@ public:
     bool dropTaken = false;
     int shownWindow = -1;
     std::set<int> existingWindows;
+    // The windows MakeWindow cannot make.
+    std::set<int> unmakeableWindows;
     // The windows GetWindow finds, by id (borrowed).
     std::map<int, UIWindow*> windowObjects;
     // The windows the mode handed over, in order; FindWindowBySerial finds them (and the name
