@@ -71,6 +71,11 @@ struct SGameModeHooks {
     // Whispers: the name is on the player's whisper block list. Unset: no name is blocked.
     std::function<bool(std::string_view name)> isWhisperBlocked;
 
+    // The embedded browser: shows a typed address, or shows or hides its address bar. Unset:
+    // there is no embedded browser (addresses open in the system's browser).
+    std::function<void(std::string_view address)> navigateBrowser;
+    std::function<void()> toggleBrowserAddressBar;
+
     // Actor menu. The client state's state class of an actor and its chat-ban count. Unset:
     // the classes are not known (no actor is of class 1) and every count is 0.
     std::function<int(std::uint32_t id)> actorStateClass;
