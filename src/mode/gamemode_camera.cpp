@@ -200,9 +200,12 @@ void CGameMode::ReloadWorld()
         return;
     }
     // Unloading drops every object, the own character and the map's weather with them; the
-    // load makes the new own character.
+    // load makes the new own character. A load that fails has shown its error: the mode
+    // still keeps an own character on what is left.
     m_world->Unload();
-    LoadWorld();
+    if (!LoadWorld()) {
+        m_world->CreatePlayer();
+    }
     MakeMousePointer();
     if (m_view && m_world->Player()) {
         m_view->PlaceLookAt(m_world->Player()->Position());
