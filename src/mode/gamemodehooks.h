@@ -26,8 +26,6 @@ struct SGameModeHooks {
     std::function<void()> clearActorNames;
     // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
     std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
-    // Appends a line and CR LF to the chat log. Unset: there is no chat log.
-    std::function<void(std::string_view text)> writeChatLog;
     // The owner id of the other player's shop window while it is open. Unset: that window
     // does not exist.
     std::function<std::uint32_t()> openOtherShopOwner;
