@@ -93,7 +93,7 @@ struct STimedSound {
 // answered. Each section that must not run inside itself (the logic steps, the stat raises) is
 // skipped by a nested frame while an outer frame is inside it; the window pump, the windows and
 // the drawing always run, and the packet pump runs to its own depth limit.
-class CGameMode final : public CMode, public IGameModeView {
+class CGameMode : public CMode, public IGameModeView {
 public:
     // Windows the mode opens by id.
     static constexpr int kBasicInfoWnd = 0;
@@ -260,8 +260,6 @@ public:
     bool OwnPetInView() const;
     // Appends the line to the chat log while the chat auto-save switch is on.
     void WriteChatLogIfSaving(std::string_view text);
-    // The world deletes every object and makes a new player and ground-click marker.
-    void RebuildWorldObjects();
     // Drops what the mode keeps for one map: the name cards, the minimap and quest marks and
     // the map-entry flag.
     void ResetForMapChange();
@@ -1163,6 +1161,9 @@ public:
     void ProcessWheelCamera(int result);
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
+    // The same map again (the server moved the character within it): every object goes, the
+    // map loads anew with a new own character, the mouse pointer and the camera follow.
+    void ReloadWorld();
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
     void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
@@ -1174,6 +1175,40 @@ public:
     std::optional<std::uint32_t> lastWheelTime;
     // The time of the last client-time packet.
     std::optional<std::uint32_t> lastClientTimeSent;
+
+    // --- Chat commands (gamemode_chatcommand.cpp, gamemode_localcommand.cpp) ---
+    // Carries out a typed chat command by its id (0..249; 0 and 50 plain chat) with up to three
+    // argument texts (null: three empty ones). Game-mode message 42 calls it.
+    void ExecuteChatCommand(int id, const std::array<std::string, 3>* arguments);
+    // Sends the pending chat text to public, party, guild, clan or battlefield chat.
+    void RoutePlainChat(int id);
+    // The commands sent as packets directly, the window and service commands, and the ones
+    // that change only local state; the first and the last answer whether the id was theirs.
+    bool SendChatCommandPacket(int id, const std::array<std::string, 3>& args);
+    void RunChatWindowCommand(int id, const std::array<std::string, 3>& args);
+    bool RunLocalChatCommand(int id, const std::array<std::string, 3>& args);
+    // Flips a command switch and prints its new state (texts 0: none of its own).
+    void FlipChatCommandSwitch(int id, bool showChatFirst, int onText, int offText, bool refresh);
+    void SetVolumeByCommand(int id, int volume);
+    void PrintHelp();
+    void PrintOwnPosition();
+    // Chat saving of a privileged account: a new numbered log in the "Chat" folder; lines are
+    // appended to it with a zero byte and CR LF.
+    void ToggleChatSaving();
+    void AppendChatLogLine(std::string_view text);
+    // The "(Hi)" whisper to every friend: the plain greeting, or the pending chat text.
+    void GreetFriends(bool plain);
+    // Commands 109 and 110 turn the own character by 45 degrees; 108 shakes its head.
+    void TurnOwnCharacter(int id);
+    // The camera values packet: 225 clears them, 226 sends the view's with the typed changes.
+    void SendCameraValues(int id, const std::array<std::string, 3>& args);
+    // A whisper block request waits for its answer, and the name it was for.
+    std::int32_t blockRequestPending = 0;
+    std::string lastBlockName;
+    // The times of the last six head shakes while seated, and how many of them are recorded
+    // since the last reset.
+    std::array<std::uint32_t, 6> headShakeTimes {};
+    std::size_t headShakeCount = 0;
 
     // --- Actor context menu (gamemode_actormenu.cpp) ---
     // Builds window 18's menu for the actor picked under the cursor at a right release.

@@ -194,6 +194,24 @@ void CGameMode::SendClientTime(bool force)
     SendFixedPacket(kCameraClientTimePacket, 6, [now](CPacketWriter& packet) { packet.U32(2, now); });
 }
 
+void CGameMode::ReloadWorld()
+{
+    if (!m_world) {
+        return;
+    }
+    // Unloading drops every object, the own character and the map's weather with them; the
+    // load makes the new own character. A load that fails has shown its error: the mode
+    // still keeps an own character on what is left.
+    m_world->Unload();
+    if (!LoadWorld()) {
+        m_world->CreatePlayer();
+    }
+    MakeMousePointer();
+    if (m_view && m_world->Player()) {
+        m_view->PlaceLookAt(m_world->Player()->Position());
+    }
+}
+
 void CGameMode::RemoveReportedId(std::uint32_t id)
 {
     const auto found = std::ranges::find(reportedIds, id);

@@ -200,6 +200,9 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_REQ_SWAP_EQUIP_ALL:
         RequestSwapEquipAll();
         return 0;
+    case GMSG_RUN_CHAT_COMMAND:
+        ExecuteChatCommand(static_cast<int>(value1), FromArg<const std::array<std::string, 3>>(value2));
+        return 0;
     case GMSG_CONTEXT_MENU_PICK:
         PickMenuEntry(value1);
         return 0;

@@ -27,8 +27,6 @@ struct SGameModeHooks {
     std::function<void()> clearActorNames;
     // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
     std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
-    // Appends a line and CR LF to the chat log. Unset: there is no chat log.
-    std::function<void(std::string_view text)> writeChatLog;
     // The owner id of the other player's shop window while it is open. Unset: that window
     // does not exist.
     std::function<std::uint32_t()> openOtherShopOwner;
@@ -74,6 +72,11 @@ struct SGameModeHooks {
 
     // Whispers: the name is on the player's whisper block list. Unset: no name is blocked.
     std::function<bool(std::string_view name)> isWhisperBlocked;
+
+    // The embedded browser: shows a typed address, or shows or hides its address bar. Unset:
+    // there is no embedded browser (addresses open in the system's browser).
+    std::function<void(std::string_view address)> navigateBrowser;
+    std::function<void()> toggleBrowserAddressBar;
 
     // Actor menu. The client state's state class of an actor and its chat-ban count. Unset:
     // the classes are not known (no actor is of class 1) and every count is 0.

@@ -2,6 +2,7 @@
 
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
+#include "ui/chatwindow.h"
 #include "ui/uimetrics.h"
 #include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
@@ -9,6 +10,7 @@
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/waitwindow.h"
+#include "ui/windowids.h"
 
 #include <memory>
 
@@ -318,4 +320,19 @@ bool CGameModeWindows::RouteWhisper(
 void CGameModeWindows::AddWhisperName(std::string_view name)
 {
     m_windows.AddWhisperName(name);
+}
+
+void CGameModeWindows::ToggleShopTitles()
+{
+    m_windows.ShowShopTitles(!m_windows.ShopTitlesShown());
+}
+
+void CGameModeWindows::ActivateIdleChatInput()
+{
+    if (m_windows.IsChatInputActive()) {
+        return;
+    }
+    if (auto* chat = dynamic_cast<IChatWindow*>(m_windows.GetWindow(kChatWindowId))) {
+        chat->ToggleInput();
+    }
 }

@@ -81,23 +81,13 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
         m_host.SetModalResult(kModalResultClosed);
         g_clientState.ResetBuyingStoreList();
     } else {
-        RebuildWorldObjects();
+        ReloadWorld();
         ResetForMapChange();
         FadeOut(false);
     }
     g_ownStatusList.RemoveFirstOf(kMapChangeStatuses);
     g_clientState.ReturnMailAttachments();
     g_clientState.ClearMailAttachments();
-}
-
-void CGameMode::RebuildWorldObjects()
-{
-    if (!m_world) {
-        return;
-    }
-    m_world->ClearObjects();
-    m_world->CreatePlayer();
-    MakeMousePointer();
 }
 
 void CGameMode::ResetForMapChange()

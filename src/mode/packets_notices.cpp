@@ -256,9 +256,8 @@ void CGameMode::OnRecvNpcColourChat(const CPacketView& packet)
 
 void CGameMode::WriteChatLogIfSaving(std::string_view text)
 {
-    const auto& write = GameModeHooks().writeChatLog;
-    if (g_clientState.m_play.chatAutoSave != 0 && write) {
-        write(text);
+    if (g_clientState.m_play.chatAutoSave != 0) {
+        AppendChatLogLine(text);
     }
 }
 

@@ -240,4 +240,17 @@ TEST_F(GameModeCameraTest, SmallSettersKeepTheirRules)
     EXPECT_EQ(mode->Drag().m_index, 3);
 }
 
+TEST_F(GameModeCameraTest, ReloadingTheMapMakesANewPlayerPointerAndLookAt)
+{
+    const std::uint64_t oldPointer = mode->MousePointerId();
+    ASSERT_NE(mode->World()->FindObject(oldPointer), nullptr);
+    mode->ReloadWorld();
+    ASSERT_FALSE(mode->LoadFailed());
+    const CGameObject* player = mode->World()->Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(mode->MousePointerId(), oldPointer);
+    EXPECT_NE(mode->World()->FindObject(mode->MousePointerId()), nullptr);
+    EXPECT_EQ(mode->View()->LookAt(), player->Position());
+}
+
 } // namespace

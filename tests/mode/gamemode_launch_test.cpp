@@ -262,8 +262,8 @@ TEST_F(GameModeLaunchTest, TheMousePointerIsReachedByItsIdUntilTheWorldDeletesIt
     mode->World()->RemoveObject(marker);
     EXPECT_EQ(mode->SendMsg(GMSG_POINTER_SET_STATE, 5), 0);
 
-    // A change within the map rebuilds the world's objects with a new marker.
-    mode->RebuildWorldObjects();
+    // A change within the map reloads the world with a new marker.
+    mode->ReloadWorld();
     EXPECT_NE(dynamic_cast<CMousePointer*>(mode->World()->FindObject(mode->MousePointerId())), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
 #include "appbase/clientinfo.h"
+#include "chatlogcapture.h"
 #include "gamedata/mannerwords.h"
 #include "support/bytewriter.h"
 
@@ -229,10 +230,7 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     }
 
     // With the chat room open the line goes into the room and no balloon shows; the log gets it.
-    std::vector<std::string> logged;
-    SGameModeHooks hooks = GameModeHooks();
-    hooks.writeChatLog = [&logged](std::string_view text) { logged.emplace_back(text); };
-    SetGameModeHooks(hooks);
+    const ChatLogCapture chatLog;
     g_clientState.m_play.chatAutoSave = 1;
     host.existingWindows = { 28 };
     host.log.clear();
@@ -240,7 +238,7 @@ TEST_F(ActionPacketsTest, ChatOverHeadsFollowsLengthsBlocksRoomsAndOperators)
     Chat(kActionActorId, "room");
     EXPECT_EQ(host.log, (std::vector<std::string> { "line 5 222222 kind 0 room" }));
     EXPECT_TRUE(actor->balloons.empty());
-    EXPECT_EQ(logged, (std::vector<std::string> { "room" }));
+    EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { "room" }));
 }
 
 TEST_F(ActionPacketsTest, DevotionLinksEndTheOldLinksAndCarryExactIds)

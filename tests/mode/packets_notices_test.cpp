@@ -1,5 +1,6 @@
 #include "actorworldpacketfixture.h"
 #include "appbase/clientinfo.h"
+#include "chatlogcapture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "support/bytewriter.h"
@@ -23,7 +24,6 @@ protected:
         hooks.launchDummyEffect = [this](const std::array<float, 3>&, int effectId, int lifeMs) {
             calls.push_back("dummy " + std::to_string(effectId) + " " + std::to_string(lifeMs));
         };
-        hooks.writeChatLog = [this](std::string_view text) { calls.push_back("log " + std::string(text)); };
         SetGameModeHooks(hooks);
     }
     void TearDown() override
@@ -165,10 +165,11 @@ TEST_F(NoticePacketsTest, FightRanksShowOnlyOnFightMapsAndAnnounceTheTopTen)
 TEST_F(NoticePacketsTest, NpcLinesAreCutAndQuestMarksReachTheMinimap)
 {
     g_clientState.m_play.chatAutoSave = 1;
+    const ChatLogCapture chatLog;
     const std::string longText(300, 'x');
     Deliver(ByteWriter().U16(0x02C1).U16(12 + 300).U32(kActorWorldStrangerId).U32(0x123456).Bytes(longText).Data());
     EXPECT_EQ(Chat(), (std::vector<std::string> { "chat 123456 kind 0 " + std::string(255, 'x') }));
-    EXPECT_EQ(calls, (std::vector<std::string> { "log " + std::string(255, 'x') }));
+    EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { std::string(255, 'x') }));
     ASSERT_EQ(actorLog.size(), 1u);
     EXPECT_EQ(actorLog[0].rfind("msg 7 ", 0), 0u);
 

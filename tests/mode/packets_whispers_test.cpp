@@ -1,4 +1,5 @@
 #include "actorworldpacketfixture.h"
+#include "chatlogcapture.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetlengthtable.h"
@@ -52,7 +53,6 @@ protected:
         SetClientStateHooks(stateHooks);
         SGameModeHooks hooks;
         hooks.isWhisperBlocked = [](std::string_view name) { return name == "Pest"; };
-        hooks.writeChatLog = [this](std::string_view text) { chatLog.emplace_back(text); };
         SetGameModeHooks(std::move(hooks));
     }
     void TearDown() override
@@ -115,7 +115,6 @@ protected:
     }
 
     std::optional<TempInstallRoot> root;
-    std::vector<std::string> chatLog;
 };
 
 TEST_F(WhisperPacketsTest, WhispersChooseTheirPrefixAndWarnings)
@@ -214,6 +213,7 @@ TEST_F(WhisperPacketsTest, SendResultsPrintUnlessSwallowedAndReachTheLog)
     mode->lastWhisperName = "Carl";
     mode->lastWhisperText = "yo";
     g_clientState.m_play.chatAutoSave = 1;
+    const ChatLogCapture chatLog;
     g_clientState.m_play.whisperEchoes = 5;
     const std::string code = CClientState::MakeNumberCode(150);
     const std::string sent = "( To Carl (" + code + ") : yo";
@@ -223,7 +223,7 @@ TEST_F(WhisperPacketsTest, SendResultsPrintUnlessSwallowedAndReachTheLog)
         }
     }
     EXPECT_EQ(g_clientState.m_play.whisperEchoes, 0);
-    EXPECT_EQ(chatLog, (std::vector<std::string> { sent, sent, sent }));
+    EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { sent, sent, sent }));
     EXPECT_EQ(Run(Result(0)),
         (std::vector<std::string> {
             "route Carl 007800 150 Myself9 : yo", "manager msg 3", "line 1 00FFFF kind 2 " + sent + " / Carl" }));
@@ -241,9 +241,9 @@ TEST_F(WhisperPacketsTest, SendResultsPrintUnlessSwallowedAndReachTheLog)
         { 9, "line 1 00FFFF kind 2 (Ann)m148" },
     };
     for (const Case& c : cases) {
-        chatLog.clear();
+        const std::size_t logged = chatLog.Lines().size();
         EXPECT_EQ(Run(Result(c.result)), std::vector<std::string> { c.line }) << int(c.result);
-        EXPECT_EQ(chatLog.size(), c.result == 9 ? 1u : 0u) << int(c.result);
+        EXPECT_EQ(chatLog.Lines().size() - logged, c.result == 9 ? 1u : 0u) << int(c.result);
     }
     // Into an open whisper window: nothing else.
     host.whisperWindows["Ann"] = nullptr;

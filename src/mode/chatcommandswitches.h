@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The command switches the game mode owns (the others are the client state's, the sound
+// manager's and the camera's): the chat commands flip them, other parts of the client read
+// them. Plain globals for the life of the process. Main thread only.
+extern int g_frameSkip; // "/skip"
+extern std::uint8_t g_lightMapOff; // 1 while the "/lightmap" switch is not 1
+extern int g_battlefieldChat; // "/battlechat": plain chat goes to the battlefield
+extern int g_emblemBorder; // the emblem border switch (command 241)
+extern int g_minEffectCopy; // follows "/mineffect"
+extern std::uint8_t g_guildEmblemsOn; // "/emblem"
+extern std::uint8_t g_randomLoadingOff; // "/loading": the random loading screen is off
+// The chat-log file that "/autosavechat" chose (relative to the install root); empty before
+// the first start of chat saving.
+extern std::string g_chatLogFileName;
