@@ -1501,6 +1501,7 @@ public:
     void OnRecvSpheresEx(std::uint32_t actorId, std::int16_t count);
     void OnRecvActorBond(std::uint32_t firstId, std::uint32_t secondId, bool on);
     void OnRecvActorMessage144(std::uint32_t actorId, std::int16_t value1, std::int16_t value2);
+    void OnRecvKindSpheres(std::uint32_t actorId, std::int16_t kind, std::int16_t count);
     void OnRecvActorText(std::uint32_t actorId, const std::string& text);
     void OnRecvOwnMessage149();
     // Set by effect kind 4 until the next map is loaded.

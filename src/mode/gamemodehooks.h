@@ -9,6 +9,7 @@
 
 class IEntryQueuePackets;
 class CGameObject;
+struct SEmitterSettings;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
 // member means that part does not exist yet, as its comment says. Main thread only.
@@ -44,9 +45,9 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect)> restartEffect;
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // The sphere count of an effect made by createEffect, which then starts over with it; the
-    // smoke emitter settings of the effect under effect 1021. Unset: the effect keeps its own.
+    // emitter settings of the smoke under effect 1021. Unset: the effect keeps its own.
     std::function<void(CGameObject& effect, std::int16_t count)> setEffectCount;
-    std::function<void(CGameObject& effect)> setSmokeEmitter;
+    std::function<void(CGameObject& effect, const SEmitterSettings& settings)> setSmokeEmitter;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game
