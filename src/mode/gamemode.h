@@ -1511,6 +1511,22 @@ private:
     // A registry effect owned by the actor at its place, or, when none is made, the effect
     // launched on the actor.
     void CreateOrLaunchActorEffect(CGameActor& actor, int effectId);
+
+    // Name cards, hit-point gauges and warning areas (packets_overheads.cpp): an actor's names
+    // with a title (the own title id only from the own card), its guild position name, its
+    // gauge in points or twentieths, and the warning planes around a skill's cell.
+public:
+    void OnRecvActorNamesWithTitle(std::uint32_t actorId, const std::string& name, const std::string& partyName,
+        const std::string& guildName, const std::string& positionName, std::int32_t titleId);
+    void SetActorNamesWithTitle(std::uint32_t actorId, const std::string& name, const std::string& partyName,
+        const std::string& guildName, const std::string& positionName, std::int32_t titleId);
+    void OnRecvActorPositionName(std::uint32_t actorId, const std::string& positionName);
+    void OnRecvActorHpGauge(std::uint32_t actorId, std::int32_t hp, std::int32_t maxHp);
+    void OnRecvActorHpGaugeScaled(std::uint32_t actorId, std::int8_t twentieths);
+    void OnRecvWarningArea(std::uint32_t actorId, std::uint16_t skillId, std::int16_t level, std::uint16_t cellX,
+        std::uint16_t cellY, std::uint32_t durationMs);
+
+private:
     // Player shops, the special shop and items the server changes in place
     // (packets_shops.cpp). The shop-making replies open the making windows unless an icon is
     // dragged or shop making is blocked; the shop lists fill the client state's shop lists and

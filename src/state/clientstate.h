@@ -1604,6 +1604,7 @@ public:
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+    std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SPlayValues m_play;
 
     // 16. Values the replay snapshot carries that no other part of the client state holds.
