@@ -1514,7 +1514,8 @@ private:
 
     // Name cards, hit-point gauges and warning areas (packets_overheads.cpp): an actor's names
     // with a title (the own title id only from the own card), its guild position name, its
-    // gauge in points or twentieths, and the warning planes around a skill's cell.
+    // gauge in points or twentieths, and the warning planes around a skill's cell. The clan
+    // record (packets_clan.cpp): filled, emptied, its counts and the clan chat lines.
 public:
     void OnRecvActorNamesWithTitle(std::uint32_t actorId, const std::string& name, const std::string& partyName,
         const std::string& guildName, const std::string& positionName, std::int32_t titleId);
@@ -1525,6 +1526,10 @@ public:
     void OnRecvActorHpGaugeScaled(std::uint32_t actorId, std::int8_t twentieths);
     void OnRecvWarningArea(std::uint32_t actorId, std::uint16_t skillId, std::int16_t level, std::uint16_t cellX,
         std::uint16_t cellY, std::uint32_t durationMs);
+    void OnRecvClanInfo(const CPacketView& packet);
+    void OnRecvClanLeave();
+    void OnRecvClanOnlineCount(std::uint16_t online, std::uint16_t second);
+    void OnRecvClanChat(const CPacketView& packet);
 
 private:
     // Player shops, the special shop and items the server changes in place

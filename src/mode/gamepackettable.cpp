@@ -53,6 +53,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &RoulettePacketRows,
     &PackageItemPacketRows,
     &OverheadPacketRows,
+    &ClanPacketRows,
 };
 
 } // namespace

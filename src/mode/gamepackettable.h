@@ -54,6 +54,7 @@ std::span<const SGamePacketRow> SwapPacketRows();
 std::span<const SGamePacketRow> RoulettePacketRows();
 std::span<const SGamePacketRow> PackageItemPacketRows();
 std::span<const SGamePacketRow> OverheadPacketRows();
+std::span<const SGamePacketRow> ClanPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -18,13 +18,14 @@
 
 namespace {
 
-// The status, actor-effect, name-card, gauge and warning-area packets: fixed lengths, or the
-// smallest of a variable one (negative).
+// The status, actor-effect, name-card, gauge, warning-area and clan packets: fixed lengths, or
+// the smallest of a variable one (negative).
 const std::map<std::uint16_t, int> kOverheadNoticeLengths = {
     { 0x0196, 9 }, { 0x043F, 25 }, { 0x08FF, 24 }, { 0x0A3B, -12 }, { 0x0AF5, 3 }, { 0x028A, 18 },
     { 0x0B0D, 10 }, { 0x019B, 10 }, { 0x01F3, 10 }, { 0x0284, 14 }, { 0x01EA, 6 }, { 0x0440, 10 },
     { 0x01E1, 8 }, { 0x01D0, 8 }, { 0x01D1, 14 }, { 0x08D2, 10 }, { 0x08CF, 10 }, { 0x08B3, -8 },
     { 0x0AB8, 2 }, { 0x0A30, 106 }, { 0x0AFD, -8 }, { 0x0977, 14 }, { 0x0A36, 7 }, { 0x0A41, 18 },
+    { 0x098A, -74 }, { 0x0989, 2 }, { 0x0988, 6 }, { 0x098E, -28 },
 };
 
 using OverheadPacketTableTest = GameModePacketFixture;
@@ -33,7 +34,7 @@ TEST_F(OverheadPacketTableTest, EveryNoticeIdHasItsLengthAndReachesItsHandler)
 {
     std::size_t rows = 0;
     for (const auto theme :
-        { StatusNoticePacketRows(), ActorEffectPacketRows(), OverheadPacketRows() }) {
+        { StatusNoticePacketRows(), ActorEffectPacketRows(), OverheadPacketRows(), ClanPacketRows() }) {
         for (const SGamePacketRow& row : theme) {
             ++rows;
             const auto it = kOverheadNoticeLengths.find(row.id);
