@@ -2,6 +2,7 @@
 #include "appbase/languagecodes.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/mannerwords.h"
+#include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
 #include "platform/codepage.h"
 
