@@ -1618,6 +1618,7 @@ public:
     void OnRecvSpheresEx(std::uint32_t actorId, std::int16_t count);
     void OnRecvActorBond(std::uint32_t firstId, std::uint32_t secondId, bool on);
     void OnRecvActorMessage144(std::uint32_t actorId, std::int16_t value1, std::int16_t value2);
+    void OnRecvKindSpheres(std::uint32_t actorId, std::int16_t kind, std::int16_t count);
     void OnRecvActorText(std::uint32_t actorId, const std::string& text);
     void OnRecvOwnMessage149();
     // Set by effect kind 4 until the next map is loaded.
@@ -1627,6 +1628,27 @@ private:
     // A registry effect owned by the actor at its place, or, when none is made, the effect
     // launched on the actor.
     void CreateOrLaunchActorEffect(CGameActor& actor, int effectId);
+
+    // Name cards, hit-point gauges and warning areas (packets_overheads.cpp): an actor's names
+    // with a title (the own title id only from the own card), its guild position name, its
+    // gauge in points or twentieths, and the warning planes around a skill's cell. The clan
+    // record (packets_clan.cpp): filled, emptied, its counts and the clan chat lines.
+public:
+    void OnRecvActorNamesWithTitle(std::uint32_t actorId, const std::string& name, const std::string& partyName,
+        const std::string& guildName, const std::string& positionName, std::int32_t titleId);
+    void SetActorNamesWithTitle(std::uint32_t actorId, const std::string& name, const std::string& partyName,
+        const std::string& guildName, const std::string& positionName, std::int32_t titleId);
+    void OnRecvActorPositionName(std::uint32_t actorId, const std::string& positionName);
+    void OnRecvActorHpGauge(std::uint32_t actorId, std::int32_t hp, std::int32_t maxHp);
+    void OnRecvActorHpGaugeScaled(std::uint32_t actorId, std::int8_t twentieths);
+    void OnRecvWarningArea(std::uint32_t actorId, std::uint16_t skillId, std::int16_t level, std::uint16_t cellX,
+        std::uint16_t cellY, std::uint32_t durationMs);
+    void OnRecvClanInfo(const CPacketView& packet);
+    void OnRecvClanLeave();
+    void OnRecvClanOnlineCount(std::uint16_t online, std::uint16_t second);
+    void OnRecvClanChat(const CPacketView& packet);
+
+private:
     // Player shops, the special shop and items the server changes in place
     // (packets_shops.cpp). The shop-making replies open the making windows unless an icon is
     // dragged or shop making is blocked; the shop lists fill the client state's shop lists and

@@ -10,6 +10,8 @@
 class IEntryQueuePackets;
 class IPartyBookingData;
 class CGameObject;
+struct SEmitterSettings;
+struct SMsTimer;
 
 // What the game mode reaches above its own library, set at start-up by the owners. An unset
 // member means that part does not exist yet, as its comment says. Main thread only.
@@ -43,9 +45,14 @@ struct SGameModeHooks {
     std::function<void(CGameObject& effect)> restartEffect;
     std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
     // The sphere count of an effect made by createEffect, which then starts over with it; the
-    // smoke emitter settings of the effect under effect 1021. Unset: the effect keeps its own.
+    // emitter settings of the smoke under effect 1021. Unset: the effect keeps its own.
     std::function<void(CGameObject& effect, std::int16_t count)> setEffectCount;
-    std::function<void(CGameObject& effect)> setSmokeEmitter;
+    std::function<void(CGameObject& effect, const SEmitterSettings& settings)> setSmokeEmitter;
+    // A warning area (effect 1114) made by createEffect: one flat plane at a world point, and
+    // the span after which the whole area ends. Unset: the area shows no plane and keeps its
+    // own end.
+    std::function<void(CGameObject& effect, const std::array<float, 3>& position)> addWarningPlane;
+    std::function<void(CGameObject& effect, const SMsTimer& life)> setWarningEnd;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game

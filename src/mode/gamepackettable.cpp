@@ -61,6 +61,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &MerchantSalePacketRows,
     &CashShopPacketRows,
     &PartyBookingPacketRows,
+    &OverheadPacketRows,
+    &ClanPacketRows,
 };
 
 } // namespace

@@ -62,6 +62,8 @@ std::span<const SGamePacketRow> DungeonSalePacketRows();
 std::span<const SGamePacketRow> MerchantSalePacketRows();
 std::span<const SGamePacketRow> CashShopPacketRows();
 std::span<const SGamePacketRow> PartyBookingPacketRows();
+std::span<const SGamePacketRow> OverheadPacketRows();
+std::span<const SGamePacketRow> ClanPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

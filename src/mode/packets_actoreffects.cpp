@@ -3,6 +3,7 @@
 #include "actor/gameactor.h"
 #include "mode/actoreffectsteps.h"
 #include "mode/actorstephooks.h"
+#include "mode/emittersettings.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodehooks.h"
 #include "mode/gamepackettable.h"
@@ -30,6 +31,27 @@ constexpr int kBondEndTint = 255;
 constexpr std::uint32_t kBondLastingMs = 99999999;
 constexpr std::int32_t kBondVarKey = 3;
 constexpr int kSpecialLevelEffect = 568;
+constexpr std::uint32_t kSmokedEffect = 1021;
+constexpr int kSmokeEmitterEffect = 974;
+constexpr float kSmokeLifeMs = 1250.0f;
+// The smoke under effect 1021: thirty yellowish particles of one size at three times the usual
+// speed.
+constexpr SEmitterSettings kSmokeEmitter { .velocityMin = { -2.0f, 2.0f, -2.0f },
+    .velocityMax = { 0.0f, -1.0f, 0.0f },
+    .acceleration = { 0.0f, -7.5f, 0.0f },
+    .spread = { -1.0f, 2.0f, -1.0f },
+    .color = { 255, 255, 100, 100 },
+    .rateMin = 20.0f,
+    .rateMax = 100.0f,
+    .sizeMin = 30.0f,
+    .sizeMax = 30.0f,
+    .lifeMin = 5.0f,
+    .lifeMax = 10.0f,
+    .srcBlend = 5,
+    .destBlend = 2,
+    .speed = 3.0f,
+    .particleCount = 30,
+    .textureName = "smoke2.bmp" };
 // Registry ends of an owner's effect of one id are bounded: an effect manager that still finds
 // an effect it has queued for deletion cannot hold the handler.
 constexpr int kRegistryEndRounds = 64;
@@ -152,6 +174,9 @@ const SGamePacketRow kActorEffectRows[] = {
     { 0x08D2, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
           mode.OnRecvActorMessage144(packet.U32(2), packet.I16(6), packet.I16(8));
       }> },
+    { 0x08CF, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
+          mode.OnRecvKindSpheres(packet.U32(2), packet.I16(6), packet.I16(8));
+      }> },
     { 0x08B3, WholeOnly<&HandleActorText> },
     { 0x0AB8, WholeOnly<[](CGameMode& mode, const CPacketView&) { mode.OnRecvOwnMessage149(); }> },
 };
@@ -201,10 +226,15 @@ void CGameMode::OnRecvActorEffect(std::uint32_t actorId, std::uint32_t effectId)
         return;
     }
     const SGameModeHooks& hooks = GameModeHooks();
-    if (effectId == 1021 && hooks.createEffect) {
-        // The smoke under the effect; its emitter settings are the effect manager's.
-        if (CGameObject* smoke = hooks.createEffect(0, 974, actor->m_pos, -1); smoke && hooks.setSmokeEmitter) {
-            hooks.setSmokeEmitter(*smoke);
+    if (effectId == kSmokedEffect && hooks.createEffect) {
+        // The smoke under the effect has no owner, so it stays where the actor stood.
+        if (CGameObject* smoke = hooks.createEffect(0, kSmokeEmitterEffect, actor->m_pos, -1)) {
+            if (hooks.setSmokeEmitter) {
+                hooks.setSmokeEmitter(*smoke, kSmokeEmitter);
+            }
+            if (hooks.setEffectLifeTime) {
+                hooks.setEffectLifeTime(*smoke, kSmokeLifeMs);
+            }
         }
     }
     std::uint32_t shown = effectId;
@@ -376,6 +406,13 @@ void CGameMode::OnRecvActorMessage144(std::uint32_t actorId, std::int16_t value1
 {
     if (CGameActor* actor = AnyActor(actorId)) {
         actor->SendMsg(nullptr, AMSG_KNOCKBACK, value1, value2, 0, 0);
+    }
+}
+
+void CGameMode::OnRecvKindSpheres(std::uint32_t actorId, std::int16_t kind, std::int16_t count)
+{
+    if (CGameActor* actor = AnyActor(actorId)) {
+        actor->SetSpheres(kind, count);
     }
 }
 

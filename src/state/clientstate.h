@@ -1607,6 +1607,7 @@ public:
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+    std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
     SPlayValues m_play;
     // The shops' own values: the own shops' sale sound switch (1: every sale plays the steal
     // sound; the own-shop windows turn it over), the point shop's two balances, and whether

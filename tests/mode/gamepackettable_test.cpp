@@ -29,16 +29,26 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows(), SkillUsePacketRows(),
              SkillDamagePacketRows(), SkillRecoveryPacketRows(), StatusNoticePacketRows(), ActorEffectPacketRows(),
              WhisperPacketRows(), BroadcastPacketRows(), ChatRoomPacketRows(), ShopPacketRows(), SwapPacketRows(),
-             RoulettePacketRows(), PackageItemPacketRows(), OwnValuePacketRows(), SocialPacketRows(),
-             WindowRequestPacketRows(), CompanionPacketRows(), BuyingStorePacketRows(), DungeonSalePacketRows(),
-             MerchantSalePacketRows(), CashShopPacketRows(), PartyBookingPacketRows() }) {
+             RoulettePacketRows(), PackageItemPacketRows(),
+             OwnValuePacketRows(),
+             SocialPacketRows(),
+             WindowRequestPacketRows(),
+             CompanionPacketRows(),
+             BuyingStorePacketRows(),
+             DungeonSalePacketRows(),
+             MerchantSalePacketRows(),
+             CashShopPacketRows(),
+             PartyBookingPacketRows(),
+             OverheadPacketRows(),
+             ClanPacketRows(),
+         }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 389u);
+    EXPECT_EQ(handled.size(), 399u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

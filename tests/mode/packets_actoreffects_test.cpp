@@ -1,10 +1,12 @@
 #include "actorworldpacketfixture.h"
+#include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -125,6 +127,65 @@ TEST_F(ActorEffectNoticeTest, EffectsByIdAndKind)
     Deliver(ByteWriter().U16(0x019B).U32(kActorWorldStrangerId).U32(10).Data());
     EXPECT_EQ(actorLog, (ActorCallLog { "launch 582" }));
     EXPECT_EQ(mode->effectKind4Seen, 1);
+}
+
+TEST_F(ActorEffectNoticeTest, SmokeUnderEffect1021IsAnOwnerlessEmitterMadeFirst)
+{
+    CRecordingEffect smoke { actorLog, 974 };
+    std::vector<std::string> calls;
+    SEmitterSettings settings;
+    SGameModeHooks hooks = GameModeHooks();
+    hooks.createEffect = [&](std::uint32_t owner, int effectId, const std::array<float, 3>& at,
+                             std::int32_t target) -> CGameObject* {
+        calls.push_back("create " + std::to_string(owner) + " " + std::to_string(effectId) + " "
+            + std::to_string(at[0]) + " " + std::to_string(target));
+        return effectId == 974 ? &smoke : nullptr;
+    };
+    hooks.setSmokeEmitter = [&](CGameObject& effect, const SEmitterSettings& given) {
+        EXPECT_EQ(&effect, &smoke);
+        settings = given;
+        calls.push_back("emitter");
+    };
+    hooks.setEffectLifeTime = [&](CGameObject&, float lifeMs) { calls.push_back("life " + std::to_string(lifeMs)); };
+    SetGameModeHooks(std::move(hooks));
+    stranger->m_pos = { 7.0f, 0.0f, 0.0f };
+    Deliver(ByteWriter().U16(0x01F3).U32(kActorWorldStrangerId).U32(1021).Data());
+
+    EXPECT_EQ(calls,
+        (std::vector<std::string> { "create 0 974 7.000000 -1", "emitter", "life 1250.000000",
+            "create 2000004 1021 7.000000 -1" }));
+    EXPECT_EQ(actorLog, (ActorCallLog { "launch 1021" })) << "no registry effect 1021: launched";
+    using Axis = std::array<float, 3>;
+    EXPECT_EQ(settings.velocityMin, (Axis { -2.0f, 2.0f, -2.0f }));
+    EXPECT_EQ(settings.velocityMax, (Axis { 0.0f, -1.0f, 0.0f }));
+    EXPECT_EQ(settings.acceleration, (Axis { 0.0f, -7.5f, 0.0f }));
+    EXPECT_EQ(settings.spread, (Axis { -1.0f, 2.0f, -1.0f }));
+    EXPECT_EQ(settings.color, (std::array<int, 4> { 255, 255, 100, 100 }));
+    EXPECT_EQ((std::array<float, 6> { settings.rateMin, settings.rateMax, settings.sizeMin, settings.sizeMax,
+                  settings.lifeMin, settings.lifeMax }),
+        (std::array<float, 6> { 20.0f, 100.0f, 30.0f, 30.0f, 5.0f, 10.0f }));
+    EXPECT_EQ(settings.srcBlend, 5);
+    EXPECT_EQ(settings.destBlend, 2);
+    EXPECT_EQ(settings.speed, 3.0f);
+    EXPECT_EQ(settings.particleCount, 30);
+    EXPECT_STREQ(settings.textureName, "smoke2.bmp");
+}
+
+TEST_F(ActorEffectNoticeTest, KindSpheresReachTheOwnCharacterAndOthers)
+{
+    Deliver(ByteWriter().U16(0x08CF).U32(kActorWorldOwnId).I16(3).I16(4).Data());
+    EXPECT_EQ(player->m_sphereKind, 3);
+    EXPECT_EQ(player->m_sphereCount, 4);
+    const ActorCallLog stops { "msg 109 737 0 0 0", "msg 109 738 0 0 0", "msg 109 735 0 0 0", "msg 109 736 0 0 0" };
+    EXPECT_EQ(actorLog, stops);
+
+    // A hidden actor only loses its spheres; an unknown one is no matter.
+    actorLog.clear();
+    stranger->m_option = 2;
+    Deliver(ByteWriter().U16(0x08CF).U32(kActorWorldStrangerId).I16(1).I16(2).Data());
+    Deliver(ByteWriter().U16(0x08CF).U32(77).I16(1).I16(2).Data());
+    EXPECT_EQ(actorLog, stops);
+    EXPECT_EQ(stranger->m_sphereCount, 0);
 }
 
 TEST_F(ActorEffectNoticeTest, SpheresFollowModeJobHidingAndTheEffectOption)
