@@ -146,7 +146,7 @@ TEST_F(GameModeListRequestsTest, MailAndChatRoomCarryTheirTextsWithTheirLengths)
     mail.money = 3;
     mode->SendMsg(GMSG_REQ_MAIL_SEND, reinterpret_cast<std::intptr_t>(&mail));
     ASSERT_EQ(Sent().size(), 1u);
-    const std::string& packet = Sent()[0];
+    const std::string packet = Sent()[0];
     EXPECT_EQ(packet.substr(0, 12), "6E 0A 48 00 ");
     // Title length 1 and body length 3, the receiver id, an empty title, then the body.
     EXPECT_EQ(packet.substr(52 * 3), "03 00 00 00 00 00 00 00 01 00 03 00 09 00 00 00 00 68 69 00");

@@ -1,6 +1,6 @@
 #include "actorworldpacketfixture.h"
 
-#include "appbase/startupvalues.h"
+#include "actor/actorrecords.h"
 #include "appmode/modemsg.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildinfo.h"
@@ -20,6 +20,11 @@ std::intptr_t RowText(const char* text) { return reinterpret_cast<std::intptr_t>
 
 class GameModeRequestRowsTest : public ActorWorldPacketFixture {
 protected:
+    void SetUp() override
+    {
+        ActorWorldPacketFixture::SetUp();
+        g_clientState.m_partyName.clear();
+    }
     void TearDown() override
     {
         g_clientState.m_storageAccess = {};
