@@ -33,6 +33,7 @@ public:
     void CloseTransientWindows() override { }
     bool IsModalOpen() override { return false; }
     int ShowMsgBox(std::string_view, std::string_view, int, int) override { return 0; }
+    int ShowYesNoBox(std::string_view, std::string_view, int, int) override { return 0; }
     void SetModalResult(int) override { }
     void DeleteWindow(int) override { }
     std::uint32_t ShowNoticeBalloon(std::uint32_t, std::string_view, std::string_view, std::uint32_t) override

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -180,6 +181,82 @@ enum GameModeMsg : int {
     GMSG_REQ_MERC_COMMAND = 186,
     GMSG_REQ_CHECK_NAME = 266, // name or null
 
+    // Trade, storage and cart.
+    GMSG_REQ_TRADE_ADD_ITEM = 51, // inventory index, count
+    GMSG_REQ_STORAGE_PUT = 55, // inventory index, count
+    GMSG_REQ_STORAGE_TAKE = 56, // storage index, count
+    GMSG_REQ_STORAGE_CLOSE = 57,
+    GMSG_REQ_CART_PUT = 76, // inventory index, count
+    GMSG_REQ_CART_TAKE = 77, // cart index, count
+    GMSG_REQ_STORAGE_TO_CART = 78, // storage index, count
+    GMSG_REQ_CART_TO_STORAGE = 79, // cart index, count
+    // Party.
+    GMSG_BEGIN_PARTY_CREATE = 58, // party name
+    GMSG_REQ_PARTY_INVITE_REPLY = 60, // party id, answer, open the party window
+    GMSG_REQ_PARTY_LEAVE = 61,
+    GMSG_REQ_PARTY_EXPEL = 62, // member name
+    GMSG_REQ_PARTY_CREATE = 168, // (unused), two options
+    // Guild.
+    GMSG_REQ_GUILD_BREAK = 106, // guild name
+    GMSG_REQ_GUILD_LEAVE = 110, // reason
+    GMSG_REQ_GUILD_EXPEL = 111, // three 32-bit words, reason
+    GMSG_REQ_GUILD_CREATE = 112, // guild name
+    GMSG_REQ_GUILD_NOTICE = 118, // guild id, title, text
+    GMSG_REQ_GUILD_INVITE_NAME = 284, // character name
+    // Items, crafting and the shortcut slots.
+    GMSG_REQ_USE_CARD = 123, // inventory index
+    GMSG_REQ_MAKE_ITEM = 130, // item id, three material records (SItemInfo[3])
+    GMSG_REQ_843 = 155, // number text
+    GMSG_REQ_842 = 157, // number text
+    GMSG_REQ_NPC_TEXT = 164, // NPC id, text, text (taken before the first)
+    GMSG_REQ_REPAIR = 174, // SRepairRecord or -1
+    GMSG_REQ_ACE = 303, // record whose word at byte 8 is sent
+    GMSG_REQ_SAVE_SLOT = 311, // slot, set
+    GMSG_REQ_B34 = 315, // character name
+    // Pets and companions.
+    GMSG_REQ_197 = 142,
+    GMSG_REQ_198 = 143,
+    GMSG_REQ_PET_CATCH = 149, // target id
+    GMSG_REQ_HOMUN_RENAME = 185, // name
+    // Family, friends and other players.
+    GMSG_REQ_COUPLE_REPLY = 167, // (unused), answer
+    GMSG_REQ_BABY_REPLY = 173, // (unused), answer
+    GMSG_REQ_FRIEND_REPLY = 175, // three words; the third opens the messenger window
+    GMSG_REQ_FRIEND_REMOVE = 176,
+    GMSG_REQ_213 = 177, // SNameField
+    GMSG_REQ_212 = 178, // SNameField
+    GMSG_REQ_STAR_PLACE = 190,
+    GMSG_REQ_273 = 197, // value, SNameField
+    GMSG_REQ_244 = 198,
+    // Mail.
+    GMSG_REQ_23F = 191,
+    GMSG_REQ_246 = 193,
+    GMSG_REQ_MAIL_READ = 194, // 64-bit mail id, value
+    GMSG_REQ_MAIL_A04 = 195, // value, page value
+    GMSG_REQ_MAIL_DELETE = 196, // 64-bit mail id, value
+
+    // The list requests.
+    GMSG_REQ_SHOP_BUY = 34,
+    GMSG_REQ_SHOP_SELL = 35,
+    GMSG_REQ_CHATROOM_CREATE = 43, // SChatRoomInfo
+    GMSG_REQ_CHATROOM_CHANGE = 44, // SChatRoomInfo
+    GMSG_REQ_VENDING_OPEN = 82, // title, 1 to open
+    GMSG_REQ_VENDING_BUY = 83, // vendor account id, shop id
+    GMSG_REQ_EMBLEM_UPLOAD = 102, // bytes, byte count
+    GMSG_REQ_GUILD_POSITION_CHANGES = 103,
+    GMSG_REQ_GUILD_POSITION_INFO = 104,
+    GMSG_REQ_MAIL_SEND = 192, // SMailSendRecord
+    GMSG_REQ_POINT_SHOP_BUY = 249, // points
+    GMSG_REQ_CASH_BUY = 262,
+    GMSG_REQ_CASH_BUY2 = 263,
+    GMSG_REQ_BUYING_SELL = 264, // account id
+    GMSG_REQ_BUYING_SELL_NONE = 265, // account id
+    GMSG_REQ_BUYING_OPEN = 269, // title, 1 to open, money limit
+    GMSG_REQ_BUYING_STORE_SELL = 271, // buyer account id, store id
+    GMSG_REQ_VENDING_OPEN2 = 294, // title
+    GMSG_REQ_BUYING_OPEN2 = 296, // title, money limit
+    GMSG_REQ_BARTER_BUY = 306,
+
     // Replay recording and playback.
     GMSG_REPLAY_RECORD_START = 272,
     GMSG_REPLAY_RECORD_STOP = 273,
@@ -206,4 +283,20 @@ struct SGroundSkillTextRequest {
     std::int32_t cellY = 0;
     std::int32_t level = 0;
     std::string text;
+};
+
+// A name passed in its fixed 24-byte field (GMSG_REQ_213, GMSG_REQ_212, GMSG_REQ_273): the
+// field is sent as it stands, so the size travels with the type.
+using SNameField = std::array<char, 24>;
+
+// The record of GMSG_REQ_REPAIR: the 23 bytes the repair window keeps for the item.
+using SRepairRecord = std::array<std::uint8_t, 23>;
+
+// The record of GMSG_REQ_MAIL_SEND, filled by the mail-compose window and read during the call.
+struct SMailSendRecord {
+    std::uint32_t receiverId = 0;
+    std::string receiverName;
+    std::string title;
+    std::string body;
+    std::int32_t money = 0;
 };

@@ -356,6 +356,21 @@ void CGameMode::ResetWorldState()
     contactLockTime = now;
     lastWindowTick = now;
     questBalloonTime = now;
+    // The requests' gates start afresh on each map: nothing is pending, and the timed ones
+    // count from the entry.
+    statRaiseWait = 0;
+    skillUpPending = 0;
+    pendingCardIndex = 0;
+    chatRoomJoinPending = 0;
+    exchangeOfferPending = 0;
+    exchangeOfferedCount = 0;
+    chatRepeatCount = 0;
+    lastChatText.clear();
+    emotionPending = 0;
+    lastEmotionTime = now;
+    lastSkillShoutTime = now;
+    chatRoomJoinTime = now;
+    lastShopListRequestTime = now;
     m_statRaises.fill(0);
     if (g_SoundMgr && m_view) {
         g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->Yaw()));

@@ -43,6 +43,7 @@ struct SItemAppearRecord;
 struct SGroundSkillRequest;
 struct SGroundSkillTextRequest;
 struct SItemInfo;
+struct SMailSendRecord;
 struct SOngoingQuestInfo;
 struct SSkillInfo;
 class UITransBalloonText;
@@ -1235,6 +1236,8 @@ public:
     static constexpr std::uint32_t kChatRoomJoinGapMs = 1000;
     std::int32_t chatRoomJoinPending = 0;
     std::uint32_t chatRoomJoinTime = 0;
+    // The inventory index of the card whose use waits for the server's list of items it fits.
+    std::int32_t pendingCardIndex = 0;
 
     // Chat sending: the last text sent and how often in a row, the recent public lines with
     // their times for the flood checks, the repeated-text strikes, and the last whisper.
@@ -1306,6 +1309,48 @@ private:
     void OnConnectionLost();
     // Deletes the windows in the order given.
     void DeleteWindows(std::initializer_list<int> windowIds);
+    // The remaining requests to the map server, one dispatcher per theme: trade, storage and
+    // cart (gamemode_traderequests.cpp); party (gamemode_partyrequests.cpp); guild
+    // (gamemode_guildrequests.cpp); pets, companions, friends, mail, crafting and shortcuts
+    // (gamemode_otherrequests.cpp); the list requests (gamemode_listrequests.cpp). Each answers
+    // false when the message is not one of its own.
+    bool SendTradeRequest(int message, std::intptr_t value1, std::intptr_t value2);
+    bool SendPartyRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    bool SendGuildRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    bool SendOtherRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    bool SendListRequest(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
+    // The shared steps of the requests: a message box of a message string (OK only), a line
+    // after ending a pending chat input, and the refusal of a name that fills its 24-byte
+    // field (box 531; true when refused).
+    int ShowModeMsgBox(int msgId);
+    void ClearAndReport(int msgId, std::uint32_t color);
+    bool RefuseLongName(std::string_view name);
+    void RequestTradeAddItem(std::intptr_t index, std::intptr_t count);
+    void BeginPartyCreate(std::string_view name);
+    void SetPartyName(std::string_view name);
+    void RequestPartyLeave();
+    void RequestGuildCreate(std::string_view name);
+    void RequestPetCommand(std::intptr_t command, std::intptr_t feeding);
+    void RequestSaveShortcutSlot(std::intptr_t slot, std::intptr_t set);
+    void RequestMakeItem(std::intptr_t itemId, const SItemInfo* materials);
+    void ShakeView(std::intptr_t length);
+    void ShowGuildMemberLogin(std::string_view name, std::intptr_t loggedIn);
+    void SendHomunAiCommand9();
+    // The list requests: the shop lists, the own shop's and buying store's opening, another
+    // player's shop, the cash and barter shops, the guild lists, a mail and the chat-room
+    // settings. A list whose packet would exceed 2,048 bytes sends nothing and changes nothing.
+    void RequestShopTrade(bool buy);
+    void RequestVendingOpen(int message, std::string_view title, std::intptr_t open, std::intptr_t limit);
+    void RequestMerchantTrade(int message, std::uint32_t accountId, std::uint32_t shopId);
+    void RequestBuyingSell(std::uint32_t accountId, bool withList);
+    void RequestPointShopBuy(std::uint32_t points);
+    void RequestCashBuy(bool second);
+    void RequestBarterBuy();
+    void RequestEmblemUpload(const std::uint8_t* data, std::intptr_t size);
+    void RequestGuildPositionChanges();
+    void RequestGuildPositionInfo();
+    void RequestMailSend(const SMailSendRecord* mail);
+    void RequestChatRoomSettings(bool change, const SChatRoomInfo* room);
 
     // The common steps of the item handlers: the lines in red, the item-obtained notice, an
     // equipment, cart or storage list, a viewed character, a setting switch's line, and the

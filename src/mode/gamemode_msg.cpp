@@ -124,6 +124,11 @@ std::intptr_t CGameMode::SendMsg(
                 *FromArg<const float>(value3));
         }
         return 0;
+    case GMSG_SET_MENU_TARGET_NAME:
+        // The menu over a name in a whisper window has these two entries.
+        menuTargetName = TextArg(value1);
+        menuEntries = { 11, 21 };
+        return 0;
     case GMSG_SHOW_ILLUST:
         SetIllustration(TextArg(value1), static_cast<std::int32_t>(value2));
         return 0;

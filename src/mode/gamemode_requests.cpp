@@ -41,6 +41,7 @@ std::uint16_t U16(std::intptr_t value) { return static_cast<std::uint16_t>(value
 std::uint8_t U8(std::intptr_t value) { return static_cast<std::uint8_t>(value); }
 
 constexpr std::uint8_t kNameField = 24;
+constexpr int kNameTooLongMsg = 531;
 
 // A request whose fields are the message's values as they are: up to three fields, each a
 // value (1 to 3) written at an offset with a width of 1, 2 or 4 bytes, or a name passed by
@@ -287,7 +288,9 @@ bool CGameMode::SendFixedRequest(int message, std::intptr_t value1, std::intptr_
         }
         return true;
     default:
-        return false;
+        return SendTradeRequest(message, value1, value2) || SendPartyRequest(message, value1, value2, value3)
+            || SendGuildRequest(message, value1, value2, value3) || SendOtherRequest(message, value1, value2, value3)
+            || SendListRequest(message, value1, value2, value3);
     }
 }
 
@@ -353,8 +356,7 @@ void CGameMode::RequestAction(std::intptr_t action, std::intptr_t targetId)
 {
     const CGameActor* own = OwnPlayer();
     if (own && own->GetRiding() != 0 && (action == 0 || action == 7)) {
-        m_host.SendManagerMsg(kChatShowMsg);
-        m_host.AddChatLine(GetMsgString(kRidingRefusalMsg), kRefusalColor);
+        ClearAndReport(kRidingRefusalMsg, kRefusalColor);
         return;
     }
     SendFixedPacket(0x0437, 7, [&](CPacketWriter& p) {
@@ -388,4 +390,24 @@ void CGameMode::SendIdOnly(std::uint16_t id)
 {
     const std::uint8_t packet[2] = { static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8) };
     m_host.SendPacket(packet);
+}
+
+int CGameMode::ShowModeMsgBox(int msgId)
+{
+    return m_host.ShowMsgBox(GetMsgString(msgId), kBoxTitle, kBoxWidth, kBoxHeight);
+}
+
+void CGameMode::ClearAndReport(int msgId, std::uint32_t color)
+{
+    m_host.SendManagerMsg(kChatShowMsg);
+    m_host.AddChatLine(GetMsgString(msgId), color);
+}
+
+bool CGameMode::RefuseLongName(std::string_view name)
+{
+    if (name.size() < kNameField) {
+        return false;
+    }
+    ShowModeMsgBox(kNameTooLongMsg);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
 #include "ui/chatwindow.h"
+#include "ui/uimessagebox.h"
 #include "ui/uimetrics.h"
 #include "ui/uinameballoontext.h"
 #include "ui/uitransballoontext.h"
@@ -145,6 +146,11 @@ bool CGameModeWindows::IsModalOpen()
 int CGameModeWindows::ShowMsgBox(std::string_view text, std::string_view title, int width, int height)
 {
     return m_windows.ShowMsgBox(text, 0, title, width, height);
+}
+
+int CGameModeWindows::ShowYesNoBox(std::string_view text, std::string_view title, int width, int height)
+{
+    return m_windows.ShowMsgBox(text, UIMessageBox::kKindYesNo, title, width, height);
 }
 
 void CGameModeWindows::SetModalResult(int result)

@@ -31,6 +31,7 @@ public:
     void CloseTransientWindows() override;
     bool IsModalOpen() override;
     int ShowMsgBox(std::string_view text, std::string_view title, int width, int height) override;
+    int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override;
     void SetModalResult(int result) override;
     void DeleteWindow(int windowId) override;
     std::uint32_t ShowNoticeBalloon(

@@ -970,6 +970,11 @@ public:
     void MarkItemFlag(std::list<SItemInfo>& list, int index);
     void ClearItemFlag(std::list<SItemInfo>& list, int index);
     void ClearAllItemFlags();
+    // The item of that index in the inventory, cart or storage is on its way to another list:
+    // its mark is set and the item windows are refreshed.
+    void MarkInventoryItemMoving(int index) { MarkItemFlag(m_itemList, index); }
+    void MarkCartItemMoving(int index) { MarkItemFlag(m_cartList, index); }
+    void MarkStorageItemMoving(int index) { MarkItemFlag(m_storageList, index); }
     // Replaces (amount not 0), erases (amount 0) or appends the item of that index.
     void UpdateInventoryItem(const SItemInfo& item, bool refresh);
     // The inventory items the buying store asks for, into m_mirrorItemList; the sell list
@@ -1334,6 +1339,8 @@ public:
     std::list<SMemberInfo> m_partyList;
     std::list<SMemberInfo> m_friendList;
     std::string m_partyName;
+    // Set while the current map forbids making parties.
+    int m_partyForbiddenMap = 0;
     // Skill records sent one by one, the skill windows' lists and the noted value changes.
     std::list<SSkillInfo> m_skillInfoList;
     std::array<std::list<SSkillEntry>, 3> m_skillLists;
@@ -1573,6 +1580,7 @@ public:
     int m_swapAmmoIndex = 0;
     std::array<SItemInfo, kMailAttachmentSlots> m_mailAttachments;
     std::uint16_t m_mailAttachmentValue = 0; // reported with the attachments, shown by the compose window
+    std::int32_t m_lastMailPageValue = 0; // the page value of the last mail-list request
     std::array<int, 3> m_ownLookValues {};
     std::vector<std::string> m_whisperBlockList;
     std::vector<std::string> m_savedWhisperBlockList; // as last saved, compared with the list
@@ -1640,6 +1648,8 @@ public:
     // 17. The login's account and session values and the chosen character's own values.
     SLoginValues m_login;
     SCharacterValues m_charValues;
+    // The second storage's access.
+    SStorageAccess m_storageAccess;
 
     // 18. The second storage's access, the guild storage log and the own elemental.
     SStorageAccess m_storageAccess;

@@ -11,6 +11,7 @@
 #include "appbase/appstate.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
+#include "appmode/modemsg.h"
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/playernamedictionary.h"
@@ -192,6 +193,42 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     mode->ResetWorldState(); // a move within the map
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOption)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_NE(mode->View(), nullptr);
+    mode->emotionPending = 1;
+    mode->chatRoomJoinPending = 1;
+    clock.AdvanceMs(100);
+    mode->ResetWorldState();
+    EXPECT_EQ(mode->emotionPending, 0);
+    EXPECT_EQ(mode->chatRoomJoinPending, 0);
+    EXPECT_EQ(mode->lastEmotionTime, clock.Ms32());
+    EXPECT_EQ(mode->lastShopListRequestTime, clock.Ms32());
+    // An emotion waits 2,500 ms from the entry.
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_EMOTION, 1);
+    EXPECT_EQ(host.Count("send BF 00 01"), 0);
+    clock.AdvanceMs(2501);
+    mode->SendMsg(GMSG_REQ_EMOTION, 1);
+    EXPECT_EQ(host.Count("send BF 00 01"), 1);
+
+    // The screen shakes only under its option: 200 ms for 1, at least 650 ms otherwise.
+    const CView& view = *mode->View();
+    g_clientState.m_cmdQuake = 0;
+    mode->SendMsg(GMSG_VIEW_SHAKE, 1);
+    EXPECT_FALSE(view.IsShaking());
+    g_clientState.m_cmdQuake = 1;
+    for (const auto& [length, shown] : { std::pair(1, 200u), std::pair(649, 650u), std::pair(700, 700u) }) {
+        mode->SendMsg(GMSG_VIEW_SHAKE, length);
+        EXPECT_TRUE(view.IsShaking());
+        EXPECT_EQ(view.ShakeDurationMs(), shown) << length;
+    }
+    g_clientState.m_cmdQuake = 0;
     mode->OnExit();
 }
 

@@ -85,6 +85,12 @@ public:
         }
         return boxAnswer;
     }
+    int ShowYesNoBox(std::string_view text, std::string_view title, int width, int height) override
+    {
+        Log("yes-no box " + std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) + " "
+            + std::string(text));
+        return boxAnswer;
+    }
     void SetModalResult(int result) override { Log("modal result " + std::to_string(result)); }
     void DeleteWindow(int id) override { Log("delete " + std::to_string(id)); }
     std::uint32_t ShowNoticeBalloon(
