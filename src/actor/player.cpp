@@ -156,7 +156,7 @@ bool CPlayer::OnProcess()
     StepHighlightAndTint();
     if (m_repeatWalk && now - m_walkRequestTime >= kWalkRepeatMs / 2) {
         SActorMoveRecord move;
-        move.serverTime = std::int32_t(g_clientState.GetConnectionAge());
+        move.serverTime = std::int32_t(g_clientState.GetConnectionAgeAt(now));
         if (const IActorHost* host = ActorHost()) {
             host->WorldToCellSub(m_pos[0], m_pos[2], move.fromX, move.fromY, move.fromSubX, move.fromSubY);
         }

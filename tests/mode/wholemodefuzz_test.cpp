@@ -107,7 +107,7 @@ TEST_F(WholeModeFuzzTest, RandomPacketsOfEveryHandlerLeaveTheModeWhole)
     ASSERT_GT(WholeModeFuzzIds(mode->Packets()).size(), 250u); // the landed handlers, not an empty table
     // The rounds change the process's client state at random, so they run in a child of
     // their own and leave nothing to the tests after them.
-    EXPECT_EXIT(std::exit(RunRounds() == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunRounds() == 0 && !HasFailure() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
