@@ -75,12 +75,14 @@ void BM_ActorLogicStep(benchmark::State& state)
     CPairedRatio::Run(
         state,
         [&] {
+            // One clock reading for the whole step, as the frame hands it down.
+            const std::uint32_t frameNow = plat::Ms32();
             for (auto& actor : scene.actors) {
-                if (!actor->ProcessState()) {
+                if (!actor->ProcessState(frameNow)) {
                     return false;
                 }
-                actor->DeliverQueuedMessages();
-                actor->RepeatStateEffects();
+                actor->DeliverQueuedMessages(frameNow);
+                actor->RepeatStateEffects(frameNow);
             }
             return true;
         },

@@ -185,10 +185,12 @@ void C3dGrannyGameActor::TurnTowardFacing()
 
 bool C3dGrannyGameActor::OnProcess()
 {
+    const std::uint32_t now = plat::Ms32();
     ProcessMotion();
-    RepeatStateEffects();
-    DeliverQueuedMessages();
-    const bool alive = ProcessState();
+    RepeatStateEffects(now);
+    DeliverQueuedMessages(now);
+    UpdateHpGage();
+    const bool alive = ProcessState(now);
     TurnTowardFacing();
     return alive;
 }

@@ -33,6 +33,19 @@ struct SActorQueueRecord {
 };
 static_assert(sizeof(SActorQueueRecord) == 48);
 
+// The look of a still copy of a player character: its job, sex (bit 0), hair style, world
+// position, tint alpha (-1 keeps the copy's), body and head palettes and costume.
+struct SPcImageRecord {
+    std::int32_t job = 0;
+    std::int32_t sex = 0;
+    std::int32_t head = 0;
+    std::array<float, 3> position {};
+    std::int32_t alpha = -1;
+    std::int32_t bodyPalette = 0;
+    std::int32_t headPalette = 0;
+    std::int32_t costume = 0;
+};
+
 // The last command of a companion kind that its AI script reads.
 using SAiMessage = std::array<std::uint8_t, 24>;
 
@@ -137,11 +150,15 @@ public:
     virtual void SetAction(int kind, int flag);
     // One state step: the walk or slide, the kinds that end by themselves, the vanish fade
     // and the corpse of a dead monster. False when the actor is to be removed.
-    virtual bool ProcessState();
+    // The step takes the frame's clock reading `now`; the forms without it read the clock.
+    virtual bool ProcessState(std::uint32_t now);
+    bool ProcessState();
     // The vanish part of ProcessState; false when the actor is to be removed.
+    bool CheckVanish(std::uint32_t now);
     bool CheckVanish();
     // Sends itself every queued record that is due, in queue order, with its chat line.
     // Records queued meanwhile wait for the next step.
+    void DeliverQueuedMessages(std::uint32_t now);
     void DeliverQueuedMessages();
     // Adds each delta to its byte of the tint, clamped to 0..255; nothing while tintLocked.
     void AddTint(int alpha, int red, int green, int blue);
@@ -149,7 +166,12 @@ public:
     // Places the chat balloon, the windows over the head and the cast gauge at the screen
     // anchor.
     void UpdateOverheadWindows();
-    // The effects that the hiding option bits repeat while they hold.
+    // Shows or hides the hit-point bar by the options and places it under the actor; a dead
+    // actor's bar reads empty.
+    void UpdateHpGage();
+    // The effects that the hiding option bits repeat while they hold; under the simplified
+    // effects the drawing effects are dropped once the body was drawn.
+    void RepeatStateEffects(std::uint32_t now);
     void RepeatStateEffects();
     // Plans the path from a cell and sub-cell to a cell at a speed (ms per cell) from a start
     // time; a path that has ended already is planned again from the server time at 10/13
@@ -222,6 +244,9 @@ public:
     static int GetScreenSector(float angle, bool rounded);
     static int GetScreenAngle(float angle);
     static bool IsPcJob(int job);
+    // A still copy of a player character's look (a hallucination copy) added to the world's
+    // objects; null without a world.
+    static CGameObject* MakePcImage(const SPcImageRecord& record);
     // Whether this actor is the own character.
     bool IsOwnCharacter() const;
 

@@ -390,10 +390,14 @@ void CGameActor::SetAction(int kind, int flag)
 
 bool CGameActor::CheckVanish()
 {
+    return CheckVanish(plat::Ms32());
+}
+
+bool CGameActor::CheckVanish(std::uint32_t now)
+{
     if (m_vanishTime == 0) {
         return true;
     }
-    const std::uint32_t now = plat::Ms32();
     if (TimeReached(now, m_vanishTime)) {
         return false;
     }
@@ -494,15 +498,19 @@ void CGameActor::StepCompanionTalk(std::uint32_t now)
 
 bool CGameActor::ProcessState()
 {
-    const std::uint32_t now = plat::Ms32();
+    return ProcessState(plat::Ms32());
+}
+
+bool CGameActor::ProcessState(std::uint32_t now)
+{
     if (m_holdUntil != 0 && TimeReached(now, m_holdUntil)) {
         m_motionHeld = 0;
         m_holdUntil = 0;
     }
-    if (!CheckVanish()) {
+    if (!CheckVanish(now)) {
         return false;
     }
-    const std::uint32_t s = ServerTime();
+    const std::uint32_t s = g_clientState.GetConnectionAgeAt(now);
     bool moved = false;
     switch (m_actionKind) {
     case 0:
@@ -634,7 +642,11 @@ void CGameActor::WriteQueuedChatLine(const SActorQueueRecord& record) const
 
 void CGameActor::DeliverQueuedMessages()
 {
-    const std::uint32_t now = plat::Ms32();
+    DeliverQueuedMessages(plat::Ms32());
+}
+
+void CGameActor::DeliverQueuedMessages(std::uint32_t now)
+{
     std::vector<const SActorQueueRecord*> due;
     for (const SActorQueueRecord& record : m_msgQueue) {
         if (TimeReached(now, record.dueTime)) {

@@ -7,6 +7,8 @@
 #include "actor/timereached.h"
 
 #include "3dlib/renderer.h"
+#include "state/clientstate.h"
+#include "state/optionbits.h"
 #include "platform/clock.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -138,8 +140,39 @@ void CGameActor::UpdateOverheadWindows()
     }
 }
 
+void CGameActor::UpdateHpGage()
+{
+    auto* gauge = dynamic_cast<UIPcGage*>(OverheadWindowOf(m_hpGage));
+    if (!gauge) {
+        return;
+    }
+    const auto option = std::uint32_t(m_option);
+    const bool shown = g_clientState.m_cmdMonsterHp != 0 && gauge->GetTwoBars() != 0 && !IsOptionBit1(option)
+        && !IsOptionBit2(option) && !IsOptionBit6(option) && g_WindowMgr->GetInterfaceHidingState() != 2;
+    gauge->SetShow(shown ? 1 : 0);
+    if (!shown) {
+        return;
+    }
+    if (m_actionKind == 3 && gauge->GetHpGageValue() != 0) {
+        gauge->SetValue(0, gauge->GetHpGageMax());
+    }
+    gauge->Move(m_screenX - gauge->GetWidth() / 2,
+        m_screenY + int(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
+    gauge->Invalidate();
+}
+
 void CGameActor::RepeatStateEffects()
 {
+    RepeatStateEffects(plat::Ms32());
+}
+
+void CGameActor::RepeatStateEffects(std::uint32_t now)
+{
+    // The simplified effects keep no drawing effect past the body's draw.
+    if (g_clientState.m_cmdMinEffect > 0 && m_drawnOnce == 1) {
+        m_renderFlags = 0;
+        m_drawnOnce = 0;
+    }
     if (m_option == 0) {
         m_stateEffectTimer = 36000;
         return;
@@ -155,7 +188,7 @@ void CGameActor::RepeatStateEffects()
         }
         m_stateEffectTimer = 0;
         if (CQenEffectBase* effect = LaunchEffect(effectId)) {
-            effect->SendMsg(this, AMSG_EFFECT_VALUE, std::intptr_t(plat::Ms32() / 16 % 10) + 1, 0, 0, 0);
+            effect->SendMsg(this, AMSG_EFFECT_VALUE, std::intptr_t(now / 16 % 10) + 1, 0, 0, 0);
         }
     };
     repeat(0, 22);

@@ -119,10 +119,10 @@ std::intptr_t CNpc::SendMsg(CGameObject* sender, int message, std::intptr_t valu
 
 bool CNpc::OnProcess()
 {
-    if (!CheckVanish()) {
+    const std::uint32_t now = plat::Ms32();
+    if (!CheckVanish(now)) {
         return false;
     }
-    const std::uint32_t now = plat::Ms32();
     if (m_highlighted && now - m_createTime > 100) {
         m_highlightColor = 0xFFFF0000;
         m_highlighted = 0;
@@ -141,19 +141,19 @@ bool CNpc::OnProcess()
         break;
     }
     case kPickOnlyJob:
-        DeliverQueuedMessages();
+        DeliverQueuedMessages(now);
         UpdateOverheadWindows();
-        result = ProcessState();
+        result = ProcessState(now);
         break;
     default:
         HoldIfPetrified();
-        RepeatStateEffects();
-        DeliverQueuedMessages();
+        RepeatStateEffects(now);
+        DeliverQueuedMessages(now);
         if (m_tint != 0xFFFFFFFF) {
             AddTint(8, 8, 8, 8);
         }
         UpdateOverheadWindows();
-        result = ProcessState();
+        result = ProcessState(now);
         break;
     }
     if (m_objectType != 7) {
@@ -169,6 +169,7 @@ bool CNpc::OnProcess()
         SendMsg(this, AMSG_HP_BAR, 0, 0, 0, 0);
     }
     PlaceGauges();
+    UpdateHpGage();
     UpdatePointerMark();
     UpdateNpcMark();
     return result;

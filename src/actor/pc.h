@@ -39,7 +39,8 @@ public:
     std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
     bool OnProcess() override;
-    bool ProcessState() override;
+    using CGameActor::ProcessState;
+    bool ProcessState(std::uint32_t now) override;
     void SetAction(int kind, int flag) override;
     // The action index that kinds 0, 6, 7 and 8 start for the display job.
     int GetReadyAction(int kind) const;

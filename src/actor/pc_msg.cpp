@@ -275,25 +275,27 @@ void CPc::UpdateDisguiseMark(bool transformed)
 
 bool CPc::OnProcess()
 {
-    RepeatStateEffects();
-    DeliverQueuedMessages();
+    const std::uint32_t now = plat::Ms32();
+    RepeatStateEffects(now);
+    DeliverQueuedMessages(now);
     UpdateOverheadWindows();
     StepHpBar();
+    UpdateHpGage();
     StepHighlightAndTint();
-    const bool alive = ProcessState();
+    const bool alive = ProcessState(now);
     PlayFrameSounds();
     PlayPendingFrameSound();
     UpdateDisguiseMark(GetDisguiseJob() >= 1);
     return alive;
 }
 
-bool CPc::ProcessState()
+bool CPc::ProcessState(std::uint32_t now)
 {
-    if (m_holdUntil != 0 && plat::Ms32() - m_holdUntil < 0x80000000u) {
+    if (m_holdUntil != 0 && now - m_holdUntil < 0x80000000u) {
         m_motionHeld = 0;
         m_holdUntil = 0;
     }
-    if (!CheckVanish()) {
+    if (!CheckVanish(now)) {
         return false;
     }
     switch (m_actionKind) {
@@ -316,7 +318,7 @@ bool CPc::ProcessState()
         return true;
     case 8: {
         ProcessMotion();
-        const std::uint32_t ticks = (plat::Ms32() - m_actionStartTime) / kFrameTickMs;
+        const std::uint32_t ticks = (now - m_actionStartTime) / kFrameTickMs;
         IActorHost* host = ActorHost();
         const CWorld* world = host ? host->World() : nullptr;
         if (ticks % 34 == 0 && m_targetGid != 0 && world) {
@@ -334,7 +336,7 @@ bool CPc::ProcessState()
         }
         return true;
     default:
-        return CGameActor::ProcessState();
+        return CGameActor::ProcessState(now);
     }
 }
 

@@ -147,16 +147,16 @@ bool CPlayer::IsOrderBlocked() const
 
 bool CPlayer::OnProcess()
 {
+    const std::uint32_t now = plat::Ms32();
     HoldIfPetrified();
-    RepeatStateEffects();
-    DeliverQueuedMessages();
+    RepeatStateEffects(now);
+    DeliverQueuedMessages(now);
     UpdateOverheadWindows();
     StepHpBar();
     StepHighlightAndTint();
-    const std::uint32_t now = plat::Ms32();
     if (m_repeatWalk && now - m_walkRequestTime >= kWalkRepeatMs / 2) {
         SActorMoveRecord move;
-        move.serverTime = std::int32_t(g_clientState.GetConnectionAge());
+        move.serverTime = std::int32_t(g_clientState.GetConnectionAgeAt(now));
         if (const IActorHost* host = ActorHost()) {
             host->WorldToCellSub(m_pos[0], m_pos[2], move.fromX, move.fromY, move.fromSubX, move.fromSubY);
         }
@@ -165,7 +165,7 @@ bool CPlayer::OnProcess()
         SendMsg(this, AMSG_MOVE, ToArg(&move), 0, 0, 0);
     }
     StepCommand();
-    const bool alive = ProcessState();
+    const bool alive = ProcessState(now);
     PlayFrameSounds();
     PlayPendingFrameSound();
     UpdateDisguiseMark(GetDisguiseJob() > 0);

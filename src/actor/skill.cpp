@@ -2,14 +2,15 @@
 
 #include "3dlib/3dmodelres.h"
 #include "3dlib/renderer.h"
+#include "actor/actorcopy.h"
 #include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
-#include "actor/hallupc.h"
 #include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
+#include "actor/pc.h"
 #include "actor/pickspan.h"
 #include "actor/qeneffectbase.h"
 #include "platform/clock.h"
@@ -367,21 +368,18 @@ void CSkill::CopyCreator(std::uint32_t creatorId)
     if (!creator) {
         return;
     }
-    // The copy is made from a character with only the creator's basic look, which is gone
-    // right after: the copy keeps its source by object id and finds none.
-    CPc look;
-    look.SetSex(creator->m_sex);
-    look.SetJob(creator->GetDisplayJob());
+    SPcImageRecord record;
+    record.job = creator->GetDisplayJob();
+    record.sex = creator->m_sex;
+    record.position = m_pos;
+    record.alpha = kCopyTintAlpha;
     if (const auto* pc = dynamic_cast<const CPc*>(creator)) {
-        look.SetHead(pc->m_hairStyle);
-        look.SetCostume(pc->m_costume, 0);
-        look.SetBodyPalette(pc->m_usePalette);
-        look.SetHeadPalette(pc->m_headPalette);
+        record.head = pc->m_hairStyle;
+        record.bodyPalette = pc->m_usePalette;
+        record.headPalette = pc->m_headPalette;
+        record.costume = pc->m_costume;
     }
-    auto copy = std::make_unique<CHalluPC>(look);
-    copy->m_pos = m_pos;
-    copy->SetColor(kCopyTintAlpha, 255, 255, 255);
-    world->AddObject(std::move(copy));
+    MakePcImage(record);
 }
 
 void CSkill::StartEffect145Once()

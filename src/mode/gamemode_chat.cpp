@@ -6,7 +6,6 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "platform/clock.h"
 #include "state/actorview.h"
 #include "state/clientstate.h"
 
@@ -32,7 +31,7 @@ bool OneOf(int value, const auto& list)
 
 void CGameMode::ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t targetId)
 {
-    lastSkillShoutTime = plat::Ms32();
+    lastSkillShoutTime = m_packets.ClockMs();
     bool monster = false;
     if (actor) {
         SActorView view;

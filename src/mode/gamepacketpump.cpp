@@ -85,6 +85,7 @@ void CGamePacketPump::Run()
         }
         return;
     }
+    m_runMs = plat::Ms32();
     CPumpDepthScope depthScope(m_depth);
     std::unique_ptr<Buffer>& slot = m_buffers[static_cast<std::size_t>(m_depth - 1)];
     if (!slot) {
@@ -95,7 +96,7 @@ void CGamePacketPump::Run()
 
     const bool playback = g_ReplayPlaying;
     if (!playback) {
-        NoticePlayTime();
+        NoticePlayTime(m_runMs);
         if (!m_connection.Poll() && m_events.linkBroken) {
             m_events.linkBroken();
         }
@@ -124,9 +125,9 @@ void CGamePacketPump::Run()
     }
 }
 
-void CGamePacketPump::NoticePlayTime()
+void CGamePacketPump::NoticePlayTime(std::uint32_t now)
 {
-    const std::uint32_t hours = (plat::Ms32() - g_clientState.m_login.acceptTimeMs) / kHourMs;
+    const std::uint32_t hours = (now - g_clientState.m_login.acceptTimeMs) / kHourMs;
     if (hours == 0 || hours == s_hoursAnnounced) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mode/packetview.h"
+#include "platform/clock.h"
 
 #include <array>
 #include <bitset>
@@ -75,6 +76,9 @@ public:
     // the replay windows' refresh, then every packet that is waiting.
     void Run();
     int Depth() const { return m_depth; }
+    // The clock as the handlers read it: one reading per run while packets are dispatched,
+    // so a crowded frame pays for the clock once; the clock itself outside a run.
+    std::uint32_t ClockMs() const { return m_depth > 0 ? m_runMs : plat::Ms32(); }
 
     // The hours last announced are the process's, not one map's.
     static void ResetPlayTimeNotice() { s_hoursAnnounced = 0; }
@@ -83,7 +87,7 @@ private:
     using Buffer = std::array<std::uint8_t, kBufferBytes>;
     static constexpr std::size_t kSlotCount = kLastId - kFirstId + 1;
 
-    void NoticePlayTime();
+    void NoticePlayTime(std::uint32_t now);
     // The next packet into the buffer; false when none is waiting (or its time has not come).
     bool Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length);
     // `id` is the packet's first two bytes (the buffer holds at least two, zeros past a packet).
@@ -101,6 +105,7 @@ private:
     Handler m_replayEvent;
     bool m_preamblePending = false;
     int m_depth = 0;
+    std::uint32_t m_runMs = 0;
     std::array<std::unique_ptr<Buffer>, kMaxDepth> m_buffers;
     std::vector<std::uint8_t> m_replayPacket;
     bool m_depthLogged = false;

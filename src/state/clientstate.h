@@ -380,6 +380,8 @@ public:
     // Grey when unidentified, else the enchant colour, yellow for view kind 2, or white.
     static std::uint32_t GetItemNameColor(const SItemInfo& item);
     std::uint32_t GetConnectionAge() const;
+    // The connection age at a clock reading already taken (the steps read the clock once).
+    std::uint32_t GetConnectionAgeAt(std::uint32_t nowMs) const;
     // The alpha (0..255) of an item that fades between two bounds and back within its period;
     // opaque for an item without an entry, the second bound for a period of 1 or less.
     int GetTransparentItemAlpha(int itemId) const;

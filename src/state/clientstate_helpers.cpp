@@ -165,7 +165,12 @@ std::uint32_t CClientState::GetItemNameColor(const SItemInfo& item)
 
 std::uint32_t CClientState::GetConnectionAge() const
 {
-    return plat::Ms32() - static_cast<std::uint32_t>(m_loginTime) - 72;
+    return GetConnectionAgeAt(plat::Ms32());
+}
+
+std::uint32_t CClientState::GetConnectionAgeAt(std::uint32_t nowMs) const
+{
+    return nowMs - static_cast<std::uint32_t>(m_loginTime) - 72;
 }
 
 int CClientState::GetTransparentItemAlpha(int itemId) const

@@ -15,6 +15,9 @@ public:
     void SetSecondValue(int current, int maximum);
     // Stores the flag without redrawing and answers it.
     int SetTwoBars(int flag);
+    // The two-bar flag, which the monster gauge sets and its drawing ignores: the actors read
+    // it as the gauge being enabled.
+    int GetTwoBars() const { return m_twoBars; }
 
     int GetHpGageValue() const { return m_firstCurrent; }
     int GetHpGageMax() const { return m_firstMaximum; }

@@ -364,6 +364,22 @@ TEST_F(ActorActionTest, AddTintClampsAndHonoursTheLock)
     EXPECT_EQ(actor.m_tint, 0xFFFF0015u);
 }
 
+TEST_F(ActorActionTest, SimplifiedEffectsDropTheDrawingEffectsOnceTheBodyWasDrawn)
+{
+    TestActor actor;
+    actor.m_renderFlags = 0x10;
+    actor.RepeatStateEffects();
+    EXPECT_EQ(actor.m_renderFlags, 0x10u); // full effects keep them
+    g_clientState.m_cmdMinEffect = 1;
+    actor.RepeatStateEffects();
+    EXPECT_EQ(actor.m_renderFlags, 0u);
+    EXPECT_EQ(actor.m_drawnOnce, 0);
+    actor.m_renderFlags = 0x10; // set again before the next draw
+    actor.RepeatStateEffects();
+    EXPECT_EQ(actor.m_renderFlags, 0x10u);
+    g_clientState.m_cmdMinEffect = 0;
+}
+
 TEST_F(ActorActionTest, RangedAttackProjectileByDisplayJob)
 {
     TestActor actor;

@@ -198,6 +198,37 @@ TEST_F(ActorCopiesTest, GroundSkillOfKind209CopiesItsCreatorInWhite)
     EXPECT_EQ(copies().size(), 1u);
 }
 
+TEST_F(ActorCopiesTest, PcImageIsAStillCopyOfTheLookInTheWorld)
+{
+    SPcImageRecord record;
+    record.job = 0;
+    record.sex = 3; // only bit 0 counts
+    record.head = 1;
+    record.position = { 3, 4, 5 };
+    record.alpha = 90;
+    record.bodyPalette = 2;
+    record.headPalette = 1;
+    auto* copy = dynamic_cast<CHalluPC*>(CGameActor::MakePcImage(record));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(m_world->FindObject(copy->ObjectId()), copy);
+    EXPECT_EQ(copy->GetLayerSprNames(), m_source->GetLayerSprNames()); // the same job, sex and hair
+    EXPECT_EQ(copy->m_sex, 1);
+    EXPECT_EQ(copy->m_usePalette, 2);
+    EXPECT_EQ(copy->m_headPalette, 1);
+    EXPECT_EQ(copy->m_pos, record.position);
+    EXPECT_EQ(copy->m_tint, 0x5AFFFFFFu);
+    EXPECT_TRUE(copy->OnProcess()); // its temporary source is gone already
+
+    record.alpha = -1; // keeps the copy's own alpha
+    copy = dynamic_cast<CHalluPC*>(CGameActor::MakePcImage(record));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_tint, 0xFFFFFFFFu);
+
+    SetActorHost(nullptr);
+    EXPECT_EQ(CGameActor::MakePcImage(record), nullptr); // no world to hold it
+    SetActorHost(&m_host);
+}
+
 TEST_F(ActorCopiesTest, CorpseFadesOutOver255Frames)
 {
     SCorpseRequest request;

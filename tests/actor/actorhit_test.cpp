@@ -356,6 +356,41 @@ TEST_F(ActorBarTest, MonsterHitPointBarIsSetRebuiltAndRemoved)
     EXPECT_EQ(monster->GetHpGageValue(), -1);
 }
 
+TEST_F(ActorBarTest, TheHitPointBarShowsOnlyUnderItsOptionsAndEmptiesForTheDead)
+{
+    auto* monster = AddActor(50);
+    monster->UpdateHpGage(); // no bar: nothing to do
+    monster->SendMsg(nullptr, AMSG_MONSTER_HP_BAR, 30, 100, 0, 0);
+    UIWindow* bar = g_WindowMgr->FindWindowBySerial(monster->m_hpGage);
+    ASSERT_NE(bar, nullptr);
+    struct SCase {
+        int monsterHp;
+        std::int32_t option;
+        int shown;
+    };
+    for (const SCase& c : { SCase { 1, 0, 1 }, SCase { 0, 0, 0 }, SCase { 1, 1 << 1, 0 }, SCase { 1, 1 << 2, 0 },
+             SCase { 1, 1 << 6, 0 }, SCase { 1, 1 << 3, 1 } }) {
+        g_clientState.m_cmdMonsterHp = c.monsterHp;
+        monster->m_option = c.option;
+        monster->UpdateHpGage();
+        EXPECT_EQ(bar->IsShown(), c.shown) << c.monsterHp << " " << c.option;
+    }
+    monster->m_option = 0;
+    monster->m_screenX = 200;
+    monster->m_screenY = 150;
+    monster->m_screenScale = 2;
+    monster->UpdateHpGage();
+    EXPECT_EQ(bar->GetX(), 200 - bar->GetWidth() / 2);
+    EXPECT_EQ(bar->GetY(), 150 + 2 * g_WindowMgr->ScaleToScreenHeight(12));
+    EXPECT_EQ(monster->GetHpGageValue(), 30);
+
+    monster->m_actionKind = 3;
+    monster->UpdateHpGage();
+    EXPECT_EQ(monster->GetHpGageValue(), 0);
+    EXPECT_EQ(monster->GetHpGageMax(), 100);
+    g_clientState.m_cmdMonsterHp = 0;
+}
+
 } // namespace
 
 namespace {
