@@ -52,6 +52,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SwapPacketRows,
     &RoulettePacketRows,
     &PackageItemPacketRows,
+    &PetInfoPacketRows,
+    &StoreSearchPacketRows,
+    &AccountPlanPacketRows,
+    &QuestHuntPacketRows,
+    &AchievementPacketRows,
 };
 
 } // namespace

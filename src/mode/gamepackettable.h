@@ -53,6 +53,11 @@ std::span<const SGamePacketRow> ShopPacketRows();
 std::span<const SGamePacketRow> SwapPacketRows();
 std::span<const SGamePacketRow> RoulettePacketRows();
 std::span<const SGamePacketRow> PackageItemPacketRows();
+std::span<const SGamePacketRow> PetInfoPacketRows();
+std::span<const SGamePacketRow> StoreSearchPacketRows();
+std::span<const SGamePacketRow> AccountPlanPacketRows();
+std::span<const SGamePacketRow> QuestHuntPacketRows();
+std::span<const SGamePacketRow> AchievementPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

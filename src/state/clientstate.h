@@ -9,6 +9,7 @@
 #include "state/shortcutcooldown.h"
 #include "state/shortcutentry.h"
 #include "state/skillfxlink.h"
+#include "state/storesearch.h"
 #include "state/achievementrecord.h"
 #include "state/charactervalues.h"
 #include "state/loginvalues.h"
@@ -1601,9 +1602,11 @@ public:
     SViewedCharacter m_viewedChar;
     int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
     std::map<int, SAchievementRecord> m_achievements;
+    SAchievementSummary m_achievementSummary;
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
+    SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;
 
     // 16. Values the replay snapshot carries that no other part of the client state holds.

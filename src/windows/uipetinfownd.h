@@ -51,6 +51,8 @@ public:
     void UpdateIntimacy();
     // The name control shows the name as it stands.
     void SetPetName(std::string_view name) override;
+    // The texts kept apart from the record: the intimacy text and bar.
+    void UpdatePetTexts() override;
 
     int GetIntimacyMsg() const { return m_intimacyMsg; }
     int GetBarPercent() const { return m_barPercent; }
