@@ -23,12 +23,10 @@ protected:
     ~IStorageTitle() = default;
 };
 
-// The pet information window's name control: the name of the own pet as the server gives it;
-// and its texts rebuilt from the client state's pet record after the server changed it.
+// The pet information window's name control: the name of the own pet as the server gives it.
 class IPetNameDisplay {
 public:
     virtual void SetPetName(std::string_view name) = 0;
-    virtual void UpdatePetTexts() = 0;
 
 protected:
     ~IPetNameDisplay() = default;
@@ -97,6 +95,16 @@ public:
 
 protected:
     ~IRouletteWindow() = default;
+};
+
+// The pet information window's texts, rebuilt from the client state's pet record after the
+// server changed it.
+class IPetTextsDisplay {
+public:
+    virtual void UpdatePetTexts() = 0;
+
+protected:
+    ~IPetTextsDisplay() = default;
 };
 
 // An item's information window (12) shows a pet that an item holds: its level, hunger,

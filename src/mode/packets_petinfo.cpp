@@ -141,8 +141,10 @@ void CGameMode::OnRecvPetInfo(const CPacketView& packet)
     pet.intimacy = shown.intimacy;
     pet.accessory = shown.accessory;
     if (UIWindow* window = m_host.GetWindow(kOwnPetWnd)) {
+        if (auto* texts = dynamic_cast<IPetTextsDisplay*>(window)) {
+            texts->UpdatePetTexts();
+        }
         if (auto* display = dynamic_cast<IPetNameDisplay*>(window)) {
-            display->UpdatePetTexts();
             display->SetPetName(pet.name.Get());
         }
         window->Invalidate();

@@ -16,7 +16,7 @@ struct SPlacementRecord;
 // rename, 150 the pet commands).
 //
 // Made and owned by the window manager; main thread only.
-class UIPetInfoWnd : public UIFrameWnd, public IPetNameDisplay {
+class UIPetInfoWnd : public UIFrameWnd, public IPetNameDisplay, public IPetTextsDisplay {
 public:
     static constexpr int kWindowId = 88;
     static constexpr int kCommandListId = 260;

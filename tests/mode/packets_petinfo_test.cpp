@@ -19,7 +19,7 @@ public:
 };
 
 // The pet information window: its name control and how often its texts were rebuilt.
-class PetNameProbeWnd final : public UIWindow, public IPetNameDisplay {
+class PetNameProbeWnd final : public UIWindow, public IPetNameDisplay, public IPetTextsDisplay {
 public:
     void SetPetName(std::string_view text) override { name = text; }
     void UpdatePetTexts() override { ++textUpdates; }
@@ -52,6 +52,7 @@ protected:
         g_clientState.m_petName.clear();
         g_clientState.m_petTalkDoc.Clear();
         g_clientState.m_play = SPlayValues {};
+        SetGameDataHooks({});
     }
     static std::vector<std::uint8_t> PetInfo(std::uint16_t level, std::int16_t hunger)
     {
@@ -142,11 +143,12 @@ TEST_F(PetInfoPacketsTest, ReactionsShowEmotionsOrSpokenLines)
 {
     root->WriteFile("data/PetTalkTable.xml",
         "<monster_talk_table><wilow><noting><hunting>\t오빠 안녕\t</hunting></noting></wilow></monster_talk_table>");
+    // The talk table's names are read unscrambled outside the Korean service.
     SGameDataHooks hooks;
     hooks.serviceType = [] { return 1; };
+    hooks.languageCodePage = [] { return 949; };
     SetGameDataHooks(hooks);
     g_clientState.LoadXmlTables();
-    SetGameDataHooks({});
     g_clientState.m_petAid = static_cast<int>(kActorWorldStrangerId);
     g_clientState.m_petName = "Pet";
 

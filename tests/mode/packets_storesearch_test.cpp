@@ -31,7 +31,6 @@ protected:
             packet.U32(4001).U32(0).U32(4002).U32(0);
             // Options: the first and third are set, the second empty.
             packet.U16(10).U16(11).U8(1).U16(0).U16(0).U8(0).U16(30).U16(31).U8(3).U16(0).U16(0).U8(0).U16(0).U16(0).U8(0);
-            packet.U8(0xEE);
         }
         return packet.Zeros(extraBytes).Data();
     }
