@@ -342,6 +342,7 @@ void CGameMode::ResetWorldState()
     timedBalloon = 0;
     shortBalloon = 0;
     announceBalloon = 0;
+    achieveBalloon = 0;
     hoverStateId = -1;
     ClearDrag();
     walkOnHold = 1;

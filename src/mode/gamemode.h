@@ -10,6 +10,7 @@
 #include "mode/gamemodeactorhost.h"
 #include "mode/minimapgeometry.h"
 #include "nlib/mstimer.h"
+#include "state/achievementrecord.h"
 
 #include <array>
 #include <cstddef>
@@ -41,6 +42,7 @@ struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SGroundSkillRequest;
+struct SHomunInfoRecord;
 struct SGroundSkillTextRequest;
 struct SItemInfo;
 struct SMailSendRecord;
@@ -687,6 +689,8 @@ public:
     // name is the quest manager's condition text when the objective has none. Empty for an
     // objective outside the record.
     static std::string GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective);
+    // The objective's name alone: the quest manager's condition text when it has none.
+    static std::string GetQuestObjectiveName(const SOngoingQuestInfo& quest, int objective);
     // The quest-progress balloon with one line per text, for 5,000 ms.
     void ShowQuestBalloon(const std::vector<std::string>& lines);
     // Whether the own status list holds the id; never for 40 and 42.
@@ -1797,6 +1801,51 @@ public:
     // The room record shown over each chat-room owner, by the owner's account id, while its
     // sign is up; the member list of the entered room is checked against it.
     std::map<std::uint32_t, SChatRoomInfo> chatRoomSigns;
+    // Pet and homunculus information (packets_petinfo.cpp): the own pet's record (or a pet an
+    // item holds, shown in window 12), the egg list, a pet's emotion or spoken line, the
+    // homunculus's record with its fullness warnings, and the results of pet requests.
+    void OnRecvPetInfo(const CPacketView& packet);
+    void OnRecvPetEggList(const CPacketView& packet);
+    void OnRecvPetReaction(std::uint32_t petId, std::int32_t value);
+    void OnRecvHomunInfo(const SHomunInfoRecord& record);
+    void OnRecvPetResult(std::uint32_t kind);
+
+    // The store search (packets_storesearch.cpp): the search window opens, result pages fill
+    // the client state's list (also while the window is closed), failures go to the window.
+    void OnRecvStoreSearchOpen(std::uint16_t kind, std::uint8_t searchesLeft);
+    void OnRecvStoreSearchResult(const CPacketView& packet);
+    void OnRecvStoreSearchFailed(std::uint8_t code);
+
+    // The account plan, books, windows the server opens and two replay snapshot records
+    // (packets_accountplan.cpp).
+    // The account plan's chat line for a service type; `now` in seconds since 1970.
+    static std::string BuildAccountPlanText(
+        int serviceType, std::int32_t kind, std::int32_t endTime, std::int32_t remaining, std::int64_t now);
+    void OnRecvAccountPlan(std::int32_t kind, std::int32_t endTime, std::int32_t remaining);
+    void OnRecvBook(std::int32_t bookId, std::int32_t page);
+    void OnRecvNpcTextInput(std::uint32_t npcId);
+    void OnRecvBargainSaleTool();
+    void OnRecvBuyingStoreMake(std::uint8_t slotCount);
+    // Replay records 203 (laid out as 0x02F0) and 201 (laid out as 0x00D7), as the replay
+    // snapshot stores them.
+    void OnReplayProgressBar(std::span<const std::uint8_t> record);
+    void OnReplayChatRoomTitle(std::span<const std::uint8_t> record);
+
+    // Quest hunting counts (packets_questhunt.cpp): the counts go into the quest manager's
+    // records, with a chat line each, the quest balloon and the quest windows redrawn.
+    void OnRecvQuestHuntCount(const CPacketView& packet);
+    void OnRecvQuestHuntCountV2(const CPacketView& packet);
+
+    // Achievements (packets_achievements.cpp): one achievement's progress, announced in the
+    // achievement balloon (achieveBalloon, deleted 10,000 ms after it was last filled) when it
+    // is newly completed, and the answer to a reward request.
+    void OnRecvAchievementUpdate(std::int32_t totalScore, std::int16_t level, std::int32_t value3,
+        std::int32_t value4, std::int32_t id, std::uint8_t completed,
+        const std::array<std::int32_t, SAchievementProgress::kObjectives>& counters, std::int32_t completionTime,
+        std::uint8_t rewardReceived);
+    void OnRecvAchievementRewardResult(std::uint8_t result, std::int32_t id);
+    std::uint32_t achieveBalloon = 0;
+    std::uint32_t achieveBalloonTime = 0;
 
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
@@ -1804,6 +1853,9 @@ private:
     // The booking search results window (169) redraws when it is open.
     void InvalidateBookingList();
     void OpenRouletteWindow();
+    // Both quest hunting layouts; `secondIds`: the records carry the entry's second id.
+    void ApplyQuestHuntCounts(const CPacketView& packet, bool secondIds);
+    void ShowAchievementBalloon(const std::string& text);
     // True when shop making may go on; otherwise the game mode's cancel message is sent.
     bool MayMakeShop(int cancelMsg);
     // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is

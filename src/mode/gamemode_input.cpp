@@ -436,6 +436,7 @@ void CGameMode::UpdateTimedWindows()
     ExpireBalloon(timedBalloon, timedBalloonTime, kLongBalloonMs);
     ExpireBalloon(announceBalloon, announceBalloonTime, kLongBalloonMs);
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
+    ExpireBalloon(achieveBalloon, achieveBalloonTime, kShortBalloonMs);
     UpdateSkillAimCaptions();
 }
 

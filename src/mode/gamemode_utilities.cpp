@@ -36,7 +36,7 @@ std::string FormatQuestLine(const char* format, const std::string& name, int fir
 
 } // namespace
 
-std::string CGameMode::GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective)
+std::string CGameMode::GetQuestObjectiveName(const SOngoingQuestInfo& quest, int objective)
 {
     if (objective < 0 || objective >= kQuestHuntSlots) {
         return {};
@@ -48,6 +48,16 @@ std::string CGameMode::GetQuestObjectiveText(const SOngoingQuestInfo& quest, int
         name = CRenewQuestMgr::MakeHuntConditionText(
             quest.huntConditionFlags[a], quest.huntMinLevels[a], quest.huntMaxLevels[a]);
     }
+    return name;
+}
+
+std::string CGameMode::GetQuestObjectiveText(const SOngoingQuestInfo& quest, int objective)
+{
+    if (objective < 0 || objective >= kQuestHuntSlots) {
+        return {};
+    }
+    const auto a = static_cast<std::size_t>(objective);
+    const std::string name = GetQuestObjectiveName(quest, objective);
     if (quest.huntCounts[a] == quest.huntGoals[a]) {
         return name + " [ " + GetMsgString(kQuestCompletedMsg) + " ]";
     }

@@ -63,6 +63,11 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &PartyBookingPacketRows,
     &OverheadPacketRows,
     &ClanPacketRows,
+    &PetInfoPacketRows,
+    &StoreSearchPacketRows,
+    &AccountPlanPacketRows,
+    &QuestHuntPacketRows,
+    &AchievementPacketRows,
 };
 
 } // namespace

@@ -64,6 +64,11 @@ std::span<const SGamePacketRow> CashShopPacketRows();
 std::span<const SGamePacketRow> PartyBookingPacketRows();
 std::span<const SGamePacketRow> OverheadPacketRows();
 std::span<const SGamePacketRow> ClanPacketRows();
+std::span<const SGamePacketRow> PetInfoPacketRows();
+std::span<const SGamePacketRow> StoreSearchPacketRows();
+std::span<const SGamePacketRow> AccountPlanPacketRows();
+std::span<const SGamePacketRow> QuestHuntPacketRows();
+std::span<const SGamePacketRow> AchievementPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

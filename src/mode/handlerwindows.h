@@ -8,6 +8,7 @@
 #include <string_view>
 
 struct SItemInfo;
+struct SPetInfo;
 
 // The typed calls the packet handlers make into windows whose classes live above the game
 // mode. A window class implements the interface of its family; the handler finds the window by
@@ -145,4 +146,33 @@ public:
 
 protected:
     ~IOwnBookingJobs() = default;
+};
+
+// The pet information window's texts, rebuilt from the client state's pet record after the
+// server changed it.
+class IPetTextsDisplay {
+public:
+    virtual void UpdatePetTexts() = 0;
+
+protected:
+    ~IPetTextsDisplay() = default;
+};
+
+// An item's information window (12) shows a pet that an item holds: its level, hunger,
+// intimacy, accessory, name-changed flag and name as the server reports them.
+class IPetItemInfo {
+public:
+    virtual void SetPetInfo(const SPetInfo& pet) = 0;
+
+protected:
+    ~IPetItemInfo() = default;
+};
+
+// The buying store's set-up window (174) gets the button that opens the buying store.
+class IBuyingStoreButton {
+public:
+    virtual void AddBuyingStoreButton() = 0;
+
+protected:
+    ~IBuyingStoreButton() = default;
 };

@@ -27,3 +27,13 @@ struct SAchievementRecord {
 
     bool operator==(const SAchievementRecord&) const = default;
 };
+
+// The own character's achievement totals as the server reports them with every achievement.
+struct SAchievementSummary {
+    std::int32_t totalScore = 0;
+    std::int16_t level = 0;
+    std::int32_t value3 = 0;
+    std::int32_t value4 = 0;
+
+    bool operator==(const SAchievementSummary&) const = default;
+};

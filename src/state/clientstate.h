@@ -10,6 +10,7 @@
 #include "state/shortcutentry.h"
 #include "state/storageaccess.h"
 #include "state/skillfxlink.h"
+#include "state/storesearch.h"
 #include "state/achievementrecord.h"
 #include "state/charactervalues.h"
 #include "state/loginvalues.h"
@@ -1614,10 +1615,12 @@ public:
     SViewedCharacter m_viewedChar;
     int m_rankingScheduleId = 0; // the rank list display's schedule id, 0 before the first
     std::map<int, SAchievementRecord> m_achievements;
+    SAchievementSummary m_achievementSummary;
     std::vector<TrackedAchievement> m_trackedAchievements; // in the order tracked
     std::vector<int> m_earnedTitles; // ordered by title text
     std::vector<int> m_earnedTitlesInOrder; // in the order earned
     std::int32_t m_ownTitleId = 0; // the title the own character wears (the equipment window shows it)
+    SStoreSearchState m_storeSearch; // the store search packets fill it, its window reads it
     SPlayValues m_play;
     // The shops' own values: the own shops' sale sound switch (1: every sale plays the steal
     // sound; the own-shop windows turn it over), the point shop's two balances, and whether

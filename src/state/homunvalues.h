@@ -22,6 +22,7 @@ struct SHomunValues {
     int m_furtherValue = 0;
     int m_info26 = 0;
     std::array<int, 9> m_furtherValues {};
-    int m_info29Copy = 0;
+    int m_info29Copy = 0; // the last fullness the chat warned of
     int m_info71 = 0;
+    int m_info69 = 0; // the skill points
 };

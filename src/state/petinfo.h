@@ -13,7 +13,7 @@ struct SPetInfo {
     std::int32_t job = -1; // -1: the player has no pet
     std::int32_t level = 0;
     std::int32_t hunger = 0;
-    std::int32_t previousHunger = 0; // the hunger before the last hunger change
+    std::int32_t previousHunger = 0; // the hunger before its last change
     std::int32_t intimacy = 0;
     std::int32_t eggItemIndex = 0; // inventory index of the pet's egg
 };

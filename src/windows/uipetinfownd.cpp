@@ -121,6 +121,11 @@ void UIPetInfoWnd::SetPetName(std::string_view name)
     }
 }
 
+void UIPetInfoWnd::UpdatePetTexts()
+{
+    UpdateIntimacy();
+}
+
 void UIPetInfoWnd::UpdateIntimacy()
 {
     const SIntimacy intimacy = IntimacyOf(g_clientState.m_petInfo.intimacy, g_clientState.GetDisplayJob());

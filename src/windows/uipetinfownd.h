@@ -16,7 +16,7 @@ struct SPlacementRecord;
 // rename, 150 the pet commands).
 //
 // Made and owned by the window manager; main thread only.
-class UIPetInfoWnd : public UIFrameWnd, public IPetNameDisplay {
+class UIPetInfoWnd : public UIFrameWnd, public IPetNameDisplay, public IPetTextsDisplay {
 public:
     static constexpr int kWindowId = 88;
     static constexpr int kCommandListId = 260;
@@ -51,6 +51,8 @@ public:
     void UpdateIntimacy();
     // The name control shows the name as it stands.
     void SetPetName(std::string_view name) override;
+    // The texts kept apart from the record: the intimacy text and bar.
+    void UpdatePetTexts() override;
 
     int GetIntimacyMsg() const { return m_intimacyMsg; }
     int GetBarPercent() const { return m_barPercent; }

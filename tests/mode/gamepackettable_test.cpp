@@ -41,6 +41,11 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              PartyBookingPacketRows(),
              OverheadPacketRows(),
              ClanPacketRows(),
+             PetInfoPacketRows(),
+             StoreSearchPacketRows(),
+             AccountPlanPacketRows(),
+             QuestHuntPacketRows(),
+             AchievementPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -48,7 +53,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 399u);
+    EXPECT_EQ(handled.size(), 417u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
