@@ -52,6 +52,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &SwapPacketRows,
     &RoulettePacketRows,
     &PackageItemPacketRows,
+    &MailPacketRows,
 };
 
 } // namespace

@@ -53,6 +53,7 @@ std::span<const SGamePacketRow> ShopPacketRows();
 std::span<const SGamePacketRow> SwapPacketRows();
 std::span<const SGamePacketRow> RoulettePacketRows();
 std::span<const SGamePacketRow> PackageItemPacketRows();
+std::span<const SGamePacketRow> MailPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

@@ -29,14 +29,14 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows(), SkillUsePacketRows(),
              SkillDamagePacketRows(), SkillRecoveryPacketRows(), StatusNoticePacketRows(), ActorEffectPacketRows(),
              WhisperPacketRows(), BroadcastPacketRows(), ChatRoomPacketRows(), ShopPacketRows(), SwapPacketRows(),
-             RoulettePacketRows(), PackageItemPacketRows() }) {
+             RoulettePacketRows(), PackageItemPacketRows(), MailPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
             EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 302u);
+    EXPECT_EQ(handled.size(), 315u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

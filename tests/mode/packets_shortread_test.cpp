@@ -14,7 +14,7 @@ namespace {
 using ShortReadPacketsTest = ActorWorldPacketFixture;
 
 // Every handler of the actor, map, parameter, notice, action, casting, skill-list, name,
-// skill-notice, report, skill-use, skill-damage, recovery, shop, swap, roulette and item-notice themes, handed its packet one
+// skill-notice, report, skill-use, skill-damage, recovery, shop, swap, roulette, item-notice and mail themes, handed its packet one
 // byte short, whole and (variable ids) longer, filled with 0xFF (lying lengths, negative values,
 // unterminated texts): it reads nothing past the bytes it is given (ASan).
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
@@ -23,7 +23,7 @@ TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
              ActionPacketRows(), CastingPacketRows(), SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(),
              ReportPacketRows(), SkillUsePacketRows(), SkillDamagePacketRows(), SkillRecoveryPacketRows(),
              ShopPacketRows(), SwapPacketRows(), RoulettePacketRows(),
-             PackageItemPacketRows() }) {
+             PackageItemPacketRows(), MailPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);
             const std::size_t length = static_cast<std::size_t>(info.length);
