@@ -1554,6 +1554,10 @@ public:
     void OnRecvEquipCardChange(int location, int position, std::int32_t cardId, std::uint8_t action);
     void OnRecvCartSelectList(const CPacketView& packet);
     void OnRecvOpenSecondCostumeWnd();
+    // An inventory item added to the mail being written (or refused), and the contents of an
+    // opened package, written to a log file.
+    void OnRecvMailItemAdded(const CPacketView& packet);
+    void OnRecvPackageItemLog(const CPacketView& packet);
 
     // In-game mail (packets_mail.cpp): the mailbox icon, the list replies, a mail's contents
     // and the results of the player's mail requests, written into the mail manager and shown

@@ -36,7 +36,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 315u);
+    EXPECT_EQ(handled.size(), 317u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

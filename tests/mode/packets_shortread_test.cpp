@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ using ShortReadPacketsTest = ActorWorldPacketFixture;
 // unterminated texts): it reads nothing past the bytes it is given (ASan).
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
 {
+    const TempInstallRoot root; // the package log writes its files here
     for (const auto rows : { AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(),
              ActionPacketRows(), CastingPacketRows(), SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(),
              ReportPacketRows(), SkillUsePacketRows(), SkillDamagePacketRows(), SkillRecoveryPacketRows(),
