@@ -3,6 +3,8 @@
 #include "platform/filehandle.h"
 #include "platform/fs.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr std::string_view kPackageLogFolder = "PackageItemTest";
@@ -15,11 +17,18 @@ std::string PackageLogText(std::span<const SPackageLogEntry> entries)
     // The counts are 32-bit each; their sum is not.
     std::int64_t total = 0;
     for (const SPackageLogEntry& entry : entries) {
-        text += entry.name + "\t\t\t" + std::to_string(entry.count) + "\t(" + std::to_string(entry.value) + ")\n";
+        text += entry.name;
+        text += "\t\t\t";
+        text += std::to_string(entry.count);
+        text += "\t(";
+        text += std::to_string(entry.value);
+        text += ")\n";
         total += entry.count;
     }
     text += "============================END============================\n";
-    text += "Unpacked " + std::to_string(total) + " Packages\n";
+    text += "Unpacked ";
+    text += std::to_string(total);
+    text += " Packages\n";
     return text;
 }
 
@@ -30,12 +39,20 @@ bool WritePackageLog(std::string_view packageName, const plat::LocalTime& date, 
     if (!plat::CreateFolderPath(kPackageLogFolder)) {
         return false;
     }
-    const std::string stem = std::string(kPackageLogFolder) + "\\"
-        + plat::SafeComponent(packageName.substr(0, kPackageLogNameMax)) + "(" + std::to_string(date.year) + "_"
-        + std::to_string(date.month) + "_" + std::to_string(date.day) + ")";
+    char day[48];
+    std::snprintf(day, sizeof day, "(%d_%d_%d)", date.year, date.month, date.day);
+    std::string stem(kPackageLogFolder);
+    stem += '\\';
+    stem += plat::SafeComponent(packageName.substr(0, kPackageLogNameMax));
+    stem += day;
     const std::string text = PackageLogText(entries);
     for (int suffix = 0; suffix <= kPackageLogLastSuffix; ++suffix) {
-        const std::string name = suffix == 0 ? stem + ".txt" : stem + "_" + std::to_string(suffix) + ".txt";
+        std::string name = stem;
+        if (suffix != 0) {
+            name += '_';
+            name += std::to_string(suffix);
+        }
+        name += ".txt";
         plat::FileHandle file;
         if (file.CreateNew(name)) {
             return file.Write(text.data(), text.size());

@@ -1,11 +1,15 @@
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
+#include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
+#include "numberedmsgtable.h"
 #include "state/vamelsystemmgr.h"
 #include "ui/uiwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,8 @@ protected:
     void SetUp() override
     {
         ItemPacketFixture::SetUp();
+        root.emplace();
+        LoadNumberedMsgTable(*root);
         ASSERT_TRUE(CVamelSystemMgr::CreateInstance());
         g_clientState.ClearMailAttachments();
     }
@@ -56,6 +62,8 @@ protected:
     {
         g_clientState.ClearMailAttachments();
         CVamelSystemMgr::DestroyInstance();
+        root.reset();
+        LoadMsgStringTable();
         ItemPacketFixture::TearDown();
     }
     // The window answers for the id and the host counts it as open.
@@ -65,7 +73,7 @@ protected:
         host.windowObjects[id] = &window;
     }
     static CVamelSystemMgr& Mail() { return *g_VamelSystemMgr; }
-    static std::string Line(int msg) { return "chat 64FFFF " + std::string(GetMsgString(msg)); }
+    static std::string Line(int msg) { return "chat 64FFFF m" + std::to_string(msg); }
 
     // A list entry of the all-tab form (with its tab) or the page form.
     static void AllTabsEntry(ByteWriter& body, std::uint8_t tab, std::int64_t id, std::string_view title,
@@ -113,6 +121,7 @@ protected:
         Mail().AddMail(0, id, mail);
     }
 
+    std::optional<TempInstallRoot> root;
     MailTestWindow window { host };
 };
 
@@ -267,7 +276,7 @@ TEST_F(MailPacketsTest, TakingItemsOrMoneyClearsOnlyItsFlagBit)
     }
 }
 
-// The other replies, each from a fresh log: the windows open in `open`, and what follows.
+// The other replies, each from a fresh log: the windows open before, and what follows.
 TEST_F(MailPacketsTest, TheOtherRepliesFollowTheirResults)
 {
     struct SCase {
@@ -296,7 +305,7 @@ TEST_F(MailPacketsTest, TheOtherRepliesFollowTheirResults)
         { "no receiver", bytes(noInfo), { kMailTestCompose }, { Line(2615) } },
         { "not removed", bytes(notRemoved), {}, { Line(2602) } },
         { "sent", { 0xED, 0x09, 0 }, { kMailTestInbox }, { Line(2587), "window 263 msg 60", endDrag } },
-        { "not sent", { 0xED, 0x09, 2 }, { kMailTestInbox }, { "send 030A", Line(2603), "window 263 msg 60", endDrag } },
+        { "not sent", { 0xED, 0x09, 2 }, { kMailTestInbox }, { "send 03 0A", Line(2603), "window 263 msg 60", endDrag } },
         { "unknown send result", { 0xED, 0x09, 7 }, {}, { endDrag } },
         { "icon", { 0xE7, 0x09, 1 }, { kMenuIconWnd }, { "make 262", "window 307 msg 6" } },
         { "icon shown", { 0xE7, 0x09, 1 }, { 262 }, {} },
@@ -305,11 +314,9 @@ TEST_F(MailPacketsTest, TheOtherRepliesFollowTheirResults)
     };
     for (const SCase& c : cases) {
         host.log.clear();
-        host.existingWindows.clear();
-        host.windowObjects.clear();
-        for (const int id : c.open) {
-            Open(id);
-        }
+        // Every mail window can be found once made; only those in `open` are open before.
+        host.windowObjects = { { kMailTestInbox, &window }, { kMailTestCompose, &window }, { kMailTestContents, &window } };
+        host.existingWindows = std::set<int>(c.open.begin(), c.open.end());
         Deliver(c.packet);
         EXPECT_EQ(host.log, c.expected) << c.name;
     }

@@ -1,6 +1,7 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
+#include "numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -80,14 +82,20 @@ protected:
     void SetUp() override
     {
         ItemPacketFixture::SetUp();
+        root.emplace();
+        LoadNumberedMsgTable(*root);
         g_clientState.ClearMailAttachments();
         g_clientState.m_itemList = { Item(5, 1201, 4, 10), Item(6, 1201, 4, 4) };
     }
     void TearDown() override
     {
         g_clientState.ClearMailAttachments();
+        root.reset();
+        LoadMsgStringTable();
         ItemPacketFixture::TearDown();
     }
+
+    std::optional<TempInstallRoot> root;
 };
 
 TEST_F(MailAttachPacketsTest, AnAttachedItemJoinsItsSlotAndLeavesTheInventory)
@@ -98,7 +106,7 @@ TEST_F(MailAttachPacketsTest, AnAttachedItemJoinsItsSlotAndLeavesTheInventory)
     EXPECT_EQ(g_clientState.GetMailAttachment(0).m_count, 5);
     EXPECT_EQ(g_clientState.GetItemByIndex(5).m_count, 7);
     EXPECT_EQ(g_clientState.m_mailAttachmentValue, 77);
-    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 64FFFF " + std::string(GetMsgString(2594)) }));
+    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 64FFFF m2594" }));
 
     // A new index takes the next slot with every field of the packet; the options are the ones
     // whose id is not 0.
@@ -123,7 +131,7 @@ TEST_F(MailAttachPacketsTest, ARefusedAttachmentOnlyPrintsItsLine)
         host.log.clear();
         DeliverPacket(MailAttachResult(result, 5, 3));
         const std::vector<std::string> expected
-            = msg == 0 ? std::vector<std::string> {} : std::vector<std::string> { "chat 64FFFF " + std::string(GetMsgString(msg)) };
+            = msg == 0 ? std::vector<std::string> {} : std::vector<std::string> { "chat 64FFFF m" + std::to_string(msg) };
         EXPECT_EQ(host.log, expected) << int(result);
     }
     EXPECT_EQ(g_clientState.CountMailAttachments(), 0);
