@@ -17,6 +17,7 @@
 #include "nlib/messagemgr.h"
 #include "state/clientstate.h"
 #include "state/mappropertymgr.h"
+#include "state/vamelsystemmgr.h"
 #include "world/cooltimermgr.h"
 #include "ui/tagmgr.h"
 
@@ -91,6 +92,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CChampionMonsterMgr::CreateInstance()", &CreateChampionMonsterMgr, &CChampionMonsterMgr::DestroyInstance },
     { "CMapPropertyMgr::CreateInstance()", &CMapPropertyMgr::CreateInstance, &CMapPropertyMgr::DestroyInstance },
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
+    { "CVamelSystemMgr::CreateInstance()", &CVamelSystemMgr::CreateInstance, &CVamelSystemMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -112,6 +114,7 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CVamelSystemMgr::DestroyInstance,
     &CMapPropertyMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,
     &CClanInfoMgr::DestroyInstance,

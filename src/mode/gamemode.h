@@ -1742,6 +1742,26 @@ public:
     void OnRecvEquipCardChange(int location, int position, std::int32_t cardId, std::uint8_t action);
     void OnRecvCartSelectList(const CPacketView& packet);
     void OnRecvOpenSecondCostumeWnd();
+    // An inventory item added to the mail being written (or refused), and the contents of an
+    // opened package, written to a log file.
+    void OnRecvMailItemAdded(const CPacketView& packet);
+    void OnRecvPackageItemLog(const CPacketView& packet);
+
+    // In-game mail (packets_mail.cpp): the mailbox icon, the list replies, a mail's contents
+    // and the results of the player's mail requests, written into the mail manager and shown
+    // by the mail windows (icon 262, inbox 263, compose 264, reading 265).
+    void OnRecvMailBoxIcon(std::uint8_t state);
+    void OnRecvMailList(const CPacketView& packet);
+    // A page of one tab: the first page empties the tab before it is filled.
+    void OnRecvMailListPage(const CPacketView& packet, bool firstPage);
+    void OnRecvMailContents(const CPacketView& packet);
+    void OnRecvMailDeleted(std::uint8_t tab, std::int64_t mailId);
+    void OnRecvMailItemsTaken(std::int64_t mailId, std::uint8_t tab, std::uint8_t result);
+    void OnRecvMailMoneyTaken(std::int64_t mailId, std::uint8_t tab, std::uint8_t result);
+    void OnRecvMailWriteOpen(std::string_view receiver, std::uint8_t result);
+    void OnRecvMailReceiverInfo(std::uint32_t charId, int job, int level, std::string_view name);
+    void OnRecvMailItemRemoved(std::uint8_t result, int index, int count, std::uint16_t attachmentValue);
+    void OnRecvMailSendResult(std::uint8_t result);
 
     // Shops and bookings (packets_buyingstore.cpp, packets_dungeonsales.cpp,
     // packets_merchantsales.cpp, packets_cashshops.cpp, packets_partybooking.cpp): the own buying

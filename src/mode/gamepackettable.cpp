@@ -68,6 +68,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &AccountPlanPacketRows,
     &QuestHuntPacketRows,
     &AchievementPacketRows,
+    &MailPacketRows,
 };
 
 } // namespace

@@ -176,3 +176,39 @@ public:
 protected:
     ~IBuyingStoreButton() = default;
 };
+
+// The mail inbox (263): its page of the listed tab and whether its buttons and lists take input.
+class IMailInboxWindow {
+public:
+    // Back to the first page with no row chosen.
+    virtual void ResetPage() = 0;
+    virtual void NextPage() = 0;
+    virtual void SetButtonsDisabled(bool disabled) = 0;
+
+protected:
+    ~IMailInboxWindow() = default;
+};
+
+// The mail reading window (265): its take-items and take-money buttons, and the attachments it
+// stops showing once the server gave them to the player.
+class IMailContentsWindow {
+public:
+    virtual void SetTakeItemsDisabled(bool disabled) = 0;
+    virtual void SetTakeMoneyDisabled(bool disabled) = 0;
+    virtual void OnItemsTaken() = 0;
+    virtual void OnMoneyTaken() = 0;
+
+protected:
+    ~IMailContentsWindow() = default;
+};
+
+// The mail compose window (264): the receiver's name in its edit, and what the server told of
+// the receiver (shown as level, job and a text from the character id).
+class IMailComposeWindow {
+public:
+    virtual void SetReceiverName(std::string_view name) = 0;
+    virtual void SetReceiverInfo(std::uint32_t charId, int job, int level, std::string_view name) = 0;
+
+protected:
+    ~IMailComposeWindow() = default;
+};

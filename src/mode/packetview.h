@@ -26,6 +26,11 @@ public:
     std::span<const std::uint8_t> Bytes() const { return Tail(0); }
     std::int8_t I8(std::size_t offset) const { return static_cast<std::int8_t>(U8(offset)); }
     std::int16_t I16(std::size_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
+    // A 64-bit field: low word first.
+    std::int64_t I64(std::size_t offset) const
+    {
+        return static_cast<std::int64_t>(U32(offset) | static_cast<std::uint64_t>(U32(offset + 4)) << 32);
+    }
     float F32(std::size_t offset) const { return std::bit_cast<float>(U32(offset)); }
     // N bytes from the offset, zeros where the packet ends before.
     template <std::size_t N> std::array<std::uint8_t, N> Array(std::size_t offset) const

@@ -12,6 +12,7 @@
 #include "mode/statustable.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
+#include "state/vamelsystemmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
 
@@ -155,6 +156,9 @@ void CGameMode::ApplyStatusChange(std::uint32_t actorId, std::uint8_t on, std::u
                 g_CooltimerMgr->AddCooltimer(static_cast<int>(statusId), totalMs, now, elapsed);
             }
             statuses.Add(statusId, key, totalMs, remainingMs, now, value1);
+        } else if (g_VamelSystemMgr) {
+            // Not a status at all: the mail count the inbox shows.
+            g_VamelSystemMgr->m_mailCount = value2;
         }
     } else if (own) {
         statuses.Remove(statusId, keyedById, static_cast<std::uint32_t>(value1));
@@ -196,7 +200,7 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
     const SActorStepHooks& steps = ActorStepHooks();
     const SGameModeHooks& hooks = GameModeHooks();
     // Status 260 sets and clears the own actor's disguise view, which the actor classes do not
-    // keep yet; 673, 696 and 824 hand values to client-state services that do not exist yet.
+    // keep yet; 673 and 696 hand values to client-state services that do not exist yet.
     const auto sendOwnState = [&] {
         if (player) {
             player->SendMsg(nullptr, kStateMsg, statusId, starts ? 1 : 0, value1, 0);

@@ -22,6 +22,7 @@
 #include "platform/socket.h"
 #include "resource/xmlnode.h"
 #include "state/clientstate.h"
+#include "state/vamelsystemmgr.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -406,6 +407,10 @@ void CLoginMode::EnterCharSelect()
 {
     g_clientState.SetAmmoIndex(0);
     LoginHooks().onEnterCharacterSelection.Run();
+    // The next character starts with an empty mailbox.
+    if (g_VamelSystemMgr) {
+        g_VamelSystemMgr->Clear();
+    }
     SetBackground();
     m_screen.MakeWindow(kCharSelectWnd);
     g_clientState.ResetBuyingStoreList();

@@ -3,6 +3,7 @@
 #include "mode/gamepackettable.h"
 #include "net/packetlengthtable.h"
 #include "support/loopbackpeer.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ protected:
         g_startup.loginFirstSubState = 0;
         GameModePacketFixture::TearDown();
     }
+
+    // Handlers that write files (the package log) write them here.
+    const TempInstallRoot root;
 };
 
 TEST_F(GamePacketStormTest, RandomFramedPacketsNeverCrashOrHang)

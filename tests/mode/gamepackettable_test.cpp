@@ -46,6 +46,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              AccountPlanPacketRows(),
              QuestHuntPacketRows(),
              AchievementPacketRows(),
+             MailPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -53,7 +54,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 417u);
+    EXPECT_EQ(handled.size(), 432u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,19 @@ using ShortReadPacketsTest = ActorWorldPacketFixture;
 
 // Every handler of the actor, map, parameter, notice, action, casting, skill-list, name,
 // skill-notice, report, skill-use, skill-damage, recovery, shop, swap, roulette, item-notice, pet, store
-// search, account plan, quest hunting and achievement themes, handed its packet one
+// search, account plan, quest hunting, achievement and mail themes, handed its packet one
 // byte short, whole and (variable ids) longer, filled with 0xFF (lying lengths, negative values,
 // unterminated texts): it reads nothing past the bytes it is given (ASan).
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
 {
+    const TempInstallRoot root; // the package log writes its files here
     for (const auto rows : { AppearPacketRows(), MapMovePacketRows(), NoticePacketRows(), ParameterPacketRows(),
              ActionPacketRows(), CastingPacketRows(), SkillListPacketRows(), NamePacketRows(), SkillNoticePacketRows(),
              ReportPacketRows(), SkillUsePacketRows(), SkillDamagePacketRows(), SkillRecoveryPacketRows(),
              ShopPacketRows(), SwapPacketRows(), RoulettePacketRows(),
              PackageItemPacketRows(),
              PetInfoPacketRows(), StoreSearchPacketRows(), AccountPlanPacketRows(), QuestHuntPacketRows(),
-             AchievementPacketRows() }) {
+             AchievementPacketRows(), MailPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);
             const std::size_t length = static_cast<std::size_t>(info.length);

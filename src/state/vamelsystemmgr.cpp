@@ -1,0 +1,55 @@
+#include "state/vamelsystemmgr.h"
+
+#include <iterator>
+
+CVamelSystemMgr* g_VamelSystemMgr = nullptr;
+
+void CVamelSystemMgr::Clear()
+{
+    for (MailList& list : m_lists) {
+        list.clear();
+    }
+    m_currentMailId = 0;
+    m_currentTab = 0;
+}
+
+void CVamelSystemMgr::PurgeDeletedMails()
+{
+    for (MailList& list : m_lists) {
+        std::erase_if(list, [](const auto& entry) { return entry.second.m_isDeleted == 1; });
+    }
+}
+
+const CVamelSystemMgr::MailList& CVamelSystemMgr::Mails(int tab) const
+{
+    static const MailList kNoMails;
+    return IsTab(tab) ? m_lists[static_cast<std::size_t>(tab)] : kNoMails;
+}
+
+SVamelMailInfo* CVamelSystemMgr::FindMail(int tab, std::int64_t mailId)
+{
+    if (!IsTab(tab)) {
+        return nullptr;
+    }
+    MailList& list = m_lists[static_cast<std::size_t>(tab)];
+    const auto found = list.find(mailId);
+    return found == list.end() ? nullptr : &found->second;
+}
+
+bool CVamelSystemMgr::AddMail(int tab, std::int64_t mailId, const SVamelMailInfo& mail)
+{
+    return IsTab(tab) && m_lists[static_cast<std::size_t>(tab)].emplace(mailId, mail).second;
+}
+
+void CVamelSystemMgr::ClearTab(int tab)
+{
+    if (IsTab(tab)) {
+        m_lists[static_cast<std::size_t>(tab)].clear();
+    }
+}
+
+std::int64_t CVamelSystemMgr::SmallestMailId(int tab) const
+{
+    const MailList& list = Mails(tab);
+    return list.empty() ? 0 : std::prev(list.end())->first;
+}
