@@ -1,8 +1,13 @@
 # Compiles through ccache when it is installed. The precompiled headers need two of its
-# sloppiness settings, or ccache declines every file that uses one.
+# sloppiness settings, or ccache declines every file that uses one. Paths are hashed relative to
+# the checkout and the build folder is not hashed, so builds in other clones and worktrees on
+# the machine (a developer's, CI's) serve each other; debug information does not tie an object
+# to the folder it was built in.
 find_program(QUEN_CCACHE ccache)
 if(QUEN_CCACHE)
-    set(quen_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros ${QUEN_CCACHE})
+    get_filename_component(quen_checkout "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+    set(quen_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_BASEDIR=${quen_checkout}
+        CCACHE_NOHASHDIR=true ${QUEN_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${quen_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${quen_launcher})
 endif()

@@ -1,13 +1,52 @@
-# Standard headers that most source files include. Each target compiles them once into a
-# precompiled header: parsing them took about a third of the time to compile a typical file.
+# Standard headers that most source files include, compiled once into a precompiled header for
+# each group of targets: parsing them took about a third of the time to compile a typical file.
 set(QUEN_PCH_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional> <span>
     <string> <string_view> <vector>)
 
-# quen_precompile(<target> [headers...])
-function(quen_precompile target)
-    if(QUEN_PCH)
-        target_precompile_headers(${target} PRIVATE ${QUEN_PCH_HEADERS} ${ARGN})
+# quen_precompile(<target> <group> DEPS <targets>... [HEADERS <headers>...])
+# The targets of one group (the libraries, the test executables) compile with the same options
+# and share one precompiled header, made by a small host target of the group: compiling the
+# standard headers once per target was about a quarter of a cold build. g++ takes a precompiled
+# header only where the macros defined on the command line match, and the pkg-config flags of
+# some dependencies define macros (SDL's _REENTRANT), so a group has one host for each set of
+# such flags among the target's direct dependencies.
+function(quen_precompile target group)
+    cmake_parse_arguments(ARG "" "" "DEPS;HEADERS" ${ARGN})
+    if(NOT QUEN_PCH)
+        return()
     endif()
+    set(flags "")
+    set(imported_deps "")
+    foreach(dep IN LISTS ARG_DEPS)
+        if(TARGET ${dep})
+            get_target_property(imported ${dep} IMPORTED)
+            if(imported)
+                list(APPEND imported_deps ${dep})
+                get_target_property(options ${dep} INTERFACE_COMPILE_OPTIONS)
+                get_target_property(definitions ${dep} INTERFACE_COMPILE_DEFINITIONS)
+                foreach(flag IN LISTS options definitions)
+                    if(flag)
+                        list(APPEND flags ${flag})
+                    endif()
+                endforeach()
+            endif()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES flags)
+    list(SORT flags)
+    string(MD5 key "${flags}")
+    string(SUBSTRING ${key} 0 8 key)
+    set(host quen_pch_${group}_${key})
+    if(NOT TARGET ${host})
+        add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pchhost.cpp)
+        target_link_libraries(${host} PRIVATE ${imported_deps})
+        target_precompile_headers(${host} PRIVATE ${QUEN_PCH_HEADERS} ${ARG_HEADERS})
+        get_target_property(options ${target} COMPILE_OPTIONS)
+        if(options)
+            target_compile_options(${host} PRIVATE ${options})
+        endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # quen_unity(<target>)
@@ -42,8 +81,8 @@ function(quen_library name)
     add_library(quen_${name} STATIC ${sources})
     target_include_directories(quen_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(quen_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    quen_precompile(quen_${name})
     quen_unity(quen_${name})
+    quen_precompile(quen_${name} libraries DEPS ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # quen_test_code_options(<target>)
@@ -65,8 +104,8 @@ function(quen_test folder)
     add_executable(${folder}_tests ${sources})
     quen_unity(${folder}_tests)
     quen_test_code_options(${folder}_tests)
-    quen_precompile(${folder}_tests <gtest/gtest.h>)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
+    quen_precompile(${folder}_tests tests DEPS GTest::gtest ${ARG_DEPS} HEADERS <gtest/gtest.h>)
     # Each executable runs as a few CTest entries, each running its share of the tests in one
     # process (GoogleTest's sharding): one process per test spent more time starting than most
     # tests take, several times more under the sanitizers.
