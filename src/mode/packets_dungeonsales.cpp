@@ -17,6 +17,7 @@
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +30,6 @@ constexpr int kDungeonRereadMsg = 60;
 constexpr std::uint32_t kDungeonLineColor = 0x64FFFF;
 constexpr int kDungeonEndKeepPlaying = 252;
 constexpr std::size_t kDungeonNameBytes = 61;
-constexpr int kQuestDetailWnd = 322;
 constexpr std::uint32_t kQuestRemovedColor = 0x00FFFF;
 constexpr int kQuestRemovedKind = 18;
 constexpr std::size_t kHuntRecordBytes = 12;

@@ -8,6 +8,7 @@
 #include "mode/handlerids.h"
 #include "mode/packetview.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,6 @@ constexpr std::size_t kHuntCountHead = 6;
 constexpr int kHuntProgressMsg = 1610;
 constexpr std::uint32_t kHuntLineColor = 0x00FFFF;
 constexpr int kHuntLineKind = 18;
-constexpr int kQuestDisplayWnd = 204;
-constexpr int kQuestDetailWnd = 322;
 
 const SGamePacketRow kQuestHuntRows[] = {
     { 0x09FA, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvQuestHuntCount(packet); } },

@@ -13,6 +13,7 @@ inline constexpr int kMailComposeWnd = 264;
 inline constexpr int kMenuIconId = 307;
 inline constexpr int kNpcTextEditDialogWnd = 100;
 inline constexpr int kQuestWnd = 321;
+inline constexpr int kQuestDetailWnd = 322;
 inline constexpr int kShopTitleId = 189;
 inline constexpr int kShortcutBarId = 36;
 inline constexpr int kSubChatSlots[] = { 130, 131, 133 };
