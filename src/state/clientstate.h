@@ -1653,8 +1653,6 @@ public:
     // 17. The login's account and session values and the chosen character's own values.
     SLoginValues m_login;
     SCharacterValues m_charValues;
-    // The second storage's access.
-    SStorageAccess m_storageAccess;
 
     // 18. The second storage's access, the guild storage log and the own elemental.
     SStorageAccess m_storageAccess;
