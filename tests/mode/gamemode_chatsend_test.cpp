@@ -70,16 +70,7 @@ protected:
         host.chatText = text;
         mode->SendMsg(message, value);
     }
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
 
     SClientInfo saved = GetClientInfo();
 };

@@ -54,16 +54,7 @@ protected:
         mode->BeginItemDrag(1, DragItem(index, 501, count), count, 0);
         host.log.clear();
     }
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
     static std::string Red(int msgId) { return "chat 0000FF " + std::string(GetMsgString(msgId)); }
 };
 

@@ -33,16 +33,7 @@ protected:
         item.m_itemId = itemId;
         return item;
     }
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
     std::vector<std::string> Deleted() const
     {
         std::vector<std::string> ids;

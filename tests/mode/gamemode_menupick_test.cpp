@@ -34,16 +34,7 @@ protected:
         g_clientState.ClearFriendList();
         ActorWorldPacketFixture::TearDown();
     }
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
     // Chooses the only entry of a menu of that kind over the stranger.
     void Pick(int kind)
     {

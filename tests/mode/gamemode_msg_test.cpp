@@ -20,17 +20,7 @@ namespace {
 
 class GameModeMsgTest : public ActorWorldPacketFixture {
 protected:
-    // The packets the host was handed, in order, as hex.
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
 };
 
 // An actor that keeps the texts of the chat balloons it is sent.

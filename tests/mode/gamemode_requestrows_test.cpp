@@ -41,17 +41,7 @@ protected:
         ActorWorldPacketFixture::TearDown();
     }
 
-    // The packets the host was handed, in order, as hex.
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : host.log) {
-            if (line.rfind("send ", 0) == 0) {
-                packets.push_back(line.substr(5));
-            }
-        }
-        return packets;
-    }
+    std::vector<std::string> Sent() const { return host.Sent(); }
     std::string Box(int msgId) const { return std::string("box 메시지 280x120 ") + GetMsgString(msgId); }
 };
 

@@ -218,6 +218,17 @@ public:
         return it == log.end() ? -1 : static_cast<int>(it - log.begin());
     }
     int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+    // The packets the mode sent, in order, as hex.
+    std::vector<std::string> Sent() const
+    {
+        std::vector<std::string> packets;
+        for (const std::string& line : log) {
+            if (line.rfind("send ", 0) == 0) {
+                packets.push_back(line.substr(5));
+            }
+        }
+        return packets;
+    }
 
     std::vector<std::string> log;
     CQenConnection connection;
