@@ -9,12 +9,12 @@
 #include "mode/packetview.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "ui/windowids.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kMailComposeWnd = 264;
 constexpr int kMailReturnedMsg = 2734;
 constexpr std::uint32_t kMailReturnedColor = 0x64FFFF;
 // The game mode's message that ends the mail being written: it tells the server and returns

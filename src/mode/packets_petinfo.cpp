@@ -14,13 +14,13 @@
 #include "mode/packetview.h"
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
 
-constexpr int kItemInfoWnd = 12;
 constexpr int kOwnPetWnd = 88;
 constexpr int kPetEggListWnd = 90;
 constexpr int kSkillListWnd = 114;
