@@ -4,6 +4,7 @@
 #include "actor/gameactor.h"
 #include "appbase/mouse.h"
 #include "gamedata/skillinfo.h"
+#include "mode/clienttimestate.h"
 #include "mode/fixedpacket.h"
 #include "mode/gamemodehost.h"
 #include "platform/clock.h"
@@ -192,6 +193,7 @@ void CGameMode::SendClientTime(bool force)
     }
     lastClientTimeSent = now;
     SendFixedPacket(kCameraClientTimePacket, 6, [now](CPacketWriter& packet) { packet.U32(2, now); });
+    g_clientTimeState.NoteSent(now);
 }
 
 void CGameMode::ReloadWorld()

@@ -1,5 +1,6 @@
 #include "gamemodemapfixture.h"
 
+#include "mode/clienttimestate.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <set>
 
@@ -226,6 +228,20 @@ TEST_F(GameModeCameraTest, TheClientTimeGoesEvery12SecondsOrWhenForced)
     mode->SendClientTime(true);
     EXPECT_EQ(host.log,
         (std::vector<std::string> { "send 60 03 04 03 02 01", "send 60 03 E5 31 02 01", "send 60 03 E5 31 02 01" }));
+}
+
+TEST_F(GameModeCameraTest, WhileLatencyIsMeasuredEachSendingTimeWaitsForItsReply)
+{
+    mode->SendClientTime(true); // not measuring: nothing waits
+    EXPECT_TRUE(g_clientTimeState.pending.empty());
+    g_clientTimeState.measuring = true;
+    clock.SetMs(500);
+    mode->SendClientTime(true);
+    clock.AdvanceMs(12001);
+    mode->SendClientTime(false);
+    EXPECT_EQ(g_clientTimeState.pending, (std::deque<std::uint32_t> { 500, 12501 }));
+    EXPECT_EQ(g_clientTimeState.firstPending, 500u);
+    g_clientTimeState = {};
 }
 
 TEST_F(GameModeCameraTest, SmallSettersKeepTheirRules)
