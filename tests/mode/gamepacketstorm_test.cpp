@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -30,9 +31,11 @@ protected:
 
     // Handlers that write files (the package log) write them here.
     const TempInstallRoot root;
+
+    void Storm();
 };
 
-TEST_F(GamePacketStormTest, RandomFramedPacketsNeverCrashOrHang)
+void GamePacketStormTest::Storm()
 {
     LoopbackPeer closed;
     const std::uint16_t closedPort = closed.Port();
@@ -67,6 +70,18 @@ TEST_F(GamePacketStormTest, RandomFramedPacketsNeverCrashOrHang)
         host.connection.ResetReceiveQueues();
         host.log.clear();
     }
+}
+
+// Random packets change the client state's globals in ways no tear-down can list, so the storm
+// runs in a child process and the tests after it start from the state they expect.
+TEST_F(GamePacketStormTest, RandomFramedPacketsNeverCrashOrHang)
+{
+    EXPECT_EXIT(
+        {
+            Storm();
+            std::exit(HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

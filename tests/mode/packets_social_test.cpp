@@ -1,4 +1,5 @@
 #include "actorworldpacketfixture.h"
+#include "chatlogcapture.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
@@ -169,11 +170,8 @@ TEST_F(SocialPacketsTest, PickupAndWornNoticesOfMembers)
 
 TEST_F(SocialPacketsTest, PartyChatBoundsSpeakersAndChatLog)
 {
-    std::vector<std::string> logged;
-    SGameModeHooks hooks;
-    hooks.writeChatLog = [&logged](std::string_view text) { logged.emplace_back(text); };
-    SetGameModeHooks(std::move(hooks));
     g_clientState.m_play.chatAutoSave = 1;
+    const ChatLogCapture chatLog;
     const auto chat = [this](std::uint32_t aid, const std::string& text) {
         Deliver(SocialSized(ByteWriter().U16(0x0109).U16(0).U32(aid).Bytes(text).Data()));
     };
@@ -187,7 +185,7 @@ TEST_F(SocialPacketsTest, PartyChatBoundsSpeakersAndChatLog)
             "chat C8C8FF kind 3 " + std::string(361, 'y') }));
     EXPECT_EQ(player->texts, (std::vector<std::string> { "h" }));
     EXPECT_EQ(actors[0]->texts, (std::vector<std::string> { "Ann : hi", std::string(361, 'y') }));
-    EXPECT_EQ(logged.size(), 3u);
+    EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { "h", "Ann : hi", std::string(361, 'y') }));
 }
 
 TEST_F(SocialPacketsTest, FriendListNamesThroughTheDictionaryAndStateRenames)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -31,7 +32,10 @@ std::vector<SGamePacketRow> SocialTableRows()
     return rows;
 }
 
-using SocialPacketTableTest = ActorWorldPacketFixture;
+class SocialPacketTableTest : public ActorWorldPacketFixture {
+protected:
+    void SweepTruncatedAndLyingPackets();
+};
 
 TEST_F(SocialPacketTableTest, EveryPacketHasItsLengthAndReachesItsHandler)
 {
@@ -52,7 +56,19 @@ TEST_F(SocialPacketTableTest, EveryPacketHasItsLengthAndReachesItsHandler)
 
 // Every handler is fed its packet cut short at every length and, for the lists, with lengths
 // and counts that lie; nothing may read past the bytes (the sanitiser build checks).
+// The lying packets fill the friend, party and guild records with what they claim, so the sweep
+// runs in a child process and the tests after it start from the state they expect.
 TEST_F(SocialPacketTableTest, HandlersReadTruncatedAndLyingPacketsSafely)
+{
+    EXPECT_EXIT(
+        {
+            SweepTruncatedAndLyingPackets();
+            std::exit(HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+void SocialPacketTableTest::SweepTruncatedAndLyingPackets()
 {
     for (const SGamePacketRow& row : SocialTableRows()) {
         const int length = kSocialTableLengths.at(row.id);
@@ -73,7 +89,6 @@ TEST_F(SocialPacketTableTest, HandlersReadTruncatedAndLyingPacketsSafely)
             row.handle(*mode, CPacketView(std::span(bytes.data(), size)));
         }
     }
-    SUCCEED();
 }
 
 } // namespace
