@@ -3,11 +3,15 @@
 #include "3dlib/3dgrannymodelres.h"
 #include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
 #include "actor/actorhost.h"
-#include "actor/grannydraw.h"
+#include "gamedata/guildmgr.h"
 #include "platform/clock.h"
+#include "resource/emblemres.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
+#include "world/view.h"
 #include "world/world.h"
 
 #include <cmath>
@@ -207,19 +211,65 @@ void C3dGrannyGameActor::Render(const CMatrix& viewMatrix)
     }
     m_modelRes->SamplePose(m_animTime, m_modelInstance);
     ReturnToStandAfterAttack();
+    const bool emblemMode = m_modelMode == 2;
     SGrannyPlacement placement;
-    placement.position = { m_pos[0] - 2, m_pos[1], m_pos[2] - 2 };
+    // The emblem mode stands exactly on its position, turns its lighting with the model and
+    // takes its light from the camera; the others stand a little off and take the map's light.
+    placement.position = emblemMode ? m_pos : std::array<float, 3> { m_pos[0] - 2, m_pos[1], m_pos[2] - 2 };
     placement.yawDegrees = m_modelYaw;
     placement.tipRadians = GrannyTipRadians(m_modelName);
     placement.alpha = m_modelAlpha;
     IActorHost* host = ActorHost();
-    if (CWorld* world = host ? host->World() : nullptr) {
+    if (emblemMode) {
+        placement.lightRollDegrees = m_modelYaw;
+        if (CView* view = host ? host->View() : nullptr) {
+            float look[3] {};
+            view->GetLookDirection(look);
+            placement.lightDir = { look[0], look[1], look[2] };
+        }
+    } else if (CWorld* world = host ? host->World() : nullptr) {
         placement.lightDir = world->LightDir();
     }
     placement.weight = 128;
     placement.base = 127;
-    DrawGrannyModel(*m_modelRes, m_meshBuffer, viewMatrix, placement);
+    DrawGrannyModel(*m_modelRes, m_meshBuffer, viewMatrix, placement, this);
     RegisterFallbackPickBox(viewMatrix);
+}
+
+CTexture* C3dGrannyGameActor::OnMesh(int mesh, const std::array<float, 3>& referencePoint)
+{
+    if (m_job == kMeshEffectJob && mesh == kMeshEffectMesh) {
+        // The mesh's point tipped as the model is; the effect turns it by the negated yaw.
+        CMatrix tip;
+        tip.MakeXRotation(GrannyTipRadians(m_modelName));
+        const std::array<float, 3> at = tip.Apply(referencePoint.data());
+        LaunchEffect(kMeshEffect, at[0], at[1], at[2], -m_modelYaw);
+    }
+    if (m_modelMode == 2 && mesh == kEmblemMesh) {
+        return RefreshEmblemTexture();
+    }
+    return nullptr;
+}
+
+CTexture* C3dGrannyGameActor::RefreshEmblemTexture()
+{
+    if (!g_GuildMgr) {
+        return nullptr;
+    }
+    const std::string name = g_GuildMgr->GetEmblemFileName(GetGuildId());
+    const CEmblemRes* emblem = name.empty() ? nullptr : InstanceCResMgr().GetAs<CEmblemRes>(name);
+    const CGifRes* image = emblem ? &emblem->Picture() : nullptr;
+    if (!image || !image->Pixels() || image->Width() <= 0 || image->Height() <= 0) {
+        return nullptr;
+    }
+    if (!m_emblemTexture) {
+        m_emblemTexture = g_TexMgr.CreateTexture(kEmblemTextureSize, kEmblemTextureSize, kTexFormat8888);
+    }
+    if (m_emblemTexture) {
+        const auto width = std::uint32_t(image->Width());
+        m_emblemTexture->Update(0, 0, width, std::uint32_t(image->Height()), image->Pixels(), false, width);
+    }
+    return m_emblemTexture.get();
 }
 
 void C3dGrannyGameActor::RegisterFallbackPickBox(const CMatrix& viewMatrix)

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "actor/gameactor.h"
+#include "actor/grannydraw.h"
 #include "platform/grannyruntime.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class C3dGrannyModelRes;
+class CTexture;
 
 // A monster drawn from a skinned 3-D model instead of sprites: a full actor (movement, states,
 // messages, effects) whose body is its model's pose, animated by the action, turned smoothly
 // toward its facing and lit by the map's light. The model loads in SetBasicLook; without one
 // (this build has no decoder for the model format) it draws nothing but can still be picked.
 // Owned by the world's object list; main thread only.
-class C3dGrannyGameActor : public CGameActor {
+class C3dGrannyGameActor : public CGameActor, private IGrannyMeshHooks {
 public:
     static constexpr int kControlCount = 20;
     static constexpr std::size_t kAttackAnimation = 2;
@@ -23,6 +26,13 @@ public:
     // many degrees per step.
     static constexpr int kTurnDeadZone = 12;
     static constexpr float kTurnStep = 6.0f;
+    // Model mode 2 shows the guild's emblem on this mesh, at this size.
+    static constexpr int kEmblemMesh = 1;
+    static constexpr std::uint32_t kEmblemTextureSize = 24;
+    // One job's model starts an effect at one mesh each time it is drawn.
+    static constexpr int kMeshEffectJob = 1181;
+    static constexpr int kMeshEffectMesh = 28;
+    static constexpr int kMeshEffect = 373;
 
     explicit C3dGrannyGameActor(std::string modelName);
     ~C3dGrannyGameActor() override;
@@ -55,8 +65,14 @@ public:
     std::int32_t m_animIndex = 0;
     std::string m_modelName;
     std::uint8_t m_firstStep = 1;
+    // The guild emblem drawn by model mode 2; made on first use, then refreshed from the image.
+    std::unique_ptr<CTexture> m_emblemTexture;
 
 private:
+    CTexture* OnMesh(int mesh, const std::array<float, 3>& referencePoint) override;
+    // The emblem texture refreshed from the current emblem of the actor's guild; null when the
+    // guild has no emblem image.
+    CTexture* RefreshEmblemTexture();
     // The model clock runs at twice real time (times `factor`); the seconds it moved.
     float AdvanceClock(float factor);
     void StopAnimations();

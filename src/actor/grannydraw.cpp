@@ -48,7 +48,7 @@ CMatrix GrannyModelMatrix(const SGrannyPlacement& placement)
 }
 
 int DrawGrannyModel(C3dGrannyModelRes& model, std::vector<plat::GrannyPnt332>& buffer, const CMatrix& view,
-    const SGrannyPlacement& placement)
+    const SGrannyPlacement& placement, IGrannyMeshHooks* hooks)
 {
     if (!g_Renderer) {
         return 0;
@@ -59,6 +59,10 @@ int DrawGrannyModel(C3dGrannyModelRes& model, std::vector<plat::GrannyPnt332>& b
     }
     model.SetDeformBuffer(buffer.empty() ? nullptr : buffer.data());
     const CMatrix place = GrannyModelMatrix(placement);
+    CMatrix light = place;
+    if (placement.lightRollDegrees != 0) {
+        light.AppendZRotation(placement.lightRollDegrees / 180.0f * std::numbers::pi_v<float>);
+    }
     const int meshes = model.GetMeshCount();
     if (meshes > kMaxGrannyMeshes) {
         static bool reported = false;
@@ -82,6 +86,13 @@ int DrawGrannyModel(C3dGrannyModelRes& model, std::vector<plat::GrannyPnt332>& b
         if (!inside) {
             continue;
         }
+        CTexture* texture = data.texture;
+        if (hooks) {
+            const std::array<float, 3> origin { data.matrix[3][0], data.matrix[3][1], data.matrix[3][2] };
+            if (CTexture* replaced = hooks->OnMesh(mesh, origin)) {
+                texture = replaced;
+            }
+        }
         D3DTLVERTEX* out = g_Renderer->AllocVertices(count);
         if (!out) {
             break;
@@ -92,7 +103,7 @@ int DrawGrannyModel(C3dGrannyModelRes& model, std::vector<plat::GrannyPnt332>& b
             const std::array<float, 3> world = place.Apply(local.data());
             g_Renderer->ProjectVertex(world.data(), view, out[k]);
             const std::array<float, 3> boneNormal = ThroughBone(data.matrix, v.normal, false);
-            const std::array<float, 3> normal = Turn(place, boneNormal.data());
+            const std::array<float, 3> normal = Turn(light, boneNormal.data());
             const float dot = normal[0] * placement.lightDir[0] + normal[1] * placement.lightDir[1]
                 + normal[2] * placement.lightDir[2];
             const float intensity = std::clamp(dot, 0.0f, 1.0f) * placement.weight + placement.base;
@@ -104,7 +115,7 @@ int DrawGrannyModel(C3dGrannyModelRes& model, std::vector<plat::GrannyPnt332>& b
         SRenderPrim* prim = g_Renderer->BorrowPolygonPrimitive();
         prim->vertices = out;
         prim->vertexCount = std::int32_t(count);
-        prim->texture = data.texture;
+        prim->texture = texture;
         prim->indices = nullptr;
         prim->indexCount = 0;
         prim->primitiveType = kPrimTriangleList;

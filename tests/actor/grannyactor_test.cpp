@@ -6,12 +6,17 @@
 #include "actor/3dgrannygameactor.h"
 #include "actor/grannycorpse3d.h"
 #include "actor/grannydraw.h"
+#include "gamedata/guildmgr.h"
+#include "resource/emblemres.h"
 #include "resource/resmgr.h"
+#include "support/bmpwriter.h"
 #include "support/fakegrannyruntime.h"
 #include "support/tempinstallroot.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -45,16 +50,7 @@ protected:
         plat::InstallGrannyRuntime(&m_fake);
         C3dGrannyModelRes::SetJobNameHook(&GrannyActorJobName);
         InstanceCResMgr().RegisterType("gr2", "model\\3dmob\\", PrototypeOf<C3dGrannyModelRes>());
-        plat::GrannyFileInfo model;
-        plat::GrannyModel body;
-        body.skeleton.bones = 1;
-        plat::GrannyMesh mesh;
-        mesh.name = "body";
-        mesh.indices = { 0, 1, 2 };
-        mesh.vertices.resize(3);
-        body.meshes = { mesh };
-        model.models = { body };
-        AddFile("3dmob/mob_2.gr2", model);
+        AddFile("3dmob/mob_2.gr2", Model(1));
         AddFile("3dmob/stand_2.gr2", Motion(0));
         AddFile("3dmob_bone/2_attack.gr2", Motion(1));
     }
@@ -75,6 +71,20 @@ protected:
         m_root.WriteFile("data/model/" + path, path);
         m_fake.AddFile(path, std::move(info));
     }
+    // A model of `meshes` rigid one-triangle meshes without textures.
+    static plat::GrannyFileInfo Model(int meshes)
+    {
+        plat::GrannyFileInfo model;
+        plat::GrannyModel body;
+        body.skeleton.bones = 1;
+        plat::GrannyMesh mesh;
+        mesh.name = "body";
+        mesh.indices = { 0, 1, 2 };
+        mesh.vertices.resize(3);
+        body.meshes.assign(std::size_t(meshes), mesh);
+        model.models = { body };
+        return model;
+    }
     static plat::GrannyFileInfo Motion(float seconds)
     {
         plat::GrannyFileInfo info;
@@ -82,12 +92,27 @@ protected:
         info.animations.push_back({ "motion", seconds });
         return info;
     }
-    C3dGrannyGameActor* ModelMonster()
+    C3dGrannyGameActor* ModelMonster(const char* model = "mob_2.gr2", int job = 1002)
     {
-        auto* actor = static_cast<C3dGrannyGameActor*>(
-            m_world->AddActor(std::make_unique<C3dGrannyGameActor>("mob_2.gr2")));
-        actor->SetBasicLook(1002, 0, 0);
+        auto* actor
+            = static_cast<C3dGrannyGameActor*>(m_world->AddActor(std::make_unique<C3dGrannyGameActor>(model)));
+        actor->SetBasicLook(job, 0, 0);
         return actor;
+    }
+    // The textures of the triangle lists queued so far, in queue order per list.
+    std::vector<const CTexture*> QueuedMeshTextures() const
+    {
+        std::vector<const CTexture*> out;
+        for (int l = 0; l < int(RenderList::Count); ++l) {
+            const auto list = RenderList(l);
+            for (std::size_t i = 0; i < m_renderer->QueuedCount(list); ++i) {
+                const auto* prim = static_cast<const SRenderPrim*>(m_renderer->QueuedEntry(list, i));
+                if (prim->primitiveType == kPrimTriangleList) {
+                    out.push_back(prim->texture);
+                }
+            }
+        }
+        return out;
     }
 
     TempInstallRoot m_root;
@@ -232,6 +257,58 @@ TEST_F(GrannyModelActorTest, EachActorAnimatesItsOwnInstanceAndAPlayedOutAttackR
     // New actions stop what is kept, never the freed control (the fake fails a double free).
     first->SetMotionDelay(0, 0, 0);
     second->SetMotionDelay(0, 0, 0);
+}
+
+TEST_F(GrannyModelActorTest, OneJobStartsItsEffectAtMesh28EachTimeItIsDrawn)
+{
+    AddFile("3dmob/mob_29.gr2", Model(29));
+    C3dGrannyGameActor* marked = ModelMonster("mob_29.gr2", C3dGrannyGameActor::kMeshEffectJob);
+    C3dGrannyGameActor* plain = ModelMonster("mob_29.gr2", 1002);
+    plain->Render(LookAtOrigin(100, 300));
+    EXPECT_TRUE(made.empty()) << "other jobs start nothing";
+    marked->Render(LookAtOrigin(100, 300));
+    marked->Render(LookAtOrigin(100, 300));
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->GetEffectId(), C3dGrannyGameActor::kMeshEffect);
+    EXPECT_EQ(QueuedMeshTextures().size(), 3u * 29u);
+}
+
+TEST_F(GrannyModelActorTest, ModelModeTwoWearsItsGuildsEmblemOnMeshOne)
+{
+    SEmblemGuildHooks emblemHooks;
+    emblemHooks.largestEmblemSize = [] { return std::uint32_t(4096); };
+    CEmblemRes::SetGuildHooks(emblemHooks);
+    InstanceCResMgr().RegisterType("ebm", CEmblemRes::kFolder, PrototypeOf<CEmblemRes>());
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    g_GuildMgr->SetEmblemVersion(7, 1);
+    const std::vector<std::uint8_t> picture = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, 0x336699));
+    uLongf packedSize = compressBound(picture.size());
+    std::vector<std::uint8_t> packed(packedSize);
+    ASSERT_EQ(compress(packed.data(), &packedSize, picture.data(), picture.size()), Z_OK);
+    m_root.WriteFile(std::string("_tmpEmblem/") + g_GuildMgr->GetEmblemFileName(7),
+        std::string_view(reinterpret_cast<const char*>(packed.data()), packedSize));
+    AddFile("3dmob/mob_3.gr2", Model(3));
+
+    C3dGrannyGameActor* bannerless = ModelMonster("mob_3.gr2", 722);
+    bannerless->m_guildId = 8; // a guild without an emblem: the meshes keep their own textures
+    bannerless->Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(bannerless->m_emblemTexture, nullptr);
+    C3dGrannyGameActor* bearer = ModelMonster("mob_3.gr2", 722);
+    bearer->m_guildId = 7;
+    bearer->Render(LookAtOrigin(100, 300));
+    bearer->Render(LookAtOrigin(100, 300)); // the second draw refreshes the same texture
+    ASSERT_NE(bearer->m_emblemTexture, nullptr);
+    const CTexture* emblem = bearer->m_emblemTexture.get();
+    EXPECT_EQ(QueuedMeshTextures(),
+        (std::vector<const CTexture*> { nullptr, nullptr, nullptr, nullptr, emblem, nullptr, nullptr, emblem, nullptr }));
+
+    C3dGrannyGameActor* other = ModelMonster("mob_3.gr2", 1002);
+    other->m_guildId = 7;
+    other->Render(LookAtOrigin(100, 300));
+    EXPECT_EQ(other->m_emblemTexture, nullptr) << "only model mode 2 wears the emblem";
+    m_world->ClearObjects();
+    CGuildMgr::DestroyInstance();
+    CEmblemRes::SetGuildHooks({});
 }
 
 } // namespace
