@@ -4,6 +4,7 @@
 #include "actor/pc.h"
 #include "appbase/clientinfo.h"
 #include "platform/clock.h"
+#include "state/clientstate.h"
 #include "state/optionbits.h"
 
 namespace {
@@ -126,9 +127,16 @@ bool IsHiddenCopy(const CGameActor& copy)
     return IsOptionBit1(word) || IsOptionBit2(word) || IsOptionBit6(word);
 }
 
+bool IsPrivilegedCopyHiddenHere(const CGameActor& copy)
+{
+    constexpr int kHidingMapType = 4;
+    return g_clientState.m_mapNumber == kHidingMapType && copy.m_gid != g_clientState.m_accountId
+        && IsPrivilegedAid(std::uint32_t(copy.m_gid));
+}
+
 void RenderPlayerCopy(CPc& copy, const CMatrix& viewMatrix, int variant)
 {
-    if (IsHiddenCopy(copy)) {
+    if (IsHiddenCopy(copy) || IsPrivilegedCopyHiddenHere(copy)) {
         return;
     }
     if (!copy.m_visible) {

@@ -38,6 +38,8 @@ void CopyPlayerLook(CPc& copy, const CPc& source);
 void TakeOverShrink(CRenderObject& copy, std::uint64_t sourceId);
 // Option bits 1, 2 or 6 hide a copy.
 bool IsHiddenCopy(const CGameActor& copy);
+// On maps of type 4 the copies of privileged accounts are not drawn, except the own one's.
+bool IsPrivilegedCopyHiddenHere(const CGameActor& copy);
 // The player-copy drawing: the shadow unless sitting or lying, then the layers with the
 // variant, or the operator body; only the screen position without `visible`/`bodyVisible`.
 void RenderPlayerCopy(CPc& copy, const CMatrix& viewMatrix, int variant);

@@ -10,7 +10,9 @@
 #include "actor/halluplant.h"
 #include "actor/skill.h"
 #include "actor/soundmaker.h"
+#include "appbase/clientinfo.h"
 #include "resource/worldfile.h"
+#include "state/clientstate.h"
 #include "world/worldobjectfactory.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,48 @@ TEST_F(ActorCopiesTest, HiddenOptionsDrawNothing)
         hidden->Render(view);
         EXPECT_EQ(Quads().size(), drawn) << bit;
     }
+}
+
+TEST_F(ActorCopiesTest, PrivilegedCopiesAreHiddenOnMapType4UnlessOwn)
+{
+    auto& privileged = const_cast<SClientInfo&>(GetClientInfo()).privilegedAids;
+    privileged = { 500 };
+    const int savedMap = g_clientState.m_mapNumber;
+    const int savedAccount = g_clientState.m_accountId;
+    g_clientState.m_accountId = 600;
+    struct SCase {
+        int mapType;
+        int gid;
+        bool drawn;
+    };
+    const SCase cases[] = {
+        { 4, 500, false }, // privileged, not own, type 4
+        { 3, 500, true }, // another map type
+        { 4, 501, true }, // not privileged
+    };
+    const CMatrix view = LookAtOrigin(100, 300);
+    for (const SCase& c : cases) {
+        g_clientState.m_mapNumber = c.mapType;
+        CBlurPC* copy = Add<CBlurPC>(*m_source);
+        copy->m_pos = {};
+        copy->SetMotionDelay(0, 0, 0);
+        copy->m_gid = c.gid;
+        const std::size_t before = Quads().size();
+        copy->Render(view);
+        EXPECT_EQ(Quads().size() > before, c.drawn) << c.mapType << " " << c.gid;
+    }
+    g_clientState.m_mapNumber = 4;
+    g_clientState.m_accountId = 500;
+    CHalluPC* own = Add<CHalluPC>(*m_source);
+    own->m_pos = {};
+    own->SetMotionDelay(0, 0, 0);
+    own->m_gid = 500;
+    const std::size_t before = Quads().size();
+    own->Render(view);
+    EXPECT_GT(Quads().size(), before) << "the own character's copy is drawn";
+    privileged.clear();
+    g_clientState.m_mapNumber = savedMap;
+    g_clientState.m_accountId = savedAccount;
 }
 
 TEST_F(ActorCopiesTest, GroundSkillOfKind209CopiesItsCreatorInWhite)
