@@ -684,6 +684,11 @@ public:
     void RemoveEmblemWnd(std::uint32_t windowSerial);
     const std::vector<std::uint32_t>& EmblemWindows() const { return m_emblemWindows; }
 
+    // The own gauge window below the character (gamemode_playergauge.cpp): deletes it when it
+    // exists, else makes it under every window with the own hit and spell points.
+    void TogglePlayerGauge();
+    std::uint32_t PlayerGaugeSerial() const { return m_playerGaugeSerial; }
+
     // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
     // "<name> [ <count> / <goal> ]", or "<name> [ <completed> ]" once the goal is reached; the
     // name is the quest manager's condition text when the objective has none. Empty for an
@@ -1511,6 +1516,8 @@ private:
     // The actor host while the world exists: actors still reach it while the world empties.
     CGameModeActorHost m_actorHost { *this };
     std::vector<std::uint32_t> m_emblemWindows;
+    // The own gauge window by serial (0: none made).
+    std::uint32_t m_playerGaugeSerial = 0;
     // The object id of the ground-click marker in the world (0: none); the world deletes it.
     std::uint64_t m_mousePointerId = 0;
     // The overlays' marks and what they last reported.

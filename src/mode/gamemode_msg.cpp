@@ -71,6 +71,9 @@ std::intptr_t CGameMode::SendMsg(
         DeleteWindows({ 16, 17, 25, 22, 23, 24, 43, 44, 12, 50, 177, 178, 179, 254, 256, 255, 334, 335 });
         SendMsg(GMSG_SHOW_ILLUST, reinterpret_cast<std::intptr_t>(""), -1);
         return 0;
+    case GMSG_TOGGLE_PLAYER_GAUGE:
+        TogglePlayerGauge();
+        return 0;
     case GMSG_SEND_PUBLIC_CHAT:
         SendPublicChat();
         return 0;
