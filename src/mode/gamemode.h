@@ -364,6 +364,23 @@ public:
     void OnRecvStorageItemAddedV2(const CPacketView& packet);
     void OnRecvCartAddFailed(std::uint8_t reason);
 
+    // The inventory, cart and storage lists (packets_itemlists.cpp): a bracket of start (which
+    // empties the inventory or cart, or opens the storage window), other items, equipment and
+    // end packets by list kind (0 inventory, 1 cart, 2 and 3 storage; others change nothing),
+    // and the older storage lists of one packet each.
+    void OnRecvItemListStart(const CPacketView& packet);
+    void OnRecvNormalItemList(std::uint8_t kind, const CPacketView& packet);
+    void OnRecvEquipItemList(std::uint8_t kind, const CPacketView& packet);
+    void OnRecvItemListEnd(std::uint8_t kind, std::uint8_t result);
+    void OnRecvStorageEquipListV1(const CPacketView& packet);
+    void OnRecvStorageEquipListV2(const CPacketView& packet);
+    void OnRecvStorageEquipListV3(const CPacketView& packet);
+    void OnRecvStorageEquipListV4(const CPacketView& packet);
+    void OnRecvStorageEquipListV5(const CPacketView& packet);
+    void OnRecvStorageEquipListV6(const CPacketView& packet);
+    void OnRecvStorageItemListV1(const CPacketView& packet);
+    void OnRecvStorageItemListV2(const CPacketView& packet);
+
     // Another character's equipment and the own setting switches (packets_equipview.cpp).
     void OnRecvEquipView(const CPacketView& packet);
     void OnRecvEquipViewV2(const CPacketView& packet);
@@ -1362,11 +1379,20 @@ private:
     void AddItemFailureLine(int msgId);
     void ShowItemObtained(const SItemInfo& item, int shownCount);
     void ApplyInventoryEquipList(const CPacketView& packet, const SEquipLayout& layout, bool secondSet, bool autoFeed);
+    // One equipment record of the own inventory: an unworn one becomes the inventory item of its
+    // index, a worn one goes to its slots (the second set's locations to the second set when
+    // asked), and the egg whose pet is out may turn the pet's automatic feeding off.
+    void ApplyInventoryEquipRecord(const SItemInfo& item, bool secondSet, bool autoFeed);
+    static void RefreshShortcutWnds();
+    // A record of a cart (1) or storage (2, 3) list; other kinds add nothing.
+    void AddListedItem(std::uint8_t kind, const SItemInfo& item);
     // Reads the record at an offset of the packet.
     using ItemRecordReader = std::function<SItemInfo(const CPacketView& packet, std::size_t at)>;
     void ApplyInventoryNormalList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
+    // Makes the storage window and shows the storage's name as its title (none when empty).
+    void OpenStorageWindow(std::string_view name);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
     void ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues = false);

@@ -212,3 +212,12 @@ public:
 protected:
     ~IMailComposeWindow() = default;
 };
+
+// The storage window (33) learns that the storage list the server sent is complete.
+class IStorageListComplete {
+public:
+    virtual void SetStorageListComplete() = 0;
+
+protected:
+    ~IStorageListComplete() = default;
+};

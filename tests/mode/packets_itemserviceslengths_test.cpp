@@ -1,0 +1,34 @@
+#include "gamemodepacketfixture.h"
+#include "net/packetlengthtable.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+using ItemServiceLengthsTest = GameModePacketFixture;
+
+// The item list, item service and vending packets: each is framed as its handler reads it
+// (fixed, or the smallest length of a variable one), is kept in replays and reaches a handler.
+TEST_F(ItemServiceLengthsTest, EveryIdHasItsLengthAndAHandler)
+{
+    struct SRow {
+        std::uint16_t id;
+        SPacketInfo info;
+    };
+    const SRow rows[] = {
+        // Inventory, cart and storage lists.
+        { 0x0B08, { 0, 5 } }, { 0x0B09, { 0, 5 } }, { 0x0B0A, { 0, 5 } }, { 0x0B0B, { 1, 4 } }, { 0x0296, { 0, 4 } },
+        { 0x02D1, { 0, 4 } }, { 0x0905, { 0, 4 } }, { 0x0976, { 0, 28 } }, { 0x0996, { 0, 28 } },
+        { 0x0A10, { 0, 28 } }, { 0x0975, { 0, 28 } }, { 0x0995, { 0, 28 } },
+    };
+    static_assert(std::size(rows) == 12);
+    for (const SRow& row : rows) {
+        EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), row.info) << row.id;
+        EXPECT_NE(CPacketLengthTable::IsRecorded(row.id), 0) << row.id;
+        EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
+    }
+}
+
+} // namespace
