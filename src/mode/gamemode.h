@@ -1102,6 +1102,9 @@ public:
     // The results of using, wearing and taking off an item, items leaving the inventory or the
     // storage, the storage's count and closing, the best player's rewards and the trade steps.
     // A result never raises a count: amounts are held to 0..the entry's count.
+    // The decrease that takes an entry of `count` to `left`: never below 0, so that a count the
+    // server reports above the held one never raises it.
+    static int ItemDecreaseTo(int count, int left);
     void OnRecvUseItemResult(std::uint16_t index, std::int16_t countLeft, std::uint8_t result);
     void OnRecvWearResult(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
     void OnRecvWearResultV2(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
@@ -1121,6 +1124,28 @@ public:
     void OnRecvTradeCancelled();
     void OnRecvTradeComplete(std::uint8_t result);
     void OnRecvTradeItemsReturned();
+
+    // Item services (packets_itemservices.cpp): the identify, card, refine, repair and crafting
+    // lists fill their choice windows (an empty refine, repair or crafting list shows box 424
+    // instead) and their results change the inventory item with a chat line or an effect on
+    // the player; the item-use answer, the arrow slot and its failures, and the monster
+    // information window.
+    void OnRecvIdentifyList(const CPacketView& packet);
+    void OnRecvIdentifyResult(std::int16_t index, std::uint8_t result);
+    void OnRecvCardInsertList(const CPacketView& packet);
+    void OnRecvCardInsertResult(std::int16_t equipIndex, std::int16_t cardIndex, std::uint8_t result);
+    void OnRecvWeaponRefineList(const CPacketView& packet);
+    void OnRecvRefineResult(std::int16_t result, std::int16_t index, std::int16_t level);
+    void OnRecvRepairList(const CPacketView& packet);
+    void OnRecvRepairResult(std::uint8_t result);
+    void OnRecvCraftList(const CPacketView& packet);
+    void OnRecvCraftResult(std::int16_t result);
+    void OnRecvItemChangeResult(std::int32_t result, std::int32_t itemId);
+    void OnRecvItemUseAck(
+        std::uint16_t index, std::int32_t itemId, std::uint32_t accountId, std::int16_t countLeft, std::uint8_t result);
+    void OnRecvAmmoIndex(std::int16_t index);
+    void OnRecvAmmoFailure(std::int16_t reason);
+    void OnRecvMonsterInfo(const CPacketView& packet);
     // A conversation with an NPC (its texts, "next", end and menus), the shops it opens (buy or
     // sell, goods, sale result, market and barter goods), a warp skill's destinations, and the
     // invitations and requests that open a window.
@@ -1393,6 +1418,11 @@ private:
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
     // Makes the storage window and shows the storage's name as its title (none when empty).
     void OpenStorageWindow(std::string_view name);
+    // The identify (73) or card (74) window: cleared, then the existing items of the packet's
+    // indexes, then redrawn; the card window also gets the chosen card's index.
+    void FillItemChoiceWindow(int windowId, const CPacketView& packet, bool withCardIndex);
+    // Box 424 for a service list of no records; true when shown.
+    bool RefuseEmptyServiceList(std::size_t count);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
     void ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues = false);

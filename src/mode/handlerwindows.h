@@ -221,3 +221,12 @@ public:
 protected:
     ~IStorageListComplete() = default;
 };
+
+// The refining window (295) plays the result of a refine: stage 2, steps 3 (success) to 6.
+class IRefiningResult {
+public:
+    virtual void SetResultStep(int stage, int step) = 0;
+
+protected:
+    ~IRefiningResult() = default;
+};

@@ -22,8 +22,13 @@ TEST_F(ItemServiceLengthsTest, EveryIdHasItsLengthAndAHandler)
         { 0x0B08, { 0, 5 } }, { 0x0B09, { 0, 5 } }, { 0x0B0A, { 0, 5 } }, { 0x0B0B, { 1, 4 } }, { 0x0296, { 0, 4 } },
         { 0x02D1, { 0, 4 } }, { 0x0905, { 0, 4 } }, { 0x0976, { 0, 28 } }, { 0x0996, { 0, 28 } },
         { 0x0A10, { 0, 28 } }, { 0x0975, { 0, 28 } }, { 0x0995, { 0, 28 } },
+        // Item services.
+        { 0x0177, { 0, 4 } }, { 0x0179, { 1, 5 } }, { 0x017B, { 0, 4 } }, { 0x017D, { 1, 7 } }, { 0x0221, { 0, 4 } },
+        { 0x0188, { 1, 8 } }, { 0x01FC, { 0, 4 } }, { 0x01FE, { 1, 5 } }, { 0x018D, { 0, 4 } }, { 0x018F, { 1, 8 } },
+        { 0x0223, { 1, 10 } }, { 0x01C8, { 1, 15 } }, { 0x013C, { 1, 4 } }, { 0x013B, { 1, 4 } },
+        { 0x018C, { 1, 29 } },
     };
-    static_assert(std::size(rows) == 12);
+    static_assert(std::size(rows) == 27);
     for (const SRow& row : rows) {
         EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), row.info) << row.id;
         EXPECT_NE(CPacketLengthTable::IsRecorded(row.id), 0) << row.id;
