@@ -1877,6 +1877,19 @@ public:
     // The room record shown over each chat-room owner, by the owner's account id, while its
     // sign is up; the member list of the entered room is checked against it.
     std::map<std::uint32_t, SChatRoomInfo> chatRoomSigns;
+
+    // Vending shops (packets_vending.cpp): the shop-making window opens (unless an icon is
+    // dragged or a chat room is open, which end the shop making), vending signs show and go,
+    // another merchant's shop and the own shop fill their lists, failed purchases print why,
+    // and sale notices go to the sale-log steps with the current Unix time in seconds.
+    void OnRecvOpenShopMake(std::int16_t slotCount);
+    void OnRecvShopSign(std::uint32_t accountId, const std::string& title);
+    void OnRecvShopSignRemove(std::uint32_t accountId);
+    void OnRecvVendingItemList(const CPacketView& packet);
+    void OnRecvVendingBuyFailure(std::int16_t index, std::int16_t amount, std::uint8_t reason);
+    void OnRecvMyShopItemList(const CPacketView& packet);
+    void OnRecvVendingSold(std::uint16_t index, std::uint16_t amount);
+    void OnRecvBuyingStoreSold(std::int32_t itemId, std::int16_t amount, std::int32_t price);
     // Pet and homunculus information (packets_petinfo.cpp): the own pet's record (or a pet an
     // item holds, shown in window 12), the egg list, a pet's emotion or spoken line, the
     // homunculus's record with its fullness warnings, and the results of pet requests.

@@ -71,6 +71,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &MailPacketRows,
     &ItemListPacketRows,
     &ItemServicePacketRows,
+    &VendingPacketRows,
 };
 
 } // namespace

@@ -230,3 +230,13 @@ public:
 protected:
     ~IRefiningResult() = default;
 };
+
+// The vending shop's set-up window (41) prepares itself once the server let the player make a
+// shop.
+class IVendingShopSetUp {
+public:
+    virtual void SetUpVendingShop() = 0;
+
+protected:
+    ~IVendingShopSetUp() = default;
+};

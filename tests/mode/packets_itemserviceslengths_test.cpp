@@ -27,8 +27,11 @@ TEST_F(ItemServiceLengthsTest, EveryIdHasItsLengthAndAHandler)
         { 0x0188, { 1, 8 } }, { 0x01FC, { 0, 4 } }, { 0x01FE, { 1, 5 } }, { 0x018D, { 0, 4 } }, { 0x018F, { 1, 8 } },
         { 0x0223, { 1, 10 } }, { 0x01C8, { 1, 15 } }, { 0x013C, { 1, 4 } }, { 0x013B, { 1, 4 } },
         { 0x018C, { 1, 29 } },
+        // Vending shops; 0x0133 is shorter than its shop id and first record.
+        { 0x012D, { 1, 4 } }, { 0x0131, { 1, 86 } }, { 0x0132, { 1, 6 } }, { 0x0133, { 0, 8 } }, { 0x0800, { 0, 12 } },
+        { 0x0135, { 1, 7 } }, { 0x0136, { 0, 8 } }, { 0x0137, { 1, 6 } }, { 0x081B, { 1, 12 } },
     };
-    static_assert(std::size(rows) == 27);
+    static_assert(std::size(rows) == 36);
     for (const SRow& row : rows) {
         EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), row.info) << row.id;
         EXPECT_NE(CPacketLengthTable::IsRecorded(row.id), 0) << row.id;
