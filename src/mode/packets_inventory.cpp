@@ -107,7 +107,8 @@ void CGameMode::ApplyInventoryEquipList(
     }
     const std::size_t count = packet.RecordCount(kListHeadBytes, layout.size);
     for (std::size_t n = 0; n < count; ++n) {
-        ApplyInventoryEquipRecord(ReadEquipRecord(packet, kListHeadBytes + n * layout.size, layout), secondSet, autoFeed);
+        const SItemInfo item = ReadEquipRecord(packet, kListHeadBytes + n * layout.size, layout);
+        ApplyInventoryEquipRecord(item, secondSet, autoFeed);
     }
     RefreshShortcutWnds();
 }

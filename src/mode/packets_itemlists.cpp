@@ -17,7 +17,12 @@ constexpr std::size_t kItemListHeadBytes = 5;
 // A start packet carries at most the 24-byte storage name after its head.
 constexpr std::size_t kItemListLongestStart = kItemListHeadBytes + CPacketView::kNameBytes;
 
-enum EItemListKind : std::uint8_t { kItemListInventory = 0, kItemListCart = 1, kItemListStorage = 2, kItemListStorage2 = 3 };
+enum EItemListKind : std::uint8_t {
+    kItemListInventory = 0,
+    kItemListCart = 1,
+    kItemListStorage = 2,
+    kItemListStorage2 = 3,
+};
 
 const SGamePacketRow kItemListRows[] = {
     { 0x0B08, WholeOnly<[](CGameMode& mode, const CPacketView& packet) { mode.OnRecvItemListStart(packet); }> },

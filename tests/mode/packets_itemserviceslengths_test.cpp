@@ -1,8 +1,11 @@
-#include "gamemodepacketfixture.h"
+#include "actorworldpacketfixture.h"
+#include "mode/gamepackettable.h"
 #include "net/packetlengthtable.h"
+#include "oddsizepackets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -37,6 +40,24 @@ TEST_F(ItemServiceLengthsTest, EveryIdHasItsLengthAndAHandler)
         EXPECT_NE(CPacketLengthTable::IsRecorded(row.id), 0) << row.id;
         EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
     }
+}
+
+using ItemServiceOddSizesTest = ActorWorldPacketFixture;
+
+// The item list, item service and vending handlers, handed their packets one byte short, whole
+// and longer, filled with 0xFF: they read nothing past the bytes given, and the world keeps its
+// actors. In a child process: the lying records fill the item and shop lists.
+TEST_F(ItemServiceOddSizesTest, HandlersReadOnlyTheBytesTheyAreGiven)
+{
+    EXPECT_EXIT(
+        {
+            for (const auto rows : { ItemListPacketRows(), ItemServicePacketRows(), VendingPacketRows() }) {
+                HandPacketsOfOddSizes(*mode, rows);
+            }
+            const bool kept = mode->World() != nullptr && mode->World()->Actors().size() == actors.size();
+            std::exit(kept && !HasFailure() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
