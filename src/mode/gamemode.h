@@ -364,6 +364,23 @@ public:
     void OnRecvStorageItemAddedV2(const CPacketView& packet);
     void OnRecvCartAddFailed(std::uint8_t reason);
 
+    // The inventory, cart and storage lists (packets_itemlists.cpp): a bracket of start (which
+    // empties the inventory or cart, or opens the storage window), other items, equipment and
+    // end packets by list kind (0 inventory, 1 cart, 2 and 3 storage; others change nothing),
+    // and the older storage lists of one packet each.
+    void OnRecvItemListStart(const CPacketView& packet);
+    void OnRecvNormalItemList(std::uint8_t kind, const CPacketView& packet);
+    void OnRecvEquipItemList(std::uint8_t kind, const CPacketView& packet);
+    void OnRecvItemListEnd(std::uint8_t kind, std::uint8_t result);
+    void OnRecvStorageEquipListV1(const CPacketView& packet);
+    void OnRecvStorageEquipListV2(const CPacketView& packet);
+    void OnRecvStorageEquipListV3(const CPacketView& packet);
+    void OnRecvStorageEquipListV4(const CPacketView& packet);
+    void OnRecvStorageEquipListV5(const CPacketView& packet);
+    void OnRecvStorageEquipListV6(const CPacketView& packet);
+    void OnRecvStorageItemListV1(const CPacketView& packet);
+    void OnRecvStorageItemListV2(const CPacketView& packet);
+
     // Another character's equipment and the own setting switches (packets_equipview.cpp).
     void OnRecvEquipView(const CPacketView& packet);
     void OnRecvEquipViewV2(const CPacketView& packet);
@@ -1090,6 +1107,9 @@ public:
     // The results of using, wearing and taking off an item, items leaving the inventory or the
     // storage, the storage's count and closing, the best player's rewards and the trade steps.
     // A result never raises a count: amounts are held to 0..the entry's count.
+    // The decrease that takes an entry of `count` to `left`: never below 0, so that a count the
+    // server reports above the held one never raises it.
+    static int ItemDecreaseTo(int count, int left);
     void OnRecvUseItemResult(std::uint16_t index, std::int16_t countLeft, std::uint8_t result);
     void OnRecvWearResult(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
     void OnRecvWearResultV2(std::uint16_t index, std::uint16_t location, std::uint16_t look, std::uint8_t result);
@@ -1109,6 +1129,28 @@ public:
     void OnRecvTradeCancelled();
     void OnRecvTradeComplete(std::uint8_t result);
     void OnRecvTradeItemsReturned();
+
+    // Item services (packets_itemservices.cpp): the identify, card, refine, repair and crafting
+    // lists fill their choice windows (an empty refine, repair or crafting list shows box 424
+    // instead) and their results change the inventory item with a chat line or an effect on
+    // the player; the item-use answer, the arrow slot and its failures, and the monster
+    // information window.
+    void OnRecvIdentifyList(const CPacketView& packet);
+    void OnRecvIdentifyResult(std::int16_t index, std::uint8_t result);
+    void OnRecvCardInsertList(const CPacketView& packet);
+    void OnRecvCardInsertResult(std::int16_t equipIndex, std::int16_t cardIndex, std::uint8_t result);
+    void OnRecvWeaponRefineList(const CPacketView& packet);
+    void OnRecvRefineResult(std::int16_t result, std::int16_t index, std::int16_t level);
+    void OnRecvRepairList(const CPacketView& packet);
+    void OnRecvRepairResult(std::uint8_t result);
+    void OnRecvCraftList(const CPacketView& packet);
+    void OnRecvCraftResult(std::int16_t result);
+    void OnRecvItemChangeResult(std::int32_t result, std::int32_t itemId);
+    void OnRecvItemUseAck(
+        std::uint16_t index, std::int32_t itemId, std::uint32_t accountId, std::int16_t countLeft, std::uint8_t result);
+    void OnRecvAmmoIndex(std::int16_t index);
+    void OnRecvAmmoFailure(std::int16_t reason);
+    void OnRecvMonsterInfo(const CPacketView& packet);
     // A conversation with an NPC (its texts, "next", end and menus), the shops it opens (buy or
     // sell, goods, sale result, market and barter goods), a warp skill's destinations, and the
     // invitations and requests that open a window.
@@ -1367,11 +1409,25 @@ private:
     void AddItemFailureLine(int msgId);
     void ShowItemObtained(const SItemInfo& item, int shownCount);
     void ApplyInventoryEquipList(const CPacketView& packet, const SEquipLayout& layout, bool secondSet, bool autoFeed);
+    // One equipment record of the own inventory: an unworn one becomes the inventory item of its
+    // index, a worn one goes to its slots (the second set's locations to the second set when
+    // asked), and the egg whose pet is out may turn the pet's automatic feeding off.
+    void ApplyInventoryEquipRecord(const SItemInfo& item, bool secondSet, bool autoFeed);
+    static void RefreshShortcutWnds();
+    // A record of a cart (1) or storage (2, 3) list; other kinds add nothing.
+    void AddListedItem(std::uint8_t kind, const SItemInfo& item);
     // Reads the record at an offset of the packet.
     using ItemRecordReader = std::function<SItemInfo(const CPacketView& packet, std::size_t at)>;
     void ApplyInventoryNormalList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyCartList(const CPacketView& packet, std::size_t recordBytes, const ItemRecordReader& read);
     void ApplyStorageList(const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read);
+    // Makes the storage window and shows the storage's name as its title (none when empty).
+    void OpenStorageWindow(std::string_view name);
+    // The identify (73) or card (74) window: cleared, then the existing items of the packet's
+    // indexes, then redrawn; the card window also gets the chosen card's index.
+    void FillItemChoiceWindow(int windowId, const CPacketView& packet, bool withCardIndex);
+    // Box 424 for a service list of no records; true when shown.
+    bool RefuseEmptyServiceList(std::size_t count);
     void ApplyEquipView(const CPacketView& packet, const SEquipLayout& layout, std::size_t headBytes, bool lookWord8);
     void ApplyExchangeStart(std::uint32_t partnerCharId, std::int16_t partnerLevel);
     void ApplyExchangeItem(const CPacketView& packet, bool options, bool extraValues = false);
@@ -1828,6 +1884,19 @@ public:
     // The room record shown over each chat-room owner, by the owner's account id, while its
     // sign is up; the member list of the entered room is checked against it.
     std::map<std::uint32_t, SChatRoomInfo> chatRoomSigns;
+
+    // Vending shops (packets_vending.cpp): the shop-making window opens (unless an icon is
+    // dragged or a chat room is open, which end the shop making), vending signs show and go,
+    // another merchant's shop and the own shop fill their lists, failed purchases print why,
+    // and sale notices go to the sale-log steps with the current Unix time in seconds.
+    void OnRecvOpenShopMake(std::int16_t slotCount);
+    void OnRecvShopSign(std::uint32_t accountId, const std::string& title);
+    void OnRecvShopSignRemove(std::uint32_t accountId);
+    void OnRecvVendingItemList(const CPacketView& packet);
+    void OnRecvVendingBuyFailure(std::int16_t index, std::int16_t amount, std::uint8_t reason);
+    void OnRecvMyShopItemList(const CPacketView& packet);
+    void OnRecvVendingSold(std::uint16_t index, std::uint16_t amount);
+    void OnRecvBuyingStoreSold(std::int32_t itemId, std::int16_t amount, std::int32_t price);
     // Pet and homunculus information (packets_petinfo.cpp): the own pet's record (or a pet an
     // item holds, shown in window 12), the egg list, a pet's emotion or spoken line, the
     // homunculus's record with its fullness warnings, and the results of pet requests.

@@ -69,6 +69,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &QuestHuntPacketRows,
     &AchievementPacketRows,
     &MailPacketRows,
+    &ItemListPacketRows,
+    &ItemServicePacketRows,
+    &VendingPacketRows,
 };
 
 } // namespace

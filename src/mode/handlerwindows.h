@@ -212,3 +212,31 @@ public:
 protected:
     ~IMailComposeWindow() = default;
 };
+
+// The storage window (33) learns that the storage list the server sent is complete.
+class IStorageListComplete {
+public:
+    virtual void SetStorageListComplete() = 0;
+
+protected:
+    ~IStorageListComplete() = default;
+};
+
+// The refining window (295) plays the result of a refine: stage 2, steps 3 (success) to 6.
+class IRefiningResult {
+public:
+    virtual void SetResultStep(int stage, int step) = 0;
+
+protected:
+    ~IRefiningResult() = default;
+};
+
+// The vending shop's set-up window (41) prepares itself once the server let the player make a
+// shop.
+class IVendingShopSetUp {
+public:
+    virtual void SetUpVendingShop() = 0;
+
+protected:
+    ~IVendingShopSetUp() = default;
+};

@@ -132,13 +132,7 @@ void CGameMode::OnRecvCartItemDecrease(std::int16_t index, std::uint32_t count)
 void CGameMode::ApplyStorageList(
     const CPacketView& packet, bool named, std::size_t recordBytes, const ItemRecordReader& read)
 {
-    m_host.MakeWindow(CClientState::kStorageWnd);
-    const std::string name = named ? packet.Name(kStorageNameAt) : std::string();
-    if (!name.empty()) {
-        if (auto* title = dynamic_cast<IStorageTitle*>(m_host.GetWindow(CClientState::kStorageWnd))) {
-            title->SetStorageTitle(name);
-        }
-    }
+    OpenStorageWindow(named ? packet.Name(kStorageNameAt) : std::string());
     const std::size_t head = named ? kStorageHeadBytes : kListHeadBytes;
     const std::size_t count = packet.RecordCount(head, recordBytes);
     for (std::size_t n = 0; n < count; ++n) {
@@ -146,6 +140,16 @@ void CGameMode::ApplyStorageList(
     }
     if (m_host.HasWindow(CClientState::kStorageWnd)) {
         m_host.SendWindowMsg(CClientState::kStorageWnd, kListRefreshMsg);
+    }
+}
+
+void CGameMode::OpenStorageWindow(std::string_view name)
+{
+    m_host.MakeWindow(CClientState::kStorageWnd);
+    if (!name.empty()) {
+        if (auto* title = dynamic_cast<IStorageTitle*>(m_host.GetWindow(CClientState::kStorageWnd))) {
+            title->SetStorageTitle(name);
+        }
     }
 }
 

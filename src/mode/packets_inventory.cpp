@@ -26,13 +26,6 @@ constexpr int kTimedItemMinutesMsg = 1256;
 constexpr int kTimedItemLastMinuteMsg = 1257;
 constexpr int kTimedItemSecondsMsg = 1270;
 
-void RefreshShortcutWnds()
-{
-    if (ClientStateHooks().refreshShortcutWnds) {
-        ClientStateHooks().refreshShortcutWnds();
-    }
-}
-
 bool IsPetEggOut(const SItemInfo& item)
 {
     return CClientState::IsItemId9001To9499(item.ItemIdNumber()) && item.m_isDamaged != 0;
@@ -115,27 +108,39 @@ void CGameMode::ApplyInventoryEquipList(
     const std::size_t count = packet.RecordCount(kListHeadBytes, layout.size);
     for (std::size_t n = 0; n < count; ++n) {
         const SItemInfo item = ReadEquipRecord(packet, kListHeadBytes + n * layout.size, layout);
-        const bool eggOut = IsPetEggOut(item);
-        if (eggOut) {
-            g_clientState.m_petInfo.eggItemIndex = item.m_index;
-        }
-        if (item.m_wearLocation == 0) {
-            g_clientState.AddItem(item, false);
-            g_clientState.UpdateInventoryItem(item, false);
-        } else if (secondSet && CClientState::IsEquipLocationMask(item.m_wearLocation)) {
-            g_clientState.PutCostumeEquipItem(item);
-        } else {
-            g_clientState.EquipItem(item);
-        }
-        if (autoFeed && eggOut) {
-            const int eggId = g_clientState.GetItemByIndex(g_clientState.m_petInfo.eggItemIndex).ItemIdNumber();
-            const bool feedsItself = g_PetEvolutionMgr && g_PetEvolutionMgr->IsAutoFeedingPet(eggId);
-            if (!feedsItself && g_clientState.m_petAutoFeed == 1) {
-                g_clientState.SendPetAutoFeedSetting(0);
-            }
-        }
+        ApplyInventoryEquipRecord(item, secondSet, autoFeed);
     }
     RefreshShortcutWnds();
+}
+
+void CGameMode::RefreshShortcutWnds()
+{
+    if (ClientStateHooks().refreshShortcutWnds) {
+        ClientStateHooks().refreshShortcutWnds();
+    }
+}
+
+void CGameMode::ApplyInventoryEquipRecord(const SItemInfo& item, bool secondSet, bool autoFeed)
+{
+    const bool eggOut = IsPetEggOut(item);
+    if (eggOut) {
+        g_clientState.m_petInfo.eggItemIndex = item.m_index;
+    }
+    if (item.m_wearLocation == 0) {
+        g_clientState.AddItem(item, false);
+        g_clientState.UpdateInventoryItem(item, false);
+    } else if (secondSet && CClientState::IsEquipLocationMask(item.m_wearLocation)) {
+        g_clientState.PutCostumeEquipItem(item);
+    } else {
+        g_clientState.EquipItem(item);
+    }
+    if (autoFeed && eggOut) {
+        const int eggId = g_clientState.GetItemByIndex(g_clientState.m_petInfo.eggItemIndex).ItemIdNumber();
+        const bool feedsItself = g_PetEvolutionMgr && g_PetEvolutionMgr->IsAutoFeedingPet(eggId);
+        if (!feedsItself && g_clientState.m_petAutoFeed == 1) {
+            g_clientState.SendPetAutoFeedSetting(0);
+        }
+    }
 }
 
 void CGameMode::OnRecvInventoryNormalList(const CPacketView& packet)

@@ -42,13 +42,6 @@ constexpr std::size_t kResultMvpTextBytes = 255;
 constexpr int kResultEndDragMsg = 18;
 constexpr int kResultTradeRefused = 4;
 
-// The decrease that takes an entry of `count` to `left`: never below 0, so that a count the
-// server reports above the held one never raises it.
-int ResultDecreaseTo(int count, int left)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t { count } - left, 0, std::max(count, 0)));
-}
-
 const SGamePacketRow kItemResultRows[] = {
     { 0x00A8, WholeOnly<[](CGameMode& mode, const CPacketView& packet) {
           mode.OnRecvUseItemResult(packet.U16(2), packet.I16(4), packet.U8(6));
@@ -97,11 +90,16 @@ std::span<const SGamePacketRow> ItemResultPacketRows()
     return kItemResultRows;
 }
 
+int CGameMode::ItemDecreaseTo(int count, int left)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t { count } - left, 0, std::max(count, 0)));
+}
+
 void CGameMode::OnRecvUseItemResult(std::uint16_t index, std::int16_t countLeft, std::uint8_t result)
 {
     const SItemInfo item = g_clientState.GetItemByIndex(index);
     if (result != 0 && item.m_index != 0) {
-        g_clientState.DecreaseItem(index, ResultDecreaseTo(item.m_count, countLeft));
+        g_clientState.DecreaseItem(index, ItemDecreaseTo(item.m_count, countLeft));
         const int itemId = item.ItemIdNumber();
         if (itemId > kResultPotionIdsAbove && itemId < kResultPotionIdsBelow) {
             if (CGameActor* own = OwnPlayer()) {

@@ -50,7 +50,7 @@ public:
             }
             return 0;
         }
-        if ((message == AMSG_CHAT_BALLOON || message == AMSG_BUY_SIGN) && v1 != 0) {
+        if ((message == AMSG_CHAT_BALLOON || message == AMSG_BUY_SIGN || message == AMSG_SHOP_SIGN) && v1 != 0) {
             texts.emplace_back(reinterpret_cast<const char*>(v1));
         }
         m_log.push_back("msg " + std::to_string(message) + " " + std::to_string(v1) + " " + std::to_string(v2) + " "
