@@ -69,6 +69,10 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &QuestHuntPacketRows,
     &AchievementPacketRows,
     &MailPacketRows,
+    &WindowNoticePacketRows,
+    &CaptchaPacketRows,
+    &ContentWindowPacketRows,
+    &OtherNoticePacketRows,
 };
 
 } // namespace
