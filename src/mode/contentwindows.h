@@ -74,8 +74,8 @@ protected:
 // each, as the packet carries them) and its value.
 class IRefineMaterialWindow {
 public:
-    virtual void SetRefineItem(std::uint16_t itemIndex, std::span<const std::uint8_t> records, std::size_t count,
-        std::uint8_t value)
+    virtual void SetRefineItem(
+        std::uint16_t itemIndex, std::span<const std::uint8_t> records, std::size_t count, std::uint8_t value)
         = 0;
 
 protected:

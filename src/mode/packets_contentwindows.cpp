@@ -65,8 +65,7 @@ const SGamePacketRow kContentWindowRows[] = {
     { 0x0AA2, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvRefineMaterials(p); } },
     { 0x0ABF, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvWarpList(p); } },
     { 0x096D, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMergeItemList(p); } },
-    { 0x096F,
-        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMergeItemResult(p.U16(2), p.U16(4), p.U8(6)); } },
+    { 0x096F, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMergeItemResult(p.U16(2), p.U16(4), p.U8(6)); } },
     { 0x0A47, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvStylingShopResult(p.U8(2)); } },
     { 0x0AFB, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvSpellListOpen(p); } },
     { 0x08D6, [](CGameMode& mode, const CPacketView&) { mode.OnRecvSayDialogClose(); } },
@@ -87,8 +86,9 @@ IItemBoxWindow* OpenItemBox(IGameModeHost& host, int windowId)
 // The message of a result 1 to 4 of the item bonus packets; 0 for the others.
 int ItemBonusRefusedMsg(std::uint8_t result)
 {
-    return result >= 1 && static_cast<std::size_t>(result) <= std::size(kItemBonusRefusedMsgs) ? kItemBonusRefusedMsgs[result - 1]
-                                                                                               : 0;
+    return result >= 1 && static_cast<std::size_t>(result) <= std::size(kItemBonusRefusedMsgs)
+        ? kItemBonusRefusedMsgs[result - 1]
+        : 0;
 }
 
 void ShowContentResult(IGameModeHost& host, int windowId, std::uint8_t success)
@@ -163,8 +163,8 @@ void CGameMode::OnRecvRefineMaterials(const CPacketView& packet)
         return;
     }
     const std::size_t count = packet.RecordCount(kRefineRecordsAt, kRefineRecordBytes);
-    refining->SetRefineItem(packet.U16(4), packet.Field(kRefineRecordsAt, count * kRefineRecordBytes), count,
-        packet.U8(6));
+    refining->SetRefineItem(
+        packet.U16(4), packet.Field(kRefineRecordsAt, count * kRefineRecordBytes), count, packet.U8(6));
 }
 
 void CGameMode::OnRecvWarpList(const CPacketView& packet)

@@ -70,9 +70,7 @@ const SGamePacketRow kOtherNoticeRows[] = {
     { 0x0A95, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvConfigSwitches(p.U8(2), p.U8(3)); } },
     { 0x0AA8, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvConfigSwitches3(p.U8(2), p.U8(3), p.U8(4)); } },
     { 0x0ADC,
-        [](CGameMode& mode, const CPacketView& p) {
-            mode.OnRecvConfigSwitches4(p.U8(2), p.U8(3), p.U8(4), p.U8(5));
-        } },
+        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvConfigSwitches4(p.U8(2), p.U8(3), p.U8(4), p.U8(5)); } },
     { 0x0A8A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvActorRemoved(p.U32(2)); } },
     { 0x0B30, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvObjectsRemoved(p); } },
     { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4)); } },
@@ -129,10 +127,18 @@ void CGameMode::OnRecvExpValue(std::uint16_t kind, std::int64_t value)
     SOwnStatusValues& own = g_clientState.m_own;
     std::int64_t* stored = nullptr;
     switch (kind) {
-    case kExpBaseKind: stored = &own.m_param1; break;
-    case kExpJobKind: stored = &own.m_param2; break;
-    case kExpBaseNeededKind: stored = &own.m_param22; break;
-    case kExpJobNeededKind: stored = &own.m_param23; break;
+    case kExpBaseKind:
+        stored = &own.m_param1;
+        break;
+    case kExpJobKind:
+        stored = &own.m_param2;
+        break;
+    case kExpBaseNeededKind:
+        stored = &own.m_param22;
+        break;
+    case kExpJobNeededKind:
+        stored = &own.m_param23;
+        break;
     case kExpFifthKind:
         if (heldItemsFlag != 0) {
             heldItemsFlag = 0;
@@ -140,15 +146,18 @@ void CGameMode::OnRecvExpValue(std::uint16_t kind, std::int64_t value)
         }
         stored = &notices.expValue20;
         break;
-    default: break;
+    default:
+        break;
     }
     if (stored) {
         *stored = value;
         g_clientState.RefreshItemWnd();
     }
     if (auto* gauges = dynamic_cast<IExpGauges*>(m_host.GetWindow(kBasicInfoWnd))) {
-        gauges->SetBaseExp(LowHalf(own.m_param1), HighHalf(own.m_param1), LowHalf(own.m_param22), HighHalf(own.m_param22));
-        gauges->SetJobExp(LowHalf(own.m_param2), HighHalf(own.m_param2), LowHalf(own.m_param23), HighHalf(own.m_param23));
+        gauges->SetBaseExp(
+            LowHalf(own.m_param1), HighHalf(own.m_param1), LowHalf(own.m_param22), HighHalf(own.m_param22));
+        gauges->SetJobExp(
+            LowHalf(own.m_param2), HighHalf(own.m_param2), LowHalf(own.m_param23), HighHalf(own.m_param23));
     }
 }
 
@@ -220,7 +229,8 @@ void CGameMode::OnRecvObjectsRemoved(const CPacketView& packet)
 void CGameMode::OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs)
 {
     std::list<SShortcutCooldown>& list = g_clientState.m_shortcutCooldowns;
-    const bool listed = std::ranges::any_of(list, [skillId](const SShortcutCooldown& entry) { return entry.id == skillId; });
+    const bool listed
+        = std::ranges::any_of(list, [skillId](const SShortcutCooldown& entry) { return entry.id == skillId; });
     if (!listed) {
         SShortcutCooldown entry;
         entry.id = skillId;

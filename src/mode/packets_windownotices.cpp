@@ -44,10 +44,17 @@ std::span<const SGamePacketRow> WindowNoticePacketRows()
 void CGameMode::OnRecvDynamicNpcResult(std::int32_t result)
 {
     switch (result) {
-    case 1: m_host.AddChatLineOfKind("dynamic npc create error found(unknown) ", kWindowNoticeColor, 0); break;
-    case 2: m_host.AddChatLineOfKind("dynamic npc not found ", kWindowNoticeColor, 0); break;
-    case 3: m_host.AddChatLineOfKind(GetMsgString(kDynamicNpcMissingScriptMsg), kWindowNoticeColor, 0); break;
-    default: break;
+    case 1:
+        m_host.AddChatLineOfKind("dynamic npc create error found(unknown) ", kWindowNoticeColor, 0);
+        break;
+    case 2:
+        m_host.AddChatLineOfKind("dynamic npc not found ", kWindowNoticeColor, 0);
+        break;
+    case 3:
+        m_host.AddChatLineOfKind(GetMsgString(kDynamicNpcMissingScriptMsg), kWindowNoticeColor, 0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -82,7 +89,8 @@ void CGameMode::OnRecvOpenUi(std::uint8_t kind, std::int32_t value)
             m_host.SendWindowMsg(kAttendanceWnd, kWindowNoticeValuesMsg, value);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-                root.reset();
+        root.reset();
         LoadMsgStringTable();
         ItemPacketFixture::TearDown();
     }

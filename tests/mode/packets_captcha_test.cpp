@@ -31,7 +31,10 @@ public:
         m_host.Log("clear image");
     }
     void BeginImage(std::uint16_t sizeBytes) override { m_host.Log("begin image " + std::to_string(sizeBytes)); }
-    void AddImageData(std::span<const std::uint8_t> data) override { picture.insert(picture.end(), data.begin(), data.end()); }
+    void AddImageData(std::span<const std::uint8_t> data) override
+    {
+        picture.insert(picture.end(), data.begin(), data.end());
+    }
     void SetAnswerState(std::uint8_t state, std::int32_t value) override
     {
         m_host.Log("answer state " + std::to_string(state) + " " + std::to_string(value));

@@ -93,8 +93,8 @@ TEST_F(ContentWindowPacketsTest, RefineMaterialsAndWarpNames)
     ByteWriter names;
     names.Bytes("abcdefghijklmnop").Fixed("", 16).Fixed("prontera", 16).U8('x');
     DeliverPacket(ListPacket(0x0ABF, names));
-    EXPECT_EQ(host.log,
-        (std::vector<std::string> { "delete 308", "make 308", "window 308 msg 34", "window 308 msg 34" }));
+    EXPECT_EQ(
+        host.log, (std::vector<std::string> { "delete 308", "make 308", "window 308 msg 34", "window 308 msg 34" }));
     EXPECT_EQ(messages, (std::vector<std::string> { "308 34 abcdefghijklmno 0", "308 34 prontera 0" }));
 }
 
@@ -173,7 +173,8 @@ TEST_F(ContentWindowPacketsTest, ItemBonusAndItsOffer)
     host.boxAnswer = 168;
     DeliverPacket(ByteWriter().U16(0x0B15).U8(0).I32(512));
     const std::vector<std::string> sent = host.Sent();
-    EXPECT_EQ(sent, (std::vector<std::string> { "16 0B", "19 0B" })) << "yes accepts; anything else, a quit too, declines";
+    EXPECT_EQ(sent, (std::vector<std::string> { "16 0B", "19 0B" }))
+        << "yes accepts; anything else, a quit too, declines";
     EXPECT_EQ(host.Count("yes-no box 메시지 280x120 m3561"), 2);
 
     host.log.clear();

@@ -2,10 +2,10 @@
 #include "contentpacketfixture.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
-#include "net/replaymgr.h"
-#include "state/mappropertymgr.h"
 #include "mode/handlerwindows.h"
+#include "net/replaymgr.h"
 #include "numberedmsgtable.h"
+#include "state/mappropertymgr.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/uitransballoontext.h"
@@ -27,11 +27,13 @@ public:
         : m_host(host)
     {
     }
-    void SetBaseExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override
+    void SetBaseExp(
+        std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override
     {
         Log("base", valueLow, valueHigh, maxLow, maxHigh);
     }
-    void SetJobExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override
+    void SetJobExp(
+        std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override
     {
         Log("job", valueLow, valueHigh, maxLow, maxHigh);
     }
@@ -130,8 +132,7 @@ TEST_F(OtherNoticePacketsTest, SwitchesAreStoredWithTheirLines)
 {
     Open(10);
     DeliverPacket(ByteWriter().U16(0x0A95).U8(1).U8(0));
-    EXPECT_EQ(host.log,
-        (std::vector<std::string> { "chat 64FFFF m1359", "window 10 msg 60", "chat 64FFFF m2978" }));
+    EXPECT_EQ(host.log, (std::vector<std::string> { "chat 64FFFF m1359", "window 10 msg 60", "chat 64FFFF m2978" }));
     host.log.clear();
     DeliverPacket(ByteWriter().U16(0x0AA8).U8(0).U8(1).U8(0));
     EXPECT_EQ(host.log.back(), "chat 64FFFF m2580");
@@ -301,7 +302,7 @@ TEST_F(OtherNoticeWorldTest, MapMovesHandTheirNamesToTheMapChangeHandlers)
     EXPECT_EQ(mode->notices.sixteenByteMapNames, 1);
     g_clientState.m_mapName.fill('\0');
     g_clientState.m_mapSession = SMapSessionValues {};
-        CReplayMgr::DestroyInstance();
+    CReplayMgr::DestroyInstance();
     CMapPropertyMgr::DestroyInstance();
 }
 
