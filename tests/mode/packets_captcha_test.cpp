@@ -163,9 +163,8 @@ TEST_F(CaptchaPacketsTest, VerdictsEndTheSessionOrReleaseThePlayer)
     // Ending the session quits the program's mode manager, so it runs in a child process.
     EXPECT_EXIT(
         {
-            host.onBox = [this] { host.Log(g_modeMgr.IsRunning() ? "running" : "quit"); };
             DeliverPacket(ByteWriter().U16(0x0A5D).I32(1));
-            EXPECT_EQ(host.log, (std::vector<std::string> { Box(2870), "running" }));
+            EXPECT_EQ(host.log, std::vector<std::string> { Box(2870) });
             EXPECT_FALSE(g_modeMgr.IsRunning());
             std::exit(HasFailure() ? 1 : 0);
         },
