@@ -9,6 +9,7 @@
 #include "mode/gamepacketpump.h"
 #include "mode/gamemodeactorhost.h"
 #include "mode/minimapgeometry.h"
+#include "mode/noticevalues.h"
 #include "nlib/mstimer.h"
 #include "state/achievementrecord.h"
 
@@ -1942,6 +1943,91 @@ public:
     void OnRecvAchievementRewardResult(std::uint8_t result, std::int32_t id);
     std::uint32_t achieveBalloon = 0;
     std::uint32_t achieveBalloonTime = 0;
+
+    // Window, notice and emblem packets (packets_windownotices.cpp): a scripted NPC's result,
+    // the mileage window, windows the server opens (kinds 0 to 4 as the older window request),
+    // the end of the hold on outgoing packets and emblem pieces for the guild manager.
+    void OnRecvDynamicNpcResult(std::int32_t result);
+    void OnRecvMileageInfo(std::uint8_t flag, std::int8_t value, std::int32_t first, std::int32_t second);
+    void OnRecvOpenUi(std::uint8_t kind, std::int32_t value);
+    void OnRecvReleaseHeldSends();
+    void OnRecvGuildEmblemChunk(const CPacketView& packet);
+
+    // Captcha and macro-report packets (packets_captcha.cpp): the captcha upload's key and end,
+    // the report's result, the detector's and the preview's pictures streamed in pieces under a
+    // 4-byte key, the detector's answer state and verdict, and the report window's suspects.
+    void OnRecvCaptchaUploadKey(const std::array<std::uint8_t, 4>& uploadKey, std::int32_t result);
+    void OnRecvCaptchaUploaded();
+    void OnRecvMacroReportResult(std::int32_t result);
+    void OnRecvMacroPictureStart(std::uint16_t sizeBytes, const std::array<std::uint8_t, 4>& key);
+    void OnRecvMacroPicturePiece(const std::array<std::uint8_t, 4>& key, std::span<const std::uint8_t> data);
+    void OnRecvMacroAnswerState(std::uint8_t state, std::int32_t value);
+    void OnRecvMacroVerdict(std::int32_t verdict);
+    void OnRecvCaptchaPreviewStart(std::int32_t result, std::uint16_t sizeBytes, const std::array<std::uint8_t, 4>& key);
+    void OnRecvCaptchaPreviewPiece(const std::array<std::uint8_t, 4>& key, std::span<const std::uint8_t> data);
+    void OnRecvMacroSuspects(const CPacketView& packet);
+
+    // Content windows (packets_contentwindows.cpp): the item and upgrade boxes, refining
+    // materials, warp destinations, item merging, the styling shop, the spell list, the say
+    // dialog's end, collection and taming results, the item bonus and its offer, and the
+    // navigation notices and destination.
+    void OnRecvItemBoxOpen(std::int32_t boxItemId);
+    void OnRecvItemBoxResult(std::int16_t result);
+    void OnRecvItemUpgradeBoxOpen(std::int32_t boxItemId);
+    void OnRecvItemUpgradeBoxResult(std::uint16_t result);
+    void OnRecvRefineMaterials(const CPacketView& packet);
+    void OnRecvWarpList(const CPacketView& packet);
+    void OnRecvMergeItemList(const CPacketView& packet);
+    void OnRecvMergeItemResult(std::uint16_t itemIndex, std::uint16_t count, std::uint8_t result);
+    void OnRecvStylingShopResult(std::uint8_t result);
+    void OnRecvSpellListOpen(const CPacketView& packet);
+    void OnRecvSayDialogClose();
+    void OnRecvCollectionResult(std::uint8_t success);
+    void OnRecvTamingResult(std::uint8_t success);
+    void OnRecvItemBonus(std::int16_t bonus);
+    void OnRecvItemBonusOffer(std::uint8_t result, std::int32_t itemId);
+    void OnRecvItemBonusResult(std::uint8_t result);
+    void OnRecvNavigationNotice(std::int32_t kind);
+    void OnRecvNavigationTarget(const CPacketView& packet);
+    // The destination's option bits from the packet's flag source F: 1 when F is 100 or more,
+    // 2 when its rest below 100 is 10 or more, 4 when the rest below 10 is not 0.
+    static std::uint8_t NavigationTargetFlags(std::uint8_t source);
+
+    // Other notices (packets_othernotices.cpp): experience values and gain lines, the option
+    // switches with their lines, actors and objects that go, a skill's cool-down entry, map
+    // moves with 16-byte map names,
+    // server-formatted messages, the record times (notice balloon and chat), the echo answer,
+    // the shout name, the limit and state words, and the pending notices.
+    void OnRecvExpValue(std::uint16_t kind, std::int64_t value);
+    void OnRecvExpGain(std::uint32_t actorId, std::int32_t x, std::int32_t y, std::uint16_t kind, std::uint16_t colorKind);
+    void OnRecvConfigSwitches(std::uint8_t a, std::uint8_t b);
+    void OnRecvConfigSwitches3(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    void OnRecvConfigSwitches4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
+    void OnRecvActorRemoved(std::uint32_t id);
+    void OnRecvObjectsRemoved(const CPacketView& packet);
+    void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs);
+    void OnRecvMapMove(const CPacketView& packet);
+    void OnRecvMapServerMoveV2(const CPacketView& packet);
+    void OnRecvFormattedMessage(const CPacketView& packet);
+    void OnRecvRecordTimes(const CPacketView& packet);
+    void OnRecvEcho(std::uint32_t value);
+    void OnRecvShoutName(std::string name);
+    void OnRecvLimitValue(std::int32_t limit);
+    void OnRecvStateReset(std::uint8_t state);
+    void OnRecvNotice1950();
+    void OnRecvPendingNotice(std::int32_t value, std::int32_t count);
+    // The notice the server left pending (state 2 once set), read by the mode's own steps.
+    struct SPendingNotice {
+        std::int32_t state = 0;
+        std::int32_t value = 0;
+        std::int32_t count = 0;
+        std::int32_t zero = 0;
+    };
+    SPendingNotice pendingNotice;
+    // The name the shout of skill 336 uses (the server's, stored as it stands).
+    std::string shoutName;
+    // The item bonus, limit, state and experience words the notices set.
+    SNoticeValues notices;
 
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.

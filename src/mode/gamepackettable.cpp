@@ -72,6 +72,10 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &ItemListPacketRows,
     &ItemServicePacketRows,
     &VendingPacketRows,
+    &WindowNoticePacketRows,
+    &CaptchaPacketRows,
+    &ContentWindowPacketRows,
+    &OtherNoticePacketRows,
 };
 
 } // namespace

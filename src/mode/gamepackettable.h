@@ -73,6 +73,10 @@ std::span<const SGamePacketRow> MailPacketRows();
 std::span<const SGamePacketRow> ItemListPacketRows();
 std::span<const SGamePacketRow> ItemServicePacketRows();
 std::span<const SGamePacketRow> VendingPacketRows();
+std::span<const SGamePacketRow> WindowNoticePacketRows();
+std::span<const SGamePacketRow> CaptchaPacketRows();
+std::span<const SGamePacketRow> ContentWindowPacketRows();
+std::span<const SGamePacketRow> OtherNoticePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

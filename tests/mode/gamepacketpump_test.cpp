@@ -192,9 +192,9 @@ TEST_F(GamePumpTest, IgnoredAndPendingIdsAreTakenWholeWithTheirTableLengths)
         pump.Run();
         EXPECT_EQ(log, (std::vector<std::string> { "7F 00 12 13 14 15" }));
     }
-    ASSERT_FALSE(CPacketLengthTable::IsDescribed(0x019E));
-    ASSERT_TRUE(pump.SetPending(0x019E));
-    EXPECT_EQ(pump.SlotOf(0x019E), CGamePacketPump::ESlot::Unknown);
+    ASSERT_FALSE(CPacketLengthTable::IsDescribed(0x007E));
+    ASSERT_TRUE(pump.SetPending(0x007E));
+    EXPECT_EQ(pump.SlotOf(0x007E), CGamePacketPump::ESlot::Unknown);
     EXPECT_FALSE(pump.SetIgnored(0x0072));
     EXPECT_FALSE(pump.SetHandler(0x0B56, Recorder()));
 }

@@ -50,6 +50,10 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              ItemListPacketRows(),
              ItemServicePacketRows(),
              VendingPacketRows(),
+             WindowNoticePacketRows(),
+             CaptchaPacketRows(),
+             ContentWindowPacketRows(),
+             OtherNoticePacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -57,7 +61,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 468u);
+    EXPECT_EQ(handled.size(), 523u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The words the map server's small notices set, which the game mode's handlers and the item
+// windows read. Plain record kept by the game mode; main thread only.
+struct SNoticeValues {
+    // The item bonus in percent (0 to 100) that the bonus offer adds to 100 and 110.
+    std::int16_t itemBonus = 0;
+    // The server's limit word (kept while the server sends 0 or less) and its state word.
+    std::int32_t limit = 0;
+    std::uint8_t state = 0;
+    // The fifth experience value (kind 20 of the experience packet).
+    std::int64_t expValue20 = 0;
+    // Set once the server names maps in 16-byte fields (the newer map-move packets).
+    std::uint8_t sixteenByteMapNames = 0;
+    // A text several windows show; the record-time lines name it as their unit.
+    std::string unitText;
+};
