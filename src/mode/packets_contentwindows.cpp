@@ -30,7 +30,6 @@ constexpr int kContentSpellListWnd = 99;
 constexpr int kMergeItemWnd = 227;
 constexpr int kContentStylingWnd = 281;
 constexpr int kItemBoxWnd = 290;
-constexpr int kRefiningWnd = 295;
 constexpr int kUpgradeBoxWnd = 302;
 constexpr int kShowWarpWnd = 308;
 constexpr int kNavigationWnd = 203;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,6 @@ constexpr int kCardInsertWnd = 74;
 constexpr int kMakeTargetWnd = 79;
 constexpr int kRepairWnd = 107;
 constexpr int kWeaponRefineWnd = 111;
-constexpr int kRefiningWnd = 295;
 constexpr int kMonsterInfoWnd = 77;
 constexpr int kServiceAddEntryMsg = 31;
 constexpr int kServiceRedrawMsg = 60;

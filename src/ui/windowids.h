@@ -20,3 +20,4 @@ inline constexpr int kSubChatSlots[] = { 130, 131, 133 };
 inline constexpr int kWhisperWindowId = 67;
 inline constexpr int kWorldMapId = 140;
 inline constexpr int kCollectionWnd = 196;
+inline constexpr int kRefiningWnd = 295;
