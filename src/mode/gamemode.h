@@ -1072,6 +1072,37 @@ public:
     // of its minimap mark.
     void AnnounceGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online);
 
+    // Guild membership changes (packets_guildchanges.cpp): members leaving or expelled (the
+    // player too, in four forms that reset more or less of the record), the expelled and
+    // relation lists, invitations and alliance requests, and the answers to guild requests.
+    void OnRecvGuildExpelNotice(const std::string& name, const std::string& reason);
+    void OnRecvGuildExpelNoticeV2(std::int32_t charId, const std::string& reason);
+    void OnRecvGuildLeaveNotice(const std::string& name, const std::string& reason);
+    void OnRecvGuildLeaveNoticeV2(std::int32_t charId, const std::string& reason);
+    void OnRecvGuildExpelList(const CPacketView& packet);
+    void OnRecvGuildExpelListV2(const CPacketView& packet);
+    void OnRecvGuildRelationList(const CPacketView& packet);
+    void OnRecvGuildRelationAdd(std::int32_t relation, std::int32_t guildId, const std::string& guildName);
+    void OnRecvGuildRelationDelete(std::int32_t guildId, std::int32_t relation);
+    void OnRecvGuildAllyRequest(std::int32_t requesterId, const std::string& guildName);
+    void OnRecvGuildInviteRequest(std::int32_t requesterId, const std::string& guildName);
+    void OnRecvGuildInviteResult(std::uint8_t code);
+    void OnRecvGuildAllyResult(std::uint8_t code);
+    void OnRecvGuildOpponentResult(std::uint8_t code);
+    void OnRecvGuildCreateResult(std::uint8_t code);
+    void OnRecvGuildDisbandResult(std::int32_t result);
+    void OnRecvGuildReason(const std::string& reason);
+    // The player's side of leaving: the guild window closed, the message's line in red, the
+    // guild members' minimap marks removed.
+    void CloseOwnGuild(int msgId);
+    // Another member left or was expelled: the line naming it, then the reason's line.
+    void ShowGuildDeparture(int nameMsgId, int reasonMsgId, const std::string& name, const std::string& reason);
+    // Another member was expelled: its lines, and its record in the expelled list with the
+    // reason filtered.
+    void ApplyGuildExpelled(std::int32_t charId, const std::string& name, const std::string& reason);
+    // The accept window made and given the requester's id and the filtered guild name.
+    void OpenGuildAcceptWindow(int windowId, int msgId, std::int32_t requesterId, const std::string& guildName);
+
     // The bank, the second storage's access, the guild storage log, quests added, the newest
     // wear and take-off answers, window requests, the delayed ranking list and position marks
     // (packets_windowrequests.cpp).
