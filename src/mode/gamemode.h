@@ -43,6 +43,7 @@ struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SGroundSkillRequest;
+struct SGuildMemberInfo;
 struct SHomunInfoRecord;
 struct SGroundSkillTextRequest;
 struct SItemInfo;
@@ -1052,6 +1053,78 @@ public:
     void ApplyGuildInfo(const CPacketView& packet, bool memberCountToBoth, std::size_t territoryBytes);
     // The marked flag of the actor of an account id in view.
     void SetActorMarked(std::uint32_t accountId, std::uint8_t value);
+
+    // The own guild's record (packets_guild.cpp): its figures and names, the member list, members
+    // joining and logging in or out, the positions and their names, members' positions, the
+    // emblem, the notice and guild chat. Changes end with the guild pages' refresh.
+    void OnRecvGuildInfo(const CPacketView& packet);
+    void OnRecvGuildInfoV2(const CPacketView& packet);
+    void OnRecvMyGuildBasicInfo(
+        std::int32_t guildId, std::int32_t emblemVersion, std::uint32_t rights, std::uint8_t isMaster);
+    void OnRecvGuildMemberList(const CPacketView& packet);
+    void OnRecvGuildMemberListV2(const CPacketView& packet);
+    void OnRecvGuildMemberAdd(const CPacketView& packet);
+    void OnRecvGuildMemberAddV2(const CPacketView& packet);
+    void OnRecvGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online);
+    void OnRecvGuildMemberStatusV2(const CPacketView& packet);
+    void OnRecvGuildPositionList(const CPacketView& packet);
+    void OnRecvGuildPositionNames(const CPacketView& packet);
+    void OnRecvGuildPositionChange(const CPacketView& packet);
+    void OnRecvGuildMemberPositionChange(const CPacketView& packet);
+    void OnRecvGuildEmblem(const CPacketView& packet);
+    // The subject and text as the packet's fields hold them (at most 59 and 119 bytes).
+    void OnRecvGuildNotice(std::string subject, std::string text);
+    void OnRecvGuildChat(const CPacketView& packet);
+    // Every member list packet: the member count, the members in order, their shares and
+    // position titles, the refresh.
+    void ApplyGuildMemberList(const std::vector<SGuildMemberInfo>& members);
+    // One member joined: added, shares recomputed, refreshed. The callers first check that the
+    // member page was asked for (CGuildInfo::kPageMembers); before that a joining member is
+    // ignored.
+    void ApplyGuildMemberJoined(const SGuildMemberInfo& member);
+    // The name of a member known by character id: the own name for the own character, else
+    // GuildNameByCharId.
+    static std::string GuildMemberName(int charId);
+    // The player-name dictionary's name; without one, the nameless text and its tag.
+    static std::string GuildNameByCharId(int charId);
+    static void RefreshGuildPages();
+    // The ids, level, figures and emblem version that every guild information packet carries
+    // at the same offsets (the member count at offset 10 aside), then the refresh.
+    void ApplyGuildFigures(const CPacketView& packet);
+    // A member's log-in or log-out line (game-mode message 140) and, when offline, the removal
+    // of its minimap mark.
+    void AnnounceGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online);
+
+    // Guild membership changes (packets_guildchanges.cpp): members leaving or expelled (the
+    // player too, in four forms that reset more or less of the record), the expelled and
+    // relation lists, invitations and alliance requests, and the answers to guild requests.
+    void OnRecvGuildExpelNotice(const std::string& name, const std::string& reason);
+    void OnRecvGuildExpelNoticeV2(std::int32_t charId, const std::string& reason);
+    void OnRecvGuildLeaveNotice(const std::string& name, const std::string& reason);
+    void OnRecvGuildLeaveNoticeV2(std::int32_t charId, const std::string& reason);
+    void OnRecvGuildExpelList(const CPacketView& packet);
+    void OnRecvGuildExpelListV2(const CPacketView& packet);
+    void OnRecvGuildRelationList(const CPacketView& packet);
+    void OnRecvGuildRelationAdd(std::int32_t relation, std::int32_t guildId, const std::string& guildName);
+    void OnRecvGuildRelationDelete(std::int32_t guildId, std::int32_t relation);
+    void OnRecvGuildAllyRequest(std::int32_t requesterId, const std::string& guildName);
+    void OnRecvGuildInviteRequest(std::int32_t requesterId, const std::string& guildName);
+    void OnRecvGuildInviteResult(std::uint8_t code);
+    void OnRecvGuildAllyResult(std::uint8_t code);
+    void OnRecvGuildOpponentResult(std::uint8_t code);
+    void OnRecvGuildCreateResult(std::uint8_t code);
+    void OnRecvGuildDisbandResult(std::int32_t result);
+    void OnRecvGuildReason(const std::string& reason);
+    // The player's side of leaving: the guild window closed, the message's line in red, the
+    // guild members' minimap marks removed.
+    void CloseOwnGuild(int msgId);
+    // Another member left or was expelled: the line naming it, then the reason's line.
+    void ShowGuildDeparture(int nameMsgId, int reasonMsgId, const std::string& name, const std::string& reason);
+    // Another member was expelled: its lines, and its record in the expelled list with the
+    // reason filtered.
+    void ApplyGuildExpelled(std::int32_t charId, const std::string& name, const std::string& reason);
+    // The accept window made and given the requester's id and the filtered guild name.
+    void OpenGuildAcceptWindow(int windowId, int msgId, std::int32_t requesterId, const std::string& guildName);
 
     // The bank, the second storage's access, the guild storage log, quests added, the newest
     // wear and take-off answers, window requests, the delayed ranking list and position marks

@@ -76,6 +76,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &CaptchaPacketRows,
     &ContentWindowPacketRows,
     &OtherNoticePacketRows,
+    &GuildRecordPacketRows,
+    &GuildChangePacketRows,
 };
 
 } // namespace

@@ -77,6 +77,8 @@ std::span<const SGamePacketRow> WindowNoticePacketRows();
 std::span<const SGamePacketRow> CaptchaPacketRows();
 std::span<const SGamePacketRow> ContentWindowPacketRows();
 std::span<const SGamePacketRow> OtherNoticePacketRows();
+std::span<const SGamePacketRow> GuildRecordPacketRows();
+std::span<const SGamePacketRow> GuildChangePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

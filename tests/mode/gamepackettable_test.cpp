@@ -54,6 +54,8 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              CaptchaPacketRows(),
              ContentWindowPacketRows(),
              OtherNoticePacketRows(),
+             GuildRecordPacketRows(),
+             GuildChangePacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -61,7 +63,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 523u);
+    EXPECT_EQ(handled.size(), 556u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -1,0 +1,364 @@
+#include "actorworldpacketfixture.h"
+#include "chatlogcapture.h"
+#include "gamedata/formatmsg.h"
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildinfo.h"
+#include "gamedata/guildmgr.h"
+#include "gamedata/mannerwords.h"
+#include "gamedata/msgstringtable.h"
+#include "gamedata/playernamedictionary.h"
+#include "net/packetlengthtable.h"
+#include "support/bytewriter.h"
+#include "support/tempinstallroot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kGuildTestOwnCharId = 150001;
+int g_guildTestRefreshes = 0;
+
+std::vector<std::uint8_t> GuildTestSized(const ByteWriter& writer)
+{
+    std::vector<std::uint8_t> bytes = writer.Data();
+    bytes[2] = static_cast<std::uint8_t>(bytes.size());
+    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
+    return bytes;
+}
+
+// A 104-byte member record (the name last) or, without a name, the 80-byte one.
+void GuildTestMember(ByteWriter& out, std::int32_t aid, std::int32_t charId, std::int32_t exp, std::int32_t position,
+    const char* name = nullptr)
+{
+    out.I32(aid).I32(charId).I16(3).I16(4).I16(1).I16(7).I16(50).I32(exp).I32(1).I32(position).Fixed("memo", 50);
+    if (name) {
+        out.Fixed(name, 24);
+    }
+}
+
+SGuildMemberInfo GuildTestListed(int accountId, int charId)
+{
+    SGuildMemberInfo member;
+    member.accountId = accountId;
+    member.charId = charId;
+    return member;
+}
+
+class GuildPacketsTest : public ActorWorldPacketFixture {
+protected:
+    void SetUp() override
+    {
+        ActorWorldPacketFixture::SetUp();
+        g_clientState.SetCharName("Me");
+        g_clientState.m_charId = kGuildTestOwnCharId;
+        g_GuildInfo = CGuildInfo {};
+        g_MannerWords.Add("bad");
+        SGuildHooks hooks;
+        hooks.refreshGuildWnds = [] { ++g_guildTestRefreshes; };
+        hooks.ownCharId = [] { return g_clientState.m_charId; };
+        SetGuildHooks(hooks);
+        g_guildTestRefreshes = 0;
+        ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    }
+    void TearDown() override
+    {
+        CPlayerNameDictionary::DestroyInstance();
+        SetGuildHooks({});
+        g_MannerWords.Clear();
+        g_GuildInfo = CGuildInfo {};
+        g_clientState.m_charId = 0;
+        g_clientState.m_cmdLoginOut = 0;
+        g_clientState.m_cmdNoTalkMsg2 = 0;
+        g_clientState.m_play.chatAutoSave = 0;
+        ActorWorldPacketFixture::TearDown();
+    }
+    static std::string Nameless() { return std::string(GetMsgString(581)) + "<NAMELESS>"; }
+    std::vector<std::string> MemberNames() const
+    {
+        std::vector<std::string> names;
+        for (const SGuildMemberInfo& member : g_GuildInfo.m_members) {
+            names.push_back(member.name);
+        }
+        return names;
+    }
+};
+
+// Every id of the guild record is framed as its handler reads it and reaches a handler.
+TEST_F(GuildPacketsTest, LengthTableFramesEveryIdForItsHandler)
+{
+    const std::pair<std::uint16_t, SPacketInfo> rows[] = { { 0x0150, { 1, 110 } }, { 0x0A84, { 1, 94 } },
+        { 0x016C, { 1, 43 } }, { 0x0154, { 0, 4 } }, { 0x0A86, { 0, 4 } }, { 0x0182, { 1, 106 } },
+        { 0x0A85, { 1, 82 } }, { 0x016D, { 1, 14 } }, { 0x01F2, { 1, 20 } }, { 0x0160, { 0, 4 } },
+        { 0x0166, { 0, 4 } }, { 0x0174, { 0, 4 } }, { 0x0156, { 0, 4 } }, { 0x0152, { 0, 12 } },
+        { 0x016F, { 1, 182 } }, { 0x017F, { 0, 4 } } };
+    for (const auto& [id, info] : rows) {
+        EXPECT_EQ(CPacketLengthTable::GetInfo(id), info) << id;
+        EXPECT_NE(CPacketLengthTable::IsRecorded(id), 0) << id;
+        EXPECT_EQ(mode->Packets().SlotOf(id), CGamePacketPump::ESlot::Handler) << id;
+    }
+}
+
+TEST_F(GuildPacketsTest, InformationPacketsSetCountsNamesAndMasterFlag)
+{
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    const auto figures = [](ByteWriter& out, std::uint16_t id) {
+        out.U16(id).I32(77).I32(5).I32(12).I32(40).I32(50).I32(1000).I32(2000).I32(3).I32(4).I32(5).I32(9);
+    };
+    ByteWriter info;
+    figures(info, 0x0150);
+    info.Fixed("a bad guild", 24).Fixed("Me", 24).Fixed("territory", 16);
+    Deliver(info.Data());
+    EXPECT_EQ(g_GuildInfo.m_guildName, "a *** guild");
+    EXPECT_EQ(g_GuildInfo.m_memberCount, 12);
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 0);
+    EXPECT_EQ(g_GuildInfo.m_averageLevel, 50);
+    EXPECT_EQ(g_GuildInfo.m_managedTerritory, "territory");
+    EXPECT_EQ(g_GuildInfo.m_isMaster, 1);
+    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(77), 9);
+    EXPECT_EQ(g_guildTestRefreshes, 1);
+
+    // By character id, another master leaves the flag alone; an unknown one is nameless.
+    CPlayerNameDictionary::DestroyInstance();
+    ByteWriter v2;
+    figures(v2, 0x0A84);
+    v2.Fixed("Guild", 24).Fixed("twenty byte territor", 20).I32(4242);
+    ASSERT_EQ(v2.Size(), 94u);
+    Deliver(v2.Data());
+    EXPECT_EQ(g_GuildInfo.m_masterName, Nameless());
+    EXPECT_EQ(g_GuildInfo.m_masterCharId, 4242);
+    EXPECT_EQ(g_GuildInfo.m_isMaster, 1);
+    EXPECT_EQ(g_GuildInfo.m_memberCount, 12);
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 12);
+    EXPECT_EQ(g_GuildInfo.m_managedTerritory, "twenty byte territor");
+    EXPECT_EQ(g_guildTestRefreshes, 2);
+
+    ByteWriter other;
+    figures(other, 0x0150);
+    other.Fixed("Guild", 24).Fixed("Someone", 24).Fixed("", 16);
+    Deliver(other.Data());
+    EXPECT_EQ(g_GuildInfo.m_isMaster, 0);
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    CGuildMgr::DestroyInstance();
+}
+
+TEST_F(GuildPacketsTest, MemberListsNameCountAndShareTheirMembers)
+{
+    g_GuildInfo.m_positionNames[1] = "Knight";
+    g_GuildInfo.m_members.push_back(SGuildMemberInfo {});
+    Deliver(GuildTestSized(ByteWriter().U16(0x0154).U16(0)));
+    EXPECT_TRUE(g_GuildInfo.m_members.empty());
+    EXPECT_EQ(g_GuildInfo.m_memberCount, 0);
+    EXPECT_EQ(g_guildTestRefreshes, 1);
+
+    // Two members of 2,000,000,000 each: the sum does not overflow; a remainder is no record.
+    ByteWriter list;
+    list.U16(0x0154).U16(0);
+    GuildTestMember(list, 1, 11, 2000000000, 1, "Ann");
+    GuildTestMember(list, 2, 12, 2000000000, 9, "Bo");
+    list.Zeros(103);
+    Deliver(GuildTestSized(list));
+    EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Ann", "Bo" }));
+    EXPECT_EQ(g_GuildInfo.m_memberCount, 2);
+    EXPECT_FLOAT_EQ(g_GuildInfo.m_members.front().contribution, 50.0f);
+    EXPECT_FLOAT_EQ(g_GuildInfo.m_members.back().contribution, 50.0f);
+    EXPECT_EQ(g_GuildInfo.m_members.front().positionTitle, "Knight");
+    EXPECT_EQ(g_GuildInfo.m_members.front().memo, "memo");
+    EXPECT_EQ(g_GuildInfo.m_members.front().job, 7);
+    EXPECT_TRUE(g_GuildInfo.m_positionNames.contains(9)) << "an unknown position gets an empty name";
+
+    // By character id: the own name, the dictionary's, and without a dictionary the nameless text.
+    g_PlayerNameDictionary->AddName(12, "Bo");
+    ByteWriter v2;
+    v2.U16(0x0A86).U16(0);
+    GuildTestMember(v2, 1, kGuildTestOwnCharId, 0, 1);
+    GuildTestMember(v2, 2, 12, 0, 1);
+    Deliver(GuildTestSized(v2));
+    EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Me", "Bo" }));
+    EXPECT_FLOAT_EQ(g_GuildInfo.m_members.front().contribution, 0.0f);
+    CPlayerNameDictionary::DestroyInstance();
+    Deliver(GuildTestSized(v2));
+    EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Me", Nameless() }));
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+}
+
+TEST_F(GuildPacketsTest, PageGatedPacketsWaitForTheirPage)
+{
+    ByteWriter joined;
+    joined.U16(0x0182);
+    GuildTestMember(joined, 5, 55, 10, 0, "Cy");
+    ByteWriter joinedV2;
+    joinedV2.U16(0x0A85);
+    GuildTestMember(joinedV2, 6, 66, 30, 0);
+    g_PlayerNameDictionary->AddName(66, "Di");
+    ByteWriter change;
+    change.U16(0x0174).U16(0).I32(3).U32(0x111).I32(2).I32(10).Fixed("bad rank", 24);
+    g_GuildInfo.m_positions.push_back(SGuildPositionInfo { 0, 3, "old", 0, 0, 0, 0 });
+    const auto deliverAll = [&] {
+        Deliver(joined.Data());
+        Deliver(joinedV2.Data());
+        Deliver(GuildTestSized(change));
+    };
+    deliverAll();
+    EXPECT_TRUE(g_GuildInfo.m_members.empty());
+    EXPECT_EQ(g_GuildInfo.m_positions.front().title, "old");
+    EXPECT_EQ(g_guildTestRefreshes, 0);
+    EXPECT_FALSE(g_PlayerNameDictionary->HasName(55));
+
+    g_GuildInfo.m_requestFlags[CGuildInfo::kPageMembers] = 1;
+    g_GuildInfo.m_requestFlags[CGuildInfo::kPagePositions] = 1;
+    deliverAll();
+    EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Cy", "Di" }));
+    EXPECT_FLOAT_EQ(g_GuildInfo.m_members.back().contribution, 75.0f);
+    EXPECT_EQ(g_PlayerNameDictionary->GetName(55), "Cy");
+    const SGuildPositionInfo& position = g_GuildInfo.m_positions.front();
+    EXPECT_EQ(position.title, "*** rank");
+    EXPECT_EQ(g_GuildInfo.m_positionNames.at(3), "*** rank");
+    EXPECT_EQ((std::array { position.inviteRight, position.expelRight, position.storageRight, position.rankOrder,
+                  position.tributePercent }),
+        (std::array { 1, 1, 1, 2, 10 }));
+    EXPECT_EQ(g_guildTestRefreshes, 3);
+}
+
+TEST_F(GuildPacketsTest, BasicInfoAsksForEachPageOnce)
+{
+    const auto basic = [this] {
+        Deliver(ByteWriter().U16(0x016C).I32(88).I32(4).U32(0x11).U8(1).Zeros(28).Data());
+    };
+    basic();
+    EXPECT_EQ(g_GuildInfo.m_guildId, 88);
+    EXPECT_EQ(g_GuildInfo.m_inviteRight, 1);
+    EXPECT_EQ(g_GuildInfo.m_expelRight, 1);
+    EXPECT_EQ(g_GuildInfo.m_isMaster, 1);
+    EXPECT_EQ(player->m_guildId, 88);
+    basic();
+    EXPECT_EQ(host.Sent(), (std::vector<std::string> { "4F 01 03 00 00 00", "4F 01 01 00 00 00" }));
+}
+
+TEST_F(GuildPacketsTest, PositionsSortAndMemberPositionsNameTheMaster)
+{
+    g_GuildInfo.m_positionNames[2] = "Second";
+    ByteWriter list;
+    list.U16(0x0160).U16(0);
+    for (const std::int32_t id : { 5, 2, 0 }) {
+        list.I32(id).U32(0x100).I32(id * 10).I32(1);
+    }
+    Deliver(GuildTestSized(list));
+    std::vector<std::string> positions;
+    for (const SGuildPositionInfo& position : g_GuildInfo.m_positions) {
+        positions.push_back(std::to_string(position.positionId) + position.title + std::to_string(position.storageRight));
+    }
+    EXPECT_EQ(positions, (std::vector<std::string> { "01", "2Second1", "51" }));
+
+    Deliver(GuildTestSized(ByteWriter().U16(0x0166).U16(0).I32(5).Fixed("bad", 24).I32(6).Fixed("Sixth", 24)));
+    EXPECT_EQ(g_GuildInfo.m_positionNames.at(5), "***");
+    EXPECT_EQ(g_GuildInfo.m_positionNames.at(6), "Sixth");
+
+    // Position 0 names the master; the member page rebuilds its buttons only when open.
+    g_GuildInfo.m_members = { GuildTestListed(1, kGuildTestOwnCharId), GuildTestListed(2, 12) };
+    const auto moves = [this] {
+        Deliver(GuildTestSized(
+            ByteWriter().U16(0x0156).U16(0).I32(2).I32(12).I32(2).I32(1).I32(kGuildTestOwnCharId).I32(0)));
+    };
+    moves();
+    EXPECT_EQ(g_GuildInfo.m_members.back().positionTitle, "Second");
+    EXPECT_EQ(g_GuildInfo.m_members.front().positionId, 0);
+    EXPECT_EQ(g_GuildInfo.m_masterCharId, kGuildTestOwnCharId);
+    EXPECT_EQ(g_GuildInfo.m_isMaster, 1);
+    EXPECT_EQ(host.Count("window 61 msg 106"), 0);
+    host.existingWindows.insert(61);
+    moves();
+    EXPECT_EQ(host.Count("window 61 msg 106"), 1);
+    EXPECT_EQ(g_guildTestRefreshes, 4);
+}
+
+TEST_F(GuildPacketsTest, MemberStatusSetsStateLooksAndLines)
+{
+    g_clientState.m_cmdLoginOut = 1;
+    g_GuildInfo.m_members = { GuildTestListed(1, 11), GuildTestListed(2, 12) };
+    g_PlayerNameDictionary->AddName(11, "Ann");
+    mode->OtherMarks()[1] = SMinimapMark {};
+    Deliver(ByteWriter().U16(0x016D).I32(1).I32(11).I32(1).Data());
+    EXPECT_EQ(g_GuildInfo.m_members.front().onlineState, 1);
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 1);
+    EXPECT_TRUE(mode->OtherMarks().contains(1));
+    Deliver(ByteWriter().U16(0x01F2).I32(1).I32(11).I32(0).U16(1).U16(0xFFFF).U16(6).Data());
+    const SGuildMemberInfo& member = g_GuildInfo.m_members.front();
+    EXPECT_EQ((std::array { member.onlineState, member.sex, member.head, member.headPalette }),
+        (std::array { 0, 1, -1, 6 }));
+    EXPECT_EQ(g_GuildInfo.m_onlineMemberCount, 0);
+    EXPECT_FALSE(mode->OtherMarks().contains(1));
+    EXPECT_EQ(Chat(),
+        (std::vector<std::string> { "chat FFFF00 kind 4 " + FormatMsg(485, std::string("Ann")),
+            "chat FFFF00 kind 4 " + FormatMsg(486, std::string("Ann")) }));
+    EXPECT_EQ(g_guildTestRefreshes, 2);
+}
+
+TEST_F(GuildPacketsTest, NoticeIsCutStoredAndShownWithGuildMessages)
+{
+    const auto notice = [this](const std::string& subject, const std::string& text) {
+        Deliver(ByteWriter().U16(0x016F).Bytes(subject).Bytes(text).Data());
+    };
+    const std::string subject = "bad" + std::string(57, 's');
+    const std::string text = std::string(117, 't') + "bad";
+    notice(subject, text);
+    EXPECT_EQ(g_GuildInfo.m_noticeSubject, subject.substr(0, 59));
+    EXPECT_EQ(g_GuildInfo.m_noticeText, text.substr(0, 119));
+    EXPECT_TRUE(Chat().empty());
+
+    g_clientState.m_cmdLoginOut = 1;
+    notice(subject, std::string(120, '\0'));
+    EXPECT_EQ(g_GuildInfo.m_noticeSubject, "***" + std::string(56, 's'));
+    EXPECT_EQ(g_GuildInfo.m_noticeText, "");
+    EXPECT_EQ(Chat(), (std::vector<std::string> { "chat 80FFFF kind 0 [ ***" + std::string(56, 's') + " ]" }));
+}
+
+TEST_F(GuildPacketsTest, GuildChatBoundsFiltersAndSaves)
+{
+    g_clientState.m_play.chatAutoSave = 1;
+    const ChatLogCapture chatLog;
+    const auto chat = [this](const std::string& text) {
+        Deliver(GuildTestSized(ByteWriter().U16(0x017F).U16(0).Bytes(text)));
+    };
+    chat("");
+    chat(std::string(362, 'x'));
+    chat("a");
+    chat(std::string("Ann : bad\0tail", 14));
+    chat(std::string(361, 'y'));
+    g_clientState.m_cmdNoTalkMsg2 = 1;
+    chat("hidden");
+    EXPECT_EQ(Chat(),
+        (std::vector<std::string> { "chat B4FFB4 kind 4 a", "chat B4FFB4 kind 4 Ann : ***",
+            "chat B4FFB4 kind 4 " + std::string(361, 'y') }));
+    EXPECT_EQ(chatLog.Lines(), (std::vector<std::string> { "a", "Ann : ***", std::string(361, 'y') }));
+}
+
+TEST_F(GuildPacketsTest, EmblemOfTheOwnGuildIsStoredAndShown)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    g_GuildInfo.m_guildId = 7;
+    host.existingWindows.insert(60);
+    const auto emblem = [this](std::int32_t guildId, std::int32_t version) {
+        Deliver(GuildTestSized(ByteWriter().U16(0x0152).U16(0).I32(guildId).I32(version).Bytes("picture")));
+    };
+    emblem(8, 2);
+    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(8), 0) << "another guild's version comes with its actors";
+    EXPECT_EQ(player->m_guildId, 0);
+    EXPECT_EQ(host.Count("window 60 msg 60"), 0);
+    emblem(7, 5);
+    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(7), 5);
+    EXPECT_EQ(player->m_guildId, 7);
+    EXPECT_EQ(host.Count("window 60 msg 60"), 1);
+    for (const auto& [guildId, version] : { std::pair { 8, 2 }, std::pair { 7, 5 } }) {
+        EXPECT_TRUE(std::filesystem::exists(
+            root.Path() / CGuildMgr::kEmblemFolder / CGuildMgr::MakeEmblemFileName(guildId, version)))
+            << guildId;
+    }
+    CGuildMgr::DestroyInstance();
+}
+
+} // namespace
