@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/abletomakeeffect.h"
+#include "actor/actormsgqueue.h"
 #include "actor/companionai.h"
 #include "world/pathinfo.h"
 
@@ -19,19 +20,6 @@ struct SSkillHitRecord;
 struct SSkillCellRecord;
 class UIWindow;
 class CEffect;
-
-// A timed message an actor keeps for itself (hits, delayed actions): a value, the message
-// id, a number (nonzero numbers make a chat line), the due time, a second id and 28 further
-// bytes. The whole record is the message's first value.
-struct SActorQueueRecord {
-    std::int32_t value = 0;
-    std::int32_t msgId = 0;
-    std::int32_t number = 0;
-    std::uint32_t dueTime = 0;
-    std::int32_t secondId = 0;
-    std::array<std::uint8_t, 28> rest {};
-};
-static_assert(sizeof(SActorQueueRecord) == 48);
 
 // The look of a still copy of a player character: its job, sex (bit 0), hair style, world
 // position, tint alpha (-1 keeps the copy's), body and head palettes and costume.
@@ -74,6 +62,7 @@ public:
     std::uint32_t CharId() const override { return std::uint32_t(m_charId); }
     std::uint8_t ObjectKind() const override { return m_objectType; }
     std::uint8_t Team() const override { return m_battleTeam; }
+    bool IsGameActor() const final { return true; }
 
     // The direction 0..7 of a world angle from the camera; for some jobs and actions rounded to
     // the nearest of the eight (see the .cpp). 0 without a game mode.
@@ -281,7 +270,17 @@ public:
     // Steps the trail effect of a kind (1 the option trail, 2 the render-flag trail).
     void LaunchTrailEffect(int kind);
 
-    // Fields, in the layout order of the object.
+    // Fields. What every logic step of an actor reads comes first, in a few cache lines, for
+    // a crowd's step; the rest keep the layout order of the object.
+    std::int32_t m_job = 0;
+    std::int32_t m_option = 0;
+    std::int32_t m_costumeFlag = 0;
+    std::uint8_t m_objectType = 4;
+    std::uint32_t m_holdUntil = 0;
+    std::uint32_t m_vanishTime = 0;
+    std::uint32_t m_talkTime = 0;
+    std::int32_t m_stateEffectTimer = 3600;
+    CActorMsgQueue m_msgQueue;
     // The two values the companion-AI host reads; every SetAction zeroes them.
     std::int32_t m_aiActionValueA = 0;
     std::int32_t m_aiActionValueB = 0;
@@ -306,12 +305,9 @@ public:
     std::uint32_t m_balloonTime = 0;
     std::int32_t m_targetGid = 0;
     float m_attackMotion = -1.0f;
-    std::int32_t m_job = 0;
     std::int32_t m_sex = 0;
     std::uint32_t m_balloonWnd = 0;
     std::array<std::uint32_t, 4> m_overheadWnd {};
-    std::uint32_t m_holdUntil = 0;
-    std::uint32_t m_talkTime = 0;
     std::uint32_t m_barEndTime = 0;
     std::uint32_t m_barStartTime = 0;
     std::int32_t m_balloonWidth = 0;
@@ -320,19 +316,14 @@ public:
     std::int32_t m_areaSizeY = 0;
     std::int32_t m_appearValue = 0;
     std::list<SActorQueueRecord> m_pendingList;
-    // A list: a record keeps its address while it is delivered.
-    std::list<SActorQueueRecord> m_msgQueue;
     std::int32_t m_deathPending = 0;
     std::int32_t m_jobStatePending = 0;
     std::uint8_t m_auraShown = 0;
     std::int32_t m_bodyState = 0;
-    std::int32_t m_option = 0;
     std::int32_t m_healthState = 0;
     std::int32_t m_entryState = 0;
     std::int32_t m_riding = 0;
     std::array<float, 2> m_slideTarget {};
-    std::int32_t m_stateEffectTimer = 3600;
-    std::uint32_t m_vanishTime = 0;
     std::int32_t m_modelMode = 0;
     std::int32_t m_guildId = 0;
     std::int32_t m_ownerGid = 0;
@@ -344,7 +335,6 @@ public:
     std::uint8_t m_state696Flag = 0;
     std::int32_t m_state696Value = 0;
     std::array<std::unique_ptr<ICompanionAi>, 2> m_aiHost;
-    std::uint8_t m_objectType = 4;
     std::array<SAiMessage, 2> m_aiMsg {};
     std::array<SAiMessage, 2> m_aiResMsg {};
     // Object ids of the message effects in the mark slots, 0 for none.
@@ -356,7 +346,6 @@ public:
     std::int32_t m_disguiseValue = 0;
     std::int32_t m_sphereKind = 0;
     std::int32_t m_sphereCount = 0;
-    std::int32_t m_costumeFlag = 0;
     std::uint8_t m_noPickBox = 0;
     std::int32_t m_charId = 0;
     std::uint8_t m_battleTeam = 0;
@@ -547,6 +536,12 @@ protected:
     // A registry effect of the id for the actor, else a scripted one on it.
     void CreateOrLaunchEffect(int effectId);
 };
+
+// The character an object is, or null; the same answer as a dynamic_cast, from the kind query.
+inline CGameActor* AsGameActor(CGameObject* object)
+{
+    return object && object->IsGameActor() ? static_cast<CGameActor*>(object) : nullptr;
+}
 
 // Set while the own character's poison effect was started by a status word.
 extern int g_ownPoisoned;

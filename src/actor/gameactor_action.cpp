@@ -647,6 +647,9 @@ void CGameActor::DeliverQueuedMessages()
 
 void CGameActor::DeliverQueuedMessages(std::uint32_t now)
 {
+    if (!m_msgQueue.MayHaveDue(now)) {
+        return;
+    }
     std::vector<const SActorQueueRecord*> due;
     for (const SActorQueueRecord& record : m_msgQueue) {
         if (TimeReached(now, record.dueTime)) {
@@ -671,6 +674,7 @@ void CGameActor::DeliverQueuedMessages(std::uint32_t now)
             m_msgQueue.erase(it);
         }
     }
+    m_msgQueue.Narrow();
 }
 
 void CGameActor::AddTint(int alpha, int red, int green, int blue)

@@ -38,8 +38,21 @@ constexpr SRidingRow kRidingRows[] = {
 
 // Rows 7 to 16 of the display job; `withStarPairs` adds the pairs 4239 and 4241 of the last
 // row, which only the display job uses.
+// The option bits the rows below read: most actors have none of them.
+constexpr std::uint32_t RidingBits()
+{
+    std::uint32_t bits = 1u << 15;
+    for (const SRidingRow& row : kRidingRows) {
+        bits |= 1u << row.bit;
+    }
+    return bits;
+}
+
 int MountedJob(int job, int option, bool withStarPairs)
 {
+    if ((std::uint32_t(option) & RidingBits()) == 0) {
+        return job;
+    }
     for (const SRidingRow& row : kRidingRows) {
         if (!Bit(option, row.bit)) {
             continue;

@@ -38,7 +38,8 @@ float NormalizedDegrees(float x)
     if (!std::isfinite(x)) {
         return 0.0f;
     }
-    float r = std::fmod(x, 360.0f);
+    // Most angles are within one turn already, where fmod answers x itself.
+    float r = x > -360.0f && x < 360.0f ? x : std::fmod(x, 360.0f);
     if (r < 0) {
         r += 360.0f;
     }

@@ -1689,6 +1689,8 @@ private:
     // Names: the mode's own name requests, by character id, with the value each keeps.
     std::map<std::uint32_t, std::intptr_t> m_pendingNames;
     bool m_inStatRaises = false;
+    // The buffer the skill-name shouts are built in, kept from one shout to the next.
+    std::string m_shoutText;
 
     // Skill use, skill-use notices, casting and recovery (packets_skilluse.cpp,
     // gamemode_skillrows.cpp, packets_skilldamage.cpp, packets_skillrecovery.cpp).

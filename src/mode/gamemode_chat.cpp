@@ -42,15 +42,27 @@ void CGameMode::ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t tar
     if (!actor || !show) {
         return;
     }
-    std::string text;
-    if (OneOf(skillId, kLoveSkills)) {
-        text = GetActorName(static_cast<std::uint32_t>(targetId)) + " !!  " + GetMsgString(kLoveLineMsg);
-    } else if (skillId == kCoupleSkill) {
-        text = coupleName + " !!  " + GetSkillName(skillId) + (GetServiceType() == 0 ? " ♡" : "");
-    } else if (OneOf(skillId, kSilentSkills) || (monster && actor->m_visible == 0)) {
+    if (!OneOf(skillId, kLoveSkills) && skillId != kCoupleSkill
+        && (OneOf(skillId, kSilentSkills) || (monster && actor->m_visible == 0))) {
         return;
+    }
+    // A crowded fight shouts on every skill packet: the text is built in the buffer of the
+    // last shout. It is taken out while the actor reads it, so a shout nested in that
+    // message builds in a buffer of its own.
+    std::string text = std::move(m_shoutText);
+    if (OneOf(skillId, kLoveSkills)) {
+        text.assign(GetActorName(static_cast<std::uint32_t>(targetId)));
+        text += " !!  ";
+        text += GetMsgString(kLoveLineMsg);
+    } else if (skillId == kCoupleSkill) {
+        text.assign(coupleName);
+        text += " !!  ";
+        text += GetSkillName(skillId);
+        text += GetServiceType() == 0 ? " ♡" : "";
     } else {
-        text = GetSkillName(skillId) + " !!";
+        text.assign(GetSkillName(skillId));
+        text += " !!";
     }
     actor->SendMsg(nullptr, AMSG_CHAT_BALLOON, ToArg(text.c_str()), 0, 0, 0);
+    m_shoutText = std::move(text);
 }

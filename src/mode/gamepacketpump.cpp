@@ -92,7 +92,6 @@ void CGamePacketPump::Run()
         slot = std::make_unique<Buffer>();
     }
     Buffer& buffer = *slot;
-    buffer.fill(0);
 
     const bool playback = g_ReplayPlaying;
     if (!playback) {
@@ -146,6 +145,10 @@ bool CGamePacketPump::Take(Buffer& buffer, bool playback, int replayMode, std::s
         }
         length = std::min(m_replayPacket.size(), buffer.size());
         std::copy_n(m_replayPacket.begin(), length, buffer.begin());
+        // A record shorter than its id reads as id 0 (an unknown packet), not as the id of
+        // the packet before it.
+        std::fill(buffer.begin() + std::ptrdiff_t(length),
+            buffer.begin() + std::ptrdiff_t(std::max<std::size_t>(length, 2)), 0);
         return true;
     }
     std::uint16_t framed = 0;

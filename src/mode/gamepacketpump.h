@@ -90,7 +90,7 @@ private:
     void NoticePlayTime(std::uint32_t now);
     // The next packet into the buffer; false when none is waiting (or its time has not come).
     bool Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length);
-    // `id` is the packet's first two bytes (the buffer holds at least two, zeros past a packet).
+    // `id` is the packet's first two bytes (a shorter replay record leaves zeros there).
     void Dispatch(std::uint16_t id, const CPacketView& packet, bool playback);
     void DropStream(std::uint16_t id);
     bool IsRunning() const { return !m_events.isRunning || m_events.isRunning(); }

@@ -152,7 +152,7 @@ CGameActor* CGameMode::AnyActor(std::uint32_t id) const
     if (id == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
         return OwnPlayer();
     }
-    return m_world ? dynamic_cast<CGameActor*>(m_world->GetAnyActorByAID(id)) : nullptr;
+    return m_world ? AsGameActor(m_world->GetAnyActorByAID(id)) : nullptr;
 }
 
 float CGameMode::GetViewAngle() const

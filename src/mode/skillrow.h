@@ -114,8 +114,10 @@ struct SSkillRow {
     }
     std::span<const SSkillStep> Steps() const { return { steps.data(), count }; }
 
-    std::array<SSkillStep, kMaxSteps> steps {};
+    // The count first: it shares a cache line with the first steps, and a crowded fight
+    // reads rows from all over the table.
     std::size_t count = 0;
+    std::array<SSkillStep, kMaxSteps> steps {};
 };
 
 // The row of a skill id; null for an id without one (the script's default then applies).

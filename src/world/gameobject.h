@@ -36,6 +36,10 @@ public:
     virtual std::uint8_t Team() const { return 0; }
     // A skill object that still runs its effect; the world defers deleting it.
     virtual bool IsBusy() const { return false; }
+    // True for the characters of the actor library, so that a look-up by id can take the
+    // character without searching the type at run time (packets name actors thousands of
+    // times a second).
+    virtual bool IsGameActor() const { return false; }
     // The position in the world (x, height, z).
     virtual std::array<float, 3> Position() const { return {}; }
 

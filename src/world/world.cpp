@@ -53,15 +53,14 @@ CGameObject* CWorld::GetAnyActorByAID(std::uint32_t id) const
 CGameObject* CWorld::GetGameActorByAID(std::uint32_t id) const
 {
     if (m_actorIndexStale || m_actorIndexGeneration != CServerId::Generation()) {
-        m_actorIndex.clear();
+        m_actorIndex.Clear();
         for (CGameObject* actor : m_actors) {
-            m_actorIndex.emplace(actor->ServerId(), actor);
+            m_actorIndex.Insert(actor->ServerId(), actor);
         }
         m_actorIndexGeneration = CServerId::Generation();
         m_actorIndexStale = false;
     }
-    const auto it = m_actorIndex.find(id);
-    return it == m_actorIndex.end() ? nullptr : it->second;
+    return m_actorIndex.Find(id);
 }
 
 CGameObject* CWorld::GetItemByAID(std::uint32_t id) const
@@ -119,7 +118,7 @@ CGameObject* CWorld::AddActor(std::unique_ptr<CGameObject> actor)
     CGameObject* added = Append(std::move(actor), &m_actors);
     if (added && !m_actorIndexStale) {
         // Last in the list: it wins its id only when no other actor has it.
-        m_actorIndex.emplace(added->ServerId(), added);
+        m_actorIndex.Insert(added->ServerId(), added);
     }
     return added;
 }
@@ -220,8 +219,7 @@ void CWorld::EraseActor(const CGameObject* object)
         return;
     }
     m_actors.erase(it);
-    const auto indexed = m_actorIndex.find(object->ServerId());
-    if (indexed != m_actorIndex.end() && indexed->second == object) {
+    if (m_actorIndex.Find(object->ServerId()) == object) {
         // Another actor with the same id, later in the list, may answer for it now.
         m_actorIndexStale = true;
     }

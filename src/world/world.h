@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resource/worldfile.h"
+#include "world/actoridindex.h"
 #include "world/worldloadhost.h"
 #include "world/worldtreenode.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 class C3dActor;
@@ -184,7 +184,7 @@ private:
     std::vector<CGameObject*> m_actors;
     // The actors by server id, the first of the list for an id, as the look-ups answered by
     // searching the list; rebuilt when stale or when any server id changed since.
-    mutable std::unordered_map<std::uint32_t, CGameObject*> m_actorIndex;
+    mutable CActorIdIndex m_actorIndex;
     mutable std::uint32_t m_actorIndexGeneration = 0;
     mutable bool m_actorIndexStale = true;
     std::vector<CGameObject*> m_items;

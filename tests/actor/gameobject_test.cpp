@@ -13,6 +13,7 @@
 #include "world/world.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -54,6 +55,18 @@ TEST_F(GameObjectTest, EveryObjectTakesTheNextIdOnce)
     TestActor third;
     EXPECT_EQ(second.ObjectId(), first.ObjectId() + 1);
     EXPECT_EQ(third.ObjectId(), second.ObjectId() + 1);
+}
+
+TEST_F(GameObjectTest, OnlyCharactersAnswerAsGameActors)
+{
+    TestActor actor;
+    GameObjectRecorder drawn;
+    CMousePointer pointer;
+    CGameObject plain;
+    EXPECT_EQ(AsGameActor(&actor), &actor);
+    for (CGameObject* other : std::initializer_list<CGameObject*> { &drawn, &pointer, &plain, nullptr }) {
+        EXPECT_EQ(AsGameActor(other), nullptr);
+    }
 }
 
 TEST_F(GameObjectTest, ObjectsHoldOnePlaceholderReferenceAndSameNameKeepsTheResource)
