@@ -6,6 +6,7 @@
 #include "mode/cellgeometry.h"
 #include "mode/wireencodings.h"
 #include "net/replaymgr.h"
+#include "net/packetwriter.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/ownstatuslist.h"
@@ -87,6 +88,65 @@ protected:
     {
         g_GuildInfo.m_guildId = 0;
         ActorWorldPacketFixture::TearDown();
+    }
+
+    // Every malformed block of the table, in this process (the death test runs it in a child).
+    void RunMalformedBlocks()
+    {
+        TempInstallRoot root;
+        std::vector<std::uint16_t> handled;
+        mode->Packets().SetHandler(0x09FF, [&handled](const CPacketView& p) { handled.push_back(p.U16(0)); });
+        mode->Packets().SetHandler(0x02EC, [&handled](const CPacketView& p) { handled.push_back(p.U16(0)); });
+        const auto emblem = [](std::uint32_t n, std::string name, std::string bytes) {
+            BlockBytes payload = U32Bytes(n);
+            payload.insert(payload.end(), name.begin(), name.end());
+            payload.insert(payload.end(), bytes.begin(), bytes.end());
+            return payload;
+        };
+        BlockBytes standing(90, 0);
+        standing[0] = 0xFF;
+        standing[1] = 0x09;
+        standing[2] = 91; // says one byte more than the record holds
+        BlockBytes wrongId(10, 0);
+        wrongId[0] = 0xFF;
+        wrongId[1] = 0x09;
+        BlockBytes headerCut = Block(13000, {});
+        headerCut.resize(9);
+        BlockBytes pastEnd = Block(13000, { { 13004, U32Bytes(5) } });
+        pastEnd[8] = 0xFF; // the record's length reaches past the block
+        BlockBytes bigStart;
+        MakeReplayBlock(bigStart, 13000, BlockBytes(4, 9));
+        MakeReplayBlock(bigStart, 13004, U32Bytes(6));
+        const struct {
+            const char* what;
+            BlockBytes block;
+            std::uint16_t start;
+        } cases[] = {
+            { "cut header", headerCut, 13000 },
+            { "length past the block", pastEnd, 13000 },
+            { "name longer than its payload", Block(13000, { { 13002, emblem(200, "x.ebm", "") } }), 13000 },
+            { "name with a separator", Block(13000, { { 13002, emblem(8, "..\\a.ebm", "E") } }), 13000 },
+            { "name with a slash", Block(13000, { { 13002, emblem(7, "../a.ebm", "E") } }), 13000 },
+            { "name of dots", Block(13000, { { 13002, emblem(2, "..", "E") } }), 13000 },
+            { "empty name", Block(13000, { { 13002, emblem(0, "", "E") } }), 13000 },
+            { "emblem above the limit", Block(13000, { { 13002, emblem(5, "b.ebm", std::string(61441, 'e')) } }),
+                13000 },
+            { "guild id of 3 bytes", Block(13000, { { 13004, BlockBytes(3, 1) }, { 13005, U32Bytes(1) } }), 13000 },
+            { "guild id of 5 bytes", Block(13000, { { 13004, BlockBytes(5, 1) }, { 13005, U32Bytes(1) } }), 13000 },
+            { "start with a payload", bigStart, 13000 },
+            { "lying length", Block(10000, { { 217, standing } }), 10000 },
+            { "wrong id for the tag", Block(10000, { { 208, wrongId } }), 10000 },
+        };
+        for (const auto& c : cases) {
+            const std::int32_t offset = c.start == 13000 ? mode->RestoreReplayCardsAndEmblems(c.block)
+                                                         : mode->RestoreReplayActorBlock(c.block);
+            EXPECT_GE(offset, -1) << c.what;
+            EXPECT_LE(offset, std::int32_t(c.block.size())) << c.what;
+        }
+        EXPECT_TRUE(handled.empty());
+        EXPECT_EQ(player->GetGuildId(), 0) << "no 4-byte guild id was given";
+        EXPECT_FALSE(plat::ResolvePath("a.ebm", plat::PathUse::Read));
+        EXPECT_FALSE(plat::ResolvePath("_tmpEmblem\\b.ebm", plat::PathUse::Read));
     }
 
     // A window the host finds by serial (an actor's window over its head).
@@ -311,60 +371,7 @@ TEST_F(ReplayBlocksTest, MalformedBlocksStopOrSkipCleanly)
 {
     EXPECT_EXIT(
         {
-            TempInstallRoot root;
-            std::vector<std::uint16_t> handled;
-            mode->Packets().SetHandler(0x09FF, [&handled](const CPacketView& p) { handled.push_back(p.U16(0)); });
-            mode->Packets().SetHandler(0x02EC, [&handled](const CPacketView& p) { handled.push_back(p.U16(0)); });
-            const auto emblem = [](std::uint32_t n, std::string name, std::string bytes) {
-                BlockBytes payload = U32Bytes(n);
-                payload.insert(payload.end(), name.begin(), name.end());
-                payload.insert(payload.end(), bytes.begin(), bytes.end());
-                return payload;
-            };
-            BlockBytes standing(90, 0);
-            standing[0] = 0xFF;
-            standing[1] = 0x09;
-            standing[2] = 91; // says one byte more than the record holds
-            BlockBytes wrongId(10, 0);
-            wrongId[0] = 0xFF;
-            wrongId[1] = 0x09;
-            BlockBytes headerCut = Block(13000, {});
-            headerCut.resize(9);
-            BlockBytes pastEnd = Block(13000, { { 13004, U32Bytes(5) } });
-            pastEnd[8] = 0xFF; // the record's length reaches past the block
-            BlockBytes bigStart;
-            MakeReplayBlock(bigStart, 13000, BlockBytes(4, 9));
-            MakeReplayBlock(bigStart, 13004, U32Bytes(6));
-            const struct {
-                const char* what;
-                BlockBytes block;
-                std::uint16_t start;
-            } cases[] = {
-                { "cut header", headerCut, 13000 },
-                { "length past the block", pastEnd, 13000 },
-                { "name longer than its payload", Block(13000, { { 13002, emblem(200, "x.ebm", "") } }), 13000 },
-                { "name with a separator", Block(13000, { { 13002, emblem(8, "..\\a.ebm", "E") } }), 13000 },
-                { "name with a slash", Block(13000, { { 13002, emblem(7, "../a.ebm", "E") } }), 13000 },
-                { "name of dots", Block(13000, { { 13002, emblem(2, "..", "E") } }), 13000 },
-                { "empty name", Block(13000, { { 13002, emblem(0, "", "E") } }), 13000 },
-                { "emblem above the limit", Block(13000, { { 13002, emblem(5, "b.ebm", std::string(61441, 'e')) } }),
-                    13000 },
-                { "guild id of 3 bytes", Block(13000, { { 13004, BlockBytes(3, 1) }, { 13005, U32Bytes(1) } }), 13000 },
-                { "guild id of 5 bytes", Block(13000, { { 13004, BlockBytes(5, 1) }, { 13005, U32Bytes(1) } }), 13000 },
-                { "start with a payload", bigStart, 13000 },
-                { "lying length", Block(10000, { { 217, standing } }), 10000 },
-                { "wrong id for the tag", Block(10000, { { 208, wrongId } }), 10000 },
-            };
-            for (const auto& c : cases) {
-                const std::int32_t offset = c.start == 13000 ? mode->RestoreReplayCardsAndEmblems(c.block)
-                                                             : mode->RestoreReplayActorBlock(c.block);
-                EXPECT_GE(offset, -1) << c.what;
-                EXPECT_LE(offset, std::int32_t(c.block.size())) << c.what;
-            }
-            EXPECT_TRUE(handled.empty());
-            EXPECT_EQ(player->GetGuildId(), 0) << "no 4-byte guild id was given";
-            EXPECT_FALSE(plat::ResolvePath("a.ebm", plat::PathUse::Read));
-            EXPECT_FALSE(plat::ResolvePath("_tmpEmblem\\b.ebm", plat::PathUse::Read));
+            RunMalformedBlocks();
             std::exit(HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,14 @@ protected:
         ActorWorldPacketFixture::TearDown();
     }
 
+    // The windows keep references to their lines: only the lines are cleared.
+    void ClearWindowLogs()
+    {
+        for (auto& entry : windowLog) {
+            entry.second.clear();
+        }
+    }
+
     std::map<int, std::vector<std::string>> windowLog;
     std::vector<std::unique_ptr<CReplayEventWindow>> windows;
 };
@@ -123,17 +132,17 @@ TEST_F(ReplayEventsTest, WindowEventsReachTheirWindowsAsRecorded)
         { Event(913, I32s({ 41, 1, 2, 3, 4, 6 })), 41, {} },
     };
     for (const auto& c : cases) {
-        windowLog.clear();
+        ClearWindowLogs();
         mode->ApplyReplayWindowEvent(c.packet);
         EXPECT_EQ(windowLog[c.window], c.expected) << c.window;
         // Every kind one byte short of its payload does nothing.
         EventBytes cut(c.packet.begin(), c.packet.end() - 1);
         cut[4] = std::uint8_t(cut.size());
-        windowLog.clear();
+        ClearWindowLogs();
         mode->ApplyReplayWindowEvent(cut);
         EXPECT_TRUE(windowLog[c.window].empty());
     }
-    windowLog.clear();
+    ClearWindowLogs();
     EventBytes lying = Event(900, I32s({ 41, 1, 2, 3, 4 }));
     lying[4] = 40;
     mode->ApplyReplayWindowEvent(lying);
