@@ -92,6 +92,7 @@ void CItem::SetUp(const SItemAppearRecord& record)
     SetActName(resName + ".act");
     m_itemId = ItemIdOfText(record.idText);
     m_itemValue = record.itemValue;
+    m_amount = record.amount;
     m_itemIdShort = std::int16_t(m_itemId);
     m_identified = record.identified;
     SItemInfo info;

@@ -52,6 +52,7 @@ public:
     float m_fallSpeed = 0;
     float m_fallStartY = 0;
     std::int16_t m_itemValue = 0;
+    std::int32_t m_amount = 0; // from the appearance record: snapshots store it as sent
 
 private:
     void SetUp(const SItemAppearRecord& record);

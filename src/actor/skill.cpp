@@ -192,6 +192,7 @@ void CSkill::SetUp(const SGroundSkillSetup& setup)
 {
     m_range = setup.range;
     m_unitId = std::int32_t(setup.unitId);
+    m_creatorId = setup.creatorId;
     m_gid = std::int32_t(setup.unitId);
     SetJob(setup.kind);
     m_bodyVisible = setup.visible;

@@ -26,6 +26,7 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "resource/worldfile.h"
+#include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/worldobjectfactory.h"
@@ -104,6 +105,13 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     SetGuildHooks(guild);
+    SClientStateHooks state = ClientStateHooks();
+    state.refreshGauges = [] {
+        if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode))) {
+            mode->RefreshOwnHpDisplays();
+        }
+    };
+    SetClientStateHooks(state);
 }
 
 void UninstallGameMode()
@@ -122,6 +130,9 @@ void UninstallGameMode()
     SGuildHooks guild = GuildHooks();
     guild.notifyEmblemWnds = nullptr;
     SetGuildHooks(guild);
+    SClientStateHooks state = ClientStateHooks();
+    state.refreshGauges = nullptr;
+    SetClientStateHooks(state);
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

@@ -1,5 +1,7 @@
 #include "app/replaysetup.h"
 
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
@@ -46,6 +48,30 @@ constexpr SWindowMgrSection kWindowMgrSections[] = {
     { 18, UIWindowMgr::kWindowBlockBegin, &UIWindowMgr::WriteWindowBlock, &UIWindowMgr::ReadWindowBlock },
     { 20, UIWindowMgr::kMarkerBlockBegin, &UIWindowMgr::WriteMarkerBlock, &UIWindowMgr::ReadMarkerBlock },
 };
+// The game mode's snapshot blocks: what was on the map when the recording began. Blocks 21
+// and 14 are read back at world entry, the others only travel in the file.
+struct SGameModeSection {
+    int kind;
+    std::uint16_t beginTag;
+    std::vector<std::uint8_t> (*write)(CGameMode& mode);
+    std::int32_t (CGameMode::*read)(std::span<const std::uint8_t>);
+};
+
+const SGameModeSection kGameModeSections[] = {
+    { 17, 19000, [](CGameMode& mode) { return mode.WriteReplayStatusBlock(); }, nullptr },
+    { 21, 13000, [](CGameMode& mode) { return mode.WriteReplayCardsAndEmblems(); },
+        &CGameMode::RestoreReplayCardsAndEmblems },
+    { 22, 14000, [](CGameMode& mode) { return mode.WriteReplayDialogBlock(); }, nullptr },
+    { 15, 15000, [](CGameMode& mode) { return mode.WriteReplayItemBlock(); }, nullptr },
+    { 14, 10000, [](CGameMode& mode) { return mode.WriteReplayActorBlock(); }, &CGameMode::RestoreReplayActorBlock },
+    { 16, 17000, [](CGameMode& mode) { return mode.WriteReplaySkillObjectBlock(); }, nullptr },
+};
+
+CGameMode* RunningGameMode()
+{
+    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
+}
+
 constexpr int kRouteGuideKind = 23;
 constexpr std::uint16_t kRouteGuideTag = 8000;
 
@@ -88,6 +114,22 @@ void RegisterProducers(CReplayMgr& replay)
                     (g_WindowMgr->*read)(block);
                 }
             } });
+    }
+    for (const SGameModeSection& section : kGameModeSections) {
+        SReplaySnapshot snapshot { section.kind, section.beginTag,
+            [write = section.write] {
+                CGameMode* mode = RunningGameMode();
+                return mode ? write(*mode) : std::vector<std::uint8_t>();
+            },
+            {} };
+        if (section.read) {
+            snapshot.read = [read = section.read](std::span<const std::uint8_t> block) {
+                if (CGameMode* mode = RunningGameMode()) {
+                    (mode->*read)(block);
+                }
+            };
+        }
+        replay.RegisterSnapshot(std::move(snapshot));
     }
     replay.RegisterInitialStatePackets(&BuildInitialStatePackets);
 }

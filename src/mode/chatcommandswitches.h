@@ -10,7 +10,6 @@ extern int g_frameSkip; // "/skip"
 extern std::uint8_t g_lightMapOff; // 1 while the "/lightmap" switch is not 1
 extern int g_battlefieldChat; // "/battlechat": plain chat goes to the battlefield
 extern int g_emblemBorder; // the emblem border switch (command 241)
-extern int g_minEffectCopy; // follows "/mineffect"
 extern std::uint8_t g_guildEmblemsOn; // "/emblem"
 extern std::uint8_t g_randomLoadingOff; // "/loading": the random loading screen is off
 // The chat-log file that "/autosavechat" chose (relative to the install root); empty before

@@ -88,6 +88,7 @@ CGameMode::CGameMode(IGameModeHost& host, CModeMgr& modeMgr)
     , m_packets(host.Connection(), MakePumpEvents())
 {
     InstallGamePacketTable(m_packets, *this);
+    m_packets.SetReplayEventHandler([this](const CPacketView& packet) { ApplyReplayWindowEvent(packet.Bytes()); });
 }
 
 void CGameMode::SetWorld(std::unique_ptr<CWorld> world)
@@ -153,13 +154,7 @@ std::string CGameMode::GetLocationText()
 
 void CGameMode::SetFog(bool on)
 {
-    bool found = false;
-    if (on) {
-        g_clientState.GetFogParameter(m_worldName, found);
-    }
-    if (g_Renderer) {
-        g_Renderer->SetFog(found);
-    }
+    ApplyMapFog(on ? 1 : 0);
 }
 
 void CGameMode::StartSnow()
@@ -202,6 +197,7 @@ void CGameMode::OnInit(const char* worldName)
     if (g_PlayerNameDictionary) {
         g_PlayerNameDictionary->AddName(static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName());
     }
+    replayPauseMark.reset();
     bossMarkX = -1;
     bossMarkY = -1;
     bossMarkShown = 0;
@@ -239,7 +235,7 @@ void CGameMode::OnInit(const char* worldName)
     if (g_Renderer) {
         g_Renderer->SetBackgroundColor(MapBackgroundColor(m_worldName));
     }
-    // The map's fog comes with the fog table's issue.
+    ApplyMapFog(g_clientState.m_isFogOn);
     if (g_ReplayMgr && !g_ReplayMgr->IsRecording() && g_ReplayMgr->GetMode() != CReplayMgr::kRecordingSuspended
         && g_ReplayMgr->GetMode() != CReplayMgr::kPlayingSuspended) {
         g_ReplayMgr->ResetCounters();

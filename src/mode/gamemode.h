@@ -1380,6 +1380,51 @@ public:
     // accounts, not on server type 3).
     void ReportSelfFlood();
 
+    // --- Services to windows, scripts and handlers (gamemode_services.cpp) ---
+    // Whether the window takes a dragged thing of the kind (the item shop dialog blocks the
+    // inventory and the cart).
+    static bool CanDropOnWindow(int windowId, int dragKind);
+    // Set by the item shop windows while their dialog is open.
+    static inline std::int32_t itemShopDialogFlag = 0;
+    // The inventory holds the item id with a count above 0.
+    static bool HoldsItem(int itemId);
+    // The dead own character may revive with an item: not on maps with a restriction flag.
+    bool HasReviveItem() const;
+    // The dragged item's or skill's name, as a text of its own.
+    std::string GetDraggedName() const;
+    // The own hit points changed: the gauge, the member list and the listed windows hear it.
+    void RefreshOwnHpDisplays();
+    // The map's fog from the fog table while `on` is set and the map has an entry; else none.
+    void ApplyMapFog(int on);
+
+    // --- Replay snapshots, recorded events and their playback (gamemode_replayblocks.cpp,
+    // gamemode_replayevents.cpp) ---
+    // The map-server packet that makes the actor appear: standing (0x09FF) or walking (0x09FD,
+    // for action kind 1).
+    std::vector<std::uint8_t> BuildActorEntryPacket(const CGameActor& actor, std::uint16_t packetId);
+    // The mode's snapshot blocks, each whole from its start record to its end record.
+    std::vector<std::uint8_t> WriteReplayStatusBlock() const;
+    std::vector<std::uint8_t> WriteReplayCardsAndEmblems();
+    std::vector<std::uint8_t> WriteReplayDialogBlock() const;
+    std::vector<std::uint8_t> WriteReplayItemBlock() const;
+    std::vector<std::uint8_t> WriteReplayActorBlock();
+    std::vector<std::uint8_t> WriteReplaySkillObjectBlock() const;
+    // Readers of blocks 21 and 14 at world entry: -1 for a block that does not begin with its
+    // start record, else the offset past the end record or where the walk stopped.
+    std::int32_t RestoreReplayCardsAndEmblems(std::span<const std::uint8_t> block);
+    std::int32_t RestoreReplayActorBlock(std::span<const std::uint8_t> block);
+    // Event recorders: only while the replay manager records.
+    void RecordReplayWhisper(std::string_view name, std::string_view text);
+    bool RecordReplaySkillUse(int message, int skillId, std::uint32_t targetId, int level);
+    void RecordReplayChatRoom();
+    // Playback of a recorded window event (0x08AE) and of a recorded drop (kind 901).
+    void ApplyReplayWindowEvent(std::span<const std::uint8_t> packet);
+    void PlayReplayDrop(std::span<const std::uint8_t> packet);
+    void ApplyReplaySpeed();
+    int SetReplayPause(int flag);
+    // Set while a replay is paused: when the pause began.
+    std::optional<std::uint32_t> replayPauseMark;
+
 private:
     // Chat sending (gamemode_chatsend.cpp). The checks every channel shares: the line to send,
     // or nothing when it is refused (empty, status 107, no guild or clan, repeated).

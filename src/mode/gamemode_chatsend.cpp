@@ -341,8 +341,7 @@ void CGameMode::SendWhisper(std::string_view target)
     if (text.empty() || text.size() > kWhisperMaxSent) {
         return;
     }
-    // RecordReplayWhisper (the replay recording of the whisper) is added here by the replay
-    // recorder's owner.
+    RecordReplayWhisper(name, text);
     std::string body(kWhisperNameField, '\0');
     std::copy(name.begin(), name.end(), body.begin());
     SendVariablePacket(0x0096, body + text);

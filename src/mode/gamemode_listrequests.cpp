@@ -467,7 +467,6 @@ void CGameMode::RequestChatRoomSettings(bool change, const SChatRoomInfo* room)
     SendVariablePacket(id, ListBody(p));
     if (!change) {
         m_chatRoom = *room;
-        // RecordReplayChatRoom (the replay recording of the settings, without the password) is
-        // added here by the replay recorder's owner.
+        RecordReplayChatRoom();
     }
 }

@@ -36,7 +36,6 @@ int g_frameSkip = 0;
 std::uint8_t g_lightMapOff = 0;
 int g_battlefieldChat = 0;
 int g_emblemBorder = 0;
-int g_minEffectCopy = 0;
 std::uint8_t g_guildEmblemsOn = 0;
 std::uint8_t g_randomLoadingOff = 0;
 std::string g_chatLogFileName;

@@ -371,7 +371,7 @@ void CGameMode::RequestUseSkill(
         CancelSkill2036(skill);
         return;
     }
-    // Recording the use into a replay comes with the mode's replay blocks.
+    RecordReplaySkillUse(GMSG_REQ_USE_SKILL, skill, target, static_cast<int>(level));
     const auto ownAid = static_cast<std::uint32_t>(g_clientState.m_accountId);
     switch (skill) {
     case 10000:

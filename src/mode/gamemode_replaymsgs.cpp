@@ -42,7 +42,7 @@ std::intptr_t CGameMode::HandleReplayMsg(int message)
         break;
     case GMSG_REPLAY_PAUSE:
     case GMSG_REPLAY_RESUME:
-        // Pausing the mode's own replay steps comes with the mode's replay blocks.
+        SetReplayPause(message == GMSG_REPLAY_PAUSE ? 1 : 0);
         g_ReplayMgr->SetMode(message == GMSG_REPLAY_PAUSE ? kReplayPausedMode : kReplayPlayingMode);
         break;
     case GMSG_REPLAY_QUIT_TO_LOGIN:
@@ -54,11 +54,12 @@ std::intptr_t CGameMode::HandleReplayMsg(int message)
         break;
     }
     case GMSG_REPLAY_FASTER:
-        // Applying the new speed to the mode's own steps comes with the mode's replay blocks.
         g_ReplayMgr->SpeedUp();
+        ApplyReplaySpeed();
         break;
     case GMSG_REPLAY_SLOWER:
         g_ReplayMgr->SpeedDown();
+        ApplyReplaySpeed();
         break;
     default:
         break;

@@ -195,6 +195,15 @@ void CGamePacketPump::Dispatch(std::uint16_t id, const CPacketView& packet, bool
     }
 }
 
+bool CGamePacketPump::RunHandler(std::uint16_t id, const CPacketView& packet)
+{
+    if (SlotOf(id) != ESlot::Handler) {
+        return false;
+    }
+    m_handlers[m_handlerIndex[id - kFirstId]](packet);
+    return true;
+}
+
 void CGamePacketPump::DropStream(std::uint16_t id)
 {
     std::fprintf(stderr, "quenmark: unknown map-server packet 0x%04X; the received bytes are dropped\n", id);

@@ -66,6 +66,9 @@ public:
     bool SetPending(std::uint16_t id);
     void SetReplayEventHandler(Handler handler) { m_replayEvent = std::move(handler); }
     ESlot SlotOf(std::uint16_t id) const;
+    // Runs the handler of the packet's id as a received packet would (a replay snapshot's
+    // stored packets); false when the id has no handler.
+    bool RunHandler(std::uint16_t id, const CPacketView& packet);
 
     // Four raw bytes without a packet head are still due from the server: the next call drops
     // them (once all four are there) and dispatches nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -22,3 +23,8 @@ void DecodeMoveData(std::span<const std::uint8_t, 6> bytes, std::int32_t& srcX, 
     std::int32_t& dstX, std::int32_t& dstY, std::int32_t& subCellX, std::int32_t& subCellY);
 // 3 bytes: cell x and y (10 bits each) and a direction (4 bits).
 void DecodePosDir(std::span<const std::uint8_t, 3> bytes, std::int32_t& x, std::int32_t& y, std::int32_t& dir);
+// The inverses, for the packets the client builds itself (replay snapshots); each value keeps
+// only the bits its field has.
+std::array<std::uint8_t, 6> EncodeMoveData(std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+    std::int32_t subCellX, std::int32_t subCellY);
+std::array<std::uint8_t, 3> EncodePosDir(std::int32_t x, std::int32_t y, std::int32_t dir);

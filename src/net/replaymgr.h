@@ -144,6 +144,8 @@ public:
     void StartClock();
     // The clock time (plat::Ms32) the recording or playback counts from.
     std::uint32_t GetTimeBase() const { return m_timeBase; }
+    // A pause of the game mode's playback moves the clock base on by its length.
+    void ShiftTimeBase(std::uint32_t ms) { m_timeBase += ms; }
     int ResetCounters();
     // Once per game frame: counts the frame and, while playing, moves the play time by the
     // real time times the speed. False when the end of the replay was reached (mode 6).

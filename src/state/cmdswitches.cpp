@@ -1,8 +1,9 @@
 #include "state/cmdswitches.h"
 
+#include "appbase/soundmgr.h"
 #include "gamedata/luanumber.h"
+#include "state/chatcommand.h"
 #include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 #include "state/viewsettings.h"
 
 #include <lua.hpp>
@@ -11,7 +12,12 @@
 
 namespace {
 
+constexpr int kMusicSwitch = 7;
+constexpr int kEffectSoundSwitch = 11;
+constexpr int kFixedCameraSwitch = 54;
+constexpr int kLightmapSwitch = 117;
 constexpr int kBattleFieldIconSwitch = 195;
+constexpr int kMinEffectSwitch = 227;
 
 struct SMemberSwitch {
     int command;
@@ -56,61 +62,112 @@ constexpr SMemberSwitch kMemberSwitches[] = {
 std::vector<SCmdSwitchEntry> s_list;
 CClientState* s_target = &g_clientState;
 
-// The int flag of a switch outside the byte one; null when there is none.
-template <class State> auto IntFlag(State& state, int command) -> decltype(&state.m_isEffectOn)
-{
-    for (const SMemberSwitch& entry : kMemberSwitches) {
-        if (entry.command == command) {
-            return &(state.*entry.flag);
-        }
-    }
-    switch (command) {
-    case 7:
-    case 11: {
-        const auto soundSwitch = ClientStateHooks().soundSwitch;
-        return soundSwitch ? soundSwitch(command) : nullptr;
-    }
-    case 54:
-        return &g_isFixedCamera;
-    case 117:
-        return &g_cmdLightmap;
-    default:
-        return nullptr;
-    }
-}
-
-int CommandOf(const char* text)
+int CommandOf(std::string_view text)
 {
     int id = 0;
     std::array<std::string, 3> args;
-    s_target->ExecuteChatCommand(text, id, args);
+    s_target->ExecuteChatCommand(std::string(text).c_str(), id, args);
     return id;
 }
 
 } // namespace
 
+int g_minEffectCopy = 0;
+
+bool CCommandSwitch::Exists() const
+{
+    if (std::holds_alternative<ESound>(m_flag)) {
+        return g_SoundMgr != nullptr;
+    }
+    return !std::holds_alternative<std::monostate>(m_flag);
+}
+
+int CCommandSwitch::Get() const
+{
+    if (const auto* flag = std::get_if<int*>(&m_flag)) {
+        return **flag;
+    }
+    if (const auto* flag = std::get_if<std::uint8_t*>(&m_flag)) {
+        return **flag;
+    }
+    if (const ESound* sound = std::get_if<ESound>(&m_flag); sound && g_SoundMgr) {
+        return (*sound == ESound::Music ? g_SoundMgr->IsMusicOn() : g_SoundMgr->IsEffectsOn()) ? 1 : 0;
+    }
+    return 0;
+}
+
+void CCommandSwitch::Set(int value) const
+{
+    if (const auto* flag = std::get_if<int*>(&m_flag)) {
+        **flag = value;
+    } else if (const auto* byteFlag = std::get_if<std::uint8_t*>(&m_flag)) {
+        **byteFlag = value != 0 ? 1 : 0;
+    } else if (const ESound* sound = std::get_if<ESound>(&m_flag); sound && g_SoundMgr) {
+        if (*sound == ESound::Music) {
+            g_SoundMgr->SetMusicOn(value != 0);
+        } else {
+            g_SoundMgr->SetEffectsOn(value != 0);
+        }
+    }
+}
+
+CCommandSwitch CommandSwitchOf(CClientState& state, int command)
+{
+    for (const SMemberSwitch& entry : kMemberSwitches) {
+        if (entry.command == command) {
+            return CCommandSwitch(&(state.*entry.flag));
+        }
+    }
+    switch (command) {
+    case kMusicSwitch:
+        return CCommandSwitch(CCommandSwitch::ESound::Music);
+    case kEffectSoundSwitch:
+        return CCommandSwitch(CCommandSwitch::ESound::Effects);
+    case kFixedCameraSwitch:
+        return CCommandSwitch(&g_isFixedCamera);
+    case kLightmapSwitch:
+        return CCommandSwitch(&g_cmdLightmap);
+    case kBattleFieldIconSwitch:
+        return CCommandSwitch(&state.m_bShowBattleFieldIcon);
+    default:
+        return {};
+    }
+}
+
+SCommandSwitchEntry FindCommandSwitch(std::string_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int command = CommandOf(text);
+    return { command, CommandSwitchOf(*s_target, command) };
+}
+
+void SetCommandSwitch(std::string_view text, int value)
+{
+    const SCommandSwitchEntry entry = FindCommandSwitch(text);
+    if (entry.command == kChatUnknownCommand || !entry.flag.Exists()) {
+        return;
+    }
+    if (entry.command == kMinEffectSwitch) {
+        g_minEffectCopy = value;
+    }
+    entry.flag.Set(value);
+    s_list.push_back({ std::string(text), entry.command, value });
+}
+
 std::optional<int> GetCmdSwitchValue(const CClientState& state, int command)
 {
-    if (command == kBattleFieldIconSwitch) {
-        return state.m_bShowBattleFieldIcon;
-    }
-    if (const int* flag = IntFlag(state, command)) {
-        return *flag;
-    }
-    return std::nullopt;
+    // The switch is only read here; the reference is made the same way as for a store.
+    const CCommandSwitch flag = CommandSwitchOf(const_cast<CClientState&>(state), command);
+    return flag.Exists() ? std::optional<int>(flag.Get()) : std::nullopt;
 }
 
 bool SetCmdSwitchValue(CClientState& state, int command, int value)
 {
-    if (command == kBattleFieldIconSwitch) {
-        state.m_bShowBattleFieldIcon = value != 0 ? 1 : 0;
-        return true;
-    }
-    int* flag = IntFlag(state, command);
-    if (flag) {
-        *flag = value;
-    }
-    return flag != nullptr;
+    const CCommandSwitch flag = CommandSwitchOf(state, command);
+    flag.Set(value);
+    return flag.Exists();
 }
 
 std::vector<SCmdSwitchEntry>& CmdSwitchList()
@@ -125,19 +182,20 @@ void SetCmdSwitchTarget(CClientState* state)
 
 int LuaSetCmdOnOffList(lua_State* lua)
 {
-    const char* text = luaL_checkstring(lua, 1);
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(lua, 1, &length);
     const int value = LuaNumberToInt(luaL_checknumber(lua, 2));
-    const int command = CommandOf(text);
-    if (SetCmdSwitchValue(*s_target, command, value)) {
-        s_list.push_back({ text, command, value });
-    }
+    // The list keeps its own copy of the text: Lua may collect its string once this returns.
+    SetCommandSwitch(std::string_view(text, length), value);
     return 0;
 }
 
 int LuaGetCmdOnOffValue(lua_State* lua)
 {
-    const char* text = luaL_checkstring(lua, 1);
-    const std::optional<int> value = GetCmdSwitchValue(*s_target, CommandOf(text));
-    lua_pushnumber(lua, value.value_or(-1));
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(lua, 1, &length);
+    const SCommandSwitchEntry entry = FindCommandSwitch(std::string_view(text, length));
+    const bool known = entry.command != kChatUnknownCommand && entry.flag.Exists();
+    lua_pushnumber(lua, known ? entry.flag.Get() & 0xFF : -1);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/chatcommandswitches.h"
+#include "state/cmdswitches.h"
 #include "platform/fs.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"

@@ -1,11 +1,19 @@
+#include "appbase/setupsettings.h"
+#include "appbase/soundmgr.h"
 #include "gamedata/mainlua.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/clientstatelua.h"
+#include "state/cmdswitches.h"
 #include "support/mainluascope.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,3 +142,108 @@ TEST_F(ClientStateLua, AWrongArgumentEndsTheChunk)
     EXPECT_NE(m_lua->Run("SetSubChatWndList('On', 'tab', 'x', 0, 0, 0)").find("bad argument #3"), std::string::npos);
     EXPECT_TRUE(g_clientState.m_subChatTabSettings.empty());
 }
+
+namespace {
+
+// A client state with its chat commands, as the target of the switch functions and of the two
+// Lua functions of the option scripts.
+class CommandSwitches : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = std::make_unique<CClientState>();
+        state->BuildChatCommandTable();
+        SetCmdSwitchTarget(state.get());
+        CmdSwitchList().clear();
+        g_minEffectCopy = 0;
+    }
+    void TearDown() override
+    {
+        SetCmdSwitchTarget(nullptr);
+        CmdSwitchList().clear();
+        g_minEffectCopy = 0;
+        for (const char* name : kStateRows) {
+            SetMainLuaFunction(name, nullptr);
+        }
+    }
+
+    std::unique_ptr<CClientState> state;
+};
+
+TEST_F(CommandSwitches, EveryNumberedSwitchIsFoundAndOthersHaveNone)
+{
+    constexpr int kSwitches[] = { 8, 45, 46, 47, 53, 54, 60, 103, 104, 105, 106, 107, 111, 112, 117, 118, 119, 134,
+        139, 146, 162, 163, 165, 172, 195, 199, 211, 216, 217, 218, 219, 221, 227, 238, 239 };
+    for (const int command : kSwitches) {
+        EXPECT_TRUE(CommandSwitchOf(*state, command).Exists()) << command;
+    }
+    // The sound manager's two exist only with a sound manager.
+    EXPECT_FALSE(CommandSwitchOf(*state, 7).Exists());
+    EXPECT_FALSE(CommandSwitchOf(*state, 11).Exists());
+    SSetupSettings setup;
+    setup.soundMode = 0;
+    CResMgr waves;
+    ASSERT_TRUE(CSoundMgr::CreateInstance(setup, nullptr, waves));
+    CommandSwitchOf(*state, 7).Set(0);
+    EXPECT_FALSE(g_SoundMgr->IsMusicOn());
+    EXPECT_EQ(CommandSwitchOf(*state, 11).Get(), 1);
+    CSoundMgr::DestroyInstance();
+    for (const int command : { 3, 9, 14, 102, 240 }) {
+        EXPECT_FALSE(CommandSwitchOf(*state, command).Exists()) << command;
+    }
+
+    const SCommandSwitchEntry empty = FindCommandSwitch("");
+    EXPECT_EQ(empty.command, 3);
+    EXPECT_FALSE(empty.flag.Exists());
+    const SCommandSwitchEntry where = FindCommandSwitch("/where");
+    EXPECT_EQ(where.command, 9);
+    EXPECT_FALSE(where.flag.Exists());
+    EXPECT_EQ(FindCommandSwitch("/fog").command, 60);
+}
+
+TEST_F(CommandSwitches, SettingStoresWithTheFlagsWidthAndListsEveryCall)
+{
+    state->m_isFogOn = 0;
+    SetCommandSwitch("/fog", 1);
+    SetCommandSwitch("/fog", 1);
+    EXPECT_EQ(state->m_isFogOn, 1);
+    SetCommandSwitch("/mineffect", 1);
+    EXPECT_EQ(state->m_cmdMinEffect, 1);
+    EXPECT_EQ(g_minEffectCopy, 1) << "the second switch of /mineffect follows";
+    SetCommandSwitch("/where", 1);
+    SetCommandSwitch("", 1);
+    ASSERT_EQ(CmdSwitchList().size(), 3u);
+    EXPECT_EQ(CmdSwitchList()[0].text, "/fog");
+    EXPECT_EQ(CmdSwitchList()[1].command, 60);
+    EXPECT_EQ(CmdSwitchList()[2].command, 227);
+
+    // The byte flag of 195 takes a byte: the bytes around it keep theirs.
+    auto* bytes = reinterpret_cast<unsigned char*>(&state->m_bShowBattleFieldIcon);
+    const unsigned char after = bytes[1];
+    CommandSwitchOf(*state, 195).Set(0x01010101);
+    EXPECT_EQ(state->m_bShowBattleFieldIcon, 1);
+    EXPECT_EQ(bytes[1], after);
+}
+
+TEST_F(CommandSwitches, TheOptionScriptsReadAndSetSwitchesByText)
+{
+    RegisterClientStateLuaFunctions();
+    MainLuaScope lua;
+    ASSERT_TRUE(lua.IsOpen());
+    // The text is built at run time and collected before the list is read: the list keeps its
+    // own copy.
+    EXPECT_EQ(lua.Run("c_SetCmdOnOffList(string.rep('/no', 1) .. 'ctrl', 1) collectgarbage() collectgarbage()"), "");
+    ASSERT_EQ(CmdSwitchList().size(), 1u);
+    EXPECT_EQ(CmdSwitchList()[0].text, "/noctrl");
+    EXPECT_EQ(state->m_isNoCtrl, 1);
+    state->m_isFogOn = 0x101;
+    EXPECT_EQ(lua.Run("fog = c_GetCmdOnOffValue('/fog') who = c_GetCmdOnOffValue('/who')"), "");
+    lua_State* l = lua.Bridge().GetState();
+    lua_getglobal(l, "fog");
+    EXPECT_EQ(lua_tonumber(l, -1), 1) << "read as one unsigned byte";
+    lua_getglobal(l, "who");
+    EXPECT_EQ(lua_tonumber(l, -1), -1);
+    lua_pop(l, 2);
+}
+
+} // namespace
