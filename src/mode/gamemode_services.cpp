@@ -5,6 +5,7 @@
 #include "mode/gamemodehost.h"
 #include "mode/mapfog.h"
 #include "state/clientstate.h"
+#include "ui/uiwindow.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -95,6 +96,9 @@ std::string CGameMode::GetDraggedName() const
 void CGameMode::RefreshOwnHpDisplays()
 {
     const int accountId = g_clientState.m_accountId;
+    if (UIWindow* gauge = m_playerGaugeSerial != 0 ? m_host.FindWindowBySerial(m_playerGaugeSerial) : nullptr) {
+        gauge->Invalidate();
+    }
     if (m_host.HasWindow(kServiceMemberListWnd)) {
         m_host.SendWindowMsg(kServiceMemberListWnd, kServiceMemberListMsg, kServiceMemberHpValue, accountId);
     }
