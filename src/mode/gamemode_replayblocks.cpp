@@ -5,6 +5,7 @@
 #include "actor/skill.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/guildmgr.h"
+#include "mode/gamemodehost.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
