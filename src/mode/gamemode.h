@@ -55,6 +55,7 @@ struct SSkillRow;
 struct SSkillStep;
 struct SSkillUseContext;
 struct SWaveRequest;
+struct SPartyMemberEntry;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -1866,6 +1867,24 @@ public:
     void OnRecvAchievementRewardResult(std::uint8_t result, std::int32_t id);
     std::uint32_t achieveBalloon = 0;
     std::uint32_t achieveBalloonTime = 0;
+
+    // Party member steps (packets_partymembers.cpp): the whole party with character ids, jobs
+    // and levels (0x0AE5), and one member with the party's second and third settings (0x0AE4).
+    // Older layouts of both packets hand their fields to the same two steps.
+    void OnRecvPartyMembersEx(const CPacketView& packet);
+    void OnRecvPartyMemberInfoEx(const CPacketView& packet);
+    // Replaces the party: the name (filtered) and the members in order, each named in the
+    // party windows' colour of its state (the own leading character's own colour), then the
+    // saved mini party windows and the party windows.
+    void ApplyPartyMemberList(std::string_view partyName, std::span<const SPartyMemberEntry> entries);
+    // Adds or updates one member and stores the party's name and two settings. Another member
+    // who is offline or on another map loses its minimap mark; its actor in view is marked.
+    void ApplyPartyMemberInfo(std::string_view name, std::uint32_t accountId, std::string_view mapName,
+        std::int32_t role, std::int32_t state, std::int32_t job, std::int32_t level, std::string_view partyName,
+        std::int32_t setting2, std::int32_t setting3, std::uint32_t charId);
+    // Whether a map file name names the current world, extensions aside (".gat" against
+    // ".rsw"); names of four bytes or fewer have none and are compared whole.
+    bool IsCurrentWorldMap(std::string_view mapName) const;
 
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
