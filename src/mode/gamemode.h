@@ -1886,6 +1886,24 @@ public:
     // ".rsw"); names of four bytes or fewer have none and are compared whole.
     bool IsCurrentWorldMap(std::string_view mapName) const;
 
+    // Sounds, cut-in images, map marks and small notices (packets_soundmarks.cpp): a script's
+    // sound played once, repeated (timed-sound list) or stopped by name; the cut-in image (255
+    // closes it); the number input of a non-player character in view; a minimap mark set or
+    // removed (kind 2); a cell's new type; the party's experience sharing; the answer to the
+    // quit request; a shortcut set kept on the server; action notices and the point answers.
+    void OnRecvSound(const std::string& name, std::uint8_t action, std::int32_t intervalMs, std::uint32_t actorId);
+    void OnRecvCutInImage(const std::string& name, std::uint8_t position);
+    void OnRecvCutInImageV1(const std::string& name, std::uint8_t position);
+    void OnRecvNumberInput(std::uint32_t npcId);
+    void OnRecvMinimapMark(std::int32_t kind, std::int32_t x, std::int32_t y, std::uint8_t markId, std::uint32_t color);
+    void OnRecvCellTypeChange(std::int16_t x, std::int16_t y, std::int16_t type);
+    void OnRecvPartyExpSetting(std::int32_t setting);
+    void OnRecvQuitAnswer(std::int16_t result);
+    void OnRecvShortcutList(const CPacketView& packet);
+    void OnRecvActionNotice(std::int16_t code);
+    void OnRecvPointGiveResult(std::int32_t result);
+    void OnRecvPointGiven(std::uint8_t kind, const std::string& name);
+
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
     void ShowShopResultLine(int msgId, std::uint32_t color);
@@ -1900,4 +1918,7 @@ private:
     // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is
     // open, else made and opened with the indexes.
     void OpenShopMakeWindow(int windowId, int alsoBlocking, std::span<const std::uint16_t> indexes);
+    // A party setting line in the chat window: "<party> - <topic> : <value>", with "(<note>)"
+    // after it when a note message is given.
+    void ShowPartySettingLine(int topicMsg, int valueMsg, int noteMsg = 0);
 };
