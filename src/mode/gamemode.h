@@ -1904,6 +1904,20 @@ public:
     void OnRecvPointGiveResult(std::int32_t result);
     void OnRecvPointGiven(std::uint8_t kind, const std::string& name);
 
+    // Friend, party-option and chat-setting notices (packets_friendnotices.cpp): a friend
+    // request (asked in window 109, or refused at once for an operator or while the
+    // trade-refusal command is on), a friend removed, the party's three options, a refused
+    // chat-room join, the answers to the per-name whisper settings, a setting switch and
+    // numbered notices.
+    void OnRecvFriendRequest(std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    void OnRecvFriendRemoved(std::uint32_t charId);
+    void OnRecvPartyOptions(std::int32_t expShare, std::uint8_t pickup, std::uint8_t distribution);
+    void OnRecvChatRoomRefused(std::uint8_t reason);
+    void OnRecvWhisperSettingAck(std::uint8_t kind, std::uint8_t result);
+    void OnRecvWhisperSettingAck2(const std::string& name, std::uint8_t kind, std::uint8_t result);
+    void OnRecvSwitchNotice(std::uint8_t value);
+    void OnRecvNumberedNotice(std::int32_t number);
+
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
     void ShowShopResultLine(int msgId, std::uint32_t color);
@@ -1921,4 +1935,8 @@ private:
     // A party setting line in the chat window: "<party> - <topic> : <value>", with "(<note>)"
     // after it when a note message is given.
     void ShowPartySettingLine(int topicMsg, int valueMsg, int noteMsg = 0);
+    // Shows the chat window, ends the wait for a whisper-setting answer and shows the name with
+    // the answer's message (by setting kind and result; 0 and values outside show none).
+    void ShowWhisperSettingAnswer(
+        const std::string& name, std::uint8_t kind, std::uint8_t result, const int (&answers)[2][3]);
 };

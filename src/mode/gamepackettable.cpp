@@ -71,6 +71,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &MailPacketRows,
     &PartyMemberPacketRows,
     &SoundMarkPacketRows,
+    &FriendNoticePacketRows,
 };
 
 } // namespace

@@ -72,6 +72,7 @@ std::span<const SGamePacketRow> AchievementPacketRows();
 std::span<const SGamePacketRow> MailPacketRows();
 std::span<const SGamePacketRow> PartyMemberPacketRows();
 std::span<const SGamePacketRow> SoundMarkPacketRows();
+std::span<const SGamePacketRow> FriendNoticePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.
