@@ -57,6 +57,7 @@ struct SSkillRow;
 struct SSkillStep;
 struct SSkillUseContext;
 struct SWaveRequest;
+struct SPartyMemberEntry;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -2148,6 +2149,55 @@ public:
     std::string shoutName;
     // The item bonus, limit, state and experience words the notices set.
     SNoticeValues notices;
+    // Party member steps (packets_partymembers.cpp): the whole party with character ids, jobs
+    // and levels (0x0AE5), and one member with the party's second and third settings (0x0AE4).
+    // Older layouts of both packets hand their fields to the same two steps.
+    void OnRecvPartyMembersEx(const CPacketView& packet);
+    void OnRecvPartyMemberInfoEx(const CPacketView& packet);
+    // Replaces the party: the name (filtered) and the members in order, each named in the
+    // party windows' colour of its state (the own leading character's own colour), then the
+    // saved mini party windows and the party windows.
+    void ApplyPartyMemberList(std::string_view partyName, std::span<const SPartyMemberEntry> entries);
+    // Adds or updates one member and stores the party's name and two settings. Another member
+    // who is offline or on another map loses its minimap mark; its actor in view is marked.
+    void ApplyPartyMemberInfo(std::string_view name, std::uint32_t accountId, std::string_view mapName,
+        std::int32_t role, std::int32_t state, std::int32_t job, std::int32_t level, std::string_view partyName,
+        std::int32_t setting2, std::int32_t setting3, std::uint32_t charId);
+    // Whether a map file name names the current world, extensions aside (".gat" against
+    // ".rsw"); names of four bytes or fewer have none and are compared whole.
+    bool IsCurrentWorldMap(std::string_view mapName) const;
+
+    // Sounds, cut-in images, map marks and small notices (packets_soundmarks.cpp): a script's
+    // sound played once, repeated (timed-sound list) or stopped by name; the cut-in image (255
+    // closes it); the number input of a non-player character in view; a minimap mark set or
+    // removed (kind 2); a cell's new type; the party's experience sharing; the answer to the
+    // quit request; a shortcut set kept on the server; action notices and the point answers.
+    void OnRecvSound(const std::string& name, std::uint8_t action, std::int32_t intervalMs, std::uint32_t actorId);
+    void OnRecvCutInImage(const std::string& name, std::uint8_t position);
+    void OnRecvCutInImageV1(const std::string& name, std::uint8_t position);
+    void OnRecvNumberInput(std::uint32_t npcId);
+    void OnRecvMinimapMark(std::int32_t kind, std::int32_t x, std::int32_t y, std::uint8_t markId, std::uint32_t color);
+    void OnRecvCellTypeChange(std::int16_t x, std::int16_t y, std::int16_t type);
+    void OnRecvPartyExpSetting(std::int32_t setting);
+    void OnRecvQuitAnswer(std::int16_t result);
+    void OnRecvShortcutList(const CPacketView& packet);
+    void OnRecvActionNotice(std::int16_t code);
+    void OnRecvPointGiveResult(std::int32_t result);
+    void OnRecvPointGiven(std::uint8_t kind, const std::string& name);
+
+    // Friend, party-option and chat-setting notices (packets_friendnotices.cpp): a friend
+    // request (asked in window 109, or refused at once for an operator or while the
+    // trade-refusal command is on), a friend removed, the party's three options, a refused
+    // chat-room join, the answers to the per-name whisper settings, a setting switch and
+    // numbered notices.
+    void OnRecvFriendRequest(std::uint32_t accountId, std::uint32_t charId, const std::string& name);
+    void OnRecvFriendRemoved(std::uint32_t charId);
+    void OnRecvPartyOptions(std::int32_t expShare, std::uint8_t pickup, std::uint8_t distribution);
+    void OnRecvChatRoomRefused(std::uint8_t reason);
+    void OnRecvWhisperSettingAck(std::uint8_t kind, std::uint8_t result);
+    void OnRecvWhisperSettingAck2(const std::string& name, std::uint8_t kind, std::uint8_t result);
+    void OnRecvSwitchNotice(std::uint8_t value);
+    void OnRecvNumberedNotice(std::int32_t number);
 
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
@@ -2163,4 +2213,11 @@ private:
     // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is
     // open, else made and opened with the indexes.
     void OpenShopMakeWindow(int windowId, int alsoBlocking, std::span<const std::uint16_t> indexes);
+    // A party setting line in the chat window: "<party> - <topic> : <value>", with "(<note>)"
+    // after it when a note message is given.
+    void ShowPartySettingLine(int topicMsg, int valueMsg, int noteMsg = 0);
+    // Shows the chat window, ends the wait for a whisper-setting answer and shows the name with
+    // the answer's message (by setting kind and result; 0 and values outside show none).
+    void ShowWhisperSettingAnswer(
+        const std::string& name, std::uint8_t kind, std::uint8_t result, const int (&answers)[2][3]);
 };

@@ -78,6 +78,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &OtherNoticePacketRows,
     &GuildRecordPacketRows,
     &GuildChangePacketRows,
+    &PartyMemberPacketRows,
+    &SoundMarkPacketRows,
+    &FriendNoticePacketRows,
 };
 
 } // namespace

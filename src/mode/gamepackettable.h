@@ -79,6 +79,9 @@ std::span<const SGamePacketRow> ContentWindowPacketRows();
 std::span<const SGamePacketRow> OtherNoticePacketRows();
 std::span<const SGamePacketRow> GuildRecordPacketRows();
 std::span<const SGamePacketRow> GuildChangePacketRows();
+std::span<const SGamePacketRow> PartyMemberPacketRows();
+std::span<const SGamePacketRow> SoundMarkPacketRows();
+std::span<const SGamePacketRow> FriendNoticePacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

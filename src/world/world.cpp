@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "3dlib/screenoverlays.h"
+#include "resource/3dattr.h"
 #include "state/clientstate.h"
 #include "world/3dactor.h"
 #include "world/3dground15.h"
@@ -48,6 +49,16 @@ CGameObject* CWorld::GetAnyActorByAID(std::uint32_t id) const
         return m_player;
     }
     return GetGameActorByAID(id);
+}
+
+bool CWorld::SetCellType(std::int32_t column, std::int32_t row, std::int32_t type)
+{
+    CAttrCell* cell = m_attr ? m_attr->GetCell(column, row) : nullptr;
+    if (!cell) {
+        return false;
+    }
+    cell->type = type;
+    return true;
 }
 
 CGameObject* CWorld::GetGameActorByAID(std::uint32_t id) const

@@ -122,6 +122,9 @@ public:
     // Each object of the list draws itself, front to back.
     void RenderObjects(const CMatrix& viewMatrix);
     const C3dAttr* Attr() const { return m_attr; }
+    // The server changed the type of one cell of the attribute grid; false (nothing changed)
+    // without a grid or outside it.
+    bool SetCellType(std::int32_t column, std::int32_t row, std::int32_t type);
     // The map's light direction, from the world file.
     const std::array<float, 3>& LightDir() const { return m_lightDir; }
     SWorldTreeNode& Root() { return m_root; }

@@ -56,6 +56,9 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              OtherNoticePacketRows(),
              GuildRecordPacketRows(),
              GuildChangePacketRows(),
+             PartyMemberPacketRows(),
+             SoundMarkPacketRows(),
+             FriendNoticePacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -63,7 +66,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 556u);
+    EXPECT_EQ(handled.size(), 578u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
