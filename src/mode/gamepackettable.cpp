@@ -69,6 +69,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &QuestHuntPacketRows,
     &AchievementPacketRows,
     &MailPacketRows,
+    &LateAppearPacketRows,
+    &GroundSkillPacketRows,
+    &SkillCooldownPacketRows,
 };
 
 } // namespace

@@ -70,6 +70,9 @@ std::span<const SGamePacketRow> AccountPlanPacketRows();
 std::span<const SGamePacketRow> QuestHuntPacketRows();
 std::span<const SGamePacketRow> AchievementPacketRows();
 std::span<const SGamePacketRow> MailPacketRows();
+std::span<const SGamePacketRow> LateAppearPacketRows();
+std::span<const SGamePacketRow> GroundSkillPacketRows();
+std::span<const SGamePacketRow> SkillCooldownPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

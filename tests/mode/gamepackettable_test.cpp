@@ -47,6 +47,9 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              QuestHuntPacketRows(),
              AchievementPacketRows(),
              MailPacketRows(),
+             LateAppearPacketRows(),
+             GroundSkillPacketRows(),
+             SkillCooldownPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -54,7 +57,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 432u);
+    EXPECT_EQ(handled.size(), 456u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -28,7 +28,8 @@ TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
              ShopPacketRows(), SwapPacketRows(), RoulettePacketRows(),
              PackageItemPacketRows(),
              PetInfoPacketRows(), StoreSearchPacketRows(), AccountPlanPacketRows(), QuestHuntPacketRows(),
-             AchievementPacketRows(), MailPacketRows() }) {
+             AchievementPacketRows(), MailPacketRows(), LateAppearPacketRows(), GroundSkillPacketRows(),
+             SkillCooldownPacketRows() }) {
         for (const SGamePacketRow& row : rows) {
             const SPacketInfo info = CPacketLengthTable::GetInfo(row.id);
             const std::size_t length = static_cast<std::size_t>(info.length);
