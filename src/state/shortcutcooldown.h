@@ -36,6 +36,6 @@ struct SShortcutCooldown {
     std::uint32_t endMs = 0;
     std::list<int> shownAt;
     std::uint32_t totalMs = 0;
-    std::vector<SCooldownGauge> shortcutGauges;
-    std::vector<SCooldownGauge> quickSlotGauges;
+    std::vector<SCooldownGauge> shortcutGauges {};
+    std::vector<SCooldownGauge> quickSlotGauges {};
 };
