@@ -59,7 +59,10 @@ struct SActorEntryRecord {
     std::int32_t emblemVersion = 0;
     std::int32_t standingValue = 0;
     std::int32_t standingExtra = 0;
-    std::int32_t ownerGid = 0; // object types 8, 9 and 10
+    // The character id of the later packet eras (0 in the older ones): a player character keeps
+    // it as its own, object types 8, 9 and 10 as their owner's.
+    std::int32_t ownerGid = 0;
+    std::int32_t extraLook = 0; // a further look value of the last eras, kept by a player character
     SActorEntryLook look;
 };
 
@@ -85,7 +88,8 @@ struct SActorMovingEntryRecord {
     std::int32_t emblemVersion = 0;
     std::int32_t standingValue = 0;
     std::int32_t standingExtra = 0;
-    std::int32_t ownerGid = 0;
+    std::int32_t ownerGid = 0; // as in SActorEntryRecord
+    std::int32_t extraLook = 0;
     SActorEntryLook look;
 };
 

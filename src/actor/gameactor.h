@@ -356,6 +356,9 @@ public:
     std::int32_t m_font = 0;
     // Set once a minimap mark follows the actor; the walking packets then move its marks.
     std::uint8_t m_marked = 0;
+    // The mark a monster's name card shows, set once by the first appearance packet that
+    // carries one and never changed after.
+    std::uint8_t m_markByte = 0;
     // 0, or the kind of the own character's companion the actor is (7: the own pet), set by
     // the companion packets; the chat of companions is not filtered.
     std::uint8_t m_companionKind = 0;

@@ -57,7 +57,8 @@ public:
 
     std::int32_t m_range = 0;
     std::int32_t m_unitId = 0;
-    std::uint32_t m_creatorId = 0; // the account that made the unit
+    // The account id of the character that placed the unit, as the announcements give it.
+    std::uint32_t m_creatorId = 0;
     C3dActor* m_trapModel = nullptr; // in the world's placed models, removed by this unit
     std::uint64_t m_keptEffect = 0; // object id
     std::uint32_t m_frameCounter = 36000;

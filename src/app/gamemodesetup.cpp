@@ -10,12 +10,14 @@
 #include "actor/corpse.h"
 #include "actor/effectmaker.h"
 #include "actor/gameactor.h"
+#include "actor/graffiskill.h"
 #include "actor/grannycorpse3d.h"
 #include "actor/mandraattackeffect.h"
 #include "actor/msgeffect.h"
 #include "actor/pc.h"
 #include "actor/player.h"
 #include "actor/qeneffectbase.h"
+#include "actor/skill.h"
 #include "actor/soundmaker.h"
 #include "appmode/modemgr.h"
 #include "gamedata/guildhooks.h"
@@ -69,6 +71,7 @@ void InstallGameMode(UIWindowMgr& windows)
     actors.createPc = [] { return std::make_unique<CPc>(); };
     actors.createNpc = &CGameMode::MakeNpcActor;
     SetActorFactory(std::move(actors));
+    SetSkillUnitFactory({ [] { return std::make_unique<CSkill>(); }, [] { return std::make_unique<CGraffiSkill>(); } });
     SActorClassFactory classes = ActorClassFactory();
     classes.newMsgEffect = [] { return std::make_unique<CMsgEffect>(); };
     classes.newArrowEffect = [] { return std::make_unique<CArrowEffect>(); };
@@ -120,6 +123,7 @@ void UninstallGameMode()
     actors.createPc = nullptr;
     actors.createNpc = nullptr;
     SetActorFactory(std::move(actors));
+    SetSkillUnitFactory({});
     SetActorClassFactory({});
     SWorldObjectFactory objects = WorldObjectFactory();
     objects.createPlayer = nullptr;

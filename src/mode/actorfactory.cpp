@@ -7,6 +7,7 @@
 namespace {
 
 SActorFactory s_factory;
+SSkillUnitFactory s_skillUnitFactory;
 
 } // namespace
 
@@ -18,4 +19,14 @@ void SetActorFactory(SActorFactory factory)
 const SActorFactory& ActorFactory()
 {
     return s_factory;
+}
+
+void SetSkillUnitFactory(SSkillUnitFactory factory)
+{
+    s_skillUnitFactory = std::move(factory);
+}
+
+const SSkillUnitFactory& SkillUnitFactory()
+{
+    return s_skillUnitFactory;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class CGameActor;
+class CSkill;
 
 // How the appearance packets make the actors whose classes live with the actor code: a player
 // character, or the actor for a non-player job (which picks its own class by the job). Set once
@@ -16,3 +17,14 @@ struct SActorFactory {
 
 void SetActorFactory(SActorFactory factory);
 const SActorFactory& ActorFactory();
+
+// How the ground skill announcements make their objects: a unit, or a graffiti text. Set and
+// unset like SActorFactory; an unset member makes nothing, and the announcement then adds no
+// object.
+struct SSkillUnitFactory {
+    std::function<std::unique_ptr<CSkill>()> createSkill;
+    std::function<std::unique_ptr<CSkill>()> createGraffiti;
+};
+
+void SetSkillUnitFactory(SSkillUnitFactory factory);
+const SSkillUnitFactory& SkillUnitFactory();

@@ -43,3 +43,6 @@ struct SAppearLayout {
         areaWidth, areaHeight, stance, level, moveStartTime, font;
     std::int16_t position = 0; // 3 packed bytes (standing, spawned) or 6 bytes of move data (walking)
 };
+
+// The sex of an appearing actor: fixed for the jobs that have only one, else the packet's byte.
+int GetSexForJob(std::int32_t job, int sexByte);

@@ -38,6 +38,8 @@ class CView;
 class CWorld;
 class IGameModeHost;
 struct SAppearLayout;
+struct SLateAppearance;
+struct SSkillUnitAnnouncement;
 struct SPickRecord;
 struct SEquipLayout;
 struct SItemAddedLayout;
@@ -215,6 +217,24 @@ public:
     // view. One in view gets the era's update message; a new one is made through the actor
     // factory, added to the world and sent the appear message.
     void OnRecvActorAppearance(const SAppearLayout& layout, const CPacketView& packet);
+    // The appearance packets of the later eras (packets_lateappear.cpp): the older eras' steps
+    // plus the name dictionary, the gauge over an object, its name-card mark and the guild of
+    // a non-player object. The single ids have a handler each; each pair of ids unpacks into
+    // one common body.
+    void OnRecvActorWalkingV5(const CPacketView& packet);
+    void OnRecvActorWalkingV6(const CPacketView& packet);
+    void OnRecvActorWalkingV7(const CPacketView& packet);
+    void OnRecvActorSpawnedV6(const CPacketView& packet);
+    void OnRecvActorSpawnedV7(const CPacketView& packet);
+    void OnRecvActorSpawnedV8(const CPacketView& packet);
+    void OnRecvActorStandingV6(const CPacketView& packet);
+    void OnRecvActorStandingV7(const CPacketView& packet);
+    void OnRecvActorStandingV8(const CPacketView& packet);
+    void ProcessActorWalking(const SLateAppearance& appearance);
+    void ProcessActorSpawned(const SLateAppearance& appearance);
+    void ProcessActorStanding(const SLateAppearance& appearance);
+    void ApplyLateAppearance(const SLateAppearance& appearance);
+    void ApplyLateTypeStep(CGameActor& actor, const SLateAppearance& appearance);
 
     // The map packets of the same map server (packets_mapmove.cpp): a change of map (another
     // map switches to a new game mode, the same map rebuilds the world's objects), the map kind
@@ -981,6 +1001,31 @@ public:
     void OnRecvAutoSpellList(std::span<const std::uint32_t> skillIds);
     void UpdateOwnStateIcons(int bodyState, int healthState);
 
+    // Ground skill units (packets_groundskills.cpp): an announced unit is made (or updated
+    // when it exists) and set up with message 45; a graffiti text always makes a new object.
+    // The replay start also hands stored 0x011F and 0x01C9 packets to their handlers.
+    void OnRecvSkillUnitAppear(const CPacketView& packet);
+    void OnRecvSkillUnitAppearWithText(const CPacketView& packet);
+    void OnRecvSkillUnitAppearV2(const CPacketView& packet);
+    void OnRecvSkillUnitAppearV3(const CPacketView& packet);
+    void OnRecvSkillUnitAppearV4(const CPacketView& packet);
+    void OnRecvSkillUnitNotice(std::uint32_t unitId);
+    void OnRecvSkillUnitText(std::uint32_t unitId, std::string text);
+    void ApplySkillUnitAppear(const SSkillUnitAnnouncement& unit);
+    // The ids of the units announced with a nonzero flag, once per such announcement; one
+    // unflagged announcement by another character takes one entry out. Kept for one map.
+    const std::vector<std::uint32_t>& FlaggedUnits() const { return m_flaggedUnits; }
+
+    // Skill cool-downs and single skill updates (packets_skillcooldowns.cpp): the shortcut
+    // cool-down list with the gauges of the icon places that show the skill, one skill of the
+    // own, homunculus or mercenary list, the spell choice window and a skill an item grants.
+    void OnRecvSkillCooldown(std::uint16_t skillId, std::uint32_t delayMs);
+    void OnRecvSkillCooldownListV2(const CPacketView& packet);
+    void OnRecvSkillCooldownListV1(const CPacketView& packet);
+    void OnRecvSkillInfoUpdate(const CPacketView& packet);
+    void OnRecvSpellList(const CPacketView& packet);
+    void OnRecvItemSkill(const CPacketView& packet);
+
     // Skills gained and changed, skill messages, quest flags and the entry-queue replies
     // (packets_skillnotices.cpp). The entry-queue replies go to the entry-queue manager with
     // their fields (SGameModeHooks::entryQueue).
@@ -1722,6 +1767,7 @@ private:
     std::vector<int> m_aimDigits;
     std::map<std::uint32_t, SMinimapMark> m_partyMarks;
     std::map<std::uint32_t, SMinimapMark> m_otherMarks;
+    std::vector<std::uint32_t> m_flaggedUnits;
     std::map<std::uint32_t, SQuestMark> m_questMarks;
     bool m_loadFailed = false;
     SChatRoomInfo m_chatRoom;

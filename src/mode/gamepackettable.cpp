@@ -81,6 +81,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &PartyMemberPacketRows,
     &SoundMarkPacketRows,
     &FriendNoticePacketRows,
+    &LateAppearPacketRows,
+    &GroundSkillPacketRows,
+    &SkillCooldownPacketRows,
 };
 
 } // namespace

@@ -82,6 +82,9 @@ std::span<const SGamePacketRow> GuildChangePacketRows();
 std::span<const SGamePacketRow> PartyMemberPacketRows();
 std::span<const SGamePacketRow> SoundMarkPacketRows();
 std::span<const SGamePacketRow> FriendNoticePacketRows();
+std::span<const SGamePacketRow> LateAppearPacketRows();
+std::span<const SGamePacketRow> GroundSkillPacketRows();
+std::span<const SGamePacketRow> SkillCooldownPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

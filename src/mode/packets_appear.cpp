@@ -319,26 +319,6 @@ std::int32_t Read(const CPacketView& packet, SWireField field)
     }
 }
 
-// The jobs whose sex is fixed whatever the packet says.
-int GetSexForJob(std::int32_t job, int sexByte)
-{
-    switch (job) {
-    case 19:
-    case 4020:
-    case 4042:
-    case 4068:
-    case 4075:
-    case 4104: return 1;
-    case 20:
-    case 4021:
-    case 4043:
-    case 4069:
-    case 4076:
-    case 4105: return 0;
-    default: return sexByte;
-    }
-}
-
 bool IsNpcJob(std::int32_t job)
 {
     const int j = static_cast<std::int16_t>(job);
@@ -451,6 +431,25 @@ SActorMovingEntryRecord ReadMovingEntry(const SAppearLayout& layout, const CPack
 }
 
 } // namespace
+
+int GetSexForJob(std::int32_t job, int sexByte)
+{
+    switch (job) {
+    case 19:
+    case 4020:
+    case 4042:
+    case 4068:
+    case 4075:
+    case 4104: return 1;
+    case 20:
+    case 4021:
+    case 4043:
+    case 4069:
+    case 4076:
+    case 4105: return 0;
+    default: return sexByte;
+    }
+}
 
 std::span<const SGamePacketRow> AppearPacketRows()
 {

@@ -99,6 +99,7 @@ void CGameMode::ResetForMapChange()
     effectKind4Seen = 0;
     m_otherMarks.clear();
     m_questMarks.clear();
+    m_flaggedUnits.clear();
     mapEntered = 0;
 }
 

@@ -794,6 +794,9 @@ public:
     // The chosen use level follows a choosable skill's received level unless a lower one is
     // chosen.
     void ClampSkillUseLevel(const SSkillInfo& record);
+    // Replaces level, id, SP cost and upgradable flag of the item-granted skill with the same
+    // id, or appends the record; true when appended.
+    bool AddItemSkill(const SSkillInfo& record);
     // A tab that lists the skill takes the whole record; else a record whose leading flag
     // (m_valid) is set goes to the extra list, a new one with cell -1 and number A 0. A skill
     // whose use level can be chosen gets the received level as its chosen level unless a
@@ -1583,6 +1586,11 @@ public:
     std::array<int, kShortcutBars> m_shortcutBarPages {}; // each bar's page offset
     std::array<int, kShortcutSlots> m_shortcutItemValues {}; // beside m_shortcutItemNames
     std::list<SShortcutCooldown> m_shortcutCooldowns;
+    // The icon places of the shortcut bar and the quick-slot window (see SIconPlace).
+    std::vector<SIconPlace> m_shortcutIconPlaces;
+    std::vector<SIconPlace> m_quickSlotIconPlaces;
+    // The skills items grant for one use (AddItemSkill).
+    std::list<SSkillInfo> m_itemSkills;
     SlotSet m_swapSlots;
     SlotSet m_swapCostumeSlots;
     int m_swapAmmoIndex = 0;

@@ -191,6 +191,20 @@ void CClientState::ClampSkillUseLevel(const SSkillInfo& record)
     }
 }
 
+bool CClientState::AddItemSkill(const SSkillInfo& record)
+{
+    for (SSkillInfo& listed : m_itemSkills) {
+        if (listed.m_skillId == record.m_skillId) {
+            listed.m_level = record.m_level;
+            listed.m_spCost = record.m_spCost;
+            listed.m_upgradable = record.m_upgradable;
+            return false;
+        }
+    }
+    m_itemSkills.push_back(record);
+    return true;
+}
+
 void CClientState::AppendExtraSkill(const SSkillInfo& record)
 {
     SSkillInfo placed = record;

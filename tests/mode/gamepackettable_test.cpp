@@ -59,6 +59,9 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              PartyMemberPacketRows(),
              SoundMarkPacketRows(),
              FriendNoticePacketRows(),
+             LateAppearPacketRows(),
+             GroundSkillPacketRows(),
+             SkillCooldownPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -66,7 +69,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 578u);
+    EXPECT_EQ(handled.size(), 602u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();

@@ -22,7 +22,8 @@ TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
              ShopPacketRows(), SwapPacketRows(), RoulettePacketRows(),
              PackageItemPacketRows(),
              PetInfoPacketRows(), StoreSearchPacketRows(), AccountPlanPacketRows(), QuestHuntPacketRows(),
-             AchievementPacketRows(), MailPacketRows() }) {
+             AchievementPacketRows(), MailPacketRows(), LateAppearPacketRows(), GroundSkillPacketRows(),
+             SkillCooldownPacketRows() }) {
         HandPacketsOfOddSizes(*mode, rows);
     }
     ASSERT_NE(mode->World(), nullptr);
