@@ -11,7 +11,8 @@ using ShortReadPacketsTest = ActorWorldPacketFixture;
 
 // Every handler of the actor, map, parameter, notice, action, casting, skill-list, name,
 // skill-notice, report, skill-use, skill-damage, recovery, shop, swap, roulette, item-notice, pet, store
-// search, account plan, quest hunting, achievement and mail themes, handed its packet one
+// search, account plan, quest hunting, achievement, mail, later appearance, ground skill and
+// cool-down themes, handed its packet one
 // byte short, whole and (variable ids) longer: it reads nothing past the bytes it is given.
 TEST_F(ShortReadPacketsTest, HandlersReadOnlyTheBytesTheyAreGiven)
 {
