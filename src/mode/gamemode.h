@@ -47,6 +47,7 @@ struct SGroundSkillTextRequest;
 struct SItemInfo;
 struct SMailSendRecord;
 struct SOngoingQuestInfo;
+struct SQuestHuntLayout;
 struct SSkillInfo;
 class UITransBalloonText;
 struct SMoveData;
@@ -1867,6 +1868,21 @@ public:
     std::uint32_t achieveBalloon = 0;
     std::uint32_t achieveBalloonTime = 0;
 
+    // Achievement, quest, attendance and guild notices (packets_achievementnotices.cpp): the
+    // whole achievement list with its summary, the own title, the renewed quest lists (quests
+    // already held take only their active flag), the attendance answer, guild emblem versions,
+    // the guild's agit ids and its base information.
+    void OnRecvAchievementList(const CPacketView& packet);
+    void OnRecvTitleChanged(std::uint8_t result, std::int32_t titleId);
+    void OnRecvQuestList(const CPacketView& packet);
+    void OnRecvQuestListEx(const CPacketView& packet);
+    void OnRecvAttendance(std::int32_t result, std::int32_t day);
+    void OnRecvGuildEmblemVersion(std::int32_t guildId, std::int32_t version, std::uint32_t actorId);
+    void OnRecvGuildIdChange(std::uint8_t id, std::uint32_t charA, std::uint32_t charB);
+    void OnRecvGuildIdList(const CPacketView& packet);
+    void OnRecvGuildBaseInfo(std::uint8_t base, std::int32_t value1, std::int32_t value2);
+    void OnRecvGuildBaseResult(std::uint16_t result);
+
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
     void ShowShopResultLine(int msgId, std::uint32_t color);
@@ -1881,4 +1897,6 @@ private:
     // The shop-making window: refused with box 587 while a chat room (or `alsoBlocking`) is
     // open, else made and opened with the indexes.
     void OpenShopMakeWindow(int windowId, int alsoBlocking, std::span<const std::uint16_t> indexes);
+    // Both renewed quest lists, whose hunt records differ in size and in the width of the id.
+    void ApplyQuestList(const CPacketView& packet, const SQuestHuntLayout& layout);
 };

@@ -69,6 +69,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &QuestHuntPacketRows,
     &AchievementPacketRows,
     &MailPacketRows,
+    &AchievementNoticePacketRows,
 };
 
 } // namespace
