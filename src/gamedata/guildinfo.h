@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -77,6 +78,11 @@ struct SGuildPositionChange {
 class CGuildInfo {
 public:
     static constexpr int kRelationAllied = 0;
+    // The indexes of m_requestFlags, which are also the page numbers the requests carry.
+    static constexpr std::size_t kPageInfo = 0;
+    static constexpr std::size_t kPageMembers = 1;
+    static constexpr std::size_t kPagePositions = 2;
+    static constexpr std::size_t kPageSkills = 3;
 
     CGuildInfo();
 
@@ -118,6 +124,7 @@ public:
     // The agit id at an index; 0 for an index outside the array.
     int GetAgitId(int index) const;
     void ClearExpelled();
+    bool IsPageRequested(std::size_t page) const { return m_requestFlags[page] != 0; }
 
     std::string m_guildName;
     std::string m_masterName;
@@ -140,8 +147,9 @@ public:
     int m_inviteRight = 0;
     int m_expelRight = 0;
     int m_isMaster = 0;
-    // Set to 1 once that page's data was asked for: guild information, members, positions,
-    // skills, expelled members.
+    // Set to 1 once that page's data was asked for: guild information (with the relations),
+    // members, positions, skills, expelled members. The handlers of incremental changes
+    // ignore a change while its page's flag is 0.
     std::array<int, 5> m_requestFlags {};
     int m_masterCharId = 0;
     std::list<SGuildPositionInfo> m_positions; // ascending position id

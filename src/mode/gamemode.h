@@ -42,6 +42,7 @@ struct SEquipLayout;
 struct SItemAddedLayout;
 struct SItemAppearRecord;
 struct SGroundSkillRequest;
+struct SGuildMemberInfo;
 struct SHomunInfoRecord;
 struct SGroundSkillTextRequest;
 struct SItemInfo;
@@ -1030,6 +1031,47 @@ public:
     void ApplyGuildInfo(const CPacketView& packet, bool memberCountToBoth, std::size_t territoryBytes);
     // The marked flag of the actor of an account id in view.
     void SetActorMarked(std::uint32_t accountId, std::uint8_t value);
+
+    // The own guild's record (packets_guild.cpp): its figures and names, the member list, members
+    // joining and logging in or out, the positions and their names, members' positions, the
+    // emblem, the notice and guild chat. Changes end with the guild pages' refresh.
+    void OnRecvGuildInfo(const CPacketView& packet);
+    void OnRecvGuildInfoV2(const CPacketView& packet);
+    void OnRecvMyGuildBasicInfo(
+        std::int32_t guildId, std::int32_t emblemVersion, std::uint32_t rights, std::uint8_t isMaster);
+    void OnRecvGuildMemberList(const CPacketView& packet);
+    void OnRecvGuildMemberListV2(const CPacketView& packet);
+    void OnRecvGuildMemberAdd(const CPacketView& packet);
+    void OnRecvGuildMemberAddV2(const CPacketView& packet);
+    void OnRecvGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online);
+    void OnRecvGuildMemberStatusV2(const CPacketView& packet);
+    void OnRecvGuildPositionList(const CPacketView& packet);
+    void OnRecvGuildPositionNames(const CPacketView& packet);
+    void OnRecvGuildPositionChange(const CPacketView& packet);
+    void OnRecvGuildMemberPositionChange(const CPacketView& packet);
+    void OnRecvGuildEmblem(const CPacketView& packet);
+    // The subject and text as the packet's fields hold them (at most 59 and 119 bytes).
+    void OnRecvGuildNotice(std::string subject, std::string text);
+    void OnRecvGuildChat(const CPacketView& packet);
+    // Every member list packet: the member count, the members in order, their shares and
+    // position titles, the refresh.
+    void ApplyGuildMemberList(const std::vector<SGuildMemberInfo>& members);
+    // One member joined: added, shares recomputed, refreshed. The callers first check that the
+    // member page was asked for (CGuildInfo::kPageMembers); before that a joining member is
+    // ignored.
+    void ApplyGuildMemberJoined(const SGuildMemberInfo& member);
+    // The name of a member known by character id: the own name for the own character, else
+    // GuildNameByCharId.
+    static std::string GuildMemberName(int charId);
+    // The player-name dictionary's name; without one, the nameless text and its tag.
+    static std::string GuildNameByCharId(int charId);
+    static void RefreshGuildPages();
+    // The ids, level, figures and emblem version that every guild information packet carries
+    // at the same offsets (the member count at offset 10 aside), then the refresh.
+    void ApplyGuildFigures(const CPacketView& packet);
+    // A member's log-in or log-out line (game-mode message 140) and, when offline, the removal
+    // of its minimap mark.
+    void AnnounceGuildMemberStatus(std::int32_t accountId, std::uint32_t charId, std::int32_t online);
 
     // The bank, the second storage's access, the guild storage log, quests added, the newest
     // wear and take-off answers, window requests, the delayed ranking list and position marks

@@ -70,6 +70,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &AchievementPacketRows,
     &MailPacketRows,
     &AchievementNoticePacketRows,
+    &GuildRecordPacketRows,
 };
 
 } // namespace

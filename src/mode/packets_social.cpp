@@ -5,9 +5,7 @@
 #include "actor/gameactor.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
-#include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
-#include "gamedata/guildmgr.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
@@ -271,23 +269,11 @@ void CGameMode::ApplyGuildInfo(const CPacketView& packet, bool memberCountToBoth
     guild.m_masterName = packet.Name(70);
     guild.m_managedTerritory = packet.Text(94, territoryBytes);
     guild.m_isMaster = guild.m_masterName == g_clientState.GetCharName() ? 1 : 0;
-    guild.m_guildId = packet.I32(2);
-    guild.m_level = packet.I32(6);
     guild.m_memberCount = packet.I32(10);
     if (memberCountToBoth) {
         guild.m_onlineMemberCount = guild.m_memberCount;
     }
-    guild.m_maxMemberCount = packet.I32(14);
-    guild.m_averageLevel = packet.I32(18);
-    guild.m_exp = packet.I32(22);
-    guild.m_nextLevelExp = packet.I32(26);
-    guild.m_guildValues = { packet.I32(30), packet.I32(34), packet.I32(38) };
-    if (g_GuildMgr) {
-        g_GuildMgr->SetEmblemVersion(guild.m_guildId, packet.I32(42));
-    }
-    if (const auto refresh = GuildHooks().refreshGuildWnds) {
-        refresh();
-    }
+    ApplyGuildFigures(packet);
 }
 
 void CGameMode::OnRecvGuildInfoV3(const CPacketView& packet)

@@ -826,6 +826,8 @@ public:
     // unless the skill's use level cannot be chosen.
     static bool IsShortcutForSkill(std::uint64_t packed, int kind, int id, int level);
     void RefreshGuildSkillShortcuts();
+    // Empties every slot of both bars that holds a guild skill, when the player leaves a guild.
+    void RemoveGuildSkillShortcuts();
     // The bank index of a slot of the shown nine of bar 0 or 1; other bars the slot itself.
     int GetShortcutSlotIndex(int slot, int bar) const;
     // Sets (id not 0) or clears a slot of a bar; setting removes the same skill from the

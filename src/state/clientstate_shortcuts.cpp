@@ -22,6 +22,11 @@ void Announce(int index, int bar)
     }
 }
 
+bool IsGuildSkillEntry(const SShortcutEntry& entry)
+{
+    return entry.kind != 0 && entry.id >= 10000 && entry.id <= 10019;
+}
+
 bool IsBankBar(int bar)
 {
     return bar == 0 || bar == 1;
@@ -80,9 +85,19 @@ void CClientState::RefreshGuildSkillShortcuts()
 {
     for (int bar = 0; bar < kShortcutBars; ++bar) {
         for (int slot = 0; slot < kShortcutSlots; ++slot) {
-            const SShortcutEntry& entry = m_shortcutBanks[bar][slot];
-            if (entry.kind != 0 && entry.id >= 10000 && entry.id <= 10019) {
+            if (IsGuildSkillEntry(m_shortcutBanks[bar][slot])) {
                 Announce(slot, bar);
+            }
+        }
+    }
+}
+
+void CClientState::RemoveGuildSkillShortcuts()
+{
+    for (ShortcutBank& bank : m_shortcutBanks) {
+        for (SShortcutEntry& entry : bank) {
+            if (IsGuildSkillEntry(entry)) {
+                entry.Clear();
             }
         }
     }

@@ -48,6 +48,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              AchievementPacketRows(),
              MailPacketRows(),
              AchievementNoticePacketRows(),
+             GuildRecordPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -55,7 +56,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 442u);
+    EXPECT_EQ(handled.size(), 458u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
