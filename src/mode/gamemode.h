@@ -1925,6 +1925,19 @@ public:
     void OnRecvGuildBaseInfo(std::uint8_t base, std::int32_t value1, std::int32_t value2);
     void OnRecvGuildBaseResult(std::uint16_t result);
 
+    // Guild member lists with the last log-in time (packets_guildlogins.cpp): the whole list,
+    // where only the own character is named, and one member joining once the member page was
+    // asked for.
+    void OnRecvGuildMemberListV3(const CPacketView& packet);
+    void OnRecvGuildMemberAddV3(const CPacketView& packet);
+
+    // Party member state, item flag and warp choice packets (packets_partywarp.cpp): a party
+    // member's state value, the clearing of one item's flag in the inventory, cart and storage,
+    // and the destinations of a warp skill offered in window 39.
+    void OnRecvPartyMemberState(std::uint32_t accountId, std::uint8_t state);
+    void OnRecvItemFlagClear(std::uint16_t index);
+    void OnRecvWarpPointList(const CPacketView& packet);
+
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.
     void ShowShopResultLine(int msgId, std::uint32_t color);

@@ -70,6 +70,8 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &AchievementPacketRows,
     &MailPacketRows,
     &AchievementNoticePacketRows,
+    &GuildLoginPacketRows,
+    &PartyWarpPacketRows,
     &GuildRecordPacketRows,
 };
 

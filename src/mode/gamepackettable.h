@@ -71,6 +71,8 @@ std::span<const SGamePacketRow> QuestHuntPacketRows();
 std::span<const SGamePacketRow> AchievementPacketRows();
 std::span<const SGamePacketRow> MailPacketRows();
 std::span<const SGamePacketRow> AchievementNoticePacketRows();
+std::span<const SGamePacketRow> GuildLoginPacketRows();
+std::span<const SGamePacketRow> PartyWarpPacketRows();
 std::span<const SGamePacketRow> GuildRecordPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every

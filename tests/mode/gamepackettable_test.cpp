@@ -48,6 +48,8 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              AchievementPacketRows(),
              MailPacketRows(),
              AchievementNoticePacketRows(),
+             GuildLoginPacketRows(),
+             PartyWarpPacketRows(),
              GuildRecordPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
@@ -56,7 +58,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 458u);
+    EXPECT_EQ(handled.size(), 463u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
