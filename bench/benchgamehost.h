@@ -69,6 +69,7 @@ public:
     void AddWhisperName(std::string_view) override { }
     void ToggleShopTitles() override { }
     void ActivateIdleChatInput() override { }
+    void MakeMiniPartyWnds() override { }
     std::string GetChatText() override { return {}; }
     void SetChatText(std::string_view) override { }
 

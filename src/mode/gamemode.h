@@ -57,6 +57,7 @@ struct SSkillRow;
 struct SSkillStep;
 struct SSkillUseContext;
 struct SWaveRequest;
+struct SPartyMemberEntry;
 
 // A mark on the minimap: a cell and its colour (0x00BBGGRR).
 struct SMinimapMark {
@@ -1931,12 +1932,32 @@ public:
     void OnRecvGuildMemberListV3(const CPacketView& packet);
     void OnRecvGuildMemberAddV3(const CPacketView& packet);
 
-    // Party member state, item flag and warp choice packets (packets_partywarp.cpp): a party
-    // member's state value, the clearing of one item's flag in the inventory, cart and storage,
-    // and the destinations of a warp skill offered in window 39.
+    // Party member, item flag and warp choice packets (packets_partywarp.cpp): one party member
+    // of the layout without a character id (through the party-member step), a party member's
+    // state value, the clearing of one item's flag in the inventory, cart and storage, and the
+    // destinations of a warp skill offered in window 39.
+    void OnRecvPartyMemberInfo(const CPacketView& packet);
     void OnRecvPartyMemberState(std::uint32_t accountId, std::uint8_t state);
     void OnRecvItemFlagClear(std::uint16_t index);
     void OnRecvWarpPointList(const CPacketView& packet);
+
+    // Party member steps (packets_partymembers.cpp): the whole party with character ids, jobs
+    // and levels (0x0AE5), and one member with the party's second and third settings (0x0AE4).
+    // Older layouts of both packets hand their fields to the same two steps.
+    void OnRecvPartyMembersEx(const CPacketView& packet);
+    void OnRecvPartyMemberInfoEx(const CPacketView& packet);
+    // Replaces the party: the name (filtered) and the members in order, each named in the
+    // party windows' colour of its state (the own leading character's own colour), then the
+    // saved mini party windows and the party windows.
+    void ApplyPartyMemberList(std::string_view partyName, std::span<const SPartyMemberEntry> entries);
+    // Adds or updates one member and stores the party's name and two settings. Another member
+    // who is offline or on another map loses its minimap mark; its actor in view is marked.
+    void ApplyPartyMemberInfo(std::string_view name, std::uint32_t accountId, std::string_view mapName,
+        std::int32_t role, std::int32_t state, std::int32_t job, std::int32_t level, std::string_view partyName,
+        std::int32_t setting2, std::int32_t setting3, std::uint32_t charId);
+    // Whether a map file name names the current world, extensions aside (".gat" against
+    // ".rsw"); names of four bytes or fewer have none and are compared whole.
+    bool IsCurrentWorldMap(std::string_view mapName) const;
 
 private:
     // Shows the chat window and a line of the message in the colour; nothing for message 0.

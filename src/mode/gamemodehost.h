@@ -139,4 +139,7 @@ public:
     // window by it; opens the chat window's input line when no chat input is active.
     virtual void ToggleShopTitles() = 0;
     virtual void ActivateIdleChatInput() = 0;
+
+    // Party. A mini party window at its saved place for each party member that has one.
+    virtual void MakeMiniPartyWnds() = 0;
 };

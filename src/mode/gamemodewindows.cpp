@@ -342,3 +342,8 @@ void CGameModeWindows::ActivateIdleChatInput()
         chat->ToggleInput();
     }
 }
+
+void CGameModeWindows::MakeMiniPartyWnds()
+{
+    m_windows.MakeSavedMiniPartyWnds();
+}

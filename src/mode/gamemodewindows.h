@@ -66,6 +66,7 @@ public:
     void AddWhisperName(std::string_view name) override;
     void ToggleShopTitles() override;
     void ActivateIdleChatInput() override;
+    void MakeMiniPartyWnds() override;
 
 private:
     UIWindowMgr& m_windows;

@@ -73,6 +73,7 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &GuildLoginPacketRows,
     &PartyWarpPacketRows,
     &GuildRecordPacketRows,
+    &PartyMemberPacketRows,
 };
 
 } // namespace

@@ -74,6 +74,7 @@ std::span<const SGamePacketRow> AchievementNoticePacketRows();
 std::span<const SGamePacketRow> GuildLoginPacketRows();
 std::span<const SGamePacketRow> PartyWarpPacketRows();
 std::span<const SGamePacketRow> GuildRecordPacketRows();
+std::span<const SGamePacketRow> PartyMemberPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

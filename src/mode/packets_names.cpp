@@ -26,7 +26,6 @@ constexpr int kPetInfoWnd = 88;
 constexpr std::uint32_t kNameLineRed = 0x0000FF;
 constexpr std::uint32_t kNameLineCyan = 0xFFFF00;
 constexpr std::uint8_t kOfflineState = 1;
-constexpr std::size_t kMapExtensionBytes = 3;
 
 const SGamePacketRow kNameRows[] = {
     { 0x0194, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCharacterName(p.U32(2), p.Name(6)); } },
@@ -39,13 +38,6 @@ const SGamePacketRow kNameRows[] = {
     { 0x0104, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvPartyMember(p); } },
     { 0x0209, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvFriendAddResult(p); } },
 };
-
-// A map or world file name without its extension's three characters, when it is long
-// enough to have one.
-std::string_view WithoutExtension(std::string_view name)
-{
-    return name.size() > 4 ? name.substr(0, name.size() - kMapExtensionBytes) : name;
-}
 
 } // namespace
 
@@ -189,7 +181,7 @@ void CGameMode::OnRecvPartyMember(const CPacketView& packet)
     const auto aid = static_cast<std::uint32_t>(member.m_aid);
     const bool own = member.m_aid == g_clientState.m_accountId;
     if (!own
-        && (packet.U8(14) == kOfflineState || WithoutExtension(member.m_mapName) != WithoutExtension(m_worldName))) {
+        && (packet.U8(14) == kOfflineState || !IsCurrentWorldMap(member.m_mapName))) {
         SendMsg(kErasePartyMarkMsg, static_cast<std::intptr_t>(aid));
     }
     if (own && member.m_role == 0) {

@@ -25,6 +25,7 @@ constexpr std::size_t kWarpChoiceNameBytes = 15;
 constexpr const char* kWarpChoiceCancel = "cancel";
 
 const SGamePacketRow kPartyWarpRows[] = {
+    { 0x0A43, WholeOnly<[](CGameMode& mode, const CPacketView& p) { mode.OnRecvPartyMemberInfo(p); }> },
     { 0x0AB2, WholeOnly<[](CGameMode& mode, const CPacketView& p) {
           mode.OnRecvPartyMemberState(p.U32(2), p.U8(6));
       }> },
@@ -37,6 +38,14 @@ const SGamePacketRow kPartyWarpRows[] = {
 std::span<const SGamePacketRow> PartyWarpPacketRows()
 {
     return kPartyWarpRows;
+}
+
+// The texts are bounded copies of their fields (a name need not end in a zero); this layout
+// carries no character id.
+void CGameMode::OnRecvPartyMemberInfo(const CPacketView& packet)
+{
+    ApplyPartyMemberInfo(packet.Name(43), packet.U32(2), packet.MapName(67), packet.I32(6), packet.U8(18),
+        packet.U16(10), packet.U16(12), packet.Name(19), packet.U8(83), packet.U8(84), 0);
 }
 
 void CGameMode::OnRecvPartyMemberState(std::uint32_t accountId, std::uint8_t state)

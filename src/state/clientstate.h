@@ -1348,6 +1348,9 @@ public:
     std::list<SMemberInfo> m_partyList;
     std::list<SMemberInfo> m_friendList;
     std::string m_partyName;
+    // The party's three settings, as the party setting window shows them: experience sharing,
+    // item pick-up and item distribution.
+    std::array<int, 3> m_partySettings {};
     // Set while the current map forbids making parties.
     int m_partyForbiddenMap = 0;
     // Skill records sent one by one, the skill windows' lists and the noted value changes.

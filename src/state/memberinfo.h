@@ -22,6 +22,9 @@ struct SMemberInfo {
     int m_state = 0;
     int m_job = 0;
     int m_level = 0;
+    // The name's colour in the party windows (0x00BBGGRR); the whole-party lists set it by the
+    // member's state, a single member's update leaves 0.
+    std::uint32_t m_nameColor = 0;
 };
 
 // An entry of the skill windows' lists: a skill id and its value.

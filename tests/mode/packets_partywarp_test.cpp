@@ -34,6 +34,8 @@ protected:
         g_clientState.m_itemList.clear();
         g_clientState.m_cartList.clear();
         g_clientState.m_storageList.clear();
+        g_clientState.m_partyName.clear();
+        g_clientState.m_partySettings = {};
         host.existingWindows.clear();
         host.onWindowMsg = nullptr;
         ActorWorldPacketFixture::TearDown();
@@ -58,6 +60,7 @@ protected:
 TEST_F(PartyWarpPacketsTest, EveryIdHasItsLengthAndAHandler)
 {
     const std::pair<std::uint16_t, SPacketInfo> rows[] = {
+        { 0x0A43, { 1, 85 } },
         { 0x0AB2, { 1, 7 } },
         { 0x0AA7, { 1, 6 } },
         { 0x0ABE, { 0, 6 } },
@@ -66,6 +69,34 @@ TEST_F(PartyWarpPacketsTest, EveryIdHasItsLengthAndAHandler)
         EXPECT_EQ(CPacketLengthTable::GetInfo(id), info) << id;
         EXPECT_EQ(mode->Packets().SlotOf(id), CGamePacketPump::ESlot::Handler) << id;
     }
+}
+
+// Every field reaches the member record at its place; texts without a zero keep their width.
+TEST_F(PartyWarpPacketsTest, AMemberRecordWithoutCharacterIdGoesThroughThePartyMemberStep)
+{
+    constexpr std::uint32_t kNewMember = 2000009;
+    Run(ByteWriter()
+            .U16(0x0A43)
+            .U32(kNewMember)
+            .I32(1)
+            .U16(7)
+            .U16(55)
+            .U32(0xFFFFFFFF)
+            .U8(0)
+            .Fixed("Crew", 24)
+            .Bytes(std::string(24, 'N'))
+            .Bytes("abcdefghijkl.gat")
+            .U8(2)
+            .U8(0)
+            .Data());
+    const SMemberInfo member = g_clientState.GetPartyMemberByAid(static_cast<int>(kNewMember));
+    EXPECT_EQ(member.m_name, std::string(24, 'N'));
+    EXPECT_EQ(member.m_mapName, "abcdefghijkl.rsw");
+    EXPECT_EQ((std::vector<int> { member.m_gid, member.m_role, member.m_isOffline, member.m_job, member.m_level }),
+        (std::vector<int> { 0, 1, 0, 7, 55 }));
+    EXPECT_EQ(g_clientState.m_partyName, "Crew");
+    EXPECT_EQ(g_clientState.m_partySettings[1], 1);
+    EXPECT_EQ(g_clientState.m_partySettings[2], 0);
 }
 
 TEST_F(PartyWarpPacketsTest, AMemberStateChangesOnlyAMemberAndRefreshes)
@@ -84,7 +115,7 @@ TEST_F(PartyWarpPacketsTest, AnItemFlagIsClearedInEveryListInOrder)
     g_clientState.m_storageList = { Flagged(6), Flagged(5) };
     host.existingWindows = { 40, 33 };
     mode->itemChanged = 0;
-    EXPECT_EQ(Run(ByteWriter().U16(0x0AA7).U16(5).Data()),
+    EXPECT_EQ(Run(ByteWriter().U16(0x0AA7).U16(5).U16(0).Data()),
         (std::vector<std::string> { "shortcut refresh", "window 40 msg 23", "window 33 msg 23" }));
     EXPECT_EQ(mode->itemChanged, 1);
     const auto flags = [](const auto& list) {
@@ -99,7 +130,7 @@ TEST_F(PartyWarpPacketsTest, AnItemFlagIsClearedInEveryListInOrder)
     EXPECT_EQ(flags(g_clientState.m_storageList), (std::vector<int> { 1, 0 }));
 
     host.existingWindows.clear();
-    EXPECT_EQ(Run(ByteWriter().U16(0x0AA7).U16(5).Data()), (std::vector<std::string> { "shortcut refresh" }));
+    EXPECT_EQ(Run(ByteWriter().U16(0x0AA7).U16(5).U16(0).Data()), (std::vector<std::string> { "shortcut refresh" }));
 }
 
 TEST_F(PartyWarpPacketsTest, WarpChoicesReplaceTheWindowAndEndWithCancel)

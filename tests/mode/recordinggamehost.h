@@ -209,6 +209,7 @@ public:
     void AddWhisperName(std::string_view name) override { Log("whisper name " + std::string(name)); }
     void ToggleShopTitles() override { Log("toggle shop titles"); }
     void ActivateIdleChatInput() override { Log("activate chat input"); }
+    void MakeMiniPartyWnds() override { Log("make mini party windows"); }
 
     void Log(std::string line) { log.push_back(std::move(line)); }
     // The position of the first line equal to `line` at or after `from`; -1 when absent.
