@@ -46,6 +46,7 @@ protected:
         g_clientState.m_ownTitleId = 0;
         g_clientState.m_charId = 0;
         g_clientState.m_jobNamesAlt.clear();
+        g_clientState.m_luaBridge.reset();
         g_GuildInfo = CGuildInfo {};
         CRenewQuestMgr::DestroyInstance();
         CGuildMgr::DestroyInstance();
