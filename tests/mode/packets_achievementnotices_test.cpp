@@ -33,6 +33,9 @@ protected:
         table.SetRewardTitle(5, 40);
         table.InsertInfo(6, "Walker", "", "", 10);
         g_AchievementMgr = &table;
+        // Other tests' packets may have left achievement records behind.
+        g_clientState.m_achievements.clear();
+        g_clientState.m_earnedTitles.clear();
         g_clientState.m_charId = kNoticeOwnCharId;
         g_GuildInfo = CGuildInfo {};
     }
