@@ -51,6 +51,7 @@ struct SGroundSkillTextRequest;
 struct SItemInfo;
 struct SMailSendRecord;
 struct SOngoingQuestInfo;
+struct SQuestHuntLayout;
 struct SSkillInfo;
 class UITransBalloonText;
 struct SMoveData;
@@ -2195,6 +2196,36 @@ public:
     std::string shoutName;
     // The item bonus, limit, state and experience words the notices set.
     SNoticeValues notices;
+    // Achievement, quest, attendance and guild notices (packets_achievementnotices.cpp): the
+    // whole achievement list with its summary, the own title, the renewed quest lists (quests
+    // already held take only their active flag), the attendance answer, guild emblem versions,
+    // the guild's agit ids and its base information.
+    void OnRecvAchievementList(const CPacketView& packet);
+    void OnRecvTitleChanged(std::uint8_t result, std::int32_t titleId);
+    void OnRecvQuestList(const CPacketView& packet);
+    void OnRecvQuestListEx(const CPacketView& packet);
+    void OnRecvAttendance(std::int32_t result, std::int32_t day);
+    void OnRecvGuildEmblemVersion(std::int32_t guildId, std::int32_t version, std::uint32_t actorId);
+    void OnRecvGuildIdChange(std::uint8_t id, std::uint32_t charA, std::uint32_t charB);
+    void OnRecvGuildIdList(const CPacketView& packet);
+    void OnRecvGuildBaseInfo(std::uint8_t base, std::int32_t value1, std::int32_t value2);
+    void OnRecvGuildBaseResult(std::uint16_t result);
+
+    // Guild member lists with the last log-in time (packets_guildlogins.cpp): the whole list,
+    // where only the own character is named, and one member joining once the member page was
+    // asked for.
+    void OnRecvGuildMemberListV3(const CPacketView& packet);
+    void OnRecvGuildMemberAddV3(const CPacketView& packet);
+
+    // Party member, item flag and warp choice packets (packets_partywarp.cpp): one party member
+    // of the layout without a character id (through the party-member step), a party member's
+    // state value, the clearing of one item's flag in the inventory, cart and storage, and the
+    // destinations of a warp skill offered in window 39.
+    void OnRecvPartyMemberInfo(const CPacketView& packet);
+    void OnRecvPartyMemberState(std::uint32_t accountId, std::uint8_t state);
+    void OnRecvItemFlagClear(std::uint16_t index);
+    void OnRecvWarpPointList(const CPacketView& packet);
+
     // Party member steps (packets_partymembers.cpp): the whole party with character ids, jobs
     // and levels (0x0AE5), and one member with the party's second and third settings (0x0AE4).
     // Older layouts of both packets hand their fields to the same two steps.
@@ -2266,4 +2297,6 @@ private:
     // the answer's message (by setting kind and result; 0 and values outside show none).
     void ShowWhisperSettingAnswer(
         const std::string& name, std::uint8_t kind, std::uint8_t result, const int (&answers)[2][3]);
+    // Both renewed quest lists, whose hunt records differ in size and in the width of the id.
+    void ApplyQuestList(const CPacketView& packet, const SQuestHuntLayout& layout);
 };

@@ -84,6 +84,9 @@ constexpr std::span<const SGamePacketRow> (*kThemes[])() = {
     &LateAppearPacketRows,
     &GroundSkillPacketRows,
     &SkillCooldownPacketRows,
+    &AchievementNoticePacketRows,
+    &GuildLoginPacketRows,
+    &PartyWarpPacketRows,
 };
 
 } // namespace

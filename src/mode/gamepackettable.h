@@ -85,6 +85,9 @@ std::span<const SGamePacketRow> FriendNoticePacketRows();
 std::span<const SGamePacketRow> LateAppearPacketRows();
 std::span<const SGamePacketRow> GroundSkillPacketRows();
 std::span<const SGamePacketRow> SkillCooldownPacketRows();
+std::span<const SGamePacketRow> AchievementNoticePacketRows();
+std::span<const SGamePacketRow> GuildLoginPacketRows();
+std::span<const SGamePacketRow> PartyWarpPacketRows();
 
 // Fills the pump's slots: the ignored ids, every indexed id as pending, then the rows of every
 // theme that exists.

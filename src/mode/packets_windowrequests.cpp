@@ -11,11 +11,10 @@
 #include "mode/gamepackettable.h"
 #include "mode/handlerids.h"
 #include "mode/packetview.h"
-#include "platform/clock.h"
+#include "mode/questhuntrecord.h"
 #include "state/clientstate.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -42,10 +41,6 @@ constexpr int kStorageLogFailedMsg = 1816;
 constexpr std::size_t kQuestHuntsAt = 17;
 constexpr std::size_t kQuestHuntBytes = 42;
 constexpr std::size_t kQuestHuntBytesV2 = 46;
-constexpr std::size_t kQuestHuntNameMaxBytes = 50;
-constexpr int kQuestHunt4249Msg = 3558;
-constexpr int kQuestHunt4250Msg = 3559;
-constexpr int kQuestJobNameSex = 99;
 constexpr int kQuestNoticeWnd = 143;
 constexpr int kQuestAddedMsg = 1374;
 constexpr int kQuestAddedKind = 18;
@@ -118,41 +113,6 @@ SGuildStorageLogEntry ReadStorageLogEntry(const CPacketView& record)
     entry.refineLevel = item.m_refineLevel;
     entry.flagB = record.U8(92);
     return entry;
-}
-
-// Where the fields of a hunt record lie; the newer record carries a 64-bit hunt id.
-struct SQuestHuntLayout {
-    std::size_t recordBytes;
-    bool wideId;
-};
-
-void ReadQuestHunt(const CPacketView& record, const SQuestHuntLayout& layout, SOngoingQuestInfo& quest, std::size_t slot)
-{
-    const std::size_t shift = layout.wideId ? 4 : 0;
-    quest.huntIds[slot] = layout.wideId
-        ? static_cast<std::int64_t>(record.U32(0) | static_cast<std::uint64_t>(record.U32(4)) << 32)
-        : record.I32(0);
-    quest.huntConditionFlags[slot] = record.U32(4 + shift);
-    const std::uint32_t monster = record.U32(8 + shift);
-    quest.huntMonsterIds[slot] = monster;
-    quest.huntMinLevels[slot] = record.I16(12 + shift);
-    quest.huntMaxLevels[slot] = record.I16(14 + shift);
-    quest.huntCounts[slot] = record.I16(16 + shift);
-    const int job = static_cast<int>(monster);
-    std::string name;
-    if (CClientState::IsMonsterJob(job)) {
-        name = record.Name(18 + shift);
-    } else if (job == 4249) {
-        name = GetMsgString(kQuestHunt4249Msg);
-    } else if (job == 4250) {
-        name = GetMsgString(kQuestHunt4250Msg);
-    } else {
-        name = g_clientState.GetJobName(job, kQuestJobNameSex);
-    }
-    name = CutAtCharacter(name, kQuestHuntNameMaxBytes);
-    std::array<char, kHuntMonsterNameBytes>& field = quest.huntMonsterNames[slot];
-    field.fill(0);
-    std::copy(name.begin(), name.end(), field.begin());
 }
 
 } // namespace
@@ -300,18 +260,10 @@ void CGameMode::ApplyQuestAdded(const CPacketView& packet, std::size_t huntBytes
     }
     SOngoingQuestInfo quest;
     quest.state = active;
-    const std::int32_t endTime = packet.I32(11);
-    const plat::LocalTime end = plat::LocalTimeAt(std::max<std::int32_t>(endTime, 0));
-    quest.endYear = static_cast<std::int16_t>(end.year);
-    quest.endMonth = static_cast<std::int16_t>(end.month);
-    quest.endDay = static_cast<std::int16_t>(end.day);
-    if (endTime != 0) {
-        quest.endHour = static_cast<std::int16_t>(end.hour);
-        quest.endMinute = static_cast<std::int16_t>(end.minute);
-    }
+    SetQuestEndTime(quest, packet.I32(11));
     // The packet holds three hunts: a larger count is held to them, a negative one is none.
     quest.SetHuntCount(packet.I16(15));
-    const SQuestHuntLayout layout { huntBytes, wideHuntId };
+    const SQuestHuntLayout layout { huntBytes, wideHuntId, false };
     for (std::size_t slot = 0; slot < static_cast<std::size_t>(quest.huntCount); ++slot) {
         ReadQuestHunt(CPacketView(packet.Field(kQuestHuntsAt + slot * huntBytes, huntBytes)), layout, quest, slot);
     }

@@ -983,6 +983,10 @@ public:
     void MarkInventoryItemMoving(int index) { MarkItemFlag(m_itemList, index); }
     void MarkCartItemMoving(int index) { MarkItemFlag(m_cartList, index); }
     void MarkStorageItemMoving(int index) { MarkItemFlag(m_storageList, index); }
+    // The server cleared the flag of the item of that index (first match in each list).
+    void ClearInventoryItemFlag(int index) { ClearItemFlag(m_itemList, index); }
+    void ClearCartItemFlag(int index) { ClearItemFlag(m_cartList, index); }
+    void ClearStorageItemFlag(int index) { ClearItemFlag(m_storageList, index); }
     // Replaces (amount not 0), erases (amount 0) or appends the item of that index.
     void UpdateInventoryItem(const SItemInfo& item, bool refresh);
     // The inventory items the buying store asks for, into m_mirrorItemList; the sell list

@@ -62,6 +62,9 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
              LateAppearPacketRows(),
              GroundSkillPacketRows(),
              SkillCooldownPacketRows(),
+             AchievementNoticePacketRows(),
+             GuildLoginPacketRows(),
+             PartyWarpPacketRows(),
          }) {
         for (const SGamePacketRow& row : rows) {
             EXPECT_TRUE(indexSet.contains(row.id)) << row.id;
@@ -69,7 +72,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 602u);
+    EXPECT_EQ(handled.size(), 618u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
