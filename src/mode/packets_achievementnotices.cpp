@@ -15,6 +15,7 @@
 #include "mode/packetview.h"
 #include "mode/questhuntrecord.h"
 #include "state/clientstate.h"
+#include "ui/windowids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +32,6 @@ constexpr std::size_t kQuestListHead = 8;
 constexpr std::size_t kQuestRecordHead = 15;
 constexpr SQuestHuntLayout kQuestListHunts { 44, false, true };
 constexpr SQuestHuntLayout kQuestListHuntsEx { 48, true, true };
-constexpr int kAttendanceWnd = 328;
 constexpr int kAttendanceDayMsg = 34;
 constexpr int kAttendanceEndedMsg = 3472;
 constexpr std::uint32_t kNoticeRed = 0x0000FF;

@@ -7,6 +7,7 @@
 #include "net/qenconnection.h"
 #include "ui/tipboxwindow.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,6 @@ constexpr int kWindowNoticeValuesMsg = 34;
 constexpr int kTipBoxWnd = 315;
 constexpr int kRenewQuestWnd = 321;
 constexpr int kRenewQuestOpenMsg = 23;
-constexpr int kAttendanceWnd = 328;
 // The kinds of the window request that the older request packet shares.
 constexpr std::uint8_t kSharedOpenUiKinds = 4;
 constexpr std::size_t kEmblemPieceAt = 14;

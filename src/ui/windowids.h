@@ -21,3 +21,4 @@ inline constexpr int kWhisperWindowId = 67;
 inline constexpr int kWorldMapId = 140;
 inline constexpr int kCollectionWnd = 196;
 inline constexpr int kRefiningWnd = 295;
+inline constexpr int kAttendanceWnd = 328;
