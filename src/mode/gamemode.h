@@ -2230,6 +2230,8 @@ public:
     // and levels (0x0AE5), and one member with the party's second and third settings (0x0AE4).
     // Older layouts of both packets hand their fields to the same two steps.
     void OnRecvPartyMembersEx(const CPacketView& packet);
+    // The older whole-party layout, without character ids.
+    void OnRecvPartyMembers(const CPacketView& packet);
     void OnRecvPartyMemberInfoEx(const CPacketView& packet);
     // Replaces the party: the name (filtered) and the members in order, each named in the
     // party windows' colour of its state (the own leading character's own colour), then the

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::size_t kPartyMembersHeadBytes = 28;
 constexpr std::size_t kPartyMembersRecordBytes = 54;
+// The older whole-party layout: the same head, records without the character id.
+constexpr std::size_t kOlderPartyMembersRecordBytes = 50;
 constexpr std::uint32_t kPartyMemberOfflineColor = 0xA38A86;
 constexpr std::uint32_t kPartyMemberOnlineColor = 0x493A37;
 constexpr std::uint32_t kPartyMemberOwnLeaderColor = 0x6F3007;
@@ -25,6 +27,7 @@ constexpr std::uint32_t kPartyMemberOwnLeaderColor = 0x6F3007;
 constexpr std::size_t kPartyMemberMapExtensionBytes = 3;
 
 const SGamePacketRow kPartyMemberRows[] = {
+    { 0x0A44, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPartyMembers(packet); } },
     { 0x0AE5, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPartyMembersEx(packet); } },
     { 0x0AE4, WholeOnly<[](CGameMode& mode, const CPacketView& packet) { mode.OnRecvPartyMemberInfoEx(packet); }> },
 };
@@ -73,6 +76,20 @@ void CGameMode::OnRecvPartyMembersEx(const CPacketView& packet)
             packet.Field(kPartyMembersHeadBytes + n * kPartyMembersRecordBytes, kPartyMembersRecordBytes));
         entries.push_back({ record.U32(0), record.U32(4), record.Name(8), record.MapName(32), record.U8(48),
             record.U8(49), record.U16(50), record.U16(52) });
+    }
+    ApplyPartyMemberList(packet.Name(4), entries);
+}
+
+void CGameMode::OnRecvPartyMembers(const CPacketView& packet)
+{
+    const std::size_t count = packet.RecordCount(kPartyMembersHeadBytes, kOlderPartyMembersRecordBytes);
+    std::vector<SPartyMemberEntry> entries;
+    entries.reserve(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        const CPacketView record(packet.Field(
+            kPartyMembersHeadBytes + n * kOlderPartyMembersRecordBytes, kOlderPartyMembersRecordBytes));
+        entries.push_back({ record.U32(0), 0, record.Name(4), record.MapName(28), record.U8(44), record.U8(45),
+            record.U16(46), record.U16(48) });
     }
     ApplyPartyMemberList(packet.Name(4), entries);
 }

@@ -57,8 +57,8 @@ TEST_F(NoticeLengthsTest, EveryIdHasItsLengthAndItsHandler)
         { 0x0B17, { 1, 3 }, true },
         { 0x0A4A, { 1, 6 }, true },
         { 0x08E2, { 1, 27 }, true },
-        // Other notices; the shop actors, the party list and the skill values wait for the
-        // steps they hand over to.
+        // Other notices; the shop actors and the skill values wait for the steps they hand
+        // over to.
         { 0x0ACB, { 1, 12 }, true },
         { 0x0ACC, { 1, 18 }, true },
         { 0x0A95, { 1, 4 }, true },
@@ -74,7 +74,7 @@ TEST_F(NoticeLengthsTest, EveryIdHasItsLengthAndItsHandler)
         { 0x0A6F, { 0, 10 }, true },
         { 0x08CB, { 0, 10 }, true },
         { 0x097B, { 0, 16 }, true },
-        { 0x0A44, { 0, 28 }, false },
+        { 0x0A44, { 0, 28 }, true },
         { 0x0A29, { 1, 6 }, true },
         { 0x01E6, { 1, 26 }, true },
         { 0x0ABD, { 1, 10 }, false },

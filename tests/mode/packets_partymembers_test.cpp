@@ -133,6 +133,26 @@ TEST_F(PartyMemberPacketsTest, ListRecordsAreReadWholeAndColouredByState)
     }
 }
 
+TEST_F(PartyMemberPacketsTest, TheOlderListLayoutHasNoCharacterIds)
+{
+    ByteWriter packet;
+    packet.U16(0x0A44).U16(0).Fixed("Crew", 24);
+    packet.U32(kActorWorldMemberId).Fixed("Ann", 24).Fixed("field02.gat", 16).U8(1).U8(0).U16(4).U16(99);
+    packet.Zeros(49); // one byte short of a second record
+    std::vector<std::uint8_t> bytes = packet.Data();
+    bytes[2] = static_cast<std::uint8_t>(bytes.size());
+    Deliver(bytes);
+    ASSERT_EQ(g_clientState.GetPartyMemberCount(), 1);
+    const SMemberInfo ann = g_clientState.GetPartyMemberAt(0);
+    EXPECT_EQ(ann.m_aid, static_cast<int>(kActorWorldMemberId));
+    EXPECT_EQ(ann.m_gid, 0);
+    EXPECT_EQ(ann.m_name, "Ann");
+    EXPECT_EQ(ann.m_mapName, "field02.rsw");
+    EXPECT_EQ(ann.m_job, 4);
+    EXPECT_EQ(ann.m_level, 99);
+    EXPECT_EQ(g_clientState.m_partyName, "Crew");
+}
+
 TEST_F(PartyMemberPacketsTest, AMemberOffTheMapOrOfflineLosesItsMinimapMark)
 {
     struct Case {
