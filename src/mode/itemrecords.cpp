@@ -176,3 +176,20 @@ void ReadItemExtraValues(const CPacketView& packet, std::size_t timeAt, std::siz
     item.m_expireTime = packet.I32(timeAt);
     item.m_stateA = static_cast<std::uint8_t>(packet.U16(bindAt));
 }
+
+SItemInfo ReadPricedItemRecord(const CPacketView& packet, std::size_t at, std::size_t indexAt, std::size_t countAt)
+{
+    SItemInfo item;
+    item.m_price = packet.I32(at);
+    item.m_salePrice = item.m_price;
+    item.m_index = packet.I16(at + indexAt);
+    item.m_count = packet.I16(at + countAt);
+    item.m_itemType = packet.U8(at + 8);
+    item.SetItemId(packet.I32(at + 9));
+    item.m_isIdentified = packet.U8(at + 13);
+    item.m_isDamaged = packet.U8(at + 14);
+    item.m_refineLevel = packet.U8(at + 15);
+    ReadItemCards(packet, at + 16, item);
+    ReadItemOptions(packet, at + 32, item);
+    return item;
+}

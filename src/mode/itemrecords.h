@@ -221,3 +221,7 @@ void ReadItemCards(const CPacketView& packet, std::size_t at, SItemInfo& item);
 // The two extra values that the newer shop, trade and mail records carry after the cards: a
 // 32-bit expiry time and a 16-bit bind value, stored as the item lists store them.
 void ReadItemExtraValues(const CPacketView& packet, std::size_t timeAt, std::size_t bindAt, SItemInfo& item);
+// A shop or vending record: the price (both price fields) at 0, index and count at their
+// offsets, then type, item id, identified flag, flag 2, refine level, the four cards and the
+// five options.
+SItemInfo ReadPricedItemRecord(const CPacketView& packet, std::size_t at, std::size_t indexAt, std::size_t countAt);

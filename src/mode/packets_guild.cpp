@@ -11,6 +11,7 @@
 #include "gamedata/playernamedictionary.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
+#include "mode/guildmemberrecord.h"
 #include "mode/handlerids.h"
 #include "mode/packetguard.h"
 #include "mode/packetview.h"
@@ -85,17 +86,7 @@ std::string GuildFilteredText(std::string text)
 // The fields both member record layouts share; the name is the caller's.
 SGuildMemberInfo GuildMemberFields(const CPacketView& record)
 {
-    SGuildMemberInfo member;
-    member.accountId = record.I32(0);
-    member.charId = record.I32(4);
-    member.head = record.I16(8);
-    member.headPalette = record.I16(10);
-    member.sex = record.I16(12);
-    member.job = record.I16(14);
-    member.level = record.I16(16);
-    member.tributedExp = record.I32(18);
-    member.onlineState = record.I32(22);
-    member.positionId = record.I32(26);
+    SGuildMemberInfo member = ReadGuildMemberHead(record);
     member.memo = record.Text(30, kGuildMemoBytes);
     return member;
 }

@@ -4,6 +4,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/playernamedictionary.h"
 #include "mode/gamepackettable.h"
+#include "mode/guildmemberrecord.h"
 #include "mode/handlerids.h"
 #include "mode/packetguard.h"
 #include "mode/packetview.h"
@@ -30,17 +31,7 @@ const SGamePacketRow kGuildLoginRows[] = {
 // A member of a compact record: no position name, memo or share yet, and no name.
 SGuildMemberInfo ReadGuildLoginMember(const CPacketView& record)
 {
-    SGuildMemberInfo member;
-    member.accountId = record.I32(0);
-    member.charId = record.I32(4);
-    member.head = record.I16(8);
-    member.headPalette = record.I16(10);
-    member.sex = record.I16(12);
-    member.job = record.I16(14);
-    member.level = record.I16(16);
-    member.tributedExp = record.I32(18);
-    member.onlineState = record.I32(22);
-    member.positionId = record.I32(26);
+    SGuildMemberInfo member = ReadGuildMemberHead(record);
     member.lastLogin = record.I32(30);
     return member;
 }

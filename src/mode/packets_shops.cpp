@@ -91,18 +91,7 @@ EShopFailureStep ShopFailureStep(std::uint8_t kind, std::uint8_t reason)
 
 SItemInfo ShopSellRecord(const CPacketView& packet, std::size_t at)
 {
-    SItemInfo item;
-    item.m_price = packet.I32(at);
-    item.m_salePrice = item.m_price;
-    item.m_count = packet.I16(at + 4);
-    item.m_index = packet.I16(at + 6);
-    item.m_itemType = packet.U8(at + 8);
-    item.SetItemId(packet.I32(at + 9));
-    item.m_isIdentified = packet.U8(at + 13);
-    item.m_isDamaged = packet.U8(at + 14);
-    item.m_refineLevel = packet.U8(at + 15);
-    ReadItemCards(packet, at + 16, item);
-    ReadItemOptions(packet, at + 32, item);
+    SItemInfo item = ReadPricedItemRecord(packet, at, 6, 4);
     ReadItemExtraValues(packet, at + 57, at + 61, item);
     return item;
 }

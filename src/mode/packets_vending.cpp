@@ -63,29 +63,10 @@ const SGamePacketRow kVendingRows[] = {
       }> },
 };
 
-// A vending record: price (both price fields) at 0, index and count at their offsets, then
-// type, item id, identified flag, flag 2, refine level, the four cards and the five options.
-SItemInfo ReadVendingRecord(const CPacketView& packet, std::size_t at, std::size_t indexAt, std::size_t countAt)
-{
-    SItemInfo item;
-    item.m_price = packet.I32(at);
-    item.m_salePrice = item.m_price;
-    item.m_index = packet.I16(at + indexAt);
-    item.m_count = packet.I16(at + countAt);
-    item.m_itemType = packet.U8(at + 8);
-    item.SetItemId(packet.I32(at + 9));
-    item.m_isIdentified = packet.U8(at + 13);
-    item.m_isDamaged = packet.U8(at + 14);
-    item.m_refineLevel = packet.U8(at + 15);
-    ReadItemCards(packet, at + 16, item);
-    ReadItemOptions(packet, at + 32, item);
-    return item;
-}
-
 // The 63-byte record adds the equip-location mask and the look number.
 SItemInfo ReadMerchantRecord(const CPacketView& packet, std::size_t at)
 {
-    SItemInfo item = ReadVendingRecord(packet, at, 6, 4);
+    SItemInfo item = ReadPricedItemRecord(packet, at, 6, 4);
     item.m_location = packet.I32(at + 57);
     item.m_viewKind = packet.U16(at + 61);
     return item;
@@ -211,7 +192,7 @@ void CGameMode::OnRecvMyShopItemList(const CPacketView& packet)
         return;
     }
     for (std::size_t n = 0; n < count; ++n) {
-        g_clientState.AddMyShopItem(ReadVendingRecord(packet, kMyShopListHead + n * kMyShopRecordBytes, 4, 6));
+        g_clientState.AddMyShopItem(ReadPricedItemRecord(packet, kMyShopListHead + n * kMyShopRecordBytes, 4, 6));
     }
 }
 
