@@ -26,6 +26,9 @@ struct SSkillInfo {
     int m_maxLevel = 0; // the skill-tree script's fifth argument
     int m_raisable = 0; // its sixth
     std::vector<SNeededSkill> m_neededSkills; // in the order the script adds them
+    // Two values the server sets for the skill after the list (the skill-values notice).
+    int m_value1 = 0;
+    int m_value2 = 0;
 
     // Script look-ups on the main Lua state for this record's skill; on failure (no state,
     // no function, a script error, which the bridge has boxed) 0, "Unknown-Skill" and

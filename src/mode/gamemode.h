@@ -2172,6 +2172,11 @@ public:
     void OnRecvConfigSwitches3(std::uint8_t a, std::uint8_t b, std::uint8_t c);
     void OnRecvConfigSwitches4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
     void OnRecvActorRemoved(std::uint32_t id);
+    // A vending player's stand: made or placed as a player character with the packet's look and
+    // name, and marked as vending; the extended form carries one more look value.
+    void OnRecvShopActor(const CPacketView& packet, bool extended);
+    // The two server values of an own skill, then the member lists are refreshed.
+    void OnRecvSkillValues(std::int32_t skillId, std::int16_t value1, std::int16_t value2);
     void OnRecvObjectsRemoved(const CPacketView& packet);
     void OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs);
     void OnRecvMapMove(const CPacketView& packet);

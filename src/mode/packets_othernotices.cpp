@@ -1,5 +1,10 @@
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actor/gameactor.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/actorfactory.h"
+#include "mode/appearlayout.h"
 #include "mode/fixedpacket.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
@@ -60,6 +65,8 @@ constexpr std::uint16_t kMapChangePacket = 0x0091;
 constexpr std::size_t kMapChangeBytes = 22;
 constexpr std::size_t kMapMoveNameMaxBytes = 15;
 constexpr std::int32_t kPendingNoticeState = 2;
+// Shop actors stand facing this way.
+constexpr std::int32_t kShopActorDir = 4;
 
 const SGamePacketRow kOtherNoticeRows[] = {
     { 0x0ACB, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvExpValue(p.U16(2), p.I64(4)); } },
@@ -72,6 +79,10 @@ const SGamePacketRow kOtherNoticeRows[] = {
     { 0x0ADC,
         [](CGameMode& mode, const CPacketView& p) { mode.OnRecvConfigSwitches4(p.U8(2), p.U8(3), p.U8(4), p.U8(5)); } },
     { 0x0A8A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvActorRemoved(p.U32(2)); } },
+    { 0x0A89, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvShopActor(p, false); } },
+    { 0x0B05, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvShopActor(p, true); } },
+    { 0x0ABD,
+        [](CGameMode& mode, const CPacketView& p) { mode.OnRecvSkillValues(p.I32(2), p.I16(6), p.I16(8)); } },
     { 0x0B30, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvObjectsRemoved(p); } },
     { 0x0A3A, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvCoolTime(p.U16(2), p.U32(4)); } },
     { 0x0A4B, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvMapMove(p); } },
@@ -200,6 +211,57 @@ void CGameMode::OnRecvConfigSwitches4(std::uint8_t a, std::uint8_t b, std::uint8
     OnRecvConfigSwitches3(a, b, c);
     g_clientState.m_fourthSettingSwitch = d == 1 ? 1 : 0;
     m_host.AddChatLine(GetMsgString(d == 1 ? kSwitchDOnMsg : kSwitchDOffMsg), kSwitchLineColor);
+}
+
+void CGameMode::OnRecvShopActor(const CPacketView& packet, bool extended)
+{
+    SActorEntryRecord record;
+    record.gid = packet.I32(2);
+    record.job = packet.I32(6);
+    record.sex = GetSexForJob(record.job, packet.U8(14));
+    record.cellX = packet.I16(10);
+    record.cellY = packet.I16(12);
+    record.dir = kShopActorDir;
+    record.look.hairStyle = packet.U16(15);
+    record.look.weapon = packet.I32(17);
+    record.look.leftHand = packet.I32(21);
+    record.look.bottom = packet.U16(25);
+    record.look.top = packet.U16(27);
+    record.look.middle = packet.U16(29);
+    record.look.headPalette = packet.U16(31);
+    record.look.bodyPalette = packet.U16(33);
+    record.look.robe = packet.U16(35);
+    if (extended) {
+        record.extraLook = packet.U16(61);
+    }
+    const auto id = static_cast<std::uint32_t>(record.gid);
+    const std::string name = packet.Name(37);
+    if (!name.empty()) {
+        m_nameCards.SetName(id, name);
+    }
+    if (!m_world) {
+        return;
+    }
+    auto* actor = dynamic_cast<CGameActor*>(m_world->GetGameActorByAID(id));
+    if (actor) {
+        actor->SendMsg(nullptr, AMSG_PC_PLACE, ToArg(&record), 0, 0, 0);
+    } else {
+        const SActorFactory& factory = ActorFactory();
+        std::unique_ptr<CGameActor> made = factory.createPc ? factory.createPc() : nullptr;
+        if (!made) {
+            return;
+        }
+        made->m_gid = record.gid;
+        actor = static_cast<CGameActor*>(m_world->AddActor(std::move(made)));
+        actor->SendMsg(nullptr, AMSG_PC_APPEAR, ToArg(&record), 0, 0, 0);
+    }
+    actor->m_stallOpen = 1;
+}
+
+void CGameMode::OnRecvSkillValues(std::int32_t skillId, std::int16_t value1, std::int16_t value2)
+{
+    g_clientState.SetSkillValues(skillId, value1, value2);
+    g_clientState.RefreshMessengerAndMembers();
 }
 
 void CGameMode::OnRecvActorRemoved(std::uint32_t id)

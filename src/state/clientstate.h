@@ -806,6 +806,9 @@ public:
     // A tab skill moves to the end of its tab with its base level (m_skillBaseLevels); any
     // other leaves the own and the extra list (RemoveSkillFromLists).
     void RemoveSkill(int skillId);
+    // Stores the two server values in the own list's entry of the skill; false when the skill
+    // is not listed.
+    bool SetSkillValues(int skillId, int value1, int value2);
     void RemoveSkillFromLists(int skillId);
     // The entry of the skill in the first tab list, in tab order, that holds it; null when
     // none does.

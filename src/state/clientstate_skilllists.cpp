@@ -114,6 +114,17 @@ SSkillInfo CClientState::GetSkillInfoGeneral(int skillId) const
     return CopyOf(m_skillInfoList, skillId);
 }
 
+bool CClientState::SetSkillValues(int skillId, int value1, int value2)
+{
+    const auto it = FindSkill(m_skillInfoList, skillId);
+    if (it == m_skillInfoList.end()) {
+        return false;
+    }
+    it->m_value1 = value1;
+    it->m_value2 = value2;
+    return true;
+}
+
 SSkillInfo CClientState::GetHomunSkillInfoAt(int n) const
 {
     return CopyAt(m_homunSkillList, n);

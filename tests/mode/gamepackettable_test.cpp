@@ -72,7 +72,7 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
             EXPECT_TRUE(handled.insert(row.id).second) << row.id;
         }
     }
-    EXPECT_EQ(handled.size(), 619u);
+    EXPECT_EQ(handled.size(), 622u);
 
     using ESlot = CGamePacketPump::ESlot;
     const CGamePacketPump& pump = mode->Packets();
@@ -90,7 +90,8 @@ TEST_F(GamePacketTableTest, EverySlotFollowsTheIndexTheHandlersAndTheLengthTable
         }
         ASSERT_EQ(pump.SlotOf(packetId), expected) << id;
     }
-    EXPECT_GT(pending, 0);
+    // Every indexed id whose length is known has its handler now.
+    EXPECT_EQ(pending, 0);
     // No length or layout is known for 0x0229; the replay event has no slot of its own.
     EXPECT_EQ(pump.SlotOf(0x0229), ESlot::Unknown);
     EXPECT_EQ(pump.SlotOf(0x08AE), ESlot::Unknown);

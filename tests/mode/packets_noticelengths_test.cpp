@@ -57,15 +57,14 @@ TEST_F(NoticeLengthsTest, EveryIdHasItsLengthAndItsHandler)
         { 0x0B17, { 1, 3 }, true },
         { 0x0A4A, { 1, 6 }, true },
         { 0x08E2, { 1, 27 }, true },
-        // Other notices; the shop actors and the skill values wait for the steps they hand
-        // over to.
+        // Other notices.
         { 0x0ACB, { 1, 12 }, true },
         { 0x0ACC, { 1, 18 }, true },
         { 0x0A95, { 1, 4 }, true },
         { 0x0AA8, { 1, 5 }, true },
         { 0x0ADC, { 1, 6 }, true },
-        { 0x0A89, { 1, 61 }, false },
-        { 0x0B05, { 1, 63 }, false },
+        { 0x0A89, { 1, 61 }, true },
+        { 0x0B05, { 1, 63 }, true },
         { 0x0A8A, { 1, 6 }, true },
         { 0x0B30, { 0, 4 }, true },
         { 0x0A3A, { 1, 12 }, true },
@@ -77,7 +76,7 @@ TEST_F(NoticeLengthsTest, EveryIdHasItsLengthAndItsHandler)
         { 0x0A44, { 0, 28 }, true },
         { 0x0A29, { 1, 6 }, true },
         { 0x01E6, { 1, 26 }, true },
-        { 0x0ABD, { 1, 10 }, false },
+        { 0x0ABD, { 1, 10 }, true },
         { 0x0ADE, { 1, 6 }, true },
         { 0x096B, { 1, 4 }, true },
         { 0x08CE, { 1, 2 }, true },

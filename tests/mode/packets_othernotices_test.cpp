@@ -1,7 +1,12 @@
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actor/gameactor.h"
 #include "actorworldpacketfixture.h"
 #include "contentpacketfixture.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/skillinfo.h"
+#include "mode/actorfactory.h"
 #include "mode/handlerwindows.h"
 #include "net/replaymgr.h"
 #include "numberedmsgtable.h"
@@ -15,6 +20,7 @@
 
 #include <cstring>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,6 +310,75 @@ TEST_F(OtherNoticeWorldTest, MapMovesHandTheirNamesToTheMapChangeHandlers)
     g_clientState.m_mapSession = SMapSessionValues {};
     CReplayMgr::DestroyInstance();
     CMapPropertyMgr::DestroyInstance();
+}
+
+// A stand actor that keeps the entry records it is sent.
+class ShopStandTestActor final : public CGameActor {
+public:
+    bool OnProcess() override { return true; }
+    std::intptr_t SendMsg(CGameObject*, int message, std::intptr_t v1, std::intptr_t, std::intptr_t,
+        std::intptr_t) override
+    {
+        if (message == AMSG_PC_APPEAR || message == AMSG_PC_PLACE) {
+            messages.push_back(message);
+            record = *reinterpret_cast<const SActorEntryRecord*>(v1);
+        }
+        return 0;
+    }
+    std::vector<int> messages;
+    SActorEntryRecord record;
+};
+
+TEST_F(OtherNoticeWorldTest, ShopActorsStandAsVendingPlayersAndAreMadeOnce)
+{
+    SetActorFactory({ [] { return std::make_unique<ShopStandTestActor>(); }, {} });
+    const auto shop = [](std::uint16_t id, const char* name) {
+        ByteWriter packet;
+        packet.U16(id).U32(900).U32(0).U16(10).U16(12).U8(1).U16(5).U32(1201).U32(2101).U16(3).U16(4).U16(5);
+        packet.U16(6).U16(7).U16(8).Fixed(name, 24);
+        if (id == 0x0B05) {
+            packet.U16(9);
+        }
+        return packet.Data();
+    };
+    Deliver(shop(0x0B05, "Seller"));
+    auto* stand = dynamic_cast<ShopStandTestActor*>(mode->World()->GetGameActorByAID(900));
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->messages, std::vector<int> { AMSG_PC_APPEAR });
+    EXPECT_EQ(stand->m_gid, 900);
+    EXPECT_EQ(stand->m_stallOpen, 1);
+    const SActorEntryRecord& record = stand->record;
+    EXPECT_EQ(std::vector<int>({ record.cellX, record.cellY, record.dir, record.sex, record.look.hairStyle,
+                  record.look.weapon, record.look.leftHand, record.look.bottom, record.look.top, record.look.middle,
+                  record.look.headPalette, record.look.bodyPalette, record.look.robe, record.extraLook }),
+        std::vector<int>({ 10, 12, 4, 1, 5, 1201, 2101, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(mode->NameCards().GetName(900), "Seller");
+
+    const std::size_t actorCount = mode->World()->Actors().size();
+    Deliver(shop(0x0A89, ""));
+    EXPECT_EQ(mode->World()->Actors().size(), actorCount) << "a shop actor in view is placed, not made again";
+    EXPECT_EQ(stand->messages, (std::vector<int> { AMSG_PC_APPEAR, AMSG_PC_PLACE }));
+    EXPECT_EQ(stand->record.extraLook, 0);
+    EXPECT_EQ(mode->NameCards().GetName(900), "Seller") << "an empty name keeps the card";
+
+    SetActorFactory({});
+    mode->World()->RemoveActor(900);
+    Deliver(shop(0x0A89, "Other"));
+    EXPECT_EQ(mode->World()->GetGameActorByAID(900), nullptr) << "without a player class nothing is made";
+}
+
+TEST_F(OtherNoticeWorldTest, SkillValuesLandInTheOwnSkillsEntry)
+{
+    SSkillInfo skill;
+    skill.m_skillId = 28;
+    skill.m_level = 5;
+    g_clientState.UpdateSkillInfo(skill, false);
+    Deliver(ByteWriter().U16(0x0ABD).U32(28).I16(3).I16(-2).Data());
+    EXPECT_EQ(g_clientState.GetSkillInfo(28).m_value1, 3);
+    EXPECT_EQ(g_clientState.GetSkillInfo(28).m_value2, -2);
+    Deliver(ByteWriter().U16(0x0ABD).U32(29).I16(7).I16(7).Data());
+    EXPECT_EQ(g_clientState.GetSkillInfo(29).m_skillId, -1) << "an unknown skill is not added";
+    g_clientState.RemoveSkillFromLists(28);
 }
 
 } // namespace
