@@ -81,22 +81,11 @@ SShopResultLine PointShopBuyLine(std::int16_t result)
 
 SShopResultLine ParaShopLine(std::int16_t result)
 {
-    switch (result) {
-    case 0:
-        return { 54, kShopDoneColor };
-    case 1:
-        return { 55 };
-    case 2:
-        return { 56 };
-    case 3:
-        return { 221 };
-    case 9:
-        return { 1940 };
-    case -1:
+    // The first ten answers are the NPC shop's; -1 is this shop's own refusal.
+    if (result == -1) {
         return { 3043 };
-    default:
-        return {};
     }
+    return result >= 0 && result <= 9 ? NpcShopBuyLine(static_cast<std::uint8_t>(result)) : SShopResultLine {};
 }
 
 const SGamePacketRow kCashShopRows[] = {
