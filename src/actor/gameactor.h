@@ -216,10 +216,11 @@ public:
     // The emblem window over the actor where the world shows emblems; its serial, 0 when none.
     std::uint32_t ShowGuildEmblem();
     void HideEmblemWnd();
-    void SetState696(std::uint8_t flag, std::int32_t value)
+    // The clan mark: while the flag is set, the name card shows the clan emblem of that number.
+    void SetClanEmblem(std::uint8_t flag, std::int32_t emblem)
     {
-        m_state696Flag = flag;
-        m_state696Value = value;
+        m_clanFlag = flag;
+        m_clanEmblem = emblem;
     }
     bool HasQueuedMessages() const { return !m_msgQueue.empty(); }
     // The hit-point bar's values; -1 without a bar.
@@ -332,8 +333,9 @@ public:
     std::int32_t m_state672Flag = 0;
     std::int32_t m_cartType = 0;
     std::uint32_t m_hpGage = 0; // window serial
-    std::uint8_t m_state696Flag = 0;
-    std::int32_t m_state696Value = 0;
+    // Set by status 696 and by the own character's clan; 0 when the actor is in no clan.
+    std::uint8_t m_clanFlag = 0;
+    std::int32_t m_clanEmblem = 0;
     std::array<std::unique_ptr<ICompanionAi>, 2> m_aiHost;
     std::array<SAiMessage, 2> m_aiMsg {};
     std::array<SAiMessage, 2> m_aiResMsg {};

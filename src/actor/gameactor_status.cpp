@@ -599,7 +599,7 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         }
         return true;
     case 696:
-        SetState696(v4 != 0 ? 1 : 0, v4 != 0 ? std::int32_t(v4) : 0);
+        SetClanEmblem(v4 != 0 ? 1 : 0, v4 != 0 ? std::int32_t(v4) : 0);
         return true;
     case 710:
         if (on) {

@@ -34,6 +34,7 @@
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewmakecharwnd.h"
@@ -118,6 +119,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIReplayControlWnd::kWindowId, { [](int) -> UIWindow* { return new UIReplayControlWnd(); } });
     windows.RegisterWindowClass(
         UIReplayRECControlWnd::kWindowId, { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
+    // The vending shop's set-up (kind 0) and the buying store's (kind 1), by the table's argument.
+    for (const int id : { UIMerchantShopMakeWnd::kSellWindowId, UIMerchantShopMakeWnd::kBuyWindowId }) {
+        windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantShopMakeWnd(kind); } });
+    }
 }
 
 } // namespace

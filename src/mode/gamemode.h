@@ -1553,6 +1553,8 @@ private:
     void ShakeView(std::intptr_t length);
     void ShowGuildMemberLogin(std::string_view name, std::intptr_t loggedIn);
     void SendHomunAiCommand9();
+    // The preview of an item record (its slot index); nothing for a null record.
+    void RequestItemPreview(const SItemInfo* item);
     // The list requests: the shop lists, the own shop's and buying store's opening, another
     // player's shop, the cash and barter shops, the guild lists, a mail and the chat-room
     // settings. A list whose packet would exceed 2,048 bytes sends nothing and changes nothing.
@@ -1691,6 +1693,9 @@ private:
     void RequestSwapEquip(std::intptr_t index, std::intptr_t location);
     void RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet);
     void RequestSwapEquipAll();
+    // The whole-set swap and the item preview share one 10-second wait: sooner, the seconds
+    // left are reported and the answer is false; otherwise the time is taken and it is true.
+    bool PassSwapAllWait();
     // The refusals the item requests share: a line while the trade window is open, the
     // 2,000 ms gate since the last item request, and the swap-set gates (each reports its
     // line); true when the request stops.

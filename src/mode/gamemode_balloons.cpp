@@ -132,13 +132,14 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
     } else {
         balloon->SetNameCard(view, !pcJob || IsNpcLike(id, job), 0);
     }
+    // The picture: an NPC's or monster's group, else the clan emblem of a clan member.
+    char picture[96] = "";
     if ((CClientState::IsNpcJob(job) || monster) && card.groupNumber != 0) {
-        char name[96];
-        std::snprintf(name, sizeof name, "유저인터페이스\\group\\group_%d.bmp", card.groupNumber);
-        balloon->SetEmblem(name, 0);
-    } else {
-        balloon->SetEmblem("", 0);
+        std::snprintf(picture, sizeof picture, "유저인터페이스\\group\\group_%d.bmp", card.groupNumber);
+    } else if (actor.m_clanFlag != 0) {
+        std::snprintf(picture, sizeof picture, "유저인터페이스\\clan_system\\clan_emblem%02d.bmp", actor.m_clanEmblem);
     }
+    balloon->SetEmblem(picture, 0);
     std::uint32_t color = GetNameColor(job, id);
     std::uint32_t background = 0;
     if (!target) {

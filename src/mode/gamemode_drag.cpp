@@ -380,7 +380,7 @@ void CGameMode::RequestSwapUnequip(std::intptr_t slot, std::intptr_t swapSet)
     }
 }
 
-void CGameMode::RequestSwapEquipAll()
+bool CGameMode::PassSwapAllWait()
 {
     const std::uint32_t now = plat::Ms32();
     auto& last = g_clientState.m_play.lastSwapAllMs;
@@ -388,10 +388,17 @@ void CGameMode::RequestSwapEquipAll()
         const auto secondsLeft = static_cast<int>(kDragSwapAllGapMs / 1000 - (now - *last) / 1000);
         m_host.AddChatLineOfKind(
             std::to_string(secondsLeft) + GetMsgString(kDragSwapAllWaitMsg), kDragSwapAllColor, kDragSwapAllChatKind);
-        return;
+        return false;
     }
     last = now;
-    SendFixedPacket(0x0A9C, 2, [](CPacketWriter&) {});
+    return true;
+}
+
+void CGameMode::RequestSwapEquipAll()
+{
+    if (PassSwapAllWait()) {
+        SendFixedPacket(0x0A9C, 2, [](CPacketWriter&) {});
+    }
 }
 
 bool CGameMode::RefuseWhileTrading()

@@ -3,6 +3,7 @@
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
 #include "actor/actorrecords.h"
+#include "actor/gameactor.h"
 #include "appmode/modemsg.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/formatmsg.h"
@@ -108,15 +109,19 @@ bool CGameMode::SendGuildRequest(int message, std::intptr_t value1, std::intptr_
     case GMSG_REQ_GUILD_CREATE:
         RequestGuildCreate(TextArg(value1));
         return true;
-    case GMSG_REQ_GUILD_INVITE:
-        // Whether the actor is in a clan is not known to the actors yet; the world check stays.
-        if (m_world && m_world->GetGameActorByAID(static_cast<std::uint32_t>(value1))) {
+    case GMSG_REQ_GUILD_INVITE: {
+        // A member of a clan cannot be asked into a guild.
+        const auto* actor = m_world
+            ? dynamic_cast<const CGameActor*>(m_world->GetGameActorByAID(static_cast<std::uint32_t>(value1)))
+            : nullptr;
+        if (actor && actor->m_clanFlag == 0) {
             SendFixedPacket(0x0168, 14, [&](CPacketWriter& p) {
                 p.U32(2, static_cast<std::uint32_t>(value1));
                 GuildWriteOwnIds(p, 6);
             });
         }
         return true;
+    }
     case GMSG_REQ_GUILD_ALLY:
         SendFixedPacket(0x0170, 14, [&](CPacketWriter& p) {
             p.U32(2, static_cast<std::uint32_t>(value1));

@@ -183,8 +183,8 @@ void CGameMode::RequestVendingOpen(int message, std::string_view title, std::int
     CPacketWriter p = ListPacket(layout.id, total);
     const auto place = [this](int windowId, CPacketWriter& packet, std::size_t offset) {
         if (const auto* window = dynamic_cast<const IShopPlaceWindow*>(m_host.GetWindow(windowId))) {
-            packet.U16(offset, window->GetShopPlaceX());
-            packet.U16(offset + 2, window->GetShopPlaceY());
+            packet.U16(offset, static_cast<std::uint16_t>(window->GetChosenCellX()));
+            packet.U16(offset + 2, static_cast<std::uint16_t>(window->GetChosenCellY()));
         }
     };
     switch (message) {

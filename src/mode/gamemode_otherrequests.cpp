@@ -229,6 +229,9 @@ bool CGameMode::SendOtherRequest(int message, std::intptr_t value1, std::intptr_
     case GMSG_HOMUN_AI_COMMAND_9:
         SendHomunAiCommand9();
         return true;
+    case GMSG_REQ_ACE:
+        RequestItemPreview(FromArg<const SItemInfo>(value1));
+        return true;
     default:
         return false;
     }
@@ -308,4 +311,11 @@ void CGameMode::SendHomunAiCommand9()
     SAiCommand command;
     command.type = kOtherHomunAiCommand;
     homun->SetAIMsg(command.ToMessage(), 0);
+}
+
+void CGameMode::RequestItemPreview(const SItemInfo* item)
+{
+    if (item && PassSwapAllWait()) {
+        SendFixedPacket(0x0ACE, 4, [&](CPacketWriter& p) { p.U16(2, static_cast<std::uint16_t>(item->m_index)); });
+    }
 }

@@ -68,9 +68,9 @@ void CGameMode::OnRecvClanLeave()
     if (g_ClanInfoMgr) {
         g_ClanInfoMgr->Reset();
     }
-    // The own character's status-696 mark is its clan emblem on the own name card.
+    // The own name card stops showing the clan emblem.
     if (CGameActor* player = OwnPlayer()) {
-        player->SetState696(0, 0);
+        player->SetClanEmblem(0, 0);
     }
     m_host.SendWindowMsg(kClanWnd, kClanWndRedrawMsg);
 }

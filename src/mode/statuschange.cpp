@@ -37,6 +37,7 @@ constexpr std::uint32_t kValueKeyedStatus = 339;
 constexpr std::uint32_t kMailCountStatus = 824;
 constexpr std::uint32_t kStampedStatus = 373;
 constexpr std::uint32_t kCooldownBurstStatus = 175;
+constexpr std::uint32_t kClanEmblemStatus = 696;
 constexpr std::uint32_t kCooldownBurstFirst = 10000;
 constexpr std::uint32_t kCooldownBurstLast = 10019;
 constexpr std::int64_t kMinuteMs = 60000;
@@ -132,6 +133,11 @@ void CGameMode::ApplyStatusChange(std::uint32_t actorId, std::uint8_t on, std::u
     COwnStatusList& statuses = g_ownStatusList;
     const bool keyedById = statusId == kKeyedStatus;
     if (own && starts) {
+        if (statusId == kClanEmblemStatus) {
+            if (CGameActor* player = OwnPlayer()) {
+                player->SetClanEmblem(1, value2);
+            }
+        }
         if (statusId == 46 || statusId == 684) {
             SetShortcutCooldown(statusId == 46 ? 577 : 9999, now, remainingMs, false);
         } else if (statusId == kCooldownBurstStatus) {
@@ -200,7 +206,7 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
     const SActorStepHooks& steps = ActorStepHooks();
     const SGameModeHooks& hooks = GameModeHooks();
     // Status 260 sets and clears the own actor's disguise view, which the actor classes do not
-    // keep yet; 673 and 696 hand values to client-state services that do not exist yet.
+    // keep yet; 673 hands values to client-state services that do not exist yet.
     const auto sendOwnState = [&] {
         if (player) {
             player->SendMsg(nullptr, kStateMsg, statusId, starts ? 1 : 0, value1, 0);

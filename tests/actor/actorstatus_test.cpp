@@ -231,7 +231,7 @@ TEST_F(ActorStatusTest, OwnCharacterScreenAndFlags)
     EXPECT_EQ(own->m_marks[std::size_t(ActorMark::Cart)], 0u);
 
     own->SendMsg(nullptr, AMSG_STATE, 696, 1, 0, 42);
-    EXPECT_EQ(own->m_state696Value, 42);
+    EXPECT_EQ(own->m_clanEmblem, 42);
     own->SendMsg(nullptr, AMSG_STATE, 710, 1, 0, 0);
     EXPECT_EQ(own->m_tint, 0xFF3296FFu);
     own->SendMsg(nullptr, AMSG_STATE, 933, 1, 0, 0);

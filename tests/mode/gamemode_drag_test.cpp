@@ -1,7 +1,9 @@
 #include "actorworldpacketfixture.h"
 
+#include "actor/actorrecords.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
+#include "net/connection.h"
 #include "state/clientstate.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +339,29 @@ TEST_F(GameModeDragTest, SwappingTheWholeSetWaitsTenSecondsAcrossTheClient)
     host.log.clear();
     mode->SendMsg(GMSG_REQ_SWAP_EQUIP_ALL);
     EXPECT_EQ(Sent(), std::vector<std::string> { "9C 0A" });
+}
+
+TEST_F(GameModeDragTest, ThePreviewOfAnItemSharesTheWholeSetSwapsWait)
+{
+    EXPECT_EQ(CConnection::GetPacketSize(0x0ACE), 4);
+    const std::string waitText = GetMsgString(3230);
+    const SItemInfo item = DragItem(0x0123, 1201, 1);
+    mode->SendMsg(GMSG_REQ_ACE, 0);
+    EXPECT_TRUE(host.log.empty());
+    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
+    EXPECT_EQ(Sent(), std::vector<std::string> { "CE 0A 23 01" });
+    host.log.clear();
+    clock.AdvanceMs(9999);
+    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
+    EXPECT_EQ(host.log, std::vector<std::string> { "chat C8FF00 kind 6 1" + waitText });
+    clock.AdvanceMs(1);
+    host.log.clear();
+    mode->SendMsg(GMSG_REQ_SWAP_EQUIP_ALL);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "9C 0A" });
+    host.log.clear();
+    clock.AdvanceMs(2000);
+    mode->SendMsg(GMSG_REQ_ACE, ToArg(&item));
+    EXPECT_EQ(host.log, std::vector<std::string> { "chat C8FF00 kind 6 8" + waitText });
 }
 
 TEST_F(GameModeDragTest, SwapSetGatesReportInTheirOrder)

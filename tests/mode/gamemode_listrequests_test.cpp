@@ -3,6 +3,8 @@
 #include "appmode/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/guildinfo.h"
+#include "mode/shopplacewindow.h"
+#include "ui/uiwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,47 @@ TEST_F(GameModeListRequestsTest, TheOwnShopOpensWithItsTitleAndKeepsEmptySlotsAs
     g_clientState.m_merchantPurchaseList = { ListItem(4, 2, 0, "1"), ListItem(0, 9, 0, "1") };
     mode->SendMsg(GMSG_REQ_VENDING_BUY, 7, 8);
     EXPECT_EQ(Sent(), std::vector<std::string> { "01 08 14 00 07 00 00 00 08 00 00 00 02 00 04 00 00 00 00 00" });
+}
+
+// A shop-making window as the opening requests read it: its chosen cell.
+class ListShopPlaceWindow final : public UIWindow, public IShopPlaceWindow {
+public:
+    bool IsPlaceMode() const override { return false; }
+    void SetPlaceMode(bool) override { }
+    void SetChosenCell(std::int16_t x, std::int16_t y) override
+    {
+        m_x = x;
+        m_y = y;
+    }
+    std::int16_t GetChosenCellX() const override { return m_x; }
+    std::int16_t GetChosenCellY() const override { return m_y; }
+    void SendReopenRequest() override { }
+
+private:
+    std::int16_t m_x = -1;
+    std::int16_t m_y = -1;
+};
+
+TEST_F(GameModeListRequestsTest, AReopenedShopStandsOnTheCellItsMakingWindowChose)
+{
+    const auto title = reinterpret_cast<std::intptr_t>("shop");
+    const std::string shopTitle = " 73 68 6F 70" + Zeros(76);
+    const std::string sellEntry = " 03 00 02 00 F4 01 00 00";
+    g_clientState.m_shopMakeList = { ListItem(3, 2, 500, "501") };
+    mode->SendMsg(GMSG_REQ_VENDING_OPEN2, title);
+    ListShopPlaceWindow selling;
+    selling.SetChosenCell(12, 300);
+    host.windowObjects[41] = &selling;
+    mode->SendMsg(GMSG_REQ_VENDING_OPEN2, title);
+    // A buying store's window without a chosen cell sends its -1 words.
+    ListShopPlaceWindow buying;
+    host.windowObjects[174] = &buying;
+    mode->SendMsg(GMSG_REQ_BUYING_OPEN2, title, 1000);
+    host.windowObjects.clear();
+    EXPECT_EQ(Sent(),
+        (std::vector<std::string> { "7F 0A 60 00" + shopTitle + " 00 00 00 00" + sellEntry,
+            "7F 0A 60 00" + shopTitle + " 0C 00 2C 01" + sellEntry,
+            "92 0A 6A 00 E8 03 00 00 00 00 00 00" + shopTitle + " FF FF FF FF F5 01 00 00 02 00 F4 01 00 00" }));
 }
 
 TEST_F(GameModeListRequestsTest, GuildListsNeedTheMasterAndEmptyAfterTheSend)

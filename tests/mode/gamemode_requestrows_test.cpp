@@ -121,6 +121,17 @@ TEST_F(GameModeRequestRowsTest, FixedRowsWriteTheirFieldsAtTheirOffsets)
                           "27 01 03 00 01 00 00 00" }));
 }
 
+TEST_F(GameModeRequestRowsTest, AGuildInvitationGoesOnlyToAnActorOfTheWorldInNoClan)
+{
+    g_clientState.m_charId = 0x0A0B0C0D;
+    actors[1]->SetClanEmblem(1, 4);
+    mode->SendMsg(GMSG_REQ_GUILD_INVITE, kActorWorldOfflineId);
+    mode->SendMsg(GMSG_REQ_GUILD_INVITE, 777);
+    mode->SendMsg(GMSG_REQ_GUILD_INVITE, kActorWorldStrangerId);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "68 01 84 84 1E 00 81 84 1E 00 0D 0C 0B 0A" });
+    g_clientState.m_charId = 0;
+}
+
 TEST_F(GameModeRequestRowsTest, MovingAnItemMarksItAndTheShortcutSlotsSendTheirEntry)
 {
     SItemInfo item;

@@ -269,8 +269,47 @@ public:
         shownName = card.texts[0];
         UINameBalloonText::SetNameCard(card, cut, monsterKind);
     }
+    void SetEmblem(std::string_view name, int framed) override
+    {
+        shownEmblem = name;
+        UINameBalloonText::SetEmblem(name, framed);
+    }
     std::string shownName;
+    std::string shownEmblem;
 };
+
+TEST_F(GameModeTargetingTest, AClanMembersBalloonShowsItsClanEmblemUnlessAGroupPictureComesFirst)
+{
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 79;
+    const struct {
+        int job;
+        std::uint8_t clanFlag;
+        std::int32_t emblem;
+        std::int32_t group;
+        const char* picture;
+    } rows[] = {
+        { kTargetingPcJob, 1, 7, 0, "유저인터페이스\\clan_system\\clan_emblem07.bmp" },
+        { kTargetingPcJob, 1, 123, 0, "유저인터페이스\\clan_system\\clan_emblem123.bmp" },
+        { kTargetingPcJob, 0, 7, 0, "" },
+        { kTargetingMonsterJob, 1, 7, 3, "유저인터페이스\\group\\group_3.bmp" },
+    };
+    std::uint32_t id = 4300;
+    for (const auto& row : rows) {
+        CRecordingGameActor* actor = AddStandingActor(++id, 5, 4);
+        actor->m_job = row.job;
+        actor->SetClanEmblem(row.clanFlag, row.emblem);
+        SNameCardRecord card;
+        card.id = id;
+        card.name = "Member";
+        card.groupNumber = row.group;
+        mode->NameCards().SetCard(card);
+        mode->ShowActorNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownEmblem, row.picture) << id;
+    }
+}
 
 TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheHoverBalloon)
 {

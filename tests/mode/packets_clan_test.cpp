@@ -93,14 +93,14 @@ TEST_F(ClanPacketsTest, InformationReplacesTheRecordAndTakesOnlyWholeNames)
 TEST_F(ClanPacketsTest, LeavingResetsTheRecordTheOwnEmblemAndTheWindowWhileCountsOnlyStore)
 {
     Deliver(ClanInfo(1, 0, { "Ally" }));
-    player->SetState696(1, 2);
+    player->SetClanEmblem(1, 2);
     host.log.clear();
     Deliver({ 0x89, 0x09 });
     EXPECT_FALSE(g_ClanInfoMgr->m_inClan);
     EXPECT_EQ(g_ClanInfoMgr->m_clanId, 0);
     EXPECT_TRUE(g_ClanInfoMgr->m_relations.empty());
-    EXPECT_EQ(player->m_state696Flag, 0);
-    EXPECT_EQ(player->m_state696Value, 0);
+    EXPECT_EQ(player->m_clanFlag, 0);
+    EXPECT_EQ(player->m_clanEmblem, 0);
     EXPECT_EQ(host.log, (std::vector<std::string> { "window 237 msg 60" }));
 
     host.log.clear();

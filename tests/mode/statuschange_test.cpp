@@ -169,6 +169,21 @@ TEST_F(StatusChangeTest, TimedTextsAndShortcutCooldowns)
     EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().endMs, clock.Ms32() + 8000);
 }
 
+TEST_F(StatusChangeTest, Status696GivesTheOwnCharacterItsClanEmblem)
+{
+    Start(kActorWorldOwnId, 696, 9999, 0, 5);
+    EXPECT_EQ(player->m_clanFlag, 1);
+    EXPECT_EQ(player->m_clanEmblem, 5);
+    EXPECT_EQ(OwnIds(), (std::vector<std::uint32_t> { 696 }));
+    // Its end leaves the emblem: leaving the clan takes it away.
+    End(kActorWorldOwnId, 696);
+    EXPECT_EQ(player->m_clanFlag, 1);
+    // Another actor is only sent its state message, whose value sets the emblem there.
+    Start(kActorWorldStrangerId, 696, 9999, 0, 8);
+    EXPECT_EQ(actors[2]->m_clanFlag, 0);
+    EXPECT_EQ(actorLog.back(), "msg 110 696 1 0 8");
+}
+
 TEST_F(StatusChangeTest, SpecialRowsWorkOnTheOwnActorsEffects)
 {
     player->Run(752);
