@@ -333,7 +333,7 @@ public:
     std::int32_t m_state672Flag = 0;
     std::int32_t m_cartType = 0;
     std::uint32_t m_hpGage = 0; // window serial
-    // Set by status 696 and by the own character's clan; 0 when the actor is in no clan.
+    // Set by status 696 and cleared when the own character leaves its clan; 0 for no clan.
     std::uint8_t m_clanFlag = 0;
     std::int32_t m_clanEmblem = 0;
     std::array<std::unique_ptr<ICompanionAi>, 2> m_aiHost;
