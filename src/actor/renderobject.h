@@ -73,6 +73,7 @@ public:
     // Nothing unless visible; else the shadow, then the body.
     void Render(const CMatrix& viewMatrix) override;
     std::uint32_t ServerId() const override { return std::uint32_t(m_gid); }
+    void SetServerIdListed(bool listed) override { m_gid.SetListed(listed); }
     std::array<float, 3> Position() const override { return m_pos; }
 
     // The direction 0..7 of a world angle as seen from the current camera (yaw 0 without a

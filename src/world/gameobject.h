@@ -29,6 +29,10 @@ public:
 
     // The server's id of an actor (account id), or the object id of an item or skill object.
     virtual std::uint32_t ServerId() const { return 0; }
+    // The world marks the server id of an object while the object is in its list of actors,
+    // so that only changes of those ids make it rebuild its index by id; nothing for an
+    // object without a server id of its own.
+    virtual void SetServerIdListed(bool) { }
     // The character id of a player actor.
     virtual std::uint32_t CharId() const { return 0; }
     // 0 for the actors the follow feature may pick; the actor code gives the other values.

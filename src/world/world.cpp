@@ -127,7 +127,12 @@ CGameObject* CWorld::AddObject(std::unique_ptr<CGameObject> object)
 CGameObject* CWorld::AddActor(std::unique_ptr<CGameObject> actor)
 {
     CGameObject* added = Append(std::move(actor), &m_actors);
-    if (added && !m_actorIndexStale) {
+    if (!added) {
+        return nullptr;
+    }
+    // Filed under the id it has now; from here on a change of that id makes the index stale.
+    added->SetServerIdListed(true);
+    if (!m_actorIndexStale) {
         // Last in the list: it wins its id only when no other actor has it.
         m_actorIndex.Insert(added->ServerId(), added);
     }
@@ -223,13 +228,14 @@ bool CWorld::RemoveSkill(std::uint32_t id)
     return true;
 }
 
-void CWorld::EraseActor(const CGameObject* object)
+void CWorld::EraseActor(CGameObject* object)
 {
     const auto it = std::find(m_actors.begin(), m_actors.end(), object);
     if (it == m_actors.end()) {
         return;
     }
     m_actors.erase(it);
+    object->SetServerIdListed(false);
     if (m_actorIndex.Find(object->ServerId()) == object) {
         // Another actor with the same id, later in the list, may answer for it now.
         m_actorIndexStale = true;
@@ -238,6 +244,9 @@ void CWorld::EraseActor(const CGameObject* object)
 
 void CWorld::ClearObjects()
 {
+    for (CGameObject* actor : m_actors) {
+        actor->SetServerIdListed(false);
+    }
     m_actors.clear();
     m_actorIndexStale = true;
     m_items.clear();

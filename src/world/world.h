@@ -168,7 +168,7 @@ private:
     // Takes the object out of the look-up lists (and forgets it as the player).
     void Unlink(CGameObject* object);
     // Takes an actor out of the list of actors and keeps the index by id true.
-    void EraseActor(const CGameObject* object);
+    void EraseActor(CGameObject* object);
     // Deletes the entries marked removed, after the walk.
     void DeleteRemoved();
     std::list<SObjectEntry>::iterator FindEntry(const CGameObject* object);
@@ -186,7 +186,8 @@ private:
     int m_walking = 0;
     std::vector<CGameObject*> m_actors;
     // The actors by server id, the first of the list for an id, as the look-ups answered by
-    // searching the list; rebuilt when stale or when any server id changed since.
+    // searching the list; rebuilt when stale or when a listed server id changed since (the
+    // actors of the list have theirs listed).
     mutable CActorIdIndex m_actorIndex;
     mutable std::uint32_t m_actorIndexGeneration = 0;
     mutable bool m_actorIndexStale = true;

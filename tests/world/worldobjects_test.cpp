@@ -45,6 +45,7 @@ public:
         return 1;
     }
     std::uint32_t ServerId() const override { return std::uint32_t(std::int32_t(m_id)); }
+    void SetServerIdListed(bool listed) override { m_id.SetListed(listed); }
     std::uint32_t CharId() const override { return m_charId; }
     std::uint8_t ObjectKind() const override { return m_kind; }
     bool IsBusy() const override { return busy; }
@@ -141,6 +142,48 @@ TEST_F(WorldObjectsTest, ActorLookUpsFollowIdChangesAndTheFirstOfTwoWithOneId)
     EXPECT_TRUE(world.RemoveActor(7));
     EXPECT_EQ(world.GetGameActorByAID(7), added);
     EXPECT_EQ(world.GetGameActorByAID(8), first);
+}
+
+TEST_F(WorldObjectsTest, OnlyIdChangesOfActorsInTheListMakeTheIndexRebuild)
+{
+    // New actors take their id before the world files them, as the appearance packets make them.
+    auto made = std::make_unique<WorldObjectsProbe>(0);
+    const std::uint32_t before = CServerId::Generation();
+    made->SetId(31);
+    auto* added = static_cast<WorldObjectsProbe*>(world.AddActor(std::move(made)));
+    auto* other = Add(&CWorld::AddActor, 32);
+    EXPECT_EQ(world.GetGameActorByAID(31), added);
+    EXPECT_EQ(CServerId::Generation(), before);
+
+    added->SetId(33);
+    EXPECT_NE(CServerId::Generation(), before);
+    EXPECT_EQ(world.GetGameActorByAID(33), added);
+    EXPECT_EQ(world.GetGameActorByAID(31), nullptr);
+
+    // Dropped actors live on until the step walk ends; their ids no longer count.
+    other->onStep = [this, added, other] {
+        world.RemoveActor(32);
+        const std::uint32_t dropped = CServerId::Generation();
+        other->SetId(33);
+        EXPECT_EQ(world.GetGameActorByAID(33), added);
+        world.ClearObjects();
+        added->SetId(34);
+        EXPECT_EQ(CServerId::Generation(), dropped);
+        EXPECT_EQ(world.GetGameActorByAID(33), nullptr);
+    };
+    world.OnProcess();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+
+    // A copy of an id is a plain id; assigning one keeps the target's mark.
+    CServerId listed(5);
+    listed.SetListed(true);
+    EXPECT_FALSE(CServerId(listed).IsListed());
+    CServerId plain;
+    plain = listed;
+    listed = plain;
+    EXPECT_EQ(std::int32_t(plain), 5);
+    EXPECT_FALSE(plain.IsListed());
+    EXPECT_TRUE(listed.IsListed());
 }
 
 TEST_F(WorldObjectsTest, ABusySkillWaitsOnceAndGoesInTheFirstStepAfterItStopsBeingBusy)
