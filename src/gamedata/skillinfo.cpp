@@ -3,11 +3,12 @@
 #include "gamedata/mainlua.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-constexpr const char* kUnknownSkill = "Unknown-Skill";
-constexpr const char* kZeroSkill = "Zero Skill";
+constexpr std::string_view kUnknownSkill = "Unknown-Skill";
+constexpr std::string_view kZeroSkill = "Zero Skill";
 
 // A closed range of skill ids.
 struct SIdRange {
@@ -59,13 +60,20 @@ int NameLookupId(int skillId)
     }
 }
 
-std::string CallForText(const char* function, int skillId, const char* failure)
+// The script's text for the skill into `text`, or `failure` when the call fails.
+void AssignCalledText(const char* function, int skillId, std::string_view failure, std::string& text)
 {
-    std::string text;
+    text.clear();
     CLuaBridge* lua = MainLuaBridge();
     if (!lua || !lua->Call(function, "d>s", skillId, &text)) {
-        return failure;
+        text.assign(failure);
     }
+}
+
+std::string CallForText(const char* function, int skillId, std::string_view failure)
+{
+    std::string text;
+    AssignCalledText(function, skillId, failure, text);
     return text;
 }
 
@@ -94,6 +102,11 @@ std::string SSkillInfo::GetSkillIdName() const
 std::string GetSkillName(int skillId)
 {
     return CallForText("GetSkillName", NameLookupId(skillId), kUnknownSkill);
+}
+
+void AssignSkillName(std::string& text, int skillId)
+{
+    AssignCalledText("GetSkillName", NameLookupId(skillId), kUnknownSkill, text);
 }
 
 std::string GetSkillIdName(int skillId)

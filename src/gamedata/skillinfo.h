@@ -41,6 +41,8 @@ struct SSkillInfo {
 // The same look-ups by skill id. The display name of 5042 is the one of 5028, and of 5043
 // the one of 5036.
 std::string GetSkillName(int skillId);
+// The display name into `text`, which keeps its buffer: a skill shout is built there.
+void AssignSkillName(std::string& text, int skillId);
 std::string GetSkillIdName(int skillId);
 bool IsLevelUseSkill(int skillId);
 

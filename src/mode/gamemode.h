@@ -56,8 +56,7 @@ struct SSkillInfo;
 class UITransBalloonText;
 struct SMoveData;
 struct SSkillListElement;
-struct SSkillRow;
-struct SSkillStep;
+struct SSkillRunStep;
 struct SSkillUseContext;
 struct SWaveRequest;
 struct SPartyMemberEntry;
@@ -1818,9 +1817,9 @@ private:
     // A draw of skillRandom in 0..n-1.
     int DrawSkillRandom(int n);
     // The row's steps in order until a guard stops it.
-    void RunSkillRow(const SSkillRow& row, SSkillUseContext& use);
-    bool RunSkillStep(const SSkillStep& step, SSkillUseContext& use);
-    bool RunSkillSpecial(const SSkillStep& step, SSkillUseContext& use);
+    void RunSkillRow(std::span<const SSkillRunStep> row, SSkillUseContext& use);
+    bool RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use);
+    bool RunSkillSpecial(const SSkillRunStep& step, SSkillUseContext& use);
     // A sound at an offset from the listener (x, height, z).
     void PlaySkillWave(const char* wave, const std::array<float, 3>& offset);
     // A registry effect of the effect manager (null when none was made), owned by `ownerId`

@@ -60,7 +60,7 @@ void CGameMode::ShoutSkillName(int skillId, CGameActor* actor, std::intptr_t tar
         text += GetSkillName(skillId);
         text += GetServiceType() == 0 ? " ♡" : "";
     } else {
-        text.assign(GetSkillName(skillId));
+        AssignSkillName(text, skillId);
         text += " !!";
     }
     actor->SendMsg(nullptr, AMSG_CHAT_BALLOON, ToArg(text.c_str()), 0, 0, 0);

@@ -46,7 +46,7 @@ bool RowEffectStyleFlag()
     return g_effectVariantOption == 1;
 }
 
-std::int32_t RowStepValue(const SSkillStep& step, const SSkillUseContext& use)
+std::int32_t RowStepValue(const SSkillRunStep& step, const SSkillUseContext& use)
 {
     switch (step.valueKind) {
     case ESkillValue::Level:
@@ -88,11 +88,11 @@ std::array<float, 3> RowBetween(const CGameObject* from, const CGameObject* to)
     return { b[0] - a[0], 0.0f, b[2] - a[2] };
 }
 
-std::array<float, 3> RowWaveOffset(const SSkillStep& step, const SSkillUseContext& use)
+std::array<float, 3> RowWaveOffset(const SSkillRunStep& step, const SSkillUseContext& use)
 {
     switch (step.waveAt) {
     case ESkillWaveAt::Fixed:
-        return step.vector;
+        return SkillStepExtra(step).vector;
     case ESkillWaveAt::TargetFromOwn:
         return RowBetween(use.own, use.target);
     case ESkillWaveAt::TargetFromUser:
@@ -169,16 +169,16 @@ CGameObject* CGameMode::CreateSkillEffect(std::uint32_t ownerId, int effectId, c
     return effect;
 }
 
-void CGameMode::RunSkillRow(const SSkillRow& row, SSkillUseContext& use)
+void CGameMode::RunSkillRow(std::span<const SSkillRunStep> row, SSkillUseContext& use)
 {
-    for (const SSkillStep& step : row.Steps()) {
+    for (const SSkillRunStep& step : row) {
         if (!RunSkillStep(step, use)) {
             return;
         }
     }
 }
 
-bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
+bool CGameMode::RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use)
 {
     CGameActor* on = RowResolve(step.on, use);
     switch (step.op) {
@@ -229,13 +229,13 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
             RowSendAim(*use.lastEffect, RowIdAim(use.userId));
             break;
         case ESkillAim::Vector:
-            RowSendAim(*use.lastEffect, { step.vector, 0 });
+            RowSendAim(*use.lastEffect, { SkillStepExtra(step).vector, 0 });
             break;
         }
         break;
     }
     case ESkillOp::Wave:
-        PlaySkillWave(step.wave, RowWaveOffset(step, use));
+        PlaySkillWave(SkillStepExtra(step).wave, RowWaveOffset(step, use));
         break;
     case ESkillOp::Registry: {
         use.lastEffect = nullptr;
@@ -277,7 +277,7 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
         break;
     case ESkillOp::ProcessState:
         if (on) {
-            const auto& s = step.state;
+            const auto& s = SkillStepExtra(step).state;
             on->SetProcessState(s[0], s[1], s[2], s[3], s[4], true, static_cast<std::uint32_t>(s[5]), s[6] != 0);
         }
         break;
@@ -297,7 +297,7 @@ bool CGameMode::RunSkillStep(const SSkillStep& step, SSkillUseContext& use)
     return true;
 }
 
-bool CGameMode::RunSkillSpecial(const SSkillStep& step, SSkillUseContext& use)
+bool CGameMode::RunSkillSpecial(const SSkillRunStep& step, SSkillUseContext& use)
 {
     CGameActor* user = use.user;
     CGameActor* target = use.target;

@@ -11,8 +11,9 @@
 #include "state/clientstate.h"
 #include "world/world.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -28,9 +29,36 @@ constexpr std::array kUseNoMotionSkills { 263, 272, 273, 371, 2327, 2328, 2329, 
 constexpr std::array kUseGroundObjectSkills { 124, 131, 2573 };
 constexpr std::array kUseCellTargetSkills { 12, 18, 21, 70, 79, 83, 85, 89, 110, 478, 723, 733, 769, 5006, 5028, 5042 };
 
-template <class List> bool UseOneOf(const List& list, int value)
+// What the lists above say of a skill, as bits of one byte per skill id: a crowd's skill
+// packets ask every list for every skill, and one read answers them all.
+enum EUseTrait : std::uint8_t {
+    kUseStandsUp = 1,
+    kUseShoutsTarget = 2,
+    kUseNoMotion = 4,
+    kUseGroundObject = 8,
+    kUseCellTarget = 16,
+};
+
+// Up to the highest listed id; a higher one fails to compile.
+constexpr auto kUseTraits = [] {
+    std::array<std::uint8_t, 8221> traits {};
+    const auto mark = [&traits](const auto& skills, EUseTrait trait) {
+        for (const int skill : skills) {
+            traits.at(static_cast<std::size_t>(skill)) |= trait;
+        }
+    };
+    mark(kUseStandUpSkills, kUseStandsUp);
+    mark(kUseTargetShoutSkills, kUseShoutsTarget);
+    mark(kUseNoMotionSkills, kUseNoMotion);
+    mark(kUseGroundObjectSkills, kUseGroundObject);
+    mark(kUseCellTargetSkills, kUseCellTarget);
+    return traits;
+}();
+
+bool UseHas(int skillId, EUseTrait trait)
 {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    const auto slot = static_cast<std::size_t>(skillId);
+    return slot < kUseTraits.size() && (kUseTraits[slot] & trait) != 0;
 }
 
 const SGamePacketRow kSkillUseRows[] = {
@@ -103,7 +131,7 @@ void CGameMode::TurnSkillUser(const SSkillUseContext& use)
         }
         return;
     }
-    if (UseOneOf(kUseCellTargetSkills, use.skillId)) {
+    if (UseHas(use.skillId, kUseCellTarget)) {
         float x = 0;
         float z = 0;
         CellToWorld(
@@ -128,13 +156,13 @@ void CGameMode::OnRecvSkillUse(
     use.own = OwnPlayer();
     if (CGameActor* user = use.user) {
         const SActorStepHooks& steps = ActorStepHooks();
-        if (UseOneOf(kUseStandUpSkills, skillId) && steps.setAction) {
+        if (UseHas(skillId, kUseStandsUp) && steps.setAction) {
             steps.setAction(*user, 2, 1);
         }
         const bool monster = IsMonsterUser(*user);
         int monsterAction = -1;
         if (!monster && skillId != kUseUnclampedSkill) {
-            const bool namesTarget = UseOneOf(kUseTargetShoutSkills, skillId);
+            const bool namesTarget = UseHas(skillId, kUseShoutsTarget);
             SendMsg(
                 kUseSkillShoutMsg, skillId, ToArg(user), namesTarget ? static_cast<std::intptr_t>(targetId) : level, 0);
         } else {
@@ -148,7 +176,7 @@ void CGameMode::OnRecvSkillUse(
                 SendMsg(kUseSkillShoutMsg, skillId, ToArg(user), level, 0);
             }
         }
-        if (monsterAction == -1 && !UseOneOf(kUseNoMotionSkills, skillId)) {
+        if (monsterAction == -1 && !UseHas(skillId, kUseNoMotion)) {
             int beginEffect = 0;
             int motion = kUseDefaultMotion;
             g_clientState.GetSkillMotionInfo(skillId, beginEffect, motion);
@@ -170,7 +198,7 @@ void CGameMode::OnRecvSkillUse(
         g_clientState.ClearHomunInfo();
         g_clientState.m_hasHomun = false;
     }
-    if (UseOneOf(kUseGroundObjectSkills, skillId) && m_world) {
+    if (UseHas(skillId, kUseGroundObject) && m_world) {
         use.ground = m_world->GetSkillByAID(targetId);
     }
     TurnSkillUser(use);
@@ -178,7 +206,7 @@ void CGameMode::OnRecvSkillUse(
         return;
     }
     use.clampedLevel = ClampedSkillLevel(skillId, level);
-    if (const SSkillRow* row = FindSkillRow(skillId)) {
+    if (const auto row = FindSkillRow(skillId)) {
         RunSkillRow(*row, use);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 class CGameActor;
@@ -11,7 +12,8 @@ class CGameObject;
 
 // The presentation of a skill used by an actor in view, written as a list of steps per skill
 // id and carried out by the game mode after the common steps of the skill-use packet. The
-// rows are constant data; FindSkillRow is a flat index by skill id.
+// rows are constant data, written as SSkillRow and run as packed SSkillRunStep lists that
+// FindSkillRow finds by a flat index by skill id.
 
 // Whom a step acts on: the user, the target, the own character or the ground-skill object
 // that the target id names.
@@ -101,7 +103,7 @@ struct SSkillStep {
     std::array<std::int32_t, 7> state {};
 };
 
-// One row: up to kMaxSteps steps in order.
+// One row as written: up to kMaxSteps steps in order.
 struct SSkillRow {
     static constexpr std::size_t kMaxSteps = 10;
 
@@ -114,15 +116,49 @@ struct SSkillRow {
     }
     std::span<const SSkillStep> Steps() const { return { steps.data(), count }; }
 
-    // The count first: it shares a cache line with the first steps, and a crowded fight
-    // reads rows from all over the table.
     std::size_t count = 0;
     std::array<SSkillStep, kMaxSteps> steps {};
 };
 
-// The row of a skill id; null for an id without one (the script's default then applies).
-// Every row of the table, the eleven empty ones included, answers non-null.
-const SSkillRow* FindSkillRow(int skillId);
+// The fields that few steps read: the vector of an aim or a sound, the sound, the process state.
+struct SSkillStepExtra {
+    std::array<float, 3> vector {};
+    const char* wave = nullptr;
+    std::array<std::int32_t, 7> state {};
+};
+
+// A step as a row runs it: the fields of SSkillStep that most steps read, packed in 24 bytes,
+// and the place of its extra fields when it has any. A crowded fight reads rows from all over
+// the table; packed, a row's steps lie side by side in a cache line or two.
+struct SSkillRunStep {
+    static constexpr std::uint16_t kNoExtra = 0xFFFF;
+
+    ESkillOp op = ESkillOp::Shake;
+    ESkillOn on = ESkillOn::None;
+    ESkillValue valueKind = ESkillValue::Fixed;
+    ESkillAim aim = ESkillAim::Target;
+    ESkillWaveAt waveAt = ESkillWaveAt::Listener;
+    ESkillAt at = ESkillAt::Zero;
+    ESkillSpecial special = ESkillSpecial::LevelEffect;
+    bool restart : 1 = false;
+    bool onlyNew : 1 = false;
+    bool ownOnly : 1 = false;
+    bool needsUser : 1 = false;
+    bool targetsTarget : 1 = false;
+    bool hasLevel : 1 = false;
+    std::int32_t id = 0;
+    std::int32_t flagId = 0;
+    std::int32_t value = 0;
+    std::uint16_t extra = kNoExtra;
+};
+
+// The extra fields of a step that has them (its `extra` is not kNoExtra).
+const SSkillStepExtra& SkillStepExtra(const SSkillRunStep& step);
+
+// The steps of a skill id's row; nothing for an id without one (the script's default then
+// applies). Every row of the table, the eleven empty ones included, answers with a (possibly
+// empty) list.
+std::optional<std::span<const SSkillRunStep>> FindSkillRow(int skillId);
 
 // The level a row uses: at least 1, and at most 10 for every skill but 9.
 std::int32_t ClampedSkillLevel(int skillId, std::int32_t level);

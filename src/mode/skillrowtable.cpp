@@ -1,8 +1,9 @@
 #include "mode/skillrow.h"
 
 #include <algorithm>
-#include <deque>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 namespace skillrowtable {
@@ -490,43 +491,100 @@ const SSkillRowDef kSkillRowDefs[] = {
 
 constexpr int kMaxSkillId = 8240;
 
-// The row of each skill id: an index into the single-effect rows or the table, built once.
+static_assert(sizeof(SSkillRunStep) == 24, "two and a half run steps to a cache line");
+
+// The rows packed for running, built once: the steps of every row side by side, their extra
+// fields apart, and for each skill id the place of its row's steps.
 class CSkillRowIndex {
 public:
     CSkillRowIndex()
     {
         for (const auto& [skillId, effectId] : kUserEffectRows) {
-            Add(skillId, m_single.emplace_back(SSkillRow { kGuardU, U(effectId) }));
+            Set(skillId, Pack(SSkillRow { kGuardU, U(effectId) }));
         }
         for (const auto& [skillId, effectId] : kTargetEffectRows) {
-            Add(skillId, m_single.emplace_back(SSkillRow { kGuardT, T(effectId) }));
+            Set(skillId, Pack(SSkillRow { kGuardT, T(effectId) }));
         }
         for (const SSkillRowDef& def : kSkillRowDefs) {
+            const SPlace place = Pack(def.row);
             for (std::size_t i = 0; i < def.ids.count; ++i) {
-                Add(def.ids.ids[i], def.row);
+                Set(def.ids.ids[i], place);
             }
         }
     }
-    const SSkillRow* Find(int skillId) const
+    std::optional<std::span<const SSkillRunStep>> Find(int skillId) const
     {
-        return skillId >= 0 && skillId <= kMaxSkillId ? m_rows[static_cast<std::size_t>(skillId)] : nullptr;
+        if (skillId < 0 || skillId > kMaxSkillId) {
+            return std::nullopt;
+        }
+        const SPlace place = m_places[static_cast<std::size_t>(skillId)];
+        if (!place.present) {
+            return std::nullopt;
+        }
+        return std::span<const SSkillRunStep>(m_steps).subspan(place.first, place.count);
     }
+    const SSkillStepExtra& Extra(const SSkillRunStep& step) const { return m_extras[step.extra]; }
 
 private:
-    void Add(int skillId, const SSkillRow& row) { m_rows[static_cast<std::size_t>(skillId)] = &row; }
+    struct SPlace {
+        std::uint16_t first = 0;
+        std::uint8_t count = 0;
+        bool present = false;
+    };
 
-    // A deque keeps the addresses of the rows it holds.
-    std::deque<SSkillRow> m_single;
-    std::array<const SSkillRow*, kMaxSkillId + 1> m_rows {};
+    SPlace Pack(const SSkillRow& row)
+    {
+        const SPlace place { static_cast<std::uint16_t>(m_steps.size()), static_cast<std::uint8_t>(row.count), true };
+        for (const SSkillStep& step : row.Steps()) {
+            SSkillRunStep run;
+            run.op = step.op;
+            run.on = step.on;
+            run.valueKind = step.valueKind;
+            run.aim = step.aim;
+            run.waveAt = step.waveAt;
+            run.at = step.at;
+            run.special = step.special;
+            run.restart = step.restart;
+            run.onlyNew = step.onlyNew;
+            run.ownOnly = step.ownOnly;
+            run.needsUser = step.needsUser;
+            run.targetsTarget = step.targetsTarget;
+            run.hasLevel = step.hasLevel;
+            run.id = step.id;
+            run.flagId = step.flagId;
+            run.value = step.value;
+            if (step.op == ESkillOp::Aim || step.op == ESkillOp::Wave || step.op == ESkillOp::ProcessState) {
+                run.extra = static_cast<std::uint16_t>(m_extras.size());
+                m_extras.push_back({ step.vector, step.wave, step.state });
+            }
+            m_steps.push_back(run);
+        }
+        return place;
+    }
+    void Set(int skillId, SPlace place) { m_places[static_cast<std::size_t>(skillId)] = place; }
+
+    std::vector<SSkillRunStep> m_steps;
+    std::vector<SSkillStepExtra> m_extras;
+    std::array<SPlace, kMaxSkillId + 1> m_places {};
 };
+
+const CSkillRowIndex& SkillRowIndex()
+{
+    static const CSkillRowIndex index;
+    return index;
+}
 
 } // namespace skillrowtable
 } // namespace
 
-const SSkillRow* FindSkillRow(int skillId)
+std::optional<std::span<const SSkillRunStep>> FindSkillRow(int skillId)
 {
-    static const skillrowtable::CSkillRowIndex index;
-    return index.Find(skillId);
+    return skillrowtable::SkillRowIndex().Find(skillId);
+}
+
+const SSkillStepExtra& SkillStepExtra(const SSkillRunStep& step)
+{
+    return skillrowtable::SkillRowIndex().Extra(step);
 }
 
 std::int32_t ClampedSkillLevel(int skillId, std::int32_t level)

@@ -7,7 +7,6 @@
 #include "state/skilllookrow.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -17,14 +16,42 @@ constexpr int kLaterCasterEffect = 510;
 constexpr int kMinimalSpellEffect = 1430;
 constexpr int kDummyExtraFrames = 10;
 
-bool In(int id, std::initializer_list<int> ids)
+// Switches over close ids: a crowd's skill packets ask for every skill, and each compiles to a
+// range check and one bit test.
+bool IsMotion36UseSkill(int skillId)
 {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    switch (skillId) {
+    case 3005:
+    case 3006:
+    case 3007:
+    case 3009:
+    case 3020:
+    case 3022:
+    case 3023:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsMotion37Skill(int skillId)
 {
-    return In(skillId, { 3011, 3013, 3014, 3015, 3016, 3017, 3018, 3021, 3026, 3027, 3029 });
+    switch (skillId) {
+    case 3011:
+    case 3013:
+    case 3014:
+    case 3015:
+    case 3016:
+    case 3017:
+    case 3018:
+    case 3021:
+    case 3026:
+    case 3027:
+    case 3029:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Apply(const SSkillLookRow& row, int& beginEffect, int& motion)
@@ -79,7 +106,7 @@ void CClientState::GetSkillMotionInfo(int skillId, int& beginEffect, int& motion
     const int scripted = GetBeginEffectId(skillId);
     if (skillId == 3004) {
         motion = 9;
-    } else if (In(skillId, { 3005, 3006, 3007, 3009, 3020, 3022, 3023 })) {
+    } else if (IsMotion36UseSkill(skillId)) {
         motion = 36;
     } else if (IsMotion37Skill(skillId)) {
         motion = 37;

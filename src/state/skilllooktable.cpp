@@ -1,7 +1,9 @@
 // The built-in casting and use looks, as runs of skill ids.
 #include "state/skilllookrow.h"
 
-#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 
@@ -411,11 +413,29 @@ constexpr bool IsSortedRuns(std::span<const SSkillLookRow> rows)
 static_assert(IsSortedRuns(kCastRows));
 static_assert(IsSortedRuns(kUseRows));
 
-const SSkillLookRow* Find(std::span<const SSkillLookRow> rows, int skillId)
+// A skill-use packet looks up a look for every skill a crowd uses: a dense index by skill id,
+// built at compile time, answers in one read where a search over the runs took a step per halving.
+// A slot holds the row's place plus one; 0 is a skill without a row.
+template <const auto& Rows>
+constexpr auto kLookIndex = [] {
+    static_assert(std::size(Rows) < 0xFF, "the index holds a row's place in a byte");
+    std::array<std::uint8_t, std::size_t(Rows[std::size(Rows) - 1].last) + 1> slots {};
+    for (std::size_t n = 0; n < std::size(Rows); ++n) {
+        for (int id = Rows[n].first; id <= Rows[n].last; ++id) {
+            slots[std::size_t(id)] = std::uint8_t(n + 1);
+        }
+    }
+    return slots;
+}();
+
+template <const auto& Rows> const SSkillLookRow* FindLookRow(int skillId)
 {
-    const auto row = std::lower_bound(
-        rows.begin(), rows.end(), skillId, [](const SSkillLookRow& entry, int id) { return entry.last < id; });
-    return row != rows.end() && row->first <= skillId ? &*row : nullptr;
+    constexpr const auto& index = kLookIndex<Rows>;
+    if (skillId < 0 || std::size_t(skillId) >= index.size()) {
+        return nullptr;
+    }
+    const std::uint8_t slot = index[std::size_t(skillId)];
+    return slot != 0 ? &Rows[slot - 1] : nullptr;
 }
 
 int Count(std::span<const SSkillLookRow> rows)
@@ -431,12 +451,12 @@ int Count(std::span<const SSkillLookRow> rows)
 
 const SSkillLookRow* FindSkillCastLook(int skillId)
 {
-    return Find(kCastRows, skillId);
+    return FindLookRow<kCastRows>(skillId);
 }
 
 const SSkillLookRow* FindSkillUseLook(int skillId)
 {
-    return Find(kUseRows, skillId);
+    return FindLookRow<kUseRows>(skillId);
 }
 
 int SkillCastLookCount()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class SkillLookups : public ::testing::Test {
@@ -27,6 +29,10 @@ TEST_F(SkillLookups, NamesAskTheScriptsWithTheMappedIds)
     EXPECT_EQ(GetSkillName(5042), "name5028");
     EXPECT_EQ(GetSkillName(5043), "name5036");
     EXPECT_EQ(GetSkillName(5044), "name5044");
+    // A kept buffer is replaced whole.
+    std::string kept = "an earlier shout, longer than any name";
+    AssignSkillName(kept, 5042);
+    EXPECT_EQ(kept, "name5028");
     EXPECT_EQ(GetSkillIdName(5042), "ID_5042");
     EXPECT_TRUE(IsLevelUseSkill(7));
     EXPECT_FALSE(IsLevelUseSkill(8));
@@ -45,6 +51,9 @@ TEST_F(SkillLookups, FailuresGiveTheFixedAnswers)
     EXPECT_EQ(skill.m_idName, "Unknown-Skill");
     EXPECT_EQ(GetSkillIdName(1), "Zero Skill");
     EXPECT_EQ(GetSkillName(1), "Unknown-Skill");
+    std::string kept = "an earlier shout";
+    AssignSkillName(kept, 1);
+    EXPECT_EQ(kept, "Unknown-Skill");
     EXPECT_FALSE(IsLevelUseSkill(1));
     EXPECT_EQ(skill.GetLevelUseSpAmount(1), 0);
     EXPECT_TRUE(m_sink.Boxes().empty()) << "no state, no box";

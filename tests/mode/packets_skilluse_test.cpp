@@ -85,7 +85,7 @@ TEST(SkillRowTable, HoldsARowForExactlyTheListedSkills)
     EXPECT_EQ(withRow, std::set<int>(std::begin(kUseRowIds), std::end(kUseRowIds)));
     EXPECT_EQ(withRow.size(), 442u);
     for (const int id : { 12, 15, 18, 24, 264, 601, 2222, 2223, 2224, 2229, 2304 }) {
-        EXPECT_TRUE(FindSkillRow(id)->Steps().empty()) << id;
+        EXPECT_TRUE(FindSkillRow(id)->empty()) << id;
     }
 }
 
@@ -241,6 +241,15 @@ TEST_F(SkillUseTest, TheTargetsNameLineComesOnlyForTheOwnUse)
     EXPECT_EQ(Chat(), (std::vector<std::string> { "chat C8C8FF kind 15 " + FormatMsg(1617, std::string(), 3) }));
 }
 
+TEST_F(SkillUseTest, ARowsProcessStateRunsOnTheUser)
+{
+    Use(318, 1, kUseUser, kUseTarget);
+    const auto& seq = Member()->m_seq;
+    EXPECT_EQ(std::vector<int>({ seq.seqAction, seq.seqIndex, seq.seqLast, seq.endAction, seq.endMotion, seq.seqLoop,
+                  seq.seqTimed }),
+        std::vector<int>({ 96, 4, 5, 96, 4, 1, 1 }));
+}
+
 TEST_F(SkillUseTest, GoldenTranscripts)
 {
     const struct {
@@ -290,6 +299,9 @@ TEST_F(SkillUseTest, GoldenTranscripts)
         // A sound above the listener, and one at the target's distance from the own character.
         { 420, 1, kUseNobody, kUseNobody, { "wave effect\\T_낙법.wav (0,-150,0)" } },
         { 16, 1, kUseUser, kUseTarget, { "launch 2000004 23", "wave _stonecurse.wav (90,0,180)" } },
+        // An effect aimed at a fixed vector.
+        { 2054, 1, kUseUser, kUseTarget,
+            { "wave effect\\AB_duplelight.wav (0,0,0)", "launch 2000004 833", "aim 833 (2,0,0) #0" } },
     };
     for (const auto& c : cases) {
         Clear();

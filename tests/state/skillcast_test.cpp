@@ -118,6 +118,22 @@ TEST_F(SkillCast, UseLooks)
     }
 }
 
+TEST(SkillLookTables, EachIdFindsTheRunThatHoldsIt)
+{
+    const auto check = [](const SSkillLookRow* (*find)(int), int count) {
+        int found = 0;
+        for (int id = -10; id <= 70000; ++id) {
+            if (const SSkillLookRow* row = find(id)) {
+                ++found;
+                EXPECT_TRUE(row->first <= id && id <= row->last) << id;
+            }
+        }
+        EXPECT_EQ(found, count);
+    };
+    check(FindSkillCastLook, SkillCastLookCount());
+    check(FindSkillUseLook, SkillUseLookCount());
+}
+
 TEST_F(SkillCast, ScriptedUse)
 {
     fx.registered = { 900 };
