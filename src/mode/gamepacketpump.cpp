@@ -118,7 +118,7 @@ void CGamePacketPump::Run()
         }
     }
     std::size_t length = 0;
-    while (IsRunning() && Take(buffer, playback, replayMode, length)) {
+    while (IsRunning() && (playback ? TakeRecorded(buffer, length) : Take(buffer, replayMode, length))) {
         const auto id = static_cast<std::uint16_t>(buffer[0] | (buffer[1] << 8));
         Dispatch(id, CPacketView(std::span<const std::uint8_t>(buffer.data(), length)), playback);
     }
@@ -136,37 +136,54 @@ void CGamePacketPump::NoticePlayTime(std::uint32_t now)
     }
 }
 
-bool CGamePacketPump::Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length)
+bool CGamePacketPump::Take(Buffer& buffer, int replayMode, std::size_t& length)
 {
-    if (playback) {
-        int id = 0;
-        if (!g_ReplayMgr || !g_ReplayMgr->ReadNextPacket(m_replayPacket, id)) {
-            return false;
-        }
-        length = std::min(m_replayPacket.size(), buffer.size());
-        std::copy_n(m_replayPacket.begin(), length, buffer.begin());
-        // A record shorter than its id reads as id 0 (an unknown packet), not as the id of
-        // the packet before it.
-        std::fill(buffer.begin() + std::ptrdiff_t(length),
-            buffer.begin() + std::ptrdiff_t(std::max<std::size_t>(length, 2)), 0);
-        return true;
-    }
     std::uint16_t framed = 0;
     if (!m_connection.ReadPacket(buffer, &framed)) {
         return false;
     }
     length = framed;
-    const std::span<const std::uint8_t> packet(buffer.data(), length);
     if (g_ReplayMgr) {
-        if (replayMode == CReplayMgr::kRecording) {
-            g_ReplayMgr->RecordPacket(packet, CReplayMgr::kStampNow);
-        }
-        g_ReplayMgr->StorePacketCopy(CConnection::GetPacketId(packet), packet);
+        KeepForReplay(std::span<const std::uint8_t>(buffer.data(), length), replayMode);
     }
     return true;
 }
 
+bool CGamePacketPump::TakeRecorded(Buffer& buffer, std::size_t& length)
+{
+    int id = 0;
+    if (!g_ReplayMgr || !g_ReplayMgr->ReadNextPacket(m_replayPacket, id)) {
+        return false;
+    }
+    length = std::min(m_replayPacket.size(), buffer.size());
+    std::copy_n(m_replayPacket.begin(), length, buffer.begin());
+    // A record shorter than its id reads as id 0 (an unknown packet), not as the id of the
+    // packet before it.
+    std::fill(
+        buffer.begin() + std::ptrdiff_t(length), buffer.begin() + std::ptrdiff_t(std::max<std::size_t>(length, 2)), 0);
+    return true;
+}
+
+void CGamePacketPump::KeepForReplay(std::span<const std::uint8_t> packet, int replayMode)
+{
+    if (replayMode == CReplayMgr::kRecording) {
+        g_ReplayMgr->RecordPacket(packet, CReplayMgr::kStampNow);
+    }
+    g_ReplayMgr->StorePacketCopy(CConnection::GetPacketId(packet), packet);
+}
+
 void CGamePacketPump::Dispatch(std::uint16_t id, const CPacketView& packet, bool playback)
+{
+    // An id below the range wraps to a slot past the end.
+    const std::size_t slot = std::size_t { id } - kFirstId;
+    if (slot < kSlotCount && m_slots[slot] == ESlot::Handler && id != kReplayEventId) {
+        m_handlers[m_handlerIndex[slot]](packet);
+        return;
+    }
+    DispatchUnhandled(id, packet, playback);
+}
+
+void CGamePacketPump::DispatchUnhandled(std::uint16_t id, const CPacketView& packet, bool playback)
 {
     if (id == kReplayEventId) {
         // The server never sends it: outside playback it is a stream out of step.
@@ -178,9 +195,7 @@ void CGamePacketPump::Dispatch(std::uint16_t id, const CPacketView& packet, bool
         return;
     }
     switch (SlotOf(id)) {
-    case ESlot::Handler:
-        m_handlers[m_handlerIndex[id - kFirstId]](packet);
-        break;
+    case ESlot::Handler: // Dispatch has run it
     case ESlot::Ignore:
         break;
     case ESlot::Pending:

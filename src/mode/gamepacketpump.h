@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CConnection;
@@ -91,10 +92,17 @@ private:
     static constexpr std::size_t kSlotCount = kLastId - kFirstId + 1;
 
     void NoticePlayTime(std::uint32_t now);
-    // The next packet into the buffer; false when none is waiting (or its time has not come).
-    bool Take(Buffer& buffer, bool playback, int replayMode, std::size_t& length);
+    // The next received packet into the buffer; false when none is whole yet. Kept apart from
+    // the replay paths so that the per-packet loop stays short.
+    bool Take(Buffer& buffer, int replayMode, std::size_t& length);
+    // The next recorded packet whose time has come into the buffer; false when none.
+    bool TakeRecorded(Buffer& buffer, std::size_t& length);
+    // A received packet into the recording and the kept copies.
+    static void KeepForReplay(std::span<const std::uint8_t> packet, int replayMode);
     // `id` is the packet's first two bytes (a shorter replay record leaves zeros there).
     void Dispatch(std::uint16_t id, const CPacketView& packet, bool playback);
+    // Every packet without a handler: the replay event, ignored, pending and unknown ids.
+    void DispatchUnhandled(std::uint16_t id, const CPacketView& packet, bool playback);
     void DropStream(std::uint16_t id);
     bool IsRunning() const { return !m_events.isRunning || m_events.isRunning(); }
 
