@@ -10,4 +10,7 @@ if(QUEN_CCACHE)
         CCACHE_NOHASHDIR=true ${QUEN_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${quen_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${quen_launcher})
+    # __FILE__ names the file relative to the checkout: every test assertion expands it, and an
+    # absolute path in the compiled text would tie each test object to the folder it was built in.
+    add_compile_options(-fmacro-prefix-map=${quen_checkout}/=)
 endif()
