@@ -1,5 +1,7 @@
 #include "platform/trianglebatch.h"
 
+#include <algorithm>
+
 namespace plat {
 
 bool IndicesInRange(const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t count)
@@ -26,7 +28,11 @@ bool TriangleBatch::Append(Topology topology, const TLVertex* vertices, std::uin
         return false;
     }
     const auto base = static_cast<std::uint32_t>(m_vertices.size());
-    m_vertices.reserve(base + count);
+    // Grow geometrically: reserving exactly the new size on every append made a frame of many
+    // small draws copy the whole batch once per draw.
+    if (m_vertices.capacity() - base < count) {
+        m_vertices.reserve(std::max<std::size_t>(std::size_t{ base } + count, 2 * m_vertices.capacity()));
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         const TLVertex& v = vertices[i];
         m_vertices.push_back({ v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.u, v.v, 0.0f, 0.0f });
