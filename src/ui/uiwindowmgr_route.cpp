@@ -153,7 +153,9 @@ int UIWindowMgr::OpenWhisperWnd(std::string_view name, const char* label, const 
     }
     window->Create(280, 120);
     AddWindow(window);
-    window->SendMsg(nullptr, kPlacementMsg, reinterpret_cast<std::intptr_t>(&m_whisperRect), 0, 0, 0);
+    // Whisper windows open at the place and size of their shared, saved placement record.
+    SPlacementRecord* rect = m_layout.Record(kWhisperWindowId);
+    window->SendMsg(nullptr, kPlacementMsg, reinterpret_cast<std::intptr_t>(rect), 0, 0, 0);
     window->SetShow(1);
     window->SetId(kWhisperWindowId);
     std::string title(name);
@@ -170,13 +172,12 @@ int UIWindowMgr::OpenWhisperWnd(std::string_view name, const char* label, const 
         }
     }
     const int n = kCascadeStep * int(m_whisperWnds.size());
-    if (n != 0) {
-        const SWindowRect& rect = m_whisperRect;
+    if (n != 0 && rect) {
         const int right = ScreenWidth() - kScreenMargin;
         const int bottom = ScreenHeight() - kScreenMargin;
-        if (rect.x + n > 0 && rect.x + n + rect.width < right && rect.y + n > 0 && rect.y + n + rect.height < bottom) {
-            window->Move(rect.x + n, rect.y + n);
-        } else if (n + rect.width < right && n + rect.height < bottom) {
+        if (rect->x + n > 0 && rect->x + n + rect->w < right && rect->y + n > 0 && rect->y + n + rect->h < bottom) {
+            window->Move(rect->x + n, rect->y + n);
+        } else if (n + rect->w < right && n + rect->h < bottom) {
             window->Move(n, n);
         }
     }

@@ -189,7 +189,8 @@ TEST_F(WmRouteTest, PlaybackWithoutChatDisplayShowsNoLinesButStillFeedsOtherWind
 TEST_F(WmRouteTest, WhisperWindowsOpenOncePerNameAndCascade)
 {
     WmRouteWindow* chat = Made(1);
-    mgr.SetWhisperRect({ 100, 100, 280, 120 });
+    SPlacementRecord& rect = *mgr.Layout().Record(67);
+    rect = { 100, 100, 280, 120 };
     EXPECT_EQ(mgr.SendMsg(14, "Anna", 0, 0, 0), 1);
     EXPECT_EQ(mgr.OpenWhisperWnd("Bert", "GuildMember", "1234"), 1);
     EXPECT_EQ(mgr.OpenWhisperWnd("Cleo", nullptr, nullptr), 1);
@@ -211,7 +212,7 @@ TEST_F(WmRouteTest, WhisperWindowsOpenOncePerNameAndCascade)
     EXPECT_EQ(chat->names, (std::vector<std::string> { "Anna", "Bert", "Cleo" }));
 
     // Near the right edge the cascade starts again from the corner.
-    mgr.SetWhisperRect({ 500, 100, 280, 120 });
+    rect.x = 500;
     mgr.OpenWhisperWnd("Dana", nullptr, nullptr);
     EXPECT_EQ(Whisper("Dana")->GetX(), 51);
     EXPECT_EQ(Whisper("Dana")->GetY(), 51);
