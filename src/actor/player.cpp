@@ -13,6 +13,7 @@
 #include "state/ownstatuslist.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "world/navigationmgr.h"
 #include "world/pathfinder.h"
 #include "world/world.h"
 
@@ -224,6 +225,9 @@ void CPlayer::OnMove(std::intptr_t value)
         SetAction(1, 1);
         m_pathStep = 0;
     }
+    // The route guide follows the player's destination: it redraws while guiding and ends on
+    // arrival.
+    g_NavigationMgr.OnPlayerDestination(record->toX, record->toY);
 }
 
 void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)

@@ -2,6 +2,8 @@
 
 #include "actor/actormsg.h"
 #include "actor/player.h"
+#include "world/navigationhooks.h"
+#include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,24 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_EQ(std::count(launched.begin(), launched.end(), 164), 1);
     EXPECT_TRUE(player->HasEffect(164));
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
+}
+
+TEST_F(PlayerTest, AWalkOrderTellsTheRouteGuideItsDestination)
+{
+    CPlayer* player = MakePlayer();
+    static int redraws = 0;
+    redraws = 0;
+    const SNavigationHooks saved = NavigationHooks();
+    SNavigationHooks hooks = saved;
+    hooks.redrawNaviWindow = [] { ++redraws; };
+    SetNavigationHooks(hooks);
+    ASSERT_TRUE(g_NavigationMgr.SetGuideState(CNavigationMgr::kGuiding));
+    const std::uint32_t now = g_clientState.GetConnectionAge();
+    SActorMoveRecord move { std::int32_t(now), 52, 51, 8, 8, 54, 51 };
+    player->SendMsg(nullptr, AMSG_MOVE, ToArg(&move), 0, 0, 0);
+    EXPECT_EQ(redraws, 1);
+    g_NavigationMgr.SetGuideState(CNavigationMgr::kGuideReset);
+    SetNavigationHooks(saved);
 }
 
 TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)
