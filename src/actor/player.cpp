@@ -35,7 +35,7 @@ constexpr int kDeathEffectValue = 300;
 constexpr std::int32_t kDefaultMoveSpeed = 150;
 constexpr int kStatus856 = 856;
 constexpr int kStateOn = 1;
-constexpr int kInvalidateWindow = 289;
+constexpr int kCameraInfoWindow = 289;
 constexpr int kSkill125Window = 84;
 // The least range of a skill on a ground object.
 constexpr int kObjectSkillRange = 5;
@@ -170,8 +170,9 @@ bool CPlayer::OnProcess()
     PlayFrameSounds();
     PlayPendingFrameSound();
     UpdateDisguiseMark(GetDisguiseJob() > 0);
-    if (g_WindowMgr) {
-        if (UIWindow* window = g_WindowMgr->GetWindow(kInvalidateWindow)) {
+    // The camera information window follows the camera while it is switched on.
+    if (g_WindowMgr && g_clientState.m_showCameraInfo != 0) {
+        if (UIWindow* window = g_WindowMgr->GetWindow(kCameraInfoWindow)) {
             window->Invalidate();
         }
     }

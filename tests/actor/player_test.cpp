@@ -2,6 +2,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/player.h"
+#include "ui/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 
@@ -76,6 +77,31 @@ TEST_F(PlayerTest, AWalkOrderTellsTheRouteGuideItsDestination)
     EXPECT_EQ(redraws, 1);
     g_NavigationMgr.SetGuideState(CNavigationMgr::kGuideReset);
     SetNavigationHooks(saved);
+}
+
+// A window that counts the redraws asked of it.
+class PlayerRedrawProbe final : public UIWindow {
+public:
+    void Invalidate() override
+    {
+        ++s_count;
+        UIWindow::Invalidate();
+    }
+    static inline int s_count = 0;
+};
+
+TEST_F(PlayerTest, TheCameraInformationWindowIsRedrawnOnlyWhileItIsSwitchedOn)
+{
+    g_WindowMgr->RegisterWindowClass(289, { [](int) -> UIWindow* { return new PlayerRedrawProbe; } });
+    ASSERT_NE(g_WindowMgr->MakeWindow(289), nullptr);
+    CPlayer* player = MakePlayer();
+    for (const int shown : { 0, 1 }) {
+        g_clientState.m_showCameraInfo = shown;
+        PlayerRedrawProbe::s_count = 0;
+        player->OnProcess();
+        EXPECT_EQ(PlayerRedrawProbe::s_count, shown) << shown;
+    }
+    g_clientState.m_showCameraInfo = 0;
 }
 
 TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)
