@@ -34,6 +34,9 @@ constexpr int kWhisperTargetMsg = 39;
 constexpr int kCascadeStep = 17;
 constexpr int kScreenMargin = 17;
 constexpr int kFriendLabelMsg = 102;
+constexpr int kLookAlikeFriendMsg = 917;
+constexpr int kLookAlikeMemberMsg = 919;
+constexpr std::uint32_t kWhisperWarningColor = 0x00FFFF;
 constexpr std::uint16_t kNameRequestPacket = 0x0202;
 constexpr std::size_t kNameFieldBytes = 24;
 constexpr char kNewWhisperSound[] = "..\\..\\BGM\\Msg_NewMsg.wav";
@@ -196,6 +199,11 @@ int UIWindowMgr::OnWhisperReceived(std::string_view name, std::string_view text,
             label = GetMsgString(kFriendLabelMsg);
         } else if (g_clientState.IsGuildMemberAid(senderId)) {
             label = "GuildMember";
+        } else if (const int warning = g_clientState.IsLookAlikeFriend(name) ? kLookAlikeFriendMsg
+                       : g_clientState.IsLookAlikeGuildMember(name)     ? kLookAlikeMemberMsg
+                                                                          : 0) {
+            // A stranger whose name resembles a friend's or a guild member's is pointed out.
+            SendMsg(1, GetMsgString(warning), kWhisperWarningColor, 0, 0);
         }
         const std::string code = CClientState::MakeNumberCode(std::uint32_t(senderId));
         made = OpenWhisperWnd(name, label, code.c_str()) == 1;

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/numberedmsgtable.h"
 #include "ui/chatwindow.h"
 #include "ui/whisperwindow.h"
 #include "wmtestwindow.h"
@@ -275,6 +276,29 @@ TEST_F(WmRouteTest, ArrivingWhispersFollowTheMessengerOptions)
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "again", 0, 42), 1);
     g_clientState.SetCharName("Pal");
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "self", 0, 42), 0);
+}
+
+TEST_F(WmRouteTest, AStrangerWhoseNameResemblesAFriendsIsPointedOutInYellow)
+{
+    TempInstallRoot root;
+    LoadNumberedMsgTable(root);
+    WmRouteWindow* chat = Made(1);
+    g_clientState.m_friendList.clear();
+    SMemberInfo member;
+    member.m_name = "Friendly";
+    g_clientState.m_friendList.push_back(member);
+    g_clientState.m_isShowWhisperWnd = 1;
+    const std::string warning = chat->Name() + ":msg37(m917,00FFFF,0)";
+    mgr.OnWhisperReceived("Friendlx", "hi", 0, 42);
+    EXPECT_EQ(Entries(warning).size(), 1u);
+    // Neither the friend nor a plain stranger is warned about.
+    log.clear();
+    mgr.OnWhisperReceived("Friendly", "hi", 0, 43);
+    mgr.OnWhisperReceived("Zed", "hi", 0, 44);
+    EXPECT_TRUE(Entries(warning).empty());
+    g_clientState.m_friendList.clear();
+    g_clientState.m_isShowWhisperWnd = 0;
+    LoadMsgStringTable();
 }
 
 TEST_F(WmRouteTest, ChatHistorySelectsOrAppendsTheWhisperTarget)
