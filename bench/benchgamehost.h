@@ -67,6 +67,7 @@ public:
     void SendChatLine(int, std::string_view, std::uint32_t, int, std::string_view) override { }
     bool RouteWhisper(std::string_view, std::string_view, std::uint32_t, std::uint32_t) override { return false; }
     void AddWhisperName(std::string_view) override { }
+    void AddChatHistory(std::string_view) override { }
     void ToggleShopTitles() override { }
     void ActivateIdleChatInput() override { }
     void MakeMiniPartyWnds() override { }

@@ -550,9 +550,6 @@ inline CGameActor* AsGameActor(CGameObject* object)
 
 // Set while the own character's poison effect was started by a status word.
 extern int g_ownPoisoned;
-// Set by the packet handler that starts a server-driven progress bar: removing the own cast
-// gauge then tells the server the bar ended.
-extern int g_progressAnswerPending;
 
 // The file name (without extension) of layer 1 to 7 of a mercenary job's composite drawing;
 // empty for a layer the job does not draw.

@@ -35,8 +35,6 @@ float GaugeLift()
 
 } // namespace
 
-int g_progressAnswerPending = 0;
-
 void CGameActor::OnCastBar(std::intptr_t durationMs)
 {
     if (!OverheadWindowOf(m_overheadWnd[kCastGauge]) && g_WindowMgr) {
@@ -57,14 +55,15 @@ void CGameActor::OnCastBarOff()
     if (!IsOwnCharacter()) {
         return;
     }
-    if (g_progressAnswerPending == 1) {
+    // The bar the server started (its progress-bar flag) is answered when it ends.
+    if (g_clientState.m_own.m_progressBarFlag == 1) {
         static constexpr std::uint8_t kProgressEnd[] = { 0xF1, 0x02 };
         CQenConnection& connection = InstanceCQenConnection();
         if (connection.IsConnected()) {
             connection.Send(kProgressEnd);
         }
     }
-    g_progressAnswerPending = 0;
+    g_clientState.m_own.m_progressBarFlag = 0;
 }
 
 void CGameActor::OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intptr_t rebuild)

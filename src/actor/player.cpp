@@ -13,6 +13,7 @@
 #include "state/ownstatuslist.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "world/navigationmgr.h"
 #include "world/pathfinder.h"
 #include "world/world.h"
 
@@ -34,7 +35,7 @@ constexpr int kDeathEffectValue = 300;
 constexpr std::int32_t kDefaultMoveSpeed = 150;
 constexpr int kStatus856 = 856;
 constexpr int kStateOn = 1;
-constexpr int kInvalidateWindow = 289;
+constexpr int kCameraInfoWindow = 289;
 constexpr int kSkill125Window = 84;
 // The least range of a skill on a ground object.
 constexpr int kObjectSkillRange = 5;
@@ -169,8 +170,9 @@ bool CPlayer::OnProcess()
     PlayFrameSounds();
     PlayPendingFrameSound();
     UpdateDisguiseMark(GetDisguiseJob() > 0);
-    if (g_WindowMgr) {
-        if (UIWindow* window = g_WindowMgr->GetWindow(kInvalidateWindow)) {
+    // The camera information window follows the camera while it is switched on.
+    if (g_WindowMgr && g_clientState.m_showCameraInfo != 0) {
+        if (UIWindow* window = g_WindowMgr->GetWindow(kCameraInfoWindow)) {
             window->Invalidate();
         }
     }
@@ -224,6 +226,9 @@ void CPlayer::OnMove(std::intptr_t value)
         SetAction(1, 1);
         m_pathStep = 0;
     }
+    // The route guide follows the player's destination: it redraws while guiding and ends on
+    // arrival.
+    g_NavigationMgr.OnPlayerDestination(record->toX, record->toY);
 }
 
 void CPlayer::OnTurnToCell(std::int32_t cellX, std::int32_t cellY)

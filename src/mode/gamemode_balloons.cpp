@@ -5,7 +5,9 @@
 #include "actor/item.h"
 #include "actor/pc.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/guildmgr.h"
 #include "gamedata/mannerwords.h"
+#include "mode/chatcommandswitches.h"
 #include "mode/gamemodehost.h"
 #include "mode/worldinputids.h"
 #include "state/clientstate.h"
@@ -27,6 +29,8 @@ constexpr std::uint32_t kEventNpcFirst = 1610001;
 constexpr std::uint32_t kEventNpcLast = 1610010;
 constexpr std::uint32_t kEventNpcColor = 0x0000FF;
 constexpr std::uint32_t kEventNpcBackground = 0x646464;
+// A monster of this display job shows no mark, whatever its mark byte.
+constexpr int kUnmarkedMonsterJob = 20269;
 
 bool IsEventNpc(std::uint32_t id)
 {
@@ -66,6 +70,10 @@ void CGameMode::SetMouseOverObject(std::uint32_t id)
         }
         hoverChanged = 0;
         ShowActorNameBalloon(*actor);
+        if (copyNameMode != 0 && CClientState::IsPcJob(actor->m_job)
+            && IsPrivilegedAid(static_cast<std::uint32_t>(g_clientState.m_accountId))) {
+            m_host.AddChatHistory(GetActorName(id));
+        }
         return;
     }
     if (id == static_cast<std::uint32_t>(g_clientState.m_accountId)) {
@@ -126,20 +134,31 @@ void CGameMode::FillNameBalloon(std::uint32_t& serial, CGameActor& actor, bool t
         // A pet's or homunculus' name is its owner's choice: listed words are masked.
         FilterMannerWords(view.texts[0]);
     }
-    // A monster's mark byte is not kept by the actors: every monster shows no mark.
-    if (monster || target || actor.m_objectType == 7 || actor.m_objectType == 8) {
+    if (monster) {
+        balloon->SetNameCard(view, !pcJob, job == kUnmarkedMonsterJob ? 0 : actor.m_markByte);
+    } else if (target || actor.m_objectType == 7 || actor.m_objectType == 8) {
         balloon->SetNameCard(view, !pcJob, 0);
     } else {
         balloon->SetNameCard(view, !pcJob || IsNpcLike(id, job), 0);
     }
-    // The picture: an NPC's or monster's group, else the clan emblem of a clan member.
-    char picture[96] = "";
+    // The picture: an NPC's or monster's group, the guild emblem of a guild member while guild
+    // emblems are shown (framed on maps of the second property flag while the emblem border
+    // is on), else, over the hovered actor only, the clan emblem of a clan member.
+    std::string picture;
+    int framed = 0;
     if ((CClientState::IsNpcJob(job) || monster) && card.groupNumber != 0) {
-        std::snprintf(picture, sizeof picture, "유저인터페이스\\group\\group_%d.bmp", card.groupNumber);
-    } else if (actor.m_clanFlag != 0) {
-        std::snprintf(picture, sizeof picture, "유저인터페이스\\clan_system\\clan_emblem%02d.bmp", actor.m_clanEmblem);
+        char name[96];
+        std::snprintf(name, sizeof name, "유저인터페이스\\group\\group_%d.bmp", card.groupNumber);
+        picture = name;
+    } else if (actor.GetGuildId() != 0 && g_guildEmblemsOn != 0 && g_GuildMgr) {
+        picture = g_GuildMgr->GetEmblemFileName(actor.GetGuildId());
+        framed = g_clientState.GetWorldFlagB() && g_emblemBorder == 1 ? 1 : 0;
+    } else if (!target && actor.m_clanFlag != 0) {
+        char name[96];
+        std::snprintf(name, sizeof name, "유저인터페이스\\clan_system\\clan_emblem%02d.bmp", actor.m_clanEmblem);
+        picture = name;
     }
-    balloon->SetEmblem(picture, 0);
+    balloon->SetEmblem(picture, framed);
     std::uint32_t color = GetNameColor(job, id);
     std::uint32_t background = 0;
     if (!target) {

@@ -14,6 +14,7 @@
 #include "mode/actormenuwindow.h"
 #include "mode/gamemodehost.h"
 #include "mode/worldinputids.h"
+#include "net/replaymgr.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "resource/3dattr.h"
@@ -171,8 +172,10 @@ void CGameMode::ProcessWorldInput(int result)
         }
         lastWalkRequestTime = now;
     }
-    // The status-icon tooltip's step comes here, with the mouse position, unless a replay
-    // plays, when its option is on.
+    // The status-icon tooltip follows the "state information" switch; a playing replay shows none.
+    if (!(g_ReplayMgr && g_ReplayMgr->GetMode() == kReplayPlayingMode) && g_clientState.m_cmdStateInfo != 0) {
+        UpdateStateIconTooltip(g_mouse.GetX(), g_mouse.GetY());
+    }
     if (result == 0) {
         if (skillAimKind != 0) {
             SetCursorAction(kCursorAim);

@@ -23,6 +23,7 @@
 #include "ui/windowids.h"
 #include "world/world.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -149,8 +150,9 @@ void CGameMode::RunMenuKind(int kind)
         break;
     case 12:
     case 13: {
-        // The block and unblock chat commands come with the chat commands.
         const std::string name = GetActorName(target);
+        const std::array<std::string, 3> arguments { name, {}, {} };
+        ExecuteChatCommand(kind == 12 ? 18 : 19, &arguments);
         auto& blocked = g_clientState.m_play.blockedAids;
         const auto& hook = kind == 12 ? GameModeHooks().addWhisperBlock : GameModeHooks().removeWhisperBlock;
         if (hook) {

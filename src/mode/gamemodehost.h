@@ -134,6 +134,8 @@ public:
         = 0;
     // Remembers a name among the chat window's recent whisper partners.
     virtual void AddWhisperName(std::string_view name) = 0;
+    // Stores a text in the chat input's history (the window manager's).
+    virtual void AddChatHistory(std::string_view text) = 0;
 
     // Chat commands. Flips whether the vending signs show and shows or hides every sign
     // window by it; opens the chat window's input line when no chat input is active.

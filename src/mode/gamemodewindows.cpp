@@ -328,6 +328,11 @@ void CGameModeWindows::AddWhisperName(std::string_view name)
     m_windows.AddWhisperName(name);
 }
 
+void CGameModeWindows::AddChatHistory(std::string_view text)
+{
+    m_windows.AddChatHistory(text);
+}
+
 void CGameModeWindows::ToggleShopTitles()
 {
     m_windows.ShowShopTitles(!m_windows.ShopTitlesShown());

@@ -64,6 +64,7 @@ public:
         int message, std::string_view text, std::uint32_t color, int kind, std::string_view extra) override;
     bool RouteWhisper(std::string_view name, std::string_view line, std::uint32_t color, std::uint32_t charId) override;
     void AddWhisperName(std::string_view name) override;
+    void AddChatHistory(std::string_view text) override;
     void ToggleShopTitles() override;
     void ActivateIdleChatInput() override;
     void MakeMiniPartyWnds() override;

@@ -26,13 +26,13 @@ private:
 
 // The points of the login mode at which other subsystems take part. Main thread only.
 struct SLoginHooks {
-    // The mode starts: per-login lists of the client state, the guild record, the common
-    // sprites, the item and shortcut lists, the entry queue.
+    // The mode starts: per-login lists of the client state, the common sprites, the item
+    // lists, the entry queue.
     CLoginHookList onLoginInit;
     // The login window is entered (sub-state 3): the account-, character-linked, store-backup
-    // and emblem data and the guild member list are reset.
+    // and emblem data are reset.
     CLoginHookList onEnterLoginWindow;
-    // Before the account-server connect (sub-state 4): the player name dictionary.
+    // Before the account-server connect (sub-state 4).
     CLoginHookList onAccountServerConnect;
     // The character-server connect (sub-state 5): the party booking data, the account-linked
     // data load.

@@ -11,6 +11,7 @@
 #include "appbase/timescheduler.h"
 #include "appmode/modehooks.h"
 #include "appmode/modemgr.h"
+#include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "net/charserverrequests.h"
 #include "net/loginhooks.h"
@@ -128,6 +129,7 @@ void CLoginMode::OnInit(const char* /*worldName*/)
     OnChangeState(m_subState);
     g_startup.loginFirstSubState = kLoginWindow;
     LoginHooks().onLoginInit.Run();
+    g_GuildInfo.Clear();
     g_clientState.ClearShortcutSlots();
     g_clientState.ClearShortcutData();
     if (g_SoundMgr && g_SoundMgr->IsMusicOn()) {

@@ -4,6 +4,8 @@
 #include "appbase/setupsettings.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
+#include "gamedata/guildinfo.h"
+#include "gamedata/playernamedictionary.h"
 #include "net/charserverrequests.h"
 #include "net/clienttypebyte.h"
 #include "net/localaddresstext.h"
@@ -247,6 +249,7 @@ void CLoginMode::EnterSubConnections()
 void CLoginMode::EnterLoginWindow()
 {
     LoginHooks().onEnterLoginWindow.Run();
+    g_GuildInfo.ClearMembers();
     SetBackground();
     if (g_clientState.m_loginWndShown) {
         RestartStateTimer();
@@ -264,6 +267,9 @@ void CLoginMode::EnterLoginWindow()
 void CLoginMode::EnterAccountServer()
 {
     LoginHooks().onAccountServerConnect.Run();
+    if (g_PlayerNameDictionary) {
+        g_PlayerNameDictionary->Clear();
+    }
     SetBackground();
     const SClientInfo& info = GetClientInfo();
     SServerAddr address = AddressOf(info.address, std::atoi(info.port.c_str()));

@@ -366,9 +366,6 @@ public:
     bool SubmitChatInput();
     void HideChatWnd();
     void SendNameRequest(std::string_view name);
-    // The place whisper windows open at (x, y, width, height).
-    void SetWhisperRect(const SWindowRect& rect) { m_whisperRect = rect; }
-    const SWindowRect& GetWhisperRect() const { return m_whisperRect; }
 
     // --- Keyboard (uiwindowmgr_keys.cpp) ---
 
@@ -754,7 +751,6 @@ private:
     std::map<int, SWindowRect> m_rememberedRects;
     int m_modelessBoxes = 0;
     std::map<std::string, UIWindow*, std::less<>> m_whisperWnds;
-    SWindowRect m_whisperRect { 100, 100, 280, 120 };
     int m_currentKey = 0;
     int m_modifierKey = 0;
     bool m_keyIsText = false;

@@ -233,10 +233,30 @@ bool UIWindowMgr::DeleteById(int windowId)
         SendModeMsg(146, -1, 0, 0, 0);
         return closed;
     }
-    case 137:
+    case 137: {
+        if (GetWindow(windowId)) {
+            g_clientState.m_memorialDungeon = {};
+        }
+        const bool closed = CloseStandard(windowId);
+        g_clientState.m_isMemorialDunWndOpen = 0;
+        return closed;
+    }
+    case 164: {
+        const bool closed = CloseStandard(windowId);
+        g_clientState.m_isPartyBookingWndOpen = 0;
+        return closed;
+    }
     case 265:
         classCloseStep(windowId);
         return CloseStandard(windowId);
+    case 286: {
+        const bool closed = CloseStandard(windowId);
+        // The reporter reopens at the next map entry while this byte is 1.
+        if (SPlacementRecord* record = m_layout.Record(windowId)) {
+            record->more[0] = 0;
+        }
+        return closed;
+    }
     case 140: {
         const bool closed = CloseStandard(windowId);
         if (auto* navigation = dynamic_cast<INavigationWindow*>(GetSlot(kNavigationId))) {

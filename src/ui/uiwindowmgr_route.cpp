@@ -34,6 +34,9 @@ constexpr int kWhisperTargetMsg = 39;
 constexpr int kCascadeStep = 17;
 constexpr int kScreenMargin = 17;
 constexpr int kFriendLabelMsg = 102;
+constexpr int kLookAlikeFriendMsg = 917;
+constexpr int kLookAlikeMemberMsg = 919;
+constexpr std::uint32_t kWhisperWarningColor = 0x00FFFF;
 constexpr std::uint16_t kNameRequestPacket = 0x0202;
 constexpr std::size_t kNameFieldBytes = 24;
 constexpr char kNewWhisperSound[] = "..\\..\\BGM\\Msg_NewMsg.wav";
@@ -153,7 +156,9 @@ int UIWindowMgr::OpenWhisperWnd(std::string_view name, const char* label, const 
     }
     window->Create(280, 120);
     AddWindow(window);
-    window->SendMsg(nullptr, kPlacementMsg, reinterpret_cast<std::intptr_t>(&m_whisperRect), 0, 0, 0);
+    // Whisper windows open at the place and size of their shared, saved placement record.
+    SPlacementRecord* rect = m_layout.Record(kWhisperWindowId);
+    window->SendMsg(nullptr, kPlacementMsg, reinterpret_cast<std::intptr_t>(rect), 0, 0, 0);
     window->SetShow(1);
     window->SetId(kWhisperWindowId);
     std::string title(name);
@@ -170,13 +175,12 @@ int UIWindowMgr::OpenWhisperWnd(std::string_view name, const char* label, const 
         }
     }
     const int n = kCascadeStep * int(m_whisperWnds.size());
-    if (n != 0) {
-        const SWindowRect& rect = m_whisperRect;
+    if (n != 0 && rect) {
         const int right = ScreenWidth() - kScreenMargin;
         const int bottom = ScreenHeight() - kScreenMargin;
-        if (rect.x + n > 0 && rect.x + n + rect.width < right && rect.y + n > 0 && rect.y + n + rect.height < bottom) {
-            window->Move(rect.x + n, rect.y + n);
-        } else if (n + rect.width < right && n + rect.height < bottom) {
+        if (rect->x + n > 0 && rect->x + n + rect->w < right && rect->y + n > 0 && rect->y + n + rect->h < bottom) {
+            window->Move(rect->x + n, rect->y + n);
+        } else if (n + rect->w < right && n + rect->h < bottom) {
             window->Move(n, n);
         }
     }
@@ -195,6 +199,11 @@ int UIWindowMgr::OnWhisperReceived(std::string_view name, std::string_view text,
             label = GetMsgString(kFriendLabelMsg);
         } else if (g_clientState.IsGuildMemberAid(senderId)) {
             label = "GuildMember";
+        } else if (const int warning = g_clientState.IsLookAlikeFriend(name) ? kLookAlikeFriendMsg
+                       : g_clientState.IsLookAlikeGuildMember(name)     ? kLookAlikeMemberMsg
+                                                                          : 0) {
+            // A stranger whose name resembles a friend's or a guild member's is pointed out.
+            SendMsg(1, GetMsgString(warning), kWhisperWarningColor, 0, 0);
         }
         const std::string code = CClientState::MakeNumberCode(std::uint32_t(senderId));
         made = OpenWhisperWnd(name, label, code.c_str()) == 1;

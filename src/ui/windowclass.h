@@ -14,7 +14,7 @@ struct SWindowClass {
     void (*drawAfterBackdrop)(UIWindow& window) = nullptr;
     void (*drawAfterGauges)(UIWindow& window) = nullptr;
     // The class's own closing step, run when the window is closed by id before it is queued
-    // (the inventory's, the roulette's, the memorial dungeon's).
+    // (the inventory's, the mail windows', the roulette's).
     void (*beforeClose)(UIWindow& window) = nullptr;
     // The class's own steps when the factory has made the window (its own size and place
     // for the entry queue windows, before it is listed) and on every request of the id (the

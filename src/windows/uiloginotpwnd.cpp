@@ -62,6 +62,7 @@ void UILoginOTPWnd::OnCreate(int /*width*/, int /*height*/)
     auto* confirm = AddStateButton<UIBmpTextButton>(
         *this, kConfirmButton, 186, 92, NormalOverPressNames("유저인터페이스\\login_interface\\bt_otp"));
     confirm->SetText(GetMsgString(3384));
+    SetCaptionStyle(*confirm, 12, kCaptionTextColor, 0, 0);
     m_defaultButtonId = kConfirmButton;
 }
 

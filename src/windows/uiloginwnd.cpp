@@ -59,6 +59,7 @@ void MakeCaptionButton(UIWindow& parent, int id, int x, std::string_view stem, i
     auto* button = AddStateButton<UIBmpTextButton>(parent, id, x, 104, NormalOverPressNames(Folder(stem)));
     button->Resize(button->GetWidth(), button->GetHeight() + 2);
     button->SetText(GetMsgString(captionMsg));
+    SetCaptionStyle(*button, 12, kCaptionTextColor, 0, 0);
 }
 
 std::string CutName(std::string_view text)

@@ -45,9 +45,7 @@ UIBmpTextButton* AddCaptionButton(UIWindow& parent, int id, int x, int y, int ca
     auto* button
         = AddStateButton<UIBmpTextButton>(parent, id, x, y, FolderNames("bt_make", "_normal", "_over", "_press"));
     button->SetText(GetMsgString(captionMsg));
-    for (int state = 0; state <= 2; ++state) {
-        button->SetTextStyle(state, 14, 0x313131, 1, 1, kCentred, kCentred);
-    }
+    SetCaptionStyle(*button, 14, kCaptionTextColor, 1, 1);
     return button;
 }
 

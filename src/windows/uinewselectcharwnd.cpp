@@ -55,7 +55,6 @@ constexpr int kWrongSexErrorCode = 40001;
 constexpr int kAnswerOk = 167;
 constexpr const char kCurSlotValue[] = "CURSLOT";
 constexpr const char kSelectCharFolder[] = "유저인터페이스\\select_character_ver3\\";
-constexpr std::uint32_t kCaptionDark = 0x313131;
 constexpr std::uint32_t kCaptionGrey = 0x909090;
 constexpr std::uint32_t kServiceLabelRed = 0x0000FF;
 constexpr int kInfoTexts = 12;
@@ -82,9 +81,7 @@ UIBmpTextButton* AddSelectCaptionButton(UIWindow& parent, int id, int x, int y, 
 {
     auto* button = AddStateButton<UIBmpTextButton>(parent, id, x, y, names);
     button->SetText(GetMsgString(captionMsg));
-    for (int state = 0; state <= 2; ++state) {
-        button->SetTextStyle(state, fontSize, color, bold, 1, kCentred, styleY);
-    }
+    SetCaptionStyle(*button, fontSize, color, bold, 1, styleY);
     return button;
 }
 
@@ -215,7 +212,7 @@ void UINewSelectCharWnd::CreateChildren(int width)
     AddStateButton<UIBitmapButton>(*this, kCloseButton, width - 52, 5,
         { InSelectFolder("bt_close2_normal.bmp"), InSelectFolder("bt_close2_over.bmp"), InSelectFolder("bt_close2_press.bmp") });
     m_infoButton
-        = AddSelectCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kInfoButton, 830, 351, InfoButtonNames(), 3344, 12, kCaptionTextColor, 0, kCentred);
     m_infoButton->SetEnable(false);
     m_makeButton = AddStateButton<UIBitmapButton>(*this, kMakeButton, 200, 334,
         { "유저인터페이스\\btn_make.bmp", "유저인터페이스\\btn_make_a.bmp", "유저인터페이스\\btn_make_b.bmp" });
@@ -224,11 +221,11 @@ void UINewSelectCharWnd::CreateChildren(int width)
         { "유저인터페이스\\btn_del.bmp", "유저인터페이스\\btn_del_a.bmp", "유저인터페이스\\btn_del_b.bmp" });
     m_deletePasswordButton->SetEnable(false);
     m_deleteRequestButton
-        = AddSelectCaptionButton(*this, kDeleteRequest, 830, 322, InfoButtonNames(), 3339, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kDeleteRequest, 830, 322, InfoButtonNames(), 3339, 12, kCaptionTextColor, 0, kCentred);
     m_deleteRequestButton->SetBitmapName(InSelectFolder("bt_info_normal.bmp"), UIBitmapButton::kDisabled);
     m_deleteRequestButton->SetTextStyle(3, 12, kCaptionGrey, 0, 0, kCentred, kCentred);
     m_deleteCancelButton
-        = AddSelectCaptionButton(*this, kDeleteCancel, 830, 322, InfoButtonNames(), 3340, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kDeleteCancel, 830, 322, InfoButtonNames(), 3340, 12, kCaptionTextColor, 0, kCentred);
     m_deleteCancelButton->SetEnable(false);
     m_startButton = AddSelectCaptionButton(*this, kStartButton, 816, 407,
         { InSelectFolder("bt_gameStart_off.bmp"), InSelectFolder("bt_gameStart_over.bmp"), InSelectFolder("bt_gameStart_press.bmp") },
@@ -236,7 +233,7 @@ void UINewSelectCharWnd::CreateChildren(int width)
     m_startButton->SetBitmapName(InSelectFolder("bt_gameStart_off.bmp"), UIBitmapButton::kDisabled);
     m_startButton->SetTextStyle(3, 18, 0x7F74DC, 1, 0, kCentred, 57);
     m_deleteButton
-        = AddSelectCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionDark, 0, kCentred);
+        = AddSelectCaptionButton(*this, kDeleteButton, 830, 351, InfoButtonNames(), 3342, 12, kCaptionTextColor, 0, kCentred);
     m_deleteButton->SetEnable(false);
     m_pageLeftButton = AddStateButton<UIBitmapButton>(*this, kPageLeft, 830, 558, {});
     m_pageRightButton = AddStateButton<UIBitmapButton>(*this, kPageRight, 939, 558, {});

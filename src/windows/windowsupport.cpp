@@ -107,6 +107,13 @@ template UIBitmapButton* AddStateButton<UIBitmapButton>(UIWindow&, int, int, int
 template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 
+void SetCaptionStyle(UIBmpTextButton& button, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int y)
+{
+    for (int state = 0; state <= 2; ++state) {
+        button.SetTextStyle(state, fontSize, color, bold, shadow, kCentred, y);
+    }
+}
+
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem)
 {
     return StemNames(stem, "_normal", "_over", "_press");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/uimetrics.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 class UIBitmapButton;
+class UIBmpTextButton;
 class UIWindow;
 struct SPlacementRecord;
 
@@ -59,6 +62,14 @@ void PlayButtonSound();
 // given its id and position and added as a child of `parent`.
 template <class Button>
 Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<std::string, 3>& names);
+
+// The dark grey of the interface's button captions.
+inline constexpr std::uint32_t kCaptionTextColor = 0x313131;
+
+// One caption style for the normal, over and pressed states of a captioned button, centred
+// across and, unless `y` is given, centred down.
+void SetCaptionStyle(
+    UIBmpTextButton& button, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int y = kCentred);
 
 // The state bitmaps "<stem><suffix>.bmp" for the two naming schemes of the interface.
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem); // _normal, _over, _press

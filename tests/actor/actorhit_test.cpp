@@ -306,7 +306,7 @@ class ActorBarTest : public ActorWorldFixture {
 protected:
     void TearDown() override
     {
-        g_progressAnswerPending = 0;
+        g_clientState.m_own.m_progressBarFlag = 0;
         g_clientState.m_accountId = 0;
         ActorWorldFixture::TearDown();
     }
@@ -326,15 +326,15 @@ TEST_F(ActorBarTest, TheCastGaugeIsMadeOnceAndItsRemovalClearsTheProgressAnswer)
     EXPECT_EQ(own->m_barStartTime, 1100u);
     EXPECT_EQ(own->m_barEndTime, 1900u);
 
-    g_progressAnswerPending = 1;
+    g_clientState.m_own.m_progressBarFlag = 1;
     own->SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
     EXPECT_EQ(own->m_overheadWnd[2], 0u);
-    EXPECT_EQ(g_progressAnswerPending, 0); // cleared although nothing is connected
+    EXPECT_EQ(g_clientState.m_own.m_progressBarFlag, 0); // cleared although nothing is connected
 
     auto* other = AddActor(41);
-    g_progressAnswerPending = 1;
+    g_clientState.m_own.m_progressBarFlag = 1;
     other->SendMsg(nullptr, AMSG_CAST_BAR_OFF, 0, 0, 0, 0);
-    EXPECT_EQ(g_progressAnswerPending, 1); // only the own character's gauge answers
+    EXPECT_EQ(g_clientState.m_own.m_progressBarFlag, 1); // only the own character's gauge answers
 }
 
 TEST_F(ActorBarTest, MonsterHitPointBarIsSetRebuiltAndRemoved)

@@ -2,6 +2,9 @@
 
 #include "actor/actormsg.h"
 #include "actor/player.h"
+#include "ui/uiwindowmgr.h"
+#include "world/navigationhooks.h"
+#include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,49 @@ TEST_F(PlayerTest, TheOwnCharacterStartsAtTheOwnCellWithItsIdAndMoveEffect)
     EXPECT_EQ(std::count(launched.begin(), launched.end(), 164), 1);
     EXPECT_TRUE(player->HasEffect(164));
     EXPECT_TRUE(g_ownStatusList.effectsStarted);
+}
+
+TEST_F(PlayerTest, AWalkOrderTellsTheRouteGuideItsDestination)
+{
+    CPlayer* player = MakePlayer();
+    static int redraws = 0;
+    redraws = 0;
+    const SNavigationHooks saved = NavigationHooks();
+    SNavigationHooks hooks = saved;
+    hooks.redrawNaviWindow = [] { ++redraws; };
+    SetNavigationHooks(hooks);
+    ASSERT_TRUE(g_NavigationMgr.SetGuideState(CNavigationMgr::kGuiding));
+    const std::uint32_t now = g_clientState.GetConnectionAge();
+    SActorMoveRecord move { std::int32_t(now), 52, 51, 8, 8, 54, 51 };
+    player->SendMsg(nullptr, AMSG_MOVE, ToArg(&move), 0, 0, 0);
+    EXPECT_EQ(redraws, 1);
+    g_NavigationMgr.SetGuideState(CNavigationMgr::kGuideReset);
+    SetNavigationHooks(saved);
+}
+
+// A window that counts the redraws asked of it.
+class PlayerRedrawProbe final : public UIWindow {
+public:
+    void Invalidate() override
+    {
+        ++s_count;
+        UIWindow::Invalidate();
+    }
+    static inline int s_count = 0;
+};
+
+TEST_F(PlayerTest, TheCameraInformationWindowIsRedrawnOnlyWhileItIsSwitchedOn)
+{
+    g_WindowMgr->RegisterWindowClass(289, { [](int) -> UIWindow* { return new PlayerRedrawProbe; } });
+    ASSERT_NE(g_WindowMgr->MakeWindow(289), nullptr);
+    CPlayer* player = MakePlayer();
+    for (const int shown : { 0, 1 }) {
+        g_clientState.m_showCameraInfo = shown;
+        PlayerRedrawProbe::s_count = 0;
+        player->OnProcess();
+        EXPECT_EQ(PlayerRedrawProbe::s_count, shown) << shown;
+    }
+    g_clientState.m_showCameraInfo = 0;
 }
 
 TEST_F(PlayerTest, WalkRequestsAreThrottledAndDeferredWhileAttacking)

@@ -2,7 +2,7 @@
 
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 
 #include <optional>

@@ -105,6 +105,24 @@ TEST_F(GameModeMenuPickTest, KindsBecomeTheirRequests)
     }
 }
 
+TEST_F(GameModeMenuPickTest, BlockingWhispersAsksTheServerAndKeepsTheId)
+{
+    SNameCardRecord card;
+    card.id = kActorWorldStrangerId;
+    card.name = "Sy";
+    mode->NameCards().SetCard(card);
+    for (const int unblock : { 0, 1 }) {
+        Pick(12 + unblock);
+        std::string expected = "CF 00 53 79";
+        for (int i = 0; i < 22; ++i) {
+            expected += " 00";
+        }
+        expected += unblock ? " 01" : " 00";
+        EXPECT_EQ(Sent(), std::vector<std::string> { expected }) << unblock;
+        EXPECT_EQ(g_clientState.m_play.blockedAids.size(), unblock ? 0u : 1u) << unblock;
+    }
+}
+
 TEST_F(GameModeMenuPickTest, ChatBanAndUndressingNeedTheirRights)
 {
     SClientInfo& info = const_cast<SClientInfo&>(GetClientInfo());

@@ -1,7 +1,9 @@
 #include "actorworldpacketfixture.h"
 
 #include "3dlib/renderer.h"
+#include "appbase/mouse.h"
 #include "gamedata/msgstringtable.h"
+#include "platform/windowmessage.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "support/headlessrenderer.h"
@@ -88,6 +90,22 @@ TEST_F(GameModeStateTooltipTest, TheGridMapsThePointToAnIconOrAGap)
     // Leaving the icons hides it again.
     mode->UpdateStateIconTooltip(10, 10);
     EXPECT_FALSE(Balloon()->IsShown());
+}
+
+TEST_F(GameModeStateTooltipTest, TheInputStepShowsTheTooltipOnlyWhileTheStateInfoSwitchIsOn)
+{
+    ASSERT_EQ(lua.Run("function GetStateIconDescript(s, i) if i == 1 then return 'state ' .. s, 255, 0, 0 end "
+                      "return '' end"),
+        "");
+    ShowStates(1);
+    g_mouse.OnMessage(nullptr, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(782, 168));
+    for (const int on : { 0, 1 }) {
+        g_clientState.m_cmdStateInfo = on;
+        mode->hoverStateId = -1;
+        mode->ProcessInput();
+        EXPECT_EQ(mode->hoverStateId, on ? 100 : -1) << on;
+    }
+    g_clientState.m_cmdStateInfo = 0;
 }
 
 TEST_F(GameModeStateTooltipTest, RemainingTimesAreTextAndExpiredOnesEmpty)

@@ -2,7 +2,10 @@
 
 #include "actor/actormsg.h"
 #include "actor/actornamecardholder.h"
+#include "appbase/clientinfo.h"
+#include "gamedata/guildmgr.h"
 #include "gamedata/mannerwords.h"
+#include "mode/chatcommandswitches.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
@@ -267,15 +270,19 @@ public:
     void SetNameCard(const SNameCardView& card, bool cut, int monsterKind) override
     {
         shownName = card.texts[0];
+        shownMark = monsterKind;
         UINameBalloonText::SetNameCard(card, cut, monsterKind);
     }
     void SetEmblem(std::string_view name, int framed) override
     {
         shownEmblem = name;
+        shownFramed = framed;
         UINameBalloonText::SetEmblem(name, framed);
     }
     std::string shownName;
     std::string shownEmblem;
+    int shownMark = -1;
+    int shownFramed = -1;
 };
 
 TEST_F(GameModeTargetingTest, AClanMembersBalloonShowsItsClanEmblemUnlessAGroupPictureComesFirst)
@@ -309,6 +316,120 @@ TEST_F(GameModeTargetingTest, AClanMembersBalloonShowsItsClanEmblemUnlessAGroupP
         mode->ShowActorNameBalloon(*actor);
         EXPECT_EQ(balloon.shownEmblem, row.picture) << id;
     }
+}
+
+TEST_F(GameModeTargetingTest, AMonstersCardShowsItsMarkByteUnlessItsJobShowsNone)
+{
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 80;
+    const struct {
+        int job;
+        std::uint8_t mark;
+        int shown;
+    } rows[] = { { kTargetingMonsterJob, 2, 2 }, { 20269, 2, 0 }, { kTargetingPcJob, 2, 0 } };
+    std::uint32_t id = 4400;
+    for (const auto& row : rows) {
+        CRecordingGameActor* actor = AddStandingActor(++id, 5, 4);
+        actor->m_job = row.job;
+        actor->m_markByte = row.mark;
+        SNameCardRecord card;
+        card.id = id;
+        card.name = "Marked";
+        mode->NameCards().SetCard(card);
+        mode->ShowActorNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownMark, row.shown) << row.job;
+        mode->ShowTargetNameBalloon(*actor);
+        EXPECT_EQ(balloon.shownMark, row.shown) << row.job << " as the target";
+    }
+}
+
+TEST_F(GameModeTargetingTest, AGuildMembersBalloonShowsItsGuildEmblemWhileGuildEmblemsAreOn)
+{
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    g_GuildMgr->SetEmblemVersion(9, 3);
+    TargetingCardBalloon balloon;
+    balloon.Create(8, 8);
+    host.nameBalloonWindow = &balloon;
+    host.nameBalloonSerial = 81;
+    CRecordingGameActor* actor = AddStandingActor(4500, 5, 4);
+    actor->m_job = kTargetingPcJob;
+    actor->SetGuildId(9);
+    actor->SetClanEmblem(1, 4);
+    SNameCardRecord card;
+    card.id = 4500;
+    card.name = "Member";
+    mode->NameCards().SetCard(card);
+    const SClientStateHooks saved = ClientStateHooks();
+    SClientStateHooks hooks = saved;
+    hooks.worldFlag = [](int property) { return property == 19; };
+    SetClientStateHooks(hooks);
+    const std::string emblem = CGuildMgr::MakeEmblemFileName(9, 3);
+    const struct {
+        std::uint8_t emblemsOn;
+        int border;
+        bool target;
+        std::string picture;
+        int framed;
+    } rows[] = {
+        { 1, 1, false, emblem, 1 },
+        { 1, 0, false, emblem, 0 },
+        { 1, 1, true, emblem, 1 },
+        { 0, 1, false, "유저인터페이스\\clan_system\\clan_emblem04.bmp", 0 },
+        // The target's balloon has no clan case.
+        { 0, 1, true, "", 0 },
+    };
+    for (const auto& row : rows) {
+        g_guildEmblemsOn = row.emblemsOn;
+        g_emblemBorder = row.border;
+        if (row.target) {
+            mode->ShowTargetNameBalloon(*actor);
+        } else {
+            mode->ShowActorNameBalloon(*actor);
+        }
+        EXPECT_EQ(balloon.shownEmblem, row.picture) << int(row.emblemsOn) << row.border << row.target;
+        EXPECT_EQ(balloon.shownFramed, row.framed) << int(row.emblemsOn) << row.border << row.target;
+    }
+    g_guildEmblemsOn = 0;
+    g_emblemBorder = 0;
+    SetClientStateHooks(saved);
+    CGuildMgr::DestroyInstance();
+}
+
+TEST_F(GameModeTargetingTest, CopyNameModeHandsAHoveredPlayersNameToThePrivilegedChatHistory)
+{
+    AddStandingActor(4601, 5, 4)->m_job = kTargetingPcJob;
+    AddStandingActor(4602, 6, 4)->m_job = kTargetingMonsterJob;
+    for (const std::uint32_t id : { 4601u, 4602u }) {
+        SNameCardRecord card;
+        card.id = id;
+        card.name = id == 4601 ? "Player" : "Monster";
+        mode->NameCards().SetCard(card);
+    }
+    auto& privileged = const_cast<SClientInfo&>(GetClientInfo()).privilegedAids;
+    const auto hover = [this](std::uint32_t id) {
+        host.log.clear();
+        mode->hoveredId = 0;
+        mode->SetMouseOverObject(id);
+        std::vector<std::string> copied;
+        for (const std::string& line : host.log) {
+            if (line.rfind("chat history ", 0) == 0) {
+                copied.push_back(line);
+            }
+        }
+        return copied;
+    };
+    mode->copyNameMode = 1;
+    privileged = { static_cast<std::uint32_t>(g_clientState.m_accountId) };
+    EXPECT_EQ(hover(4601), std::vector<std::string> { "chat history Player" });
+    EXPECT_TRUE(hover(4602).empty());
+    privileged.clear();
+    EXPECT_TRUE(hover(4601).empty());
+    privileged = { static_cast<std::uint32_t>(g_clientState.m_accountId) };
+    mode->copyNameMode = 0;
+    EXPECT_TRUE(hover(4601).empty());
+    privileged.clear();
 }
 
 TEST_F(GameModeTargetingTest, APetsOrHomunculusNameHasItsListedWordsMaskedInTheHoverBalloon)

@@ -1,7 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "support/bytewriter.h"
 #include "ui/uiwindow.h"
 

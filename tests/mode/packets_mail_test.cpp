@@ -2,7 +2,7 @@
 #include "itempacketfixture.h"
 #include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "state/vamelsystemmgr.h"
 #include "ui/uiwindow.h"
 

@@ -9,7 +9,7 @@
 #include "mode/actorfactory.h"
 #include "mode/handlerwindows.h"
 #include "net/replaymgr.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "state/mappropertymgr.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"

@@ -1,7 +1,7 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "mode/handlerids.h"
 #include "mode/handlerwindows.h"
 #include "mode/packetview.h"
-#include "numberedmsgtable.h"
+#include "support/numberedmsgtable.h"
 #include "support/bytewriter.h"
 #include "ui/uiwindow.h"
 

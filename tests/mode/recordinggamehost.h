@@ -207,6 +207,7 @@ public:
         return whisperWindows.count(std::string(name)) != 0;
     }
     void AddWhisperName(std::string_view name) override { Log("whisper name " + std::string(name)); }
+    void AddChatHistory(std::string_view text) override { Log("chat history " + std::string(text)); }
     void ToggleShopTitles() override { Log("toggle shop titles"); }
     void ActivateIdleChatInput() override { Log("activate chat input"); }
     void MakeMiniPartyWnds() override { Log("make mini party windows"); }

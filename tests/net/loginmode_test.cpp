@@ -3,7 +3,9 @@
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/playernamedictionary.h"
 #include "net/loginmode.h"
 #include "net/loginsession.h"
 #include "net/qenconnection.h"
@@ -318,6 +320,23 @@ TEST_F(LoginModeTest, EnteringASubStateAgainRebuildsItsWindows)
     const std::vector<std::string> expected
         = { "remove all", "wallpaper ", "make 3", "remove all", "wallpaper ", "make 3" };
     EXPECT_EQ(rig.screen.calls, expected);
+}
+
+// A new login must not show the previous player's guild or the names learned for them.
+TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    g_PlayerNameDictionary->AddName(7, "Someone");
+    g_GuildInfo.m_members.emplace_back();
+    g_GuildInfo.m_guildId = 5;
+    LoginRig rig;
+    rig.mode.OnInit("login.rsw");
+    EXPECT_EQ(g_GuildInfo.m_guildId, 0);
+    EXPECT_TRUE(g_GuildInfo.m_members.empty());
+    rig.Enter(CLoginMode::kAccountServer);
+    EXPECT_FALSE(g_PlayerNameDictionary->HasName(7));
+    rig.mode.OnExit();
+    CPlayerNameDictionary::DestroyInstance();
 }
 
 TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)

@@ -1,8 +1,10 @@
 // Deletion by id: the windows that close together, the values and messages that go with a
 // closing, the packets to the server and the class's own closing step.
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/navigationwindow.h"
 #include "ui/storagewindow.h"
+#include "ui/uilayoutstore.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,36 @@ TEST_F(WmDeleteTest, ClosingTellsTheServerAndTheModeOnce)
     log.clear();
     EXPECT_TRUE(mgr.DeleteWindow(90));
     EXPECT_EQ(Entries("mode:"), std::vector<std::string> { "mode:146(-1)" });
+}
+
+// The flags and the reporter's byte that a creation sets must fall with the window: the
+// dungeon packets reopen window 137 only while its flag says it is closed, and the reporter
+// reopens at every map entry while its byte is 1.
+TEST_F(WmDeleteTest, ClosingClearsWhatTheCreationMarked)
+{
+    g_clientState.m_memorialDungeon.m_state = 2;
+    g_clientState.m_memorialDungeon.m_name = "dungeon";
+    ASSERT_TRUE(MakeAll({ 137, 164, 286 }));
+    SPlacementRecord* reporter = mgr.Layout().Record(286);
+    ASSERT_NE(reporter, nullptr);
+    EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 1);
+    EXPECT_EQ(g_clientState.m_isPartyBookingWndOpen, 1);
+    EXPECT_EQ(reporter->more[0], 1);
+
+    EXPECT_TRUE(mgr.DeleteWindow(137));
+    EXPECT_TRUE(mgr.DeleteWindow(164));
+    EXPECT_TRUE(mgr.DeleteWindow(286));
+    EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 0);
+    EXPECT_EQ(g_clientState.m_isPartyBookingWndOpen, 0);
+    EXPECT_EQ(reporter->more[0], 0);
+    EXPECT_EQ(g_clientState.m_memorialDungeon.m_state, 0);
+    EXPECT_TRUE(g_clientState.m_memorialDungeon.m_name.empty());
+
+    // The dungeon's data stays when there was no window to close.
+    g_clientState.m_memorialDungeon.m_state = 1;
+    EXPECT_FALSE(mgr.DeleteWindow(137));
+    EXPECT_EQ(g_clientState.m_memorialDungeon.m_state, 1);
+    g_clientState.m_memorialDungeon = {};
 }
 
 TEST_F(WmDeleteTest, OtherWindowsHearOfAClosingAndTheClassStepRuns)

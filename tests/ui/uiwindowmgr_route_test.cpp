@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/numberedmsgtable.h"
 #include "ui/chatwindow.h"
 #include "ui/whisperwindow.h"
 #include "wmtestwindow.h"
@@ -189,7 +190,8 @@ TEST_F(WmRouteTest, PlaybackWithoutChatDisplayShowsNoLinesButStillFeedsOtherWind
 TEST_F(WmRouteTest, WhisperWindowsOpenOncePerNameAndCascade)
 {
     WmRouteWindow* chat = Made(1);
-    mgr.SetWhisperRect({ 100, 100, 280, 120 });
+    SPlacementRecord& rect = *mgr.Layout().Record(67);
+    rect = { 100, 100, 280, 120 };
     EXPECT_EQ(mgr.SendMsg(14, "Anna", 0, 0, 0), 1);
     EXPECT_EQ(mgr.OpenWhisperWnd("Bert", "GuildMember", "1234"), 1);
     EXPECT_EQ(mgr.OpenWhisperWnd("Cleo", nullptr, nullptr), 1);
@@ -211,7 +213,7 @@ TEST_F(WmRouteTest, WhisperWindowsOpenOncePerNameAndCascade)
     EXPECT_EQ(chat->names, (std::vector<std::string> { "Anna", "Bert", "Cleo" }));
 
     // Near the right edge the cascade starts again from the corner.
-    mgr.SetWhisperRect({ 500, 100, 280, 120 });
+    rect.x = 500;
     mgr.OpenWhisperWnd("Dana", nullptr, nullptr);
     EXPECT_EQ(Whisper("Dana")->GetX(), 51);
     EXPECT_EQ(Whisper("Dana")->GetY(), 51);
@@ -274,6 +276,29 @@ TEST_F(WmRouteTest, ArrivingWhispersFollowTheMessengerOptions)
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "again", 0, 42), 1);
     g_clientState.SetCharName("Pal");
     EXPECT_EQ(mgr.OnWhisperReceived("Pal", "self", 0, 42), 0);
+}
+
+TEST_F(WmRouteTest, AStrangerWhoseNameResemblesAFriendsIsPointedOutInYellow)
+{
+    TempInstallRoot root;
+    LoadNumberedMsgTable(root);
+    WmRouteWindow* chat = Made(1);
+    g_clientState.m_friendList.clear();
+    SMemberInfo member;
+    member.m_name = "Friendly";
+    g_clientState.m_friendList.push_back(member);
+    g_clientState.m_isShowWhisperWnd = 1;
+    const std::string warning = chat->Name() + ":msg37(m917,00FFFF,0)";
+    mgr.OnWhisperReceived("Friendlx", "hi", 0, 42);
+    EXPECT_EQ(Entries(warning).size(), 1u);
+    // Neither the friend nor a plain stranger is warned about.
+    log.clear();
+    mgr.OnWhisperReceived("Friendly", "hi", 0, 43);
+    mgr.OnWhisperReceived("Zed", "hi", 0, 44);
+    EXPECT_TRUE(Entries(warning).empty());
+    g_clientState.m_friendList.clear();
+    g_clientState.m_isShowWhisperWnd = 0;
+    LoadMsgStringTable();
 }
 
 TEST_F(WmRouteTest, ChatHistorySelectsOrAppendsTheWhisperTarget)

@@ -1,6 +1,7 @@
 // The login window: the saved name, the checks and order of the login, the placeholders frame
 // by frame, the account kind and the sign-up page.
 #include "windows/uiloginwnd.h"
+#include "windows/uiloginotpwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
@@ -9,6 +10,7 @@
 #include "loginflowtestsupport.h"
 #include "platform/shell.h"
 #include "state/clientstate.h"
+#include "ui/uibmptextbutton.h"
 #include "support/recordingprocesslauncher.h"
 #include "ui/uicheckbox.h"
 #include "ui/uicomboboxdef2wnd.h"
@@ -48,6 +50,35 @@ protected:
     LoginFlowMessageTable messages;
     LoginFlowHost host;
 };
+
+// The captions of the login window's two buttons and of the one-time-password confirm button:
+// size 12 in 0x313131, centred, in every state.
+TEST_F(LoginWndTest, CaptionButtonsDrawTheirCaptionsInTheirOwnStyle)
+{
+    const LoginWndPtr login = Open();
+    const auto otp = CreateLoginFlowWindow<UILoginOTPWnd>(280, 142);
+    const auto button = [](const UIWindow& window, int id) {
+        for (UIWindow* child : window.Children()) {
+            if (child->GetId() == id) {
+                return dynamic_cast<const UIBmpTextButton*>(child);
+            }
+        }
+        return static_cast<const UIBmpTextButton*>(nullptr);
+    };
+    const UIBmpTextButton* buttons[] = { button(*login, UILoginWnd::kOpeningButton),
+        button(*login, UILoginWnd::kSignUpButton), button(*otp, UILoginOTPWnd::kConfirmButton) };
+    for (const UIBmpTextButton* captioned : buttons) {
+        ASSERT_NE(captioned, nullptr);
+        for (int state = 0; state <= 2; ++state) {
+            const UIBmpTextButton::STextStyle* style = captioned->FindStyle(state);
+            ASSERT_NE(style, nullptr) << captioned->GetId() << " " << state;
+            EXPECT_EQ(style->fontSize, 12);
+            EXPECT_EQ(style->color, 0x313131u);
+            EXPECT_EQ(style->x, kCentred);
+            EXPECT_EQ(style->y, kCentred);
+        }
+    }
+}
 
 TEST_F(LoginWndTest, ASavedNameIsShownInBlackAndTheFocusGoesToThePassword)
 {
