@@ -107,6 +107,9 @@ void CView::Render()
     if (ground && PlayerHasCompanion && CompanionMarkedCell[0] != 0 && CompanionMarkedCell[1] != 0) {
         ground->DrawGridOnCell(m_viewMatrix, CompanionMarkedCell[0], CompanionMarkedCell[1], kCompanionCellColor);
     }
+    if (ground && m_inputs.markedCell) {
+        ground->DrawGridOnCell(m_viewMatrix, m_inputs.markedCell->x, m_inputs.markedCell->y, m_inputs.markedCell->color);
+    }
     m_world->RenderObjects(m_viewMatrix);
     if (const auto& renderEffects = WorldEffectHooks().renderEffects) {
         renderEffects(m_viewMatrix);
