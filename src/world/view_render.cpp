@@ -108,7 +108,8 @@ void CView::Render()
         ground->DrawGridOnCell(m_viewMatrix, CompanionMarkedCell[0], CompanionMarkedCell[1], kCompanionCellColor);
     }
     if (ground && m_inputs.markedCell) {
-        ground->DrawGridOnCell(m_viewMatrix, m_inputs.markedCell->x, m_inputs.markedCell->y, m_inputs.markedCell->color);
+        const SCellMark& mark = *m_inputs.markedCell;
+        ground->DrawGridOnCell(m_viewMatrix, mark.x, mark.y, mark.color);
     }
     m_world->RenderObjects(m_viewMatrix);
     if (const auto& renderEffects = WorldEffectHooks().renderEffects) {
