@@ -5,6 +5,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/actorskilltables.h"
+#include "actor/actorviewof.h"
 #include "actor/qeneffectbase.h"
 
 #include "3dlib/actres.h"
@@ -84,29 +85,6 @@ int SwingDelayMs(int job, bool allJobs)
 bool Simplified()
 {
     return g_clientState.m_cmdMinEffect == 1;
-}
-
-// The values of an object for the client state's skill presentation.
-SActorView ViewOf(const CGameObject& object)
-{
-    SActorView view;
-    view.aid = int(object.ServerId());
-    view.objectKind = object.ObjectKind();
-    const std::array<float, 3> at = object.Position();
-    view.x = at[0];
-    view.height = at[1];
-    view.z = at[2];
-    if (const auto* actor = dynamic_cast<const CGameActor*>(&object)) {
-        view.charId = int(actor->CharId());
-        view.baseLevel = actor->m_level;
-        view.job = actor->m_job;
-        view.displayJob = actor->GetDisplayJob();
-        view.guildId = actor->GetGuildId();
-        view.facingDegrees = actor->m_dirAngle;
-        view.motionDelayFactor = actor->m_frameDelay;
-        view.pointedAid = actor->m_targetGid;
-    }
-    return view;
 }
 
 } // namespace
@@ -250,8 +228,8 @@ void CGameActor::OnSkillOnActor(const SSkillHitRecord& hit)
     if (type < 4 || type > 14 || type == 7 || type == 10 || type == 11 || type == 12) {
         return;
     }
-    const SActorView casterView = ViewOf(*this);
-    const SActorView targetView = target.object ? ViewOf(*target.object) : SActorView {};
+    const SActorView casterView = ActorViewOf(*this);
+    const SActorView targetView = target.object ? ActorViewOf(*target.object) : SActorView {};
     const SActorView* targetViewPtr = target.object ? &targetView : nullptr;
     SDamageRecord record;
     record.targetGid = hit.targetGid;

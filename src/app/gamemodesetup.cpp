@@ -6,6 +6,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorpacketsender.h"
 #include "actor/actorrecords.h"
+#include "actor/actorviewof.h"
 #include "actor/arroweffect.h"
 #include "actor/corpse.h"
 #include "actor/effectmaker.h"
@@ -31,9 +32,12 @@
 #include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
+#include "world/world.h"
 #include "world/worldobjectfactory.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -42,6 +46,36 @@ std::unique_ptr<CGameModeWindows> g_gameModeHost;
 std::unique_ptr<CMode> MakeGameMode()
 {
     return std::make_unique<CGameMode>(*g_gameModeHost, g_modeMgr);
+}
+
+CGameMode* CurrentGameMode()
+{
+    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
+}
+
+CWorld* CurrentWorld()
+{
+    CGameMode* mode = CurrentGameMode();
+    return mode ? mode->World() : nullptr;
+}
+
+bool CurrentWorldFlag(int property)
+{
+    const CWorld* world = CurrentWorld();
+    return world && world->MapPropertyFlag(property);
+}
+
+std::optional<SActorView> FindWorldActor(int aid)
+{
+    const CWorld* world = CurrentWorld();
+    const CGameObject* actor = world ? world->GetGameActorByAID(static_cast<std::uint32_t>(aid)) : nullptr;
+    return actor ? std::optional(ActorViewOf(*actor)) : std::nullopt;
+}
+
+std::string GameModeActorName(int aid)
+{
+    CGameMode* mode = CurrentGameMode();
+    return mode ? mode->GetActorName(static_cast<std::uint32_t>(aid)) : std::string();
 }
 
 } // namespace
@@ -103,17 +137,20 @@ void InstallGameMode(UIWindowMgr& windows)
     SetActorPacketSender([](std::span<const std::uint8_t> packet) { InstanceCQenConnection().Send(packet); });
     SGuildHooks guild = GuildHooks();
     guild.notifyEmblemWnds = [](int guildId) {
-        if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode))) {
+        if (CGameMode* mode = CurrentGameMode()) {
             mode->NotifyEmblemWindows(guildId);
         }
     };
     SetGuildHooks(guild);
     SClientStateHooks state = ClientStateHooks();
     state.refreshGauges = [] {
-        if (auto* mode = dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode))) {
+        if (CGameMode* mode = CurrentGameMode()) {
             mode->RefreshOwnHpDisplays();
         }
     };
+    state.worldFlag = &CurrentWorldFlag;
+    state.findActor = &FindWorldActor;
+    state.actorName = &GameModeActorName;
     SetClientStateHooks(state);
 }
 
@@ -136,6 +173,9 @@ void UninstallGameMode()
     SetGuildHooks(guild);
     SClientStateHooks state = ClientStateHooks();
     state.refreshGauges = nullptr;
+    state.worldFlag = nullptr;
+    state.findActor = nullptr;
+    state.actorName = nullptr;
     SetClientStateHooks(state);
     SetActorStepHooks({});
     if (g_WindowMgr) {

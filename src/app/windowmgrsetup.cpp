@@ -21,6 +21,7 @@
 #include "ui/uiroundboxtooltipwnd.h"
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 #include "ui/windowmgrinput.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
@@ -125,6 +126,53 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     }
 }
 
+// The window that shows what the client state tells about; -1 where no window id is fixed
+// for it: the item-change and vending-goods windows and the skill window the three skill
+// lists share are named by no id, and the equipment window's item panel is a part of that
+// window's class.
+int StateWindowId(EStateWindow window)
+{
+    switch (window) {
+    case EStateWindow::BasicInfo: return 0;
+    case EStateWindow::Equipment: return 10;
+    case EStateWindow::MessengerGroup: return 34;
+    case EStateWindow::SkillList: return 37;
+    case EStateWindow::HomunInfo: return 113;
+    case EStateWindow::HomunSkillList: return 114;
+    case EStateWindow::MercInfo: return 125;
+    case EStateWindow::MercSkillList: return 126;
+    case EStateWindow::MailCompose: return kMailComposeWnd;
+    case EStateWindow::ItemChange:
+    case EStateWindow::VendingGoods:
+    case EStateWindow::SharedSkillList:
+    case EStateWindow::EquipItemPanel: break;
+    }
+    return -1;
+}
+
+void NotifyStateWindow(EStateWindow which, int message, int value)
+{
+    const int windowId = StateWindowId(which);
+    UIWindow* window = windowId >= 0 ? g_WindowMgr->GetWindow(windowId) : nullptr;
+    if (!window) {
+        return;
+    }
+    if (message == kStateWindowInvalidate) {
+        window->InvalidateAll();
+    } else if (message != kStateWindowRelayout) {
+        // The basic-information window lays itself out again through an operation of its own
+        // class, which is not built; any other window takes the message.
+        window->SendMsg(nullptr, message, value, 0, 0, 0);
+    }
+}
+
+void SendStateWindowMsg(int windowId, int message, int value1)
+{
+    if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
+        window->SendMsg(nullptr, message, value1, 0, 0, 0);
+    }
+}
+
 } // namespace
 
 bool CreateWindowMgr()
@@ -170,6 +218,10 @@ bool CreateWindowMgr()
     stateHooks.deleteWindow = [](int windowId) { g_WindowMgr->DeleteWindow(windowId); };
     stateHooks.sendWindowMgrTextMsg
         = [](int message, std::string_view text) { g_WindowMgr->SendMsg(message, text, 0, 0, 0); };
+    stateHooks.sendWindowMsg = &SendStateWindowMsg;
+    stateHooks.notifyWindow = &NotifyStateWindow;
+    stateHooks.redrawAll = [] { g_WindowMgr->RefreshItemWnds(); };
+    stateHooks.refreshShortcutWnds = [] { g_WindowMgr->RefreshShortcutWnds(); };
     SetClientStateHooks(stateHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
@@ -185,6 +237,10 @@ void DestroyWindowMgr()
     stateHooks.makeWindow = nullptr;
     stateHooks.deleteWindow = nullptr;
     stateHooks.sendWindowMgrTextMsg = nullptr;
+    stateHooks.sendWindowMsg = nullptr;
+    stateHooks.notifyWindow = nullptr;
+    stateHooks.redrawAll = nullptr;
+    stateHooks.refreshShortcutWnds = nullptr;
     SetClientStateHooks(stateHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);

@@ -12,6 +12,7 @@
 #include "mode/noticevalues.h"
 #include "nlib/mstimer.h"
 #include "state/achievementrecord.h"
+#include "world/cellmark.h"
 
 #include <array>
 #include <cstddef>
@@ -37,6 +38,7 @@ class CPacketView;
 class CView;
 class CWorld;
 class IGameModeHost;
+class IShopPlaceWindow;
 struct SAppearLayout;
 struct SLateAppearance;
 struct SSkillUnitAnnouncement;
@@ -597,6 +599,14 @@ public:
     // moves, the aimed ground skill, the cell marker and the walk; returns the new input
     // result (-1 taken, 1 handled, 0 and 2 free).
     int HandleGroundClick(int result);
+    // The shop set-up window whose cell the player marks: the vending shop's, else the buying
+    // store's; null when neither is open.
+    IShopPlaceWindow* ShopPlaceWindow() const;
+    // The marking step of the ground click: outlines the cell under the mouse while the shop
+    // set-up window is in its place mode, and a left press there chooses it and asks whether
+    // the shop opens on it. True when the press was taken (the shop asked to open, or the
+    // window went away meanwhile).
+    bool MarkShopCell();
     // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
     void PlaceGroundCursor();
     // The right button turns, tilts and zooms the camera; double clicks reset it.
@@ -625,6 +635,9 @@ public:
     std::int32_t cellMarkerY = 0;
     std::uint32_t cellMarkerColor = 0;
     std::int32_t cellMarkerShown = 0;
+    // The cell the shop set-up window's marking outlines in this frame; none while it marks
+    // nothing. The drawing hands it to the camera.
+    std::optional<SCellMark> shopMarkCell;
     // The camera's limits of the map's preset row (used while cameraPresetsOn is set), and the
     // angle the camera turns around while it is held near one.
     struct SCameraPresets {

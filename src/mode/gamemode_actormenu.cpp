@@ -7,7 +7,6 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
@@ -95,10 +94,9 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
     }
 
     const bool privileged = g_clientState.IsPrivilegedFeature(kActorMenuPrivileged);
-    const auto& hooks = GameModeHooks();
     const std::string name = GetActorName(id);
     if (id == static_cast<std::uint32_t>(g_clientState.m_accountId) || (!CClientState::IsPcJob(job) && !privileged)
-        || (hooks.actorStateClass && hooks.actorStateClass(id) == 1) || (!m_nameCards.HasCard(id) && !privileged)
+        || IsNpcLike(id, job) || (!m_nameCards.HasCard(id) && !privileged)
         || (name.empty() && !privileged) || g_mouse.GetX() != rightPressX || g_mouse.GetY() != rightPressY
         || !CClientState::IsPcJob(job) || !actor) {
         return;
@@ -163,7 +161,7 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
         if (!restrictedServer) {
             add(23, GetMsgString(389));
             add(24, GetMsgString(390));
-            add(35, FormatMsg(713, hooks.chatBanCount ? hooks.chatBanCount(id) : 0));
+            add(35, FormatMsg(713, g_clientState.CountProhibitionsOfActor(static_cast<int>(id))));
         }
         char line[256];
         std::snprintf(line, sizeof line, "%s : %u (GID) : %s", g_clientState.m_worldName.c_str(), id, shown.c_str());

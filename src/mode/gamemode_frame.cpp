@@ -198,6 +198,9 @@ void CGameMode::Draw()
     }
     g_ActorPickNode.Clear();
     if (m_view && g_Renderer) {
+        SViewInputs inputs = m_view->Inputs();
+        inputs.markedCell = shopMarkCell;
+        m_view->SetInputs(inputs);
         m_view->Render();
     }
     DrawMinimap();

@@ -13,6 +13,7 @@
 #include "gamedata/skillinfo.h"
 #include "mode/actormenuwindow.h"
 #include "mode/gamemodehost.h"
+#include "mode/shopplacewindow.h"
 #include "mode/worldinputids.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
@@ -23,6 +24,7 @@
 #include "state/viewsettings.h"
 #include "ui/uitransballoontext.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 #include "world/actorpicknode.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -40,6 +42,9 @@ constexpr int kActorMenuWnd = 18;
 constexpr std::uint32_t kMarkerBlocked = 0xFEFF0000u;
 constexpr std::uint32_t kMarkerType5 = 0xFEFFFF00u;
 constexpr std::uint32_t kMarkerFree = 0x6600FFAAu;
+// The outline of the cell a shop set-up window marks, and the question that confirms it.
+constexpr std::uint32_t kShopMarkColor = 0x66FF0000u;
+constexpr int kShopCellQuestionMsg = 2915;
 // The companion command record's types written by the ground clicks.
 constexpr std::int32_t kAiMoveToCell = 1;
 constexpr std::int32_t kAiGroundSkill = 8;
@@ -155,6 +160,7 @@ void CGameMode::ProcessWorldInput(int result)
     }
     EmphasiseAimedActor(result, pick);
     MarkOccludingModels();
+    shopMarkCell.reset();
     if (playerDead == 0 && npcDialogOpen == 0 && !m_host.IsWorldInputBlocked()) {
         result = HandlePick(result, pick);
         result = HandleGroundClick(result);
@@ -229,8 +235,59 @@ std::array<int, 6>& CGameMode::CompanionSelection(int kind)
     return kind == 0 ? g_clientState.m_homunStatus : g_clientState.m_mercStatus;
 }
 
+IShopPlaceWindow* CGameMode::ShopPlaceWindow() const
+{
+    for (const int windowId : { kShopMakeSellWnd, kShopMakeBuyWnd }) {
+        if (auto* window = dynamic_cast<IShopPlaceWindow*>(m_host.GetWindow(windowId))) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool CGameMode::MarkShopCell()
+{
+    IShopPlaceWindow* shop = ShopPlaceWindow();
+    if (!shop) {
+        return false;
+    }
+    if (!shop->IsPlaceMode()) {
+        if (shop->HasChosenCell()) {
+            shopMarkCell = SCellMark { shop->GetChosenCellX(), shop->GetChosenCellY(), kShopMarkColor };
+        }
+        return false;
+    }
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (!PickCellUnderCursor(x, y)) {
+        return false;
+    }
+    shopMarkCell = SCellMark { x, y, kShopMarkColor };
+    if (!IsPressed(g_mouse.GetLBtn())) {
+        return false;
+    }
+    // Leaving the place mode forgets the cell, so the cell is stored after it.
+    shop->SetPlaceMode(false);
+    shop->SetChosenCell(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    const int answer = m_host.ShowYesNoBox(GetMsgString(kShopCellQuestionMsg), "메시지", 280, 120);
+    // The box ran frames of its own, in which the window may have gone.
+    shop = ShopPlaceWindow();
+    if (!shop) {
+        return true;
+    }
+    if (answer == kAnswerYes) {
+        shop->SendReopenRequest();
+        return true;
+    }
+    shop->SetPlaceMode(true);
+    return false;
+}
+
 int CGameMode::HandleGroundClick(int result)
 {
+    if (MarkShopCell()) {
+        return -1;
+    }
     if (skillAimKind == 2 || skillAimKind == 3 || skillAimKind == 4) {
         return result;
     }
@@ -308,7 +365,8 @@ int CGameMode::HandleGroundClick(int result)
         const CAttrCell* cell = attr ? attr->GetCell(x, y) : nullptr;
         const int type = cell ? cell->type : 1;
         cellMarkerColor = type == 1 ? kMarkerBlocked : type == 5 ? kMarkerType5 : kMarkerFree;
-        cellMarkerShown = cellMarkerColor != kMarkerFree ? 1 : 0;
+        const IShopPlaceWindow* shop = ShopPlaceWindow();
+        cellMarkerShown = cellMarkerColor != kMarkerFree || (shop && shop->IsPlaceMode()) ? 1 : 0;
     }
     const std::uint32_t now = plat::Ms32();
     const auto* player = dynamic_cast<const CPlayer*>(own);

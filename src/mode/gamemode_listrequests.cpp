@@ -13,6 +13,7 @@
 #include "mode/shopplacewindow.h"
 #include "state/clientstate.h"
 #include "ui/uiwindow.h"
+#include "ui/windowids.h"
 
 #include <array>
 #include <cstdint>
@@ -27,8 +28,6 @@ constexpr std::int64_t kListMaxBytes = 2048;
 constexpr std::size_t kListTitleBytes = 79;
 constexpr std::size_t kListNameBytes = 23;
 constexpr std::size_t kListPositionNameBytes = 23;
-constexpr int kListSellShopMakeWnd = 41;
-constexpr int kListBuyShopMakeWnd = 174;
 constexpr int kListCashShopWnd = 255;
 constexpr int kListCashItemWnd = 12;
 constexpr int kListCashBuyWnd = 254;
@@ -199,13 +198,13 @@ void CGameMode::RequestVendingOpen(int message, std::string_view title, std::int
         break;
     case GMSG_REQ_VENDING_OPEN2:
         p.Text(4, ListShopTitle(title), kListTitleBytes);
-        place(kListSellShopMakeWnd, p, 84);
+        place(kShopMakeSellWnd, p, 84);
         break;
     default:
         // The money limit comes second for this form.
         p.U32(4, static_cast<std::uint32_t>(open));
         p.Text(12, ListShopTitle(title), kListTitleBytes);
-        place(kListBuyShopMakeWnd, p, 92);
+        place(kShopMakeBuyWnd, p, 92);
         break;
     }
     std::size_t at = layout.head;

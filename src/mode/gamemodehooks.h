@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <vector>
 
 class IEntryQueuePackets;
 class IPartyBookingData;
@@ -23,10 +23,6 @@ struct SGameModeHooks {
     // manager makes no effect (and so finds and removes none).
     std::function<void(std::uint32_t ownerId, int effectId)> createRegistryEffect;
     std::function<void(std::uint32_t ownerId, int effectId)> removeRegistryEffect;
-    // The name cards of the actors in view, by server id. Unset: there are no name cards.
-    std::function<void(std::uint32_t id, std::string name)> setActorName;
-    std::function<void(std::uint32_t id)> removeActorName;
-    std::function<void()> clearActorNames;
     // An effect that plays at a place for `lifeMs` without an owner. Unset: none is made.
     std::function<void(const std::array<float, 3>& position, int effectId, int lifeMs)> launchDummyEffect;
     // The owner id of the other player's shop window while it is open. Unset: that window
@@ -84,12 +80,16 @@ struct SGameModeHooks {
     // there is no embedded browser (addresses open in the system's browser).
     std::function<void(std::string_view address)> navigateBrowser;
     std::function<void()> toggleBrowserAddressBar;
-
-    // Actor menu. The client state's state class of an actor and its chat-ban count. Unset:
-    // the classes are not known (no actor is of class 1) and every count is 0.
-    std::function<int(std::uint32_t id)> actorStateClass;
-    std::function<int(std::uint32_t id)> chatBanCount;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);
 const SGameModeHooks& GameModeHooks();
+
+// One member of the record by name, and whether it is set.
+struct SHookMemberState {
+    std::string_view name;
+    bool set = false;
+};
+// Every member, in the order of the record, so that a check of the program's set-up sees each
+// one; a member added to the record gets its row here too.
+std::vector<SHookMemberState> ListGameModeHooks(const SGameModeHooks& hooks);

@@ -3,7 +3,6 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
 #include "mode/handlerids.h"
@@ -281,9 +280,7 @@ void CGameMode::OnRecvActorFont(std::uint32_t id, std::uint16_t font)
 
 void CGameMode::OnRecvActorName(std::uint32_t id, const std::string& name)
 {
-    if (const auto& setName = GameModeHooks().setActorName) {
-        setName(id, name);
-    }
+    m_nameCards.SetName(id, name);
     if (g_clientState.m_petAid != 0 && id == static_cast<std::uint32_t>(g_clientState.m_petAid)) {
         g_clientState.m_petName = name;
         g_clientState.m_petInfo.name.Set(name);

@@ -3,7 +3,6 @@
 #include "actor/gameactor.h"
 #include "mode/actorfactory.h"
 #include "mode/appearlayout.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemode.h"
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
@@ -468,9 +467,7 @@ void CGameMode::OnRecvActorAppearance(const SAppearLayout& layout, const CPacket
     // packet carries one, in the bytes after its fixed part (no terminator needed).
     const std::size_t length = packet.Bytes().size();
     if (layout.nameFrom >= 0 && length > static_cast<std::size_t>(layout.nameFrom)) {
-        if (const auto& setName = GameModeHooks().setActorName) {
-            setName(id, packet.TrailingText(static_cast<std::size_t>(layout.nameFrom), true));
-        }
+        m_nameCards.SetName(id, packet.TrailingText(static_cast<std::size_t>(layout.nameFrom), true));
     }
     if (walking) {
         g_clientState.SyncConnectionTime(static_cast<std::uint32_t>(Read(packet, layout.moveStartTime)));

@@ -5,7 +5,6 @@
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/actorstephooks.h"
-#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
 #include "mode/handlerids.h"
@@ -92,9 +91,7 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
 
 void CGameMode::ResetForMapChange()
 {
-    if (const auto& clearNames = GameModeHooks().clearActorNames) {
-        clearNames();
-    }
+    m_nameCards.Clear();
     m_partyMarks.clear();
     effectKind4Seen = 0;
     m_otherMarks.clear();

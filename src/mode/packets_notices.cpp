@@ -95,9 +95,7 @@ void CGameMode::LaunchDummyEffectAt(const CGameActor& actor, int effectId, int l
 
 void CGameMode::OnRecvActorVanish(std::uint32_t id, std::uint8_t reason)
 {
-    if (const auto& removeName = GameModeHooks().removeActorName) {
-        removeName(id);
-    }
+    m_nameCards.RemoveCard(id);
     CGameActor* actor = ViewedActor(id);
     switch (reason) {
     case 0:

@@ -17,10 +17,6 @@ constexpr int kExchangeWnd = 31;
 constexpr int kFriendWnd = 34;
 constexpr int kRefreshMsg = 23;
 constexpr int kUpdateMsg = 60;
-// What notifyWindow asks besides the two messages: invalidate a window and its children, or
-// lay the basic-information window out again at its height.
-constexpr int kInvalidateMsg = -1;
-constexpr int kRelayoutMsg = -2;
 constexpr int kAmmoStateIcon = 695;
 constexpr std::uint32_t kEquipColor = 0xc8ff00;
 constexpr std::uint32_t kUnequipColor = 0x0000ff;
@@ -234,34 +230,34 @@ bool CClientState::IsItemIdEquipped(int itemId) const
 void CClientState::RefreshHomunInfoWnd()
 {
     if (GameModeExists()) {
-        Notify(EStateWindow::HomunInfo, kInvalidateMsg);
+        Notify(EStateWindow::HomunInfo, kStateWindowInvalidate);
     }
 }
 
 void CClientState::RefreshMerInfoWnd()
 {
     if (GameModeExists()) {
-        Notify(EStateWindow::MercInfo, kInvalidateMsg);
+        Notify(EStateWindow::MercInfo, kStateWindowInvalidate);
     }
 }
 
 void CClientState::OnHpSpChanged()
 {
     if (GameModeExists() && m_own.m_hp <= m_own.m_maxHp && m_own.m_sp <= m_own.m_maxSp) {
-        Notify(EStateWindow::BasicInfo, kInvalidateMsg);
+        Notify(EStateWindow::BasicInfo, kStateWindowInvalidate);
     }
 }
 
 void CClientState::RelayoutBasicInfoWnd()
 {
-    Notify(EStateWindow::BasicInfo, kRelayoutMsg);
+    Notify(EStateWindow::BasicInfo, kStateWindowRelayout);
 }
 
 void CClientState::RefreshSkillState()
 {
     BuildSkillTreeView();
     Notify(EStateWindow::SkillList, kUpdateMsg);
-    Notify(EStateWindow::BasicInfo, kRelayoutMsg);
+    Notify(EStateWindow::BasicInfo, kStateWindowRelayout);
 }
 
 void CClientState::RedrawAllWindows()

@@ -50,6 +50,11 @@ enum class EStateWindow {
     EquipItemPanel,
 };
 
+// What notifyWindow asks besides a window message: invalidate the window with its children,
+// or lay the basic-information window out again at its height.
+inline constexpr int kStateWindowInvalidate = -1;
+inline constexpr int kStateWindowRelayout = -2;
+
 // A member of the own guild, as the guild look-ups compare it.
 struct SGuildMember {
     std::string name;

@@ -21,4 +21,7 @@ inline constexpr int kWhisperWindowId = 67;
 inline constexpr int kWorldMapId = 140;
 inline constexpr int kCollectionWnd = 196;
 inline constexpr int kRefiningWnd = 295;
+// The shop set-up windows: the vending shop's and the buying store's.
+inline constexpr int kShopMakeSellWnd = 41;
+inline constexpr int kShopMakeBuyWnd = 174;
 inline constexpr int kAttendanceWnd = 328;

@@ -2,23 +2,26 @@
 
 #include "3dlib/matrix.h"
 #include "world/3dground.h"
+#include "world/cellmark.h"
 #include "world/viewfrustum.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 class CWorld;
 
 // What the game mode tells the camera before each update and drawing: the default camera
-// distance its sprite sizes are made for, and the ground cell under the cursor with the colour
-// of its marker (hidden on request).
+// distance its sprite sizes are made for, the ground cell under the cursor with the colour
+// of its marker (hidden on request), and the cell a marking window outlines, if any.
 struct SViewInputs {
     float defaultDistance = 300.0f;
     std::int32_t cursorCellX = 0;
     std::int32_t cursorCellY = 0;
     std::uint32_t cursorColor = 0xFFFFFFFFu;
     bool hideCursorMarker = false;
+    std::optional<SCellMark> markedCell;
 };
 
 // The ground cells drawn in the last frame (least x and y, greatest x and y): reset to
@@ -49,6 +52,7 @@ public:
     void SetWorld(CWorld* world) { m_world = world; }
     CWorld* World() const { return m_world; }
     void SetInputs(const SViewInputs& inputs) { m_inputs = inputs; }
+    const SViewInputs& Inputs() const { return m_inputs; }
 
     void SetDestinationYaw(float yaw) { m_destYaw = yaw; }
     void SetDestinationPitch(float pitch) { m_destPitch = pitch; }

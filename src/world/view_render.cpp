@@ -107,6 +107,10 @@ void CView::Render()
     if (ground && PlayerHasCompanion && CompanionMarkedCell[0] != 0 && CompanionMarkedCell[1] != 0) {
         ground->DrawGridOnCell(m_viewMatrix, CompanionMarkedCell[0], CompanionMarkedCell[1], kCompanionCellColor);
     }
+    if (ground && m_inputs.markedCell) {
+        const SCellMark& mark = *m_inputs.markedCell;
+        ground->DrawGridOnCell(m_viewMatrix, mark.x, mark.y, mark.color);
+    }
     m_world->RenderObjects(m_viewMatrix);
     if (const auto& renderEffects = WorldEffectHooks().renderEffects) {
         renderEffects(m_viewMatrix);

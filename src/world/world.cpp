@@ -382,3 +382,8 @@ void CWorld::OnProcess()
         return true;
     });
 }
+
+bool CWorld::MapPropertyFlag(int property) const
+{
+    return property == 9 ? m_mapFlagA != 0 : property == 19 && m_mapFlagB != 0;
+}

@@ -148,6 +148,8 @@ public:
     std::uint32_t m_mapFlagA = 0;
     std::uint32_t m_mapFlagB = 0;
     std::uint32_t m_mapFlagD = 0;
+    // The flag a map property sets: 9 the first (A), 19 the second (B); false for any other.
+    bool MapPropertyFlag(int property) const;
 
 private:
     struct SObjectEntry {

@@ -1,14 +1,18 @@
 #include "gamemodemapfixture.h"
 
 #include "appbase/clientinfo.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "mode/gamemodehooks.h"
+#include "state/clientstatehooks.h"
+#include "state/prohibitionlogentry.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -189,12 +193,37 @@ TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
     EXPECT_TRUE(Open().empty());
 }
 
-TEST_F(GameModeActorMenuTest, AStateClassOfOneGivesNoMenu)
+TEST_F(GameModeActorMenuTest, AnNpcLikeTargetGivesNoMenu)
 {
-    SGameModeHooks hooks;
-    hooks.actorStateClass = [](std::uint32_t id) { return id == kMenuPlayerId ? 1 : 0; };
-    SetGameModeHooks(std::move(hooks));
-    EXPECT_TRUE(Open().empty());
+    for (const int objectType : { 1, 6, 12 }) {
+        target->m_objectType = objectType;
+        EXPECT_TRUE(Open().empty()) << objectType;
+    }
+    target->m_objectType = 0;
+    EXPECT_FALSE(Open().empty());
+}
+
+TEST_F(GameModeActorMenuTest, TheChatBanRecordCountsTheLoggedBansOfThisServer)
+{
+    SClientStateHooks hooks;
+    hooks.findActor = [](int aid) {
+        return aid == static_cast<int>(kMenuPlayerId) ? std::optional(SActorView { aid, 77 }) : std::nullopt;
+    };
+    SetClientStateHooks(hooks);
+    g_clientState.m_worldName = "Iris";
+    const auto ban = [](int charId, const char* server) {
+        ProhibitionLogEntry entry;
+        entry.charId = charId;
+        entry.SetNames("alice", server);
+        return entry;
+    };
+    g_clientState.m_prohibitionLog = { ban(77, "Iris"), ban(77, "Iris"), ban(77, "Other"), ban(78, "Iris") };
+    SetPrivileged(true);
+    Open();
+    EXPECT_NE(std::find(menuLog.begin(), menuLog.end(), "add " + FormatMsg(713, 2)), menuLog.end());
+    g_clientState.m_prohibitionLog.clear();
+    g_clientState.m_worldName.clear();
+    SetClientStateHooks({});
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "3dlib/renderer.h"
 #include "actor/actormsg.h"
+#include "gamedata/msgstringtable.h"
+#include "mode/shopplacewindow.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "state/viewsettings.h"
+#include "ui/uiwindow.h"
+#include "ui/windowids.h"
 #include "world/view.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,34 @@ const std::vector<std::string_view> kInputMap = {
 };
 
 std::set<int> s_inputKeysDown;
+
+// A shop set-up window as the ground marking sees it; it records the calls it gets.
+class CShopPlaceProbe : public UIWindow, public IShopPlaceWindow {
+public:
+    bool IsPlaceMode() const override { return placeMode; }
+    void SetPlaceMode(bool on) override
+    {
+        placeMode = on;
+        calls.push_back(on ? "place on" : "place off");
+        if (!on) {
+            cellX = cellY = -1;
+        }
+    }
+    void SetChosenCell(std::int16_t x, std::int16_t y) override
+    {
+        cellX = x;
+        cellY = y;
+        calls.push_back("cell " + std::to_string(x) + " " + std::to_string(y));
+    }
+    std::int16_t GetChosenCellX() const override { return cellX; }
+    std::int16_t GetChosenCellY() const override { return cellY; }
+    void SendReopenRequest() override { calls.push_back("reopen"); }
+
+    bool placeMode = false;
+    std::int16_t cellX = -1;
+    std::int16_t cellY = -1;
+    std::vector<std::string> calls;
+};
 
 bool InputTestKeyHeld(int virtualKey)
 {
@@ -53,6 +85,8 @@ protected:
     {
         s_inputKeysDown.clear();
         g_clientState.m_hasHomun = false;
+        g_clientState.m_cellHighlight = 0;
+        host.windowObjects.clear();
         g_clientState.m_homunStatus = {};
         g_outdoorViewDistance = savedOutdoorDistance;
         g_indoorViewLatitude = savedIndoorLatitude;
@@ -275,6 +309,67 @@ TEST_F(GameModeInputTest, FollowingWalksAtMostOnceASecondAndGivesUpAfterTenSecon
     g_mouse.Update();
     mode->FollowCharacter();
     EXPECT_EQ(mode->followCharId, 0u);
+}
+
+TEST_F(GameModeInputTest, TheShopSetUpWindowsMarkingChoosesTheCellItsShopOpensOn)
+{
+    const auto marked = [this]() -> std::string {
+        const auto& mark = mode->shopMarkCell;
+        return mark ? std::to_string(mark->x) + " " + std::to_string(mark->y) + " " + std::to_string(mark->color)
+                    : "none";
+    };
+    const std::string outline86 = "8 6 " + std::to_string(0x66FF0000u);
+    const std::string question = "yes-no box 메시지 280x120 " + std::string(GetMsgString(2915));
+    // The buying store's window serves while the vending shop's is not open.
+    CShopPlaceProbe shop;
+    shop.placeMode = true;
+    host.windowObjects[kShopMakeBuyWnd] = &shop;
+    g_clientState.m_cellHighlight = 1;
+    PointAtCell(8, 6);
+    Frame();
+    EXPECT_EQ(marked(), outline86) << "the cell under the mouse";
+    EXPECT_EQ(mode->cellMarkerShown, 1) << "a free cell's marker shows while the window marks";
+    EXPECT_TRUE(shop.calls.empty());
+
+    // No: the marking goes on, and so does the press.
+    Button(plat::WM_LBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(shop.calls, (std::vector<std::string> { "place off", "cell 8 6", "place on" }));
+    EXPECT_EQ(host.Count(question), 1);
+    EXPECT_EQ(Sent(AMSG_MOVE_REQUEST_DEFERRED), std::vector<std::string> { "8 6 0 0" });
+    Button(plat::WM_LBUTTONUP);
+    Frame();
+
+    // Yes: the shop asks to open there, and the press is taken.
+    clock.AdvanceMs(1000);
+    actorLog.clear();
+    shop.calls.clear();
+    host.boxAnswer = kAnswerYes;
+    Button(plat::WM_LBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(shop.calls, (std::vector<std::string> { "place off", "cell 8 6", "reopen" }));
+    EXPECT_TRUE(Sent(AMSG_MOVE_REQUEST_DEFERRED).empty());
+    Button(plat::WM_LBUTTONUP);
+    Frame();
+    EXPECT_EQ(mode->cellMarkerShown, 0);
+
+    // Out of the place mode the chosen cell stays outlined wherever the mouse is, and the
+    // frame hands it to the camera.
+    PointAtCell(3, 6);
+    Frame();
+    EXPECT_EQ(marked(), outline86);
+    mode->OnUpdate();
+    ASSERT_TRUE(mode->View()->Inputs().markedCell);
+    EXPECT_EQ(mode->View()->Inputs().markedCell->x, 8);
+
+    // The vending shop's window comes first; it marks nothing.
+    CShopPlaceProbe sell;
+    host.windowObjects[kShopMakeSellWnd] = &sell;
+    Frame();
+    EXPECT_EQ(marked(), "none");
+    host.windowObjects.clear();
+    Frame();
+    EXPECT_EQ(marked(), "none");
 }
 
 } // namespace

@@ -214,11 +214,6 @@ TEST_F(ActorMovePacketsTest, StatesFacingsAndMarksReachTheirPlaces)
 
 TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
 {
-    SGameModeHooks hooks;
-    std::vector<std::string> names;
-    hooks.setActorName = [&names](std::uint32_t, std::string name) { names.push_back(std::move(name)); };
-    SetGameModeHooks(std::move(hooks));
-
     const auto side = [](std::uint32_t aid, std::uint8_t value) {
         return ByteWriter().U16(0x02DD).U32(aid).Zeros(24).U8(value).U8(0).Data();
     };
@@ -242,7 +237,7 @@ TEST_F(ActorMovePacketsTest, SidesFontsAndNamesFollowTheOwnValues)
     // A name of the whole 24 bytes is kept whole; the own pet's name is kept too.
     g_clientState.m_petAid = static_cast<int>(kMoveWalkerId);
     Run(ByteWriter().U16(0x0095).U32(kMoveWalkerId).Bytes("ABCDEFGHIJKLMNOPQRSTUVWX").Data());
-    EXPECT_EQ(names, std::vector<std::string> { "ABCDEFGHIJKLMNOPQRSTUVWX" });
+    EXPECT_EQ(mode->GetActorName(kMoveWalkerId), "ABCDEFGHIJKLMNOPQRSTUVWX");
     EXPECT_EQ(g_clientState.m_petInfo.name.Get(), "ABCDEFGHIJKLMNOPQRSTUVWX");
     g_clientState.m_petAid = 0;
     g_clientState.m_petName.clear();

@@ -545,14 +545,8 @@ TEST_F(AppearPacketsTest, WithoutAMakerNothingIsAddedAndShortPacketsReadNothingB
 
 TEST_F(AppearPacketsTest, NameCardsComeOnlyFromTheBytesAfterAVariablePacketsFixedPart)
 {
-    std::vector<std::string> names;
-    SGameModeHooks hooks = GameModeHooks();
-    hooks.setActorName = [this, &names](std::uint32_t id, std::string name) {
-        // Set before the actor is looked up or made.
-        names.push_back(std::to_string(id) + (Find(id) ? " seen " : " new ") + name);
-    };
-    SetGameModeHooks(hooks);
     Send(AppearEraPacket(kAppearEras[15], kAppearId, 1000, 0)); // 0x0856 of 75 bytes
+    EXPECT_FALSE(mode->NameCards().HasCard(kAppearId));
     AppearPacket named(0x0856, 80, true);
     named.U32(5, kAppearId + 1).U16(19, 1000).Raw(75, { 'A', 'n', 'n', '!', '!' });
     Send(named);
@@ -563,8 +557,9 @@ TEST_F(AppearPacketsTest, NameCardsComeOnlyFromTheBytesAfterAVariablePacketsFixe
     AppearPacket fixed(0x02EC, 71, false);
     fixed.U16(2, 0xFFFF).U32(3, kAppearId + 3).U16(17, 1000);
     Send(fixed);
-    EXPECT_EQ(names, (std::vector<std::string> { std::to_string(kAppearId + 1) + " new Ann!!",
-                         std::to_string(kAppearId + 2) + " new Bo" }));
+    EXPECT_EQ(mode->GetActorName(kAppearId + 1), "Ann!!");
+    EXPECT_EQ(mode->GetActorName(kAppearId + 2), "Bo");
+    EXPECT_FALSE(mode->NameCards().HasCard(kAppearId + 3));
 }
 
 TEST_F(AppearPacketsTest, PetsOwnUnitsMarksAndFontsFollowTheAppearance)

@@ -52,9 +52,11 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     }
     g_ownStatusList.Add(4, 0, 0, 1000, 0);
     mode->OnRecvQuestMark(kActorWorldStrangerId, 1, 2, 3, 4);
+    mode->NameCards().SetName(kActorWorldStrangerId, "stranger");
 
     Deliver(MapMoveChange("alpha01.gat", 12, -3));
     EXPECT_TRUE(mode->World()->Actors().empty()) << "every actor goes with the rebuild";
+    EXPECT_FALSE(mode->NameCards().HasCard(kActorWorldStrangerId)) << "the names go with the actors";
     EXPECT_NE(mode->World()->Player(), nullptr);
     EXPECT_TRUE(mode->QuestMarks().empty());
     EXPECT_EQ(modeMgr.GetNextWorldName(), "");

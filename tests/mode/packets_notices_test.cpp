@@ -20,7 +20,6 @@ protected:
     {
         ActorWorldPacketFixture::SetUp();
         SGameModeHooks hooks = GameModeHooks();
-        hooks.removeActorName = [this](std::uint32_t id) { calls.push_back("forget name " + std::to_string(id)); };
         hooks.launchDummyEffect = [this](const std::array<float, 3>&, int effectId, int lifeMs) {
             calls.push_back("dummy " + std::to_string(effectId) + " " + std::to_string(lifeMs));
         };
@@ -53,34 +52,35 @@ TEST_F(NoticePacketsTest, AnActorLeavesTheViewByItsReason)
         std::vector<std::string> calls;
         bool messenger;
     };
-    const std::string forget = "forget name " + std::to_string(kActorWorldStrangerId);
     const Case cases[] = {
-        { 0, 0, { forget }, true },
-        { 2, 0, { forget, "dummy 314 600" }, false },
-        { 3, 0, { forget, "dummy 304 300" }, true },
-        { 3, 0x40, { forget }, true },
-        { 9, 0, { forget }, false },
+        { 0, 0, {}, true },
+        { 2, 0, { "dummy 314 600" }, false },
+        { 3, 0, { "dummy 304 300" }, true },
+        { 3, 0x40, {}, true },
+        { 9, 0, {}, false },
     };
     for (const Case& c : cases) {
         if (!InView(kActorWorldStrangerId)) {
             mode->World()->AddActor(std::make_unique<CRecordingGameActor>(actorLog, kActorWorldStrangerId));
         }
         static_cast<CGameActor*>(mode->World()->GetGameActorByAID(kActorWorldStrangerId))->m_option = c.option;
+        mode->NameCards().SetName(kActorWorldStrangerId, "stranger");
         calls.clear();
         actorLog.clear();
         host.log.clear();
         Vanish(kActorWorldStrangerId, c.reason);
         const int reason = c.reason;
         EXPECT_EQ(calls, c.calls) << reason;
+        EXPECT_FALSE(mode->NameCards().HasCard(kActorWorldStrangerId)) << reason;
         EXPECT_FALSE(InView(kActorWorldStrangerId)) << reason;
         EXPECT_EQ(actorLog, reason == 0 ? ActorCallLog { "msg 99 0 0 0 0" } : ActorCallLog {}) << reason;
         EXPECT_EQ(host.Count("window 34 msg 6"), c.messenger ? 1 : 0) << reason;
     }
 
     // An id not in view still loses its name card.
-    calls.clear();
+    mode->NameCards().SetName(kNoticeUnknownId, "gone");
     Vanish(kNoticeUnknownId, 0);
-    EXPECT_EQ(calls, (std::vector<std::string> { "forget name " + std::to_string(kNoticeUnknownId) }));
+    EXPECT_FALSE(mode->NameCards().HasCard(kNoticeUnknownId));
 
     // A death keeps the actor in view: it plays its death.
     actorLog.clear();

@@ -294,7 +294,7 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     m_world.AddObject(std::make_unique<ViewProbeObject>());
     SetWorldEffectHooks({ {}, {}, {}, {}, [](const CMatrix&) { ViewLog("effects"); } });
     m_view.SetWorld(&m_world);
-    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, false });
+    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, false, SCellMark { 8, 9, 0x66FF0000u } });
     PlayerHasCompanion = 1;
     CompanionMarkedCell[0] = 6;
     CompanionMarkedCell[1] = 7;
@@ -307,13 +307,15 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     const auto lastClipped = LastIndexOf("cells clipped");
     const auto marker = IndexOf("marker 4,5 " + std::to_string(0xFF00FF00u));
     const auto companion = IndexOf("marker 6,7 " + std::to_string(0xFEFF0000u));
+    const auto marked = IndexOf("marker 8,9 " + std::to_string(0x66FF0000u));
     ASSERT_GE(lastClipped, 0);
     ASSERT_GE(firstFull, 0);
     EXPECT_LT(lastClipped, firstFull) << "partly visible leaves first";
     EXPECT_LT(LastIndexOf("cells"), marker);
     EXPECT_EQ(companion, marker + 1);
-    EXPECT_EQ(IndexOf("object"), companion + 1);
-    EXPECT_EQ(IndexOf("effects"), companion + 2);
+    EXPECT_EQ(marked, companion + 1);
+    EXPECT_EQ(IndexOf("object"), marked + 1);
+    EXPECT_EQ(IndexOf("effects"), marked + 2);
     EXPECT_EQ(m_log.back(), "finish");
     float look[3];
     m_view.GetLookVector(look);
@@ -329,11 +331,12 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     EXPECT_EQ(model->animations, 1) << "no logic step ran, so no animation";
 
     m_log.clear();
-    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true });
+    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true, std::nullopt });
     PlayerHasCompanion = 0;
     m_view.Render();
     EXPECT_EQ(IndexOf("marker 4,5 " + std::to_string(0xFF00FF00u)), -1) << "hidden";
     EXPECT_EQ(IndexOf("marker 6,7 " + std::to_string(0xFEFF0000u)), -1) << "no companion";
+    EXPECT_EQ(IndexOf("marker 8,9 " + std::to_string(0x66FF0000u)), -1) << "no marked cell";
 }
 
 TEST_F(ViewTest, AWorldWithoutGroundOrPlayerIsSafeToShow)

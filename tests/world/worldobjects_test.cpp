@@ -306,3 +306,15 @@ TEST_F(WorldObjectsTest, WithoutAPlayerFactoryThereIsNoPlayer)
 }
 
 } // namespace
+
+TEST(WorldMapFlags, MapPropertiesNineAndNineteenReadTheFirstAndSecondFlags)
+{
+    CWorld world;
+    world.m_mapFlagA = 1;
+    EXPECT_TRUE(world.MapPropertyFlag(9));
+    EXPECT_FALSE(world.MapPropertyFlag(19));
+    world.m_mapFlagB = 1;
+    EXPECT_TRUE(world.MapPropertyFlag(19));
+    world.m_mapFlagC = world.m_mapFlagD = 1;
+    EXPECT_FALSE(world.MapPropertyFlag(15)) << "no other property sets a flag";
+}
