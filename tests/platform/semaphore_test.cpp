@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <time.h>
 #include <thread>
+#include <time.h>
 
 TEST(Semaphore, CountsReleasesAndTakesWithoutWaiting)
 {

@@ -146,7 +146,8 @@ TEST_F(BitmapResTest, LongerInformationHeadersMoveThePalette)
         SCOPED_TRACE(infoBytes);
         ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", WithInfoHeaderBytes(bmp8, infoBytes), false));
         EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x112233, 0x445566, 0x778899, 0x778899, 0x445566, 0x112233 }));
-        ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", WithInfoHeaderBytes(WriteBmp24(3, 2, kSixColours), infoBytes), false));
+        ASSERT_TRUE(
+            m_bitmap.LoadFromBuffer("a.bmp", WithInfoHeaderBytes(WriteBmp24(3, 2, kSixColours), infoBytes), false));
         EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
     }
 }

@@ -1,3 +1,4 @@
+#include "support/manualclock.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
 #include "ui/uicontrolhooks.h"
@@ -8,7 +9,6 @@
 #include "ui/uistaticbitmap.h"
 #include "ui/uistatictext.h"
 #include "ui/uitab.h"
-#include "support/manualclock.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 
