@@ -50,6 +50,7 @@ bool C3dAnimModelRes::Load(const std::string& fullName)
 
 void C3dAnimModelRes::Reset()
 {
+    m_frameCache.clear();
     for (const auto& node : m_nodes) {
         for (CTexture* texture : node->textures) {
             texture->ReleaseUse();

@@ -37,6 +37,12 @@ public:
     const std::vector<std::string>& RootNames() const { return m_rootNames; }
     // The header values, texture table and root name as read (construction values until then).
     const SAnimModelFile& Header() const { return m_header; }
+    // Vertex positions worked out per frame, kept for a drawing code: Load never fills the
+    // cache (nothing draws these models yet) and Reset empties it.
+    using FrameCache = std::vector<std::vector<std::array<float, 3>>>;
+    const FrameCache& GetFrameCache() const { return m_frameCache; }
+    // The model's own name; the file carries none, so it stays empty.
+    const std::string& GetName() const { return m_name; }
 
 private:
     void LinkParents();
@@ -44,4 +50,6 @@ private:
     std::vector<std::unique_ptr<SAnimNode>> m_nodes;
     std::vector<std::string> m_rootNames;
     SAnimModelFile m_header;
+    FrameCache m_frameCache;
+    std::string m_name;
 };

@@ -19,13 +19,6 @@ std::vector<SGuildMember> OwnGuildMembers()
     return members;
 }
 
-void SetEmblemVersion(int guildId, int version)
-{
-    if (g_GuildMgr) {
-        g_GuildMgr->SetEmblemVersion(guildId, version);
-    }
-}
-
 bool IsBadEmblem(std::string_view name)
 {
     return g_GuildMgr && g_GuildMgr->IsBadEmblemName(name);
@@ -46,7 +39,6 @@ void SetGuildDataHooks(SClientStateHooks& hooks)
     hooks.guildMembers = &OwnGuildMembers;
     hooks.guildExtraName = [] { return g_GuildInfo.m_masterName; };
     hooks.ownGuildId = [] { return g_GuildInfo.m_guildId; };
-    hooks.setEmblemVersion = &SetEmblemVersion;
 
     SGuildHooks guildHooks = GuildHooks();
     guildHooks.ownCharId = [] { return g_clientState.m_charId; };

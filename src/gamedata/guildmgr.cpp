@@ -126,15 +126,20 @@ void CGuildMgr::OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std
 
 void CGuildMgr::StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version)
 {
-    const std::string name = MakeEmblemFileName(guildId, version);
-    m_missingNames.erase(FoldAscii(name));
     std::vector<std::uint8_t> compressed(kEmblemBufferBytes);
     uLongf compressedBytes = compressed.size();
     if (compress(compressed.data(), &compressedBytes, data.data(), data.size()) != Z_OK) {
-        AddBadEmblemName(name);
+        AddBadEmblemName(MakeEmblemFileName(guildId, version));
         return;
     }
     compressed.resize(compressedBytes);
+    WriteEmblemFile(compressed, guildId, version);
+}
+
+void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version)
+{
+    const std::string name = MakeEmblemFileName(guildId, version);
+    m_missingNames.erase(FoldAscii(name));
     if (!plat::CreateFolderPath(kEmblemFolder)) {
         return;
     }
@@ -142,11 +147,12 @@ void CGuildMgr::StoreEmblem(std::span<const std::uint8_t> data, int guildId, int
     // nothing in the world name can select other guilds' files.
     const std::string prefix = FoldAscii(EmblemNamePrefix(guildId));
     for (const plat::FolderEntry& entry : plat::ListFolder(EmblemPath("*.ebm"))) {
+        // Removing a name needs only the folder's write permission, so read-only files go too.
         if (!entry.isFolder && FoldAscii(entry.name).starts_with(prefix)) {
             plat::DeleteFile(EmblemPath(entry.name));
         }
     }
-    plat::WriteWholeFile(EmblemPath(name), compressed);
+    plat::WriteWholeFile(EmblemPath(name), fileBytes);
 }
 
 void CGuildMgr::OnEmblemStored(int guildId)

@@ -66,11 +66,14 @@ public:
     // tells the emblem windows. A transfer that grows past kEmblemBufferBytes is dropped and
     // its name marked bad at its end.
     void OnEmblemRecord(EEmblemRecord kind, int guildId, int version, std::span<const std::uint8_t> bytes);
-    // Compresses the picture bytes and writes them as the guild's emblem file of that
-    // version, after deleting every other emblem file of the guild on this world. Bytes that
-    // do not compress into the emblem buffer mark the name bad; folder and file errors end
-    // it silently.
+    // Compresses the picture bytes of a download and writes them with WriteEmblemFile. Bytes
+    // that do not compress into the emblem buffer mark the name bad and write nothing.
     void StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version);
+    // The one writer of emblem files: writes bytes that are already in the emblem file's
+    // compressed form as the guild's emblem file of that version, after deleting every other
+    // emblem file of the guild on this world (read-only ones too). Folder and file errors end
+    // it silently.
+    void WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version);
     // Tells the emblem windows over actors and the guild information page.
     void OnEmblemStored(int guildId);
     // Both take the part of the path after its last backslash; letter case is ignored, as

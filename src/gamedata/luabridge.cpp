@@ -1,6 +1,7 @@
 #include "gamedata/luabridge.h"
 
 #include "gamedata/luachunk.h"
+#include "gamedata/luachunkloaders.h"
 #include "gamedata/luanumber.h"
 #include "nlib/luastate.h"
 #include "platform/msgbox.h"
@@ -302,6 +303,7 @@ bool IsUnderSaveData(std::string_view name)
 int OpenProtected(lua_State* state)
 {
     luaL_openlibs(state);
+    ReplaceChunkLoaders(state);
     for (const SLuaFunction& function : s_functions) {
         lua_pushcclosure(state, function.function, 0);
         lua_setfield(state, LUA_GLOBALSINDEX, function.name);

@@ -39,8 +39,9 @@ public:
     // stay alive (a constant table). Set at start-up by the owner of the functions.
     static void SetRegisteredFunctions(std::span<const SLuaFunction> functions);
 
-    // Closes an open state, then makes a new one with the standard libraries and the
-    // registered functions. False, and no state, when that fails.
+    // Closes an open state, then makes a new one with the standard libraries (their chunk
+    // loaders checked, gamedata/luachunkloaders.h) and the registered functions. False, and
+    // no state, when that fails.
     bool Open();
     // Closes the state; harmless without one.
     void Close();

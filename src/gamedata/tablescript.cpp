@@ -1,6 +1,7 @@
 #include "gamedata/tablescript.h"
 
 #include "gamedata/luachunk.h"
+#include "gamedata/luachunkloaders.h"
 #include "gamedata/luanumber.h"
 #include "nlib/luastate.h"
 #include "platform/fs.h"
@@ -24,6 +25,7 @@ int SetUpProtected(lua_State* state)
 {
     const SSetUp& setUp = *static_cast<const SSetUp*>(lua_touserdata(state, 1));
     luaL_openlibs(state);
+    ReplaceChunkLoaders(state);
     for (const SLuaFunction& row : setUp.rows) {
         lua_pushlightuserdata(state, setUp.owner);
         lua_pushcclosure(state, row.function, 1);
@@ -56,8 +58,9 @@ std::string ValueText(lua_State* state, int index)
     return "(error object is not a string)";
 }
 
-// The script's bytes ready for this host's Lua: a precompiled chunk of another size_t width
-// is translated. Nullopt, with the reason in `error`, when it cannot be read or translated.
+// The script's bytes ready for this host's Lua: every precompiled chunk, one of this host's
+// width too, passes the checked reader. Nullopt, with the reason in `error`, when it cannot
+// be read or translated.
 std::optional<std::vector<std::uint8_t>> ReadScript(std::string_view fileName, std::string& error)
 {
     auto bytes = plat::ReadWholeFile(fileName);
@@ -65,7 +68,7 @@ std::optional<std::vector<std::uint8_t>> ReadScript(std::string_view fileName, s
         error = "cannot open " + std::string(fileName);
         return std::nullopt;
     }
-    if (!IsLuaChunk(*bytes) || LuaChunkSizeTBytes(*bytes) == sizeof(std::size_t)) {
+    if (!IsLuaChunk(*bytes)) {
         return bytes;
     }
     auto translated = TranslateLuaChunk(*bytes, sizeof(std::size_t));

@@ -40,6 +40,7 @@ class CWorld;
 class IGameModeHost;
 class IShopPlaceWindow;
 struct SAppearLayout;
+struct STimeDisplay;
 struct SLateAppearance;
 struct SSkillUnitAnnouncement;
 struct SPickRecord;
@@ -866,12 +867,10 @@ public:
     void DrawTriangle(float x, float y, float size, std::uint32_t argb);
     // The two rank numbers in the bottom-right corner; nothing while either is 0 or less.
     void DrawRankCounter(std::int32_t first, std::int32_t second);
-    // A time at the top centre. Mode 0: `value` ms (a 5-second timer started by the first
-    // call then clears timeCounterShown); 1: the time since `value` (0 clears the flag and
-    // shows nothing); 2: the time until `value` (reached: the flag clears); 3: timeCountDown
-    // steps down once per call and its previous value / 30 shows as seconds (0 clears the
-    // flag).
-    void DrawTimeCounter(std::uint32_t value, int mode);
+    // A time display at the top centre, drawn with the time font by its kind's rule
+    // (StepTimeDisplay, mode/minimapgeometry.h), which also hides it when the rule says so.
+    // The frame draws the client state's display while it is shown.
+    void DrawTimeCounter(STimeDisplay& display);
     // The aimed skill's level beside the cursor while a skill is aimed.
     void DrawAimedSkillLevel();
     // Shows, moves or closes the illustration window (78) as illustPos and illustName ask.
@@ -888,9 +887,6 @@ public:
     // than 15 s go.
     void AgeMinimapMarks();
     std::size_t BlinkMarkCount() const { return m_blinkMarks.size(); }
-    // The time display runs (the frame draws it while set), and the count-down of mode 3.
-    std::int32_t timeCounterShown = 0;
-    std::int32_t timeCountDown = 0;
 
     // Play state the Parts of the mode share (packet handlers, windows).
     std::int32_t playerDead = 0;
@@ -1778,7 +1774,6 @@ private:
     std::map<std::uint8_t, SBlinkMark> m_blinkMarks;
     std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedArrowCell;
     std::optional<std::pair<std::int32_t, std::int32_t>> m_reportedBossCell;
-    std::optional<std::uint32_t> m_timeCounterStart;
     std::optional<std::int32_t> m_shownIllustPos;
     std::string m_shownIllustName;
     std::int32_t m_aimDigitsLevel = 0;

@@ -207,8 +207,11 @@ void CGameMode::Draw()
     AgeMinimapMarks();
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
-    // The map-name caption, and the callers of the rank and time counters and the time-attack
-    // caption, come with the Parts that keep their values.
+    // The map-name caption, and the callers of the rank counter and the time-attack caption,
+    // come with the Parts that keep their values.
+    if (g_clientState.m_play.timeDisplay.shown) {
+        DrawTimeCounter(g_clientState.m_play.timeDisplay);
+    }
     DrawDraggedIcon();
     DrawMouseCursor();
     DrawAimedSkillLevel();

@@ -46,7 +46,6 @@ constexpr std::uint32_t kOverlayWhite = 0xFFFFFFFF;
 constexpr int kOverlayPingFrames = 120;
 constexpr std::size_t kOverlayMaxPings = 256;
 constexpr std::uint32_t kOverlayTemporaryBlinkMs = 15000;
-constexpr std::uint32_t kOverlayTimeCounterHoldMs = 5000;
 constexpr int kOverlayMaxCounterValue = 9999;
 const char* const kOverlayArrowImage = "유저인터페이스\\map\\map_arrow.bmp";
 const char* const kOverlayBossImage = "유저인터페이스\\map\\bossmonster.bmp";
@@ -318,46 +317,9 @@ void CGameMode::DrawRankCounter(std::int32_t first, std::int32_t second)
         RankCounterGlyphs(first, second, OverlayScreenWidth(), g_Renderer ? g_Renderer->Height() : 0), 1.0f, kOverlayWhite, false);
 }
 
-void CGameMode::DrawTimeCounter(std::uint32_t value, int mode)
+void CGameMode::DrawTimeCounter(STimeDisplay& display)
 {
-    const std::uint32_t now = plat::Ms32();
-    std::vector<SCounterGlyph> glyphs;
-    switch (mode) {
-    case 0:
-        if (!m_timeCounterStart) {
-            m_timeCounterStart = now;
-        } else if (now - *m_timeCounterStart > kOverlayTimeCounterHoldMs) {
-            m_timeCounterStart.reset();
-            timeCounterShown = 0;
-        }
-        glyphs = TimeCounterGlyphsOfMs(value, OverlayScreenWidth());
-        break;
-    case 1:
-        if (value == 0) {
-            timeCounterShown = 0;
-            return;
-        }
-        glyphs = TimeCounterGlyphsOfMs(now - value, OverlayScreenWidth());
-        break;
-    case 2:
-        if (value == now) {
-            timeCounterShown = 0;
-        }
-        glyphs = TimeCounterGlyphsOfMs(value - now, OverlayScreenWidth());
-        break;
-    case 3: {
-        const std::int32_t previous = timeCountDown;
-        timeCountDown = previous - 1;
-        const int seconds = previous / 30;
-        if (seconds == 0) {
-            timeCounterShown = 0;
-        }
-        glyphs = TimeCounterGlyphs(0, 0, 0, seconds, OverlayScreenWidth());
-        break;
-    }
-    default: return;
-    }
-    DrawGlyphs("이팩트\\TimeFont", glyphs, 1.0f, kOverlayWhite, false);
+    DrawGlyphs("이팩트\\TimeFont", StepTimeDisplay(display, plat::Ms32(), OverlayScreenWidth()), 1.0f, kOverlayWhite, false);
 }
 
 void CGameMode::DrawAimedSkillLevel()

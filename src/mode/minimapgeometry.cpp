@@ -1,6 +1,7 @@
 #include "mode/minimapgeometry.h"
 
 #include "resource/floattoint.h"
+#include "state/playvalues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,4 +175,32 @@ std::vector<SCounterGlyph> TimeCounterGlyphsOfMs(std::uint32_t ms, int width)
         hours %= 24;
     }
     return TimeCounterGlyphs(int(days), int(hours), int(minutes), int(seconds), width);
+}
+
+std::vector<SCounterGlyph> StepTimeDisplay(STimeDisplay& display, std::uint32_t nowMs, int width)
+{
+    switch (display.kind) {
+    case 0:
+        if (display.timer.IsDue(nowMs)) {
+            break;
+        }
+        return TimeCounterGlyphsOfMs(static_cast<std::uint32_t>(std::max(display.value, 0)), width);
+    case 1: return TimeCounterGlyphsOfMs(nowMs - display.timer.startMs, width);
+    case 2:
+        if (display.timer.IsDue(nowMs)) {
+            break;
+        }
+        return TimeCounterGlyphsOfMs(display.timer.lengthMs - (nowMs - display.timer.startMs), width);
+    case 3: {
+        const std::int32_t seconds = display.value / 30;
+        if (seconds <= 0) {
+            break;
+        }
+        --display.value;
+        return TimeCounterGlyphs(0, 0, 0, seconds, width);
+    }
+    default: return {};
+    }
+    display.shown = false;
+    return {};
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+struct STimeDisplay;
+
 // The geometry of the screen overlays: the minimap's square in the top-right corner, the part
 // of the map it shows, where a cell lands on it and how a mark is kept on its border; the
 // glyphs of the rank and time counters. Plain arithmetic, no drawing.
@@ -65,3 +67,9 @@ std::vector<SCounterGlyph> RankCounterGlyphs(std::int32_t first, std::int32_t se
 std::vector<SCounterGlyph> TimeCounterGlyphs(int days, int hours, int minutes, int seconds, int width);
 // The groups of a time in milliseconds.
 std::vector<SCounterGlyph> TimeCounterGlyphsOfMs(std::uint32_t ms, int width);
+// One drawing of the time display at `nowMs`: the glyphs it shows, nothing once its rule hides
+// it (the shown flag is then cleared). Kind 0 shows its value until its 5,000 ms have passed;
+// kind 1 the time since its timer started; kind 2 the time left of its timer, hidden once it
+// has run out (also when a frame came after the last millisecond); kind 3 its value / 30 as
+// the seconds, the value lowered by one per drawing, hidden once the quotient is 0.
+std::vector<SCounterGlyph> StepTimeDisplay(STimeDisplay& display, std::uint32_t nowMs, int width);

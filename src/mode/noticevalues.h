@@ -8,8 +8,7 @@
 struct SNoticeValues {
     // The item bonus in percent (0 to 100) that the bonus offer adds to 100 and 110.
     std::int16_t itemBonus = 0;
-    // The server's limit word (kept while the server sends 0 or less) and its state word.
-    std::int32_t limit = 0;
+    // The server's state word.
     std::uint8_t state = 0;
     // The fifth experience value (kind 20 of the experience packet).
     std::int64_t expValue20 = 0;

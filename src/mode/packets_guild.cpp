@@ -359,19 +359,14 @@ void CGameMode::OnRecvGuildMemberPositionChange(const CPacketView& packet)
     RefreshGuildPages();
 }
 
-// The emblem manager names the file and writes it; the world name in the name is made one
-// safe path component there.
+// The packet carries the emblem in its file form, already compressed, so it is written as it
+// came; only the downloaded records are compressed before they are written.
 void CGameMode::OnRecvGuildEmblem(const CPacketView& packet)
 {
     const std::int32_t guildId = packet.I32(4);
     const std::int32_t version = packet.I32(8);
     const bool ownGuild = guildId != 0 && guildId == g_GuildInfo.m_guildId;
-    if (g_GuildMgr) {
-        if (ownGuild) {
-            g_GuildMgr->SetEmblemVersion(guildId, version);
-        }
-        g_GuildMgr->StoreEmblem(packet.Tail(kGuildEmblemDataAt), guildId, version);
-    }
+    g_clientState.SaveEmblemFile(packet.Tail(kGuildEmblemDataAt), guildId, version);
     if (!ownGuild) {
         return;
     }

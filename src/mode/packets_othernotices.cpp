@@ -382,10 +382,12 @@ void CGameMode::OnRecvShoutName(std::string name)
     shoutName = std::move(name);
 }
 
+// The limit is the weight-warning percentage that the weight notices and the weight display
+// compare with.
 void CGameMode::OnRecvLimitValue(std::int32_t limit)
 {
     if (limit > 0) {
-        notices.limit = limit;
+        g_clientState.m_play.weightWarnPercent = limit;
     }
 }
 

@@ -33,7 +33,9 @@ bool NThread::Start()
     if (m_thread.joinable() || m_state.load() != State::Stopped) {
         return false;
     }
+    std::unique_lock lock(m_endLock);
     m_hasEnded = false;
+    m_idPublished = false;
     // Running is stored before the thread exists, so a body that returns at once cannot
     // have its Finished overwritten.
     m_state.store(State::Running);
@@ -43,6 +45,8 @@ bool NThread::Start()
         m_state.store(State::Stopped);
         return false;
     }
+    // Only the new thread can read its own id; it publishes it before its body runs.
+    m_endSignal.wait(lock, [this] { return m_idPublished; });
     return true;
 }
 
@@ -90,6 +94,12 @@ bool NThread::Resume()
 
 void NThread::Entry()
 {
+    {
+        std::lock_guard lock(m_endLock);
+        m_threadId.store(static_cast<std::uint32_t>(::gettid()));
+        m_idPublished = true;
+    }
+    m_endSignal.notify_all();
     plat::SetCurrentThreadName(m_name);
     // A stack overflow on this thread must still reach the crash report.
     plat::PrepareThreadForCrashReports();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,9 @@ public:
 
     State GetState() const { return m_state.load(); }
     const std::string& GetName() const { return m_name; }
+    // The system's id of the thread the last Start made (as debuggers and process listings
+    // show it); 0 before the first Start. Start returns only once it is known.
+    std::uint32_t GetThreadId() const { return m_threadId.load(); }
 
 protected:
     // The body; runs on the new thread.
@@ -56,9 +60,11 @@ private:
 
     const std::string m_name;
     std::atomic<State> m_state { State::Stopped };
+    std::atomic<std::uint32_t> m_threadId { 0 };
     std::thread m_thread;
     plat::ThreadSuspender m_suspender;
     std::mutex m_endLock;
     std::condition_variable m_endSignal;
     bool m_hasEnded = false;
+    bool m_idPublished = false; // under m_endLock, like m_hasEnded
 };

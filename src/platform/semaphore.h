@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace plat {
@@ -27,7 +28,7 @@ public:
     bool TryAcquire();
 
 private:
-    friend int WaitAny(std::span<Semaphore* const> semaphores);
+    friend int WaitAny(std::span<Semaphore* const> semaphores, std::optional<std::uint32_t> timeoutMs);
 
     int m_fd = -1;
     // Counts ahead of the descriptor on release and behind it on acquire, so it never
@@ -35,10 +36,14 @@ private:
     std::atomic<std::uint32_t> m_count { 0 };
 };
 
-// Waits without a time-out until one of the semaphores has a count and takes one from it.
-// When several have one, the lowest index is taken, so a caller that lists its quit signal
-// first sees it before other work. Returns that index, or -1 when the list is empty, holds
-// an invalid semaphore, or the wait failed.
-int WaitAny(std::span<Semaphore* const> semaphores);
+// What WaitAny answers when its time-out passed with no count taken.
+inline constexpr int kWaitTimedOut = -2;
+
+// Waits until one of the semaphores has a count and takes one from it, for at most
+// `timeoutMs` when one is given (0: only looks), else for as long as it takes. When several
+// have one, the lowest index is taken, so a caller that lists its quit signal first sees it
+// before other work. Returns that index; kWaitTimedOut when the time-out passed; -1 when the
+// list is empty, holds an invalid semaphore, or the wait failed.
+int WaitAny(std::span<Semaphore* const> semaphores, std::optional<std::uint32_t> timeoutMs = std::nullopt);
 
 } // namespace plat

@@ -1,12 +1,29 @@
 #include "platform/semaphore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace plat {
+
+namespace {
+
+// The wait is on real descriptors, so its time-out runs on the system's monotonic clock,
+// never on the replaceable clock service that a test may have stopped.
+std::int64_t MonotonicUs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+} // namespace
 
 Semaphore::Semaphore()
     : m_fd(eventfd(0, EFD_SEMAPHORE | EFD_NONBLOCK | EFD_CLOEXEC))
@@ -58,7 +75,7 @@ bool Semaphore::TryAcquire()
     }
 }
 
-int WaitAny(std::span<Semaphore* const> semaphores)
+int WaitAny(std::span<Semaphore* const> semaphores, std::optional<std::uint32_t> timeoutMs)
 {
     if (semaphores.empty()) {
         return -1;
@@ -71,6 +88,7 @@ int WaitAny(std::span<Semaphore* const> semaphores)
         }
         fds.push_back(pollfd { semaphore->m_fd, POLLIN, 0 });
     }
+    const std::int64_t deadlineUs = MonotonicUs() + std::int64_t(timeoutMs.value_or(0)) * 1000;
     for (;;) {
         // Trying in index order keeps "lowest index wins"; poll only says that something
         // may be there, and another waiter can take it first, which costs one more round.
@@ -79,7 +97,16 @@ int WaitAny(std::span<Semaphore* const> semaphores)
                 return static_cast<int>(i);
             }
         }
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+        int waitMs = -1;
+        if (timeoutMs) {
+            const std::int64_t leftUs = deadlineUs - MonotonicUs();
+            if (leftUs <= 0) {
+                return kWaitTimedOut;
+            }
+            // Rounded up, so that the wait never ends before its time.
+            waitMs = static_cast<int>(std::min<std::int64_t>((leftUs + 999) / 1000, std::numeric_limits<int>::max()));
+        }
+        if (poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {
             return -1;
         }
     }

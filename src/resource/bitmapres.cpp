@@ -89,6 +89,9 @@ bool CBitmapRes::DecodeBmp(std::span<const std::uint8_t> bytes, bool exactSize)
     if (result == EBmpResult::UnsupportedDepth) {
         WriteDebugOutput("Only 16M or 8bit color format supported");
     }
+    if (result == EBmpResult::UnsupportedCompression) {
+        WriteDebugOutput("Only uncompressed BMP files supported");
+    }
     if (result != EBmpResult::Ok) {
         return false;
     }

@@ -9,11 +9,16 @@
 namespace {
 
 // Plain BMP layout: "BM" at 0, the pixel data offset (32-bit) at 10, the information header at
-// 14: width (signed 32-bit) at 18, height (signed 32-bit) at 22, bits per pixel (16-bit) at
-// 28, colours used (32-bit) at 46; an 8-bit palette of four-byte entries (blue, green, red,
-// reserved) at 54. The pixel data starts at its offset, which may leave room after the headers
-// (a 24-bit file may carry a colour table there). Rows are padded to a multiple of four bytes.
-constexpr std::size_t kInfoEnd = 54;
+// 14 with its own size (32-bit) first: width (signed 32-bit) at 18, height (signed 32-bit) at
+// 22, bits per pixel (16-bit) at 28, compression (32-bit) at 30, colours used (32-bit) at 46.
+// Every header of 40 bytes or more keeps these fields there; the later ones (108 and 124 bytes)
+// append colour masks and profiles. An 8-bit palette of four-byte entries (blue, green, red,
+// reserved) follows the information header, whatever its size. The pixel data starts at its
+// offset, which may leave room after the headers (a 24-bit file may carry a colour table there).
+// Rows are padded to a multiple of four bytes.
+constexpr std::size_t kInfoStart = 14;
+constexpr std::uint32_t kMinInfoBytes = 40;
+constexpr std::uint32_t kUncompressed = 0;
 constexpr std::size_t kScrambledDataStart = 17;
 
 using Palette = std::array<std::uint32_t, 256>;
@@ -63,15 +68,22 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
 {
     reader.Seek(10);
     const std::uint32_t dataOffset = reader.ReadU32();
-    reader.Seek(18);
+    const std::uint32_t infoBytes = reader.ReadU32();
     const std::int32_t width = reader.ReadI32();
     const std::int32_t height = reader.ReadI32();
-    reader.Seek(28);
+    reader.Skip(2);
     const std::uint16_t bitsPerPixel = reader.ReadU16();
+    const std::uint32_t compression = reader.ReadU32();
     reader.Seek(46);
     const std::uint32_t coloursUsed = reader.ReadU32();
-    if (reader.Failed() || !reader.Seek(kInfoEnd)) {
+    // The smaller core header keeps its fields elsewhere; it is not read.
+    const std::uint64_t paletteStart = kInfoStart + std::uint64_t(infoBytes);
+    if (reader.Failed() || infoBytes < kMinInfoBytes || !reader.Seek(paletteStart)) {
         return EBmpResult::Malformed;
+    }
+    // Run-length and bit-field files are not decoded; their bytes are no plain rows.
+    if (compression != kUncompressed) {
+        return EBmpResult::UnsupportedCompression;
     }
     if (bitsPerPixel != 24 && bitsPerPixel != 8) {
         return EBmpResult::UnsupportedDepth;
@@ -81,7 +93,7 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
     }
     if (bitsPerPixel == 8) {
         const std::uint64_t entries = coloursUsed == 0 ? 256 : coloursUsed;
-        if (entries > 256 || dataOffset < kInfoEnd + entries * 4 || !reader.Has(entries * 4)) {
+        if (entries > 256 || dataOffset < paletteStart + entries * 4 || !reader.Has(entries * 4)) {
             return EBmpResult::Malformed;
         }
         Palette palette {};
@@ -98,7 +110,7 @@ EBmpResult ReadPlain(NByteReader& reader, bool exactSize, SDecodedImage& out)
         return ReadIndexRows(reader, palette, width, height, out) ? EBmpResult::Ok : EBmpResult::Malformed;
     }
     const std::uint64_t stride = PaddedRow(std::uint64_t(width) * 3);
-    if (dataOffset < kInfoEnd || !reader.Seek(dataOffset) || stride * std::uint64_t(height) > reader.Remaining()) {
+    if (dataOffset < paletteStart || !reader.Seek(dataOffset) || stride * std::uint64_t(height) > reader.Remaining()) {
         return EBmpResult::Malformed;
     }
     StartImage(out, width, height);

@@ -323,7 +323,8 @@ public:
     static constexpr int kPartyMarkerEffect = 160;
     static constexpr int kMaxPendingWhispers = 40;
     static std::uint32_t GetPartyColor(int position);
-    // Changes the caller's record: the map name takes the extension "rsw", and the colour.
+    // Changes the caller's record: a map name ending in ".gat" (any case) takes the extension
+    // "rsw" in its place, other names stay as they are; and the colour.
     void AddPartyMember(SMemberInfo& member);
     void RemovePartyMemberByName(std::string_view name);
     void ClearPartyList();
@@ -1046,13 +1047,11 @@ public:
     // position of the own character (a name with a brace is not saved: the reader could not
     // find its entries).
     void SaveMiniPartyInfo() const;
-    // The guild emblem cache "_tmpEmblem\<account>_<guild>_<version>.ebm": older versions of
-    // the guild's emblem are deleted, read-only ones too. The account name is written as a
-    // safe file-name component: letters, digits, '_' and '-' stay, every other byte becomes
-    // '%' and two hexadecimal digits. Readers of the cache name its files the same way.
+    // Stores an emblem that arrives in its file form (already compressed) in the guild
+    // manager's emblem cache, the one writer of emblem files, which names the file by the
+    // world so that the emblem reader finds it; for the own guild the guild manager also
+    // records the version. Without a guild manager nothing is stored.
     void SaveEmblemFile(std::span<const std::uint8_t> data, int guildId, int version);
-    static std::string EmblemAccountComponent(std::string_view accountName);
-    static std::string EmblemFileName(std::string_view accountName, int guildId, int version);
     // Gets the shadow, cursor and digit sprites and keeps a reference to each.
     void PreloadCommonSprites();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -74,6 +75,19 @@ template <typename Match> bool AddOrReplace(std::list<SMemberInfo>& list, SMembe
     return true;
 }
 
+// A map name of the ground file's form, "<name>.gat" (ASCII case ignored) with a name of at
+// least one byte. Other names are kept as they came, never cut by a fixed count.
+bool EndsWithGat(std::string_view mapName)
+{
+    constexpr std::string_view kGat = ".gat";
+    if (mapName.size() <= kGat.size()) {
+        return false;
+    }
+    const std::string_view tail = mapName.substr(mapName.size() - kGat.size());
+    return std::equal(tail.begin(), tail.end(), kGat.begin(),
+        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+}
+
 } // namespace
 
 std::uint32_t CClientState::GetPartyColor(int position)
@@ -89,9 +103,8 @@ std::uint32_t CClientState::GetPartyColor(int position)
 
 void CClientState::AddPartyMember(SMemberInfo& member)
 {
-    if (member.m_mapName.size() > 4) {
-        member.m_mapName.resize(member.m_mapName.size() - 3);
-        member.m_mapName += "rsw";
+    if (EndsWithGat(member.m_mapName)) {
+        member.m_mapName.replace(member.m_mapName.size() - 3, 3, "rsw");
     }
     if (AddOrReplace(m_partyList, member, ByName(member.m_name))) {
         StartPartyMarker(member);

@@ -185,12 +185,11 @@ struct SClientStateHooks {
     std::string (*playerNameByCharId)(int charId) = nullptr;
     // The game mode's conversion of a map name. Unset: the name as it is.
     std::string (*convertMapName)(std::string_view mapName) = nullptr;
-    // The own guild: its members, the further name its record keeps, its id, and the
-    // emblem version the guild manager records. Unset: no guild.
+    // The own guild: its members, the further name its record keeps and its id. Unset: no
+    // guild.
     std::vector<SGuildMember> (*guildMembers)() = nullptr;
     std::string (*guildExtraName)() = nullptr;
     int (*ownGuildId)() = nullptr;
-    void (*setEmblemVersion)(int guildId, int version) = nullptr;
 
     // The UI resource manager's sprite path builders; kind 0 names the ".act", 1 the ".spr"
     // file. Unset: empty names.

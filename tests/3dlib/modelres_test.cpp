@@ -303,6 +303,8 @@ TEST_F(ModelRes, AnimatedModelLoadsNodesAndTextures)
     EXPECT_EQ(Uses("r1.bmp"), 2);
     EXPECT_EQ(Uses("r2.bmp"), 1);
     EXPECT_EQ(Uses("unused.bmp"), 0); // loaded, not used
+    EXPECT_TRUE(model->GetFrameCache().empty()) << "filled by no load";
+    EXPECT_EQ(model->GetName(), "");
     m_mgr.UnloadAll();
     EXPECT_EQ(g_TexMgr.Find("r1.bmp"), nullptr);
 }

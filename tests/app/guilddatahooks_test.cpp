@@ -22,8 +22,6 @@ TEST(GuildDataHooks, EmblemsAndClientStateReachTheGuildData)
     EXPECT_TRUE(emblem.Load("..\\_tmpEmblem\\w_1_2.ebm"));
     EXPECT_FALSE(CEmblemRes().Load("..\\_tmpEmblem\\w_1_3.ebm"));
 
-    hooks.setEmblemVersion(5, 9);
-    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(5), 9);
     g_clientState.m_charId = 1234;
     g_GuildInfo.SetMasterCharId(1234);
     EXPECT_EQ(g_GuildInfo.m_isMaster, 1);

@@ -336,9 +336,9 @@ TEST_F(LuaBridgeFileTest, ThirtyTwoBitChunksAreTranslated)
     EXPECT_TRUE(Boxes().empty());
 }
 
-// A chunk of this machine's own width goes through the same checks: a constant count near
-// 2^26 in a chunk of under a hundred bytes is refused before Lua's loader allocates for it.
-TEST_F(LuaBridgeFileTest, HostWidthChunksAreCheckedToo)
+// A chunk of this machine's own width whose constant count, near 2^26, lies in under a
+// hundred bytes: Lua's own loader would allocate for the count before it reads.
+std::vector<std::uint8_t> HugeConstantCountChunk()
 {
     auto wide = *TranslateLuaChunk(LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }), 8);
     // Header 12, source length 8, lines and one-byte fields 12, code count and three instructions.
@@ -346,7 +346,13 @@ TEST_F(LuaBridgeFileTest, HostWidthChunksAreCheckedToo)
     const std::uint32_t hugeCount = 0x03FFFFF0;
     std::memcpy(wide.data() + kConstantCount, &hugeCount, 4);
     wide.resize(88);
-    Write("data/LuaFiles514/wide.lub", wide);
+    return wide;
+}
+
+// A chunk of this machine's own width goes through the same checks.
+TEST_F(LuaBridgeFileTest, HostWidthChunksAreCheckedToo)
+{
+    Write("data/LuaFiles514/wide.lub", HugeConstantCountChunk());
 
     EXPECT_FALSE(m_bridge.LoadFile("wide", true, false));
     const auto boxes = Boxes();
@@ -354,6 +360,61 @@ TEST_F(LuaBridgeFileTest, HostWidthChunksAreCheckedToo)
     EXPECT_EQ(boxes[0].caption, "wide");
     EXPECT_EQ(boxes[0].text, "malformed precompiled chunk\n");
     EXPECT_EQ(Top(), 0);
+}
+
+// The scripts' own loaders take the same road: a malformed precompiled chunk fails as a load
+// error, from a text or a file, and good chunks of either width still run.
+TEST_F(LuaBridgeFileTest, ScriptLoadersPassEveryChunkThroughTheCheckedReader)
+{
+    const std::vector<std::uint8_t> bad = HugeConstantCountChunk();
+    const std::vector<std::uint8_t> narrow = LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" });
+    Write("data/bad.lub", bad);
+    Write("data/narrow.lub", narrow);
+    Write("data/wide.lub", CompileHostChunk("x = 'wide'"));
+    Write("data/text.lua", "return 'text', 2");
+    lua_State* state = m_bridge.GetState();
+    for (const auto& [name, bytes] : { std::pair { "bad", &bad }, std::pair { "narrow", &narrow } }) {
+        lua_pushlstring(state, reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        lua_setglobal(state, name);
+    }
+    Run(R"(
+        local function once(text)
+            local given = false
+            return function() if given then return nil end given = true return text end
+        end
+        local function message(ok, text) return tostring(ok) .. ' ' .. tostring(text) end
+        r1 = message(loadstring(bad))
+        r2 = message(load(once(bad)))
+        r3 = message(loadfile('data\\bad.lub'))
+        r4 = message(pcall(dofile, 'data\\bad.lub'))
+        r5 = message(pcall(dofile, 'data\\absent.lua'))
+        r6 = message(load(function() error('reader broke', 0) end))
+        loadstring(narrow)()
+        r7 = x
+        dofile('data\\wide.lub')
+        r8 = x
+        load(once(narrow), 'pieces')()
+        r9 = x
+        r10 = table.concat({ dofile('data\\text.lua') }, ' ')
+        r11 = tostring(loadfile('data\\narrow.lub') ~= nil)
+    )");
+    const std::pair<const char*, const char*> expected[] = {
+        { "r1", "nil malformed precompiled chunk" },
+        { "r2", "nil malformed precompiled chunk" },
+        { "r3", "nil data\\bad.lub: malformed precompiled chunk" },
+        { "r4", "false data\\bad.lub: malformed precompiled chunk" },
+        { "r5", "false cannot open data\\absent.lua" },
+        { "r6", "nil reader broke" },
+        { "r7", "hi" },
+        { "r8", "wide" },
+        { "r9", "hi" },
+        { "r10", "text 2" },
+        { "r11", "true" },
+    };
+    for (const auto& [global, text] : expected) {
+        EXPECT_EQ(m_bridge.GetGlobalString(global), text) << global;
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(LuaBridgeFileTest, BadChunksAreShownWithTheCallersName)

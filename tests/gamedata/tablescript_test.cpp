@@ -166,11 +166,16 @@ TEST_F(TableScript, CompiledChunkOfA32BitCompilerLoads)
     EXPECT_TRUE(Load(STableScript { "system\\X.lub", "ProbeMgr", kProbeRows }));
     EXPECT_EQ(probe.numbers, std::vector<int> { 11 });
 
-    std::vector<std::uint8_t> cut(chunk32->begin(), chunk32->begin() + chunk32->size() / 2);
-    root.WriteFile("System/x.lub", std::string(cut.begin(), cut.end()));
-    EXPECT_FALSE(Load(STableScript { "system\\X.lub", "ProbeMgr", kProbeRows }));
-    ASSERT_EQ(sink.Boxes().size(), 1u);
-    EXPECT_NE(sink.Boxes()[0].text.find("malformed"), std::string::npos);
+    // Cut chunks of either width are refused by the checked reader, not by Lua's loader.
+    for (const std::vector<std::uint8_t>* chunk : { &*chunk32, &host }) {
+        std::vector<std::uint8_t> cut(chunk->begin(), chunk->begin() + std::ptrdiff_t(chunk->size() / 2));
+        root.WriteFile("System/x.lub", std::string(cut.begin(), cut.end()));
+        EXPECT_FALSE(Load(STableScript { "system\\X.lub", "ProbeMgr", kProbeRows }));
+    }
+    ASSERT_EQ(sink.Boxes().size(), 2u);
+    for (const auto& box : sink.Boxes()) {
+        EXPECT_NE(box.text.find("malformed"), std::string::npos) << box.text;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "mode/gamemode.h"
 #include "mode/minimapgeometry.h"
+#include "state/playvalues.h"
 #include "ui/uiwindow.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,51 @@ TEST(MinimapGeometry, CounterGlyphs)
     EXPECT_EQ(OverlayGlyphText(TimeCounterGlyphsOfMs(59999, kW)), "59");
     EXPECT_EQ(OverlayGlyphText(TimeCounterGlyphsOfMs(90061000, kW)), "01:01:01:01");
     EXPECT_EQ(OverlayGlyphText(TimeCounterGlyphs(0, 0, 0, 12345, kW)), "99");
+}
+
+// Each kind's rule, started just before the clock wraps.
+TEST(MinimapGeometry, TimeDisplayStepsByItsKind)
+{
+    constexpr int kW = 800;
+    constexpr std::uint32_t kStart = 0xFFFFF000u;
+    struct SStep {
+        std::uint32_t afterMs;
+        const char* shown; // null: hidden from this drawing on
+    };
+    struct SCase {
+        const char* what;
+        STimeDisplay display;
+        std::vector<SStep> steps;
+    };
+    const auto timer = [](std::uint32_t startMs, std::uint32_t lengthMs) {
+        SMsTimer made;
+        made.Start(startMs, lengthMs);
+        return made;
+    };
+    const SCase cases[] = {
+        { "kind 0 shows its value for 5 s", { 0, 7000, timer(kStart, 5000), true },
+            { { 0, "07" }, { 4999, "07" }, { 5000, nullptr } } },
+        { "kind 1 counts up", { 1, 0, timer(kStart - 60000, 0), true }, { { 0, "01:00" }, { 61000, "02:01" } } },
+        { "kind 2 counts down and hides once run out", { 2, 0, timer(kStart, 90000), true },
+            { { 0, "01:30" }, { 89001, "00" }, { 90017, nullptr } } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        STimeDisplay display = c.display;
+        for (const SStep& step : c.steps) {
+            const std::string shown = OverlayGlyphText(StepTimeDisplay(display, kStart + step.afterMs, kW));
+            EXPECT_EQ(shown, step.shown ? step.shown : "") << step.afterMs;
+            EXPECT_EQ(display.shown, step.shown != nullptr) << step.afterMs;
+        }
+    }
+    // Kind 3 with 2 seconds stores 89: 2 for 30 drawings, 1 for 30, then hidden.
+    STimeDisplay countDown { 3, 89, {}, true };
+    std::string drawn;
+    while (countDown.shown) {
+        const std::string glyphs = OverlayGlyphText(StepTimeDisplay(countDown, kStart, kW));
+        drawn += glyphs.empty() ? "-" : glyphs.substr(1);
+    }
+    EXPECT_EQ(drawn, std::string(30, '2') + std::string(30, '1') + "-");
 }
 
 TEST_F(OverlayTest, PingsAndTemporaryBlinkMarksExpireInTheFrameStep)

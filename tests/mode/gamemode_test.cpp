@@ -739,3 +739,30 @@ TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChange
     EXPECT_TRUE(heard.empty()) << "a negative cell";
     mode->OnExit();
 }
+
+// The frame draws the client state's time display while it is shown, and the display's rule
+// hides it: a count-down whose end a frame has passed, a kind-3 count whose quotient reached 0.
+TEST_F(GameModeTest, FramesRunTheTimeDisplayUntilItsRuleHidesIt)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    STimeDisplay& display = g_clientState.m_play.timeDisplay;
+    display.kind = 2;
+    display.timer.Start(clock.Ms32(), 1000);
+    display.shown = true;
+    mode->OnUpdate();
+    EXPECT_TRUE(display.shown);
+    clock.AdvanceMs(1500);
+    mode->OnUpdate();
+    EXPECT_FALSE(display.shown);
+
+    display = STimeDisplay { 3, 31, {}, true };
+    mode->OnUpdate();
+    mode->OnUpdate();
+    EXPECT_TRUE(display.shown);
+    EXPECT_EQ(display.value, 29);
+    mode->OnUpdate();
+    EXPECT_FALSE(display.shown);
+    mode->OnExit();
+    g_clientState.m_play = SPlayValues {};
+}

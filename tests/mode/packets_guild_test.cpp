@@ -8,6 +8,7 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "net/packetlengthtable.h"
+#include "platform/fs.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 
@@ -353,10 +354,12 @@ TEST_F(GuildPacketsTest, EmblemOfTheOwnGuildIsStoredAndShown)
     EXPECT_EQ(g_GuildMgr->GetEmblemVersion(7), 5);
     EXPECT_EQ(player->m_guildId, 7);
     EXPECT_EQ(host.Count("window 60 msg 60"), 1);
+    const std::vector<std::uint8_t> picture = { 'p', 'i', 'c', 't', 'u', 'r', 'e' };
     for (const auto& [guildId, version] : { std::pair { 8, 2 }, std::pair { 7, 5 } }) {
-        EXPECT_TRUE(std::filesystem::exists(
-            root.Path() / CGuildMgr::kEmblemFolder / CGuildMgr::MakeEmblemFileName(guildId, version)))
-            << guildId;
+        EXPECT_EQ(plat::ReadWholeFile(
+                      std::string(CGuildMgr::kEmblemFolder) + "\\" + CGuildMgr::MakeEmblemFileName(guildId, version)),
+            picture)
+            << "the packet's emblem is written as it came, not compressed again: " << guildId;
     }
     CGuildMgr::DestroyInstance();
 }

@@ -219,7 +219,8 @@ TEST_F(OtherNoticePacketsTest, SmallWordsAndNotices)
     DeliverPacket(ByteWriter().U16(0x0ADE).I32(30));
     DeliverPacket(ByteWriter().U16(0x0ADE).I32(0));
     DeliverPacket(ByteWriter().U16(0x0ADE).I32(-4));
-    EXPECT_EQ(mode->notices.limit, 30);
+    EXPECT_EQ(g_clientState.m_play.weightWarnPercent, 30) << "0 and less keep the percentage";
+    g_clientState.m_play = SPlayValues {};
 
     for (const std::uint8_t state : { 1, 2 }) {
         mode->notices.state = 9;

@@ -32,11 +32,13 @@ public:
     std::atomic<int> runs { 0 };
     std::atomic<int> signalStops { 0 };
     std::string nameSeen; // written by the body, read after Stop joined it
+    std::uint32_t idSeen = 0; // the same
 
 protected:
     int Run() override
     {
         ++runs;
+        idSeen = static_cast<std::uint32_t>(::gettid());
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         nameSeen = name;
@@ -101,6 +103,21 @@ TEST(NThread, AStoppedThreadStartsAgain)
     thread.Stop();
     EXPECT_EQ(thread.runs.load(), 2);
     EXPECT_EQ(thread.signalStops.load(), 2);
+}
+
+// The id is known when Start returns, is the system's id of the body's thread, and stays
+// after Stop.
+TEST(NThread, StartKnowsTheSystemIdOfTheNewThread)
+{
+    ProbeThread thread(false);
+    EXPECT_EQ(thread.GetThreadId(), 0u);
+    ASSERT_TRUE(thread.Start());
+    const std::uint32_t id = thread.GetThreadId();
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, static_cast<std::uint32_t>(::gettid()));
+    thread.Stop();
+    EXPECT_EQ(thread.idSeen, id);
+    EXPECT_EQ(thread.GetThreadId(), id);
 }
 
 TEST(NThread, TheBodyRunsUnderTheThreadNameCutTo15Bytes)

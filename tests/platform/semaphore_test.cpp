@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <thread>
+#include <time.h>
 
 TEST(Semaphore, CountsReleasesAndTakesWithoutWaiting)
 {
@@ -59,6 +61,32 @@ TEST(WaitAny, LowestSignalledIndexWinsEveryTime)
     EXPECT_EQ(plat::WaitAny(list), 2);
     EXPECT_FALSE(third.TryAcquire());
     EXPECT_EQ(plat::WaitAny({}), -1);
+}
+
+// A time-out of 0 only looks; a longer one gives up once it has passed, unless a count comes
+// first, and then the count is taken as without a time-out.
+TEST(WaitAny, GivesUpWhenItsTimeOutHasPassed)
+{
+    plat::Semaphore first;
+    plat::Semaphore second;
+    std::array<plat::Semaphore*, 2> list { &first, &second };
+    EXPECT_EQ(plat::WaitAny(list, 0u), plat::kWaitTimedOut);
+    second.Release(1);
+    EXPECT_EQ(plat::WaitAny(list, 0u), 1);
+    const auto monotonicUs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    };
+    const std::int64_t startUs = monotonicUs();
+    EXPECT_EQ(plat::WaitAny(list, 30u), plat::kWaitTimedOut);
+    EXPECT_GE(monotonicUs() - startUs, 30000);
+
+    std::thread releaser([&] { first.Release(1); });
+    EXPECT_EQ(plat::WaitAny(list, 60000u), 0);
+    releaser.join();
+    EXPECT_FALSE(first.TryAcquire());
+    EXPECT_EQ(plat::WaitAny({}, 0u), -1);
 }
 
 TEST(WaitAny, WakesWhenAnotherThreadReleases)

@@ -46,6 +46,21 @@ void PatchU32(Bytes& bytes, std::size_t at, std::uint32_t value)
     std::memcpy(&bytes[at], &value, 4);
 }
 
+// The same plain file with a longer information header: the bytes the later headers append
+// (colour masks, colour space, profile) go between the 40 bytes every header starts with and
+// the palette or pixels, which move up by as much.
+Bytes WithInfoHeaderBytes(Bytes bmp, std::uint32_t infoBytes)
+{
+    const std::uint32_t extra = infoBytes - 40;
+    std::uint32_t offset = 0;
+    std::memcpy(&offset, &bmp[10], 4);
+    bmp.insert(bmp.begin() + 54, std::size_t(extra), std::uint8_t(0xA5));
+    PatchU32(bmp, 2, std::uint32_t(bmp.size()));
+    PatchU32(bmp, 10, offset + extra);
+    PatchU32(bmp, 14, infoBytes);
+    return bmp;
+}
+
 class BitmapResTest : public ::testing::Test {
 protected:
     ScopedImageMessages m_messages;
@@ -120,6 +135,37 @@ TEST_F(BitmapResTest, PixelDataStartsAtTheHeadersOffset)
     const Bytes bmp8 = WriteBmp8(3, 2, { 0x112233, 0x445566 }, { 0, 1, 0, 1, 0, 1 }, 2);
     ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", movePixels(bmp8, 62, Bytes(5, 1), 2), false));
     EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x112233, 0x445566, 0x112233, 0x445566, 0x112233, 0x445566 }));
+}
+
+// The palette follows the information header the file has, whatever its size.
+TEST_F(BitmapResTest, LongerInformationHeadersMoveThePalette)
+{
+    const std::vector<std::uint32_t> palette = { 0x112233, 0x445566, 0x778899 };
+    const Bytes bmp8 = WriteBmp8(3, 2, palette, { 0, 1, 2, 2, 1, 0 }, 3);
+    for (const std::uint32_t infoBytes : { 40u, 108u, 124u }) {
+        SCOPED_TRACE(infoBytes);
+        ASSERT_TRUE(m_bitmap.LoadFromBuffer("a.bmp", WithInfoHeaderBytes(bmp8, infoBytes), false));
+        EXPECT_EQ(PixelsOf(m_bitmap), Opaque({ 0x112233, 0x445566, 0x778899, 0x778899, 0x445566, 0x112233 }));
+        ASSERT_TRUE(
+            m_bitmap.LoadFromBuffer("a.bmp", WithInfoHeaderBytes(WriteBmp24(3, 2, kSixColours), infoBytes), false));
+        EXPECT_EQ(PixelsOf(m_bitmap), Opaque(kSixColours));
+    }
+}
+
+// Run-length (1: 8-bit, 2: 4-bit) and bit-field (3) files are refused with one debug line,
+// never read as plain rows.
+TEST_F(BitmapResTest, CompressedFilesAreRefusedWithADebugLine)
+{
+    const Bytes bmp8 = WriteBmp8(3, 2, { 0x112233, 0x445566 }, { 0, 1, 0, 1, 0, 1 }, 2);
+    for (const std::uint32_t compression : { 1u, 2u, 3u }) {
+        Bytes bmp = bmp8;
+        PatchU32(bmp, 30, compression);
+        m_bitmap.CreateBlank(1, 1);
+        EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", bmp, false)) << compression;
+        EXPECT_EQ(m_bitmap.Pixels(), nullptr) << compression;
+    }
+    EXPECT_EQ(m_messages.DebugTexts(), std::vector<std::string>(3, "Only uncompressed BMP files supported"));
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 TEST_F(BitmapResTest, UnsupportedDepthGoesToTheDebugOutputOnly)
@@ -234,6 +280,16 @@ TEST_F(BitmapResTest, MalformedPicturesFailCleanly)
         { "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 0xFFFFFFF0); }) });
     cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 300); }) });
     cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 200); }) });
+    cases.push_back({ "bmp core header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 14, 12); }) });
+    cases.push_back(
+        { "bmp header size past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 14, 0xFFFFFFF0); }) });
+    cases.push_back({ "bmp 124 header cut", "a.bmp", [&bmp8] {
+                         Bytes b = WithInfoHeaderBytes(bmp8, 124);
+                         b.resize(100);
+                         return b;
+                     }() });
+    cases.push_back({ "bmp 108 palette lies", "a.bmp",
+        patched(WithInfoHeaderBytes(bmp8, 108), [](Bytes& b) { PatchU32(b, 46, 200); }) });
     cases.push_back({ "bmp 8 row above 4096", "a.bmp", WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });
     cases.push_back({ "scrambled height -1", "a.bmp", patched(WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 }), [](Bytes& b) {
                          PatchU32(b, 12, ((2u << 16) + kScrambledBmpSizeKey) << 1);

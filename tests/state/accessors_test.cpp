@@ -1,3 +1,6 @@
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildinfo.h"
+#include "gamedata/guildmgr.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -209,30 +212,34 @@ TEST_F(SmallFiles, MiniPartyFileRoundTrip)
     EXPECT_EQ(Read("savedata\\MiniPartyInfo.lua"), cases[2].file); // left as it was
 }
 
-TEST_F(SmallFiles, EmblemCacheKeepsOneVersionPerGuild)
+TEST_F(SmallFiles, EmblemFilesAreWrittenAsTheyCameByTheGuildManager)
 {
+    ASSERT_TRUE(CGuildMgr::CreateInstance());
+    SGuildHooks hooks;
+    hooks.worldName = [] { return std::string("W"); };
+    SetGuildHooks(hooks);
+    g_GuildInfo.m_guildId = 5;
+    const std::string old7 = "_tmpEmblem\\" + CGuildMgr::MakeEmblemFileName(5, 7);
+    const std::string other = "_tmpEmblem\\" + CGuildMgr::MakeEmblemFileName(50, 7);
+    for (const std::string& name : { old7, other }) {
+        ASSERT_TRUE(plat::WriteWholeFile(name, std::vector<std::uint8_t> { 'o' }));
+    }
+    std::filesystem::permissions(*plat::ResolvePath(old7, plat::PathUse::Read), std::filesystem::perms::owner_read);
+
     CClientState state;
-    state.m_accountName = "acc";
-    for (const char* name : { "acc_5_1.ebm", "acc_5_22.ebm", "acc_50_1.ebm", "acc_5_x.ebm", "bcc_5_1.ebm" }) {
-        root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
-    }
-    std::filesystem::permissions(root.Path() / "_tmpEmblem/acc_5_22.ebm", std::filesystem::perms::owner_read);
     const std::vector<std::uint8_t> emblem = { 0x78, 0x9C, 0x00, 0xFF };
-    state.SaveEmblemFile(emblem, 5, 7);
-
-    std::vector<std::string> names;
-    for (const auto& entry : plat::ListFolder("_tmpEmblem\\*.*")) {
-        names.push_back(entry.name);
-    }
-    EXPECT_EQ(names, (std::vector<std::string> { "acc_50_1.ebm", "acc_5_7.ebm", "acc_5_x.ebm", "bcc_5_1.ebm" }));
-    EXPECT_EQ(plat::ReadWholeFile("_tmpEmblem\\acc_5_7.ebm"), emblem);
-
-    // An account name that would climb out of the folder or match others stays one name.
-    state.m_accountName = "../*x";
     state.SaveEmblemFile(emblem, 5, 8);
-    EXPECT_EQ(CClientState::EmblemFileName("../*x", 5, 8), "_tmpEmblem\\%2E%2E%2F%2Ax_5_8.ebm");
-    EXPECT_TRUE(plat::IsRegularFile("_tmpEmblem\\%2E%2E%2F%2Ax_5_8.ebm"));
-    EXPECT_TRUE(plat::IsRegularFile("_tmpEmblem\\acc_5_7.ebm"));
+    EXPECT_EQ(plat::ReadWholeFile("_tmpEmblem\\" + CGuildMgr::MakeEmblemFileName(5, 8)), emblem)
+        << "already in file form: never compressed again";
+    EXPECT_FALSE(plat::IsRegularFile(old7)) << "the older, read-only version goes";
+    EXPECT_TRUE(plat::IsRegularFile(other));
+    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(5), 8);
+    state.SaveEmblemFile(emblem, 50, 9);
+    EXPECT_EQ(g_GuildMgr->GetEmblemVersion(50), 0) << "only the own guild's version is recorded here";
+
+    g_GuildInfo.Clear();
+    SetGuildHooks({});
+    CGuildMgr::DestroyInstance();
 }
 
 } // namespace

@@ -93,8 +93,9 @@ TEST_F(Party, MembersAreKeptByNameWithTheirMapAsWorldFile)
         const char* map;
         const char* stored;
     };
-    for (const Case& c :
-        std::vector<Case> { { "abcde", "abrsw" }, { "abc", "abc" }, { "abcd", "abcd" }, { "abcd.gat", "abcd.rsw" } }) {
+    for (const Case& c : std::vector<Case> { { "abcde", "abcde" }, { "abc", "abc" }, { "abcd", "abcd" },
+             { "abcd.gat", "abcd.rsw" }, { "ab.GAT", "ab.rsw" }, { ".gat", ".gat" }, { "abcd.rsw", "abcd.rsw" },
+             { "a.gat.bak", "a.gat.bak" }, { "abcd.gnd", "abcd.gnd" } }) {
         SMemberInfo member = Member(1, "Aki", c.map);
         state.AddPartyMember(member);
         EXPECT_EQ(member.m_mapName, c.stored);

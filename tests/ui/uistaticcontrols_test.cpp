@@ -1,7 +1,9 @@
+#include "support/manualclock.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
 #include "ui/uicontrolhooks.h"
 #include "ui/uiradiobtn.h"
+#include "ui/uirefining_notice.h"
 #include "ui/uiresizer.h"
 #include "ui/uislotbitmap.h"
 #include "ui/uistaticbitmap.h"
@@ -242,4 +244,77 @@ TEST_F(StaticControlTest, StaticTextPasses)
     EXPECT_EQ(passes,
         (std::vector<SPass> { { 1, 1, 0xFFFFFF, false }, { -1, 0, 0x969696, false }, { 1, 0, 0x969696, false },
             { 0, 1, 0x969696, false }, { 0, 0, 0x030201, true } }));
+}
+
+// A timed notice lasts its time (across the clock's wrap), then the persistent one comes back;
+// a notice that the timer showed is hidden again.
+TEST_F(StaticControlTest, RefiningNoticeFallsBackToThePersistentText)
+{
+    ManualClock clock { 0xFFFFF000u };
+    ScopedClock clockScope { clock };
+    auto& notice = Place(new UIRefining_Notice, 194, 22);
+    notice.SetNotice("kept", 0, false);
+    notice.SetNotice("no money", 3000, true);
+    EXPECT_EQ(notice.GetShownText(), "no money");
+    EXPECT_TRUE(notice.IsWarning());
+    clock.AdvanceMs(2999);
+    notice.OnProcess();
+    EXPECT_EQ(notice.GetShownText(), "no money");
+    clock.AdvanceMs(1);
+    notice.OnProcess();
+    EXPECT_EQ(notice.GetShownText(), "kept");
+    EXPECT_FALSE(notice.IsWarning());
+    EXPECT_EQ(notice.IsShown(), 1) << "it was shown before the timed notice";
+
+    notice.SetShow(0);
+    notice.SetNotice("briefly", 500, false);
+    EXPECT_EQ(notice.IsShown(), 1);
+    clock.AdvanceMs(500);
+    notice.OnProcess();
+    EXPECT_EQ(notice.IsShown(), 0);
+    EXPECT_EQ(notice.GetShownText(), "kept");
+
+    notice.SetNotice("warned", 0, true);
+    notice.ClearNotice();
+    EXPECT_EQ(notice.GetShownText(), "");
+    EXPECT_FALSE(notice.IsWarning());
+    notice.SetNotice("short", 100, true);
+    clock.AdvanceMs(100);
+    notice.OnProcess();
+    EXPECT_EQ(notice.GetShownText(), "") << "the cleared persistent text stays cleared";
+}
+
+// The text is wrapped beside the icon and the block centred in the line's height, in the
+// warning or the plain colour; an empty notice draws no text.
+TEST_F(StaticControlTest, RefiningNoticeDrawsItsLinesCentred)
+{
+    auto& notice = Place(new UIRefining_Notice, 194, 22);
+    struct SLine {
+        int x, y;
+        std::string text;
+        std::uint32_t color;
+        bool operator==(const SLine&) const = default;
+    };
+    const auto drawn = [&notice] {
+        FakeTextBackend::Log().clear();
+        notice.OnDraw();
+        std::vector<SLine> lines;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            lines.push_back({ call.x, call.y, call.text, call.color & 0xFFFFFF });
+        }
+        return lines;
+    };
+    EXPECT_TRUE(drawn().empty());
+    notice.SetNotice("one line", 0, true);
+    EXPECT_EQ(drawn(), (std::vector<SLine> { { 18, 5, "one line", UIRefining_Notice::kWarnColor } }));
+    // 176 pixels beside the icon hold 29 letters of the fake text job.
+    const std::string text(40, 'a');
+    notice.SetNotice(text, 0, false);
+    const std::vector<SLine> lines = drawn();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].y, 0);
+    EXPECT_EQ(lines[1].y, 11);
+    EXPECT_EQ(lines[0].text.size(), 29u);
+    EXPECT_EQ(lines[0].text + lines[1].text, text);
+    EXPECT_EQ(lines[0].color, UIRefining_Notice::kPlainColor);
 }
