@@ -43,6 +43,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,7 +133,12 @@ struct SPickBench {
             mode.reset();
             return;
         }
-        mode->World()->WaitForModelThread();
+        // Every model filed in the tree, as in a map the player has stood in for a while.
+        CWorld& world = *mode->World();
+        for (int round = 0; round < 100000 && world.ModelsInTree() < kModels && world.HasModelThread(); ++round) {
+            world.OnProcess();
+            std::this_thread::yield();
+        }
         CView& view = *mode->View();
         view.PlaceDistance(400.0f);
         view.PlacePitch(-65.0f);
@@ -194,6 +200,7 @@ void CursorPick(benchmark::State& state)
     const double calls = double(state.iterations()) * double(points.size());
     state.counters["us_per_call"] = 1000.0 * state.counters["ours_ms"] / double(points.size());
     state.counters["picked_share"] = double(picked) / calls;
+    state.counters["models_in_tree"] = double(world.ModelsInTree());
 }
 BENCHMARK(CursorPick)->UseManualTime()->Unit(benchmark::kMillisecond);
 
