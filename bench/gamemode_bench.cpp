@@ -10,6 +10,9 @@
 // mode adds (goal: under 10 %) and the median time of OnExit (unloads, registry writes). The
 // same figures in CPU time of the whole process (the driver's rasterizer threads included)
 // carry the suffix "_cpu": on a shared machine they vary less than the wall-clock times.
+// Entry presents a loading frame before it loads, as every map change does; the bare entry with
+// such a frame (a cleared and presented screen before the load) is measured in turn too, and
+// "mode_adds_past_loading_frame" gives what the mode adds beyond that frame.
 
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
@@ -129,10 +132,17 @@ struct SMapEntryBench {
         g_Renderer = nullptr;
     }
 
-    // CWorld::Load and one frame of the map; nothing when the map did not load.
-    std::optional<SSpan> BareEntry()
+    // CWorld::Load and one frame of the map, after a cleared and presented frame when
+    // `loadingFrame` is set; nothing when the map did not load.
+    std::optional<SSpan> BareEntry(bool loadingFrame)
     {
         const SStamp start = SStamp::Now();
+        if (loadingFrame) {
+            g_Renderer->Clear(true);
+            if (g_Renderer->DrawScene()) {
+                g_Renderer->Flip(true);
+            }
+        }
         CWorld world;
         CView view;
         view.SetWorld(&world);
@@ -195,24 +205,28 @@ void MapEntry(benchmark::State& state)
     }
     bool loaded = true;
     for (auto _ : state) {
-        SSeries bare, entry, exit;
+        SSeries bare, framed, entry, exit;
         bench.setup.MakeCurrent();
-        bench.BareEntry(); // the first round warms the code and the driver
+        bench.BareEntry(true); // the first round warms the code and the driver
         bench.ModeEntryAndExit();
         for (int i = 0; i < kEntries && loaded; ++i) {
-            // Turn about, so that neither profits from what the other left behind.
+            // Turn about, so that none profits from what the others left behind.
             std::optional<SSpan> bareSpan;
+            std::optional<SSpan> framedSpan;
             std::optional<std::pair<SSpan, SSpan>> modeSpans;
             if (i % 2 == 0) {
-                bareSpan = bench.BareEntry();
+                bareSpan = bench.BareEntry(false);
+                framedSpan = bench.BareEntry(true);
                 modeSpans = bench.ModeEntryAndExit();
             } else {
                 modeSpans = bench.ModeEntryAndExit();
-                bareSpan = bench.BareEntry();
+                framedSpan = bench.BareEntry(true);
+                bareSpan = bench.BareEntry(false);
             }
-            loaded = bareSpan && modeSpans;
+            loaded = bareSpan && framedSpan && modeSpans;
             if (loaded) {
                 bare.Add(*bareSpan);
+                framed.Add(*framedSpan);
                 entry.Add(modeSpans->first);
                 exit.Add(modeSpans->second);
             }
@@ -224,10 +238,13 @@ void MapEntry(benchmark::State& state)
         state.counters["entry_median_ms"] = Median(entry.wallMs);
         state.counters["bare_median_ms"] = Median(bare.wallMs);
         state.counters["mode_adds"] = Median(entry.wallMs) / Median(bare.wallMs) - 1.0;
+        state.counters["bare_with_loading_frame_median_ms"] = Median(framed.wallMs);
+        state.counters["mode_adds_past_loading_frame"] = Median(entry.wallMs) / Median(framed.wallMs) - 1.0;
         state.counters["exit_median_ms"] = Median(exit.wallMs);
         state.counters["entry_median_ms_cpu"] = Median(entry.cpuMs);
         state.counters["bare_median_ms_cpu"] = Median(bare.cpuMs);
         state.counters["mode_adds_cpu"] = Median(entry.cpuMs) / Median(bare.cpuMs) - 1.0;
+        state.counters["mode_adds_past_loading_frame_cpu"] = Median(entry.cpuMs) / Median(framed.cpuMs) - 1.0;
         state.counters["exit_median_ms_cpu"] = Median(exit.cpuMs);
     }
     if (!loaded) {

@@ -98,6 +98,11 @@ D3DTLVERTEX* CRenderer::AllocVertices(std::uint32_t count)
     return m_vertexPool.Alloc(count);
 }
 
+D3DTLVERTEX* CRenderer::AllocVerticesToOverwrite(std::uint32_t count)
+{
+    return m_vertexPool.AllocToOverwrite(count);
+}
+
 void CRenderer::AddPrimitive(SRenderPrim* prim, std::uint32_t flags)
 {
     const std::int32_t count = prim->vertices ? prim->vertexCount : 0;

@@ -112,6 +112,8 @@ public:
     SRenderPrim2* BorrowPolygonPrimitive2();
     // `count` fresh vertices for this frame; null only when memory runs out.
     D3DTLVERTEX* AllocVertices(std::uint32_t count);
+    // The same without clearing them, for a caller that writes every field of each vertex.
+    D3DTLVERTEX* AllocVerticesToOverwrite(std::uint32_t count);
     // Queues a primitive in the list its flags choose (renderlist.h). With vertex fog on,
     // writes each vertex's fog factor into its specular colour first.
     void AddPrimitive(SRenderPrim* prim, std::uint32_t flags);

@@ -11,6 +11,15 @@ CVertexPool::CVertexPool(std::size_t reservedVertices)
 
 D3DTLVERTEX* CVertexPool::Alloc(std::uint32_t count)
 {
+    D3DTLVERTEX* run = AllocToOverwrite(count);
+    if (run) {
+        std::fill_n(run, count, D3DTLVERTEX {});
+    }
+    return run;
+}
+
+D3DTLVERTEX* CVertexPool::AllocToOverwrite(std::uint32_t count)
+{
     // A run never spans two blocks; the rest of a block that cannot hold it stays unused
     // this frame. A run larger than a block gets a block of its own size.
     std::size_t block = m_block;
@@ -30,7 +39,6 @@ D3DTLVERTEX* CVertexPool::Alloc(std::uint32_t count)
     m_block = block;
     m_used = used;
     D3DTLVERTEX* run = m_blocks[m_block].data() + m_used;
-    std::fill_n(run, count, D3DTLVERTEX {});
     m_used += count;
     m_size += count;
     return run;

@@ -15,6 +15,9 @@ public:
 
     // `count` contiguous fresh vertices; null only when memory runs out.
     D3DTLVERTEX* Alloc(std::uint32_t count);
+    // The same run left as the last frame wrote it, for a caller that writes every field of
+    // every vertex it queues: clearing a large model's vertices costs as much as filling them.
+    D3DTLVERTEX* AllocToOverwrite(std::uint32_t count);
     void Rewind();
 
     // Vertices handed out since the last Rewind, and room in all blocks.

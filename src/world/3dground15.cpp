@@ -5,11 +5,33 @@
 #include "resource/raytriangle.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr float kNoLow = 999999.0f;
 constexpr float kBridgeGap = 2.5f;
+
+// A sub-cell's colour depends only on the sums of five sample bytes (0 to 1275 each). Each sum's
+// share is worked out once, with the same float operations, instead of by two divisions per
+// channel of each of the map's sub-cells.
+struct SColorSumShares {
+    std::array<float, 5 * 255 + 1> alpha; // the sum / 5 / 255
+    std::array<float, 5 * 255 + 1> channel; // the sum / 5 / 128
+};
+
+const SColorSumShares& ColorSumShares()
+{
+    static const SColorSumShares shares = [] {
+        SColorSumShares made {};
+        for (std::size_t sum = 0; sum < made.alpha.size(); ++sum) {
+            made.alpha[sum] = float(sum) / 5.0f / 255.0f;
+            made.channel[sum] = float(sum) / 5.0f / 128.0f;
+        }
+        return made;
+    }();
+    return shares;
+}
 
 void Widen(const SGroundSurface& surface, float& low, float& high)
 {
@@ -162,6 +184,7 @@ void C3dGround15::BuildColorGrid()
     if (!HasColorGrid()) {
         return;
     }
+    const SColorSumShares& shares = ColorSumShares();
     for (std::int32_t sy = 0; sy < 2 * m_height; ++sy) {
         for (std::int32_t sx = 0; sx < 2 * m_width; ++sx) {
             const CAttrCell* attr = m_attr ? m_attr->GetCell(sx, sy) : nullptr;
@@ -170,18 +193,17 @@ void C3dGround15::BuildColorGrid()
             GetCellHeightRange(sx / 2, sy / 2, low, high);
             std::array<float, 3> color { 1.0f, 1.0f, 1.0f };
             if (!(a < low - kBridgeGap)) {
-                float sum[4] = {};
+                std::size_t alpha = 0, red = 0, green = 0, blue = 0;
                 const std::int32_t at[5][2] = { { sx, sy }, { sx, sy - 1 }, { sx, sy + 1 }, { sx + 1, sy }, { sx - 1, sy } };
                 for (const auto& p : at) {
                     const auto sample = LightmapSample(p[0], p[1]);
-                    for (int i = 0; i < 4; ++i) {
-                        sum[i] += float(sample[std::size_t(i)]);
-                    }
+                    alpha += sample[0];
+                    red += sample[1];
+                    green += sample[2];
+                    blue += sample[3];
                 }
-                const float base = sum[0] / 5.0f / 255.0f;
-                for (int i = 0; i < 3; ++i) {
-                    color[std::size_t(i)] = sum[i + 1] / 5.0f / 128.0f + base;
-                }
+                const float base = shares.alpha[alpha];
+                color = { shares.channel[red] + base, shares.channel[green] + base, shares.channel[blue] + base };
                 const float largest = std::max({ color[0], color[1], color[2] });
                 if (largest > 1.0f) {
                     for (float& channel : color) {

@@ -192,7 +192,8 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
     }
     const float width = float(g_Renderer->Width()), height = float(g_Renderer->Height());
     const SRendererClipRect& clipRect = g_Renderer->ClipRect();
-    D3DTLVERTEX* out = g_Renderer->BorrowVertices(std::uint32_t(3 * mesh.faces.size()));
+    // Every field of each queued vertex is written below, so the run need not be cleared.
+    D3DTLVERTEX* out = g_Renderer->AllocVerticesToOverwrite(std::uint32_t(3 * mesh.faces.size()));
     if (!out) {
         return;
     }
@@ -231,13 +232,9 @@ void C3dNode::RenderMesh(const CMatrix& world, bool mirrored, bool clip, int gen
             }
             const SNodeFace& record = m_faces[f];
             for (std::size_t k = 0; k < 3; ++k) {
-                D3DTLVERTEX& v = out[used++];
-                v = screen[face.vertex[k]];
+                const D3DTLVERTEX& s = screen[face.vertex[k]];
                 const std::array<float, 2> uv = transform ? Transformed(record.uv[k], *transform) : record.uv[k];
-                v.u = uv[0];
-                v.v = uv[1];
-                v.specular = 0xFF000000u;
-                v.diffuse = m_drawnColors[3 * f + k];
+                out[used++] = D3DTLVERTEX { s.x, s.y, s.z, s.rhw, m_drawnColors[3 * f + k], 0xFF000000u, uv[0], uv[1] };
             }
         }
         if (used > runStart) {

@@ -7,6 +7,8 @@
 #include "world/3dactorv2.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -254,4 +256,29 @@ TEST_F(NodeTest, LargeMeshesClipRectanglesAndBadPositions)
     EXPECT_EQ(QueuedVertices(RenderList::Opaque), 6) << "the projections grew past 30000 vertices";
     ASSERT_NE(actor.FindNode("leaf"), nullptr);
     EXPECT_EQ(actor.FindNode("lea"), nullptr);
+}
+
+TEST_F(NodeTest, QueuedVerticesDoNotDependOnWhatThePoolHeldBefore)
+{
+    SRsmNode node = TriangleNode("root", "");
+    node.faces[0].twoSided = 1;
+    node.faces.push_back({ { 0, 2, 1 }, { 0, 2, 1 }, 0, 1, { 1 } });
+    const auto* model = Load<C3dModelResV1>("reused.rsm", FirstGeneration({ node }));
+    ASSERT_NE(model, nullptr);
+    C3dActorV1 actor;
+    actor.Init(*model);
+    const auto drawn = [&] {
+        actor.Render(FrontView(), false);
+        const SRenderPrim& prim = QueuedPrim(RenderList::Opaque, 0);
+        std::vector<unsigned char> bytes(std::size_t(prim.vertexCount) * sizeof(D3DTLVERTEX));
+        std::memcpy(bytes.data(), prim.vertices, bytes.size());
+        NextFrame();
+        return bytes;
+    };
+    const std::vector<unsigned char> fresh = drawn();
+    ASSERT_EQ(fresh.size(), 6 * sizeof(D3DTLVERTEX));
+    D3DTLVERTEX* scribbled = m_renderer->AllocVertices(64);
+    std::memset(static_cast<void*>(scribbled), 0xA5, 64 * sizeof(D3DTLVERTEX));
+    NextFrame();
+    EXPECT_EQ(drawn(), fresh) << "every field of a queued vertex is written, whatever the pool held";
 }
