@@ -256,6 +256,34 @@ std::vector<SCanvas> Digits()
     return digits;
 }
 
+// The figure an actor shows until its own sprite is known: a plain robed figure, face and
+// hands in skin, so a player reads it as "someone stands here".
+SCanvas StandIn()
+{
+    SCanvas canvas(24, 48);
+    canvas.Fill(6, 16, 18, 46, kCloth);
+    canvas.Fill(5, 44, 19, 48, kDark);
+    canvas.Fill(3, 20, 6, 34, kCloth);
+    canvas.Fill(18, 20, 21, 34, kCloth);
+    canvas.Fill(3, 34, 6, 37, kSkin);
+    canvas.Fill(18, 34, 21, 37, kSkin);
+    canvas.Ellipse(12, 9, 6, 7, kSkin);
+    canvas.Fill(6, 2, 18, 5, kHair);
+    canvas.Fill(9, 8, 11, 10, kDark);
+    canvas.Fill(13, 8, 15, 10, kDark);
+    return canvas;
+}
+
+// The warp portal: a bright ring lying on the ground.
+SCanvas WarpRing()
+{
+    SCanvas canvas(64, 32);
+    canvas.Ellipse(32, 16, 30, 14, kWhite);
+    canvas.Ellipse(32, 16, 26, 11, kCloth);
+    canvas.Ellipse(32, 16, 20, 8, kClear);
+    return canvas;
+}
+
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -291,4 +319,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "shadow", { shadow }, 1);
     AddSimpleSprite(files, "cursors", { Arrow() }, 16);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1);
+    // The NPC sprites of the job names in the job name script.
+    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections);
+    AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections);
 }

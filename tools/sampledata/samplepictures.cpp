@@ -51,6 +51,17 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
+    { "basic_interface\\btnbar_left.bmp", 12, 21, 0xC8C0B0 },
+    { "basic_interface\\btnbar_mid.bmp", 12, 21, 0xC8C0B0 },
+    { "basic_interface\\btnbar_right.bmp", 12, 21, 0xC8C0B0 },
+    // The login window's caption buttons: the window draws their captions.
+    { "login_interface\\bt_close_normal.bmp", 70, 20, 0xD8D8D8 },
+    { "login_interface\\bt_close_over.bmp", 70, 20, 0xE8E8E8 },
+    { "login_interface\\bt_close_press.bmp", 70, 20, 0xC8C8C8 },
+    { "login_interface\\bt_join_normal.bmp", 70, 20, 0xD8D8D8 },
+    { "login_interface\\bt_join_over.bmp", 70, 20, 0xE8E8E8 },
+    { "login_interface\\bt_join_press.bmp", 70, 20, 0xC8C8C8 },
+    { "login_interface\\checkbox_off.bmp", 12, 12, 0xE8E8E8 },
     // The character selection screen.
     { "select_character_ver3\\img_slot2_normal.bmp", 161, 197, 0x8090A8 },
     { "select_character_ver3\\img_slot2_over.bmp", 161, 197, 0x90A0B8 },
@@ -60,6 +71,10 @@ constexpr SPanelPicture kPanels[] = {
     { "select_character_ver3\\img_slot_over.bmp", 161, 197, 0x7A8AA0 },
     { "select_character_ver3\\img_slot_press.bmp", 161, 197, 0x5A6A80 },
     { "select_character_ver3\\img_slot_lock.bmp", 161, 197, 0x404040 },
+    // The chosen slot's frame, in three steps of its glow.
+    { "select_character_ver3\\img_slot_select0.bmp", 161, 197, 0xB0C0E0 },
+    { "select_character_ver3\\img_slot_select1.bmp", 161, 197, 0xC0D0F0 },
+    { "select_character_ver3\\img_slot_select2.bmp", 161, 197, 0xD0E0FF },
     { "select_character_ver3\\img_info.bmp", 180, 300, 0xC8C0B0 },
     { "select_character_ver3\\bt_gameStart_off.bmp", 160, 90, 0x4060A0 },
     { "select_character_ver3\\bt_gameStart_over.bmp", 160, 90, 0x5070B0 },
@@ -103,6 +118,43 @@ constexpr SPanelPicture kPanels[] = {
     { "make_character_ver2\\bt_hairStyle_select.bmp", 36, 37, 0xE0C060 },
 };
 
+struct SButtonPicture {
+    const char* name; // below the interface folder
+    int width;
+    int height;
+    std::uint32_t colour;
+    const char* caption; // drawn into the picture: these buttons show no caption of their own
+};
+
+// Each button comes in three states: normal, hover, pressed; or, for the older buttons, the
+// plain name, "_a" and "_b".
+constexpr SButtonPicture kButtons[] = {
+    { "login_interface\\bt_start_normal.bmp", 92, 52, 0x4060A0, "LOGIN" },
+    { "login_interface\\bt_start_over.bmp", 92, 52, 0x5070B0, "LOGIN" },
+    { "login_interface\\bt_start_press.bmp", 92, 52, 0x305090, "LOGIN" },
+    { "login_interface\\bt_close2_normal.bmp", 20, 20, 0xA04040, "X" },
+    { "login_interface\\bt_close2_over.bmp", 20, 20, 0xB05050, "X" },
+    { "login_interface\\bt_close2_press.bmp", 20, 20, 0x903030, "X" },
+    { "login_interface\\btn_dropdown_out.bmp", 16, 16, 0xB0B0B0, "V" },
+    { "login_interface\\btn_dropdown_over.bmp", 16, 16, 0xC0C0C0, "V" },
+    { "login_interface\\btn_dropdown_press.bmp", 16, 16, 0xA0A0A0, "V" },
+    { "login_interface\\btn_exit.bmp", 58, 20, 0xA04040, "EXIT" },
+    { "login_interface\\btn_exit_a.bmp", 58, 20, 0xB05050, "EXIT" },
+    { "login_interface\\btn_exit_b.bmp", 58, 20, 0x903030, "EXIT" },
+    { "login_interface\\checkbox_on.bmp", 12, 12, 0xE8E8E8, "X" },
+    { "btn_make.bmp", 58, 20, 0x6C8CB8, "MAKE" },
+    { "btn_make_a.bmp", 58, 20, 0x7C9CC8, "MAKE" },
+    { "btn_make_b.bmp", 58, 20, 0x5C7CA8, "MAKE" },
+    { "btn_del.bmp", 58, 20, 0xB86C6C, "DELETE" },
+    { "btn_del_a.bmp", 58, 20, 0xC87C7C, "DELETE" },
+    { "btn_del_b.bmp", 58, 20, 0xA85C5C, "DELETE" },
+    { "replay_interface\\btn_replay.bmp", 58, 20, 0x6CB88C, "REPLAY" },
+    { "replay_interface\\btn_replay_a.bmp", 58, 20, 0x7CC89C, "REPLAY" },
+    { "replay_interface\\btn_replay_b.bmp", 58, 20, 0x5CA87C, "REPLAY" },
+    // The job icon of the party lists; job 0 is the Novice.
+    { "renewalparty\\icon_jobs_0.bmp", 20, 20, 0xE0C060, "N" },
+};
+
 void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
 {
     files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
@@ -130,6 +182,10 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
+    }
+    for (const SButtonPicture& button : kButtons) {
+        AddBmp(files, button.name, button.width, button.height,
+            samplepaint::CaptionedButton(button.width, button.height, button.colour, button.caption));
     }
     // The login background: 4 columns by 3 rows of tiles.
     for (int row = 1; row <= 3; ++row) {

@@ -68,13 +68,26 @@ constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
     return 0, 0, "", ""
 end
 
+-- No key of the sample has a behaviour of its own: -1 leaves every key to the windows.
+function GetBehaviorOfHotKey(keySet, key, modifier)
+    return -1
+end
+
+function GetOriginalHotKeyListSize(page)
+    return 0
+end
+
 function ResetTheHotKey(a, b, c, d)
     return true
 end
 )";
 
+// Job 45 is the warp portal; job 46 is the figure every actor shows until its own sprite is
+// known, so it must exist.
 constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
+    [45] = "sample_warp",
+    [46] = "sample_stand_in",
 }
 
 function ReqJobName(job)
@@ -230,6 +243,60 @@ function GetOngoingRewardInfo(id)
 end
 )";
 
+// Garments drawn like head gear and head gear that keeps its place on a mount: none of the
+// sample's items is either.
+constexpr const char* kLayerPriority = R"(TB_Layer_Priority = {}
+
+function TB_Layer_Priority.IsHelmRobe(robe)
+    return false
+end
+
+function TB_Layer_Priority.IsIgnoredRidingState(id)
+    return false
+end
+)";
+
+// The jobs each job grew out of, earliest first. The Novice grew out of none, so its skill
+// tree has no inherited tabs.
+constexpr const char* kJobInheritance = R"(JobInheritList = {
+    [0] = {},
+}
+JobInheritTable = {}
+JOB_INHERIT_LIST2 = {}
+
+function GetInheritJob(job)
+    local line = JobInheritList[job]
+    if line == nil then
+        return -1
+    end
+    return #line
+end
+)";
+
+// No NPC of the sample stands wider than one cell; 0 leaves the size to the shadow table.
+constexpr const char* kNpcLocationRadius = R"(function GetNpcLocationRadius(job)
+    return 0
+end
+)";
+
+// Size and place of the windows the script describes, x and y in a 1024 x 768 frame; a
+// window not listed gets a small box in the middle.
+constexpr const char* kWindowInfo = R"(WindowInfo = {
+    [156] = { 480, 400, 272, 184 },
+    [159] = { 286, 34, 369, 40 },
+    [181] = { 560, 400, 232, 184 },
+    [182] = { 220, 34, 804, 0 },
+}
+
+function GetWindowInfo(id)
+    local info = WindowInfo[id]
+    if info == nil then
+        return 280, 120, 372, 324
+    end
+    return info[1], info[2], info[3], info[4]
+end
+)";
+
 std::string QuestList(const char* table, const SSampleManifest& manifest)
 {
     return std::string(table) + " = {\n    [1001] = {\n        Title = \"A walk around the pond\",\n"
@@ -270,6 +337,10 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
 
     AddData(files, "HotKey_v2", kHotKeys);
+    AddData(files, "wndInfo", kWindowInfo);
+    AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
+    AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
+    AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);
     AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
     AddData(files, "DataInfo\\jobName", kJobNames);
     AddData(files, "DataInfo\\accName", kAccessoryNames);

@@ -3,15 +3,18 @@
 // server saw, the screenshot and that the own character moved.
 #include "3dlib/renderer.h"
 #include "app/client.h"
+#include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
+#include "resource/resmgr.h"
 #include "state/displaysettings.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 
 #include "sampleroad.h"
 #include "support/jpegdecode.h"
+#include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,23 @@ bool AllOneColour(const SDecodedJpeg& image)
     return true;
 }
 
+// What a new user should never meet on the road, one line each: message boxes (script errors
+// and data readers' boxes among them), files that failed to load, and texts shown as "NO MSG".
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
+{
+    std::string found;
+    for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
+        found += "a message box: " + box.caption + ": " + box.text + "\n";
+    }
+    for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
+        found += "a file that failed to load: " + name + "\n";
+    }
+    for (const int id : MsgIdsAskedWithoutText()) {
+        found += "a message without text: " + std::to_string(id) + "\n";
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
@@ -130,6 +150,8 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     SMapVisit visit;
     CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world,
                                  std::uint32_t inMap) { visit.Step(self, window, world, inMap); });
+    RecordingMessageSink boxes;
+    ScopedMessageSink routeBoxes(boxes);
     testing::internal::CaptureStderr();
     const int exitCode = road.Run(player, kRoadFrames);
     const std::string clientErrors = testing::internal::GetCapturedStderr();
@@ -139,6 +161,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
         + "the server's log:\n" + log + server.Errors();
 
     EXPECT_EQ(exitCode, kExitNormal) << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
     EXPECT_EQ(serverExit, 0) << context;
     // Each step of the road, as the server saw it: the login, the character list, the choice,
     // the map server's accept and the client's notice that the map is loaded.
