@@ -61,6 +61,7 @@ void LoadMsgStringTable()
     s_table.entries.fill(kNoMsg);
     s_table.fileFields.clear();
     s_table.tagged.clear();
+    s_table.askedWithoutText.clear();
     TableBufferList buffers;
     if (ServiceType() == 0) {
         for (const SBuiltinMessage& message : BuiltinKoreanMessages()) {

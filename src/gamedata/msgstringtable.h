@@ -26,8 +26,9 @@ const char* GetMsgStringRaw(int id);
 // Field `index` of "msgStringTable.txt" as read; "NO MSG" past its fields, empty for the
 // Korean service.
 const char* GetMsgFileField(int index);
-// The ids asked for through GetMsgString or GetMsgStringRaw that had no text, sorted: what a
-// player saw as "NO MSG", for the tests that walk the program's screens.
+// The ids asked for through GetMsgString or GetMsgStringRaw since the table was last loaded
+// that had no text, sorted: what a player saw as "NO MSG", for the tests that walk the
+// program's screens.
 std::vector<int> MsgIdsAskedWithoutText();
 
 // The user-interface picture to load for a name that begins with the 15-byte user-interface
