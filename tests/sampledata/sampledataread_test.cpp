@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -328,6 +330,32 @@ TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
     for (const std::string& texture : ground->textureNames) {
         EXPECT_TRUE(archive.contains("data\\texture\\" + texture)) << texture;
     }
+}
+
+// Each warp portal stands on a walkable cell of its map and leads to a walkable cell of the
+// other map that lies outside the reach of that map's portal, so an arrival never bounces back.
+TEST_F(SampleDataOnDisk, WarpsLeadBetweenWalkableCellsOfBothMaps)
+{
+    const auto cellType = [](const std::string& map, int x, int y) {
+        const SAttrFile attr = ParseAttrFile(Span(s_files->Archive().at("data\\" + map + ".gat")));
+        const bool inside = attr.status == SAttrFile::Status::Ok && x >= 0 && y >= 0 && x < attr.width && y < attr.height;
+        return inside ? attr.cells.at(static_cast<std::size_t>(x + y * attr.width)).type : -1;
+    };
+    const struct {
+        std::string from;
+        SSampleWarp warp;
+        std::string to;
+        SSampleWarp back;
+    } kWarps[] = { { s_manifest.mapName, s_manifest.fieldToHall, s_manifest.hallName, s_manifest.hallToField },
+        { s_manifest.hallName, s_manifest.hallToField, s_manifest.mapName, s_manifest.fieldToHall } };
+    for (const auto& [from, warp, to, back] : kWarps) {
+        for (const int type : { cellType(from, warp.x, warp.y), cellType(to, warp.toX, warp.toY) }) {
+            EXPECT_TRUE(type == 0) << from << " to " << to << ": cell type " << type;
+        }
+        EXPECT_GT(std::max(std::abs(warp.toX - back.x), std::abs(warp.toY - back.y)), 1) << from << " to " << to;
+    }
+    // The start is well away from the field's portal, so the first walks stay on the field.
+    EXPECT_GT(std::hypot(s_manifest.fieldToHall.x - s_manifest.startX, s_manifest.fieldToHall.y - s_manifest.startY), 10.0);
 }
 
 // The ground keeps one set of corners per surface record, so a record named by two faces is
