@@ -15,6 +15,10 @@
 #include "resource/resmgr.h"
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
+#include "world/navidataloader.h"
+#include "world/navigraph.h"
+#include "world/navilink.h"
+#include "world/navimapentry.h"
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +179,10 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
-        { "Lua Files\\HotKey_v2", true, { "GetHotKey" } },
+        { "Lua Files\\HotKey_v2", true, { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize" } },
+        { "Lua Files\\wndInfo", true, { "GetWindowInfo" } },
+        { "Lua Files\\SkillInfoz\\jobinheritlist", true, { "GetInheritJob" } },
+        { "Lua Files\\DataInfo\\NpcLocationRadius_F", true, { "GetNpcLocationRadius" } },
         { "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", true, { "_New_DrawOnTop" } },
         { "Lua Files\\service_korea\\ExternalSettings_kr", true,
             { "GetTableIntValueForC", "GetTableBoolValueForC" } },
@@ -238,6 +245,48 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
     std::string text1 = "x", text2 = "x";
     EXPECT_TRUE(bridge.Call("GetHotKey", "dd>ddss", 2, 0, &key, &modifier, &text1, &text2));
     EXPECT_EQ(key, 0);
+    bool helm = true;
+    EXPECT_TRUE(bridge.CallTableFunc("TB_Layer_Priority", "IsHelmRobe", "d>b", 0, &helm));
+    EXPECT_FALSE(helm);
+    int steps = 7;
+    EXPECT_TRUE(bridge.Call("GetInheritJob", "d>d", 0, &steps));
+    EXPECT_EQ(steps, 0); // the Novice grew out of no job
+    // Every window the script describes fits a 1024 x 768 frame, listed or not.
+    for (const int window : { 156, 159, 181, 182, 191 }) {
+        int width = 0, height = 0, x = -1, y = -1;
+        EXPECT_TRUE(bridge.Call("GetWindowInfo", "d>dddd", window, &width, &height, &x, &y));
+        EXPECT_TRUE(width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768) << window;
+    }
+    // The job names the program asks for before any actor's own: the stand-in figure and the
+    // warp portal, each with its sprite.
+    for (const int job : { 45, 46 }) {
+        std::string name;
+        EXPECT_TRUE(bridge.Call("ReqJobName", "d>s", job, &name));
+        EXPECT_TRUE(s_files->Archive().contains("data\\sprite\\npc\\" + name + ".spr")) << name;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, NavigationScriptsLinkBothMapsByTheirWarps)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    for (const std::string& name : EntriesOf({ "lua" })) {
+        bridge.LoadFile(WithoutExtension(name).substr(std::string_view("data\\LuaFiles514\\").size()), true, false);
+    }
+    NaviGraph graph;
+    NaviDataLoader(bridge, graph).Load();
+    ASSERT_EQ(graph.Maps().size(), 2u);
+    for (const auto& [from, to] : { std::pair { s_manifest.mapName, s_manifest.hallName }, { s_manifest.hallName, s_manifest.mapName } }) {
+        const NaviMapEntry* map = graph.FindMap(from);
+        ASSERT_NE(map, nullptr) << from;
+        ASSERT_EQ(map->Links().size(), 1u) << from;
+        const CNavi_Link& warp = *map->Links().front();
+        EXPECT_EQ(warp.GetDestMap(), graph.FindMap(to)) << from;
+        // From the arrival, the walk to the way back is known.
+        ASSERT_EQ(warp.Exits().size(), 1u) << from;
+        EXPECT_EQ(warp.Exits().front().target, graph.FindMap(to)->Links().front().get()) << from;
+    }
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
