@@ -316,6 +316,28 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
+TEST_F(SampleDataOnDisk, WorldTablesMakeTheHallIndoorsAndLeaveTheFieldOutdoors)
+{
+    CClientState state;
+    state.LoadIndoorRswTable();
+    EXPECT_TRUE(state.LoadViewPointTable());
+    EXPECT_TRUE(state.LoadFogParameterTable());
+    EXPECT_TRUE(state.LoadExceptionMinimapNameTable());
+    const std::string hall = s_manifest.hallName + ".rsw";
+    const std::string field = s_manifest.mapName + ".rsw";
+    EXPECT_TRUE(state.IsIndoorMap(hall));
+    EXPECT_FALSE(state.IsIndoorMap(field));
+    for (const auto& [map, expected] : { std::pair { hall, true }, { field, false } }) {
+        bool found = !expected;
+        EXPECT_EQ(state.GetViewPoint(map, found).values.size(), 9u) << map;
+        EXPECT_EQ(found, expected) << map;
+        found = !expected;
+        EXPECT_EQ(state.GetFogParameter(map, found).values.size(), 4u) << map;
+        EXPECT_EQ(found, expected) << map;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
 TEST_F(SampleDataOnDisk, CharacterLayersExistUnderTheNamesTheProgramBuilds)
 {
     CClientState state;
