@@ -425,8 +425,8 @@ TEST_F(SampleDataOnDisk, WarpsLeadBetweenWalkableCellsOfBothMaps)
         }
         EXPECT_GT(std::max(std::abs(warp.toX - back.x), std::abs(warp.toY - back.y)), 1) << from << " to " << to;
     }
-    // The start is well away from the field's portal, so the first walks stay on the field.
-    EXPECT_GT(std::hypot(s_manifest.fieldToHall.x - s_manifest.startX, s_manifest.fieldToHall.y - s_manifest.startY), 10.0);
+    // The start is away from the field's portal, so a character made there stays on the field.
+    EXPECT_GT(std::hypot(s_manifest.fieldToHall.x - s_manifest.startX, s_manifest.fieldToHall.y - s_manifest.startY), 3.0);
 }
 
 // The ground keeps one set of corners per surface record, so a record named by two faces is

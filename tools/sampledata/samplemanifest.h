@@ -34,8 +34,9 @@ struct SSampleManifest {
     std::string hallName = "sample02";
     std::string hallDisplayName = "Sample Hall";
     int hallSize = 20; // attribute cells a side
-    SSampleWarp fieldToHall { 30, 58, 10, 4, 110000001 };
-    SSampleWarp hallToField { 10, 17, 30, 54, 110000002 };
+    // The field's portal stands a few cells up and left of the start, in view of the camera.
+    SSampleWarp fieldToHall { 36, 44, 10, 4, 110000001 };
+    SSampleWarp hallToField { 10, 17, 38, 46, 110000002 };
     int job = 0;
     std::vector<int> sexes { 0, 1 };
     std::vector<int> hairStyles { 1, 2 };
