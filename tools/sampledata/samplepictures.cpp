@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr int kLoadingScreens = 7;
+constexpr int kSlotGlowPictures = 8;
 constexpr int kChipCells = 16;
 constexpr std::uint32_t kButtonSoundMs = 60;
 
@@ -65,10 +66,6 @@ constexpr SPanelPicture kPanels[] = {
     { "select_character_ver3\\img_slot_over.bmp", 161, 197, 0x7A8AA0 },
     { "select_character_ver3\\img_slot_press.bmp", 161, 197, 0x5A6A80 },
     { "select_character_ver3\\img_slot_lock.bmp", 161, 197, 0x404040 },
-    // The chosen slot's frame, in three steps of its glow.
-    { "select_character_ver3\\img_slot_select0.bmp", 161, 197, 0xB0C0E0 },
-    { "select_character_ver3\\img_slot_select1.bmp", 161, 197, 0xC0D0F0 },
-    { "select_character_ver3\\img_slot_select2.bmp", 161, 197, 0xD0E0FF },
     { "select_character_ver3\\img_info.bmp", 180, 300, 0xC8C0B0 },
     { "select_character_ver3\\bt_gameStart_off.bmp", 160, 90, 0x4060A0 },
     { "select_character_ver3\\bt_gameStart_over.bmp", 160, 90, 0x5070B0 },
@@ -182,6 +179,13 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
+    }
+    // The chosen character slot glows: brighter over the first half of its pictures, dimmer
+    // over the second.
+    for (int i = 0; i < kSlotGlowPictures; ++i) {
+        const int step = i < kSlotGlowPictures / 2 ? i : kSlotGlowPictures - 1 - i;
+        AddBmp(files, "select_character_ver3\\img_slot_select" + std::to_string(i) + ".bmp", 161, 197,
+            samplepaint::Panel(161, 197, static_cast<std::uint32_t>(0xA0B0D0 + step * 0x080808)));
     }
     for (const SButtonPicture& button : kButtons) {
         AddBmp(files, button.name, button.width, button.height,
