@@ -63,6 +63,22 @@ struct SCanvas {
     }
 };
 
+// The player's pictures are drawn on a coarse grid and written at twice its size, so the
+// character stands about as tall on the screen as the program's own characters do.
+constexpr int kPixelScale = 2;
+
+SCanvas Scaled(const SCanvas& canvas)
+{
+    SCanvas scaled(canvas.width * kPixelScale, canvas.height * kPixelScale);
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
+            scaled.indexes[static_cast<std::size_t>(y) * scaled.width + x]
+                = canvas.indexes[static_cast<std::size_t>(y / kPixelScale) * canvas.width + x / kPixelScale];
+        }
+    }
+    return scaled;
+}
+
 using Colour = std::array<std::uint8_t, 3>;
 
 // The colours of the drawing indexes; variants change the cloth and hair.
@@ -163,7 +179,7 @@ CSampleFiles::Bytes BodySprite(int variant)
     SetPalette(spr, variant);
     for (int direction = 0; direction < kDirections; ++direction) {
         for (int frame = 0; frame < kWalkFrames; ++frame) {
-            const SCanvas canvas = BodyImage(direction, frame);
+            const SCanvas canvas = Scaled(BodyImage(direction, frame));
             spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
         }
     }
@@ -177,7 +193,7 @@ CSampleFiles::Bytes HeadSprite(int hairStyle)
     SprWriter spr(kSprVersion);
     SetPalette(spr, 0);
     for (int direction = 0; direction < kDirections; ++direction) {
-        const SCanvas canvas = HeadImage(direction, hairStyle);
+        const SCanvas canvas = Scaled(HeadImage(direction, hairStyle));
         spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
     }
     return spr.Build();
@@ -293,7 +309,8 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
         const std::string sexName = kSexFolders.at(static_cast<std::size_t>(sex));
         const std::string body = sprites + "\\몸통\\" + sexName + "\\" + kJobSprite + "_" + sexName;
         files.AddArchive(body + ".spr", BodySprite(sex));
-        files.AddArchive(body + ".act", LayerActions(0, { 0, -30, 0 }, true));
+        // The body's picture stands on the actor's cell: its centre half its height above.
+        files.AddArchive(body + ".act", LayerActions(-20 * kPixelScale, { 0, -50 * kPixelScale, 0 }, true));
         files.AddArchive("data\\imf\\" + std::string(kJobSprite) + "_" + sexName + ".imf", ImfFile());
         for (int palette = 0; palette < kPalettes; ++palette) {
             files.AddArchive("data\\palette\\몸\\" + std::string(kJobSprite) + "_" + sexName + "_"
@@ -305,7 +322,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                 = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
             const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
             files.AddArchive(head + ".spr", HeadSprite(hairStyle));
-            files.AddArchive(head + ".act", LayerActions(-30, { 0, 8, 0 }, false));
+            files.AddArchive(head + ".act", LayerActions(-30 * kPixelScale, { 0, 8 * kPixelScale, 0 }, false));
             for (int palette = 0; palette < kPalettes; ++palette) {
                 files.AddArchive(
                     "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
