@@ -106,7 +106,8 @@ Pixels CaptionedButton(int width, int height, std::uint32_t colour, std::string_
     const int scale = std::max(1, std::min((height - 4) / kGlyphHeight, (width - 4) / std::max(1, captionWidth)));
     const int left = (width - captionWidth * scale) / 2;
     const int top = (height - kGlyphHeight * scale) / 2;
-    const std::uint32_t ink = Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0) > 384 ? 0xFF202020 : 0xFFFFFFFF;
+    const std::uint32_t ink
+        = Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0) > 384 ? 0xFF202020 : 0xFFFFFFFF;
     for (std::size_t i = 0; i < caption.size(); ++i) {
         const char* dots = GlyphDots(caption[i]);
         for (int dot = 0; dots && dot < kGlyphWidth * kGlyphHeight; ++dot) {

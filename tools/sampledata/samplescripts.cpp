@@ -400,9 +400,10 @@ end
 std::string NaviLinks(const SSampleManifest& manifest)
 {
     const auto link = [](int id, const std::string& from, const SSampleWarp& warp, const std::string& to) {
-        return "    { id = " + std::to_string(id) + ", map = \"" + from + "\", kind = 200, value = 45, name = \"warp\", "
-            + "name2 = \"\", x = " + std::to_string(warp.x) + ", y = " + std::to_string(warp.y) + ", toMap = \"" + to
-            + "\", toX = " + std::to_string(warp.toX) + ", toY = " + std::to_string(warp.toY) + " },\n";
+        return "    { id = " + std::to_string(id) + ", map = \"" + from
+            + "\", kind = 200, value = 45, name = \"warp\", " + "name2 = \"\", x = " + std::to_string(warp.x)
+            + ", y = " + std::to_string(warp.y) + ", toMap = \"" + to + "\", toX = " + std::to_string(warp.toX)
+            + ", toY = " + std::to_string(warp.toY) + " },\n";
     };
     return "Navi_Link = {\n" + link(1, manifest.mapName, manifest.fieldToHall, manifest.hallName)
         + link(2, manifest.hallName, manifest.hallToField, manifest.mapName) + "}\n";
@@ -410,12 +411,14 @@ std::string NaviLinks(const SSampleManifest& manifest)
 
 std::string NaviDistances(const SSampleManifest& manifest)
 {
-    const auto cells = [](int x0, int y0, int x1, int y1) { return std::to_string(std::max(std::abs(x1 - x0), std::abs(y1 - y0))); };
+    const auto cells
+        = [](int x0, int y0, int x1, int y1) { return std::to_string(std::max(std::abs(x1 - x0), std::abs(y1 - y0))); };
     const SSampleWarp& in = manifest.fieldToHall;
     const SSampleWarp& out = manifest.hallToField;
-    return "Navi_LinkDistance = {\n    { map = \"" + manifest.mapName + "\", links = { { id = 1, passes = { { \"E\", 2, "
-        + cells(in.toX, in.toY, out.x, out.y) + " } } } } },\n    { map = \"" + manifest.hallName
-        + "\", links = { { id = 2, passes = { { \"E\", 1, " + cells(out.toX, out.toY, in.x, in.y) + " } } } } },\n}\n";
+    return "Navi_LinkDistance = {\n    { map = \"" + manifest.mapName
+        + "\", links = { { id = 1, passes = { { \"E\", 2, " + cells(in.toX, in.toY, out.x, out.y)
+        + " } } } } },\n    { map = \"" + manifest.hallName + "\", links = { { id = 2, passes = { { \"E\", 1, "
+        + cells(out.toX, out.toY, in.x, in.y) + " } } } } },\n}\n";
 }
 
 std::string NaviMaps(const SSampleManifest& manifest)
