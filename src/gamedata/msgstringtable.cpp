@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -27,6 +28,7 @@ struct SMsgTable {
     std::vector<const char*> fileFields;
     std::vector<std::string> tagged;
     std::string outOfRange;
+    std::set<int> askedWithoutText;
 };
 
 SMsgTable s_table;
@@ -34,7 +36,11 @@ SMsgTable s_table;
 const char* Entry(int id)
 {
     const char* entry = s_table.entries[static_cast<std::size_t>(id)];
-    return entry ? entry : kNoMsg;
+    if (!entry || std::strcmp(entry, kNoMsg) == 0) {
+        s_table.askedWithoutText.insert(id);
+        return kNoMsg;
+    }
+    return entry;
 }
 
 bool IsInTable(int id)
@@ -55,6 +61,7 @@ void LoadMsgStringTable()
     s_table.entries.fill(kNoMsg);
     s_table.fileFields.clear();
     s_table.tagged.clear();
+    s_table.askedWithoutText.clear();
     TableBufferList buffers;
     if (ServiceType() == 0) {
         for (const SBuiltinMessage& message : BuiltinKoreanMessages()) {
@@ -70,6 +77,7 @@ void LoadMsgStringTable()
 const char* GetMsgString(int id)
 {
     if (!IsInTable(id)) {
+        s_table.askedWithoutText.insert(id);
         s_table.outOfRange = "NO MSG : " + std::to_string(id);
         return s_table.outOfRange.c_str();
     }
@@ -103,6 +111,11 @@ const char* GetMsgFileField(int index)
         return kNoMsg;
     }
     return s_table.fileFields[static_cast<std::size_t>(index)];
+}
+
+std::vector<int> MsgIdsAskedWithoutText()
+{
+    return { s_table.askedWithoutText.begin(), s_table.askedWithoutText.end() };
 }
 
 std::string ResolveUIImagePath(std::string_view path)

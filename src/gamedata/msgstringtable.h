@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The message-string table: every text the program shows that is not a file name or a
 // script value, by message id 0 to 3700. The Korean service (type 0) uses the texts compiled
@@ -25,6 +26,10 @@ const char* GetMsgStringRaw(int id);
 // Field `index` of "msgStringTable.txt" as read; "NO MSG" past its fields, empty for the
 // Korean service.
 const char* GetMsgFileField(int index);
+// The ids asked for through GetMsgString or GetMsgStringRaw since the table was last loaded
+// that had no text, sorted: what a player saw as "NO MSG", for the tests that walk the
+// program's screens.
+std::vector<int> MsgIdsAskedWithoutText();
 
 // The user-interface picture to load for a name that begins with the 15-byte user-interface
 // folder: the selected skin's copy while the game mode runs, then (outside the Korean

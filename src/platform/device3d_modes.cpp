@@ -34,6 +34,12 @@ std::vector<DisplayMode> ListDisplayModes()
             sizes.emplace_back(mode.w, mode.h);
         }
     }
+    // Some drivers (the off-screen one among them) list no modes; the desktop's own mode is
+    // still one the window can take.
+    SDL_DisplayMode desktop;
+    if (sizes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        sizes.emplace_back(desktop.w, desktop.h);
+    }
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     for (const auto& [width, height] : sizes) {

@@ -73,6 +73,12 @@ void CResErrorSink::DeliverPending()
     Show(lines);
 }
 
+std::vector<std::string> CResErrorSink::ReportedNames() const
+{
+    const std::lock_guard guard(m_lock);
+    return { m_reported.begin(), m_reported.end() };
+}
+
 void CResErrorSink::Show(const std::vector<std::string>& lines) const
 {
     const ResChatLineFn show = m_show.load();

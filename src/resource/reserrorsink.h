@@ -31,11 +31,14 @@ public:
     void Report(std::string_view requestedName, std::string_view fullName);
     // Shows the lines other threads raised; nothing off the main thread.
     void DeliverPending();
+    // The full names reported so far, sorted: the record a test or a debug view reads to see
+    // every file that failed, whatever became of its lines.
+    std::vector<std::string> ReportedNames() const;
 
 private:
     void Show(const std::vector<std::string>& lines) const;
 
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::set<std::string, std::less<>> m_reported;
     std::vector<std::string> m_pending;
     std::atomic<ResChatLineFn> m_show { nullptr };

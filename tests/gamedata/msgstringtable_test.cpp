@@ -120,6 +120,21 @@ TEST_F(MsgStringTableTest, ShortOrMissingFilesLeaveNoMsg)
     EXPECT_TRUE(m_sink.Boxes().empty());
 }
 
+TEST_F(MsgStringTableTest, IdsAskedWithoutTextAreRecordedUntilTheNextLoad)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    m_root.WriteFile("data/msgStringTable.txt", MessageFile(10));
+    LoadService(1);
+    for (const int id : { 9, 12, 10, 12, 3701, -5 }) {
+        GetMsgString(id);
+    }
+    GetMsgStringRaw(11);
+    EXPECT_EQ(MsgIdsAskedWithoutText(), (std::vector<int> { -5, 10, 11, 12, 3701 }));
+
+    LoadService(1);
+    EXPECT_TRUE(MsgIdsAskedWithoutText().empty());
+}
+
 TEST_F(MsgStringTableTest, TextsOutliveTheStartUpBuffers)
 {
     const ScopedGameDataHooks hooks(m_hooks);

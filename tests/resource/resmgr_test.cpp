@@ -132,6 +132,7 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndEmblemsNever)
     EXPECT_EQ(s_chat.size(), 3u);
     EXPECT_EQ(s_stats.liveObjects, m_prototypes); // failed clones are gone
     EXPECT_EQ(m_mgr.CachedCount(), 0u);
+    EXPECT_EQ(m_mgr.ErrorSink().ReportedNames(), std::vector<std::string> { "tst\\missing.tst" });
 }
 
 TEST_F(ResMgrTest, FailureOnAnotherThreadIsShownOnTheMainThread)
@@ -146,6 +147,8 @@ TEST_F(ResMgrTest, FailureOnAnotherThreadIsShownOnTheMainThread)
     ASSERT_EQ(s_chat.size(), 9u);
     EXPECT_EQ(s_chat[5].first, "tst\\missing2.tst");
     EXPECT_EQ(s_chat[8].first, "tst\\missing3.tst");
+    const std::vector<std::string> reported = { "tst\\missing1.tst", "tst\\missing2.tst", "tst\\missing3.tst" };
+    EXPECT_EQ(m_mgr.ErrorSink().ReportedNames(), reported);
 }
 
 TEST_F(ResMgrTest, AliasTable)

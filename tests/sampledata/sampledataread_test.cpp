@@ -15,12 +15,18 @@
 #include "resource/resmgr.h"
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
+#include "world/navidataloader.h"
+#include "world/navigraph.h"
+#include "world/navilink.h"
+#include "world/navimapentry.h"
 #include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -173,7 +179,10 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
-        { "Lua Files\\HotKey_v2", true, { "GetHotKey" } },
+        { "Lua Files\\HotKey_v2", true, { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize" } },
+        { "Lua Files\\wndInfo", true, { "GetWindowInfo" } },
+        { "Lua Files\\SkillInfoz\\jobinheritlist", true, { "GetInheritJob" } },
+        { "Lua Files\\DataInfo\\NpcLocationRadius_F", true, { "GetNpcLocationRadius" } },
         { "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", true, { "_New_DrawOnTop" } },
         { "Lua Files\\service_korea\\ExternalSettings_kr", true,
             { "GetTableIntValueForC", "GetTableBoolValueForC" } },
@@ -236,6 +245,48 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
     std::string text1 = "x", text2 = "x";
     EXPECT_TRUE(bridge.Call("GetHotKey", "dd>ddss", 2, 0, &key, &modifier, &text1, &text2));
     EXPECT_EQ(key, 0);
+    bool helm = true;
+    EXPECT_TRUE(bridge.CallTableFunc("TB_Layer_Priority", "IsHelmRobe", "d>b", 0, &helm));
+    EXPECT_FALSE(helm);
+    int steps = 7;
+    EXPECT_TRUE(bridge.Call("GetInheritJob", "d>d", 0, &steps));
+    EXPECT_EQ(steps, 0); // the Novice grew out of no job
+    // Every window the script describes fits a 1024 x 768 frame, listed or not.
+    for (const int window : { 156, 159, 181, 182, 191 }) {
+        int width = 0, height = 0, x = -1, y = -1;
+        EXPECT_TRUE(bridge.Call("GetWindowInfo", "d>dddd", window, &width, &height, &x, &y));
+        EXPECT_TRUE(width > 0 && height > 0 && x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768) << window;
+    }
+    // The job names the program asks for before any actor's own: the stand-in figure and the
+    // warp portal, each with its sprite.
+    for (const int job : { 45, 46 }) {
+        std::string name;
+        EXPECT_TRUE(bridge.Call("ReqJobName", "d>s", job, &name));
+        EXPECT_TRUE(s_files->Archive().contains("data\\sprite\\npc\\" + name + ".spr")) << name;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, NavigationScriptsLinkBothMapsByTheirWarps)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    for (const std::string& name : EntriesOf({ "lua" })) {
+        bridge.LoadFile(WithoutExtension(name).substr(std::string_view("data\\LuaFiles514\\").size()), true, false);
+    }
+    NaviGraph graph;
+    NaviDataLoader(bridge, graph).Load();
+    ASSERT_EQ(graph.Maps().size(), 2u);
+    for (const auto& [from, to] : { std::pair { s_manifest.mapName, s_manifest.hallName }, { s_manifest.hallName, s_manifest.mapName } }) {
+        const NaviMapEntry* map = graph.FindMap(from);
+        ASSERT_NE(map, nullptr) << from;
+        ASSERT_EQ(map->Links().size(), 1u) << from;
+        const CNavi_Link& warp = *map->Links().front();
+        EXPECT_EQ(warp.GetDestMap(), graph.FindMap(to)) << from;
+        // From the arrival, the walk to the way back is known.
+        ASSERT_EQ(warp.Exits().size(), 1u) << from;
+        EXPECT_EQ(warp.Exits().front().target, graph.FindMap(to)->Links().front().get()) << from;
+    }
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
@@ -261,6 +312,28 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
     int owner = 0;
     for (const Case& c : cases) {
         EXPECT_TRUE(LoadTableScript(STableScript { c.file, "SampleData", c.rows }, &owner)) << c.file;
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+TEST_F(SampleDataOnDisk, WorldTablesMakeTheHallIndoorsAndLeaveTheFieldOutdoors)
+{
+    CClientState state;
+    state.LoadIndoorRswTable();
+    EXPECT_TRUE(state.LoadViewPointTable());
+    EXPECT_TRUE(state.LoadFogParameterTable());
+    EXPECT_TRUE(state.LoadExceptionMinimapNameTable());
+    const std::string hall = s_manifest.hallName + ".rsw";
+    const std::string field = s_manifest.mapName + ".rsw";
+    EXPECT_TRUE(state.IsIndoorMap(hall));
+    EXPECT_FALSE(state.IsIndoorMap(field));
+    for (const auto& [map, expected] : { std::pair { hall, true }, { field, false } }) {
+        bool found = !expected;
+        EXPECT_EQ(state.GetViewPoint(map, found).values.size(), 9u) << map;
+        EXPECT_EQ(found, expected) << map;
+        found = !expected;
+        EXPECT_EQ(state.GetFogParameter(map, found).values.size(), 4u) << map;
+        EXPECT_EQ(found, expected) << map;
     }
     EXPECT_TRUE(sink.Boxes().empty());
 }
@@ -328,6 +401,32 @@ TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)
     for (const std::string& texture : ground->textureNames) {
         EXPECT_TRUE(archive.contains("data\\texture\\" + texture)) << texture;
     }
+}
+
+// Each warp portal stands on a walkable cell of its map and leads to a walkable cell of the
+// other map that lies outside the reach of that map's portal, so an arrival never bounces back.
+TEST_F(SampleDataOnDisk, WarpsLeadBetweenWalkableCellsOfBothMaps)
+{
+    const auto cellType = [](const std::string& map, int x, int y) {
+        const SAttrFile attr = ParseAttrFile(Span(s_files->Archive().at("data\\" + map + ".gat")));
+        const bool inside = attr.status == SAttrFile::Status::Ok && x >= 0 && y >= 0 && x < attr.width && y < attr.height;
+        return inside ? attr.cells.at(static_cast<std::size_t>(x + y * attr.width)).type : -1;
+    };
+    const struct {
+        std::string from;
+        SSampleWarp warp;
+        std::string to;
+        SSampleWarp back;
+    } kWarps[] = { { s_manifest.mapName, s_manifest.fieldToHall, s_manifest.hallName, s_manifest.hallToField },
+        { s_manifest.hallName, s_manifest.hallToField, s_manifest.mapName, s_manifest.fieldToHall } };
+    for (const auto& [from, warp, to, back] : kWarps) {
+        for (const int type : { cellType(from, warp.x, warp.y), cellType(to, warp.toX, warp.toY) }) {
+            EXPECT_TRUE(type == 0) << from << " to " << to << ": cell type " << type;
+        }
+        EXPECT_GT(std::max(std::abs(warp.toX - back.x), std::abs(warp.toY - back.y)), 1) << from << " to " << to;
+    }
+    // The start is away from the field's portal, so a character made there stays on the field.
+    EXPECT_GT(std::hypot(s_manifest.fieldToHall.x - s_manifest.startX, s_manifest.fieldToHall.y - s_manifest.startY), 3.0);
 }
 
 // The ground keeps one set of corners per surface record, so a record named by two faces is

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         } else if (option == "--port") {
             ok = ParsePort(value, manifest.port);
         } else if (option == "--map") {
-            ok = IsSafeMapName(value);
+            // The hall keeps its own name, so the two maps never share files.
+            ok = IsSafeMapName(value) && value != manifest.hallName;
             manifest.mapName = value;
         } else {
             ok = false;

@@ -18,7 +18,8 @@ void AddSampleAccount(CSampleFiles& files, const SSampleManifest& manifest)
     const std::string account = std::string("{\"name\": \"") + A::kName + "\", \"password\": \"" + A::kPassword
         + "\", \"account_id\": " + std::to_string(A::kAccountId) + ", \"sex\": " + std::to_string(A::kSex)
         + ", \"characters\": [" + character + "]}";
-    files.AddDiskText(SSampleManifest::kServerDataFileName, "{\"accounts\": [" + account + "]}\n");
+    files.AddDiskText(SSampleManifest::kServerDataFileName,
+        "{\"accounts\": [" + account + "], \"map\": {\"warps\": " + manifest.WarpsJson() + "}}\n");
     files.AddDiskText(SSampleManifest::kServerKeysFileName,
         std::string("{\"main\": \"") + A::kPasswordKeyHex + "\", \"second\": \"" + A::kPasswordKey2Hex + "\"}\n");
 }

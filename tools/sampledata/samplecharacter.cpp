@@ -63,6 +63,22 @@ struct SCanvas {
     }
 };
 
+// The player's pictures are drawn on a coarse grid and written at twice its size, so the
+// character stands about as tall on the screen as the program's own characters do.
+constexpr int kPixelScale = 2;
+
+SCanvas Scaled(const SCanvas& canvas)
+{
+    SCanvas scaled(canvas.width * kPixelScale, canvas.height * kPixelScale);
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
+            scaled.indexes[static_cast<std::size_t>(y) * scaled.width + x]
+                = canvas.indexes[static_cast<std::size_t>(y / kPixelScale) * canvas.width + x / kPixelScale];
+        }
+    }
+    return scaled;
+}
+
 using Colour = std::array<std::uint8_t, 3>;
 
 // The colours of the drawing indexes; variants change the cloth and hair.
@@ -163,7 +179,7 @@ CSampleFiles::Bytes BodySprite(int variant)
     SetPalette(spr, variant);
     for (int direction = 0; direction < kDirections; ++direction) {
         for (int frame = 0; frame < kWalkFrames; ++frame) {
-            const SCanvas canvas = BodyImage(direction, frame);
+            const SCanvas canvas = Scaled(BodyImage(direction, frame));
             spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
         }
     }
@@ -177,7 +193,7 @@ CSampleFiles::Bytes HeadSprite(int hairStyle)
     SprWriter spr(kSprVersion);
     SetPalette(spr, 0);
     for (int direction = 0; direction < kDirections; ++direction) {
-        const SCanvas canvas = HeadImage(direction, hairStyle);
+        const SCanvas canvas = Scaled(HeadImage(direction, hairStyle));
         spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
     }
     return spr.Build();
@@ -256,6 +272,34 @@ std::vector<SCanvas> Digits()
     return digits;
 }
 
+// The figure an actor shows until its own sprite is known: a plain robed figure, face and
+// hands in skin, so a player reads it as "someone stands here".
+SCanvas StandIn()
+{
+    SCanvas canvas(24, 48);
+    canvas.Fill(6, 16, 18, 46, kCloth);
+    canvas.Fill(5, 44, 19, 48, kDark);
+    canvas.Fill(3, 20, 6, 34, kCloth);
+    canvas.Fill(18, 20, 21, 34, kCloth);
+    canvas.Fill(3, 34, 6, 37, kSkin);
+    canvas.Fill(18, 34, 21, 37, kSkin);
+    canvas.Ellipse(12, 9, 6, 7, kSkin);
+    canvas.Fill(6, 2, 18, 5, kHair);
+    canvas.Fill(9, 8, 11, 10, kDark);
+    canvas.Fill(13, 8, 15, 10, kDark);
+    return canvas;
+}
+
+// The warp portal: a bright ring lying on the ground.
+SCanvas WarpRing()
+{
+    SCanvas canvas(64, 32);
+    canvas.Ellipse(32, 16, 30, 14, kWhite);
+    canvas.Ellipse(32, 16, 26, 11, kCloth);
+    canvas.Ellipse(32, 16, 20, 8, kClear);
+    return canvas;
+}
+
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -265,7 +309,8 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
         const std::string sexName = kSexFolders.at(static_cast<std::size_t>(sex));
         const std::string body = sprites + "\\몸통\\" + sexName + "\\" + kJobSprite + "_" + sexName;
         files.AddArchive(body + ".spr", BodySprite(sex));
-        files.AddArchive(body + ".act", LayerActions(0, { 0, -30, 0 }, true));
+        // The body's picture stands on the actor's cell: its centre half its height above.
+        files.AddArchive(body + ".act", LayerActions(-20 * kPixelScale, { 0, -50 * kPixelScale, 0 }, true));
         files.AddArchive("data\\imf\\" + std::string(kJobSprite) + "_" + sexName + ".imf", ImfFile());
         for (int palette = 0; palette < kPalettes; ++palette) {
             files.AddArchive("data\\palette\\몸\\" + std::string(kJobSprite) + "_" + sexName + "_"
@@ -277,7 +322,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                 = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
             const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
             files.AddArchive(head + ".spr", HeadSprite(hairStyle));
-            files.AddArchive(head + ".act", LayerActions(-30, { 0, 8, 0 }, false));
+            files.AddArchive(head + ".act", LayerActions(-30 * kPixelScale, { 0, 8 * kPixelScale, 0 }, false));
             for (int palette = 0; palette < kPalettes; ++palette) {
                 files.AddArchive(
                     "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
@@ -291,4 +336,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "shadow", { shadow }, 1);
     AddSimpleSprite(files, "cursors", { Arrow() }, 16);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1);
+    // The NPC sprites of the job names in the job name script.
+    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections);
+    AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections);
 }

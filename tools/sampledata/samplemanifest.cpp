@@ -11,7 +11,19 @@ std::string JsonList(const std::vector<int>& values)
     return out + "]";
 }
 
+std::string JsonWarp(const std::string& from, const SSampleWarp& warp, const std::string& to)
+{
+    return "{\"map\": \"" + from + "\", \"x\": " + std::to_string(warp.x) + ", \"y\": " + std::to_string(warp.y)
+        + ", \"to\": \"" + to + "\", \"to_x\": " + std::to_string(warp.toX) + ", \"to_y\": " + std::to_string(warp.toY)
+        + ", \"actor_id\": " + std::to_string(warp.actorId) + "}";
+}
+
 } // namespace
+
+std::string SSampleManifest::WarpsJson() const
+{
+    return "[" + JsonWarp(mapName, fieldToHall, hallName) + ", " + JsonWarp(hallName, hallToField, mapName) + "]";
+}
 
 // Every text here is ASCII chosen by the tool, so no JSON escaping is needed.
 std::string SSampleManifest::ToJson() const
@@ -25,6 +37,9 @@ std::string SSampleManifest::ToJson() const
         + ", \"direction\": " + std::to_string(startDirection) + "},\n";
     out += "  \"character\": {\"job\": " + std::to_string(job) + ", \"sexes\": " + JsonList(sexes)
         + ", \"hair_styles\": " + JsonList(hairStyles) + "},\n";
+    out += "  \"hall\": {\"map\": \"" + hallName + "\", \"display_name\": \"" + hallDisplayName
+        + "\", \"attr_size\": " + std::to_string(hallSize) + "},\n";
+    out += "  \"warps\": " + WarpsJson() + ",\n";
     out += "  \"address\": \"" + address + "\",\n";
     out += "  \"port\": " + std::to_string(port) + ",\n";
     out += "  \"server_data\": \"" + std::string(kServerDataFileName) + "\",\n";

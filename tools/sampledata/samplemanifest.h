@@ -6,6 +6,16 @@
 // The values of the sample data set that other programs must agree with: the test server
 // (the map a new character starts on, the port it listens on) and the tests, which read them
 // from "sample-manifest.json" instead of repeating them.
+// A warp portal: standing by its cell takes the character to the cell (toX, toY) of the
+// other map.
+struct SSampleWarp {
+    int x;
+    int y;
+    int toX;
+    int toY;
+    int actorId;
+};
+
 struct SSampleManifest {
     static constexpr const char* kFileName = "sample-manifest.json";
     // The local test server's accounts (sampleaccount.h), passwords in the clear: written
@@ -20,6 +30,13 @@ struct SSampleManifest {
     int startX = 40;
     int startY = 40;
     int startDirection = 0;
+    // The second, indoor map, reached by the warp portal on the first one.
+    std::string hallName = "sample02";
+    std::string hallDisplayName = "Sample Hall";
+    int hallSize = 20; // attribute cells a side
+    // The field's portal stands a few cells up and left of the start, in view of the camera.
+    SSampleWarp fieldToHall { 36, 44, 10, 4, 110000001 };
+    SSampleWarp hallToField { 10, 17, 38, 46, 110000002 };
     int job = 0;
     std::vector<int> sexes { 0, 1 };
     std::vector<int> hairStyles { 1, 2 };
@@ -27,4 +44,6 @@ struct SSampleManifest {
     int port = 6900;
 
     std::string ToJson() const;
+    // The two warp portals as the test server's scenario lists them.
+    std::string WarpsJson() const;
 };

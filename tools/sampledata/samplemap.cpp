@@ -40,6 +40,15 @@ constexpr SCellRect kPath { 19, 0, 21, 40 };
 // The wall, in attribute cells.
 constexpr SCellRect kWall { 50, 20, 52, 60 };
 
+// What differs between the two maps: the field has the pond, the path, the wall and the
+// houses; the hall is a bare floor.
+struct SMapShape {
+    std::string name;
+    int attrWidth;
+    int attrHeight;
+    bool field;
+};
+
 enum ETexture : std::int16_t { kGrassTexture = 0, kPathTexture = 1 };
 enum ELightmap : std::uint16_t { kFullLight = 0, kShaded = 1 };
 
@@ -67,14 +76,14 @@ std::vector<SGndFile::Lightmap> Lightmaps()
     return { full, shaded };
 }
 
-GndWriter Ground(const SSampleManifest& manifest)
+GndWriter Ground(const SMapShape& shape)
 {
     GndWriter writer;
     SGndFile& ground = writer.ground;
     ground.versionMajor = 1;
     ground.versionMinor = 7;
-    ground.width = manifest.attrWidth / 2;
-    ground.height = manifest.attrHeight / 2;
+    ground.width = shape.attrWidth / 2;
+    ground.height = shape.attrHeight / 2;
     ground.tileSize = kTileSize;
     ground.textureNames = { "sample\\grass.bmp", "sample\\path.jpg" };
     ground.lightmaps = Lightmaps();
@@ -84,7 +93,9 @@ GndWriter Ground(const SSampleManifest& manifest)
     for (int row = 0; row < ground.height; ++row) {
         for (int column = 0; column < ground.width; ++column) {
             SGndCell cell;
-            if (kPond.Contains(column, row)) {
+            if (!shape.field) {
+                cell.topSurface = AddSurface(ground, kPathTexture, kFullLight);
+            } else if (kPond.Contains(column, row)) {
                 std::fill(std::begin(cell.heights), std::end(cell.heights), kPondFloor);
                 cell.topSurface = AddSurface(ground, kGrassTexture, kShaded);
             } else {
@@ -111,11 +122,11 @@ GndWriter Ground(const SSampleManifest& manifest)
 
 // Attribute cells follow the ground's heights; the wall blocks (1), the pond cannot be walked
 // into (5).
-AttrWriter Attributes(const SSampleManifest& manifest)
+AttrWriter Attributes(const SMapShape& shape)
 {
-    AttrWriter writer = AttrWriter::Grid(manifest.attrWidth, manifest.attrHeight);
-    for (int row = 0; row < manifest.attrHeight; ++row) {
-        for (int column = 0; column < manifest.attrWidth; ++column) {
+    AttrWriter writer = AttrWriter::Grid(shape.attrWidth, shape.attrHeight);
+    for (int row = 0; shape.field && row < shape.attrHeight; ++row) {
+        for (int column = 0; column < shape.attrWidth; ++column) {
             CAttrCell& cell = writer.Cell(column, row);
             if (kPond.Contains(column / 2, row / 2)) {
                 cell.h00 = cell.h10 = cell.h01 = cell.h11 = kPondFloor;
@@ -172,23 +183,26 @@ SWorldModel PlacedModel(const std::string& name, const char* model, float x, flo
     return placed;
 }
 
-WorldWriter World(const SSampleManifest& manifest)
+WorldWriter World(const SMapShape& shape)
 {
     WorldWriter writer;
-    writer.unusedName = manifest.mapName;
+    writer.unusedName = shape.name;
     SWorldFile& world = writer.world;
     world.versionMajor = 2;
     world.versionMinor = 0;
-    world.groundFileName = manifest.mapName + ".gnd";
-    world.attrFileName = manifest.mapName + ".gat";
+    world.groundFileName = shape.name + ".gnd";
+    world.attrFileName = shape.name + ".gat";
     world.waterLevel = kWaterLevel;
-    const float half = kTileSize * static_cast<float>(manifest.attrWidth / 2) / 2;
+    const float half = kTileSize * static_cast<float>(shape.attrWidth / 2) / 2;
     world.bounds[0] = static_cast<std::int32_t>(-half);
     world.bounds[1] = static_cast<std::int32_t>(half);
     world.bounds[2] = static_cast<std::int32_t>(-half);
     world.bounds[3] = static_cast<std::int32_t>(half);
     // The start lies near the map's centre: two houses close to it, the third far enough
     // away to be placed by the loader's second pass.
+    if (!shape.field) {
+        return writer;
+    }
     world.models = { PlacedModel("house", kHouseModel, 30, 30, 0), PlacedModel("post", kPostModel, -40, 20, 45),
         PlacedModel("house_far", kHouseModel, 180, -170, 90) };
     return writer;
@@ -219,14 +233,20 @@ void AddTextures(CSampleFiles& files)
     files.AddArchive(folder + "grid.tga", WriteTga(32, 32, 32, marker));
 }
 
+void AddMapFiles(CSampleFiles& files, const SMapShape& shape)
+{
+    const std::string stem = "data\\" + shape.name;
+    files.AddArchive(stem + ".rsw", World(shape).Build());
+    files.AddArchive(stem + ".gnd", Ground(shape).Build());
+    files.AddArchive(stem + ".gat", Attributes(shape).Build());
+}
+
 } // namespace
 
 void AddSampleMap(CSampleFiles& files, const SSampleManifest& manifest)
 {
-    const std::string stem = "data\\" + manifest.mapName;
-    files.AddArchive(stem + ".rsw", World(manifest).Build());
-    files.AddArchive(stem + ".gnd", Ground(manifest).Build());
-    files.AddArchive(stem + ".gat", Attributes(manifest).Build());
+    AddMapFiles(files, { manifest.mapName, manifest.attrWidth, manifest.attrHeight, true });
+    AddMapFiles(files, { manifest.hallName, manifest.hallSize, manifest.hallSize, false });
     files.AddArchive(std::string("data\\model\\") + kHouseModel, WriteRsm(BoxModel(5, 12)));
     files.AddArchive(std::string("data\\model\\") + kPostModel, WriteRsm(BoxModel(1, 20)));
     AddTextures(files);

@@ -23,6 +23,44 @@ std::uint32_t Shade(std::uint32_t colour, int delta)
     return out;
 }
 
+// Capital letters on a grid of 3 x 5 dots, the rows top first, '#' for a dot.
+constexpr int kGlyphWidth = 3;
+constexpr int kGlyphHeight = 5;
+
+// The dots of a capital letter, or null for any other character (drawn as a gap).
+const char* GlyphDots(char letter)
+{
+    static constexpr const char* kDots[26] = {
+        ".#.#.#####.##.#", // A
+        "##.#.###.#.###.", // B
+        ".###..#..#...##", // C
+        "##.#.##.##.###.", // D
+        "####..##.#..###", // E
+        "####..##.#..#..", // F
+        ".###..#.##.#.##", // G
+        "#.##.#####.##.#", // H
+        "###.#..#..#.###", // I
+        "..#..#..##.#.#.", // J
+        "#.##.###.#.##.#", // K
+        "#..#..#..#..###", // L
+        "#.########.##.#", // M
+        "##.#.##.##.##.#", // N
+        ".#.#.##.##.#.#.", // O
+        "##.#.###.#..#..", // P
+        ".#.#.##.###..##", // Q
+        "##.#.###.#.##.#", // R
+        ".###...#...###.", // S
+        "###.#..#..#..#.", // T
+        "#.##.##.##.####", // U
+        "#.##.##.##.#.#.", // V
+        "#.##.########.#", // W
+        "#.##.#.#.#.##.#", // X
+        "#.##.#.#..#..#.", // Y
+        "###..#.#.#..###", // Z
+    };
+    return letter >= 'A' && letter <= 'Z' ? kDots[letter - 'A'] : nullptr;
+}
+
 } // namespace
 
 Pixels Panel(int width, int height, std::uint32_t colour)
@@ -56,6 +94,34 @@ Pixels Speckle(int width, int height, std::uint32_t colour, int spread, unsigned
     Pixels pixels(static_cast<std::size_t>(width) * height);
     for (std::uint32_t& pixel : pixels) {
         pixel = Shade(colour, delta(random));
+    }
+    return pixels;
+}
+
+Pixels CaptionedButton(int width, int height, std::uint32_t colour, std::string_view caption)
+{
+    Pixels pixels = Panel(width, height, colour);
+    const int advance = kGlyphWidth + 1;
+    const int captionWidth = static_cast<int>(caption.size()) * advance - 1;
+    const int scale = std::max(1, std::min((height - 4) / kGlyphHeight, (width - 4) / std::max(1, captionWidth)));
+    const int left = (width - captionWidth * scale) / 2;
+    const int top = (height - kGlyphHeight * scale) / 2;
+    const std::uint32_t ink
+        = Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0) > 384 ? 0xFF202020 : 0xFFFFFFFF;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        const char* dots = GlyphDots(caption[i]);
+        for (int dot = 0; dots && dot < kGlyphWidth * kGlyphHeight; ++dot) {
+            if (dots[dot] != '#') {
+                continue;
+            }
+            const int x0 = left + (static_cast<int>(i) * advance + dot % kGlyphWidth) * scale;
+            const int y0 = top + dot / kGlyphWidth * scale;
+            for (int y = std::max(y0, 0); y < std::min(y0 + scale, height); ++y) {
+                for (int x = std::max(x0, 0); x < std::min(x0 + scale, width); ++x) {
+                    pixels[static_cast<std::size_t>(y) * width + x] = ink;
+                }
+            }
+        }
     }
     return pixels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The patterns the sample pictures are drawn with: 0xAARRGGBB pixels, top row first, as the
@@ -12,6 +13,9 @@ using Pixels = std::vector<std::uint32_t>;
 
 // A panel: `colour` darkening towards the bottom, with a one-pixel lighter frame.
 Pixels Panel(int width, int height, std::uint32_t colour);
+// A button: a panel with `caption` in capital letters of 3 x 5 dots, as large as fit,
+// centred, in dark ink on a light colour and white ink on a dark one.
+Pixels CaptionedButton(int width, int height, std::uint32_t colour, std::string_view caption);
 // Squares of `cell` pixels in two colours.
 Pixels Checker(int width, int height, int cell, std::uint32_t first, std::uint32_t second);
 // Noise of a fixed seed around a base colour, for ground and water.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr int kLoadingScreens = 7;
+constexpr int kSlotGlowPictures = 8;
 constexpr int kChipCells = 16;
 constexpr std::uint32_t kButtonSoundMs = 60;
 
@@ -28,12 +29,6 @@ struct SPanelPicture {
 constexpr SPanelPicture kPanels[] = {
     { "login_interface\\warning2.bmp", 640, 480, 0x2A3F5F },
     { "win_msgbox.bmp", 280, 120, 0xD8D0C0 },
-    { "btn_ok.bmp", 42, 20, 0x6C8CB8 },
-    { "btn_ok_a.bmp", 42, 20, 0x7C9CC8 },
-    { "btn_ok_b.bmp", 42, 20, 0x5C7CA8 },
-    { "btn_cancel.bmp", 42, 20, 0xB86C6C },
-    { "btn_cancel_a.bmp", 42, 20, 0xC87C7C },
-    { "btn_cancel_b.bmp", 42, 20, 0xA85C5C },
     // The escape and restart boxes' choices: normal, hover, pressed.
     { "esc_01a.bmp", 222, 20, 0x6C8CB8 },
     { "esc_01b.bmp", 222, 20, 0x7C9CC8 },
@@ -51,6 +46,17 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
+    { "basic_interface\\btnbar_left.bmp", 12, 21, 0xC8C0B0 },
+    { "basic_interface\\btnbar_mid.bmp", 12, 21, 0xC8C0B0 },
+    { "basic_interface\\btnbar_right.bmp", 12, 21, 0xC8C0B0 },
+    // The login window's caption buttons: the window draws their captions.
+    { "login_interface\\bt_close_normal.bmp", 70, 20, 0xD8D8D8 },
+    { "login_interface\\bt_close_over.bmp", 70, 20, 0xE8E8E8 },
+    { "login_interface\\bt_close_press.bmp", 70, 20, 0xC8C8C8 },
+    { "login_interface\\bt_join_normal.bmp", 70, 20, 0xD8D8D8 },
+    { "login_interface\\bt_join_over.bmp", 70, 20, 0xE8E8E8 },
+    { "login_interface\\bt_join_press.bmp", 70, 20, 0xC8C8C8 },
+    { "login_interface\\checkbox_off.bmp", 12, 12, 0xE8E8E8 },
     // The character selection screen.
     { "select_character_ver3\\img_slot2_normal.bmp", 161, 197, 0x8090A8 },
     { "select_character_ver3\\img_slot2_over.bmp", 161, 197, 0x90A0B8 },
@@ -103,6 +109,49 @@ constexpr SPanelPicture kPanels[] = {
     { "make_character_ver2\\bt_hairStyle_select.bmp", 36, 37, 0xE0C060 },
 };
 
+struct SButtonPicture {
+    const char* name; // below the interface folder
+    int width;
+    int height;
+    std::uint32_t colour;
+    const char* caption; // drawn into the picture: these buttons show no caption of their own
+};
+
+// Each button comes in three states: normal, hover, pressed; or, for the older buttons, the
+// plain name, "_a" and "_b".
+constexpr SButtonPicture kButtons[] = {
+    { "login_interface\\bt_start_normal.bmp", 92, 52, 0x4060A0, "LOGIN" },
+    { "login_interface\\bt_start_over.bmp", 92, 52, 0x5070B0, "LOGIN" },
+    { "login_interface\\bt_start_press.bmp", 92, 52, 0x305090, "LOGIN" },
+    { "login_interface\\bt_close2_normal.bmp", 20, 20, 0xA04040, "X" },
+    { "login_interface\\bt_close2_over.bmp", 20, 20, 0xB05050, "X" },
+    { "login_interface\\bt_close2_press.bmp", 20, 20, 0x903030, "X" },
+    { "login_interface\\btn_dropdown_out.bmp", 16, 16, 0xB0B0B0, "V" },
+    { "login_interface\\btn_dropdown_over.bmp", 16, 16, 0xC0C0C0, "V" },
+    { "login_interface\\btn_dropdown_press.bmp", 16, 16, 0xA0A0A0, "V" },
+    { "login_interface\\btn_exit.bmp", 58, 20, 0xA04040, "EXIT" },
+    { "login_interface\\btn_exit_a.bmp", 58, 20, 0xB05050, "EXIT" },
+    { "login_interface\\btn_exit_b.bmp", 58, 20, 0x903030, "EXIT" },
+    { "login_interface\\checkbox_on.bmp", 12, 12, 0xE8E8E8, "X" },
+    { "btn_ok.bmp", 42, 20, 0x6C8CB8, "OK" },
+    { "btn_ok_a.bmp", 42, 20, 0x7C9CC8, "OK" },
+    { "btn_ok_b.bmp", 42, 20, 0x5C7CA8, "OK" },
+    { "btn_cancel.bmp", 42, 20, 0xB86C6C, "CANCEL" },
+    { "btn_cancel_a.bmp", 42, 20, 0xC87C7C, "CANCEL" },
+    { "btn_cancel_b.bmp", 42, 20, 0xA85C5C, "CANCEL" },
+    { "btn_make.bmp", 58, 20, 0x6C8CB8, "MAKE" },
+    { "btn_make_a.bmp", 58, 20, 0x7C9CC8, "MAKE" },
+    { "btn_make_b.bmp", 58, 20, 0x5C7CA8, "MAKE" },
+    { "btn_del.bmp", 58, 20, 0xB86C6C, "DELETE" },
+    { "btn_del_a.bmp", 58, 20, 0xC87C7C, "DELETE" },
+    { "btn_del_b.bmp", 58, 20, 0xA85C5C, "DELETE" },
+    { "replay_interface\\btn_replay.bmp", 58, 20, 0x6CB88C, "REPLAY" },
+    { "replay_interface\\btn_replay_a.bmp", 58, 20, 0x7CC89C, "REPLAY" },
+    { "replay_interface\\btn_replay_b.bmp", 58, 20, 0x5CA87C, "REPLAY" },
+    // The job icon of the party lists; job 0 is the Novice.
+    { "renewalparty\\icon_jobs_0.bmp", 20, 20, 0xE0C060, "N" },
+};
+
 void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
 {
     files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
@@ -131,6 +180,17 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
     }
+    // The chosen character slot glows: brighter over the first half of its pictures, dimmer
+    // over the second.
+    for (int i = 0; i < kSlotGlowPictures; ++i) {
+        const int step = i < kSlotGlowPictures / 2 ? i : kSlotGlowPictures - 1 - i;
+        AddBmp(files, "select_character_ver3\\img_slot_select" + std::to_string(i) + ".bmp", 161, 197,
+            samplepaint::Panel(161, 197, static_cast<std::uint32_t>(0xA0B0D0 + step * 0x080808)));
+    }
+    for (const SButtonPicture& button : kButtons) {
+        AddBmp(files, button.name, button.width, button.height,
+            samplepaint::CaptionedButton(button.width, button.height, button.colour, button.caption));
+    }
     // The login background: 4 columns by 3 rows of tiles.
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 4; ++column) {
@@ -141,6 +201,7 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
     AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
+    AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));
     files.AddArchive(
         std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));
     // The login background's tapes, age mark and rating marks.

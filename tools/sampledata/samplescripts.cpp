@@ -3,6 +3,8 @@
 #include "samplefiles.h"
 #include "samplemanifest.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -68,13 +70,26 @@ constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
     return 0, 0, "", ""
 end
 
+-- No key of the sample has a behaviour of its own: -1 leaves every key to the windows.
+function GetBehaviorOfHotKey(keySet, key, modifier)
+    return -1
+end
+
+function GetOriginalHotKeyListSize(page)
+    return 0
+end
+
 function ResetTheHotKey(a, b, c, d)
     return true
 end
 )";
 
+// Job 45 is the warp portal; job 46 is the figure every actor shows until its own sprite is
+// known, so it must exist.
 constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
+    [45] = "sample_warp",
+    [46] = "sample_stand_in",
 }
 
 function ReqJobName(job)
@@ -230,6 +245,60 @@ function GetOngoingRewardInfo(id)
 end
 )";
 
+// Garments drawn like head gear and head gear that keeps its place on a mount: none of the
+// sample's items is either.
+constexpr const char* kLayerPriority = R"(TB_Layer_Priority = {}
+
+function TB_Layer_Priority.IsHelmRobe(robe)
+    return false
+end
+
+function TB_Layer_Priority.IsIgnoredRidingState(id)
+    return false
+end
+)";
+
+// The jobs each job grew out of, earliest first. The Novice grew out of none, so its skill
+// tree has no inherited tabs.
+constexpr const char* kJobInheritance = R"(JobInheritList = {
+    [0] = {},
+}
+JobInheritTable = {}
+JOB_INHERIT_LIST2 = {}
+
+function GetInheritJob(job)
+    local line = JobInheritList[job]
+    if line == nil then
+        return -1
+    end
+    return #line
+end
+)";
+
+// No NPC of the sample stands wider than one cell; 0 leaves the size to the shadow table.
+constexpr const char* kNpcLocationRadius = R"(function GetNpcLocationRadius(job)
+    return 0
+end
+)";
+
+// Size and place of the windows the script describes, x and y in a 1024 x 768 frame; a
+// window not listed gets a small box in the middle.
+constexpr const char* kWindowInfo = R"(WindowInfo = {
+    [156] = { 480, 400, 272, 184 },
+    [159] = { 286, 34, 369, 40 },
+    [181] = { 560, 400, 232, 184 },
+    [182] = { 220, 34, 804, 0 },
+}
+
+function GetWindowInfo(id)
+    local info = WindowInfo[id]
+    if info == nil then
+        return 280, 120, 372, 324
+    end
+    return info[1], info[2], info[3], info[4]
+end
+)";
+
 std::string QuestList(const char* table, const SSampleManifest& manifest)
 {
     return std::string(table) + " = {\n    [1001] = {\n        Title = \"A walk around the pond\",\n"
@@ -244,7 +313,122 @@ std::string QuestList(const char* table, const SSampleManifest& manifest)
 std::string MapInfoScript(const SSampleManifest& manifest)
 {
     return "function main()\n    AddMapDisplayName(\"" + manifest.mapName + ".rsw\", \"" + manifest.mapDisplayName
+        + "\", false)\n    AddMapDisplayName(\"" + manifest.hallName + ".rsw\", \"" + manifest.hallDisplayName
         + "\", false)\n    return true, \"good\"\nend\n";
+}
+
+// The route guide's queries. Each answers one row of the tables that the other navigation
+// files fill, by its 1-based counter; past the last row it gives a nil name (or "NULL" where
+// the guide expects that word) and zeros, so every result of the signature is present.
+constexpr const char* kNaviQueries = R"(local function row(list, i)
+    return list and list[i]
+end
+
+function queryNavi_MapInfo(i)
+    local map = row(Navi_Map, i)
+    if map == nil then
+        return nil, "", 0, 0, 0
+    end
+    return map.name, map.displayName, map.type, map.width, map.height
+end
+
+local function object(list, i)
+    local o = row(list, i)
+    if o == nil then
+        return nil, 0, 0, 0, "", "", 0, 0
+    end
+    return o.map, o.id, o.kind, o.value, o.name, o.name2, o.x, o.y
+end
+
+function queryNavi_NpcInfo(i)
+    return object(Navi_Npc, i)
+end
+
+function queryNavi_MobInfo(i)
+    return object(Navi_Mob, i)
+end
+
+function queryNavi_LinkInfo(i)
+    local l = row(Navi_Link, i)
+    if l == nil then
+        return nil, 0, 0, 0, "", "", 0, 0, "", 0, 0
+    end
+    return l.map, l.id, l.kind, l.value, l.name, l.name2, l.x, l.y, l.toMap, l.toX, l.toY
+end
+
+function queryNavi_PickNpc(i)
+    return nil, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+end
+
+-- The distance walks count their map rows 1, 4, 7, ...
+local function distanceRow(list, m)
+    return row(list, (m - 1) / 3 + 1)
+end
+
+function queryNavi_Distance_Map(m)
+    local d = distanceRow(Navi_LinkDistance, m)
+    if d == nil then
+        return nil, 0
+    end
+    return d.map, #d.links
+end
+
+function queryNavi_Distance_Link(m, k)
+    return distanceRow(Navi_LinkDistance, m).links[k].id
+end
+
+function queryNavi_Distance_Pass(m, k, p)
+    local pass = distanceRow(Navi_LinkDistance, m).links[k].passes[p]
+    if pass == nil then
+        return "NULL", 0, 0
+    end
+    return pass[1], pass[2], pass[3]
+end
+
+function queryNavi_NpcDistance_Map(m)
+    return nil, 0
+end
+
+function queryNavi_Scroll(i)
+    return "NULL", 0, 0, "NULL", 0, 0
+end
+)";
+
+// The two maps and their warp portals (kind 200, shown with the warp portal's job 45); from
+// each portal's arrival cell the walk to the other map's portal, in cells ("E": a link of the
+// destination map).
+std::string NaviLinks(const SSampleManifest& manifest)
+{
+    const auto link = [](int id, const std::string& from, const SSampleWarp& warp, const std::string& to) {
+        return "    { id = " + std::to_string(id) + ", map = \"" + from
+            + "\", kind = 200, value = 45, name = \"warp\", " + "name2 = \"\", x = " + std::to_string(warp.x)
+            + ", y = " + std::to_string(warp.y) + ", toMap = \"" + to + "\", toX = " + std::to_string(warp.toX)
+            + ", toY = " + std::to_string(warp.toY) + " },\n";
+    };
+    return "Navi_Link = {\n" + link(1, manifest.mapName, manifest.fieldToHall, manifest.hallName)
+        + link(2, manifest.hallName, manifest.hallToField, manifest.mapName) + "}\n";
+}
+
+std::string NaviDistances(const SSampleManifest& manifest)
+{
+    const auto cells
+        = [](int x0, int y0, int x1, int y1) { return std::to_string(std::max(std::abs(x1 - x0), std::abs(y1 - y0))); };
+    const SSampleWarp& in = manifest.fieldToHall;
+    const SSampleWarp& out = manifest.hallToField;
+    return "Navi_LinkDistance = {\n    { map = \"" + manifest.mapName
+        + "\", links = { { id = 1, passes = { { \"E\", 2, " + cells(in.toX, in.toY, out.x, out.y)
+        + " } } } } },\n    { map = \"" + manifest.hallName + "\", links = { { id = 2, passes = { { \"E\", 1, "
+        + cells(out.toX, out.toY, in.x, in.y) + " } } } } },\n}\n";
+}
+
+std::string NaviMaps(const SSampleManifest& manifest)
+{
+    // 5001: a field map; any other type is shown as indoors.
+    return "Navi_Map = {\n    { name = \"" + manifest.mapName + "\", displayName = \"" + manifest.mapDisplayName
+        + "\", type = 5001, width = " + std::to_string(manifest.attrWidth) + ", height = "
+        + std::to_string(manifest.attrHeight) + " },\n    { name = \"" + manifest.hallName + "\", displayName = \""
+        + manifest.hallDisplayName + "\", type = 5003, width = " + std::to_string(manifest.hallSize)
+        + ", height = " + std::to_string(manifest.hallSize) + " },\n}\n";
 }
 
 void AddData(CSampleFiles& files, const std::string& name, std::string_view text)
@@ -270,6 +454,10 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
 
     AddData(files, "HotKey_v2", kHotKeys);
+    AddData(files, "wndInfo", kWindowInfo);
+    AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
+    AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
+    AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);
     AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
     AddData(files, "DataInfo\\jobName", kJobNames);
     AddData(files, "DataInfo\\accName", kAccessoryNames);
@@ -282,6 +470,17 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
              "_New_SmallLayerDir_female" }) {
         AddData(files, std::string("SprEditInfo\\") + table, std::string(table) + " = {}\n");
     }
+    // The navigation files of the primary server kind, which the set's configuration chooses.
+    const std::string navigation = "Navigation\\";
+    AddData(files, navigation + "Navi_f_krpri", kNaviQueries);
+    AddData(files, navigation + "Navi_Map_krpri", NaviMaps(manifest));
+    AddData(files, navigation + "Navi_Npc_krpri", "Navi_Npc = {}\n");
+    AddData(files, navigation + "Navi_Mob_krpri", "Navi_Mob = {}\n");
+    AddData(files, navigation + "Navi_Link_krpri", NaviLinks(manifest));
+    AddData(files, navigation + "Navi_LinkDistance_krpri", NaviDistances(manifest));
+    AddData(files, navigation + "Navi_NpcDistance_krpri", "Navi_NpcDistance = {}\n");
+    AddData(files, navigation + "Navi_Scroll_krpri", "Navi_Scroll = {}\n");
+    AddData(files, navigation + "navi_picknpc_krpri", "Navi_PickNpc = {}\n");
     // The primary server kind's name, which the set's configuration chooses.
     AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings);
 }

@@ -53,24 +53,40 @@ std::string MapInfoTable()
     return out;
 }
 
+// The hall is indoors: a fixed, closer camera (the view point's nine values: nearest
+// distance, distance span, start distance, smallest and largest turn, start turn, highest and
+// lowest pitch, start pitch), a light haze towards the far wall (fog start and end as
+// fractions of the depth range, colour, density), and no minimap.
+void AddIndoorTables(CSampleFiles& files, const std::string& hall)
+{
+    files.AddArchiveText("data\\indoorRswTable.txt", hall + "#\r\n");
+    files.AddArchiveText("data\\ViewPointTable.txt", hall + "#240#60#260#-180#180#45#-35#-55#-45#\r\n");
+    files.AddArchiveText("data\\fogParameterTable.txt", hall + "#0.3#0.9#0xFF302820#0.5#\r\n");
+    files.AddArchiveText("data\\ExceptionMinimapNameTable.txt", hall + "#\r\n");
+}
+
 } // namespace
 
 void AddSampleTables(CSampleFiles& files, const SSampleManifest& manifest)
 {
     const std::string world = manifest.mapName + ".rsw";
+    const std::string hall = manifest.hallName + ".rsw";
     files.AddDiskText("data/clientinfo.xml", ClientInfo(manifest));
     files.AddDiskText("data/MapInfoTable.scp", MapInfoTable());
     files.AddDisk("bgm/01.mp3", Mp3SilenceFrames(kMusicFrames));
     files.AddDiskText(SSampleManifest::kFileName, manifest.ToJson());
 
-    files.AddArchiveText("data\\mapNameTable.txt", world + "#" + manifest.mapDisplayName + "#\r\n");
-    files.AddArchiveText("data\\mp3NameTable.txt", world + "#bgm\\01.mp3#\r\n");
+    files.AddArchiveText("data\\mapNameTable.txt",
+        world + "#" + manifest.mapDisplayName + "#\r\n" + hall + "#" + manifest.hallDisplayName + "#\r\n");
+    files.AddArchiveText("data\\mp3NameTable.txt", world + "#bgm\\01.mp3#\r\n" + hall + "#bgm\\01.mp3#\r\n");
     files.AddArchiveText("data\\BuyingStoreItemList.txt", "501#\r\n");
-    files.AddArchiveText("data\\mapPosTable.txt", "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n");
+    files.AddArchiveText("data\\mapPosTable.txt",
+        "1@\r\n0#" + manifest.mapName + "#0#0#128#128#\r\n0#" + manifest.hallName + "#128#0#160#32#\r\n");
     files.AddArchiveText("data\\manner.txt", "forbiddenword#\r\n");
     files.AddArchiveText("data\\resNameTable.txt",
         "유저인터페이스\\map\\" + manifest.mapName + "_alias.bmp#유저인터페이스\\map\\" + manifest.mapName
             + ".bmp#\r\n");
+    AddIndoorTables(files, hall);
     // The item id and its eight move restrictions, none set.
     files.AddArchiveText("data\\ItemMoveInfoV5.txt", "501\t0\t0\t0\t0\t0\t0\t0\t0\r\n");
 }

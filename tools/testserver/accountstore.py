@@ -50,25 +50,32 @@ class Account:
 class AccountStore:
     """The accounts one run serves; saved back only when it has a data file."""
 
-    def __init__(self, accounts, path=None):
+    def __init__(self, accounts, path=None, world=None):
         self.accounts = accounts
+        # The data file's world settings (its "map" object, such as the warp portals), kept
+        # as read and written back unchanged.
+        self.world = world or {}
         self.path = path
 
     @classmethod
-    def from_json_list(cls, items, path=None):
+    def from_json_list(cls, items, path=None, world=None):
         accounts = [Account.from_json(item) for item in items]
         ids = [a.account_id for a in accounts]
         names = [a.name for a in accounts]
         if len(set(ids)) != len(ids) or len(set(names)) != len(names):
             raise ValueError("account names and ids must be unique")
-        return cls(accounts, path)
+        return cls(accounts, path, world)
 
     @classmethod
     def load_file(cls, path):
         if not os.path.exists(path):
             return cls([], path)
         with open(path, encoding="utf-8") as file:
-            return cls.from_json_list(json.load(file).get("accounts", []), path)
+            data = json.load(file)
+        world = data.get("map", {})
+        if not isinstance(world, dict):
+            raise ValueError(f"{path}: \"map\" must be an object")
+        return cls.from_json_list(data.get("accounts", []), path, world)
 
     def save(self):
         if not self.path:
@@ -79,7 +86,10 @@ class AccountStore:
         try:
             os.fchmod(handle, 0o600)
             with os.fdopen(handle, "w", encoding="utf-8") as file:
-                json.dump({"accounts": [a.to_json() for a in self.accounts]}, file, indent=1)
+                data = {"accounts": [a.to_json() for a in self.accounts]}
+                if self.world:
+                    data["map"] = self.world
+                json.dump(data, file, indent=1)
             os.replace(temp_path, self.path)
         except BaseException:
             os.unlink(temp_path)

@@ -2,7 +2,8 @@
 
 After the accept the handler table grows: the map-loaded notice gets the actors
 in view, the tick request gets the server tick, a move request gets the own
-character's walk from its cell to the asked one, and public chat is echoed. The
+character's walk from its cell to the asked one (a walk that ends at a warp portal
+then takes it to the portal's map), and public chat is echoed. The
 quick-list request and the map-properties receipt are taken without an answer.
 Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
@@ -97,6 +98,9 @@ class MapHandler(Handler):
     def on_map_loaded(self, _packet):
         for actor in self.scenario.actors:
             self.send(actor.packet())
+        for warp in self.scenario.warps:
+            if warp.map == self.character.map:
+                self.send(warp.actor().packet())
 
     def on_tick_request(self, _packet):
         self.send(packets.server_tick(self.server.server_time_ms()))
@@ -112,6 +116,12 @@ class MapHandler(Handler):
         self.send(packets.own_move(self.server.server_time_ms(), pack_move(character.x, character.y, x, y)))
         character.x, character.y = x, y
         self.reach("map_moved")
+        for warp in self.scenario.warps:
+            if warp.reaches(character.map, x, y):
+                self.send(packets.map_change(warp.to, warp.to_x, warp.to_y, self.scenario.codepage))
+                character.map, character.x, character.y = warp.to, warp.to_x, warp.to_y
+                self.reach("map_warped")
+                return
 
     def on_public_chat(self, packet):
         self.send(packets.own_chat(packet[4:]))

@@ -6,7 +6,7 @@ length the framing table checked and return plain tuples.
 
 import struct
 
-from records import ipv4_bytes
+from records import fixed_text, ipv4_bytes
 
 # --- what the client sends, by listener: id -> fixed length, or -minimum for a
 # variable packet that carries its 16-bit total length at offset 2.
@@ -149,6 +149,14 @@ def map_accept(server_time_ms, position, extra_byte=None):
 
 def own_move(start_tick_ms, move_data):
     return struct.pack("<HI", 0x0087, start_tick_ms) + move_data
+
+
+MAP_CHANGE = struct.Struct("<H16sHH")
+
+
+def map_change(map_name, x, y, codepage):
+    """0x0091: the character now stands on another map's cell; the name carries ".gat"."""
+    return MAP_CHANGE.pack(0x0091, fixed_text(map_name + ".gat", 16, codepage), x, y)
 
 
 def server_tick(server_time_ms):

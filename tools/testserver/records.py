@@ -121,6 +121,31 @@ class ServerEntry:
                                   fixed_text(text, 128, codepage))
 
 
+# The job number of a warp portal, which the client draws as the portal's sprite.
+WARP_JOB = 45
+# The object type of non-player characters in the standing-actor packet.
+NPC_OBJECT_TYPE = 6
+
+
+@dataclass
+class Warp:
+    """A warp portal on a map: a walk that ends on its cell or next to it takes the
+    character to a cell of another map (or of the same one)."""
+    map: str
+    x: int
+    y: int
+    to: str
+    to_x: int
+    to_y: int
+    actor_id: int
+
+    def actor(self):
+        return Actor(actor_id=self.actor_id, job=WARP_JOB, x=self.x, y=self.y, object_type=NPC_OBJECT_TYPE)
+
+    def reaches(self, map_name, x, y):
+        return map_name == self.map and abs(x - self.x) <= 1 and abs(y - self.y) <= 1
+
+
 @dataclass
 class Actor:
     """A standing object shown to the client when its map is loaded."""

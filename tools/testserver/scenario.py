@@ -7,11 +7,11 @@ import json
 
 from accountstore import AccountStore
 from logincipher import LoginCipher
-from records import Actor, ServerEntry, fixed_text
+from records import Actor, ServerEntry, Warp, fixed_text
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
-          "map_connected", "map_accepted", "map_moved", "map_closed")
+          "map_connected", "map_accepted", "map_moved", "map_warped", "map_closed")
 
 DEFAULTS = {
     "codepage": "cp949",
@@ -26,7 +26,7 @@ DEFAULTS = {
     "delete": {"refusal": None},
     "address": "0x0071",
     "map": {"accept": "0x0073", "accept_value": 0, "accept_delay_ms": 0,
-            "after_accept_hex": "", "expect_after_accept_hex": "", "actors": [],
+            "after_accept_hex": "", "expect_after_accept_hex": "", "actors": [], "warps": [],
             "refusal_reason": 3},
     "otp": {"result": 0, "code": ""},
     "inject": [],
@@ -77,6 +77,7 @@ class Scenario:
             "".encode(self.codepage)
             self.store = store or AccountStore.from_json_list(merged["accounts"])
             self.actors = [Actor(**a) for a in merged["map"]["actors"]]
+            self.warps = [Warp(**w) for w in merged["map"]["warps"]]
             self.servers = [ServerEntry(**s) for s in merged["login"]["servers"]]
             self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
@@ -113,6 +114,7 @@ class Scenario:
         if not 0 <= self.login["challenge_bytes"] <= 64:
             raise ScenarioError("login.challenge_bytes must be 0 to 64")
         maps = [self.create["map"]] + [c.map for a in self.store.accounts for c in a.characters]
+        maps += [w.to for w in self.warps]
         for name in maps:
             fixed_text(name + ".gat", 16, self.codepage)
         stages = [s for s, _ in self.injections] + [self.faults["close_at"], self.end]

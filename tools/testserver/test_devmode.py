@@ -36,6 +36,17 @@ class DataFileTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             store.add_account("tester", "again")
 
+    def test_the_world_settings_of_the_data_file_are_kept_and_served(self):
+        warps = [{"map": "town01", "x": 80, "y": 837, "to": "hall02", "to_x": 10, "to_y": 12, "actor_id": 90}]
+        os.makedirs(os.path.dirname(self.path))
+        with open(self.path, "w", encoding="utf-8") as file:
+            json.dump({"accounts": [], "map": {"warps": warps}}, file)
+        with mock.patch("getpass.getpass", side_effect=[PASSWORD, PASSWORD]):
+            self.assertEqual(testserver.add_account(self.path, "tester"), 0)
+        store = AccountStore.load_file(self.path)
+        self.assertEqual(store.world, {"warps": warps})
+        self.assertEqual(testserver.Scenario({"map": store.world}, scripted=False, store=store).warps[0].to, "hall02")
+
     def test_characters_made_in_a_run_persist_and_bad_clients_fail_alone(self):
         store = AccountStore([], self.path)
         store.add_account("tester", PASSWORD)

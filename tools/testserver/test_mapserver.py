@@ -57,6 +57,34 @@ class MapEntryTest(unittest.TestCase):
         self.assertNotIn("dropped", stdout)
         self.assertEqual(stdout.count("stage map_moved"), 2)
 
+    def test_a_walk_onto_a_warp_portal_changes_the_map(self):
+        warps = [{"map": "town01", "x": 80, "y": 837, "to": "hall02", "to_x": 10, "to_y": 12, "actor_id": 90},
+                 {"map": "hall02", "x": 3, "y": 3, "to": "town01", "to_x": 70, "to_y": 830, "actor_id": 91}]
+        run = ServerRun(scenario(map={"warps": warps}, end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(bytes.fromhex("7d00"))
+        portal = recv_fixed(sock, 0x0078, 55)
+        # Only the portal of the character's own map stands there, with the warp job.
+        self.assertEqual(struct.unpack_from("<I", portal, 3)[0], 90)
+        self.assertEqual(struct.unpack_from("<H", portal, 15)[0], 45)
+        # A walk that ends beside the portal is followed by the change to the portal's map.
+        sock.sendall(bytes.fromhex("5f03") + pack_position(79, 836, 0))
+        recv_fixed(sock, 0x0087, 12)
+        change = recv_fixed(sock, 0x0091, 22)
+        self.assertEqual(change[2:18], b"hall02.gat".ljust(16, b"\0"))
+        self.assertEqual(struct.unpack_from("<HH", change, 18), (10, 12))
+        # On the new map the next walk starts at the arrival cell.
+        sock.sendall(bytes.fromhex("7d00"))
+        self.assertEqual(struct.unpack_from("<I", recv_fixed(sock, 0x0078, 55), 3)[0], 91)
+        sock.sendall(bytes.fromhex("5f03") + pack_position(20, 20, 0))
+        self.assertEqual(recv_fixed(sock, 0x0087, 12)[6:], pack_move(10, 12, 20, 20, 8, 8))
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(stdout.count("stage map_warped"), 1)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -95,9 +95,11 @@ def main(argv=None):
             scenario = Scenario.load(arguments.scenario, arguments.key_file)
             timeout = 30.0 if arguments.timeout is None else arguments.timeout
         else:
+            store = AccountStore.load_file(arguments.data)
             settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
-            scenario = Scenario(settings, scripted=False, store=AccountStore.load_file(arguments.data),
-                                key_file=arguments.key_file)
+            if store.world:
+                settings["map"] = store.world
+            scenario = Scenario(settings, scripted=False, store=store, key_file=arguments.key_file)
             timeout = arguments.timeout
         ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}
         ports = {role: (port if port is not None else (0 if scenario.scripted else DEVELOPMENT_PORTS[role]))

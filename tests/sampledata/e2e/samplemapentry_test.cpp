@@ -3,15 +3,19 @@
 // server saw, the screenshot and that the own character moved.
 #include "3dlib/renderer.h"
 #include "app/client.h"
+#include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
+#include "resource/resmgr.h"
 #include "state/displaysettings.h"
 #include "world/gameobject.h"
+#include "world/view.h"
 #include "world/world.h"
 
 #include "sampleroad.h"
 #include "support/jpegdecode.h"
+#include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +32,48 @@ namespace {
 constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kWalkFrames = 180;
 constexpr std::uint32_t kLookFrames = 10;
+// Frames the walk to the warp portal and the change to the hall may take.
+constexpr std::uint32_t kWarpFrames = 900;
 // The whole road must be done in this many frames (at 60 steps a second, well over a minute).
 constexpr std::uint32_t kRoadFrames = 6000;
 
-// In the map: a click on the ground, then a screenshot, then the window's close button.
+// Where a cell's centre lies in the world: attribute cells are half a ground tile of 10 units,
+// counted from the map's centre; the ground is flat at the player's height.
+std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, float height)
+{
+    constexpr float kHalfTile = 5.0f;
+    return { (static_cast<float>(x - manifest.attrWidth / 2) + 0.5f) * kHalfTile, height,
+        (static_cast<float>(y - manifest.attrHeight / 2) + 0.5f) * kHalfTile };
+}
+
+// In the map: a click on the ground, then a screenshot, then a click on the warp portal's
+// cell; in the hall that the portal leads to, the window's close button.
 struct SMapVisit {
+    const SSampleManifest& manifest;
     // Position of the own character just before the click and at the screenshot; nothing
     // while there is no own character.
-    std::optional<std::array<float, 3>> before;
-    std::optional<std::array<float, 3>> after;
+    std::optional<std::array<float, 3>> before {};
+    std::optional<std::array<float, 3>> after {};
     bool clicked = false;
     bool screenshotAsked = false;
+    std::uint32_t warpClickedAt = 0;
+    // The first frame with the hall's ground loaded (0: not yet).
+    std::uint32_t inHallFrom = 0;
     bool closed = false;
 
-    void Step(CSampleRoadPlayer& player, plat::Window& window, CWorld& world, std::uint32_t inMap)
+    void Step(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t inMap)
     {
+        if (warpClickedAt != 0) {
+            if (inHallFrom == 0 && mode.WorldName() == manifest.hallName + ".rsw") {
+                inHallFrom = inMap;
+                player.Note("in the hall");
+            }
+            const bool hallSeen = inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames;
+            if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
+                Close(player, window);
+            }
+            return;
+        }
         std::optional<std::array<float, 3>> position;
         if (world.Player()) {
             position = world.Player()->Position();
@@ -60,11 +91,32 @@ struct SMapVisit {
             player.Note("takes a screenshot");
             player.Press(plat::VK_SNAPSHOT);
             screenshotAsked = true;
-        } else if (screenshotAsked && !closed && inMap >= kSettleFrames + kWalkFrames + kLookFrames) {
-            closed = true;
-            player.Note("closes the window");
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+        } else if (screenshotAsked && inMap >= kSettleFrames + kWalkFrames + kLookFrames) {
+            ClickWarp(player, window, mode, position);
+            warpClickedAt = inMap;
         }
+    }
+
+    void ClickWarp(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode,
+        const std::optional<std::array<float, 3>>& position)
+    {
+        if (!position || !mode.View()) {
+            player.Note("finds no warp portal to click");
+            return;
+        }
+        const std::array<float, 3> portal
+            = CellCentre(manifest, manifest.fieldToHall.x, manifest.fieldToHall.y, (*position)[1]);
+        float x = 0, y = 0, rhw = 0;
+        g_Renderer->ProjectPoint(portal.data(), mode.View()->ViewMatrix(), x, y, rhw);
+        player.Note("clicks the warp portal at " + std::to_string(int(x)) + ", " + std::to_string(int(y)));
+        player.Click(window, int(x), int(y));
+    }
+
+    void Close(CSampleRoadPlayer& player, plat::Window& window)
+    {
+        closed = true;
+        player.Note("closes the window");
+        window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
     }
 };
 
@@ -118,6 +170,23 @@ bool AllOneColour(const SDecodedJpeg& image)
     return true;
 }
 
+// What a new user should never meet on the road, one line each: message boxes (script errors
+// and data readers' boxes among them), files that failed to load, and texts shown as "NO MSG".
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
+{
+    std::string found;
+    for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
+        found += "a message box: " + box.caption + ": " + box.text + "\n";
+    }
+    for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
+        found += "a file that failed to load: " + name + "\n";
+    }
+    for (const int id : MsgIdsAskedWithoutText()) {
+        found += "a message without text: " + std::to_string(id) + "\n";
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
@@ -127,9 +196,11 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     ASSERT_TRUE(road.Prepare(error)) << error;
     TestServerProcess& server = road.Server();
 
-    SMapVisit visit;
-    CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world,
-                                 std::uint32_t inMap) { visit.Step(self, window, world, inMap); });
+    SMapVisit visit { road.Manifest() };
+    CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld& world,
+                                 std::uint32_t inMap) { visit.Step(self, window, mode, world, inMap); });
+    RecordingMessageSink boxes;
+    ScopedMessageSink routeBoxes(boxes);
     testing::internal::CaptureStderr();
     const int exitCode = road.Run(player, kRoadFrames);
     const std::string clientErrors = testing::internal::GetCapturedStderr();
@@ -139,6 +210,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
         + "the server's log:\n" + log + server.Errors();
 
     EXPECT_EQ(exitCode, kExitNormal) << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
     EXPECT_EQ(serverExit, 0) << context;
     // Each step of the road, as the server saw it: the login, the character list, the choice,
     // the map server's accept and the client's notice that the map is loaded.
@@ -147,6 +219,9 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
         EXPECT_NE(log.find(step), std::string::npos) << step << "\n" << context;
     }
     ASSERT_TRUE(player.groundLoaded) << context;
+    // The warp portal on the field leads into the hall.
+    EXPECT_NE(log.find("stage map_warped"), std::string::npos) << context;
+    EXPECT_NE(visit.inHallFrom, 0u) << context;
 
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
     ASSERT_EQ(shots.size(), 1u) << context;

@@ -27,6 +27,9 @@ constexpr int kServerSelectWnd = 2;
 constexpr int kCharSelectWnd = 277;
 // Frames a new screen is left alone before the player acts, as a person would look first.
 constexpr std::uint32_t kLookFrames = 10;
+// The character list is looked at long enough for the chosen slot's glow to run through all
+// its pictures (8 pictures of 5 frames).
+constexpr std::uint32_t kCharListLookFrames = 60;
 // Frames the mouse button stays down for a click.
 constexpr std::uint32_t kClickHoldFrames = 5;
 
@@ -130,7 +133,7 @@ void CSampleRoadPlayer::OnFrame(plat::Window& window)
             m_seenAt[slot] = m_frame;
             Note("window " + std::to_string(windowId) + " open");
         }
-        if (m_frame - m_seenAt[slot] < kLookFrames) {
+        if (m_frame - m_seenAt[slot] < (windowId == kCharSelectWnd ? kCharListLookFrames : kLookFrames)) {
             continue;
         }
         m_handled[slot] = shown;

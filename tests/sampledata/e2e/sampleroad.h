@@ -84,6 +84,7 @@ public:
     int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames);
 
     TestServerProcess& Server() { return m_server; }
+    const SSampleManifest& Manifest() const { return m_manifest; }
     const std::filesystem::path& Root() const { return m_root.Path(); }
 
 private:
