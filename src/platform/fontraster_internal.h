@@ -101,7 +101,7 @@ struct PlacedGlyph {
 // to the newer one when found. Owned by a font; main thread only.
 class ExtentCache {
 public:
-    static constexpr std::size_t kMaxTextBytes = 512;
+    static constexpr std::size_t kMaxTextBytes = 8192;
     static constexpr std::size_t kGenerationBytes = 256 * 1024;
 
     // Null when the text was not measured recently in that code page. Not const: a text
