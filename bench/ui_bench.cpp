@@ -14,8 +14,10 @@
 // most 15 % of the full one; more means dirty tracking recomposes what did not change).
 //
 // ChatWrapping: WrapColoredText over 1,000 chat lines of about 120 bytes (half Hangul, two
-// colour codes, a bracketed name) at 300 pixels with a warm glyph cache, against one
-// GetTextExtent of each whole line (goal: re-wrapping 1,000 lines within a 16 ms frame).
+// colour codes, a bracketed name) at 300 pixels with a warm glyph cache (argument 0), against
+// one GetTextExtent of each whole line (argument 1). Goal: re-wrapping 1,000 lines within a
+// 16 ms frame. Argument 2 wraps 1,000 lines the fonts have never measured in every pass (the
+// names and numbers change), as when a flood of new chat arrives.
 
 #include "3dlib/dcbitmap.h"
 #include "syntheticframe.h"
@@ -202,11 +204,11 @@ void Composition(benchmark::State& state)
     }
 }
 
-std::vector<std::string> ChatLines()
+std::vector<std::string> ChatLines(int first = 0)
 {
     std::vector<std::string> lines;
     const std::string hangul = "\xB0\xA1\xB3\xAA\xB4\xD9\xB6\xF3\xB8\xB6\xB9\xD9\xBB\xE7\xBE\xC6";
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = first; i < first + 1000; ++i) {
         std::string line = "^ff8000[Guild] ^ffffff" + hangul + " [Knight" + std::to_string(i) + "] " + hangul + hangul
             + " words " + std::to_string(i * 7) + " " + hangul;
         lines.push_back(line);
@@ -218,10 +220,17 @@ void ChatWrapping(benchmark::State& state)
 {
     UIWindow window;
     window.Create(300, 200);
-    const std::vector<std::string> lines = ChatLines();
-    const bool floor = state.range(0) != 0;
+    std::vector<std::string> lines = ChatLines();
+    const bool floor = state.range(0) == 1;
+    const bool fresh = state.range(0) == 2;
+    int pass = 0;
     std::vector<std::string> wrapped;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            lines = ChatLines(++pass * 1000);
+            state.ResumeTiming();
+        }
         for (const std::string& line : lines) {
             if (floor) {
                 STextSize size;
@@ -239,6 +248,6 @@ void ChatWrapping(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Composition)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ChatWrapping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChatWrapping)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowsInFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_MAIN();

@@ -127,16 +127,27 @@ void CDCBitmap::DrawDC(int x, int y, int width, int height, const CDCBitmap& sou
     for (int row = clip.row0; row < clip.row1; ++row) {
         const std::uint32_t* s = &source.m_pixels[std::size_t(row) * std::size_t(source.m_width)];
         std::uint32_t* d = &Pixel(x, y + row);
+        if (!source.m_alpha) {
+            // A select rather than a conditional store, so that the compiler may vectorise the row.
+            for (int col = clip.col0; col < clip.col1; ++col) {
+                const std::uint32_t sp = s[col];
+                d[col] = sp != kDCColorKey ? sp + 0xFF000000u : d[col];
+            }
+            continue;
+        }
         for (int col = clip.col0; col < clip.col1; ++col) {
             const std::uint32_t sp = s[col];
-            if (!source.m_alpha) {
-                if (sp != kDCColorKey) {
-                    d[col] = sp + 0xFF000000u;
-                }
+            const std::uint32_t a = sp >> 24;
+            // The blend below leaves the destination as it is at alpha 0 and gives the source
+            // at alpha 255; most pixels of a window are one or the other.
+            if (a == 0) {
+                continue;
+            }
+            if (a == 255) {
+                d[col] = sp;
                 continue;
             }
             const std::uint32_t dp = d[col];
-            const std::uint32_t a = sp >> 24;
             std::uint32_t out = std::max(a, dp >> 24) << 24;
             for (int shift = 0; shift < 24; shift += 8) {
                 const std::uint32_t sc = (sp >> shift) & 0xFFu, dc = (dp >> shift) & 0xFFu;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The item table and the card table: what the client knows of every item id and of the
@@ -33,8 +33,10 @@ struct SCardNameInfo {
     std::string m_postfix;
 };
 
-using ItemTable = std::map<int, ITEM_DESC>;
-using CardTable = std::map<int, SCardNameInfo>;
+// Hashed: every item name and description looks an id up, and a list of items does so for
+// each row it draws. Walks over a table see the ids in no particular order.
+using ItemTable = std::unordered_map<int, ITEM_DESC>;
+using CardTable = std::unordered_map<int, SCardNameInfo>;
 
 // The tables themselves, for their loaders.
 ItemTable& GetItemTable();

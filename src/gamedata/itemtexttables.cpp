@@ -9,6 +9,7 @@
 #include "resource/file.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -73,19 +74,28 @@ struct SItemTextRecord {
     std::vector<std::string> unidentifiedDesc;
 };
 
-void ApplyRecord(const SItemTextRecord& record)
+// Appends the record's lines to an entry's, moving them: an id listed twice keeps both.
+void AppendLines(std::vector<std::string>& lines, std::vector<std::string>&& more)
+{
+    if (lines.empty()) {
+        lines = std::move(more);
+    } else {
+        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+}
+
+void ApplyRecord(SItemTextRecord&& record)
 {
     ITEM_DESC& entry = GetItemTable()[ReadLeadingInt(record.id)];
     entry.m_identifiedName = UnderscoreToBlank(record.name);
-    entry.m_identifiedDesc.insert(entry.m_identifiedDesc.end(), record.desc.begin(), record.desc.end());
+    AppendLines(entry.m_identifiedDesc, std::move(record.desc));
     if (record.sameAsIdentified) {
         entry.m_unidentifiedName = entry.m_identifiedName;
         entry.m_unidentifiedDesc = entry.m_identifiedDesc;
         return;
     }
     entry.m_unidentifiedName = UnderscoreToBlank(record.unidentifiedName);
-    entry.m_unidentifiedDesc.insert(
-        entry.m_unidentifiedDesc.end(), record.unidentifiedDesc.begin(), record.unidentifiedDesc.end());
+    AppendLines(entry.m_unidentifiedDesc, std::move(record.unidentifiedDesc));
 }
 
 // Reads one item file when it exists under the data folder; false when it does not.
@@ -234,7 +244,7 @@ bool ReadItemTextRecords(std::span<const char* const> fields)
                 return false;
             }
         }
-        ApplyRecord(record);
+        ApplyRecord(std::move(record));
     }
     return true;
 }
@@ -289,6 +299,7 @@ std::vector<int> FindItemIdsByName(std::string_view text, bool cardsOnly, bool s
             ids.push_back(id);
         }
     }
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

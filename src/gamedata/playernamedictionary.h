@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 class CPlayerNameDictionary;
 extern CPlayerNameDictionary* g_PlayerNameDictionary;
@@ -55,7 +55,7 @@ private:
     bool NeedsName(std::uint32_t charId, std::uint32_t nowMs) const;
     bool IsInFlight(std::uint32_t charId) const;
 
-    std::map<std::uint32_t, SPlayerNameEntry> m_names;
+    std::unordered_map<std::uint32_t, SPlayerNameEntry> m_names;
     std::deque<std::uint32_t> m_pending;
     std::deque<SNameRequest> m_sent;
 };

@@ -144,6 +144,7 @@ struct Font::Impl {
     text::FaceChain chain;
     FontMetrics metrics;
     std::string familyUtf8;
+    text::ExtentCache extents;
 };
 
 Font::Font(std::unique_ptr<Impl> impl)
@@ -337,6 +338,10 @@ std::unique_ptr<Font> FontRaster::OpenFont(const FontRequest& request)
 
 TextExtent FontRaster::Measure(const Font& font, std::string_view text, int codePage)
 {
+    text::ExtentCache& known = font.m_impl->extents;
+    if (const TextExtent* extent = known.Find(text, codePage)) {
+        return *extent;
+    }
     TextExtent extent;
     extent.height = font.m_impl->metrics.height;
     for (const text::PlacedGlyph& glyph : Shape(font.m_impl->chain, text, codePage)) {
@@ -344,6 +349,7 @@ TextExtent FontRaster::Measure(const Font& font, std::string_view text, int code
         const text::GlyphInk& ink = font.m_impl->chain.At(glyph.face)->Ink(glyph.glyphId);
         extent.abWidth += ink.width > 0 ? ink.left + ink.width : glyph.advance;
     }
+    known.Add(text, codePage, extent);
     return extent;
 }
 

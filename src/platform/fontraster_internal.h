@@ -3,6 +3,7 @@
 #include "platform/fontraster.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -90,6 +91,43 @@ struct PlacedGlyph {
     int advance = 0;
     int xOffset = 0;
     int yOffset = 0; // up is positive
+};
+
+// The extents a font has measured, so that texts measured again (a character while a line is
+// broken, a stored line when its box is laid out anew, a caption on every repaint) are shaped
+// once. An extent depends only on the font, the bytes and their code page, so an entry never
+// goes stale. Bounded by the bytes it holds, in two generations: when the newer one is full it
+// becomes the older one and the oldest entries are dropped, while texts still in use move back
+// to the newer one when found. Owned by a font; main thread only.
+class ExtentCache {
+public:
+    static constexpr std::size_t kMaxTextBytes = 8192;
+    static constexpr std::size_t kGenerationBytes = 256 * 1024;
+
+    // Null when the text was not measured recently in that code page. Not const: a text
+    // found in the older generation moves to the newer one.
+    const TextExtent* Find(std::string_view text, int codePage);
+    // Keeps the extent of a text of at most kMaxTextBytes; longer texts are not kept.
+    void Add(std::string_view text, int codePage, const TextExtent& extent);
+
+private:
+    // A font is used with the code page of its character set, so one entry per text is
+    // enough; a text measured in another code page replaces it.
+    struct Entry {
+        int codePage = 0;
+        TextExtent extent;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+    using Generation = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+
+    Entry& Keep(std::string text, const Entry& entry);
+
+    Generation m_newer;
+    Generation m_older;
+    std::size_t m_newerBytes = 0;
 };
 
 // Opens the faces of a font's chain on first need.

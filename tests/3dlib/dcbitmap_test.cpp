@@ -50,6 +50,8 @@ TEST(DCBitmap, PixelArithmetic)
         { "alpha 0 source becomes opaque", false, 0x00123456u, 0xFF000000u, 0xFF123456u },
         { "red at 0x80 over blue", true, 0x80FF0000u, 0xFF0000FFu, 0xFF80007Fu },
         { "transparent over anything", true, 0x00FFFFFFu, 0x40102030u, 0x40102030u },
+        { "fully opaque replaces", true, 0xFF123456u, 0x40102030u, 0xFF123456u },
+        { "nearly opaque still blends", true, 0xFE000000u, 0x40FFFFFFu, 0xFE010101u },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

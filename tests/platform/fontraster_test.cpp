@@ -136,6 +136,46 @@ TEST_F(FontRasterTest, EveryScriptDrawsGlyphsExactlyAsWideAsMeasured)
     }
 }
 
+// A font keeps the extents it measured. Whatever it measured before, in whichever code page,
+// and however many texts pushed older ones out, a text must measure as it does in a font that
+// never measured anything: each character alone (Thai marks, double-byte pairs), and the whole.
+TEST_F(FontRasterTest, MeasuringAgainGivesWhatAnUnusedFontGives)
+{
+    const auto pieces = [](const Sample& sample) {
+        std::vector<std::string> texts { sample.text };
+        for (std::size_t pos = 0; pos < sample.text.size();) {
+            const std::size_t next = plat::CharNext(sample.codePage, sample.text, pos);
+            texts.push_back(sample.text.substr(pos, next - pos));
+            pos = next;
+        }
+        return texts;
+    };
+    for (const Sample& sample : Samples()) {
+        SCOPED_TRACE(sample.name);
+        auto used = Open(sample.face, 16, sample.charset);
+        ASSERT_NE(used, nullptr);
+        const auto unused = [&](const std::string& text, int codePage) {
+            return raster.Measure(*Open(sample.face, 16, sample.charset), text, codePage);
+        };
+        const auto expectSame = [](const plat::TextExtent& got, const plat::TextExtent& want, const std::string& text) {
+            EXPECT_EQ(got.width, want.width) << text;
+            EXPECT_EQ(got.height, want.height) << text;
+            EXPECT_EQ(got.abWidth, want.abWidth) << text;
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string& text : pieces(sample)) {
+                expectSame(raster.Measure(*used, text, sample.codePage), unused(text, sample.codePage), text);
+                // The same bytes read in another code page are another text.
+                expectSame(raster.Measure(*used, text, 1252), unused(text, 1252), text);
+            }
+            // Enough other texts to push everything above out of the font's memory.
+            for (int i = 0; i < 8000; ++i) {
+                raster.Measure(*used, "filler " + std::to_string(i), sample.codePage);
+            }
+        }
+    }
+}
+
 TEST_F(FontRasterTest, ThaiMarksAreShapedOntoTheirBase)
 {
     auto font = Open("Tahoma", 16, 222);
