@@ -1,7 +1,9 @@
 #include "3dlib/3ddevice.h"
+#include "3dlib/texeloffsetcache.h"
 #include "platform/devicetexture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,8 @@ constexpr std::uint32_t kCentreCandidate = 0x8080; // (0.5, 0.5)
 constexpr int kCell = 4; // pixels per side of a cell, and texels per side of the checker
 constexpr int kMinWhiteSum = 5760;
 constexpr int kMaxBlackSum = 384;
+constexpr int kNoneQualified = -1024;
+constexpr std::uint32_t kSteps = 256;
 
 // The checker: 2 x 2 blocks, black at the top left and bottom right.
 bool IsWhite(int x, int y)
@@ -37,6 +41,34 @@ bool FillChecker(plat::DeviceTexture& texture)
 
 } // namespace
 
+void C3dDevice::SetUpTexelOffset()
+{
+    if (!m_caps.texelOffsetMeasurable) {
+        TexelOffset = { m_caps.texelOffsetU, m_caps.texelOffsetV };
+        return;
+    }
+    const std::string device = m_device
+        ? CTexelOffsetCache::DeviceName(m_caps.renderer, m_caps.driver, m_width, m_height)
+        : std::string();
+    if (m_settings && m_device) {
+        if (const auto kept = CTexelOffsetCache(*m_settings).Find(device)) {
+            TexelOffset = { float(kept->u) / kSteps, float(kept->v) / kSteps };
+            return;
+        }
+    }
+    if (CalibrateTexelOffset()) {
+        if (m_settings) {
+            const CTexelOffsetCache::SSteps steps { std::uint32_t(TexelOffset.u * kSteps),
+                std::uint32_t(TexelOffset.v * kSteps) };
+            CTexelOffsetCache(*m_settings).Store(device, steps);
+        }
+        return;
+    }
+    TexelOffset = { m_caps.texelOffsetU, m_caps.texelOffsetV };
+    std::fprintf(stderr, "3-D device: the texel offset could not be measured on \"%s\"; using %g, %g\n",
+        m_caps.renderer.c_str(), double(TexelOffset.u), double(TexelOffset.v));
+}
+
 bool C3dDevice::CalibrateTexelOffset()
 {
     if (!m_device) {
@@ -57,16 +89,16 @@ bool C3dDevice::CalibrateTexelOffset()
     d.SetTexture(0, texture.get());
 
     std::uint32_t best = kCentreCandidate;
-    int bestScore = -1024;
+    int bestScore = kNoneQualified;
     bool measured = true;
     for (std::uint32_t first = 0; first < kCandidates && measured; first += cells) {
         measured = CalibrationPass(first, std::min(cells, kCandidates - first), best, bestScore);
     }
     d.SetTexture(0, nullptr);
-    if (!measured) {
+    if (!measured || bestScore == kNoneQualified) {
         return false;
     }
-    TexelOffset = { float(best % 256) / 256.0f, float(best / 256) / 256.0f };
+    TexelOffset = { float(best % kSteps) / kSteps, float(best / kSteps) / kSteps };
     d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
     d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
     return true;
