@@ -6,6 +6,7 @@
 // second start of the program does. Skipped without Xvfb.
 
 #include "app/client.h"
+#include "appbase/appstate.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
@@ -48,13 +49,18 @@ public:
             _exit(127);
         }
         close(report[1]);
-        char number[16] = {};
-        const ssize_t got = m_pid > 0 ? read(report[0], number, sizeof(number) - 1) : -1;
+        // It writes the number and then a line end; closing the pipe before the line end
+        // makes it fail.
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(report[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
         close(report[0]);
-        if (got <= 0) {
+        if (number.empty()) {
             return false;
         }
-        setenv("DISPLAY", (":" + std::string(number, std::size_t(got) - 1)).c_str(), 1);
+        setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         return true;
     }
@@ -74,6 +80,8 @@ private:
 // value when the login window never drew.
 double StartUpToFirstFrameMs()
 {
+    // A run ends with the application's quit state set; a new process starts without it.
+    g_app = SAppState {};
     const Clock::time_point start = Clock::now();
     Clock::time_point presented {};
     int frames = 0;
@@ -86,7 +94,9 @@ double StartUpToFirstFrameMs()
             window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
         }
     };
-    if (RunClient(environment) != kExitNormal || frames < 2) {
+    const int exitCode = RunClient(environment);
+    if (exitCode != kExitNormal || frames < 2) {
+        std::fprintf(stderr, "xstartup: exit code %d after %d frames\n", exitCode, frames);
         return -1;
     }
     return std::chrono::duration<double, std::milli>(presented - start).count();

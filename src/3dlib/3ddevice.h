@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace plat {
@@ -112,9 +113,10 @@ public:
     // screen size; else a new measurement, which is then kept; else, when it fails, the offset
     // of the device's kind, with one line on stderr.
     void SetUpTexelOffset();
-    // Measures TexelOffset by drawing a 2 x 2 checker at every 1/256-texel offset and keeping
-    // the one that reproduces it best; false (offset unchanged) when a scene cannot be drawn
-    // or read or no offset reproduces the checker.
+    // Measures TexelOffset by drawing a 2 x 2 checker at 1/256-texel offsets and keeping the
+    // one that reproduces it best (a coarse grid first, then every offset around its best);
+    // false (offset unchanged) when a scene cannot be drawn or read or no offset reproduces
+    // the checker.
     bool CalibrateTexelOffset();
 
     // The size a texture for an image of w x h gets: powers of two within the texture limits
@@ -147,7 +149,10 @@ private:
     };
     std::uint32_t Channel(std::uint32_t pixel, int channel) const;
     void SetDefaultStates();
-    bool CalibrationPass(std::uint32_t first, std::uint32_t count, std::uint32_t& best, int& bestScore);
+    // Scores the candidates in scenes of at most `cells` cells.
+    bool CalibrationPasses(
+        std::span<const std::uint32_t> candidates, std::uint32_t cells, std::uint32_t& best, int& bestScore);
+    bool CalibrationPass(std::span<const std::uint32_t> candidates, std::uint32_t& best, int& bestScore);
 
     DeviceFactory m_factory;
     plat::RegistryStore* m_settings = nullptr;

@@ -9,8 +9,15 @@
 
 namespace {
 
-constexpr std::uint32_t kCandidates = 65536; // 256 x 256 offsets of 1/256 texel
+// Candidate c is the offset ((c mod 256) / 256, (c div 256) / 256) texels.
 constexpr std::uint32_t kCentreCandidate = 0x8080; // (0.5, 0.5)
+// The search first tries every kCoarseStep-th offset in each direction, then every offset
+// within kFineReach steps of the best of those. The score rises steadily towards the one offset
+// at which texels land on pixels and offsets qualify some 16 steps around it, so the coarse
+// grid always lands among them and the fine window holds the best of all 65,536. Trying all
+// of them took most of a second of start-up on a software renderer.
+constexpr std::uint32_t kCoarseStep = 4;
+constexpr std::uint32_t kFineReach = 8;
 constexpr int kCell = 4; // pixels per side of a cell, and texels per side of the checker
 constexpr int kMinWhiteSum = 5760;
 constexpr int kMaxBlackSum = 384;
@@ -88,11 +95,28 @@ bool C3dDevice::CalibrateTexelOffset()
     d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
     d.SetTexture(0, texture.get());
 
+    // Candidates go in increasing order, so among equal scores the first one stays the best.
+    std::vector<std::uint32_t> candidates;
+    for (std::uint32_t v = 0; v < kSteps; v += kCoarseStep) {
+        for (std::uint32_t u = 0; u < kSteps; u += kCoarseStep) {
+            candidates.push_back(v * kSteps + u);
+        }
+    }
     std::uint32_t best = kCentreCandidate;
     int bestScore = kNoneQualified;
-    bool measured = true;
-    for (std::uint32_t first = 0; first < kCandidates && measured; first += cells) {
-        measured = CalibrationPass(first, std::min(cells, kCandidates - first), best, bestScore);
+    bool measured = CalibrationPasses(candidates, cells, best, bestScore);
+    if (measured && bestScore != kNoneQualified) {
+        const std::uint32_t bestU = best % kSteps, bestV = best / kSteps;
+        candidates.clear();
+        for (std::uint32_t v = bestV - std::min(bestV, kFineReach); v <= std::min(bestV + kFineReach, kSteps - 1); ++v) {
+            for (std::uint32_t u = bestU - std::min(bestU, kFineReach); u <= std::min(bestU + kFineReach, kSteps - 1);
+                 ++u) {
+                candidates.push_back(v * kSteps + u);
+            }
+        }
+        best = kCentreCandidate;
+        bestScore = kNoneQualified;
+        measured = CalibrationPasses(candidates, cells, best, bestScore);
     }
     d.SetTexture(0, nullptr);
     if (!measured || bestScore == kNoneQualified) {
@@ -104,18 +128,31 @@ bool C3dDevice::CalibrateTexelOffset()
     return true;
 }
 
-bool C3dDevice::CalibrationPass(std::uint32_t first, std::uint32_t count, std::uint32_t& best, int& bestScore)
+bool C3dDevice::CalibrationPasses(
+    std::span<const std::uint32_t> candidates, std::uint32_t cells, std::uint32_t& best, int& bestScore)
+{
+    for (std::size_t first = 0; first < candidates.size(); first += cells) {
+        if (!CalibrationPass(candidates.subspan(first, std::min<std::size_t>(cells, candidates.size() - first)), best,
+                bestScore)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool C3dDevice::CalibrationPass(std::span<const std::uint32_t> candidates, std::uint32_t& best, int& bestScore)
 {
     plat::Device3D& d = *m_device;
     const std::uint32_t columns = m_width / kCell;
+    const auto count = std::uint32_t(candidates.size());
     ClearTargetAndZ(0);
     if (!d.BeginScene()) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t candidate = first + i;
-        const float u = float(candidate % 256) / 256.0f;
-        const float v = float(candidate / 256) / 256.0f;
+        const std::uint32_t candidate = candidates[i];
+        const float u = float(candidate % kSteps) / kSteps;
+        const float v = float(candidate / kSteps) / kSteps;
         const float x0 = float(kCell * (i % columns)), y0 = float(kCell * (i / columns));
         const float x1 = x0 + kCell, y1 = y0 + kCell;
         // One texel per pixel, starting `u`, `v` texels into the checker.
@@ -148,7 +185,7 @@ bool C3dDevice::CalibrationPass(std::uint32_t first, std::uint32_t count, std::u
         }
         if (whiteSum >= kMinWhiteSum && blackSum <= kMaxBlackSum && whiteSum - blackSum > bestScore) {
             bestScore = whiteSum - blackSum;
-            best = first + i;
+            best = candidates[i];
         }
     }
     return true;

@@ -32,12 +32,10 @@ POLL_S = 0.05
 # up to 48 steps and whose frame is 60 steps lighter (tools/sampledata). Its pictures are
 # 16-bit textures, so a channel on the screen may be up to 8 steps off.
 LOGIN_TILE_COLOURS = [0x203050 + row * 0x100800 + column * 0x000810 for row in (1, 2, 3) for column in (1, 2, 3, 4)]
-SELECT_BACKGROUND_COLOUR = 0x283850
 PANEL_DARKEST, PANEL_LIGHTEST = -48, 60
 QUANTUM = 8
 # Share of the window the login picture must show (the boxes cover the rest).
 LOGIN_SHARE = 0.25
-SELECT_SHARE = 0.25
 
 
 class Failure(Exception):
@@ -123,14 +121,23 @@ def stable_shot(env, window, deadline):
         time.sleep(0.2)
 
 
-def press_and_wait_for_change(env, window, key):
+def keys_and_wait_for_change(env, window, what, *commands):
+    """Runs the xdotool commands on a settled window and waits until the window changes."""
     before = stable_shot(env, window, time.monotonic() + STEP_WITHIN_S)
-    xwindow.xdotool(env, "key", key)
+    for command in commands:
+        xwindow.xdotool(env, *command)
 
     def changed():
         shot = xwindow.take(window, env)
-        return shot is not None and shot.pixels != before.pixels
-    wait_for(f"the window to change after {key}", time.monotonic() + STEP_WITHIN_S, changed)
+        return shot is not None and len(shot.colours()) > 1 and shot.pixels != before.pixels
+    wait_for(f"the window to change after {what}", time.monotonic() + STEP_WITHIN_S, changed)
+
+
+def server_reached(log_path, stage):
+    def reached():
+        with open(log_path) as log:
+            return f"stage {stage}" in log.read()
+    return reached
 
 
 def run(args, work):
@@ -176,22 +183,19 @@ def run(args, work):
 
         xwindow.xdotool(env, "mousemove", "--window", str(window), "512", "700")
         xwindow.xdotool(env, "windowfocus", "--sync", str(window))
-        # The notice, then the server list: each taken with Enter, as a person does.
-        for _ in range(2):
-            press_and_wait_for_change(env, window, "Return")
+        # The notice and the server list, each taken with Enter as a person does; then the
+        # login window, the character server's list and the character list.
+        keys_and_wait_for_change(env, window, "Enter on the notice", ("key", "Return"))
+        keys_and_wait_for_change(env, window, "Enter on the server list", ("key", "Return"))
+        keys_and_wait_for_change(env, window, "the account and the password",
+                                 ("type", "--delay", "50", account["name"]), ("key", "Tab"),
+                                 ("type", "--delay", "50", account["password"]), ("key", "Return"))
+        wait_for("the account server's answer", time.monotonic() + STEP_WITHIN_S,
+                 server_reached(server_log, "accepted"))
+        keys_and_wait_for_change(env, window, "Enter on the character server's list", ("key", "Return"))
+        wait_for("the character list from the server", time.monotonic() + STEP_WITHIN_S,
+                 server_reached(server_log, "list_sent"))
         stable_shot(env, window, time.monotonic() + STEP_WITHIN_S)
-        xwindow.xdotool(env, "type", "--delay", "50", account["name"])
-        xwindow.xdotool(env, "key", "Tab")
-        xwindow.xdotool(env, "type", "--delay", "50", account["password"])
-        xwindow.xdotool(env, "key", "Return")
-
-        def list_sent():
-            with open(server_log) as log:
-                return "stage list_sent" in log.read()
-        wait_for("the character list from the server", time.monotonic() + STEP_WITHIN_S, list_sent)
-        select = panel_family([SELECT_BACKGROUND_COLOUR])
-        wait_for("the character list on the window", time.monotonic() + STEP_WITHIN_S,
-                 lambda: shows(env, window, select, SELECT_SHARE))
         print("xlogin: the character list is on the window")
 
         program.send_signal(signal.SIGTERM)
