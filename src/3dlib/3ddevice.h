@@ -149,6 +149,9 @@ private:
     };
     std::uint32_t Channel(std::uint32_t pixel, int channel) const;
     void SetDefaultStates();
+    // The render states the measurement draws in (alpha test, blending and z off, linear
+    // filters on stage 0), which stay set after it.
+    void SetMeasurementStates();
     // Scores the candidates in scenes of at most `cells` cells.
     bool CalibrationPasses(
         std::span<const std::uint32_t> candidates, std::uint32_t cells, std::uint32_t& best, int& bestScore);

@@ -50,6 +50,10 @@ bool FillChecker(plat::DeviceTexture& texture)
 
 void C3dDevice::SetUpTexelOffset()
 {
+    // Start-up goes on in the states a measurement leaves, measured or not.
+    if (m_device) {
+        SetMeasurementStates();
+    }
     if (!m_caps.texelOffsetMeasurable) {
         TexelOffset = { m_caps.texelOffsetU, m_caps.texelOffsetV };
         return;
@@ -76,6 +80,16 @@ void C3dDevice::SetUpTexelOffset()
         m_caps.renderer.c_str(), double(TexelOffset.u), double(TexelOffset.v));
 }
 
+void C3dDevice::SetMeasurementStates()
+{
+    plat::Device3D& d = *m_device;
+    d.SetRenderState(plat::RenderState::AlphaTestEnable, 0);
+    d.SetRenderState(plat::RenderState::AlphaBlendEnable, 0);
+    d.SetRenderState(plat::RenderState::ZEnable, 0);
+    d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
+    d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
+}
+
 bool C3dDevice::CalibrateTexelOffset()
 {
     if (!m_device) {
@@ -88,11 +102,7 @@ bool C3dDevice::CalibrateTexelOffset()
     if (cells == 0 || !texture || !FillChecker(*texture)) {
         return false;
     }
-    d.SetRenderState(plat::RenderState::AlphaTestEnable, 0);
-    d.SetRenderState(plat::RenderState::AlphaBlendEnable, 0);
-    d.SetRenderState(plat::RenderState::ZEnable, 0);
-    d.SetStageState(0, plat::StageState::MinFilter, std::uint32_t(plat::TextureFilter::Linear));
-    d.SetStageState(0, plat::StageState::MagFilter, std::uint32_t(plat::TextureFilter::Linear));
+    SetMeasurementStates();
     d.SetTexture(0, texture.get());
 
     // Candidates go in increasing order, so among equal scores the first one stays the best.

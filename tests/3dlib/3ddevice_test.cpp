@@ -220,7 +220,9 @@ TEST_F(DeviceStartUp, AFailedCalibrationFallsBackToTheOffsetOfTheDevicesKindWith
     std::unique_ptr<CRenderer> renderer(m_device.CreateRenderer());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(TexelOffset.u, 0.5f);
-    EXPECT_TRUE(m_log->Log().empty()) << "nothing drawn";
+    for (const std::string& line : m_log->Log()) {
+        EXPECT_EQ(line.rfind("Draw", 0), std::string::npos) << "nothing drawn: " << line;
+    }
 }
 
 TEST_F(DeviceStartUp, TextureSizesArePowersOfTwoWithinTheLimits)
