@@ -5,7 +5,6 @@
 #include "3dlib/3ddevice.h"
 #include "platform/display.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
