@@ -127,7 +127,7 @@ CRenderer* C3dDevice::CreateRenderer()
     renderer->SetPixelFormat(format);
     renderer->SetScreenSize(int(m_width), int(m_height));
     renderer->SetGuardBand(-640.0f, -480.0f, float(m_width) + 640.0f, float(m_height) + 480.0f);
-    CalibrateTexelOffset();
+    SetUpTexelOffset();
     return renderer;
 }
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace plat {
+class RegistryStore;
 class Window;
 }
 class CRenderer;
@@ -70,6 +72,9 @@ public:
 
     // The platform device comes from plat::CreateDevice3D unless a factory is set (tests).
     void SetDeviceFactory(DeviceFactory factory) { m_factory = std::move(factory); }
+    // The settings store that keeps the measured texel offset between runs; null (the default,
+    // which tests keep) measures on every CreateRenderer.
+    void SetSettingsStore(plat::RegistryStore* store) { m_settings = store; }
 
     // Opens the device on the main window with a back buffer of the mode's size in full
     // screen (flag kInitFullScreen), the window's client size otherwise, and sets the default
@@ -80,7 +85,7 @@ public:
         const SDisplayModeRequest* mode, std::uint32_t flags);
     // Makes the renderer for this device (never null): display format code, texture limits,
     // CanModulateAlphaAddColor, TextureMipmapFlags, screen size, guard band and the texel
-    // offset measurement. An unusable pixel layout only shows a message.
+    // offset (see SetUpTexelOffset). An unusable pixel layout only shows a message.
     CRenderer* CreateRenderer();
     void DeleteRenderer(CRenderer* renderer);
     // Releases the platform device; 0.
@@ -104,9 +109,14 @@ public:
     void SetTrilinearFilter(bool wanted) { m_trilinear = wanted; }
     void UpdateMipmapFlags();
 
-    // Measures TexelOffset by drawing a 2 x 2 checker at every 1/256-texel offset and keeping
-    // the one that reproduces it best; false (offset unchanged) when a scene cannot be drawn
-    // or read.
+    // Sets TexelOffset: the offset kept in the settings store for this renderer, driver and
+    // screen size; else a new measurement, which is then kept; else, when it fails, the offset
+    // of the device's kind, with one line on stderr.
+    void SetUpTexelOffset();
+    // Measures TexelOffset by drawing a 2 x 2 checker at 1/256-texel offsets and keeping the
+    // one that reproduces it best (a coarse grid first, then every offset around its best);
+    // false (offset unchanged) when a scene cannot be drawn or read or no offset reproduces
+    // the checker.
     bool CalibrateTexelOffset();
 
     // The size a texture for an image of w x h gets: powers of two within the texture limits
@@ -139,9 +149,16 @@ private:
     };
     std::uint32_t Channel(std::uint32_t pixel, int channel) const;
     void SetDefaultStates();
-    bool CalibrationPass(std::uint32_t first, std::uint32_t count, std::uint32_t& best, int& bestScore);
+    // The render states the measurement draws in (alpha test, blending and z off, linear
+    // filters on stage 0), which stay set after it.
+    void SetMeasurementStates();
+    // Scores the candidates in scenes of at most `cells` cells.
+    bool CalibrationPasses(
+        std::span<const std::uint32_t> candidates, std::uint32_t cells, std::uint32_t& best, int& bestScore);
+    bool CalibrationPass(std::span<const std::uint32_t> candidates, std::uint32_t& best, int& bestScore);
 
     DeviceFactory m_factory;
+    plat::RegistryStore* m_settings = nullptr;
     plat::Window* m_window = nullptr;
     std::unique_ptr<plat::Device3D> m_device;
     std::uint32_t m_width = 0, m_height = 0;

@@ -41,6 +41,7 @@
 #include "net/qenconnection.h"
 #include "platform/display.h"
 #include "platform/fs.h"
+#include "platform/registry.h"
 #include "platform/windowmessage.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
@@ -232,6 +233,7 @@ C3dDevice::DeviceFactory DeviceFactoryFor(const SClientEnvironment& environment)
 bool InitDevice(const SClientEnvironment& environment, plat::Window& window, const SWindowPlacement& placement)
 {
     g_3dDevice.SetDeviceFactory(DeviceFactoryFor(environment));
+    g_3dDevice.SetSettingsStore(&plat::Registry());
     g_3dDevice.SetTrilinearFilter(g_setupSettings.trilinearFilter != 0);
     const SDisplayModeRequest mode { std::uint32_t(placement.width), std::uint32_t(placement.height),
         std::uint32_t(placement.bitPerPixel), 0 };
@@ -248,6 +250,7 @@ void ReleaseDevice()
     g_3dDevice.DeleteRenderer(g_Renderer);
     g_Renderer = nullptr;
     g_3dDevice.ReleaseAll();
+    g_3dDevice.SetSettingsStore(nullptr);
 }
 
 // Takes down what start-up made after the main window: the managers, the device and the

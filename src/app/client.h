@@ -46,6 +46,9 @@ struct SClientEnvironment {
 // Exit codes of the run.
 inline constexpr int kExitNormal = 0; // a normal run, a self-update restart, or the crash-handler or sound failures
 inline constexpr int kExitStartFailed = 1; // no main window, 3-D device, manager or network
+// After Ctrl-C or SIGTERM the frame loop ends the run through the close path; this is how long
+// the process gets before the signal ends it wherever it is (a start-up step, a system box).
+inline constexpr int kQuitGraceMs = 900;
 
 // Brings the client up in its fixed order, runs the modes until the player quits, and takes
 // everything down in its fixed order. Every start-up failure shows its box and ends the run

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     plat::SetBrowserAvailable(!headless);
     plat::SetCrashDialogAvailable(!headless);
     plat::CatchQuitSignals();
+    plat::EnforceQuitDeadline(kQuitGraceMs);
 
     const std::filesystem::path root = options->root.empty() ? plat::ExecutableFolder() : options->root;
     if (!plat::SetInstallRoot(root) || chdir(plat::InstallRoot().c_str()) != 0) {

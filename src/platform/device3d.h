@@ -181,6 +181,16 @@ struct DeviceCaps {
     bool modulateAlphaAddColor = false;
     bool vertexFog = false;
     bool linearMipLinear = false;
+    // Who draws: the renderer's and the driver's names. A measurement that depends on how the
+    // hardware meets texels and pixels is valid for these two only.
+    std::string renderer;
+    std::string driver;
+    // The texel offset, in texels, at which this kind of device samples texel centres at pixel
+    // centres, for when it is not or cannot be measured. A device that draws no pixels (the
+    // recording one) is not measured.
+    bool texelOffsetMeasurable = true;
+    float texelOffsetU = 0.5f;
+    float texelOffsetV = 0.5f;
 };
 
 struct DisplayMode {

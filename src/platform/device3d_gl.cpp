@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace plat {
 
@@ -237,6 +238,10 @@ bool GlDevice3D::Init(std::string* error)
     m_caps.modulateAlphaAddColor = true;
     m_caps.vertexFog = true;
     m_caps.linearMipLinear = true;
+    for (auto [name, field] : { std::pair { GL_RENDERER, &m_caps.renderer }, std::pair { GL_VERSION, &m_caps.driver } }) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        *field = text ? text : "";
+    }
 
     // The back buffer has no alpha, so a destination alpha reads as 1, as on a 32-bit display
     // surface without alpha. Its z-buffer has 16 bits, the depth the engine chooses.

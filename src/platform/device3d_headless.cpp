@@ -42,6 +42,8 @@ HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     m_caps.maxTextureWidth = m_caps.maxTextureHeight = kHeadlessMaxTexture;
     m_caps.textureStages = kTextureStages;
     m_caps.modulateAlphaAddColor = true;
+    m_caps.renderer = "headless";
+    m_caps.texelOffsetMeasurable = false;
     m_caps.vertexFog = true;
     m_caps.linearMipLinear = true;
 }

@@ -9,4 +9,10 @@ void CatchQuitSignals();
 // True once after a quit signal arrived; async-signal-safe on the writing side.
 bool TakeQuitSignal();
 
+// After a quit signal the program gets `graceMs` to end by itself; then the signal's default
+// action ends it. A start-up step, a modal box of the system or a stuck shut-down never looks
+// at the pump, and a person pressing Ctrl-C must not wait for it. Starts one watcher thread
+// that sleeps until a signal arrives; call it once, after CatchQuitSignals.
+void EnforceQuitDeadline(int graceMs);
+
 } // namespace plat

@@ -37,6 +37,8 @@ struct RegValue {
     RegType type = RegType::Binary;
     std::string data;
 };
+// A Number32 value of `number`.
+RegValue Number32Value(std::uint32_t number);
 
 // RegistryStore is one registry file held in memory. All operations lock, so any thread may
 // call them; the file is only touched by Load and by the operations that change something.

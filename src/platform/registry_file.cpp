@@ -499,6 +499,11 @@ bool RegistryStore::SetValues(
     return true;
 }
 
+RegValue Number32Value(std::uint32_t number)
+{
+    return { RegType::Number32, EncodeNumber32(number) };
+}
+
 bool RegistryStore::SetNumber32(RegRoot root, std::string_view keyPath, std::string_view name, std::uint32_t number)
 {
     return SetValue(root, keyPath, name, RegType::Number32, EncodeNumber32(number));

@@ -37,12 +37,6 @@ std::string LayoutKey()
     return ProgramSubkey(kLayoutSubkey);
 }
 
-plat::RegValue Number32(std::uint32_t value)
-{
-    const char bytes[4] = { char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF), char(value >> 24) };
-    return { plat::RegType::Number32, std::string(bytes, 4) };
-}
-
 std::string ValueName(const char* format, int a, int b, int c)
 {
     char name[64];
@@ -270,7 +264,7 @@ void UIWindowMgr::SaveLayout()
 {
     std::vector<std::pair<std::string, plat::RegValue>> values;
     for (const auto& [name, value] : GetLayoutValues()) {
-        values.push_back({ name, Number32(value) });
+        values.push_back({ name, plat::Number32Value(value) });
     }
     plat::RegistryStore& registry = plat::Registry();
     const std::string key = LayoutKey();
@@ -332,7 +326,7 @@ void UIWindowMgr::SaveShortcutItems()
             plat::RegValue {
                 plat::RegType::Text, TruncateToBytes(g_clientState.GetShortcutItemName(i), kShortcutTextBytes) } });
         values.push_back({ ValueName("S_SKILL_USE_LEVEL%d%d%d", i, service, slot),
-            Number32(std::uint32_t(g_clientState.GetShortcutItemValue(i))) });
+            plat::Number32Value(std::uint32_t(g_clientState.GetShortcutItemValue(i))) });
     }
     plat::RegistryStore& registry = plat::Registry();
     const std::string key = ShortcutItemKey(g_clientState.m_worldName);

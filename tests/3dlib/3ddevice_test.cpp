@@ -3,13 +3,17 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/projectionmatrix.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texeloffsetcache.h"
 #include "loggingdevice.h"
 #include "rendererfixture.h"
+#include "platform/registry.h"
 #include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,18 +182,47 @@ TEST_F(DeviceStartUp, CapabilitiesSetTheProcessWideFlags)
     }
 }
 
-TEST_F(DeviceStartUp, CalibrationWithoutAQualifyingCandidateKeepsTheCentre)
+TEST_F(DeviceStartUp, AFailedCalibrationFallsBackToTheOffsetOfTheDevicesKindWithOneLine)
 {
-    // The recording device draws nothing, so every cell reads black.
+    // The recording device draws nothing, so no offset reproduces the checker; with a failing
+    // scene nothing is drawn at all. Neither is kept in the settings store.
+    TempInstallRoot root;
+    plat::RegistryStore store(root.Path() / "registry.json");
+    m_device.SetSettingsStore(&store);
+    m_caps.texelOffsetMeasurable = true;
+    m_caps.texelOffsetU = 0.25f;
+    m_caps.texelOffsetV = 0.75f;
+    for (const bool sceneFails : { false, true }) {
+        ASSERT_EQ(m_device.Init(m_window.get(), nullptr, &m_guid, nullptr, 6), kD3dOk);
+        m_log->SetBeginSceneFails(sceneFails);
+        TexelOffset = {};
+        EXPECT_FALSE(m_device.CalibrateTexelOffset());
+        EXPECT_EQ(TexelOffset.u, 0.5f) << "a failed measurement leaves the offset as it was";
+        testing::internal::CaptureStderr();
+        std::unique_ptr<CRenderer> renderer(m_device.CreateRenderer());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TexelOffset.u, 0.25f);
+        EXPECT_EQ(TexelOffset.v, 0.75f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("texel offset could not be measured on \"headless\""), std::string::npos) << log;
+        EXPECT_FALSE(CTexelOffsetCache(store).Find(CTexelOffsetCache::DeviceName("headless", "", 320, 240)));
+        renderer.reset();
+        m_device.ReleaseAll();
+    }
+    m_device.SetSettingsStore(nullptr);
+
+    // The recording device itself is never measured: its kind's offset, without a word.
+    m_caps = plat::CreateHeadlessDevice3D(1, 1)->Caps();
     ASSERT_EQ(m_device.Init(m_window.get(), nullptr, &m_guid, nullptr, 6), kD3dOk);
-    TexelOffset = { 0.25f, 0.75f };
-    EXPECT_TRUE(m_device.CalibrateTexelOffset());
+    m_log->TakeLog();
+    m_log->SetLogging(true);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<CRenderer> renderer(m_device.CreateRenderer());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(TexelOffset.u, 0.5f);
-    EXPECT_EQ(TexelOffset.v, 0.5f);
-    m_log->SetBeginSceneFails(true);
-    TexelOffset = { 0.25f, 0.75f };
-    EXPECT_FALSE(m_device.CalibrateTexelOffset());
-    EXPECT_EQ(TexelOffset.u, 0.25f);
+    for (const std::string& line : m_log->Log()) {
+        EXPECT_EQ(line.rfind("Draw", 0), std::string::npos) << "nothing drawn: " << line;
+    }
 }
 
 TEST_F(DeviceStartUp, TextureSizesArePowersOfTwoWithinTheLimits)

@@ -16,6 +16,7 @@
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
+#include "platform/quitsignal.h"
 #include "platform/registry.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -25,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,6 +53,20 @@ template <int N> struct SFakeManager {
         s_destroyedAfterSound += g_SoundMgr ? 0 : 1;
     }
 };
+
+// A start-up step far longer than anyone waits, which sends the process a quit signal as it
+// begins and notes the moment in the install root.
+int s_quitSignal = 0;
+constexpr auto kLongStep = std::chrono::seconds(60);
+constexpr const char* kSignalledFile = "signalled";
+
+bool LongStepSignalled()
+{
+    std::ofstream(kSignalledFile) << std::chrono::steady_clock::now().time_since_epoch().count();
+    kill(getpid(), s_quitSignal);
+    std::this_thread::sleep_for(kLongStep);
+    return true;
+}
 
 constexpr SSingletonStep kChain[] = {
     { "CFirstMgr::CreateInstance()", &SFakeManager<1>::Create, &SFakeManager<1>::Destroy },
@@ -168,6 +188,30 @@ TEST_F(ClientTest, NormalRunStartsInOrderAndShutsDownInItsOwnOrder)
     EXPECT_EQ(
         plat::Registry().QueryNumber32(plat::RegRoot::Machine, "Software\\Holvane Soft\\Quenmark", "NUMSAMPLETYPE"),
         2u);
+}
+
+TEST_F(ClientTest, QuitSignalsEndTheProgramDuringALongStartUpStep)
+{
+    const SSingletonStep chain[] = { kChain[0], { "CSlowMgr::CreateInstance()", &LongStepSignalled, &SFakeManager<2>::Destroy } };
+    environment.singletonChain = chain;
+    for (const int signalNumber : { SIGINT, SIGTERM }) {
+        s_quitSignal = signalNumber;
+        EXPECT_EXIT(
+            {
+                plat::CatchQuitSignals();
+                plat::EnforceQuitDeadline(kQuitGraceMs);
+                RunClient(environment);
+                std::exit(0);
+            },
+            testing::KilledBySignal(signalNumber), "");
+        const auto ended = std::chrono::steady_clock::now();
+        std::int64_t signalled = 0;
+        ASSERT_TRUE(std::ifstream(kSignalledFile) >> signalled) << "the step ran";
+        const auto took = ended - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(signalled));
+        // The deadline is below a second; the rest is room for a loaded machine, far below the
+        // step's length.
+        EXPECT_LT(took, std::chrono::milliseconds(2500)) << "signal " << signalNumber;
+    }
 }
 
 TEST_F(ClientTest, TheSoundManagerStartsBeforeTheWindowAndGoesAfterEveryOtherManager)

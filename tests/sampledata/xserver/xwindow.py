@@ -1,0 +1,73 @@
+"""The program's window on an X server, seen from outside: screenshots of the window itself
+with xwd, decoded as the display shows them, and input through xdotool."""
+
+import struct
+import subprocess
+
+# Visual classes of the X protocol.
+DIRECT_COLOR = 5
+_HEADER_FIELDS = 25
+_COLOR_ENTRY = struct.Struct(">IHHHBB")
+
+
+class Screenshot:
+    """An xwd dump of one window as 0xRRGGBB pixels, every `step`th pixel of every `step`th row
+    from the top left (a sample is enough for the questions asked and keeps polling cheap).
+    Pixels of a DirectColor visual are passed through the window's colour map, as the screen
+    shows them; a TrueColor pixel is split by its masks."""
+
+    def __init__(self, data, step=4):
+        fields = struct.unpack_from(">%dI" % _HEADER_FIELDS, data)
+        (header_size, version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
+         _pad, bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask, blue_mask,
+         _bits_per_rgb, _entries, colours) = fields[:20]
+        if version != 7 or bits_per_pixel != 32:
+            raise ValueError(f"unexpected xwd dump: version {version}, {bits_per_pixel} bits per pixel")
+        self.width, self.height, self.visual_class = width, height, visual_class
+        offset = header_size
+        # Entry i of a DirectColor dump holds column i of each channel's map.
+        colour_map = []
+        self.identity_map = True
+        for _ in range(colours):
+            _pixel, red, green, blue, _flags, _ = _COLOR_ENTRY.unpack_from(data, offset)
+            colour_map.append((red >> 8, green >> 8, blue >> 8))
+            self.identity_map = self.identity_map and colour_map[-1] == (len(colour_map) - 1,) * 3
+            offset += _COLOR_ENTRY.size
+        needed = offset + bytes_per_line * height
+        if len(data) < needed:
+            raise ValueError(f"short xwd dump: {len(data)} bytes of {needed}")
+        order = "<" if byte_order == 0 else ">"
+        masks = [(mask, (mask & -mask).bit_length() - 1) for mask in (red_mask, green_mask, blue_mask)]
+        self.pixels = []
+        for y in range(0, height, step):
+            row = struct.unpack_from(f"{order}{width}I", data, offset + y * bytes_per_line)[::step]
+            self.pixels.append([self._colour(p, masks, colour_map, visual_class) for p in row])
+
+    @staticmethod
+    def _colour(pixel, masks, colour_map, visual_class):
+        channels = [(pixel & mask) >> shift for mask, shift in masks]
+        if visual_class == DIRECT_COLOR:
+            # Each channel indexes its own column of the colour map.
+            channels = [colour_map[index][i] if index < len(colour_map) else 0
+                        for i, index in enumerate(channels)]
+        return channels[0] << 16 | channels[1] << 8 | channels[2]
+
+    def colours(self):
+        return {p for row in self.pixels for p in row}
+
+    def share(self, predicate):
+        """The share of pixels for which `predicate(rgb)` holds."""
+        hits = sum(1 for row in self.pixels for p in row if predicate(p))
+        return hits / sum(len(row) for row in self.pixels)
+
+
+def take(window_id, display_env):
+    """A screenshot of the window, or None while it cannot be taken (not mapped yet)."""
+    done = subprocess.run(["xwd", "-silent", "-id", str(window_id)], env=display_env, capture_output=True)
+    if done.returncode != 0 or not done.stdout:
+        return None
+    return Screenshot(done.stdout)
+
+
+def xdotool(display_env, *args):
+    return subprocess.run(["xdotool", *args], env=display_env, capture_output=True, text=True)
