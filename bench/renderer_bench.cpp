@@ -256,6 +256,18 @@ void GameFrameOverRaw(benchmark::State& state)
 }
 
 // A device that keeps its states and draws nothing: the renderer's own work alone.
+plat::DeviceCaps NullCaps()
+{
+    plat::DeviceCaps caps;
+    caps.maxTextureWidth = 4096;
+    caps.maxTextureHeight = 4096;
+    caps.textureStages = 3;
+    caps.modulateAlphaAddColor = true;
+    caps.vertexFog = true;
+    caps.linearMipLinear = true;
+    return caps;
+}
+
 class NullDevice final : public plat::Device3D {
 public:
     const plat::DeviceCaps& Caps() const override { return m_caps; }
@@ -302,7 +314,7 @@ public:
     bool Present(bool) override { return true; }
 
 private:
-    plat::DeviceCaps m_caps { 1, 1, 4096, 4096, 0, 3, true, true, true };
+    plat::DeviceCaps m_caps = NullCaps();
     plat::DeviceStates m_states;
 };
 
