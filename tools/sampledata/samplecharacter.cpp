@@ -325,7 +325,8 @@ SCanvas StandIn()
     return canvas;
 }
 
-// The warp portal: a bright ring lying on the ground.
+// The warp portal's sprite, a bright ring lying on the ground: the program loads it for the
+// portal's job, though it shows a portal through its effect.
 SCanvas WarpRing()
 {
     SCanvas canvas(64, 32);
