@@ -57,6 +57,12 @@ constexpr SPanelPicture kPanels[] = {
     { "login_interface\\bt_join_over.bmp", 70, 20, 0xE8E8E8 },
     { "login_interface\\bt_join_press.bmp", 70, 20, 0xC8C8C8 },
     { "login_interface\\checkbox_off.bmp", 12, 12, 0xE8E8E8 },
+    // The one-time-password window, shown after a refused password: its background and its
+    // confirm button, whose caption the window draws.
+    { "login_interface\\bg_newotp1.bmp", 280, 142, 0xD8D0C0 },
+    { "login_interface\\bt_otp_normal.bmp", 70, 20, 0xD8D8D8 },
+    { "login_interface\\bt_otp_over.bmp", 70, 20, 0xE8E8E8 },
+    { "login_interface\\bt_otp_press.bmp", 70, 20, 0xC8C8C8 },
     // The character selection screen.
     { "select_character_ver3\\img_slot2_normal.bmp", 161, 197, 0x8090A8 },
     { "select_character_ver3\\img_slot2_over.bmp", 161, 197, 0x90A0B8 },
