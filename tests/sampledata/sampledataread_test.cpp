@@ -1,6 +1,9 @@
 #include "sampledataset.h"
 #include "samplefiles.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/charlayerrules.h"
+#include "3dlib/sprres.h"
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
 #include "appbase/clientinfo.h"
@@ -364,6 +367,48 @@ TEST_F(SampleDataOnDisk, CharacterLayersExistUnderTheNamesTheProgramBuilds)
             EXPECT_TRUE(InstanceCResMgr().IsExistFromString(name)) << name;
         }
     }
+}
+
+// The program draws the head from its motions' second clip, moved by the body's anchor point
+// minus the head's, and centres every clip's picture on the clip's point: in every action the
+// body stands on the actor's cell, centred, and the head sits on its shoulders.
+TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
+{
+    CClientState state;
+    state.LoadJobNameTableKr();
+    const CUIResourceMgr names(state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
+    CResMgr& resources = InstanceCResMgr();
+    for (const int sex : s_manifest.sexes) {
+        int hairStyle = s_manifest.hairStyles.front();
+        const auto* bodySpr = resources.GetAs<CSprRes>(names.GetBodyName(1, s_manifest.job, sex, 0));
+        const auto* bodyAct = resources.GetAs<CActRes>(names.GetBodyName(0, s_manifest.job, sex, 0));
+        const auto* headSpr = resources.GetAs<CSprRes>(names.GetHeadName(1, s_manifest.job, sex, &hairStyle));
+        const auto* headAct = resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle));
+        ASSERT_TRUE(bodySpr && bodyAct && headSpr && headAct) << "sex " << sex;
+        ASSERT_GT(bodyAct->GetActionCount(), 0);
+        for (int action = 0; action < bodyAct->GetActionCount(); ++action) {
+            SCOPED_TRACE("sex " + std::to_string(sex) + ", action " + std::to_string(action));
+            const CMotion& bodyMotion = bodyAct->GetMotion(action, 0);
+            const CMotion& headMotion = headAct->GetMotion(action, 0);
+            const CSprClip& bodyClip = bodyMotion.GetClip(0);
+            const CSprClip& headClip = headMotion.GetClip(1);
+            const CSprImg* body = bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
+            const CSprImg* head = headSpr->GetImage(headClip.kind, headClip.imageIndex);
+            ASSERT_TRUE(body && head);
+            EXPECT_EQ(bodyClip.x, -body->FullWidth() / 2);
+            EXPECT_EQ(bodyClip.y, -body->FullHeight());
+            int dx = 0;
+            int dy = 0;
+            ASSERT_TRUE(AttachOffset(bodyMotion, headMotion, dx, dy));
+            const int headLeft = headClip.x + dx;
+            const int headTop = headClip.y + dy;
+            EXPECT_EQ(headLeft + head->FullWidth() / 2, 0);
+            EXPECT_LT(headTop, bodyClip.y + body->FullHeight() / 4);
+            EXPECT_GT(headTop + head->FullHeight(), bodyClip.y);
+            EXPECT_LT(headTop + head->FullHeight(), bodyClip.y + body->FullHeight() / 2);
+        }
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
 }
 
 TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)

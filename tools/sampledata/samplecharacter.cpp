@@ -67,6 +67,12 @@ struct SCanvas {
 // character stands about as tall on the screen as the program's own characters do.
 constexpr int kPixelScale = 2;
 
+// The anchor points that join the layers: the program moves the head by the body's anchor
+// minus the head's, so the chin (the head's anchor) lands on the neck, where the shoulders
+// start 36 grid rows above the feet.
+constexpr std::array<std::int32_t, 3> kNeck { 0, -36 * kPixelScale, 0 };
+constexpr std::array<std::int32_t, 3> kChin { 0, 0, 0 };
+
 SCanvas Scaled(const SCanvas& canvas)
 {
     SCanvas scaled(canvas.width * kPixelScale, canvas.height * kPixelScale);
@@ -142,22 +148,38 @@ SCanvas HeadImage(int direction, int hairStyle)
     return canvas;
 }
 
-ActWriter::SMotion Motion(int imageIndex, int x, int y, std::array<std::int32_t, 3> attach)
+// A clip's (x, y) places the centre of its picture relative to the actor's point; the program
+// finds the centre from the picture's size written in the clip, so the size must be there.
+// The program draws a head from the second clip of its motions and every other layer from
+// the first, so a head's picture goes behind an empty first clip (image -1).
+ActWriter::SMotion Motion(int imageIndex, const SCanvas& picture, int x, int y, std::array<std::int32_t, 3> attach,
+    bool head = false)
 {
     ActWriter::SMotion motion;
+    if (head) {
+        ActWriter::SClip empty;
+        empty.imageIndex = -1;
+        motion.clips.push_back(empty);
+    }
     ActWriter::SClip clip;
     clip.x = x;
     clip.y = y;
     clip.imageIndex = imageIndex;
+    clip.width = picture.width;
+    clip.height = picture.height;
     motion.clips.push_back(clip);
     motion.attachPoints.push_back(attach);
     return motion;
 }
 
 // Every action group in every direction; walking steps through its frames, the other groups
-// show the standing picture of their direction.
-CSampleFiles::Bytes LayerActions(int y, std::array<std::int32_t, 3> attach, bool animated)
+// show the standing picture of their direction. Only the body walks in steps.
+enum class ELayer { Body, Head };
+
+CSampleFiles::Bytes LayerActions(ELayer layer, int y, std::array<std::int32_t, 3> attach)
 {
+    const bool animated = layer == ELayer::Body;
+    const SCanvas picture = Scaled(animated ? BodyImage(0, 0) : HeadImage(0, 0));
     ActWriter act(kActVersion);
     for (int group = 0; group < kActionGroups; ++group) {
         for (int direction = 0; direction < kDirections; ++direction) {
@@ -165,7 +187,7 @@ CSampleFiles::Bytes LayerActions(int y, std::array<std::int32_t, 3> attach, bool
             const int frames = animated && group == kWalkGroup ? kWalkFrames : 1;
             for (int frame = 0; frame < frames; ++frame) {
                 const int image = animated ? direction * kWalkFrames + frame : direction;
-                motions.push_back(Motion(image, 0, y, attach));
+                motions.push_back(Motion(image, picture, 0, y, attach, layer == ELayer::Head));
             }
             act.AddAction(std::move(motions));
         }
@@ -225,7 +247,15 @@ CSampleFiles::Bytes ImfFile()
     return WriteImfFile(1.01f, imf);
 }
 
-void AddSimpleSprite(CSampleFiles& files, const std::string& stem, const std::vector<SCanvas>& images, int actions)
+// Where a simple sprite's pictures sit against the actor's or the pointer's point.
+enum class EAnchor {
+    Centre, // shadows, digits, the portal's ring
+    Feet, // figures standing on their cell
+    TopLeft, // the pointer's tip
+};
+
+void AddSimpleSprite(
+    CSampleFiles& files, const std::string& stem, const std::vector<SCanvas>& images, int actions, EAnchor anchor)
 {
     SprWriter spr(kSprVersion);
     SetPalette(spr, 0);
@@ -236,7 +266,12 @@ void AddSimpleSprite(CSampleFiles& files, const std::string& stem, const std::ve
     for (int action = 0; action < actions; ++action) {
         std::vector<ActWriter::SMotion> motions;
         for (std::size_t image = 0; image < images.size(); ++image) {
-            motions.push_back(Motion(static_cast<int>(image), 0, 0, { 0, 0, 0 }));
+            const SCanvas& picture = images[image];
+            const int x = anchor == EAnchor::TopLeft ? picture.width / 2 : 0;
+            const int y = anchor == EAnchor::TopLeft ? picture.height / 2
+                : anchor == EAnchor::Feet            ? -picture.height / 2
+                                                     : 0;
+            motions.push_back(Motion(static_cast<int>(image), picture, x, y, { 0, 0, 0 }));
         }
         act.AddAction(std::move(motions));
     }
@@ -290,7 +325,8 @@ SCanvas StandIn()
     return canvas;
 }
 
-// The warp portal: a bright ring lying on the ground.
+// The warp portal's sprite, a bright ring lying on the ground: the program loads it for the
+// portal's job, though it shows a portal through its effect.
 SCanvas WarpRing()
 {
     SCanvas canvas(64, 32);
@@ -309,8 +345,9 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
         const std::string sexName = kSexFolders.at(static_cast<std::size_t>(sex));
         const std::string body = sprites + "\\몸통\\" + sexName + "\\" + kJobSprite + "_" + sexName;
         files.AddArchive(body + ".spr", BodySprite(sex));
-        // The body's picture stands on the actor's cell: its centre half its height above.
-        files.AddArchive(body + ".act", LayerActions(-20 * kPixelScale, { 0, -50 * kPixelScale, 0 }, true));
+        // The body's picture stands on the actor's cell: its centre half its height above. Its
+        // anchor point is the neck, where the head's anchor goes.
+        files.AddArchive(body + ".act", LayerActions(ELayer::Body, -20 * kPixelScale, kNeck));
         files.AddArchive("data\\imf\\" + std::string(kJobSprite) + "_" + sexName + ".imf", ImfFile());
         for (int palette = 0; palette < kPalettes; ++palette) {
             files.AddArchive("data\\palette\\몸\\" + std::string(kJobSprite) + "_" + sexName + "_"
@@ -322,7 +359,8 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                 = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
             const std::string head = sprites + "\\머리통\\" + sexName + "\\" + hair + "_" + sexName;
             files.AddArchive(head + ".spr", HeadSprite(hairStyle));
-            files.AddArchive(head + ".act", LayerActions(-30 * kPixelScale, { 0, 8 * kPixelScale, 0 }, false));
+            // The head's anchor point is its chin, eight grid rows below its picture's centre.
+            files.AddArchive(head + ".act", LayerActions(ELayer::Head, -8 * kPixelScale, kChin));
             for (int palette = 0; palette < kPalettes; ++palette) {
                 files.AddArchive(
                     "data\\palette\\머리\\머리" + hair + "_" + sexName + "_" + std::to_string(palette) + ".pal",
@@ -333,10 +371,10 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
 
     SCanvas shadow(32, 16);
     shadow.Ellipse(16, 8, 14, 6, kShadow);
-    AddSimpleSprite(files, "shadow", { shadow }, 1);
-    AddSimpleSprite(files, "cursors", { Arrow() }, 16);
-    AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1);
+    AddSimpleSprite(files, "shadow", { shadow }, 1, EAnchor::Centre);
+    AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
+    AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
     // The NPC sprites of the job names in the job name script.
-    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections);
-    AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections);
+    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
 }

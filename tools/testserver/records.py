@@ -121,7 +121,7 @@ class ServerEntry:
                                   fixed_text(text, 128, codepage))
 
 
-# The job number of a warp portal, which the client draws as the portal's sprite.
+# The job number of a warp portal; the client shows a portal through its effect, not a sprite.
 WARP_JOB = 45
 # The object type of non-player characters in the standing-actor packet.
 NPC_OBJECT_TYPE = 6
