@@ -34,10 +34,10 @@ public:
     // A frame's share of the packets: a burst (thousands of actors made at once) is worked
     // off over several frames, so drawing, input and the tick request go on meanwhile. The
     // clock is read once per kPacketsPerBudgetCheck packets, which keeps its cost out of a
-    // crowded frame; handlers run a few microseconds each, so the budget is overrun by far
-    // less than a millisecond.
+    // crowded frame of cheap packets; even packets that each make an actor overrun the budget
+    // by only a few milliseconds.
     static constexpr std::uint32_t kFrameBudgetMs = 16;
-    static constexpr unsigned kPacketsPerBudgetCheck = 8;
+    static constexpr unsigned kPacketsPerBudgetCheck = 32;
     // Replay control windows and the messages their per-frame refresh sends.
     static constexpr int kReplayControlWnd = 187;
     static constexpr int kReplayControlMsg = 60;

@@ -403,8 +403,8 @@ TEST_F(GamePumpTest, TheReplayEventIsDispatchedOnlyInPlayback)
 
 TEST_F(GamePumpTest, ABurstIsWorkedOffWithinTheFrameBudgetInOrderWithoutReceivingMore)
 {
-    // Each packet's handler costs a millisecond; a burst of 100 arrives at once.
-    constexpr int kBurst = 100;
+    // Each packet's handler costs a millisecond; a burst of 200 arrives at once.
+    constexpr int kBurst = 200;
     ConnectedPeer peerLink;
     CGamePacketPump loopPump(peerLink.connection, Events());
     loopPump.SetHandler(kPumpTickId, [this](const CPacketView& packet) {
