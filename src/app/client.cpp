@@ -12,6 +12,7 @@
 #include "appbase/clientinfo.h"
 #include "app/clientinfoscope.h"
 #include "app/navigationsetup.h"
+#include "app/playreports.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "app/gamedataservices.h"
@@ -455,7 +456,10 @@ int RunClient(const SClientEnvironment& environment)
     s_runLimit = CRunLimit(environment.quitAfterMs, environment.maxFrames);
     s_runLimit.Start();
     s_onFrame = environment.onFrame;
-    g_modeMgr.Run(CModeMgr::kLoginMode, kLoginWorld); // 31
+    {
+        const CPlayReports playReports;
+        g_modeMgr.Run(CModeMgr::kLoginMode, kLoginWorld); // 31
+    }
     s_onFrame = nullptr;
 
     Shutdown(environment, window);

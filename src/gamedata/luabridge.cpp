@@ -36,6 +36,7 @@ std::uint64_t s_lastGeneration = 0;
 // The depth of the live CLuaErrorBoxMute scopes and the boxes they held back.
 int s_muteDepth = 0;
 int s_mutedBoxes = 0;
+LuaErrorLineFn s_errorLine = nullptr;
 
 constexpr const char* kScriptFolder = "LuaFiles514\\";
 constexpr const char* kChunkName = "buf";
@@ -326,13 +327,27 @@ int NewThreadProtected(lua_State* state)
 
 } // namespace
 
+void SetLuaErrorLine(LuaErrorLineFn show)
+{
+    s_errorLine = show;
+}
+
 void LuaMessageBox(std::string_view caption, std::string_view text)
 {
     if (s_muteDepth > 0) {
         ++s_mutedBoxes;
         return;
     }
-    plat::ShowMessageBox(text, caption, plat::MessageStyle {});
+    if (!s_errorLine) {
+        plat::ShowMessageBox(text, caption, plat::MessageStyle {});
+        return;
+    }
+    std::string line = std::string(caption) + ": " + std::string(text);
+    while (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    s_errorLine(line);
 }
 
 CLuaErrorBoxMute::CLuaErrorBoxMute()
@@ -379,7 +394,6 @@ void CLuaBridge::ReportFailedCall(const char* table, const char* name, const std
 {
     const std::string function = table ? std::string(table) + "." + name : std::string(name);
     if (s_muteDepth == 0 && !m_failedFunctions.insert(function).second) {
-        std::fprintf(stderr, "%s: %s\n", function.c_str(), error.c_str());
         return;
     }
     LuaMessageBox(name, error + "\n");

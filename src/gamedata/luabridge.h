@@ -128,15 +128,20 @@ private:
 
     std::unique_ptr<NLuaState> m_state;
     mutable std::uint64_t m_generation = 0;
-    // The functions whose failed call has been boxed. A script function that fails fails
-    // again on every frame that asks it; its box is shown the first time only and later
-    // failures go to the log, so that a broken script cannot stop play behind a wall of
-    // modal boxes.
+    // The functions whose failed call has been reported. A script function that fails fails
+    // again on every frame that asks it; it is reported the first time only, so that a broken
+    // script can neither stop play behind a wall of boxes nor flood the log.
     std::set<std::string, std::less<>> m_failedFunctions;
 };
 
-// The error sink of the bridge: an OK box without an owner window.
+// The error sink of the bridge: an OK box without an owner window; once play has begun, a log
+// line on standard error and the same line ("caption: text") through the line hook instead.
 void LuaMessageBox(std::string_view caption, std::string_view text);
+
+// Where the bridge's errors are shown during play without stopping it: the chat window. The
+// application frame sets it for the time of play; unset, errors open a box as at start-up.
+using LuaErrorLineFn = void (*)(const std::string& line);
+void SetLuaErrorLine(LuaErrorLineFn show);
 
 // While one exists, the bridge's error boxes are counted instead of shown: a loader that
 // calls one Lua function thousands of times boxes only its first failure, so a broken script

@@ -16,6 +16,7 @@
 #include "mode/gamemodehost.h"
 #include "net/replaymgr.h"
 #include "platform/clock.h"
+#include "platform/msgbox.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "world/3dground.h"
@@ -57,6 +58,10 @@ template <class Section> void CGameMode::Guarded(bool& active, Section section)
 
 void CGameMode::OnUpdate()
 {
+    // A box would hold the frame, and with it the packets, the tick request and the input,
+    // until somebody answers it; what the server sends chooses many of the files and scripts
+    // a frame asks for. Nested frames (a game window run modally) share the barrier.
+    const plat::ModalBoxBarrier noBoxes;
     PumpWindowMessages();
     ProcessPackets();
     if (g_ReplayMgr && !g_ReplayMgr->Tick()) {

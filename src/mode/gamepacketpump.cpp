@@ -96,7 +96,11 @@ void CGamePacketPump::Run()
     const bool playback = g_ReplayPlaying;
     if (!playback) {
         NoticePlayTime(m_runMs);
-        if (!m_connection.Poll() && m_events.linkBroken) {
+        // While a backlog is worked off nothing more is received: the bytes wait in the
+        // socket, where the link's flow control slows the server, instead of filling the
+        // receive queue to its limit, which would break the link. Sends still go out.
+        const bool linked = m_backlog ? m_connection.Flush() : m_connection.Poll();
+        if (!linked && m_events.linkBroken) {
             m_events.linkBroken();
         }
         if (m_preamblePending) {
@@ -117,10 +121,21 @@ void CGamePacketPump::Run()
             m_events.windowMsg(kReplayRecordWnd, kReplayRecordMsg);
         }
     }
+    // A nested run (a modal window inside a handler) sets m_runMs again.
+    const std::uint32_t startMs = m_runMs;
     std::size_t length = 0;
+    unsigned sinceCheck = 0;
+    m_backlog = false;
     while (IsRunning() && (playback ? TakeRecorded(buffer, length) : Take(buffer, replayMode, length))) {
         const auto id = static_cast<std::uint16_t>(buffer[0] | (buffer[1] << 8));
         Dispatch(id, CPacketView(std::span<const std::uint8_t>(buffer.data(), length)), playback);
+        if (++sinceCheck == kPacketsPerBudgetCheck) {
+            sinceCheck = 0;
+            if (m_budgetMs != 0 && plat::Ms32() - startMs >= m_budgetMs) {
+                m_backlog = true;
+                return;
+            }
+        }
     }
 }
 

@@ -14,9 +14,9 @@
 
 class CConnection;
 
-// The packet pump of the game mode: once a frame it takes every whole packet the map server
-// sent (or, during replay playback, every recorded packet whose time has come) and runs what
-// the slot of its id holds. The game mode owns one and fills its slots at start; handlers of
+// The packet pump of the game mode: once a frame it takes the whole packets the map server
+// sent (or, during replay playback, the recorded packets whose time has come), as many as the
+// frame's budget allows, and runs what the slot of its id holds. The game mode owns one and fills its slots at start; handlers of
 // every theme register there. It borrows the connection. Main thread only.
 //
 // A modal box opened by a handler runs whole frames, and so this pump, inside the handler.
@@ -31,6 +31,13 @@ public:
     static constexpr std::size_t kBufferBytes = 65536;
     static constexpr std::size_t kPreambleBytes = 4;
     static constexpr std::uint32_t kHourMs = 3600000;
+    // A frame's share of the packets: a burst (thousands of actors made at once) is worked
+    // off over several frames, so drawing, input and the tick request go on meanwhile. The
+    // clock is read once per kPacketsPerBudgetCheck packets, which keeps its cost out of a
+    // crowded frame of cheap packets; even packets that each make an actor overrun the budget
+    // by only a few milliseconds.
+    static constexpr std::uint32_t kFrameBudgetMs = 16;
+    static constexpr unsigned kPacketsPerBudgetCheck = 32;
     // Replay control windows and the messages their per-frame refresh sends.
     static constexpr int kReplayControlWnd = 187;
     static constexpr int kReplayControlMsg = 60;
@@ -77,8 +84,12 @@ public:
     bool IsPreamblePending() const { return m_preamblePending; }
 
     // One frame's work: the play-time notice and the poll (not in playback), the preamble,
-    // the replay windows' refresh, then every packet that is waiting.
+    // the replay windows' refresh, then the waiting packets until the frame's budget is spent.
+    // What is left stays queued, in order, for the next call; a packet is always taken whole,
+    // and recording and playback take packets in the order they are dispatched.
     void Run();
+    // The packet time per call; 0 takes every waiting packet in one call.
+    void SetBudgetMs(std::uint32_t budgetMs) { m_budgetMs = budgetMs; }
     int Depth() const { return m_depth; }
     // The clock as the handlers read it: one reading per run while packets are dispatched,
     // so a crowded frame pays for the clock once; the clock itself outside a run.
@@ -115,6 +126,8 @@ private:
     std::vector<Handler> m_handlers;
     Handler m_replayEvent;
     bool m_preamblePending = false;
+    std::uint32_t m_budgetMs = kFrameBudgetMs;
+    bool m_backlog = false; // the last run left packets for the budget
     int m_depth = 0;
     std::uint32_t m_runMs = 0;
     std::array<std::unique_ptr<Buffer>, kMaxDepth> m_buffers;

@@ -12,6 +12,7 @@
 #include "mode/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
+#include "state/inventoryindex.h"
 #include "ui/uiwindow.h"
 #include "ui/windowids.h"
 
@@ -133,11 +134,13 @@ void CGameMode::FillItemChoiceWindow(int windowId, const CPacketView& packet, bo
         m_host.SendWindowMsg(windowId, kServiceCardIndexMsg, pendingCardIndex);
     }
     const std::size_t count = packet.RecordCount(kListHeadBytes, kServiceIndexBytes);
+    const CInventoryIndex inventory(g_clientState.m_itemList);
     for (std::size_t n = 0; n < count; ++n) {
         const std::int16_t index = packet.I16(kListHeadBytes + n * kServiceIndexBytes);
-        SItemInfo item;
-        if (FindServiceItem(index, item)) {
-            m_host.SendWindowMsg(windowId, kServiceAddEntryMsg, ToArg(item.m_itemId.c_str()), index);
+        // Index 0 is no item, as FindServiceItem has it. The window copies the text.
+        const SItemInfo* item = index != 0 ? inventory.Find(index) : nullptr;
+        if (item) {
+            m_host.SendWindowMsg(windowId, kServiceAddEntryMsg, ToArg(item->m_itemId.c_str()), index);
         }
     }
     m_host.SendWindowMsg(windowId, kServiceRedrawMsg);

@@ -28,6 +28,7 @@ struct MessageBoxState {
     std::thread::id mainThread; // no thread until start-up names one
     std::deque<QueuedBox> queue;
     std::function<void()> restoreDesktop;
+    int barriers = 0; // main thread only
 };
 
 MessageBoxState& State()
@@ -106,6 +107,9 @@ MessageResult ShowMessageBox(std::string_view text, std::string_view caption, Me
             state.queue.push_back(QueuedBox{std::string(caption), std::string(text), style});
             return DefaultAnswer(style);
         }
+        if (state.barriers > 0) {
+            return DefaultAnswer(style);
+        }
     }
     return ShowNow(caption, text, style);
 }
@@ -120,11 +124,28 @@ int DrainMessageBoxQueue()
             return 0;
         }
         boxes.swap(state.queue);
+        if (state.barriers > 0) {
+            return 0;
+        }
     }
     for (const QueuedBox& box : boxes) {
         ShowNow(box.caption, box.text, box.style);
     }
     return static_cast<int>(boxes.size());
+}
+
+ModalBoxBarrier::ModalBoxBarrier()
+{
+    MessageBoxState& state = State();
+    std::lock_guard lock(state.mutex);
+    ++state.barriers;
+}
+
+ModalBoxBarrier::~ModalBoxBarrier()
+{
+    MessageBoxState& state = State();
+    std::lock_guard lock(state.mutex);
+    --state.barriers;
 }
 
 void SetRestoreDesktopHook(std::function<void()> hook)

@@ -69,8 +69,21 @@ MessageResult ShowMessageBox(std::string_view text, std::string_view caption, Me
 
 // Shows the boxes that other threads queued, oldest first, and drops their answers (the
 // asking threads already had the default). The main loop calls it once per frame, on the main
-// thread; on any other thread it does nothing. Returns the number of boxes shown.
+// thread; on any other thread it does nothing. Returns the number of boxes shown. While boxes
+// are barred the queued boxes are dropped unseen: their lines are on stderr already.
 int DrainMessageBoxQueue();
+
+// While one exists, the main thread opens no box: a box asked for is written to stderr as
+// always and answered at once with DefaultAnswer(style). A box waits for the player and stops
+// every frame behind it, so the game's frame step holds one for its whole length, and nothing
+// a server sends can stop the frames. Main thread only; they nest.
+class ModalBoxBarrier {
+public:
+    ModalBoxBarrier();
+    ~ModalBoxBarrier();
+    ModalBoxBarrier(const ModalBoxBarrier&) = delete;
+    ModalBoxBarrier& operator=(const ModalBoxBarrier&) = delete;
+};
 
 // Called on the main thread before every box is shown. The 3-D device sets it once it exists,
 // to leave full screen so that the box can be seen; until then there is no hook, which makes

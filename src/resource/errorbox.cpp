@@ -1,7 +1,10 @@
 #include "resource/errorbox.h"
 
+#include "resource/errorboxcapture.h"
+
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -17,6 +20,9 @@ void SetErrorBox(ErrorBoxFn show)
 
 void ShowErrorBox(const std::string& text)
 {
+    if (CErrorBoxCapture::Keep(text)) {
+        return;
+    }
     if (const ErrorBoxFn show = s_errorBox.load()) {
         show(text);
     } else {
@@ -31,6 +37,9 @@ void SetErrorNumberBox(ErrorNumberBoxFn show)
 
 void ShowErrorNumberBox(int number)
 {
+    if (CErrorBoxCapture::Keep(std::to_string(number))) {
+        return;
+    }
     if (const ErrorNumberBoxFn show = s_errorNumberBox.load()) {
         show(number);
     } else {

@@ -5,7 +5,8 @@
 // Data readers and the file object report a file they cannot use in a box captioned
 // "Error" whose text names the file. The box belongs to the application frame (it first
 // returns the screen to the desktop), which registers it at start-up; until then, and in
-// tools, the text goes to standard error as "Error: <text>".
+// tools, the text goes to standard error as "Error: <text>". Inside a CErrorBoxCapture of the
+// calling thread both kinds of box are kept there instead.
 using ErrorBoxFn = void (*)(const std::string& text);
 void SetErrorBox(ErrorBoxFn show);
 void ShowErrorBox(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "resource/namekey.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,7 +38,8 @@ void CResErrorSink::SetMainThread(std::thread::id id)
     m_mainThread = id;
 }
 
-void CResErrorSink::Report(std::string_view requestedName, std::string_view fullName)
+void CResErrorSink::Report(
+    std::string_view requestedName, std::string_view fullName, const std::vector<std::string>& reasons)
 {
     if (IsEmblemName(fullName)) {
         return;
@@ -49,6 +51,7 @@ void CResErrorSink::Report(std::string_view requestedName, std::string_view full
         if (!m_reported.emplace(fullName).second) {
             return;
         }
+        WriteLog(fullName, reasons);
         // Lines waiting from other threads go first, so the chat keeps the order of failures.
         lines.swap(m_pending);
         lines.insert(lines.end(), std::begin(report), std::end(report));
@@ -79,14 +82,26 @@ std::vector<std::string> CResErrorSink::ReportedNames() const
     return { m_reported.begin(), m_reported.end() };
 }
 
+void CResErrorSink::WriteLog(std::string_view fullName, const std::vector<std::string>& reasons)
+{
+    std::string line = "Resource File Loading fail: " + std::string(fullName);
+    for (const std::string& reason : reasons) {
+        line += " | ";
+        line += reason;
+    }
+    // Readers end some texts with a line break; the log keeps one line per failure.
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 void CResErrorSink::Show(const std::vector<std::string>& lines) const
 {
     const ResChatLineFn show = m_show.load();
+    if (!show) {
+        return;
+    }
     for (const std::string& line : lines) {
-        if (show) {
-            show(line, kLineColour);
-        } else {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
+        show(line, kLineColour);
     }
 }

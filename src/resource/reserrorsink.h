@@ -10,14 +10,16 @@
 #include <vector>
 
 // Where the chat lines of the error sink go: the window manager's chat message with the
-// line and its colour. Set by the application frame once the window manager exists; unset,
-// the lines go to standard error.
+// line and its colour. Set by the application frame for the time of play; unset, the log
+// line is the only report.
 using ResChatLineFn = void (*)(const std::string& text, std::uint32_t colour);
 
-// Reports data files that fail to load, once per full name, as three chat lines in colour 255:
-// "Resource File Loading fail", the name as requested, the full name. Emblems (".ebm") are
-// never reported: most players have none. The chat window belongs to the main thread, so
-// lines raised on another thread wait there until the main thread delivers them.
+// Reports data files that fail to load, once per full name: a log line on standard error
+// ("Resource File Loading fail: <full name>", then the reader's reasons when it gave any) and
+// three chat lines in colour 255: "Resource File Loading fail", the name as requested, the
+// full name. Emblems (".ebm") are never reported: most players have none. The chat window
+// belongs to the main thread, so chat lines raised on another thread wait there until the
+// main thread delivers them; the log line is written at once.
 class CResErrorSink {
 public:
     static constexpr std::uint32_t kLineColour = 255;
@@ -28,7 +30,9 @@ public:
     // The thread that may show lines directly: the one that made the sink, unless set here.
     void SetMainThread(std::thread::id id);
 
-    void Report(std::string_view requestedName, std::string_view fullName);
+    // `reasons` are the texts of the boxes the reader asked for while it failed (see
+    // CErrorBoxCapture); they go to the log only.
+    void Report(std::string_view requestedName, std::string_view fullName, const std::vector<std::string>& reasons);
     // Shows the lines other threads raised; nothing off the main thread.
     void DeliverPending();
     // The full names reported so far, sorted: the record a test or a debug view reads to see
@@ -36,6 +40,7 @@ public:
     std::vector<std::string> ReportedNames() const;
 
 private:
+    static void WriteLog(std::string_view fullName, const std::vector<std::string>& reasons);
     void Show(const std::vector<std::string>& lines) const;
 
     mutable std::mutex m_lock;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "resource/errorboxcapture.h"
 #include "resource/file.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ CRes* CResMgr::Get(const char* name)
 CRes* CResMgr::GetFromString(std::string_view name)
 {
     std::string fullName;
+    std::vector<std::string> reasons;
     {
         const std::lock_guard guard(m_lock);
         const std::string lowered = LowerRequest(name);
@@ -91,7 +93,7 @@ CRes* CResMgr::GetFromString(std::string_view name)
             return nullptr;
         }
         std::unique_ptr<CRes> made = type.prototype->Clone();
-        if (made && made->Load(fullName)) {
+        if (made && Load(*made, fullName, reasons)) {
             CRes* resource = made.get();
             resource->m_name = key;
             resource->m_typeIndex = typeIndex;
@@ -106,8 +108,19 @@ CRes* CResMgr::GetFromString(std::string_view name)
             return nullptr;
         }
     }
-    m_errorSink.Report(name.substr(0, std::min(name.size(), kMaxRequestBytes)), fullName);
+    m_errorSink.Report(name.substr(0, std::min(name.size(), kMaxRequestBytes)), fullName, reasons);
     return nullptr;
+}
+
+bool CResMgr::Load(CRes& resource, const std::string& fullName, std::vector<std::string>& reasons) const
+{
+    if (!m_quietLoads.load(std::memory_order_relaxed)) {
+        return resource.Load(fullName);
+    }
+    const CErrorBoxCapture capture;
+    const bool loaded = resource.Load(fullName);
+    reasons = capture.Texts();
+    return loaded;
 }
 
 bool CResMgr::IsExist(const char* name)

@@ -17,7 +17,8 @@
 // "Z" only), mapped through the alias table of "ResNameTable.txt" and placed in its type's
 // folder (the type is the extension); the cached resource of that full name is returned, or a
 // clone of the type's prototype loads the file. A file that fails to load is reported once per
-// full name in the chat window. Resources are freed only by the sweeps below.
+// full name by the error sink (the log and the chat window). Resources are freed only by the
+// sweeps below.
 //
 // One manager per process (InstanceCResMgr). Get runs on the main thread and on the world
 // loader's thread; every operation takes the manager's lock, which is recursive because a
@@ -93,6 +94,12 @@ public:
     std::size_t CachedCount() const;
     CResErrorSink& ErrorSink() { return m_errorSink; }
 
+    // Once play has begun, a load that fails opens no box: the texts of the boxes its reader
+    // asked for go with the sink's one report of the name. Start-up keeps the readers' boxes.
+    // A failed name is asked for again on each request, since the file may come later (an
+    // emblem is downloaded during play).
+    void SetQuietLoads(bool quiet) { m_quietLoads.store(quiet, std::memory_order_relaxed); }
+
 private:
     struct SKeyLess {
         bool operator()(const SNameKey& a, const SNameKey& b) const
@@ -114,6 +121,8 @@ private:
     template <class Pred>
     void UnloadWhere(Pred pred);
     void UnloadEntry(Cache& cache, Cache::iterator it);
+    // The resource's Load, through a box capture while loads are quiet.
+    bool Load(CRes& resource, const std::string& fullName, std::vector<std::string>& reasons) const;
 
     mutable std::recursive_mutex m_lock;
     std::map<std::string, int, std::less<>> m_extensions;
@@ -122,6 +131,7 @@ private:
     std::vector<CRes*> m_animated;
     std::atomic<std::uint64_t> m_cacheGeneration { 0 };
     CResErrorSink m_errorSink;
+    std::atomic<bool> m_quietLoads { false };
 };
 
 // The process's manager, made on the first call.

@@ -7,6 +7,7 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
+#include "state/inventoryindex.h"
 
 #include <array>
 #include <cstdio>
@@ -223,9 +224,10 @@ void CClientState::SetRankingSchedule(std::uint8_t flag, std::span<const std::ui
 void CClientState::SetMirrorItemList(std::span<const std::uint16_t> indexes)
 {
     m_mirrorItemList.clear();
+    const CInventoryIndex inventory(m_itemList);
     for (const std::uint16_t index : indexes) {
-        if (HasItem(index)) {
-            m_mirrorItemList.push_back(GetItemByIndex(index));
+        if (const SItemInfo* item = inventory.Find(index)) {
+            m_mirrorItemList.push_back(*item);
         }
     }
 }

@@ -459,3 +459,24 @@ TEST_F(LuaBridgeTest, AFunctionThatKeepsFailingIsBoxedOnce)
     EXPECT_FALSE(other.Call("broken", ""));
     EXPECT_EQ(Boxes().size(), 4u) << "each bridge boxes its own first failure";
 }
+
+TEST_F(LuaBridgeTest, DuringPlayAFailingFunctionIsLoggedAndShownOnceWithoutABox)
+{
+    static std::vector<std::string> s_lines;
+    s_lines.clear();
+    SetLuaErrorLine([](const std::string& line) { s_lines.push_back(line); });
+    Run("function broken() error('broken') end");
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 100; ++frame) {
+        EXPECT_FALSE(m_bridge.Call("broken", ""));
+    }
+    EXPECT_FALSE(m_bridge.Call("missing", ""));
+    const std::string log = testing::internal::GetCapturedStderr();
+    SetLuaErrorLine(nullptr);
+
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(s_lines.size(), 2u);
+    EXPECT_EQ(s_lines[0].rfind("broken: ", 0), 0u) << s_lines[0];
+    EXPECT_EQ(s_lines[1].rfind("missing: ", 0), 0u) << s_lines[1];
+    EXPECT_EQ(log, s_lines[0] + "\n" + s_lines[1] + "\n");
+}

@@ -400,3 +400,58 @@ TEST_F(GamePumpTest, TheReplayEventIsDispatchedOnlyInPlayback)
 }
 
 } // namespace
+
+TEST_F(GamePumpTest, ABurstIsWorkedOffWithinTheFrameBudgetInOrderWithoutReceivingMore)
+{
+    // Each packet's handler costs a millisecond; a burst of 200 arrives at once.
+    constexpr int kBurst = 200;
+    ConnectedPeer peerLink;
+    CGamePacketPump loopPump(peerLink.connection, Events());
+    loopPump.SetHandler(kPumpTickId, [this](const CPacketView& packet) {
+        log.push_back(PumpHex(packet.Bytes()));
+        clock.AdvanceMs(1);
+    });
+    ASSERT_TRUE(peerLink.Link());
+    PumpBytes burst;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kBurst; ++i) {
+        const PumpBytes tick = PumpTick(static_cast<std::uint8_t>(i));
+        burst.insert(burst.end(), tick.begin(), tick.end());
+        expected.push_back(PumpHex(tick));
+    }
+    ASSERT_TRUE(peerLink.peer.Write(burst));
+    ASSERT_TRUE(peerLink.PollUntilReceived(burst.size()));
+    const PumpBytes later = PumpTick(0xF0);
+    std::vector<std::size_t> perFrame;
+    while (log.size() < expected.size() && perFrame.size() < 20) {
+        const std::size_t before = log.size();
+        loopPump.Run();
+        perFrame.push_back(log.size() - before);
+        if (perFrame.size() == 1) {
+            // More arrives while the backlog is worked off; it stays in the socket until then.
+            ASSERT_TRUE(peerLink.peer.Write(later));
+            usleep(20000);
+        }
+        if (log.size() < expected.size()) {
+            EXPECT_EQ(peerLink.connection.ReceiveQueue().GetSize(), burst.size() - log.size() * later.size());
+        }
+    }
+    EXPECT_EQ(log, expected);
+    // The budget is checked every few packets: no frame goes far past it.
+    const auto budgetPackets = std::size_t { CGamePacketPump::kFrameBudgetMs };
+    for (std::size_t i = 0; i + 1 < perFrame.size(); ++i) {
+        EXPECT_GE(perFrame[i], budgetPackets) << i;
+        EXPECT_LT(perFrame[i], budgetPackets + CGamePacketPump::kPacketsPerBudgetCheck) << i;
+    }
+    EXPECT_GT(perFrame.size(), 5u);
+    loopPump.Run();
+    EXPECT_EQ(log.back(), PumpHex(later));
+
+    // Without a budget one call takes the whole burst.
+    log.clear();
+    loopPump.SetBudgetMs(0);
+    ASSERT_TRUE(peerLink.peer.Write(burst));
+    ASSERT_TRUE(peerLink.PollUntilReceived(burst.size()));
+    loopPump.Run();
+    EXPECT_EQ(log, expected);
+}

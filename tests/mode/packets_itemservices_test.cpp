@@ -105,6 +105,27 @@ TEST_F(ItemServicePacketsTest, IdentifyAndCardListsOfferTheExistingItems)
     EXPECT_EQ(windowMsgs, (std::vector<std::string> { "74 75 0 0", "74 77 12 0", "74 31 text 2301 4", "74 60 0 0" }));
 }
 
+TEST_F(ItemServicePacketsTest, TheLargestIdentifyListOverAsLargeAnInventoryIsTakenInOnePass)
+{
+    // As many indexes as a packet can carry over an inventory of as many items: a search of
+    // the inventory per listed index would compare about a billion items here.
+    constexpr int kIndexes = (0xFFFF - 4) / 2;
+    for (int index = 1; index <= kIndexes; ++index) {
+        Hold(index + kIndexes / 2, 1000 + index % 7, 1); // half of the listed indexes are held
+    }
+    Hold(kIndexes / 2 + 1, 999, 1); // a repeated index: the first item answers
+    ByteWriter body;
+    for (int n = kIndexes; n >= 1; --n) {
+        body.I16(static_cast<std::int16_t>(n));
+    }
+    Send(ListOf(0x0177, body));
+    ASSERT_EQ(windowMsgs.size(), std::size_t(kIndexes / 2 + 1 + 2));
+    EXPECT_EQ(windowMsgs[1], "73 31 text " + std::to_string(1000 + (kIndexes - kIndexes / 2) % 7) + " "
+            + std::to_string(kIndexes));
+    EXPECT_EQ(windowMsgs[windowMsgs.size() - 2], "73 31 text 1001 " + std::to_string(kIndexes / 2 + 1));
+    EXPECT_EQ(windowMsgs.back(), "73 60 0 0");
+}
+
 TEST_F(ItemServicePacketsTest, RefineRepairAndCraftListsFillTheirWindowsOrSayTheyAreEmpty)
 {
     host.existingWindows = { 79, 107, 111 };

@@ -92,6 +92,35 @@ TEST(MessageBox, OtherThreadsQueueTheirBoxesForTheMainThread)
     EXPECT_EQ(plat::DrainMessageBoxQueue(), 0);
 }
 
+TEST(MessageBox, ABarrierAnswersEveryBoxAtOnceWithoutShowingIt)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    sink.QueueAnswer(MessageResult::Ok);
+    std::thread worker([] { plat::ShowMessageBox("queued before the frame", "Error", kOkBox); });
+    worker.join();
+    {
+        const plat::ModalBoxBarrier outer;
+        testing::internal::CaptureStderr();
+        {
+            const plat::ModalBoxBarrier nested;
+            EXPECT_EQ(plat::ShowMessageBox("Spr :: Cannot find File : a.spr", "Error", kOkCancelBox),
+                MessageResult::Cancel);
+        }
+        EXPECT_EQ(plat::ShowMessageBox("still inside", "Error", kOkBox), MessageResult::Ok);
+        // The worker's box is dropped, not kept to burst out after the frame.
+        EXPECT_EQ(plat::DrainMessageBoxQueue(), 0);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, "Error: Spr :: Cannot find File : a.spr\nError: still inside\n");
+        EXPECT_TRUE(sink.Boxes().empty());
+    }
+    EXPECT_EQ(plat::DrainMessageBoxQueue(), 0);
+    // Outside the barrier boxes are shown again, with the answer the script kept.
+    EXPECT_EQ(plat::ShowMessageBox("at start-up", "Error", kOkCancelBox), MessageResult::Ok);
+    ASSERT_EQ(sink.Boxes().size(), 1u);
+    EXPECT_EQ(sink.Boxes()[0].text, "at start-up");
+}
+
 TEST(MessageBox, RestoreDesktopHookRunsBeforeEachShownBox)
 {
     int restores = 0;

@@ -1,5 +1,6 @@
 #include "resource/resmgr.h"
 
+#include "resource/errorbox.h"
 #include "resource/frameresourcecache.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
@@ -39,6 +40,11 @@ public:
             m_inner = s_loadingManager->GetFromString("inner.tst");
         }
         std::this_thread::yield();
+        if (fullName.find("broken") != std::string::npos) {
+            ShowErrorBox("Illegal File Format");
+            ShowErrorBox(fullName);
+            return false;
+        }
         return fullName.find("missing") == std::string::npos;
     }
     void Reset() override { ++s_stats.resets; }
@@ -133,6 +139,43 @@ TEST_F(ResMgrTest, MissingFileIsReportedOnceAndEmblemsNever)
     EXPECT_EQ(s_stats.liveObjects, m_prototypes); // failed clones are gone
     EXPECT_EQ(m_mgr.CachedCount(), 0u);
     EXPECT_EQ(m_mgr.ErrorSink().ReportedNames(), std::vector<std::string> { "tst\\missing.tst" });
+}
+
+TEST_F(ResMgrTest, QuietLoadsOpenNoBoxAndLogEachFailedNameOnceWithItsReasons)
+{
+    static std::vector<std::string> s_boxes;
+    s_boxes.clear();
+    SetErrorBox([](const std::string& text) { s_boxes.push_back(text); });
+
+    // Start-up: the reader's boxes are shown on every request; the name is reported once.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Get("broken1.tst"), nullptr);
+    EXPECT_EQ(Get("broken1.tst"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Resource File Loading fail: tst\\broken1.tst\n");
+    EXPECT_EQ(s_boxes.size(), 4u);
+    EXPECT_EQ(s_chat.size(), 3u);
+
+    // Play: no box at all; the reasons go with the one report, and each request still tries
+    // the file.
+    s_boxes.clear();
+    m_mgr.SetQuietLoads(true);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 447; ++i) {
+        EXPECT_EQ(Get("Broken2.tst"), nullptr);
+        EXPECT_EQ(Get("missing.tst"), nullptr);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Resource File Loading fail: tst\\broken2.tst | Illegal File Format | tst\\broken2.tst\n"
+        "Resource File Loading fail: tst\\missing.tst\n");
+    EXPECT_TRUE(s_boxes.empty());
+    ASSERT_EQ(s_chat.size(), 9u);
+    EXPECT_EQ(s_chat[4].first, "Broken2.tst");
+    EXPECT_EQ(s_chat[8].first, "tst\\missing.tst");
+    EXPECT_EQ(s_stats.loads, 2 + 2 * 447);
+    // A box outside a load is not held back.
+    ShowErrorBox("a box of its own");
+    EXPECT_EQ(s_boxes, std::vector<std::string> { "a box of its own" });
+    SetErrorBox(nullptr);
 }
 
 TEST_F(ResMgrTest, FailureOnAnotherThreadIsShownOnTheMainThread)
