@@ -101,17 +101,24 @@ MessageResult ShowMessageBox(std::string_view text, std::string_view caption, Me
 {
     WriteLine(caption, text);
     MessageBoxState& state = State();
+    bool barred = false;
+    MessageSink* installed = nullptr;
     {
         std::lock_guard lock(state.mutex);
         if (state.mainThread != std::thread::id() && state.mainThread != std::this_thread::get_id()) {
             state.queue.push_back(QueuedBox{std::string(caption), std::string(text), style});
             return DefaultAnswer(style);
         }
-        if (state.barriers > 0) {
-            return DefaultAnswer(style);
-        }
+        barred = state.barriers > 0;
+        installed = state.installed;
     }
-    return ShowNow(caption, text, style);
+    if (!barred) {
+        return ShowNow(caption, text, style);
+    }
+    if (installed) {
+        installed->Barred(caption, text, style);
+    }
+    return DefaultAnswer(style);
 }
 
 int DrainMessageBoxQueue()

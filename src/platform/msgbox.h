@@ -41,6 +41,9 @@ public:
     virtual ~MessageSink() = default;
     // Shows one box and waits for the answer. Caption and text are code-page bytes.
     virtual MessageResult Show(std::string_view caption, std::string_view text, MessageStyle style) = 0;
+    // A box asked for while boxes were barred (see ModalBoxBarrier): it was answered with its
+    // default and never shown. A sink that records what a player would have met notes it.
+    virtual void Barred(std::string_view /*caption*/, std::string_view /*text*/, MessageStyle /*style*/) { }
 };
 
 enum class MessageBackend {

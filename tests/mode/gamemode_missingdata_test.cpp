@@ -125,6 +125,7 @@ TEST_F(MissingDataFrameTest, AppearancesNamingMissingSpritesOpenNoBoxAndAreRepor
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReportedNames(), first);
     EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(boxes.BarredBoxes().empty()) << "quiet loads ask for no box at all";
     for (const std::string& name : first) {
         const std::string line = "Resource File Loading fail: " + name;
         std::size_t count = 0;
@@ -148,6 +149,8 @@ TEST_F(MissingDataFrameTest, ABoxAskedForInsideAFrameIsNotOpened)
     EXPECT_EQ(host.connection.ReceiveQueue().GetSize(), 0u);
     EXPECT_EQ(mode->World()->Actors().size(), 80u);
     EXPECT_TRUE(boxes.Boxes().empty());
+    const std::vector<RecordingMessageSink::Box> barred = boxes.BarredBoxes();
+    EXPECT_TRUE(std::any_of(barred.begin(), barred.end(), [](const auto& box) { return box.text == "from a handler"; }));
     EXPECT_NE(log.find("Error: Spr :: Cannot find File : "), std::string::npos);
     EXPECT_NE(log.find("Error: from a handler"), std::string::npos);
 }

@@ -30,6 +30,19 @@ public:
         return m_boxes;
     }
 
+    // The boxes asked for while boxes were barred: answered unseen, but asked all the same.
+    std::vector<Box> BarredBoxes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_barred;
+    }
+
+    void Barred(std::string_view caption, std::string_view text, plat::MessageStyle style) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_barred.push_back(Box{std::string(caption), std::string(text), style});
+    }
+
     plat::MessageResult Show(std::string_view caption, std::string_view text, plat::MessageStyle style) override
     {
         std::lock_guard lock(m_mutex);
@@ -45,6 +58,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<Box> m_boxes;
+    std::vector<Box> m_barred;
     std::deque<plat::MessageResult> m_answers;
 };
 

@@ -178,6 +178,9 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
     for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
         found += "a message box: " + box.caption + ": " + box.text + "\n";
     }
+    for (const RecordingMessageSink::Box& box : boxes.BarredBoxes()) {
+        found += "a message box asked for during play: " + box.caption + ": " + box.text + "\n";
+    }
     for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
         found += "a file that failed to load: " + name + "\n";
     }
