@@ -67,8 +67,9 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
         FailMapServerMove();
         return;
     }
-    g_clientState.m_mapSession.arrivalX = packet.I16(18);
-    g_clientState.m_mapSession.arrivalY = packet.I16(20);
+    // The entry cell is where the next world places the own character, on this map or on
+    // the new one: no other packet tells the position after a change on the same server.
+    g_clientState.SetCharStatus(packet.I16(18), packet.I16(20), g_clientState.m_dir);
     SuspendReplayForMapChange();
     std::array<char, 16>& currentMap = g_clientState.m_mapName;
     const std::string current(currentMap.data(), strnlen(currentMap.data(), currentMap.size()));

@@ -172,11 +172,13 @@ TEST_F(MsgStringTableTest, KoreanTableHasTheContractShapes)
         words.insert(word);
     }
     EXPECT_EQ(words.size(), commandIds.size()) << "every command word is distinct";
-    for (const int id : { 0, 1, 2, 170, 171, 1682, 1686, 1687, 2532, 2533, 3194, 3388, 3526, 3570, 3571 }) {
+    // Among them the refused logins' boxes and the one-time-password window's texts.
+    for (const int id : { 0, 1, 2, 170, 171, 267, 1682, 1686, 1687, 1752, 2532, 2533, 3194, 3249, 3254, 3255, 3384,
+             3385, 3386, 3388, 3410, 3526, 3570, 3571 }) {
         EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
         EXPECT_STRNE(GetMsgString(id), "") << id;
     }
-    for (const int id : { 1041, 1042, 2315, 2316, 2317 }) {
+    for (const int id : { 449, 1041, 1042, 2315, 2316, 2317 }) {
         const std::string text = GetMsgString(id);
         EXPECT_EQ(text.find("%s"), text.rfind("%s")) << id;
         EXPECT_NE(text.find("%s"), std::string::npos) << id;

@@ -29,6 +29,7 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "support/attrwriter.h"
+#include "support/bytewriter.h"
 #include "support/gndwriter.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
@@ -712,6 +713,52 @@ TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhere
     mode->OnExit();
     SetWorldObjectFactory({});
     g_clientState.m_accountId = 0;
+    g_clientState.m_posX = g_clientState.m_posY = 0;
+}
+
+// A change to another map of the same server (0x0091) ends the game mode and starts a new one
+// on the new world: the own character and the camera stand on the packet's entry cell there, not
+// on the cell of the map left behind, so the new ground is in view.
+TEST_F(GameModeTest, AMapChangeOnTheSameServerEntersTheNewWorldAtTheEntryCell)
+{
+    root.WriteFile("data/field.gat", GameModeText(AttrWriter::Grid(80, 80).Build()));
+    root.WriteFile("data/field.gnd", GameModeText(GndWriter::Flat(40, 40).Build()));
+    WorldWriter field;
+    field.world.versionMinor = 0;
+    field.world.attrFileName = "field.gat";
+    field.world.groundFileName = "field.gnd";
+    root.WriteFile("data/field.rsw", GameModeText(field.Build()));
+    SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+    std::strcpy(g_clientState.m_mapName.data(), "field");
+    g_clientState.m_posX = 40;
+    g_clientState.m_posY = 40;
+    Enter("field.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+
+    const std::vector<std::uint8_t> change = ByteWriter().U16(0x0091).Fixed("yuno.gat", 16).I16(2).I16(5).Data();
+    mode->OnRecvMapChange(CPacketView(change));
+    ASSERT_EQ(modeMgr.GetNextWorldName(), "yuno.rsw");
+    // What the mode manager does when the running mode's loop has stopped.
+    mode->OnExit();
+    Enter(modeMgr.GetNextWorldName().c_str());
+    ASSERT_FALSE(mode->LoadFailed());
+
+    const auto* player = dynamic_cast<const CPlayer*>(mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->m_cellX, 2);
+    EXPECT_EQ(player->m_cellY, 5);
+    float x = 0;
+    float z = 0;
+    mode->CellToWorld(2, 5, x, z);
+    EXPECT_FLOAT_EQ(mode->View()->LookAt()[0], x);
+    EXPECT_FLOAT_EQ(mode->View()->LookAt()[2], z);
+    mode->View()->Update();
+    mode->View()->Render();
+    EXPECT_LE(g_visibleGroundCells.x0, g_visibleGroundCells.x1) << "the new world's ground is drawn";
+
+    mode->OnExit();
+    SetWorldObjectFactory({});
+    g_clientState.m_mapName.fill('\0');
     g_clientState.m_posX = g_clientState.m_posY = 0;
 }
 

@@ -38,6 +38,7 @@ protected:
         CMapPropertyMgr::DestroyInstance();
         g_clientState.m_mapName.fill('\0');
         g_clientState.m_mapSession = SMapSessionValues {};
+        g_clientState.m_posX = g_clientState.m_posY = 0;
         g_clientState.m_mapNumber = 0;
         g_clientState.m_cmdMinEffect = 0;
         ActorWorldPacketFixture::TearDown();
@@ -60,8 +61,8 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     EXPECT_NE(mode->World()->Player(), nullptr);
     EXPECT_TRUE(mode->QuestMarks().empty());
     EXPECT_EQ(modeMgr.GetNextWorldName(), "");
-    EXPECT_EQ(g_clientState.m_mapSession.arrivalX, 12);
-    EXPECT_EQ(g_clientState.m_mapSession.arrivalY, -3);
+    EXPECT_EQ(g_clientState.m_posX, 12) << "the entry cell is the own character's cell";
+    EXPECT_EQ(g_clientState.m_posY, -3);
     // Only the first listed status of the map-change ids goes.
     ASSERT_EQ(g_ownStatusList.Entries().size(), 2u);
     EXPECT_EQ(g_ownStatusList.Entries()[0].id, 200u);

@@ -305,10 +305,12 @@ TEST_F(OtherNoticeWorldTest, MapMovesHandTheirNamesToTheMapChangeHandlers)
     std::strcpy(g_clientState.m_mapName.data(), "alpha01");
     Deliver(ByteWriter().U16(0x0A4B).Bytes("abcdefghijk.gatX").I16(7).I16(9).Data());
     EXPECT_EQ(modeMgr.GetNextWorldName(), "abcdefghijk.rsw") << "the sixteenth byte is never part of the name";
-    EXPECT_EQ(g_clientState.m_mapSession.arrivalX, 7);
+    EXPECT_EQ(g_clientState.m_posX, 7);
+    EXPECT_EQ(g_clientState.m_posY, 9);
     EXPECT_EQ(mode->notices.sixteenByteMapNames, 1);
     g_clientState.m_mapName.fill('\0');
     g_clientState.m_mapSession = SMapSessionValues {};
+    g_clientState.m_posX = g_clientState.m_posY = 0;
     CReplayMgr::DestroyInstance();
     CMapPropertyMgr::DestroyInstance();
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -47,7 +48,7 @@ std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, f
 }
 
 // In the map: a click on the ground, then a screenshot, then a click on the warp portal's
-// cell; in the hall that the portal leads to, the window's close button.
+// cell; in the hall that the portal leads to, a second screenshot and the window's close button.
 struct SMapVisit {
     const SSampleManifest& manifest;
     // Position of the own character just before the click and at the screenshot; nothing
@@ -59,6 +60,8 @@ struct SMapVisit {
     std::uint32_t warpClickedAt = 0;
     // The first frame with the hall's ground loaded (0: not yet).
     std::uint32_t inHallFrom = 0;
+    // The frame of the hall's screenshot (0: not taken).
+    std::uint32_t hallShotAt = 0;
     bool closed = false;
 
     void Step(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode, CWorld& world, std::uint32_t inMap)
@@ -68,7 +71,12 @@ struct SMapVisit {
                 inHallFrom = inMap;
                 player.Note("in the hall");
             }
-            const bool hallSeen = inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames;
+            if (hallShotAt == 0 && inHallFrom != 0 && inMap >= inHallFrom + kSettleFrames) {
+                player.Note("takes a screenshot of the hall");
+                player.Press(plat::VK_SNAPSHOT);
+                hallShotAt = inMap;
+            }
+            const bool hallSeen = hallShotAt != 0 && inMap >= hallShotAt + kLookFrames;
             if (!closed && (hallSeen || inMap >= warpClickedAt + kWarpFrames)) {
                 Close(player, window);
             }
@@ -135,6 +143,8 @@ std::vector<std::filesystem::path> ScreenshotsIn(const std::filesystem::path& fo
             found.push_back(entry.path());
         }
     }
+    // The names end in a running number, so the order is the order they were taken in.
+    std::ranges::sort(found);
     return found;
 }
 
@@ -142,6 +152,12 @@ std::vector<std::filesystem::path> ScreenshotsIn(const std::filesystem::path& fo
 bool IsGrassGreen(int r, int g, int b)
 {
     return g > r + 12 && g > b + 12;
+}
+
+// The hall's floor, or any ground that is lit at all: not near black.
+bool IsLit(int r, int g, int b)
+{
+    return r + g + b > 90;
 }
 
 // The sample models' roof: red well above green and blue.
@@ -227,7 +243,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     EXPECT_NE(visit.inHallFrom, 0u) << context;
 
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
-    ASSERT_EQ(shots.size(), 1u) << context;
+    ASSERT_EQ(shots.size(), 2u) << context;
     SDecodedJpeg image;
     ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.front()), image)) << shots.front();
     EXPECT_EQ(image.width, g_screenWidth);
@@ -236,6 +252,10 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     // The sample models' red roof, drawn over the map's grass.
     EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots.front();
     EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots.front();
+    // The hall's floor is drawn around the own character, not a black screen.
+    SDecodedJpeg hall;
+    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.back()), hall)) << shots.back();
+    EXPECT_GT(ColourShare(hall, IsLit), 0.25) << shots.back();
 
     // What the road needs beyond this is named rather than failed until it exists: the walk,
     // which needs the own character, the click's move request and the own walk packet's
