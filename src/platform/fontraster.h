@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text measurement and drawing into 32-bit memory bitmaps. Faces are asked for by the names
 // the program has always used ("굴림", "Arial", "Tahoma"); one table inside the platform maps
@@ -94,8 +94,9 @@ public:
 
     // Loads an embedded font file (.eot, compressed or not) for this process only and makes
     // it answer to `faceName` (ASCII, compared ignoring case). False for a file that is not
-    // a valid embedded font; nothing is registered then.
-    bool AddEmbeddedFont(std::span<const std::uint8_t> eotBytes, std::string_view faceName);
+    // a valid embedded font; nothing is registered then. The face keeps the file's bytes
+    // where the font inside is stored plain, so the caller hands them over.
+    bool AddEmbeddedFont(std::vector<std::uint8_t> eotBytes, std::string_view faceName);
     // Forgets an embedded font added under that name; fonts already open keep working. False
     // when there is none.
     bool RemoveEmbeddedFont(std::string_view faceName);

@@ -17,7 +17,7 @@ FT_Face OpenFtFace(FT_Library library, const FaceSource& source)
     FT_Error error = 0;
     if (source.bytes) {
         error = FT_New_Memory_Face(
-            library, source.bytes->data(), static_cast<FT_Long>(source.bytes->size()), source.index, &face);
+            library, source.bytes.get(), static_cast<FT_Long>(source.sizeBytes), source.index, &face);
     } else {
         error = FT_New_Face(library, source.path.c_str(), source.index, &face);
     }

@@ -21,6 +21,9 @@ constexpr std::size_t kMaxFamilyBytes = 31;
 // The em size used for a request of height 0, as GDI picks a default.
 constexpr int kDefaultEmPixels = 12;
 constexpr int kMaxPixelHeight = 1000;
+// Flags of an embedded-font file's header: the font data is compressed, or scrambled with XOR.
+constexpr std::uint32_t kEotCompressed = 0x4;
+constexpr std::uint32_t kEotXorScrambled = 0x10000000;
 
 struct AddedFace {
     std::string nameUtf8; // what a request names it by
@@ -31,14 +34,16 @@ struct AddedFace {
 };
 
 // Validates font bytes with FreeType and reads the face's family and style.
-std::optional<AddedFace> ProbeFace(FT_Library library, std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+std::optional<AddedFace> ProbeFace(
+    FT_Library library, std::shared_ptr<const std::uint8_t[]> bytes, std::size_t sizeBytes)
 {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, bytes.get(), static_cast<FT_Long>(sizeBytes), 0, &face) != 0) {
         return std::nullopt;
     }
     AddedFace added;
     added.source.bytes = std::move(bytes);
+    added.source.sizeBytes = sizeBytes;
     added.source.familyUtf8 = face->family_name ? face->family_name : "";
     added.isBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     added.isItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -48,6 +53,48 @@ std::optional<AddedFace> ProbeFace(FT_Library library, std::shared_ptr<const std
         return std::nullopt;
     }
     return added;
+}
+
+// Font data in memory, kept alive by whatever owns it.
+struct FontBytes {
+    std::shared_ptr<const std::uint8_t[]> bytes;
+    std::size_t sizeBytes = 0;
+};
+
+// The font inside an embedded-font file. Plain font data (neither compressed nor scrambled) is
+// used where it lies in the file's bytes: the unpacking library copies it byte by byte, which
+// for a few large fonts took a good part of start-up. nullopt for a file that is no valid
+// embedded font.
+std::optional<FontBytes> EmbeddedFontData(std::vector<std::uint8_t> eotBytes)
+{
+    EOTMetadata metadata {};
+    const auto length = static_cast<unsigned>(eotBytes.size());
+    // A failed parse is not released here, as the library's own unpacking does not either.
+    if (const EOTError result = EOTfillMetadata(eotBytes.data(), length, &metadata);
+        result != EOT_SUCCESS && result < EOT_WARN) {
+        return std::nullopt;
+    }
+    const bool packed = (metadata.flags & (kEotCompressed | kEotXorScrambled)) != 0;
+    const std::size_t dataOffset = metadata.fontDataOffset;
+    const std::size_t dataSize = metadata.fontDataSize;
+    EOTfreeMetadata(&metadata);
+    if (!packed) {
+        if (dataOffset > eotBytes.size() || dataSize > eotBytes.size() - dataOffset) {
+            return std::nullopt;
+        }
+        const auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(eotBytes));
+        return FontBytes { std::shared_ptr<const std::uint8_t[]>(owner, owner->data() + dataOffset), dataSize };
+    }
+    std::uint8_t* fontData = nullptr;
+    unsigned fontSize = 0;
+    metadata = {};
+    const EOTError result = EOT2ttf_buffer(eotBytes.data(), length, &metadata, &fontData, &fontSize);
+    if (result != EOT_SUCCESS && result < EOT_WARN) {
+        return std::nullopt;
+    }
+    EOTfreeMetadata(&metadata);
+    // The face keeps the unpacked buffer itself rather than a copy of it.
+    return FontBytes { std::shared_ptr<const std::uint8_t[]>(fontData, &EOTfreeBuffer), fontSize };
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFontFile(const std::filesystem::path& path)
@@ -209,23 +256,16 @@ bool FontRaster::IsReady() const
     return m_impl->ready;
 }
 
-bool FontRaster::AddEmbeddedFont(std::span<const std::uint8_t> eotBytes, std::string_view faceName)
+bool FontRaster::AddEmbeddedFont(std::vector<std::uint8_t> eotBytes, std::string_view faceName)
 {
     if (!m_impl->ready || faceName.empty() || eotBytes.empty() || eotBytes.size() > kMaxFontFileBytes) {
         return false;
     }
-    EOTMetadata metadata {};
-    std::uint8_t* fontData = nullptr;
-    unsigned fontSize = 0;
-    const EOTError result
-        = EOT2ttf_buffer(eotBytes.data(), static_cast<unsigned>(eotBytes.size()), &metadata, &fontData, &fontSize);
-    if (result != EOT_SUCCESS && result < EOT_WARN) {
+    std::optional<FontBytes> font = EmbeddedFontData(std::move(eotBytes));
+    if (!font) {
         return false;
     }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(fontData, fontData + fontSize);
-    EOTfreeBuffer(fontData);
-    EOTfreeMetadata(&metadata);
-    std::optional<AddedFace> face = ProbeFace(m_impl->library, std::move(bytes));
+    std::optional<AddedFace> face = ProbeFace(m_impl->library, std::move(font->bytes), font->sizeBytes);
     if (!face) {
         return false;
     }
@@ -243,8 +283,9 @@ std::optional<std::string> FontRaster::AddFontFile(const std::filesystem::path& 
     if (!bytes) {
         return std::nullopt;
     }
+    const auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     std::optional<AddedFace> face
-        = ProbeFace(m_impl->library, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+        = ProbeFace(m_impl->library, std::shared_ptr<const std::uint8_t[]>(owner, owner->data()), owner->size());
     if (!face || face->source.familyUtf8.empty()) {
         return std::nullopt;
     }

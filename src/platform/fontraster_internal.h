@@ -25,7 +25,9 @@ namespace plat::text {
 struct FaceSource {
     std::string path; // empty for a face in memory
     int index = 0; // face index inside a collection file
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    // A face in memory: its bytes, shared by every font made from it, whatever owns them.
+    std::shared_ptr<const std::uint8_t[]> bytes;
+    std::size_t sizeBytes = 0;
     std::string familyUtf8;
     bool syntheticBold = false; // the file has no bold style: embolden and widen by one pixel
     bool syntheticItalic = false; // the file has no italic style: slant the outlines

@@ -249,15 +249,20 @@ TEST_F(FontRasterTest, EmbeddedFontAnswersToItsRegisteredName)
 {
     const std::vector<std::uint8_t> ttf = ReadFile(kMonoFontPath);
     ASSERT_FALSE(ttf.empty());
-    EXPECT_FALSE(raster.HasFace("RixTest_10.eot"));
-    ASSERT_TRUE(raster.AddEmbeddedFont(MakeEot(ttf), "RixTest_10.eot"));
-    EXPECT_TRUE(raster.HasFace("rixtest_10.EOT"));
+    // Font data stored plain is used in place; scrambled data goes through the unpacker.
+    for (const EotData data : { EotData::Plain, EotData::XorScrambled }) {
+        SCOPED_TRACE(static_cast<int>(data));
+        EXPECT_FALSE(raster.HasFace("RixTest_10.eot"));
+        ASSERT_TRUE(raster.AddEmbeddedFont(MakeEot(ttf, data), "RixTest_10.eot"));
+        EXPECT_TRUE(raster.HasFace("rixtest_10.EOT"));
 
-    auto font = Open("RixTest_10.eot", -13, 1);
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->FamilyUtf8(), "DejaVu Sans Mono");
-    // A monospaced face: every character advances the same.
-    EXPECT_EQ(raster.Measure(*font, "iiii", 1252).width, raster.Measure(*font, "WWWW", 1252).width);
+        auto font = Open("RixTest_10.eot", -13, 1);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->FamilyUtf8(), "DejaVu Sans Mono");
+        // A monospaced face: every character advances the same.
+        EXPECT_EQ(raster.Measure(*font, "iiii", 1252).width, raster.Measure(*font, "WWWW", 1252).width);
+        EXPECT_TRUE(raster.RemoveEmbeddedFont("RixTest_10.eot"));
+    }
 }
 
 TEST_F(FontRasterTest, BrokenEmbeddedFontsAreRefused)
@@ -270,7 +275,9 @@ TEST_F(FontRasterTest, BrokenEmbeddedFontsAreRefused)
     std::fill(notAFont.end() - static_cast<std::ptrdiff_t>(eot.size() / 2), notAFont.end(), 0xAB);
     std::fill(notAFont.begin() + 130, notAFont.begin() + 400, 0xAB); // the font's table directory
     std::vector<std::uint8_t> garbage(64, 0x5A);
-    for (const auto* bytes : { &truncated, &lyingSize, &garbage, &notAFont }) {
+    std::vector<std::uint8_t> scrambledTruncated = MakeEot(ReadFile(kMonoFontPath), EotData::XorScrambled);
+    scrambledTruncated.resize(eot.size() / 2);
+    for (const auto* bytes : { &truncated, &lyingSize, &garbage, &notAFont, &scrambledTruncated }) {
         EXPECT_FALSE(raster.AddEmbeddedFont(*bytes, "Broken.eot"));
     }
     EXPECT_FALSE(raster.HasFace("Broken.eot"));

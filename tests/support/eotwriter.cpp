@@ -2,15 +2,16 @@
 
 #include "support/bytewriter.h"
 
-#include <string_view>
+#include <string>
 
-std::vector<std::uint8_t> MakeEot(const std::vector<std::uint8_t>& ttf)
+std::vector<std::uint8_t> MakeEot(const std::vector<std::uint8_t>& ttf, EotData data)
 {
     ByteWriter header;
     header.U32(0); // total size, patched below
     header.U32(static_cast<std::uint32_t>(ttf.size()));
     header.U32(0x00010000); // version
-    header.U32(0); // flags
+    const bool scrambled = data == EotData::XorScrambled;
+    header.U32(scrambled ? 0x10000000 : 0); // flags
     for (int i = 0; i < 10; ++i) {
         header.U8(0); // PANOSE
     }
@@ -27,7 +28,13 @@ std::vector<std::uint8_t> MakeEot(const std::vector<std::uint8_t>& ttf)
         header.U16(2);
         header.U16('A');
     }
-    header.Bytes(std::string_view(reinterpret_cast<const char*>(ttf.data()), ttf.size()));
+    std::string font(ttf.begin(), ttf.end());
+    if (scrambled) {
+        for (char& byte : font) {
+            byte = static_cast<char>(byte ^ 0x50);
+        }
+    }
+    header.Bytes(font);
     header.PatchU32(0, static_cast<std::uint32_t>(header.Size()));
     return header.Data();
 }
