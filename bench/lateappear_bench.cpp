@@ -12,6 +12,7 @@
 #include "mode/gamemode.h"
 #include "mode/lateappearance.h"
 #include "mode/recordinggamehost.h"
+#include "support/bytewriter.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
@@ -38,32 +39,20 @@ public:
     }
 };
 
-void PutU16(std::vector<std::uint8_t>& p, std::size_t at, std::uint16_t v)
-{
-    p[at] = static_cast<std::uint8_t>(v);
-    p[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<std::uint8_t>& p, std::size_t at, std::uint32_t v)
-{
-    PutU16(p, at, static_cast<std::uint16_t>(v));
-    PutU16(p, at + 2, static_cast<std::uint16_t>(v >> 16));
-}
-
 // One packet with a 6-byte name: object type, id, job; monsters get a gauge and a mark byte.
 std::vector<std::uint8_t> LatePacket(std::uint16_t id, std::size_t fixed, std::uint8_t type, std::uint32_t actorId,
     std::uint16_t job, std::size_t gaugeAt)
 {
     std::vector<std::uint8_t> p(fixed + 6, 0);
     std::fill(p.begin() + static_cast<std::ptrdiff_t>(fixed), p.end(), 'n');
-    PutU16(p, 0, id);
-    PutU16(p, 2, static_cast<std::uint16_t>(p.size()));
+    PatchLeU16(p, 0, id);
+    PatchLeU16(p, 2, static_cast<std::uint16_t>(p.size()));
     p[4] = type;
-    PutU32(p, 5, actorId);
-    PutU32(p, 9, actorId + 1);
-    PutU16(p, 23, job);
-    PutU32(p, gaugeAt, 500);
-    PutU32(p, gaugeAt + 4, type == 0 ? 0 : 250);
+    PatchLeU32(p, 5, actorId);
+    PatchLeU32(p, 9, actorId + 1);
+    PatchLeU16(p, 23, job);
+    PatchLeU32(p, gaugeAt, 500);
+    PatchLeU32(p, gaugeAt + 4, type == 0 ? 0 : 250);
     p[gaugeAt + 8] = type == 0 ? 0 : 2;
     return p;
 }

@@ -17,6 +17,7 @@
 #include "mode/recordinggamehost.h"
 #include "net/connection.h"
 #include "net/serveraddr.h"
+#include "support/bytewriter.h"
 #include "support/loopbackpeer.h"
 #include "world/world.h"
 
@@ -36,32 +37,20 @@ constexpr std::uint32_t kBurstFirstId = 1000000;
 // The burst ends with an ignored packet whose handler here marks the end.
 constexpr std::uint16_t kBurstEndId = 0x0187;
 
-void PutU16(std::vector<std::uint8_t>& p, std::size_t at, std::uint16_t v)
-{
-    p[at] = static_cast<std::uint8_t>(v);
-    p[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<std::uint8_t>& p, std::size_t at, std::uint32_t v)
-{
-    PutU16(p, at, static_cast<std::uint16_t>(v));
-    PutU16(p, at + 2, static_cast<std::uint16_t>(v >> 16));
-}
-
 // An actor packet of the newest era with a 6-byte name: object type, id, job, a gauge.
 void AppendActor(std::vector<std::uint8_t>& bytes, std::uint16_t id, std::size_t fixed, std::uint8_t type,
     std::uint32_t actorId, std::uint16_t job, std::size_t gaugeAt)
 {
     std::vector<std::uint8_t> p(fixed + 6, 'n');
     std::fill(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(fixed), 0);
-    PutU16(p, 0, id);
-    PutU16(p, 2, static_cast<std::uint16_t>(p.size()));
+    PatchLeU16(p, 0, id);
+    PatchLeU16(p, 2, static_cast<std::uint16_t>(p.size()));
     p[4] = type;
-    PutU32(p, 5, actorId);
-    PutU32(p, 9, actorId + 1);
-    PutU16(p, 23, job);
-    PutU32(p, gaugeAt, 500);
-    PutU32(p, gaugeAt + 4, 250);
+    PatchLeU32(p, 5, actorId);
+    PatchLeU32(p, 9, actorId + 1);
+    PatchLeU16(p, 23, job);
+    PatchLeU32(p, gaugeAt, 500);
+    PatchLeU32(p, gaugeAt + 4, 250);
     bytes.insert(bytes.end(), p.begin(), p.end());
 }
 
@@ -81,14 +70,14 @@ std::vector<std::uint8_t> Burst(std::size_t megabytes)
         for (std::uint32_t i = 0; i < kBurstActors; ++i) {
             AppendActor(bytes, 0x09FD, 90, 5, kBurstFirstId + i, 1002, 79);
             std::vector<std::uint8_t> clock(6);
-            PutU16(clock, 0, 0x007F);
-            PutU32(clock, 2, ++tick);
+            PatchLeU16(clock, 0, 0x007F);
+            PatchLeU32(clock, 2, ++tick);
             bytes.insert(bytes.end(), clock.begin(), clock.end());
         }
         for (std::uint32_t i = 0; i < kBurstActors; ++i) {
             std::vector<std::uint8_t> vanish(7, 0);
-            PutU16(vanish, 0, 0x0080);
-            PutU32(vanish, 2, kBurstFirstId + i);
+            PatchLeU16(vanish, 0, 0x0080);
+            PatchLeU32(vanish, 2, kBurstFirstId + i);
             bytes.insert(bytes.end(), vanish.begin(), vanish.end());
         }
     }

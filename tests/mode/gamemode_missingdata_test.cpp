@@ -7,6 +7,7 @@
 #include "platform/msgbox.h"
 #include "resource/errorbox.h"
 #include "resource/resmgr.h"
+#include "support/bytewriter.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "world/world.h"
@@ -23,29 +24,17 @@ namespace {
 
 std::vector<std::string> s_chat;
 
-void PutU16(std::vector<std::uint8_t>& p, std::size_t at, std::uint16_t v)
-{
-    p[at] = static_cast<std::uint8_t>(v);
-    p[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<std::uint8_t>& p, std::size_t at, std::uint32_t v)
-{
-    PutU16(p, at, static_cast<std::uint16_t>(v));
-    PutU16(p, at + 2, static_cast<std::uint16_t>(v >> 16));
-}
-
 // A standing actor of the newest era (0x09FF) with a 6-byte name: object type, id, job.
 std::vector<std::uint8_t> StandingPacket(std::uint8_t type, std::uint32_t actorId, std::uint16_t job)
 {
     std::vector<std::uint8_t> p(84 + 6, 'n');
     std::fill(p.begin(), p.begin() + 84, 0);
-    PutU16(p, 0, 0x09FF);
-    PutU16(p, 2, static_cast<std::uint16_t>(p.size()));
+    PatchLeU16(p, 0, 0x09FF);
+    PatchLeU16(p, 2, static_cast<std::uint16_t>(p.size()));
     p[4] = type;
-    PutU32(p, 5, actorId);
-    PutU32(p, 9, actorId + 1);
-    PutU16(p, 23, job);
+    PatchLeU32(p, 5, actorId);
+    PatchLeU32(p, 9, actorId + 1);
+    PatchLeU16(p, 23, job);
     return p;
 }
 

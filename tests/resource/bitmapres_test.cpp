@@ -36,16 +36,6 @@ std::vector<std::uint32_t> PixelsOf(const CBitmapRes& bitmap)
     return { bitmap.Pixels(), bitmap.Pixels() + std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()) };
 }
 
-void PatchU16(Bytes& bytes, std::size_t at, std::uint16_t value)
-{
-    std::memcpy(&bytes[at], &value, 2);
-}
-
-void PatchU32(Bytes& bytes, std::size_t at, std::uint32_t value)
-{
-    std::memcpy(&bytes[at], &value, 4);
-}
-
 // The same plain file with a longer information header: the bytes the later headers append
 // (colour masks, colour space, profile) go between the 40 bytes every header starts with and
 // the palette or pixels, which move up by as much.
@@ -55,9 +45,9 @@ Bytes WithInfoHeaderBytes(Bytes bmp, std::uint32_t infoBytes)
     std::uint32_t offset = 0;
     std::memcpy(&offset, &bmp[10], 4);
     bmp.insert(bmp.begin() + 54, std::size_t(extra), std::uint8_t(0xA5));
-    PatchU32(bmp, 2, std::uint32_t(bmp.size()));
-    PatchU32(bmp, 10, offset + extra);
-    PatchU32(bmp, 14, infoBytes);
+    PatchLeU32(bmp, 2, std::uint32_t(bmp.size()));
+    PatchLeU32(bmp, 10, offset + extra);
+    PatchLeU32(bmp, 14, infoBytes);
     return bmp;
 }
 
@@ -121,8 +111,8 @@ TEST_F(BitmapResTest, PixelDataStartsAtTheHeadersOffset)
         std::uint32_t offset = 0;
         std::memcpy(&offset, &bmp[10], 4);
         bmp.insert(bmp.begin() + std::ptrdiff_t(at), inserted.begin(), inserted.end());
-        PatchU32(bmp, 10, offset + std::uint32_t(inserted.size()));
-        PatchU32(bmp, 46, coloursUsed);
+        PatchLeU32(bmp, 10, offset + std::uint32_t(inserted.size()));
+        PatchLeU32(bmp, 46, coloursUsed);
         return bmp;
     };
     const Bytes colourTable = { 1, 2, 3, 0, 4, 5, 6, 0 };
@@ -159,7 +149,7 @@ TEST_F(BitmapResTest, CompressedFilesAreRefusedWithADebugLine)
     const Bytes bmp8 = WriteBmp8(3, 2, { 0x112233, 0x445566 }, { 0, 1, 0, 1, 0, 1 }, 2);
     for (const std::uint32_t compression : { 1u, 2u, 3u }) {
         Bytes bmp = bmp8;
-        PatchU32(bmp, 30, compression);
+        PatchLeU32(bmp, 30, compression);
         m_bitmap.CreateBlank(1, 1);
         EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", bmp, false)) << compression;
         EXPECT_EQ(m_bitmap.Pixels(), nullptr) << compression;
@@ -171,7 +161,7 @@ TEST_F(BitmapResTest, CompressedFilesAreRefusedWithADebugLine)
 TEST_F(BitmapResTest, UnsupportedDepthGoesToTheDebugOutputOnly)
 {
     Bytes bmp = WriteBmp24(3, 2, kSixColours);
-    PatchU16(bmp, 28, 16);
+    PatchLeU16(bmp, 28, 16);
     EXPECT_FALSE(m_bitmap.LoadFromBuffer("a.bmp", bmp, false));
     EXPECT_EQ(m_messages.DebugTexts(), std::vector<std::string> { "Only 16M or 8bit color format supported" });
     EXPECT_TRUE(m_messages.Boxes().empty());
@@ -269,30 +259,30 @@ TEST_F(BitmapResTest, MalformedPicturesFailCleanly)
     cases.push_back({ "bmp without BM", "a.bmp", patched(bmp24, [](Bytes& b) { b[0] = 'X'; }) });
     cases.push_back({ "bmp header cut", "a.bmp", Bytes(bmp24.begin(), bmp24.begin() + 40) });
     cases.push_back({ "bmp pixels cut", "a.bmp", Bytes(bmp24.begin(), bmp24.end() - 1) });
-    cases.push_back({ "bmp width 0", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 18, 0); }) });
-    cases.push_back({ "bmp top-down", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 22, std::uint32_t(-2)); }) });
-    cases.push_back({ "bmp huge", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 18, 0x7FFFFFFF); }) });
-    cases.push_back({ "bmp 24 offset above 54", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 55); }) });
-    cases.push_back({ "bmp 8 offset past palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 63); }) });
-    cases.push_back({ "bmp 24 offset in the header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 50); }) });
-    cases.push_back({ "bmp 8 offset in the palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 10, 58); }) });
+    cases.push_back({ "bmp width 0", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 18, 0); }) });
+    cases.push_back({ "bmp top-down", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 22, std::uint32_t(-2)); }) });
+    cases.push_back({ "bmp huge", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 18, 0x7FFFFFFF); }) });
+    cases.push_back({ "bmp 24 offset above 54", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 10, 55); }) });
+    cases.push_back({ "bmp 8 offset past palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchLeU32(b, 10, 63); }) });
+    cases.push_back({ "bmp 24 offset in the header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 10, 50); }) });
+    cases.push_back({ "bmp 8 offset in the palette", "a.bmp", patched(bmp8, [](Bytes& b) { PatchLeU32(b, 10, 58); }) });
     cases.push_back(
-        { "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 10, 0xFFFFFFF0); }) });
-    cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 300); }) });
-    cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchU32(b, 46, 200); }) });
-    cases.push_back({ "bmp core header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 14, 12); }) });
+        { "bmp offset past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 10, 0xFFFFFFF0); }) });
+    cases.push_back({ "bmp 8 count above 256", "a.bmp", patched(bmp8, [](Bytes& b) { PatchLeU32(b, 46, 300); }) });
+    cases.push_back({ "bmp 8 count lies", "a.bmp", patched(bmp8, [](Bytes& b) { PatchLeU32(b, 46, 200); }) });
+    cases.push_back({ "bmp core header", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 14, 12); }) });
     cases.push_back(
-        { "bmp header size past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchU32(b, 14, 0xFFFFFFF0); }) });
+        { "bmp header size past the end", "a.bmp", patched(bmp24, [](Bytes& b) { PatchLeU32(b, 14, 0xFFFFFFF0); }) });
     cases.push_back({ "bmp 124 header cut", "a.bmp", [&bmp8] {
                          Bytes b = WithInfoHeaderBytes(bmp8, 124);
                          b.resize(100);
                          return b;
                      }() });
     cases.push_back({ "bmp 108 palette lies", "a.bmp",
-        patched(WithInfoHeaderBytes(bmp8, 108), [](Bytes& b) { PatchU32(b, 46, 200); }) });
+        patched(WithInfoHeaderBytes(bmp8, 108), [](Bytes& b) { PatchLeU32(b, 46, 200); }) });
     cases.push_back({ "bmp 8 row above 4096", "a.bmp", WriteBmp8(4097, 1, { 0 }, std::vector<std::uint8_t>(4097), 1) });
     cases.push_back({ "scrambled height -1", "a.bmp", patched(WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 }), [](Bytes& b) {
-                         PatchU32(b, 12, ((2u << 16) + kScrambledBmpSizeKey) << 1);
+                         PatchLeU32(b, 12, ((2u << 16) + kScrambledBmpSizeKey) << 1);
                      }) });
     cases.push_back({ "scrambled planes cut", "a.bmp", [] {
                          Bytes b = WriteScrambledBmp24(2, 2, { 1, 2, 3, 4 });

@@ -53,3 +53,15 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
 };
+
+// Overwrites a little-endian value at `at` of a byte image made elsewhere (a packet's length,
+// a header field a test corrupts). `at` plus the value's size must lie inside `bytes`.
+inline void PatchLeU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t v)
+{
+    std::memcpy(bytes.data() + at, &v, 2);
+}
+
+inline void PatchLeU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v)
+{
+    std::memcpy(bytes.data() + at, &v, 4);
+}
