@@ -6,7 +6,6 @@
 #include "platform/fs.h"
 
 #include <cstdio>
-#include <utility>
 
 CEmbedFont* g_EmbedFont = nullptr;
 
@@ -40,14 +39,14 @@ int CEmbedFont::LoadFontFile(std::string_view name, std::string_view path)
     if (!m_fonts) {
         return kCannotLoad;
     }
-    auto bytes = plat::ReadWholeFile(path.empty() ? name : path);
+    const auto bytes = plat::MapWholeFile(path.empty() ? name : path);
     if (!bytes) {
         return kCannotLoad;
     }
     if (m_fonts->HasFace(name)) {
         return kAlreadyLoaded;
     }
-    return m_fonts->AddEmbeddedFont(std::move(*bytes), name) ? kLoaded : kNotAFont;
+    return m_fonts->AddEmbeddedFont(*bytes, name) ? kLoaded : kNotAFont;
 }
 
 bool CEmbedFont::LoadServiceFonts()

@@ -37,7 +37,8 @@ bool FileHandle::OpenRead(std::string_view name)
     if (!path) {
         return false;
     }
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO would otherwise wait for a writer before the kind check.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/codepage.h"
+#include "platform/fs.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -94,9 +95,9 @@ public:
 
     // Loads an embedded font file (.eot, compressed or not) for this process only and makes
     // it answer to `faceName` (ASCII, compared ignoring case). False for a file that is not
-    // a valid embedded font; nothing is registered then. The face keeps the file's bytes
-    // where the font inside is stored plain, so the caller hands them over.
-    bool AddEmbeddedFont(std::vector<std::uint8_t> eotBytes, std::string_view faceName);
+    // a valid embedded font; nothing is registered then. Where the font inside is stored
+    // plain, the face keeps a share of the file's bytes and reads the font where it lies.
+    bool AddEmbeddedFont(const SharedBytes& eotBytes, std::string_view faceName);
     // Forgets an embedded font added under that name; fonts already open keep working. False
     // when there is none.
     bool RemoveEmbeddedFont(std::string_view faceName);

@@ -65,12 +65,12 @@ struct FontBytes {
 // used where it lies in the file's bytes: the unpacking library copies it byte by byte, which
 // for a few large fonts took a good part of start-up. nullopt for a file that is no valid
 // embedded font.
-std::optional<FontBytes> EmbeddedFontData(std::vector<std::uint8_t> eotBytes)
+std::optional<FontBytes> EmbeddedFontData(const SharedBytes& eotBytes)
 {
     EOTMetadata metadata {};
-    const auto length = static_cast<unsigned>(eotBytes.size());
+    const auto length = static_cast<unsigned>(eotBytes.size);
     // A failed parse is not released here, as the library's own unpacking does not either.
-    if (const EOTError result = EOTfillMetadata(eotBytes.data(), length, &metadata);
+    if (const EOTError result = EOTfillMetadata(eotBytes.data.get(), length, &metadata);
         result != EOT_SUCCESS && result < EOT_WARN) {
         return std::nullopt;
     }
@@ -79,16 +79,16 @@ std::optional<FontBytes> EmbeddedFontData(std::vector<std::uint8_t> eotBytes)
     const std::size_t dataSize = metadata.fontDataSize;
     EOTfreeMetadata(&metadata);
     if (!packed) {
-        if (dataOffset > eotBytes.size() || dataSize > eotBytes.size() - dataOffset) {
+        if (dataOffset > eotBytes.size || dataSize > eotBytes.size - dataOffset) {
             return std::nullopt;
         }
-        const auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(eotBytes));
-        return FontBytes { std::shared_ptr<const std::uint8_t[]>(owner, owner->data() + dataOffset), dataSize };
+        return FontBytes { std::shared_ptr<const std::uint8_t[]>(eotBytes.data, eotBytes.data.get() + dataOffset),
+            dataSize };
     }
     std::uint8_t* fontData = nullptr;
     unsigned fontSize = 0;
     metadata = {};
-    const EOTError result = EOT2ttf_buffer(eotBytes.data(), length, &metadata, &fontData, &fontSize);
+    const EOTError result = EOT2ttf_buffer(eotBytes.data.get(), length, &metadata, &fontData, &fontSize);
     if (result != EOT_SUCCESS && result < EOT_WARN) {
         return std::nullopt;
     }
@@ -256,12 +256,12 @@ bool FontRaster::IsReady() const
     return m_impl->ready;
 }
 
-bool FontRaster::AddEmbeddedFont(std::vector<std::uint8_t> eotBytes, std::string_view faceName)
+bool FontRaster::AddEmbeddedFont(const SharedBytes& eotBytes, std::string_view faceName)
 {
-    if (!m_impl->ready || faceName.empty() || eotBytes.empty() || eotBytes.size() > kMaxFontFileBytes) {
+    if (!m_impl->ready || faceName.empty() || eotBytes.size == 0 || eotBytes.size > kMaxFontFileBytes) {
         return false;
     }
-    std::optional<FontBytes> font = EmbeddedFontData(std::move(eotBytes));
+    std::optional<FontBytes> font = EmbeddedFontData(eotBytes);
     if (!font) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,19 @@ std::optional<std::filesystem::path> ResolvePath(std::string_view name, PathUse 
 // The whole content of a regular file; nullopt when it is missing, is a folder or other
 // non-regular file, or cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name);
+// Read-only bytes shared by whoever keeps them: a mapped file or an adopted buffer.
+struct SharedBytes {
+    std::shared_ptr<const std::uint8_t[]> data;
+    std::size_t size = 0;
+
+    static SharedBytes Adopt(std::vector<std::uint8_t> bytes);
+    std::span<const std::uint8_t> Span() const { return { data.get(), size }; }
+};
+// A whole regular file, mapped rather than copied where the system allows (else read), so a
+// large file costs only the pages that are touched; nullopt as for ReadWholeFile. The
+// mapping lives while any copy of the bytes does. A mapped file that shrinks meanwhile
+// raises SIGBUS, so this is for files of the install, never for ones the program writes.
+std::optional<SharedBytes> MapWholeFile(std::string_view name);
 // Writes a whole file through a temporary file renamed over the old one, creating the
 // missing folders on the way. False when the name is refused or the write fails.
 bool WriteWholeFile(std::string_view name, std::span<const std::uint8_t> bytes);

@@ -1,3 +1,4 @@
+#include "platform/filehandle.h"
 #include "platform/foldercache.h"
 #include "platform/fs.h"
 #include "platform/fs_internal.h"
@@ -5,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -152,6 +154,35 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name)
     }
     bytes.resize(done);
     return bytes;
+}
+
+SharedBytes SharedBytes::Adopt(std::vector<std::uint8_t> bytes)
+{
+    const auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return { std::shared_ptr<const std::uint8_t[]>(owner, owner->data()), owner->size() };
+}
+
+std::optional<SharedBytes> MapWholeFile(std::string_view name)
+{
+    FileHandle file;
+    if (!file.OpenRead(name)) {
+        return std::nullopt;
+    }
+    const std::uint64_t size = file.Size();
+    if (size == 0 || size > std::numeric_limits<std::size_t>::max()) {
+        return size == 0 ? std::optional(SharedBytes {}) : std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(size);
+    if (const std::uint8_t* view = file.Map(0, length)) {
+        return SharedBytes { std::shared_ptr<const std::uint8_t[]>(
+                                 view, [length](const std::uint8_t* mapped) { FileHandle::Unmap(mapped, length); }),
+            length };
+    }
+    std::vector<std::uint8_t> bytes(length);
+    if (!file.ReadAt(0, bytes.data(), bytes.size())) {
+        return std::nullopt;
+    }
+    return SharedBytes::Adopt(std::move(bytes));
 }
 
 bool WriteWholeFile(std::string_view name, std::span<const std::uint8_t> bytes)

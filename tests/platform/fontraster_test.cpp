@@ -253,7 +253,7 @@ TEST_F(FontRasterTest, EmbeddedFontAnswersToItsRegisteredName)
     for (const EotData data : { EotData::Plain, EotData::XorScrambled }) {
         SCOPED_TRACE(static_cast<int>(data));
         EXPECT_FALSE(raster.HasFace("RixTest_10.eot"));
-        ASSERT_TRUE(raster.AddEmbeddedFont(MakeEot(ttf, data), "RixTest_10.eot"));
+        ASSERT_TRUE(raster.AddEmbeddedFont(plat::SharedBytes::Adopt(MakeEot(ttf, data)), "RixTest_10.eot"));
         EXPECT_TRUE(raster.HasFace("rixtest_10.EOT"));
 
         auto font = Open("RixTest_10.eot", -13, 1);
@@ -278,7 +278,7 @@ TEST_F(FontRasterTest, BrokenEmbeddedFontsAreRefused)
     std::vector<std::uint8_t> scrambledTruncated = MakeEot(ReadFile(kMonoFontPath), EotData::XorScrambled);
     scrambledTruncated.resize(eot.size() / 2);
     for (const auto* bytes : { &truncated, &lyingSize, &garbage, &notAFont, &scrambledTruncated }) {
-        EXPECT_FALSE(raster.AddEmbeddedFont(*bytes, "Broken.eot"));
+        EXPECT_FALSE(raster.AddEmbeddedFont(plat::SharedBytes::Adopt(*bytes), "Broken.eot"));
     }
     EXPECT_FALSE(raster.HasFace("Broken.eot"));
 }

@@ -41,6 +41,11 @@ std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes)
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
 }
 
+std::string Text(const std::optional<plat::SharedBytes>& bytes)
+{
+    return bytes ? std::string(bytes->Span().begin(), bytes->Span().end()) : std::string("<none>");
+}
+
 std::vector<std::string> Names(const std::vector<plat::FolderEntry>& entries)
 {
     std::vector<std::string> names;
@@ -153,17 +158,37 @@ TEST_F(FsTest, SplitsAfterDoubleByteCharactersOfTheAnsiCodePage)
 TEST_F(FsTest, ReadsOnlyRegularFiles)
 {
     ASSERT_EQ(mkfifo(Disk("data/pipe").c_str(), 0600), 0);
-    EXPECT_EQ(Text(plat::ReadWholeFile("DATA\\TEXTURE\\a.bmp")), "A");
-    EXPECT_EQ(Text(plat::ReadWholeFile("data\\texture\\sub")), "<none>");
-    EXPECT_EQ(Text(plat::ReadWholeFile("data\\pipe")), "<none>"); // and returns at once
-    EXPECT_EQ(Text(plat::ReadWholeFile("data\\missing")), "<none>");
+    m_root.WriteFile("empty.txt");
+    // Read or mapped, the same names give the same bytes; a FIFO is refused at once.
+    const std::pair<const char*, const char*> cases[] = {
+        { "DATA\\TEXTURE\\a.bmp", "A" },
+        { "data\\texture\\sub", "<none>" },
+        { "data\\pipe", "<none>" },
+        { "data\\missing", "<none>" },
+        { "EMPTY.txt", "" },
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Text(plat::ReadWholeFile(name)), expected);
+        EXPECT_EQ(Text(plat::MapWholeFile(name)), expected);
+    }
     EXPECT_TRUE(plat::IsRegularFile("data\\texture\\a.bmp"));
     EXPECT_FALSE(plat::IsRegularFile("data\\pipe"));
     EXPECT_FALSE(plat::IsRegularFile("data\\texture"));
     EXPECT_TRUE(plat::IsFolder("Data\\Texture"));
     EXPECT_FALSE(plat::IsFolder("data\\texture\\a.bmp"));
-    m_root.WriteFile("empty.txt");
-    EXPECT_EQ(Text(plat::ReadWholeFile("EMPTY.txt")), "");
+}
+
+TEST_F(FsTest, MappedBytesOutliveTheFileName)
+{
+    m_root.WriteFile("data/font.eot", std::string(70000, 'f'));
+    std::optional<plat::SharedBytes> bytes = plat::MapWholeFile("data\\font.eot");
+    ASSERT_TRUE(bytes.has_value());
+    const plat::SharedBytes share = *bytes;
+    bytes.reset();
+    ASSERT_TRUE(plat::DeleteFile("data\\font.eot"));
+    EXPECT_EQ(share.size, 70000u);
+    EXPECT_EQ(share.data[69999], 'f');
 }
 
 TEST_F(FsTest, WritesReuseFoldersWhateverTheirCase)
