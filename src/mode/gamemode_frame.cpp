@@ -204,6 +204,10 @@ void CGameMode::Draw()
     g_ActorPickNode.Clear();
     if (m_view && g_Renderer) {
         SViewInputs inputs = m_view->Inputs();
+        inputs.cursorCellX = cellMarkerX;
+        inputs.cursorCellY = cellMarkerY;
+        inputs.cursorColor = cellMarkerColor;
+        inputs.hideCursorMarker = cellMarkerShown == 0;
         inputs.markedCell = shopMarkCell;
         m_view->SetInputs(inputs);
         m_view->Render();

@@ -329,6 +329,12 @@ TEST_F(GameModeInputTest, TheShopSetUpWindowsMarkingChoosesTheCellItsShopOpensOn
     Frame();
     EXPECT_EQ(marked(), outline86) << "the cell under the mouse";
     EXPECT_EQ(mode->cellMarkerShown, 1) << "a free cell's marker shows while the window marks";
+    // The frame hands the marker to the camera, which otherwise draws it at cell (0, 0).
+    mode->OnUpdate();
+    EXPECT_EQ(mode->View()->Inputs().cursorCellX, 8);
+    EXPECT_EQ(mode->View()->Inputs().cursorCellY, 6);
+    EXPECT_EQ(mode->View()->Inputs().cursorColor, 0x6600FFAAu);
+    EXPECT_FALSE(mode->View()->Inputs().hideCursorMarker);
     EXPECT_TRUE(shop.calls.empty());
 
     // No: the marking goes on, and so does the press.
@@ -352,6 +358,8 @@ TEST_F(GameModeInputTest, TheShopSetUpWindowsMarkingChoosesTheCellItsShopOpensOn
     Button(plat::WM_LBUTTONUP);
     Frame();
     EXPECT_EQ(mode->cellMarkerShown, 0);
+    mode->OnUpdate();
+    EXPECT_TRUE(mode->View()->Inputs().hideCursorMarker);
 
     // Out of the place mode the chosen cell stays outlined wherever the mouse is, and the
     // frame hands it to the camera.

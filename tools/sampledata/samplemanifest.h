@@ -29,7 +29,8 @@ struct SSampleManifest {
     int attrHeight = 80;
     int startX = 40;
     int startY = 40;
-    int startDirection = 0;
+    // The server's direction 4 is south: the character faces the camera's default view.
+    int startDirection = 4;
     // The second, indoor map, reached by the warp portal on the first one.
     std::string hallName = "sample02";
     std::string hallDisplayName = "Sample Hall";
