@@ -38,6 +38,13 @@ void UINewChatWnd::RouteLine(const std::string& text, std::uint32_t colour, int 
     }
     const bool keepWhole = CTagMgr::HasLinkTag(text);
     const std::vector<std::string> pieces = LinePieces(RemoveColorCodes(text), keepWhole);
+    // Every box has the same width: each piece is measured once, not once per tab.
+    std::vector<int> widths;
+    if (!keepWhole) {
+        for (const std::string& piece : pieces) {
+            widths.push_back(GetTextWidth(piece, 0, 0, 12));
+        }
+    }
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         const SSubChatWndSetting* record = FindChatRecord(g_clientState.m_subChatTabSettings, int(i));
         if (!record || !AdmitsChatLine(*record, type, colour)) {
@@ -45,11 +52,11 @@ void UINewChatWnd::RouteLine(const std::string& text, std::uint32_t colour, int 
         }
         UIChatHisBox* box = m_boxes[i];
         box->AddLine(text, colour, name);
-        for (const std::string& piece : pieces) {
-            if (keepWhole || box->GetWidth() - 20 >= GetTextWidth(piece, 0, 0, 12)) {
-                box->AddDisplayLine(piece, colour, name);
+        for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+            if (keepWhole || box->GetWidth() - 20 >= widths[piece]) {
+                box->AddDisplayLine(pieces[piece], colour, name);
             } else {
-                box->AddLineEx(piece, colour, name);
+                box->AddLineEx(pieces[piece], colour, name);
             }
         }
     }
