@@ -290,8 +290,14 @@ TEST_F(ChatTabsTest, DetachedWindowGripRenameAndClose)
     EXPECT_EQ(two->GetTitleWidth(), 4 * 6 + 10);
     rename("");
     EXPECT_EQ(two->GetTabName(), "Chat") << "an empty name keeps the old one";
+    // Enter reaches a numbered detached window's rename input through the window manager.
+    two->OnLBtnDblClk(5, 5);
+    ASSERT_EQ(g_WindowMgr->GetFocusEdit(), two->RenameInput());
+    two->RenameInput()->SetText("Keyed");
+    EXPECT_TRUE(g_WindowMgr->SubmitChatInput());
+    EXPECT_EQ(two->GetTabName(), "Keyed");
     rename(std::string((312 - 60) / 6, 'x'));
-    EXPECT_EQ(two->GetTabName(), "Chat") << "as wide as width - 60 is refused";
+    EXPECT_EQ(two->GetTabName(), "Keyed") << "as wide as width - 60 is refused";
     EXPECT_EQ(two->RenameInput()->GetX(), -100);
 
     two->SendMsg(nullptr, 6, UISubChatHisWnd::kCloseId, 0, 0, 0);
