@@ -4,7 +4,9 @@
 
 #include "appbase/clientinfo.h"
 #include "gamedata/mannerwords.h"
+#include "gamedata/replayflag.h"
 #include "mode/gamemodehooks.h"
+#include "net/replaymgr.h"
 #include "support/statelua.h"
 #include "ui/tagmgr.h"
 #include "ui/uichateditctrl.h"
@@ -316,6 +318,27 @@ TEST_F(NewChatWndTest, MovePlacesTheBackdropAndTheMiniStrip)
         EXPECT_EQ(after.subChatTop != before.subChatTop, first) << x;
         EXPECT_EQ(after.subChatBottom != before.subChatBottom, !first) << x;
     }
+}
+
+TEST_F(NewChatWndTest, PlaybackWithTheChatDisplayOffIgnoresEveryMessage)
+{
+    UINewChatWnd& chat = Chat();
+    ASSERT_TRUE(CReplayMgr::CreateInstance());
+    const std::string line = "a line";
+    std::vector<std::size_t> stored;
+    for (const std::uint8_t shown : { 0, 1 }) {
+        std::array<std::uint8_t, 8> options {};
+        options[6] = shown;
+        g_ReplayMgr->SetRecordOptions(options);
+        g_ReplayPlaying = true;
+        const std::intptr_t answer = chat.SendMsg(nullptr, 37, reinterpret_cast<std::intptr_t>(line.c_str()),
+            0x0000FF, 0, 0);
+        g_ReplayPlaying = false;
+        EXPECT_EQ(answer, shown ? 0 : 1);
+        stored.push_back(chat.GetBoxes()[0]->GetSourceLines().size());
+    }
+    CReplayMgr::DestroyInstance();
+    EXPECT_EQ(stored, (std::vector<std::size_t> { 0, 1 }));
 }
 
 TEST_F(NewChatWndTest, ConvertTagTextConvertsNavigationLinksWithOrWithoutTabs)
