@@ -90,9 +90,14 @@ TEST_F(NewChatWndTest, SizeStepsKeepTheBottomEdgeAndWrap)
     EXPECT_EQ(chat.GetSizeLevel(), 2) << "nothing while the window holds the capture";
     EXPECT_EQ(g_WindowMgr->GetWindow(26), nullptr) << "an open list goes first";
     g_WindowMgr->ReleaseCapture();
-    g_WindowMgr->LayoutValues().chatStickOn = 0;
+    chat.SetSizeSwitch(false);
+    EXPECT_EQ(chat.GetSizeLevel(), 0);
+    EXPECT_EQ(chat.GetRestoreLevel(), 2);
     chat.SendMsg(nullptr, 2, 0, 0, 0, 0);
-    EXPECT_EQ(chat.GetSizeLevel(), 2) << "size steps need the size-change switch";
+    EXPECT_EQ(chat.GetSizeLevel(), 0) << "size steps need the size-change switch";
+    chat.SendMsg(nullptr, 6, UINewChatWnd::kStickId, 0, 0, 0);
+    EXPECT_EQ(chat.GetSizeLevel(), 2) << "the stick button unfolds to the restore level";
+    EXPECT_EQ(g_WindowMgr->LayoutValues().chatStickOn, 1);
 }
 
 TEST_F(NewChatWndTest, EnterTogglesTheInputLineAsTheChatModeSays)
