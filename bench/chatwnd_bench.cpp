@@ -93,8 +93,8 @@ void BusyChat(benchmark::State& state)
             }
         }
     }
-    state.counters["us_per_line"] = benchmark::Counter(double(kLines) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_line"] = benchmark::Counter(
+        double(kLines) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     UIWindowMgr::DestroyInstance();
     SetUIHost(nullptr);
     g_clientState.m_subChatTabSettings.clear();

@@ -39,8 +39,8 @@ void AppendChatTable(std::string& out, int number, const SSubChatWndSetting& rec
     out += "\tTabName = " + LuaQuote(record.tabName) + ",\r\n";
     for (int option = 1; option <= SSubChatWndSetting::kOptionCount; ++option) {
         char line[32];
-        std::snprintf(line, sizeof(line), "\toption%d = %d,\r\n", option,
-            record.options[std::size_t(option - 1)] ? 1 : 0);
+        std::snprintf(
+            line, sizeof(line), "\toption%d = %d,\r\n", option, record.options[std::size_t(option - 1)] ? 1 : 0);
         out += line;
     }
     out += "}\r\n\r\n";

@@ -20,9 +20,12 @@ int ChatTabWidthForService(int serviceType)
     switch (serviceType) {
     case 1:
     case 7:
-    case 11: return 110;
-    case 18: return 90;
-    default: return 71;
+    case 11:
+        return 110;
+    case 18:
+        return 90;
+    default:
+        return 71;
     }
 }
 

@@ -3,8 +3,8 @@
 #include "state/subchatwndsetting.h"
 #include "ui/uicolours.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>

@@ -279,7 +279,8 @@ void UINewChatWnd::RunChatCommand(const std::string& text)
     int id = 0;
     std::array<std::string, 3> args;
     const int offset = g_clientState.ExecuteChatCommand(text.c_str(), id, args);
-    if (std::find(kChatNameCommands.begin(), kChatNameCommands.end(), id) != kChatNameCommands.end() && HasItemLinkMarkup(text)) {
+    if (std::find(kChatNameCommands.begin(), kChatNameCommands.end(), id) != kChatNameCommands.end()
+        && HasItemLinkMarkup(text)) {
         ShowChatWndLine(GetMsgString(2812), kChatNameRefusalColour);
         return;
     }
@@ -359,10 +360,17 @@ void UINewChatWnd::OnListChoice(int index)
         }
         g_clientState.m_chatChannel = index;
         switch (index) {
-        case 0: m_chatInput->SetTextColor(0, 0, 0, -1); break;
-        case 1: m_chatInput->SetTextColor(128, 0, 128, -1); break;
-        case 2: m_chatInput->SetTextColor(0, 128, 128, -1); break;
-        default: break;
+        case 0:
+            m_chatInput->SetTextColor(0, 0, 0, -1);
+            break;
+        case 1:
+            m_chatInput->SetTextColor(128, 0, 128, -1);
+            break;
+        case 2:
+            m_chatInput->SetTextColor(0, 128, 128, -1);
+            break;
+        default:
+            break;
         }
         Invalidate();
         return;

@@ -123,8 +123,7 @@ void UINewChatWnd::OnCreate(int width, int height)
     }
 }
 
-UIBitmapButton* UINewChatWnd::MakeInputButton(
-    int id, const char* normal, const char* hover, int x, int y, int tipMsg)
+UIBitmapButton* UINewChatWnd::MakeInputButton(int id, const char* normal, const char* hover, int x, int y, int tipMsg)
 {
     auto* button = new UIBitmapButton;
     button->SetBitmapName(ChatInterfaceImage(normal) + ".bmp", UIBitmapButton::kNormal);
@@ -179,7 +178,8 @@ void UINewChatWnd::OnDraw()
             DrawBitmap(m_modeIconX, 4, icon, true);
         }
     }
-    if (CBitmapRes* lock = GetUIBitmap(ChatInterfaceImage(IsChatDragOn() ? "unlock_dragwnd.bmp" : "lock_dragwnd.bmp"))) {
+    if (CBitmapRes* lock
+        = GetUIBitmap(ChatInterfaceImage(IsChatDragOn() ? "unlock_dragwnd.bmp" : "lock_dragwnd.bmp"))) {
         DrawBitmap(m_lockIconX, 4, lock, true);
     }
 }
@@ -285,8 +285,8 @@ std::vector<SBackdropBox> UINewChatWnd::BackdropBoxes() const
     const int tabs = m_tabControl ? m_tabControl->GetTabCount() : 0;
     for (int i = 0; i < tabs; ++i) {
         const int lower = i == m_currentTab ? 0 : 1;
-        boxes.push_back({ GetX() + 3 + 1 + i * m_tabWidth, GetY() + 1 + lower, m_tabWidth - 1,
-            kTabStripHeight - lower, i == m_currentTab ? kChatBackdropColor : kChatOtherTabColor });
+        boxes.push_back({ GetX() + 3 + 1 + i * m_tabWidth, GetY() + 1 + lower, m_tabWidth - 1, kTabStripHeight - lower,
+            i == m_currentTab ? kChatBackdropColor : kChatOtherTabColor });
     }
     boxes.push_back(
         { m_backdrop.x + 1, m_backdrop.y + 1, m_backdrop.width - 2, m_backdrop.height - 1, m_backdrop.color });
@@ -352,11 +352,16 @@ UIWindow* UINewChatWnd::GetTabControl() const
 UIBitmapButton* UINewChatWnd::HeaderButton(int id) const
 {
     switch (id) {
-    case kDetachId: return m_detachButton;
-    case kOptionsId: return m_optionsButton;
-    case kAddTabId: return m_addTabButton;
-    case kDeleteTabId: return m_deleteTabButton;
-    default: return nullptr;
+    case kDetachId:
+        return m_detachButton;
+    case kOptionsId:
+        return m_optionsButton;
+    case kAddTabId:
+        return m_addTabButton;
+    case kDeleteTabId:
+        return m_deleteTabButton;
+    default:
+        return nullptr;
     }
 }
 

@@ -74,10 +74,14 @@ int UISubChatHisWnd::NameWidth(const std::string& name)
 UIBitmapButton* UISubChatHisWnd::Button(int id) const
 {
     switch (id) {
-    case kDockId: return m_dockButton;
-    case kOptionsId: return m_optionsButton;
-    case kCloseId: return m_closeButton;
-    default: return nullptr;
+    case kDockId:
+        return m_dockButton;
+    case kOptionsId:
+        return m_optionsButton;
+    case kCloseId:
+        return m_closeButton;
+    default:
+        return nullptr;
     }
 }
 
@@ -314,7 +318,9 @@ std::intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intpt
                 options->SendMsg(this, kButtonMsg, kOptionsId, m_index, 0, 0);
             }
             break;
-        case kCloseId: Close(); break;
+        case kCloseId:
+            Close();
+            break;
         case kAddHistoryValue:
             if (g_WindowMgr) {
                 g_WindowMgr->AddChatHistory(ChatTextOf(value2));
@@ -325,7 +331,8 @@ std::intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intpt
                 chat->SendMsg(this, kChatDockMsg, 0, 0, 0, 0);
             }
             break;
-        default: return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+        default:
+            return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
         }
         return 0;
     case 14:
@@ -354,6 +361,7 @@ std::intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int message, std::intpt
             ClearDCRect(kColorKey, m_historyBox->GetX(), m_historyBox->GetY(), GetWidth() - 3, GetHeight() - 15);
         }
         return 0;
-    default: return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    default:
+        return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
 }

@@ -20,8 +20,8 @@ namespace {
 
 class ChatTabsTest : public HudFixture {
 protected:
-    static void Line(UINewChatWnd& chat, const std::string& text, std::uint32_t colour, int type,
-        const char* sender = nullptr)
+    static void Line(
+        UINewChatWnd& chat, const std::string& text, std::uint32_t colour, int type, const char* sender = nullptr)
     {
         chat.SendMsg(nullptr, 37, reinterpret_cast<std::intptr_t>(text.c_str()), colour, type,
             reinterpret_cast<std::intptr_t>(sender));
@@ -349,8 +349,8 @@ TEST_F(ChatTabsTest, SettingsFileIsGoldenAndRoundTripsThroughTheCallbacks)
 
     const auto table = [](int number, const char* placement, const char* state, const std::string& name,
                            std::initializer_list<int> on) {
-        std::string text = "ChatSubWnd_" + std::to_string(number) + " = {\r\n" + placement + "\tTabState = \""
-            + state + "\",\r\n\tTabName = " + name + ",\r\n";
+        std::string text = "ChatSubWnd_" + std::to_string(number) + " = {\r\n" + placement + "\tTabState = \"" + state
+            + "\",\r\n\tTabName = " + name + ",\r\n";
         for (int option = 1; option <= 22; ++option) {
             const bool set = std::find(on.begin(), on.end(), option - 1) != on.end();
             text += "\toption" + std::to_string(option) + " = " + (set ? "1" : "0") + ",\r\n";
@@ -361,8 +361,8 @@ TEST_F(ChatTabsTest, SettingsFileIsGoldenAndRoundTripsThroughTheCallbacks)
     EXPECT_EQ(file,
         "CanDragWnd = 1\r\n\r\n" + table(1, zero, "On", "\"General\"", { 0, 21 })
             + table(2, zero, "On", "\"a]] os.exit(1) --[[ \\\"b\\\" \\\\ \xC7\xD1\xB1\xDB\"", { 3 })
-            + table(3, "\tXPos = 10,\r\n\tYPos = -20,\r\n\tWidth = 300,\r\n\tHeight = 95,\r\n", "Off", "\"Win\"",
-                { 1 }));
+            + table(
+                3, "\tXPos = 10,\r\n\tYPos = -20,\r\n\tWidth = 300,\r\n\tHeight = 95,\r\n", "Off", "\"Win\"", { 1 }));
 
     RegisterClientStateLuaFunctions();
     MainLuaScope lua;

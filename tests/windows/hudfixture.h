@@ -8,8 +8,8 @@
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uichathisbox.h"
-#include "ui/uiwindowmgr.h"
 #include "ui/uitestsupport.h"
+#include "ui/uiwindowmgr.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
@@ -135,10 +135,7 @@ protected:
         EXPECT_NE(chat, nullptr);
         return *chat;
     }
-    static UISubChatHisWnd* SubChat(int key)
-    {
-        return dynamic_cast<UISubChatHisWnd*>(g_WindowMgr->GetSubChatWnd(key));
-    }
+    static UISubChatHisWnd* SubChat(int key) { return dynamic_cast<UISubChatHisWnd*>(g_WindowMgr->GetSubChatWnd(key)); }
     static std::vector<std::string> Names(const std::map<int, SSubChatWndSetting>& records)
     {
         std::vector<std::string> names;

@@ -160,7 +160,9 @@ TEST_F(NewChatWndTest, TypedLinesLeaveAsModeMessagesOrAreRefused)
         { "over 255 bytes", "", 0, longLine, {}, 3042, longLine },
         { "empty", "", 0, "", {}, 0, "" },
     };
-    ASSERT_EQ(OpenStateLua(g_clientState, "function ReqEmotionByMsgStr(w) if w == '/heart' then return 3 end return -1 end"), "");
+    ASSERT_EQ(
+        OpenStateLua(g_clientState, "function ReqEmotionByMsgStr(w) if w == '/heart' then return 3 end return -1 end"),
+        "");
     g_MannerWords.Add("badword");
     UINewChatWnd& chat = Chat();
     g_WindowMgr->SetChatInputActive(true);
@@ -290,7 +292,8 @@ TEST_F(NewChatWndTest, BackdropBoxesFollowTheLevelAndTheCurrentTab)
     EXPECT_EQ(std::make_tuple(boxes[1].x, boxes[1].y, boxes[1].width, boxes[1].height, boxes[1].color),
         std::make_tuple(x + 4 + tab, y + 2, tab - 1, 15, 0x99000000u));
     EXPECT_EQ(std::make_tuple(boxes[2].x, boxes[2].y, boxes[2].width, boxes[2].height),
-        std::make_tuple(x + 4, y + 17, 600 - 8, 96 - 16 - 1)) << "the overlay height is the resized one";
+        std::make_tuple(x + 4, y + 17, 600 - 8, 96 - 16 - 1))
+        << "the overlay height is the resized one";
 }
 
 TEST(NewChatWndTabWidth, StartsAtTheServiceWidth)
@@ -336,8 +339,8 @@ TEST_F(NewChatWndTest, PlaybackWithTheChatDisplayOffIgnoresEveryMessage)
         options[6] = shown;
         g_ReplayMgr->SetRecordOptions(options);
         g_ReplayPlaying = true;
-        const std::intptr_t answer = chat.SendMsg(nullptr, 37, reinterpret_cast<std::intptr_t>(line.c_str()),
-            0x0000FF, 0, 0);
+        const std::intptr_t answer
+            = chat.SendMsg(nullptr, 37, reinterpret_cast<std::intptr_t>(line.c_str()), 0x0000FF, 0, 0);
         g_ReplayPlaying = false;
         EXPECT_EQ(answer, shown ? 0 : 1);
         stored.push_back(chat.GetBoxes()[0]->GetSourceLines().size());
