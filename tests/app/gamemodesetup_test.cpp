@@ -3,10 +3,10 @@
 #include "appmode/schedulehooks.h"
 #include "mode/gamemodehooks.h"
 #include "state/clientstate.h"
-#include "support/tempinstallroot.h"
 #include "state/clientstatehooks.h"
-#include "ui/uiwindow.h"
+#include "support/tempinstallroot.h"
 #include "ui/uichathisbox.h"
+#include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uinewchatwnd.h"
 
