@@ -8,6 +8,7 @@
 #include "appbase/language.h"
 #include "gamedata/replayflag.h"
 #include "appmode/modewindowlink.h"
+#include "appmode/schedulehooks.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -23,6 +24,7 @@
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
 #include "ui/windowmgrinput.h"
+#include "ui/windowmessages.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
@@ -38,6 +40,7 @@
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimonsterinfownd.h"
+#include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
@@ -49,6 +52,8 @@
 #include "windows/uirestartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uisubchathiswnd.h"
+#include "windows/uisubchatminiwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -120,6 +125,13 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIReplayControlWnd::kWindowId, { [](int) -> UIWindow* { return new UIReplayControlWnd(); } });
     windows.RegisterWindowClass(
         UIReplayRECControlWnd::kWindowId, { [](int state) -> UIWindow* { return new UIReplayRECControlWnd(state); } });
+    // The chat windows: the main one, the detached-window class (made by number through
+    // MakeSubChatWnd, and as the two fixed hidden windows 130 and 131), the mini strip.
+    windows.RegisterWindowClass(UINewChatWnd::kWindowId, { [](int) -> UIWindow* { return new UINewChatWnd(); } });
+    for (const int id : { 130, 131 }) {
+        windows.RegisterWindowClass(id, { [](int) -> UIWindow* { return new UISubChatHisWnd(); } });
+    }
+    windows.RegisterWindowClass(133, { [](int) -> UIWindow* { return new UISubChatMiniWnd(); } });
     // The vending shop's set-up (kind 0) and the buying store's (kind 1), by the table's argument.
     for (const int id : { UIMerchantShopMakeWnd::kSellWindowId, UIMerchantShopMakeWnd::kBuyWindowId }) {
         windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantShopMakeWnd(kind); } });
@@ -222,7 +234,21 @@ bool CreateWindowMgr()
     stateHooks.notifyWindow = &NotifyStateWindow;
     stateHooks.redrawAll = [] { g_WindowMgr->RefreshItemWnds(); };
     stateHooks.refreshShortcutWnds = [] { g_WindowMgr->RefreshShortcutWnds(); };
+    stateHooks.hasChatWnd = [] { return g_WindowMgr->GetWindow(UINewChatWnd::kWindowId) != nullptr; };
+    stateHooks.sendChatWndTextMsg = [](int message, std::string_view text) {
+        if (UIWindow* chat = g_WindowMgr->GetWindow(UINewChatWnd::kWindowId)) {
+            const std::string terminated(text);
+            chat->SendMsg(nullptr, message, reinterpret_cast<std::intptr_t>(terminated.c_str()), 0, 0, 0);
+        }
+    };
+    stateHooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
+        g_WindowMgr->SendMsg(kChatLineMsg, text, color, kind, 0);
+    };
     SetClientStateHooks(stateHooks);
+    SScheduleHooks scheduleHooks = ScheduleHooks();
+    scheduleHooks.addChatLine
+        = [](std::string_view text, std::uint32_t colour) { g_WindowMgr->SendMsg(kChatLineMsg, text, colour, 0, 0); };
+    SetScheduleHooks(scheduleHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
     return true;
@@ -241,7 +267,13 @@ void DestroyWindowMgr()
     stateHooks.notifyWindow = nullptr;
     stateHooks.redrawAll = nullptr;
     stateHooks.refreshShortcutWnds = nullptr;
+    stateHooks.hasChatWnd = nullptr;
+    stateHooks.sendChatWndTextMsg = nullptr;
+    stateHooks.addChatLine = nullptr;
     SetClientStateHooks(stateHooks);
+    SScheduleHooks scheduleHooks = ScheduleHooks();
+    scheduleHooks.addChatLine = nullptr;
+    SetScheduleHooks(scheduleHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);
     SetWindowInput(nullptr);

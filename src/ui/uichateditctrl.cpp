@@ -108,3 +108,11 @@ std::string UIChatEditCtrl::GetTaggedText() const
 {
     return m_itemTags ? m_itemTags->GetTaggedText() : std::string();
 }
+
+void UIChatEditCtrl::RemoveAllItemTags()
+{
+    if (m_itemTags) {
+        m_itemTags->RemoveAllTags();
+        m_itemTags.reset();
+    }
+}

@@ -40,6 +40,8 @@ public:
     bool HasItemLinks() const { return m_itemTags != nullptr; }
     // The line with its links in their tagged form; empty while it holds no link.
     std::string GetTaggedText() const;
+    // Forgets every item link of the line (its buttons go too); the text stays.
+    void RemoveAllItemTags();
 
 private:
     void HistoryUp();

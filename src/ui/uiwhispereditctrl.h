@@ -23,6 +23,10 @@ public:
 
     const std::vector<std::string>& GetNames() const { return m_names; }
     int GetNamePos() const { return m_namePos; }
+    // The chat window edits the list and the shown position directly (the window manager's
+    // whisper history goes through them).
+    std::vector<std::string>& Names() { return m_names; }
+    int& NamePos() { return m_namePos; }
 
 private:
     // Shows the name at the position, or "" past the last one.

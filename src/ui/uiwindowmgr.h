@@ -197,6 +197,13 @@ public:
     int GetChatWndY() const { return m_chatY; }
     int GetChatWndHeight() const { return m_chatHeight; }
     int GetChatWndShown() const { return m_chatShown; }
+    // The chat window keeps its place and height here when the layout is stored.
+    void StoreChatWndPlace(int x, int y, int height)
+    {
+        m_chatX = x;
+        m_chatY = y;
+        m_chatHeight = height;
+    }
     int GetShortcutShown() const { return m_shortcutShown; }
     // The text of the next outgoing chat line, which the current mode reads.
     void SetChatText(std::string_view text) { m_chatText = text; }
@@ -254,6 +261,13 @@ public:
     // Queues the window of the key and forgets the key.
     void RemoveSubChatWnd(int key);
     UIWindow* GetSubChatWnd(int key) const;
+    // The sub chat windows by number, in number order.
+    const std::map<int, UIWindow*>& GetSubChatWnds() const { return m_subChats; }
+    // Numbers the sub chat windows 0..n-1 in their order again and tells each its number,
+    // after one of them went.
+    void RenumberSubChatWnds();
+    // Whether the window is a sub chat window: one of the fixed slots or a numbered one.
+    bool IsSubChatWnd(const UIWindow* window) const;
 
     // Mini party windows: one per member pulled out of the party window, on a grid of
     // 151 x 37 cells 3 pixels apart, filled down the columns from the menu icon window's

@@ -115,6 +115,29 @@ UIWindow* UIWindowMgr::GetSubChatWnd(int key) const
     return found != m_subChats.end() ? found->second : nullptr;
 }
 
+void UIWindowMgr::RenumberSubChatWnds()
+{
+    std::map<int, UIWindow*> renumbered;
+    for (const auto& [key, window] : m_subChats) {
+        const int number = int(renumbered.size());
+        renumbered.emplace(number, window);
+        if (auto* subChat = dynamic_cast<ISubChatWindow*>(window)) {
+            subChat->SetNumber(number);
+        }
+    }
+    m_subChats.swap(renumbered);
+}
+
+bool UIWindowMgr::IsSubChatWnd(const UIWindow* window) const
+{
+    const bool slot = std::any_of(std::begin(kSubChatSlots), std::end(kSubChatSlots),
+        [this, window](int id) { return m_slots[std::size_t(id)] == window; });
+    return window
+        && (slot
+            || std::any_of(m_subChats.begin(), m_subChats.end(),
+                [window](const auto& entry) { return entry.second == window; }));
+}
+
 int UIWindowMgr::MiniPartyTop()
 {
     if (const UIWindow* menuIcon = GetWindow(kMenuIconId)) {

@@ -315,9 +315,7 @@ void UIWindowMgr::OnEscapeKey()
     }
     if (m_slots[kChatWindowId] && m_focus && m_focus->GetParent() && m_focus->GetX() != -100) {
         UIWindow* parent = m_focus->GetParent();
-        const bool subChat = std::any_of(std::begin(kSubChatSlots), std::end(kSubChatSlots),
-            [this, parent](int slot) { return m_slots[std::size_t(slot)] == parent; });
-        if ((chatLines && chatLines->GetTabControl() == parent) || subChat) {
+        if ((chatLines && chatLines->GetTabControl() == parent) || IsSubChatWnd(parent)) {
             parent->SendMsg(m_focus, kDefaultMsg, 1, 0, 0, 0);
             return;
         }

@@ -303,9 +303,7 @@ bool UIWindowMgr::SubmitChatInput()
     }
     const auto* lines = dynamic_cast<const IChatWindow*>(chat);
     const bool inputPanel = lines && lines->GetInputPanel() == parent;
-    const bool subChat = std::any_of(std::begin(kSubChatSlots), std::end(kSubChatSlots),
-        [this, parent](int slot) { return m_slots[std::size_t(slot)] == parent; });
-    if (!inputPanel && !subChat) {
+    if (!inputPanel && !IsSubChatWnd(parent)) {
         return false;
     }
     parent->SendMsg(m_focus, 0, 1, 0, 0, 0);

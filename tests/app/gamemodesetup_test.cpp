@@ -1,9 +1,14 @@
 #include "app/windowmgrsetup.h"
 
+#include "appmode/schedulehooks.h"
 #include "mode/gamemodehooks.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "support/tempinstallroot.h"
+#include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uinewchatwnd.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,31 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
     s_probeLog = nullptr;
+}
+
+TEST(GameModeSetup, ChatLinesOfTheStateAndTheSchedulesReachTheChatWindow)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    const SClientStateHooks& state = ClientStateHooks();
+    ASSERT_NE(state.hasChatWnd, nullptr);
+    ASSERT_NE(state.addChatLine, nullptr);
+    ASSERT_NE(state.sendChatWndTextMsg, nullptr);
+    EXPECT_FALSE(state.hasChatWnd());
+    auto* chat = dynamic_cast<UINewChatWnd*>(g_WindowMgr->MakeWindow(UINewChatWnd::kWindowId));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(state.hasChatWnd());
+    state.addChatLine("from the state", 0, 0x0000FF);
+    AddScheduleChatLine("from a schedule", 0x0000FF);
+    state.sendChatWndTextMsg(154, "Someone");
+    ASSERT_FALSE(chat->GetBoxes().empty());
+    EXPECT_EQ(chat->GetBoxes()[0]->GetSourceLines(), (std::vector<std::string> { "from the state", "from a schedule" }));
+
+    DestroyWindowMgr();
+    EXPECT_EQ(ClientStateHooks().addChatLine, nullptr);
+    EXPECT_EQ(ScheduleHooks().addChatLine, nullptr);
+    g_clientState.m_subChatTabSettings.clear();
 }
 
 } // namespace
