@@ -83,28 +83,41 @@ void RunPairedFrames(benchmark::State& state, const std::function<bool(bool)>& f
 {
     std::vector<double> ours;
     std::vector<double> reference;
+    std::vector<double> differences; // paired, so a slow stretch of the machine hits both sides
     bool succeeded = true;
+    // The order alternates: the second frame of a pair tends to run slower on a busy machine.
+    bool effectsFirst = false;
+    const auto timed = [&](bool launch) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        succeeded = frame(launch) && succeeded;
+        return bench::MsBetween(start, SDL_GetPerformanceCounter());
+    };
     for (auto _ : state) {
-        std::uint64_t start = SDL_GetPerformanceCounter();
-        frame(false);
-        std::uint64_t middle = SDL_GetPerformanceCounter();
-        succeeded = frame(true) && succeeded;
-        std::uint64_t end = SDL_GetPerformanceCounter();
-        reference.push_back(bench::MsBetween(start, middle));
-        ours.push_back(bench::MsBetween(middle, end));
-        state.SetIterationTime(bench::MsBetween(middle, end) / 1000.0);
+        double withEffects = 0;
+        double without = 0;
+        if (effectsFirst) {
+            withEffects = timed(true);
+            without = timed(false);
+        } else {
+            without = timed(false);
+            withEffects = timed(true);
+        }
+        effectsFirst = !effectsFirst;
+        ours.push_back(withEffects);
+        reference.push_back(without);
+        differences.push_back(withEffects - without);
+        state.SetIterationTime(withEffects / 1000.0);
     }
     if (!succeeded) {
         state.SkipWithError("a primitive outlived its step");
         return;
     }
-    const double median = bench::Median(ours);
-    const double referenceMedian = bench::Median(reference);
-    state.counters["median_ms"] = median;
+    state.counters["median_ms"] = bench::Median(ours);
     state.counters["p99_ms"] = Percentile(ours, 0.99);
-    state.counters["reference_median_ms"] = referenceMedian;
+    state.counters["reference_median_ms"] = bench::Median(reference);
     state.counters["reference_p99_ms"] = Percentile(reference, 0.99);
-    state.counters["effects_share_of_16.7ms"] = (median - referenceMedian) / kFrameBudgetMs;
+    state.counters["effects_median_ms"] = bench::Median(differences);
+    state.counters["effects_share_of_16.7ms"] = bench::Median(differences) / kFrameBudgetMs;
 }
 
 void PrimitiveLaunchFrameGl(benchmark::State& state)
