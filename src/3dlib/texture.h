@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -137,4 +138,42 @@ private:
     std::unique_ptr<plat::DeviceTexture> m_texture;
     std::uint64_t m_bindSerial = 0;
     std::vector<std::uint8_t> m_bumpTexels;
+};
+
+// One use of a texture held for as long as the holder lives: taken on construction, given back
+// on destruction or Reset. Whatever draws a texture across frames keeps one, so the texture
+// manager's idle unloading never frees it. Move-only; a null texture holds nothing.
+class CTextureUse {
+public:
+    CTextureUse() = default;
+    explicit CTextureUse(CTexture* texture) : m_texture(texture)
+    {
+        if (m_texture) {
+            m_texture->AddUse();
+        }
+    }
+    ~CTextureUse() { Reset(); }
+    CTextureUse(CTextureUse&& other) noexcept : m_texture(std::exchange(other.m_texture, nullptr)) { }
+    CTextureUse& operator=(CTextureUse&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            m_texture = std::exchange(other.m_texture, nullptr);
+        }
+        return *this;
+    }
+    CTextureUse(const CTextureUse&) = delete;
+    CTextureUse& operator=(const CTextureUse&) = delete;
+
+    CTexture* Get() const { return m_texture; }
+    void Reset()
+    {
+        if (m_texture) {
+            m_texture->ReleaseUse();
+            m_texture = nullptr;
+        }
+    }
+
+private:
+    CTexture* m_texture = nullptr;
 };

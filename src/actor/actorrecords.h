@@ -181,6 +181,14 @@ struct SEffectAimPoint {
     std::uint32_t actorId = 0;
 };
 
+// AMSG_EFFECT_START to a scripted effect from the effect primitives: up to three points or
+// actor ids carried as floats (as the effect reads them), each with the exact actor id it
+// stands for (0 for none), since a float holds ids exactly only up to 2^24.
+struct SEffectTargetRecord {
+    std::array<float, 3> v {};
+    std::array<std::uint32_t, 3> aid {};
+};
+
 // AMSG_EFFECT_START to a message effect: the sprite and action files it loads (value 2).
 struct SSpriteFilePair {
     std::string sprite;

@@ -21,6 +21,7 @@
 #include "actor/skill.h"
 #include "actor/soundmaker.h"
 #include "appmode/modemgr.h"
+#include "effect/primenvadapter.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
@@ -42,6 +43,8 @@
 namespace {
 
 std::unique_ptr<CGameModeWindows> g_gameModeHost;
+// The primitives' view of the game mode; it answers "none" while no game mode runs.
+CPrimEnvAdapter g_primEnvAdapter;
 
 std::unique_ptr<CMode> MakeGameMode()
 {
@@ -84,6 +87,7 @@ void InstallGameMode(UIWindowMgr& windows)
 {
     g_gameModeHost = std::make_unique<CGameModeWindows>(windows, InstanceCQenConnection());
     g_modeMgr.SetFactory(CModeMgr::kGameMode, &MakeGameMode);
+    SetPrimEnv(&g_primEnvAdapter);
     SWindowMgrHooks hooks = windows.Hooks();
     hooks.flushCooltimeGauges = [] {
         if (g_CooltimerMgr) {
@@ -156,6 +160,7 @@ void InstallGameMode(UIWindowMgr& windows)
 
 void UninstallGameMode()
 {
+    SetPrimEnv(nullptr);
     SActorFactory actors = ActorFactory();
     actors.createPc = nullptr;
     actors.createNpc = nullptr;

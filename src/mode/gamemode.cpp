@@ -25,6 +25,7 @@
 #include "platform/registry.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "state/viewsettings.h"
 #include "state/ownstatuslist.h"
 #include "world/actorpicknode.h"
 #include "world/cooltimermgr.h"
@@ -107,6 +108,9 @@ CGameMode::~CGameMode()
     }
     if (ActorHost() == &m_actorHost) {
         SetActorHost(nullptr);
+    }
+    if (EffectHost() == this) {
+        SetEffectHost(nullptr);
     }
 }
 
@@ -210,8 +214,9 @@ void CGameMode::OnInit(const char* worldName)
     m_world = std::make_unique<CWorld>();
     m_view = std::make_unique<CView>();
     m_view->SetWorld(m_world.get());
-    // Before the load: the objects it makes may already ask for the host.
+    // Before the load: the objects it makes may already ask for the hosts.
     SetActorHost(&m_actorHost);
+    SetEffectHost(this);
     // The own character the load makes shows the statuses it carries into the map.
     g_ownStatusList.effectsStarted = false;
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
@@ -421,6 +426,10 @@ void CGameMode::OnExit()
         m_world->Unload();
         m_world.reset();
     }
+    // The world's effects are gone with it; nothing asks for the effect host after this.
+    if (EffectHost() == this) {
+        SetEffectHost(nullptr);
+    }
     if (m_view) {
         m_view->OnExit();
         m_view.reset();
@@ -445,4 +454,19 @@ void CGameMode::OnExit()
     if (GetGameModeView() == this) {
         SetGameModeView(nullptr);
     }
+}
+
+float CGameMode::CameraDistance() const
+{
+    return m_view ? m_view->Distance() : 0.0f;
+}
+
+float CGameMode::MinCameraDistance() const
+{
+    return g_minViewDistance;
+}
+
+bool CGameMode::SpiritMarbleShown() const
+{
+    return g_clientState.m_cmdMable != 0;
 }

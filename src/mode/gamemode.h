@@ -4,6 +4,7 @@
 #include "actor/questmark.h"
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
+#include "effect/effecthost.h"
 #include "appmode/mode.h"
 #include "mode/dragrecord.h"
 #include "mode/gamepacketpump.h"
@@ -104,7 +105,7 @@ struct STimedSound {
 // answered. Each section that must not run inside itself (the logic steps, the stat raises) is
 // skipped by a nested frame while an outer frame is inside it; the window pump, the windows and
 // the drawing always run, and the packet pump runs to its own depth limit.
-class CGameMode : public CMode, public IGameModeView {
+class CGameMode : public CMode, public IGameModeView, public IEffectHost {
 public:
     // Windows the mode opens by id.
     static constexpr int kBasicInfoWnd = 0;
@@ -273,6 +274,13 @@ public:
         std::uint16_t skillId, std::int32_t attribute, std::uint32_t castMs, std::uint8_t quiet, std::int32_t extra);
     // The camera's rotation in degrees; 0 without a view.
     float GetViewAngle() const;
+
+    // The effects' host, set while a map is entered.
+    std::string MapFileName() const override { return m_worldName; }
+    float CameraDistance() const override;
+    float MinCameraDistance() const override;
+    float ViewAngle() const override { return GetViewAngle(); }
+    bool SpiritMarbleShown() const override;
 
     // The own parameters and counters (packets_parameters.cpp): one numbered parameter with
     // what its change shows, the time display, and the three numbers of the information

@@ -1,6 +1,8 @@
 #include "app/windowmgrsetup.h"
 
 #include "appmode/schedulehooks.h"
+#include "effect/primenv.h"
+#include "effect/primenvadapter.h"
 #include "mode/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -83,7 +85,14 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     state.notifyWindow(EStateWindow::ItemChange, 60, 0);
     EXPECT_EQ(log, (std::vector<std::string> { "msg 23 4", "msg 60 7", "invalidate" }));
 
+    // The effect primitives see the game mode through the adapter; without a game mode it
+    // answers "none".
+    EXPECT_NE(dynamic_cast<CPrimEnvAdapter*>(&PrimEnv()), nullptr);
+    EXPECT_FALSE(PrimEnv().ViewOfActor(5).has_value());
+    EXPECT_EQ(PrimEnv().MapName(), "");
+
     DestroyWindowMgr();
+    EXPECT_EQ(dynamic_cast<CPrimEnvAdapter*>(&PrimEnv()), nullptr);
     EXPECT_EQ(ClientStateHooks().worldFlag, nullptr);
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);

@@ -15,6 +15,7 @@
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/playernamedictionary.h"
+#include "effect/effecthost.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodeactorhost.h"
 #include "mode/gamemodehooks.h"
@@ -456,6 +457,8 @@ TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->World(), mode->World());
     EXPECT_EQ(host->View(), mode->View());
+    ASSERT_EQ(EffectHost(), mode.get());
+    EXPECT_EQ(EffectHost()->MapFileName(), "yuno.rsw");
 
     // An actor deleted with the world still finds the host and takes its emblem window out of
     // the mode's list.
@@ -467,12 +470,15 @@ TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
     EXPECT_TRUE(hostSeen);
     EXPECT_EQ(mode->EmblemWindows(), std::vector<std::uint32_t> { 32 });
     EXPECT_EQ(ActorHost(), nullptr);
+    EXPECT_EQ(EffectHost(), nullptr);
 
-    // A map that fails to load still had its world: the host goes with it.
+    // A map that fails to load still had its world: the hosts go with it.
     Enter("none.rsw");
     EXPECT_NE(ActorHost(), nullptr);
+    EXPECT_NE(EffectHost(), nullptr);
     mode.reset();
     EXPECT_EQ(ActorHost(), nullptr);
+    EXPECT_EQ(EffectHost(), nullptr);
 }
 
 TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)

@@ -1,0 +1,28 @@
+#pragma once
+
+// The caps of the effect code, in one place: record counts of a primitive, the kind range and
+// the bounds applied to values recipes and data hand in.
+
+// Records of one primitive: drawing parts, instance copies and the triangle records that are
+// the vertex storage of its drawing.
+constexpr int kPrimPartCount = 4;
+constexpr int kPrimInstanceCount = 50;
+constexpr int kPrimTriangleCount = 512;
+// A quad needs two records; the emitters refuse one at this index or later.
+constexpr int kPrimQuadLimit = kPrimTriangleCount - 2;
+// Part records carry 21 float parameters and 22 bytes.
+constexpr int kPrimPartParams = 21;
+constexpr int kPrimPartBytes = 22;
+
+// Texture slots a recipe may fill one by one.
+constexpr int kPrimTextureSlots = 64;
+
+// Primitive kinds 0..173; kind 83 has no behaviour.
+constexpr int kPrimKindCount = 174;
+constexpr int kPrimKindWithoutBehaviour = 83;
+
+// Pending values equal to this marker are not applied at the key step.
+constexpr float kPendingMarker = 0.0001f;
+
+// The life in steps of the scripted effect 1059.
+constexpr int kScriptedDuration1059 = 350;

@@ -1,0 +1,105 @@
+#include "effect/effectprim.h"
+
+#include "actor/actorhost.h"
+#include "effect/effectmath.h"
+#include "effect/primenv.h"
+#include "effect/primkindreport.h"
+#include "effect/primkinds.h"
+#include "state/optionbits.h"
+
+namespace {
+// The logic steps of this frame. Without a game mode every call counts as a step, so a
+// primitive driven outside one still ends.
+int StepsThisFrame()
+{
+    const IActorHost* host = ActorHost();
+    return host ? host->StepsThisFrame() : 1;
+}
+
+constexpr int kTwoActorEffect = 232;
+}
+
+bool CEffectPrim::OnProcess()
+{
+    if (!m_master) {
+        return false;
+    }
+    // Launches asked for while drawing start here, also in frames without a due step, so
+    // that nothing joins the world during its drawing.
+    RunDrawLaunches();
+    const SPrimKindRow* row = PrimKindRow(m_kind);
+    if (row && row->follows) {
+        m_pos = m_master->Position();
+    }
+    if (StepsThisFrame() == 0 && !(row && row->everyFrame && row->everyFrame(*this))) {
+        return true;
+    }
+    if (!row) {
+        g_primKindReport.ReportIllegal(m_kind);
+    } else if (!row->step) {
+        g_primKindReport.ReportNotBuilt(m_kind);
+    } else if (!row->step(*this) && row->canEnd) {
+        return false;
+    }
+    ++m_counter;
+    return m_counter <= m_duration;
+}
+
+void CEffectPrim::Render(const CMatrix& viewMatrix)
+{
+    m_cursor.Rewind();
+    if (!m_visible || !ShouldDraw()) {
+        return;
+    }
+    const SPrimKindRow* row = PrimKindRow(m_kind);
+    if (row && row->draw) {
+        row->draw(*this, viewMatrix);
+    }
+}
+
+bool CEffectPrim::IsActorHidden(const SPrimActorView& actor) const
+{
+    return actor.visible == 0 || actor.bodyVisible == 0 || IsOptionBit2(actor.option);
+}
+
+bool CEffectPrim::ShouldDraw() const
+{
+    if (!m_master) {
+        return true;
+    }
+    const IPrimEnv& env = PrimEnv();
+    if (!env.EffectsShown() || m_master->IsForceRender()) {
+        return m_master->IsForceRender();
+    }
+    const auto owner = env.ViewOf(m_master->Owner());
+    const std::uint32_t ownId = env.OwnAccountId();
+    if (!owner || owner->aid == 0 || owner->aid == ownId) {
+        return true;
+    }
+    const auto actor = env.ViewOfActor(owner->aid);
+    if (!actor || actor->stateByte != 0) {
+        return true;
+    }
+    const bool partyMap = env.IsPartyRuleMap();
+    if (partyMap && env.IsOnlinePartyMember(owner->aid)) {
+        return true;
+    }
+    if (IsActorHidden(*actor)) {
+        return false;
+    }
+    if (m_master->EffectId() != kTwoActorEffect) {
+        return true;
+    }
+    std::uint32_t secondId = m_master->TrackedPointId(1);
+    if (secondId == 0) {
+        secondId = std::uint32_t(WholeDegrees(m_master->TrackedPoint()[1]));
+    }
+    if (secondId == ownId) {
+        return true;
+    }
+    const auto second = env.ViewOfActor(secondId);
+    if (!second || (partyMap && env.IsOnlinePartyMember(secondId))) {
+        return true;
+    }
+    return !IsActorHidden(*second);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CGameObject;
+struct SEffectTargetRecord;
+
+// The values of one actor that the primitives read, copied at the moment of the question.
+struct SPrimActorView {
+    std::uint32_t aid = 0; // account id
+    std::array<float, 3> pos {};
+    float facingDegrees = 0;
+    std::uint8_t stateByte = 0; // the actor's body condition; 0 for a sound body
+    std::uint8_t visible = 1;
+    std::uint8_t bodyVisible = 1;
+    std::uint32_t option = 0; // the option word (IsOptionBit2: hidden)
+    float mountHeight = 0;
+};
+
+// The world, the camera and the settings as the primitives see them: value answers that cannot
+// dangle. The defaults here are the answers without a game mode (angles 0, ground 0, no actors,
+// no map, requests dropped); the program installs the adapter over the game mode's hosts at
+// start-up and tests install a fake. Main thread only.
+class IPrimEnv {
+public:
+    virtual ~IPrimEnv() = default;
+
+    // The camera's yaw and pitch in degrees; false (both 0) without a camera.
+    virtual bool CameraAngles(float& yaw, float& pitch) const
+    {
+        yaw = 0;
+        pitch = 0;
+        return false;
+    }
+    // The player for the own account id, else another actor of the world.
+    virtual std::optional<SPrimActorView> ViewOfActor(std::uint32_t /*aid*/) const { return std::nullopt; }
+    // Other actors only.
+    virtual std::optional<SPrimActorView> ViewOfOtherActor(std::uint32_t /*aid*/) const { return std::nullopt; }
+    // A known object (a master's owner); nothing for null or an object that is no actor.
+    virtual std::optional<SPrimActorView> ViewOf(const CGameObject* /*object*/) const { return std::nullopt; }
+    virtual std::optional<SPrimActorView> PlayerView() const { return std::nullopt; }
+    // The ground's height (y) at a world point; 0 without a map.
+    virtual float GroundHeight(float /*x*/, float /*z*/) const { return 0; }
+    // Either of the map's two rule flags that make party members' effects always shown.
+    virtual bool IsPartyRuleMap() const { return false; }
+    // The current map file name with ".rsw"; empty without a map.
+    virtual std::string MapName() const { return {}; }
+    virtual std::uint32_t OwnAccountId() const { return 0; }
+    virtual bool IsOnlinePartyMember(std::uint32_t /*aid*/) const { return false; }
+    // The effects display option, the full-detail setting (the negation of the player's
+    // minimal-effect command) and the map's simplified-effects mode.
+    virtual bool EffectsShown() const { return true; }
+    virtual bool FullDetail() const { return true; }
+    virtual bool SimplifiedEffects() const { return false; }
+    // Starts an effect on an actor and hands it the target record (AMSG_EFFECT_START); false
+    // when the actor or the effect does not exist.
+    virtual bool LaunchEffectOnActor(std::uint32_t /*aid*/, int /*effectId*/, const SEffectTargetRecord& /*target*/)
+    {
+        return false;
+    }
+};
+
+// The environment in use: the installed one, else the neutral answers above. SetPrimEnv
+// returns the one it replaced.
+IPrimEnv& PrimEnv();
+IPrimEnv* SetPrimEnv(IPrimEnv* env);

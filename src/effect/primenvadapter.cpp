@@ -1,0 +1,119 @@
+#include "effect/primenvadapter.h"
+
+#include "actor/actorhost.h"
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
+#include "actor/gameactor.h"
+#include "actor/qeneffectbase.h"
+#include "effect/effecthost.h"
+#include "state/clientstate.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+std::optional<SPrimActorView> Snapshot(const CGameObject* object)
+{
+    if (!object || !object->IsGameActor()) {
+        return std::nullopt;
+    }
+    const auto& actor = static_cast<const CGameActor&>(*object);
+    SPrimActorView view;
+    view.aid = actor.ServerId();
+    view.pos = actor.m_pos;
+    view.facingDegrees = actor.m_dirAngle;
+    view.stateByte = std::uint8_t(actor.m_bodyState);
+    view.visible = actor.m_visible;
+    view.bodyVisible = actor.m_bodyVisible;
+    view.option = std::uint32_t(actor.m_option);
+    view.mountHeight = actor.GetMountHeightOffset();
+    return view;
+}
+}
+
+bool CPrimEnvAdapter::CameraAngles(float& yaw, float& pitch) const
+{
+    const CView* view = ActorHost() ? ActorHost()->View() : nullptr;
+    yaw = view ? view->Yaw() : 0;
+    pitch = view ? view->Pitch() : 0;
+    return view != nullptr;
+}
+
+std::optional<SPrimActorView> CPrimEnvAdapter::ViewOfActor(std::uint32_t aid) const
+{
+    const CWorld* world = HostWorld();
+    return world ? Snapshot(world->GetAnyActorByAID(aid)) : std::nullopt;
+}
+
+std::optional<SPrimActorView> CPrimEnvAdapter::ViewOfOtherActor(std::uint32_t aid) const
+{
+    const CWorld* world = HostWorld();
+    return world ? Snapshot(world->GetGameActorByAID(aid)) : std::nullopt;
+}
+
+std::optional<SPrimActorView> CPrimEnvAdapter::ViewOf(const CGameObject* object) const
+{
+    return Snapshot(object);
+}
+
+std::optional<SPrimActorView> CPrimEnvAdapter::PlayerView() const
+{
+    return ViewOfActor(OwnAccountId());
+}
+
+float CPrimEnvAdapter::GroundHeight(float x, float z) const
+{
+    return ActorGroundHeight(x, z, 0);
+}
+
+bool CPrimEnvAdapter::IsPartyRuleMap() const
+{
+    const CWorld* world = HostWorld();
+    return world && (world->m_mapFlagA != 0 || world->m_mapFlagB != 0);
+}
+
+std::string CPrimEnvAdapter::MapName() const
+{
+    const IEffectHost* host = EffectHost();
+    return host ? host->MapFileName() : std::string();
+}
+
+std::uint32_t CPrimEnvAdapter::OwnAccountId() const
+{
+    return std::uint32_t(g_clientState.m_accountId);
+}
+
+bool CPrimEnvAdapter::IsOnlinePartyMember(std::uint32_t aid) const
+{
+    return g_clientState.IsPartyMember(int(aid), true);
+}
+
+bool CPrimEnvAdapter::EffectsShown() const
+{
+    return g_clientState.m_isEffectOn != 0;
+}
+
+bool CPrimEnvAdapter::FullDetail() const
+{
+    return g_clientState.m_cmdMinEffect == 0;
+}
+
+bool CPrimEnvAdapter::SimplifiedEffects() const
+{
+    return g_clientState.m_mapSession.alternateEffect != 0;
+}
+
+bool CPrimEnvAdapter::LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target)
+{
+    CWorld* world = HostWorld();
+    CGameObject* object = world ? world->GetAnyActorByAID(aid) : nullptr;
+    if (!object || !object->IsGameActor()) {
+        return false;
+    }
+    CQenEffectBase* effect = static_cast<CGameActor*>(object)->LaunchEffect(effectId);
+    if (!effect) {
+        return false;
+    }
+    auto record = target;
+    effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&record), 0, 0, 0);
+    return true;
+}

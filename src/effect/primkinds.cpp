@@ -1,0 +1,78 @@
+#include "effect/primkinds.h"
+
+#include "effect/effectlimits.h"
+#include "effect/effectprim.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+constexpr int kFollowingKinds[] = { 23, 28, 29, 30, 32, 35, 60, 68, 99, 104, 105, 106, 108, 109, 111, 130, 131,
+    132, 138, 139, 144, 145, 146, 147, 149, 151, 158, 161, 171, 173 };
+// Kind 63 ends once its rings are all spent, through its step's result.
+constexpr int kEndingKinds[] = { 0, 1, 2, 5, 6, 7, 21, 22, 32, 63, 138, 145, 167 };
+
+// Kind 0 in its status-icon modes ('b' .. 127) and kind 16 in mode 'c' move every frame.
+bool StatusIconMode(const CEffectPrim& prim)
+{
+    return prim.m_part[0].state >= 98 && prim.m_part[0].state <= 127;
+}
+
+bool CrossedCardMode(const CEffectPrim& prim)
+{
+    return prim.m_part[0].state == 99;
+}
+
+template <std::size_t N> constexpr bool Contains(const int (&kinds)[N], int kind)
+{
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+PrimKindRows MakeRows()
+{
+    PrimKindRows rows {};
+    for (int kind = 0; kind < kPrimKindCount; ++kind) {
+        rows[std::size_t(kind)].follows = Contains(kFollowingKinds, kind);
+        rows[std::size_t(kind)].canEnd = Contains(kEndingKinds, kind);
+    }
+    rows[0].everyFrame = &StatusIconMode;
+    rows[16].everyFrame = &CrossedCardMode;
+    RegisterMarkerKinds(rows);
+    return rows;
+}
+
+PrimKindRows& Rows()
+{
+    static PrimKindRows rows = MakeRows();
+    return rows;
+}
+}
+
+bool IsIllegalPrimKind(int kind)
+{
+    return kind < 0 || kind >= kPrimKindCount || kind == kPrimKindWithoutBehaviour;
+}
+
+const SPrimKindRow* PrimKindRow(int kind)
+{
+    return IsIllegalPrimKind(kind) ? nullptr : &Rows()[std::size_t(kind)];
+}
+
+SPrimKindRow SetPrimKindRow(int kind, const SPrimKindRow& row)
+{
+    if (IsIllegalPrimKind(kind)) {
+        return {};
+    }
+    return std::exchange(Rows()[std::size_t(kind)], row);
+}
+
+void FillPrimKind(PrimKindRows& rows, int kind, SPrimKindRow::StepFn step, SPrimKindRow::DrawFn draw)
+{
+    if (IsIllegalPrimKind(kind)) {
+        return;
+    }
+    auto& row = rows[std::size_t(kind)];
+    row.step = step;
+    row.draw = draw;
+}

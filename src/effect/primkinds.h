@@ -1,0 +1,39 @@
+#pragma once
+
+#include "effect/effectlimits.h"
+
+#include <array>
+
+class CEffectPrim;
+class CMatrix;
+
+// One row of the kind table: the kind's step and draw, and the dispatch rules around them.
+// A row without a step is a kind whose behaviour is not built yet: it lives its duration,
+// draws nothing and is reported once.
+struct SPrimKindRow {
+    using StepFn = bool (*)(CEffectPrim&); // false: ended (honoured only where canEnd is set)
+    using DrawFn = void (*)(CEffectPrim&, const CMatrix&);
+    using EveryFrameFn = bool (*)(const CEffectPrim&); // steps even in frames without a due step
+
+    StepFn step = nullptr;
+    DrawFn draw = nullptr;
+    bool follows = false; // m_pos follows the master's position in every call
+    bool canEnd = false;
+    EveryFrameFn everyFrame = nullptr;
+};
+
+// Kind 83 and kinds outside 0..173 have no row: they take the illegal-kind path.
+bool IsIllegalPrimKind(int kind);
+// The row of a legal kind; null for an illegal one. The families fill their rows on first use.
+const SPrimKindRow* PrimKindRow(int kind);
+// Replaces a legal kind's row and returns the old one; tests swap in recording rows.
+SPrimKindRow SetPrimKindRow(int kind, const SPrimKindRow& row);
+
+// The table under construction, handed to each family's registration function once, when the
+// table is first used.
+using PrimKindRows = std::array<SPrimKindRow, kPrimKindCount>;
+// Fills one kind's functions, keeping its dispatch flags.
+void FillPrimKind(PrimKindRows& rows, int kind, SPrimKindRow::StepFn step, SPrimKindRow::DrawFn draw);
+
+// The family registration functions.
+void RegisterMarkerKinds(PrimKindRows& rows);

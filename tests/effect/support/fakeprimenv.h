@@ -1,0 +1,80 @@
+#pragma once
+
+#include "actor/actorrecords.h"
+#include "effect/primenv.h"
+#include "world/gameobject.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+// The primitives' environment as a table of values: actors by id, owners by object, and the
+// launches asked for.
+class FakePrimEnv final : public IPrimEnv {
+public:
+    struct SLaunch {
+        std::uint32_t aid;
+        int effectId;
+        SEffectTargetRecord target;
+    };
+
+    bool CameraAngles(float& y, float& p) const override
+    {
+        y = yaw;
+        p = pitch;
+        return true;
+    }
+    std::optional<SPrimActorView> ViewOfActor(std::uint32_t aid) const override { return Find(aid); }
+    std::optional<SPrimActorView> ViewOfOtherActor(std::uint32_t aid) const override
+    {
+        return aid == ownAid ? std::nullopt : Find(aid);
+    }
+    std::optional<SPrimActorView> ViewOf(const CGameObject* object) const override
+    {
+        const auto it = owners.find(object);
+        return it == owners.end() ? std::nullopt : Find(it->second);
+    }
+    std::optional<SPrimActorView> PlayerView() const override { return Find(ownAid); }
+    float GroundHeight(float, float) const override { return groundHeight; }
+    bool IsPartyRuleMap() const override { return partyRuleMap; }
+    std::string MapName() const override { return mapName; }
+    std::uint32_t OwnAccountId() const override { return ownAid; }
+    bool IsOnlinePartyMember(std::uint32_t aid) const override { return party.count(aid) != 0; }
+    bool EffectsShown() const override { return effectsShown; }
+    bool FullDetail() const override { return fullDetail; }
+    bool SimplifiedEffects() const override { return simplified; }
+    bool LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target) override
+    {
+        launches.push_back({ aid, effectId, target });
+        return true;
+    }
+
+    // An actor with the id; the view's aid is set to it.
+    SPrimActorView& AddActor(std::uint32_t aid)
+    {
+        auto& view = actors[aid];
+        view.aid = aid;
+        return view;
+    }
+
+    float yaw = 0;
+    float pitch = 0;
+    float groundHeight = 0;
+    bool partyRuleMap = false;
+    std::string mapName;
+    std::uint32_t ownAid = 0;
+    std::set<std::uint32_t> party;
+    bool effectsShown = true;
+    bool fullDetail = true;
+    bool simplified = false;
+    std::map<std::uint32_t, SPrimActorView> actors;
+    std::map<const CGameObject*, std::uint32_t> owners; // owner object -> its account id
+    std::vector<SLaunch> launches;
+
+private:
+    std::optional<SPrimActorView> Find(std::uint32_t aid) const
+    {
+        const auto it = actors.find(aid);
+        return it == actors.end() ? std::nullopt : std::optional<SPrimActorView>(it->second);
+    }
+};
