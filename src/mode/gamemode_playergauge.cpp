@@ -1,5 +1,6 @@
 #include "actor/gameactor.h"
 #include "mode/gamemode.h"
+#include "mode/gamemodehost.h"
 #include "state/clientstate.h"
 #include "ui/uiplayergage.h"
 
