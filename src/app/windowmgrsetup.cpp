@@ -43,12 +43,14 @@
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
+#include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uishortcutwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -98,6 +100,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
+    windows.RegisterWindowClass(UIShortCutWnd::kWindowId, { [](int) -> UIWindow* { return new UIShortCutWnd(); } });
+    windows.RegisterWindowClass(UIQuikSlotWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuikSlotWnd(); } });
     windows.RegisterWindowClass(UICandidateWnd::kWindowId,
         { [](int) -> UIWindow* { return new UICandidateWnd(GetClientInfo().languageType); } });
     windows.RegisterWindowClass(

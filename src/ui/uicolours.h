@@ -13,6 +13,12 @@ inline constexpr std::uint32_t kRed = 0x0000FF;
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
 inline constexpr std::uint32_t kRefusalColor = 0x0000FF;
 
+// The colour word of a colour written as 0xRRGGBB.
+constexpr std::uint32_t ColorRefFromRgb(std::uint32_t rgb)
+{
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+
 // The colour word of a red, green and blue value.
 inline std::uint32_t RgbColour(int red, int green, int blue)
 {
