@@ -120,6 +120,11 @@ public:
         windows[windowId] = window;
         return window;
     }
+    bool ShowWindow(int windowId, int shown) override
+    {
+        shownWindows.push_back({ windowId, {}, shown });
+        return false;
+    }
     bool DeleteWindow(int windowId) override
     {
         deletedIds.push_back(windowId);
@@ -181,6 +186,7 @@ public:
     std::map<int, UIWindow*> windows; // owned
     std::vector<int> madeIds;
     std::vector<int> deletedIds;
+    std::vector<SInfoWndCall> shownWindows; // ShowWindow: the id and the flag as the value
     std::set<int> textModeMessages;
     std::vector<SInfoWndCall> modeMessages;
     std::function<void(int message, std::intptr_t value1, std::intptr_t value2)> onModeMsg;

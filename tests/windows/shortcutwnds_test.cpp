@@ -531,6 +531,10 @@ TEST_F(ShortcutBarTest, RowsFollowButtonsLayoutAndRotation)
     EXPECT_FALSE(bar->MoreRowsButton()->IsDisabled());
     bar->SendMsg(nullptr, kButtonMsg, UIShortCutWnd::kMoreRowsId, 0, 0, 0);
     EXPECT_EQ(bar->GetRowCount(), 1) << "past four rows the bar starts again at one, hidden";
+    bar->SetShow(0);
+    bar->SendMsg(nullptr, kButtonMsg, UIShortCutWnd::kMoreRowsId, 0, 0, 0);
+    EXPECT_EQ(bar->GetRowCount(), 1) << "pressed while hidden, the bar only shows";
+    EXPECT_EQ(host.shownWindows, (std::vector<SInfoWndCall> { { 36, "", 0 }, { 36, "", 1 } }));
 
     const std::uint32_t end = clock.Ms32() + 5000;
     g_clientState.m_shortcutCooldowns = { Cooldown(kHeal, end, 10000), Cooldown(77, clock.Ms32() - 1, 10000) };
@@ -671,6 +675,32 @@ TEST_F(ShortcutBarTest, SlotsStartDragsAndDoubleClicksUseThem)
     g_clientState.SetKeyedValue(kSlotUseLockKey, 1);
     quick->OnLBtnDblClk(10, 10);
     EXPECT_TRUE(uses.empty());
+}
+
+TEST_F(ShortcutBarTest, ValuesOutsideTheSlotsChangeNothing)
+{
+    Stored(0) = { 1, kHeal, 3 };
+    g_clientState.m_spareShortcuts[0] = { 1, kHeal, 3 };
+    auto bar = Bar();
+    auto quick = Quick();
+    for (const auto& [column, row] : std::vector<std::array<int, 2>> { { 9, 0 }, { -1, 0 }, { 0, 4 }, { 0, -1 } }) {
+        bar->SendMsg(nullptr, UIShortCutWnd::kUseSlotMsg, column, row, 0, 0);
+    }
+    for (const int slot : { 2, -1 }) {
+        quick->SendMsg(nullptr, UIQuikSlotWnd::kUseSlotMsg, slot, 0, 0, 0);
+    }
+    bar->SendMsg(nullptr, UIShortCutWnd::kRotateRowsMsg, 1, 2, 0, 0);
+    bar->SendMsg(nullptr, UIShortCutWnd::kRotateRowsMsg, -3, 0, 0, 0);
+    bar->SendMsg(nullptr, kLayoutMsg, 0, 0, 0, 0);
+    EXPECT_TRUE(uses.empty());
+    EXPECT_EQ(g_clientState.m_shortcutBarPages, (std::array<int, 2> { 0, 0 }));
+    EXPECT_EQ(bar->GetRowCount(), 1);
+
+    Clear();
+    bar->OnDropItem(20, 10, nullptr);
+    quick->OnDropItem(10, 10, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string> { "m18", "m18" })) << "no drag record only ends the drag";
+    EXPECT_EQ(Stored(0), (SShortcutEntry { 1, kHeal, 3 }));
 }
 
 } // namespace
