@@ -128,7 +128,8 @@ void Compose(UIWindow& window)
 {
     window.OnProcess();
     window.DoDraw(false);
-    window.Surface()->DrawToScreen(window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight(), window.GetColor());
+    window.Surface()->DrawToScreen(
+        window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight(), window.GetColor());
     window.FlushTextures();
     g_CooltimerMgr->FlushWindowGauges();
 }

@@ -75,7 +75,8 @@ bool CooldownCoversSkill(std::uint32_t cooldownId, int skillId)
 
 SShortcutCooldown* FindCooldownGroup(int skillId)
 {
-    const std::uint32_t groupId = IsCompanionSlotSkill(skillId) ? kCompanionDelayGroup : static_cast<std::uint32_t>(skillId);
+    const std::uint32_t groupId
+        = IsCompanionSlotSkill(skillId) ? kCompanionDelayGroup : static_cast<std::uint32_t>(skillId);
     for (SShortcutCooldown& cooldown : g_clientState.m_shortcutCooldowns) {
         if (cooldown.id == groupId) {
             return &cooldown;
@@ -166,8 +167,8 @@ SSkillInfo LookUpSlotSkill(int skillId, GaugeList gauges, int slot)
             std::erase_if(cooldown.*gauges, [slot](const SCooldownGauge& g) { return g.place.slot == slot; });
         }
     }
-    for (auto lookUp : { &CClientState::GetSkillInfo8000, &CClientState::GetSkillInfo8200,
-             &CClientState::GetGuildSkillInfo }) {
+    for (auto lookUp :
+        { &CClientState::GetSkillInfo8000, &CClientState::GetSkillInfo8200, &CClientState::GetGuildSkillInfo }) {
         record = (g_clientState.*lookUp)(skillId);
         if (record.m_skillId == skillId) {
             break;
@@ -262,8 +263,8 @@ std::string SlotSkillTooltip(std::string_view prefix, const SSkillInfo& record, 
 {
     const bool percent = CClientState::IsSpPercentItem(record.m_skillId);
     char tail[64];
-    std::snprintf(tail, sizeof tail, " Use Lv %d (Sp : %d%s)", level, record.GetLevelUseSpAmount(level),
-        percent ? "%" : "");
+    std::snprintf(
+        tail, sizeof tail, " Use Lv %d (Sp : %d%s)", level, record.GetLevelUseSpAmount(level), percent ? "%" : "");
     return std::string(prefix) + record.GetSkillName() + tail;
 }
 

@@ -134,7 +134,8 @@ void UIQuikSlotWnd::OnDraw()
             if (record.m_valid != 0) {
                 DrawSlotSkillIcon(*this, x, kIconTop, record);
                 if (entry.level != 0) {
-                    TextOutWithOutline(19 + kSlotPitch * slot, 20, std::to_string(entry.level), 0, kBlack, kWhite, 0, 11);
+                    TextOutWithOutline(
+                        19 + kSlotPitch * slot, 20, std::to_string(entry.level), 0, kBlack, kWhite, 0, 11);
                 }
                 drawn.push_back({ id, slot, x, kIconTop });
             }

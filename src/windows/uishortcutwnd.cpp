@@ -182,8 +182,10 @@ void UIShortCutWnd::OnCreate(int, int)
     m_setSwitch->SetToolTip(GetMsgString(kSetSwitchTipMsg));
     m_setSwitch->SetCheckQuiet(ChosenSet());
     AddChild(m_setSwitch);
-    m_fewerRows = AddStateButton<UIBitmapButton>(*this, kFewerRowsId, kButtonColumnX, 0, NormalOverPressNames(kMinusStem));
-    m_moreRows = AddStateButton<UIBitmapButton>(*this, kMoreRowsId, kButtonColumnX, 19, NormalOverPressNames(kPlusStem));
+    m_fewerRows
+        = AddStateButton<UIBitmapButton>(*this, kFewerRowsId, kButtonColumnX, 0, NormalOverPressNames(kMinusStem));
+    m_moreRows
+        = AddStateButton<UIBitmapButton>(*this, kMoreRowsId, kButtonColumnX, 19, NormalOverPressNames(kPlusStem));
     UpdateButtons();
     SendMsg(this, kRefreshMsg, 0, 0, 0, 0);
 }
@@ -431,8 +433,8 @@ void UIShortCutWnd::PlaceButtons()
     if (!m_fewerRows || !m_moreRows) {
         return;
     }
-    m_fewerRows->Move(m_width - m_fewerRows->GetWidth() - 2,
-        m_height - m_fewerRows->GetHeight() - m_moreRows->GetHeight() - 6);
+    m_fewerRows->Move(
+        m_width - m_fewerRows->GetWidth() - 2, m_height - m_fewerRows->GetHeight() - m_moreRows->GetHeight() - 6);
     m_moreRows->Move(m_width - m_moreRows->GetWidth() - 2, m_height - m_moreRows->GetHeight() - 2);
 }
 

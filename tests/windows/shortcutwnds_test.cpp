@@ -51,8 +51,8 @@ end
 // A message table with the texts the windows format; every other id reads "m<id>".
 void LoadShortcutMessages(const TempInstallRoot& root)
 {
-    const std::map<int, std::string> texts { { 183, "%s : %d ea" }, { 184, "%s %s : %d ea" },
-        { 1226, "open '%s'?" }, { 2373, "bound box?" } };
+    const std::map<int, std::string> texts { { 183, "%s : %d ea" }, { 184, "%s %s : %d ea" }, { 1226, "open '%s'?" },
+        { 2373, "bound box?" } };
     std::string table;
     for (int id = 0; id < kMsgStringCount; ++id) {
         const auto found = texts.find(id);
@@ -665,7 +665,8 @@ TEST_F(ShortcutBarTest, SlotsStartDragsAndDoubleClicksUseThem)
     auto quick = Quick();
     quick->OnLBtnDown(10, 10);
     EXPECT_EQ(view.calls,
-        (std::vector<std::string> { "skill drag 7 28 icon28 3 0", "item drag 7 501 4 1", "skill drag 16 28 icon28 2 0" }))
+        (std::vector<std::string> {
+            "skill drag 7 28 icon28 3 0", "item drag 7 501 4 1", "skill drag 16 28 icon28 2 0" }))
         << "a slot above the skill's level starts nothing";
 
     bar->OnLBtnDblClk(20, 10);
