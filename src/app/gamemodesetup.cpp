@@ -155,6 +155,11 @@ void InstallGameMode(UIWindowMgr& windows)
     state.worldFlag = &CurrentWorldFlag;
     state.findActor = &FindWorldActor;
     state.actorName = &GameModeActorName;
+    state.sendGameModeMsg = [](int message, int value1, int value2) {
+        if (CGameMode* mode = CurrentGameMode()) {
+            mode->SendMsg(message, value1, value2);
+        }
+    };
     SetClientStateHooks(state);
 }
 
@@ -181,6 +186,7 @@ void UninstallGameMode()
     state.worldFlag = nullptr;
     state.findActor = nullptr;
     state.actorName = nullptr;
+    state.sendGameModeMsg = nullptr;
     SetClientStateHooks(state);
     SetActorStepHooks({});
     if (g_WindowMgr) {

@@ -46,6 +46,7 @@
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
+#include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
@@ -54,6 +55,7 @@
 #include "windows/uiselectserverwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
+#include "windows/uishortcutwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -103,6 +105,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
+    windows.RegisterWindowClass(UIShortCutWnd::kWindowId, { [](int) -> UIWindow* { return new UIShortCutWnd(); } });
+    windows.RegisterWindowClass(UIQuikSlotWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuikSlotWnd(); } });
     windows.RegisterWindowClass(UICandidateWnd::kWindowId,
         { [](int) -> UIWindow* { return new UICandidateWnd(GetClientInfo().languageType); } });
     windows.RegisterWindowClass(

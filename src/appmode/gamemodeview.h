@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SChatRoomInfo;
+struct SItemDragRecord;
+struct SItemInfo;
 
 // What the game windows reach directly in the game mode: the settings of the chat room the
 // player is in (which the chat-room windows read and replay playback writes), the names of
@@ -33,6 +36,16 @@ public:
     virtual void StopSnow() = 0;
     // The models draw with their ground colours instead of their light maps while set.
     virtual void SetNoLightMap(bool noLightMap) = 0;
+
+    // The icon the mouse carries, and the starts of an item and a skill drag (source kind,
+    // the item or skill, count or level, the source window's slot). Without a game mode
+    // nothing is carried and no drag starts.
+    virtual SItemDragRecord* DragRecord() { return nullptr; }
+    virtual void BeginItemDrag(int /*kind*/, const SItemInfo& /*item*/, int /*count*/, int /*slot*/) { }
+    virtual void BeginSkillDrag(
+        int /*kind*/, int /*skillId*/, std::string_view /*resName*/, int /*level*/, int /*slot*/)
+    {
+    }
 };
 
 // The registration point (null: none). The caller keeps ownership.

@@ -177,6 +177,7 @@ public:
     void StartSnow() override;
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
+    SItemDragRecord* DragRecord() override { return &m_drag; }
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.
@@ -1330,11 +1331,11 @@ public:
     // --- Dragging and the item requests (gamemode_drag.cpp) ---
     // Starting a drag hides the drop-count window and clears the previous drag; an item of
     // index 0 starts nothing. At most five of the item's options are copied.
-    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot);
+    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override;
     void BeginBarterDrag(int kind, const SItemInfo& item, const SBarterDragValues& values, int count, int slot);
     // A skill icon; its sprite falls back to the common skill icon when "<resName>.act" is
     // missing.
-    void BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot);
+    void BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot) override;
     // True when the dragged item is the worn ammunition still in the inventory; the drag then
     // ends and a box says the ammunition must be taken off first. Storage windows and the cart
     // ask it at a drop, the inventory at a right-button press.

@@ -13,7 +13,7 @@ inline constexpr std::uint32_t kRed = 0x0000FF;
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
 inline constexpr std::uint32_t kRefusalColor = 0x0000FF;
 
-// The colour word of a colour written 0xRRGGBB.
+// The colour word of a colour written as 0xRRGGBB.
 constexpr std::uint32_t ColorRefFromRgb(std::uint32_t rgb)
 {
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;

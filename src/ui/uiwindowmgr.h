@@ -474,8 +474,8 @@ public:
     UIWindow* GetLastMouseWindow() const { return m_lastMouse; }
     // Hands a dragged item to the window under the point; false when there is none.
     bool DropOnWindow(int x, int y, SItemDragRecord* item);
-    // Hands a dragged item to the window of the id at a screen point (its drop operation);
-    // false when there is no such window.
+    // Hands a dragged item to the window of the id at a screen point, given to its drop
+    // operation in the window's coordinates; false when there is no such window.
     bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord* item);
     static bool IsNonTextKey(int virtualKey);
 

@@ -109,9 +109,12 @@ bool UIWindowMgr::DropOnWindowById(int windowId, int x, int y, SItemDragRecord* 
     if (!target) {
         return false;
     }
+    // The window reads the point in its own coordinates, as for a drop on it.
+    int localX = 0, localY = 0;
+    LocalPoint(*target, x, y, localX, localY);
     RecordItemDrop(*target);
     const UIDispatchScope dispatch;
-    target->OnDropItem(x, y, item);
+    target->OnDropItem(localX, localY, item);
     return true;
 }
 

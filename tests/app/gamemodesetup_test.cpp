@@ -11,6 +11,7 @@
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uinewchatwnd.h"
+#include "windows/uishortcutwnd.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,15 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     ASSERT_NE(state.notifyWindow, nullptr);
     ASSERT_NE(state.redrawAll, nullptr);
     ASSERT_NE(state.refreshShortcutWnds, nullptr);
+    ASSERT_NE(state.sendGameModeMsg, nullptr);
     // No game mode runs: no world, so no flag, no actor and no name.
     EXPECT_FALSE(state.worldFlag(9));
     EXPECT_FALSE(state.findActor(5).has_value());
     EXPECT_EQ(state.actorName(5), "");
+    state.sendGameModeMsg(311, 0, 0); // no game mode takes it
+
+    // The shortcut bar and the quick slots are made by their ids.
+    EXPECT_NE(dynamic_cast<UIShortCutWnd*>(g_WindowMgr->MakeWindow(UIShortCutWnd::kWindowId)), nullptr);
 
     // The messenger group window (34) takes the client state's notices by its id.
     g_WindowMgr->RegisterWindowClass(34, { [](int) -> UIWindow* { return new StateWindowProbe(); } });
@@ -96,6 +102,7 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_EQ(ClientStateHooks().worldFlag, nullptr);
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
+    EXPECT_EQ(ClientStateHooks().sendGameModeMsg, nullptr);
     s_probeLog = nullptr;
 }
 

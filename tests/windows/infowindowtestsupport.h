@@ -2,6 +2,7 @@
 
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
+#include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
@@ -119,6 +120,11 @@ public:
         windows[windowId] = window;
         return window;
     }
+    bool ShowWindow(int windowId, int shown) override
+    {
+        shownWindows.push_back({ windowId, {}, shown });
+        return false;
+    }
     bool DeleteWindow(int windowId) override
     {
         deletedIds.push_back(windowId);
@@ -180,6 +186,7 @@ public:
     std::map<int, UIWindow*> windows; // owned
     std::vector<int> madeIds;
     std::vector<int> deletedIds;
+    std::vector<SInfoWndCall> shownWindows; // ShowWindow: the id and the flag as the value
     std::set<int> textModeMessages;
     std::vector<SInfoWndCall> modeMessages;
     std::function<void(int message, std::intptr_t value1, std::intptr_t value2)> onModeMsg;
@@ -195,7 +202,7 @@ private:
 };
 
 // The game mode's chat room, actor names, monster-information target, location line and map
-// switches as the windows read and write them.
+// switches as the windows read and write them, and the drags they start.
 class InfoWndGameView final : public IGameModeView {
 public:
     InfoWndGameView() { SetGameModeView(this); }
@@ -214,6 +221,16 @@ public:
     void StartSnow() override { calls.push_back("snow start"); }
     void StopSnow() override { calls.push_back("snow stop"); }
     void SetNoLightMap(bool noLightMap) override { calls.push_back(noLightMap ? "no lightmap 1" : "no lightmap 0"); }
+    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
+    {
+        calls.push_back("item drag " + std::to_string(kind) + " " + item.m_itemId + " " + std::to_string(count) + " "
+            + std::to_string(slot));
+    }
+    void BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot) override
+    {
+        calls.push_back("skill drag " + std::to_string(kind) + " " + std::to_string(skillId) + " "
+            + std::string(resName) + " " + std::to_string(level) + " " + std::to_string(slot));
+    }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
