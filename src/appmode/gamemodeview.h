@@ -4,6 +4,7 @@
 #include <string>
 
 struct SChatRoomInfo;
+struct SItemInfo;
 
 // What the game windows reach directly in the game mode: the settings of the chat room the
 // player is in (which the chat-room windows read and replay playback writes), the names of
@@ -33,6 +34,8 @@ public:
     virtual void StopSnow() = 0;
     // The models draw with their ground colours instead of their light maps while set.
     virtual void SetNoLightMap(bool noLightMap) = 0;
+    // Whether the own inventory holds an item of that item id.
+    virtual bool HasInventoryItem(const SItemInfo& /*item*/) { return false; }
 };
 
 // The registration point (null: none). The caller keeps ownership.
