@@ -2,6 +2,7 @@
 
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
+#include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
@@ -214,12 +215,14 @@ public:
     void StartSnow() override { calls.push_back("snow start"); }
     void StopSnow() override { calls.push_back("snow stop"); }
     void SetNoLightMap(bool noLightMap) override { calls.push_back(noLightMap ? "no lightmap 1" : "no lightmap 0"); }
+    bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
     std::uint32_t monsterTarget = 0;
     std::string location;
     std::string mapName;
+    std::set<int> inventoryIds;
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };
