@@ -14,6 +14,7 @@ class CBitmapRes;
 class CMotion;
 class CSprRes;
 class UIBitmapButton;
+class UITextBackend;
 struct SItemInfo;
 
 // An item's display name split into the parts that are drawn in their own colours: the whole
@@ -136,8 +137,8 @@ public:
     // through DrawItemNamePartsWrapped.
     int DrawItemNameWithCount(int x, int y, int width, const SItemInfo& item, std::uint32_t color, int lineHeight);
     // The parts on one line at y when the whole name is narrower than `width`; else from half a
-    // line above y over two lines of `width`, character by character (never splitting a
-    // double-byte character, skipping in-text font codes where those are on), the second line
+    // line above y over two lines of `width`, laid out character by character (never splitting
+    // a double-byte character, skipping in-text font codes where those are on), the second line
     // ending in "..." where the rest does not fit. The highlighted part in its colour, the others
     // in `normalColor` (GDI value). Returns x.
     int DrawItemNamePartsWrapped(int x, int y, int width, const SItemNameParts& parts, std::uint32_t normalColor,
@@ -167,6 +168,8 @@ public:
     int GetStartY() const { return m_startY; }
 
 protected:
+    // Text with a shadow one pixel right and below, through an open text job.
+    void DrawShadowed(UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t shadow);
     // Draws the count text of an item icon.
     void DrawItemCount(int x, int y, int count, bool small);
     // A bitmap button of the "off" / "on" system images at (x, y), sized to its images.

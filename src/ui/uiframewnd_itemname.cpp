@@ -6,9 +6,15 @@
 #include "gamedata/playernamedictionary.h"
 #include "ui/uicolours.h"
 #include "ui/uiframewnd.h"
+#include "ui/uitextbackend.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 #include "ui/uitext.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +172,10 @@ int UIFrameWnd::DrawItemNameShortened(
 {
     const SItemNameParts parts = MakeItemNameParts(item, false, slotCount);
     const std::uint32_t enchant = EnchantColor(item);
+    // One text job for the whole name: every part is measured and drawn twice.
+    const std::unique_ptr<UITextBackend> dc = OpenText();
+    dc->SelectFont(kFontIndex, kFontSize, false, false);
+    dc->SetBkOpaque(false);
     int total = 0;
     for (std::size_t i = 0; i < parts.ends.size(); ++i) {
         std::string_view part = parts.Part(i);
@@ -188,13 +198,25 @@ int UIFrameWnd::DrawItemNameShortened(
         if (cut) {
             part = shortened;
         }
-        TextOutWithShadow(x + total, y, part, 0, color, shadow, kFontIndex, kFontSize);
-        total += GetTextWidth(part, 0, kFontIndex, kFontSize);
+        DrawShadowed(*dc, x + total, y, part, color, shadow);
+        total += dc->GetTextExtent(part).cx;
         if (cut) {
             break;
         }
     }
     return total;
+}
+
+void UIFrameWnd::DrawShadowed(
+    UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t shadow)
+{
+    if (!Surface()) {
+        return;
+    }
+    dc.SetTextColor(shadow);
+    dc.TextOut(x + 1, y + 1, text);
+    dc.SetTextColor(color);
+    dc.TextOut(x, y, text);
 }
 
 int UIFrameWnd::DrawItemNameWrapped(int x, int y, int width, const SItemInfo& item, int lineHeight)
@@ -218,19 +240,46 @@ int UIFrameWnd::DrawItemNamePartsWrapped(
     const auto colorOf = [&](std::size_t part) {
         return parts.PartStart(part) == parts.highlightStart ? parts.highlightColor : normalColor;
     };
-    if (GetTextWidth(text, 0, kFontIndex, kFontSize) < width) {
+    // One text job for the whole name: the two-line form measures and draws each character.
+    const std::unique_ptr<UITextBackend> dc = OpenText();
+    dc->SelectFont(kFontIndex, kFontSize, false, false);
+    dc->SetBkOpaque(false);
+    const auto widthOf = [&](std::string_view piece) { return piece.empty() ? 0 : dc->GetTextExtent(piece).cx; };
+    if (widthOf(text) < width) {
         int used = 0;
         for (std::size_t i = 0; i < parts.ends.size(); ++i) {
             const std::string_view part = parts.Part(i);
             if (part.empty()) {
                 continue;
             }
-            TextOutWithShadow(x + used, y, part, 0, colorOf(i), shadow, kFontIndex, kFontSize);
-            used += GetTextWidth(part, 0, kFontIndex, kFontSize);
+            DrawShadowed(*dc, x + used, y, part, colorOf(i), shadow);
+            used += widthOf(part);
         }
         return x;
     }
     const bool fontCodes = TextLanguage().multiLanguageInput;
+    // The lines are laid out character by character; the characters of one line and colour
+    // are drawn as one run, which puts the same glyphs at the same places at a fraction of the
+    // cost. Names repeat few characters, so their widths are measured once.
+    std::vector<std::pair<std::string_view, int>> widths;
+    const auto charWidthOf = [&](std::string_view character) {
+        for (const auto& [known, knownWidth] : widths) {
+            if (known == character) {
+                return knownWidth;
+            }
+        }
+        widths.emplace_back(character, widthOf(character));
+        return widths.back().second;
+    };
+    std::string run;
+    int runX = 0;
+    std::uint32_t runColor = 0;
+    const auto flush = [&] {
+        if (!run.empty()) {
+            DrawShadowed(*dc, x + runX, y, run, runColor, shadow);
+            run.clear();
+        }
+    };
     y -= lineHeight / 2;
     int line = 0;
     int used = 0;
@@ -246,23 +295,31 @@ int UIFrameWnd::DrawItemNamePartsWrapped(
         }
         const std::size_t next = UINextChar(text, pos);
         const std::string_view character = text.substr(pos, next - pos);
-        const int charWidth = GetTextWidth(character, 0, kFontIndex, kFontSize);
+        const int charWidth = charWidthOf(character);
         const std::uint32_t color = colorOf(part);
-        if (line >= 1 && used + charWidth >= width - kEllipsisRoom
-            && used + GetTextWidth(text.substr(pos), 0, kFontIndex, kFontSize) > width) {
+        if (line >= 1 && used + charWidth >= width - kEllipsisRoom && used + widthOf(text.substr(pos)) > width) {
+            flush();
             const bool highlighted = parts.PartStart(part) == parts.highlightStart;
-            TextOutWithShadow(x + used + int(character.size()), highlighted ? y : y - 1, kEllipsis, 0, color, shadow,
-                kFontIndex, kFontSize);
+            DrawShadowed(*dc, x + used + int(character.size()), highlighted ? y : y - 1, kEllipsis, color, shadow);
             break;
         }
-        TextOutWithShadow(x + used, y, character, 0, color, shadow, kFontIndex, kFontSize);
+        if (!run.empty() && color != runColor) {
+            flush();
+        }
+        if (run.empty()) {
+            runX = used;
+            runColor = color;
+        }
+        run.append(character);
         used += charWidth;
         if (used > width) {
+            flush();
             used = 0;
             y += lineHeight + 1;
             ++line;
         }
         pos = next;
     }
+    flush();
     return x;
 }

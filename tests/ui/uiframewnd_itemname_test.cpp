@@ -205,12 +205,6 @@ TEST_F(ItemNameTest, TwoLineDrawing)
         EXPECT_EQ(m_frame->DrawItemNamePartsWrapped(7, 50, c.width, partsOf(c.text), 0, 12), 7);
         const auto drawn = Drawn();
         EXPECT_EQ(lines(drawn), c.rows) << c.what;
-        // Past one line the drawing goes character by character, a double-byte one whole.
-        for (const STextCall& call : drawn) {
-            EXPECT_TRUE(c.rows.size() == 1 || call.text.size() == 1 || call.text == "..."
-                || (call.text.size() == 2 && std::uint8_t(call.text[0]) >= 0x81))
-                << c.what << ": " << call.text;
-        }
     }
     // The ellipsis stands after the used width plus the byte count of the character it replaces.
     FakeTextBackend::Log().clear();
