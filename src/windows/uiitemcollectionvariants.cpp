@@ -12,7 +12,6 @@ void UIItemCollection_ComparisonWnd::OnCreate(int width, int height)
 {
     m_windowId = kComparisonId;
     UIItemCollectionWnd::OnCreate(width, height);
-    m_windowId = kComparisonId;
     DisableCloseButton();
     int red = 0;
     int green = 0;
@@ -49,8 +48,8 @@ void UICombinedCardItemCollectionWnd::Move(int x, int y)
 
 void UICombinedCardItemCollectionWnd::OnCreate(int width, int height)
 {
-    UIItemCollectionWnd::OnCreate(width, height);
     m_windowId = kCardId;
+    UIItemCollectionWnd::OnCreate(width, height);
 }
 
 void UICombinedCardItemCollectionWnd::OnLBtnUp(int x, int y)
@@ -63,7 +62,6 @@ void UICombinedCardItemCollection_ComparisonWnd::OnCreate(int width, int height)
 {
     m_windowId = kCardComparisonId;
     UIItemCollectionWnd::OnCreate(width, height);
-    m_windowId = kCardComparisonId;
     DisableCloseButton();
     SetViewerColor(0xFF000000u | RgbColour(0xC6, 0xDF, 0xF7));
 }

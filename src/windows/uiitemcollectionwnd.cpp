@@ -92,7 +92,6 @@ UIItemCollectionWnd::~UIItemCollectionWnd()
 
 void UIItemCollectionWnd::OnCreate(int width, int height)
 {
-    m_windowId = kWindowId;
     m_viewer = new UITextViewer();
     m_viewer->Create(width - 98, height - 40);
     m_viewer->Move(91, 31);
@@ -119,8 +118,8 @@ void UIItemCollectionWnd::OnCreate(int width, int height)
     m_grip->Create(16, 16);
     m_grip->SetType(kGripCorner);
     m_grip->SetId(kGripId);
-    m_grip->SetBitmap(UsesComparisonLook() ? "유저인터페이스\\basic_interface\\btn_comparison_resize.bmp"
-                                           : "유저인터페이스\\btn_resize.bmp");
+    m_grip->SetBitmap(m_windowId == kComparisonId ? "유저인터페이스\\basic_interface\\btn_comparison_resize.bmp"
+                                                  : "유저인터페이스\\btn_resize.bmp");
     m_grip->SetColor(kKeyColor, kKeyColor);
     m_grip->Move(width - 17, height - 17);
     AddChild(m_grip);
