@@ -256,4 +256,15 @@ TEST_F(PickFromListTest, CompositionTitleAndPetEggSelection)
     eggs->OnLBtnDown(20, 34 + 32);
     ASSERT_TRUE(selection->GetSelectedEgg(egg));
     EXPECT_EQ(egg.m_index, 3);
+
+    // The two operations no caller uses yet: the entry under a point, the indexes of the list.
+    auto* list = dynamic_cast<UIItemIdentifyWnd*>(eggs);
+    EXPECT_EQ(list->EntryAt(20, 34 + 4 * 32), -1);
+    EXPECT_EQ(list->EntryAt(20, 34 + 3 * 32), 3);
+    EXPECT_EQ(list->GetSelection(), 1) << "asking changes no selection";
+    std::int16_t indexes[5] {};
+    EXPECT_FALSE(list->CopyInventoryIndexes(nullptr));
+    ASSERT_TRUE(list->CopyInventoryIndexes(indexes));
+    EXPECT_EQ(std::vector<std::int16_t>(std::begin(indexes), std::end(indexes)),
+        (std::vector<std::int16_t> { 2, 3, 4, 5, 6 }));
 }

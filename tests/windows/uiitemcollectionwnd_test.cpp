@@ -239,7 +239,7 @@ TEST_F(ItemCollectionTest, CardRowAndRightClicks)
 
 TEST_F(ItemCollectionTest, ComparisonWindowPairsAndFollows)
 {
-    SItemInfo worn = Scope::Item(Scope::kBow, 4, { 0, 0, 0, 0 });
+    SItemInfo worn = Scope::Item(Scope::kBow, 4, { 0, Scope::kPostfixCard, 0, 0 });
     worn.m_wearLocation = 2;
     worn.m_location = 2;
     worn.m_count = 1;
@@ -260,6 +260,16 @@ TEST_F(ItemCollectionTest, ComparisonWindowPairsAndFollows)
     comparison->OnLBtnDown(100, 5);
     EXPECT_EQ(comparison->GetX(), 300 - info->GetWidth()) << "it cannot be moved or dragged itself";
     EXPECT_EQ(host.capture, nullptr);
+
+    // A card in the same slot of the worn item goes to window 250; an empty slot shows nothing.
+    comparison->ShowCardInComparison(0);
+    EXPECT_EQ(host.GetWindow(250), nullptr);
+    comparison->ShowCardInComparison(1);
+    auto* cardComparison = dynamic_cast<UIItemCollectionWnd*>(host.GetWindow(250));
+    ASSERT_NE(cardComparison, nullptr);
+    EXPECT_EQ(cardComparison->GetShownItem().ItemIdNumber(), Scope::kPostfixCard);
+    EXPECT_TRUE(comparison->IsShownItem(comparison->GetShownItem()));
+    EXPECT_FALSE(comparison->IsShownItem(sword));
 
     Show(sword, 1, 1);
     EXPECT_EQ(host.GetWindow(234), nullptr) << "the no-comparison flag";
