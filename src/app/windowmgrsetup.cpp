@@ -33,6 +33,9 @@
 #include "windows/uiemotionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
+#include "windows/uiitemcollectionwnd.h"
+#include "windows/uiitemidentifywnd.h"
+#include "windows/uiitemparamchangedisplaywnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -45,12 +48,15 @@
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
+#include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uiquikslotwnd.h"
+#include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/uisubchathiswnd.h"
@@ -67,10 +73,42 @@ namespace {
 std::unique_ptr<CModeWindowLink> g_modeWindowLink;
 std::unique_ptr<CWindowMgrInput> g_windowMgrInput;
 
+// The item windows: information, notices, pick-from-list dialogs, carts and taming.
+void RegisterItemWindowClasses(UIWindowMgr& windows)
+{
+    windows.RegisterWindowClass(
+        UIItemCollectionWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemCollectionWnd(); } });
+    windows.RegisterWindowClass(UIItemCollectionWnd::kComparisonId,
+        { [](int) -> UIWindow* { return new UIItemCollection_ComparisonWnd(); } });
+    windows.RegisterWindowClass(UIItemCollectionWnd::kCardId,
+        { [](int) -> UIWindow* { return new UICombinedCardItemCollectionWnd(); } });
+    windows.RegisterWindowClass(UIItemCollectionWnd::kCardComparisonId,
+        { [](int) -> UIWindow* { return new UICombinedCardItemCollection_ComparisonWnd(); } });
+    windows.RegisterWindowClass(UIItemParamChangeDisplayWnd::kWindowId,
+        { [](int) -> UIWindow* { return new UIItemParamChangeDisplayWnd(); } });
+    windows.RegisterWindowClass(
+        UINotifyItemObtainWnd::kWindowId, { [](int) -> UIWindow* { return new UINotifyItemObtainWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemIdentifyWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemIdentifyWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemCompositionWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemCompositionWnd(); } });
+    windows.RegisterWindowClass(
+        UIMakingArrowListWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakingArrowListWnd(); } });
+    windows.RegisterWindowClass(
+        UIPetEggListWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetEggListWnd(); } });
+    windows.RegisterWindowClass(
+        UISpellListWnd::kWindowId, { [](int) -> UIWindow* { return new UISpellListWnd(); } });
+    windows.RegisterWindowClass(
+        UISelectCartWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectCartWnd(); } });
+    windows.RegisterWindowClass(
+        UIPetTamingDeceiveWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetTamingDeceiveWnd(); } });
+}
+
 // The window classes by window id. Every library that builds a window class adds its
 // registration here; an id without one makes no window.
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterItemWindowClasses(windows);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

@@ -46,6 +46,8 @@ public:
         int /*kind*/, int /*skillId*/, std::string_view /*resName*/, int /*level*/, int /*slot*/)
     {
     }
+    // Whether the own inventory holds an item of that item id.
+    virtual bool HasInventoryItem(const SItemInfo& /*item*/) { return false; }
 };
 
 // The registration point (null: none). The caller keeps ownership.

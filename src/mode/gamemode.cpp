@@ -144,6 +144,11 @@ std::string CGameMode::NameBalloonKey(std::string_view serverName)
     return key;
 }
 
+bool CGameMode::HasInventoryItem(const SItemInfo& item)
+{
+    return g_clientState.GetItemIndexById(item.ItemIdNumber()) != 0xFFFF;
+}
+
 std::string CGameMode::GetLocationText()
 {
     const std::string_view world = m_worldName;

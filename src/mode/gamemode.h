@@ -167,6 +167,7 @@ public:
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
     std::string GetCurrentMapName() const override { return m_worldName; }
+    bool HasInventoryItem(const SItemInfo& item) override;
     // The map's fog parameters are set by the fog table's issue when the map is entered; this
     // switches the renderer's fog, on only for a map the fog table names.
     void SetFog(bool on) override;

@@ -50,17 +50,19 @@ void ShowToolTipAt(const UIWindow& window, std::string_view text, int dx, int dy
 
 void ShowLinkedItem(std::intptr_t item, bool skipComparison)
 {
+    // The item information window applies the comparison rule itself (ShowItemComparison).
+    if (UIWindow* info = GetUIHost().MakeWindow(kItemInfoWnd)) {
+        info->SendMsg(nullptr, kShowItemMsg, item, 0, 0, skipComparison ? 1 : 0);
+    }
+}
+
+void ShowItemComparison(const SItemInfo& item, bool skipComparison)
+{
     UIHost& host = GetUIHost();
-    UIWindow* info = host.MakeWindow(kItemInfoWnd);
-    if (!info) {
-        return;
-    }
-    info->SendMsg(nullptr, kShowItemMsg, item, 0, 0, 0);
-    const SItemInfo* worn = g_clientState.GetEquippedItemAtLocation(reinterpret_cast<const SItemInfo*>(item));
-    if (!worn || !g_clientState.m_bItemCompare || skipComparison) {
-        return;
-    }
-    if (UIWindow* comparison = host.MakeWindow(kComparisonWnd)) {
+    const SItemInfo* worn = g_clientState.GetEquippedItemAtLocation(&item);
+    UIWindow* comparison = worn && g_clientState.m_bItemCompare && !skipComparison ? host.MakeWindow(kComparisonWnd)
+                                                                                    : nullptr;
+    if (comparison) {
         comparison->SendMsg(nullptr, kShowItemMsg, reinterpret_cast<std::intptr_t>(worn), 1, 0, 0);
     } else {
         host.DeleteWindow(kComparisonWnd);

@@ -5,6 +5,7 @@
 
 class UIWindow;
 struct CSprImg;
+struct SItemInfo;
 
 // Small steps the controls share.
 
@@ -18,10 +19,13 @@ void TakeBitmapSize(std::string_view name, int& width, int& height);
 // in screen coordinates, in the default colour and without colour codes. Nothing for an
 // empty text.
 void ShowToolTipAt(const UIWindow& window, std::string_view text, int dx, int dy);
-// Shows an item record (an SItemInfo*) that a link names: the item information window,
-// and beside it the comparison window with the worn item of that location when the player
-// wears one, the comparison option is on and `skipComparison` is false.
+// Shows an item record (an SItemInfo*) that a link names in the item information window,
+// which applies ShowItemComparison with `skipComparison`.
 void ShowLinkedItem(std::intptr_t item, bool skipComparison);
+// The comparison rule of the item information window: the comparison window is made and shown
+// the worn item that `item` would replace when the player wears one there, the comparison
+// option is on and `skipComparison` is false; otherwise it is deleted.
+void ShowItemComparison(const SItemInfo& item, bool skipComparison);
 // Redraws a control together with its window: the top-level ancestor and all its shown
 // descendants, or the control alone when it has no parent.
 void InvalidateWithRoot(UIWindow& window);

@@ -2,16 +2,37 @@
 
 #include "ui/uiwindow.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CActRes;
 class CBitmapRes;
 class CMotion;
 class CSprRes;
 class UIBitmapButton;
+class UITextBackend;
 struct SItemInfo;
+
+// An item's display name split into the parts that are drawn in their own colours: the whole
+// name as one text and the offset where each part ends (part i runs from the end of part i - 1,
+// or 0, to ends[i]; a part may be empty). At most one part, the crafter's name, is highlighted.
+struct SItemNameParts {
+    static constexpr std::size_t kNoHighlight = std::string::npos;
+
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::size_t highlightStart = kNoHighlight; // the start offset of the highlighted part
+    std::uint32_t highlightColor = 0; // GDI value
+
+    std::size_t PartStart(std::size_t part) const { return part == 0 ? 0 : ends[part - 1]; }
+    std::string_view Part(std::size_t part) const;
+    // Appends a part; the text goes in whole, so no name is ever cut.
+    void Append(std::string_view part);
+};
 
 // The framed, draggable top-level window almost every game window derives from. A left press
 // holds the window (half transparent while held) and the mouse moves it, kept on the screen
@@ -97,6 +118,32 @@ public:
     void DrawItemIconTinted(int tintKind, int x, int y, const SItemInfo* item, bool identified, bool small);
     void DrawItemWinMid(int x, int y);
 
+    // Item names (uiframewnd_itemname.cpp), at font size 12. The parts of the item's display
+    // name, in the order of SItemInfo::GetFullName, which their text equals with the slot-count
+    // flag (without it the slot count is left out). The gap flag adds an empty part after a
+    // forged item's crafter. An unknown crafter is named by the nameless message in a warning
+    // colour and the window is remembered by the host, to be drawn again when names arrive.
+    SItemNameParts MakeItemNameParts(const SItemInfo& item, bool gap, bool slotCount);
+    // The name on one line from (x, y), with shadows; a damaged item's parts other than the
+    // crafter in `damagedColor` (GDI value). The width drawn.
+    int DrawItemName(int x, int y, const SItemInfo& item, std::uint32_t damagedColor, bool slotCount);
+    // As DrawItemName, but an undamaged item's parts are cut to the width left with "..." and
+    // nothing follows the first part that was cut.
+    int DrawItemNameShortened(int x, int y, int width, const SItemInfo& item, std::uint32_t damagedColor,
+        bool slotCount);
+    // The name (with the gap part) in the item's enchant colour through DrawItemNamePartsWrapped.
+    int DrawItemNameWrapped(int x, int y, int width, const SItemInfo& item, int lineHeight);
+    // The name (with the gap part) and the count part "  n 개 획득" in `color` (GDI value)
+    // through DrawItemNamePartsWrapped.
+    int DrawItemNameWithCount(int x, int y, int width, const SItemInfo& item, std::uint32_t color, int lineHeight);
+    // The parts on one line at y when the whole name is narrower than `width`; else from half a
+    // line above y over two lines of `width`, laid out character by character (never splitting
+    // a double-byte character, skipping in-text font codes where those are on), the second line
+    // ending in "..." where the rest does not fit. The highlighted part in its colour, the others
+    // in `normalColor` (GDI value). Returns x.
+    int DrawItemNamePartsWrapped(int x, int y, int width, const SItemNameParts& parts, std::uint32_t normalColor,
+        int lineHeight);
+
     // Decorations (uiframewnd_decor.cpp). Widths of 0 take the window's width.
     // The title bar with the title (black with a white edge) and, with the flag, the system
     // icon; the height of its middle tile (0 when missing).
@@ -121,6 +168,8 @@ public:
     int GetStartY() const { return m_startY; }
 
 protected:
+    // Text with a shadow one pixel right and below, through an open text job.
+    void DrawShadowed(UITextBackend& dc, int x, int y, std::string_view text, std::uint32_t color, std::uint32_t shadow);
     // Draws the count text of an item icon.
     void DrawItemCount(int x, int y, int count, bool small);
     // A bitmap button of the "off" / "on" system images at (x, y), sized to its images.

@@ -247,6 +247,10 @@ public:
     void RememberWindowRect(int windowId);
     const SWindowRect* GetRememberedRect(int windowId) const;
     void ClearRememberedRects();
+    // Windows showing a name still asked of the server, each kept once by its serial; the
+    // list gives the ones that still exist.
+    void RememberWindow(UIWindow* window) override;
+    std::vector<UIWindow*> RememberedWindows();
 
     // Queues the dragged mini party window, when there is one, and forgets it.
     void DeleteDraggedMiniPartyWnd();
@@ -773,6 +777,7 @@ private:
     std::int32_t m_replayUiOption = 0;
     int m_hidingState = 0;
     std::vector<std::uint32_t> m_keptSerials; // the windows interface hiding shows again
+    std::vector<std::uint32_t> m_rememberedSerials;
     bool m_navigationModal = false;
     // The snap map in the order the windows registered.
     std::vector<std::pair<UIWindow*, SnapRect>> m_snapRects;

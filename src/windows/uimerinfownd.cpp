@@ -1,7 +1,6 @@
 #include "windows/uimerinfownd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "platform/clock.h"
 #include "state/clientstate.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uibitmapbutton.h"
@@ -13,9 +12,9 @@
 #include "ui/windowmessages.h"
 #include "windows/companioncommands.h"
 #include "windows/infotext.h"
+#include "windows/localdatetext.h"
 #include "windows/windowsupport.h"
 
-#include <ctime>
 #include <string>
 
 namespace {
@@ -23,7 +22,6 @@ namespace {
 constexpr int kMercModeMsg = 186;
 constexpr int kDismissValue = 2;
 constexpr int kRefreshButton = 167;
-constexpr std::size_t kTimeTextBytes = 128;
 
 void Number(UIWindow& window, int x, int y, std::string_view text)
 {
@@ -44,23 +42,6 @@ int UIMerInfoWnd::TitleMsg(std::int32_t job)
         return 1182;
     }
     return 1367;
-}
-
-std::string UIMerInfoWnd::ContractEndText(std::uint32_t unixSeconds)
-{
-    const plat::LocalTime local = plat::LocalTimeAt(unixSeconds);
-    std::tm parts {};
-    parts.tm_year = local.year - 1900;
-    parts.tm_mon = local.month - 1;
-    parts.tm_mday = local.day;
-    parts.tm_wday = local.dayOfWeek;
-    parts.tm_hour = local.hour;
-    parts.tm_min = local.minute;
-    parts.tm_sec = local.second;
-    // The format is a message text: strftime takes no further values, so any text is safe.
-    char text[kTimeTextBytes] {};
-    const std::size_t length = local.year == 0 ? 0 : std::strftime(text, sizeof(text), GetMsgString(1260), &parts);
-    return std::string(text, length);
 }
 
 void UIMerInfoWnd::OnCreate(int /*width*/, int /*height*/)
@@ -95,7 +76,7 @@ void UIMerInfoWnd::OnDraw()
     }
     Number(*this, 218, 70, std::to_string(merc.hp) + " / " + std::to_string(merc.maxHp));
     Number(*this, 218, 85, std::to_string(merc.sp) + " / " + std::to_string(merc.maxSp));
-    InfoText(*this, 155, 111, ContractEndText(merc.contractEnd), 0x0000FF);
+    InfoText(*this, 155, 111, LocalDateText(merc.contractEnd), 0x0000FF);
     Number(*this, 170, 133, std::to_string(merc.faith));
     Number(*this, 170, 157, std::to_string(merc.summonCount));
     Number(*this, 245, 157, std::to_string(merc.killCount));

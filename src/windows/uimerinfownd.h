@@ -30,9 +30,6 @@ public:
 
     // The title text of a mercenary job.
     static int TitleMsg(std::int32_t job);
-    // The contract's end in local time, formatted by message text 1260; empty when the time
-    // cannot be converted or the text does not fit 127 bytes.
-    static std::string ContractEndText(std::uint32_t unixSeconds);
 
 private:
     SPlacementRecord* m_layoutRecord = nullptr; // the window manager's

@@ -15,6 +15,7 @@
 #include "gamedata/replayflag.h"
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
+#include "platform/fs.h"
 #include "platform/headlesswindow.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
@@ -62,7 +63,7 @@ constexpr const char* kSignalledFile = "signalled";
 
 bool LongStepSignalled()
 {
-    std::ofstream(kSignalledFile) << std::chrono::steady_clock::now().time_since_epoch().count();
+    std::ofstream(plat::InstallRoot() / kSignalledFile) << std::chrono::steady_clock::now().time_since_epoch().count();
     kill(getpid(), s_quitSignal);
     std::this_thread::sleep_for(kLongStep);
     return true;
@@ -206,7 +207,7 @@ TEST_F(ClientTest, QuitSignalsEndTheProgramDuringALongStartUpStep)
             testing::KilledBySignal(signalNumber), "");
         const auto ended = std::chrono::steady_clock::now();
         std::int64_t signalled = 0;
-        ASSERT_TRUE(std::ifstream(kSignalledFile) >> signalled) << "the step ran";
+        ASSERT_TRUE(std::ifstream(plat::InstallRoot() / kSignalledFile) >> signalled) << "the step ran";
         const auto took = ended - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(signalled));
         // The deadline is below a second; the rest is room for a loaded machine, far below the
         // step's length.

@@ -4,20 +4,29 @@
 #include "effect/primenv.h"
 #include "effect/primenvadapter.h"
 #include "mode/gamemodehooks.h"
+#include "mode/handlerwindows.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/tempinstallroot.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiitemcollectionwnd.h"
+#include "windows/uiitemidentifywnd.h"
+#include "windows/uiitemparamchangedisplaywnd.h"
 #include "windows/uinewchatwnd.h"
+#include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uipettamingdeceivewnd.h"
+#include "windows/uiselectcartwnd.h"
 #include "windows/uishortcutwnd.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -129,6 +138,36 @@ TEST(GameModeSetup, ChatLinesOfTheStateAndTheSchedulesReachTheChatWindow)
     EXPECT_EQ(ClientStateHooks().addChatLine, nullptr);
     EXPECT_EQ(ScheduleHooks().addChatLine, nullptr);
     g_clientState.m_subChatTabSettings.clear();
+}
+
+TEST(GameModeSetup, TheItemWindowsAreMadeById)
+{
+    ASSERT_TRUE(CreateWindowMgr());
+    const struct {
+        int id;
+        std::function<bool(UIWindow*)> isClass;
+    } windows[] = {
+        { 12, [](UIWindow* w) { return dynamic_cast<UIItemCollectionWnd*>(w) != nullptr; } },
+        { 234, [](UIWindow* w) { return dynamic_cast<UIItemCollection_ComparisonWnd*>(w) != nullptr; } },
+        { 82, [](UIWindow* w) { return dynamic_cast<UICombinedCardItemCollectionWnd*>(w) != nullptr; } },
+        { 250, [](UIWindow* w) { return dynamic_cast<UICombinedCardItemCollection_ComparisonWnd*>(w) != nullptr; } },
+        { 50, [](UIWindow* w) { return dynamic_cast<UIItemParamChangeDisplayWnd*>(w) != nullptr; } },
+        { 58, [](UIWindow* w) { return dynamic_cast<UINotifyItemObtainWnd*>(w) != nullptr; } },
+        { 73, [](UIWindow* w) { return typeid(*w) == typeid(UIItemIdentifyWnd); } },
+        { 74, [](UIWindow* w) { return dynamic_cast<UIItemCompositionWnd*>(w) != nullptr; } },
+        { 90, [](UIWindow* w) { return dynamic_cast<IPetEggSelection*>(w) != nullptr; } },
+        { 94, [](UIWindow* w) { return dynamic_cast<UIMakingArrowListWnd*>(w) != nullptr; } },
+        { 95, [](UIWindow* w) { return dynamic_cast<UISelectCartWnd*>(w) != nullptr; } },
+        { 91, [](UIWindow* w) { return dynamic_cast<UIPetTamingDeceiveWnd*>(w) != nullptr; } },
+        { 99, [](UIWindow* w) { return dynamic_cast<UISpellListWnd*>(w) != nullptr; } },
+    };
+    for (const auto& window : windows) {
+        UIWindow* made = g_WindowMgr->MakeWindow(window.id);
+        ASSERT_NE(made, nullptr) << window.id;
+        EXPECT_TRUE(window.isClass(made)) << window.id;
+    }
+    EXPECT_NE(dynamic_cast<IPetItemInfo*>(g_WindowMgr->GetWindow(12)), nullptr);
+    DestroyWindowMgr();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "state/displaysettings.h"
 #include "support/manualclock.h"
 #include "ui/snapmgr.h"
+#include "ui/uicontrolsupport.h"
 #include "ui/uiframewnd.h"
 #include "ui/uiwindowmgr.h"
 
@@ -48,7 +49,8 @@ std::vector<SFrameItemMsg>& FrameItemLog()
     return log;
 }
 
-// Stands in for the item information windows, which are built elsewhere.
+// Stands in for the item information windows, which are built elsewhere; window 12 applies
+// the comparison rule with the flag in the fourth value, as the real one does.
 class FrameItemWindow : public UIWindow {
 public:
     explicit FrameItemWindow(int windowId)
@@ -56,10 +58,13 @@ public:
     {
     }
     std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t value4) override
     {
         if (message == 24) {
             FrameItemLog().push_back({ m_windowId, message, value1, value2 });
+            if (m_windowId == 12) {
+                ShowItemComparison(*reinterpret_cast<const SItemInfo*>(value1), value4 != 0);
+            }
         }
         return 0;
     }

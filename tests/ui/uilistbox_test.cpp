@@ -4,6 +4,7 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
 #include "ui/tagmgr.h"
+#include "ui/uicontrolsupport.h"
 #include "ui/uicolortransballoontext.h"
 #include "ui/uilistbox.h"
 #include "ui/uilistboxex.h"
@@ -40,6 +41,21 @@ public:
         return 0;
     }
     std::vector<SListMsg> received;
+};
+
+// The item information window's part in a link click: it records the item and applies the
+// comparison rule with the flag in the fourth value.
+class ListItemInfoStandIn : public ListRecordingWindow {
+public:
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override
+    {
+        ListRecordingWindow::SendMsg(sender, message, value1, value2, value3, value4);
+        if (message == 24) {
+            ShowItemComparison(*reinterpret_cast<const SItemInfo*>(value1), value4 != 0);
+        }
+        return 0;
+    }
 };
 
 // A window manager stand-in: windows by id (recording windows where a test puts them),
@@ -437,7 +453,7 @@ TEST(ListBox, NavigationListReportsAtOnceExceptDuringPlayback)
 TEST(ListBox, ItemLinkClickShowsTheItemAndTheWornOne)
 {
     ListHost host;
-    ListRecordingWindow info;
+    ListItemInfoStandIn info;
     ListRecordingWindow comparison;
     host.byId[12] = &info;
     ListFixture<UIListBox> list;
@@ -464,7 +480,9 @@ TEST(ListBox, ItemLinkClickShowsTheItemAndTheWornOne)
     click(reinterpret_cast<std::intptr_t>(&linked), 1); // the caller leaves the comparison out
     EXPECT_EQ(host.made, (std::vector<int> { 12, 12 }));
     click(reinterpret_cast<std::intptr_t>(&linked), 0); // no comparison window can be made
-    EXPECT_EQ(host.deleted, (std::vector<int> { 234 }));
+    // Every show that brings no comparison deletes the comparison window: option off, left
+    // out, not made.
+    EXPECT_EQ(host.deleted, (std::vector<int> { 234, 234, 234 }));
     host.byId[234] = &comparison;
     click(reinterpret_cast<std::intptr_t>(&linked), 0);
     ASSERT_EQ(comparison.received.size(), 1u);

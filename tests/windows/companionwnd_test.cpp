@@ -2,6 +2,7 @@
 // tables, renaming with consent, the feed answer, deleting and dismissing, the contract time,
 // the pet's command list and evolution.
 #include "windows/uihomuninfownd.h"
+#include "windows/localdatetext.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uipetinfownd.h"
 
@@ -123,7 +124,7 @@ TEST(CompanionTablesTest, ContractEndIsShownInLocalTime)
     setenv("TZ", "UTC", 1);
     tzset();
     LoadMsgStringTable();
-    EXPECT_EQ(UIMerInfoWnd::ContractEndText(86400 * 31 + 3600 * 5 + 60 * 7), "02월 01일 05시 07분");
+    EXPECT_EQ(LocalDateText(86400 * 31 + 3600 * 5 + 60 * 7), "02월 01일 05시 07분");
     if (oldZone) {
         setenv("TZ", saved.c_str(), 1);
     } else {

@@ -231,12 +231,14 @@ public:
         calls.push_back("skill drag " + std::to_string(kind) + " " + std::to_string(skillId) + " "
             + std::string(resName) + " " + std::to_string(level) + " " + std::to_string(slot));
     }
+    bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
     std::uint32_t monsterTarget = 0;
     std::string location;
     std::string mapName;
+    std::set<int> inventoryIds;
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };
