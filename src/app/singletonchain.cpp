@@ -7,6 +7,7 @@
 #include "appbase/errormsg.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "contents/clientworkpools.h"
 #include "gamedata/championmonstermgr.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildmgr.h"
@@ -27,7 +28,7 @@ constexpr unsigned kWorkerThreads = 2;
 
 bool CreateAsyncWorkMgr()
 {
-    return CAsyncWorkMgr::CreateInstance(kWorkerThreads);
+    return CAsyncWorkMgr::CreateInstance(kWorkerThreads, kClientWorkPools);
 }
 bool StartAsyncWorkMgr()
 {

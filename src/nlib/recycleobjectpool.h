@@ -47,7 +47,8 @@ public:
         NSyncObject guard(m_lock);
         const auto made = std::find_if(m_made.begin(), m_made.end(),
             [object](const std::unique_ptr<T>& mine) { return static_cast<NRecycleObject*>(mine.get()) == object; });
-        if (made != m_made.end()) {
+        // An object given back twice would be handed to two callers at once.
+        if (made != m_made.end() && std::find(m_free.begin(), m_free.end(), made->get()) == m_free.end()) {
             m_free.push_back(made->get());
         }
     }
