@@ -8,6 +8,7 @@
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
 #include "contents/clientworkpools.h"
+#include "contents/curlmgr.h"
 #include "gamedata/championmonstermgr.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildmgr.h"
@@ -94,6 +95,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CMapPropertyMgr::CreateInstance()", &CMapPropertyMgr::CreateInstance, &CMapPropertyMgr::DestroyInstance },
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "CVamelSystemMgr::CreateInstance()", &CVamelSystemMgr::CreateInstance, &CVamelSystemMgr::DestroyInstance },
+    { "CCURLMgr::CreateInstance()", &CCURLMgr::CreateInstance, &CCURLMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -115,6 +117,7 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CCURLMgr::DestroyInstance,
     &CVamelSystemMgr::DestroyInstance,
     &CMapPropertyMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,
