@@ -9,6 +9,7 @@
 #include "contents/asyncworkmgr.h"
 #include "contents/clientworkpools.h"
 #include "contents/curlmgr.h"
+#include "contents/whisperblockmgr.h"
 #include "gamedata/championmonstermgr.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildmgr.h"
@@ -99,6 +100,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
+    { "CWhisperBlockMgr::CreateInstance()", &CWhisperBlockMgr::CreateInstance, &CWhisperBlockMgr::DestroyInstance },
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
     { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
@@ -115,6 +117,7 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 };
 
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &CWhisperBlockMgr::DestroyInstance,
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
     &CCURLMgr::DestroyInstance,
