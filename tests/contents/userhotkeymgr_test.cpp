@@ -91,6 +91,16 @@ TEST_F(CUserHotkeyMgrTest, TheListHoldsDescribedUserHotkeysByTabThenSlot)
     }
     EXPECT_EQ(listed, (std::vector<std::string> { "0:0:10:7:jump", "0:2:12:7:sit", "1:0:20:7:wave", "1:1:21:7:bow" }))
         << "slot 1 of tab 0 has no description";
+
+    // A list that shrinks between the size and the index look-ups leaves its last slot
+    // without an index (-1), which is skipped.
+    SetOriginal("asked = 0; function GetOriginalHotKeyListSize(tab) if tab ~= 1 then return 0 end "
+                "asked = asked + 1; return asked == 1 and 3 or 2 end");
+    Calls();
+    Mgr().RebuildList();
+    ASSERT_EQ(Mgr().GetRecords().size(), 1u);
+    EXPECT_EQ(Mgr().GetRecords()[0].description, "jump");
+    EXPECT_EQ(Calls(), (std::vector<std::string> { "user,1,0", "user,1,1" }));
 }
 
 TEST_F(CUserHotkeyMgrTest, TheSaveCarriesHotkeysWhenChangedOrWhenTheServiceHeldNone)
