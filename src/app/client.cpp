@@ -47,6 +47,7 @@
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
 #include "resource/resmgr.h"
+#include "contents/userhotkeymgr.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -164,6 +165,9 @@ struct SClientStateLifetime {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         hooks.setNavigationBridge = [](CLuaBridge& lua) { g_NavigationMgr.LoadNaviData(lua); };
+        if (!hooks.userHotkeyMgr.create) { // a test's probe row stays
+            hooks.userHotkeyMgr = { &CUserHotkeyMgr::CreateInstance, &CUserHotkeyMgr::DestroyInstance };
+        }
         SetItemDataHooks(hooks);
         SetTableDataHooks(hooks);
         SetGuildDataHooks(hooks);

@@ -1,12 +1,12 @@
 #include "app/loginmodesetup.h"
 
 #include "appmode/modemgr.h"
-#include "contents/asyncworkmgr.h"
 #include "net/loginhooks.h"
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
+#include "nlib/asyncworkmgr.h"
 
 #include <memory>
 
@@ -28,11 +28,7 @@ void InstallLoginMode(UIWindowMgr& windows)
 {
     g_loginScreen = std::make_unique<CLoginScreenWindows>(windows);
     g_modeMgr.SetFactory(CModeMgr::kLoginMode, &MakeLoginMode);
-    LoginHooks().onFrame.Add(kBackgroundWorksStep, [] {
-        if (g_AsyncWorkMgr) {
-            g_AsyncWorkMgr->ProcessResponses(kWorksPerFrame);
-        }
-    });
+    LoginHooks().onFrame.Add(kBackgroundWorksStep, [] { ProcessClientWorks(kWorksPerFrame); });
 }
 
 void UninstallLoginMode()

@@ -11,12 +11,16 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <span>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // A write to a peer that left (a TLS write inside the HTTP library on a worker thread)
+    // must fail with an error, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::span<const char* const> args(argv + 1, argc - 1);
     // The crash dialog runs in a copy of this program started by a crashing one.
     if (plat::IsCrashDialogRequest(args)) {

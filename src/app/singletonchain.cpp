@@ -7,6 +7,9 @@
 #include "appbase/errormsg.h"
 #include "appbase/timescheduler.h"
 #include "contents/asyncworkmgr.h"
+#include "contents/clientworkpools.h"
+#include "contents/curlmgr.h"
+#include "contents/whisperblockmgr.h"
 #include "gamedata/championmonstermgr.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildmgr.h"
@@ -27,7 +30,7 @@ constexpr unsigned kWorkerThreads = 2;
 
 bool CreateAsyncWorkMgr()
 {
-    return CAsyncWorkMgr::CreateInstance(kWorkerThreads);
+    return CAsyncWorkMgr::CreateInstance(kWorkerThreads, kClientWorkPools);
 }
 bool StartAsyncWorkMgr()
 {
@@ -93,9 +96,11 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CMapPropertyMgr::CreateInstance()", &CMapPropertyMgr::CreateInstance, &CMapPropertyMgr::DestroyInstance },
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "CVamelSystemMgr::CreateInstance()", &CVamelSystemMgr::CreateInstance, &CVamelSystemMgr::DestroyInstance },
+    { "CCURLMgr::CreateInstance()", &CCURLMgr::CreateInstance, &CCURLMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
+    { "CWhisperBlockMgr::CreateInstance()", &CWhisperBlockMgr::CreateInstance, &CWhisperBlockMgr::DestroyInstance },
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
     { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
@@ -112,8 +117,10 @@ constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
 };
 
 constexpr SingletonDestroy kShutdownDestroyOrder[] = {
+    &CWhisperBlockMgr::DestroyInstance,
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CCURLMgr::DestroyInstance,
     &CVamelSystemMgr::DestroyInstance,
     &CMapPropertyMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,

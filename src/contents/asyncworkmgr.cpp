@@ -25,11 +25,13 @@ bool CAsyncWorkMgr::CreateInstance(unsigned workerCount, std::span<const SAsyncW
         return false;
     }
     g_AsyncWorkMgr = made.release();
+    RegisterClientWorkMgr(g_AsyncWorkMgr);
     return true;
 }
 
 void CAsyncWorkMgr::DestroyInstance()
 {
+    RegisterClientWorkMgr(nullptr);
     delete g_AsyncWorkMgr;
     g_AsyncWorkMgr = nullptr;
 }

@@ -2,9 +2,12 @@
 
 #include "contents/asyncworkrecycleobjectpoolmgr.h"
 #include "nlib/asyncworkmgr.h"
+#include "nlib/asyncworkptr.h"
+#include "platform/clock.h"
 
 #include <memory>
 #include <span>
+#include <utility>
 
 class CAsyncWorkMgr;
 extern CAsyncWorkMgr* g_AsyncWorkMgr;
@@ -16,10 +19,9 @@ struct SAsyncWorkRegistryHolder {
 };
 
 // CAsyncWorkMgr is the client's one background work manager: the generic manager with the
-// registry of the client's work pools. The web-service features hand their work classes to
-// CreateInstance at start-up and take their works from GetWorkRegistry(); until a feature
-// does, the registry has no pools and the workers stay idle. Main thread only, apart from
-// what the workers do.
+// registry of the client's work pools. Start-up hands it the pool table; the web-service
+// features make their requests through Request, and the modes complete the finished works
+// through ProcessClientWorks. Main thread only, apart from what the workers do.
 class CAsyncWorkMgr : private SAsyncWorkRegistryHolder, public NAsyncWorkMgr {
 public:
     // Creates the one manager with that many workers (start-up passes 2) and a pool for each
@@ -31,6 +33,23 @@ public:
     static void DestroyInstance();
 
     NRecycleObjectPoolMgr* GetWorkRegistry() const { return registry.get(); }
+
+    // Takes a work of the named pool, fills it with SetRequest(args...), keys it with the
+    // current millisecond (two requests of one millisecond never run side by side) and posts
+    // it. False, with nothing posted, when the pool does not exist, could make no work or
+    // holds works of another class.
+    template <class Work, class... Args> bool Request(const char* poolName, Args&&... args)
+    {
+        NAsyncWorkPtr handle(GetWorkRegistry(), poolName);
+        auto* work = dynamic_cast<Work*>(handle.Get());
+        if (!work) {
+            return false;
+        }
+        work->SetRequest(std::forward<Args>(args)...);
+        work->SetWorkKey(plat::Ms32());
+        PostRequest(std::move(handle));
+        return true;
+    }
 
 private:
     CAsyncWorkMgr(unsigned workerCount, std::span<const SAsyncWorkPoolKind> workPools);

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-// One work class of the client: the pool name its objects carry, and how to make its pool.
+// One work class of the client: the pool name its objects carry, and how to make its pool
+// (null while the class does not exist: the name then has no pool).
 struct SAsyncWorkPoolKind {
     const char* poolName;
     std::unique_ptr<NRecycleObjectPoolInter> (*makePool)();

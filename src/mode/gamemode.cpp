@@ -252,7 +252,7 @@ void CGameMode::OnInit(const char* worldName)
     }
     g_clientState.ClearMailAttachments();
     ResetWorldState();
-    // The whisper block list asks the map server again with the chat commands' issue.
+    RefuseBlockedWhispersAgain();
     ResetFrameClock();
     if (g_clientState.GetOptionValue("autoChatSave", 0) != 0
         && g_clientState.IsPrivilegedFeature(kAutoChatSavePrivilege)) {

@@ -1371,6 +1371,9 @@ public:
     // Carries out a typed chat command by its id (0..249; 0 and 50 plain chat) with up to three
     // argument texts (null: three empty ones). Game-mode message 42 calls it.
     void ExecuteChatCommand(int id, const std::array<std::string, 3>* arguments);
+    // At map entry: asks the map server to refuse whispers from each blocked name again
+    // (command 18 in the list's order; names the field cannot hold stay local).
+    void RefuseBlockedWhispersAgain();
     // Sends the pending chat text to public, party, guild, clan or battlefield chat.
     void RoutePlainChat(int id);
     // The commands sent as packets directly, the window and service commands, and the ones

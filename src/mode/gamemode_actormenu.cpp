@@ -7,6 +7,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
@@ -115,8 +116,8 @@ void CGameMode::OpenActorMenu(const SPickRecord* pick, bool suppress)
     const bool restrictedServer = GetServerKind() == kActorMenuRestrictedServer;
     const bool inParty = std::ranges::any_of(
         g_clientState.m_partyList, [&](const SMemberInfo& member) { return member.m_name == name; });
-    const bool blocked = std::ranges::find(g_clientState.m_whisperBlockList, name)
-        != g_clientState.m_whisperBlockList.end();
+    const auto& isBlocked = GameModeHooks().isWhisperBlocked;
+    const bool blocked = isBlocked && isBlocked(name);
     const int ownGuild = g_GuildInfo.m_guildId;
 
     std::vector<ActorMenuEntry> rows;

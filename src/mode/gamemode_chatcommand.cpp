@@ -332,6 +332,18 @@ void CGameMode::RoutePlainChat(int id)
     SendMsg(party && hasMembers ? GMSG_SEND_PARTY_CHAT : guild ? GMSG_SEND_GUILD_CHAT : GMSG_SEND_PUBLIC_CHAT);
 }
 
+void CGameMode::RefuseBlockedWhispersAgain()
+{
+    const auto& names = GameModeHooks().whisperBlockNames;
+    if (!names) {
+        return;
+    }
+    for (const std::string& name : names()) {
+        const std::array<std::string, 3> arguments { name, {}, {} };
+        ExecuteChatCommand(18, &arguments);
+    }
+}
+
 bool CGameMode::SendChatCommandPacket(int id, const std::array<std::string, 3>& args)
 {
     const auto withByte = [this](std::uint16_t packetId, std::uint8_t value) {
@@ -346,7 +358,10 @@ bool CGameMode::SendChatCommandPacket(int id, const std::array<std::string, 3>& 
         withByte(0x00D0, id == 16 ? 0 : 1);
         blockRequestPending = 1;
         if (id == 17) {
-            g_clientState.m_whisperBlockList.clear();
+            if (const auto& clear = GameModeHooks().clearWhisperBlocks) {
+                clear();
+            }
+            g_clientState.m_play.blockedAids.clear();
         }
         return true;
     case 18:

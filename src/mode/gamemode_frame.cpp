@@ -15,6 +15,7 @@
 #include "gamedata/replayflag.h"
 #include "mode/gamemodehost.h"
 #include "net/replaymgr.h"
+#include "nlib/asyncworkmgr.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "resource/resmgr.h"
@@ -32,6 +33,7 @@ constexpr int kReplayEndWindowMsg = 35;
 constexpr float kTimedSoundRange = 250.0f;
 constexpr std::uint32_t kDragIconColor = 0xFAFFFFFFu;
 constexpr std::uint32_t kScreenFlags = 0x201;
+constexpr unsigned kBackgroundWorksPerFrame = 1000;
 
 // Marks a section as entered for the time of a scope.
 class CSectionScope {
@@ -78,7 +80,7 @@ void CGameMode::OnUpdate()
         if (g_GuildMgr) {
             g_GuildMgr->ProcessEmblemRequests();
         }
-        // The background works complete through the schedules' own step.
+        ProcessClientWorks(kBackgroundWorksPerFrame);
         ProcessInput();
         FollowCharacter();
         PlayTimedSounds();

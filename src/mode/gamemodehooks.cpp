@@ -7,7 +7,7 @@ namespace {
 SGameModeHooks s_hooks;
 
 // Catches a member added without its row in ListGameModeHooks.
-static_assert(sizeof(SGameModeHooks) == 24 * sizeof(std::function<void()>) + 2 * sizeof(void*));
+static_assert(sizeof(SGameModeHooks) == 26 * sizeof(std::function<void()>) + 2 * sizeof(void*));
 
 } // namespace
 
@@ -48,6 +48,8 @@ std::vector<SHookMemberState> ListGameModeHooks(const SGameModeHooks& hooks)
         { "addWhisperBlock", bool(hooks.addWhisperBlock) },
         { "removeWhisperBlock", bool(hooks.removeWhisperBlock) },
         { "isWhisperBlocked", bool(hooks.isWhisperBlocked) },
+        { "clearWhisperBlocks", bool(hooks.clearWhisperBlocks) },
+        { "whisperBlockNames", bool(hooks.whisperBlockNames) },
         { "navigateBrowser", bool(hooks.navigateBrowser) },
         { "toggleBrowserAddressBar", bool(hooks.toggleBrowserAddressBar) },
     };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct SGameModeHooks {
 
     // Whispers: the name is on the player's whisper block list. Unset: no name is blocked.
     std::function<bool(std::string_view name)> isWhisperBlocked;
+    // Empties the whisper block list; its names in order. Unset: there is no list.
+    std::function<void()> clearWhisperBlocks;
+    std::function<std::vector<std::string>()> whisperBlockNames;
 
     // The embedded browser: shows a typed address, or shows or hides its address bar. Unset:
     // there is no embedded browser (addresses open in the system's browser).

@@ -7,6 +7,22 @@
 
 #include <new>
 
+namespace {
+NAsyncWorkMgr* s_clientWorkMgr = nullptr;
+} // namespace
+
+void RegisterClientWorkMgr(NAsyncWorkMgr* manager)
+{
+    s_clientWorkMgr = manager;
+}
+
+void ProcessClientWorks(unsigned maxCount)
+{
+    if (s_clientWorkMgr) {
+        s_clientWorkMgr->ProcessResponses(maxCount);
+    }
+}
+
 NAsyncWorkMgr::NAsyncWorkMgr(unsigned workerCount)
     : m_workerCount(workerCount)
 {

@@ -50,3 +50,10 @@ private:
     std::unique_ptr<NAsyncWorkResponseQueue> m_responses;
     std::vector<std::unique_ptr<NAsyncWorkThread>> m_workers;
 };
+
+// The client's manager whose finished works the modes complete once a frame; set while it
+// exists (its owner registers and clears it), null otherwise.
+void RegisterClientWorkMgr(NAsyncWorkMgr* manager);
+// Completes up to maxCount finished works of the registered manager on the calling (main)
+// thread; nothing without one.
+void ProcessClientWorks(unsigned maxCount);

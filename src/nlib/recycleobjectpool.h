@@ -4,11 +4,11 @@
 #include "nlib/recycleobjectpoolinter.h"
 #include "nlib/syncobject.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 // NRecycleObjectPool makes and recycles objects of one class T (default-constructible,
@@ -29,7 +29,12 @@ public:
         T* object = nullptr;
         if (m_free.size() < m_reuseThreshold) {
             try {
-                m_made.push_back(std::make_unique<T>());
+                auto made = std::make_unique<T>();
+                m_made.reserve(m_made.size() + 1);
+                m_isFree.reserve(m_made.size() + 1);
+                m_index.emplace(made.get(), m_made.size());
+                m_isFree.push_back(false);
+                m_made.push_back(std::move(made));
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }
@@ -37,6 +42,7 @@ public:
         } else {
             object = m_free.front();
             m_free.pop_front();
+            m_isFree[m_index.find(object)->second] = false;
         }
         object->Reset();
         return object;
@@ -45,11 +51,13 @@ public:
     void Free(NRecycleObject* object) override
     {
         NSyncObject guard(m_lock);
-        const auto made = std::find_if(m_made.begin(), m_made.end(),
-            [object](const std::unique_ptr<T>& mine) { return static_cast<NRecycleObject*>(mine.get()) == object; });
-        if (made != m_made.end()) {
-            m_free.push_back(made->get());
+        const auto made = m_index.find(object);
+        // An object given back twice would be handed to two callers at once.
+        if (made == m_index.end() || m_isFree[made->second]) {
+            return;
         }
+        m_free.push_back(m_made[made->second].get());
+        m_isFree[made->second] = true;
     }
 
     std::size_t GetFreeCount() const
@@ -66,6 +74,8 @@ public:
 private:
     mutable NCriticalSection m_lock;
     const std::size_t m_reuseThreshold;
-    std::vector<std::unique_ptr<T>> m_made;
+    std::vector<std::unique_ptr<T>> m_made; // in the order made
+    std::unordered_map<const NRecycleObject*, std::size_t> m_index; // into m_made
+    std::vector<bool> m_isFree; // by index into m_made
     std::deque<T*> m_free; // oldest first
 };

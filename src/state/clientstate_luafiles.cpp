@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "state/clientstatehooks.h"
 #include "state/luabulkcall.h"
+#include "state/userkeysfile.h"
 
 #include <string>
 
@@ -62,7 +63,7 @@ void CClientState::LoadLuaFiles()
     if (!plat::IsFolder("data") && !plat::IsRegularFile("data")) {
         plat::CreateFolderPath("data");
     }
-    RunLocal(lua, "SaveData\\UserKeys");
+    RunLocal(lua, kUserKeysFile);
     ResetTheHotKeys();
     RunData(lua,
         { "Lua Files\\Emotion\\EmotionList_F", "Lua Files\\Emotion\\EmotionList", "Lua Files\\DataInfo\\NPCIdentity",

@@ -8,6 +8,10 @@
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "contents/curlmgr.h"
+#include "contents/whisperblockmgr.h"
+#include "mode/gamemodehooks.h"
+#include "nlib/messagemgr.h"
 #include "net/packetidsequence.h"
 #include "net/reassemblypacketmgr.h"
 #include "net/replayfilelist.h"
@@ -367,6 +371,34 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 
 // The recorder starts idle, records the client state's and the route guide's snapshots, and
 // shut-down closes a recording that is still running so that it reads as closed.
+TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHooks)
+{
+    std::vector<std::string> names;
+    for (const SSingletonStep& step : SingletonChain()) {
+        names.emplace_back(step.name);
+    }
+    const auto at = [&names](std::string_view name) { return std::ranges::find(names, name) - names.begin(); };
+    EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("NMessageMgr::CreateInstance()"));
+    EXPECT_EQ(at("InstanceCAsyncWorkMgr()->Start()") + 1, at("CWhisperBlockMgr::CreateInstance()"));
+    ASSERT_LT(at("CWhisperBlockMgr::CreateInstance()"), std::ssize(names));
+    const std::span<const SingletonDestroy> order = ShutdownDestroyOrder();
+    EXPECT_EQ(order[0], &CWhisperBlockMgr::DestroyInstance);
+    EXPECT_EQ(order[1], &CAsyncWorkMgr::DestroyInstance);
+    const auto message = std::ranges::find(order, &NMessageMgr::DestroyInstance);
+    ASSERT_NE(message, order.end());
+    EXPECT_EQ(*(message + 1), &CCURLMgr::DestroyInstance);
+
+    ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
+    EXPECT_NE(g_CURLMgr, nullptr);
+    ASSERT_TRUE(GameModeHooks().isWhisperBlocked);
+    GameModeHooks().addWhisperBlock("Pest");
+    EXPECT_TRUE(g_WhisperBlockMgr->IsBlocked("Pest"));
+    DestroySingletons(EarlyShutdownDestroyOrder());
+    DestroySingletons(ShutdownDestroyOrder());
+    EXPECT_EQ(g_CURLMgr, nullptr);
+    EXPECT_FALSE(GameModeHooks().isWhisperBlocked);
+}
+
 TEST(SingletonChain, TheReplayManagerStartsIdleWithItsSnapshotProducers)
 {
     TempInstallRoot root;

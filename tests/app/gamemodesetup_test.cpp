@@ -43,8 +43,8 @@ const std::set<std::string_view> kGameModeHooksNotBuilt = {
     // Windows and managers that do not exist: the other player's shop window, the entry queue,
     // the party booking list, the general confirmation box, the embedded browser.
     "openOtherShopOwner", "entryQueue", "partyBooking", "confirm", "navigateBrowser", "toggleBrowserAddressBar",
-    // A whisper block list kept apart from the client state's.
-    "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked",
+    // The whisper block list sets its own members in its start-up row.
+    "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };
 
 std::vector<std::string>* s_probeLog = nullptr;

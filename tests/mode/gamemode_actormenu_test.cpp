@@ -70,7 +70,6 @@ protected:
         SetPrivileged(false);
         g_clientState.m_partyFlagByte = 0;
         g_clientState.m_partyList.clear();
-        g_clientState.m_whisperBlockList.clear();
         g_clientState.m_ownUnitIds = { -1, -1, -1, -1 };
         g_clientState.m_petAid = 0;
         SetGameModeHooks({});
@@ -181,7 +180,9 @@ TEST_F(GameModeActorMenuTest, APlayersEntriesFollowItsStateAndTheOwnAccount)
     g_clientState.m_partyList.push_back(member);
     EXPECT_EQ(Open(), (std::vector<std::int32_t> { 42, 4, 20, 10, 58, 12 }));
     // A blocked name offers lifting the block.
-    g_clientState.m_whisperBlockList.push_back("alice");
+    SGameModeHooks hooks;
+    hooks.isWhisperBlocked = [](std::string_view name) { return name == "alice"; };
+    SetGameModeHooks(hooks);
     EXPECT_EQ(Open().back(), 13);
     // A privileged account gets the administration entries in their places.
     SetPrivileged(true);

@@ -41,7 +41,8 @@ protected:
         ChatCmdInfo().serviceType = 0;
         g_clientState.m_chatChannel = 0;
         g_clientState.m_partyList.clear();
-        g_clientState.m_whisperBlockList.clear();
+        g_clientState.m_play.blockedAids.clear();
+        SetGameModeHooks({});
         g_clientState.m_equipOpenSwitch = 0;
         g_clientState.m_secondSettingSwitch = 0;
         g_GuildInfo.m_guildId = 0;
@@ -232,13 +233,20 @@ TEST_F(GameModeChatCommandTest, BlockRequestsWaitForAnAnswerOnlyWhenSent)
     EXPECT_EQ(mode->blockRequestPending, 1);
     EXPECT_EQ(mode->lastBlockName, "alice");
 
-    g_clientState.m_whisperBlockList = { "alice", "bob" };
+    // "/inall" empties the block list and the blocked accounts; "/exall" keeps them.
+    std::vector<std::string> blockList { "alice", "bob" };
+    SGameModeHooks hooks;
+    hooks.clearWhisperBlocks = [&blockList] { blockList.clear(); };
+    SetGameModeHooks(hooks);
+    g_clientState.m_play.blockedAids = { 7, 9 };
     mode->blockRequestPending = 0;
     Run(16);
     EXPECT_EQ(mode->blockRequestPending, 1);
-    EXPECT_EQ(g_clientState.m_whisperBlockList.size(), 2u);
+    EXPECT_EQ(blockList.size(), 2u);
+    EXPECT_EQ(g_clientState.m_play.blockedAids.size(), 2u);
     Run(17);
-    EXPECT_TRUE(g_clientState.m_whisperBlockList.empty());
+    EXPECT_TRUE(blockList.empty());
+    EXPECT_TRUE(g_clientState.m_play.blockedAids.empty());
 }
 
 TEST_F(GameModeChatCommandTest, WindowCommandsAndMacros)

@@ -182,6 +182,25 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 1u);
 }
 
+TEST_F(GameModeTest, EnteringAMapAsksTheServerToRefuseEachBlockedNameAgain)
+{
+    SGameModeHooks hooks;
+    hooks.whisperBlockNames = [] { return std::vector<std::string> { "Al", "Alice", std::string(25, 'n') }; };
+    SetGameModeHooks(hooks);
+    Enter("yuno.rsw");
+    SetGameModeHooks({});
+    ASSERT_FALSE(mode->LoadFailed());
+    std::vector<std::string> refusals;
+    for (const std::string& line : host.log) {
+        if (line.starts_with("send CF 00 ")) {
+            refusals.push_back(line.substr(11, 14));
+        }
+    }
+    EXPECT_EQ(refusals, (std::vector<std::string> { "41 6C 00 00 00", "41 6C 69 63 65" }))
+        << "in the list's order; a name of 25 bytes stays local";
+    mode->OnExit();
+}
+
 TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
 {
     g_clientState.m_firstMapAfterLogin = true;

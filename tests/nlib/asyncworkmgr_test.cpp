@@ -124,6 +124,34 @@ TEST_F(NAsyncWorkMgrTest, ProcessResponsesCompletesAtMostTheMaximum)
     EXPECT_EQ(m_registry.probes.GetFreeCount(), 3u);
 }
 
+TEST_F(NAsyncWorkMgrTest, TheClientDrainCompletesAThousandAFrameOfTheRegisteredManager)
+{
+    NAsyncWorkMgr manager(2);
+    ASSERT_TRUE(manager.Start());
+    constexpr int kFinished = 1500;
+    for (int label = 0; label < kFinished; ++label) {
+        Post(manager, static_cast<std::uint64_t>(label) + 1, label);
+    }
+    for (int spins = 0; spins < 10000 && m_record.started.load() < kFinished; ++spins) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    manager.Stop();
+    ASSERT_EQ(m_record.started.load(), kFinished);
+
+    ProcessClientWorks(1000);
+    EXPECT_EQ(Completed(), 0u) << "no manager registered";
+    RegisterClientWorkMgr(&manager);
+    ProcessClientWorks(0);
+    EXPECT_EQ(Completed(), 0u);
+    ProcessClientWorks(1000);
+    EXPECT_EQ(Completed(), 1000u);
+    ProcessClientWorks(1000);
+    EXPECT_EQ(Completed(), 1500u);
+    ProcessClientWorks(1000);
+    RegisterClientWorkMgr(nullptr);
+    EXPECT_EQ(m_registry.probes.GetFreeCount(), 1500u);
+}
+
 TEST_F(NAsyncWorkMgrTest, DestroyingWithWorksLeftGivesThemBackWithoutExecuteOrComplete)
 {
     std::vector<ProbeWork*> works;

@@ -27,6 +27,43 @@ TEST(NRecycleObjectPool, MakesWhileFewAreFreeThenReusesTheOldestAndResetsEachTim
     EXPECT_EQ(pool.GetFreeCount(), 1u) << "an object the pool did not make is ignored";
 }
 
+TEST(NRecycleObjectPool, AlternatesTwoObjectsAndMakesAFourthWhenThreeCameBack)
+{
+    NRecycleObjectPool<ProbeWork> pool(2);
+    NRecycleObject* a = pool.Alloc();
+    pool.Free(a);
+    NRecycleObject* b = pool.Alloc();
+    EXPECT_NE(b, a);
+    pool.Free(b);
+    EXPECT_EQ(pool.Alloc(), a);
+    pool.Free(a);
+    EXPECT_EQ(pool.Alloc(), b);
+    NRecycleObject* c = pool.Alloc();
+    pool.Free(b);
+    pool.Free(c);
+    EXPECT_EQ(pool.Alloc(), a);
+    EXPECT_EQ(pool.Alloc(), b);
+    NRecycleObject* d = pool.Alloc();
+    EXPECT_TRUE(d != a && d != b && d != c) << "only C was left free, fewer than two";
+    EXPECT_EQ(pool.GetMadeCount(), 4u);
+}
+
+TEST(NRecycleObjectPool, IgnoresNullForeignAndSecondGiveBacks)
+{
+    NRecycleObjectPool<ProbeWork> pool(2);
+    NRecycleObject* mine = pool.Alloc();
+    ProbeWork stranger;
+    pool.Free(mine);
+    for (NRecycleObject* given : { static_cast<NRecycleObject*>(nullptr), static_cast<NRecycleObject*>(&stranger), mine }) {
+        pool.Free(given);
+        EXPECT_EQ(pool.GetFreeCount(), 1u) << given;
+    }
+    NRecycleObject* other = pool.Alloc();
+    pool.Free(other);
+    EXPECT_EQ(pool.Alloc(), mine);
+    EXPECT_NE(pool.Alloc(), mine) << "a work given back twice is handed out once";
+}
+
 TEST(NAsyncWorkPtr, GivesItsWorkBackOnceAndMovesLeaveEmptyHandles)
 {
     ProbeRegistry registry;

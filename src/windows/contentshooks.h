@@ -1,0 +1,17 @@
+#pragma once
+
+// What the windows reach of the web-service contents above them. Each interface is set by
+// the manager that implements it while that manager exists; null means it does not.
+
+// The user hotkeys' change count: the hotkey window raises it when the player confirms
+// changed hotkeys, so the account-bound save carries them.
+class IUserHotkeyChanges {
+public:
+    virtual void Bump() = 0;
+
+protected:
+    ~IUserHotkeyChanges() = default;
+};
+
+void SetUserHotkeyChanges(IUserHotkeyChanges* changes);
+IUserHotkeyChanges* UserHotkeyChanges();
