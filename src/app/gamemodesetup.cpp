@@ -25,6 +25,7 @@
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -33,6 +34,7 @@
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
+#include "windows/uinormalmb.h"
 #include "world/worldobjectfactory.h"
 
 #include <memory>
@@ -152,6 +154,9 @@ void InstallGameMode(UIWindowMgr& windows)
     state.findActor = &FindWorldActor;
     state.actorName = &GameModeActorName;
     SetClientStateHooks(state);
+    SGameModeHooks modeHooks = GameModeHooks();
+    modeHooks.confirm = &UINormalMB::ShowConfirmation;
+    SetGameModeHooks(std::move(modeHooks));
 }
 
 void UninstallGameMode()
@@ -177,6 +182,9 @@ void UninstallGameMode()
     state.findActor = nullptr;
     state.actorName = nullptr;
     SetClientStateHooks(state);
+    SGameModeHooks modeHooks = GameModeHooks();
+    modeHooks.confirm = nullptr;
+    SetGameModeHooks(std::move(modeHooks));
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

@@ -24,8 +24,8 @@ const std::set<std::string_view> kGameModeHooksNotBuilt = {
     // The own status-icon display, which the scripted routines draw.
     "rebuildOwnStatusIcons",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,
-    // the party booking list, the general confirmation box, the embedded browser.
-    "openOtherShopOwner", "entryQueue", "partyBooking", "confirm", "navigateBrowser", "toggleBrowserAddressBar",
+    // the party booking list, the embedded browser.
+    "openOtherShopOwner", "entryQueue", "partyBooking", "navigateBrowser", "toggleBrowserAddressBar",
     // A whisper block list kept apart from the client state's.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked",
 };
@@ -82,6 +82,7 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_EQ(ClientStateHooks().worldFlag, nullptr);
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
+    EXPECT_FALSE(GameModeHooks().confirm);
     s_probeLog = nullptr;
 }
 
