@@ -27,9 +27,11 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodewindows.h"
+#include "mode/partybookinglistdata.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "resource/worldfile.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
@@ -44,6 +46,8 @@
 namespace {
 
 std::unique_ptr<CGameModeWindows> g_gameModeHost;
+// The booking answers' data over the client state's booking list.
+std::unique_ptr<CPartyBookingListData> g_partyBookingData;
 
 std::unique_ptr<CMode> MakeGameMode()
 {
@@ -156,6 +160,8 @@ void InstallGameMode(UIWindowMgr& windows)
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = &UINormalMB::ShowConfirmation;
+    g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
+    modeHooks.partyBooking = g_partyBookingData.get();
     SetGameModeHooks(std::move(modeHooks));
 }
 
@@ -184,7 +190,9 @@ void UninstallGameMode()
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = nullptr;
+    modeHooks.partyBooking = nullptr;
     SetGameModeHooks(std::move(modeHooks));
+    g_partyBookingData.reset();
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

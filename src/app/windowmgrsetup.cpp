@@ -12,6 +12,7 @@
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
+#include "state/partybookinglistwindow.h"
 #include "ui/uicandidatewnd.h"
 #include "ui/uicompositionwnd.h"
 #include "ui/uihotkeyguidewnd.h"
@@ -22,6 +23,7 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
@@ -56,6 +58,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int kPartyBookingListWnd = 169;
 
 std::unique_ptr<CModeWindowLink> g_modeWindowLink;
 std::unique_ptr<CWindowMgrInput> g_windowMgrInput;
@@ -222,6 +226,12 @@ bool CreateWindowMgr()
     stateHooks.notifyWindow = &NotifyStateWindow;
     stateHooks.redrawAll = [] { g_WindowMgr->RefreshItemWnds(); };
     stateHooks.refreshShortcutWnds = [] { g_WindowMgr->RefreshShortcutWnds(); };
+    stateHooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
+        g_WindowMgr->SendMsg(kChatLineMsg, text, color, kind, 0);
+    };
+    stateHooks.partyBookingListWindow = [] {
+        return dynamic_cast<IPartyBookingListWindow*>(g_WindowMgr->GetWindow(kPartyBookingListWnd));
+    };
     SetClientStateHooks(stateHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
@@ -241,6 +251,8 @@ void DestroyWindowMgr()
     stateHooks.notifyWindow = nullptr;
     stateHooks.redrawAll = nullptr;
     stateHooks.refreshShortcutWnds = nullptr;
+    stateHooks.addChatLine = nullptr;
+    stateHooks.partyBookingListWindow = nullptr;
     SetClientStateHooks(stateHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);
