@@ -31,6 +31,7 @@
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uiloadingwnd.h"
@@ -99,6 +100,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIEmotionListWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionListWnd(); } });
     windows.RegisterWindowClass(UIEmotionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionWnd(); } });
+    windows.RegisterWindowClass(
+        UIFriendOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIFriendOptionWnd(); } });
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
