@@ -26,14 +26,18 @@
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemodewindows.h"
+#include "mode/partybookinglistdata.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "resource/worldfile.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
+#include "windows/uinormalmb.h"
 #include "world/worldobjectfactory.h"
 
 #include <memory>
@@ -45,6 +49,8 @@ namespace {
 std::unique_ptr<CGameModeWindows> g_gameModeHost;
 // The primitives' view of the game mode; it answers "none" while no game mode runs.
 CPrimEnvAdapter g_primEnvAdapter;
+// The booking answers' data over the client state's booking list.
+std::unique_ptr<CPartyBookingListData> g_partyBookingData;
 
 std::unique_ptr<CMode> MakeGameMode()
 {
@@ -161,6 +167,11 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     SetClientStateHooks(state);
+    SGameModeHooks modeHooks = GameModeHooks();
+    modeHooks.confirm = &UINormalMB::ShowConfirmation;
+    g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
+    modeHooks.partyBooking = g_partyBookingData.get();
+    SetGameModeHooks(std::move(modeHooks));
 }
 
 void UninstallGameMode()
@@ -188,6 +199,11 @@ void UninstallGameMode()
     state.actorName = nullptr;
     state.sendGameModeMsg = nullptr;
     SetClientStateHooks(state);
+    SGameModeHooks modeHooks = GameModeHooks();
+    modeHooks.confirm = nullptr;
+    modeHooks.partyBooking = nullptr;
+    SetGameModeHooks(std::move(modeHooks));
+    g_partyBookingData.reset();
     SetActorStepHooks({});
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();

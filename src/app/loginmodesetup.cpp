@@ -7,6 +7,7 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "nlib/asyncworkmgr.h"
+#include "state/clientstate.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kBackgroundWorksStep = "CAsyncWorkMgr::ProcessResponses";
 constexpr unsigned kWorksPerFrame = 1000;
+constexpr const char* kPartyBookingResetStep = "CPartyBookingList::Reset";
 
 std::unique_ptr<CLoginScreenWindows> g_loginScreen;
 
@@ -29,11 +31,18 @@ void InstallLoginMode(UIWindowMgr& windows)
     g_loginScreen = std::make_unique<CLoginScreenWindows>(windows);
     g_modeMgr.SetFactory(CModeMgr::kLoginMode, &MakeLoginMode);
     LoginHooks().onFrame.Add(kBackgroundWorksStep, [] { ProcessClientWorks(kWorksPerFrame); });
+    // A new character-server session starts the booking list over; the booking window is
+    // closed by then.
+    LoginHooks().onCharServerConnect.Add(kPartyBookingResetStep, [] {
+        g_clientState.m_partyBookingList.Reset();
+        g_clientState.m_isPartyBookingWndOpen = 0;
+    });
 }
 
 void UninstallLoginMode()
 {
     LoginHooks().onFrame.Remove(kBackgroundWorksStep);
+    LoginHooks().onCharServerConnect.Remove(kPartyBookingResetStep);
     g_modeMgr.SetFactory(CModeMgr::kLoginMode, nullptr);
     g_loginScreen.reset();
 }

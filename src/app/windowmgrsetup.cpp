@@ -13,6 +13,7 @@
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
+#include "state/partybookinglistwindow.h"
 #include "ui/uicandidatewnd.h"
 #include "ui/uicompositionwnd.h"
 #include "ui/uihotkeyguidewnd.h"
@@ -23,6 +24,7 @@
 #include "ui/uiviewcamerainfownd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
+#include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
 #include "ui/windowmessages.h"
 #include "windows/uiautomessagewnd.h"
@@ -31,6 +33,7 @@
 #include "windows/uichatroomwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uiitemcollectionwnd.h"
@@ -69,6 +72,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int kPartyBookingListWnd = 169;
 
 std::unique_ptr<CModeWindowLink> g_modeWindowLink;
 std::unique_ptr<CWindowMgrInput> g_windowMgrInput;
@@ -140,6 +145,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIEmotionListWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionListWnd(); } });
     windows.RegisterWindowClass(UIEmotionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionWnd(); } });
+    windows.RegisterWindowClass(
+        UIFriendOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIFriendOptionWnd(); } });
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
@@ -286,6 +293,9 @@ bool CreateWindowMgr()
     stateHooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
         g_WindowMgr->SendMsg(kChatLineMsg, text, color, kind, 0);
     };
+    stateHooks.partyBookingListWindow = [] {
+        return dynamic_cast<IPartyBookingListWindow*>(g_WindowMgr->GetWindow(kPartyBookingListWnd));
+    };
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine
@@ -312,6 +322,7 @@ void DestroyWindowMgr()
     stateHooks.hasChatWnd = nullptr;
     stateHooks.sendChatWndTextMsg = nullptr;
     stateHooks.addChatLine = nullptr;
+    stateHooks.partyBookingListWindow = nullptr;
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine = nullptr;

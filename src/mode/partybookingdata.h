@@ -1,25 +1,10 @@
 #pragma once
 
+#include "state/partybookingentry.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
-
-// One party advertisement as the booking answers carry it (48 bytes on the wire): the booking
-// id, the advertiser's name, the registration time (seconds since 1970), the level, the map
-// (low byte its index in the region, high byte the region) and six wanted jobs, a negative one
-// an empty slot.
-struct SPartyBookingEntry {
-    static constexpr std::size_t kWireBytes = 48;
-    static constexpr std::size_t kJobCount = 6;
-
-    std::int32_t bookingId = 0;
-    std::string name;
-    std::int32_t registeredAt = 0;
-    std::int16_t level = 0;
-    std::uint16_t map = 0;
-    std::array<std::int16_t, kJobCount> wantedJobs {};
-};
 
 // The party booking list data that the booking windows show, as the map server's booking
 // answers change it. Its owner (the booking manager of the windows) registers it at start-up

@@ -23,6 +23,7 @@
 #include "state/elementalinfo.h"
 #include "state/guildstoragelog.h"
 #include "state/mercvalues.h"
+#include "state/partybookinglist.h"
 #include "state/ownstatusvalues.h"
 #include "state/petinfo.h"
 #include "state/petvalues.h"
@@ -1535,6 +1536,8 @@ public:
     // and the camera-information window.
     int m_isMemorialDunWndOpen = 0;
     int m_isPartyBookingWndOpen = 0;
+    // The party advertisements received and the booking alarm's filters.
+    CPartyBookingList m_partyBookingList;
     int m_isStoreSearchWndOpen = 0;
     int m_showCashShopIcon = 1;
     int m_showMileageWnd = 1;

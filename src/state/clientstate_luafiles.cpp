@@ -85,7 +85,7 @@ void CClientState::LoadLuaFiles()
             "Lua Files\\StateIcon\\EFSTIDs", "Lua Files\\StateIcon\\StateIconInfo",
             "Lua Files\\StateIcon\\StateIconInfo_F", "Lua Files\\StateIcon\\StateIconImgInfo",
             "lua files\\seekparty\\party_booking_config", "lua files\\seekparty\\party_booking_function" });
-    RunHook(hooks.readPartyBookingMapList, lua);
+    m_partyBookingList.LoadRegionTable(lua);
 
     RunLocal(lua, "System\\LuaFiles514\\OptionInfo");
     RunData(lua, { "Lua Files\\OptionInfo\\CmdInfo", "Lua Files\\OptionInfo\\OptionInfo_F" });

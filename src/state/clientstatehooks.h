@@ -21,6 +21,7 @@
 class CLuaBridge;
 class CSchedule;
 class IEntryQueueLink;
+class IPartyBookingListWindow;
 class ISkillFxLink;
 struct SItemInfo;
 
@@ -157,7 +158,6 @@ struct SClientStateHooks {
     void (*loadMannerWords)(const char* fileName) = nullptr;
     void (*loadItemTables)() = nullptr; // and frees the text buffers they kept
     // Subsystems that read their tables from the main Lua state.
-    void (*readPartyBookingMapList)(CLuaBridge& lua) = nullptr;
     void (*loadWorldViewData)(CLuaBridge& lua) = nullptr;
     void (*setNavigationBridge)(CLuaBridge& lua) = nullptr;
     // A top-level window of another program by its title (the setup program). Unset: none.
@@ -176,6 +176,8 @@ struct SClientStateHooks {
     void (*rebuildMemberWindows)() = nullptr;
     // A chat line through the window manager (kind 1 for notices), colour 0x00BBGGRR.
     void (*addChatLine)(std::string_view text, int kind, std::uint32_t color) = nullptr;
+    // The party booking list window (169) while it is open. Unset: it never is.
+    IPartyBookingListWindow* (*partyBookingListWindow)() = nullptr;
     // The item's full shown name. Unset: its item-id text.
     std::string (*itemFullName)(const SItemInfo& item) = nullptr;
     // The game mode's state icons and status panel (only while it exists).

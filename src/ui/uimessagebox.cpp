@@ -44,6 +44,19 @@ void UIMessageBox::ShowText(UITextViewer& viewer, std::string_view text, int wra
     viewer.SendMsg(nullptr, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(terminated.c_str()), wrap, 0, 0);
 }
 
+int UIMessageBox::AddPicture(UIWindow& box, const char* picture)
+{
+    auto* bitmap = new UIStaticBitmap;
+    int width = 0;
+    int height = 0;
+    TakeBitmapSize(picture, width, height);
+    bitmap->Create(width, height);
+    bitmap->Move(10, 22);
+    bitmap->SetBitmap(picture);
+    box.AddChild(bitmap);
+    return 10 + width;
+}
+
 void UIMessageBox::Setup(std::string_view text, int kind, bool defaultYes, std::uint32_t countdownMs,
     std::string_view title, int width, int height, int modal, const char* icon)
 {
@@ -53,18 +66,7 @@ void UIMessageBox::Setup(std::string_view text, int kind, bool defaultYes, std::
     Create(width, height);
     PlaceOnScreen(*this);
 
-    int textLeft = 0;
-    if (icon) {
-        auto* picture = new UIStaticBitmap;
-        int iconWidth = 0;
-        int iconHeight = 0;
-        TakeBitmapSize(icon, iconWidth, iconHeight);
-        picture->Create(iconWidth, iconHeight);
-        picture->Move(10, 22);
-        picture->SetBitmap(icon);
-        AddChild(picture);
-        textLeft = 10 + iconWidth;
-    }
+    const int textLeft = icon ? AddPicture(*this, icon) : 0;
     m_viewer = MakeViewer(*this, textLeft + 10, 22, width - textLeft - 20, height - 55);
     // The first text wraps by the box's width, 37 characters at 280 pixels.
     ShowText(*m_viewer, m_countdown.ShownText(), int(width / 7.5));
@@ -72,20 +74,20 @@ void UIMessageBox::Setup(std::string_view text, int kind, bool defaultYes, std::
     m_defaultButtonId = kind == kKindYesNo ? kNoButton : kCancelButton;
     switch (kind) {
     case kKindOk:
-        AddButton(kOkButton, width - 46, height - 24);
+        AddButton(*this, kOkButton, width - 46, height - 24);
         m_defaultButtonId = kOkButton;
         break;
     case kKindYesNo:
-        AddButton(kYesButton, width - 91, height - 24);
-        AddButton(kNoButton, width - 46, height - 24);
+        AddButton(*this, kYesButton, width - 91, height - 24);
+        AddButton(*this, kNoButton, width - 46, height - 24);
         m_defaultButtonId = defaultYes ? kYesButton : kNoButton;
         m_cancelButtonId = kNoButton;
         break;
     case kKindCancel:
-        AddButton(kCancelButton, width - 46, height - 24);
+        AddButton(*this, kCancelButton, width - 46, height - 24);
         break;
     case kKindOkLink: {
-        AddButton(kOkButton, width - 46, height - 24);
+        AddButton(*this, kOkButton, width - 46, height - 24);
         auto* link = new UITextButton;
         link->SetText(GetMsgString(kHomePageMsg), 0xF4934A, 0, 12, false, false);
         link->SetHoverColor(0xFF7864);
@@ -100,7 +102,7 @@ void UIMessageBox::Setup(std::string_view text, int kind, bool defaultYes, std::
     }
 }
 
-void UIMessageBox::AddButton(int id, int x, int y)
+void UIMessageBox::AddButton(UIWindow& box, int id, int x, int y)
 {
     const char* stem = id == kOkButton || id == kYesButton ? "유저인터페이스\\btn_ok" : "유저인터페이스\\btn_cancel";
     auto* button = new UIBitmapButton;
@@ -110,7 +112,7 @@ void UIMessageBox::AddButton(int id, int x, int y)
     button->Create(button->GetMaxWidth(), button->GetMaxHeight());
     button->Move(x, y);
     button->SetId(id);
-    AddChild(button);
+    box.AddChild(button);
 }
 
 void UIMessageBox::OnProcess()

@@ -60,9 +60,13 @@ public:
     static void PlaceOnScreen(UIFrameWnd& box);
     static UITextViewer* MakeViewer(UIWindow& box, int x, int y, int width, int height);
     static void ShowText(UITextViewer& viewer, std::string_view text, int wrap);
+    // The picture at (10, 22), at its bitmap's size, added as a child; the left edge it leaves
+    // for the text (10 + its width).
+    static int AddPicture(UIWindow& box, const char* picture);
+    // The OK (167, 170) or cancel (168, 171) button at its bitmaps' size, added as a child.
+    static void AddButton(UIWindow& box, int id, int x, int y);
 
 private:
-    void AddButton(int id, int x, int y);
 
     UITextViewer* m_viewer = nullptr; // a child
     CMsgBoxCountdown m_countdown;

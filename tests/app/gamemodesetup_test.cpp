@@ -5,8 +5,10 @@
 #include "effect/primenvadapter.h"
 #include "mode/gamemodehooks.h"
 #include "mode/handlerwindows.h"
+#include "net/loginhooks.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/partybookinglistwindow.h"
 #include "support/tempinstallroot.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
@@ -41,8 +43,8 @@ const std::set<std::string_view> kGameModeHooksNotBuilt = {
     // The own status-icon display, which the scripted routines draw.
     "rebuildOwnStatusIcons",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,
-    // the party booking list, the general confirmation box, the embedded browser.
-    "openOtherShopOwner", "entryQueue", "partyBooking", "confirm", "navigateBrowser", "toggleBrowserAddressBar",
+    // the embedded browser.
+    "openOtherShopOwner", "entryQueue", "navigateBrowser", "toggleBrowserAddressBar",
     // The whisper block list sets its own members in its start-up row.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };
@@ -59,6 +61,13 @@ public:
         return 0;
     }
     void OnInvalidate() override { s_probeLog->push_back("invalidate"); }
+};
+
+// The party booking list window as the booking list finds it.
+class BookingListProbe final : public UIWindow, public IPartyBookingListWindow {
+public:
+    bool MatchesFilter(const SPartyBookingEntry&) override { return true; }
+    void Refresh() override { }
 };
 
 TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
@@ -106,12 +115,30 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_FALSE(PrimEnv().ViewOfActor(5).has_value());
     EXPECT_EQ(PrimEnv().MapName(), "");
 
+
+    // The booking list finds its window by id, and a character-server connect resets it.
+    ASSERT_NE(state.partyBookingListWindow, nullptr);
+    EXPECT_EQ(state.partyBookingListWindow(), nullptr);
+    g_WindowMgr->RegisterWindowClass(169, { [](int) -> UIWindow* { return new BookingListProbe(); } });
+    UIWindow* bookingList = g_WindowMgr->MakeWindow(169);
+    ASSERT_NE(bookingList, nullptr);
+    EXPECT_EQ(state.partyBookingListWindow(), dynamic_cast<IPartyBookingListWindow*>(bookingList));
+    ASSERT_NE(state.addChatLine, nullptr);
+    g_clientState.m_partyBookingList.m_lastKey = 5;
+    g_clientState.m_isPartyBookingWndOpen = 1;
+    LoginHooks().onCharServerConnect.Run();
+    EXPECT_EQ(g_clientState.m_partyBookingList.m_lastKey, -1);
+    EXPECT_EQ(g_clientState.m_isPartyBookingWndOpen, 0);
+
     DestroyWindowMgr();
     EXPECT_EQ(dynamic_cast<CPrimEnvAdapter*>(&PrimEnv()), nullptr);
+    EXPECT_EQ(ClientStateHooks().partyBookingListWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().worldFlag, nullptr);
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
     EXPECT_EQ(ClientStateHooks().sendGameModeMsg, nullptr);
+    EXPECT_FALSE(GameModeHooks().confirm);
+    EXPECT_EQ(GameModeHooks().partyBooking, nullptr);
     s_probeLog = nullptr;
 }
 

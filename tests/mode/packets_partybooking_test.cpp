@@ -1,10 +1,16 @@
 #include "mode/gamemodehooks.h"
 #include "mode/handlerwindows.h"
+#include "gamedata/luabridge.h"
 #include "mode/partybookingdata.h"
+#include "mode/partybookinglistdata.h"
+#include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "state/partybookinglist.h"
 #include "shopbookingfixture.h"
 #include "ui/uiwindow.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -159,6 +165,51 @@ TEST_F(PartyBookingPacketsTest, ListChangesReachTheDataAndRedrawTheList)
     // Without booking data only the window redraws.
     SetGameModeHooks({});
     EXPECT_EQ(Run(ByteWriter().U16(0x080B).I32(99)), (std::vector<std::string> { "redraw" }));
+}
+
+// The list window (169) as the booking list asks it: every advertisement fits its search.
+class FittingListWindow final : public IPartyBookingListWindow {
+public:
+    bool MatchesFilter(const SPartyBookingEntry&) override { return true; }
+    void Refresh() override { }
+};
+FittingListWindow s_fittingListWindow;
+
+TEST_F(PartyBookingPacketsTest, TheAnswersReachTheClientStatesListThroughTheAdapter)
+{
+    CPartyBookingList list;
+    CLuaBridge lua;
+    ASSERT_TRUE(lua.Open());
+    ASSERT_EQ(luaL_dostring(lua.GetState(),
+                  "function queryRegionInfo(n) if n < 4 then return 0, 'r' .. n end end\n"
+                  "function queryMapInfo(r, m) if m <= 4 then return 0, 0, 'm' .. m, 0, 0, 0 end end\n"),
+        0);
+    list.LoadRegionTable(lua);
+    g_clientState.m_maxBaseLevel = 99;
+    CPartyBookingListData adapter(list);
+    SGameModeHooks hooks;
+    hooks.partyBooking = &adapter;
+    SetGameModeHooks(std::move(hooks));
+    SClientStateHooks stateHooks;
+    stateHooks.partyBookingListWindow = []() -> IPartyBookingListWindow* { return &s_fittingListWindow; };
+    SetClientStateHooks(stateHooks);
+    host.windowObjects[169] = &window;
+    host.existingWindows = { 169 };
+
+    Run(Search(1, 2, 0));
+    EXPECT_TRUE(list.m_listReceived);
+    ASSERT_EQ(list.Entries().size(), 3u) << "two advertisements and the more-row";
+    EXPECT_EQ(list.Entries().at(300).placeText, "r3 m4");
+    EXPECT_EQ(list.Entries().at(302).isMoreRow, 1);
+
+    ByteWriter inserted;
+    inserted.U16(0x0809);
+    Entry(inserted, 77, "Cy");
+    Run(inserted);
+    EXPECT_EQ(list.Pending().count(77), 1u) << "held back while further pages exist";
+    Run(ByteWriter().U16(0x080B).I32(77));
+    EXPECT_TRUE(list.Pending().empty());
+    SetClientStateHooks({});
 }
 
 } // namespace

@@ -127,7 +127,6 @@ protected:
         s_hookLog = &hookLog;
         SClientStateHooks hooks;
         hooks.serverType = [] { return s_serverType; };
-        hooks.readPartyBookingMapList = [](CLuaBridge&) { s_hookLog->push_back("party booking"); };
         hooks.loadWorldViewData = [](CLuaBridge&) { s_hookLog->push_back("world view"); };
         hooks.setNavigationBridge = [](CLuaBridge&) { s_hookLog->push_back("navigation"); };
         SetClientStateHooks(hooks);
@@ -191,6 +190,10 @@ TEST_F(LuaFiles, EveryScriptRunsInItsOrder)
         WriteScript(entry, entry == "D:Lua Files\\Agit\\AgitConfig_F" ? kNoTransparentItems : "");
     }
     WriteScript("D:Lua Files\\Common", std::string(kNoTransparentItems) + kSettingsReaders);
+    // One booking region with one map, read between the booking scripts and the options.
+    WriteScript("D:lua files\\seekparty\\party_booking_function",
+        "function queryRegionInfo(n) if n == 2 then return 0, 'R' end return 0, nil end\n"
+        "function queryMapInfo(r, m) if m == 1 then return 0, 0, 'map', 1, 2, 3 end return 0, 0, nil, 0, 0, 0 end\n");
     // The two hotkey resets run once the player's own keys are read, before the next script.
     WriteScript("D:Lua Files\\HotKey_v2",
         "function ResetTheHotKey(page, key, x, y) Resets = (Resets or '') .. #Order .. ':' .. key .. ' ' end\n");
@@ -200,7 +203,9 @@ TEST_F(LuaFiles, EveryScriptRunsInItsOrder)
     EXPECT_EQ(RecordedOrder(), kScriptOrder);
     EXPECT_EQ(state.m_useNewDrawOrder, 1);
     EXPECT_EQ(state.m_luaBridge->GetGlobalString("Resets"), "6:132 6:135 ");
-    EXPECT_EQ(hookLog, (std::vector<std::string> { "party booking", "navigation", "world view" }));
+    EXPECT_EQ(hookLog, (std::vector<std::string> { "navigation", "world view" }));
+    EXPECT_EQ(state.m_partyBookingList.Regions(),
+        (std::vector<SBookingRegion> { { "R", { { "map", 0x030201 } } } }));
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "state/partybookingentry.h"
+
+// The party booking list window (id 169) as the list asks it: whether an advertisement fits
+// its current search, and to show the list again. The window implements it.
+class IPartyBookingListWindow {
+public:
+    virtual bool MatchesFilter(const SPartyBookingEntry& entry) = 0;
+    virtual void Refresh() = 0;
+
+protected:
+    ~IPartyBookingListWindow() = default;
+};

@@ -1,0 +1,47 @@
+#include "windows/uijobiconbutton.h"
+
+#include "ui/uihost.h"
+#include "ui/uiimage.h"
+
+void UIJobIconButton::OnDraw()
+{
+    const std::string& name = CurrentBitmapName();
+    if (m_grey) {
+        DrawTintedBitmap(0, 0, 0, GetUIBitmap(name), true, false);
+    } else {
+        DrawBitmap(0, 0, GetUIBitmap(name), true);
+    }
+    const bool changed = !m_drawn || name != m_drawnName || m_grey != m_drawnGrey;
+    m_drawn = true;
+    m_drawnName = name;
+    m_drawnGrey = m_grey;
+    if (changed && GetParent()) {
+        GetParent()->Invalidate();
+    }
+}
+
+UIWindow* UIJobIconButton::ListWindow()
+{
+    return GetUIHost().GetWindow(kListWindowId);
+}
+
+void UIJobIconButton::OnLBtnDown(int x, int y)
+{
+    if (UIWindow* list = ListWindow()) {
+        list->OnLBtnDown(x + GetX(), y + GetY());
+    }
+}
+
+void UIJobIconButton::OnLBtnUp(int x, int y)
+{
+    if (UIWindow* list = ListWindow()) {
+        list->OnLBtnUp(x + GetX(), y + GetY());
+    }
+}
+
+void UIJobIconButton::OnRBtnUp(int x, int y)
+{
+    if (UIWindow* list = ListWindow()) {
+        list->OnRBtnUp(x + GetX(), y + GetY());
+    }
+}
