@@ -115,7 +115,6 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_FALSE(PrimEnv().ViewOfActor(5).has_value());
     EXPECT_EQ(PrimEnv().MapName(), "");
 
-
     // The booking list finds its window by id, and a character-server connect resets it.
     ASSERT_NE(state.partyBookingListWindow, nullptr);
     EXPECT_EQ(state.partyBookingListWindow(), nullptr);
