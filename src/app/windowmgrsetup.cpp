@@ -11,6 +11,7 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uicandidatewnd.h"
 #include "ui/uicompositionwnd.h"
@@ -27,6 +28,7 @@
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
+#include "windows/uichoosewnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
@@ -48,7 +50,9 @@
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
+#include "windows/uisaydialogwnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uistorepasswordinputwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -62,8 +66,29 @@ std::unique_ptr<CWindowMgrInput> g_windowMgrInput;
 
 // The window classes by window id. Every library that builds a window class adds its
 // registration here; an id without one makes no window.
+// The NPC conversation, its accept dialogs and the second-password key pads.
+void RegisterConversationWindows(UIWindowMgr& windows)
+{
+    windows.RegisterWindowClass(UISayDialogWnd::kWindowId, { [](int) -> UIWindow* { return new UISayDialogWnd(); } });
+    windows.RegisterWindowClass(UIChooseWnd::kWindowId, { [](int) -> UIWindow* { return new UIChooseWnd(); } });
+    windows.RegisterWindowClass(
+        UIChooseWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIChooseWarpWnd(); } });
+    // Each request of a key pad builds it for the server's seed: 199 enters the PIN, 200 edits it.
+    const auto setUpKeyPad = [](UIWindow& window, int windowId) {
+        if (auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(&window)) {
+            pad->SetupKeyPad(g_clientState.m_login.securityValue1);
+            pad->SetMode(windowId == UISecondPasswordEditWnd::kEditWindowId ? 1 : 0);
+        }
+    };
+    windows.RegisterWindowClass(UISecondPasswordInputWnd::kInputWindowId,
+        { .make = [](int) -> UIWindow* { return new UISecondPasswordInputWnd(); }, .onEveryRequest = setUpKeyPad });
+    windows.RegisterWindowClass(UISecondPasswordEditWnd::kEditWindowId,
+        { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterConversationWindows(windows);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

@@ -30,6 +30,7 @@ public:
     // Moves the window; its size and the screen's size for placing it. False without it.
     virtual bool GetWindowSize(int windowId, int& width, int& height) = 0;
     virtual void MoveWindow(int windowId, int x, int y) = 0;
+    virtual void ResizeWindow(int windowId, int width, int height) = 0;
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
 

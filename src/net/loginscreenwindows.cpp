@@ -97,6 +97,13 @@ void CLoginScreenWindows::MoveWindow(int windowId, int x, int y)
     }
 }
 
+void CLoginScreenWindows::ResizeWindow(int windowId, int width, int height)
+{
+    if (UIWindow* window = m_windows.GetWindow(windowId)) {
+        window->Resize(width, height);
+    }
+}
+
 int CLoginScreenWindows::ScreenWidth()
 {
     return m_windows.GetScreenWidth();

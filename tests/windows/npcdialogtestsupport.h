@@ -106,6 +106,15 @@ public:
         return 0;
     }
 
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const SLoginFlowBox& box : boxes) {
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
     UIWindow* mailWindow = nullptr;
     UIWindow* focus = nullptr;
     int focusRestores = 0;
