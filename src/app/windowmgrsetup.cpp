@@ -28,6 +28,7 @@
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
+#include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
@@ -66,13 +67,30 @@ std::unique_ptr<CWindowMgrInput> g_windowMgrInput;
 
 // The window classes by window id. Every library that builds a window class adds its
 // registration here; an id without one makes no window.
+// A window class made by its constructor alone.
+template <class Window> void RegisterPlainWindow(UIWindowMgr& windows, int windowId)
+{
+    windows.RegisterWindowClass(windowId, { [](int) -> UIWindow* { return new Window(); } });
+}
+
 // The NPC conversation, its accept dialogs and the second-password key pads.
 void RegisterConversationWindows(UIWindowMgr& windows)
 {
-    windows.RegisterWindowClass(UISayDialogWnd::kWindowId, { [](int) -> UIWindow* { return new UISayDialogWnd(); } });
-    windows.RegisterWindowClass(UIChooseWnd::kWindowId, { [](int) -> UIWindow* { return new UIChooseWnd(); } });
-    windows.RegisterWindowClass(
-        UIChooseWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIChooseWarpWnd(); } });
+    RegisterPlainWindow<UISayDialogWnd>(windows, UISayDialogWnd::kWindowId);
+    RegisterPlainWindow<UIChooseWnd>(windows, UIChooseWnd::kWindowId);
+    RegisterPlainWindow<UIChooseWarpWnd>(windows, UIChooseWarpWnd::kWindowId);
+    RegisterPlainWindow<UIChooseSellBuyWnd>(windows, UIChooseSellBuyWnd::kWindowId);
+    RegisterPlainWindow<UIExchangeAcceptWnd>(windows, UIExchangeAcceptWnd::kTradeWindowId);
+    RegisterPlainWindow<UIJoinPartyAcceptWnd>(windows, UIJoinPartyAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIJoinGuildAcceptWnd>(windows, UIJoinGuildAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIAllyGuildAcceptWnd>(windows, UIAllyGuildAcceptWnd::kWindowId);
+    RegisterPlainWindow<UICoupleAcceptWnd>(windows, UICoupleAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIBabyAcceptWnd>(windows, UIBabyAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIJoinFriendAcceptWnd>(windows, UIJoinFriendAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIBabyAcceptWnd2>(windows, UIBabyAcceptWnd2::kWindowId);
+    RegisterPlainWindow<UIStarPlaceAcceptWnd>(windows, UIStarPlaceAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIYourItemWnd>(windows, UIYourItemWnd::kWindowId);
+    RegisterPlainWindow<UIMixAcceptWnd>(windows, UIMixAcceptWnd::kWindowId);
     // Each request of a key pad builds it for the server's seed: 199 enters the PIN, 200 edits it.
     const auto setUpKeyPad = [](UIWindow& window, int windowId) {
         if (auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(&window)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SChatRoomInfo;
 
@@ -33,6 +34,12 @@ public:
     virtual void StopSnow() = 0;
     // The models draw with their ground colours instead of their light maps while set.
     virtual void SetNoLightMap(bool noLightMap) = 0;
+    // A replayed NPC window marks that the player talks to an NPC (of that id); without a game
+    // mode nothing is marked.
+    virtual void SetTalkingToNpc(std::uint32_t /*npcId*/) { }
+    // A replayed trade request remembers the name of the player who asked; without a game mode
+    // nothing is remembered.
+    virtual void SetTradePartnerName(std::string_view /*name*/) { }
 };
 
 // The registration point (null: none). The caller keeps ownership.

@@ -7,6 +7,7 @@
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/keypadshuffle.h"
+#include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uistorepasswordinputwnd.h"
@@ -27,6 +28,9 @@ TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
     EXPECT_NE(dynamic_cast<UISayDialogWnd*>(g_WindowMgr->MakeWindow(16)), nullptr);
     EXPECT_NE(dynamic_cast<UIChooseWnd*>(g_WindowMgr->MakeWindow(17)), nullptr);
     EXPECT_NE(dynamic_cast<UIChooseWarpWnd*>(g_WindowMgr->MakeWindow(39)), nullptr);
+    for (const int id : { 25, 32, 35, 70, 72, 104, 105, 109, 110, 119, 138, 163 }) {
+        EXPECT_NE(dynamic_cast<UIChooseSellBuyWnd*>(g_WindowMgr->MakeWindow(id)), nullptr) << id;
+    }
 
     struct SCase {
         int state;
