@@ -38,6 +38,7 @@
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimonsterinfownd.h"
@@ -79,6 +80,7 @@ void RegisterConversationWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UISayDialogWnd>(windows, UISayDialogWnd::kWindowId);
     RegisterPlainWindow<UIChooseWnd>(windows, UIChooseWnd::kWindowId);
     RegisterPlainWindow<UIChooseWarpWnd>(windows, UIChooseWarpWnd::kWindowId);
+    RegisterPlainWindow<UIMenuWnd>(windows, UIMenuWnd::kWindowId);
     RegisterPlainWindow<UIChooseSellBuyWnd>(windows, UIChooseSellBuyWnd::kWindowId);
     RegisterPlainWindow<UIExchangeAcceptWnd>(windows, UIExchangeAcceptWnd::kTradeWindowId);
     RegisterPlainWindow<UIJoinPartyAcceptWnd>(windows, UIJoinPartyAcceptWnd::kWindowId);
