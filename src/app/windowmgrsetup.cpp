@@ -45,6 +45,7 @@
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
+#include "windows/uinpceditdialogwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uiquitwnd.h"
@@ -81,6 +82,8 @@ void RegisterConversationWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIChooseWnd>(windows, UIChooseWnd::kWindowId);
     RegisterPlainWindow<UIChooseWarpWnd>(windows, UIChooseWarpWnd::kWindowId);
     RegisterPlainWindow<UIMenuWnd>(windows, UIMenuWnd::kWindowId);
+    RegisterPlainWindow<UINpcEditDialogWnd>(windows, UINpcEditDialogWnd::kWindowId);
+    RegisterPlainWindow<UINpcTextEditDialogWnd>(windows, UINpcTextEditDialogWnd::kTextWindowId);
     RegisterPlainWindow<UIChooseSellBuyWnd>(windows, UIChooseSellBuyWnd::kWindowId);
     RegisterPlainWindow<UIExchangeAcceptWnd>(windows, UIExchangeAcceptWnd::kTradeWindowId);
     RegisterPlainWindow<UIJoinPartyAcceptWnd>(windows, UIJoinPartyAcceptWnd::kWindowId);

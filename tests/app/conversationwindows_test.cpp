@@ -9,6 +9,8 @@
 #include "windows/keypadshuffle.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
+#include "windows/uimenuwnd.h"
+#include "windows/uinpceditdialogwnd.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uistorepasswordinputwnd.h"
 
@@ -28,6 +30,9 @@ TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
     EXPECT_NE(dynamic_cast<UISayDialogWnd*>(g_WindowMgr->MakeWindow(16)), nullptr);
     EXPECT_NE(dynamic_cast<UIChooseWnd*>(g_WindowMgr->MakeWindow(17)), nullptr);
     EXPECT_NE(dynamic_cast<UIChooseWarpWnd*>(g_WindowMgr->MakeWindow(39)), nullptr);
+    EXPECT_NE(dynamic_cast<UIMenuWnd*>(g_WindowMgr->MakeWindow(18)), nullptr);
+    EXPECT_NE(dynamic_cast<UINpcEditDialogWnd*>(g_WindowMgr->MakeWindow(56)), nullptr);
+    EXPECT_NE(dynamic_cast<UINpcTextEditDialogWnd*>(g_WindowMgr->MakeWindow(100)), nullptr);
     for (const int id : { 25, 32, 35, 70, 72, 104, 105, 109, 110, 119, 138, 163 }) {
         EXPECT_NE(dynamic_cast<UIChooseSellBuyWnd*>(g_WindowMgr->MakeWindow(id)), nullptr) << id;
     }

@@ -99,6 +99,9 @@ public:
         if (textValue1.contains(message)) {
             takeText(sent.value1);
         }
+        if (textValue2.contains(message)) {
+            takeText(sent.value2);
+        }
         if (textValue3.contains(message)) {
             takeText(sent.value3);
         }
@@ -122,6 +125,7 @@ public:
     std::vector<int> deletedIds;
     std::vector<int> madeIds;
     std::set<int> textValue1;
+    std::set<int> textValue2;
     std::set<int> textValue3;
     std::vector<SNpcModeMsg> modeMessages;
     std::vector<SLoginFlowChatLine> chatLines;
