@@ -14,6 +14,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uicandidatewnd.h"
+#include "ui/uicomboboxwnd.h"
 #include "ui/uicompositionwnd.h"
 #include "ui/uihotkeyguidewnd.h"
 #include "ui/uiillustwnd.h"
@@ -82,6 +83,8 @@ void RegisterConversationWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIChooseWnd>(windows, UIChooseWnd::kWindowId);
     RegisterPlainWindow<UIChooseWarpWnd>(windows, UIChooseWarpWnd::kWindowId);
     RegisterPlainWindow<UIMenuWnd>(windows, UIMenuWnd::kWindowId);
+    RegisterPlainWindow<UIComboBoxWnd>(windows, UIComboBoxWnd::kWindowId);
+    RegisterPlainWindow<UIComboBoxIDWnd>(windows, UIComboBoxIDWnd::kWindowId);
     RegisterPlainWindow<UINpcEditDialogWnd>(windows, UINpcEditDialogWnd::kWindowId);
     RegisterPlainWindow<UINpcTextEditDialogWnd>(windows, UINpcTextEditDialogWnd::kTextWindowId);
     RegisterPlainWindow<UIChooseSellBuyWnd>(windows, UIChooseSellBuyWnd::kWindowId);

@@ -5,6 +5,7 @@
 #include "resource/filemgr.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/uicomboboxwnd.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/keypadshuffle.h"
 #include "windows/uichoosesellbuywnd.h"
@@ -31,6 +32,8 @@ TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
     EXPECT_NE(dynamic_cast<UIChooseWnd*>(g_WindowMgr->MakeWindow(17)), nullptr);
     EXPECT_NE(dynamic_cast<UIChooseWarpWnd*>(g_WindowMgr->MakeWindow(39)), nullptr);
     EXPECT_NE(dynamic_cast<UIMenuWnd*>(g_WindowMgr->MakeWindow(18)), nullptr);
+    EXPECT_NE(dynamic_cast<UIComboBoxWnd*>(g_WindowMgr->MakeWindow(26)), nullptr);
+    EXPECT_NE(dynamic_cast<UIComboBoxIDWnd*>(g_WindowMgr->MakeWindow(260)), nullptr);
     EXPECT_NE(dynamic_cast<UINpcEditDialogWnd*>(g_WindowMgr->MakeWindow(56)), nullptr);
     EXPECT_NE(dynamic_cast<UINpcTextEditDialogWnd*>(g_WindowMgr->MakeWindow(100)), nullptr);
     for (const int id : { 25, 32, 35, 70, 72, 104, 105, 109, 110, 119, 138, 163 }) {
