@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -294,4 +297,34 @@ TEST_F(NpcConversation, ReplayStatesRoundTripAndStopAtBrokenBlocks)
         }
         EXPECT_EQ(joined, expected) << c.name;
     }
+}
+
+TEST_F(NpcConversation, MutatedReplayStatesNeverReadOutsideTheirBytes)
+{
+    auto say = CreateLoginFlowWindow<UISayDialogWnd>(280, 180);
+    say->SendMsg(nullptr, 26, NpcText("first line"), 77, 0, 0);
+    auto choose = CreateLoginFlowWindow<UIChooseWnd>(280, 120);
+    choose->SendMsg(nullptr, 27, NpcText("row"), 0, 0, 0);
+    auto warp = CreateLoginFlowWindow<UIChooseWarpWnd>(280, 120);
+    warp->SendMsg(nullptr, 27, NpcText("Random"), 0, 0, 0);
+    const std::vector<std::vector<std::uint8_t>> seeds
+        = { say->GetReplayData(), choose->GetReplayData(), warp->GetReplayData() };
+    std::mt19937 random(126);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t kind = std::size_t(round) % seeds.size();
+        std::vector<std::uint8_t> state = seeds[kind];
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips) {
+            state[random() % state.size()] = std::uint8_t(random());
+        }
+        state.resize(random() % (state.size() + 1));
+        // An exact-size copy, so that a read past the end shows under the address sanitizer.
+        const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[std::max<std::size_t>(state.size(), 1)]);
+        std::copy(state.begin(), state.end(), exact.get());
+        auto target = kind == 0 ? std::unique_ptr<UIFrameWnd, LoginFlowWindowDeleter>(new UISayDialogWnd)
+            : kind == 1         ? std::unique_ptr<UIFrameWnd, LoginFlowWindowDeleter>(new UIChooseWnd)
+                                : std::unique_ptr<UIFrameWnd, LoginFlowWindowDeleter>(new UIChooseWarpWnd);
+        target->Create(280, 120);
+        target->SendMsg(nullptr, 123, reinterpret_cast<std::intptr_t>(exact.get()), std::intptr_t(state.size()), 0, 0);
+    }
+    EXPECT_TRUE(host.modeMessages.empty()) << "a restore sends nothing to the mode";
 }
