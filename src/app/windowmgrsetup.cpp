@@ -12,9 +12,11 @@
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
+#include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
 #include "ui/uicandidatewnd.h"
+#include "ui/uicomboboxwnd.h"
 #include "ui/uicompositionwnd.h"
 #include "ui/uihotkeyguidewnd.h"
 #include "ui/uiillustwnd.h"
@@ -31,6 +33,8 @@
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
+#include "windows/uichoosesellbuywnd.h"
+#include "windows/uichoosewnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uifriendoptionwnd.h"
@@ -43,6 +47,7 @@
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimonsterinfownd.h"
@@ -52,19 +57,22 @@
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
-#include "windows/uiquikslotwnd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uisaydialogwnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uishortcutwnd.h"
+#include "windows/uistorepasswordinputwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
-#include "windows/uishortcutwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -111,9 +119,52 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
 
 // The window classes by window id. Every library that builds a window class adds its
 // registration here; an id without one makes no window.
+// A window class made by its constructor alone.
+template <class Window> void RegisterPlainWindow(UIWindowMgr& windows, int windowId)
+{
+    windows.RegisterWindowClass(windowId, { [](int) -> UIWindow* { return new Window(); } });
+}
+
+// The NPC conversation, its accept dialogs and the second-password key pads.
+void RegisterConversationWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UISayDialogWnd>(windows, UISayDialogWnd::kWindowId);
+    RegisterPlainWindow<UIChooseWnd>(windows, UIChooseWnd::kWindowId);
+    RegisterPlainWindow<UIChooseWarpWnd>(windows, UIChooseWarpWnd::kWindowId);
+    RegisterPlainWindow<UIMenuWnd>(windows, UIMenuWnd::kWindowId);
+    RegisterPlainWindow<UIComboBoxWnd>(windows, UIComboBoxWnd::kWindowId);
+    RegisterPlainWindow<UIComboBoxIDWnd>(windows, UIComboBoxIDWnd::kWindowId);
+    RegisterPlainWindow<UINpcEditDialogWnd>(windows, UINpcEditDialogWnd::kWindowId);
+    RegisterPlainWindow<UINpcTextEditDialogWnd>(windows, UINpcTextEditDialogWnd::kTextWindowId);
+    RegisterPlainWindow<UIChooseSellBuyWnd>(windows, UIChooseSellBuyWnd::kWindowId);
+    RegisterPlainWindow<UIExchangeAcceptWnd>(windows, UIExchangeAcceptWnd::kTradeWindowId);
+    RegisterPlainWindow<UIJoinPartyAcceptWnd>(windows, UIJoinPartyAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIJoinGuildAcceptWnd>(windows, UIJoinGuildAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIAllyGuildAcceptWnd>(windows, UIAllyGuildAcceptWnd::kWindowId);
+    RegisterPlainWindow<UICoupleAcceptWnd>(windows, UICoupleAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIBabyAcceptWnd>(windows, UIBabyAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIJoinFriendAcceptWnd>(windows, UIJoinFriendAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIBabyAcceptWnd2>(windows, UIBabyAcceptWnd2::kWindowId);
+    RegisterPlainWindow<UIStarPlaceAcceptWnd>(windows, UIStarPlaceAcceptWnd::kWindowId);
+    RegisterPlainWindow<UIYourItemWnd>(windows, UIYourItemWnd::kWindowId);
+    RegisterPlainWindow<UIMixAcceptWnd>(windows, UIMixAcceptWnd::kWindowId);
+    // Each request of a key pad builds it for the server's seed: 199 enters the PIN, 200 edits it.
+    const auto setUpKeyPad = [](UIWindow& window, int windowId) {
+        if (auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(&window)) {
+            pad->SetupKeyPad(g_clientState.m_login.securityValue1);
+            pad->SetMode(windowId == UISecondPasswordEditWnd::kEditWindowId ? 1 : 0);
+        }
+    };
+    windows.RegisterWindowClass(UISecondPasswordInputWnd::kInputWindowId,
+        { .make = [](int) -> UIWindow* { return new UISecondPasswordInputWnd(); }, .onEveryRequest = setUpKeyPad });
+    windows.RegisterWindowClass(UISecondPasswordEditWnd::kEditWindowId,
+        { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
     RegisterItemWindowClasses(windows);
+    RegisterConversationWindows(windows);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

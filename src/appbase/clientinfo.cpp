@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,6 +129,19 @@ template <class T> std::optional<T> ParseDecimal(std::string_view text)
         return std::nullopt;
     }
     return value;
+}
+
+// A key-pad generator constant: a decimal 32-bit unsigned number, else absent (said once).
+void ReadKeyPadConstant(XMLNode& element, const char* name, std::optional<std::uint32_t>& field)
+{
+    XMLNode* child = element.FindChild(name);
+    if (!child) {
+        return;
+    }
+    field = ParseDecimal<std::uint32_t>(child->GetText());
+    if (!field) {
+        std::fprintf(stderr, "quenmark: <%s> is not a decimal 32-bit number; it is ignored\n", name);
+    }
 }
 
 // Exactly 2N hex digits (blanks around them allowed) as N bytes.
@@ -402,6 +416,8 @@ void ReadConnectionElements(XMLNode& element, bool reportMissing)
     if (XMLNode* key = element.FindChild("passwordkey2")) {
         info.passwordKey2 = ParseHexKey<16>(key->GetText());
     }
+    ReadKeyPadConstant(element, "secondpwdmultiplier", info.secondPwdMultiplier);
+    ReadKeyPadConstant(element, "secondpwdincrement", info.secondPwdIncrement);
     info.extendedSlots |= element.FindChild("extendedslot") != nullptr;
     if (element.FindChild("readfolder")) {
         info.readFolder = true;

@@ -52,6 +52,10 @@ struct SClientInfo {
     // logins fail. Secrets: never logged or shown.
     std::optional<std::array<std::uint8_t, 32>> passwordKey;
     std::optional<std::array<std::uint8_t, 16>> passwordKey2;
+    // The generator constants of the second-password key pad's order, which must be the
+    // server's; without both, the key pad sends nothing.
+    std::optional<std::uint32_t> secondPwdMultiplier;
+    std::optional<std::uint32_t> secondPwdIncrement;
     bool extendedSlots = false;
     bool readFolder = false; // the file manager tries the disk before the archives
     std::string homePage; // at most kMaxHomePageBytes; opened only through plat::OpenUrl

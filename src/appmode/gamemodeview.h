@@ -48,6 +48,12 @@ public:
     }
     // Whether the own inventory holds an item of that item id.
     virtual bool HasInventoryItem(const SItemInfo& /*item*/) { return false; }
+    // A replayed NPC window marks that the player talks to an NPC (of that id); without a game
+    // mode nothing is marked.
+    virtual void SetTalkingToNpc(std::uint32_t /*npcId*/) { }
+    // A replayed trade request remembers the name of the player who asked; without a game mode
+    // nothing is remembered.
+    virtual void SetTradePartnerName(std::string_view /*name*/) { }
 };
 
 // The registration point (null: none). The caller keeps ownership.

@@ -179,6 +179,12 @@ public:
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
     SItemDragRecord* DragRecord() override { return &m_drag; }
+    void SetTalkingToNpc(std::uint32_t npcId) override
+    {
+        npcDialogOpen = 1;
+        npcDialogNpcId = npcId;
+    }
+    void SetTradePartnerName(std::string_view name) override { exchangePartnerName = name; }
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.

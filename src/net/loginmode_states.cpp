@@ -184,11 +184,13 @@ void CLoginMode::OnChangeState(int subState)
 void CLoginMode::EnterAgreement()
 {
     m_screen.MakeWindow(kDialogWnd);
+    // Sized before the buttons come: they line up from the dialog's right edge.
+    m_screen.ResizeWindow(kDialogWnd, kDialogWidth, kDialogHeight);
     m_screen.MoveWindow(kDialogWnd, (m_screen.ScreenWidth() - 640) / 2 + 120, (m_screen.ScreenHeight() - 480) / 2 + 90);
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kStateDisagreeButton, reinterpret_cast<std::intptr_t>("btn_disagree"));
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kAgreeButton, reinterpret_cast<std::intptr_t>("btn_agree"));
     m_screen.SendWindowMsg(kDialogWnd, kTextMsg, GetServiceType() == 6 ? kAgreementLinesIndonesia : kAgreementLines);
-    m_screen.SendWindowMsg(kDialogWnd, kAnswerIdMsg, 10018, kDialogWidth, kDialogHeight);
+    m_screen.SendWindowMsg(kDialogWnd, kAnswerIdMsg, 10018);
 }
 
 void CLoginMode::ShowConnectionList(int answerMsg, const std::vector<SConnectionEntry>& entries)

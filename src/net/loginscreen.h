@@ -18,7 +18,8 @@ public:
     virtual std::intptr_t SendWindowMsg(int windowId, int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0,
         std::intptr_t value3 = 0, std::intptr_t value4 = 0)
         = 0;
-    // Appends a line (with its tooltip, which may be empty) to the list of the window.
+    // Appends a line (with its tooltip, which may be empty) to the list of the window; the
+    // pop-up menu, which has no list box, takes it as an item and fits itself.
     virtual void AddListLine(int windowId, std::string_view line, std::string_view tooltip) = 0;
     // Closes the window of the id now / after the window manager's current pass. Nothing
     // when there is none.
@@ -30,6 +31,7 @@ public:
     // Moves the window; its size and the screen's size for placing it. False without it.
     virtual bool GetWindowSize(int windowId, int& width, int& height) = 0;
     virtual void MoveWindow(int windowId, int x, int y) = 0;
+    virtual void ResizeWindow(int windowId, int width, int height) = 0;
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
 

@@ -16,6 +16,8 @@ constexpr int kWaitWindowId = 6;
 // What the login flow hands the wait window beside its text.
 constexpr int kWaitMsgKind = 16;
 constexpr int kWaitMsgFlag = 1;
+constexpr int kMenuAddItemMsg = 31;
+constexpr int kMenuFitMsg = 30;
 
 } // namespace
 
@@ -53,6 +55,11 @@ void CLoginScreenWindows::AddListLine(int windowId, std::string_view line, std::
         }
         return;
     }
+    // A window without a list box is the pop-up menu: it keeps its own items and is fitted to
+    // them after each.
+    const std::string item(line);
+    window->SendMsg(nullptr, kMenuAddItemMsg, reinterpret_cast<std::intptr_t>(item.c_str()), 0, 0, 0);
+    window->SendMsg(nullptr, kMenuFitMsg, 0, 0, 0, 0);
 }
 
 void CLoginScreenWindows::CloseWindow(int windowId)
@@ -94,6 +101,13 @@ void CLoginScreenWindows::MoveWindow(int windowId, int x, int y)
 {
     if (UIWindow* window = m_windows.GetWindow(windowId)) {
         window->Move(x, y);
+    }
+}
+
+void CLoginScreenWindows::ResizeWindow(int windowId, int width, int height)
+{
+    if (UIWindow* window = m_windows.GetWindow(windowId)) {
+        window->Resize(width, height);
     }
 }
 

@@ -29,6 +29,7 @@ public:
     void OpenWaitWindow(std::string_view text) override;
     bool GetWindowSize(int windowId, int& width, int& height) override;
     void MoveWindow(int windowId, int x, int y) override;
+    void ResizeWindow(int windowId, int width, int height) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
     void SetWallpaper(std::string_view name) override;

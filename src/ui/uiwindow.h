@@ -144,6 +144,8 @@ public:
     void MakeTableBoxGrid(int columns, int rows);
     // Starts a fade towards `target` now; SetAlpha changes the alpha at once.
     void StartFade(std::uint32_t target);
+    // The same as StartFade, under the second name the window interface has always had.
+    void SetFadeTarget(std::uint32_t target) { StartFade(target); }
     void SetAlpha(std::uint32_t alpha);
 
     // Drawing on the surface; nothing while there is none. Colours are GDI values with the

@@ -1,6 +1,9 @@
 #include "windows/windowsupport.h"
 
 #include "appbase/soundmgr.h"
+#include "net/packetlengthtable.h"
+#include "net/packetwriter.h"
+#include "nlib/secretbytes.h"
 #include "state/displaysettings.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
@@ -8,6 +11,7 @@
 #include "windows/uireplaybutton.h"
 
 #include <cstdio>
+#include <set>
 #include <utility>
 
 namespace {
@@ -53,6 +57,26 @@ void SendWindowPacket(std::span<const std::uint8_t> packet)
     if (const WindowPacketSender& sender = PacketSender()) {
         sender(packet);
     }
+}
+
+bool SendWindowTablePacket(
+    std::uint16_t id, std::size_t fieldBytes, const std::function<void(CPacketWriter& packet)>& fill)
+{
+    const SPacketInfo info = CPacketLengthTable::GetInfo(id);
+    if (info.kind != 1 || std::size_t(info.length) < fieldBytes) {
+        static std::set<std::uint16_t> refused;
+        if (refused.insert(id).second) {
+            std::fprintf(stderr, "quenmark: request 0x%04X is refused: the length table gives it no fixed length\n", id);
+        }
+        return false;
+    }
+    CPacketWriter packet(id, std::size_t(info.length));
+    fill(packet);
+    std::vector<std::uint8_t> bytes = packet.Take();
+    SendWindowPacket(bytes);
+    // A request may carry a secret (a key-pad PIN); the sender copied what it sends.
+    WipeSecret(bytes);
+    return true;
 }
 
 void SetAccountLinkedSave(std::function<void()> save)

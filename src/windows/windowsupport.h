@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class CPacketWriter;
 class UIBitmapButton;
 class UIBmpTextButton;
 class UIWindow;
@@ -45,6 +46,12 @@ inline constexpr int kMsgBoxKindYesNo = 2;
 using WindowPacketSender = std::function<void(std::span<const std::uint8_t> packet)>;
 void SetWindowPacketSender(WindowPacketSender sender);
 void SendWindowPacket(std::span<const std::uint8_t> packet);
+// A fixed-length request of a window, filled by `fill` and sent through SendWindowPacket: its
+// length is the packet length table's (never shorter than `fieldBytes`, the bytes its fields
+// need). An id the table does not give a fixed length is refused with one log line per id.
+// True when sent.
+bool SendWindowTablePacket(
+    std::uint16_t id, std::size_t fieldBytes, const std::function<void(CPacketWriter& packet)>& fill);
 
 // The save of the account-linked user data, set by the start-up chain once the subsystem that
 // keeps that data exists. Unset, there is none to save: the save is skipped and that is logged

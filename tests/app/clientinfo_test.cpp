@@ -365,6 +365,27 @@ TEST_F(ClientInfoTest, PasswordKeysNeedExactlyTheirHexDigits)
     }
 }
 
+TEST_F(ClientInfoTest, KeyPadConstantsAreDecimal32BitNumbersOrAbsent)
+{
+    struct SCase {
+        const char* text;
+        std::optional<std::uint32_t> value;
+    };
+    const SCase cases[] = { { " 1664525 ", 1664525u }, { "4294967295", 4294967295u }, { "4294967296", std::nullopt },
+        { "-1", std::nullopt }, { "0x10", std::nullopt }, { "", std::nullopt } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetClientInfo();
+        Load(Root(std::string("<servicetype>taiwan</servicetype><servertype>primary</servertype><secondpwdmultiplier>")
+            + c.text + "</secondpwdmultiplier><secondpwdincrement>7</secondpwdincrement>"));
+        EXPECT_EQ(GetClientInfo().secondPwdMultiplier, c.value);
+        EXPECT_EQ(GetClientInfo().secondPwdIncrement, 7u);
+    }
+    ResetClientInfo();
+    Load(Root("<servicetype>taiwan</servicetype><servertype>primary</servertype>"));
+    EXPECT_FALSE(GetClientInfo().secondPwdMultiplier || GetClientInfo().secondPwdIncrement);
+}
+
 TEST_F(ClientInfoTest, TheAccountFileKeepsTheConnectionOfKorea)
 {
     const std::string xml = Root("<servicetype>korea</servicetype><servertype>primary</servertype>"

@@ -91,7 +91,7 @@ TEST(PacketLengthTable, LoginPacketsHaveTheirLengths)
         { 0x01FB, 56 }, { 0x023D, 6 }, { 0x027C, 60 }, { 0x028E, 4 }, { 0x028F, 6 }, { 0x0290, 4 },
         { 0x02CA, 3 }, { 0x02EB, 13 }, { 0x0436, 19 }, { 0x0828, 14 }, { 0x0829, 12 }, { 0x082A, 10 },
         { 0x082C, 10 }, { 0x083E, 26 }, { 0x0841, 4 }, { 0x08B9, 12 }, { 0x08BB, 8 }, { 0x08BD, 8 },
-        { 0x08BF, 8 }, { 0x08C4, 8 }, { 0x08C6, 4 }, { 0x08E3, 157 }, { 0x08E4, 6 }, { 0x08FD, 6 },
+        { 0x08BF, 8 }, { 0x08C4, 8 }, { 0x08B8, 10 }, { 0x08BA, 10 }, { 0x08BC, 10 }, { 0x08BE, 14 }, { 0x08C3, 10 }, { 0x08C6, 4 }, { 0x08E3, 157 }, { 0x08E4, 6 }, { 0x08FD, 6 },
         { 0x0986, 10 }, { 0x09A0, 6 }, { 0x09A1, 2 }, { 0x09A2, 6 }, { 0x09A5, 7 }, { 0x0A39, 36 },
         { 0x0A73, 2 }, { 0x0AC5, 156 }, { 0x0ACA, 3 }, { 0x0ACF, 68 }, { 0x0AD0, 11 }, { 0x0ADE, 6 },
         { 0x0AE0, 30 }, { 0x0AE9, 13 }, { 0x0B02, 26 }, { 0x0B11, 4 }, { 0x0B12, 2 }, { 0x0B18, 4 },
@@ -112,7 +112,7 @@ TEST(PacketLengthTable, LoginPacketsHaveTheirLengths)
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 611;
+    constexpr int kNotDescribed = 606;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

@@ -85,6 +85,10 @@ public:
     {
         calls.push_back("move " + std::to_string(windowId) + " " + std::to_string(x) + " " + std::to_string(y));
     }
+    void ResizeWindow(int windowId, int width, int height) override
+    {
+        calls.push_back("resize " + std::to_string(windowId) + " " + std::to_string(width) + " " + std::to_string(height));
+    }
     int ScreenWidth() override { return 800; }
     int ScreenHeight() override { return 600; }
     void SetWallpaper(std::string_view name) override { calls.push_back("wallpaper " + std::string(name)); }

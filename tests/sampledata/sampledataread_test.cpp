@@ -21,6 +21,7 @@
 #include "world/navidataloader.h"
 #include "world/navigraph.h"
 #include "world/navilink.h"
+#include "windows/keypadshuffle.h"
 #include "world/navimapentry.h"
 #include "support/recordingmessagesink.h"
 
@@ -154,6 +155,8 @@ TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)
     EXPECT_EQ(info.address, s_manifest.address);
     EXPECT_EQ(info.port, std::to_string(s_manifest.port));
     EXPECT_EQ(info.version, 14);
+    EXPECT_EQ(info.secondPwdMultiplier, CSecondPwdRandom::kMultiplier);
+    EXPECT_EQ(info.secondPwdIncrement, CSecondPwdRandom::kIncrement);
     EXPECT_TRUE(sink.Boxes().empty());
 
     // Read as the default configuration, the built-in loopback connection with the

@@ -6,6 +6,7 @@
 #include "3dlib/trigtables.h"
 #include "resource/bitmapres.h"
 #include "support/bmpwriter.h"
+#include "support/manualclock.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,28 @@ TEST(UIWindowSurface, KeyedBitmapsSkipMagentaAndCarryTheirAlphaFlag)
     EXPECT_EQ(Rgb(window, 1, 1), 0xFF0000u);
     EXPECT_EQ(Rgb(window, 2, 1), 0xFFFF00u); // the magenta pixel left the old one
     window.DrawBitmap(0, 0, nullptr, true);
+}
+
+TEST_F(HeadlessUi, TexturedTitleBarQuadsAndTheFadeTowardsATarget)
+{
+    DrawWindowPtr bar(new CountingWindow(true));
+    bar->Create(200, 17);
+    bar->MakeTexturedTitleBar("Title", true);
+    ASSERT_EQ(bar->Quads().size(), 2u);
+    EXPECT_EQ(bar->Quads()[0].vertex[0].x, 0.0f);
+    EXPECT_EQ(bar->Quads()[0].vertex[0].y, 0.0f);
+    EXPECT_EQ(bar->Quads()[1].vertex[0].x, 3.0f);
+    EXPECT_EQ(bar->Quads()[1].vertex[0].y, 3.0f);
+    ASSERT_EQ(bar->Children().size(), 2u);
+    EXPECT_EQ(bar->Children()[0]->GetX(), 17);
+    EXPECT_EQ(bar->Children()[1]->GetX(), 16);
+
+    ManualClock clock(0xFFFFFF80u);
+    ScopedClock installed(clock);
+    for (const bool alias : { false, true }) {
+        bar->SetAlpha(255);
+        alias ? bar->SetFadeTarget(0) : bar->StartFade(0);
+        clock.AdvanceMs(160);
+        EXPECT_EQ(bar->GetColor() >> 24, 245u) << "one step per 16 ms, across the clock's wrap";
+    }
 }

@@ -2,6 +2,7 @@
 // confirmation, the quit and restart boxes and the auto-reply input.
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
+#include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "resource/bitmapres.h"
 #include "resource/errorbox.h"
@@ -28,32 +29,7 @@
 
 namespace {
 
-// Interface pictures on the disk of a temporary install root, loaded through the process's
-// resource manager and unloaded at the end.
-class SystemBoxPictures {
-public:
-    SystemBoxPictures()
-    {
-        SetErrorBox([](const std::string&) {});
-        InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
-        InstanceCResMgr().RegisterType("jpg", "texture\\", PrototypeOf<CBitmapRes>());
-    }
-    ~SystemBoxPictures()
-    {
-        InstanceCResMgr().UnloadAll();
-        SetErrorBox(nullptr);
-    }
-    void Write(const std::string& name, int width, int height) const
-    {
-        const std::vector<std::uint32_t> pixels(std::size_t(width * height), 0x406080);
-        const std::vector<std::uint8_t> bytes
-            = name.ends_with(".jpg") ? WriteJpeg444(width, height, pixels) : WriteBmp24(width, height, pixels);
-        root.WriteFile(
-            std::filesystem::path(u8"data/texture/유저인터페이스/") / name, std::string(bytes.begin(), bytes.end()));
-    }
-
-    TempInstallRoot root;
-};
+using SystemBoxPictures = InterfacePictures;
 
 // Every line the viewer holds, joined.
 std::string SystemBoxViewerText(const UITextViewer& viewer)

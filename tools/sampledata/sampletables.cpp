@@ -4,6 +4,7 @@
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "support/wavewriter.h"
+#include "windows/keypadshuffle.h"
 
 #include <string>
 
@@ -19,7 +20,8 @@ constexpr int kVersion = 14;
 // which the program would otherwise trust or open. The primary server kind: read as the
 // default configuration, the Korean service takes its built-in connection, which also has the
 // one-time-password address that the login window's road needs; the password-field keys are
-// the sample account's.
+// the sample account's, and the key pad's generator constants are the program's own pair (a
+// real server needs its own).
 std::string ClientInfo(const SSampleManifest& manifest)
 {
     return std::string("<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
@@ -28,8 +30,10 @@ std::string ClientInfo(const SSampleManifest& manifest)
                        "  <servertype>primary</servertype>\r\n"
                        "  <passwordkey>")
         + SSampleAccount::kPasswordKeyHex + "</passwordkey>\r\n  <passwordkey2>" + SSampleAccount::kPasswordKey2Hex
-        + "</passwordkey2>\r\n"
-           "  <connection>\r\n"
+        + "</passwordkey2>\r\n  <secondpwdmultiplier>" + std::to_string(CSecondPwdRandom::kMultiplier)
+        + "</secondpwdmultiplier>\r\n  <secondpwdincrement>" + std::to_string(CSecondPwdRandom::kIncrement)
+        + "</secondpwdincrement>\r\n"
+          "  <connection>\r\n"
            "    <display>Sample Server</display>\r\n"
            "    <desc>The local test server</desc>\r\n"
            "    <address>"

@@ -1,0 +1,73 @@
+// The program's window manager makes the conversation windows and sets up the key pads for
+// the server's security state.
+#include "app/windowmgrsetup.h"
+#include "appbase/clientinfo.h"
+#include "resource/filemgr.h"
+#include "state/clientstate.h"
+#include "support/tempinstallroot.h"
+#include "ui/uicomboboxwnd.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/keypadshuffle.h"
+#include "windows/uichoosesellbuywnd.h"
+#include "windows/uichoosewnd.h"
+#include "windows/uimenuwnd.h"
+#include "windows/uinpceditdialogwnd.h"
+#include "windows/uisaydialogwnd.h"
+#include "windows/uistorepasswordinputwnd.h"
+
+#include <gtest/gtest.h>
+
+TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
+{
+    TempInstallRoot root;
+    root.WriteFile("data/clientinfo.xml",
+        "<clientinfo><servicetype>korea</servicetype><servertype>primary</servertype>"
+        "<secondpwdmultiplier>1664525</secondpwdmultiplier><secondpwdincrement>1013904223</secondpwdincrement>"
+        "</clientinfo>");
+    ResetClientInfo();
+    LoadClientInfo(kDefaultClientInfoFile, false);
+    ASSERT_TRUE(CreateWindowMgr());
+
+    EXPECT_NE(dynamic_cast<UISayDialogWnd*>(g_WindowMgr->MakeWindow(16)), nullptr);
+    EXPECT_NE(dynamic_cast<UIChooseWnd*>(g_WindowMgr->MakeWindow(17)), nullptr);
+    EXPECT_NE(dynamic_cast<UIChooseWarpWnd*>(g_WindowMgr->MakeWindow(39)), nullptr);
+    EXPECT_NE(dynamic_cast<UIMenuWnd*>(g_WindowMgr->MakeWindow(18)), nullptr);
+    EXPECT_NE(dynamic_cast<UIComboBoxWnd*>(g_WindowMgr->MakeWindow(26)), nullptr);
+    EXPECT_NE(dynamic_cast<UIComboBoxIDWnd*>(g_WindowMgr->MakeWindow(260)), nullptr);
+    EXPECT_NE(dynamic_cast<UINpcEditDialogWnd*>(g_WindowMgr->MakeWindow(56)), nullptr);
+    EXPECT_NE(dynamic_cast<UINpcTextEditDialogWnd*>(g_WindowMgr->MakeWindow(100)), nullptr);
+    for (const int id : { 25, 32, 35, 70, 72, 104, 105, 109, 110, 119, 138, 163 }) {
+        EXPECT_NE(dynamic_cast<UIChooseSellBuyWnd*>(g_WindowMgr->MakeWindow(id)), nullptr) << id;
+    }
+
+    struct SCase {
+        int state;
+        int windowId;
+        int mode;
+        int stage;
+    };
+    const SCase cases[] = { { 2, 199, 0, 0 }, { 3, 199, 0, 0 }, { 4, 200, 1, 2 }, { 5, 200, 1, 2 } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        SLoginValues& login = g_clientState.m_login;
+        login.securityState = c.state;
+        login.securityValue1 = 1000u + std::uint32_t(c.state);
+        login.settingSecurityPassword = c.state >= 4;
+        auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_WindowMgr->MakeWindow(c.windowId));
+        ASSERT_NE(pad, nullptr);
+        std::array<std::uint8_t, 10> order { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+        CSecondPwdRandom generator(login.securityValue1);
+        ShuffleKeyPad(order.data(), order.data() + order.size(), generator);
+        EXPECT_EQ(pad->GetPermutation(), order);
+        EXPECT_EQ(pad->GetMode(), c.mode);
+        EXPECT_EQ(pad->GetStage(), c.stage);
+        EXPECT_EQ(g_WindowMgr->MakeWindow(c.windowId), pad);
+        EXPECT_EQ(pad->Children().size(), 18u) << "a second request builds the pad anew";
+        g_WindowMgr->DeleteWindow(c.windowId);
+    }
+
+    DestroyWindowMgr();
+    g_clientState.m_login = {};
+    ResetClientInfo();
+    CFileMgr::RemoveArchives();
+}
