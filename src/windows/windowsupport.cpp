@@ -1,6 +1,7 @@
 #include "windows/windowsupport.h"
 
 #include "appbase/soundmgr.h"
+#include "net/connection.h"
 #include "state/displaysettings.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmptextbutton.h"
@@ -53,6 +54,11 @@ void SendWindowPacket(std::span<const std::uint8_t> packet)
     if (const WindowPacketSender& sender = PacketSender()) {
         sender(packet);
     }
+}
+
+CPacketWriter MakeTablePacket(std::uint16_t id)
+{
+    return CPacketWriter(id, static_cast<std::size_t>(CConnection::GetPacketSize(id)));
 }
 
 void SetAccountLinkedSave(std::function<void()> save)

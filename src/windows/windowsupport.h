@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/packetwriter.h"
 #include "ui/uimetrics.h"
 
 #include <array>
@@ -45,6 +46,8 @@ inline constexpr int kMsgBoxKindYesNo = 2;
 using WindowPacketSender = std::function<void(std::span<const std::uint8_t> packet)>;
 void SetWindowPacketSender(WindowPacketSender sender);
 void SendWindowPacket(std::span<const std::uint8_t> packet);
+// A zero-filled request of `id` at the length the packet length table gives it.
+CPacketWriter MakeTablePacket(std::uint16_t id);
 
 // The save of the account-linked user data, set by the start-up chain once the subsystem that
 // keeps that data exists. Unset, there is none to save: the save is skipped and that is logged
