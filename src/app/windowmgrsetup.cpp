@@ -47,7 +47,9 @@
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uimileagewnd.h"
 #include "windows/uirpimagewnd2.h"
+#include "windows/uistatusiconwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
@@ -73,6 +75,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIViewCameraInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIViewCameraInfoWnd(); } });
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
     windows.RegisterWindowClass(UIRPImageWnd2::kWindowId, { [](int) -> UIWindow* { return new UIRPImageWnd2(); } });
+    windows.RegisterWindowClass(UIMileageWnd::kWindowId, { [](int) -> UIWindow* { return new UIMileageWnd(); } });
+    windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
+    windows.RegisterWindowClass(
+        UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
