@@ -49,6 +49,7 @@
 #include "windows/uirestartwnd.h"
 #include "windows/uimileagewnd.h"
 #include "windows/uirpimagewnd2.h"
+#include "windows/uishowwarpwnd.h"
 #include "windows/uistatusiconwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
@@ -79,6 +80,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
     windows.RegisterWindowClass(
         UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
+    windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });

@@ -1,12 +1,15 @@
 // The small windows without a title bar: the status icons and the image window.
 #include "windows/uimileagewnd.h"
 #include "windows/uirpimagewnd2.h"
+#include "windows/uishowwarpwnd.h"
 #include "windows/uistatusiconwnd.h"
 
 #include "3dlib/texmgr.h"
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "ui/uilistbox.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
 #include "windows/windowsupport.h"
@@ -163,6 +166,27 @@ TEST_F(StatusIconTest, IconClicksSendOrToggleUnlessTheirWindowSaysOtherwise)
     host.windows.erase(UIOpenMailBoxWnd::kRefineWindow);
     EXPECT_EQ(host.GetWindow(UIOpenMailBoxWnd::kInboxWindow), nullptr);
     EXPECT_EQ(host.ChatLines(), (std::vector<SInfoWndCall> { { 0, "m2992", 0x0000FF } }));
+}
+
+// The warp list shows map names by their display names and the two special entries by their
+// texts; its close button deletes it.
+TEST_F(StatusIconTest, TheWarpListShowsDisplayNamesAndClosesByItsButton)
+{
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.mapDisplayName = [](std::string_view name) { return "<" + std::string(name) + ">"; };
+    SetClientStateHooks(hooks);
+    auto window = CreateInfoWindow<UIShowWarpWnd>(280, 120);
+    for (const char* name : { "town01", "Random", "cancel" }) {
+        window->SendMsg(nullptr, UIShowWarpWnd::kAddMsg, reinterpret_cast<std::intptr_t>(name), 0, 0, 0);
+    }
+    window->SendMsg(nullptr, UIShowWarpWnd::kAddMsg, 0, 0, 0, 0);
+    EXPECT_EQ(window->List()->GetItems(), (std::vector<std::string> { "<town01.rsw>", "m212", "m218" }));
+    window->SendMsg(nullptr, 6, 1, 0, 0, 0);
+    EXPECT_TRUE(host.deletedIds.empty());
+    window->SendMsg(nullptr, 6, UIFrameWnd::kCloseButtonId, 0, 0, 0);
+    EXPECT_EQ(host.deletedIds, std::vector<int> { UIShowWarpWnd::kWindowId });
+    hooks.mapDisplayName = nullptr;
+    SetClientStateHooks(hooks);
 }
 
 } // namespace
