@@ -47,6 +47,8 @@
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uientryqueuerequestwnd.h"
+#include "windows/uientryqueuestandbywnd.h"
 #include "windows/uimileagewnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uishowwarpwnd.h"
@@ -80,6 +82,12 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
     windows.RegisterWindowClass(
         UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
+    windows.RegisterWindowClass(UIEntryQueueStandByWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIEntryQueueStandByWnd(); },
+            .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueStandByWnd&>(window).Init(); } });
+    windows.RegisterWindowClass(UIEntryQueueRequestWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIEntryQueueRequestWnd(); },
+            .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueRequestWnd&>(window).Init(); } });
     windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(

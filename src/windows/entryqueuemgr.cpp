@@ -7,11 +7,14 @@
 #include "gamedata/msgstringtable.h"
 #include "ui/uihost.h"
 #include "ui/uitext.h"
+#include "windows/uientryqueuestandbywnd.h"
 #include "windows/windowsupport.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 EntryQueueList g_entryQueueList;
 CEntryQueueMgr* g_EntryQueueMgr = nullptr;
@@ -236,7 +239,7 @@ void CEntryQueueMgr::OnApplyResult(std::uint8_t result, std::string_view queueNa
     }
 }
 
-void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::uint32_t /*place*/)
+void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::uint32_t place)
 {
     m_waiting = true;
     UIHost& host = GetUIHost();
@@ -250,6 +253,15 @@ void CEntryQueueMgr::OnWaiting(std::string_view queueName, std::uint32_t /*place
                 break;
             }
         }
+    }
+    const SEntryQueueInfo* queue = CurrentQueue();
+    if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(host.GetWindow(kStandByWindow)); standBy && queue) {
+        // Script values: their sum is taken in 64 bits and kept in the int range.
+        const std::int64_t members = std::int64_t(queue->memberLimit) + queue->secondCount;
+        standBy->SetInfo(queueName,
+            static_cast<int>(std::clamp<std::int64_t>(
+                members, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            static_cast<int>(std::min<std::uint32_t>(place, std::numeric_limits<int>::max())));
     }
     host.DeleteWindow(kApplyWindow);
 }

@@ -40,6 +40,8 @@ public:
     // Answers of SendAnswer.
     static constexpr int kAnswerEnter = 1;
     static constexpr int kAnswerDecline = 2;
+    // The folder of the queue windows' pictures.
+    static constexpr const char* kPictureFolder = "유저인터페이스\\battle_field\\";
     // The longest name a packet field carries.
     static constexpr std::size_t kWireNameBytes = 23;
 

@@ -7,6 +7,9 @@
 #include "loginflowtestsupport.h"
 #include "net/connection.h"
 #include "support/mainluascope.h"
+#include "support/manualclock.h"
+#include "windows/uientryqueuerequestwnd.h"
+#include "windows/uientryqueuestandbywnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +291,73 @@ TEST(WindowRequestLengths, MatchThePacketLayouts)
         EXPECT_EQ(CConnection::GetPacketSize(id), length) << std::hex << id;
         EXPECT_EQ(MakeTablePacket(id).Take().size(), std::size_t(length)) << std::hex << id;
     }
+}
+
+// Left alone, the offer is declined from the frame step between 19.0 and 19.1 s after the
+// window opened (1 ms frames, a clock that starts at 0); OK enters instead.
+TEST_F(EntryQueueTest, TheRequestWindowDeclinesByItselfAfterNineteenSeconds)
+{
+    ManualClock clock(0);
+    ScopedClock scopedClock(clock);
+    CreateWithQueues();
+    Mgr().SetCurrentQueue(1);
+    Mgr().SetOfferName("offer");
+    Mgr().SetWaiting(true);
+    host.MakeWindow(209);
+    auto* request = new UIEntryQueueRequestWnd;
+    request->Init();
+    host.windows[UIEntryQueueRequestWnd::kWindowId] = request;
+    std::uint32_t declinedAt = 0;
+    while (IsOpen(210) && clock.Ms32() < 30000) {
+        request->OnProcess();
+        declinedAt = clock.Ms32();
+        clock.AdvanceMs(1);
+    }
+    EXPECT_GE(declinedAt, 19000u);
+    EXPECT_LT(declinedAt, 19100u);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], CEntryQueueMgr::kAnswerDecline);
+    EXPECT_FALSE(IsOpen(209));
+    EXPECT_FALSE(Mgr().IsWaiting());
+    EXPECT_TRUE(TakeLines().empty());
+
+    Mgr().SetWaiting(true);
+    request = new UIEntryQueueRequestWnd;
+    request->Init();
+    host.windows[UIEntryQueueRequestWnd::kWindowId] = request;
+    request->SendMsg(nullptr, 6, UIEntryQueueRequestWnd::kOkButton, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(210));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1][2], CEntryQueueMgr::kAnswerEnter);
+    EXPECT_TRUE(Mgr().IsWaiting());
+    EXPECT_EQ(TakeLines(), (std::vector<SInfoWndCall> { { 0, "m2132", 0x64FFFF } }));
+}
+
+// The waiting reply fills the stand-by window; its cancel button asks the server and stays,
+// its close button leaves the character waiting.
+TEST_F(EntryQueueTest, TheStandByWindowShowsTheWaitAndCancelsThroughTheServer)
+{
+    CreateWithQueues();
+    host.factories[209] = [] {
+        auto* window = new UIEntryQueueStandByWnd;
+        window->Init();
+        return static_cast<UIWindow*>(window);
+    };
+    Mgr().OnWaiting("queue2", 12);
+    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(host.GetWindow(209));
+    ASSERT_NE(standBy, nullptr);
+    EXPECT_EQ(standBy->GetQueueName(), "queue2");
+    EXPECT_EQ(standBy->GetFirst(), 8); // member limit 3 + second count 5
+    EXPECT_EQ(standBy->GetSecond(), 12);
+    EXPECT_EQ(standBy->GetLine(0), "m2136");
+
+    standBy->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCancelWaitingButton, 0, 0, 0);
+    EXPECT_TRUE(IsOpen(209));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0xDA);
+    standBy->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCloseButton, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(209));
+    EXPECT_TRUE(Mgr().IsWaiting());
 }
 
 } // namespace
