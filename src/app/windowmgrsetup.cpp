@@ -47,8 +47,10 @@
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
+#include "windows/uientryqueuewnd.h"
 #include "windows/uimileagewnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uishowwarpwnd.h"
@@ -82,6 +84,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
     windows.RegisterWindowClass(
         UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
+    windows.RegisterWindowClass(UIEntryQueueWnd::kWindowId, { [](int) -> UIWindow* { return new UIEntryQueueWnd(); } });
+    windows.RegisterWindowClass(
+        UIEntryQueueHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UIEntryQueueHelpWnd(); } });
     windows.RegisterWindowClass(UIEntryQueueStandByWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIEntryQueueStandByWnd(); },
             .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueStandByWnd&>(window).Init(); } });

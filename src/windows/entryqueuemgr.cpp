@@ -73,6 +73,13 @@ std::string CheckedText(lua_State* lua, int index)
 
 } // namespace
 
+std::string EntryQueuePicture(std::string_view name)
+{
+    std::string path = "유저인터페이스\\battle_field\\";
+    path += name;
+    return path;
+}
+
 int LuaAddEntryQueue(lua_State* lua)
 {
     // Every argument is checked before anything with a destructor exists: an argument error

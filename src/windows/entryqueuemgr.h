@@ -24,6 +24,9 @@ extern EntryQueueList g_entryQueueList;
 // first record.
 int LuaAddEntryQueue(lua_State* lua);
 
+// The name of a picture of the queue windows' folder.
+std::string EntryQueuePicture(std::string_view name);
+
 // The battle-field entry queue: the queue in hand (kept by id), whether the own character
 // waits, the four requests to the server and the server's replies, which open and close the
 // queue windows by id. One instance, from the start-up chain to shut-down; main thread only.
@@ -40,8 +43,6 @@ public:
     // Answers of SendAnswer.
     static constexpr int kAnswerEnter = 1;
     static constexpr int kAnswerDecline = 2;
-    // The folder of the queue windows' pictures.
-    static constexpr const char* kPictureFolder = "유저인터페이스\\battle_field\\";
     // The longest name a packet field carries.
     static constexpr std::size_t kWireNameBytes = 23;
 

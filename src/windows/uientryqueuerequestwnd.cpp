@@ -41,8 +41,8 @@ void UIEntryQueueRequestWnd::Init()
     for (const int msgId : kRequestBodyMsgs) {
         AppendRequestLine(*viewer, msgId ? std::string(GetMsgString(msgId)) : std::string());
     }
-    AddStateButton<UIBitmapButton>(*this, kOkButton, 209, 226, PlainABNames(std::string(CEntryQueueMgr::kPictureFolder) + "btn_ok"));
-    AddStateButton<UIBitmapButton>(*this, kCancelButton, 254, 226, PlainABNames(std::string(CEntryQueueMgr::kPictureFolder) + "btn_cancel"));
+    AddStateButton<UIBitmapButton>(*this, kOkButton, 209, 226, PlainABNames(EntryQueuePicture("btn_ok")));
+    AddStateButton<UIBitmapButton>(*this, kCancelButton, 254, 226, PlainABNames(EntryQueuePicture("btn_cancel")));
     m_countdown = new UIStaticText;
     m_countdown->Create(150, 20);
     m_countdown->Move(10, m_height - 20);

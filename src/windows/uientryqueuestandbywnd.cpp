@@ -25,8 +25,8 @@ void UIEntryQueueStandByWnd::Init()
     UIMessageBox::PlaceOnScreen(*this);
     m_viewer = UIMessageBox::MakeViewer(*this, 10, 22, 260, 65);
     AddStateButton<UIBitmapButton>(
-        *this, kCancelWaitingButton, 159, 96, PlainABNames(std::string(CEntryQueueMgr::kPictureFolder) + "cancel_waiting"));
-    AddStateButton<UIBitmapButton>(*this, kCloseButton, 234, 96, PlainABNames(std::string(CEntryQueueMgr::kPictureFolder) + "btn_close"));
+        *this, kCancelWaitingButton, 159, 96, PlainABNames(EntryQueuePicture("cancel_waiting")));
+    AddStateButton<UIBitmapButton>(*this, kCloseButton, 234, 96, PlainABNames(EntryQueuePicture("btn_close")));
 }
 
 void UIEntryQueueStandByWnd::OnDraw()

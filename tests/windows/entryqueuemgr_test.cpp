@@ -10,6 +10,9 @@
 #include "support/manualclock.h"
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
+#include "windows/uientryqueuewnd.h"
+#include "gamedata/guildinfo.h"
+#include "state/clientstate.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +361,78 @@ TEST_F(EntryQueueTest, TheStandByWindowShowsTheWaitAndCancelsThroughTheServer)
     standBy->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCloseButton, 0, 0, 0);
     EXPECT_FALSE(IsOpen(209));
     EXPECT_TRUE(Mgr().IsWaiting());
+}
+
+// The apply window lists one row per display name (the lower id), shows the values of the
+// queue in hand, refuses by the party and guild checks in order, and after a yes applies for
+// the queue it finds again by id.
+TEST_F(EntryQueueTest, TheApplyWindowChecksThenAppliesForTheQueueFoundAgain)
+{
+    LoginFlowMessageTable formats({ { 2150, "%d+%d" }, { 2153, "%d..%d" }, { 2152, "=%d" } });
+    Create(AddCall(5, "five", "Same") + AddCall(3, "three", "Same") + AddCall(9, "nine", "Other")
+        + "AddEntryQueue(12, 'twelve', 'Rule', 2, 0, 0, 0, 0, 0, 3, 7, 8, 'a', 'b', 'c', 'd', 'e.bmp')\n");
+    host.factories[UIEntryQueueWnd::kWindowId] = [] { return static_cast<UIWindow*>(new UIEntryQueueWnd); };
+    host.MakeWindow(UIEntryQueueWnd::kWindowId);
+    auto& apply = dynamic_cast<UIEntryQueueWnd&>(*host.GetWindow(UIEntryQueueWnd::kWindowId));
+    apply.Create(350, 350);
+    EXPECT_EQ(apply.List()->GetItems(), (std::vector<std::string> { "Same", "Other", "Rule" }));
+    EXPECT_EQ(apply.List()->GetQueueId(0), 3);
+    EXPECT_EQ(Mgr().CurrentQueueId(), 3);
+    EXPECT_EQ(apply.GetValueText(2), "3+5");
+    apply.SendMsg(nullptr, UIEntryQueueListBox::kRowChosenMsg, 0, 2, 0, 0);
+    EXPECT_EQ(Mgr().CurrentQueueId(), 12);
+    EXPECT_EQ(apply.GetValueText(3), "7..8");
+    EXPECT_EQ(apply.GetValueText(1), "d");
+    apply.SendMsg(nullptr, UIEntryQueueListBox::kRowChosenMsg, 0, 7, 0, 0);
+    EXPECT_EQ(Mgr().CurrentQueueId(), 12);
+
+    // Party: none, not the leader, more online members than the limit (2), then allowed.
+    SMemberInfo member;
+    member.m_valid = 1;
+    struct SCase {
+        int button;
+        std::function<void()> arrange;
+        const char* box;
+    };
+    const SCase cases[] = {
+        { UIEntryQueueWnd::kPartyButton, [] {}, "m2157" },
+        { UIEntryQueueWnd::kPartyButton, [&] { for (const char* name : { "a", "b", "c" }) { member.m_name = name; g_clientState.m_partyList.push_back(member); } }, "m2158" },
+        { UIEntryQueueWnd::kPartyButton, [] { g_clientState.m_isPartyLeader = 1; }, "m2159" },
+        { UIEntryQueueWnd::kPartyButton, [] { g_clientState.m_partyList.back().m_isOffline = 1; }, "m2147" },
+        { UIEntryQueueWnd::kGuildButton, [] {}, "m2160" },
+        { UIEntryQueueWnd::kGuildButton, [] { g_GuildInfo.m_guildId = 4; }, "m2161" },
+        { UIEntryQueueWnd::kGuildButton, [] { g_GuildInfo.m_isMaster = 1; g_GuildInfo.m_onlineMemberCount = 3; }, "m2162" },
+        { UIEntryQueueWnd::kGuildButton, [] { g_GuildInfo.m_onlineMemberCount = 2; }, "m2148" },
+        { UIEntryQueueWnd::kAloneButton, [] {}, "m2146" },
+    };
+    for (const SCase& c : cases) {
+        c.arrange();
+        TakeBoxes();
+        apply.SendMsg(nullptr, 6, c.button, 0, 0, 0);
+        const std::vector<std::string> asked = TakeBoxes();
+        ASSERT_EQ(asked.size(), 1u) << c.box;
+        EXPECT_NE(asked[0].find(c.box), std::string::npos) << asked[0];
+    }
+    EXPECT_TRUE(sent.empty()); // every box was closed, none said yes
+
+    int answers = 0;
+    SetWindowMsgBoxHook([&](const SWindowMsgBox& box) {
+        ++answers;
+        EXPECT_EQ(std::string(box.text), "Rule m2146");
+        return answers == 1 ? kMsgBoxAnswerYes : (Mgr().OnReset(), kMsgBoxAnswerYes);
+    });
+    apply.SendMsg(nullptr, 6, UIEntryQueueWnd::kAloneButton, 0, 0, 0);
+    apply.SendMsg(nullptr, 6, UIEntryQueueWnd::kAloneButton, 0, 0, 0);
+    ASSERT_EQ(sent.size(), 1u); // the reset inside the second box leaves nothing to apply for
+    Bytes expected = Packet({ 0xD7, 0x08, 1, 0 }, 28);
+    Put(expected, 4, "twelve");
+    EXPECT_EQ(sent[0], expected);
+
+    g_clientState.m_partyList.clear();
+    g_clientState.m_isPartyLeader = 0;
+    g_GuildInfo.m_guildId = 0;
+    g_GuildInfo.m_isMaster = 0;
+    g_GuildInfo.m_onlineMemberCount = 0;
 }
 
 } // namespace
