@@ -11,6 +11,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
+#include "windows/entryqueuemgr.h"
 
 #include <cstring>
 #include <type_traits>
@@ -70,6 +71,7 @@ void SetHooks(bool on)
 CGameDataServices::CGameDataServices()
 {
     RegisterClientStateLuaFunctions();
+    SetMainLuaFunction("AddEntryQueue", &LuaAddEntryQueue);
     InstallMainLuaFunctions();
     SetHooks(true);
 }

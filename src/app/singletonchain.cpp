@@ -1,6 +1,7 @@
 #include "app/singletonchain.h"
 
 #include "3dlib/uiresourcemgr.h"
+#include "app/entryqueuesetup.h"
 #include "app/replaysetup.h"
 #include "app/windowmgrsetup.h"
 #include "appbase/configmgr.h"
@@ -86,6 +87,7 @@ constexpr SSingletonStep kSingletonChain[] = {
         &CReassemblyPacketMgr::DestroyInstance },
     // The replay recorder and player (with its file list) follow the packet reassembly.
     { "CReplayMgr::CreateInstance()", &CreateReplayMgr, &DestroyReplayMgr },
+    { "CEntryQueueMgr::CreateInstance()", &CreateEntryQueueMgr, &DestroyEntryQueueMgr },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
     { "CUIResourceMgr::CreateInstance()", &CUIResourceMgr::CreateInstance, &CUIResourceMgr::DestroyInstance },
     { "CTownInfoMgr::CreateInstance()", &CreateTownInfoMgr, &CTownInfoMgr::DestroyInstance },
@@ -130,6 +132,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CTownInfoMgr::DestroyInstance,
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
+    &DestroyEntryQueueMgr,
     &DestroyReplayMgr,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,

@@ -37,6 +37,10 @@
 #include "windows/uichoosewnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uientryqueuehelpwnd.h"
+#include "windows/uientryqueuerequestwnd.h"
+#include "windows/uientryqueuestandbywnd.h"
+#include "windows/uientryqueuewnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
@@ -50,6 +54,7 @@
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
+#include "windows/uimileagewnd.h"
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
@@ -65,11 +70,14 @@
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
 #include "windows/uishortcutwnd.h"
+#include "windows/uishowwarpwnd.h"
+#include "windows/uistatusiconwnd.h"
 #include "windows/uistorepasswordinputwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
@@ -172,6 +180,21 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UIViewCameraInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIViewCameraInfoWnd(); } });
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
+    windows.RegisterWindowClass(UIRPImageWnd2::kWindowId, { [](int) -> UIWindow* { return new UIRPImageWnd2(); } });
+    windows.RegisterWindowClass(UIMileageWnd::kWindowId, { [](int) -> UIWindow* { return new UIMileageWnd(); } });
+    windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
+    windows.RegisterWindowClass(
+        UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
+    windows.RegisterWindowClass(UIEntryQueueWnd::kWindowId, { [](int) -> UIWindow* { return new UIEntryQueueWnd(); } });
+    windows.RegisterWindowClass(
+        UIEntryQueueHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UIEntryQueueHelpWnd(); } });
+    windows.RegisterWindowClass(UIEntryQueueStandByWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIEntryQueueStandByWnd(); },
+            .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueStandByWnd&>(window).Init(); } });
+    windows.RegisterWindowClass(UIEntryQueueRequestWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIEntryQueueRequestWnd(); },
+            .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueRequestWnd&>(window).Init(); } });
+    windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });

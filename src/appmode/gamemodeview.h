@@ -18,6 +18,9 @@ struct SItemInfo;
 class IGameModeView {
 public:
     virtual ~IGameModeView() = default;
+    // Whether the own character carries the timed state `id`; false where the game mode
+    // does not tell.
+    virtual bool HasTimedState(int /*id*/) const { return false; }
     virtual SChatRoomInfo& CurrentChatRoom() = 0;
     // The name card's name of an actor; empty when the actor has none.
     virtual std::string GetActorName(std::uint32_t actorId) = 0;

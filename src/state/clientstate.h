@@ -1542,6 +1542,14 @@ public:
     int m_showCashShopIcon = 1;
     int m_showMileageWnd = 1;
     int m_showRouletteIcon = 1;
+    // The PC-cafe mileage as the last mileage message gave it (the elapsed seconds as the
+    // mileage window counts them down), kept across map changes.
+    struct SMileage {
+        bool active = false;
+        int points = 0;
+        int elapsedSeconds = 0;
+        int background = 1;
+    } m_mileage;
     int m_showCameraInfo = 0;
 
     // The display devices' modes, read by the graphics settings.

@@ -11,10 +11,15 @@ UIRPImageWnd::UIRPImageWnd(std::string_view textureName, int repeatCount)
 {
 }
 
+void DrawRepeatedImage(UIRPData& target, int width, int height, std::string_view textureName, int repeatCount)
+{
+    target.AddQuad(width, height, 0);
+    for (int i = 0; i < repeatCount; ++i) {
+        target.AddTexture(0, 0, textureName, kTextureColor, 0, 0);
+    }
+}
+
 void UIRPImageWnd::OnDraw()
 {
-    AddQuad(m_width, m_height, 0);
-    for (int i = 0; i < m_repeatCount; ++i) {
-        AddTexture(0, 0, m_textureName, kTextureColor, 0, 0);
-    }
+    DrawRepeatedImage(*this, m_width, m_height, m_textureName, m_repeatCount);
 }

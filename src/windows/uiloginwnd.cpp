@@ -17,6 +17,7 @@
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
 #include "ui/windowmessages.h"
+#include "windows/uirpimagewnd2.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr int kPasswordModeMsg = 10007;
 constexpr int kLoginNameModeMsg = 10008;
 constexpr int kAccountKindModeMsg = 10038;
 constexpr int kBackModeMsg = 10018;
-constexpr int kBackgroundWindowId = 325;
+constexpr int kBackgroundRepeat = 5;
 constexpr const char* kFolder = "유저인터페이스\\login_interface\\";
 constexpr const char* kNamePlaceholder = "ID";
 constexpr const char* kPasswordPlaceholder = "PASSWORD";
@@ -79,7 +80,9 @@ void Wipe(std::string& secret)
 void UILoginWnd::OnCreate(int /*width*/, int /*height*/)
 {
     // The login background picture is a window of its own.
-    GetUIHost().MakeWindow(kBackgroundWindowId);
+    if (auto* background = dynamic_cast<UIRPImageWnd2*>(GetUIHost().MakeWindow(UIRPImageWnd2::kWindowId))) {
+        background->SetImage(Folder("bg_login.tga"), kBackgroundRepeat);
+    }
     m_passwordPlaceholder = 1;
 
     auto* label = new UIStaticText;

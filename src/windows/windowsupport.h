@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/packetwriter.h"
 #include "ui/uimetrics.h"
 
 #include <array>

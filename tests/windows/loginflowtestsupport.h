@@ -110,7 +110,8 @@ public:
     UIWindow* MakeWindow(int windowId) override
     {
         madeIds.push_back(windowId);
-        return nullptr;
+        const auto found = madeById.find(windowId);
+        return found != madeById.end() ? found->second : nullptr;
     }
     UIWindow* GetWindow(int windowId) override
     {
@@ -172,6 +173,8 @@ public:
     // id, and the modal state and e-mail prompt answer it reports.
     UIWindow* listed = nullptr;
     std::map<int, UIWindow*> windowsById;
+    // What MakeWindow answers per id (none: null); the test owns the windows.
+    std::map<int, UIWindow*> madeById;
     bool modalOpen = false;
     int emailAnswer = kMsgBoxAnswerClosed;
     int emailPrompts = 0;

@@ -2,6 +2,7 @@
 // by frame, the account kind and the sign-up page.
 #include "windows/uiloginwnd.h"
 #include "windows/uiloginotpwnd.h"
+#include "windows/uirpimagewnd2.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
@@ -91,6 +92,18 @@ TEST_F(LoginWndTest, ASavedNameIsShownInBlackAndTheFocusGoesToThePassword)
     EXPECT_TRUE(window->IsSaveName());
     EXPECT_EQ(host.madeIds, std::vector<int> { 325 });
     EXPECT_STREQ(window->GetAccountKind(), "G000");
+}
+
+// The login window's own area is bare: its picture is window 325, which it makes and gives the
+// login background.
+TEST_F(LoginWndTest, TheBackgroundWindowIsGivenTheLoginPicture)
+{
+    UIRPImageWnd2 background;
+    host.madeById[UIRPImageWnd2::kWindowId] = &background;
+    auto window = Open();
+    EXPECT_TRUE(background.HasImage());
+    EXPECT_EQ(background.GetImageName(), "유저인터페이스\\login_interface\\bg_login.tga");
+    EXPECT_EQ(background.GetRepeatCount(), 5);
 }
 
 TEST_F(LoginWndTest, NoUsableSavedNameShowsTheGreyPlaceholderAndFocusesTheName)

@@ -1,0 +1,44 @@
+#include "app/entryqueuesetup.h"
+
+#include "mode/gamemodehooks.h"
+#include "net/loginhooks.h"
+#include "windows/entryqueuemgr.h"
+#include "windows/windowlinks.h"
+
+namespace {
+
+constexpr const char* kLoginStep = "entry queue";
+
+void Connect(CEntryQueueMgr* manager)
+{
+    SGameModeHooks hooks = GameModeHooks();
+    hooks.entryQueue = manager;
+    SetGameModeHooks(hooks);
+    SetEntryQueueRequest(manager);
+    if (manager) {
+        LoginHooks().onLoginInit.Add(kLoginStep, [] {
+            if (g_EntryQueueMgr) {
+                g_EntryQueueMgr->ResetForLogin();
+            }
+        });
+    } else {
+        LoginHooks().onLoginInit.Remove(kLoginStep);
+    }
+}
+
+} // namespace
+
+bool CreateEntryQueueMgr()
+{
+    if (!CEntryQueueMgr::CreateInstance()) {
+        return false;
+    }
+    Connect(g_EntryQueueMgr);
+    return true;
+}
+
+void DestroyEntryQueueMgr()
+{
+    Connect(nullptr);
+    CEntryQueueMgr::DestroyInstance();
+}
