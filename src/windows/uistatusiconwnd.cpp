@@ -2,6 +2,7 @@
 
 #include "gamedata/msgstringtable.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"
 
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int kRefiningOpenMsg = 2992;
-constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint16_t kOpenRoulettePacket = 0x0A19;
 
 } // namespace
