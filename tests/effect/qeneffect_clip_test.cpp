@@ -4,7 +4,12 @@
 
 #include "3dlib/ezeffectres.h"
 #include "resource/resmgr.h"
+#include "3dlib/3ddevice.h"
+#include "3dlib/matrix.h"
+#include "3dlib/renderer.h"
+#include "state/clientstate.h"
 #include "support/errorboxrecorder.h"
+#include "support/headlessrenderer.h"
 #include "support/strwriter.h"
 #include "support/tempinstallroot.h"
 
@@ -186,6 +191,63 @@ TEST_F(QenEffectClipTest, AMissingClipBoxesOnceAcrossLaunches)
         EXPECT_FALSE(effect->StepStrLayer(0, -80, 0));
     }
     EXPECT_EQ(m_boxes.Take(), (std::vector<std::string> { "Str::Cannot find File : texture\\effect\\jobchange.str" }));
+}
+
+TEST_F(QenEffectClipTest, DrawingQueuesOneQuadPerShownLayerButTheFirst)
+{
+    SHeadlessRenderer device = MakeHeadlessRenderer(640, 480);
+    ASSERT_NE(device.renderer, nullptr);
+    SStrKeyFrame key = Key(0, 0);
+    key.cornerX[0] = 10; // x1 (0) is not right of x0: the mirrored corner order
+    key.cornerY[2] = 5; // y2 right below y1: the plain order
+    key.colour[0] = 0x1FF; // low byte only
+    key.colour[3] = NAN;
+    CQenEffect* effect = Play("draw.str", StrWriter().Layer({ "t" }, { key }).Layer({ "t" }, { key }).Layer({ "t" }, { key }));
+    Step(*effect);
+    CMatrix view;
+    view.MakeTranslation(0, 0, 100);
+    auto queued = [&] {
+        std::size_t count = 0;
+        for (int list = 0; list < int(RenderList::Count); ++list) {
+            count += device.renderer->QueuedCount(RenderList(list));
+        }
+        return count;
+    };
+    struct SCase {
+        int effectOn;
+        bool force;
+        std::size_t quads;
+    };
+    const int wasOn = g_clientState.m_isEffectOn;
+    for (const SCase& c : { SCase { 0, false, 0 }, SCase { 0, true, 2 }, SCase { 1, false, 2 } }) {
+        g_clientState.m_isEffectOn = c.effectOn;
+        effect->SetForceRender(c.force);
+        effect->Render(view);
+        EXPECT_EQ(queued(), c.quads);
+        device.renderer->ResetLists();
+    }
+    g_clientState.m_isEffectOn = wasOn;
+
+    SStrLayerState state = key;
+    effect->m_strAnchor = { 100, 50 };
+    g_clientState.m_isEffectOn = 1;
+    effect->DrawStrLayer(1, state, view);
+    g_clientState.m_isEffectOn = wasOn;
+    ASSERT_EQ(queued(), 1u);
+    std::size_t list = 0;
+    while (device.renderer->QueuedCount(RenderList(list)) == 0) {
+        ++list;
+    }
+    const auto* quad = static_cast<const SQuadPrim*>(device.renderer->QueuedEntry(RenderList(list), 0));
+    EXPECT_EQ(quad->quad[0].diffuse, 0x00FF0000u);
+    EXPECT_FLOAT_EQ(quad->quad[0].z, 0.00003102122f);
+    EXPECT_GT(quad->quad[3].x, quad->quad[0].x); // mirrored in x: x0 lands on the last vertex
+    device.renderer->ResetLists();
+    m_world->RemoveObject(effect);
+    g_Renderer = nullptr;
+    device.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
 }
 
 } // namespace
