@@ -46,6 +46,7 @@ public:
     std::int32_t GetFrameCount() const { return m_file.frameCount; }
     std::int32_t GetHeaderValue() const { return m_file.headerValue; }
     int GetLayerCount() const { return int(m_file.layers.size()); }
+    const SStrFile& File() const { return m_file; }
     // Null for a layer outside the file.
     const SStrLayer* GetLayer(int layer) const;
 

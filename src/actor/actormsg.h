@@ -18,7 +18,8 @@ enum ActorMsg : int {
     AMSG_ACTION = 11,
     AMSG_DIE_NOW = 12,
     AMSG_STOP_ATTACK = 13,
-    // To an effect: value 1 points at a count that the receiver copies during the call.
+    // To a scripted effect: value 1 points at an SEffectTargetRecord, value 2 at three floats
+    // (either may be 0); the receiver copies them during the call.
     AMSG_EFFECT_START = 14,
     AMSG_ATTACK_CONTINUE = 15,
     AMSG_TURN_TO_CELL = 16,
@@ -30,6 +31,7 @@ enum ActorMsg : int {
     AMSG_EFFECT_OWNER = 22,
     AMSG_EFFECT_DETACH = 23, // an effect tells its owner it ended
     AMSG_EFFECTS_DETACH_ALL = 24, // to an owner: leave every effect; to an effect: its owner left it
+    AMSG_PRIM_DETACH = 25, // to a scripted effect: a primitive ended; value 1 non-zero: drop them all
     AMSG_HIT_26 = 26,
     AMSG_DAMAGE_QUEUE = 27,
     AMSG_DIE = 28,

@@ -113,16 +113,6 @@ struct SDamageRecord {
 };
 static_assert(sizeof(SDamageRecord) == 48);
 
-// The link effect between a protector and one protected character (effect message 14): the
-// two ids as floats at the effect's position, as the effect reads them, and exactly.
-struct SDevotionLink {
-    float sourceAsFloat = 0;
-    float targetAsFloat = 0;
-    float zero = 0;
-    std::uint32_t sourceId = 0;
-    std::uint32_t targetId = 0;
-};
-
 // AMSG_SET_STATES: an actor's new body condition, option, ailment flags and extra flag, four
 // words in this order.
 struct SActorStateInfo {
@@ -173,17 +163,11 @@ struct SSkillCellRecord {
     std::int32_t level = 0;
 };
 
-// AMSG_EFFECT_START to a scripted effect: the point it travels to (x, height, z), or an actor
-// id carried as a float in the vector as the effect reads it. A float holds ids exactly only up
-// to 2^24, so `actorId` carries that id exactly (0 for a plain point).
-struct SEffectAimPoint {
-    std::array<float, 3> point {};
-    std::uint32_t actorId = 0;
-};
-
-// AMSG_EFFECT_START to a scripted effect from the effect primitives: up to three points or
-// actor ids carried as floats (as the effect reads them), each with the exact actor id it
-// stands for (0 for none), since a float holds ids exactly only up to 2^24.
+// AMSG_EFFECT_START to a scripted effect, the only record it takes: up to three points, values
+// or actor ids carried as floats (as the effect reads them), each with the exact actor id it
+// stands for (0 for none), since a float holds ids exactly only up to 2^24. A point aimed at
+// travels in v; an aim at an actor puts its id in y; a link between two actors puts the source
+// in x and the target in y.
 struct SEffectTargetRecord {
     std::array<float, 3> v {};
     std::array<std::uint32_t, 3> aid {};

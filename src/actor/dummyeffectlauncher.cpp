@@ -42,7 +42,7 @@ void CDummyEffectLauncher::Start(const float* position, int effectId, std::intpt
     CQenEffectBase* effect = LaunchEffect(effectId);
     m_lifetime = lifetime == 0 ? kDefaultLifetime : std::int32_t(lifetime);
     if (effect && m_lifetime == kValueLifetime) {
-        float asFloat = float(value);
+        const SEffectTargetRecord asFloat { { float(value), 0.0f, 0.0f }, {} };
         effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&asFloat), 0, 0, 0);
     }
 }

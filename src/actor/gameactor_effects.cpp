@@ -3,6 +3,7 @@
 #include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/qeneffectbase.h"
 
 #include "gamedata/mainlua.h"
@@ -115,8 +116,8 @@ void CGameActor::SetSpheres(int kind, int count)
     }
     const int id = kind >= 1 && kind <= 4 ? kIds[kind - 1] : kRegistrySphere;
     if (CQenEffectBase* effect = LaunchEffect(id)) {
-        // The effect copies the count during the call; the field outlives it anyway.
-        effect->SendMsg(this, AMSG_EFFECT_START, reinterpret_cast<std::intptr_t>(&m_sphereCount), 0, 0, 0);
+        const SEffectTargetRecord count { { float(m_sphereCount), 0.0f, 0.0f }, {} };
+        effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&count), 0, 0, 0);
     }
 }
 

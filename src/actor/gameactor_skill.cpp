@@ -290,8 +290,8 @@ void CGameActor::OnSkillOnActor(const SSkillHitRecord& hit)
     }
     if (CQenEffectBase* effect = LaunchEffect(travelling)) {
         effect->SendMsg(this, kEffectCountMsg, hits, 0, 0, 0);
-        std::array<float, 3> at = target.point;
-        effect->SendMsg(this, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+        const SEffectTargetRecord at { target.point, {} };
+        effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
     }
     int hitEffect1 = (skill >= 411 && skill <= 472) || skill > 492 ? -1 : 0;
     if (OneOf(skill, { 7, 17, 19 })) {
@@ -394,8 +394,8 @@ void CGameActor::PlayCasterSpecial(int skill, const SAimTarget& target)
     };
     auto aimed = [this, &target](int effectId) {
         if (CQenEffectBase* effect = LaunchEffect(effectId)) {
-            std::array<float, 3> at = target.point;
-            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+            const SEffectTargetRecord at { target.point, {} };
+            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
         }
     };
     auto shake = [] {
@@ -535,8 +535,8 @@ void CGameActor::OnSkillOnCell(const SSkillCellRecord& cell)
     };
     auto aimedScripted = [this, &at](int effectId) {
         if (CQenEffectBase* effect = LaunchEffect(effectId)) {
-            std::array<float, 3> point = at;
-            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(point.data()), 0, 0, 0);
+            const SEffectTargetRecord point { at, {} };
+            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&point), 0, 0, 0);
         }
     };
     const bool simplified = Simplified();

@@ -479,8 +479,8 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         return true;
     case 350:
         if (CQenEffectBase* effect = LoopStatusEffect(833, on)) {
-            std::array<float, 3> push { 2.0f, 0.0f, 0.0f };
-            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(push.data()), 0, 0, 0);
+            const SEffectTargetRecord push { { 2.0f, 0.0f, 0.0f }, {} };
+            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&push), 0, 0, 0);
         }
         return true;
     case 360:

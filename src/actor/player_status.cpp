@@ -320,7 +320,7 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
     case 350: {
         StopEffect(833);
         if (CQenEffectBase* effect = LaunchEffect(833)) {
-            float count = 2.0f;
+            const SEffectTargetRecord count { { 2.0f, 0.0f, 0.0f }, {} };
             effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&count), 0, 0, 0);
         }
         break;

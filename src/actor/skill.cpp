@@ -401,8 +401,8 @@ void CSkill::ChangeKind(int kind)
     }
     if (!CreateRegistryEffect(0, m_triggerEffectId, m_pos)) {
         if (CQenEffectBase* effect = LaunchEffect(m_triggerEffectId)) {
-            std::array<float, 3> at = m_pos;
-            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+            const SEffectTargetRecord at { m_pos, {} };
+            effect->SendMsg(this, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
         }
     }
     m_frameCounter = 36000;

@@ -2,6 +2,7 @@
 
 #include "actor/3dgrannygameactor.h"
 #include "actor/actorclassfactory.h"
+#include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorpacketsender.h"
@@ -22,6 +23,7 @@
 #include "actor/soundmaker.h"
 #include "appmode/modemgr.h"
 #include "effect/primenvadapter.h"
+#include "effect/scriptedeffecthooks.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
@@ -94,6 +96,9 @@ void InstallGameMode(UIWindowMgr& windows)
     g_gameModeHost = std::make_unique<CGameModeWindows>(windows, InstanceCQenConnection());
     g_modeMgr.SetFactory(CModeMgr::kGameMode, &MakeGameMode);
     SetPrimEnv(&g_primEnvAdapter);
+    SActorEffectHooks effects = ActorEffectHooks();
+    SetScriptedEffectHooks(effects);
+    SetActorEffectHooks(std::move(effects));
     SWindowMgrHooks hooks = windows.Hooks();
     hooks.flushCooltimeGauges = [] {
         if (g_CooltimerMgr) {

@@ -26,3 +26,9 @@ constexpr float kPendingMarker = 0.0001f;
 
 // The life in steps of the scripted effect 1059.
 constexpr int kScriptedDuration1059 = 350;
+
+// Scripted effect ids with a table entry (0..1657); ids past them have no recipe, duration or
+// clip.
+constexpr int kScriptedEffectIdCount = 1658;
+// Layers a scripted effect keeps playback state for; a clip holds at most 60.
+constexpr int kStrLayerSlots = 128;

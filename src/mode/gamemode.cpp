@@ -8,6 +8,7 @@
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "appbase/clientinfo.h"
+#include "effect/invalideffectreport.h"
 #include "appmode/modemgr.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/replayflag.h"
@@ -200,6 +201,7 @@ void CGameMode::WriteNameBalloonPos()
 void CGameMode::OnInit(const char* worldName)
 {
     SetGameModeView(this);
+    g_invalidEffectReport.OnMapChange();
     chatHistoryCount = 0;
     m_nameCards.Clear();
     // The own character's name card comes with the name cards.

@@ -5,11 +5,13 @@
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "appbase/appstate.h"
+#include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
 #include "appbase/soundmgr.h"
 #include "appbase/timescheduler.h"
 #include "appmode/resactsprite.h"
+#include "effect/invalideffectreport.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
@@ -106,6 +108,8 @@ void CGameMode::OnUpdate()
         return;
     }
     Draw();
+    // Boxes may not open inside the step walk; the effects queue theirs for here.
+    g_invalidEffectReport.Drain([](std::string_view text) { ErrorMsg(text); });
     SaveScreenShot();
     Guarded(m_inStatRaises, [this] { SendQueuedStatRaises(); });
 }

@@ -81,8 +81,8 @@ bool CGameMode::LaunchEffectOnActor(int effectId, CGameActor* source, CGameActor
     if (!effect) {
         return false;
     }
-    std::array<float, 3> at = target->m_pos;
-    effect->SendMsg(source, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+    const SEffectTargetRecord at { target->m_pos, {} };
+    effect->SendMsg(source, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
     if (extra != -1) {
         effect->SendMsg(source, AMSG_EFFECT_VALUE, extra, 0, 0, 0);
     }

@@ -109,14 +109,15 @@ std::array<float, 3> RowWaveOffset(const SSkillRunStep& step, const SSkillUseCon
     return {};
 }
 
-void RowSendAim(CGameObject& effect, SEffectAimPoint point)
+void RowSendAim(CGameObject& effect, SEffectTargetRecord point)
 {
     effect.SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&point), 0, 0, 0);
 }
 
-SEffectAimPoint RowIdAim(std::uint32_t id)
+// The id aim puts the actor in y.
+SEffectTargetRecord RowIdAim(std::uint32_t id)
 {
-    return { { 0.0f, static_cast<float>(id), 0.0f }, id };
+    return { { 0.0f, static_cast<float>(id), 0.0f }, { 0, id, 0 } };
 }
 
 int RowLevelEffect(std::int32_t level)
@@ -219,7 +220,7 @@ bool CGameMode::RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use)
         case ESkillAim::Target:
         case ESkillAim::User:
             if (at) {
-                RowSendAim(*use.lastEffect, { at->m_pos, 0 });
+                RowSendAim(*use.lastEffect, { at->m_pos, {} });
             }
             break;
         case ESkillAim::TargetId:
@@ -229,7 +230,7 @@ bool CGameMode::RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use)
             RowSendAim(*use.lastEffect, RowIdAim(use.userId));
             break;
         case ESkillAim::Vector:
-            RowSendAim(*use.lastEffect, { SkillStepExtra(step).vector, 0 });
+            RowSendAim(*use.lastEffect, { SkillStepExtra(step).vector, {} });
             break;
         }
         break;
@@ -368,7 +369,7 @@ bool CGameMode::RunSkillSpecial(const SSkillRunStep& step, SSkillUseContext& use
             const int angle = kRowRingSector * i + DrawSkillRandom(kRowRingSector);
             const std::array<float, 3> point { user->m_pos[0] + GetCos(angle) * kRowRingRadius, user->m_pos[1],
                 user->m_pos[2] + GetSin(angle) * kRowRingRadius };
-            RowSendAim(*effect, { point, 0 });
+            RowSendAim(*effect, { point, {} });
         }
         break;
     case ESkillSpecial::FacingMarks:
@@ -401,8 +402,8 @@ bool CGameMode::RunSkillSpecial(const SSkillRunStep& step, SSkillUseContext& use
         LaunchActorEffect(*user, kRowShadowEffect);
         if (use.userId != 0 && use.targetId != 0) {
             if (CGameObject* effect = LaunchActorEffect(*user, kRowShadowLinkEffect)) {
-                SDevotionLink link { static_cast<float>(use.userId), static_cast<float>(use.targetId), 0.0f, use.userId,
-                    use.targetId };
+                const SEffectTargetRecord link { { static_cast<float>(use.userId), static_cast<float>(use.targetId), 0.0f },
+                    { use.userId, use.targetId, 0 } };
                 effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&link), 0, 0, 0);
             }
         }

@@ -190,7 +190,8 @@ void CGameMode::OnRecvDevotionLinks(const CPacketView& packet)
             continue;
         }
         if (CGameObject* effect = LaunchActorEffect(*source, kDevotionEffect)) {
-            SDevotionLink link { static_cast<float>(sourceId), static_cast<float>(targetId), 0, sourceId, targetId };
+            const SEffectTargetRecord link { { static_cast<float>(sourceId), static_cast<float>(targetId), 0.0f },
+                { sourceId, targetId, 0 } };
             effect->SendMsg(source, AMSG_EFFECT_START, ToArg(&link), 0, 0, 0);
         }
     }

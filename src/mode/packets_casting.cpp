@@ -304,8 +304,8 @@ void CGameMode::StartSkillCastingEffects(CGameActor& caster, std::uint32_t caste
             g_SoundMgr->PlayWave(wave);
         }
         if (CGameObject* effect = LaunchActorEffect(caster, kHealEffect)) {
-            std::array<float, 3> at = caster.m_pos;
-            effect->SendMsg(&caster, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+            const SEffectTargetRecord at { caster.m_pos, {} };
+            effect->SendMsg(&caster, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
         }
         break;
     default: break;
@@ -373,8 +373,8 @@ void CGameMode::AimSkillCasting(CGameActor& caster, CGameActor* target, std::uin
     case kLinkSkill: LaunchEffectOnActor(kLinkEffect, &caster, target); break;
     case kAimedSkill:
         if (CGameObject* effect = LaunchActorEffect(caster, kAimedEffect)) {
-            std::array<float, 3> at = target->m_pos;
-            effect->SendMsg(&caster, AMSG_EFFECT_START, ToArg(at.data()), 0, 0, 0);
+            const SEffectTargetRecord at { target->m_pos, {} };
+            effect->SendMsg(&caster, AMSG_EFFECT_START, ToArg(&at), 0, 0, 0);
         }
         break;
     case kSwapSkill:

@@ -401,7 +401,7 @@ void CGameMode::RunGroundSkill(
         }
     };
     const auto aimAtCell = [&](CGameObject* effect) {
-        SEffectAimPoint aim { CellGroundPoint(cellX, cellY), 0 };
+        const SEffectTargetRecord aim { CellGroundPoint(cellX, cellY), {} };
         effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&aim), 0, 0, 0);
     };
     switch (skillId) {

@@ -4,6 +4,8 @@
 
 #include "actor/actoreffecthooks.h"
 #include "actor/actorfollower.h"
+#include "actor/actormsg.h"
+#include "actor/actorrecords.h"
 #include "actor/qeneffectbase.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
@@ -29,7 +31,8 @@ public:
     std::vector<std::intptr_t> values3;
 };
 
-// A scripted effect that logs its messages; with `endOnForward` it removes itself from the
+// A scripted effect that logs its messages and copies the target records it is sent; with
+// `endOnForward` it removes itself from the
 // world when a forwarded message reaches it.
 class FakeQenEffect : public CQenEffectBase {
 public:
@@ -42,6 +45,9 @@ public:
         std::intptr_t value3, std::intptr_t value4) override
     {
         got.push_back({ message, value1, value2, value3 });
+        if (message == AMSG_EFFECT_START && value1 != 0) {
+            targets.push_back(*FromArg<const SEffectTargetRecord>(value1));
+        }
         const std::intptr_t answer = CQenEffectBase::SendMsg(sender, message, value1, value2, value3, value4);
         if (endOnForward && message == 143 && world) {
             world->RemoveObject(this);
@@ -49,6 +55,7 @@ public:
         return answer;
     }
     std::vector<SGot> got;
+    std::vector<SEffectTargetRecord> targets;
     bool endOnForward = false;
     CWorld* world = nullptr;
 };

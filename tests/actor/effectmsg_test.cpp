@@ -152,7 +152,8 @@ TEST_F(EffectMsgTest, ActorEffectOperationsThroughTheHooks)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->GetEffectId(), 228);
     EXPECT_EQ(made[0]->got[0].message, AMSG_EFFECT_START);
-    EXPECT_EQ(made[0]->got[0].value1, reinterpret_cast<std::intptr_t>(&actor->m_sphereCount));
+    ASSERT_EQ(made[0]->targets.size(), 1u);
+    EXPECT_FLOAT_EQ(made[0]->targets[0].v[0], float(actor->m_sphereCount)); // the count, not its bytes
     registered = true;
     actor->SetSpheres(5, 4);
     EXPECT_EQ(calls, (std::vector<std::string> { "create 228", "count 4" }));

@@ -55,11 +55,11 @@ public:
         std::intptr_t) override
     {
         if (message == AMSG_EFFECT_START) {
-            links.push_back(*FromArg<const SDevotionLink>(v1));
+            links.push_back(*FromArg<const SEffectTargetRecord>(v1));
         }
         return 0;
     }
-    std::vector<SDevotionLink> links;
+    std::vector<SEffectTargetRecord> links;
 };
 
 class ActionPacketsTest : public ActorWorldPacketFixture {
@@ -273,8 +273,8 @@ TEST_F(ActionPacketsTest, DevotionLinksEndTheOldLinksAndCarryExactIds)
     ASSERT_EQ(effect.links.size(), 3u);
     const std::uint32_t targets[] = { 0x01000001, kActorWorldMemberId, 0xFFFFFFFF };
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(effect.links[i].sourceId, kActionActorId);
-        EXPECT_EQ(effect.links[i].targetId, targets[i]);
+        EXPECT_EQ(effect.links[i].aid[0], kActionActorId);
+        EXPECT_EQ(effect.links[i].aid[1], targets[i]);
     }
     Deliver(links(3999999));
     EXPECT_EQ(launches, 3) << "a source out of view links nothing";

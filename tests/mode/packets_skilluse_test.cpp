@@ -276,7 +276,7 @@ TEST_F(SkillUseTest, GoldenTranscripts)
         { 2287, 1, kUseUser, 0, { "wave effect\\shadowform.wav (0,0,0)", "launch 2000002 826" } },
         { 2287, 1, kUseUser, kUseTarget,
             { "wave effect\\shadowform.wav (0,0,0)", "launch 2000002 826", "launch 2000002 819",
-                "aim 819 (2000002,2000004,0) #2000002" } },
+                "aim 819 (2000002,2000004,0) #2000004" } },
         { 2477, 1, kUseUser, kUseTarget,
             { "create 2000004 1357 (40,0,60) -> 2000004", "delay 200", "wave effect\\mon_침투경.wav (0,0,0)" } },
         { 2515, 25, kUseUser, kUseTarget,

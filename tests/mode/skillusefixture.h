@@ -29,9 +29,9 @@ public:
         CGameObject*, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t) override
     {
         if (message == AMSG_EFFECT_START) {
-            const auto* aim = FromArg<const SEffectAimPoint>(v1);
+            const auto* aim = FromArg<const SEffectTargetRecord>(v1);
             m_log.push_back(
-                "aim " + std::to_string(m_effectId) + " " + Point(aim->point) + " #" + std::to_string(aim->actorId));
+                "aim " + std::to_string(m_effectId) + " " + Point(aim->v) + " #" + std::to_string(aim->aid[1]));
         } else if (message == AMSG_EFFECT_VALUE) {
             const auto* at = FromArg<const float>(v3);
             m_log.push_back("value " + std::to_string(m_effectId) + " " + std::to_string(v1) + " " + std::to_string(v2)

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "actor/qeneffectbase.h"
+#include "effect/effectlimits.h"
+#include "effect/primmaster.h"
+#include "resource/strfile.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAbleToMakeEffect;
+class CEZeffectRes;
+class CEffectPrim;
+class CMatrix;
+
+// The interpolated state of one clip layer: the key fields from the position on (frame and
+// kind unused).
+using SStrLayerState = SStrKeyFrame;
+
+// One running scripted effect: each step it runs the recipe of its id, which plays waves,
+// launches primitives and steps the id's ".str" clip, drawn as screen quads above its owner.
+// The world's object list owns it; its owner lists it by object id (see CQenEffectBase) and
+// its primitives by pointer, each telling the other when it goes. Recipe code reads and writes
+// the fields freely. Main thread only.
+//
+// Destruction: the primitives are told first, then the clip is released, then the base tells
+// the owner; the owner only unlinks, so the order is not observable.
+class CQenEffect : public CQenEffectBase, public IPrimMaster {
+public:
+    CQenEffect();
+    ~CQenEffect() override;
+    CQenEffect(const CQenEffect&) = delete;
+    CQenEffect& operator=(const CQenEffect&) = delete;
+
+    // Links the owner (the base), then binds the effect to it: duration, launch vector, clip.
+    void InitEffect(CAbleToMakeEffect* owner, int effectId, float x, float y, float z) override;
+    // The effect's own messages: 14 (SEffectTargetRecord, second a vector), 24, 25, 44, 46, 80,
+    // 127 and 143; every other one is ignored.
+    std::intptr_t SendMsg(CGameObject* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    // The step: the gate, the owner's flag reset, the recipe and the end by duration.
+    bool OnProcess() override;
+    // Draws the clip's visible layers (never layer 0).
+    void Render(const CMatrix& viewMatrix) override;
+
+    // The recipes of ids 300..373 and of ids from 491 on (but 1657); false ends the effect.
+    virtual bool ProcessGroup2();
+    virtual bool ProcessGroup3();
+    virtual int GetDuration() const { return m_duration; }
+    virtual void SetDuration(int frames) { m_duration = frames; }
+
+    // The owner, resolved from its object id; null once it left.
+    CAbleToMakeEffect* Master() const;
+
+    // A new primitive of a kind at an offset from the effect, listed here and in the world, and
+    // made m_curPrim; null (nothing made) without a world.
+    CEffectPrim* LaunchEffectPrim(int kind, float dx, float dy, float dz);
+    // Loads and holds a clip by name. A name that failed once this run is not asked again; a
+    // failed load keeps the clip held, a good one releases it first.
+    void LoadStrClip(const std::string& name);
+    void RestartStrLayer();
+    // One step of the clip, anchored at the owner's screen point plus (dx, dy); false without a
+    // clip or when it finished and may not restart.
+    bool StepStrLayer(float dx, float dy, float dz);
+    void DrawStrLayer(int layer, const SStrLayerState& state, const CMatrix& viewMatrix);
+
+    // IPrimMaster
+    std::array<float, 3> Position() const override { return m_pos; }
+    CGameObject* Owner() const override;
+    std::array<float, 2> ScreenAnchor() const override { return m_strAnchor; }
+    int EffectId() const override { return m_effectId; }
+    int FrameCounter() const override { return m_frameCount; }
+    int Duration() const override { return GetDuration(); }
+    std::array<float, 3> TrackedPoint() const override { return m_launchVec; }
+    void SetTrackedPoint(const std::array<float, 3>& point) override { m_launchVec = point; }
+    std::uint32_t TrackedPointId(int axis) const override;
+    void SetGroundHit() override { m_stateFlag = 1; }
+    SColorOverride ColorOverride() const override;
+    bool IsForceRender() const override { return CQenEffectBase::IsForceRender(); }
+    void OnPrimitiveGone(CEffectPrim& primitive) override;
+
+    std::array<float, 4> m_msgParam {};
+    float m_angle = 0;
+    float m_angle2 = 0;
+    std::array<float, 2> m_strAnchor {};
+    int m_effectId = 0;
+    int m_repeatCount = 1;
+    int m_stateFlag = 0;
+    int m_level = 0;
+    int m_frameCount = 0;
+    int m_duration = 0;
+    std::array<float, 3> m_launchVec {};
+    // The exact actor id twin of each axis of m_launchVec (0: none), from message 14.
+    std::array<std::uint32_t, 3> m_launchAid {};
+    std::array<float, 3> m_vecB {};
+    std::array<float, 3> m_vecC {};
+    std::vector<CEffectPrim*> m_primList;
+    CEZeffectRes* m_strRes = nullptr;
+    const SStrFile* m_strClip = nullptr;
+    std::array<SStrLayerState, kStrLayerSlots> m_layerState {};
+    int m_strLayersDone = 0;
+    int m_strLayersToFinish = 0;
+    std::array<std::uint8_t, kStrLayerSlots> m_layerShown {};
+    std::array<int, kStrLayerSlots> m_layerKey {};
+    int m_strPlayCount = 0;
+    int m_strRepeatMax = 0;
+    CEffectPrim* m_curPrim = nullptr;
+    std::array<int, 4> m_colorOverride { -1, -1, -1, -1 };
+
+private:
+    void Init(CAbleToMakeEffect* master, int effectId, const std::array<float, 3>& vector);
+    bool RunOwnRecipe();
+    void ReleaseClip();
+    void DetachPrimitives();
+    void StepLayer(int layer);
+    static int LayersToFinish(const SStrFile& clip);
+};
+
+// A point as a row vector times the matrix's rotation rows, plus its translation.
+void TransformPoint(std::array<float, 3>& out, const std::array<float, 3>& p, const CMatrix& m);

@@ -1,0 +1,250 @@
+#include "effect/qeneffect.h"
+
+#include "3dlib/ezeffectres.h"
+#include "3dlib/matrix.h"
+#include "3dlib/renderer.h"
+#include "3dlib/texture.h"
+#include "actor/abletomakeeffect.h"
+#include "actor/actorhost.h"
+#include "resource/floattoint.h"
+#include "state/clientstate.h"
+#include "world/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kLayerDepth = 0.00003102122f;
+constexpr double kAngleUnitsPerDegree = 2.8444444444444;
+constexpr double kPi = 3.141592;
+constexpr std::uint32_t kLayerListFlags = 5;
+
+int LayerCount(const SStrFile& clip)
+{
+    return std::min(int(clip.layers.size()), kStrLayerSlots);
+}
+
+// The low byte of a clip colour channel; a value that is not a number or out of range is 0.
+std::uint32_t ColourByte(float value)
+{
+    return std::uint32_t(TruncToInt32(value).value_or(0)) & 0xFFu;
+}
+
+// The texture frame after one morph step of anitypes 2 to 5 over `count` textures; d is the
+// clip frames since the key. With fewer than two textures the looping kinds stay on frame 0.
+float NextTextureFrame(const SStrKeyFrame& key, float frame, int count, std::int64_t d)
+{
+    const float delay = key.textureAnimSpeed;
+    switch (key.textureAnimMode) {
+    case 1: return frame + key.textureIndex;
+    case 2: {
+        const float next = frame + delay;
+        return next >= float(count) ? float(count - 1) : next;
+    }
+    case 3: {
+        if (count <= 1) {
+            return 0;
+        }
+        const float next = frame + delay;
+        return next >= float(count) ? std::fmod(next, float(count)) : next;
+    }
+    case 4: {
+        if (count <= 1) {
+            return 0;
+        }
+        float next = frame - delay;
+        if (next < 0) {
+            next = std::fmod(next, float(count));
+            if (next < 0) {
+                next += float(count);
+            }
+        }
+        return next;
+    }
+    case 5: {
+        if (count <= 1) {
+            return 0;
+        }
+        const std::int64_t e = TruncToInt32(double(d) * double(delay) + double(frame)).value_or(0);
+        const std::int64_t f = count - 1;
+        const std::int64_t q = e / f;
+        return float(q % 2 != 0 ? (q + 1) * f - e : e - q * f);
+    }
+    default: return frame;
+    }
+}
+
+void AddMorph(SStrLayerState& state, const SStrKeyFrame& key)
+{
+    state.x += key.x;
+    state.y += key.y;
+    for (int i = 0; i < 4; ++i) {
+        state.uv[i] += key.uv[i];
+        state.uv2[i] += key.uv2[i];
+        state.cornerX[i] += key.cornerX[i];
+        state.cornerY[i] += key.cornerY[i];
+        state.colour[i] += key.colour[i];
+    }
+    state.angle += key.angle;
+}
+
+} // namespace
+
+void CQenEffect::RestartStrLayer()
+{
+    m_strLayersDone = 0;
+    m_frameCount = 0;
+    if (!m_strClip) {
+        return;
+    }
+    m_strLayersToFinish = LayersToFinish(*m_strClip);
+    std::fill_n(m_layerKey.begin(), LayerCount(*m_strClip), 0);
+}
+
+int CQenEffect::LayersToFinish(const SStrFile& clip)
+{
+    // A first layer without keys never finishes; the clip does not wait for it.
+    const int count = int(clip.layers.size());
+    return !clip.layers.empty() && clip.layers[0].keyFrames.empty() ? count - 1 : count;
+}
+
+bool CQenEffect::StepStrLayer(float dx, float dy, float)
+{
+    if (!m_strClip) {
+        return false;
+    }
+    if (m_strLayersDone >= m_strLayersToFinish) {
+        ++m_strPlayCount;
+        if (m_strPlayCount > m_strRepeatMax) {
+            return false;
+        }
+        RestartStrLayer();
+    }
+    const IActorHost* host = ActorHost();
+    const CView* view = host ? host->View() : nullptr;
+    const CAbleToMakeEffect* master = Master();
+    if (view && master && g_Renderer) {
+        D3DTLVERTEX projected;
+        g_Renderer->ProjectVertex(master->m_pos.data(), view->ViewMatrix(), projected);
+        m_strAnchor = { projected.x + dx, projected.y + dy };
+    }
+    for (int layer = 0; layer < LayerCount(*m_strClip); ++layer) {
+        StepLayer(layer);
+    }
+    return true;
+}
+
+void CQenEffect::StepLayer(int layer)
+{
+    const std::size_t slot = std::size_t(layer);
+    const SStrLayer& data = m_strClip->layers[slot];
+    const std::vector<SStrKeyFrame>& keys = data.keyFrames;
+    const int keyCount = int(keys.size());
+    int& index = m_layerKey[slot];
+    m_layerShown[slot] = 0;
+    if (keyCount == 0 || index < 0 || index >= keyCount) {
+        return;
+    }
+    const SStrKeyFrame* key = &keys[std::size_t(index)];
+    const std::int64_t d = std::int64_t(m_frameCount) - key->frame;
+    if (d < 0) {
+        return;
+    }
+    if (d > 0 && index + 1 < keyCount && keys[std::size_t(index + 1)].frame == m_frameCount) {
+        key = &keys[std::size_t(index + 1)];
+        index = index + 1 >= keyCount - 1 ? -1 : index + 1;
+        if (index == -1) {
+            ++m_strLayersDone;
+        }
+    }
+    SStrLayerState& state = m_layerState[slot];
+    if (key->kind == 0) {
+        state = *key;
+        if (index != -1 && index + 1 < keyCount && keys[std::size_t(index + 1)].frame == key->frame) {
+            ++index;
+        }
+    } else {
+        AddMorph(state, *key);
+        state.textureIndex = NextTextureFrame(*key, state.textureIndex, int(data.textureNames.size()), d);
+    }
+    m_layerShown[slot] = 1;
+}
+
+void CQenEffect::Render(const CMatrix& viewMatrix)
+{
+    if (g_clientState.m_isEffectOn == 0 && !IsForceRender()) {
+        return;
+    }
+    if (!m_strClip || !Master()) {
+        return;
+    }
+    for (int layer = 1; layer < LayerCount(*m_strClip); ++layer) {
+        if (m_layerShown[std::size_t(layer)] == 1) {
+            DrawStrLayer(layer, m_layerState[std::size_t(layer)], viewMatrix);
+        }
+    }
+}
+
+void CQenEffect::DrawStrLayer(int layer, const SStrLayerState& state, const CMatrix& viewMatrix)
+{
+    const CAbleToMakeEffect* master = Master();
+    if (!g_Renderer || !m_strRes || !master) {
+        return;
+    }
+    float masterX = 0;
+    float masterY = 0;
+    float rhw = 0;
+    g_Renderer->ProjectPoint(master->m_pos.data(), viewMatrix, masterX, masterY, rhw);
+    const float scale = g_Renderer->GetScreenScale(rhw);
+    SQuadPrim* quad = g_Renderer->BorrowQuadPrimitive();
+    if (!quad) {
+        return;
+    }
+
+    const float u = state.uv[0];
+    const float v = state.uv[1];
+    const float us = state.uv[2];
+    const float vs = state.uv[3];
+    const auto& cx = state.cornerX;
+    const auto& cy = state.cornerY;
+    const bool xOrdered = cx[1] > cx[0];
+    const std::array<float, 4> xs = xOrdered ? std::array { cx[3], cx[0], cx[2], cx[1] }
+                                             : std::array { cx[2], cx[1], cx[3], cx[0] };
+    const std::array<float, 4> us4 = xOrdered ? std::array { u, u, u + us, u + us } : std::array { u + us, u + us, u, u };
+    const bool yOrdered = cy[2] > cy[1];
+    const std::array<float, 4> ys = yOrdered ? std::array { cy[3], cy[0], cy[2], cy[1] }
+                                             : std::array { cy[0], cy[3], cy[1], cy[2] };
+    const std::array<float, 4> vs4 = yOrdered ? std::array { v + vs, v, v + vs, v } : std::array { v, v + vs, v, v + vs };
+
+    const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
+    CTexture* texture = m_strRes->GetTexture(layer, slot);
+    const float uScale = texture->Width() ? float(texture->UsedWidth()) / float(texture->Width()) : 1.0f;
+    const float vScale = texture->Height() ? float(texture->UsedHeight()) / float(texture->Height()) : 1.0f;
+
+    const double radians = double(state.angle) / kAngleUnitsPerDegree * kPi / 180.0;
+    const float c = float(std::cos(radians));
+    const float s = float(std::sin(radians));
+    const bool mirrored = CClientState::IsSpecialServerMode();
+    const std::uint32_t colour = ColourByte(state.colour[3]) << 24 | ColourByte(state.colour[0]) << 16
+        | ColourByte(state.colour[1]) << 8 | ColourByte(state.colour[2]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float xr = xs[i] * c - ys[i] * s;
+        const float yr = ys[i] * c + xs[i] * s;
+        D3DTLVERTEX& vertex = quad->quad[i];
+        vertex.x = (xr + state.x - 320) * scale + m_strAnchor[0];
+        const float offsetY = (state.y - 240 + yr) * scale;
+        vertex.y = mirrored ? m_strAnchor[1] - offsetY + 2 * (masterY - m_strAnchor[1]) : offsetY + m_strAnchor[1];
+        vertex.z = kLayerDepth;
+        vertex.rhw = rhw;
+        vertex.diffuse = colour;
+        vertex.specular = 0xFFFFFFFFu;
+        vertex.u = us4[i] * uScale;
+        vertex.v = vs4[i] * vScale;
+    }
+    quad->texture = texture;
+    quad->srcBlend = std::uint32_t(state.sourceBlend);
+    quad->destBlend = std::uint32_t(state.destinationBlend);
+    quad->stageMode = std::uint32_t(state.multiTexturePreset);
+    g_Renderer->AddPrimitive(quad, kLayerListFlags);
+}
