@@ -1,6 +1,7 @@
 #include "app/singletonchain.h"
 
 #include "3dlib/uiresourcemgr.h"
+#include "app/effectmgrsetup.h"
 #include "app/replaysetup.h"
 #include "app/windowmgrsetup.h"
 #include "appbase/configmgr.h"
@@ -72,7 +73,7 @@ void KeepMapInfoTable()
 }
 
 // The other rows are added at their places by the subsystems that build those managers: the
-// effect and entry queue managers after the packet reassembly manager, the table, world,
+// entry queue manager after the packet reassembly manager, the table, world,
 // content and web managers around the quest manager, before the message manager, and the
 // social managers after the tag manager and the sign board manager at the end.
 constexpr SSingletonStep kSingletonChain[] = {
@@ -81,6 +82,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
+    { "CEffectMgr::CreateInstance()", &CreateEffectMgr, &DestroyEffectMgr },
     // The replay recorder and player (with its file list) follow the packet reassembly.
     { "CReplayMgr::CreateInstance()", &CreateReplayMgr, &DestroyReplayMgr },
     { "CTimeScheduler::CreateInstance()", &CTimeScheduler::CreateInstance, &CTimeScheduler::DestroyInstance },
@@ -124,6 +126,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CUIResourceMgr::DestroyInstance,
     &CTimeScheduler::DestroyInstance,
     &DestroyReplayMgr,
+    &DestroyEffectMgr,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };
