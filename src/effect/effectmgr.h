@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actor/actoreffecthooks.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +56,7 @@ public:
     CEffect* FindGroupEffect(int effectId, std::uint32_t index) const;
     // The live effect of a serial; null once it is queued or deleted.
     CEffect* Resolve(std::uint64_t serial) const;
+    CEffect* Resolve(SEffectHandle handle) const { return Resolve(handle.serial); }
 
     // Queues an effect for deletion at the next flush (once); with unlink it also leaves its
     // owner's list at once. Null and queued effects are ignored.

@@ -9,6 +9,7 @@
 #include "effect/support/fakeeffecthost.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/waverecorder.h"
+#include "support/mainluascope.h"
 
 #include <gtest/gtest.h>
 
@@ -189,12 +190,23 @@ TEST_F(EffectMgrTest, SetUpRunsInOrderAndKeepsTheClassParameterForMinusOne)
     EXPECT_EQ(log.calls, (std::vector<std::string> { "Init 7", "InitSound", "Init -1", "InitSound" }));
 }
 
+TEST_F(EffectMgrTest, TheForceRenderAnswerComesFromLuaAndIsOffWhenTheCallFails)
+{
+    MainLuaScope lua;
+    ASSERT_TRUE(lua.IsOpen());
+    ASSERT_EQ(lua.Run("function IsForceRenderEffect(id) return id == 974 end"), "");
+    EXPECT_TRUE(mgr.CreateEffect(0, 974, 0, 0, 0)->m_isForceRender);
+    EXPECT_FALSE(mgr.CreateEffect(0, 10, 0, 0, 0)->m_isForceRender);
+    ASSERT_EQ(lua.Run("function IsForceRenderEffect(id) error('broken') end"), "");
+    EXPECT_FALSE(mgr.CreateEffect(0, 974, 0, 0, 0)->m_isForceRender);
+}
+
 TEST_F(EffectMgrTest, RemovedEffectsStayAllocatedUntilTheFlushAndAreDeletedOnce)
 {
     AddActor(5);
     CEffect* effect = mgr.CreateEffect(5, 10, 0, 0, 0);
     const std::uint64_t serial = effect->m_serial;
-    EXPECT_EQ(mgr.Resolve(serial), effect);
+    EXPECT_EQ(mgr.Resolve(SEffectHandle { serial }), effect);
     mgr.RemoveEffectById(5, 10);
     EXPECT_EQ(mgr.FindEffect(5, 10), nullptr);
     EXPECT_EQ(mgr.Resolve(serial), nullptr);
