@@ -5,6 +5,7 @@
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
+#include "ui/uirendertargetwnd.h"
 #include "world/worldeffecthooks.h"
 
 #include <cstdint>
@@ -87,6 +88,28 @@ void ClearActorHooks()
     SetActorEffectHooks(std::move(hooks));
 }
 
+// The character window keeps its effects by serial; a gone effect is left alone.
+UIRenderTargetWnd::SEffectHooks MakeWindowHooks()
+{
+    UIRenderTargetWnd::SEffectHooks hooks;
+    hooks.create = [](int effectId, const std::array<float, 3>& at) -> std::uint64_t {
+        const CEffect* effect = Create(0, effectId, at, -1);
+        return effect ? effect->m_serial : 0;
+    };
+    hooks.setDrawCallback = [](std::uint64_t serial, void (*callback)(const SQuadPrim& prim)) {
+        if (CEffect* effect = g_EffectMgr->Resolve(serial)) {
+            // The window draws what it is handed itself; it has no use for the list flags.
+            effect->SetDrawCallback([callback](SQuadPrim* prim, std::uint32_t) {
+                if (prim) {
+                    callback(*prim);
+                }
+            });
+        }
+    };
+    hooks.remove = [](std::uint64_t serial) { g_EffectMgr->RemoveEffect(g_EffectMgr->Resolve(serial)); };
+    return hooks;
+}
+
 } // namespace
 
 bool CreateEffectMgr()
@@ -97,11 +120,13 @@ bool CreateEffectMgr()
     CRenderer::SetFlushDeleteListHook(&FlushEffects);
     SetWorldEffectHooks(MakeWorldHooks());
     InstallActorHooks();
+    UIRenderTargetWnd::SetEffectHooks(MakeWindowHooks());
     return true;
 }
 
 void DestroyEffectMgr()
 {
+    UIRenderTargetWnd::SetEffectHooks({});
     ClearActorHooks();
     SetWorldEffectHooks({});
     CRenderer::SetFlushDeleteListHook(nullptr);
