@@ -1,6 +1,7 @@
 #include "app/singletonchain.h"
 
 #include "3dlib/uiresourcemgr.h"
+#include "app/effectmgrsetup.h"
 #include "app/entryqueuesetup.h"
 #include "app/replaysetup.h"
 #include "app/windowmgrsetup.h"
@@ -76,7 +77,7 @@ void KeepMapInfoTable()
 }
 
 // The other rows are added at their places by the subsystems that build those managers: the
-// effect and entry queue managers after the packet reassembly manager, the table, world,
+// entry queue manager after the packet reassembly manager, the table, world,
 // content and web managers around the quest manager, before the message manager, and the
 // social managers after the tag manager and the sign board manager at the end.
 constexpr SSingletonStep kSingletonChain[] = {
@@ -85,6 +86,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CConfigMgr::CreateInstance()", &CConfigMgr::CreateInstance, &CConfigMgr::DestroyInstance },
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
+    { "CEffectMgr::CreateInstance()", &CreateEffectMgr, &DestroyEffectMgr },
     // The replay recorder and player (with its file list) follow the packet reassembly.
     { "CReplayMgr::CreateInstance()", &CreateReplayMgr, &DestroyReplayMgr },
     { "CEntryQueueMgr::CreateInstance()", &CreateEntryQueueMgr, &DestroyEntryQueueMgr },
@@ -134,6 +136,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CTimeScheduler::DestroyInstance,
     &DestroyEntryQueueMgr,
     &DestroyReplayMgr,
+    &DestroyEffectMgr,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };

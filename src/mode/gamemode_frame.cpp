@@ -11,6 +11,7 @@
 #include "appbase/soundmgr.h"
 #include "appbase/timescheduler.h"
 #include "appmode/resactsprite.h"
+#include "effect/effectmgr.h"
 #include "effect/invalideffectreport.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/playernamedictionary.h"
@@ -116,8 +117,11 @@ void CGameMode::OnUpdate()
 
 void CGameMode::RunLogicSteps(int steps)
 {
-    // Each step starts with the effects once the effect manager exists.
+    // Each step starts with the effects.
     for (int i = 0; i < steps; ++i) {
+        if (g_EffectMgr) {
+            g_EffectMgr->ProcessEffects();
+        }
         if (m_world) {
             m_world->OnProcess();
             if (C3dGround* ground = m_world->Ground()) {

@@ -39,8 +39,8 @@ UIRenderTargetWnd::UIRenderTargetWnd()
 UIRenderTargetWnd::~UIRenderTargetWnd()
 {
     if (s_effectHooks.remove) {
-        for (CEffect* effect : m_effects) {
-            s_effectHooks.remove(effect, true);
+        for (const std::uint64_t effect : m_effects) {
+            s_effectHooks.remove(effect);
         }
     }
     m_effects.clear();
@@ -76,7 +76,7 @@ void UIRenderTargetWnd::OnCreate(int width, int height)
     if (!s_effectHooks.create) {
         return;
     }
-    if (CEffect* effect = s_effectHooks.create(kEffectId, c.m_pos)) {
+    if (const std::uint64_t effect = s_effectHooks.create(kEffectId, c.m_pos)) {
         if (s_effectHooks.setDrawCallback) {
             s_effectHooks.setDrawCallback(effect, &CollectEffectPrimitive);
         }

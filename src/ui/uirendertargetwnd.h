@@ -8,7 +8,6 @@
 #include <vector>
 
 class CCharacterRender;
-class CEffect;
 class UIHost;
 struct SQuadPrim;
 
@@ -22,12 +21,14 @@ public:
     static constexpr int kEffectId = 1090;
 
     // The effect manager, which lives above this library; set when it is created. Unset:
-    // there are no effects, and the window shows the character alone.
+    // there are no effects, and the window shows the character alone. The window keeps its
+    // effects by serial (0 = none): the manager ends effects on its own and at map changes, so
+    // the other two do nothing for an effect that is gone.
     struct SEffectHooks {
-        // An effect without owner at the position (further values 0, -1, 0); null when none.
-        CEffect* (*create)(int effectId, const std::array<float, 3>& position) = nullptr;
-        void (*setDrawCallback)(CEffect* effect, void (*callback)(const SQuadPrim& prim)) = nullptr;
-        void (*remove)(CEffect* effect, bool unlinkFromOwner) = nullptr;
+        // An effect without owner at the position (further values 0, -1, 0).
+        std::uint64_t (*create)(int effectId, const std::array<float, 3>& position) = nullptr;
+        void (*setDrawCallback)(std::uint64_t effect, void (*callback)(const SQuadPrim& prim)) = nullptr;
+        void (*remove)(std::uint64_t effect) = nullptr;
     };
     static void SetEffectHooks(const SEffectHooks& hooks);
 
@@ -47,14 +48,14 @@ public:
     static void CollectEffectPrimitive(const SQuadPrim& prim);
 
     CCharacterRender* Composer() const { return m_composer.get(); }
-    const std::vector<CEffect*>& Effects() const { return m_effects; }
+    const std::vector<std::uint64_t>& Effects() const { return m_effects; }
     std::size_t PendingEffectPrimitives() const { return m_effectPrims.size(); }
 
 private:
     void AddEffectPrimitive(const SQuadPrim& prim);
 
     std::unique_ptr<CCharacterRender> m_composer;
-    std::vector<CEffect*> m_effects;
+    std::vector<std::uint64_t> m_effects;
     // This frame's effect primitives, by value: an effect keeps handing them over while the
     // window is not drawn, so older frames' are dropped.
     std::vector<SUIQuad> m_effectPrims;

@@ -28,16 +28,11 @@ public:
 // The effect manager's part, recorded: one effect a creation, its callback kept.
 struct SEffectLog {
     std::vector<int> created;
-    std::vector<CEffect*> removed;
+    std::vector<std::uint64_t> removed;
     void (*callback)(const SQuadPrim&) = nullptr;
 };
 SEffectLog s_effectLog;
-char s_effectStorage = 0;
-
-CEffect* FakeEffect()
-{
-    return reinterpret_cast<CEffect*>(&s_effectStorage);
-}
+constexpr std::uint64_t kEffectSerial = 42;
 
 class RenderTargetWndTest : public CharacterLayerFixture {
 protected:
@@ -48,10 +43,10 @@ protected:
         UIRenderTargetWnd::SEffectHooks hooks;
         hooks.create = [](int effectId, const std::array<float, 3>&) {
             s_effectLog.created.push_back(effectId);
-            return FakeEffect();
+            return kEffectSerial;
         };
-        hooks.setDrawCallback = [](CEffect*, void (*callback)(const SQuadPrim&)) { s_effectLog.callback = callback; };
-        hooks.remove = [](CEffect* effect, bool) { s_effectLog.removed.push_back(effect); };
+        hooks.setDrawCallback = [](std::uint64_t, void (*callback)(const SQuadPrim&)) { s_effectLog.callback = callback; };
+        hooks.remove = [](std::uint64_t effect) { s_effectLog.removed.push_back(effect); };
         UIRenderTargetWnd::SetEffectHooks(hooks);
     }
     void TearDown() override
@@ -79,7 +74,7 @@ TEST_F(RenderTargetWndTest, OneWindowWithItsEffectUntilDestroyed)
     EXPECT_EQ(UIRenderTargetWnd::MakeWindow(host), nullptr);
 
     UIWindow::Destroy(window);
-    EXPECT_EQ(s_effectLog.removed, (std::vector<CEffect*> { FakeEffect() }));
+    EXPECT_EQ(s_effectLog.removed, (std::vector<std::uint64_t> { kEffectSerial }));
 }
 
 TEST_F(RenderTargetWndTest, EffectPrimitivesStayBoundedAndAreDrawnByValue)

@@ -1,0 +1,134 @@
+#include "app/effectmgrsetup.h"
+
+#include "3dlib/renderer.h"
+#include "actor/actoreffecthooks.h"
+#include "actor/gameactor.h"
+#include "effect/effect.h"
+#include "effect/effectmgr.h"
+#include "ui/uirendertargetwnd.h"
+#include "world/worldeffecthooks.h"
+
+#include <cstdint>
+
+namespace {
+
+void FlushEffects()
+{
+    if (g_EffectMgr) {
+        g_EffectMgr->FlushDeleteList();
+    }
+}
+
+bool IsRegistered(int effectId)
+{
+    return g_EffectMgr && g_EffectMgr->IsRegisteredEffect(effectId);
+}
+
+CEffect* Create(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& at, int param)
+{
+    return g_EffectMgr ? g_EffectMgr->CreateEffect(std::int32_t(ownerGid), effectId, at[0], at[1], at[2], 0, param)
+                       : nullptr;
+}
+
+SWorldEffectHooks MakeWorldHooks()
+{
+    SWorldEffectHooks hooks;
+    hooks.isRegisteredEffect = IsRegistered;
+    hooks.createEffect = [](int effectId, const std::array<float, 3>& at) { Create(0, effectId, at, -1); };
+    hooks.removeAllEffects = [] { g_EffectMgr->RemoveAllEffects(); };
+    hooks.renderEffects = [](const CMatrix&) { g_EffectMgr->RenderEffects(); };
+    return hooks;
+}
+
+// The registry half of the actors' hooks; the other members keep what their owners set.
+void InstallActorHooks()
+{
+    SActorEffectHooks hooks = ActorEffectHooks();
+    hooks.isRegisteredEffect = IsRegistered;
+    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at) {
+        return Create(owner, effectId, at, -1);
+    };
+    hooks.createEffectWithParam = Create;
+    hooks.removeEffectById
+        = [](std::uint32_t owner, int effectId) { g_EffectMgr->RemoveEffectById(std::int32_t(owner), effectId); };
+    hooks.hasEffect
+        = [](std::uint32_t owner, int effectId) { return g_EffectMgr->HasEffect(std::int32_t(owner), effectId); };
+    hooks.removeEffect = [](CEffect* effect) { g_EffectMgr->RemoveEffect(effect); };
+    hooks.findEffect
+        = [](std::uint32_t owner, int effectId) { return g_EffectMgr->FindEffect(std::int32_t(owner), effectId); };
+    hooks.setRotation = [](CEffect* effect, float degrees) {
+        if (effect) {
+            effect->SetRotation(degrees);
+        }
+    };
+    hooks.setStartPosition = [](CEffect* effect, float start) {
+        if (effect) {
+            effect->SetStartPosition(start);
+        }
+    };
+    hooks.createLevel99Aura = [](CGameActor& actor, bool on, std::int64_t suppress) {
+        g_EffectMgr->CreateLevel99Aura(&actor, on, suppress != 0);
+    };
+    SetActorEffectHooks(std::move(hooks));
+}
+
+void ClearActorHooks()
+{
+    SActorEffectHooks hooks = ActorEffectHooks();
+    hooks.isRegisteredEffect = {};
+    hooks.createEffect = {};
+    hooks.createEffectWithParam = {};
+    hooks.removeEffectById = {};
+    hooks.hasEffect = {};
+    hooks.removeEffect = {};
+    hooks.findEffect = {};
+    hooks.setRotation = {};
+    hooks.setStartPosition = {};
+    hooks.createLevel99Aura = {};
+    SetActorEffectHooks(std::move(hooks));
+}
+
+// The character window keeps its effects by serial; a gone effect is left alone.
+UIRenderTargetWnd::SEffectHooks MakeWindowHooks()
+{
+    UIRenderTargetWnd::SEffectHooks hooks;
+    hooks.create = [](int effectId, const std::array<float, 3>& at) -> std::uint64_t {
+        const CEffect* effect = Create(0, effectId, at, -1);
+        return effect ? effect->m_serial : 0;
+    };
+    hooks.setDrawCallback = [](std::uint64_t serial, void (*callback)(const SQuadPrim& prim)) {
+        if (CEffect* effect = g_EffectMgr->Resolve(serial)) {
+            // The window draws what it is handed itself; it has no use for the list flags.
+            effect->SetDrawCallback([callback](SQuadPrim* prim, std::uint32_t) {
+                if (prim) {
+                    callback(*prim);
+                }
+            });
+        }
+    };
+    hooks.remove = [](std::uint64_t serial) { g_EffectMgr->RemoveEffect(g_EffectMgr->Resolve(serial)); };
+    return hooks;
+}
+
+} // namespace
+
+bool CreateEffectMgr()
+{
+    if (!CEffectMgr::CreateInstance()) {
+        return false;
+    }
+    CRenderer::SetFlushDeleteListHook(&FlushEffects);
+    SetWorldEffectHooks(MakeWorldHooks());
+    InstallActorHooks();
+    UIRenderTargetWnd::SetEffectHooks(MakeWindowHooks());
+    return true;
+}
+
+void DestroyEffectMgr()
+{
+    UIRenderTargetWnd::SetEffectHooks({});
+    ClearActorHooks();
+    SetWorldEffectHooks({});
+    CRenderer::SetFlushDeleteListHook(nullptr);
+    CEffectMgr::DestroyInstance();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The effect manager's row of the start-up chain: makes the manager and links it with the
+// renderer's end-of-frame flush, the world and the actors. False when the manager cannot be
+// made. DestroyEffectMgr unlinks it and destroys it.
+bool CreateEffectMgr();
+void DestroyEffectMgr();

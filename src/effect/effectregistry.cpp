@@ -1,0 +1,6 @@
+#include "effect/effectmgr.h"
+
+std::vector<SEffectRegistryRow> EffectRegistryRows()
+{
+    return {};
+}
