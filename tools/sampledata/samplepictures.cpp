@@ -71,6 +71,8 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
+    // The two quick slots' frame, at the size the window script gives them.
+    { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
     { "basic_interface\\dialscr_up.bmp", 12, 12, 0xC8C0B0 },
     { "basic_interface\\dialscr_down.bmp", 12, 12, 0xC8C0B0 },
     // The login window's caption buttons: the window draws their captions.

@@ -275,6 +275,11 @@ function GetInheritJob(job)
 end
 )";
 
+// The sample has no battle-field queue: the list the entry-queue manager asks for is empty.
+constexpr const char* kEntryQueueList = R"(function ReadEntryQueueList()
+end
+)";
+
 // No NPC of the sample stands wider than one cell; 0 leaves the size to the shadow table.
 constexpr const char* kNpcLocationRadius = R"(function GetNpcLocationRadius(job)
     return 0
@@ -457,6 +462,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
     AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
+    AddData(files, "EntryQueue\\EntryQueueList", kEntryQueueList);
     AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);
     AddData(files, "DataInfo\\QuestInfo_f", kQuestFunctions);
     AddData(files, "DataInfo\\jobName", kJobNames);
