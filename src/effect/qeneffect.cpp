@@ -179,8 +179,10 @@ std::intptr_t CQenEffect::SendMsg(CGameObject* sender, int message, std::intptr_
     case AMSG_PRIM_DETACH:
         if (value1 != 0) {
             DetachPrimitives();
-        } else if (auto* primitive = dynamic_cast<CEffectPrim*>(sender)) {
+        } else if (auto* primitive = dynamic_cast<CEffectPrim*>(sender); primitive && primitive->Master() == this) {
             OnPrimitiveGone(*primitive);
+            // The sender lives on: it must forget us too, or it would reach us once we are gone.
+            primitive->SendMsg(this, AMSG_EFFECTS_DETACH_ALL, 0, 0, 0, 0);
         }
         return 0;
     case AMSG_EFFECT_VALUE:

@@ -217,7 +217,8 @@ TEST_F(EffectMgrTest, RemovedEffectsStayAllocatedUntilTheFlushAndAreDeletedOnce)
     mgr.FlushDeleteList();
     EXPECT_EQ(log.releases, 1);
     EXPECT_EQ(log.deletes, 1);
-    mgr.RemoveEffect(effect);
+    // After the flush only the serial is safe to hold: it resolves to nothing.
+    mgr.RemoveEffect(mgr.Resolve(serial));
     mgr.FlushDeleteList();
     EXPECT_EQ(log.deletes, 1);
 }

@@ -193,6 +193,7 @@ TEST_F(QenEffectTest, LinksBetweenMasterEffectAndPrimitives)
             EXPECT_EQ(first->m_launchState, 4);
             effect->SendMsg(first, AMSG_PRIM_DETACH, 0, 0, 0, 0);
             EXPECT_TRUE(effect->m_primList.empty());
+            EXPECT_EQ(first->Master(), nullptr) << "the living sender forgets its master";
             m_world->RemoveObject(effect);
             break;
         }
