@@ -7,12 +7,12 @@
 #include "contents/asyncworkmgr.h"
 #include "nlib/asyncwork.h"
 #include "nlib/messagemgr.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -52,13 +52,6 @@ private:
 };
 
 constexpr std::array<SAsyncWorkPoolKind, 1> kBenchPools { { { BenchWork::kPoolName, &MakeAsyncWorkPool<BenchWork> } } };
-
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 void WaitUntilExecuted(int count)
 {

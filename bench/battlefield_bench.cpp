@@ -6,8 +6,8 @@
 // objects whose step only returns true. Each scene is stepped four times from fresh (the
 // arrows land after eight), the times are this thread's CPU time, and the counters give the
 // medians per step (goal: under 1 ms per step).
-#include "actor/actorhost.h"
 #include "actor/actoreffecthooks.h"
+#include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/arroweffect.h"
@@ -17,13 +17,13 @@
 #include "actor/qeneffectbase.h"
 #include "actor/skill.h"
 #include "benchactorhost.h"
+#include "threadtime.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -52,13 +52,6 @@ class CIdleObject final : public CGameObject {
 public:
     bool OnProcess() override { return true; }
 };
-
-double ThreadMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
 
 double Median(std::vector<double> values)
 {

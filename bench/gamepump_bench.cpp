@@ -11,10 +11,10 @@
 #include "mode/packetview.h"
 #include "net/connection.h"
 #include "net/packetlengthtable.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -69,13 +69,6 @@ const SPumpFrames& Frames()
         return frames;
     }();
     return made;
-}
-
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Each frame's bytes are injected untimed; then the pump's frame and, over the same bytes, the

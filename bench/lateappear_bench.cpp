@@ -13,12 +13,12 @@
 #include "mode/lateappearance.h"
 #include "mode/recordinggamehost.h"
 #include "support/bytewriter.h"
+#include "threadtime.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <span>
 #include <vector>
@@ -71,13 +71,6 @@ std::vector<std::uint8_t> CrowdPackets()
     return bytes;
 }
 
-double LateBenchThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void CrowdedMapEntry(benchmark::State& state)
 {
     SetActorFactory({ [] { return std::make_unique<CLateBenchActor>(); },
@@ -97,7 +90,7 @@ void CrowdedMapEntry(benchmark::State& state)
     double oursSeconds = 0;
     double referenceSeconds = 0;
     for (auto _ : state) {
-        const double start = LateBenchThreadSeconds();
+        const double start = ThreadSeconds();
         std::size_t at = 0;
         while (at + 4 <= bytes.size()) {
             const std::size_t length = bytes[at + 2] | std::size_t { bytes[at + 3] } << 8;
@@ -105,10 +98,10 @@ void CrowdedMapEntry(benchmark::State& state)
             benchmark::DoNotOptimize(decoded);
             at += length;
         }
-        const double middle = LateBenchThreadSeconds();
+        const double middle = ThreadSeconds();
         const bool pumped = host.connection.InjectReceived(bytes);
         mode.ProcessPackets();
-        const double end = LateBenchThreadSeconds();
+        const double end = ThreadSeconds();
         referenceSeconds += middle - start;
         oursSeconds += end - middle;
         state.SetIterationTime(end - middle);

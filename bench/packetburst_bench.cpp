@@ -19,13 +19,13 @@
 #include "net/serveraddr.h"
 #include "support/bytewriter.h"
 #include "support/loopbackpeer.h"
+#include "threadtime.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -86,13 +86,6 @@ std::vector<std::uint8_t> Burst(std::size_t megabytes)
     return bytes;
 }
 
-double BurstThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void WorkOffBurst(benchmark::State& state, bool budget)
 {
     SetActorFactory({ [] { return std::make_unique<CPc>(); }, &CGameMode::MakeNpcActor });
@@ -121,9 +114,9 @@ void WorkOffBurst(benchmark::State& state, bool budget)
         total = 0;
         frames = 0;
         while (!ended) {
-            const double start = BurstThreadSeconds();
+            const double start = ThreadSeconds();
             mode.ProcessPackets();
-            const double frame = BurstThreadSeconds() - start;
+            const double frame = ThreadSeconds() - start;
             longest = std::max(longest, frame);
             total += frame;
             ++frames;

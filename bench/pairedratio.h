@@ -1,8 +1,8 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
+#include "threadtime.h"
 
-#include <ctime>
+#include <benchmark/benchmark.h>
 
 // Runs our code and its bare reference in turn on every iteration and reports how fast ours is
 // against the reference: `ratio` is the reference's time over ours (1 means as fast, 0.5 half
@@ -36,13 +36,5 @@ public:
         if (!succeeded) {
             state.SkipWithError("the code under test failed");
         }
-    }
-
-private:
-    static double ThreadSeconds()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
     }
 };

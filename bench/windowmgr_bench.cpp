@@ -9,9 +9,10 @@
 // on the main thread only, so the same figures in this thread's CPU time (suffix "_cpu") leave
 // out the rasterizer's threads, whose share of a shared machine varies most. The manager's steps
 // that draw nothing (the two OnProcess and ProcessWindows passes) are also timed alone.
-#include "countingnew.h"
 #include "3dlib/dcbitmap.h"
+#include "countingnew.h"
 #include "syntheticframe.h"
+#include "threadtime.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uihost.h"
 #include "ui/uiwindow.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kWindows = 60;
 constexpr int kInvalidatedPerFrame = 5;
 constexpr int kFrames = 500;
-
-double ThreadMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
 
 class CPanel final : public UIWindow {
 public:
