@@ -38,7 +38,6 @@ constexpr const char* kWarningPictureKorea = "유저인터페이스\\login_inter
 constexpr const char* kCashCategoryKey = "\\Orvent";
 constexpr const char* kCashCategoryValue = "CASH_CATEGORY";
 // Window messages of the login windows.
-constexpr int kTextMsg = 26;
 constexpr int kShowListMsg = 40;
 constexpr int kAnswerIdMsg = 80;
 constexpr int kButtonMsg = 85;
@@ -49,8 +48,6 @@ constexpr int kStateDisagreeButton = 184;
 constexpr int kAgreeButton = 201;
 constexpr int kDialogWidth = 400;
 constexpr int kDialogHeight = 300;
-constexpr int kAgreementLines = 58;
-constexpr int kAgreementLinesIndonesia = 53;
 constexpr int kPasswordInputWnd2 = 198;
 constexpr int kCharNoticeWnd = 269;
 constexpr int kMsgReplayNotFound = 3150;
@@ -189,7 +186,7 @@ void CLoginMode::EnterAgreement()
     m_screen.MoveWindow(kDialogWnd, (m_screen.ScreenWidth() - 640) / 2 + 120, (m_screen.ScreenHeight() - 480) / 2 + 90);
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kStateDisagreeButton, reinterpret_cast<std::intptr_t>("btn_disagree"));
     m_screen.SendWindowMsg(kDialogWnd, kButtonMsg, kAgreeButton, reinterpret_cast<std::intptr_t>("btn_agree"));
-    m_screen.SendWindowMsg(kDialogWnd, kTextMsg, GetServiceType() == 6 ? kAgreementLinesIndonesia : kAgreementLines);
+    // No install carries an agreement text, so the dialog offers its two buttons only.
     m_screen.SendWindowMsg(kDialogWnd, kAnswerIdMsg, 10018);
 }
 

@@ -5,6 +5,7 @@
 #include "resource/filemgr.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/minipartywindow.h"
 #include "ui/uicomboboxwnd.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/keypadshuffle.h"
@@ -16,6 +17,35 @@
 #include "windows/uistorepasswordinputwnd.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A mini party window at a slot that keeps the menu choices it is told.
+class MenuSlotProbe final : public UIWindow, public IMiniPartyWindow {
+public:
+    explicit MenuSlotProbe(int slot)
+        : m_slot(slot)
+    {
+        Create(40, 20);
+    }
+    int GetSlotIndex() const override { return m_slot; }
+    void SetSlotIndex(int slot) override { m_slot = slot; }
+    const SMemberInfo& GetMember() const override { return m_member; }
+    void ClearMember() override { m_member = {}; }
+    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        choices.push_back({ message, int(value1) });
+        return 0;
+    }
+
+    std::vector<std::pair<int, int>> choices;
+
+private:
+    int m_slot;
+    SMemberInfo m_member;
+};
+
+} // namespace
 
 TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
 {
@@ -69,5 +99,30 @@ TEST(ConversationWindows, TheFactoryMakesThemAndSetsUpEachKeyPadForItsState)
     DestroyWindowMgr();
     g_clientState.m_login = {};
     ResetClientInfo();
+    CFileMgr::RemoveArchives();
+}
+
+TEST(ConversationWindows, AMenuOpenedForAMiniPartyWindowFindsItBySlot)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* first = new MenuSlotProbe(0);
+    auto* second = new MenuSlotProbe(1);
+    g_WindowMgr->AddMiniPartyWnd(first);
+    g_WindowMgr->AddMiniPartyWnd(second);
+
+    auto* menu = dynamic_cast<UIMenuWnd*>(g_WindowMgr->MakeWindow(UIMenuWnd::kWindowId));
+    ASSERT_NE(menu, nullptr);
+    for (const char* entry : { "Kick", "Leader" }) {
+        menu->SendMsg(nullptr, 31, reinterpret_cast<std::intptr_t>(entry), 0, 0, 0);
+    }
+    menu->SendMsg(nullptr, 30, 0, 0, 0, 0);
+    menu->SendMsg(nullptr, 83, UIMenuWnd::kPartyTarget, 1, 0, 0);
+    menu->OnLBtnUp(2, 2 * UIMenuWnd::kEntryHeight + 1);
+    EXPECT_TRUE(first->choices.empty());
+    EXPECT_EQ(second->choices, (std::vector<std::pair<int, int>> { { 48, 1 } }));
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMenuWnd::kWindowId), nullptr) << "the choice closes the menu";
+
+    DestroyWindowMgr();
     CFileMgr::RemoveArchives();
 }

@@ -1,10 +1,12 @@
-// The second-password key pads: the order of the server's seed, the requests they send and
-// what happens without the generator constants.
+// The second-password key pads: the order of the server's seed, the requests they send, what
+// they draw and what happens without the generator constants.
 #include "appbase/clientinfo.h"
 #include "loginflowtestsupport.h"
 #include "npcdialogtestsupport.h"
 #include "resource/filemgr.h"
+#include "3dlib/dcbitmap.h"
 #include "state/clientstate.h"
+#include "support/faketextbackend.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uistatictext.h"
 #include "windows/uistorepasswordinputwnd.h"
@@ -172,12 +174,55 @@ TEST_F(KeyPadTest, TheEditPadCreatesAndDeletesThePin)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Request(0x08BA, { Slots(*create, "2468") }));
     ExpectWipedAndLocked(*create);
+    create->UnlockButtons();
+    EXPECT_FALSE(create->GetDigitButton(0)->IsDisabled());
+    EXPECT_FALSE(create->GetButton(167)->IsDisabled());
+    EXPECT_TRUE(create->GetButton(275)->IsDisabled()) << "a new PIN cannot be changed";
+    EXPECT_TRUE(create->GetButton(402)->IsDisabled());
 
     auto remove = MakePad<UISecondPasswordEditWnd>(2);
     Tap(*remove, "9753");
     remove->SendMsg(nullptr, 6, 167, 0, 0, 0);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Request(0x08BC, { Slots(*remove, "9753") }));
+}
+
+TEST_F(KeyPadTest, TheDrawingEchoesEachDigitAndLightsTheFieldsInUse)
+{
+    struct SCase {
+        int state;
+        const char* digits;
+        std::uint32_t field1Box;
+        std::uint32_t field2Box;
+        std::uint32_t field2Inside;
+        std::vector<std::pair<int, int>> stars;
+    };
+    const SCase cases[] = {
+        { 2, "12", 0xAAC8FA, 0xE6E6E6, 0xE6E6E6, { { 416, 91 }, { 421, 91 } } },
+        { 5, "3", 0xE6E6E6, 0xC8E6FA, 0xFFFFFF, { { 416, 130 } } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        FakeTextScope text;
+        auto pad = MakePad<UISecondPasswordInputWnd>(c.state);
+        Tap(*pad, c.digits);
+        pad->ClearDC(0xFF000000);
+        FakeTextBackend::Log().clear();
+        pad->OnDraw();
+        const auto pixel = [&pad](int x, int y) { return pad->Surface()->At(x, y) & 0xFFFFFFu; };
+        EXPECT_EQ(pixel(414, 89), c.field1Box);
+        EXPECT_EQ(pixel(500, 100), 0xFFFFFFu) << "the inside of field 1";
+        EXPECT_EQ(pixel(414, 127), c.field2Box);
+        EXPECT_EQ(pixel(500, 135), c.field2Inside);
+        std::vector<std::pair<int, int>> stars;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text == "*") {
+                EXPECT_EQ(call.color, 0u);
+                stars.emplace_back(call.x, call.y);
+            }
+        }
+        EXPECT_EQ(stars, c.stars);
+    }
 }
 
 TEST_F(KeyPadTest, ResetMovesTheButtonsAndNeverWhatTheySend)

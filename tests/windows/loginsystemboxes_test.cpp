@@ -1,5 +1,6 @@
-// The login mode on the window manager's own windows: the notice confirmation it opens first
-// and the wait box it opens while it waits for a server.
+// The login mode on the window manager's own windows: the notice confirmation it opens first,
+// the agreement dialog, the character notice menu and the wait box it opens while it waits for
+// a server.
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
 #include "net/loginmode.h"
@@ -7,7 +8,11 @@
 #include "net/qenconnection.h"
 #include "ui/uitextviewer.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/uibitmapbutton.h"
+#include "windows/npcpressguard.h"
+#include "windows/uimenuwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
+#include "windows/uisaydialogwnd.h"
 #include "windows/uiwaitwnd.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +30,8 @@ protected:
         windows.RegisterWindowClass(
             UINoticeConfirmWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeConfirmWnd(); } });
         windows.RegisterWindowClass(UIWaitWnd::kWindowId, { [](int) -> UIWindow* { return new UIWaitWnd(); } });
+        windows.RegisterWindowClass(UISayDialogWnd::kWindowId, { [](int) -> UIWindow* { return new UISayDialogWnd(); } });
+        windows.RegisterWindowClass(UIMenuWnd::kWindowId, { [](int) -> UIWindow* { return new UIMenuWnd(); } });
         SWindowMgrHooks hooks;
         hooks.sendModeMsg = [this](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
                                 std::intptr_t v4) { return mode.SendMsg(message, v1, v2, v3, v4); };
@@ -41,6 +48,14 @@ protected:
         mode.SetPendingSubState(CLoginMode::kWarning);
         mode.EnterPendingSubState();
         return dynamic_cast<UINoticeConfirmWnd*>(windows.GetWindow(UINoticeConfirmWnd::kWindowId));
+    }
+
+    UISayDialogWnd* EnterAgreement()
+    {
+        NpcPressGuard() = {};
+        mode.SetPendingSubState(CLoginMode::kAgreement);
+        mode.EnterPendingSubState();
+        return dynamic_cast<UISayDialogWnd*>(windows.GetWindow(UISayDialogWnd::kWindowId));
     }
 
     UIWindowMgr windows;
@@ -73,4 +88,42 @@ TEST_F(LoginSystemBoxes, TheWaitBoxShowsTheLoginModesText)
     ASSERT_NE(wait, nullptr);
     ASSERT_EQ(wait->Viewer()->GetItems().size(), 1u);
     EXPECT_EQ(wait->Viewer()->GetItems()[0], "waiting for the server");
+}
+
+TEST_F(LoginSystemBoxes, TheAgreementDialogLeadsOnOrQuits)
+{
+    UISayDialogWnd* dialog = EnterAgreement();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetWidth(), 400);
+    EXPECT_EQ(dialog->GetHeight(), 300);
+    EXPECT_EQ(dialog->GetX(), 120);
+    EXPECT_EQ(dialog->GetY(), 90);
+    ASSERT_EQ(dialog->GetButtons().size(), 2u);
+    EXPECT_EQ(dialog->GetButtons()[0]->GetId(), 184);
+    EXPECT_EQ(dialog->GetButtons()[1]->GetId(), 201);
+    EXPECT_GT(dialog->GetButtons()[0]->GetX(), dialog->GetButtons()[1]->GetX()) << "disagree is the rightmost";
+
+    dialog->SendMsg(nullptr, 6, 201, 0, 0, 0);
+    EXPECT_EQ(mode.GetPendingSubState(), CLoginMode::kServiceEntry);
+    EXPECT_TRUE(mode.IsRunning());
+
+    dialog = EnterAgreement();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SendMsg(nullptr, 6, 184, 0, 0, 0);
+    EXPECT_FALSE(mode.IsRunning());
+}
+
+TEST_F(LoginSystemBoxes, TheCharacterNoticeMenuListsEachNoticeOnce)
+{
+    EXPECT_TRUE(mode.ShowCharNotice('-', false));
+    EXPECT_TRUE(mode.ShowCharNotice('/', true));
+    const auto* menu = dynamic_cast<UIMenuWnd*>(windows.GetWindow(UIMenuWnd::kWindowId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetEntries().size(), 4u) << "two rows, each stored twice";
+    EXPECT_EQ(menu->GetHeight(), 4 * UIMenuWnd::kEntryHeight);
+
+    EXPECT_TRUE(mode.ShowCharNotice('.', false));
+    menu = dynamic_cast<UIMenuWnd*>(windows.GetWindow(UIMenuWnd::kWindowId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetEntries().size(), 2u) << "a new menu starts empty";
 }

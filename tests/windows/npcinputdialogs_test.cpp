@@ -1,7 +1,10 @@
 // The NPC's number and text questions.
+#include "gamedata/iteminfo.h"
+#include "gamedata/itemtable.h"
 #include "gamedata/mannerwords.h"
 #include "npcdialogtestsupport.h"
 #include "ui/uicolours.h"
+#include "ui/itemlink.h"
 #include "ui/uieditctrl.h"
 #include "windows/uinpceditdialogwnd.h"
 
@@ -75,4 +78,45 @@ TEST(NpcInputDialogs, TheTextDialogRefusesBadWordsAndRawLinksAndCutsAtALineFeed)
     EXPECT_EQ(dialog->GetEdit()->GetText(), "first");
     EXPECT_EQ(host.deletedIds, std::vector<int> { 100 });
     g_MannerWords.Clear();
+}
+
+TEST(NpcInputDialogs, AnInsertedItemLinkGoesWithTheTextUntilItsNameIsDeleted)
+{
+    LoginFlowMessageTable messages;
+    NpcDialogHost host;
+    SetDefaultItemRecords();
+    GetItemTable()[1701].m_identifiedName = "Arbalest";
+    SItemInfo bow;
+    bow.SetItemId(1701);
+    bow.m_isIdentified = 1;
+    const std::string link = "<ITEML>" + *WriteItemLinkBody(ItemLinkFieldsFromItem(bow)) + "</ITEML>";
+    host.textValue2 = { 164 };
+    host.textValue3 = { 164 };
+
+    const auto answer = [&](bool deleteTheName) {
+        auto dialog = CreateLoginFlowWindow<UINpcTextEditDialogWnd>(346, 46);
+        host.windowsById[100] = dialog.get();
+        host.focus = dialog->GetEdit();
+        dialog->SendMsg(nullptr, 28, 77, 0, 0, 0);
+        dialog->GetEdit()->SetText("take ");
+        dialog->InsertItemLink(bow);
+        EXPECT_EQ(dialog->GetEdit()->GetText(), "take <Arbalest>");
+        if (deleteTheName) {
+            dialog->GetEdit()->SetText("take ");
+        }
+        dialog->OnDraw();
+        EXPECT_EQ(dialog->GetItemTags() == nullptr, deleteTheName) << "the tag control goes at the next draw";
+        host.modeMessages.clear();
+        dialog->SendMsg(nullptr, 6, 167, 0, 0, 0);
+        host.windowsById.erase(100);
+        host.focus = nullptr;
+    };
+
+    answer(false);
+    EXPECT_EQ(host.modeMessages, (std::vector<SNpcModeMsg> { { 164, 77, 0, 0, 0, "take <Arbalest>take " + link } }))
+        << "the text as shown, then the text with the link";
+    answer(true);
+    EXPECT_EQ(host.modeMessages, (std::vector<SNpcModeMsg> { { 164, 77, 0, 0, 0, "take " } }))
+        << "the deleted name takes its link with it";
+    ClearItemTables();
 }
