@@ -72,6 +72,15 @@ TEST_F(PrimEnvAdapter, GaugesArePlacedFlushedOrDiscarded)
     EXPECT_EQ(gauge.placeX, 20);
     EXPECT_EQ(gauge.placeY, 30);
     ASSERT_EQ(g_CooltimerMgr->WorldList().size(), 1u);
+    // The gauge covers the 16-pixel box from the icon's corner: laid out around (0, 0) with
+    // half sizes 16, then moved to the place.
+    float left = 1e9f, right = -1e9f;
+    for (const auto& vertex : g_CooltimerMgr->WorldList()[0]) {
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
+    }
+    EXPECT_EQ(left, 4.0f);
+    EXPECT_EQ(right, 36.0f);
 
     m_adapter.FlushStatusGauges(true);
     EXPECT_TRUE(g_CooltimerMgr->WorldList().empty());
