@@ -41,7 +41,7 @@ bool IsStatusIcon(const CEffectPrim& prim)
     return prim.m_part[0].state == kStatusIconMode;
 }
 
-std::array<float, 2> ScreenAnchor(const CEffectPrim& prim)
+std::array<float, 2> ScreenAnchorOf(const CEffectPrim& prim)
 {
     const auto anchor = prim.Master()->ScreenAnchor();
     return { anchor[0] + prim.m_baseOffset[0], anchor[1] + prim.m_baseOffset[1] };
@@ -88,7 +88,7 @@ bool StepScreenQuad(CEffectPrim& prim)
     }
     const auto anchor = (prim.m_flags & kScreenAbsolute)
         ? std::array<float, 2> { prim.m_baseOffset[0], prim.m_baseOffset[1] }
-        : ScreenAnchor(prim);
+        : ScreenAnchorOf(prim);
     prim.m_pos[0] = anchor[0];
     prim.m_pos[1] = anchor[1];
     prim.m_speed += prim.m_accel;
@@ -119,14 +119,14 @@ bool StepScreenQuad(CEffectPrim& prim)
     return prim.AdvanceTextureFrame();
 }
 
-bool StepOrbitQuad(CEffectPrim& prim)
+bool StepScreenOrbitQuad(CEffectPrim& prim)
 {
     prim.m_angleSpeed += prim.m_angleAccel;
     prim.m_radiusSpeed += prim.m_radiusAccel;
     prim.m_widthSpeed += prim.m_widthAccel;
     prim.m_heightSpeed += prim.m_heightAccel;
     prim.m_rollSpeed += prim.m_rollAccel;
-    const auto anchor = ScreenAnchor(prim);
+    const auto anchor = ScreenAnchorOf(prim);
     prim.m_base[0] = anchor[0];
     prim.m_base[1] = anchor[1];
     prim.m_radius += prim.m_radiusSpeed;
@@ -170,7 +170,7 @@ bool QueueScreenTriangle(
 }
 
 // A corner (x, y) turned by m_roll and moved to m_pos plus a shift.
-SScreenCorner TurnedCorner(const CEffectPrim& prim, float x, float y, float shift, float u, float v)
+SScreenCorner TurnedScreenCorner(const CEffectPrim& prim, float x, float y, float shift, float u, float v)
 {
     const int roll = WholeDegrees(prim.m_roll);
     const float c = GetCos(roll);
@@ -178,7 +178,7 @@ SScreenCorner TurnedCorner(const CEffectPrim& prim, float x, float y, float shif
     return { x * c - y * s + prim.m_pos[0] + shift, x * s + y * c + prim.m_pos[1] + shift, u, v };
 }
 
-template <std::size_t N> bool AllFinite(const std::array<SScreenCorner, N>& corners)
+template <std::size_t N> bool AllScreenCornersFinite(const std::array<SScreenCorner, N>& corners)
 {
     return std::all_of(corners.begin(), corners.end(),
         [](const SScreenCorner& c) { return std::isfinite(c.x) && std::isfinite(c.y); });
@@ -186,7 +186,7 @@ template <std::size_t N> bool AllFinite(const std::array<SScreenCorner, N>& corn
 
 // Status-icon mode after the icon: the gauge over it, then the registry's queued world gauges
 // (dropped undrawn while the player is blind).
-void PlaceStatusGauge(const CEffectPrim& prim)
+void PlaceIconGauge(const CEffectPrim& prim)
 {
     IPrimEnv& env = PrimEnv();
     if (TimedStatus(prim)) {
@@ -207,12 +207,12 @@ void DrawScreenQuad(CEffectPrim& prim, const CMatrix&)
     const float top = standing ? -2 * h : -h;
     const float bottom = standing ? 0 : h;
     const std::array<SScreenCorner, 4> c = {
-        TurnedCorner(prim, -w, top, -0.5f, 0, 0), // top left
-        TurnedCorner(prim, w, top, -0.5f, 1, 0), // top right
-        TurnedCorner(prim, w, bottom, -0.5f, 1, 1), // bottom right
-        TurnedCorner(prim, -w, bottom, -0.5f, 0, 1), // bottom left
+        TurnedScreenCorner(prim, -w, top, -0.5f, 0, 0), // top left
+        TurnedScreenCorner(prim, w, top, -0.5f, 1, 0), // top right
+        TurnedScreenCorner(prim, w, bottom, -0.5f, 1, 1), // bottom right
+        TurnedScreenCorner(prim, -w, bottom, -0.5f, 0, 1), // bottom left
     };
-    if (AllFinite(c)) {
+    if (AllScreenCornersFinite(c)) {
         CTexture* texture = prim.TextureAt(prim.m_curMotion);
         const auto flags = prim.m_useRenderFlags ? std::uint32_t(prim.m_renderFlags) : 1u;
         if (QueueScreenTriangle(prim, { c[3], c[0], c[2] }, texture, flags)) {
@@ -220,7 +220,7 @@ void DrawScreenQuad(CEffectPrim& prim, const CMatrix&)
         }
     }
     if (statusIcon) {
-        PlaceStatusGauge(prim);
+        PlaceIconGauge(prim);
     }
 }
 
@@ -229,12 +229,12 @@ void DrawScreenDiamond(CEffectPrim& prim, const CMatrix&)
     const float hw = prim.m_width * 0.5f;
     const float hh = prim.m_height * 0.5f;
     const std::array<SScreenCorner, 4> c = {
-        TurnedCorner(prim, -hw, hh / 1.2f - hh, 0, 0, 0.5f), // A
-        TurnedCorner(prim, 0, hh, 0, 0.5f, 1), // B
-        TurnedCorner(prim, 0, -hh, 0, 0.5f, 0), // C
-        TurnedCorner(prim, hw, hh - hh / 1.2f, 0, 1, 0.5f), // D
+        TurnedScreenCorner(prim, -hw, hh / 1.2f - hh, 0, 0, 0.5f), // A
+        TurnedScreenCorner(prim, 0, hh, 0, 0.5f, 1), // B
+        TurnedScreenCorner(prim, 0, -hh, 0, 0.5f, 0), // C
+        TurnedScreenCorner(prim, hw, hh - hh / 1.2f, 0, 1, 0.5f), // D
     };
-    if (!AllFinite(c)) {
+    if (!AllScreenCornersFinite(c)) {
         return;
     }
     CTexture* texture = prim.TextureAt(prim.m_curMotion);
@@ -243,9 +243,9 @@ void DrawScreenDiamond(CEffectPrim& prim, const CMatrix&)
     }
 }
 
-bool StepWedge(CEffectPrim& prim)
+bool StepScreenWedge(CEffectPrim& prim)
 {
-    const auto anchor = ScreenAnchor(prim);
+    const auto anchor = ScreenAnchorOf(prim);
     prim.m_pos[0] = anchor[0];
     prim.m_pos[1] = anchor[1];
     if ((prim.m_flags & kWedgeStopAtZero) && prim.m_height <= 0) {
@@ -273,27 +273,27 @@ bool StepWedge(CEffectPrim& prim)
 }
 
 // The point at a whole-degree angle and distance from m_pos (screen y points down).
-SScreenCorner PolarCorner(const CEffectPrim& prim, float degrees, float distance, float u, float v)
+SScreenCorner ScreenPolarCorner(const CEffectPrim& prim, float degrees, float distance, float u, float v)
 {
     const int angle = WholeDegrees(degrees);
     return { prim.m_pos[0] + GetCos(angle) * distance, prim.m_pos[1] - GetSin(angle) * distance, u, v };
 }
 
-void DrawWedge(CEffectPrim& prim, const CMatrix&)
+void DrawScreenWedge(CEffectPrim& prim, const CMatrix&)
 {
     const std::array<SScreenCorner, 3> c = {
         SScreenCorner { prim.m_pos[0], prim.m_pos[1], 0.5f, 0 },
-        PolarCorner(prim, prim.m_angle - prim.m_segmentAngle, prim.m_height, 1, 1),
-        PolarCorner(prim, prim.m_angle + prim.m_segmentAngle, prim.m_height, 0, 1),
+        ScreenPolarCorner(prim, prim.m_angle - prim.m_segmentAngle, prim.m_height, 1, 1),
+        ScreenPolarCorner(prim, prim.m_angle + prim.m_segmentAngle, prim.m_height, 0, 1),
     };
-    if (AllFinite(c)) {
+    if (AllScreenCornersFinite(c)) {
         QueueScreenTriangle(prim, c, prim.TextureAt(0), 1);
     }
 }
 
-bool StepRing(CEffectPrim& prim)
+bool StepScreenRing(CEffectPrim& prim)
 {
-    const auto anchor = ScreenAnchor(prim);
+    const auto anchor = ScreenAnchorOf(prim);
     prim.m_pos[0] = anchor[0];
     prim.m_pos[1] = anchor[1];
     prim.m_radiusSpeed += prim.m_radiusAccel;
@@ -303,7 +303,7 @@ bool StepRing(CEffectPrim& prim)
     return true;
 }
 
-void DrawRing(CEffectPrim& prim, const CMatrix&)
+void DrawScreenRing(CEffectPrim& prim, const CMatrix&)
 {
     const float step = prim.m_segmentAngle;
     if (!(step >= kSmallestSegment)) {
@@ -316,11 +316,11 @@ void DrawRing(CEffectPrim& prim, const CMatrix&)
     for (float a = 0; a <= 360.0f - step; a += step) {
         const float b = a + step;
         const float next = u + 0.25f;
-        const std::array<SScreenCorner, 3> first = { PolarCorner(prim, a, inner, u, 1),
-            PolarCorner(prim, b, outer, next, 0), PolarCorner(prim, a, outer, u, 0) };
-        const std::array<SScreenCorner, 3> second = { PolarCorner(prim, a, inner, u, 1),
-            PolarCorner(prim, b, inner, next, 1), PolarCorner(prim, b, outer, next, 0) };
-        if (AllFinite(first) && AllFinite(second)
+        const std::array<SScreenCorner, 3> first = { ScreenPolarCorner(prim, a, inner, u, 1),
+            ScreenPolarCorner(prim, b, outer, next, 0), ScreenPolarCorner(prim, a, outer, u, 0) };
+        const std::array<SScreenCorner, 3> second = { ScreenPolarCorner(prim, a, inner, u, 1),
+            ScreenPolarCorner(prim, b, inner, next, 1), ScreenPolarCorner(prim, b, outer, next, 0) };
+        if (AllScreenCornersFinite(first) && AllScreenCornersFinite(second)
             && !(QueueScreenTriangle(prim, first, texture, 1) && QueueScreenTriangle(prim, second, texture, 1))) {
             return;
         }
@@ -332,9 +332,9 @@ void DrawRing(CEffectPrim& prim, const CMatrix&)
 void RegisterScreenKinds(PrimKindRows& rows)
 {
     FillPrimKind(rows, 0, &StepScreenQuad, &DrawScreenQuad);
-    FillPrimKind(rows, 1, &StepOrbitQuad, &DrawScreenQuad);
+    FillPrimKind(rows, 1, &StepScreenOrbitQuad, &DrawScreenQuad);
     FillPrimKind(rows, 2, &StepScreenQuad, &DrawScreenDiamond);
-    FillPrimKind(rows, 3, &StepWedge, &DrawWedge);
-    FillPrimKind(rows, 19, &StepWedge, &DrawWedge);
-    FillPrimKind(rows, 4, &StepRing, &DrawRing);
+    FillPrimKind(rows, 3, &StepScreenWedge, &DrawScreenWedge);
+    FillPrimKind(rows, 19, &StepScreenWedge, &DrawScreenWedge);
+    FillPrimKind(rows, 4, &StepScreenRing, &DrawScreenRing);
 }

@@ -27,32 +27,32 @@ constexpr float kThrustAccel = 0.01f;
 // Segment angles below a degree would take hundreds of segments or never end.
 constexpr float kSmallestSolidSegment = 1.0f;
 
-using Vec3 = std::array<float, 3>;
+using SolidPoint = std::array<float, 3>;
 
-Vec3 Scaled(const Vec3& v, float f)
+SolidPoint SolidScaled(const SolidPoint& v, float f)
 {
     return { v[0] * f, v[1] * f, v[2] * f };
 }
 
-Vec3 Row(const CMatrix& matrix, int row)
+SolidPoint SolidRow(const CMatrix& matrix, int row)
 {
     const auto at = std::size_t(row * 3);
     return { matrix.m[at], matrix.m[at + 1], matrix.m[at + 2] };
 }
 
-void AdvanceAlongHeading(CEffectPrim& prim)
+void AdvanceSolidAlongHeading(CEffectPrim& prim)
 {
     prim.m_vec = HeadingStep(prim.m_matrix, prim.m_speed);
     VecAdd(prim.m_offset, prim.m_vec);
     prim.m_pos = VecSum(prim.m_base, prim.m_offset);
 }
 
-void AnchorAtMaster(CEffectPrim& prim)
+void AnchorSolidAtMaster(CEffectPrim& prim)
 {
     prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
 }
 
-void SetPitchYaw(CEffectPrim& prim)
+void SetSolidPitchYaw(CEffectPrim& prim)
 {
     prim.m_matrix.MakeXRotation(GetRadian(WholeDegrees(prim.m_pitch)));
     prim.m_matrix.AppendYRotation(GetRadian(WholeDegrees(prim.m_angle)));
@@ -60,14 +60,14 @@ void SetPitchYaw(CEffectPrim& prim)
 
 bool StepSpike(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     if (prim.m_counter == prim.m_keyFrame) {
         prim.m_accel = prim.m_pendingAccel;
         prim.m_speed = prim.m_pendingSpeed + prim.m_pendingAccel;
     } else {
         prim.m_speed += prim.m_accel;
     }
-    AdvanceAlongHeading(prim);
+    AdvanceSolidAlongHeading(prim);
     if ((prim.m_flags & kSpikeStop) && prim.m_counter == prim.m_stepParam) {
         prim.m_speed = 0;
         prim.m_accel = 0;
@@ -86,7 +86,7 @@ bool StepSpike(CEffectPrim& prim)
 
 bool StepThrustingSpike(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     const int c = prim.m_counter;
     if ((c < kThrustSteps && c % 6 == 2) || c == kThrustSteps) {
         prim.m_speed = prim.m_pendingSpeed;
@@ -96,7 +96,7 @@ bool StepThrustingSpike(CEffectPrim& prim)
         prim.m_accel = kThrustAccel;
     }
     prim.m_speed += prim.m_accel;
-    AdvanceAlongHeading(prim);
+    AdvanceSolidAlongHeading(prim);
     prim.UpdateAlpha();
     return true;
 }
@@ -108,7 +108,7 @@ void DrawPyramid(CEffectPrim& prim, const CMatrix& view)
         const float local[3] = { x, y, z };
         return VecSum(prim.m_matrix2.Apply(local), prim.m_pos);
     };
-    const Vec3 apex = at(0, 0, prim.m_height);
+    const SolidPoint apex = at(0, 0, prim.m_height);
     const float edges[4][2][2] = { { { -s, -s }, { s, -s } }, { { -s, -s }, { -s, s } }, { { -s, s }, { s, s } },
         { { s, s }, { s, -s } } };
     std::uint32_t flags = 1;
@@ -133,7 +133,7 @@ void DrawPyramid(CEffectPrim& prim, const CMatrix& view)
 
 bool StepRibbon(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     const auto& base = prim.m_base;
     const float r = prim.m_radius;
     const int a = WholeDegrees(prim.m_angle);
@@ -168,7 +168,7 @@ void DrawRibbon(CEffectPrim& prim, const CMatrix& view)
 
 bool StepDiscRing(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     if (prim.m_counter == prim.m_keyFrame) {
         prim.m_radiusAccel = prim.m_pendingAccel;
         prim.m_radiusSpeed = prim.m_pendingSpeed + prim.m_pendingAccel;
@@ -181,8 +181,8 @@ bool StepDiscRing(CEffectPrim& prim)
     prim.m_angle += prim.m_angleSpeed;
     prim.m_valueBSpeed += prim.m_valueBAccel;
     prim.m_valueB += prim.m_valueBSpeed;
-    SetPitchYaw(prim);
-    AdvanceAlongHeading(prim);
+    SetSolidPitchYaw(prim);
+    AdvanceSolidAlongHeading(prim);
     prim.m_scale = (prim.m_flags & kDiscFull) ? prim.m_radius : std::min(prim.m_valueB, prim.m_radius);
     prim.UpdateAlpha();
     prim.PushTrail();
@@ -192,7 +192,7 @@ bool StepDiscRing(CEffectPrim& prim)
 // Visits the segments [a, a + step] of a full circle in whole degrees, with the texture u of
 // each segment's two edges (the texture repeats every four segments). Nothing for a step below
 // a degree; the visitor's false stops the walk.
-template <class Visit> void ForEachSegment(float step, Visit&& visit)
+template <class Visit> void ForEachSolidSegment(float step, Visit&& visit)
 {
     if (!(step >= kSmallestSolidSegment)) {
         return;
@@ -207,28 +207,28 @@ template <class Visit> void ForEachSegment(float step, Visit&& visit)
     }
 }
 
-bool RecordsLeft(CEffectPrim& prim)
+bool SolidRecordsLeft(CEffectPrim& prim)
 {
     return prim.Triangles().Used() < kPrimTriangleCount;
 }
 
 void DrawDiscRing(CEffectPrim& prim, const CMatrix& view)
 {
-    const Vec3 row0 = Row(prim.m_matrix, 0);
-    const Vec3 row1 = Row(prim.m_matrix, 1);
-    const Vec3 origin = Row(prim.m_matrix, 3);
+    const SolidPoint row0 = SolidRow(prim.m_matrix, 0);
+    const SolidPoint row1 = SolidRow(prim.m_matrix, 1);
+    const SolidPoint origin = SolidRow(prim.m_matrix, 3);
     CTexture* texture = prim.TextureAt(0);
     const auto flags = std::uint32_t(prim.m_renderFlags);
     const int count = std::clamp(prim.m_instanceCount, 1, kPrimInstanceCount);
-    for (int i = 0; i < count && RecordsLeft(prim); ++i) {
+    for (int i = 0; i < count && SolidRecordsLeft(prim); ++i) {
         const SPrimInstance& instance = prim.m_instances[std::size_t(i)];
         const float outer = instance.radius;
         const float inner = instance.radius - prim.m_scale;
         const auto at = [&](float r, int degrees) {
-            return VecSum(VecSum(VecSum(Scaled(row0, r * GetCos(degrees)), Scaled(row1, r * GetSin(degrees))), origin),
+            return VecSum(VecSum(VecSum(SolidScaled(row0, r * GetCos(degrees)), SolidScaled(row1, r * GetSin(degrees))), origin),
                 instance.pos);
         };
-        ForEachSegment(prim.m_segmentAngle, [&](int a, int b, float u, float next) {
+        ForEachSolidSegment(prim.m_segmentAngle, [&](int a, int b, float u, float next) {
             EmitWorldTriangle(prim, view,
                 { SPrimCorner { at(inner, a), u, 1 }, SPrimCorner { at(inner, b), next, 1 },
                     SPrimCorner { at(outer, a), u, 0 } },
@@ -237,14 +237,14 @@ void DrawDiscRing(CEffectPrim& prim, const CMatrix& view)
                 { SPrimCorner { at(outer, b), next, 0 }, SPrimCorner { at(outer, a), u, 0 },
                     SPrimCorner { at(inner, b), next, 1 } },
                 texture, instance.color, flags);
-            return RecordsLeft(prim);
+            return SolidRecordsLeft(prim);
         });
     }
 }
 
 bool StepConeBand(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     prim.m_pitchSpeed += prim.m_pitchAccel;
     prim.m_pitch += prim.m_pitchSpeed;
     prim.m_speed += prim.m_accel;
@@ -253,7 +253,7 @@ bool StepConeBand(CEffectPrim& prim)
     prim.m_valueBSpeed += prim.m_valueBAccel;
     prim.m_angleSpeed += prim.m_angleAccel;
     prim.m_angle += prim.m_angleSpeed;
-    SetPitchYaw(prim);
+    SetSolidPitchYaw(prim);
     // The band moves along its local -x axis.
     const float back[3] = { -prim.m_speed, 0, 0 };
     prim.m_vec = prim.m_matrix.Apply(back);
@@ -274,34 +274,34 @@ bool StepConeBand(CEffectPrim& prim)
 
 void DrawConeBand(CEffectPrim& prim, const CMatrix& view)
 {
-    const Vec3 row0 = Row(prim.m_matrix, 0);
-    const Vec3 row1 = Row(prim.m_matrix, 1);
-    const Vec3 row2 = Row(prim.m_matrix, 2);
-    const Vec3 origin = VecSum(Row(prim.m_matrix, 3), prim.m_pos);
-    const Vec3 lift = Scaled(row1, -prim.m_height);
+    const SolidPoint row0 = SolidRow(prim.m_matrix, 0);
+    const SolidPoint row1 = SolidRow(prim.m_matrix, 1);
+    const SolidPoint row2 = SolidRow(prim.m_matrix, 2);
+    const SolidPoint origin = VecSum(SolidRow(prim.m_matrix, 3), prim.m_pos);
+    const SolidPoint lift = SolidScaled(row1, -prim.m_height);
     const auto bottom = [&](int t) {
-        return VecSum(VecSum(Scaled(row0, prim.m_valueB * GetCos(t)), Scaled(row2, prim.m_valueB * GetSin(t))), origin);
+        return VecSum(VecSum(SolidScaled(row0, prim.m_valueB * GetCos(t)), SolidScaled(row2, prim.m_valueB * GetSin(t))), origin);
     };
     const auto top = [&](int t) {
         return VecSum(
-            VecSum(VecSum(Scaled(row0, prim.m_valueC * GetCos(t)), lift), Scaled(row2, prim.m_valueC * GetSin(t))),
+            VecSum(VecSum(SolidScaled(row0, prim.m_valueC * GetCos(t)), lift), SolidScaled(row2, prim.m_valueC * GetSin(t))),
             origin);
     };
     CTexture* texture = prim.TextureAt(prim.m_curMotion);
-    ForEachSegment(prim.m_segmentAngle, [&](int a, int b, float u, float next) {
+    ForEachSolidSegment(prim.m_segmentAngle, [&](int a, int b, float u, float next) {
         EmitWorldTriangle(prim, view,
             { SPrimCorner { bottom(a), u, 1 }, SPrimCorner { top(a), u, 0 }, SPrimCorner { bottom(b), next, 1 } },
             texture, prim.m_color, 1);
         EmitWorldTriangle(prim, view,
             { SPrimCorner { bottom(b), next, 1 }, SPrimCorner { top(a), u, 0 }, SPrimCorner { top(b), next, 0 } },
             texture, prim.m_color, 1);
-        return RecordsLeft(prim);
+        return SolidRecordsLeft(prim);
     });
 }
 
 bool StepSphere(CEffectPrim& prim)
 {
-    AnchorAtMaster(prim);
+    AnchorSolidAtMaster(prim);
     prim.m_pos = prim.m_base;
     prim.m_radiusSpeed += prim.m_radiusAccel;
     prim.m_radius += prim.m_radiusSpeed;
@@ -327,11 +327,11 @@ void DrawSphere(CEffectPrim& prim, const CMatrix& view)
     const float dv = 1.0f / (180.0f / step);
     const float du = 1.0f / (360.0f / step);
     float m = 0;
-    for (float a = -90.0f; a <= 90.0f - step && RecordsLeft(prim); a += step) {
+    for (float a = -90.0f; a <= 90.0f - step && SolidRecordsLeft(prim); a += step) {
         const int a1 = WholeDegrees(a);
         const int a2 = WholeDegrees(a + step);
         float t = 0;
-        for (float phi = 0; phi <= 360.0f - step && RecordsLeft(prim); phi += step) {
+        for (float phi = 0; phi <= 360.0f - step && SolidRecordsLeft(prim); phi += step) {
             const int b1 = WholeDegrees(prim.m_angle + phi);
             const int b2 = WholeDegrees(phi + step + 0.25f + prim.m_angle);
             const SPrimCorner cornerA { at(a1, b1), t, m };

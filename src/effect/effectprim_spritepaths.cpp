@@ -52,7 +52,7 @@ void EndSwayStep(CEffectPrim& prim)
     EndSpriteStep(prim);
 }
 
-bool StepFallingSway(CEffectPrim& prim)
+bool StepSpriteFallingSway(CEffectPrim& prim)
 {
     const auto master = prim.Master()->Position();
     prim.m_pos = master;
@@ -74,7 +74,7 @@ bool StepFallingSway(CEffectPrim& prim)
     return true;
 }
 
-bool StepRisingSway(CEffectPrim& prim)
+bool StepSpriteRisingSway(CEffectPrim& prim)
 {
     prim.m_pos = prim.Master()->Position();
     if (IsPathLive(prim)) {
@@ -109,7 +109,7 @@ void CircleEndPhase(CEffectPrim& prim, int age, int mode)
     }
 }
 
-bool StepCircling(CEffectPrim& prim)
+bool StepSpriteCircling(CEffectPrim& prim)
 {
     prim.m_pos = prim.Master()->Position();
     if (IsPathLive(prim)) {
@@ -158,7 +158,7 @@ bool StepCircling(CEffectPrim& prim)
 }
 
 // Kind 85's presets: v = part 0's signed byte 0, f = its byte 1 (a faint preset when not 0).
-void FadeInRising(CEffectPrim& prim, int age, int v, int f)
+void FadeInRisingSprite(CEffectPrim& prim, int age, int v, int f)
 {
     float& alpha = prim.m_alpha;
     if (f != 0) {
@@ -184,7 +184,7 @@ void FadeInRising(CEffectPrim& prim, int age, int v, int f)
     }
 }
 
-void FadeOutRising(CEffectPrim& prim, int age, int v, int f)
+void FadeOutRisingSprite(CEffectPrim& prim, int age, int v, int f)
 {
     struct SFade {
         int after;
@@ -204,7 +204,7 @@ void FadeOutRising(CEffectPrim& prim, int age, int v, int f)
     }
 }
 
-bool StepRising(CEffectPrim& prim)
+bool StepSpriteRising(CEffectPrim& prim)
 {
     prim.m_pos = prim.Master()->Position();
     if (IsPathLive(prim)) {
@@ -216,7 +216,7 @@ bool StepRising(CEffectPrim& prim)
         const int v = SignedByte(part.bytes[0]);
         const int f = part.bytes[1];
         if (age < 50) {
-            FadeInRising(prim, age, v, f);
+            FadeInRisingSprite(prim, age, v, f);
         }
         if (age > 30 && v >= 0) {
             const bool slow = v == 10 || v == 11;
@@ -224,7 +224,7 @@ bool StepRising(CEffectPrim& prim)
                 prim.m_curMotion = std::min(prim.m_curMotion + 1, slow ? 15 : 29);
             }
         }
-        FadeOutRising(prim, age, v, f);
+        FadeOutRisingSprite(prim, age, v, f);
     }
     prim.m_pos = prim.m_offset;
     prim.PushTrail();
@@ -234,8 +234,8 @@ bool StepRising(CEffectPrim& prim)
 
 void RegisterSpritePathKinds(PrimKindRows& rows)
 {
-    FillPrimKind(rows, 40, &StepFallingSway, &DrawSpritesOf);
-    FillPrimKind(rows, 124, &StepRisingSway, &DrawSpritesOf);
-    FillPrimKind(rows, 84, &StepCircling, &DrawSpritesOf);
-    FillPrimKind(rows, 85, &StepRising, &DrawSpritesOf);
+    FillPrimKind(rows, 40, &StepSpriteFallingSway, &DrawSpritesOf);
+    FillPrimKind(rows, 124, &StepSpriteRisingSway, &DrawSpritesOf);
+    FillPrimKind(rows, 84, &StepSpriteCircling, &DrawSpritesOf);
+    FillPrimKind(rows, 85, &StepSpriteRising, &DrawSpritesOf);
 }

@@ -73,7 +73,7 @@ void WanderFreeFlight(CEffectPrim& prim)
 }
 
 // Kinds 5 and 21: kind 21 keeps the anchor of its launch and never stops at the tracked point.
-bool StepFreeFlight(CEffectPrim& prim, bool leftBehind)
+bool StepSpriteFreeFlight(CEffectPrim& prim, bool leftBehind)
 {
     if (!leftBehind) {
         prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
@@ -110,14 +110,14 @@ bool StepFreeFlight(CEffectPrim& prim, bool leftBehind)
     return EndSpriteStep(prim);
 }
 
-bool StepFlight(CEffectPrim& prim)
+bool StepSpriteFlight(CEffectPrim& prim)
 {
-    return StepFreeFlight(prim, false);
+    return StepSpriteFreeFlight(prim, false);
 }
 
-bool StepFlightLeftBehind(CEffectPrim& prim)
+bool StepSpriteFlightLeftBehind(CEffectPrim& prim)
 {
-    return StepFreeFlight(prim, true);
+    return StepSpriteFreeFlight(prim, true);
 }
 
 // The clink of a bounce, placed relative to the player; nothing without a player.
@@ -135,7 +135,7 @@ void PlayCoinWave(const CEffectPrim& prim)
     }
 }
 
-bool StepCoin(CEffectPrim& prim)
+bool StepSpriteCoin(CEffectPrim& prim)
 {
     prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
     prim.m_valueA += prim.m_valueASpeed;
@@ -156,7 +156,7 @@ bool StepCoin(CEffectPrim& prim)
     return EndSpriteStep(prim);
 }
 
-bool StepOrbit(CEffectPrim& prim)
+bool StepSpriteOrbit(CEffectPrim& prim)
 {
     prim.m_base = prim.Master()->Position();
     prim.m_radiusSpeed += prim.m_radiusAccel;
@@ -190,7 +190,7 @@ bool StepOrbit(CEffectPrim& prim)
     return EndSpriteStep(prim);
 }
 
-bool StepSpiral(CEffectPrim& prim)
+bool StepSpriteSpiral(CEffectPrim& prim)
 {
     prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
     prim.m_pitch += prim.m_pitchSpeed;
@@ -209,7 +209,7 @@ bool StepSpiral(CEffectPrim& prim)
     return EndSpriteStep(prim);
 }
 
-bool StepSetPoint(CEffectPrim& prim)
+bool StepSpriteAtSetPoint(CEffectPrim& prim)
 {
     prim.m_pos = prim.Master()->Position();
     if (prim.m_part[0].state == 1) {
@@ -222,7 +222,7 @@ bool StepSetPoint(CEffectPrim& prim)
     return EndSpriteStep(prim);
 }
 
-bool StepMasterOrSetPoint(CEffectPrim& prim)
+bool StepSpriteAtMasterOrPoint(CEffectPrim& prim)
 {
     prim.m_pos = prim.Master()->Position();
     SPrimPart& part = prim.m_part[0];
@@ -259,11 +259,11 @@ void CEffectPrim::DrawSprites(const CMatrix& view)
 
 void RegisterSpriteKinds(PrimKindRows& rows)
 {
-    FillPrimKind(rows, 5, &StepFlight, &DrawSpritesOf);
-    FillPrimKind(rows, 21, &StepFlightLeftBehind, &DrawSpritesOf);
-    FillPrimKind(rows, 6, &StepCoin, &DrawSpritesOf);
-    FillPrimKind(rows, 7, &StepOrbit, &DrawSpritesOf);
-    FillPrimKind(rows, 8, &StepSpiral, &DrawSpritesOf);
-    FillPrimKind(rows, 46, &StepSetPoint, &DrawSpritesOf);
-    FillPrimKind(rows, 51, &StepMasterOrSetPoint, &DrawSpritesOf);
+    FillPrimKind(rows, 5, &StepSpriteFlight, &DrawSpritesOf);
+    FillPrimKind(rows, 21, &StepSpriteFlightLeftBehind, &DrawSpritesOf);
+    FillPrimKind(rows, 6, &StepSpriteCoin, &DrawSpritesOf);
+    FillPrimKind(rows, 7, &StepSpriteOrbit, &DrawSpritesOf);
+    FillPrimKind(rows, 8, &StepSpriteSpiral, &DrawSpritesOf);
+    FillPrimKind(rows, 46, &StepSpriteAtSetPoint, &DrawSpritesOf);
+    FillPrimKind(rows, 51, &StepSpriteAtMasterOrPoint, &DrawSpritesOf);
 }
