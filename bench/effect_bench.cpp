@@ -10,10 +10,17 @@
 //
 // PrimitiveLaunchFrameCpu: the same on the headless device, which draws nothing: the CPU side
 // alone.
+//
+// SpriteTrailFrameCpu: 100 free-flying sprite primitives (kind 5) with trails of 10 instance
+// records, stepped and drawn (1,000 sprite quads a frame) on the headless device, against the
+// same 1,000 quads queued directly and the empty frame, in this thread's CPU time.
+#include "characterbenchscene.h"
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
+#include "effect/spriteclipquads.h"
 #include "support/headlessrenderer.h"
 #include "syntheticframe.h"
+#include "threadtime.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
@@ -154,8 +161,127 @@ void PrimitiveLaunchFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+constexpr int kSpritePrimitives = 100;
+constexpr int kTrailRecords = 10;
+
+// The sprite primitives of SpriteTrailFrameCpu, spread over the screen, and the quads their
+// trails queue, captured once for the direct reference.
+struct SSpriteTrails {
+    explicit SSpriteTrails(CharacterLayerFiles& files)
+    {
+        // The placeholder every render object takes at its construction, then the sprite.
+        const std::string placeholder = "NPC\\" + g_clientState.GetJobName(46, 0);
+        files.WriteSprite(placeholder + ".spr", CharacterLayerFiles::RowSprite(4, 4));
+        files.WriteSprite(placeholder + ".act", CharacterLayerFiles::TaggedAction(1, 1, 46));
+        files.WriteSprite("benchfx.spr", CharacterLayerFiles::RowSprite(32, 32));
+        files.WriteSprite("benchfx.act", CharacterLayerFiles::TaggedAction(1, 4, 1));
+        view.MakeTranslation(0, 0, 400);
+        for (int i = 0; i < kSpritePrimitives; ++i) {
+            auto prim = std::make_unique<CEffectPrim>();
+            prim->Init(&master, 5, 0, 0, 0);
+            prim->SetSprName("benchfx.spr");
+            prim->SetActName("benchfx.act");
+            prim->m_duration = 1 << 30;
+            prim->m_flags = 0x1; // flies along its heading from the start
+            prim->m_speed = 0.05f;
+            prim->m_baseOffset = { float(i % 10) * 8 - 40, float(i / 10) * 5 - 25, 0 };
+            prim->m_instanceCount = kTrailRecords;
+            prim->OnProcess();
+            prim->SetupInstances();
+            prims.push_back(std::move(prim));
+        }
+        for (const auto& prim : prims) {
+            for (int r = 0; r < kTrailRecords; ++r) {
+                const SPrimInstance& instance = prim->m_instances[std::size_t(r)];
+                ForEachSpriteClipQuad(*prim, instance, view,
+                    [&](SSpriteQuad& quad, const CSprClip&, const std::uint32_t* palette) {
+                        quad.color = instance.color;
+                        quads.push_back({ quad, palette });
+                    });
+            }
+        }
+    }
+
+    // Steps and draws every primitive; false when one ended.
+    bool StepAndDraw()
+    {
+        bool alive = true;
+        for (const auto& prim : prims) {
+            alive = prim->OnProcess() && alive;
+            prim->Render(view);
+        }
+        return alive;
+    }
+
+    void QueueDirectly() const
+    {
+        for (const auto& [quad, palette] : quads) {
+            prims.front()->DrawSpriteQuad(quad, palette, 1, 0, 0);
+        }
+    }
+
+    BenchMaster master;
+    CMatrix view;
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<std::pair<SSpriteQuad, const std::uint32_t*>> quads;
+};
+
+void SpriteTrailFrameCpu(benchmark::State& state)
+{
+    SCharacterBenchScene scene;
+    if (!OpenCharacterBenchScene(scene, bench::kWidth, bench::kHeight, nullptr)) {
+        state.SkipWithError("no headless device or layer state");
+        return;
+    }
+    {
+        SSpriteTrails trails(*scene.files);
+        if (trails.quads.size() != std::size_t(kSpritePrimitives * kTrailRecords)) {
+            state.SkipWithError("the trails do not lie on the screen");
+        } else {
+            std::vector<double> sprites;
+            std::vector<double> direct;
+            std::vector<double> empty;
+            bool alive = true;
+            const auto timed = [&](const std::function<void()>& queue) {
+                const double start = ThreadMs();
+                queue();
+                g_Renderer->DrawScene();
+                return ThreadMs() - start;
+            };
+            int turn = 0;
+            for (auto _ : state) {
+                // The order turns so that none of the three always runs first.
+                for (int k = 0; k < 3; ++k) {
+                    switch ((turn + k) % 3) {
+                    case 0: sprites.push_back(timed([&] { alive = trails.StepAndDraw() && alive; })); break;
+                    case 1: direct.push_back(timed([&] { trails.QueueDirectly(); })); break;
+                    default: empty.push_back(timed([] { })); break;
+                    }
+                }
+                ++turn;
+                state.SetIterationTime(sprites.back() / 1000.0);
+            }
+            if (!alive) {
+                state.SkipWithError("a sprite primitive ended");
+            }
+            const double emptyMs = bench::Median(empty);
+            state.counters["median_ms"] = bench::Median(sprites);
+            state.counters["direct_median_ms"] = bench::Median(direct);
+            state.counters["empty_median_ms"] = emptyMs;
+            state.counters["sprites_share_of_16.7ms"] = (bench::Median(sprites) - emptyMs) / kFrameBudgetMs;
+            state.counters["direct_share_of_16.7ms"] = (bench::Median(direct) - emptyMs) / kFrameBudgetMs;
+        }
+    }
+    CloseCharacterLayerState();
+    g_Renderer = nullptr;
+    scene.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

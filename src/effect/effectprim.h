@@ -172,8 +172,13 @@ public:
     // below 0); past the target a new random target is drawn on the other side.
     static void StepWobble(float& value, float& target, float up, float down);
 
-    // Queues a filled triangle record under m_renderFlags.
+    // Queues a filled triangle record under m_renderFlags, or under the flags given.
     void Queue(SPrimTriangle& triangle);
+    void Queue(SPrimTriangle& triangle, std::uint32_t renderFlags);
+    // The alpha ping-pong of UpdateAlpha (flag 0x80): the alpha speed turns at either bound.
+    void PingPongAlpha();
+    // Draws the sprite's current frame at every used instance record (trails of afterimages).
+    void DrawSprites(const CMatrix& view);
 
     IPrimMaster* Master() const { return m_master; }
     SPrimTriangleCursor& Triangles() { return m_cursor; }

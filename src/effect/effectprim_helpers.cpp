@@ -165,9 +165,7 @@ void CEffectPrim::UpdateAlpha()
         }
     }
     if (m_flags & kFlagAlphaPingPong) {
-        if ((m_alphaSpeed < 0 && m_alpha <= m_alphaMin) || (m_alphaSpeed >= 0 && m_alpha >= m_alphaMax)) {
-            m_alphaSpeed = -m_alphaSpeed;
-        }
+        PingPongAlpha();
     }
     // A fade divisor of 0 or less (the end already reached) drops to the minimum at once; the
     // literal division would give an infinite or NaN speed, or brighten.
@@ -192,6 +190,13 @@ void CEffectPrim::UpdateAlpha()
     }
     m_alpha = std::min(m_alphaMax, std::max(m_alphaMin, m_alpha + m_alphaSpeed));
     m_color = ChannelColor(m_alpha);
+}
+
+void CEffectPrim::PingPongAlpha()
+{
+    if ((m_alphaSpeed < 0 && m_alpha <= m_alphaMin) || (m_alphaSpeed >= 0 && m_alpha >= m_alphaMax)) {
+        m_alphaSpeed = -m_alphaSpeed;
+    }
 }
 
 void CEffectPrim::PushTrail()
@@ -232,8 +237,13 @@ D3DTLVERTEX CEffectPrim::MakeVertex(const CMatrix& view, const std::array<float,
 
 void CEffectPrim::Queue(SPrimTriangle& triangle)
 {
+    Queue(triangle, std::uint32_t(m_renderFlags));
+}
+
+void CEffectPrim::Queue(SPrimTriangle& triangle, std::uint32_t renderFlags)
+{
     if (g_Renderer) {
-        g_Renderer->AddTriangle(&triangle, std::uint32_t(m_renderFlags));
+        g_Renderer->AddTriangle(&triangle, renderFlags);
     }
 }
 

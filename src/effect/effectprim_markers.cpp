@@ -5,6 +5,7 @@
 #include "effect/effectmath.h"
 #include "effect/primenv.h"
 #include "effect/primkinds.h"
+#include "effect/primshared.h"
 
 #include <algorithm>
 
@@ -18,33 +19,8 @@ constexpr std::uint32_t kCardWriteTrackedPoint = 0x10;
 constexpr std::uint32_t kCardFlipHeight = 0x20;
 constexpr std::uint32_t kCardFreeVector = 0x100;
 constexpr std::uint32_t kCardHoming = 0x400;
-constexpr std::uint32_t kCardSlowColor = 0x800;
 constexpr float kCardArrivalDistance = 3.0f;
 constexpr int kCardGroundLinger = 25;
-
-std::array<float, 3> Sum(const std::array<float, 3>& a, const std::array<float, 3>& b)
-{
-    return { a[0] + b[0], a[1] + b[1], a[2] + b[2] };
-}
-
-void AddTo(std::array<float, 3>& a, const std::array<float, 3>& b)
-{
-    a = Sum(a, b);
-}
-
-void ApplyPending(float& live, float pending)
-{
-    if (pending != kPendingMarker) {
-        live = pending;
-    }
-}
-
-void ApplyPending(std::array<float, 3>& live, const std::array<float, 3>& pending)
-{
-    for (std::size_t i = 0; i < 3; ++i) {
-        ApplyPending(live[i], pending[i]);
-    }
-}
 
 bool StepPlaceholder(CEffectPrim&)
 {
@@ -53,7 +29,7 @@ bool StepPlaceholder(CEffectPrim&)
 
 bool StepCarriedPoint(CEffectPrim& prim)
 {
-    prim.m_base = Sum(prim.Master()->Position(), prim.m_baseOffset);
+    prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
     prim.m_speed += prim.m_accel;
     prim.m_valueCSpeed += prim.m_valueCAccel;
     prim.m_valueBSpeed += prim.m_valueBAccel;
@@ -62,8 +38,8 @@ bool StepCarriedPoint(CEffectPrim& prim)
     prim.m_matrix.AppendYRotation(GetRadian(WholeDegrees(prim.m_angle)));
     const float down[3] = { 0, -prim.m_speed, 0 };
     prim.m_vec = prim.m_matrix.Apply(down);
-    AddTo(prim.m_offset, prim.m_vec);
-    prim.m_pos = Sum(prim.m_base, prim.m_offset);
+    VecAdd(prim.m_offset, prim.m_vec);
+    prim.m_pos = VecSum(prim.m_base, prim.m_offset);
     prim.m_angle += prim.m_angleSpeed;
     prim.m_valueC += prim.m_valueCSpeed;
     prim.m_valueB += prim.m_valueBSpeed;
@@ -107,37 +83,10 @@ void DrawMarkerLine(CEffectPrim& prim, const CMatrix& view)
     }
 }
 
-// Red wraps within 0..255, green and blue stop at the ends.
-void StepCardColor(CEffectPrim& prim)
-{
-    if ((prim.m_flags & kCardSlowColor) == 0) {
-        prim.m_red += prim.m_redSpeed;
-        if (prim.m_red > 255) {
-            prim.m_red = 0;
-        } else if (prim.m_red < 0) {
-            prim.m_red = 255;
-        }
-        prim.m_green = std::clamp(prim.m_green + prim.m_greenSpeed, 0, 255);
-        prim.m_blue = std::clamp(prim.m_blue + prim.m_blueSpeed, 0, 255);
-        return;
-    }
-    // A channel at its top (254) holds the colour for m_colorStepPeriod steps between moves.
-    if (prim.m_red == 254 || prim.m_green == 254 || prim.m_blue == 254) {
-        ++prim.m_colorStepCount;
-        if (prim.m_colorStepPeriod > 0 && prim.m_colorStepCount % prim.m_colorStepPeriod != 0) {
-            return;
-        }
-    }
-    const auto wrap = [](int value) { return value > 254 ? 0 : (value < 0 ? 254 : value); };
-    prim.m_red = wrap(prim.m_red + prim.m_redSpeed);
-    prim.m_green = wrap(prim.m_green + prim.m_greenSpeed);
-    prim.m_blue = wrap(prim.m_blue + prim.m_blueSpeed);
-}
-
 bool StepCard(CEffectPrim& prim)
 {
     IPrimMaster& master = *prim.Master();
-    const auto anchor = Sum(prim.m_base, prim.m_baseOffset);
+    const auto anchor = VecSum(prim.m_base, prim.m_baseOffset);
     if (prim.m_counter == prim.m_keyFrame) {
         ApplyPending(prim.m_widthSpeed, prim.m_pendingWidthSpeed);
         ApplyPending(prim.m_widthAccel, prim.m_pendingWidthAccel);
@@ -148,15 +97,14 @@ bool StepCard(CEffectPrim& prim)
         ApplyPending(prim.m_vec, prim.m_pendingVec);
         ApplyPending(prim.m_vecSpeed, prim.m_pendingVecSpeed);
     }
-    AddTo(prim.m_vec, prim.m_vecSpeed);
+    VecAdd(prim.m_vec, prim.m_vecSpeed);
     prim.m_widthSpeed += prim.m_widthAccel;
     prim.m_heightSpeed += prim.m_heightAccel;
     prim.m_speed += prim.m_accel;
     if ((prim.m_flags & kCardFreeVector) == 0) {
-        const float ahead[3] = { 0, 0, prim.m_speed };
-        prim.m_vec = prim.m_matrix.Apply(ahead);
+        prim.m_vec = HeadingStep(prim.m_matrix, prim.m_speed);
     }
-    AddTo(prim.m_offset, prim.m_vec);
+    VecAdd(prim.m_offset, prim.m_vec);
     if (prim.m_flags & kCardHoming) {
         const auto target = master.TrackedPoint();
         if (prim.GetDistance(target[0], target[2]) <= kCardArrivalDistance) {
@@ -164,7 +112,7 @@ bool StepCard(CEffectPrim& prim)
             return false;
         }
     }
-    prim.m_pos = Sum(anchor, prim.m_offset);
+    prim.m_pos = VecSum(anchor, prim.m_offset);
     prim.m_width += prim.m_widthSpeed;
     prim.m_height += prim.m_heightSpeed;
     if (prim.m_height > prim.m_heightMax) {
@@ -172,7 +120,7 @@ bool StepCard(CEffectPrim& prim)
         prim.m_heightAccel = 0;
     }
     if (prim.m_flags & kCardWriteTrackedPoint) {
-        master.SetTrackedPoint(Sum(prim.m_baseOffset, prim.m_offset));
+        master.SetTrackedPoint(VecSum(prim.m_baseOffset, prim.m_offset));
     }
     if ((prim.m_flags & kCardStopOnGround) && prim.m_pos[1] > PrimEnv().GroundHeight(prim.m_pos[0], prim.m_pos[2])) {
         prim.m_flags &= ~kCardStopOnGround;
@@ -183,7 +131,7 @@ bool StepCard(CEffectPrim& prim)
     if ((prim.m_flags & kCardFlipHeight) && IsDue(prim.m_counter, prim.m_flipPeriod)) {
         prim.m_heightSpeed = -prim.m_heightSpeed;
     }
-    StepCardColor(prim);
+    StepPrimColor(prim);
     prim.UpdateAlpha();
     return prim.AdvanceTextureFrame();
 }

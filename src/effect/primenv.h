@@ -7,6 +7,7 @@
 
 class CGameObject;
 struct SEffectTargetRecord;
+struct SWaveRequest;
 
 // The values of one actor that the primitives read, copied at the moment of the question.
 struct SPrimActorView {
@@ -18,6 +19,15 @@ struct SPrimActorView {
     std::uint8_t bodyVisible = 1;
     std::uint32_t option = 0; // the option word (IsOptionBit2: hidden)
     float mountHeight = 0;
+};
+
+// One of the own character's statuses as the status icons read it: whether it lasts until the
+// server ends it, what is left of it, and the clock that was read (the replay clock during
+// playback).
+struct SPrimStatus {
+    bool lasting = false;
+    std::uint32_t remainingMs = 0;
+    std::uint32_t nowMs = 0;
 };
 
 // The world, the camera and the settings as the primitives see them: value answers that cannot
@@ -61,6 +71,18 @@ public:
     {
         return false;
     }
+
+    // The own character's first status of an id; nothing without a game mode or such a status.
+    virtual std::optional<SPrimStatus> OwnStatus(std::uint32_t /*statusId*/) const { return std::nullopt; }
+    // Lays out the cool-time gauge of a status over its icon at screen point (x, y) and queues it
+    // with the world's gauges; nothing when the status has no gauge.
+    virtual void PlaceStatusGauge(std::uint32_t /*statusId*/, int /*x*/, int /*y*/) { }
+    // Hands the queued world gauges to the renderer, or drops them undrawn when `discard`.
+    virtual void FlushStatusGauges(bool /*discard*/) { }
+    // Whether the own character is blind.
+    virtual bool IsPlayerBlind() const { return false; }
+    // Plays an effect's sound (the wave name is only read during the call).
+    virtual void PlayWave(const SWaveRequest& /*request*/) { }
 };
 
 // The environment in use: the installed one, else the neutral answers above. SetPrimEnv

@@ -6,7 +6,11 @@
 #include "actor/gameactor.h"
 #include "actor/qeneffectbase.h"
 #include "effect/effecthost.h"
+#include "effect/effectsound.h"
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
+#include "world/cooltimermgr.h"
+#include "world/playerblindflag.h"
 #include "world/view.h"
 #include "world/world.h"
 
@@ -116,4 +120,55 @@ bool CPrimEnvAdapter::LaunchEffectOnActor(std::uint32_t aid, int effectId, const
     auto record = target;
     effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&record), 0, 0, 0);
     return true;
+}
+
+// The statuses, the gauges and the sounds belong to the game mode: without one there are none.
+std::optional<SPrimStatus> CPrimEnvAdapter::OwnStatus(std::uint32_t statusId) const
+{
+    if (!ActorHost()) {
+        return std::nullopt;
+    }
+    for (const SOwnStatusEntry& entry : g_ownStatusList.Entries()) {
+        if (entry.id == statusId) {
+            const std::uint32_t now = CCooltimerMgr::Now();
+            return SPrimStatus { entry.IsLasting(), entry.RemainingMs(now), now };
+        }
+    }
+    return std::nullopt;
+}
+
+void CPrimEnvAdapter::PlaceStatusGauge(std::uint32_t statusId, int x, int y)
+{
+    CCooltimer* gauge = ActorHost() && g_CooltimerMgr ? g_CooltimerMgr->FindCooltimer(int(statusId)) : nullptr;
+    if (!gauge) {
+        return;
+    }
+    gauge->placeX = x;
+    gauge->placeY = y;
+    // The icon is 16 pixels square; the gauge covers it from its top-left corner.
+    g_CooltimerMgr->RenderGauge(0, 0, 16, 16, *gauge, 0, 0, 0);
+}
+
+void CPrimEnvAdapter::FlushStatusGauges(bool discard)
+{
+    if (!g_CooltimerMgr) {
+        return;
+    }
+    if (discard) {
+        g_CooltimerMgr->ClearWorldGauges();
+    } else {
+        g_CooltimerMgr->FlushWorldGauges();
+    }
+}
+
+bool CPrimEnvAdapter::IsPlayerBlind() const
+{
+    return PlayerBlindFlag != 0;
+}
+
+void CPrimEnvAdapter::PlayWave(const SWaveRequest& request)
+{
+    if (ActorHost()) {
+        EffectPlayWave(request);
+    }
 }

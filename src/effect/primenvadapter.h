@@ -21,4 +21,9 @@ public:
     bool FullDetail() const override;
     bool SimplifiedEffects() const override;
     bool LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target) override;
+    std::optional<SPrimStatus> OwnStatus(std::uint32_t statusId) const override;
+    void PlaceStatusGauge(std::uint32_t statusId, int x, int y) override;
+    void FlushStatusGauges(bool discard) override;
+    bool IsPlayerBlind() const override;
+    void PlayWave(const SWaveRequest& request) override;
 };

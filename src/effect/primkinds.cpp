@@ -39,6 +39,11 @@ PrimKindRows MakeRows()
     rows[0].everyFrame = &StatusIconMode;
     rows[16].everyFrame = &CrossedCardMode;
     RegisterMarkerKinds(rows);
+    RegisterScreenKinds(rows);
+    RegisterSpriteKinds(rows);
+    RegisterSpritePathKinds(rows);
+    RegisterSolidKinds(rows);
+    RegisterPlaneQuadKinds(rows);
     return rows;
 }
 

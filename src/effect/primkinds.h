@@ -37,3 +37,8 @@ void FillPrimKind(PrimKindRows& rows, int kind, SPrimKindRow::StepFn step, SPrim
 
 // The family registration functions.
 void RegisterMarkerKinds(PrimKindRows& rows);
+void RegisterScreenKinds(PrimKindRows& rows);
+void RegisterSpriteKinds(PrimKindRows& rows);
+void RegisterSpritePathKinds(PrimKindRows& rows);
+void RegisterSolidKinds(PrimKindRows& rows);
+void RegisterPlaneQuadKinds(PrimKindRows& rows);

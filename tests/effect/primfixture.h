@@ -14,30 +14,24 @@
 
 #include <memory>
 
-// Primitives driven directly on the headless renderer (640 x 480) with a fake master, a fake
-// environment and the fake game mode as both hosts; the view puts the world origin 100 units in
-// front of the camera.
-class PrimFixture : public HeadlessRendererFixture {
+// The seams a primitive reaches through: a fake master, a fake environment and the fake game
+// mode as both hosts. Install and Remove bracket a test.
+class PrimSeams {
 protected:
-    void SetUp() override
+    void InstallPrimSeams()
     {
-        ASSERT_TRUE(StartHeadlessRenderer(640, 480));
-        BuildTrigTables();
         SetActorHost(&m_host);
         SetEffectHost(&m_host);
         m_previousEnv = SetPrimEnv(&m_env);
         g_primKindReport.Clear();
-        m_view.MakeTranslation(0, 0, 100);
     }
 
-    void TearDown() override
+    void RemovePrimSeams()
     {
         SetPrimEnv(m_previousEnv);
         SetEffectHost(nullptr);
         SetActorHost(nullptr);
         g_primKindReport.Clear();
-        m_renderer->ResetLists();
-        StopHeadlessRenderer();
     }
 
     std::unique_ptr<CEffectPrim> Launch(int kind, float dx = 0, float dy = 0, float dz = 0)
@@ -45,6 +39,31 @@ protected:
         auto prim = std::make_unique<CEffectPrim>();
         prim->Init(&m_master, kind, dx, dy, dz);
         return prim;
+    }
+
+    FakeEffectHost m_host;
+    FakePrimEnv m_env;
+    FakeMaster m_master;
+    IPrimEnv* m_previousEnv = nullptr;
+};
+
+// Primitives driven directly on the headless renderer (640 x 480) through the seams above; the
+// view puts the world origin 100 units in front of the camera.
+class PrimFixture : public HeadlessRendererFixture, public PrimSeams {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartHeadlessRenderer(640, 480));
+        BuildTrigTables();
+        InstallPrimSeams();
+        m_view.MakeTranslation(0, 0, 100);
+    }
+
+    void TearDown() override
+    {
+        RemovePrimSeams();
+        m_renderer->ResetLists();
+        StopHeadlessRenderer();
     }
 
     // Steps until the primitive ends (at most `limit` steps); the number of steps it lived.
@@ -74,9 +93,5 @@ protected:
         return count;
     }
 
-    FakeEffectHost m_host;
-    FakePrimEnv m_env;
-    FakeMaster m_master;
     CMatrix m_view;
-    IPrimEnv* m_previousEnv = nullptr;
 };

@@ -190,7 +190,11 @@ TEST_F(QenEffectClipTest, AMissingClipBoxesOnceAcrossLaunches)
         EXPECT_EQ(effect->m_strRes, nullptr);
         EXPECT_FALSE(effect->StepStrLayer(0, -80, 0));
     }
-    EXPECT_EQ(m_boxes.Take(), (std::vector<std::string> { "Str::Cannot find File : texture\\effect\\jobchange.str" }));
+    // Only the clip's boxes count: another fixture of this process may have registered the
+    // sprite types, and then every effect's missing placeholder sprite boxes as well.
+    auto boxes = m_boxes.Take();
+    std::erase_if(boxes, [](const std::string& box) { return !box.starts_with("Str::"); });
+    EXPECT_EQ(boxes, (std::vector<std::string> { "Str::Cannot find File : texture\\effect\\jobchange.str" }));
 }
 
 TEST_F(QenEffectClipTest, DrawingQueuesOneQuadPerShownLayerButTheFirst)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "actor/actorrecords.h"
+#include "appbase/soundmgr.h"
 #include "effect/primenv.h"
 #include "world/gameobject.h"
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 // The primitives' environment as a table of values: actors by id, owners by object, and the
@@ -49,6 +51,20 @@ public:
         return true;
     }
 
+    std::optional<SPrimStatus> OwnStatus(std::uint32_t statusId) const override
+    {
+        const auto it = statuses.find(statusId);
+        return it == statuses.end() ? std::nullopt : std::optional<SPrimStatus>(it->second);
+    }
+    void PlaceStatusGauge(std::uint32_t statusId, int x, int y) override { placed.push_back({ statusId, x, y }); }
+    void FlushStatusGauges(bool discard) override { flushes.push_back(discard); }
+    bool IsPlayerBlind() const override { return blind; }
+    void PlayWave(const SWaveRequest& request) override
+    {
+        waves.push_back({ std::string(request.waveName), request.x, request.y, request.z, request.maxDistance,
+            request.minDistance, request.volumeFactor });
+    }
+
     // An actor with the id; the view's aid is set to it.
     SPrimActorView& AddActor(std::uint32_t aid)
     {
@@ -70,6 +86,22 @@ public:
     std::map<std::uint32_t, SPrimActorView> actors;
     std::map<const CGameObject*, std::uint32_t> owners; // owner object -> its account id
     std::vector<SLaunch> launches;
+
+    struct SPlaced {
+        std::uint32_t statusId;
+        int x, y;
+    };
+    struct SWave {
+        std::string name;
+        float x, y, z;
+        int maxDistance, minDistance;
+        float volumeFactor;
+    };
+    std::map<std::uint32_t, SPrimStatus> statuses;
+    std::vector<SPlaced> placed;
+    std::vector<bool> flushes; // the discard argument of each flush
+    bool blind = false;
+    std::vector<SWave> waves;
 
 private:
     std::optional<SPrimActorView> Find(std::uint32_t aid) const
