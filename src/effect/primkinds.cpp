@@ -39,6 +39,12 @@ PrimKindRows MakeRows()
     rows[0].everyFrame = &StatusIconMode;
     rows[16].everyFrame = &CrossedCardMode;
     RegisterMarkerKinds(rows);
+    RegisterRingBandKinds(rows);
+    RegisterPartSquareKinds(rows);
+    RegisterWallKinds(rows);
+    RegisterGroundStripKinds(rows);
+    RegisterFringeKinds(rows);
+    RegisterBeamKinds(rows);
     return rows;
 }
 

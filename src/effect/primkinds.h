@@ -37,3 +37,9 @@ void FillPrimKind(PrimKindRows& rows, int kind, SPrimKindRow::StepFn step, SPrim
 
 // The family registration functions.
 void RegisterMarkerKinds(PrimKindRows& rows);
+void RegisterRingBandKinds(PrimKindRows& rows);
+void RegisterPartSquareKinds(PrimKindRows& rows);
+void RegisterWallKinds(PrimKindRows& rows);
+void RegisterGroundStripKinds(PrimKindRows& rows);
+void RegisterFringeKinds(PrimKindRows& rows);
+void RegisterBeamKinds(PrimKindRows& rows);
