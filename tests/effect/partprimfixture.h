@@ -2,6 +2,8 @@
 
 #include "primfixture.h"
 
+#include "effect/primpartmath.h"
+
 #include <array>
 #include <memory>
 #include <vector>
