@@ -10,10 +10,19 @@
 //
 // PrimitiveLaunchFrameCpu: the same on the headless device, which draws nothing: the CPU side
 // alone.
+//
+// PrimitiveSceneCpu: a standing scene of 100 ring primitives (kind 23, four full bands: 160
+// triangle records each), 50 shields (kind 61, 180 quads each) and 100 sprite trails (kind 5
+// with 10 instance records), one logic step and one Render of every primitive and the scene
+// drawing on the headless device, in this thread's CPU time. In the same run and in turn: the
+// very triangles that frame produced queued directly (the cost of the renderer alone), and the
+// empty frame. Reported as medians in ms and the primitives' own share (scene less direct) of
+// a 16.7 ms frame.
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
 #include "support/headlessrenderer.h"
 #include "syntheticframe.h"
+#include "threadtime.h"
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
@@ -154,8 +163,145 @@ void PrimitiveLaunchFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+// The standing scene: every primitive textured, aimed into the view, living far past the run.
+struct SPrimitiveScene {
+    static constexpr int kRings = 100;
+    static constexpr int kShields = 50;
+    static constexpr int kTrails = 100;
+    static constexpr int kTrailRecords = 10;
+
+    SPrimitiveScene()
+        : texture(std::make_unique<CTexture>(std::unique_ptr<plat::DeviceTexture>()))
+    {
+        view.MakeTranslation(0, 0, 100);
+        for (int i = 0; i < kRings; ++i) {
+            CEffectPrim& ring = Add(23, float(i % 10) - 5.0f);
+            for (auto& part : ring.m_part) {
+                part.state = 1;
+                part.spin = 360;
+                part.param = 3;
+                part.size = 1;
+                part.alpha = 120;
+                part.params.fill(2);
+            }
+        }
+        for (int i = 0; i < kShields; ++i) {
+            CEffectPrim& shield = Add(61, float(i % 10) - 5.0f);
+            for (auto& part : shield.m_part) {
+                part.state = 1;
+                part.size = 4;
+                part.alpha = 100;
+            }
+        }
+        for (int i = 0; i < kTrails; ++i) {
+            CEffectPrim& trail = Add(5, float(i % 10) - 5.0f);
+            trail.m_instanceCount = kTrailRecords;
+            trail.SetupInstances();
+        }
+    }
+
+    CEffectPrim& Add(int kind, float dx)
+    {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&master, kind, dx, 0, 0);
+        prim->SetTextures({ texture.get(), texture.get() });
+        prim->m_duration = 1 << 30;
+        prims.push_back(std::move(prim));
+        return *prims.back();
+    }
+
+    // One step and one Render of every primitive; false when one ended.
+    bool StepAndQueue()
+    {
+        bool alive = true;
+        for (auto& prim : prims) {
+            alive = prim->OnProcess() && alive;
+            prim->Render(view);
+        }
+        return alive;
+    }
+
+    // Copies of the records the last frame queued, to queue directly.
+    void Snapshot()
+    {
+        copies.clear();
+        for (const auto& prim : prims) {
+            for (int i = 0; i < prim->TrianglesUsed(); ++i) {
+                copies.push_back({ prim->Triangle(i), std::uint32_t(prim->m_renderFlags) });
+            }
+        }
+    }
+
+    void QueueCopies(CRenderer& renderer)
+    {
+        for (auto& [triangle, flags] : copies) {
+            renderer.AddTriangle(&triangle, flags);
+        }
+    }
+
+    BenchMaster master;
+    CMatrix view;
+    std::unique_ptr<CTexture> texture;
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<std::pair<SPrimTriangle, std::uint32_t>> copies;
+};
+
+void PrimitiveSceneCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    CRenderer& renderer = *headless.renderer;
+    bool alive = true;
+    {
+        SPrimitiveScene scene;
+        alive = scene.StepAndQueue();
+        renderer.DrawScene();
+        scene.Snapshot();
+        std::vector<double> sceneMs;
+        std::vector<double> directMs;
+        std::vector<double> emptyMs;
+        const auto timed = [](std::vector<double>& into, const std::function<void()>& frame) {
+            const double start = ThreadMs();
+            frame();
+            into.push_back(ThreadMs() - start);
+        };
+        for (auto _ : state) {
+            timed(emptyMs, [&] { renderer.DrawScene(); });
+            timed(directMs, [&] {
+                scene.QueueCopies(renderer);
+                renderer.DrawScene();
+            });
+            timed(sceneMs, [&] {
+                alive = scene.StepAndQueue() && alive;
+                renderer.DrawScene();
+            });
+            state.SetIterationTime(sceneMs.back() / 1000.0);
+        }
+        const double sceneMedian = bench::Median(sceneMs);
+        const double directMedian = bench::Median(directMs);
+        const double emptyMedian = bench::Median(emptyMs);
+        state.counters["scene_ms"] = sceneMedian;
+        state.counters["direct_ms"] = directMedian;
+        state.counters["empty_ms"] = emptyMedian;
+        state.counters["triangles"] = double(scene.copies.size());
+        state.counters["scene_share_of_16.7ms"] = (sceneMedian - emptyMedian) / kFrameBudgetMs;
+        state.counters["primitives_share_of_16.7ms"] = (sceneMedian - directMedian) / kFrameBudgetMs;
+    }
+    if (!alive) {
+        state.SkipWithError("a primitive of the standing scene ended");
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 } // namespace
 
+BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
