@@ -82,6 +82,7 @@ bool StepKind28(CEffectPrim& prim)
 
 bool StepKind39(CEffectPrim& prim)
 {
+    prim.m_pos = prim.Master()->Position();
     for (int k = 0; k < 2; ++k) {
         auto& part = prim.m_part[std::size_t(k)];
         if (part.state != 1) {
