@@ -244,7 +244,11 @@ TEST_F(PrimSquaresWalls, TheAreaOutlineRisesFadesAndRunsItsBand)
     }
     area.m_part[1].age = -5;
     area.m_part[1].params[2] = 7;
-    Step(area, 3);
+    // A move before step 200 starts no fade-out.
+    Step(area, 2);
+    m_master.position = { -1, 0, 0 };
+    Step(area, 1);
+    EXPECT_EQ(area.m_part[0].yaw, 3000);
     EXPECT_EQ(area.m_part[1].params[2], 7.0f); // a negative age changes nothing
     EXPECT_EQ(area.m_part[1].age, -2);
     EXPECT_NEAR(area.m_part[2].param, 1.5, 1e-6);
