@@ -266,7 +266,7 @@ void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* t
         into.push_back(nowMs() - start);
     };
     for (auto _ : state) {
-        timed(emptyMs, [] { });
+        timed(emptyMs, [] {});
         timed(directMs, [&] { scene.QueueCopies(renderer); });
         timed(sceneMs, [&] { alive = scene.StepAndQueue() && alive; });
         state.SetIterationTime(sceneMs.back() / 1000.0);
@@ -296,7 +296,8 @@ void PrimitiveSceneCpu(benchmark::State& state)
     {
         CTexture texture { std::unique_ptr<plat::DeviceTexture>() };
         CRenderer& renderer = *headless.renderer;
-        RunPrimitiveScene(state, renderer, &texture, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
+        RunPrimitiveScene(
+            state, renderer, &texture, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
     }
     g_Renderer = nullptr;
     headless.renderer.reset();

@@ -117,8 +117,8 @@ void DrawKind38(CEffectPrim& prim, const CMatrix& view)
             const SPoint offset { GetCos(cross) * GetCos(b) * radius, GetSin(b) * radius,
                 GetSin(cross) * GetCos(b) * radius };
             if (b > 0) {
-                prim.EmitQuad(MakePrimQuad(PointSum(start, previous), PointSum(start, offset),
-                                  PointSum(far, offset), PointSum(far, previous)),
+                prim.EmitQuad(MakePrimQuad(PointSum(start, previous), PointSum(start, offset), PointSum(far, offset),
+                                  PointSum(far, previous)),
                     view, look);
             }
             previous = offset;
@@ -158,7 +158,7 @@ bool StepKind61(CEffectPrim& prim)
 
 struct SShieldLook {
     int look;
-    int rgb[3][3];  // per layer
+    int rgb[3][3]; // per layer
     bool outerAlpha; // the outer layer alpha-blended from slot 1
 };
 
@@ -213,7 +213,7 @@ void DrawKind61(CEffectPrim& prim, const CMatrix& view)
         }
     }
 }
-}
+} // namespace
 
 void RegisterBeamKinds(PrimKindRows& rows)
 {

@@ -14,8 +14,8 @@ using SPoint = std::array<float, 3>;
 constexpr int kFringeLastPoint = 20;
 
 struct SFringeShape {
-    int divisor;  // the sweep over this is the angular step
-    bool raised;  // the inner edge at y = -size (62) or on the ground (34)
+    int divisor; // the sweep over this is the angular step
+    bool raised; // the inner edge at y = -size (62) or on the ground (34)
     bool leaning; // the fringe leans sideways (34) instead of outward (62)
 };
 
@@ -181,7 +181,7 @@ void DrawKind66(CEffectPrim& prim, const CMatrix& view)
         }
     }
 }
-}
+} // namespace
 
 void RegisterFringeKinds(PrimKindRows& rows)
 {

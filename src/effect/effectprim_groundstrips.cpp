@@ -205,11 +205,11 @@ void DrawKind44(CEffectPrim& prim, const CMatrix& view)
         default:
             break;
         }
-        prim.EmitQuad(MakePrimQuad(corner(outer, -e), corner(outer, e), corner(inner, e), corner(inner, -e)), view,
-            look);
+        prim.EmitQuad(
+            MakePrimQuad(corner(outer, -e), corner(outer, e), corner(inner, e), corner(inner, -e)), view, look);
     }
 }
-}
+} // namespace
 
 void RegisterGroundStripKinds(PrimKindRows& rows)
 {

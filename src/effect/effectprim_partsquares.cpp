@@ -160,7 +160,7 @@ void DrawSquares(CEffectPrim& prim, const CMatrix& view)
 {
     prim.DrawPartSquares(view);
 }
-}
+} // namespace
 
 void CEffectPrim::DrawPartSquares(const CMatrix& view)
 {
@@ -171,8 +171,8 @@ void CEffectPrim::DrawPartSquares(const CMatrix& view)
             continue;
         }
         const int a = UsesOwnAngle(m_scale, part) ? int(part.index) : 23 * k;
-        const double h = (double(GetSin(part.shortParam)) + 1.0) * (double(part.param) * 0.1)
-            + double(part.param) * 0.8;
+        const double h
+            = (double(GetSin(part.shortParam)) + 1.0) * (double(part.param) * 0.1) + double(part.param) * 0.8;
         const float y = part.params[0];
         const auto corner = [&](int angle) {
             const int phi = TurnDegrees(angle, 0);

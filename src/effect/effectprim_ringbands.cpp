@@ -18,8 +18,8 @@ constexpr float kLiftOne = 24.001f;
 constexpr float kCoarseOffsetMarker = 1234.5f;
 
 struct SRingShape {
-    int segments;      // 20 or 10: the last edge index and the divisor of the arc
-    bool lifts;        // the 6.001 / 24.001 size markers lift the band
+    int segments; // 20 or 10: the last edge index and the divisor of the arc
+    bool lifts; // the 6.001 / 24.001 size markers lift the band
     bool offsetMarker; // quad[0] y = 1234.5 shifts the band
 };
 
@@ -136,11 +136,11 @@ void GrowThenPulseEdges(SPrimPart& part, int c)
 
 // Kinds 23 and 25: three turning arches and a still fourth one that fade in and out.
 struct SArchRules {
-    bool scaleGate;     // m_scale 3.0 steps only the fourth arch
-    bool yawGate;       // a yaw of 1 skips the fade-in
-    int fourthFade;     // the fourth arch's fade-out per step
-    int fourthCap;      // and its fade-in cap
-    bool fourthPulses;  // the fourth arch pulses instead of growth G
+    bool scaleGate; // m_scale 3.0 steps only the fourth arch
+    bool yawGate; // a yaw of 1 skips the fade-in
+    int fourthFade; // the fourth arch's fade-out per step
+    int fourthCap; // and its fade-in cap
+    bool fourthPulses; // the fourth arch pulses instead of growth G
 };
 
 void StepArches(CEffectPrim& prim, const SArchRules& rules)
@@ -307,8 +307,8 @@ bool StepKind108(CEffectPrim& prim)
         part.index = TurnDegrees(part.index, 0);
         part.size = part.quad.p[1][1] + 2.5f * GetSin(4 * (c % 90));
         part.shortParam = std::int16_t(part.shortParam >= 360 ? part.shortParam - 360
-                : part.shortParam < 0                          ? part.shortParam + 360
-                                                               : part.shortParam);
+                : part.shortParam < 0                         ? part.shortParam + 360
+                                                              : part.shortParam);
         if (c > 110) {
             FadePartAlpha(part, 1);
         } else if (c < 20) {
@@ -619,7 +619,7 @@ void DrawCoarse(CEffectPrim& prim, const CMatrix& view)
 {
     prim.DrawRingBandsCoarse(view);
 }
-}
+} // namespace
 
 void CEffectPrim::DrawRingBands(const CMatrix& view)
 {

@@ -276,8 +276,8 @@ void DrawAreaBand(CEffectPrim& prim, const CMatrix& view, const SPrimPart& part,
     // Past the last corner the walk starts again at position 0.
     const int next = (side + 1) % 4;
     const float wrap = next == 0 ? 8.0f * s : 0.0f;
-    EmitWall(prim, view, BorderPoint(next, corner - wrap, s, sz), BorderPoint(next, end - wrap, s, sz), -1.0f, top,
-        look);
+    EmitWall(
+        prim, view, BorderPoint(next, corner - wrap, s, sz), BorderPoint(next, end - wrap, s, sz), -1.0f, top, look);
 }
 
 void DrawKind90(CEffectPrim& prim, const CMatrix& view)
@@ -301,12 +301,12 @@ void DrawKind90(CEffectPrim& prim, const CMatrix& view)
         const SQuadLook look = highType ? PartLook(part.alpha, 100, 100, 250, kPartAdditive)
                                         : PartLook(part.alpha, 200, 250, 200, kPartAdditive);
         for (int edge = 0; edge < 4; ++edge) {
-            EmitWall(prim, view, part.quad.p[std::size_t(edge)], part.quad.p[std::size_t((edge + 1) % 4)], -1.0f, top,
-                look);
+            EmitWall(
+                prim, view, part.quad.p[std::size_t(edge)], part.quad.p[std::size_t((edge + 1) % 4)], -1.0f, top, look);
         }
     }
 }
-}
+} // namespace
 
 void RegisterWallKinds(PrimKindRows& rows)
 {

@@ -73,7 +73,10 @@ protected:
         }
     }
 
-    static int AlphaOf(const CEffectPrim& prim, int quad) { return int(prim.Triangle(2 * quad).vertex[0].diffuse >> 24); }
+    static int AlphaOf(const CEffectPrim& prim, int quad)
+    {
+        return int(prim.Triangle(2 * quad).vertex[0].diffuse >> 24);
+    }
     static std::uint32_t RgbOf(const CEffectPrim& prim, int quad)
     {
         return prim.Triangle(2 * quad).vertex[0].diffuse & 0xFFFFFFu;

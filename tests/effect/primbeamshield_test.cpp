@@ -190,8 +190,8 @@ TEST_F(PrimBeamShield, TheShieldDrawsFortyFiveTilesPerPartEvenUnseen)
     EXPECT_EQ(AlphaOf(shield, 0), 0);
     // Middle row, middle column (azimuth 90): tiles 6 across; the inner layer 2 lower.
     const auto tile = [](const SPoint& c) {
-        return std::array<SPoint, 4> { PointSum(c, { 3, 3, 0 }), PointSum(c, { -3, 3, 0 }),
-            PointSum(c, { -3, -3, 0 }), PointSum(c, { 3, -3, 0 }) };
+        return std::array<SPoint, 4> { PointSum(c, { 3, 3, 0 }), PointSum(c, { -3, 3, 0 }), PointSum(c, { -3, -3, 0 }),
+            PointSum(c, { 3, -3, 0 }) };
     };
     const int middle = (1 * 5 + 2) * 3;
     ExpectQuadAt(shield, middle, tile({ 0, -7, 5 }));

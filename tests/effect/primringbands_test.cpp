@@ -264,8 +264,7 @@ TEST_F(PrimRingBands, StepsShapeTheBandsAsTheKindsSay)
                     }
                 }
             } },
-        { "kind 108 breathes by 2.5 about quad[1] y", 108,
-            [](CEffectPrim& p) { Live(p, 0).quad.p[1][1] = 5; }, 22,
+        { "kind 108 breathes by 2.5 about quad[1] y", 108, [](CEffectPrim& p) { Live(p, 0).quad.p[1][1] = 5; }, 22,
             [](CEffectPrim& p) { EXPECT_NEAR(p.m_part[0].size, 5 + 2.5 * GetSin(88), 1e-4); } },
         { "kind 113's inner radius goes negative", 113, [](CEffectPrim& p) { Live(p, 0).param = 1; }, 10,
             [this](CEffectPrim& p) {

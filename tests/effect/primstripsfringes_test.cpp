@@ -5,8 +5,7 @@
 #include "effect/primenvadapter.h"
 #include "state/clientstate.h"
 
-class PrimStripsFringes : public PartPrimFixture {
-};
+class PrimStripsFringes : public PartPrimFixture { };
 
 TEST_F(PrimStripsFringes, OnlyThePlateFollowsTheMaster)
 {
@@ -87,8 +86,8 @@ TEST_F(PrimStripsFringes, RaysFaceTheCameraAtHalfAndFullAlpha)
     EXPECT_EQ(AlphaOf(rays, 0), 0);
     EXPECT_EQ(AlphaOf(rays, 1), 1);
     EXPECT_EQ(RgbOf(rays, 1), 0x8282FFu);
-    ExpectQuadAt(rays, 1, { SPoint {}, { 10 * GetCos(-5), 0, 10 * GetSin(-5) }, { 10 * GetCos(5), 0, 10 * GetSin(5) },
-                               SPoint {} });
+    ExpectQuadAt(rays, 1,
+        { SPoint {}, { 10 * GetCos(-5), 0, 10 * GetSin(-5) }, { 10 * GetCos(5), 0, 10 * GetSin(5) }, SPoint {} });
     part.alpha = 0;
     EXPECT_EQ(Draw(rays), 0);
     // Steps store the camera-facing angles first.
@@ -263,7 +262,9 @@ TEST_F(PrimStripsFringes, TheTubeJoinsItsTwoCentresWithFiveFaces)
     part.quad.p[1] = { 1, -10, 1 };
     part.quad.p[3] = { 1, 0, 1 };
     ASSERT_EQ(Draw(tube), 5);
-    const auto rim = [](int degrees, float y) { return SPoint { 1 + 2 * GetCos(degrees), y, 1 + 2 * GetSin(degrees) }; };
+    const auto rim = [](int degrees, float y) {
+        return SPoint { 1 + 2 * GetCos(degrees), y, 1 + 2 * GetSin(degrees) };
+    };
     ExpectQuadAt(tube, 0, { rim(0, -10), rim(72, -10), rim(72, 0), rim(0, 0) });
     ExpectQuadAt(tube, 4, { rim(288, -10), rim(360, -10), rim(360, 0), rim(288, 0) });
     EXPECT_EQ(RgbOf(tube, 0), 0x5050FFu);
