@@ -266,7 +266,7 @@ void DrawAreaBand(CEffectPrim& prim, const CMatrix& view, const SPrimPart& part,
     const float top = -1.0f - part.params[2];
     const float start = part.param;
     const float end = start + part.params[3];
-    const int side = std::clamp(int(std::floor(start / (2.0f * s))), 0, 3);
+    const int side = std::clamp(WholeDegrees(std::floor(start / (2.0f * s))), 0, 3);
     const float corner = 2.0f * s * float(side + 1);
     if (end <= corner) {
         EmitWall(prim, view, BorderPoint(side, start, s, sz), BorderPoint(side, end, s, sz), -1.0f, top, look);

@@ -3,6 +3,8 @@
 
 #include "3dlib/trigtables.h"
 
+#include <limits>
+
 class PrimSquaresWalls : public PartPrimFixture {
 protected:
     static SPoint OnCircle(double radius, int degrees, float y)
@@ -316,4 +318,7 @@ TEST_F(PrimSquaresWalls, AreaWallsAndBandsAreDrawnAlongTheBorder)
     band.param = 6;
     band.params[3] = 20;
     EXPECT_EQ(Draw(area), 2);
+    // A position that is no number picks no side out of range.
+    band.param = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_LE(Draw(area), 2);
 }
