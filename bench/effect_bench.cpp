@@ -14,6 +14,17 @@
 // SpriteTrailFrameCpu: 100 free-flying sprite primitives (kind 5) with trails of 10 instance
 // records, stepped and drawn (1,000 sprite quads a frame) on the headless device, against the
 // same 1,000 quads queued directly and the empty frame, in this thread's CPU time.
+//
+// PrimitiveSceneCpu: a standing scene of 100 ring primitives (kind 23, four full bands: 160
+// triangle records each), 50 shields (kind 61, 180 quads each) and 100 sprite trails (kind 5
+// with 10 instance records), one logic step and one Render of every primitive and the scene
+// drawing on the headless device, in this thread's CPU time. In the same run and in turn: the
+// very triangles that frame produced queued directly (the cost of the renderer alone), and the
+// empty frame. Reported as medians in ms and the primitives' own share (scene less direct) of
+// a 16.7 ms frame.
+//
+// PrimitiveSceneGl: the same scene drawn on the OpenGL device of an offscreen window and
+// finished with glFinish, in wall time.
 #include "characterbenchscene.h"
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
@@ -279,9 +290,182 @@ void SpriteTrailFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+// The standing scene: every primitive textured, aimed into the view, living far past the run.
+struct SPrimitiveScene {
+    static constexpr int kRings = 100;
+    static constexpr int kShields = 50;
+    static constexpr int kTrails = 100;
+    static constexpr int kTrailRecords = 10;
+
+    explicit SPrimitiveScene(CTexture* texture)
+    {
+        view.MakeTranslation(0, 0, 100);
+        for (int i = 0; i < kRings; ++i) {
+            CEffectPrim& ring = Add(23, float(i % 10) - 5.0f, texture);
+            for (auto& part : ring.m_part) {
+                part.state = 1;
+                part.spin = 360;
+                part.param = 3;
+                part.size = 1;
+                part.alpha = 120;
+                part.params.fill(2);
+            }
+        }
+        for (int i = 0; i < kShields; ++i) {
+            CEffectPrim& shield = Add(61, float(i % 10) - 5.0f, texture);
+            for (auto& part : shield.m_part) {
+                part.state = 1;
+                part.size = 4;
+                part.alpha = 100;
+            }
+        }
+        for (int i = 0; i < kTrails; ++i) {
+            CEffectPrim& trail = Add(5, float(i % 10) - 5.0f, texture);
+            trail.m_instanceCount = kTrailRecords;
+            trail.SetupInstances();
+        }
+    }
+
+    CEffectPrim& Add(int kind, float dx, CTexture* texture)
+    {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&master, kind, dx, 0, 0);
+        prim->SetTextures({ texture, texture });
+        prim->m_duration = 1 << 30;
+        prims.push_back(std::move(prim));
+        return *prims.back();
+    }
+
+    // One step and one Render of every primitive; false when one ended.
+    bool StepAndQueue()
+    {
+        bool alive = true;
+        for (auto& prim : prims) {
+            alive = prim->OnProcess() && alive;
+            prim->Render(view);
+        }
+        return alive;
+    }
+
+    // Copies of the records the last frame queued, to queue directly.
+    void Snapshot()
+    {
+        copies.clear();
+        for (const auto& prim : prims) {
+            for (int i = 0; i < prim->TrianglesUsed(); ++i) {
+                copies.push_back({ prim->Triangle(i), std::uint32_t(prim->m_renderFlags) });
+            }
+        }
+    }
+
+    void QueueCopies(CRenderer& renderer)
+    {
+        for (auto& [triangle, flags] : copies) {
+            renderer.AddTriangle(&triangle, flags);
+        }
+    }
+
+    BenchMaster master;
+    CMatrix view;
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<std::pair<SPrimTriangle, std::uint32_t>> copies;
+};
+
+// Times the scene frame, its triangles queued directly and the empty frame in turn, each
+// closed by `draw` (the scene drawing and whatever finishes it), on the clock `nowMs`.
+void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* texture,
+    const std::function<void()>& draw, const std::function<double()>& nowMs)
+{
+    SPrimitiveScene scene(texture);
+    bool alive = scene.StepAndQueue();
+    draw();
+    scene.Snapshot();
+    std::vector<double> sceneMs;
+    std::vector<double> directMs;
+    std::vector<double> emptyMs;
+    const auto timed = [&](std::vector<double>& into, const std::function<void()>& queue) {
+        const double start = nowMs();
+        queue();
+        draw();
+        into.push_back(nowMs() - start);
+    };
+    for (auto _ : state) {
+        timed(emptyMs, [] {});
+        timed(directMs, [&] { scene.QueueCopies(renderer); });
+        timed(sceneMs, [&] { alive = scene.StepAndQueue() && alive; });
+        state.SetIterationTime(sceneMs.back() / 1000.0);
+    }
+    if (!alive) {
+        state.SkipWithError("a primitive of the standing scene ended");
+        return;
+    }
+    const double sceneMedian = bench::Median(sceneMs);
+    const double directMedian = bench::Median(directMs);
+    const double emptyMedian = bench::Median(emptyMs);
+    state.counters["scene_ms"] = sceneMedian;
+    state.counters["direct_ms"] = directMedian;
+    state.counters["empty_ms"] = emptyMedian;
+    state.counters["triangles"] = double(scene.copies.size());
+    state.counters["scene_share_of_16.7ms"] = (sceneMedian - emptyMedian) / kFrameBudgetMs;
+    state.counters["primitives_share_of_16.7ms"] = (sceneMedian - directMedian) / kFrameBudgetMs;
+}
+
+void PrimitiveSceneCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        CTexture texture { std::unique_ptr<plat::DeviceTexture>() };
+        CRenderer& renderer = *headless.renderer;
+        RunPrimitiveScene(
+            state, renderer, &texture, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+// The same drawn on the OpenGL device of an offscreen window and finished, in wall time (the
+// software rasterizer works in threads of its own).
+void PrimitiveSceneGl(benchmark::State& state)
+{
+    bench::RendererSetup setup(bench::kWidth, bench::kHeight, false);
+    if (!setup.Ready()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    constexpr std::uint32_t kSize = 64;
+    auto deviceTexture = setup.m_device.Device()->CreateTexture(kSize, kSize, plat::TexFormat::Argb1555, 1);
+    plat::TexLock lock;
+    deviceTexture->Lock(0, nullptr, lock);
+    const auto texels = bench::TextureTexels(0, kSize);
+    std::memcpy(lock.bits, texels.data(), texels.size() * 2);
+    deviceTexture->Unlock();
+    setup.m_textures.push_back(std::make_unique<CTexture>(std::move(deviceTexture), setup.m_device));
+    CRenderer& renderer = *setup.m_renderer;
+    // The primitives project and queue through the global renderer.
+    g_Renderer = &renderer;
+    RunPrimitiveScene(
+        state, renderer, setup.m_textures.back().get(),
+        [&] {
+            setup.MakeCurrent();
+            renderer.Clear(true);
+            renderer.DrawScene();
+            glFinish();
+        },
+        [] { return bench::MsBetween(0, SDL_GetPerformanceCounter()); });
+    g_Renderer = nullptr;
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -172,6 +172,19 @@ public:
     // below 0); past the target a new random target is drawn on the other side.
     static void StepWobble(float& value, float& target, float up, float down);
 
+    // Draws shared by several part-record kinds; one record counter serves all four parts.
+    // Each live part as a ring band of 20 preset quads about m_pos: inner circle of radius
+    // `param`, edge j of length params[j] tilted by `shortParam`, over `spin` degrees from
+    // `index`. A size of exactly 6.001 lifts the band by 2, 24.001 by 1. An arc below 20
+    // degrees draws nothing for that part (its angular step would be 0).
+    void DrawRingBands(const CMatrix& view);
+    // The same with 10 quads, no lift, and quad[0] x and z (turned by part 2's yaw) added when
+    // quad[0] y is exactly 1234.5; an arc below 10 degrees draws nothing.
+    void DrawRingBandsCoarse(const CMatrix& view);
+    // Each live part as a flat square at height params[0], breathing with `shortParam`, tinted
+    // by the look in m_scale.
+    void DrawPartSquares(const CMatrix& view);
+
     // Queues a filled triangle record under m_renderFlags, or under the flags given.
     void Queue(SPrimTriangle& triangle);
     void Queue(SPrimTriangle& triangle, std::uint32_t renderFlags);

@@ -44,6 +44,12 @@ PrimKindRows MakeRows()
     RegisterSpritePathKinds(rows);
     RegisterSolidKinds(rows);
     RegisterPlaneQuadKinds(rows);
+    RegisterRingBandKinds(rows);
+    RegisterPartSquareKinds(rows);
+    RegisterWallKinds(rows);
+    RegisterGroundStripKinds(rows);
+    RegisterFringeKinds(rows);
+    RegisterBeamKinds(rows);
     return rows;
 }
 
