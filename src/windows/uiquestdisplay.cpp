@@ -3,7 +3,6 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "ui/tagmgr.h"
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uitext.h"
@@ -90,17 +89,7 @@ void UIQuestDisplay::StoreInfo()
 
 std::string UIQuestDisplay::MakeSummaryText(std::string_view summary)
 {
-    std::string text = RemoveColorCodes(summary);
-    text = StripUrlTag(text);
-    text = StripNaviTag(text);
-    text = StripTipboxTag(text);
-    text = StripItemTag(text);
-    text = StripInfoTag(text);
-    if (std::optional<std::string> converted = GetUIHost().ConvertTagText(text)) {
-        text = std::move(*converted);
-    }
-    text = CTagMgr::ConvertNaviLinkToText(text);
-    text = StripQuestTag(text);
+    std::string text = MakeLinkDisplayText(RemoveColorCodes(summary));
     if (text.size() > kSummaryBytes) {
         text = TruncateToBytes(text, kSummaryBytes) + "...";
     }

@@ -33,12 +33,16 @@ struct SScanResult {
     bool cut = false;
 };
 
-// Asks `function` for index 1, 2, ... until an answer has no name, the list holds kMaxChoices
-// names, or kMaxFailuresInRow calls in a row failed.
+// Asks the category's function for index 1, 2, ... until an answer has no name, the list holds
+// kMaxChoices names, or kMaxFailuresInRow calls in a row failed.
 SScanResult ScanList(CLuaBridge& lua, int category, int sex, int job)
 {
     SScanResult result;
     const char* function = kListFunctions[category];
+    // A data set without the function simply has no such choices.
+    if (!lua.IsFunction(function)) {
+        return result;
+    }
     int failuresInRow = 0;
     for (int index = 1; failuresInRow < UISecondCostumeWnd::kMaxFailuresInRow; ++index) {
         std::optional<std::string> name;

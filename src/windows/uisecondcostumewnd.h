@@ -66,8 +66,8 @@ public:
         std::intptr_t value3, std::intptr_t value4) override;
 
     // Asks the scripts for every category's names and starts each at the own character's
-    // current look (entry 0 when none matches). Lists that a broken script or the limit cut
-    // short are told in one box.
+    // current look (entry 0 when none matches). A function the scripts lack leaves its
+    // category empty; lists that a broken script or the limit cut short are told in one box.
     void LoadChoices(CLuaBridge* lua);
     SPreview PreviewValues() const;
 
