@@ -2,6 +2,7 @@
 
 #include "mode/gamemodehooks.h"
 #include "net/loginhooks.h"
+#include "state/clientstatehooks.h"
 #include "windows/entryqueuemgr.h"
 #include "windows/windowlinks.h"
 
@@ -14,6 +15,9 @@ void Connect(CEntryQueueMgr* manager)
     SGameModeHooks hooks = GameModeHooks();
     hooks.entryQueue = manager;
     SetGameModeHooks(hooks);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    stateHooks.entryQueue = manager;
+    SetClientStateHooks(stateHooks);
     SetEntryQueueRequest(manager);
     if (manager) {
         LoginHooks().onLoginInit.Add(kLoginStep, [] {

@@ -9,6 +9,7 @@
 #include "gamedata/replayflag.h"
 #include "appmode/modewindowlink.h"
 #include "appmode/schedulehooks.h"
+#include "gamedata/gamedatahooks.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -43,6 +44,7 @@
 #include "windows/uientryqueuewnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
+#include "windows/uiguildstoragelog.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
@@ -60,11 +62,13 @@
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
+#include "windows/uinotewnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uiquestdisplay.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
@@ -72,6 +76,7 @@
 #include "windows/uirestartwnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
+#include "windows/uisecondcostumewnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
@@ -195,6 +200,12 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UIEntryQueueRequestWnd(); },
             .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueRequestWnd&>(window).Init(); } });
     windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
+    windows.RegisterWindowClass(UIQuestDisplay::kWindowId, { [](int) -> UIWindow* { return new UIQuestDisplay(); } });
+    windows.RegisterWindowClass(
+        UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
+    windows.RegisterWindowClass(
+        UISecondCostumeWnd::kWindowId, { [](int) -> UIWindow* { return new UISecondCostumeWnd(); } });
+    windows.RegisterWindowClass(UINoteWnd::kWindowId, { [](int) -> UIWindow* { return new UINoteWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
         UISelectServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectServerWnd(); } });
@@ -375,6 +386,13 @@ bool CreateWindowMgr()
     scheduleHooks.addChatLine
         = [](std::string_view text, std::uint32_t colour) { g_WindowMgr->SendMsg(kChatLineMsg, text, colour, 0, 0); };
     SetScheduleHooks(scheduleHooks);
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.invalidateQuestDisplay = [] {
+        if (UIWindow* display = g_WindowMgr->GetWindow(UIQuestDisplay::kWindowId)) {
+            display->Invalidate();
+        }
+    };
+    SetGameDataHooks(dataHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
     return true;
@@ -401,6 +419,9 @@ void DestroyWindowMgr()
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine = nullptr;
     SetScheduleHooks(scheduleHooks);
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.invalidateQuestDisplay = nullptr;
+    SetGameDataHooks(dataHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);
     SetWindowInput(nullptr);

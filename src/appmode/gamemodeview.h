@@ -21,6 +21,8 @@ public:
     // Whether the own character carries the timed state `id`; false where the game mode
     // does not tell.
     virtual bool HasTimedState(int /*id*/) const { return false; }
+    // Whether the own player's actor rides (its riding value is 1); false without one.
+    virtual bool IsOwnPlayerRiding() const { return false; }
     virtual SChatRoomInfo& CurrentChatRoom() = 0;
     // The name card's name of an actor; empty when the actor has none.
     virtual std::string GetActorName(std::uint32_t actorId) = 0;

@@ -185,6 +185,8 @@ public:
         npcDialogNpcId = npcId;
     }
     void SetTradePartnerName(std::string_view name) override { exchangePartnerName = name; }
+    bool HasTimedState(int id) const override { return HasStatus(id); }
+    bool IsOwnPlayerRiding() const override;
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.

@@ -95,6 +95,12 @@ bool CGameMode::HasStatus(int statusId)
     return statusId != 40 && statusId != 42 && g_ownStatusList.IsActive(static_cast<std::uint32_t>(statusId));
 }
 
+bool CGameMode::IsOwnPlayerRiding() const
+{
+    const CGameActor* player = OwnPlayer();
+    return player && player->GetRiding() == 1;
+}
+
 std::optional<SQuestMark> CGameMode::FindNpcMark(std::uint32_t npcId) const
 {
     const auto found = m_questMarks.find(npcId);

@@ -33,6 +33,8 @@ public:
     void SetTextAutoSize(std::string_view text);
     void SetFont(int fontKind, int fontSize, bool bold, bool italic);
     void SetColor(int red, int green, int blue);
+    // The text colour as a GDI value (0x00BBGGRR).
+    std::uint32_t GetTextColor() const { return std::uint32_t(m_blue << 16 | m_green << 8 | m_red) & 0xFFFFFF; }
 
     // Set by the creating window.
     void SetShadow(bool on) { m_shadow = on; }

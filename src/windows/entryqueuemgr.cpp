@@ -8,6 +8,7 @@
 #include "ui/uihost.h"
 #include "ui/uitext.h"
 #include "windows/uientryqueuestandbywnd.h"
+#include "windows/uientryqueuewnd.h"
 #include "windows/windowsupport.h"
 
 #include <lua.hpp>
@@ -334,6 +335,44 @@ void CEntryQueueMgr::ResetForLogin()
 {
     m_currentId.reset();
     m_waiting = false;
+}
+
+void CEntryQueueMgr::Select(int id)
+{
+    m_currentId.reset();
+    if (g_entryQueueList.contains(id)) {
+        m_currentId = id;
+    }
+}
+
+std::optional<int> CEntryQueueMgr::QueueWndValue() const
+{
+    if (const auto* apply = dynamic_cast<UIEntryQueueWnd*>(GetUIHost().GetWindow(kApplyWindow))) {
+        return apply->GetSelectedIndex();
+    }
+    return std::nullopt;
+}
+
+void CEntryQueueMgr::SetQueueWndValue(int value)
+{
+    if (UIWindow* apply = GetUIHost().GetWindow(kApplyWindow)) {
+        apply->SendMsg(nullptr, UIEntryQueueListBox::kRowChosenMsg, 0, value, 0, 0);
+    }
+}
+
+std::optional<IEntryQueueLink::SStandBy> CEntryQueueMgr::StandByWnd() const
+{
+    if (const auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(GetUIHost().GetWindow(kStandByWindow))) {
+        return SStandBy { standBy->GetFirst(), standBy->GetSecond(), standBy->GetQueueName() };
+    }
+    return std::nullopt;
+}
+
+void CEntryQueueMgr::SetStandByWnd(int first, int second, std::string_view text)
+{
+    if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(GetUIHost().GetWindow(kStandByWindow))) {
+        standBy->SetInfo(text, first, second);
+    }
 }
 
 void CEntryQueueMgr::RequestBattleField()

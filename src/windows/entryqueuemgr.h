@@ -2,6 +2,7 @@
 
 #include "gamedata/entryqueueinfo.h"
 #include "mode/entryqueuepackets.h"
+#include "state/entryqueuelink.h"
 #include "windows/windowlinks.h"
 
 #include <cstdint>
@@ -29,8 +30,9 @@ std::string EntryQueuePicture(std::string_view name);
 
 // The battle-field entry queue: the queue in hand (kept by id), whether the own character
 // waits, the four requests to the server and the server's replies, which open and close the
-// queue windows by id. One instance, from the start-up chain to shut-down; main thread only.
-class CEntryQueueMgr : public IEntryQueuePackets, public IEntryQueueRequest {
+// queue windows by id. It is also the replay snapshot's link to the queue and its windows.
+// One instance, from the start-up chain to shut-down; main thread only.
+class CEntryQueueMgr : public IEntryQueuePackets, public IEntryQueueRequest, public IEntryQueueLink {
 public:
     static constexpr int kApplyWindow = 157;
     static constexpr int kStandByWindow = 209;
@@ -82,6 +84,21 @@ public:
     void OnReset() override;
 
     void RequestBattleField() override;
+
+    // The replay snapshot: the queue in hand (an unknown id leaves none), the waiting flag,
+    // the last queue and offer names, the apply window's row and the stand-by window's values.
+    std::optional<int> SelectedId() const override { return m_currentId; }
+    void Select(int id) override;
+    std::uint8_t Flag() const override { return m_waiting ? 1 : 0; }
+    void SetFlag(std::uint8_t flag) override { m_waiting = flag != 0; }
+    std::string FirstText() const override { return m_lastQueueName; }
+    void SetFirstText(std::string_view text) override { SetLastQueueName(text); }
+    std::string SecondText() const override { return m_offerName; }
+    void SetSecondText(std::string_view text) override { SetOfferName(text); }
+    std::optional<int> QueueWndValue() const override;
+    void SetQueueWndValue(int value) override;
+    std::optional<SStandBy> StandByWnd() const override;
+    void SetStandByWnd(int first, int second, std::string_view text) override;
 
     // The queue in hand, looked up in the list (null when none or when its id is gone).
     const SEntryQueueInfo* CurrentQueue() const;

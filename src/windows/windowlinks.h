@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Entry points of window subsystems that windows of other subsystems call. Each is registered
 // at start-up by the subsystem that answers it; unset means that subsystem does not exist yet,
 // and the caller does nothing.
@@ -14,3 +16,12 @@ public:
 };
 void SetEntryQueueRequest(IEntryQueueRequest* request);
 IEntryQueueRequest* EntryQueueRequest();
+
+// The quest detail window (322): shows one quest of the ongoing list, by its id. The quest
+// display asks it through this after making the window; a window of that id that does not
+// implement it shows nothing.
+class IQuestDetailWindow {
+public:
+    virtual ~IQuestDetailWindow() = default;
+    virtual void ShowQuest(std::uint32_t questId, int flag) = 0;
+};

@@ -111,6 +111,9 @@ TEST_F(GameModeUtilitiesTest, StatusAndItemRangeQueries)
     EXPECT_FALSE(CGameMode::HasStatus(42));
     EXPECT_TRUE(CGameMode::HasStatus(12));
     EXPECT_FALSE(CGameMode::HasStatus(13));
+    const IGameModeView& view = *mode;
+    EXPECT_TRUE(view.HasTimedState(12));
+    EXPECT_FALSE(view.HasTimedState(42));
 
     struct SRow {
         std::uint32_t id;

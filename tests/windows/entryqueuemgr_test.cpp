@@ -13,10 +13,14 @@
 #include "windows/uientryqueuewnd.h"
 #include "gamedata/guildinfo.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
+#include "state/mappropertymgr.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -432,6 +436,101 @@ TEST_F(EntryQueueTest, TheApplyWindowChecksThenAppliesForTheQueueFoundAgain)
     g_GuildInfo.m_guildId = 0;
     g_GuildInfo.m_isMaster = 0;
     g_GuildInfo.m_onlineMemberCount = 0;
+}
+
+// The map's property 19 refuses before the timed state 668, and both before the button's own
+// checks; without a game mode the timed state refuses nothing.
+TEST_F(EntryQueueTest, TheMapAndTheTimedStateRefuseFirst)
+{
+    Create(AddCall(1, "one", "One"));
+    host.factories[UIEntryQueueWnd::kWindowId] = [] { return static_cast<UIWindow*>(new UIEntryQueueWnd); };
+    auto& apply = dynamic_cast<UIEntryQueueWnd&>(*host.MakeWindow(UIEntryQueueWnd::kWindowId));
+    apply.Create(350, 350);
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    g_MapPropertyMgr->SetProperty(g_clientState.m_mapNumber, 19, 1);
+    auto view = std::make_unique<InfoWndGameView>();
+    view->timedStates = { 668 };
+    struct SCase {
+        const char* what;
+        std::function<void()> arrange;
+        const char* box;
+    };
+    const SCase cases[] = {
+        { "map first", [] {}, "m2155" },
+        { "then the timed state", [] { g_MapPropertyMgr->SetProperty(g_clientState.m_mapNumber, 19, 0); }, "m2156" },
+        { "then the party", [&] { view->timedStates.clear(); }, "m2157" },
+        { "no game mode", [&] { view->timedStates = { 668 }; view.reset(); }, "m2157" },
+    };
+    for (const SCase& c : cases) {
+        c.arrange();
+        TakeBoxes();
+        apply.SendMsg(nullptr, 6, UIEntryQueueWnd::kPartyButton, 0, 0, 0);
+        const std::vector<std::string> asked = TakeBoxes();
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0], c.box) << c.what;
+    }
+    CMapPropertyMgr::DestroyInstance();
+}
+
+// The replay snapshot writes the manager's and the two windows' values through the link and
+// puts them back; without the windows only the manager's values change.
+TEST_F(EntryQueueTest, TheReplayLinkRoundTripsTheQueueAndItsWindows)
+{
+    CreateWithQueues();
+    host.factories[UIEntryQueueWnd::kWindowId] = [] {
+        auto* window = new UIEntryQueueWnd;
+        window->Create(350, 350);
+        return static_cast<UIWindow*>(window);
+    };
+    host.factories[UIEntryQueueStandByWnd::kWindowId] = [] {
+        auto* window = new UIEntryQueueStandByWnd;
+        window->Init();
+        return static_cast<UIWindow*>(window);
+    };
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.entryQueue = g_EntryQueueMgr;
+    SetClientStateHooks(hooks);
+    IEntryQueueLink& link = Mgr();
+
+    link.Select(99);
+    EXPECT_EQ(link.SelectedId(), std::nullopt);
+    EXPECT_EQ(link.QueueWndValue(), std::nullopt);
+    EXPECT_EQ(link.StandByWnd(), std::nullopt);
+    link.SetQueueWndValue(1);
+    link.SetStandByWnd(1, 2, "none");
+    link.Select(1);
+    link.SetFlag(1);
+    link.SetFirstText("a-queue-name-longer-than-23-bytes");
+    link.SetSecondText(std::string("offer\0rest", 10));
+    EXPECT_EQ(link.FirstText(), "a-queue-name-longer-tha");
+    EXPECT_EQ(link.SecondText(), "offer");
+
+    auto& apply = dynamic_cast<UIEntryQueueWnd&>(*host.MakeWindow(UIEntryQueueWnd::kWindowId));
+    apply.List()->SendMsg(nullptr, 40, 1, 0, 0, 0);
+    auto& standBy = dynamic_cast<UIEntryQueueStandByWnd&>(*host.MakeWindow(UIEntryQueueStandByWnd::kWindowId));
+    standBy.SetInfo("queue2", 8, 12);
+    link.Select(2);
+    const std::vector<std::uint8_t> section = g_clientState.MakeReplayEntryQueueSection();
+
+    link.Select(1);
+    link.SetFlag(0);
+    link.SetFirstText("");
+    link.SetSecondText("");
+    apply.List()->SendMsg(nullptr, 40, 0, 0, 0, 0);
+    standBy.SetInfo("", 0, 0);
+    EXPECT_GT(g_clientState.ReadReplayEntryQueueSection(section), 0);
+    EXPECT_EQ(link.SelectedId(), 2);
+    EXPECT_EQ(link.Flag(), 1);
+    EXPECT_TRUE(Mgr().IsWaiting());
+    EXPECT_EQ(link.FirstText(), "a-queue-name-longer-tha");
+    EXPECT_EQ(link.SecondText(), "offer");
+    EXPECT_EQ(apply.GetValueText(0), "Two"); // message 135 showed row 1's queue
+    EXPECT_EQ(standBy.GetQueueName(), "queue2");
+    EXPECT_EQ(standBy.GetFirst(), 8);
+    EXPECT_EQ(standBy.GetSecond(), 12);
+
+    hooks.entryQueue = nullptr;
+    SetClientStateHooks(hooks);
 }
 
 } // namespace

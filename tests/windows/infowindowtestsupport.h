@@ -207,6 +207,8 @@ class InfoWndGameView final : public IGameModeView {
 public:
     InfoWndGameView() { SetGameModeView(this); }
     ~InfoWndGameView() override { SetGameModeView(nullptr); }
+    bool HasTimedState(int id) const override { return timedStates.contains(id); }
+    bool IsOwnPlayerRiding() const override { return riding; }
     SChatRoomInfo& CurrentChatRoom() override { return room; }
     std::string GetActorName(std::uint32_t actorId) override
     {
@@ -239,6 +241,8 @@ public:
     std::string location;
     std::string mapName;
     std::set<int> inventoryIds;
+    std::set<int> timedStates;
+    bool riding = false;
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };

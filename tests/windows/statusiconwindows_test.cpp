@@ -1,7 +1,10 @@
-// The small windows without a title bar: the status icons and the image window.
+// The small windows: the status icons, the image window, the warp list and the note.
 #include "windows/uimileagewnd.h"
+#include "windows/uinotewnd.h"
+#include "windows/uinotewndscroll.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uishowwarpwnd.h"
+#include "windows/uistatictextlf.h"
 #include "windows/uistatusiconwnd.h"
 
 #include "3dlib/texmgr.h"
@@ -10,6 +13,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uilistbox.h"
+#include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
 #include "windows/windowsupport.h"
@@ -187,6 +191,44 @@ TEST_F(StatusIconTest, TheWarpListShowsDisplayNamesAndClosesByItsButton)
     EXPECT_EQ(host.deletedIds, std::vector<int> { UIShowWarpWnd::kWindowId });
     hooks.mapDisplayName = nullptr;
     SetClientStateHooks(hooks);
+}
+
+} // namespace
+
+namespace {
+
+// A parent that records the presses that reach it.
+class PressRecorder : public UIWindow {
+public:
+    void OnLBtnDown(int x, int y) override { presses.emplace_back(x, y); }
+    std::vector<std::pair<int, int>> presses;
+};
+
+// The note shows a message-string text broken into lines of its scrolling area, and a press
+// on the text reaches the note window in its own coordinates.
+TEST_F(StatusIconTest, TheNoteBreaksItsTextAndPassesPressesToTheWindow)
+{
+    LoginFlowMessageTable texts({ { 3221, std::string(120, 'x') } });
+    FakeTextScope fixedText;
+    auto note = CreateInfoWindow<UINoteWnd>(358, 275);
+    note->SendMsg(nullptr, UINoteWnd::kTextMsg, 3221, 0, 0, 0);
+    UIStaticText_LF* text = note->GetScrollArea()->GetText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetWidth(), 358 - 35 - 13);
+    EXPECT_EQ(text->GetHeight(), 36); // 51 + 51 + 18 characters of 6 pixels, 12 high
+    note->SendMsg(nullptr, UINoteWnd::kTextMsg, 3221, 0, 0, 0);
+    EXPECT_EQ(note->GetScrollArea()->Children().front(), note->GetScrollArea()->GetText());
+
+    PressRecorder parent;
+    parent.Create(400, 300);
+    auto* area = new UINoteWnd_Scroll(300, 200);
+    parent.AddChild(area);
+    area->SetText("short");
+    area->GetText()->OnLBtnDown(4, 5);
+    EXPECT_EQ(parent.presses, (std::vector<std::pair<int, int>> { { 4 + 23, 5 + 27 } }));
+
+    note->SendMsg(nullptr, 6, UIFrameWnd::kCloseButtonId, 0, 0, 0);
+    EXPECT_EQ(host.deletedIds, std::vector<int> { UINoteWnd::kWindowId });
 }
 
 } // namespace
