@@ -20,29 +20,6 @@ bool Workbook::Load(std::string_view name)
     return bytes && LoadFromBytes(*bytes);
 }
 
-bool Workbook::LoadFromBytes(std::span<const std::uint8_t> bytes)
-{
-    m_sheets.clear();
-    if (bytes.size() > kMaxFileBytes) {
-        return false;
-    }
-    std::optional<std::vector<Sheet>> sheets = ReadWorkbookSheets(bytes);
-    if (!sheets) {
-        return false;
-    }
-    m_sheets = std::move(*sheets);
-    return true;
-}
-
-std::optional<std::vector<std::uint8_t>> Workbook::SaveToBytes() const
-{
-    const std::optional<std::vector<std::uint8_t>> stream = WriteBiff8Stream(m_sheets);
-    if (!stream) {
-        return std::nullopt;
-    }
-    return WrapInCompoundDocument(*stream);
-}
-
 bool Workbook::Save(std::string_view name) const
 {
     const std::optional<std::vector<std::uint8_t>> bytes = SaveToBytes();

@@ -16,12 +16,12 @@ namespace plat {
 // with the few operations the data tables use: load a file, read the cells of a sheet by
 // row and column, make a new workbook, set cells and save it.
 //
-// Reading goes through FreeXL. A cell's text kind follows how the file stores it: an inline
-// text whose characters all fit a byte is 8-bit text (the bytes as stored), a text of the
-// shared string table or with wider characters is 16-bit text. Writing stores 8-bit texts
-// inline and 16-bit texts in the shared string table, so a written workbook reads back with
-// the kinds it was given. Files are outside input: a file above kMaxFileBytes is refused and
-// whatever FreeXL refuses makes the load fail. Not thread-safe; one owner at a time.
+// libgsf reads and makes the compound document; the records of its "Workbook" stream are our
+// own. A text cell's kind follows how the file stores it: a compressed string is 8-bit text
+// (its bytes as stored), an uncompressed one 16-bit text. Files are outside input: a file or a
+// stream above kMaxFileBytes is refused, every record, string and index is checked against
+// the bytes, a broken file fails to load and a broken cell is skipped. Not thread-safe; one
+// owner at a time.
 class Workbook {
 public:
     static constexpr int kMaxRow = 65535;
@@ -110,9 +110,12 @@ private:
 
 // The workbook stream's records for `sheets`; nullopt when a sheet does not fit the format.
 std::optional<std::vector<std::uint8_t>> WriteBiff8Stream(const std::vector<Workbook::Sheet>& sheets);
+// The worksheets of a workbook stream; nullopt when its globals are broken.
+std::optional<std::vector<Workbook::Sheet>> ReadBiff8Stream(std::span<const std::uint8_t> stream);
 // The compound document holding one stream named "Workbook".
 std::optional<std::vector<std::uint8_t>> WrapInCompoundDocument(std::span<const std::uint8_t> workbookStream);
-// Reads the sheets of a workbook file's bytes through FreeXL; nullopt when it refuses them.
-std::optional<std::vector<Workbook::Sheet>> ReadWorkbookSheets(std::span<const std::uint8_t> bytes);
+// The "Workbook" stream of a compound document; nullopt when the document is broken, has no
+// such stream or the stream is larger than `maxBytes`.
+std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(std::span<const std::uint8_t> file, std::size_t maxBytes);
 
 } // namespace plat

@@ -2,6 +2,7 @@
 // sheet, the shared string table, EOF) and per sheet a substream with its dimensions and its
 // cells (RK for integers, NUMBER, LABEL for 8-bit texts, LABELSST for 16-bit texts).
 #include "platform/workbook.h"
+#include "platform/workbook_biff8_records.h"
 
 #include "nlib/bytewriter.h"
 
@@ -14,27 +15,13 @@ namespace plat {
 
 namespace {
 
-constexpr std::uint16_t kBofRecord = 0x0809;
-constexpr std::uint16_t kEofRecord = 0x000A;
-constexpr std::uint16_t kCodePageRecord = 0x0042;
-constexpr std::uint16_t kBoundSheetRecord = 0x0085;
-constexpr std::uint16_t kSstRecord = 0x00FC;
-constexpr std::uint16_t kContinueRecord = 0x003C;
-constexpr std::uint16_t kDimensionsRecord = 0x0200;
-constexpr std::uint16_t kRkRecord = 0x027E;
-constexpr std::uint16_t kNumberRecord = 0x0203;
-constexpr std::uint16_t kLabelRecord = 0x0204;
-constexpr std::uint16_t kLabelSstRecord = 0x00FD;
+using namespace biff8;
 
-constexpr std::uint16_t kBiff8Version = 0x0600;
-constexpr std::uint16_t kGlobalsKind = 0x0005;
-constexpr std::uint16_t kWorksheetKind = 0x0010;
 constexpr std::uint16_t kUtf16CodePage = 1200;
-constexpr std::size_t kMaxRecordData = 8224;
 // A text of any cell fits one record whole, so no string is ever split across records.
 constexpr std::size_t kMaxTextUnits = 4000;
-// Streams below this size go to the container's small-stream area, which some readers of
-// workbooks do not follow; the bytes after the last EOF are ignored.
+// The office programs expect a workbook stream outside the container's small-stream area;
+// the bytes after the last EOF are ignored.
 constexpr std::size_t kMinStreamBytes = 4096;
 
 void PutRecord(NByteWriter& out, std::uint16_t id, const std::vector<std::uint8_t>& data)
@@ -47,7 +34,7 @@ void PutRecord(NByteWriter& out, std::uint16_t id, const std::vector<std::uint8_
 std::vector<std::uint8_t> Bof(std::uint16_t kind)
 {
     NByteWriter bof;
-    bof.U16(kBiff8Version);
+    bof.U16(kVersion);
     bof.U16(kind);
     bof.U16(0x0DBB); // build
     bof.U16(0x07CC); // year

@@ -125,4 +125,28 @@ void Workbook::NewWorkbook(int sheets)
     m_sheets.assign(std::size_t(std::max(sheets, 0)), Sheet {});
 }
 
+bool Workbook::LoadFromBytes(std::span<const std::uint8_t> bytes)
+{
+    m_sheets.clear();
+    if (bytes.size() > kMaxFileBytes) {
+        return false;
+    }
+    const std::optional<std::vector<std::uint8_t>> stream = ReadWorkbookStream(bytes, kMaxFileBytes);
+    std::optional<std::vector<Sheet>> sheets = stream ? ReadBiff8Stream(*stream) : std::nullopt;
+    if (!sheets) {
+        return false;
+    }
+    m_sheets = std::move(*sheets);
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> Workbook::SaveToBytes() const
+{
+    const std::optional<std::vector<std::uint8_t>> stream = WriteBiff8Stream(m_sheets);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return WrapInCompoundDocument(*stream);
+}
+
 } // namespace plat

@@ -215,12 +215,21 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
 
     std::vector<std::uint8_t> fatCycle = good;
     {
-        // The directory's first sector made to follow itself in the allocation table.
-        const std::uint32_t directory = fatCycle[0x30] | fatCycle[0x31] << 8 | fatCycle[0x32] << 16 | std::uint32_t(fatCycle[0x33]) << 24;
-        const std::uint32_t fatSector = fatCycle[0x4C] | fatCycle[0x4D] << 8 | fatCycle[0x4E] << 16 | std::uint32_t(fatCycle[0x4F]) << 24;
-        const std::size_t entry = (fatSector + 1) * 512 + directory * 4;
+        // The workbook stream's first sector made to follow itself in the allocation table.
+        const auto u32 = [&fatCycle](std::size_t at) {
+            return std::uint32_t(fatCycle[at] | fatCycle[at + 1] << 8 | fatCycle[at + 2] << 16) | std::uint32_t(fatCycle[at + 3]) << 24;
+        };
+        const std::size_t directory = (u32(0x30) + 1) * 512;
+        const std::string_view name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+        std::size_t entry = directory;
+        while (std::string_view(reinterpret_cast<const char*>(&fatCycle[entry]), 16) != name) {
+            entry += 128;
+            ASSERT_LT(entry, directory + 512);
+        }
+        const std::uint32_t first = u32(entry + 0x74);
+        const std::size_t place = (u32(0x4C) + 1) * 512 + first * 4;
         for (int b = 0; b < 4; ++b) {
-            fatCycle[entry + std::size_t(b)] = std::uint8_t(directory >> (8 * b));
+            fatCycle[place + std::size_t(b)] = std::uint8_t(first >> (8 * b));
         }
     }
     const std::vector<std::uint8_t> shortStream = *plat::WrapInCompoundDocument(std::vector<std::uint8_t> { 0x09, 0x08, 0x10 });
@@ -237,38 +246,55 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
     const std::vector<std::uint8_t> reversedMulrk
         = WbLe({ { 0, 2 }, { 5, 2 }, { 0, 2 }, { 2, 4 }, { 0, 2 }, { 6, 4 }, { 1, 2 } });
 
+    // The shared string "ab" + U+AC00: its characters go on in a CONTINUE record, wide.
+    const std::vector<std::uint8_t> splitString = WbLe({ { 1, 4 }, { 1, 4 }, { 3, 2 }, { 0, 1 }, { 'a', 1 }, { 'b', 1 } });
+    const std::vector<std::uint8_t> continuation = WbLe({ { 1, 1 }, { 0xAC00, 2 } });
+    const std::vector<std::uint8_t> labelSstFirst = WbLe({ { 0, 2 }, { 0, 2 }, { 0, 2 }, { 0, 4 } });
+
+    enum class EOutcome { Refused, Loaded, LoadedWithoutCell };
     struct SCase {
         const char* fault;
         std::vector<std::uint8_t> bytes;
+        EOutcome outcome;
     };
     const SCase cases[] = {
-        { "not a compound document", std::vector<std::uint8_t>(2048, 0x41) },
-        { "an empty file", {} },
-        { "a cut compound document", std::vector<std::uint8_t>(good.begin(), good.begin() + 700) },
-        { "a workbook stream shorter than its BOF", shortStream },
-        { "a record running past the stream", *plat::WrapInCompoundDocument(pastTheStream) },
-        { "an SST counting more strings than it holds", WbFile({ { 0x00FC, sstTooFew } }, {}) },
-        { "a string whose continuation is missing", WbFile({ { 0x00FC, cutString } }, {}) },
+        { "not a compound document", std::vector<std::uint8_t>(2048, 0x41), EOutcome::Refused },
+        { "an empty file", {}, EOutcome::Refused },
+        { "a cut compound document", std::vector<std::uint8_t>(good.begin(), good.begin() + 700), EOutcome::Refused },
+        { "a workbook stream shorter than its BOF", shortStream, EOutcome::Refused },
+        { "a record running past the stream", *plat::WrapInCompoundDocument(pastTheStream), EOutcome::Refused },
+        { "an SST counting more strings than it holds", WbFile({ { 0x00FC, sstTooFew } }, {}), EOutcome::LoadedWithoutCell },
+        { "a string whose continuation is missing", WbFile({ { 0x00FC, cutString } }, {}), EOutcome::LoadedWithoutCell },
         { "a LABELSST index beyond the SST",
-            WbFile({ { 0x00FC, oneString } }, { { 0x0200, WbDimensions(1, 1) }, { 0x00FD, labelSstBeyond } }) },
-        { "a MULRK with a reversed column range", WbFile({}, { { 0x0200, WbDimensions(1, 6) }, { 0x00BD, reversedMulrk } }) },
-        { "a cell beyond the declared dimensions",
-            WbFile({}, { { 0x0200, WbDimensions(1, 1) }, { 0x027E, WbRkCell(9, 200, 5) } }) },
+            WbFile({ { 0x00FC, oneString } }, { { 0x0200, WbDimensions(1, 1) }, { 0x00FD, labelSstBeyond } }),
+            EOutcome::LoadedWithoutCell },
+        { "a MULRK with a reversed column range",
+            WbFile({}, { { 0x0200, WbDimensions(1, 6) }, { 0x00BD, reversedMulrk } }), EOutcome::LoadedWithoutCell },
+        { "a cell beyond the format's columns",
+            WbFile({}, { { 0x0200, WbDimensions(1, 1) }, { 0x027E, WbRkCell(0, 300, 5) } }), EOutcome::LoadedWithoutCell },
         { "dimensions beyond the format's limits",
-            WbFile({}, { { 0x0200, WbDimensions(0xFFFFFFFF, 0xFFFF) }, { 0x027E, WbRkCell(0, 0, 5) } }) },
-        { "an allocation table with a cycle", fatCycle },
+            WbFile({}, { { 0x0200, WbDimensions(0xFFFFFFFF, 0xFFFF) }, { 0x027E, WbRkCell(0, 0, 5) } }), EOutcome::Loaded },
+        { "an allocation table with a cycle", fatCycle, EOutcome::Refused },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.fault);
         plat::Workbook broken;
-        if (broken.LoadFromBytes(c.bytes)) {
-            for (int index = 0; index < broken.SheetCount(); ++index) {
-                const plat::Workbook::Sheet& sheet = *broken.GetSheet(index);
-                EXPECT_LE(sheet.RowCount(), plat::Workbook::kMaxRow + 1);
-                EXPECT_LE(sheet.ColumnCount(), plat::Workbook::kMaxColumn + 1);
-            }
-        } else {
+        const bool loaded = broken.LoadFromBytes(c.bytes);
+        EXPECT_EQ(loaded, c.outcome != EOutcome::Refused);
+        if (!loaded) {
             EXPECT_EQ(broken.SheetCount(), 0);
+            continue;
         }
+        ASSERT_EQ(broken.SheetCount(), 1);
+        const plat::Workbook::Sheet& sheet = *broken.GetSheet(0);
+        EXPECT_LE(sheet.RowCount(), plat::Workbook::kMaxRow + 1);
+        EXPECT_LE(sheet.ColumnCount(), plat::Workbook::kMaxColumn + 1);
+        EXPECT_EQ(sheet.Cells().empty(), c.outcome == EOutcome::LoadedWithoutCell);
     }
+
+    plat::Workbook continued;
+    ASSERT_TRUE(continued.LoadFromBytes(WbFile({ { 0x00FC, splitString }, { 0x003C, continuation } },
+        { { 0x0200, WbDimensions(1, 1) }, { 0x00FD, labelSstFirst } })));
+    ASSERT_NE(continued.GetSheet(0)->FindCell(0, 0), nullptr);
+    EXPECT_EQ(continued.GetSheet(0)->FindCell(0, 0)->GetText16(), u"ab\uAC00");
 }
