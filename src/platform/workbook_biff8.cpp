@@ -6,6 +6,7 @@
 
 #include "nlib/bytewriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <map>

@@ -8,6 +8,7 @@
 
 #include "nlib/bytereader.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace plat {
