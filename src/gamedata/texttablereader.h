@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/leadingint.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,10 +47,6 @@ void ParseIntegerList(std::string_view text, std::vector<std::int32_t>& numbers)
 // Empties `numbers` and reads the file (found as LoadHashDelimitedTable finds it). A missing
 // file shows "Can't open file" in a box captioned "ErrorMessage" and gives false.
 bool ReadIntegerList(std::vector<std::int32_t>& numbers, std::string_view name);
-
-// atoi's reading of a text (leading white space, a sign, the digits up to the first other
-// byte, 0 for none), bounded by the text and clamped to the int range instead of overflowing.
-std::int32_t ReadLeadingInt(std::string_view text);
 
 // Every byte is a decimal digit; the empty text counts as true.
 bool IsDigitText(std::string_view text);

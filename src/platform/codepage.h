@@ -20,6 +20,11 @@ std::string ToUtf8(std::string_view bytes, int codePage);
 // invalid UTF-8 sequences are dropped the same way.
 std::string FromUtf8(std::string_view utf8, int codePage);
 
+// UTF-16 code units to UTF-8 and back; an unpaired surrogate or an invalid UTF-8 sequence
+// becomes '?'.
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
 // True when `text` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <map>
 #include <utility>
@@ -11,6 +13,8 @@ namespace plat {
 namespace {
 
 constexpr int kDefaultAnsiCodePage = 1252;
+// Not a code page of the program's texts: the key of the UTF-16 converters below.
+constexpr int kUtf16Key = 1200;
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 std::atomic<int> g_ansiCodePage{kDefaultAnsiCodePage};
@@ -18,6 +22,8 @@ std::atomic<int> g_ansiCodePage{kDefaultAnsiCodePage};
 std::string IconvName(int codePage)
 {
     switch (codePage) {
+    case kUtf16Key:
+        return "UTF-16LE";
     case 932:
     case 936:
     case 949:
@@ -221,6 +227,22 @@ std::size_t CharNext(int codePage, std::string_view text, std::size_t pos)
     }
     const bool pair = IsLeadByte(codePage, static_cast<std::uint8_t>(text[pos])) && pos + 1 < text.size();
     return pos + (pair ? 2 : 1);
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    return Convert(t_descriptors.Get(kUtf16Key, true), bytes, "?", [](std::string_view) { return std::size_t { 2 }; });
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8)
+{
+    const std::string bytes
+        = Convert(t_descriptors.Get(kUtf16Key, false), utf8, std::string_view("?\0", 2), SkipUtf8Character);
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 // and image-frame information.
 #include "appbase/thailexicon.h"
 #include "fuzz_seeds_sprite.h"
+#include "fuzz_seeds_spreadsheet.h"
 #include "fuzznames.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/luachunk.h"
@@ -397,6 +398,7 @@ int main(int argc, char** argv)
     imf.layers.resize(15);
     WriteSeed(root / "imf" / "seed1", WriteImfFile(1.1f, imf));
     WriteSpriteSeeds(root);
+    WriteSpreadsheetSeeds(root);
     WritePictureSeeds(root);
     WritePacketSeeds(root);
     WriteLoginReplySeeds(root);

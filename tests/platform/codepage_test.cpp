@@ -125,3 +125,14 @@ TEST(CodePage, Utf8Validation)
     EXPECT_FALSE(plat::IsValidUtf8("\xE2\x82")); // cut short
     EXPECT_FALSE(plat::IsValidUtf8("\xB0\xA1")); // CP949 bytes
 }
+
+TEST(CodePage, Utf16RoundTripsAndMarksUnpairedSurrogates)
+{
+    const std::u16string text = u"a\uAC00\U0001F600z";
+    EXPECT_EQ(plat::Utf16ToUtf8(text), "a\xEA\xB0\x80\xF0\x9F\x98\x80z");
+    EXPECT_EQ(plat::Utf8ToUtf16(plat::Utf16ToUtf8(text)), text);
+    EXPECT_EQ(plat::Utf16ToUtf8(std::u16string { u'a', char16_t(0xD800), u'b' }), "a?b");
+    EXPECT_EQ(plat::Utf16ToUtf8(std::u16string { char16_t(0xDC00) }), "?");
+    EXPECT_EQ(plat::Utf8ToUtf16("a\xFF" "b"), u"a?b");
+    EXPECT_EQ(plat::Utf8ToUtf16(""), u"");
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// atoi's reading of a text (leading white space, a sign, the digits up to the first other
+// byte, 0 for none), bounded by the text and clamped to the int range instead of overflowing.
+std::int32_t ReadLeadingInt(std::string_view text);
