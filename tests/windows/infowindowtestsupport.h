@@ -232,6 +232,8 @@ public:
             + std::string(resName) + " " + std::to_string(level) + " " + std::to_string(slot));
     }
     bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
+    bool IsPlayerDead() const override { return dead; }
+    bool HasReviveItem() const override { return reviveItem; }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
@@ -239,6 +241,8 @@ public:
     std::string location;
     std::string mapName;
     std::set<int> inventoryIds;
+    bool dead = false;
+    bool reviveItem = false;
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };
