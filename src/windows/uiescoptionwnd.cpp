@@ -100,13 +100,12 @@ void UIEscOptionWnd::OnDraw()
 
 void UIEscOptionWnd::AskRestart()
 {
-    const std::uint32_t serial = GetSerial();
     if (AskPlayer(GetMsgString(kEscMenuRestartQuestionMsg), kMsgBoxKindYesNo, false) != kMsgBoxAnswerYes) {
         return;
     }
-    // The box ran frames of its own, in which the menu may have gone.
+    // The box ran frames of its own, in which the menu may have been closed.
     UIHost& host = GetUIHost();
-    if (host.FindWindowBySerial(serial) != this) {
+    if (host.GetWindow(kWindowId) != this) {
         return;
     }
     host.SendModeMsg(kRestartModeMsg, kRestartAtSavePoint, 0, 0, 0);

@@ -55,14 +55,13 @@ public:
         events.push_back("make" + std::to_string(windowId));
         return nullptr;
     }
-    UIWindow* GetWindow(int windowId) override { return windowId == openId ? menu : nullptr; }
-    UIWindow* FindWindowBySerial(std::uint32_t serial) override
+    UIWindow* GetWindow(int windowId) override
     {
-        return menu && menu->GetSerial() == serial ? menu : nullptr;
+        return windowId == UIEscOptionWnd::kWindowId || windowId == openId ? menu : nullptr;
     }
 
-    UIWindow* menu = nullptr; // the menu under test while it is listed
-    int openId = 0; // the one other window that exists (it answers with the menu's pointer)
+    UIWindow* menu = nullptr; // the menu under test while it is open
+    int openId = 0; // the one other window that is open (it answers with the menu's pointer)
     int answer = kMsgBoxAnswerClosed;
     std::function<void()> onBox;
     std::vector<std::string> events;
