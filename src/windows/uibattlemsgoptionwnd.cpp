@@ -37,7 +37,8 @@ int OptionWndTilesOf8(int span)
 
 } // namespace
 
-UIBattleMsgOptionWnd::UIBattleMsgOptionWnd() : m_title(GetMsgString(kOptionWndTitleMsg))
+UIBattleMsgOptionWnd::UIBattleMsgOptionWnd()
+    : m_title(GetMsgString(kOptionWndTitleMsg))
 {
     m_labels.reserve(kLabelMsgIds.size());
     for (const int id : kLabelMsgIds) {
@@ -154,7 +155,8 @@ void UIBattleMsgOptionWnd::OnWheel(int delta)
 
 SSubChatWndSetting* UIBattleMsgOptionWnd::FindRecord() const
 {
-    return FindChatRecord(m_mainSet ? g_clientState.m_subChatTabSettings : g_clientState.m_subChatWndSettings, m_tabKey);
+    return FindChatRecord(
+        m_mainSet ? g_clientState.m_subChatTabSettings : g_clientState.m_subChatWndSettings, m_tabKey);
 }
 
 void UIBattleMsgOptionWnd::UpdateAllOn()
@@ -224,8 +226,8 @@ std::intptr_t UIBattleMsgOptionWnd::ScrollBy(std::intptr_t rows)
     return m_firstRow - old;
 }
 
-std::intptr_t UIBattleMsgOptionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIBattleMsgOptionWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kButtonMsg:

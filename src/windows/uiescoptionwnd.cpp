@@ -71,8 +71,8 @@ void UIEscOptionWnd::OnCreate(int /*width*/, int /*height*/)
 {
     for (int k = 0; k < kButtonCount; ++k) {
         const std::string stem = std::string("유저인터페이스\\") + kEscMenuButtonStems[std::size_t(k)];
-        m_buttons[std::size_t(k)] = AddStateButton<UIBitmapButton>(
-            *this, kEscMenuButtonIds[std::size_t(k)], kEscMenuParked, kEscMenuParked, { stem + "a.bmp", stem + "b.bmp", stem + "c.bmp" });
+        m_buttons[std::size_t(k)] = AddStateButton<UIBitmapButton>(*this, kEscMenuButtonIds[std::size_t(k)],
+            kEscMenuParked, kEscMenuParked, { stem + "a.bmp", stem + "b.bmp", stem + "c.bmp" });
     }
     LayoutButtons();
 }

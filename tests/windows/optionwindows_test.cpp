@@ -210,9 +210,9 @@ TEST_F(BattleMsgOptionTest, LabelsTitleRowsAndScrolling)
     struct SHit {
         int x, y, expected;
     };
-    for (const SHit& hit : { SHit { 30, 16, -1 }, SHit { 30, 17, 0 }, SHit { 30, 36, 0 }, SHit { 30, 37, 1 },
-             SHit { 0, 176, 7 }, SHit { 30, 177, -1 }, SHit { -1, 20, -1 }, SHit { 279, 20, 0 },
-             SHit { 280, 20, -1 } }) {
+    for (const SHit& hit :
+        { SHit { 30, 16, -1 }, SHit { 30, 17, 0 }, SHit { 30, 36, 0 }, SHit { 30, 37, 1 }, SHit { 0, 176, 7 },
+            SHit { 30, 177, -1 }, SHit { -1, 20, -1 }, SHit { 279, 20, 0 }, SHit { 280, 20, -1 } }) {
         EXPECT_EQ(options->HitTestOption(hit.x, hit.y), hit.expected) << hit.x << ", " << hit.y;
     }
 
@@ -260,8 +260,8 @@ TEST_F(BattleMsgOptionTest, ClicksAndTheAllOnBoxWriteTheShownTabsRecord)
     EXPECT_EQ(g_clientState.m_subChatTabSettings[0].options, Bytes({})) << "the other set is untouched";
 
     options->AllOnBox()->OnLBtnDown(1, 1);
-    EXPECT_EQ(g_clientState.m_subChatWndSettings[0].options, Bytes({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
-        15, 16, 17, 18, 19, 20, 21 }));
+    EXPECT_EQ(g_clientState.m_subChatWndSettings[0].options,
+        Bytes({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21 }));
     EXPECT_TRUE(options->IsAllOn());
     options->SendMsg(nullptr, 6, UIBattleMsgOptionWnd::kAllOnBox, 0, 0, 0);
     EXPECT_EQ(g_clientState.m_subChatWndSettings[0].options, Bytes({}));
