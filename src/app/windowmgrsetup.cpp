@@ -46,6 +46,7 @@
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uihomuninfownd.h"
+#include "windows/uihotkeywnd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
@@ -211,6 +212,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIEscOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEscOptionWnd(); } });
     windows.RegisterWindowClass(
         UIBattleMsgOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIBattleMsgOptionWnd(); } });
+    windows.RegisterWindowClass(UIHotKeyWnd::kWindowId, { [](int) -> UIWindow* { return new UIHotKeyWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
     windows.RegisterWindowClass(UIWaitWnd::kWindowId, { [](int) -> UIWindow* { return new UIWaitWnd(); } });
     windows.RegisterWindowClass(UILoadingWnd::kWindowId, { [](int) -> UIWindow* { return new UILoadingWnd(); } });
