@@ -33,6 +33,7 @@
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
+#include "windows/uibattlemsgoptionwnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
@@ -42,10 +43,12 @@
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
 #include "windows/uientryqueuewnd.h"
+#include "windows/uiescoptionwnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uihomuninfownd.h"
+#include "windows/uihotkeywnd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
@@ -217,6 +220,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UINewMakeCharWnd::kWindowId, { [](int) -> UIWindow* { return new UINewMakeCharWnd(); } });
     windows.RegisterWindowClass(
         UIGraphicSettingWnd::kWindowId, { [](int) -> UIWindow* { return new UIGraphicSettingWnd(); } });
+    windows.RegisterWindowClass(UIEscOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEscOptionWnd(); } });
+    windows.RegisterWindowClass(
+        UIBattleMsgOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIBattleMsgOptionWnd(); } });
+    windows.RegisterWindowClass(UIHotKeyWnd::kWindowId, { [](int) -> UIWindow* { return new UIHotKeyWnd(); } });
     windows.RegisterWindowClass(UINoticeWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeWnd(); } });
     windows.RegisterWindowClass(UIWaitWnd::kWindowId, { [](int) -> UIWindow* { return new UIWaitWnd(); } });
     windows.RegisterWindowClass(UILoadingWnd::kWindowId, { [](int) -> UIWindow* { return new UILoadingWnd(); } });

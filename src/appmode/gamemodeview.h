@@ -59,6 +59,11 @@ public:
     // A replayed trade request remembers the name of the player who asked; without a game mode
     // nothing is remembered.
     virtual void SetTradePartnerName(std::string_view /*name*/) { }
+    // What the escape menu chooses its buttons by: the own character died and has not
+    // revived, and the dead character may revive with an item it carries (not on maps that
+    // forbid it). Both false without a game mode.
+    virtual bool IsPlayerDead() const { return false; }
+    virtual bool HasReviveItem() const { return false; }
 };
 
 // The registration point (null: none). The caller keeps ownership.

@@ -187,6 +187,7 @@ public:
     void SetTradePartnerName(std::string_view name) override { exchangePartnerName = name; }
     bool HasTimedState(int id) const override { return HasStatus(id); }
     bool IsOwnPlayerRiding() const override;
+    bool IsPlayerDead() const override { return playerDead != 0; }
 
     // The part of entering a map that resets the play state and opens the start windows; run
     // again for a move within the map.
@@ -1465,7 +1466,7 @@ public:
     // The inventory holds the item id with a count above 0.
     static bool HoldsItem(int itemId);
     // The dead own character may revive with an item: not on maps with a restriction flag.
-    bool HasReviveItem() const;
+    bool HasReviveItem() const override;
     // The dragged item's or skill's name, as a text of its own.
     std::string GetDraggedName() const;
     // The own hit points changed: the gauge, the member list and the listed windows hear it.

@@ -20,6 +20,7 @@ public:
     void OnDraw() override;
 
     void SetTextColor(std::uint32_t color) { m_textColor = color; }
+    std::uint32_t GetTextColor() const { return m_textColor; }
     void SetShadowColor(std::uint32_t color) { m_shadowColor = color; }
     void SetFontStyle(std::int16_t style) { m_fontStyle = style; }
     void SetColorCodes(bool on) { m_colorCodes = on; }

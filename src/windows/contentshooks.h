@@ -15,3 +15,18 @@ protected:
 
 void SetUserHotkeyChanges(IUserHotkeyChanges* changes);
 IUserHotkeyChanges* UserHotkeyChanges();
+
+// The character-bound settings' save: the escape menu saves them before it goes back to the
+// character selection.
+class ICharacterLinkedSave {
+public:
+    virtual void Save() = 0;
+
+protected:
+    ~ICharacterLinkedSave() = default;
+};
+
+void SetCharacterLinkedSave(ICharacterLinkedSave* save);
+ICharacterLinkedSave* CharacterLinkedSave();
+// Saves through the registered save; with none there is nothing to save, which is logged once.
+void SaveCharacterLinkedData();

@@ -8,3 +8,5 @@ inline constexpr int kRestartAtSavePoint = 0;
 inline constexpr int kRestartToCharSelect = 1;
 // Ask the server to let the client leave the game.
 inline constexpr int kLeaveGameModeMsg = 88;
+// Ask the server to revive the dead character with an item it carries.
+inline constexpr int kReviveModeMsg = 250;

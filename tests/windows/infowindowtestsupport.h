@@ -234,6 +234,8 @@ public:
             + std::string(resName) + " " + std::to_string(level) + " " + std::to_string(slot));
     }
     bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
+    bool IsPlayerDead() const override { return dead; }
+    bool HasReviveItem() const override { return reviveItem; }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
@@ -243,6 +245,8 @@ public:
     std::set<int> inventoryIds;
     std::set<int> timedStates;
     bool riding = false;
+    bool dead = false;
+    bool reviveItem = false;
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };
