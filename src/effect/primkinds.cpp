@@ -44,6 +44,10 @@ PrimKindRows MakeRows()
     RegisterSpritePathKinds(rows);
     RegisterSolidKinds(rows);
     RegisterPlaneQuadKinds(rows);
+    RegisterPartQuadKinds(rows);
+    RegisterGlowKinds(rows);
+    RegisterSparkKinds(rows);
+    RegisterCardKinds(rows);
     return rows;
 }
 

@@ -42,3 +42,8 @@ void RegisterSpriteKinds(PrimKindRows& rows);
 void RegisterSpritePathKinds(PrimKindRows& rows);
 void RegisterSolidKinds(PrimKindRows& rows);
 void RegisterPlaneQuadKinds(PrimKindRows& rows);
+// The camera-facing families: part quads, glows, sparks and cards.
+void RegisterPartQuadKinds(PrimKindRows& rows);
+void RegisterGlowKinds(PrimKindRows& rows);
+void RegisterSparkKinds(PrimKindRows& rows);
+void RegisterCardKinds(PrimKindRows& rows);
