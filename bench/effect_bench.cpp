@@ -15,6 +15,11 @@
 // records, stepped and drawn (1,000 sprite quads a frame) on the headless device, against the
 // same 1,000 quads queued directly and the empty frame, in this thread's CPU time.
 //
+// FacingQuadFrameCpu: 100 drifting-puff primitives (kind 33, four puffs each) and 100 spinning
+// cards in the six-layer look (kind 82, look 2), stepped and drawn (1,000 camera-facing quads a
+// frame) on the headless device, against the same triangles queued directly and the empty
+// frame, in this thread's CPU time.
+//
 // PrimitiveSceneCpu: a standing scene of 100 ring primitives (kind 23, four full bands: 160
 // triangle records each), 50 shields (kind 61, 180 quads each) and 100 sprite trails (kind 5
 // with 10 instance records), one logic step and one Render of every primitive and the scene
@@ -25,10 +30,12 @@
 //
 // PrimitiveSceneGl: the same scene drawn on the OpenGL device of an offscreen window and
 // finished with glFinish, in wall time.
+#include "3dlib/trigtables.h"
 #include "characterbenchscene.h"
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
 #include "effect/spriteclipquads.h"
+#include "platform/devicetexture.h"
 #include "support/headlessrenderer.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
@@ -172,6 +179,43 @@ void PrimitiveLaunchFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+// Times the effect frame (its steps and queueing) against the same records queued directly and
+// the empty frame, each finished by DrawScene, in this thread's CPU time; the order turns so
+// that none of the three always runs first. False when an effect frame failed.
+bool RunAgainstDirect(benchmark::State& state, const std::function<bool()>& effects,
+    const std::function<void()>& direct, const std::string& name)
+{
+    std::vector<double> ours;
+    std::vector<double> queued;
+    std::vector<double> empty;
+    bool alive = true;
+    const auto timed = [&](const std::function<void()>& queue) {
+        const double start = ThreadMs();
+        queue();
+        g_Renderer->DrawScene();
+        return ThreadMs() - start;
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            switch ((turn + k) % 3) {
+            case 0: ours.push_back(timed([&] { alive = effects() && alive; })); break;
+            case 1: queued.push_back(timed(direct)); break;
+            default: empty.push_back(timed([] { })); break;
+            }
+        }
+        ++turn;
+        state.SetIterationTime(ours.back() / 1000.0);
+    }
+    const double emptyMs = bench::Median(empty);
+    state.counters["median_ms"] = bench::Median(ours);
+    state.counters["direct_median_ms"] = bench::Median(queued);
+    state.counters["empty_median_ms"] = emptyMs;
+    state.counters[name + "_share_of_16.7ms"] = (bench::Median(ours) - emptyMs) / kFrameBudgetMs;
+    state.counters["direct_share_of_16.7ms"] = (bench::Median(queued) - emptyMs) / kFrameBudgetMs;
+    return alive;
+}
+
 constexpr int kSpritePrimitives = 100;
 constexpr int kTrailRecords = 10;
 
@@ -249,43 +293,115 @@ void SpriteTrailFrameCpu(benchmark::State& state)
         if (trails.quads.size() != std::size_t(kSpritePrimitives * kTrailRecords)) {
             state.SkipWithError("the trails do not lie on the screen");
         } else {
-            std::vector<double> sprites;
-            std::vector<double> direct;
-            std::vector<double> empty;
-            bool alive = true;
-            const auto timed = [&](const std::function<void()>& queue) {
-                const double start = ThreadMs();
-                queue();
-                g_Renderer->DrawScene();
-                return ThreadMs() - start;
-            };
-            int turn = 0;
-            for (auto _ : state) {
-                // The order turns so that none of the three always runs first.
-                for (int k = 0; k < 3; ++k) {
-                    switch ((turn + k) % 3) {
-                    case 0: sprites.push_back(timed([&] { alive = trails.StepAndDraw() && alive; })); break;
-                    case 1: direct.push_back(timed([&] { trails.QueueDirectly(); })); break;
-                    default: empty.push_back(timed([] { })); break;
-                    }
-                }
-                ++turn;
-                state.SetIterationTime(sprites.back() / 1000.0);
-            }
+            const bool alive = RunAgainstDirect(
+                state, [&] { return trails.StepAndDraw(); }, [&] { trails.QueueDirectly(); }, "sprites");
             if (!alive) {
                 state.SkipWithError("a sprite primitive ended");
             }
-            const double emptyMs = bench::Median(empty);
-            state.counters["median_ms"] = bench::Median(sprites);
-            state.counters["direct_median_ms"] = bench::Median(direct);
-            state.counters["empty_median_ms"] = emptyMs;
-            state.counters["sprites_share_of_16.7ms"] = (bench::Median(sprites) - emptyMs) / kFrameBudgetMs;
-            state.counters["direct_share_of_16.7ms"] = (bench::Median(direct) - emptyMs) / kFrameBudgetMs;
         }
     }
     CloseCharacterLayerState();
     g_Renderer = nullptr;
     scene.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+constexpr int kFacingPrimitives = 100;
+
+// The puffs (spread over the screen) and the cards (at their master) of FacingQuadFrameCpu, and
+// copies of the
+// the triangles one frame of them queues, for the direct reference.
+struct SFacingQuads {
+    SFacingQuads()
+    {
+        view.MakeTranslation(0, 0, 400);
+        for (int i = 0; i < kFacingPrimitives; ++i) {
+            const float x = float(i % 10) * 30 - 135;
+            const float y = float(i / 10) * 20 - 90;
+            auto& puffs = Add(33);
+            for (std::size_t k = 0; k < puffs.m_part.size(); ++k) {
+                SPrimPart& part = puffs.m_part[k];
+                part.state = 1;
+                part.alpha = 200;
+                part.param = 6;
+                part.params[7] = 1;     // drifting puffs of the default sub-type
+                part.index = 30000;     // held for the whole run
+                part.quad.p[0] = { x + float(k) * 4, y, 0 };
+            }
+            auto& card = Add(82);
+            SPrimPart& part = card.m_part[0];
+            part.state = 1;
+            part.alpha = 150;
+            part.param = 6;
+            part.bytes[2] = 2; // six additive layers
+            part.bytes[4] = 10;
+            part.quad.p[2] = { 0, y + 10, 0 };
+        }
+        StepAndDraw();
+        for (const auto& prim : prims) {
+            for (int t = 0; t < prim->TrianglesUsed(); ++t) {
+                triangles.push_back(prim->Triangle(t));
+            }
+        }
+        g_Renderer->ResetLists();
+    }
+
+    CEffectPrim& Add(int kind)
+    {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&master, kind, 0, 0, 0);
+        prim->m_duration = 1 << 30;
+        prim->SetTextures({ texture.get() });
+        prims.push_back(std::move(prim));
+        return *prims.back();
+    }
+
+    // Steps and draws every primitive; false when one ended.
+    bool StepAndDraw()
+    {
+        bool alive = true;
+        for (const auto& prim : prims) {
+            alive = prim->OnProcess() && alive;
+            prim->Render(view);
+        }
+        return alive;
+    }
+
+    void QueueDirectly()
+    {
+        for (auto& triangle : triangles) {
+            g_Renderer->AddTriangle(&triangle, 1);
+        }
+    }
+
+    BenchMaster master;
+    CMatrix view;
+    std::unique_ptr<CTexture> texture = std::make_unique<CTexture>(std::unique_ptr<plat::DeviceTexture>());
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<STriangle> triangles;
+};
+
+void FacingQuadFrameCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    BuildTrigTables();
+    {
+        SFacingQuads quads;
+        if (quads.triangles.size() != std::size_t(kFacingPrimitives * (4 + 6) * 2)) {
+            state.SkipWithError("the quads were not all drawn");
+        } else if (!RunAgainstDirect(
+                       state, [&] { return quads.StepAndDraw(); }, [&] { quads.QueueDirectly(); }, "quads")) {
+            state.SkipWithError("a primitive ended");
+        }
+        g_Renderer->ResetLists();
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
     g_3dDevice.ReleaseAll();
     g_3dDevice.SetDeviceFactory(nullptr);
 }
@@ -466,6 +582,7 @@ void PrimitiveSceneGl(benchmark::State& state)
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FacingQuadFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <string>
 
 class CGameObject;
+class CQenEffectBase;
 struct SEffectTargetRecord;
 struct SWaveRequest;
 
@@ -83,6 +84,12 @@ public:
     virtual bool IsPlayerBlind() const { return false; }
     // Plays an effect's sound (the wave name is only read during the call).
     virtual void PlayWave(const SWaveRequest& /*request*/) { }
+
+    // Asks the game mode for a camera shake; dropped without one.
+    virtual void ShakeCamera() { }
+    // Starts an effect on the world's player at its own position and returns it, borrowed for
+    // this call only; null without a player or when no effect was made.
+    virtual CQenEffectBase* LaunchEffectOnPlayer(int /*effectId*/) { return nullptr; }
 };
 
 // The environment in use: the installed one, else the neutral answers above. SetPrimEnv

@@ -5,6 +5,7 @@
 #include "actor/actorrecords.h"
 #include "actor/gameactor.h"
 #include "actor/qeneffectbase.h"
+#include "appmode/modemsg.h"
 #include "effect/effecthost.h"
 #include "effect/effectsound.h"
 #include "state/clientstate.h"
@@ -171,4 +172,21 @@ void CPrimEnvAdapter::PlayWave(const SWaveRequest& request)
     if (ActorHost()) {
         EffectPlayWave(request);
     }
+}
+
+void CPrimEnvAdapter::ShakeCamera()
+{
+    if (IActorHost* host = ActorHost()) {
+        host->SendMsg(GMSG_VIEW_SHAKE, 0, 0, 0);
+    }
+}
+
+CQenEffectBase* CPrimEnvAdapter::LaunchEffectOnPlayer(int effectId)
+{
+    const CWorld* world = HostWorld();
+    CGameObject* player = world ? world->Player() : nullptr;
+    if (!player || !player->IsGameActor()) {
+        return nullptr;
+    }
+    return static_cast<CGameActor*>(player)->LaunchEffect(effectId);
 }

@@ -26,4 +26,6 @@ public:
     void FlushStatusGauges(bool discard) override;
     bool IsPlayerBlind() const override;
     void PlayWave(const SWaveRequest& request) override;
+    void ShakeCamera() override;
+    CQenEffectBase* LaunchEffectOnPlayer(int effectId) override;
 };

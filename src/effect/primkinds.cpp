@@ -50,6 +50,10 @@ PrimKindRows MakeRows()
     RegisterGroundStripKinds(rows);
     RegisterFringeKinds(rows);
     RegisterBeamKinds(rows);
+    RegisterPartQuadKinds(rows);
+    RegisterGlowKinds(rows);
+    RegisterSparkKinds(rows);
+    RegisterCardKinds(rows);
     return rows;
 }
 

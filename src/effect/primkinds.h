@@ -48,3 +48,8 @@ void RegisterWallKinds(PrimKindRows& rows);
 void RegisterGroundStripKinds(PrimKindRows& rows);
 void RegisterFringeKinds(PrimKindRows& rows);
 void RegisterBeamKinds(PrimKindRows& rows);
+// The camera-facing families: part quads, glows, sparks and cards.
+void RegisterPartQuadKinds(PrimKindRows& rows);
+void RegisterGlowKinds(PrimKindRows& rows);
+void RegisterSparkKinds(PrimKindRows& rows);
+void RegisterCardKinds(PrimKindRows& rows);

@@ -1,6 +1,12 @@
 // The program's primitive environment over the own statuses, the cool-time gauges, the blind
-// flag and the effects' sounds.
-#include "primfixture.h"
+// flag, the effects' sounds, the camera shake and the effects launched on the player.
+#include "facingfixture.h"
+
+#include "actor/actoreffecthooks.h"
+#include "actor/player.h"
+#include "appmode/modemsg.h"
+#include "world/world.h"
+#include "world/worldobjectfactory.h"
 
 #include "appbase/soundmgr.h"
 #include "effect/primenvadapter.h"
@@ -110,4 +116,34 @@ TEST_F(PrimEnvAdapter, WavesGoToTheEffectsSoundOnlyInAGameMode)
     m_adapter.PlayWave(request);
     SetActorHost(&m_host);
     EXPECT_EQ(recorder.waves.size(), 1u);
+}
+
+TEST_F(PrimEnvAdapter, ShakesAndPlayerLaunchesNeedAGameModeAndAPlayer)
+{
+    m_adapter.ShakeCamera();
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].message, GMSG_VIEW_SHAKE);
+    SetActorHost(nullptr); // no game mode: dropped
+    m_adapter.ShakeCamera();
+    EXPECT_EQ(m_adapter.LaunchEffectOnPlayer(416), nullptr);
+    SetActorHost(&m_host);
+    EXPECT_EQ(m_host.sent.size(), 1u);
+
+    CWorld world;
+    m_host.world = &world;
+    EXPECT_EQ(m_adapter.LaunchEffectOnPlayer(416), nullptr); // no player
+    SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+    world.CreatePlayer();
+    EXPECT_EQ(m_adapter.LaunchEffectOnPlayer(416), nullptr); // no scripted effects are made yet
+    SActorEffectHooks hooks;
+    hooks.createScripted = [](int) { return std::make_unique<StartRecordingEffect>(); };
+    SetActorEffectHooks(std::move(hooks));
+    CQenEffectBase* effect = m_adapter.LaunchEffectOnPlayer(416);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetEffectId(), 416);
+    EXPECT_EQ(effect->OwnerId(), world.Player()->ObjectId());
+    SetActorEffectHooks({});
+    world.ClearObjects();
+    SetWorldObjectFactory({});
+    m_host.world = nullptr;
 }

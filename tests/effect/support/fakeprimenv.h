@@ -65,6 +65,13 @@ public:
             request.minDistance, request.volumeFactor });
     }
 
+    void ShakeCamera() override { ++shakes; }
+    CQenEffectBase* LaunchEffectOnPlayer(int effectId) override
+    {
+        playerLaunches.push_back(effectId);
+        return playerEffect;
+    }
+
     // An actor with the id; the view's aid is set to it.
     SPrimActorView& AddActor(std::uint32_t aid)
     {
@@ -102,6 +109,9 @@ public:
     std::vector<bool> flushes; // the discard argument of each flush
     bool blind = false;
     std::vector<SWave> waves;
+    int shakes = 0;
+    std::vector<int> playerLaunches;
+    CQenEffectBase* playerEffect = nullptr; // what a launch on the player returns
 
 private:
     std::optional<SPrimActorView> Find(std::uint32_t aid) const
