@@ -30,6 +30,7 @@
 #include "ui/windowmgrinput.h"
 #include "ui/windowmessages.h"
 #include "windows/uiautomessagewnd.h"
+#include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uichatroomwnd.h"
@@ -169,9 +170,16 @@ void RegisterConversationWindows(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
 }
 
+// The character windows: basic information.
+void RegisterCharacterWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIBasicInfoWnd>(windows, UIBasicInfoWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
     RegisterItemWindowClasses(windows);
+    RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
@@ -294,9 +302,11 @@ void NotifyStateWindow(EStateWindow which, int message, int value)
     }
     if (message == kStateWindowInvalidate) {
         window->InvalidateAll();
-    } else if (message != kStateWindowRelayout) {
-        // The basic-information window lays itself out again through an operation of its own
-        // class, which is not built; any other window takes the message.
+    } else if (message == kStateWindowRelayout) {
+        if (auto* basicInfo = dynamic_cast<UIBasicInfoWnd*>(window)) {
+            basicInfo->SetHeight(basicInfo->GetHeight());
+        }
+    } else {
         window->SendMsg(nullptr, message, value, 0, 0, 0);
     }
 }

@@ -10,9 +10,11 @@
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
 #include "support/tempinstallroot.h"
+#include "ui/uibargraphplayer.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uibasicinfownd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
@@ -193,6 +195,24 @@ TEST(GameModeSetup, TheItemWindowsAreMadeById)
         EXPECT_TRUE(window.isClass(made)) << window.id;
     }
     EXPECT_NE(dynamic_cast<IPetItemInfo*>(g_WindowMgr->GetWindow(12)), nullptr);
+    DestroyWindowMgr();
+}
+
+TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
+{
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    auto* basicInfo = dynamic_cast<UIBasicInfoWnd*>(g_WindowMgr->MakeWindow(UIBasicInfoWnd::kWindowId));
+    ASSERT_NE(basicInfo, nullptr);
+    EXPECT_NE(dynamic_cast<IExpGauges*>(basicInfo), nullptr);
+
+    // The client state's relayout lays the window out again at its height: the gauges return
+    // to their places.
+    const SClientStateHooks& state = ClientStateHooks();
+    basicInfo->SetHeight(UIBasicInfoWnd::kFullHeight);
+    basicInfo->HpGauge()->Move(0, 0);
+    state.notifyWindow(EStateWindow::BasicInfo, kStateWindowRelayout, 0);
+    EXPECT_EQ(basicInfo->HpGauge()->GetX(), 35);
     DestroyWindowMgr();
 }
 
