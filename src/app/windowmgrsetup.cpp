@@ -37,6 +37,7 @@
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uiemotionlistwnd.h"
+#include "windows/uiequipwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
@@ -170,10 +171,12 @@ void RegisterConversationWindows(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
 }
 
-// The character windows: basic information.
+// The character windows: basic information and equipment (the own and another player's).
 void RegisterCharacterWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UIBasicInfoWnd>(windows, UIBasicInfoWnd::kWindowId);
+    RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kWindowId);
+    RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kOtherWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
@@ -271,13 +274,14 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 
 // The window that shows what the client state tells about; -1 where no window id is fixed
 // for it: the item-change and vending-goods windows and the skill window the three skill
-// lists share are named by no id, and the equipment window's item panel is a part of that
+// lists share are named by no id; the equipment window's item panel is a part of that
 // window's class.
 int StateWindowId(EStateWindow window)
 {
     switch (window) {
     case EStateWindow::BasicInfo: return 0;
-    case EStateWindow::Equipment: return 10;
+    case EStateWindow::Equipment:
+    case EStateWindow::EquipItemPanel: return UIEquipWnd::kWindowId;
     case EStateWindow::MessengerGroup: return 34;
     case EStateWindow::SkillList: return 37;
     case EStateWindow::HomunInfo: return 113;
@@ -287,17 +291,25 @@ int StateWindowId(EStateWindow window)
     case EStateWindow::MailCompose: return kMailComposeWnd;
     case EStateWindow::ItemChange:
     case EStateWindow::VendingGoods:
-    case EStateWindow::SharedSkillList:
-    case EStateWindow::EquipItemPanel: break;
+    case EStateWindow::SharedSkillList: break;
     }
     return -1;
 }
+
+constexpr int kUpdateEquipMsg = 60;
 
 void NotifyStateWindow(EStateWindow which, int message, int value)
 {
     const int windowId = StateWindowId(which);
     UIWindow* window = windowId >= 0 ? g_WindowMgr->GetWindow(windowId) : nullptr;
     if (!window) {
+        return;
+    }
+    auto* equipment = dynamic_cast<UIEquipWnd*>(window);
+    if (equipment && message == kUpdateEquipMsg
+        && (which == EStateWindow::Equipment || which == EStateWindow::EquipItemPanel)) {
+        // The equipment sets changed: the set panel shows them again.
+        equipment->RefreshSetPanel();
         return;
     }
     if (message == kStateWindowInvalidate) {

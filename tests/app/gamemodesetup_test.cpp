@@ -15,6 +15,7 @@
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uibasicinfownd.h"
+#include "windows/uiequipwnd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
@@ -23,6 +24,7 @@
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uishortcutwnd.h"
+#include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +215,27 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
     basicInfo->HpGauge()->Move(0, 0);
     state.notifyWindow(EStateWindow::BasicInfo, kStateWindowRelayout, 0);
     EXPECT_EQ(basicInfo->HpGauge()->GetX(), 35);
+
+    // The equipment window is made for the own equipment and for another player's; the
+    // client state's notices of changed sets reach its set panel.
+    auto* equipment = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kWindowId));
+    ASSERT_NE(equipment, nullptr);
+    EXPECT_FALSE(equipment->IsOtherPlayer());
+    auto* viewed = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kOtherWindowId));
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_TRUE(viewed->IsOtherPlayer());
+    std::vector<std::string> log;
+    s_probeLog = &log;
+    SetSwapEquipmentPanelMaker([] { return new StateWindowProbe(); });
+    equipment->SendMsg(nullptr, 6, UIEquipWnd::kSetButton, 0, 0, 0);
+    ASSERT_NE(equipment->SetPanel(), nullptr);
+    log.clear();
+    state.notifyWindow(EStateWindow::Equipment, 60, 0);
+    state.notifyWindow(EStateWindow::EquipItemPanel, 60, 0);
+    EXPECT_EQ(log, (std::vector<std::string> { "msg 60 0", "msg 60 0" }));
+    SetSwapEquipmentPanelMaker(nullptr);
     DestroyWindowMgr();
+    s_probeLog = nullptr;
 }
 
 } // namespace
