@@ -36,6 +36,7 @@
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
+#include "windows/uicommandlistwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiemotionwnd.h"
@@ -64,6 +65,7 @@
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
@@ -79,7 +81,9 @@
 #include "windows/uiselectserverwnd.h"
 #include "windows/uishortcutwnd.h"
 #include "windows/uishowwarpwnd.h"
+#include "windows/uiskilldescribewnd.h"
 #include "windows/uistatusiconwnd.h"
+#include "windows/uistatuswnd.h"
 #include "windows/uistorepasswordinputwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
@@ -171,12 +175,20 @@ void RegisterConversationWindows(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
 }
 
-// The character windows: basic information and equipment (the own and another player's).
+// The character windows: basic information, equipment (the own and another player's),
+// status, the skill description and rename, the command list and the notify icons.
 void RegisterCharacterWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UIBasicInfoWnd>(windows, UIBasicInfoWnd::kWindowId);
     RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kWindowId);
     RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kOtherWindowId);
+    RegisterPlainWindow<UIStatusWnd>(windows, UIStatusWnd::kWindowId);
+    RegisterPlainWindow<UISkillDescribeWnd>(windows, UISkillDescribeWnd::kWindowId);
+    RegisterPlainWindow<UISkillNameChangeWnd>(windows, UISkillNameChangeWnd::kWindowId);
+    RegisterPlainWindow<UICommandListWnd>(windows, UICommandListWnd::kWindowId);
+    RegisterPlainWindow<UINotifyLevelUpWnd>(windows, UINotifyLevelUpWnd::kWindowId);
+    RegisterPlainWindow<UINotifyJobLevelUpWnd>(windows, UINotifyJobLevelUpWnd::kWindowId);
+    RegisterPlainWindow<UINotifyQuestWnd>(windows, UINotifyQuestWnd::kWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)

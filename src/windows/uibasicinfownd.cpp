@@ -5,7 +5,6 @@
 #include "resource/floattoint.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/snapmgr.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicolours.h"
@@ -29,10 +28,8 @@ namespace {
 constexpr int kGaugeAway = -100;
 constexpr int kChatRoomMakeWnd = 27;
 constexpr int kChatRoomWnd = 28;
-constexpr int kCartItemsWnd = 40;
-constexpr int kItemMergeWnd = 227;
 constexpr int kNoVendingMsg = 587;
-constexpr int kLowPercent = 25;
+constexpr int kLowGaugePercent = 25;
 constexpr std::uint32_t kGaugeRed = ColorRefFromRgb(0xFF0000);
 
 // The row's buttons that open and close one window each.
@@ -298,14 +295,14 @@ void UIBasicInfoWnd::DrawCollapsed()
     int spX = x;
     if (own.m_maxHp != 0) {
         const std::string hp = Format(shortForm ? "HP %d / %d" : "HP. %d / %d", own.m_hp, own.m_maxHp);
-        TextOut(x, 36, hp, 0, 1, 14, Percent(own.m_hp, own.m_maxHp) < kLowPercent ? kGaugeRed : kBlack);
+        TextOut(x, 36, hp, 0, 1, 14, Percent(own.m_hp, own.m_maxHp) < kLowGaugePercent ? kGaugeRed : kBlack);
         const int separatorX = x + GetTextWidth(hp, 0, 1, 14);
         TextOut(separatorX, 36, " | ", 0, 1, 14, kBlack);
         spX = separatorX + GetTextWidth(" | ", 0, 1, 14);
     }
     if (own.m_maxSp >= 0) {
         const std::string sp = Format(shortForm ? "SP %d / %d" : "SP. %d / %d", own.m_sp, own.m_maxSp);
-        TextOut(spX, 36, sp, 0, 1, 14, Percent(own.m_sp, own.m_maxSp) < kLowPercent ? kGaugeRed : kBlack);
+        TextOut(spX, 36, sp, 0, 1, 14, Percent(own.m_sp, own.m_maxSp) < kLowGaugePercent ? kGaugeRed : kBlack);
     }
 }
 
@@ -363,11 +360,7 @@ void UIBasicInfoWnd::ToggleHeight()
 {
     const int before = GetHeight();
     SetHeight(IsCollapsed() ? kFullHeight : kCollapsedHeight);
-    if (const SWindowMgrHooks* hooks = CurrentWindowMgrHooks(); hooks && hooks->updateSnapRect) {
-        hooks->updateSnapRect(this);
-    }
-    GetUIHost().BringToFront(this);
-    g_snapMgr.MoveSnapped(this, 0, GetHeight() - before, SnapObject::kBottom);
+    AfterHeightChange(*this, before);
 }
 
 void UIBasicInfoWnd::CloseAll()

@@ -1,12 +1,11 @@
 #include "windows/uiequipwnd.h"
 
+#include "appbase/mouse.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "appbase/mouse.h"
-#include "ui/snapmgr.h"
 #include "ui/uibasicbutton.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
@@ -16,6 +15,7 @@
 #include "ui/uilistboxtitle.h"
 #include "ui/uisupport.h"
 #include "ui/uitabcontrol.h"
+#include "ui/windowids.h"
 #include "ui/windowmessages.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
@@ -25,9 +25,7 @@
 
 namespace {
 
-constexpr int kMenuWnd = 18;
-constexpr int kCartItemsWnd = 40;
-constexpr int kItemMergeWnd = 227;
+constexpr int kReleaseMenuWnd = 18;
 constexpr int kHiddenDrop = 230;
 constexpr int kSetPanelWidth = 280;
 constexpr int kSetPanelHeight = 179;
@@ -37,10 +35,10 @@ constexpr int kCloseVendingMsg = 525;
 constexpr int kNoTitleMsg = 2686;
 // The choice menu's lines.
 constexpr const char* kReleaseCartLine = "카트 해제";
-constexpr int kMenuClearMsg = 75;
-constexpr int kMenuLineMsg = 31;
-constexpr int kMenuTargetMsg = 83;
-constexpr int kMenuFitMsg = 30;
+constexpr int kReleaseMenuClearMsg = 75;
+constexpr int kReleaseMenuLineMsg = 31;
+constexpr int kReleaseMenuTargetMsg = 83;
+constexpr int kReleaseMenuFitMsg = 30;
 
 // The release states: bits of the own character's option word.
 constexpr int kFalconBit = 1 << 4;
@@ -239,15 +237,15 @@ void UIEquipWnd::AskReleaseChoice()
     const int mount = MountTextMsg();
     UIWindow* menu = nullptr;
     if (HasCart() && mount != 0) {
-        host.DeleteWindow(kMenuWnd);
-        menu = host.MakeWindow(kMenuWnd);
+        host.DeleteWindow(kReleaseMenuWnd);
+        menu = host.MakeWindow(kReleaseMenuWnd);
     }
     if (menu) {
-        menu->SendMsg(this, kMenuClearMsg, 0, 0, 0, 0);
-        menu->SendMsg(this, kMenuLineMsg, TextValue(kReleaseCartLine), 0, 0, 0);
-        menu->SendMsg(this, kMenuLineMsg, TextValue(GetMsgString(mount)), 0, 0, 0);
-        menu->SendMsg(this, kMenuTargetMsg, kWindowId, 0, 0, 0);
-        menu->SendMsg(this, kMenuFitMsg, 0, 0, 0, 0);
+        menu->SendMsg(this, kReleaseMenuClearMsg, 0, 0, 0, 0);
+        menu->SendMsg(this, kReleaseMenuLineMsg, TextValue(kReleaseCartLine), 0, 0, 0);
+        menu->SendMsg(this, kReleaseMenuLineMsg, TextValue(GetMsgString(mount)), 0, 0, 0);
+        menu->SendMsg(this, kReleaseMenuTargetMsg, kWindowId, 0, 0, 0);
+        menu->SendMsg(this, kReleaseMenuFitMsg, 0, 0, 0, 0);
         const int x = std::clamp(g_mouse.GetX() + 1, 0, std::max(g_screenWidth - menu->GetWidth(), 0));
         const int y = std::clamp(g_mouse.GetY() + 1, 0, std::max(g_screenHeight - menu->GetHeight(), 0));
         menu->Move(x, y);
@@ -337,11 +335,7 @@ void UIEquipWnd::ToggleHeight()
 {
     const int before = GetHeight();
     Resize(GetWidth(), before == kCollapsedHeight ? m_fullHeight : kCollapsedHeight);
-    if (const SWindowMgrHooks* hooks = CurrentWindowMgrHooks(); hooks && hooks->updateSnapRect) {
-        hooks->updateSnapRect(this);
-    }
-    GetUIHost().BringToFront(this);
-    g_snapMgr.MoveSnapped(this, 0, GetHeight() - before, SnapObject::kBottom);
+    AfterHeightChange(*this, before);
 }
 
 void UIEquipWnd::ToggleCartItems()

@@ -33,8 +33,8 @@ constexpr int kSpecialSetDragKind = 24;
 // The equipment-set panel's registrations, dragged out of it.
 constexpr int kPanelMainSetDragKind = 17;
 constexpr int kPanelSpecialSetDragKind = 18;
-constexpr int kNameWidth = 70;
-constexpr int kNameLineHeight = 12;
+constexpr int kSlotNameWidth = 70;
+constexpr int kSlotNameLineHeight = 12;
 
 // Where a slot's icon, name and drop highlight stand (slots 0 to 9).
 struct SSlotPlace {
@@ -231,7 +231,7 @@ void UIEquipWnd::DrawSlots()
         }
         const SSlotPlace place = SlotPlace(slot);
         DrawItemIcon(place.iconX, place.iconY, &item, false);
-        DrawItemNameWrapped(place.nameX, place.nameY, kNameWidth, item, kNameLineHeight);
+        DrawItemNameWrapped(place.nameX, place.nameY, kSlotNameWidth, item, kSlotNameLineHeight);
     }
 }
 

@@ -15,15 +15,19 @@
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uibasicinfownd.h"
+#include "windows/uicommandlistwnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uinotifylevelupwnd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uishortcutwnd.h"
+#include "windows/uiskilldescribewnd.h"
+#include "windows/uistatuswnd.h"
 #include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +238,24 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
     state.notifyWindow(EStateWindow::EquipItemPanel, 60, 0);
     EXPECT_EQ(log, (std::vector<std::string> { "msg 60 0", "msg 60 0" }));
     SetSwapEquipmentPanelMaker(nullptr);
+
+    const struct {
+        int id;
+        std::function<bool(UIWindow*)> isClass;
+    } windows[] = {
+        { 11, [](UIWindow* w) { return dynamic_cast<UIStatusWnd*>(w) != nullptr; } },
+        { 21, [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); } },
+        { 46, [](UIWindow* w) { return dynamic_cast<UISkillDescribeWnd*>(w) != nullptr; } },
+        { 49, [](UIWindow* w) { return dynamic_cast<UINotifyJobLevelUpWnd*>(w) != nullptr; } },
+        { 55, [](UIWindow* w) { return dynamic_cast<UISkillNameChangeWnd*>(w) != nullptr; } },
+        { 112, [](UIWindow* w) { return dynamic_cast<UICommandListWnd*>(w) != nullptr; } },
+        { 143, [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; } },
+    };
+    for (const auto& window : windows) {
+        UIWindow* made = g_WindowMgr->MakeWindow(window.id);
+        ASSERT_NE(made, nullptr) << window.id;
+        EXPECT_TRUE(window.isClass(made)) << window.id;
+    }
     DestroyWindowMgr();
     s_probeLog = nullptr;
 }

@@ -2,6 +2,7 @@
 // menu, the title list and its request, the set panel and shift-click item links.
 #include "windows/uiequipwnd.h"
 
+#include "appbase/mouse.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
@@ -15,7 +16,6 @@
 #include "ui/uilistboxtitle.h"
 #include "ui/uitabcontrol.h"
 #include "ui/uiwindowmgr.h"
-#include "appbase/mouse.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 
