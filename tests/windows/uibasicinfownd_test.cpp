@@ -33,6 +33,8 @@ protected:
         for (int id : { 8, 10, 11, 27, 36, 40, 59, 69, 182, 227, 307 }) {
             host.factories[id] = [] { return new InfoWndRecorder; };
         }
+        g_clientState.m_job = 0;
+        g_clientState.m_effectState = 0;
         g_clientState.m_baseLevel = 10;
         g_clientState.m_maxBaseLevel = 99;
         g_clientState.m_maxJobLevelNovice = 50;

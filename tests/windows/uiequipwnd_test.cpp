@@ -3,6 +3,8 @@
 #include "windows/uiequipwnd.h"
 
 #include "appbase/mouse.h"
+#include "3dlib/motion.h"
+#include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
@@ -336,6 +338,39 @@ TEST_F(EquipWndTest, AShiftClickLinksTheItemIntoTheFocusedInput)
     // The test owns the two windows made by id.
     host.windows.clear();
     UIWindowMgr::DestroyInstance();
+}
+
+TEST_F(EquipWndTest, TheAnchorDistanceAndTheRidingStateOfTheHeadgears)
+{
+    const auto motion = [](std::vector<CAttachPoint> points) {
+        CMotion made;
+        made.attachPoints = std::move(points);
+        return made;
+    };
+    const struct {
+        CMotion body, frame;
+        int distance;
+    } cases[] = {
+        { motion({ { 0, 30, 1 } }), motion({ { 0, 12, 1 } }), 18 },
+        { motion({ { 0, 30, 1 } }), motion({ { 0, 12, 2 } }), 0 },
+        { motion({}), motion({ { 0, 12, 1 } }), 0 },
+        { motion({ { 0, 30, 1 } }), motion({}), 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UIEquipWnd::AnchorDistance(c.body, c.frame), c.distance);
+    }
+
+    // The middle headgear 1582 is drawn while riding whatever the scripts say; the upper one
+    // only when they say so, and there is no script here.
+    GetItemTable()[7001].m_viewClass = 1582;
+    g_clientState.EquipItem(Worn(5, 1 << 8 | 1 << 9, "7001"));
+    UIEquipWnd& equip = Open();
+    EXPECT_FALSE(equip.IsIgnoredRidingState(2)) << "the same item on both slots is the upper one";
+    g_clientState.ClearEquipSlots();
+    g_clientState.EquipItem(Worn(5, 1 << 9, "7001"));
+    EXPECT_TRUE(equip.IsIgnoredRidingState(2));
+    EXPECT_FALSE(equip.IsIgnoredRidingState(3));
+    ClearItemTables();
 }
 
 } // namespace

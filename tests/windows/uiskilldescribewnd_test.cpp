@@ -38,6 +38,8 @@ protected:
         return lua.Bridge().GetGlobalString("joined");
     }
 
+    ~SkillWindowsTest() override { g_clientState.m_job = 0; }
+
     InfoWndHost host;
     MainLuaScope lua;
     std::string renamed;
