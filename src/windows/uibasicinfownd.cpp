@@ -44,9 +44,7 @@ constexpr SToggleButton kToggleButtons[] = {
     { 178, 10 }, // equipment
     { 179, 37 }, // skill list
     { 182, 69 }, // party and friends
-    { 202, kWorldMapId },
-    { 344, kQuestWnd },
-    { 356, 59 }, // guild
+    { 202, kWorldMapId }, { 344, kQuestWnd }, { 356, 59 }, // guild
 };
 
 // Closed by button 205 before the window folds.
@@ -66,7 +64,8 @@ std::int64_t Join(std::uint32_t low, std::uint32_t high)
 
 void SetGauge(UIINT64BarGraph& gauge, std::int64_t value, std::int64_t maximum)
 {
-    gauge.SetValues(std::uint32_t(value), std::int32_t(value >> 32), std::uint32_t(maximum), std::int32_t(maximum >> 32));
+    gauge.SetValues(
+        std::uint32_t(value), std::int32_t(value >> 32), std::uint32_t(maximum), std::int32_t(maximum >> 32));
 }
 
 bool IsVendingStallOpen()
@@ -237,13 +236,15 @@ void UIBasicInfoWnd::StoreInfo()
     }
 }
 
-void UIBasicInfoWnd::SetBaseExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
+void UIBasicInfoWnd::SetBaseExp(
+    std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
 {
     SetGauge(*m_baseExpGauge, Join(valueLow, valueHigh), Join(maxLow, maxHigh));
     Invalidate();
 }
 
-void UIBasicInfoWnd::SetJobExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
+void UIBasicInfoWnd::SetJobExp(
+    std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh)
 {
     SetGauge(*m_jobExpGauge, Join(valueLow, valueHigh), Join(maxLow, maxHigh));
     Invalidate();
@@ -281,11 +282,12 @@ void UIBasicInfoWnd::DrawCollapsed()
         const bool smallFont = service == 0 && ((job >= 4046 && job <= 4049) || (job >= 4239 && job <= 4244));
         const int font = smallFont ? 0 : 1;
         const int size = smallFont ? 11 : 14;
-        std::string line
-            = Format("Lv.%2d / %s / Lv.%2d / Exp. %.1lf %%", state.m_baseLevel, jobName.c_str(), own.m_param55, percent);
+        std::string line = Format(
+            "Lv.%2d / %s / Lv.%2d / Exp. %.1lf %%", state.m_baseLevel, jobName.c_str(), own.m_param55, percent);
         if (GetTextWidth(line, 0, font, size) > width - 9) {
             shortForm = true;
-            line = Format("Lv%2d / %s / Lv%2d / Exp%.1lf%%", state.m_baseLevel, jobName.c_str(), own.m_param55, percent);
+            line
+                = Format("Lv%2d / %s / Lv%2d / Exp%.1lf%%", state.m_baseLevel, jobName.c_str(), own.m_param55, percent);
             const int lineWidth = GetTextWidth(line, 0, font, size);
             x = lineWidth < width ? (width - lineWidth) / 2 : 3;
         }

@@ -51,8 +51,10 @@ public:
     // hidden or shown below); any other height only moves the menu icon bar below.
     void SetHeight(int height);
 
-    void SetBaseExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override;
-    void SetJobExp(std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override;
+    void SetBaseExp(
+        std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override;
+    void SetJobExp(
+        std::uint32_t valueLow, std::uint32_t valueHigh, std::uint32_t maxLow, std::uint32_t maxHigh) override;
 
     // The experience percentage of the collapsed face: a negative experience counts as 0 and a
     // next-level amount below 1 as experience + 1; 100.0 at the job group's maximum level.

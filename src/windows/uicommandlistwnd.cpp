@@ -58,13 +58,14 @@ int UICommandListWnd::ShownPage() const
 
 int UICommandListWnd::EntryCount() const
 {
-    return ShownPage() == kCmdListSwitchPage ? int(CmdSwitchList().size()) : int(g_clientState.m_commandListCommands.size());
+    return ShownPage() == kCmdListSwitchPage ? int(CmdSwitchList().size())
+                                             : int(g_clientState.m_commandListCommands.size());
 }
 
 int UICommandListWnd::EntryCommand(int entry) const
 {
     return ShownPage() == kCmdListSwitchPage ? CmdSwitchList()[std::size_t(entry)].command
-                                      : g_clientState.m_commandListCommands[std::size_t(entry)].id;
+                                             : g_clientState.m_commandListCommands[std::size_t(entry)].id;
 }
 
 std::string UICommandListWnd::EntryText(int entry) const
@@ -153,7 +154,8 @@ void UICommandListWnd::OnDraw()
                                                          : "유저인터페이스\\basic_interface\\grp_offline.bmp"),
                 true);
         }
-        TextOut(columnWidth * column + (page == kCmdListSwitchPage ? 50 : 40), textY, EntryText(entry), 0, 0, 12, kBlack);
+        TextOut(
+            columnWidth * column + (page == kCmdListSwitchPage ? 50 : 40), textY, EntryText(entry), 0, 0, 12, kBlack);
     }
 }
 

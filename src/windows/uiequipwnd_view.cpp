@@ -134,8 +134,7 @@ UIEquipWnd::SLook UIEquipWnd::MakeLook() const
     const SItemInfo lower = SlotItem(0);
     look.upper = viewOf(8);
     look.middle = IsPresent(middle) && middle.m_index != upper.m_index ? viewOf(9) : 0;
-    look.lower
-        = IsPresent(lower) && lower.m_index != upper.m_index && lower.m_index != middle.m_index ? viewOf(0) : 0;
+    look.lower = IsPresent(lower) && lower.m_index != upper.m_index && lower.m_index != middle.m_index ? viewOf(0) : 0;
     look.robe = viewOf(2);
     return look;
 }
@@ -283,8 +282,8 @@ void UIEquipWnd::OnLBtnDown(int x, int y)
         return;
     }
     if (IGameModeView* view = GetGameModeView()) {
-        view->BeginItemDrag(m_tab == kSpecialTab ? kSpecialSetDragKind : kNormalSetDragKind, item, item.m_count,
-            FirstSlot(item));
+        view->BeginItemDrag(
+            m_tab == kSpecialTab ? kSpecialSetDragKind : kNormalSetDragKind, item, item.m_count, FirstSlot(item));
     }
     if (IsShiftHeld()) {
         RouteItemLinkToFocus(item);

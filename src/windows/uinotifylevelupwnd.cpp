@@ -26,7 +26,8 @@ void OpenAndRaise(int windowId)
 void UINotifyLevelUpWnd::OnCreate(int /*width*/, int /*height*/)
 {
     const std::string stem = std::string("유저인터페이스\\basic_interface\\") + IconStem();
-    AddStateButton<UIBitmapButton>(*this, kIconButton, 0, 0, { stem + "_off.bmp", stem + "_off.bmp", stem + "_on.bmp" });
+    AddStateButton<UIBitmapButton>(
+        *this, kIconButton, 0, 0, { stem + "_off.bmp", stem + "_off.bmp", stem + "_on.bmp" });
 }
 
 std::intptr_t UINotifyLevelUpWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,

@@ -83,8 +83,8 @@ int UISkillDescribeWnd::Show(int skillId, std::intptr_t value2, std::intptr_t va
     return 0;
 }
 
-std::intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UISkillDescribeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kShowMsg) {
         return Show(int(value1), value2, value3, value4);
@@ -107,8 +107,7 @@ void UISkillNameChangeWnd::OnCreate(int width, int height)
     AddChild(m_edit);
     GetUIHost().SetFocusEdit(m_edit);
     m_edit->SelectAll();
-    AddStateButton<UIBitmapButton>(
-        *this, kOkButton, width - 55, height - 32, PlainABNames("유저인터페이스\\btn_ok"));
+    AddStateButton<UIBitmapButton>(*this, kOkButton, width - 55, height - 32, PlainABNames("유저인터페이스\\btn_ok"));
     m_skillId = -1;
     m_defaultButtonId = kOkButton;
 }
@@ -119,8 +118,8 @@ void UISkillNameChangeWnd::OnDraw()
     TextOut(15, 6, m_name, 0, 0, 12, kBlack);
 }
 
-std::intptr_t UISkillNameChangeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UISkillNameChangeWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kFillMsg) {
         m_skillId = int(value1);

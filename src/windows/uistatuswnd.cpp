@@ -39,9 +39,9 @@ int NeededPoints(int stat)
 const std::array<UIStatusWnd::SHotSpot, 16>& UIStatusWnd::HotSpots()
 {
     static constexpr std::array<SHotSpot, 16> kSpots { { { 25, 22, 3112 }, { 25, 38, 3113 }, { 25, 54, 3114 },
-        { 25, 70, 3115 }, { 25, 86, 3116 }, { 25, 102, 3117 }, { 128, 22, 3118 }, { 128, 38, 3124 },
-        { 128, 54, 3120 }, { 128, 70, 3121 }, { 128, 86, 3123 }, { 128, 102, 3122 }, { 210, 22, 3119 },
-        { 210, 38, 3125 }, { 210, 54, 3126 }, { 210, 70, 3127 } } };
+        { 25, 70, 3115 }, { 25, 86, 3116 }, { 25, 102, 3117 }, { 128, 22, 3118 }, { 128, 38, 3124 }, { 128, 54, 3120 },
+        { 128, 70, 3121 }, { 128, 86, 3123 }, { 128, 102, 3122 }, { 210, 22, 3119 }, { 210, 38, 3125 },
+        { 210, 54, 3126 }, { 210, 70, 3127 } } };
     return kSpots;
 }
 
@@ -85,9 +85,9 @@ void UIStatusWnd::OnDraw()
         }
         TextOutRightAligned(103, y, std::to_string(NeededPoints(stat)), 0, 1, 14, kBlack);
     }
-    const std::string middle[] = { Sum(OwnCombatParam(41), OwnCombatParam(42)),
-        Sum(OwnCombatParam(44), OwnCombatParam(43)), std::to_string(OwnCombatParam(49)),
-        std::to_string(OwnCombatParam(52)) };
+    const std::string middle[]
+        = { Sum(OwnCombatParam(41), OwnCombatParam(42)), Sum(OwnCombatParam(44), OwnCombatParam(43)),
+              std::to_string(OwnCombatParam(49)), std::to_string(OwnCombatParam(52)) };
     const std::string right[] = { Sum(OwnCombatParam(45), OwnCombatParam(46)),
         Sum(OwnCombatParam(47), OwnCombatParam(48)), Sum(OwnCombatParam(50), OwnCombatParam(51)),
         std::to_string(ShownAttackSpeed(OwnCombatParam(53))), std::to_string(StatusPoints()) };

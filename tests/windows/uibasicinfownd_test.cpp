@@ -6,13 +6,13 @@
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uiint64bargraph.h"
 #include "ui/uilayoutstore.h"
-#include "state/displaysettings.h"
-#include "ui/windowids.h"
 #include "ui/uistatictext.h"
+#include "ui/windowids.h"
 
 #include <gtest/gtest.h>
 
@@ -108,12 +108,8 @@ TEST_F(BasicInfoWndTest, TheExperiencePercentageOfTheCollapsedFace)
         bool atMax;
         double percent;
     } cases[] = {
-        { 45, 1000, false, 4.5 },
-        { 999, 1000, false, 99.9 },
-        { 50, 0, false, 98.0 }, // next 0 counts as 51
-        { -5, 0, false, 0.0 },
-        { 5, 10, true, 100.0 },
-        { 4'000'000'000'000, 3, false, 0.0 }, // beyond int: shown as 0
+        { 45, 1000, false, 4.5 }, { 999, 1000, false, 99.9 }, { 50, 0, false, 98.0 }, // next 0 counts as 51
+        { -5, 0, false, 0.0 }, { 5, 10, true, 100.0 }, { 4'000'000'000'000, 3, false, 0.0 }, // beyond int: shown as 0
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(UIBasicInfoWnd::ExpPercent(c.exp, c.next, c.atMax), c.percent) << c.exp << " " << c.next;

@@ -2,8 +2,8 @@
 // menu, the title list and its request, the set panel and shift-click item links.
 #include "windows/uiequipwnd.h"
 
-#include "appbase/mouse.h"
 #include "3dlib/motion.h"
+#include "appbase/mouse.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
@@ -62,7 +62,8 @@ protected:
         for (int id : { 12, 31, 40 }) {
             host.factories[id] = [] { return new InfoWndRecorder; };
         }
-        SetWindowPacketSender([this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
+        SetWindowPacketSender(
+            [this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
         SetSwapEquipmentPanelMaker([this] {
             panel = new RecordingSetPanel;
             return panel;
@@ -218,8 +219,8 @@ TEST_F(EquipWndTest, TheReleaseAsksWhichWhenACartAndAMountAreBoth)
     equip.SendMsg(nullptr, 6, UIEquipWnd::kReleaseButton, 0, 0, 0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->messages,
-        (std::vector<InfoWndRecorder::SMessage> { { 75, 0, "" }, { 31, 0, "카트 해제" },
-            { 31, 0, GetMsgString(1463) }, { 83, 10, "" }, { 30, 0, "" } }));
+        (std::vector<InfoWndRecorder::SMessage> {
+            { 75, 0, "" }, { 31, 0, "카트 해제" }, { 31, 0, GetMsgString(1463) }, { 83, 10, "" }, { 30, 0, "" } }));
     EXPECT_EQ(std::make_pair(menu->GetX(), menu->GetY()), std::make_pair(301, 201));
     EXPECT_TRUE(host.modeMessages.empty());
 

@@ -37,8 +37,8 @@ protected:
     }
     static const STextCall* Find(const std::vector<STextCall>& texts, const std::string& text, int y)
     {
-        const auto found = std::find_if(
-            texts.begin(), texts.end(), [&](const STextCall& t) { return t.text == text && t.y == y; });
+        const auto found
+            = std::find_if(texts.begin(), texts.end(), [&](const STextCall& t) { return t.text == text && t.y == y; });
         return found == texts.end() ? nullptr : &*found;
     }
 
