@@ -239,6 +239,7 @@ public:
             + std::string(resName) + " " + std::to_string(level) + " " + std::to_string(slot));
     }
     bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
+    SItemDragRecord* DragRecord() override { return drag; }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
@@ -246,6 +247,7 @@ public:
     std::string location;
     std::string mapName;
     std::set<int> inventoryIds;
+    SItemDragRecord* drag = nullptr; // what the mouse carries; not owned
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };

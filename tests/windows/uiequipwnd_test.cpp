@@ -341,6 +341,42 @@ TEST_F(EquipWndTest, AShiftClickLinksTheItemIntoTheFocusedInput)
     UIWindowMgr::DestroyInstance();
 }
 
+TEST_F(EquipWndTest, TheMouseUnequipsShowsAndHighlights)
+{
+    g_clientState.EquipItem(Worn(5, 1 << 8, "2301"));
+    SItemInfo helm = MakeItem(9, 1, "2302");
+    helm.m_location = 1 << 8 | 1 << 9;
+    g_clientState.m_itemList.push_back(helm);
+    UIEquipWnd& equip = Open();
+    equip.Move(100, 50);
+
+    equip.OnLBtnDblClk(20, 37);
+    EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { 20, "", 8 } }));
+    equip.OnRBtnDown(80, 40);
+    ASSERT_NE(host.GetWindow(12), nullptr);
+    EXPECT_EQ(static_cast<InfoWndRecorder*>(host.GetWindow(12))->messages.size(), 1u);
+    EXPECT_EQ(static_cast<InfoWndRecorder*>(host.GetWindow(12))->messages[0].message, 24);
+
+    // The balloon names the item; an inventory item dragged over the window marks its slots.
+    SItemDragRecord drag;
+    drag.m_kind = 1;
+    drag.m_index = 9;
+    view.drag = &drag;
+    equip.OnMouseHover(80, 40);
+    ASSERT_EQ(host.balloons.size(), 1u);
+    EXPECT_EQ(host.balloons[0].id, 100 + 6);
+    EXPECT_EQ(host.balloons[0].value, 50 + (40 - 20 - 17) / 24 * 26 + 20 - 3);
+    EXPECT_EQ(equip.DropHighlights(), (std::array<int, 3> { 8, 9, UIEquipWnd::kNoSlot }));
+    equip.OnMouseHover(-5, 40);
+    EXPECT_EQ(equip.DropHighlights(), (std::array<int, 3> { -1, -1, -1 }));
+    view.drag = nullptr;
+
+    // The other player's window only shows.
+    host.modeMessages.clear();
+    Open(UIEquipWnd::kOtherWindowId).OnLBtnDblClk(20, 37);
+    EXPECT_TRUE(host.modeMessages.empty());
+}
+
 TEST_F(EquipWndTest, TheAnchorDistanceAndTheRidingStateOfTheHeadgears)
 {
     const auto motion = [](std::vector<CAttachPoint> points) {
