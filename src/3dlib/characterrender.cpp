@@ -213,8 +213,12 @@ bool CCharacterRender::IgnoresRidingState(int layer, Ask&& askScripts) const
     if (askScripts(id)) {
         return true;
     }
-    return layer == 4 && std::ranges::find(kRidingIgnoredGear, m_accessory[2]) != std::end(kRidingIgnoredGear)
-        && (group != 64 || m_action == 64);
+    return layer == 4 && IsRidingIgnoredGear(m_accessory[2]) && (group != 64 || m_action == 64);
+}
+
+bool CCharacterRender::IsRidingIgnoredGear(int id)
+{
+    return std::ranges::find(kRidingIgnoredGear, id) != std::end(kRidingIgnoredGear);
 }
 
 int CCharacterRender::LookPriority(int layer, int id)

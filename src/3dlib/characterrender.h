@@ -70,6 +70,8 @@ public:
     bool IsIgnoredRidingState(int layer) const;
     // The scripts' "IsIgnoredRidingState" of an item; false when the call fails.
     static bool ScriptIgnoresRiding(int id);
+    // The middle headgears drawn as they are while riding, whatever the scripts say.
+    static bool IsRidingIgnoredGear(int id);
     int GetUnmountedHeadOffsetY(const CMotion& headMotion) const;
 
     // The screen quad of a layer image at the projected feet (sx, sy); false, with nothing

@@ -31,13 +31,16 @@
 #include "ui/windowmgrinput.h"
 #include "ui/windowmessages.h"
 #include "windows/uiautomessagewnd.h"
+#include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uibattlemsgoptionwnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
+#include "windows/uicommandlistwnd.h"
 #include "windows/uiemotionlistwnd.h"
+#include "windows/uiequipwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
@@ -68,6 +71,7 @@
 #include "windows/uinotewnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
@@ -85,7 +89,9 @@
 #include "windows/uiselectserverwnd.h"
 #include "windows/uishortcutwnd.h"
 #include "windows/uishowwarpwnd.h"
+#include "windows/uiskilldescribewnd.h"
 #include "windows/uistatusiconwnd.h"
+#include "windows/uistatuswnd.h"
 #include "windows/uistorepasswordinputwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
@@ -177,9 +183,26 @@ void RegisterConversationWindows(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UISecondPasswordEditWnd(); }, .onEveryRequest = setUpKeyPad });
 }
 
+// The character windows: basic information, equipment (the own and another player's),
+// status, the skill description and rename, the command list and the notify icons.
+void RegisterCharacterWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIBasicInfoWnd>(windows, UIBasicInfoWnd::kWindowId);
+    RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kWindowId);
+    RegisterPlainWindow<UIEquipWnd>(windows, UIEquipWnd::kOtherWindowId);
+    RegisterPlainWindow<UIStatusWnd>(windows, UIStatusWnd::kWindowId);
+    RegisterPlainWindow<UISkillDescribeWnd>(windows, UISkillDescribeWnd::kWindowId);
+    RegisterPlainWindow<UISkillNameChangeWnd>(windows, UISkillNameChangeWnd::kWindowId);
+    RegisterPlainWindow<UICommandListWnd>(windows, UICommandListWnd::kWindowId);
+    RegisterPlainWindow<UINotifyLevelUpWnd>(windows, UINotifyLevelUpWnd::kWindowId);
+    RegisterPlainWindow<UINotifyJobLevelUpWnd>(windows, UINotifyJobLevelUpWnd::kWindowId);
+    RegisterPlainWindow<UINotifyQuestWnd>(windows, UINotifyQuestWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
     RegisterItemWindowClasses(windows);
+    RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
@@ -281,13 +304,14 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 
 // The window that shows what the client state tells about; -1 where no window id is fixed
 // for it: the item-change and vending-goods windows and the skill window the three skill
-// lists share are named by no id, and the equipment window's item panel is a part of that
+// lists share are named by no id; the equipment window's item panel is a part of that
 // window's class.
 int StateWindowId(EStateWindow window)
 {
     switch (window) {
     case EStateWindow::BasicInfo: return 0;
-    case EStateWindow::Equipment: return 10;
+    case EStateWindow::Equipment:
+    case EStateWindow::EquipItemPanel: return UIEquipWnd::kWindowId;
     case EStateWindow::MessengerGroup: return 34;
     case EStateWindow::SkillList: return 37;
     case EStateWindow::HomunInfo: return 113;
@@ -297,11 +321,12 @@ int StateWindowId(EStateWindow window)
     case EStateWindow::MailCompose: return kMailComposeWnd;
     case EStateWindow::ItemChange:
     case EStateWindow::VendingGoods:
-    case EStateWindow::SharedSkillList:
-    case EStateWindow::EquipItemPanel: break;
+    case EStateWindow::SharedSkillList: break;
     }
     return -1;
 }
+
+constexpr int kUpdateEquipMsg = 60;
 
 void NotifyStateWindow(EStateWindow which, int message, int value)
 {
@@ -310,11 +335,20 @@ void NotifyStateWindow(EStateWindow which, int message, int value)
     if (!window) {
         return;
     }
+    auto* equipment = dynamic_cast<UIEquipWnd*>(window);
+    if (equipment && message == kUpdateEquipMsg
+        && (which == EStateWindow::Equipment || which == EStateWindow::EquipItemPanel)) {
+        // The equipment sets changed: the set panel shows them again.
+        equipment->RefreshSetPanel();
+        return;
+    }
     if (message == kStateWindowInvalidate) {
         window->InvalidateAll();
-    } else if (message != kStateWindowRelayout) {
-        // The basic-information window lays itself out again through an operation of its own
-        // class, which is not built; any other window takes the message.
+    } else if (message == kStateWindowRelayout) {
+        if (auto* basicInfo = dynamic_cast<UIBasicInfoWnd*>(window)) {
+            basicInfo->SetHeight(basicInfo->GetHeight());
+        }
+    } else {
         window->SendMsg(nullptr, message, value, 0, 0, 0);
     }
 }

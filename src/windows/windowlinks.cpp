@@ -1,7 +1,15 @@
 #include "windows/windowlinks.h"
 
+#include <utility>
+
 namespace {
 IEntryQueueRequest* s_entryQueueRequest = nullptr;
+
+SwapEquipmentPanelMaker& PanelMaker()
+{
+    static SwapEquipmentPanelMaker maker;
+    return maker;
+}
 } // namespace
 
 void SetEntryQueueRequest(IEntryQueueRequest* request)
@@ -12,4 +20,14 @@ void SetEntryQueueRequest(IEntryQueueRequest* request)
 IEntryQueueRequest* EntryQueueRequest()
 {
     return s_entryQueueRequest;
+}
+
+void SetSwapEquipmentPanelMaker(SwapEquipmentPanelMaker maker)
+{
+    PanelMaker() = std::move(maker);
+}
+
+UIWindow* MakeSwapEquipmentPanel()
+{
+    return PanelMaker() ? PanelMaker()() : nullptr;
 }

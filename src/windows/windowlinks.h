@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+class UIWindow;
 
 // Entry points of window subsystems that windows of other subsystems call. Each is registered
 // at start-up by the subsystem that answers it; unset means that subsystem does not exist yet,
@@ -25,3 +28,19 @@ public:
     virtual ~IQuestDetailWindow() = default;
     virtual void ShowQuest(std::uint32_t questId, int flag) = 0;
 };
+
+// The equipment-set panel that the equipment window (10) makes as its child on first use. The
+// window the maker returns implements this; the equipment window tells it which set to show
+// (1 the normal equipment, 2 the special equipment) and sends it message 60 to refresh it.
+class ISwapEquipmentPanel {
+public:
+    virtual void SetEquipSet(int set) = 0;
+
+protected:
+    ~ISwapEquipmentPanel() = default;
+};
+// Makes a new panel, not yet created; the caller creates it and takes ownership.
+using SwapEquipmentPanelMaker = std::function<UIWindow*()>;
+void SetSwapEquipmentPanelMaker(SwapEquipmentPanelMaker maker);
+// A new panel, or null while no maker is registered.
+UIWindow* MakeSwapEquipmentPanel();

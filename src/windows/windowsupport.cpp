@@ -6,7 +6,10 @@
 #include "nlib/secretbytes.h"
 #include "state/displaysettings.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/snapmgr.h"
 #include "ui/uibmptextbutton.h"
+#include "ui/uihost.h"
+#include "ui/uisupport.h"
 #include "ui/uilayoutstore.h"
 #include "windows/uireplaybutton.h"
 
@@ -104,6 +107,15 @@ int AskPlayer(std::string_view text, int kind, bool defaultYes)
         return kMsgBoxAnswerClosed;
     }
     return hook({ text, kind, defaultYes, "메시지", 280, 120 });
+}
+
+void AfterHeightChange(UIWindow& window, int oldHeight)
+{
+    if (const SWindowMgrHooks* hooks = CurrentWindowMgrHooks(); hooks && hooks->updateSnapRect) {
+        hooks->updateSnapRect(&window);
+    }
+    GetUIHost().BringToFront(&window);
+    g_snapMgr.MoveSnapped(&window, 0, window.GetHeight() - oldHeight, SnapObject::kBottom);
 }
 
 void PlayButtonSound()

@@ -79,6 +79,10 @@ inline constexpr std::uint32_t kCaptionTextColor = 0x313131;
 void SetCaptionStyle(
     UIBmpTextButton& button, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int y = kCentred);
 
+// After a frame window folded or unfolded: the snap map takes its new rectangle, it comes to
+// the front and the windows snapped below it move by the change of height.
+void AfterHeightChange(UIWindow& window, int oldHeight);
+
 // The state bitmaps "<stem><suffix>.bmp" for the two naming schemes of the interface.
 std::array<std::string, 3> NormalOverPressNames(std::string_view stem); // _normal, _over, _press
 std::array<std::string, 3> PlainABNames(std::string_view stem); // "", _a, _b

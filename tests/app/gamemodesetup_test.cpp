@@ -10,17 +10,25 @@
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
 #include "support/tempinstallroot.h"
+#include "ui/uibargraphplayer.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uibasicinfownd.h"
+#include "windows/uicommandlistwnd.h"
+#include "windows/uiequipwnd.h"
 #include "windows/uiitemcollectionwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
+#include "windows/uinotifylevelupwnd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uishortcutwnd.h"
+#include "windows/uiskilldescribewnd.h"
+#include "windows/uistatuswnd.h"
+#include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +202,62 @@ TEST(GameModeSetup, TheItemWindowsAreMadeById)
     }
     EXPECT_NE(dynamic_cast<IPetItemInfo*>(g_WindowMgr->GetWindow(12)), nullptr);
     DestroyWindowMgr();
+}
+
+TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
+{
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    auto* basicInfo = dynamic_cast<UIBasicInfoWnd*>(g_WindowMgr->MakeWindow(UIBasicInfoWnd::kWindowId));
+    ASSERT_NE(basicInfo, nullptr);
+    EXPECT_NE(dynamic_cast<IExpGauges*>(basicInfo), nullptr);
+
+    // The client state's relayout lays the window out again at its height: the gauges return
+    // to their places.
+    const SClientStateHooks& state = ClientStateHooks();
+    basicInfo->SetHeight(UIBasicInfoWnd::kFullHeight);
+    basicInfo->HpGauge()->Move(0, 0);
+    state.notifyWindow(EStateWindow::BasicInfo, kStateWindowRelayout, 0);
+    EXPECT_EQ(basicInfo->HpGauge()->GetX(), 35);
+
+    // The equipment window is made for the own equipment and for another player's; the
+    // client state's notices of changed sets reach its set panel.
+    auto* equipment = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kWindowId));
+    ASSERT_NE(equipment, nullptr);
+    EXPECT_FALSE(equipment->IsOtherPlayer());
+    auto* viewed = dynamic_cast<UIEquipWnd*>(g_WindowMgr->MakeWindow(UIEquipWnd::kOtherWindowId));
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_TRUE(viewed->IsOtherPlayer());
+    std::vector<std::string> log;
+    s_probeLog = &log;
+    SetSwapEquipmentPanelMaker([] { return new StateWindowProbe(); });
+    equipment->SendMsg(nullptr, 6, UIEquipWnd::kSetButton, 0, 0, 0);
+    ASSERT_NE(equipment->SetPanel(), nullptr);
+    log.clear();
+    state.notifyWindow(EStateWindow::Equipment, 60, 0);
+    state.notifyWindow(EStateWindow::EquipItemPanel, 60, 0);
+    EXPECT_EQ(log, (std::vector<std::string> { "msg 60 0", "msg 60 0" }));
+    SetSwapEquipmentPanelMaker(nullptr);
+
+    const struct {
+        int id;
+        std::function<bool(UIWindow*)> isClass;
+    } windows[] = {
+        { 11, [](UIWindow* w) { return dynamic_cast<UIStatusWnd*>(w) != nullptr; } },
+        { 21, [](UIWindow* w) { return typeid(*w) == typeid(UINotifyLevelUpWnd); } },
+        { 46, [](UIWindow* w) { return dynamic_cast<UISkillDescribeWnd*>(w) != nullptr; } },
+        { 49, [](UIWindow* w) { return dynamic_cast<UINotifyJobLevelUpWnd*>(w) != nullptr; } },
+        { 55, [](UIWindow* w) { return dynamic_cast<UISkillNameChangeWnd*>(w) != nullptr; } },
+        { 112, [](UIWindow* w) { return dynamic_cast<UICommandListWnd*>(w) != nullptr; } },
+        { 143, [](UIWindow* w) { return dynamic_cast<UINotifyQuestWnd*>(w) != nullptr; } },
+    };
+    for (const auto& window : windows) {
+        UIWindow* made = g_WindowMgr->MakeWindow(window.id);
+        ASSERT_NE(made, nullptr) << window.id;
+        EXPECT_TRUE(window.isClass(made)) << window.id;
+    }
+    DestroyWindowMgr();
+    s_probeLog = nullptr;
 }
 
 } // namespace

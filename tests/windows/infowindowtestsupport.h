@@ -120,6 +120,7 @@ public:
         windows[windowId] = window;
         return window;
     }
+    void BringToFront(UIWindow* window) override { broughtToFront.push_back(window); }
     bool ShowWindow(int windowId, int shown) override
     {
         shownWindows.push_back({ windowId, {}, shown });
@@ -135,7 +136,11 @@ public:
     }
     UIWindow* GetMember(EHostMember member) const override
     {
-        return member == EHostMember::ChatInputLine1 ? chatInput : nullptr;
+        if (member == EHostMember::ChatInputLine1) {
+            return chatInput;
+        }
+        const auto found = members.find(member);
+        return found == members.end() ? nullptr : found->second;
     }
     bool IsLanguageFlagSet() const override { return languageFlag; }
     std::intptr_t SendMsg(
@@ -180,12 +185,14 @@ public:
     UIWindow* focus = nullptr;
     UIWindow* capture = nullptr;
     UIWindow* chatInput = nullptr;
+    std::map<EHostMember, UIWindow*> members; // not owned
     bool languageFlag = false;
     int boxAnswer = 168;
     std::map<int, std::function<UIWindow*()>> factories;
     std::map<int, UIWindow*> windows; // owned
     std::vector<int> madeIds;
     std::vector<int> deletedIds;
+    std::vector<UIWindow*> broughtToFront;
     std::vector<SInfoWndCall> shownWindows; // ShowWindow: the id and the flag as the value
     std::set<int> textModeMessages;
     std::vector<SInfoWndCall> modeMessages;
@@ -236,6 +243,7 @@ public:
     bool HasInventoryItem(const SItemInfo& item) override { return inventoryIds.contains(item.ItemIdNumber()); }
     bool IsPlayerDead() const override { return dead; }
     bool HasReviveItem() const override { return reviveItem; }
+    SItemDragRecord* DragRecord() override { return drag; }
 
     SChatRoomInfo room;
     std::map<std::uint32_t, std::string> actorNames;
@@ -247,6 +255,7 @@ public:
     bool riding = false;
     bool dead = false;
     bool reviveItem = false;
+    SItemDragRecord* drag = nullptr; // what the mouse carries; not owned
     // The map switches in the order they were called.
     std::vector<std::string> calls;
 };
