@@ -6,6 +6,7 @@
 #include "gamedata/mainlua.h"
 #include "state/clientstate.h"
 #include "state/cmdswitches.h"
+#include "resource/bitmapres.h"
 #include "ui/skinmgr.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
