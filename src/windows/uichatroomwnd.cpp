@@ -1,7 +1,6 @@
 #include "windows/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
-#include "appbase/mouse.h"
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/mannerwords.h"
@@ -68,10 +67,6 @@ constexpr int kShowChatType = 3;
 
 constexpr int kMenuWindowId = 18;
 constexpr int kRoomSettingsWindowId = 30;
-// The pop-up menu's messages: an entry, where choices go, open.
-constexpr int kMenuEntryMsg = 31;
-constexpr int kMenuOpenMsg = 30;
-constexpr int kMenuReportToMsg = 83;
 
 enum EMenuCommand { kExpel = 0, kGiveOwner = 1, kSettings = 2, kInfo = 3, kSaveLog = 11, kAddFriend = 21 };
 
@@ -417,21 +412,7 @@ void UIChatRoomWnd::OpenMenu()
             }
         }
     }
-    if (m_menuItems.empty()) {
-        return;
-    }
-    UIWindow* menu = host.MakeWindow(kMenuWindowId);
-    if (!menu) {
-        return;
-    }
-    for (const SMenuItem& item : m_menuItems) {
-        menu->SendMsg(this, kMenuEntryMsg, TextValue(item.text), 0, 0, 0);
-    }
-    menu->SendMsg(this, kMenuReportToMsg, kWindowId, 0, 0, 0);
-    menu->SendMsg(this, kMenuOpenMsg, 0, 0, 0, 0);
-    const int x = std::min(std::max(g_mouse.GetX() + 1, 1), g_screenWidth - menu->GetWidth());
-    const int y = std::min(std::max(g_mouse.GetY() + 1, 1), g_screenHeight - menu->GetHeight());
-    menu->Move(x, y);
+    OpenPopupMenu(m_menuItems, kWindowId, 0);
 }
 
 void UIChatRoomWnd::RunMenuCommand(int index)
