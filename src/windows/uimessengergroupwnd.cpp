@@ -89,13 +89,13 @@ void UIMessengerGroupWnd::OnCreate(int width, int height)
     for (int row = 0; row < kMaxIconRows; ++row) {
         auto* gauge = new UIPcGage;
         gauge->Create(kGaugeWidth, kGaugeHeight);
-        gauge->Move(kParked, kParked);
+        Park(gauge);
         AddChild(gauge);
         m_gauges[std::size_t(row)] = gauge;
         auto* icon = new UIJobIconButton;
         icon->Create(kJobIconSize, kJobIconSize);
         icon->SetPicture(PartyPicturePath("icon_jobs_4046.bmp"));
-        icon->Move(kParked, kParked);
+        Park(icon);
         AddChild(icon);
         m_jobIcons[std::size_t(row)] = icon;
     }
@@ -153,6 +153,18 @@ void UIMessengerGroupWnd::StoreInfo()
     }
 }
 
+void UIMessengerGroupWnd::Park(UIWindow* child)
+{
+    child->Move(kParked, kParked);
+    child->SetShow(0);
+}
+
+void UIMessengerGroupWnd::Place(UIWindow* child, int x, int y)
+{
+    child->Move(x, y);
+    child->SetShow(1);
+}
+
 bool UIMessengerGroupWnd::IsLocked() const
 {
     return g_clientState.m_bLockMouse != 0;
@@ -191,7 +203,7 @@ void UIMessengerGroupWnd::Refresh()
 {
     m_memberList.clear();
     for (UIPcGage* gauge : m_gauges) {
-        gauge->Move(kParked, kParked);
+        Park(gauge);
     }
     const bool party = m_tab == kPartyTab;
     const int count = party ? g_clientState.GetPartyMemberCount() : g_clientState.GetFriendCount();
@@ -270,14 +282,14 @@ void UIMessengerGroupWnd::UpdateGauges()
         const SMemberInfo& member = m_memberList[std::size_t(i)];
         const int shown = i - m_firstRow;
         if (shown < 0 || shown >= m_visibleRows || member.m_valid == 0) {
-            gauge->Move(kParked, kParked);
+            Park(gauge);
             continue;
         }
         if (member.m_isOffline != 0 || !view->GetActorHitPoints(member.m_aid)) {
-            gauge->Move(kParked, kParked);
+            Park(gauge);
             continue;
         }
-        gauge->Move(kGaugeX, shown * m_rowHeight + kListTop + int(0.76f * float(m_rowHeight)));
+        Place(gauge, kGaugeX, shown * m_rowHeight + kListTop + int(0.76f * float(m_rowHeight)));
     }
 }
 
@@ -319,12 +331,12 @@ void UIMessengerGroupWnd::Resize14(int width, int height)
     m_tabs[kPartyTab]->Move(64, m_height - 16);
     for (int index = 0; index < int(m_bottomButtons.size()); ++index) {
         const int x = 5 + kBottomButtonStep * index - (index >= kCreatePartyIndex ? kBottomButtonStep : 0);
-        m_bottomButtons[std::size_t(index)]->Move(x, m_height - 40);
+        Place(m_bottomButtons[std::size_t(index)], x, m_height - 40);
     }
     const int shownFace = IsLocked() ? kLockOffFace : kLockOnFace;
     const int parkedFace = IsLocked() ? kLockOnFace : kLockOffFace;
-    m_bottomButtons[std::size_t(shownFace)]->Move(kLockToggleX, m_height - 40);
-    m_bottomButtons[std::size_t(parkedFace)]->Move(kParked, kParked);
+    Place(m_bottomButtons[std::size_t(shownFace)], kLockToggleX, m_height - 40);
+    Park(m_bottomButtons[std::size_t(parkedFace)]);
     m_title->Resize(m_width - 57, 12);
     m_title->Move(16, 3);
     UpdateTitle();
@@ -384,8 +396,8 @@ void UIMessengerGroupWnd::ToggleLock(UIWindow* sender)
     g_clientState.m_bLockMouse = sender == on ? 1 : 0;
     UIBitmapButton* pressed = m_bottomButtons[std::size_t(sender == on ? kLockOnFace : kLockOffFace)];
     UIBitmapButton* other = m_bottomButtons[std::size_t(sender == on ? kLockOffFace : kLockOnFace)];
-    other->Move(pressed->GetX(), pressed->GetY());
-    pressed->Move(kParked, kParked);
+    Place(other, pressed->GetX(), pressed->GetY());
+    Park(pressed);
 }
 
 void UIMessengerGroupWnd::ToggleOptionWindow()

@@ -111,6 +111,10 @@ private:
     void PlaceBottomButton(int index, bool shown);
     std::string PartyRowText(const SMemberInfo& member, bool& shortened);
     const SMemberInfo* HoveredMember() const;
+    // Parked children are hidden as well, so that the many unused gauges and icons cost no
+    // drawing.
+    static void Park(UIWindow* child);
+    static void Place(UIWindow* child, int x, int y);
     bool IsLocked() const;
 
     // Shared by the two source files of the class.

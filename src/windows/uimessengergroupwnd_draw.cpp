@@ -56,8 +56,12 @@ std::string UIMessengerGroupWnd::PartyRowText(const SMemberInfo& member, bool& s
 
 void UIMessengerGroupWnd::PlaceBottomButton(int index, bool shown)
 {
-    m_bottomButtons[std::size_t(index)]->Move(shown ? 161 + 26 * (index == kLeavePartyIndex ? 1 : 0) : kParked,
-        shown ? m_height - 40 : kParked);
+    UIBitmapButton* button = m_bottomButtons[std::size_t(index)];
+    if (shown) {
+        Place(button, 161 + 26 * (index == kLeavePartyIndex ? 1 : 0), m_height - 40);
+    } else {
+        Park(button);
+    }
 }
 
 void UIMessengerGroupWnd::DrawBottomStrip()
@@ -85,7 +89,7 @@ void UIMessengerGroupWnd::OnDraw()
         DrawPicture(99, 193, PartyPicturePath("img_friend2.bmp"));
     }
     for (UIJobIconButton* icon : m_jobIcons) {
-        icon->Move(kParked, kParked);
+        Park(icon);
     }
     // The walk goes over a copy: a friend's newly known name is written into the client
     // state while drawing, and its notices may rebuild the list.
@@ -125,7 +129,7 @@ void UIMessengerGroupWnd::DrawPartyRow(const SMemberInfo& member, int row, int s
     if (row < kMaxIconRows) {
         UIJobIconButton* icon = m_jobIcons[std::size_t(row)];
         icon->SetToolTip(g_clientState.GetJobName(member.m_job, -1).c_str());
-        icon->Move(x, mode.iconY + y);
+        Place(icon, x, mode.iconY + y);
     }
     if (member.m_role == 0) {
         DrawPicture(x + 2, mode.iconY + y - 8, PartyPicturePath("ico_partyCrown.bmp"));

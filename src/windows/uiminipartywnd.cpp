@@ -135,8 +135,8 @@ std::intptr_t UIMiniPartyWnd::SendMsg(UIWindow* sender, int message, std::intptr
     switch (message) {
     case kButtonMsg:
         if (value1 == kHpButton && value2 == m_member.m_aid && m_member.m_isOffline == 0) {
+            // The gauge redraws itself; the rest of the picture is unchanged.
             m_infoWnd->SendMsg(this, message, value1, value2, value3, value4);
-            InvalidateAll();
             return 0;
         }
         break;
