@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMenuWindowId = 18;
 constexpr int kMenuFitMsg = 30;
 constexpr int kMenuEntryMsg = 31;
 constexpr int kMenuReportToMsg = 83;
@@ -21,7 +20,7 @@ void OpenPopupMenu(const std::vector<SMenuItem>& items, int ownerId, int ownerIn
     if (items.empty()) {
         return;
     }
-    UIWindow* menu = GetUIHost().MakeWindow(kMenuWindowId);
+    UIWindow* menu = GetUIHost().MakeWindow(kPopupMenuWindowId);
     if (!menu) {
         return;
     }

@@ -15,6 +15,8 @@ struct SMenuItem {
     int command = 0;
 };
 
+inline constexpr int kPopupMenuWindowId = 18;
+
 // Opens the pop-up menu window (18) at the cursor plus (1, 1), kept on the screen, with the
 // entries' texts; it reports the chosen row to the window of `ownerId` (with `ownerIndex`,
 // message 83). Nothing when there are no entries or the menu cannot be made.

@@ -38,6 +38,8 @@ inline constexpr const char* kPartyPictureFolder = "유저인터페이스\\renew
 std::string PartyPicturePath(const char* file);
 // The colour of an offline member's texts.
 inline constexpr std::uint32_t kOfflineTextColor = 0xA38A86;
+// The box of buttons 216: the action is refused.
+inline constexpr int kRefusedActionMsg = 191;
 // The game-mode entry ids of the member menus.
 enum EMemberMenuEntry : int {
     kMenuExpel = 0,

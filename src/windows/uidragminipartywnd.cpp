@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kListWindowId = 34;
-constexpr int kSlotPitch = UIWindowMgr::kMiniPartyCellHeight + 3;
+constexpr int kDropSlotPitch = UIWindowMgr::kMiniPartyCellHeight + 3;
 constexpr int kFirstColumnRight = 174;
 constexpr std::uint32_t kBackground = 0xFFFFFFFF;
 constexpr std::uint32_t kTextColor = 0xB07F72;
@@ -91,7 +91,7 @@ void UIDragMiniPartyWnd::OnLBtnUp(int x, int y)
         return;
     }
     const int top = g_WindowMgr->MiniPartyTop();
-    const int slot = dropX < kFirstColumnRight && dropY > top ? (dropY - top) / kSlotPitch
+    const int slot = dropX < kFirstColumnRight && dropY > top ? (dropY - top) / kDropSlotPitch
                                                               : g_WindowMgr->FindFreeMiniPartySlot();
     CreateMiniPartyWnd(slot, member);
 }

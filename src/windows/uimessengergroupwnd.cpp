@@ -32,7 +32,6 @@ constexpr int kRadioSelectMsg = 13;
 constexpr int kWorldMapRefreshMsg = 60;
 constexpr int kResizeKind = 7;
 
-constexpr int kMenuWindowId = 18;
 constexpr int kMessengerId = 69;
 constexpr int kWorldMapWnd = 140;
 constexpr int kPartyCreateWnd = 207;
@@ -52,7 +51,6 @@ constexpr int kLockOnFace = 6;
 // Message texts.
 constexpr int kFriendTabMsg = 102;
 constexpr int kPartyTabMsg = 103;
-constexpr int kRefusedMsg = 191;
 constexpr int kNotLeaderMsg = 2070;
 constexpr int kNamelessRefusedMsg = 3041;
 constexpr int kFriendOptionTipMsg = 355;
@@ -515,7 +513,7 @@ std::intptr_t UIMessengerGroupWnd::OnButton(
         break;
     case 216:
         if (member) {
-            ShowMemberNotice(kRefusedMsg);
+            ShowMemberNotice(kRefusedActionMsg);
         }
         break;
     case 217:
@@ -556,8 +554,8 @@ void UIMessengerGroupWnd::OpenMenu()
     if (m_hoverRow == -1) {
         return;
     }
-    if (host.GetWindow(kMenuWindowId)) {
-        host.DeleteWindow(kMenuWindowId);
+    if (host.GetWindow(kPopupMenuWindowId)) {
+        host.DeleteWindow(kPopupMenuWindowId);
     }
     m_menuItems.clear();
     const SMemberInfo member = GetMemberAt(m_hoverRow);

@@ -22,7 +22,6 @@ constexpr int kHpButton = 34;
 constexpr int kMemberRecordMsg = 23;
 constexpr int kMenuChoiceMsg = 48;
 constexpr int kMenuMsg = 49;
-constexpr int kMenuWindowId = 18;
 constexpr int kPartySettingsWnd = 53;
 constexpr int kFriendOptionWnd = 68;
 constexpr int kPartyInviteWnd = 208;
@@ -32,7 +31,6 @@ constexpr int kSecondColumnX = 171;
 constexpr int kGaugeX = 35;
 constexpr int kGaugeY = 23;
 constexpr int kGone = -1000;
-constexpr int kRefusedMsg = 191;
 constexpr int kLastSlotTakenMsg = 3145;
 constexpr int kNoMenuMsg = 3236;
 constexpr std::uint32_t kInfoTransparent = 0xFFFF00FF;
@@ -272,8 +270,8 @@ void UIMiniPartyInfoWnd::OpenMenu()
 {
     m_menuItems.clear();
     UIHost& host = GetUIHost();
-    if (host.GetWindow(kMenuWindowId)) {
-        host.DeleteWindow(kMenuWindowId);
+    if (host.GetWindow(kPopupMenuWindowId)) {
+        host.DeleteWindow(kPopupMenuWindowId);
     }
     const SMemberInfo& member = m_owner.GetMember();
     if (member.m_valid == 0) {
@@ -364,7 +362,7 @@ std::intptr_t UIMiniPartyInfoWnd::OnButton(int button, std::intptr_t aid, std::i
         break;
     case 216:
         if (member.m_valid != 0) {
-            ShowMemberNotice(kRefusedMsg);
+            ShowMemberNotice(kRefusedActionMsg);
         }
         break;
     case 217: {
