@@ -130,6 +130,9 @@ void UIMiniPartyWnd::OnLBtnUp(int x, int y)
 std::intptr_t UIMiniPartyWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (!m_infoWnd) {
+        return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    }
     switch (message) {
     case kButtonMsg:
         if (value1 == kHpButton && value2 == m_member.m_aid && m_member.m_isOffline == 0) {
