@@ -60,6 +60,8 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimenuwnd.h"
+#include "windows/uimessengergroupwnd.h"
+#include "windows/uiminipartywnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimileagewnd.h"
@@ -262,6 +264,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIEmotionWnd::kWindowId, { [](int) -> UIWindow* { return new UIEmotionWnd(); } });
     windows.RegisterWindowClass(
         UIFriendOptionWnd::kWindowId, { [](int) -> UIWindow* { return new UIFriendOptionWnd(); } });
+    windows.RegisterWindowClass(
+        UIMessengerGroupWnd::kWindowId, { [](int) -> UIWindow* { return new UIMessengerGroupWnd(); } });
     windows.RegisterWindowClass(UIPetInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetInfoWnd(); } });
     windows.RegisterWindowClass(UIHomunInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIHomunInfoWnd(); } });
     windows.RegisterWindowClass(UIMerInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerInfoWnd(); } });
@@ -384,6 +388,8 @@ bool CreateWindowMgr()
     hooks.replayMode = [] { return g_ReplayMgr ? g_ReplayMgr->GetMode() : 0; };
     hooks.replayOptionByte
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
+    hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
+    hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
     hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
         if (g_ReplayMgr) {

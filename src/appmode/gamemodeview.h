@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 struct SChatRoomInfo;
 struct SItemDragRecord;
 struct SItemInfo;
+
+// The values of an actor's own hit-point gauge; {0, 0} when the actor has no gauge.
+struct SActorHitPoints {
+    int hp = 0;
+    int maxHp = 0;
+    bool operator==(const SActorHitPoints&) const = default;
+};
 
 // What the game windows reach directly in the game mode: the settings of the chat room the
 // player is in (which the chat-room windows read and replay playback writes), the names of
@@ -64,6 +72,15 @@ public:
     // forbid it). Both false without a game mode.
     virtual bool IsPlayerDead() const { return false; }
     virtual bool HasReviveItem() const { return false; }
+
+    // The party windows. A click on a member aims a skill that waits for a target at the
+    // member's actor; a party row dragged out of the list is remembered as the drag source
+    // (kind 29, the row; ignored for row -1). Without a game mode nothing is aimed or dragged.
+    virtual void TargetPartyMember(int /*aid*/) { }
+    virtual void SetDragSource(int /*kind*/, int /*index*/) { }
+    // The hit points of the actor of that account id (the own player for the own account);
+    // empty when the world has no such actor. Without a game mode there is none.
+    virtual std::optional<SActorHitPoints> GetActorHitPoints(int /*aid*/) const { return std::nullopt; }
 };
 
 // The registration point (null: none). The caller keeps ownership.

@@ -164,6 +164,10 @@ public:
     CActorNameCardHolder& NameCards() { return m_nameCards; }
     // The target of the last monster-information request (skill 93); 0 before the first.
     std::uint32_t GetMonsterInfoTarget() const override;
+    // The party windows' reads and calls (gamemode_partyview.cpp).
+    void TargetPartyMember(int aid) override;
+    void SetDragSource(int kind, int index) override;
+    std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
     std::string GetCurrentMapName() const override { return m_worldName; }

@@ -82,6 +82,12 @@ public:
     {
         return 0;
     }
+    // A whisper window for the name, with a label and a second text (either may be null); 1
+    // when one was made. Nothing without a window manager.
+    virtual int OpenWhisperWnd(std::string_view /*name*/, const char* /*label*/, const char* /*secondText*/)
+    {
+        return 0;
+    }
     // A modal message box (text, button set, caption, size); the answer, or 168 (closed) when
     // no window manager can show one.
     virtual int ShowMsgBox(std::string_view /*text*/, int /*kind*/, std::string_view /*title*/, int /*width*/,

@@ -371,7 +371,7 @@ public:
     std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t value1,
         std::intptr_t value2) override;
     // Type 14 with a label and a second text (either may be null).
-    int OpenWhisperWnd(std::string_view name, const char* label, const char* secondText);
+    int OpenWhisperWnd(std::string_view name, const char* label, const char* secondText) override;
     // A whisper arrived; 1 when a whisper window took the text.
     int OnWhisperReceived(std::string_view name, std::string_view text, std::intptr_t value, int senderId);
     void AddChatHistory(std::string_view name);

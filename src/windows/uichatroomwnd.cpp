@@ -28,7 +28,7 @@
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmessages.h"
 #include "ui/writelinestofile.h"
-#include "windows/popupmenu.h"
+#include "windows/menuitem.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -413,7 +413,7 @@ void UIChatRoomWnd::OpenMenu()
             }
         }
     }
-    OpenPopupMenu(this, kWindowId, m_menuItems);
+    OpenPopupMenu(m_menuItems, kWindowId, 0);
 }
 
 void UIChatRoomWnd::RunMenuCommand(int index)

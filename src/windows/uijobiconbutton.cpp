@@ -20,6 +20,17 @@ void UIJobIconButton::OnDraw()
     }
 }
 
+void UIJobIconButton::SetPicture(const std::string& name)
+{
+    if (name == m_picture) {
+        return;
+    }
+    m_picture = name;
+    for (const int state : { kNormal, kOver, kPressed }) {
+        SetBitmapName(name, state);
+    }
+}
+
 UIWindow* UIJobIconButton::ListWindow()
 {
     return GetUIHost().GetWindow(kListWindowId);

@@ -19,6 +19,10 @@ public:
     void OnLBtnUp(int x, int y) override;
     void OnRBtnUp(int x, int y) override;
 
+    // The same picture for the three button states; the name is kept even when the picture
+    // is missing.
+    void SetPicture(const std::string& name);
+    const std::string& GetPicture() const { return m_picture; }
     void SetGrey(bool grey) { m_grey = grey; }
     bool IsGrey() const { return m_grey; }
 
@@ -27,6 +31,7 @@ private:
     static UIWindow* ListWindow();
 
     bool m_grey = false;
+    std::string m_picture;
     // What the last draw showed: the bitmap and the grey flag.
     std::string m_drawnName;
     bool m_drawnGrey = false;

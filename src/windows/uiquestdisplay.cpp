@@ -6,7 +6,7 @@
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uitext.h"
-#include "windows/popupmenu.h"
+#include "windows/menuitem.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 
@@ -212,7 +212,7 @@ void UIQuestDisplay::OpenMenu()
         m_menuItems.emplace_back(GetMsgString(kDetailMsg), kDetailCommand);
         m_menuItems.emplace_back(GetMsgString(kToggleMsg), kToggleCommand);
     }
-    OpenPopupMenu(this, kWindowId, m_menuItems);
+    OpenPopupMenu(m_menuItems, kWindowId, 0);
 }
 
 void UIQuestDisplay::RunMenuCommand(int index)

@@ -13,6 +13,7 @@
 #include "ui/uibargraphplayer.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
+#include "ui/minipartywindow.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uibasicinfownd.h"
 #include "windows/uicommandlistwnd.h"
@@ -21,6 +22,8 @@
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
 #include "windows/uinewchatwnd.h"
+#include "windows/uimessengergroupwnd.h"
+#include "windows/uiminipartywnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
 #include "windows/uipettamingdeceivewnd.h"
@@ -172,6 +175,30 @@ TEST(GameModeSetup, ChatLinesOfTheStateAndTheSchedulesReachTheChatWindow)
     EXPECT_EQ(ClientStateHooks().addChatLine, nullptr);
     EXPECT_EQ(ScheduleHooks().addChatLine, nullptr);
     g_clientState.m_subChatTabSettings.clear();
+}
+
+TEST(GameModeSetup, TheFriendAndPartyWindowsAreWired)
+{
+    ASSERT_TRUE(CreateWindowMgr());
+    EXPECT_NE(dynamic_cast<UIMessengerGroupWnd*>(g_WindowMgr->MakeWindow(UIMessengerGroupWnd::kWindowId)), nullptr);
+    const SWindowMgrHooks& hooks = g_WindowMgr->Hooks();
+    ASSERT_TRUE(hooks.makeMiniPartyWnd);
+    ASSERT_TRUE(hooks.refreshPartyWindow);
+    UIWindow* made = hooks.makeMiniPartyWnd();
+    EXPECT_NE(dynamic_cast<IMiniPartyWindow*>(made), nullptr);
+    UIWindow::Destroy(made);
+    // The party window's refresh rebuilds its list from the client state.
+    SMemberInfo member;
+    member.m_valid = 1;
+    member.m_aid = 7;
+    member.m_name = "Bob";
+    g_clientState.AddPartyMember(member);
+    hooks.refreshPartyWindow();
+    auto* messenger = dynamic_cast<UIMessengerGroupWnd*>(g_WindowMgr->GetWindow(UIMessengerGroupWnd::kWindowId));
+    ASSERT_NE(messenger, nullptr);
+    EXPECT_EQ(messenger->GetMembers().size(), 1u);
+    g_clientState.ClearPartyList();
+    DestroyWindowMgr();
 }
 
 TEST(GameModeSetup, TheItemWindowsAreMadeById)

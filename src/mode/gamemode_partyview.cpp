@@ -1,0 +1,37 @@
+#include "actor/gameactor.h"
+#include "mode/gamemode.h"
+
+void CGameMode::TargetPartyMember(int aid)
+{
+    // Only a skill aimed at an actor waits for one; the member must be in view.
+    if (skillAimKind != 2 && skillAimKind != 4) {
+        return;
+    }
+    const auto id = static_cast<std::uint32_t>(aid);
+    if (LookTarget(id)) {
+        RequestAttack(id, 1);
+    }
+}
+
+void CGameMode::SetDragSource(int kind, int index)
+{
+    if (index == -1) {
+        return;
+    }
+    m_drag.m_kind = kind;
+    m_drag.m_index = index;
+}
+
+std::optional<SActorHitPoints> CGameMode::GetActorHitPoints(int aid) const
+{
+    const CGameActor* actor = LookTarget(static_cast<std::uint32_t>(aid));
+    if (!actor) {
+        return std::nullopt;
+    }
+    const int hp = actor->GetHpGageValue();
+    const int maxHp = actor->GetHpGageMax();
+    if (hp < 0 || maxHp < 0) {
+        return SActorHitPoints {};
+    }
+    return SActorHitPoints { hp, maxHp };
+}
