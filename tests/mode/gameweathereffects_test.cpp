@@ -11,16 +11,13 @@
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
 
+#include "standingactor.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-class StandingActor final : public CGameActor {
-public:
-    bool OnProcess() override { return true; }
-};
 
 class GameWeatherEffectsTest : public ::testing::Test {
 protected:
@@ -41,6 +38,7 @@ protected:
     {
         g_MapEnvironment.SetWeatherEffects(nullptr);
         g_MapEnvironment.Update(); // forgets the recorded weather
+        m_world->ClearObjects();
         m_world.reset();
         SetActorHost(nullptr);
         SetWorldObjectFactory({});
