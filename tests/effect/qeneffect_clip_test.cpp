@@ -9,6 +9,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/errorboxrecorder.h"
 #include "support/headlessrenderer.h"
 #include "support/strwriter.h"
@@ -327,6 +328,31 @@ TEST_F(QenEffectClipTest, MirroredCornersKeepTheWindingAndScaleTheirTextureCorne
             EXPECT_NEAR(vertex.v, (c.vFar[i] ? v + vs : v) * vScale, 1e-6) << i;
             EXPECT_EQ(vertex.specular, 0xFFFFFFFFu);
             EXPECT_EQ(vertex.rhw, rhw);
+        }
+        device.renderer->ResetLists();
+    }
+
+    // The special server mode mirrors every y about the master's projected point.
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.specialServerMode = [] { return true; };
+    SetClientStateHooks(hooks);
+    SStrLayerState mirrored = Key(0, 0);
+    mirrored.x = 320;
+    mirrored.y = 240;
+    const float rows[4] = { -4, -4, 4, 4 };
+    std::copy(std::begin(rows), std::end(rows), mirrored.cornerY);
+    effect->DrawStrLayer(1, mirrored, view);
+    hooks.specialServerMode = nullptr;
+    SetClientStateHooks(hooks);
+    {
+        std::size_t list = 0;
+        while (device.renderer->QueuedCount(RenderList(list)) == 0) {
+            ++list;
+        }
+        const auto* quad = static_cast<const SQuadPrim*>(device.renderer->QueuedEntry(RenderList(list), 0));
+        const int yCorner[4] = { 3, 0, 2, 1 };
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(quad->quad[i].y, 50 - rows[yCorner[i]] * scale + 2 * (masterY - 50), 1e-3) << i;
         }
         device.renderer->ResetLists();
     }
