@@ -268,9 +268,10 @@ public:
         g_clientState.m_isEffectOn = 0;
         g_Renderer = nullptr;
         m_headless.renderer.reset();
+        // The clip gives its textures back before the texture manager lets them go.
+        InstanceCResMgr().UnloadAll();
         g_TexMgr.ReleaseAll();
         CTexMgr::SetHooks({});
-        InstanceCResMgr().UnloadAll();
         g_3dDevice.ReleaseAll();
         g_3dDevice.SetDeviceFactory(nullptr);
     }

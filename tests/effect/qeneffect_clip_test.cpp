@@ -369,6 +369,8 @@ TEST_F(QenEffectClipTest, MirroredCornersKeepTheWindingAndScaleTheirTextureCorne
         &CTexture::Default());
     device.renderer->ResetLists();
     m_world->RemoveObject(effect);
+    // The clip gives its textures back before the texture manager lets them go.
+    InstanceCResMgr().UnloadAll();
     g_Renderer = nullptr;
     device.renderer.reset();
     g_TexMgr.ReleaseAll();
