@@ -3,6 +3,7 @@
 // frames that step the effect until its duration ends it.
 #include "app/windowmgrsetup.h"
 
+#include "3dlib/texmgr.h"
 #include "actor/gameactor.h"
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
@@ -23,6 +24,7 @@
 #include "support/worldwriter.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
+#include "world/pathfinder.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +70,9 @@ protected:
         m_mode.reset();
         DestroyWindowMgr();
         CCooltimerMgr::DestroyInstance();
+        g_PathFinder.SetAttr(nullptr);
         InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
         g_clientState.m_accountId = 0;
         g_app = SAppState {};
         StopHeadlessRenderer();
