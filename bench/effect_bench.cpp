@@ -30,13 +30,30 @@
 //
 // PrimitiveSceneGl: the same scene drawn on the OpenGL device of an offscreen window and
 // finished with glFinish, in wall time.
+//
+// ClipPlayback: 300 scripted effects on 300 actors, each playing a clip of 20 drawn layers
+// whose keys morph every frame: one logic step of every clip and one drawing pass (6,000
+// quads queued), then the headless device's scene pass, against queueing the same 6,000 quads
+// with their vertices already made, straight through the renderer, and the same scene pass.
+// Goal: at most 3 times the reference and under 2 ms, this thread's CPU time.
+#include "3dlib/ezeffectres.h"
+#include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "actor/gameactor.h"
+#include "benchactorhost.h"
 #include "characterbenchscene.h"
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
+#include "effect/qeneffect.h"
 #include "effect/spriteclipquads.h"
+#include "pairedratio.h"
 #include "platform/devicetexture.h"
+#include "resource/resmgr.h"
+#include "state/clientstate.h"
 #include "support/headlessrenderer.h"
+#include "support/strwriter.h"
+#include "support/tempinstallroot.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
 #include "world/world.h"
@@ -45,6 +62,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -577,6 +595,202 @@ void PrimitiveSceneGl(benchmark::State& state)
     g_Renderer = nullptr;
 }
 
+constexpr int kClipEffects = 300;
+constexpr int kDrawnLayers = 20;
+constexpr float kSpread = 40;
+
+// An actor that stands still, the master of one effect.
+class StandingActor final : public CGameActor {
+public:
+    bool OnProcess() override { return true; }
+};
+
+bool GetEffectImage(std::string_view, STexImage& out)
+{
+    static const std::vector<std::uint32_t> pixels(32 * 32, 0xFF8040C0u);
+    out = { 32, 32, pixels.data(), false, nullptr };
+    return true;
+}
+
+void ReleaseEffectImage(const STexImage&) { }
+
+// A clip of one undrawn layer and 20 drawn ones, each a base key and a morph key at frame 0
+// (so every frame adds the morph) and a last key far away, over four animated textures.
+std::string MorphingClip()
+{
+    StrWriter clip;
+    for (int layer = 0; layer <= kDrawnLayers; ++layer) {
+        SStrKeyFrame base;
+        base.x = 320 + float(layer);
+        base.y = 240;
+        const float corners[4] = { -16, 16, 16, -16 };
+        std::copy(std::begin(corners), std::end(corners), base.cornerX);
+        const float rows[4] = { -16, -16, 16, 16 };
+        std::copy(std::begin(rows), std::end(rows), base.cornerY);
+        const float uv[4] = { 0, 0, 1, 1 };
+        std::copy(std::begin(uv), std::end(uv), base.uv);
+        const float colour[4] = { 255, 200, 100, 200 };
+        std::copy(std::begin(colour), std::end(colour), base.colour);
+        base.sourceBlend = 5;
+        base.destinationBlend = 2;
+        SStrKeyFrame morph;
+        morph.kind = 1;
+        morph.x = 0.01f;
+        morph.angle = 0.5f;
+        morph.textureAnimMode = 3;
+        morph.textureAnimSpeed = 0.25f;
+        SStrKeyFrame last;
+        last.frame = 1000000;
+        clip.Layer({ "a", "b", "c", "d" }, { base, morph, last });
+    }
+    const std::vector<std::uint8_t> bytes = clip.Build();
+    return { bytes.begin(), bytes.end() };
+}
+
+// A quad as the clip drawing made it: vertices, texture and blend states.
+struct SPreparedQuad {
+    std::array<D3DTLVERTEX, 4> quad {};
+    CTexture* texture = nullptr;
+    std::uint32_t srcBlend = 0;
+    std::uint32_t destBlend = 0;
+    std::uint32_t stageMode = 0;
+};
+
+// The busy scene: the world, its actors and effects, the clip on the disk and the textures in
+// memory, on the headless renderer.
+class CClipScene {
+public:
+    CClipScene()
+        : m_headless(MakeHeadlessRenderer(bench::kWidth, bench::kHeight))
+    {
+        if (!m_headless.renderer) {
+            return;
+        }
+        m_root.WriteFile("data/texture/effect/bench.str", MorphingClip());
+        InstanceCResMgr().RegisterType("str", "texture\\effect\\", PrototypeOf<CEZeffectRes>());
+        CTexMgr::SetHooks({ &GetEffectImage, &ReleaseEffectImage, nullptr });
+        m_host.world = &m_world;
+        SetActorHost(&m_host);
+        g_clientState.m_isEffectOn = 1;
+        m_view.MakeTranslation(0, 0, 300);
+        for (int i = 0; i < kClipEffects; ++i) {
+            auto* actor = static_cast<CGameActor*>(m_world.AddActor(std::make_unique<StandingActor>()));
+            actor->m_pos = { float(i % 20) * kSpread - 400, 0, float(i / 20) * kSpread - 300 };
+            auto effect = std::make_unique<CQenEffect>();
+            effect->InitEffect(actor, 0, 0, 0, 0);
+            effect->LoadStrClip("bench.str");
+            effect->m_strAnchor = { float(i % 20) * 40, float(i / 20) * 40 };
+            m_effects.push_back(static_cast<CQenEffect*>(m_world.AddObject(std::move(effect))));
+        }
+        m_ready = m_effects.back()->m_strClip != nullptr;
+    }
+    ~CClipScene()
+    {
+        m_world.ClearObjects();
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+        g_Renderer = nullptr;
+        m_headless.renderer.reset();
+        // The clip gives its textures back before the texture manager lets them go.
+        InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
+        CTexMgr::SetHooks({});
+        g_3dDevice.ReleaseAll();
+        g_3dDevice.SetDeviceFactory(nullptr);
+    }
+
+    bool Ready() const { return m_ready; }
+
+    // Steps every clip once and queues its layers; false when a quad went missing.
+    bool PlayAndQueue()
+    {
+        for (CQenEffect* effect : m_effects) {
+            effect->StepStrLayer(0, 0, 0);
+            ++effect->m_frameCount;
+        }
+        m_world.RenderObjects(m_view);
+        return Queued() == std::size_t(kClipEffects * kDrawnLayers);
+    }
+
+    // The quads of one drawing pass, kept as made.
+    std::vector<SPreparedQuad> Snapshot() const
+    {
+        std::vector<SPreparedQuad> quads;
+        for (int list = 0; list < int(RenderList::Count); ++list) {
+            for (std::size_t i = 0; i < Renderer().QueuedCount(RenderList(list)); ++i) {
+                const auto* quad = static_cast<const SQuadPrim*>(Renderer().QueuedEntry(RenderList(list), i));
+                SPreparedQuad& made = quads.emplace_back();
+                std::copy(std::begin(quad->quad), std::end(quad->quad), made.quad.begin());
+                made.texture = quad->texture;
+                made.srcBlend = quad->srcBlend;
+                made.destBlend = quad->destBlend;
+                made.stageMode = quad->stageMode;
+            }
+        }
+        return quads;
+    }
+
+    // Queues prepared quads straight through the renderer.
+    static void Queue(const std::vector<SPreparedQuad>& quads)
+    {
+        for (const SPreparedQuad& made : quads) {
+            SQuadPrim* quad = g_Renderer->BorrowQuadPrimitive();
+            std::copy(made.quad.begin(), made.quad.end(), quad->quad);
+            quad->texture = made.texture;
+            quad->srcBlend = made.srcBlend;
+            quad->destBlend = made.destBlend;
+            quad->stageMode = made.stageMode;
+            g_Renderer->AddPrimitive(quad, 5);
+        }
+    }
+
+    CRenderer& Renderer() const { return *m_headless.renderer; }
+
+private:
+    std::size_t Queued() const
+    {
+        std::size_t count = 0;
+        for (int list = 0; list < int(RenderList::Count); ++list) {
+            count += Renderer().QueuedCount(RenderList(list));
+        }
+        return count;
+    }
+
+    TempInstallRoot m_root;
+    SHeadlessRenderer m_headless;
+    BenchActorHost m_host;
+    CWorld m_world;
+    CMatrix m_view;
+    std::vector<CQenEffect*> m_effects;
+    bool m_ready = false;
+};
+
+void ClipPlayback(benchmark::State& state)
+{
+    CClipScene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("no headless device or no clip");
+        return;
+    }
+    if (!scene.PlayAndQueue()) {
+        state.SkipWithError("the clips queued the wrong number of quads");
+        return;
+    }
+    const std::vector<SPreparedQuad> prepared = scene.Snapshot();
+    scene.Renderer().ResetLists();
+    CPairedRatio::Run(
+        state,
+        [&] {
+            const bool queued = scene.PlayAndQueue();
+            scene.Renderer().ResetLists();
+            return queued;
+        },
+        [&] {
+            CClipScene::Queue(prepared);
+            scene.Renderer().ResetLists();
+        });
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -585,4 +799,5 @@ BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(bench
 BENCHMARK(FacingQuadFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipPlayback)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

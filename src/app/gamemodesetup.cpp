@@ -30,6 +30,7 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodewindows.h"
+#include "mode/gameskillfxlink.h"
 #include "mode/partybookinglistdata.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -63,6 +64,9 @@ CGameMode* CurrentGameMode()
 {
     return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
 }
+
+// The skill presentation's effects over whichever game mode runs.
+CGameSkillFxLink g_skillFxLink { &CurrentGameMode };
 
 CWorld* CurrentWorld()
 {
@@ -171,6 +175,7 @@ void InstallGameMode(UIWindowMgr& windows)
             mode->SendMsg(message, value1, value2);
         }
     };
+    state.skillFx = &g_skillFxLink;
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = &UINormalMB::ShowConfirmation;
@@ -182,6 +187,9 @@ void InstallGameMode(UIWindowMgr& windows)
 void UninstallGameMode()
 {
     SetPrimEnv(nullptr);
+    SActorEffectHooks effects = ActorEffectHooks();
+    ClearScriptedEffectHooks(effects);
+    SetActorEffectHooks(std::move(effects));
     SActorFactory actors = ActorFactory();
     actors.createPc = nullptr;
     actors.createNpc = nullptr;
@@ -203,6 +211,7 @@ void UninstallGameMode()
     state.findActor = nullptr;
     state.actorName = nullptr;
     state.sendGameModeMsg = nullptr;
+    state.skillFx = nullptr;
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = nullptr;

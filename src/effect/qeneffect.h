@@ -114,7 +114,18 @@ private:
     bool RunOwnRecipe();
     void ReleaseClip();
     void DetachPrimitives();
+    // The master's projected screen y, 1/w and screen scale: the same for every layer of a
+    // frame, so the drawing resolves and projects the master once, not once per quad.
+    struct SMasterOnScreen {
+        float y = 0;
+        float rhw = 0;
+        float scale = 0;
+    };
     void StepLayer(int layer);
+    // Needs a renderer.
+    static SMasterOnScreen ProjectMaster(const CAbleToMakeEffect& master, const CMatrix& viewMatrix);
+    // One layer's quad; needs a renderer and a clip resource.
+    void DrawLayer(const SMasterOnScreen& master, int layer, const SStrLayerState& state);
     static int LayersToFinish(const SStrFile& clip);
 };
 

@@ -176,12 +176,17 @@ void CQenEffect::Render(const CMatrix& viewMatrix)
     if (g_clientState.m_isEffectOn == 0 && !IsForceRender()) {
         return;
     }
-    if (!m_strClip || !Master()) {
+    const CAbleToMakeEffect* master = m_strClip ? Master() : nullptr;
+    if (!master) {
         return;
     }
+    if (!g_Renderer || !m_strRes) {
+        return;
+    }
+    const SMasterOnScreen onScreen = ProjectMaster(*master, viewMatrix);
     for (int layer = 1; layer < LayerCount(*m_strClip); ++layer) {
         if (m_layerShown[std::size_t(layer)] == 1) {
-            DrawStrLayer(layer, m_layerState[std::size_t(layer)], viewMatrix);
+            DrawLayer(onScreen, layer, m_layerState[std::size_t(layer)]);
         }
     }
 }
@@ -189,14 +194,25 @@ void CQenEffect::Render(const CMatrix& viewMatrix)
 void CQenEffect::DrawStrLayer(int layer, const SStrLayerState& state, const CMatrix& viewMatrix)
 {
     const CAbleToMakeEffect* master = Master();
-    if (!g_Renderer || !m_strRes || !master) {
-        return;
+    if (master && g_Renderer && m_strRes) {
+        DrawLayer(ProjectMaster(*master, viewMatrix), layer, state);
     }
-    float masterX = 0;
-    float masterY = 0;
-    float rhw = 0;
-    g_Renderer->ProjectPoint(master->m_pos.data(), viewMatrix, masterX, masterY, rhw);
-    const float scale = g_Renderer->GetScreenScale(rhw);
+}
+
+CQenEffect::SMasterOnScreen CQenEffect::ProjectMaster(const CAbleToMakeEffect& master, const CMatrix& viewMatrix)
+{
+    SMasterOnScreen onScreen;
+    float x = 0;
+    g_Renderer->ProjectPoint(master.m_pos.data(), viewMatrix, x, onScreen.y, onScreen.rhw);
+    onScreen.scale = g_Renderer->GetScreenScale(onScreen.rhw);
+    return onScreen;
+}
+
+void CQenEffect::DrawLayer(const SMasterOnScreen& master, int layer, const SStrLayerState& state)
+{
+    const float masterY = master.y;
+    const float rhw = master.rhw;
+    const float scale = master.scale;
     SQuadPrim* quad = g_Renderer->BorrowQuadPrimitive();
     if (!quad) {
         return;

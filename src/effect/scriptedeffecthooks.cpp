@@ -36,3 +36,12 @@ void SetScriptedEffectHooks(SActorEffectHooks& hooks)
         }
     };
 }
+
+void ClearScriptedEffectHooks(SActorEffectHooks& hooks)
+{
+    hooks.createScripted = nullptr;
+    hooks.scriptedDuration = nullptr;
+    hooks.effectDuration = nullptr;
+    hooks.setEffectDuration = nullptr;
+    hooks.setEffectColor = nullptr;
+}

@@ -6,3 +6,5 @@ struct SActorEffectHooks;
 // the duration table, and reading, setting and tinting a running effect. The registry
 // members are left as they are.
 void SetScriptedEffectHooks(SActorEffectHooks& hooks);
+// Unsets what SetScriptedEffectHooks set.
+void ClearScriptedEffectHooks(SActorEffectHooks& hooks);

@@ -18,6 +18,7 @@
 #include "mode/cooltimerrestore.h"
 #include "mode/gamepackettable.h"
 #include "mode/gamemodehost.h"
+#include "mode/gameweathereffects.h"
 #include "mode/mapsettings.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -109,6 +110,7 @@ CGameMode::~CGameMode()
     }
     if (ActorHost() == &m_actorHost) {
         SetActorHost(nullptr);
+        g_MapEnvironment.SetWeatherEffects(nullptr);
     }
     if (EffectHost() == this) {
         SetEffectHost(nullptr);
@@ -224,6 +226,7 @@ void CGameMode::OnInit(const char* worldName)
     // Before the load: the objects it makes may already ask for the hosts.
     SetActorHost(&m_actorHost);
     SetEffectHost(this);
+    g_MapEnvironment.SetWeatherEffects(&GameWeatherEffects());
     // The own character the load makes shows the statuses it carries into the map.
     g_ownStatusList.effectsStarted = false;
     const std::string_view name = worldName ? std::string_view(worldName) : std::string_view();
@@ -433,6 +436,7 @@ void CGameMode::OnExit()
         m_world->Unload();
         m_world.reset();
     }
+    g_MapEnvironment.SetWeatherEffects(nullptr);
     // The world's effects are gone with it; nothing asks for the effect host after this.
     if (EffectHost() == this) {
         SetEffectHost(nullptr);

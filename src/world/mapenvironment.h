@@ -30,6 +30,7 @@ public:
 
     // The effects the weather is launched through; null (the default) starts no weather.
     void SetWeatherEffects(IWeatherEffects* effects) { m_effects = effects; }
+    IWeatherEffects* WeatherEffects() const { return m_effects; }
 
     // Appends a (map name, weather name) pair; the start-up code adds one per "weather" entry
     // of its settings file.

@@ -39,6 +39,8 @@ CWorld::CWorld()
 
 CWorld::~CWorld()
 {
+    // Objects that look others up while the list is being destroyed find nothing.
+    m_objectsById.clear();
     WaitForModelThread();
     ReleaseResources();
 }
@@ -93,12 +95,8 @@ CGameObject* CWorld::GetActorByCharId(std::uint32_t id) const
 
 CGameObject* CWorld::FindObject(std::uint64_t objectId) const
 {
-    for (const SObjectEntry& entry : m_objects) {
-        if (!entry.removed && entry.object->ObjectId() == objectId) {
-            return entry.object.get();
-        }
-    }
-    return nullptr;
+    const auto it = m_objectsById.find(objectId);
+    return it == m_objectsById.end() ? nullptr : it->second;
 }
 
 std::size_t CWorld::ObjectCount() const
@@ -113,6 +111,7 @@ CGameObject* CWorld::Append(std::unique_ptr<CGameObject> object, std::vector<CGa
         return nullptr;
     }
     m_objects.push_back({ std::move(object), false });
+    m_objectsById.emplace(raw->ObjectId(), raw);
     if (lookup) {
         lookup->push_back(raw);
     }
@@ -165,6 +164,7 @@ std::list<CWorld::SObjectEntry>::iterator CWorld::FindEntry(const CGameObject* o
 
 void CWorld::Unlink(CGameObject* object)
 {
+    m_objectsById.erase(object->ObjectId());
     EraseActor(object);
     Erase(m_items, object);
     Erase(m_skills, object);
@@ -252,6 +252,7 @@ void CWorld::ClearObjects()
     m_items.clear();
     m_skills.clear();
     m_player = nullptr;
+    m_objectsById.clear();
     if (m_walking) {
         for (SObjectEntry& entry : m_objects) {
             entry.removed = true;

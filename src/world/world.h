@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class C3dActor;
@@ -184,6 +185,9 @@ private:
     void FilePendingModels();
     void ReleaseResources();
 
+    // The objects of the list not marked removed, by object id: the effects resolve their
+    // owners through it every frame. Declared before the list, so it outlives it.
+    std::unordered_map<std::uint64_t, CGameObject*> m_objectsById;
     std::list<SObjectEntry> m_objects;
     int m_walking = 0;
     std::vector<CGameObject*> m_actors;

@@ -1,5 +1,6 @@
 #include "app/windowmgrsetup.h"
 
+#include "actor/actoreffecthooks.h"
 #include "appmode/schedulehooks.h"
 #include "effect/primenv.h"
 #include "effect/primenvadapter.h"
@@ -9,6 +10,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
+#include "state/skillfxlink.h"
 #include "support/tempinstallroot.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uichathisbox.h"
@@ -126,6 +128,14 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_FALSE(PrimEnv().ViewOfActor(5).has_value());
     EXPECT_EQ(PrimEnv().MapName(), "");
 
+    // The skill presentation and the actors reach the scripted effects; without a game mode
+    // nothing is launched.
+    ASSERT_NE(state.skillFx, nullptr);
+    EXPECT_FALSE(state.skillFx->HasGameMode());
+    EXPECT_EQ(state.skillFx->LaunchScriptedEffect(5, 27), 0u);
+    EXPECT_EQ(state.skillFx->ScriptedEffectFrames(164), 999999999);
+    EXPECT_TRUE(ActorEffectHooks().createScripted && ActorEffectHooks().scriptedDuration);
+
     // The booking list finds its window by id, and a character-server connect resets it.
     ASSERT_NE(state.partyBookingListWindow, nullptr);
     EXPECT_EQ(state.partyBookingListWindow(), nullptr);
@@ -147,6 +157,8 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_EQ(ClientStateHooks().notifyWindow, nullptr);
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
     EXPECT_EQ(ClientStateHooks().sendGameModeMsg, nullptr);
+    EXPECT_EQ(ClientStateHooks().skillFx, nullptr);
+    EXPECT_FALSE(ActorEffectHooks().createScripted || ActorEffectHooks().scriptedDuration);
     EXPECT_FALSE(GameModeHooks().confirm);
     EXPECT_EQ(GameModeHooks().partyBooking, nullptr);
     s_probeLog = nullptr;

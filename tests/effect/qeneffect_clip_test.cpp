@@ -7,12 +7,15 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "support/errorboxrecorder.h"
 #include "support/headlessrenderer.h"
 #include "support/strwriter.h"
 #include "support/tempinstallroot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +38,15 @@ SStrKeyFrame Morph(int frame, int anitype, float delay)
     key.textureAnimSpeed = delay;
     return key;
 }
+
+bool GetOddImage(std::string_view, STexImage& out)
+{
+    static const std::vector<std::uint32_t> pixels(18, 0xFF808080u);
+    out = { 3, 6, pixels.data(), false, nullptr };
+    return true;
+}
+
+void ReleaseOddImage(const STexImage&) { }
 
 std::vector<std::string> Textures(int count)
 {
@@ -250,6 +262,123 @@ TEST_F(QenEffectClipTest, DrawingQueuesOneQuadPerShownLayerButTheFirst)
     m_world->RemoveObject(effect);
     g_Renderer = nullptr;
     device.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+TEST_F(QenEffectClipTest, MirroredCornersKeepTheWindingAndScaleTheirTextureCorners)
+{
+    SHeadlessRenderer device = MakeHeadlessRenderer(640, 480);
+    ASSERT_NE(device.renderer, nullptr);
+    // A 3 x 6 image on a power-of-two surface: every u and v is scaled down to the image.
+    CTexMgr::SetHooks({ &GetOddImage, &ReleaseOddImage, nullptr });
+    CQenEffect* effect = Play("uv.str", StrWriter().Layer({ "uv" }, { Key(0, 0) }).Layer({ "uv" }, { Key(0, 0) }));
+    CTexture* texture = effect->m_strRes->GetTexture(1, 0);
+    ASSERT_NE(texture, &CTexture::Default());
+    CMatrix view;
+    view.MakeTranslation(0, 0, 100);
+    float masterX = 0;
+    float masterY = 0;
+    float rhw = 0;
+    g_Renderer->ProjectPoint(m_master->m_pos.data(), view, masterX, masterY, rhw);
+    const float scale = g_Renderer->GetScreenScale(rhw);
+    effect->m_strAnchor = { 100, 50 };
+
+    // Corners x0..x3 and y0..y3; per vertex the corner it takes and whether it takes the far
+    // texture edge (u + us, v + vs).
+    struct SCase {
+        const char* name;
+        std::array<float, 4> xs, ys;
+        std::array<int, 4> xCorner, yCorner;
+        std::array<bool, 4> uFar, vFar;
+    };
+    const SCase cases[] = {
+        { "plain", { -8, 8, 8, -8 }, { -4, -4, 4, 4 }, { 3, 0, 2, 1 }, { 3, 0, 2, 1 }, { false, false, true, true },
+            { true, false, true, false } },
+        { "mirrored in x", { 8, -8, -8, 8 }, { -4, -4, 4, 4 }, { 2, 1, 3, 0 }, { 3, 0, 2, 1 },
+            { true, true, false, false }, { true, false, true, false } },
+        { "mirrored in y", { -8, 8, 8, -8 }, { 4, 4, -4, -4 }, { 3, 0, 2, 1 }, { 0, 3, 1, 2 },
+            { false, false, true, true }, { false, true, false, true } },
+        { "mirrored in both", { 8, -8, -8, 8 }, { 4, 4, -4, -4 }, { 2, 1, 3, 0 }, { 0, 3, 1, 2 },
+            { true, true, false, false }, { false, true, false, true } },
+    };
+    const float u = 0.1f, v = 0.2f, us = 0.3f, vs = 0.4f;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SStrLayerState state = Key(0, 0);
+        state.x = 320;
+        state.y = 240;
+        const float uv[4] = { u, v, us, vs };
+        std::copy(std::begin(uv), std::end(uv), state.uv);
+        std::copy(c.xs.begin(), c.xs.end(), state.cornerX);
+        std::copy(c.ys.begin(), c.ys.end(), state.cornerY);
+        effect->DrawStrLayer(1, state, view);
+        std::size_t list = 0;
+        while (list < std::size_t(RenderList::Count) && device.renderer->QueuedCount(RenderList(list)) == 0) {
+            ++list;
+        }
+        ASSERT_LT(list, std::size_t(RenderList::Count));
+        const auto* quad = static_cast<const SQuadPrim*>(device.renderer->QueuedEntry(RenderList(list), 0));
+        ASSERT_EQ(quad->texture, texture);
+        const float uScale = float(quad->texture->UsedWidth()) / float(quad->texture->Width());
+        const float vScale = float(quad->texture->UsedHeight()) / float(quad->texture->Height());
+        EXPECT_EQ(uScale, 0.75f);
+        EXPECT_EQ(vScale, 0.75f);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const D3DTLVERTEX& vertex = quad->quad[i];
+            EXPECT_NEAR(vertex.x, c.xs[std::size_t(c.xCorner[i])] * scale + 100, 1e-3) << i;
+            EXPECT_NEAR(vertex.y, c.ys[std::size_t(c.yCorner[i])] * scale + 50, 1e-3) << i;
+            EXPECT_NEAR(vertex.u, (c.uFar[i] ? u + us : u) * uScale, 1e-6) << i;
+            EXPECT_NEAR(vertex.v, (c.vFar[i] ? v + vs : v) * vScale, 1e-6) << i;
+            EXPECT_EQ(vertex.specular, 0xFFFFFFFFu);
+            EXPECT_EQ(vertex.rhw, rhw);
+        }
+        device.renderer->ResetLists();
+    }
+
+    // The special server mode mirrors every y about the master's projected point.
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.specialServerMode = [] { return true; };
+    SetClientStateHooks(hooks);
+    SStrLayerState mirrored = Key(0, 0);
+    mirrored.x = 320;
+    mirrored.y = 240;
+    const float rows[4] = { -4, -4, 4, 4 };
+    std::copy(std::begin(rows), std::end(rows), mirrored.cornerY);
+    effect->DrawStrLayer(1, mirrored, view);
+    hooks.specialServerMode = nullptr;
+    SetClientStateHooks(hooks);
+    {
+        std::size_t list = 0;
+        while (device.renderer->QueuedCount(RenderList(list)) == 0) {
+            ++list;
+        }
+        const auto* quad = static_cast<const SQuadPrim*>(device.renderer->QueuedEntry(RenderList(list), 0));
+        const int yCorner[4] = { 3, 0, 2, 1 };
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(quad->quad[i].y, 50 - rows[yCorner[i]] * scale + 2 * (masterY - 50), 1e-3) << i;
+        }
+        device.renderer->ResetLists();
+    }
+
+    // A texture number past the layer's textures draws the renderer's empty texture.
+    SStrLayerState past = Key(0, 0);
+    past.textureIndex = 3;
+    effect->DrawStrLayer(1, past, view);
+    std::size_t list = 0;
+    while (device.renderer->QueuedCount(RenderList(list)) == 0) {
+        ++list;
+    }
+    EXPECT_EQ(static_cast<const SQuadPrim*>(device.renderer->QueuedEntry(RenderList(list), 0))->texture,
+        &CTexture::Default());
+    device.renderer->ResetLists();
+    m_world->RemoveObject(effect);
+    // The clip gives its textures back before the texture manager lets them go.
+    InstanceCResMgr().UnloadAll();
+    g_Renderer = nullptr;
+    device.renderer.reset();
+    g_TexMgr.ReleaseAll();
+    CTexMgr::SetHooks({});
     g_3dDevice.ReleaseAll();
     g_3dDevice.SetDeviceFactory(nullptr);
 }

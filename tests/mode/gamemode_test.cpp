@@ -20,6 +20,7 @@
 #include "mode/gamemodeactorhost.h"
 #include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
+#include "mode/gameweathereffects.h"
 #include "mode/packetview.h"
 #include "moderesources.h"
 #include "recordinggamehost.h"
@@ -154,6 +155,7 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     EXPECT_EQ(mode->GetLocationText(), "Location: yuno ( 41 , -3 )");
     EXPECT_EQ(mode->MinimapName(), "유저인터페이스\\map\\yuno.bmp");
     EXPECT_EQ(g_Renderer->BackgroundColor(), 0xFF99CCFFu);
+    EXPECT_EQ(g_MapEnvironment.WeatherEffects(), &GameWeatherEffects());
 
     // The loading frame, then the start windows, the map-loaded packet and the quick list.
     const std::vector<std::string> order = { "reset windows", "hide 67", "make 7", "manager msg 4", "center wallpaper",
@@ -178,6 +180,7 @@ TEST_F(GameModeTest, EnteringRunsTheLoadingFrameLoadsTheWorldAndAnnouncesTheMap)
     mode->OnExit();
     EXPECT_EQ(mode->World(), nullptr);
     EXPECT_EQ(GetGameModeView(), nullptr);
+    EXPECT_EQ(g_MapEnvironment.WeatherEffects(), nullptr);
     EXPECT_EQ(host.Count("save shortcut bar"), 1);
     EXPECT_EQ(CGameMode::ReadNameBalloonPos("Server"), 1u);
 }

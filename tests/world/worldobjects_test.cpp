@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,39 @@ TEST_F(WorldObjectsTest, MessagesReachTheObjectOfTheSixtyFourBitIdOnly)
     EXPECT_EQ(sender->lastMessage, -1);
     world.RemoveObject(target);
     EXPECT_EQ(world.FindObject(id), nullptr);
+}
+
+TEST_F(WorldObjectsTest, ObjectsAreFoundByIdOnlyWhileListedAndNotAtAll)
+{
+    auto* ending = Add(&CWorld::AddObject, 0);
+    auto* removed = Add(&CWorld::AddActor, 5);
+    auto* watcher = Add(&CWorld::AddObject, 0);
+    const std::uint64_t endingId = ending->ObjectId();
+    const std::uint64_t removedId = removed->ObjectId();
+    ending->endAfter = 1;
+    // Seen from inside the walk: a removed object and one whose step ended are gone at once.
+    std::vector<CGameObject*> seen;
+    watcher->onStep = [&] {
+        world.RemoveObject(removed);
+        seen = { world.FindObject(endingId), world.FindObject(removedId) };
+    };
+    world.OnProcess();
+    EXPECT_EQ(seen, (std::vector<CGameObject*> { nullptr, nullptr }));
+    EXPECT_EQ(world.FindObject(watcher->ObjectId()), watcher);
+
+    // An object deleted with the world finds nothing, not a half-destroyed neighbour.
+    const std::uint64_t watcherId = watcher->ObjectId();
+    auto doomed = std::make_unique<CWorld>();
+    auto* first = static_cast<WorldObjectsProbe*>(doomed->AddObject(std::make_unique<WorldObjectsProbe>(0)));
+    const std::uint64_t secondId = doomed->AddObject(std::make_unique<WorldObjectsProbe>(0))->ObjectId();
+    CWorld* doomedWorld = doomed.get();
+    CGameObject* foundWhileDying = watcher;
+    first->onDelete = [&] { foundWhileDying = doomedWorld->FindObject(secondId); };
+    doomed.reset();
+    EXPECT_EQ(foundWhileDying, nullptr);
+
+    world.ClearObjects();
+    EXPECT_EQ(world.FindObject(watcherId), nullptr);
 }
 
 TEST_F(WorldObjectsTest, MarkedActorsAreKeptOnlyWithACompanion)

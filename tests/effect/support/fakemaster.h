@@ -16,7 +16,10 @@ public:
     int Duration() const override { return duration; }
     std::array<float, 3> TrackedPoint() const override { return trackedPoint; }
     void SetTrackedPoint(const std::array<float, 3>& point) override { trackedPoint = point; }
-    std::uint32_t TrackedPointId(int axis) const override { return trackedIds[std::size_t(axis)]; }
+    std::uint32_t TrackedPointId(int axis) const override
+    {
+        return axis >= 0 && axis < 3 ? trackedIds[std::size_t(axis)] : 0;
+    }
     void SetGroundHit() override { ++groundHits; }
     SColorOverride ColorOverride() const override { return colorOverride; }
     bool IsForceRender() const override { return forceRender; }

@@ -1,0 +1,142 @@
+// The road of a scripted effect through the program's own wiring: the game mode's set-up,
+// a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
+// frames that step the effect until its duration ends it.
+#include "app/windowmgrsetup.h"
+
+#include "3dlib/texmgr.h"
+#include "actor/gameactor.h"
+#include "appbase/appstate.h"
+#include "appbase/framepacer.h"
+#include "appmode/modemgr.h"
+#include "effect/qeneffect.h"
+#include "effect/scripteddurations.h"
+#include "mode/gamemode.h"
+#include "mode/moderesources.h"
+#include "mode/recordinggamehost.h"
+#include "state/clientstate.h"
+#include "support/attrwriter.h"
+#include "support/bytewriter.h"
+#include "support/gndwriter.h"
+#include "support/headlessrendererfixture.h"
+#include "support/manualclock.h"
+#include "support/recordingmessagesink.h"
+#include "support/tempinstallroot.h"
+#include "support/worldwriter.h"
+#include "world/cooltimermgr.h"
+#include "world/mapenvironment.h"
+#include "world/pathfinder.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kOwnAid = 2000001;
+// A plain effect without a clip that only counts its logic steps.
+constexpr int kEffectId = 0;
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes)
+{
+    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+}
+
+class ActorEffectPacketRoad : public HeadlessRendererFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartHeadlessRenderer(64, 48));
+        PrepareModeResources(m_root);
+        m_root.WriteFile("data/m.gat", AsText(AttrWriter::Grid(8, 8).Build()));
+        m_root.WriteFile("data/m.gnd", AsText(GndWriter::Flat(4, 4).Build()));
+        WorldWriter world;
+        world.world.versionMinor = 0;
+        world.world.attrFileName = "m.gat";
+        world.world.groundFileName = "m.gnd";
+        m_root.WriteFile("data/yuno.rsw", AsText(world.Build()));
+        g_MapEnvironment = CMapEnvironment {};
+        g_clientState.m_accountId = int(kOwnAid);
+        g_app = SAppState {};
+        g_app.active = true;
+        ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+        ASSERT_TRUE(CreateWindowMgr());
+        SetFrameRate(60);
+    }
+    void TearDown() override
+    {
+        m_mode.reset();
+        DestroyWindowMgr();
+        CCooltimerMgr::DestroyInstance();
+        g_PathFinder.SetAttr(nullptr);
+        InstanceCResMgr().UnloadAll();
+        g_TexMgr.ReleaseAll();
+        g_clientState.m_accountId = 0;
+        g_app = SAppState {};
+        StopHeadlessRenderer();
+    }
+
+    // One frame of the game mode, one logic step long.
+    void Frame()
+    {
+        m_clock.AdvanceMs(16);
+        m_mode->OnUpdate();
+    }
+
+    // The own character's scripted effect of the id; null when it has none.
+    CQenEffect* OwnEffect(int effectId) const
+    {
+        const auto* player = static_cast<const CGameActor*>(m_mode->World()->Player());
+        for (const std::uint64_t id : player->m_effects) {
+            auto* effect = dynamic_cast<CQenEffect*>(m_mode->World()->FindObject(id));
+            if (effect && effect->m_effectId == effectId) {
+                return effect;
+            }
+        }
+        return nullptr;
+    }
+
+    TempInstallRoot m_root;
+    ManualClock m_clock { 5000 };
+    ScopedClock m_scopedClock { m_clock };
+    RecordingMessageSink m_boxes;
+    ScopedMessageSink m_scopedBoxes { m_boxes };
+    CRecordingGameHost m_host;
+    CModeMgr m_modeMgr;
+    std::unique_ptr<CGameMode> m_mode;
+};
+
+TEST_F(ActorEffectPacketRoad, ThePacketLeavesAScriptedEffectOnTheActorThatEndsAtItsDuration)
+{
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    ASSERT_NE(m_mode->World()->Player(), nullptr);
+    ASSERT_EQ(OwnEffect(kEffectId), nullptr);
+
+    ASSERT_TRUE(m_host.connection.InjectReceived(ByteWriter().U16(0x01F3).U32(kOwnAid).U32(kEffectId).Data()));
+    Frame();
+    CQenEffect* effect = OwnEffect(kEffectId);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Master(), m_mode->World()->Player());
+    const std::uint64_t objectId = effect->ObjectId();
+    const int duration = GetScriptedEffectDuration(kEffectId);
+    ASSERT_EQ(effect->GetDuration(), duration);
+
+    int lastCount = -1;
+    int frames = 0;
+    while ((effect = OwnEffect(kEffectId)) != nullptr && frames < duration + 10) {
+        lastCount = effect->m_frameCount;
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(OwnEffect(kEffectId), nullptr);
+    EXPECT_EQ(m_mode->World()->FindObject(objectId), nullptr);
+    EXPECT_EQ(lastCount, duration - 1) << "the last step reached the duration";
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    m_mode->OnExit();
+}
+
+} // namespace
