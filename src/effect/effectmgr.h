@@ -102,8 +102,12 @@ private:
     std::uint64_t m_step = 0;
 };
 
-// The registry of the program: every effect id with the class that plays it.
+// The registry of the program: every effect id with the class that plays it, the hat-effect
+// ids included.
 std::vector<SEffectRegistryRow> EffectRegistryRows();
+// The number of hat-effect ids: the data scripts' "hatEffectTable" size, limited to
+// 0..kMaxHatEffects; 0 when the scripts cannot answer.
+int HatEffectCount();
 
 // A manager of user-interface customisations that holds nothing yet.
 class CCustomUIManager {
