@@ -24,10 +24,11 @@ bool IsRegistered(int effectId)
     return g_EffectMgr && g_EffectMgr->IsRegisteredEffect(effectId);
 }
 
-CEffect* Create(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& at, int param)
+CEffect* Create(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& at, int param, bool reuse = false)
 {
-    return g_EffectMgr ? g_EffectMgr->CreateEffect(std::int32_t(ownerGid), effectId, at[0], at[1], at[2], 0, param)
-                       : nullptr;
+    return g_EffectMgr
+        ? g_EffectMgr->CreateEffect(std::int32_t(ownerGid), effectId, at[0], at[1], at[2], 0, param, reuse)
+        : nullptr;
 }
 
 SWorldEffectHooks MakeWorldHooks()
@@ -45,10 +46,12 @@ void InstallActorHooks()
 {
     SActorEffectHooks hooks = ActorEffectHooks();
     hooks.isRegisteredEffect = IsRegistered;
-    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at) {
-        return Create(owner, effectId, at, -1);
+    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at, bool reuse) {
+        return Create(owner, effectId, at, -1, reuse);
     };
-    hooks.createEffectWithParam = Create;
+    hooks.createEffectWithParam = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at, int param) {
+        return Create(owner, effectId, at, param);
+    };
     hooks.removeEffectById
         = [](std::uint32_t owner, int effectId) { g_EffectMgr->RemoveEffectById(std::int32_t(owner), effectId); };
     hooks.hasEffect
