@@ -236,6 +236,9 @@ void CEZ2STREffect::SetDrawCallback(DrawCallback callback)
 
 void CEZ2STREffect::Init()
 {
+    // Running the set-up again restarts the effect on a new particle.
+    FreeParticle(m_particle);
+    m_particle = nullptr;
     CEZ2STRParticle* particle = AllocParticle<CEZ2STRParticle>(m_pos, kParticleFlags);
     if (!particle) {
         return;
@@ -471,8 +474,6 @@ void CEZ2STREffect::SetRotation(float degrees)
 void CEZ2STREffect::SetFileName(std::string_view fileName)
 {
     m_fileName = std::string(fileName);
-    FreeParticle(m_particle);
-    m_particle = nullptr;
     Init();
 }
 
