@@ -37,6 +37,7 @@ SWorldEffectHooks MakeWorldHooks()
     SWorldEffectHooks hooks;
     hooks.isRegisteredEffect = IsRegistered;
     hooks.createEffect = [](int effectId, const std::array<float, 3>& at) { Create(0, effectId, at, -1); };
+    hooks.loadEffectTool = [] { g_EffectMgr->LoadEffectTool(); };
     hooks.removeAllEffects = [] { g_EffectMgr->RemoveAllEffects(); };
     hooks.renderEffects = [](const CMatrix&) { g_EffectMgr->RenderEffects(); };
     return hooks;

@@ -141,28 +141,30 @@ TEST_F(ParticleTest, AHeldTextureOutlivesTheIdleUnloadAndAGivenBackOneGoes)
 
 TEST_F(ParticleTest, ASpriteParticleGivesBackItsSpriteAndActionWhenRecycled)
 {
-    InstanceCResMgr().RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
-    InstanceCResMgr().RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    // Types of this test's own: registering "spr" and "act" in the process's manager would make
+    // every later test of this binary load sprites.
+    InstanceCResMgr().RegisterType("tspr", "sprite\\", PrototypeOf<CSprRes>());
+    InstanceCResMgr().RegisterType("tact", "sprite\\", PrototypeOf<CActRes>());
     SprWriter sprite(0x201);
     sprite.AddPaletteImage(2, 2, { 1, 1, 1, 1 });
     const std::vector<std::uint8_t> spriteBytes = sprite.Build();
-    root.WriteFile("data/sprite/spark.spr", std::string(spriteBytes.begin(), spriteBytes.end()));
+    root.WriteFile("data/sprite/spark.tspr", std::string(spriteBytes.begin(), spriteBytes.end()));
     ActWriter action(0x205);
     ActWriter::SMotion motion;
     motion.clips.push_back({});
     action.AddAction({ motion });
-    root.WriteFile("data/sprite/spark.act", action.BuildString());
+    root.WriteFile("data/sprite/spark.tact", action.BuildString());
 
     CSpriteParticle* particle = AllocParticle<CSpriteParticle>({}, 5);
-    particle->SetSprite("spark.spr");
-    particle->SetAction("spark.act");
+    particle->SetSprite("spark.tspr");
+    particle->SetAction("spark.tact");
     ASSERT_NE(particle->Sprite(), nullptr);
     ASSERT_NE(particle->Action(), nullptr);
     CSprRes* spr = particle->Sprite();
     CActRes* act = particle->Action();
     const int sprRefs = spr->GetRefCount();
     const int actRefs = act->GetRefCount();
-    particle->SetSprite("spark.spr");
+    particle->SetSprite("spark.tspr");
     EXPECT_EQ(spr->GetRefCount(), sprRefs) << "replacing gives the old reference back";
     particle->m_frameDelay = 3;
     FreeParticle(particle);
@@ -172,7 +174,7 @@ TEST_F(ParticleTest, ASpriteParticleGivesBackItsSpriteAndActionWhenRecycled)
     EXPECT_EQ(again, particle);
     EXPECT_EQ(again->Sprite(), nullptr);
     EXPECT_EQ(again->m_frameDelay, 0.0f);
-    again->SetSprite("missing.spr");
+    again->SetSprite("missing.tspr");
     EXPECT_EQ(again->Sprite(), nullptr);
     FreeParticle(again);
 }
