@@ -6,6 +6,7 @@
 
 class CActRes;
 class CSprRes;
+struct CSprClip;
 
 // A particle that plays an animated sprite (.spr with its .act). It holds one reference on
 // each resource it plays and gives them back when they are replaced, when it is reset and
@@ -26,6 +27,14 @@ public:
     CSprRes* Sprite() const { return m_sprite; }
     CActRes* Action() const { return m_action; }
 
+    // Draws the current frame of the action facing the camera, one quad per clip, then moves
+    // the animation on. A play-once animation that has shown its last frame sets m_life to -1
+    // instead. Nothing without both resources; nothing is drawn for a point at or behind the
+    // eye.
+    void Render();
+    // The animation step of Render without drawing, for frames in which the effect is hidden.
+    void AdvanceHidden();
+
     std::array<float, 3> m_offset {};
     float m_spinStep = 0;
     // Steps per animation frame, truncated; 0 advances every drawn step.
@@ -37,6 +46,13 @@ public:
     std::int32_t m_playMode = 0;
 
 private:
+    // Wraps or ends the animation once it ran past its last frame; false when a play-once
+    // animation ended.
+    bool CheckEnd();
+    void Advance();
+    void DrawClip(int clipIndex, const CSprClip& clip, const CMatrix& particle, const CMatrix& view, float pixelScale,
+        float rhw);
+
     CSprRes* m_sprite = nullptr;
     CActRes* m_action = nullptr;
 };

@@ -45,6 +45,29 @@ protected:
         EffectTestScene::TearDown();
     }
 
+    // "spark.tspr" (one 2 x 2 palette image) and "spark.tact" (one action of `motions` motions
+    // of one clip each, mirrored by `mirror`), under types of this test's own: registering
+    // "spr" and "act" in the process's manager would make every later test load sprites.
+    void WriteSpark(int motions, std::uint32_t mirror)
+    {
+        InstanceCResMgr().RegisterType("tspr", "sprite\\", PrototypeOf<CSprRes>());
+        InstanceCResMgr().RegisterType("tact", "sprite\\", PrototypeOf<CActRes>());
+        SprWriter sprite(0x201);
+        sprite.AddPaletteImage(2, 2, { 1, 1, 1, 1 });
+        const std::vector<std::uint8_t> spriteBytes = sprite.Build();
+        root.WriteFile("data/sprite/spark.tspr", std::string(spriteBytes.begin(), spriteBytes.end()));
+        ActWriter action(0x205);
+        std::vector<ActWriter::SMotion> list(static_cast<std::size_t>(motions));
+        for (ActWriter::SMotion& motion : list) {
+            ActWriter::SClip clip;
+            clip.mirror = mirror;
+            clip.width = clip.height = 2;
+            motion.clips.push_back(clip);
+        }
+        action.AddAction(list);
+        root.WriteFile("data/sprite/spark.tact", action.BuildString());
+    }
+
     // Draws the particle's quad through a callback; empty when nothing was drawn.
     static std::vector<Quad> Draw(CParticle& particle, const CParticle::SQuadArgs& args)
     {
@@ -141,19 +164,7 @@ TEST_F(ParticleTest, AHeldTextureOutlivesTheIdleUnloadAndAGivenBackOneGoes)
 
 TEST_F(ParticleTest, ASpriteParticleGivesBackItsSpriteAndActionWhenRecycled)
 {
-    // Types of this test's own: registering "spr" and "act" in the process's manager would make
-    // every later test of this binary load sprites.
-    InstanceCResMgr().RegisterType("tspr", "sprite\\", PrototypeOf<CSprRes>());
-    InstanceCResMgr().RegisterType("tact", "sprite\\", PrototypeOf<CActRes>());
-    SprWriter sprite(0x201);
-    sprite.AddPaletteImage(2, 2, { 1, 1, 1, 1 });
-    const std::vector<std::uint8_t> spriteBytes = sprite.Build();
-    root.WriteFile("data/sprite/spark.tspr", std::string(spriteBytes.begin(), spriteBytes.end()));
-    ActWriter action(0x205);
-    ActWriter::SMotion motion;
-    motion.clips.push_back({});
-    action.AddAction({ motion });
-    root.WriteFile("data/sprite/spark.tact", action.BuildString());
+    WriteSpark(1, 0);
 
     CSpriteParticle* particle = AllocParticle<CSpriteParticle>({}, 5);
     particle->SetSprite("spark.tspr");
@@ -177,6 +188,69 @@ TEST_F(ParticleTest, ASpriteParticleGivesBackItsSpriteAndActionWhenRecycled)
     again->SetSprite("missing.tspr");
     EXPECT_EQ(again->Sprite(), nullptr);
     FreeParticle(again);
+}
+
+TEST_F(ParticleTest, ASpriteAnimationAdvancesByItsDelayAndPlayMode)
+{
+    WriteSpark(3, 0);
+    struct Case {
+        const char* name;
+        int playMode;
+        float delay;
+        std::vector<int> drawnFrames; // per render, -1 for none
+        float life;
+    };
+    const Case cases[] = {
+        { "play once", 1, 0, { 0, 1, 2, -1 }, -1 },
+        { "loop", 0, 0, { 0, 1, 2, 0 }, 0 },
+        { "hold", 2, 0, { 0, 1, 2, 2 }, 0 },
+        { "no advance", 3, 0, { 0, 0, 0, 0 }, 0 },
+        { "delay 2 advances at ages 2, 4, 6", 0, 2, { 0, 0, 0, 1, 1, 2, 2 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSpriteParticle* particle = AllocParticle<CSpriteParticle>({ 0, 0, 10 }, 5);
+        particle->SetSprite("spark.tspr");
+        particle->SetAction("spark.tact");
+        particle->m_playMode = c.playMode;
+        particle->m_frameDelay = c.delay;
+        int drawn = 0;
+        particle->m_drawCallback = [&drawn](SQuadPrim*, std::uint32_t) { ++drawn; };
+        for (std::size_t age = 0; age < c.drawnFrames.size(); ++age) {
+            particle->m_age = std::int32_t(age);
+            const int frame = particle->m_frame;
+            drawn = 0;
+            particle->Render();
+            EXPECT_EQ(drawn != 0 ? (frame >= 3 ? particle->m_frame - 1 : frame) : -1, c.drawnFrames[age]) << age;
+        }
+        EXPECT_EQ(particle->m_life, c.life);
+        FreeParticle(particle);
+    }
+}
+
+TEST_F(ParticleTest, AMirroredSpriteClipSwapsItsTextureColumns)
+{
+    std::vector<Quad> quads[2];
+    for (std::uint32_t mirror : { 0u, 1u }) {
+        InstanceCResMgr().UnloadAll();
+        WriteSpark(1, mirror);
+        CSpriteParticle* particle = AllocParticle<CSpriteParticle>({ 0, 0, 10 }, 5);
+        particle->SetSprite("spark.tspr");
+        particle->SetAction("spark.tact");
+        particle->m_drawCallback = [&quads, mirror](SQuadPrim* prim, std::uint32_t) {
+            quads[mirror].push_back({ prim->quad[0], prim->quad[1], prim->quad[2], prim->quad[3] });
+        };
+        particle->Render();
+        FreeParticle(particle);
+    }
+    ASSERT_EQ(quads[0].size(), 1u);
+    ASSERT_EQ(quads[1].size(), 1u);
+    // The cache may place the image elsewhere on its page; the order of the columns tells.
+    EXPECT_LT(quads[0][0][0].u, quads[0][0][1].u);
+    EXPECT_GT(quads[1][0][0].u, quads[1][0][1].u);
+    for (const D3DTLVERTEX& vertex : quads[0][0]) {
+        EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y) && vertex.rhw > 0);
+    }
 }
 
 TEST_F(ParticleTest, RenderQuadFollowsItsModeDepthAndCorners)
