@@ -69,7 +69,7 @@ void InstallCountingEffects(std::uint64_t& asked)
     };
     hooks.scriptedDuration = [](int) { return 20; };
     hooks.isRegisteredEffect = [](int) { return true; };
-    hooks.createEffect = [&asked](std::uint32_t, int, const std::array<float, 3>&) -> CEffect* {
+    hooks.createEffect = [&asked](std::uint32_t, int, const std::array<float, 3>&, bool) -> CEffect* {
         ++asked;
         return nullptr;
     };

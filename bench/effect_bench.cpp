@@ -36,6 +36,12 @@
 // quads queued), then the headless device's scene pass, against queueing the same 6,000 quads
 // with their vertices already made, straight through the renderer, and the same scene pass.
 // Goal: at most 3 times the reference and under 2 ms, this thread's CPU time.
+//
+// ClipScene*: 300 live clip effects (an 8-layer clip of 30 keys a layer, endless) within 100
+// units of the player plus 100 hat effects on 100 actors; one frame is the manager's logic
+// step, its drawing and the scene drawing. The reference is the same frame without effects.
+// ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
+// the 100 hat effects alone, whose steps ask the data scripts for their head offsets.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
@@ -43,6 +49,8 @@
 #include "actor/gameactor.h"
 #include "benchactorhost.h"
 #include "characterbenchscene.h"
+#include "effect/effectmemorymgr.h"
+#include "effect/effectmgr.h"
 #include "effect/effectprim.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
@@ -52,16 +60,22 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "support/headlessrenderer.h"
+#include "support/mainluascope.h"
 #include "support/strwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
+#include "world/view.h"
 #include "world/world.h"
+#include "world/worldobjectfactory.h"
+
+#include "effect/support/fakeeffecthost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,7 +166,7 @@ void RunPairedFrames(benchmark::State& state, const std::function<bool(bool)>& f
         state.SetIterationTime(withEffects / 1000.0);
     }
     if (!succeeded) {
-        state.SkipWithError("a primitive outlived its step");
+        state.SkipWithError("the frame did not do its work");
         return;
     }
     state.counters["median_ms"] = bench::Median(ours);
@@ -791,6 +805,205 @@ void ClipPlayback(benchmark::State& state)
         });
 }
 
+// An actor of the clip scene that stands where it is put.
+class SceneActor final : public CGameActor {
+public:
+    SceneActor(std::uint32_t id, std::array<float, 3> position)
+    {
+        m_gid = id;
+        m_pos = position;
+    }
+    bool OnProcess() override { return true; }
+};
+
+constexpr int kSceneClipEffects = 300;
+constexpr int kHatEffects = 100;
+constexpr int kClipLayers = 8;
+constexpr int kClipKeys = 30;
+constexpr std::uint32_t kScenePlayerId = 2000001;
+
+// The scene clip: every layer a run of 30 keys, absolute and delta by turns, over 120 frames.
+StrWriter SceneClip()
+{
+    StrWriter clip;
+    clip.Header(60, 120);
+    for (int layer = 0; layer < kClipLayers; ++layer) {
+        std::vector<SStrKeyFrame> keys;
+        for (int k = 0; k < kClipKeys; ++k) {
+            SStrKeyFrame key;
+            key.frame = k * 4;
+            key.kind = k % 2;
+            key.x = 320 + float(layer * 3);
+            key.y = 240;
+            key.uv[2] = key.uv[3] = 1;
+            key.cornerX[0] = key.cornerX[2] = -20;
+            key.cornerX[1] = key.cornerX[3] = 20;
+            key.cornerY[0] = key.cornerY[1] = -20;
+            key.cornerY[2] = key.cornerY[3] = 20;
+            key.colour[0] = key.colour[1] = key.colour[2] = key.colour[3] = key.kind == 0 ? 200.0f : 0.5f;
+            key.angle = key.kind == 0 ? 0.0f : 4.0f;
+            key.textureAnimMode = 3;
+            key.textureAnimSpeed = 0.5f;
+            keys.push_back(key);
+        }
+        clip.Layer({ "a", "b", "c" }, keys);
+    }
+    return clip;
+}
+
+// The clip scene: its world, camera, hosts, data scripts, pools and manager, with the clip
+// effects and the hat effects made and filed.
+class ClipScene {
+public:
+    ClipScene(bool clips, bool hats)
+    {
+        const std::vector<std::uint8_t> bytes = SceneClip().Build();
+        const std::string text(bytes.begin(), bytes.end());
+        m_root.WriteFile("data/texture/effect/red_cross.str", text);
+        m_root.WriteFile("data/texture/effect/hat.str", text);
+        InstanceCResMgr().RegisterType("str", "texture\\effect\\", PrototypeOf<CEZeffectRes>());
+        g_clientState.m_accountId = std::int32_t(kScenePlayerId);
+        g_clientState.m_isEffectOn = 1;
+        SetWorldObjectFactory(
+            { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> {}); }, {}, {} });
+        m_world.CreatePlayer();
+        m_view.Reset();
+        m_view.SetWorld(&m_world);
+        m_view.Update();
+        m_host.world = &m_world;
+        m_host.view = &m_view;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        m_lua.Run("function GetTableSizeForC(name) return 1 end "
+                  "function GetHatEfResName(i) return 'hat.str' end "
+                  "function GetHatEfPos(i) return 2 end "
+                  "function GetHatEfPosX(i) return 0.5 end "
+                  "function IsIgnoredRidingState(i) return false end "
+                  "function IsAdjustSizeWhenShrinkState(i) return false end "
+                  "function IsAdjustPositionWhenShrinkState(i) return false end "
+                  "function IsRenderBeforeCharacter(i) return false end "
+                  "function IsForceRenderEffect(id) return false end");
+        CEffectMemoryMgr::CreateInstance();
+        m_mgr.RegisterEffects(EffectRegistryRows());
+        g_EffectMgr = &m_mgr;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> offset(-60, 60);
+        for (int i = 0; clips && i < kSceneClipEffects; ++i) {
+            m_mgr.CreateEffect(0, 998, offset(random), 0, offset(random));
+        }
+        for (int i = 0; hats && i < kHatEffects; ++i) {
+            const auto id = std::uint32_t(1000 + i);
+            m_world.AddActor(std::make_unique<SceneActor>(id, std::array<float, 3> { offset(random), 0, offset(random) }));
+            m_mgr.CreateEffect(std::int32_t(id), 1659, 0, 0, 0);
+        }
+    }
+    ~ClipScene()
+    {
+        m_mgr.RemoveAllEffects();
+        g_EffectMgr = nullptr;
+        CEffectMemoryMgr::DestroyInstance();
+        InstanceCResMgr().UnloadAll();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        m_world.ClearObjects();
+        SetWorldObjectFactory({});
+        g_clientState.m_accountId = 0;
+        g_clientState.m_isEffectOn = 0;
+    }
+    ClipScene(const ClipScene&) = delete;
+    ClipScene& operator=(const ClipScene&) = delete;
+
+    bool Live() const { return m_mgr.LiveCount() > 0; }
+    void Step()
+    {
+        m_mgr.ProcessEffects();
+        m_mgr.RenderEffects();
+    }
+
+private:
+    TempInstallRoot m_root;
+    MainLuaScope m_lua;
+    CWorld m_world;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+    CEffectMgr m_mgr;
+};
+
+// The clip scene's frames against empty ones on the headless device.
+void RunClipSceneCpu(benchmark::State& state, bool clips, bool hats, bool optionOn)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        ClipScene scene(clips, hats);
+        g_clientState.m_isEffectOn = optionOn ? 1 : 0;
+        RunPairedFrames(state, [&](bool withEffects) {
+            if (withEffects) {
+                scene.Step();
+            }
+            headless.renderer->DrawScene();
+            return scene.Live();
+        });
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+void ClipSceneCpu(benchmark::State& state)
+{
+    RunClipSceneCpu(state, true, true, true);
+}
+
+void ClipSceneOptionOffCpu(benchmark::State& state)
+{
+    RunClipSceneCpu(state, true, true, false);
+}
+
+void HatEffectsCpu(benchmark::State& state)
+{
+    RunClipSceneCpu(state, false, true, true);
+}
+
+// The same on the OpenGL device, each frame finished before the clock stops.
+void RunClipSceneGl(benchmark::State& state, bool optionOn)
+{
+    bench::RendererScene gl;
+    if (!gl.Ready()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    g_Renderer = &gl.Renderer();
+    {
+        ClipScene scene(true, true);
+        g_clientState.m_isEffectOn = optionOn ? 1 : 0;
+        RunPairedFrames(state, [&](bool withEffects) {
+            gl.Frame([&] {
+                if (withEffects) {
+                    scene.Step();
+                }
+            });
+            return scene.Live();
+        });
+    }
+    g_Renderer = nullptr;
+}
+
+void ClipSceneGl(benchmark::State& state)
+{
+    RunClipSceneGl(state, true);
+}
+
+void ClipSceneOptionOffGl(benchmark::State& state)
+{
+    RunClipSceneGl(state, false);
+}
+
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -800,4 +1013,9 @@ BENCHMARK(FacingQuadFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchm
 BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipPlayback)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipSceneOptionOffCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HatEffectsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipSceneOptionOffGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

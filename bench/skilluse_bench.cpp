@@ -4,6 +4,7 @@
 // targets among 200 actors. Launches and registry effects go to seams that hand back one
 // effect that ignores its messages. The reference is the pump's floor: the same number of
 // ignored packets (0x0187). Goal: within 5 times the floor (a ratio of at least 0.2).
+#include "effect/effect.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "appmode/modemgr.h"
@@ -92,8 +93,9 @@ void SkillUseOverIgnored(benchmark::State& state)
     SetActorStepHooks(steps);
     SGameModeHooks hooks;
     hooks.isRegisteredEffect = [](int) { return true; };
-    hooks.createEffect
-        = [&effect](std::uint32_t, int, const std::array<float, 3>&, std::int32_t) -> CGameObject* { return &effect; };
+    CEffect registryEffect;
+    hooks.createEffect = [&registryEffect](std::uint32_t, int, const std::array<float, 3>&, std::int32_t,
+                             std::int32_t) -> CEffect* { return &registryEffect; };
     SetGameModeHooks(hooks);
     CNullGameHost host;
     CModeMgr modeMgr;

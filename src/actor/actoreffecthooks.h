@@ -28,8 +28,10 @@ struct SActorEffectHooks {
 
     // Registry effects.
     std::function<bool(int effectId)> isRegisteredEffect;
-    // A new registry effect of an id for an owner at a position; null when none was made.
-    std::function<CEffect*(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& position)>
+    // A new registry effect of an id for an owner at a position; null when none was made. With
+    // reuseExisting the owner's effect of that id is handed back when it has one.
+    std::function<CEffect*(
+        std::uint32_t ownerGid, int effectId, const std::array<float, 3>& position, bool reuseExisting)>
         createEffect;
     std::function<void(std::uint32_t ownerGid, int effectId)> removeEffectById;
     std::function<bool(std::uint32_t ownerGid, int effectId)> hasEffect;

@@ -35,7 +35,7 @@ void CDummyEffectLauncher::Start(const float* position, int effectId, std::intpt
     m_visible = 0;
     m_actionStartTime = plat::Ms32();
     const SActorEffectHooks& hooks = ActorEffectHooks();
-    if (hooks.createEffect && hooks.createEffect(0, effectId, m_pos)) {
+    if (hooks.createEffect && hooks.createEffect(0, effectId, m_pos, false)) {
         m_lifetime = 0;
         return;
     }

@@ -54,7 +54,7 @@ void CGameActor::CreateOrLaunchEffect(int effectId)
     const SActorEffectHooks& hooks = ActorEffectHooks();
     if (hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId)) {
         if (hooks.createEffect) {
-            hooks.createEffect(std::uint32_t(m_gid), effectId, m_pos);
+            hooks.createEffect(std::uint32_t(m_gid), effectId, m_pos, false);
         }
         return;
     }

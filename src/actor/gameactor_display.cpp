@@ -79,6 +79,21 @@ int MountedJob(int job, int option, bool withStarPairs)
 
 } // namespace
 
+int CGameActor::GetHeadOffset() const
+{
+    const int job = GetDisplayJob();
+    switch (job) {
+    case 13:
+    case 21:
+    case 4014:
+    case 4022:
+    case 4036:
+    case 4044: return 3;
+    default: break;
+    }
+    return (job >= 4080 && job <= 4095) || (job >= 4109 && job <= 4112) ? 5 : 0;
+}
+
 int CGameActor::GetDisplayJob() const
 {
     const int option = m_option;

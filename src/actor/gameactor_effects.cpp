@@ -41,7 +41,7 @@ void CGameActor::SetHatEffect(int effectId, bool on)
     const int h = HatEffectOf(effectId);
     if (h == -1) {
         if (on && hooks.createEffect) {
-            hooks.createEffect(gid, effectId, m_pos);
+            hooks.createEffect(gid, effectId, m_pos, false);
         } else if (!on && hooks.removeEffectById) {
             hooks.removeEffectById(gid, effectId);
         }
@@ -62,7 +62,7 @@ void CGameActor::SetHatEffect(int effectId, bool on)
     if (!launch) {
         return;
     }
-    if (!hooks.createEffect || !hooks.createEffect(gid, h, m_pos)) {
+    if (!hooks.createEffect || !hooks.createEffect(gid, h, m_pos, false)) {
         LaunchEffect(h);
     }
 }
@@ -108,7 +108,7 @@ void CGameActor::SetSpheres(int kind, int count)
         if (kind < 1 || kind > 5 || !hooks.createEffect) {
             return;
         }
-        CEffect* effect = hooks.createEffect(std::uint32_t(m_gid), kIds[kind - 1], m_pos);
+        CEffect* effect = hooks.createEffect(std::uint32_t(m_gid), kIds[kind - 1], m_pos, false);
         if (effect && hooks.setCount) {
             hooks.setCount(effect, count);
         }
@@ -153,7 +153,7 @@ void CGameActor::UpdateTetraBall(int slot, bool on, std::int32_t value)
             hooks.addTetraBall(effect, slot, element);
         }
     } else if (hooks.createEffect) {
-        CEffect* made = hooks.createEffect(gid, element, m_pos);
+        CEffect* made = hooks.createEffect(gid, element, m_pos, false);
         if (made && hooks.addTetraBall) {
             hooks.addTetraBall(made, slot, element);
         }

@@ -187,7 +187,7 @@ void CGameActor::StartHitEffect(int effectId, const CGameActor* attacker)
     const SActorEffectHooks& hooks = ActorEffectHooks();
     const bool registered = hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId);
     if (registered && hooks.createEffect) {
-        hooks.createEffect(std::uint32_t(m_gid), effectId, m_pos);
+        hooks.createEffect(std::uint32_t(m_gid), effectId, m_pos, false);
         return;
     }
     if (CQenEffectBase* effect = LaunchEffect(effectId)) {
@@ -211,7 +211,7 @@ void CGameActor::StartScatteredSpark()
     std::array<float, 3> at = m_pos;
     at[0] += (quadrant & 2) ? -dx : dx;
     at[2] += (quadrant & 1) ? -dz : dz;
-    CEffect* spark = hooks.createEffect(0, kScatteredSpark, at);
+    CEffect* spark = hooks.createEffect(0, kScatteredSpark, at, false);
     const auto degrees = float(ActorRand() % 360);
     if (spark && hooks.setRotation) {
         hooks.setRotation(spark, degrees);

@@ -531,7 +531,7 @@ void CGameActor::OnSkillOnCell(const SSkillCellRecord& cell)
         }
     };
     auto reg = [&hooks](int effectId, const std::array<float, 3>& point) -> CEffect* {
-        return hooks.createEffect ? hooks.createEffect(0, effectId, point) : nullptr;
+        return hooks.createEffect ? hooks.createEffect(0, effectId, point, false) : nullptr;
     };
     auto aimedScripted = [this, &at](int effectId) {
         if (CQenEffectBase* effect = LaunchEffect(effectId)) {

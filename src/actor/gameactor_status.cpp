@@ -206,7 +206,7 @@ CEffect* CGameActor::RenewRegistryEffect(int effectId, bool on, bool atActor)
     if (!on || !hooks.isRegisteredEffect || !hooks.isRegisteredEffect(effectId) || !hooks.createEffect) {
         return nullptr;
     }
-    return hooks.createEffect(std::uint32_t(m_gid), effectId, atActor ? m_pos : std::array<float, 3> {});
+    return hooks.createEffect(std::uint32_t(m_gid), effectId, atActor ? m_pos : std::array<float, 3> {}, false);
 }
 
 CQenEffectBase* CGameActor::ApplyStatusStep(const SStatusStepView& step, bool on)
@@ -330,7 +330,7 @@ void CGameActor::OnStatusElementEffects(std::intptr_t onValue, std::intptr_t lev
     }
     if (onValue == 1 && level >= 1 && level <= 10 && hooks.createEffect) {
         const int base = g_clientState.m_cmdMinEffect == 1 ? 1466 : 1299;
-        hooks.createEffect(gid, base + int(level), {});
+        hooks.createEffect(gid, base + int(level), {}, false);
     }
 }
 
@@ -346,7 +346,7 @@ void CGameActor::OnStatusRunningEffect(int effectId, bool on, const char* wave)
         return;
     }
     if (hooks.createEffect) {
-        hooks.createEffect(gid, effectId, {});
+        hooks.createEffect(gid, effectId, {}, false);
     }
     if (wave) {
         PlayEventSound(wave);
@@ -376,7 +376,7 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
     const auto gid = std::uint32_t(m_gid);
     auto registered = [&hooks](int effectId) { return hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId); };
     auto create = [&hooks](std::uint32_t owner, int effectId, const std::array<float, 3>& at) -> CEffect* {
-        return hooks.createEffect ? hooks.createEffect(owner, effectId, at) : nullptr;
+        return hooks.createEffect ? hooks.createEffect(owner, effectId, at, false) : nullptr;
     };
     switch (status) {
     case 29:

@@ -116,7 +116,7 @@ void CItem::SetUp(const SItemAppearRecord& record)
 void CItem::StartDropEffect(int effectId, std::int32_t ownerId, const std::array<float, 3>& point)
 {
     const SActorEffectHooks& hooks = ActorEffectHooks();
-    if (hooks.createEffect && hooks.createEffect(std::uint32_t(ownerId), effectId, point)) {
+    if (hooks.createEffect && hooks.createEffect(std::uint32_t(ownerId), effectId, point, false)) {
         return;
     }
     if (CQenEffectBase* effect = LaunchEffect(effectId)) {

@@ -216,7 +216,7 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
     const SActorEffectHooks& hooks = ActorEffectHooks();
     const auto owner = std::uint32_t(m_gid);
     const auto create = [&](int effectId) -> CEffect* {
-        return hooks.createEffect ? hooks.createEffect(owner, effectId, m_pos) : nullptr;
+        return hooks.createEffect ? hooks.createEffect(owner, effectId, m_pos, false) : nullptr;
     };
     const auto registered
         = [&](int effectId) { return hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId); };

@@ -353,13 +353,14 @@ void CSkill::SetUpKind(const SGroundSkillSetup& setup)
     }
 }
 
-bool CSkill::CreateRegistryEffect(std::uint32_t owner, int effectId, const std::array<float, 3>& at, int parameter)
+bool CSkill::CreateRegistryEffect(
+    std::uint32_t owner, int effectId, const std::array<float, 3>& at, int parameter, bool reuseExisting)
 {
     const SActorEffectHooks& hooks = ActorEffectHooks();
     if (parameter != -1) {
         return hooks.createEffectWithParam && hooks.createEffectWithParam(owner, effectId, at, parameter) != nullptr;
     }
-    return hooks.createEffect && hooks.createEffect(owner, effectId, at) != nullptr;
+    return hooks.createEffect && hooks.createEffect(owner, effectId, at, reuseExisting) != nullptr;
 }
 
 void CSkill::CopyCreator(std::uint32_t creatorId)

@@ -85,7 +85,8 @@ private:
     void StartEffect145Once();
     // A registry effect for an owner at a point, with a parameter (-1: none); false when none
     // was made.
-    bool CreateRegistryEffect(std::uint32_t owner, int effectId, const std::array<float, 3>& at, int parameter = -1);
+    bool CreateRegistryEffect(std::uint32_t owner, int effectId, const std::array<float, 3>& at, int parameter = -1,
+        bool reuseExisting = false);
     void StepRepeating(int kind);
     void StepKept(int kind);
     void StepRegistry(int kind);

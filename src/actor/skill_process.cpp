@@ -277,7 +277,8 @@ void CSkill::StepGrid(int effectId)
 {
     const SActorEffectHooks& hooks = ActorEffectHooks();
     if (hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId)) {
-        CreateRegistryEffect(std::uint32_t(m_gid), effectId, m_pos);
+        // Made on every step: the manager hands back the grid's effect once it exists.
+        CreateRegistryEffect(std::uint32_t(m_gid), effectId, m_pos, -1, true);
     }
     const std::int64_t duration = Duration(effectId);
     if (!PeriodDue(duration - 20)) {

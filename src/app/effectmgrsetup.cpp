@@ -5,6 +5,7 @@
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
+#include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "world/worldeffecthooks.h"
 
@@ -24,10 +25,11 @@ bool IsRegistered(int effectId)
     return g_EffectMgr && g_EffectMgr->IsRegisteredEffect(effectId);
 }
 
-CEffect* Create(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& at, int param)
+CEffect* Create(std::uint32_t ownerGid, int effectId, const std::array<float, 3>& at, int param, bool reuse = false)
 {
-    return g_EffectMgr ? g_EffectMgr->CreateEffect(std::int32_t(ownerGid), effectId, at[0], at[1], at[2], 0, param)
-                       : nullptr;
+    return g_EffectMgr
+        ? g_EffectMgr->CreateEffect(std::int32_t(ownerGid), effectId, at[0], at[1], at[2], 0, param, reuse)
+        : nullptr;
 }
 
 SWorldEffectHooks MakeWorldHooks()
@@ -35,6 +37,7 @@ SWorldEffectHooks MakeWorldHooks()
     SWorldEffectHooks hooks;
     hooks.isRegisteredEffect = IsRegistered;
     hooks.createEffect = [](int effectId, const std::array<float, 3>& at) { Create(0, effectId, at, -1); };
+    hooks.loadEffectTool = [] { g_EffectMgr->LoadEffectTool(); };
     hooks.removeAllEffects = [] { g_EffectMgr->RemoveAllEffects(); };
     hooks.renderEffects = [](const CMatrix&) { g_EffectMgr->RenderEffects(); };
     return hooks;
@@ -45,10 +48,12 @@ void InstallActorHooks()
 {
     SActorEffectHooks hooks = ActorEffectHooks();
     hooks.isRegisteredEffect = IsRegistered;
-    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at) {
-        return Create(owner, effectId, at, -1);
+    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at, bool reuse) {
+        return Create(owner, effectId, at, -1, reuse);
     };
-    hooks.createEffectWithParam = Create;
+    hooks.createEffectWithParam = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at, int param) {
+        return Create(owner, effectId, at, param);
+    };
     hooks.removeEffectById
         = [](std::uint32_t owner, int effectId) { g_EffectMgr->RemoveEffectById(std::int32_t(owner), effectId); };
     hooks.hasEffect
@@ -110,7 +115,53 @@ UIRenderTargetWnd::SEffectHooks MakeWindowHooks()
     return hooks;
 }
 
+// The position of an owner, for an effect that follows it from its first step on.
+std::array<float, 3> OwnerPosition(std::uint32_t ownerId)
+{
+    const CGameObject* owner = ownerId != 0 ? GetActorById(std::int32_t(ownerId)) : nullptr;
+    return owner ? owner->Position() : std::array<float, 3> {};
+}
+
 } // namespace
+
+void SetEffectModeHooks(SGameModeHooks& hooks)
+{
+    hooks.isRegisteredEffect = IsRegistered;
+    hooks.createEffect = [](std::uint32_t owner, int effectId, const std::array<float, 3>& at, std::int32_t targetId,
+                             std::int32_t parameter) -> CEffect* {
+        return g_EffectMgr
+            ? g_EffectMgr->CreateEffect(std::int32_t(owner), effectId, at[0], at[1], at[2], targetId, parameter)
+            : nullptr;
+    };
+    hooks.findEffect = [](std::uint32_t owner, int effectId) {
+        return g_EffectMgr ? g_EffectMgr->FindEffect(std::int32_t(owner), effectId) : nullptr;
+    };
+    hooks.createRegistryEffect
+        = [](std::uint32_t owner, int effectId) { Create(owner, effectId, OwnerPosition(owner), -1); };
+    hooks.removeRegistryEffect = [](std::uint32_t owner, int effectId) {
+        if (g_EffectMgr) {
+            g_EffectMgr->RemoveEffectById(std::int32_t(owner), effectId);
+        }
+    };
+    hooks.setEffectLevel = [](CEffect& effect, std::int32_t level) { effect.m_level = level; };
+    // Running the set-up again restarts a running effect.
+    hooks.restartEffect = [](CEffect& effect) { effect.Init(); };
+    hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
+    hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
+}
+
+void ClearEffectModeHooks(SGameModeHooks& hooks)
+{
+    hooks.isRegisteredEffect = nullptr;
+    hooks.createEffect = nullptr;
+    hooks.findEffect = nullptr;
+    hooks.createRegistryEffect = nullptr;
+    hooks.removeRegistryEffect = nullptr;
+    hooks.setEffectLevel = nullptr;
+    hooks.restartEffect = nullptr;
+    hooks.setEffectLifeTime = nullptr;
+    hooks.setEffectStartDelay = nullptr;
+}
 
 bool CreateEffectMgr()
 {

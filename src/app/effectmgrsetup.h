@@ -5,3 +5,9 @@
 // made. DestroyEffectMgr unlinks it and destroys it.
 bool CreateEffectMgr();
 void DestroyEffectMgr();
+
+struct SGameModeHooks;
+// The game mode's registry-effect members, set when the game mode is installed and cleared
+// when it is removed; the other members keep what their owners set.
+void SetEffectModeHooks(SGameModeHooks& hooks);
+void ClearEffectModeHooks(SGameModeHooks& hooks);

@@ -4,6 +4,7 @@
 #include "appmode/mode.h"
 #include "appmode/modemgr.h"
 #include "appmode/showrankingscheduler.h"
+#include "effect/effecttool.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/mannerwords.h"
@@ -72,6 +73,7 @@ CGameDataServices::CGameDataServices()
 {
     RegisterClientStateLuaFunctions();
     SetMainLuaFunction("AddEntryQueue", &LuaAddEntryQueue);
+    RegisterEffectToolLuaFunctions();
     InstallMainLuaFunctions();
     SetHooks(true);
 }

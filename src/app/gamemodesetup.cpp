@@ -14,6 +14,7 @@
 #include "actor/gameactor.h"
 #include "actor/graffiskill.h"
 #include "actor/grannycorpse3d.h"
+#include "actor/groundscope.h"
 #include "actor/mandraattackeffect.h"
 #include "actor/msgeffect.h"
 #include "actor/pc.h"
@@ -21,6 +22,7 @@
 #include "actor/qeneffectbase.h"
 #include "actor/skill.h"
 #include "actor/soundmaker.h"
+#include "app/effectmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "effect/primenvadapter.h"
 #include "effect/scriptedeffecthooks.h"
@@ -38,9 +40,9 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uinormalmb.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
-#include "windows/uinormalmb.h"
 #include "world/worldobjectfactory.h"
 
 #include <memory>
@@ -179,6 +181,19 @@ void InstallGameMode(UIWindowMgr& windows)
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = &UINormalMB::ShowConfirmation;
+    SetEffectModeHooks(modeHooks);
+    // The handlers' number travels with the launcher unchanged.
+    modeHooks.launchDummyEffect = [](const std::array<float, 3>& position, int effectId, int lifeMs) {
+        if (IActorHost* host = ActorHost()) {
+            host->LaunchDummyEffect(position, effectId, lifeMs, 0);
+        }
+    };
+    modeHooks.launchArrowEffect = [](const std::array<float, 3>& from, const std::array<float, 3>& to, float speed) {
+        if (CGameMode* mode = CurrentGameMode()) {
+            mode->LaunchArrowEffect(from, to, speed);
+        }
+    };
+    modeHooks.createGroundScope = []() -> std::unique_ptr<CGameObject> { return std::make_unique<CGroundScope>(); };
     g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
     modeHooks.partyBooking = g_partyBookingData.get();
     SetGameModeHooks(std::move(modeHooks));
@@ -215,6 +230,10 @@ void UninstallGameMode()
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = nullptr;
+    ClearEffectModeHooks(modeHooks);
+    modeHooks.launchDummyEffect = nullptr;
+    modeHooks.launchArrowEffect = nullptr;
+    modeHooks.createGroundScope = nullptr;
     modeHooks.partyBooking = nullptr;
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();

@@ -12,6 +12,7 @@
 #include "contents/clientworkpools.h"
 #include "contents/curlmgr.h"
 #include "contents/whisperblockmgr.h"
+#include "effect/effectmemorymgr.h"
 #include "gamedata/championmonstermgr.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildmgr.h"
@@ -87,6 +88,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CReassemblyPacketMgr::CreateInstance()", &CReassemblyPacketMgr::CreateInstance,
         &CReassemblyPacketMgr::DestroyInstance },
     { "CEffectMgr::CreateInstance()", &CreateEffectMgr, &DestroyEffectMgr },
+    { "CEffectMemoryMgr::CreateInstance()", &CEffectMemoryMgr::CreateInstance, &CEffectMemoryMgr::DestroyInstance },
     // The replay recorder and player (with its file list) follow the packet reassembly.
     { "CReplayMgr::CreateInstance()", &CreateReplayMgr, &DestroyReplayMgr },
     { "CEntryQueueMgr::CreateInstance()", &CreateEntryQueueMgr, &DestroyEntryQueueMgr },
@@ -136,7 +138,9 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CTimeScheduler::DestroyInstance,
     &DestroyEntryQueueMgr,
     &DestroyReplayMgr,
+    // Effects still alive give their particles back to the pools, so the pools go last.
     &DestroyEffectMgr,
+    &CEffectMemoryMgr::DestroyInstance,
     &CReassemblyPacketMgr::DestroyInstance,
     &CConfigMgr::DestroyInstance,
 };

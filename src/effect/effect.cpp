@@ -94,6 +94,9 @@ void CEffect::SetAlpha(float)
 void CEffect::SetParam22(float, float, float, bool, int)
 {
 }
+void CEffect::ApplyToolParam(std::string_view, int, std::span<const double>, std::string_view)
+{
+}
 void CEffect::SkipHiddenFrame()
 {
 }

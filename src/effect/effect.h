@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     virtual void SetScale(float scale);
     virtual void SetAlpha(float alpha);
     virtual void SetParam22(float a, float b, float c, bool flag, int value);
+    // A numbered parameter of the map's effect-tool script for the classes the emitter and
+    // paw functions reach (function: the native's name); values are the Lua numbers after the
+    // number, text the first of them as text. The base ignores it.
+    virtual void ApplyToolParam(std::string_view function, int number, std::span<const double> values,
+        std::string_view text);
     // Called instead of Render in a frame where the effect is hidden by the display option or
     // its owner's visibility (not by distance): classes whose animations advance only while
     // drawn move them on here, so play-once effects still end on time.

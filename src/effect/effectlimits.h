@@ -32,3 +32,7 @@ constexpr int kScriptedDuration1059 = 350;
 constexpr int kScriptedEffectIdCount = 1658;
 // Layers a scripted effect keeps playback state for; a clip holds at most 60.
 constexpr int kStrLayerSlots = 128;
+
+// Hat-effect ids the registry files from the data scripts' table size: ids past 60000 could
+// never be created.
+constexpr int kMaxHatEffects = 58342;

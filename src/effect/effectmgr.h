@@ -73,6 +73,11 @@ public:
     // Releases and deletes the queued effects.
     void FlushDeleteList();
 
+    // Runs the map's effect-tool script over the steered effects the map placed: loads it
+    // once, then calls the readers of its data version. Nothing without steered effects, a
+    // game mode, a main Lua state or a safe map name.
+    void LoadEffectTool();
+
     // The level aura of an actor: the old one goes, and with show a new one (id 200) is made.
     void CreateLevel99Aura(CGameActor* actor, bool show, int suppress);
 
@@ -102,8 +107,12 @@ private:
     std::uint64_t m_step = 0;
 };
 
-// The registry of the program: every effect id with the class that plays it.
+// The registry of the program: every effect id with the class that plays it, the hat-effect
+// ids included.
 std::vector<SEffectRegistryRow> EffectRegistryRows();
+// The number of hat-effect ids: the data scripts' "hatEffectTable" size, limited to
+// 0..kMaxHatEffects; 0 when the scripts cannot answer.
+int HatEffectCount();
 
 // A manager of user-interface customisations that holds nothing yet.
 class CCustomUIManager {

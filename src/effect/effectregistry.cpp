@@ -1,6 +1,58 @@
+#include "effect/effectidrange.h"
+#include "effect/effectlimits.h"
 #include "effect/effectmgr.h"
+#include "effect/ez2streffect.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <class T> std::unique_ptr<CEffect> Make()
+{
+    return std::unique_ptr<CEffect>(new (std::nothrow) T());
+}
+
+// The fixed ids of the clip effect.
+constexpr SEffectIdRange kClipIds[] = { { 141, 141 }, { 204, 211 }, { 992, 999 }, { 1001, 1001 }, { 1008, 1012 },
+    { 1034, 1036 }, { 1061, 1064 }, { 1066, 1068 }, { 1074, 1079 }, { 1083, 1087 }, { 1089, 1092 }, { 1094, 1095 },
+    { 1098, 1098 }, { 1101, 1103 }, { 1105, 1105 }, { 1107, 1109 }, { 1116, 1116 }, { 1119, 1119 }, { 1121, 1121 },
+    { 1123, 1124 }, { 1126, 1127 }, { 1129, 1129 }, { 1133, 1134 }, { 1136, 1139 }, { 1141, 1142 }, { 1161, 1163 },
+    { 1218, 1221 }, { 1228, 1230 }, { 1238, 1239 }, { 1243, 1255 }, { 1258, 1261 }, { 1266, 1275 }, { 1277, 1285 },
+    { 1287, 1290 }, { 1293, 1323 }, { 1347, 1356 }, { 1358, 1376 }, { 1378, 1391 }, { 1400, 1408 }, { 1410, 1417 },
+    { 1421, 1423 }, { 1428, 1447 }, { 1450, 1464 }, { 1466, 1524 }, { 1526, 1530 }, { 1532, 1544 }, { 1570, 1574 },
+    { 1576, 1583 }, { 1585, 1593 }, { 1595, 1599 }, { 1607, 1609 }, { 1611, 1616 }, { 1620, 1654 } };
+
+void AddRange(std::vector<SEffectRegistryRow>& rows, SEffectIdRange range, EffectFactory create)
+{
+    for (int id = range.first; id <= range.last; ++id) {
+        rows.push_back({ id, create });
+    }
+}
+
+} // namespace
+
+int HatEffectCount()
+{
+    int count = 0;
+    CLuaBridge* lua = MainLuaBridge();
+    if (!lua || !lua->Call("GetTableSizeForC", "s>d", "hatEffectTable", &count)) {
+        return 0;
+    }
+    return std::clamp(count, 0, kMaxHatEffects);
+}
 
 std::vector<SEffectRegistryRow> EffectRegistryRows()
 {
-    return {};
+    std::vector<SEffectRegistryRow> rows;
+    for (const SEffectIdRange& range : kClipIds) {
+        AddRange(rows, range, &Make<CEZ2STREffect>);
+    }
+    const int hats = HatEffectCount();
+    if (hats > 0) {
+        AddRange(rows, { CEZ2STREffect::kHatIdBase + 1, CEZ2STREffect::kHatIdBase + hats }, &Make<CEZ2STREffect>);
+    }
+    return rows;
 }

@@ -6,6 +6,7 @@
 #include "3dlib/texture.h"
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
+#include "effect/strplayback.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
 #include "world/view.h"
@@ -25,70 +26,6 @@ int LayerCount(const SStrFile& clip)
     return std::min(int(clip.layers.size()), kStrLayerSlots);
 }
 
-// The low byte of a clip colour channel; a value that is not a number or out of range is 0.
-std::uint32_t ColourByte(float value)
-{
-    return std::uint32_t(TruncToInt32(value).value_or(0)) & 0xFFu;
-}
-
-// The texture frame after one morph step of anitypes 2 to 5 over `count` textures; d is the
-// clip frames since the key. With fewer than two textures the looping kinds stay on frame 0.
-float NextTextureFrame(const SStrKeyFrame& key, float frame, int count, std::int64_t d)
-{
-    const float delay = key.textureAnimSpeed;
-    switch (key.textureAnimMode) {
-    case 1: return frame + key.textureIndex;
-    case 2: {
-        const float next = frame + delay;
-        return next >= float(count) ? float(count - 1) : next;
-    }
-    case 3: {
-        if (count <= 1) {
-            return 0;
-        }
-        const float next = frame + delay;
-        return next >= float(count) ? std::fmod(next, float(count)) : next;
-    }
-    case 4: {
-        if (count <= 1) {
-            return 0;
-        }
-        float next = frame - delay;
-        if (next < 0) {
-            next = std::fmod(next, float(count));
-            if (next < 0) {
-                next += float(count);
-            }
-        }
-        return next;
-    }
-    case 5: {
-        if (count <= 1) {
-            return 0;
-        }
-        const std::int64_t e = TruncToInt32(double(d) * double(delay) + double(frame)).value_or(0);
-        const std::int64_t f = count - 1;
-        const std::int64_t q = e / f;
-        return float(q % 2 != 0 ? (q + 1) * f - e : e - q * f);
-    }
-    default: return frame;
-    }
-}
-
-void AddMorph(SStrLayerState& state, const SStrKeyFrame& key)
-{
-    state.x += key.x;
-    state.y += key.y;
-    for (int i = 0; i < 4; ++i) {
-        state.uv[i] += key.uv[i];
-        state.uv2[i] += key.uv2[i];
-        state.cornerX[i] += key.cornerX[i];
-        state.cornerY[i] += key.cornerY[i];
-        state.colour[i] += key.colour[i];
-    }
-    state.angle += key.angle;
-}
-
 } // namespace
 
 void CQenEffect::RestartStrLayer()
@@ -104,9 +41,7 @@ void CQenEffect::RestartStrLayer()
 
 int CQenEffect::LayersToFinish(const SStrFile& clip)
 {
-    // A first layer without keys never finishes; the clip does not wait for it.
-    const int count = int(clip.layers.size());
-    return !clip.layers.empty() && clip.layers[0].keyFrames.empty() ? count - 1 : count;
+    return StrLayersToFinish(clip);
 }
 
 bool CQenEffect::StepStrLayer(float dx, float dy, float)
@@ -138,37 +73,8 @@ bool CQenEffect::StepStrLayer(float dx, float dy, float)
 void CQenEffect::StepLayer(int layer)
 {
     const std::size_t slot = std::size_t(layer);
-    const SStrLayer& data = m_strClip->layers[slot];
-    const std::vector<SStrKeyFrame>& keys = data.keyFrames;
-    const int keyCount = int(keys.size());
-    int& index = m_layerKey[slot];
-    m_layerShown[slot] = 0;
-    if (keyCount == 0 || index < 0 || index >= keyCount) {
-        return;
-    }
-    const SStrKeyFrame* key = &keys[std::size_t(index)];
-    const std::int64_t d = std::int64_t(m_frameCount) - key->frame;
-    if (d < 0) {
-        return;
-    }
-    if (d > 0 && index + 1 < keyCount && keys[std::size_t(index + 1)].frame == m_frameCount) {
-        key = &keys[std::size_t(index + 1)];
-        index = index + 1 >= keyCount - 1 ? -1 : index + 1;
-        if (index == -1) {
-            ++m_strLayersDone;
-        }
-    }
-    SStrLayerState& state = m_layerState[slot];
-    if (key->kind == 0) {
-        state = *key;
-        if (index != -1 && index + 1 < keyCount && keys[std::size_t(index + 1)].frame == key->frame) {
-            ++index;
-        }
-    } else {
-        AddMorph(state, *key);
-        state.textureIndex = NextTextureFrame(*key, state.textureIndex, int(data.textureNames.size()), d);
-    }
-    m_layerShown[slot] = 1;
+    m_layerShown[slot] = StrStepLayer(
+        m_strClip->layers[slot], m_frameCount, m_layerKey[slot], m_layerState[slot], m_strLayersDone) ? 1 : 0;
 }
 
 void CQenEffect::Render(const CMatrix& viewMatrix)
@@ -242,8 +148,8 @@ void CQenEffect::DrawLayer(const SMasterOnScreen& master, int layer, const SStrL
     const float c = float(std::cos(radians));
     const float s = float(std::sin(radians));
     const bool mirrored = CClientState::IsSpecialServerMode();
-    const std::uint32_t colour = ColourByte(state.colour[3]) << 24 | ColourByte(state.colour[0]) << 16
-        | ColourByte(state.colour[1]) << 8 | ColourByte(state.colour[2]);
+    const std::uint32_t colour = StrColourByte(state.colour[3]) << 24 | StrColourByte(state.colour[0]) << 16
+        | StrColourByte(state.colour[1]) << 8 | StrColourByte(state.colour[2]);
     for (std::size_t i = 0; i < 4; ++i) {
         const float xr = xs[i] * c - ys[i] * s;
         const float yr = ys[i] * c + xs[i] * s;

@@ -31,6 +31,7 @@
 #include <vector>
 
 class CGameActor;
+class CEffect;
 class CGameObject;
 class CRenderObject;
 class UIWindow;
@@ -1858,7 +1859,7 @@ private:
     void PlaySkillWave(const char* wave, const std::array<float, 3>& offset);
     // A registry effect of the effect manager (null when none was made), owned by `ownerId`
     // (0: none), aimed at `targetId` (-1: none), with a parameter (-1: none) and a start delay.
-    CGameObject* CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
+    CEffect* CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
         std::int32_t targetId, std::int32_t parameter, int delayMs);
     // Whether the actor's display job is a monster's.
     static bool IsMonsterUser(const CGameActor& actor);

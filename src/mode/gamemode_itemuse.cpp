@@ -60,7 +60,7 @@ void CGameMode::StartItemUseEffect(CGameActor& actor, int effectId)
     const SGameModeHooks& hooks = GameModeHooks();
     if (hooks.isRegisteredEffect && hooks.isRegisteredEffect(effectId)) {
         if (hooks.createEffect) {
-            hooks.createEffect(static_cast<std::uint32_t>(actor.m_gid), effectId, {}, -1);
+            hooks.createEffect(static_cast<std::uint32_t>(actor.m_gid), effectId, {}, -1, -1);
         }
         return;
     }

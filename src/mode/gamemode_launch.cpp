@@ -68,12 +68,12 @@ bool CGameMode::LaunchEffectOnActor(int effectId, CGameActor* source, CGameActor
             return false;
         }
         const auto ownerId = static_cast<std::uint32_t>(source->m_gid);
-        CGameObject* effect = hooks.createEffect(ownerId, effectId, source->m_pos, target->m_gid);
+        CEffect* effect = hooks.createEffect(ownerId, effectId, source->m_pos, target->m_gid, -1);
         if (effect && extra != -1 && hooks.setEffectLevel) {
             hooks.setEffectLevel(*effect, extra);
         }
         if (effectId == kPairedEffect) {
-            hooks.createEffect(ownerId, kPairedSecondEffect, source->m_pos, target->m_gid);
+            hooks.createEffect(ownerId, kPairedSecondEffect, source->m_pos, target->m_gid, -1);
         }
         return effect != nullptr;
     }

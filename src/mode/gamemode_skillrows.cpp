@@ -153,16 +153,13 @@ void CGameMode::PlaySkillWave(const char* wave, const std::array<float, 3>& offs
     playSkillWave(SWaveRequest { wave, offset[0], offset[1], offset[2] });
 }
 
-CGameObject* CGameMode::CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
+CEffect* CGameMode::CreateSkillEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
     std::int32_t targetId, std::int32_t parameter, int delayMs)
 {
     const SGameModeHooks& hooks = GameModeHooks();
-    CGameObject* effect = hooks.createEffect ? hooks.createEffect(ownerId, effectId, position, targetId) : nullptr;
+    CEffect* effect = hooks.createEffect ? hooks.createEffect(ownerId, effectId, position, targetId, parameter) : nullptr;
     if (!effect) {
         return nullptr;
-    }
-    if (parameter != -1 && hooks.setEffectLevel) {
-        hooks.setEffectLevel(*effect, parameter);
     }
     if (delayMs > 0 && hooks.setEffectStartDelay) {
         hooks.setEffectStartDelay(*effect, delayMs);
@@ -257,7 +254,8 @@ bool CGameMode::RunSkillStep(const SSkillRunStep& step, SSkillUseContext& use)
             break;
         }
         const int effectId = step.flagId != 0 && RowEffectStyleFlag() ? step.flagId : step.id;
-        use.lastEffect = CreateSkillEffect(on ? on->ServerId() : 0, effectId, position,
+        // A registry effect takes its target when it is made; it is no world object to aim.
+        CreateSkillEffect(on ? on->ServerId() : 0, effectId, position,
             step.targetsTarget ? std::int32_t(use.target->m_gid) : -1, step.hasLevel ? RowStepValue(step, use) : -1,
             step.value);
         break;

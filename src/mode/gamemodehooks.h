@@ -10,6 +10,7 @@
 
 class IEntryQueuePackets;
 class IPartyBookingData;
+class CEffect;
 class CGameObject;
 struct SEmitterSettings;
 struct SMsTimer;
@@ -30,26 +31,27 @@ struct SGameModeHooks {
     // does not exist.
     std::function<std::uint32_t()> openOtherShopOwner;
     // The effect manager's effects by owner's server id (0: none), at a position, aimed at a
-    // target id (-1: none); restarting one and giving it a lifetime. Unset: the manager knows,
-    // makes and finds no effect.
+    // target id (-1: none), with the creation parameter the effect reads in its set-up (-1:
+    // none); restarting one (its set-up runs again) and giving it a lifetime. A returned effect
+    // is valid until the end of the frame. Unset: the manager knows, makes and finds no effect.
     std::function<bool(int effectId)> isRegisteredEffect;
-    std::function<CGameObject*(
-        std::uint32_t ownerId, int effectId, const std::array<float, 3>& position, std::int32_t targetId)>
+    std::function<CEffect*(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position,
+        std::int32_t targetId, std::int32_t parameter)>
         createEffect;
-    std::function<CGameObject*(std::uint32_t ownerId, int effectId)> findEffect;
+    std::function<CEffect*(std::uint32_t ownerId, int effectId)> findEffect;
     // Stores a level (a variant the effect reads) in an effect made by createEffect.
-    std::function<void(CGameObject& effect, std::int32_t level)> setEffectLevel;
-    std::function<void(CGameObject& effect)> restartEffect;
-    std::function<void(CGameObject& effect, float lifeMs)> setEffectLifeTime;
+    std::function<void(CEffect& effect, std::int32_t level)> setEffectLevel;
+    std::function<void(CEffect& effect)> restartEffect;
+    std::function<void(CEffect& effect, float lifeMs)> setEffectLifeTime;
     // The sphere count of an effect made by createEffect, which then starts over with it; the
     // emitter settings of the smoke under effect 1021. Unset: the effect keeps its own.
-    std::function<void(CGameObject& effect, std::int16_t count)> setEffectCount;
-    std::function<void(CGameObject& effect, const SEmitterSettings& settings)> setSmokeEmitter;
+    std::function<void(CEffect& effect, std::int16_t count)> setEffectCount;
+    std::function<void(CEffect& effect, const SEmitterSettings& settings)> setSmokeEmitter;
     // A warning area (effect 1114) made by createEffect: one flat plane at a world point, and
     // the span after which the whole area ends. Unset: the area shows no plane and keeps its
     // own end.
-    std::function<void(CGameObject& effect, const std::array<float, 3>& position)> addWarningPlane;
-    std::function<void(CGameObject& effect, const SMsTimer& life)> setWarningEnd;
+    std::function<void(CEffect& effect, const std::array<float, 3>& position)> addWarningPlane;
+    std::function<void(CEffect& effect, const SMsTimer& life)> setWarningEnd;
     // A new ground marker of a cast aimed at a cell. Unset: no marker is made.
     std::function<std::unique_ptr<CGameObject>()> createGroundScope;
     // The entry-queue manager that takes the queue replies (borrowed; it outlives the game
@@ -62,7 +64,7 @@ struct SGameModeHooks {
     // Skill-use presentation: the start delay of an effect the effect manager made, and an
     // arrow that flies from one point to another at a speed. Unset: effects start at once, and
     // no arrow flies.
-    std::function<void(CGameObject& effect, int delayMs)> setEffectStartDelay;
+    std::function<void(CEffect& effect, int delayMs)> setEffectStartDelay;
     std::function<void(const std::array<float, 3>& from, const std::array<float, 3>& to, float speed)>
         launchArrowEffect;
 

@@ -74,7 +74,7 @@ void CGameMode::OnRecvAchievementUpdate(std::int32_t totalScore, std::int16_t le
         ShowAchievementBalloon(FormatMsg(kAchievedMsg, AchievementTitle(id)));
         const SGameModeHooks& hooks = GameModeHooks();
         if (hooks.createEffect) {
-            hooks.createEffect(static_cast<std::uint32_t>(g_clientState.m_accountId), kAchievedEffect, {}, -1);
+            hooks.createEffect(static_cast<std::uint32_t>(g_clientState.m_accountId), kAchievedEffect, {}, -1, -1);
         }
         if (m_host.HasWindow(kMenuIconWnd)) {
             m_host.SendWindowMsg(kMenuIconWnd, kAchievedMenuMsg, kAchievedMenuValue1, kAchievedMenuValue2, 1);

@@ -123,7 +123,7 @@ void RemoveRegistryEffects(std::uint32_t ownerId, int effectId)
     }
 }
 
-void SetSphereCount(CGameObject& effect, std::int16_t count)
+void SetSphereCount(CEffect& effect, std::int16_t count)
 {
     if (const auto& setCount = GameModeHooks().setEffectCount) {
         setCount(effect, count);
@@ -191,7 +191,7 @@ std::span<const SGamePacketRow> ActorEffectPacketRows()
 void CGameMode::CreateOrLaunchActorEffect(CGameActor& actor, int effectId)
 {
     const SGameModeHooks& hooks = GameModeHooks();
-    if (hooks.createEffect && hooks.createEffect(static_cast<std::uint32_t>(actor.m_gid), effectId, actor.m_pos, -1)) {
+    if (hooks.createEffect && hooks.createEffect(static_cast<std::uint32_t>(actor.m_gid), effectId, actor.m_pos, -1, -1)) {
         return;
     }
     LaunchActorEffect(actor, effectId);
@@ -228,7 +228,7 @@ void CGameMode::OnRecvActorEffect(std::uint32_t actorId, std::uint32_t effectId)
     const SGameModeHooks& hooks = GameModeHooks();
     if (effectId == kSmokedEffect && hooks.createEffect) {
         // The smoke under the effect has no owner, so it stays where the actor stood.
-        if (CGameObject* smoke = hooks.createEffect(0, kSmokeEmitterEffect, actor->m_pos, -1)) {
+        if (CEffect* smoke = hooks.createEffect(0, kSmokeEmitterEffect, actor->m_pos, -1, -1)) {
             if (hooks.setSmokeEmitter) {
                 hooks.setSmokeEmitter(*smoke, kSmokeEmitter);
             }
@@ -361,9 +361,9 @@ void CGameMode::OnRecvSpheresEx(std::uint32_t actorId, std::int16_t count)
         LaunchCounted(*actor, sphere, count);
         return;
     }
-    CGameObject* effect = sphere == 1225 && hooks.findEffect ? hooks.findEffect(ownerId, sphere) : nullptr;
+    CEffect* effect = sphere == 1225 && hooks.findEffect ? hooks.findEffect(ownerId, sphere) : nullptr;
     if (!effect && hooks.createEffect) {
-        effect = hooks.createEffect(ownerId, sphere, sphere == 1225 ? std::array<float, 3> {} : actor->m_pos, -1);
+        effect = hooks.createEffect(ownerId, sphere, sphere == 1225 ? std::array<float, 3> {} : actor->m_pos, -1, -1);
     }
     if (effect) {
         SetSphereCount(*effect, count);

@@ -76,10 +76,10 @@ bool IsFrozenCast(int skillId)
 
 // An effect of the effect manager (null when none was made), given the casting time as its
 // lifetime when asked.
-CGameObject* CreateEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position, float lifeMs)
+CEffect* CreateEffect(std::uint32_t ownerId, int effectId, const std::array<float, 3>& position, float lifeMs)
 {
     const SGameModeHooks& hooks = GameModeHooks();
-    CGameObject* effect = hooks.createEffect ? hooks.createEffect(ownerId, effectId, position, -1) : nullptr;
+    CEffect* effect = hooks.createEffect ? hooks.createEffect(ownerId, effectId, position, -1, -1) : nullptr;
     if (effect && lifeMs > 0 && hooks.setEffectLifeTime) {
         hooks.setEffectLifeTime(*effect, lifeMs);
     }
@@ -172,7 +172,7 @@ void CGameMode::StartSkillCasting(std::uint32_t casterId, std::uint32_t targetId
     ShowSkillCastingChatLine(casterId, target ? &targetId : nullptr, skillId, quiet);
     if (skillId == kNoWaitSkill && castMs == 0) {
         const SGameModeHooks& hooks = GameModeHooks();
-        CGameObject* running = hooks.findEffect ? hooks.findEffect(casterId, kNoWaitEffect) : nullptr;
+        CEffect* running = hooks.findEffect ? hooks.findEffect(casterId, kNoWaitEffect) : nullptr;
         if (running && hooks.restartEffect) {
             hooks.restartEffect(*running);
         } else if (!running) {

@@ -112,7 +112,7 @@ void CGameMode::OnRecvWarningArea(std::uint32_t actorId, std::uint16_t skillId, 
         return;
     }
     const SGameModeHooks& hooks = GameModeHooks();
-    CGameObject* area = hooks.createEffect ? hooks.createEffect(actorId, kOverheadWarningEffect, {}, -1) : nullptr;
+    CEffect* area = hooks.createEffect ? hooks.createEffect(actorId, kOverheadWarningEffect, {}, -1, -1) : nullptr;
     if (!area) {
         return;
     }

@@ -177,7 +177,7 @@ TEST_F(ActorHitTest, HitEffectsGoToTheRegistryOrTheScriptedEffects)
     std::vector<std::pair<std::uint32_t, int>> registry;
     SActorEffectHooks hooks = ActorEffectHooks();
     hooks.isRegisteredEffect = [](int id) { return id == 500; };
-    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&) -> CEffect* {
+    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&, bool) -> CEffect* {
         registry.emplace_back(owner, id);
         return nullptr;
     };
@@ -202,7 +202,7 @@ TEST_F(ActorHitTest, HitEffectsGoToTheRegistryOrTheScriptedEffects)
 
     // The scattered spark has no owner and a random turn.
     std::vector<float> turns;
-    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&) -> CEffect* {
+    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&, bool) -> CEffect* {
         registry.emplace_back(owner, id);
         return reinterpret_cast<CEffect*>(&registry); // any non-null effect
     };

@@ -27,7 +27,7 @@ protected:
         ActorWorldFixture::SetUp();
         SActorEffectHooks hooks = ActorEffectHooks();
         hooks.isRegisteredEffect = [](int effectId) { return effectId >= 1000 && effectId < 2000; };
-        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&) {
+        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, bool) {
             registry.emplace_back(owner, effectId);
             return nullptr;
         };

@@ -25,7 +25,7 @@ protected:
         ActorWorldFixture::SetUp();
         SActorEffectHooks hooks = ActorEffectHooks();
         hooks.isRegisteredEffect = [](int effectId) { return effectId >= 1000 && effectId < 2000; };
-        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>& at) {
+        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>& at, bool) {
             calls.push_back({ 'c', owner, effectId, at[0] });
             return nullptr;
         };

@@ -121,7 +121,7 @@ TEST_F(EffectMsgTest, ActorEffectOperationsThroughTheHooks)
     int balls = 1;
     bool registered = false;
     hooks.isRegisteredEffect = [&](int id) { return registered && id == 228; };
-    hooks.createEffect = [&](std::uint32_t, int id, const std::array<float, 3>&) {
+    hooks.createEffect = [&](std::uint32_t, int id, const std::array<float, 3>&, bool) {
         calls.push_back("create " + std::to_string(id));
         return tetra;
     };

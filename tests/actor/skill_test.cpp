@@ -56,6 +56,7 @@ protected:
         std::uint32_t owner;
         int effectId;
         int parameter;
+        bool reuse = false;
     };
 
     void SetUp() override
@@ -75,12 +76,12 @@ protected:
             const auto it = kDurations.find(effectId);
             return it == kDurations.end() ? 0 : it->second;
         };
-        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&) {
-            registry.push_back({ owner, effectId, -1 });
+        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, bool reuse) {
+            registry.push_back({ owner, effectId, -1, reuse });
             return refuseRegistry ? nullptr : reinterpret_cast<CEffect*>(this);
         };
         hooks.createEffectWithParam = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, int p) {
-            registry.push_back({ owner, effectId, p });
+            registry.push_back({ owner, effectId, p, false });
             return refuseRegistry ? nullptr : reinterpret_cast<CEffect*>(this);
         };
         hooks.isRegisteredEffect = [](int effectId) { return effectId == 959; };
@@ -259,6 +260,7 @@ TEST_F(SkillTest, CellGridLaunchesASquareOfLaunchersPerPeriodWithItsRadiusCapped
     EXPECT_EQ(m_host.dummies[0].frames, 25);
     EXPECT_NEAR(m_host.dummies[0].at[0], 12.5f - 6 - 1, 2.01f);
     EXPECT_EQ(registry.size(), 1u); // the registry effect of the owner, asked for every frame
+    EXPECT_TRUE(registry[0].reuse) << "the manager hands back the grid's effect";
     grid->OnProcess();
     EXPECT_EQ(m_host.dummies.size(), 9u);
 

@@ -328,7 +328,7 @@ TEST_F(SkillEffectsTest, DummyLauncherOfARegistryEffectEndsAtOnce)
 {
     SActorEffectHooks hooks = ActorEffectHooks();
     std::vector<int> registry;
-    hooks.createEffect = [&registry](std::uint32_t owner, int effectId, const std::array<float, 3>&) {
+    hooks.createEffect = [&registry](std::uint32_t owner, int effectId, const std::array<float, 3>&, bool) {
         registry.push_back(effectId);
         return owner == 0 ? reinterpret_cast<CEffect*>(&registry) : nullptr;
     };

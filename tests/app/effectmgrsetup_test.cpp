@@ -1,7 +1,12 @@
 #include "app/effectmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
+#include "effect/effect.h"
+#include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
+#include "effect/ez2streffect.h"
+#include "effect/ez2strparticle.h"
+#include "mode/gamemodehooks.h"
 #include "world/worldeffecthooks.h"
 
 #include <gtest/gtest.h>
@@ -25,4 +30,38 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_FALSE(WorldEffectHooks().removeAllEffects);
     EXPECT_FALSE(ActorEffectHooks().createEffect);
     EXPECT_FALSE(ActorEffectHooks().findEffect);
+}
+
+TEST(EffectMgrSetup, TheGameModesEffectMembersPassTheParameterAndDriveTheSlots)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    SGameModeHooks hooks;
+    SetEffectModeHooks(hooks);
+    ASSERT_TRUE(hooks.isRegisteredEffect(999));
+    EXPECT_FALSE(hooks.isRegisteredEffect(45));
+
+    CEffect* effect = hooks.createEffect(0, 999, { 1, 2, 3 }, -1, 7);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->m_param, 7) << "the parameter is there before the set-up runs";
+    EXPECT_EQ(hooks.createEffect(0, 999, {}, -1, -1)->m_param, -1);
+    auto* clip = dynamic_cast<CEZ2STREffect*>(effect);
+    ASSERT_NE(clip, nullptr);
+    hooks.setEffectStartDelay(*effect, 200);
+    EXPECT_EQ(clip->Particle()->m_startDelay, 200);
+    hooks.setEffectLifeTime(*effect, 1000.9f);
+    EXPECT_EQ(clip->Particle()->m_playTimeLimit, 1000);
+    hooks.setEffectLevel(*effect, 4);
+    EXPECT_EQ(effect->m_level, 4);
+    hooks.restartEffect(*effect);
+    EXPECT_EQ(clip->Particle()->m_startDelay, 0) << "the set-up ran again on a new particle";
+    EXPECT_EQ(hooks.findEffect(0, 999), effect);
+    hooks.removeRegistryEffect(0, 999);
+    EXPECT_NE(hooks.findEffect(0, 999), effect);
+
+    ClearEffectModeHooks(hooks);
+    EXPECT_FALSE(hooks.createEffect);
+    EXPECT_FALSE(hooks.restartEffect);
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
 }

@@ -49,10 +49,8 @@ namespace {
 // The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
 // them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // The effect manager and its effect classes.
-    "createRegistryEffect", "removeRegistryEffect", "launchDummyEffect", "isRegisteredEffect", "createEffect",
-    "findEffect", "setEffectLevel", "restartEffect", "setEffectLifeTime", "setEffectCount", "setSmokeEmitter",
-    "addWarningPlane", "setWarningEnd", "createGroundScope", "setEffectStartDelay", "launchArrowEffect",
+    // The effect classes that answer them: the orb, smoke and warning-area effects.
+    "setEffectCount", "setSmokeEmitter", "addWarningPlane", "setWarningEnd",
     // The own status-icon display, which the scripted routines draw.
     "rebuildOwnStatusIcons",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,

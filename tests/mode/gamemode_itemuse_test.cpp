@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
@@ -99,7 +100,7 @@ TEST_F(ItemUseTest, RegisteredEffectsComeFromTheEffectManagerForTheActor)
     SGameModeHooks hooks = GameModeHooks();
     hooks.isRegisteredEffect = [](int id) { return id == 1595 || id == 1596; };
     hooks.createEffect = [&created](std::uint32_t owner, int id, const std::array<float, 3>& at,
-                             std::int32_t aimedAt) -> CGameObject* {
+                             std::int32_t aimedAt, std::int32_t) -> CEffect* {
         created.push_back(std::to_string(owner) + " " + std::to_string(id) + " " + std::to_string(at[0]) + " "
             + std::to_string(aimedAt));
         return nullptr;

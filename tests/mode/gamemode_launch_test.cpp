@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
@@ -119,17 +120,17 @@ protected:
 
 TEST_F(GameModeLaunchTest, EffectsOnActorsComeFromTheRegistryOrAsTheSourcesScriptedEffect)
 {
-    std::vector<std::unique_ptr<CGameObject>> registryEffects;
+    std::vector<std::unique_ptr<CEffect>> registryEffects;
     SGameModeHooks hooks = GameModeHooks();
     hooks.isRegisteredEffect = [](int id) { return id == 539 || id == 300; };
     hooks.createEffect = [this, &registryEffects](std::uint32_t owner, int id, const std::array<float, 3>& at,
-                             std::int32_t aimedAt) -> CGameObject* {
+                             std::int32_t aimedAt, std::int32_t) -> CEffect* {
         made.push_back("create " + std::to_string(id) + " owner " + std::to_string(owner) + " at "
             + LaunchPoint(reinterpret_cast<std::intptr_t>(at.data())) + " aimed " + std::to_string(aimedAt));
-        registryEffects.push_back(std::make_unique<CGameObject>());
+        registryEffects.push_back(std::make_unique<CEffect>(id));
         return registryEffects.back().get();
     };
-    hooks.setEffectLevel = [this](CGameObject&, std::int32_t level) { made.push_back("level " + std::to_string(level)); };
+    hooks.setEffectLevel = [this](CEffect&, std::int32_t level) { made.push_back("level " + std::to_string(level)); };
     SetGameModeHooks(hooks);
     const SActorStepHooks recording = ActorStepHooks();
     SActorStepHooks steps = recording;

@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "infopacketfixture.h"
 #include "gamedata/achievementmgr.h"
 #include "mode/gamemodehooks.h"
@@ -27,7 +28,7 @@ protected:
         table.InsertInfo(6, "Walker", "", "", 10);
         g_AchievementMgr = &table;
         SGameModeHooks hooks;
-        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, std::int32_t target) {
+        hooks.createEffect = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, std::int32_t target, std::int32_t) {
             effects.push_back(std::to_string(owner) + " " + std::to_string(effectId) + " " + std::to_string(target));
             return nullptr;
         };

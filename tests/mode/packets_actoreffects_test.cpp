@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
@@ -37,7 +38,7 @@ protected:
         };
         if (findsEffects) {
             // Finds every effect, also one already queued for deletion.
-            hooks.findEffect = [this](std::uint32_t, int) -> CGameObject* { return &queued; };
+            hooks.findEffect = [this](std::uint32_t, int) -> CEffect* { return &queued; };
         }
         SetGameModeHooks(std::move(hooks));
     }
@@ -51,7 +52,7 @@ protected:
         return calls;
     }
 
-    CRecordingEffect queued { actorLog, 0 };
+    CEffect queued { 0 };
     std::vector<std::pair<std::uint32_t, int>> removed;
     CRecordingGameActor* stranger = nullptr;
 };
@@ -131,22 +132,22 @@ TEST_F(ActorEffectNoticeTest, EffectsByIdAndKind)
 
 TEST_F(ActorEffectNoticeTest, SmokeUnderEffect1021IsAnOwnerlessEmitterMadeFirst)
 {
-    CRecordingEffect smoke { actorLog, 974 };
+    CEffect smoke { 974 };
     std::vector<std::string> calls;
     SEmitterSettings settings;
     SGameModeHooks hooks = GameModeHooks();
     hooks.createEffect = [&](std::uint32_t owner, int effectId, const std::array<float, 3>& at,
-                             std::int32_t target) -> CGameObject* {
+                             std::int32_t target, std::int32_t) -> CEffect* {
         calls.push_back("create " + std::to_string(owner) + " " + std::to_string(effectId) + " "
             + std::to_string(at[0]) + " " + std::to_string(target));
         return effectId == 974 ? &smoke : nullptr;
     };
-    hooks.setSmokeEmitter = [&](CGameObject& effect, const SEmitterSettings& given) {
+    hooks.setSmokeEmitter = [&](CEffect& effect, const SEmitterSettings& given) {
         EXPECT_EQ(&effect, &smoke);
         settings = given;
         calls.push_back("emitter");
     };
-    hooks.setEffectLifeTime = [&](CGameObject&, float lifeMs) { calls.push_back("life " + std::to_string(lifeMs)); };
+    hooks.setEffectLifeTime = [&](CEffect&, float lifeMs) { calls.push_back("life " + std::to_string(lifeMs)); };
     SetGameModeHooks(std::move(hooks));
     stranger->m_pos = { 7.0f, 0.0f, 0.0f };
     Deliver(ByteWriter().U16(0x01F3).U32(kActorWorldStrangerId).U32(1021).Data());
@@ -230,18 +231,18 @@ TEST_F(ActorEffectNoticeTest, SpheresFollowModeJobHidingAndTheEffectOption)
 
 TEST_F(ActorEffectNoticeTest, NewerSpheresOfARegistryEffectUpdateItInPlace)
 {
-    CRecordingEffect sphere { actorLog, 1225 };
+    CEffect sphere { 1225 };
     std::vector<std::int16_t> counts;
     int created = 0;
     SGameModeHooks hooks = GameModeHooks();
-    hooks.findEffect = [&](std::uint32_t owner, int effectId) -> CGameObject* {
+    hooks.findEffect = [&](std::uint32_t owner, int effectId) -> CEffect* {
         return owner == kActorWorldStrangerId && effectId == 1225 && created > 0 ? &sphere : nullptr;
     };
-    hooks.createEffect = [&](std::uint32_t, int, const std::array<float, 3>&, std::int32_t) -> CGameObject* {
+    hooks.createEffect = [&](std::uint32_t, int, const std::array<float, 3>&, std::int32_t, std::int32_t) -> CEffect* {
         ++created;
         return &sphere;
     };
-    hooks.setEffectCount = [&](CGameObject&, std::int16_t count) { counts.push_back(count); };
+    hooks.setEffectCount = [&](CEffect&, std::int16_t count) { counts.push_back(count); };
     SetGameModeHooks(std::move(hooks));
     stranger->m_job = 4240;
     Deliver(ByteWriter().U16(0x01D0).U32(kActorWorldStrangerId).I16(3).Data());

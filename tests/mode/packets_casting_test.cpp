@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -127,15 +128,15 @@ TEST_F(CastingPacketsTest, ACastAtACellPutsAGroundMarkerThere)
 TEST_F(CastingPacketsTest, EffectsComeFromTheEffectManagerWhenItKnowsThem)
 {
     std::vector<std::string> effects;
-    CCastLogObject effect(effects);
+    CEffect effect;
     SGameModeHooks hooks = GameModeHooks();
     hooks.isRegisteredEffect = [](int) { return true; };
-    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&, std::int32_t target)
-        -> CGameObject* {
+    hooks.createEffect = [&](std::uint32_t owner, int id, const std::array<float, 3>&, std::int32_t target, std::int32_t)
+        -> CEffect* {
         effects.push_back("create " + std::to_string(owner) + " " + std::to_string(id) + " " + std::to_string(target));
         return &effect;
     };
-    hooks.setEffectLifeTime = [&effects](CGameObject&, float ms) {
+    hooks.setEffectLifeTime = [&effects](CEffect&, float ms) {
         effects.push_back("life " + std::to_string(static_cast<int>(ms)));
     };
     SetGameModeHooks(hooks);

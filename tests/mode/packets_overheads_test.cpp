@@ -1,3 +1,4 @@
+#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
 #include "gamemodemapfixture.h"
 #include "mode/gamemodehooks.h"
@@ -118,11 +119,11 @@ protected:
         EnterMap(std::vector<std::string_view>(rows.begin(), rows.end()), 100, 50);
         SGameModeHooks hooks;
         hooks.createEffect
-            = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, std::int32_t) -> CGameObject* {
+            = [this](std::uint32_t owner, int effectId, const std::array<float, 3>&, std::int32_t, std::int32_t) -> CEffect* {
             made.emplace_back(owner, effectId);
             return failCreate ? nullptr : &area;
         };
-        hooks.addWarningPlane = [this](CGameObject& effect, const std::array<float, 3>& at) {
+        hooks.addWarningPlane = [this](CEffect& effect, const std::array<float, 3>& at) {
             EXPECT_EQ(&effect, &area);
             std::int32_t x = 0;
             std::int32_t y = 0;
@@ -130,7 +131,7 @@ protected:
             planes.emplace_back(x, y);
             EXPECT_EQ(at[1], 0.0f) << "the flat map's ground";
         };
-        hooks.setWarningEnd = [this](CGameObject&, const SMsTimer& life) { ends.push_back(life); };
+        hooks.setWarningEnd = [this](CEffect&, const SMsTimer& life) { ends.push_back(life); };
         SetGameModeHooks(std::move(hooks));
     }
     void TearDown() override
@@ -151,7 +152,7 @@ protected:
     }
     void Warn(std::uint32_t owner = kMapFixtureOwnId) { mode->OnRecvWarningArea(owner, 2222, 3, 100, 50, 4000); }
 
-    CRecordingEffect area { actorLog, 1114 };
+    CEffect area { 1114 };
     bool failCreate = false;
     std::unique_ptr<ScopedStateMainLua> lua;
     std::vector<std::pair<std::uint32_t, int>> made;

@@ -97,8 +97,7 @@ protected:
     }
     bool Shouted() { return mode->lastSkillShoutTime == clock.Ms32(); }
 
-    std::vector<std::string> foundLog;
-    CSkillUseEffect found { foundLog, 1382 };
+    CEffect found { 1382 };
 };
 
 TEST_F(SkillDamageTest, TheSourceGetsTheRecordOfEachEra)
@@ -181,7 +180,7 @@ TEST_F(SkillDamageTest, TheFacingSectorPicksTheSourcesEffect)
     Clear();
     g_effectVariantOption = 0;
     SGameModeHooks hooks = GameModeHooks();
-    hooks.findEffect = [this](std::uint32_t owner, int id) -> CGameObject* {
+    hooks.findEffect = [this](std::uint32_t owner, int id) -> CEffect* {
         return owner == kDamageSource && id == 1382 ? &found : nullptr;
     };
     SetGameModeHooks(hooks);

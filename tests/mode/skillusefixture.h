@@ -3,6 +3,7 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
 #include "appbase/soundmgr.h"
+#include "effect/effect.h"
 #include "gamedata/gamedatahooks.h"
 #include "mode/gamemodehooks.h"
 #include "state/ownstatuslist.h"
@@ -84,14 +85,17 @@ protected:
         SetActorStepHooks(steps);
         SGameModeHooks hooks = GameModeHooks();
         hooks.isRegisteredEffect = [this](int id) { return registered.count(id) != 0; };
-        hooks.createEffect
-            = [this](std::uint32_t owner, int id, const std::array<float, 3>& at, std::int32_t target) -> CGameObject* {
+        hooks.createEffect = [this](std::uint32_t owner, int id, const std::array<float, 3>& at, std::int32_t target,
+                                 std::int32_t parameter) -> CEffect* {
             log.push_back("create " + std::to_string(owner) + " " + std::to_string(id) + " "
                 + CSkillUseEffect::Point(at) + " -> " + std::to_string(target));
-            return &effects.emplace_back(log, id);
+            if (parameter != -1) {
+                log.push_back("lv " + std::to_string(parameter));
+            }
+            return &registryEffects.emplace_back(id);
         };
-        hooks.setEffectLevel = [this](CGameObject&, std::int32_t value) { log.push_back("lv " + std::to_string(value)); };
-        hooks.setEffectStartDelay = [this](CGameObject&, int ms) { log.push_back("delay " + std::to_string(ms)); };
+        hooks.setEffectLevel = [this](CEffect&, std::int32_t value) { log.push_back("lv " + std::to_string(value)); };
+        hooks.setEffectStartDelay = [this](CEffect&, int ms) { log.push_back("delay " + std::to_string(ms)); };
         hooks.launchDummyEffect = [this](const std::array<float, 3>& at, int id, int lifeMs) {
             log.push_back(
                 "ground " + std::to_string(id) + " " + std::to_string(lifeMs) + " " + CSkillUseEffect::Point(at));
@@ -181,6 +185,8 @@ protected:
     static inline std::deque<int>* s_skillUseDraws = nullptr;
     std::vector<std::string> log;
     std::deque<CSkillUseEffect> effects;
+    // The registry effects the hooks made; plain effects, as the manager's are not world objects.
+    std::deque<CEffect> registryEffects;
     std::set<int> registered;
     std::vector<int> failing;
     std::deque<int> draws;

@@ -195,6 +195,13 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\DataInfo\\QuestInfo_f", true,
             { "RecommendedQuestInfoLoad", "RecommendedQuestActiveLoad", "GetOngoingQuestInfoByID",
                 "GetOngoingDescription", "GetOngoingRewardInfo" } },
+        { "Lua Files\\EffectTool\\ForceRenderEffect", true, { "IsForceRenderEffect" } },
+        { "Lua Files\\EffectTool\\effectfunc", true,
+            { "IsExistValue", "GetValue", "ReadEmitterInfoz_ver_1_0", "ReadEffectInfoz", "ReadEmitterInfoz",
+                "ReadMagicFloorInfoz", "ReadEvilsPawInfoz", "ReadAnimatedEmitterInfoz", "ReadEZ2STRInfoz" } },
+        { "Lua Files\\HatEffectInfo\\HatEffectInfo", true,
+            { "GetTableSizeForC", "GetHatEfResName", "GetHatEfPos", "GetHatEfPosX", "IsAdjustSizeWhenShrinkState",
+                "IsAdjustPositionWhenShrinkState", "IsIgnoredRidingState", "IsRenderBeforeCharacter" } },
         { "System\\LuaFiles514\\OptionInfo", false,
             { "l_GetOptionValue", "SetCmdOnOffList", "SaveToFileCmdOnOffValueEx" } },
     };

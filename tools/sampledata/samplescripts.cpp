@@ -436,6 +436,105 @@ std::string NaviMaps(const SSampleManifest& manifest)
         + ", height = " + std::to_string(manifest.hallSize) + " },\n}\n";
 }
 
+// Effects drawn even with the effect display option off.
+constexpr const char* kForceRenderEffect = R"(ForceRenderEffectList = { [1412] = true }
+
+function IsForceRenderEffect(id)
+    return ForceRenderEffectList[id] == true
+end
+)";
+
+// Two hat effects (ids 1659 and 1660) and what the clip effect asks about them.
+constexpr const char* kHatEffectInfo = R"(hatEffectTable = {
+    { resName = "sample_hat_1.str", pos = 0, posX = 0, adjustSize = false, adjustPosition = false,
+        ignoreRiding = false, beforeCharacter = false },
+    { resName = "sample_hat_2.str", pos = 2, posX = 0.5, adjustSize = true, adjustPosition = true,
+        ignoreRiding = true, beforeCharacter = true },
+}
+
+function GetTableSizeForC(name)
+    local t = _G[name]
+    if type(t) ~= "table" then
+        return 0
+    end
+    return #t
+end
+
+local function field(i, key, default)
+    local entry = hatEffectTable[i]
+    if entry == nil or entry[key] == nil then
+        return default
+    end
+    return entry[key]
+end
+
+function GetHatEfResName(i) return field(i, "resName", nil) end
+function GetHatEfPos(i) return field(i, "pos", 0) end
+function GetHatEfPosX(i) return field(i, "posX", 0) end
+function IsAdjustSizeWhenShrinkState(i) return field(i, "adjustSize", false) end
+function IsAdjustPositionWhenShrinkState(i) return field(i, "adjustPosition", false) end
+function IsIgnoredRidingState(i) return field(i, "ignoreRiding", false) end
+function IsRenderBeforeCharacter(i) return field(i, "beforeCharacter", false) end
+)";
+
+// The effect-tool readers: a map's tables hold one row per steered effect in creation order,
+// each row a list of parameter numbers with their values (a table for several values).
+constexpr const char* kEffectToolFunctions = R"(function IsExistValue(name)
+    return _G[name] ~= nil
+end
+
+function GetValue(name)
+    local value = _G[name]
+    if type(value) == "number" then
+        return value
+    end
+    return 0
+end
+
+local function readRows(name, set)
+    local rows = _G[name]
+    if type(rows) ~= "table" then
+        return
+    end
+    for index, row in ipairs(rows) do
+        for number, value in pairs(row) do
+            if type(number) == "number" then
+                if type(value) == "table" then
+                    set(index - 1, number, unpack(value))
+                else
+                    set(index - 1, number, value)
+                end
+            end
+        end
+    end
+end
+
+function ReadEmitterInfoz_ver_1_0(name) readRows(name, SetEmitterInfo) end
+function ReadEmitterInfoz(name) readRows(name, SetEmitterInfo) end
+function ReadMagicFloorInfoz(name) readRows(name, SetMagicFloorInfo) end
+function ReadEvilsPawInfoz(name) readRows(name, SetEvilsPawInfo) end
+function ReadAnimatedEmitterInfoz(name) readRows(name, SetAnimatedEmitterInfo) end
+function ReadEZ2STRInfoz(name) readRows(name, SetEZ2STRInfo) end
+
+function ReadEffectInfoz(name)
+    local rows = _G[name]
+    if type(rows) ~= "table" then
+        return
+    end
+    local seen = {}
+    for _, row in ipairs(rows) do
+        local id = row.id or 0
+        local index = seen[id] or 0
+        seen[id] = index + 1
+        for number, value in pairs(row) do
+            if type(number) == "number" then
+                SetOtherEffectInfo(id, index, number, value)
+            end
+        end
+    end
+end
+)";
+
 void AddData(CSampleFiles& files, const std::string& name, std::string_view text)
 {
     files.AddArchiveText(kDataScripts + name + ".lua", text);
@@ -459,6 +558,9 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));
 
     AddData(files, "HotKey_v2", kHotKeys);
+    AddData(files, "EffectTool\\ForceRenderEffect", kForceRenderEffect);
+    AddData(files, "EffectTool\\effectfunc", kEffectToolFunctions);
+    AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
     AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "effect/effectlimits.h"
+#include "effect/particle.h"
+#include "resource/strfile.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CEZeffectRes;
+class CMatrix;
+
+// A particle that plays one effect clip (".str"): a layered key-frame animation on a 640 x 480
+// canvas whose centre is anchored at the particle's projected position, stepped once per logic
+// step. It holds one reference on its clip until the clip is replaced or the particle is reset
+// or given back.
+class CEZ2STRParticle : public CParticle {
+public:
+    static constexpr std::uint32_t kKind = 2;
+    // Milliseconds a logic step counts for start delays and life times.
+    static constexpr int kStepMs = 16;
+
+    CEZ2STRParticle() = default;
+    ~CEZ2STRParticle() override;
+
+    void ResetParticle() override;
+    void ReleaseHeld() override;
+
+    // Loads a clip (giving back the one held) and restarts; a name that cannot be loaded
+    // leaves no clip.
+    void SetFile(std::string_view name);
+    // Back to frame 0 of the clip; nothing without one.
+    void Restart();
+    // One frame of playback, the offset added to the projected anchor in screen pixels. False
+    // without a clip or when the playback has just ended (m_life is then -1).
+    bool Step(float dx, float dy, float dz);
+    // Draws the visible layers (never layer 0).
+    void Render(const CMatrix& view);
+    void RenderLayer(int layer, const SStrKeyFrame& state, const CMatrix& view, int index);
+    // Runs Step(0, -80, 0) frame count x fraction times at once (at most kMaxSkipSteps).
+    void SkipFraction(float fraction);
+    // Drops the clip and puts every counter, flag and layer array back to its start.
+    void ResetPlayback();
+
+    const CEZeffectRes* Clip() const { return m_clip; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& Folder() const { return m_folder; }
+    std::int32_t Frame() const { return m_frame; }
+    bool IsLayerVisible(int layer) const
+    {
+        return layer >= 0 && layer < kStrLayerSlots && m_layerVisible[std::size_t(layer)] != 0;
+    }
+    const SStrKeyFrame& LayerState(int layer) const { return m_layerState[std::size_t(layer)]; }
+
+    static constexpr int kMaxSkipSteps = 10000;
+
+    bool m_endless = false;
+    bool m_playTimeActive = false;
+    // Milliseconds of play left while a life time is active (kStepMs per step).
+    std::int32_t m_playTimeLimit = 0;
+    // Further passes after the first when no life time is active.
+    std::int32_t m_repeatCount = 0;
+    // Milliseconds before playback begins.
+    std::int32_t m_startDelay = 0;
+    // Extra rotation in degrees about the projected point; only values above 0 act.
+    float m_clipRotation = 0;
+    float m_clipScale = 1.0f;
+    float m_alphaFactor = 1.0f;
+    bool m_adjustSize = false;
+    // The actor whose body size scales the quads when m_adjustSize is set.
+    std::int32_t m_sizeOwnerId = 0;
+    float m_anchorX = 0;
+    float m_anchorY = 0;
+
+private:
+    void GiveBackClip();
+    int LayerCount() const;
+
+    CEZeffectRes* m_clip = nullptr;
+    int m_layersFinished = 0;
+    int m_layersToFinish = 0;
+    std::array<std::uint8_t, kStrLayerSlots> m_layerVisible {};
+    std::array<int, kStrLayerSlots> m_layerKey {};
+    std::array<SStrKeyFrame, kStrLayerSlots> m_layerState {};
+    std::int32_t m_frame = 0;
+    std::string m_fileName;
+    std::string m_folder;
+};
