@@ -10,7 +10,7 @@ namespace {
 constexpr int kCloseCaptionMsg = 3045;
 constexpr std::uint32_t kNoteTransparent = 0xFFFF00FF;
 constexpr std::uint32_t kFrameColor = 0xFFFFFF;
-constexpr std::uint32_t kOutlineColor = 0xC8C8C8;
+constexpr std::uint32_t kNoteOutlineColor = 0xC8C8C8;
 constexpr std::uint32_t kPaperColor = 0xF7F7F7;
 
 } // namespace
@@ -31,7 +31,7 @@ void UINoteWnd::OnDraw()
 {
     ClearDC(kNoteTransparent);
     DrawRoundBox(0, 0, m_width, m_height, kFrameColor);
-    DrawRoundBoxLine(2, 2, m_width - 4, m_height - 4, kOutlineColor);
+    DrawRoundBoxLine(2, 2, m_width - 4, m_height - 4, kNoteOutlineColor);
     DrawBox(8, 8, m_width - 16, m_height - 38, kPaperColor);
 }
 
