@@ -33,6 +33,7 @@
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
+#include "windows/uichangenamewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
@@ -73,6 +74,7 @@
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
+#include "windows/uirebirthwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
@@ -223,6 +225,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UINoticeConfirmWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeConfirmWnd(); } });
     windows.RegisterWindowClass(UIRestartWnd::kWindowId, { [](int) -> UIWindow* { return new UIRestartWnd(); } });
+    windows.RegisterWindowClass(UIRebirthWnd::kWindowId, { [](int) -> UIWindow* { return new UIRebirthWnd(); } });
+    windows.RegisterWindowClass(
+        UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });
