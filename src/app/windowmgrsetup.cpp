@@ -30,6 +30,7 @@
 #include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
 #include "ui/windowmessages.h"
+#include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
@@ -228,6 +229,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIRebirthWnd::kWindowId, { [](int) -> UIWindow* { return new UIRebirthWnd(); } });
     windows.RegisterWindowClass(
         UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
+    windows.RegisterWindowClass(
+        CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });
