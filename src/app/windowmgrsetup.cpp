@@ -30,11 +30,13 @@
 #include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
 #include "ui/windowmessages.h"
+#include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uibattlemsgoptionwnd.h"
+#include "windows/uichangenamewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
@@ -82,6 +84,7 @@
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
+#include "windows/uirebirthwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
@@ -255,6 +258,11 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(
         UINoticeConfirmWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeConfirmWnd(); } });
     windows.RegisterWindowClass(UIRestartWnd::kWindowId, { [](int) -> UIWindow* { return new UIRestartWnd(); } });
+    windows.RegisterWindowClass(UIRebirthWnd::kWindowId, { [](int) -> UIWindow* { return new UIRebirthWnd(); } });
+    windows.RegisterWindowClass(
+        UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
+    windows.RegisterWindowClass(
+        CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });

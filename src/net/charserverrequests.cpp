@@ -82,6 +82,14 @@ std::vector<std::uint8_t> BuildRenameConfirm(std::uint32_t renameCharacterId)
     return packet.Take();
 }
 
+std::vector<std::uint8_t> BuildRenameRequest(std::uint32_t characterId, std::string_view newName)
+{
+    CPacketWriter packet(0x08FC, 30);
+    packet.U32(2, characterId);
+    packet.Text(6, newName.substr(0, SCharacterRecord::kNameBytes - 1), SCharacterRecord::kNameBytes);
+    return packet.Take();
+}
+
 std::vector<std::uint8_t> BuildKeepAlive(std::uint32_t accountId)
 {
     CPacketWriter packet(0x0187, 6);

@@ -41,6 +41,10 @@ std::vector<std::uint8_t> BuildCodeAnswer(std::uint32_t requestValue, std::strin
 // 0x028F (6 bytes): confirms the rename of this character.
 std::vector<std::uint8_t> BuildRenameConfirm(std::uint32_t renameCharacterId);
 
+// 0x08FC (30 bytes): asks to rename this character; the new name takes at most 23 bytes of
+// its 24-byte field, so the field always ends in a zero.
+std::vector<std::uint8_t> BuildRenameRequest(std::uint32_t characterId, std::string_view newName);
+
 // 0x0187 (6 bytes): the keep-alive of the character-server stage.
 std::vector<std::uint8_t> BuildKeepAlive(std::uint32_t accountId);
 

@@ -2,6 +2,7 @@
 
 #include "appbase/clientinfo.h"
 #include "gamedata/mannerwords.h"
+#include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
 
@@ -38,8 +39,9 @@ bool HasItemLinkMarker(std::string_view name)
 
 bool IsReservedCharName(std::string_view name)
 {
+    // Lowered a character at a time, so a double-byte character's trail byte stays as it is.
     std::string lower(name);
-    ToLowerAscii(lower);
+    MakeLowerMbcs(lower);
     if (name.find("Holvane") != std::string_view::npos || lower.find("holvane") != std::string::npos) {
         return true;
     }

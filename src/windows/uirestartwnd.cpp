@@ -33,26 +33,31 @@ std::intptr_t UIRestartWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
     if (message != kButtonMsg) {
         return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
     }
+    RunChoice(kWindowId, value1);
+    return 0;
+}
+
+bool UIRestartWnd::RunChoice(int boxWindowId, std::intptr_t button)
+{
     UIHost& host = GetUIHost();
-    switch (value1) {
+    switch (button) {
     case kSavePointButton:
         host.SendModeMsg(kRestartModeMsg, kRestartAtSavePoint, 0, 0, 0);
-        host.DeleteWindow(kWindowId);
-        break;
+        host.DeleteWindow(boxWindowId);
+        return true;
     case kCharSelectButton:
         host.SendModeMsg(kRestartModeMsg, kRestartToCharSelect, 0, 0, 0);
-        host.DeleteWindow(kWindowId);
+        host.DeleteWindow(boxWindowId);
         host.DeleteWindow(kRouletteWindowId);
-        break;
+        return true;
     case kLeaveButton:
-        host.DeleteWindow(kWindowId);
+        host.DeleteWindow(boxWindowId);
         host.SendModeMsg(kLeaveGameModeMsg, 0, 0, 0, 0);
-        break;
+        return true;
     case kCancelButton:
-        host.DeleteWindow(kWindowId);
-        break;
+        host.DeleteWindow(boxWindowId);
+        return true;
     default:
-        break;
+        return false;
     }
-    return 0;
 }

@@ -23,4 +23,8 @@ public:
     // 6 with one of the buttons; others go to UIFrameWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
+
+    // What the save point, character selection, leave and cancel buttons do, shared with the
+    // revival box: the box `boxWindowId` goes with each. False for any other button.
+    static bool RunChoice(int boxWindowId, std::intptr_t button);
 };

@@ -31,6 +31,8 @@ TEST(CharServerRequests, FixedRequestsAsLiteralBytes)
         { "0x09A3 short code", BuildCodeAnswer(5, "ab"),
             ByteWriter().U16(0x09A3).U16(14).U32(5).Fixed("ab", 6).Data() },
         { "0x028F", BuildRenameConfirm(150001), ByteWriter().U16(0x028F).U32(150001).Data() },
+        { "0x08FC", BuildRenameRequest(150001, std::string(30, 'n')),
+            ByteWriter().U16(0x08FC).U32(150001).Fixed(std::string(23, 'n'), 24).Data() },
         { "0x0187", BuildKeepAlive(2000001), ByteWriter().U16(0x0187).U32(2000001).Data() },
         { "0x0827", BuildDeleteReservation(150001), ByteWriter().U16(0x0827).U32(150001).Data() },
         { "0x082B", BuildDeleteReservationCancel(150001), ByteWriter().U16(0x082B).U32(150001).Data() },

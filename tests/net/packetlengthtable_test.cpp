@@ -109,6 +109,17 @@ TEST(PacketLengthTable, LoginPacketsHaveTheirLengths)
     }
 }
 
+TEST(PacketLengthTable, SmallHudWindowRequestsHaveTheirLengths)
+{
+    // The memorial dungeon's command, the keep-selection list, the rename and the entry-queue
+    // request of the button bar.
+    for (const auto& [id, length] : { std::pair { 0x02CF, 6 }, std::pair { 0x028C, 46 }, std::pair { 0x08FC, 30 },
+             std::pair { 0x09AB, 6 } }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(CPacketLengthTable::GetInfo(id), (SPacketInfo { 1, length }));
+    }
+}
+
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.

@@ -1,5 +1,5 @@
 // The small system boxes: the wait box, the loading bar and its picture, the notice
-// confirmation, the quit and restart boxes and the auto-reply input.
+// confirmation, the quit, restart and revival boxes and the auto-reply input.
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "interfacepictures.h"
@@ -19,6 +19,7 @@
 #include "windows/uiloadingwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uiquitwnd.h"
+#include "windows/uirebirthwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uiwaitwnd.h"
 
@@ -145,6 +146,30 @@ TEST(QuitAndRestartWnd, ButtonsAndEnterSendTheirModeMessagesAndCloseInOrder)
         host.deletedIds.clear();
         EXPECT_EQ(SystemBoxEvents(host, *c.window, c.message, c.button), c.events)
             << c.window->GetId() << " " << c.message << " " << c.button;
+    }
+}
+
+TEST(RebirthWnd, EachButtonPassesItsChoiceOnAndClosesTheBoxInOrder)
+{
+    LoginFlowHost host;
+    auto rebirth = CreateLoginFlowWindow<UIRebirthWnd>(280, 143);
+    struct SCase {
+        int message;
+        int button;
+        std::vector<std::string> events;
+    };
+    const SCase cases[] = {
+        { 6, 336, { "m250:0", "d129" } },
+        { 6, 203, { "m25:0", "d129" } },
+        { 6, 235, { "m25:1", "d129", "d269" } },
+        { 6, 234, { "d129", "m88:0" } },
+        { 6, 168, { "d129" } },
+        { 0, 0, { "m25:1", "d129", "d269" } },
+        { 6, 204, {} },
+    };
+    for (const SCase& c : cases) {
+        host.deletedIds.clear();
+        EXPECT_EQ(SystemBoxEvents(host, *rebirth, c.message, c.button), c.events) << c.message << " " << c.button;
     }
 }
 
