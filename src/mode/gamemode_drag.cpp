@@ -214,6 +214,11 @@ void CGameMode::DropDragged(int x, int y)
         return;
     }
     m_host.ShowWindow(kItemDropCountWnd, true);
+    // Without the count window the drag would stay open: it ends instead.
+    if (!m_host.HasWindow(kItemDropCountWnd)) {
+        SendMsg(GMSG_END_DRAG);
+        return;
+    }
     m_host.SendWindowMsg(kItemDropCountWnd, kDragDropCountMsg);
 }
 

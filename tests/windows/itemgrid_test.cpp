@@ -7,6 +7,9 @@
 #include "windows/itemdropcount.h"
 #include "windows/uiitembasewnd.h"
 #include "windows/uiitemdropcntwnd.h"
+#include "windows/uiitemwnd.h"
+#include "windows/windowsupport.h"
+#include "state/clientstate.h"
 #include "windows/uinoticemessagebox_locksellitem.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <map>
 #include <set>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -532,6 +536,131 @@ TEST(LockSellNotice, ClosesItselfAfterItsTime)
     EXPECT_EQ(parent.messages, (std::vector<InfoWndRecorder::SMessage> { { 6, 184, {} } }));
     notice->SendMsg(nullptr, 6, 5, 0, 0, 0);
     EXPECT_EQ(parent.messages.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+class InventoryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetWindowPacketSender([this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
+        g_clientState.ClearItemList();
+    }
+    void TearDown() override
+    {
+        SetWindowPacketSender(nullptr);
+        g_clientState.ClearItemList();
+        g_clientState.m_bBlockPrivateTab = 0;
+        UIItemWnd::s_favoritesSorted = false;
+    }
+    static void Carry(int index, int type, bool favorite, const char* id = "501")
+    {
+        SItemInfo item;
+        item.m_index = index;
+        item.m_itemType = type;
+        item.m_count = 1;
+        item.m_itemId = id;
+        item.m_stateB = favorite ? 1 : 0;
+        g_clientState.UpdateInventoryItem(item, false);
+    }
+    std::vector<int> ListedIndexes(UIItemWnd& window, int tab)
+    {
+        window.SendMsg(nullptr, 22, tab, 0, 0, 0);
+        std::vector<int> indexes;
+        for (const SItemInfo& item : window.Items()) {
+            indexes.push_back(item.m_index);
+        }
+        return indexes;
+    }
+
+    InfoWndHost host;
+    std::vector<std::vector<std::uint8_t>> sent;
+};
+
+TEST_F(InventoryWindow, TabsListByTypeAndFavouritesOnlyOnTheirTab)
+{
+    const std::map<int, int> tabs { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 18, 0 }, { 4, 1 }, { 5, 1 }, { 8, 1 }, { 9, 1 },
+        { 11, 1 }, { 15, 1 }, { 3, 2 }, { 6, 2 }, { 7, 2 }, { 10, 2 }, { 16, 2 }, { 17, 2 }, { 19, 2 }, { 20, -1 } };
+    for (const auto& [type, tab] : tabs) {
+        EXPECT_EQ(UIItemWnd::TabOfItemType(type), tab) << type;
+    }
+    Carry(2, 0, false);
+    Carry(3, 4, false);
+    Carry(4, 0, true);
+    Carry(5, 20, false);
+    auto window = Made(new UIItemWnd, 280, 230);
+    EXPECT_EQ(ListedIndexes(*window, 0), (std::vector<int> { 2 }));
+    EXPECT_EQ(ListedIndexes(*window, 1), (std::vector<int> { 3 }));
+    EXPECT_EQ(ListedIndexes(*window, 2), (std::vector<int> {}));
+    EXPECT_EQ(ListedIndexes(*window, 3), (std::vector<int> { 4 }));
+}
+
+TEST_F(InventoryWindow, FooterColourTurnsRedAtTheCapacity)
+{
+    EXPECT_EQ(UIItemWnd::CountColor(30, 100), 0x232323u);
+    EXPECT_EQ(UIItemWnd::CountColor(99, 100), 0x232323u);
+    EXPECT_EQ(UIItemWnd::CountColor(100, 100), 0x0000FFu);
+}
+
+TEST_F(InventoryWindow, CtrlRightClickOnTheEquipmentTabAsksForIdentification)
+{
+    SItemInfo item;
+    item.m_index = 0x0123;
+    item.m_itemType = 4;
+    item.m_count = 1;
+    item.m_itemId = "1201";
+    g_clientState.UpdateInventoryItem(item, false);
+    auto window = Made(new UIItemWnd, 280, 230);
+    window->SendMsg(nullptr, 22, 1, 0, 0, 0);
+    ASSERT_EQ(window->Items().size(), 1u);
+    // Without Ctrl held the item information window is asked for; nothing is sent.
+    window->OnRBtnDown(45, 20);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(host.madeIds, (std::vector<int> { 12 }));
+}
+
+TEST_F(InventoryWindow, DealLockShowsTheNoticeAndCollapseKeepsTheHeight)
+{
+    auto window = Made(new UIItemWnd, 280, 230);
+    window->SendMsg(nullptr, 6, UIItemWnd::kDealLockButton, 0, 0, 0);
+    EXPECT_EQ(g_clientState.m_bBlockPrivateTab, 1);
+    ASSERT_NE(window->LockSellNotice(), nullptr);
+    window->SendMsg(nullptr, 6, UIItemWnd::kDealLockButton, 0, 0, 0);
+    EXPECT_EQ(g_clientState.m_bBlockPrivateTab, 0);
+    EXPECT_EQ(window->LockSellNotice(), nullptr);
+
+    const int height = window->GetHeight();
+    window->SendMsg(nullptr, 6, UIItemWnd::kMiniButton, 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), 17);
+    window->SendMsg(nullptr, 6, UIItemWnd::kMiniButton, 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), height);
+}
+
+TEST_F(InventoryWindow, StackDropsFromStorageAskForACount)
+{
+    DragView view;
+    auto* countWindow = new UIItemDropCntWnd;
+    countWindow->Create(182, 46);
+    host.windows[UIItemDropCntWnd::kWindowId] = countWindow;
+    auto window = Made(new UIItemWnd, 280, 230);
+    view.drag.m_kind = kDragFromStorage;
+    view.drag.m_index = 9;
+    view.drag.m_count = 1;
+    window->OnDropItem(50, 50, &view.drag);
+    EXPECT_EQ(host.modeMessages,
+        (std::vector<SInfoWndCall> { { GMSG_REQ_STORAGE_TAKE, {}, 9 }, { GMSG_END_DRAG, {}, 0 } }));
+    host.modeMessages.clear();
+    view.drag.m_count = 5;
+    window->OnDropItem(50, 50, &view.drag);
+    EXPECT_TRUE(host.modeMessages.empty());
+    EXPECT_EQ(countWindow->GetPurpose(), 6);
+    // With the exchange window open a drop only ends the drag.
+    host.windows[31] = new InfoWndRecorder;
+    window->OnDropItem(50, 50, &view.drag);
+    EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_END_DRAG, {}, 0 } }));
 }
 
 } // namespace
