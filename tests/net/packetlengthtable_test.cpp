@@ -112,7 +112,7 @@ TEST(PacketLengthTable, LoginPacketsHaveTheirLengths)
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 601;
+    constexpr int kNotDescribed = 599;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });
