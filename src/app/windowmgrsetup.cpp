@@ -44,6 +44,8 @@
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiemotionwnd.h"
+#include "windows/uiitemdropcntwnd.h"
+#include "windows/uiitemwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
@@ -142,6 +144,11 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
         UISelectCartWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectCartWnd(); } });
     windows.RegisterWindowClass(
         UIPetTamingDeceiveWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetTamingDeceiveWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemDropCntWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemDropCntWnd(); } });
+    SWindowClass inventory { [](int) -> UIWindow* { return new UIItemWnd(); } };
+    inventory.beforeClose = [](UIWindow& window) { static_cast<UIItemWnd&>(window).ClearNewMarks(false); };
+    windows.RegisterWindowClass(UIItemWnd::kWindowId, inventory);
 }
 
 // The window classes by window id. Every library that builds a window class adds its

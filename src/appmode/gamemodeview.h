@@ -59,6 +59,18 @@ public:
         int /*kind*/, int /*skillId*/, std::string_view /*resName*/, int /*level*/, int /*slot*/)
     {
     }
+    // The item id text of the dragged icon; empty when nothing is dragged.
+    virtual std::string GetDraggedItemIdText() { return {}; }
+    // A replayed count confirmation consumes the mark that kept a replayed drop's drag alive.
+    virtual void ClearReplayDropFlag() { }
+    // Refuses (ending the drag with a box) a drag of the worn ammunition; true when refused.
+    virtual bool RefuseEquippedAmmoDrag() { return false; }
+    // Takes the item-move-ready flag that the item answers set again: true once per answer.
+    // Without a game mode nothing moves.
+    virtual bool TakeItemMoveReady() { return false; }
+    // The item id the running barter is about and the barter's flag (1: no market bound).
+    virtual int GetBarterItemId() const { return 0; }
+    virtual int GetBarterFlag() const { return 0; }
     // Whether the own inventory holds an item of that item id.
     virtual bool HasInventoryItem(const SItemInfo& /*item*/) { return false; }
     // A replayed NPC window marks that the player talks to an NPC (of that id); without a game

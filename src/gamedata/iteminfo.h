@@ -65,7 +65,10 @@ struct SItemFields {
     int m_expireTime = 0; // Unix time at which a rental item expires, 0 for none
     int m_weight = 0;
     std::uint8_t m_stateA = 0;
-    std::uint8_t m_stateB = 0;
+    std::uint8_t m_stateB = 0; // 1: listed on the inventory's favourite tab
+    // 1 while a move of the item to the favourite tab or back waits for the server's answer;
+    // such an item is not picked up.
+    std::uint8_t m_isMovePending = 0;
     int m_isNewItem = 0;
     int m_attributeG = 0;
     int m_optionCount = 0; // 0..5

@@ -184,6 +184,8 @@ public:
     void StopSnow() override;
     void SetNoLightMap(bool noLightMap) override;
     SItemDragRecord* DragRecord() override { return &m_drag; }
+    std::string GetDraggedItemIdText() override { return m_drag.m_itemName; }
+    void ClearReplayDropFlag() override { keepDragInReplay = 0; }
     void SetTalkingToNpc(std::uint32_t npcId) override
     {
         npcDialogOpen = 1;
@@ -1354,7 +1356,7 @@ public:
     // True when the dragged item is the worn ammunition still in the inventory; the drag then
     // ends and a box says the ammunition must be taken off first. Storage windows and the cart
     // ask it at a drop, the inventory at a right-button press.
-    bool RefuseEquippedAmmoDrag();
+    bool RefuseEquippedAmmoDrag() override;
     // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
     std::int32_t keepDragInReplay = 0;
 

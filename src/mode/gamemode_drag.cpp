@@ -47,13 +47,6 @@ constexpr int kDragDropCountMsg = 13;
 constexpr int kDragEquipConfirmMsg = 91;
 constexpr int kDragCastGaugeOverhead = 2;
 
-constexpr int kDragKindInventory = 1;
-constexpr int kDragKindEquipment = 2;
-constexpr int kDragKindShortcutBar = 7;
-constexpr int kDragKindNamed = 14;
-constexpr int kDragKindQuickSlots = 16;
-constexpr int kDragKindRefining = 28;
-
 constexpr int kDragTradeRefusalMsg = 1699;
 constexpr int kDragDamagedMsg = 699;
 constexpr int kDragSeatedItemMsg = 663;
@@ -156,16 +149,16 @@ void CGameMode::DropDragged(int x, int y)
     if (kind == SDragRecord::kNone) {
         return;
     }
-    if ((kind == kDragKindInventory && (!g_clientState.HasItem(m_drag.m_index) || !ItemGatePasses()))
-        || (kind == kDragKindEquipment && !g_clientState.IsEquippedIndex(m_drag.m_index))) {
+    if ((kind == kDragFromInventory && (!g_clientState.HasItem(m_drag.m_index) || !ItemGatePasses()))
+        || (kind == kDragFromEquipment && !g_clientState.IsEquippedIndex(m_drag.m_index))) {
         m_drag.m_kind = SDragRecord::kNone;
         return;
     }
     if (m_host.DropOnWindow(x, y, m_drag)) {
         return; // the window that took it ends the drag
     }
-    if (kind == kDragKindQuickSlots || kind == kDragKindShortcutBar) {
-        const int bar = kind == kDragKindQuickSlots ? kDragQuickSlotWnd : kDragShortcutBarDropWnd;
+    if (kind == kDragFromQuickSlots || kind == kDragFromShortcutBar) {
+        const int bar = kind == kDragFromQuickSlots ? kDragQuickSlotWnd : kDragShortcutBarDropWnd;
         if (m_drag.m_isSkill != 0 && m_host.HasWindow(bar)) {
             m_host.DropOnWindowById(bar, x, y, m_drag);
         }
@@ -175,7 +168,7 @@ void CGameMode::DropDragged(int x, int y)
         EndDrag();
         return;
     }
-    if (kind == kDragKindInventory) {
+    if (kind == kDragFromInventory) {
         if (!m_host.HasWindow(kDragInventoryWnd)) {
             ReportRed(kDragOpenItemWndMsg);
             EndDrag();
@@ -185,7 +178,7 @@ void CGameMode::DropDragged(int x, int y)
             m_drag.m_kind = SDragRecord::kNone;
             return;
         }
-    } else if (kind == kDragKindRefining) {
+    } else if (kind == kDragFromRefining) {
         if (auto* refining = dynamic_cast<IRefiningWindow*>(m_host.GetWindow(kDragRefiningWnd))) {
             refining->ForgetChosenItem();
         }
@@ -209,7 +202,7 @@ void CGameMode::DropDragged(int x, int y)
         }
         return;
     }
-    if (kind != kDragKindInventory) {
+    if (kind != kDragFromInventory) {
         SendMsg(GMSG_END_DRAG);
         return;
     }
@@ -221,6 +214,11 @@ void CGameMode::DropDragged(int x, int y)
         return;
     }
     m_host.ShowWindow(kItemDropCountWnd, true);
+    // Without the count window the drag would stay open: it ends instead.
+    if (!m_host.HasWindow(kItemDropCountWnd)) {
+        SendMsg(GMSG_END_DRAG);
+        return;
+    }
     m_host.SendWindowMsg(kItemDropCountWnd, kDragDropCountMsg);
 }
 
@@ -325,7 +323,7 @@ void CGameMode::RequestUseItem(std::intptr_t index)
 void CGameMode::BeginNamedDrag(std::string_view itemIdText)
 {
     ClearDrag();
-    m_drag.m_kind = kDragKindNamed;
+    m_drag.m_kind = kDragFromNamed;
     m_drag.m_itemName = std::string(itemIdText);
     m_drag.m_resName = g_clientState.GetItemResName(itemIdText, true);
 }

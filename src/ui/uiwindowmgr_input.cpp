@@ -1,4 +1,5 @@
 #include "ui/chatwindow.h"
+#include "ui/itemdragrecord.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
@@ -98,6 +99,9 @@ bool UIWindowMgr::DropOnWindow(int x, int y, SItemDragRecord* item)
     int localX = 0, localY = 0;
     LocalPoint(*target, x, y, localX, localY);
     RecordItemDrop(*target);
+    if (item) {
+        item->m_dropTarget = static_cast<int>(target->GetSerial());
+    }
     const UIDispatchScope dispatch;
     target->OnBeginDrag(localX, localY, item);
     return true;

@@ -123,6 +123,14 @@ TEST_F(GameModeDragTest, ASkillIconWithoutItsSpriteTakesTheCommonIcon)
 
 TEST_F(GameModeDragTest, AStackDroppedOnTheWorldAsksForTheCountAndASingleItemGoesAtOnce)
 {
+    // Without a count window the stack's drop ends the drag instead of leaving it open.
+    CarryFromInventory(4, 5);
+    mode->SendMsg(GMSG_DROP_DRAGGED, 100, 200);
+    EXPECT_EQ(host.log, (std::vector<std::string> { "drop 100 200", "show 15", "hide 15" }));
+    EXPECT_EQ(mode->Drag().m_kind, 0);
+
+    host.log.clear();
+    host.existingWindows.insert(15);
     CarryFromInventory(4, 5);
     mode->SendMsg(GMSG_DROP_DRAGGED, 100, 200);
     EXPECT_EQ(host.log, (std::vector<std::string> { "drop 100 200", "show 15", "window 15 msg 13" }));

@@ -123,7 +123,7 @@ TEST(PacketLengthTable, SmallHudWindowRequestsHaveTheirLengths)
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 600;
+    constexpr int kNotDescribed = 598;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

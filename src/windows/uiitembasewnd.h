@@ -1,0 +1,100 @@
+#pragma once
+
+#include "gamedata/iteminfo.h"
+#include "ui/itemdragrecord.h"
+#include "ui/uiframewnd.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class UIResizer;
+class UIScrollBar;
+
+// The base of every item-grid window (inventory, storage, shops, vending, cash shop, mail): a
+// framed window that shows a list of items as icons in 32-pixel slots, with a scroll bar and
+// a resize grip that derived windows create. It owns the list by value, scrolls by rows,
+// resizes in whole slots and ends a drop it does not take. Open for subclasses in other
+// libraries; owned by the window manager, main thread only.
+class UIItemBaseWnd : public UIFrameWnd {
+public:
+    static constexpr int kTitleHeight = 17;
+    static constexpr int kButtonBarHeight = 21;
+    static constexpr int kSlotPitch = 32;
+    static constexpr int kGridLeft = 40;
+    static constexpr int kIconInset = 4;
+    // Value 1 of message 14 from the bottom-right grip.
+    static constexpr int kCornerGrip = 7;
+
+    UIItemBaseWnd();
+
+    // Sends the current mode message 18: a drop the window does not take only ends the drag.
+    void OnDropItem(int x, int y, SItemDragRecord* item) override;
+    void OnDraw() override;
+    void OnWheel(int delta) override;
+    // 3/4 page up and down, 7/9/10 scroll (the clamped change of the first row), 14 resize;
+    // 6 and 23 are left to derived windows; others go to UIFrameWnd::SendMsg.
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+
+    // The item shown in the slot under a window point; an empty record (index 0) for none.
+    SItemInfo GetItemAt(int x, int y) const;
+    // The list position (hidden entries counted) of the item under the point, or -1.
+    int GetListIndexAt(int x, int y) const;
+    // The n-th entry of the list, or an empty record.
+    SItemInfo GetItemByListIndex(int n) const;
+    // Recomputes the scroll range from the whole list and clamps the first row.
+    void UpdateScrollBar();
+    // The list becomes the inventory's favourite items, sorted by type rank and full name.
+    void LoadFavoriteItems();
+
+    // An entry with an id in 9001-9499 and the damaged flag takes no slot.
+    static bool IsHiddenEntry(const SItemInfo& item);
+    // The sort rank of an item type in the favourite list (10 for unlisted types).
+    static int GetItemTypeSortRank(int itemType);
+    // Walks the shown entries from the first visible row: visit(list position, slot number,
+    // item) for each, until the visible slots are full or visit answers false. A column count
+    // below 1 places nothing.
+    void ForEachShownEntry(const std::function<bool(int listIndex, int slot, const SItemInfo& item)>& visit) const;
+
+    const std::vector<SItemInfo>& Items() const { return m_itemList; }
+    int GetFirstRow() const { return m_firstRow; }
+    int GetRowCount() const { return m_rowCount; }
+    int GetColumnCount() const { return m_columnCount; }
+    bool IsScrollable() const { return m_scrollable != 0; }
+
+protected:
+    // Takes a size already snapped to whole slots: when it differs from the current one, the
+    // window is resized, the grid recomputed and the grip and scroll bar placed anew. The snap
+    // rectangle is recorded in every case.
+    void ApplySlotSize(int width, int height);
+    // Places the grip and the scroll bar for the current size.
+    void PlaceGripAndScrollBar();
+    // Scrolls by rows: the new first row is clamped; the answer is the change.
+    int ScrollTo(int firstRow);
+    // Sends the current mode message 18 (the end of a drag).
+    static void EndDrag();
+
+    std::int32_t m_drawCount = 1;
+    std::int32_t m_altButtonBar = 0;
+    UIResizer* m_resizer = nullptr; // children
+    UIScrollBar* m_scrollBar = nullptr;
+    std::array<UIWindow*, 5> m_extraChild {};
+    std::int32_t m_firstRow = 0;
+    std::int32_t m_rowCount = 0;
+    // 1 until a derived window sets its own, so that no walk divides by zero.
+    std::int32_t m_columnCount = 1;
+    std::int32_t m_scrollable = 0;
+    std::vector<SItemInfo> m_itemList;
+};
+
+// The drag steps that every item window follows.
+
+// Starts an item drag through the game mode with a fresh copy of the item: nothing for index
+// 0, an item whose move is pending or while a replay plays back. True when a drag started.
+bool PickUpForDrag(EItemDragSource source, const SItemInfo& freshItem, int count, int extra);
+// A stack dropped on `target`: a count of 1 sends the target message 38 at once; otherwise the
+// count window (15) is shown and told the purpose. When it cannot be shown the drag ends, so
+// it never stays open.
+void OfferStackDrop(UIWindow& target, const SItemDragRecord& drag, int purpose);
