@@ -50,6 +50,13 @@ PrimKindRows MakeRows()
     RegisterGroundStripKinds(rows);
     RegisterFringeKinds(rows);
     RegisterBeamKinds(rows);
+    RegisterNestedSquareKinds(rows);
+    RegisterArcTubeKinds(rows);
+    RegisterBladeKinds(rows);
+    RegisterQuadSolidKinds(rows);
+    RegisterGlowKinds(rows);
+    RegisterOrbitGlowKinds(rows);
+    RegisterRibbonKinds(rows);
     return rows;
 }
 
