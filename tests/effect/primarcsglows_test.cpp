@@ -10,10 +10,11 @@
 #include <string>
 
 namespace {
-// A random source that always answers the same value, for tests that do not script the order.
+// A random source for the life of the guard: a constant, or any function of its own.
 class ConstantRandom {
 public:
-    explicit ConstantRandom(int value) { m_previous = SetEffectRandomSource([value] { return value; }); }
+    explicit ConstantRandom(int value) : ConstantRandom(EffectRandomSource([value] { return value; })) { }
+    explicit ConstantRandom(EffectRandomSource source) { m_previous = SetEffectRandomSource(std::move(source)); }
     ~ConstantRandom() { SetEffectRandomSource(std::move(m_previous)); }
     ConstantRandom(const ConstantRandom&) = delete;
     ConstantRandom& operator=(const ConstantRandom&) = delete;
@@ -324,4 +325,273 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
         EXPECT_EQ(prim.Triangle(2 * row.quad).texture, m_textures[std::size_t(row.slot)].get());
         EXPECT_EQ(prim.Triangle(2 * row.quad).vertex[0].z == 1e-9f, row.inFront);
     }
+}
+
+TEST_F(PrimArcsGlows, FacingCardsTurnToTheCameraAndHideBelowTheBase)
+{
+    m_env.yaw = 30;
+    m_env.pitch = 60;
+    CEffectPrim& prim = MakeWith(111, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.params[15] = 0;
+        part.params[12] = part.params[13] = part.params[14] = 90;
+        part.param = 2;
+        part.quad.p[2] = { 1, -5, 2 }; // G0
+        part.quad.p[0] = { 0, 5, 0 }; // G1, below the base
+        part.quad.p[3] = { -1, -3, 0 }; // G2
+    });
+    prim.m_pos = { 3, 0, 4 };
+    prim.StoreCameraAngles();
+    ASSERT_EQ(Draw(prim), 2);
+    const std::array<SPoint, 2> glows { { { 1, -5, 2 }, { -1, -3, 0 } } };
+    for (int quad = 0; quad < 2; ++quad) {
+        SPrimQuad square;
+        for (int c = 0; c < 4; ++c) {
+            const int angle = 45 + 90 * c;
+            square.p[std::size_t(c)] = { GetCos(angle) * 2, 0, GetSin(angle) * 2 };
+        }
+        CEffectPrim::RotateQuad(square, 360 - 30, 450 - 60 - 360);
+        for (int c = 0; c < 4; ++c) {
+            const auto& p = square.p[std::size_t(c)];
+            const auto& g = glows[std::size_t(quad)];
+            const D3DTLVERTEX expected = Projected({ p[0] + g[0] + 3, p[1] + g[1], p[2] + g[2] + 4 });
+            const D3DTLVERTEX& drawn = Corner(prim, quad, c);
+            EXPECT_NEAR(drawn.x, expected.x, 1e-3) << "quad " << quad << " corner " << c;
+            EXPECT_NEAR(drawn.y, expected.y, 1e-3) << "quad " << quad << " corner " << c;
+            EXPECT_NEAR(drawn.rhw, expected.rhw, 1e-6) << "quad " << quad << " corner " << c;
+        }
+    }
+}
+
+TEST_F(PrimArcsGlows, WanderingQuartetsKeepToTheirBoxAndRespawnInside)
+{
+    const auto quartet = [&](float x, int alpha, int mode) -> CEffectPrim& {
+        return MakeWith(130, [=](CEffectPrim& p) {
+            SPrimPart& part = p.m_part[0];
+            part.bytes[0] = std::uint8_t(mode);
+            part.quad.p[2] = { x, 0, 0 };
+            for (int g = 0; g < 4; ++g) {
+                part.bytes[std::size_t(11 + g)] = std::uint8_t(alpha);
+            }
+        });
+    };
+    {
+        // Inside, each glow draws its flicker chance; no flicker starts.
+        ScopedEffectRandom random({ 1, 1, 1, 1 });
+        CEffectPrim& prim = quartet(29.9f, 50, 0);
+        Step(prim, 1);
+        EXPECT_EQ(prim.m_part[0].bytes[11], 51);
+        EXPECT_EQ(random.Draws(), 4u);
+    }
+    {
+        // Outside: no flicker draw for G0, which fades by 2.
+        ScopedEffectRandom random({ 1, 1, 1 });
+        CEffectPrim& prim = quartet(30.0f, 50, 0);
+        Step(prim, 1);
+        EXPECT_EQ(prim.m_part[0].bytes[11], 49);
+        EXPECT_EQ(random.Draws(), 3u);
+    }
+    {
+        // Faded below 2 outside: a new place within +-15.
+        ScopedEffectRandom random({ 7, 30, 1, 1, 1 });
+        CEffectPrim& prim = quartet(30.0f, 2, 0);
+        Step(prim, 1);
+        EXPECT_EQ(prim.m_part[0].quad.p[2][0], -8.0f);
+        EXPECT_EQ(prim.m_part[0].quad.p[2][2], 15.0f);
+        EXPECT_EQ(random.Draws(), 5u);
+    }
+    {
+        // Mode 1 restarts at the primitive with age 0, and the later parts are not even aged.
+        ScopedEffectRandom random({});
+        CEffectPrim& prim = quartet(30.0f, 2, 1);
+        prim.m_part[0].age = 70;
+        Live(prim, 2);
+        Step(prim, 1);
+        EXPECT_EQ(prim.m_part[0].age, 0);
+        EXPECT_EQ(prim.m_part[0].quad.p[2], (SPoint { 0, 0, 0 }));
+        EXPECT_EQ(prim.m_part[1].age, 0);
+        EXPECT_EQ(prim.m_part[2].age, 0);
+    }
+}
+
+TEST_F(PrimArcsGlows, FlickerDropsBy6RisesBy4AndResetsAt120)
+{
+    int draws = 0;
+    ConstantRandom random(EffectRandomSource([&draws] { return draws++ == 0 ? 0 : 1; }));
+    CEffectPrim& prim = MakeWith(130, [](CEffectPrim& p) { p.m_part[0].bytes[11] = 110; });
+    const auto alpha = [&] { return int(prim.m_part[0].bytes[11]); };
+    const auto counter = [&] { return int(prim.m_part[0].bytes[7]); };
+    Step(prim, 1);
+    EXPECT_EQ(counter(), 2);
+    EXPECT_EQ(alpha(), 110 + 1 - 6);
+    Step(prim, 88);
+    EXPECT_EQ(counter(), 90);
+    EXPECT_EQ(alpha(), 0);
+    Step(prim, 1);
+    EXPECT_EQ(counter(), 91);
+    EXPECT_EQ(alpha(), 0 + 1 + 4);
+    Step(prim, 28);
+    EXPECT_EQ(counter(), 119);
+    EXPECT_EQ(alpha(), 120);
+    Step(prim, 1);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(PrimArcsGlows, WanderPairsDrawOnlyWhereTheScriptSays)
+{
+    {
+        ScopedEffectRandom random({});
+        float current = 2.5f;
+        float target = 1.0f;
+        CEffectPrim::StepWobble(current, target, 3.0f, 2.0f);
+        EXPECT_EQ(current, 0.5f);
+        EXPECT_EQ(target, 359.0f);
+    }
+    ScopedEffectRandom random({ 7 });
+    CEffectPrim& prim = MakeWith(111, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.params[0] = 10;
+        part.params[1] = 5;
+        for (int pair = 1; pair < 6; ++pair) {
+            part.params[std::size_t(2 * pair)] = 100;
+        }
+    });
+    Step(prim, 3);
+    EXPECT_EQ(prim.m_part[0].params[0], 4.0f);
+    EXPECT_EQ(prim.m_part[0].params[1], 359.0f - 7 % 4);
+    Step(prim, 1);
+    EXPECT_EQ(prim.m_part[0].params[0], 7.0f);
+    EXPECT_EQ(random.Draws(), 1u);
+}
+
+TEST_F(PrimArcsGlows, TubesKeepToTheRecordBudgetAndTheHistoryLimit)
+{
+    ConstantRandom random(0);
+    CEffectPrim& prim = Make(100);
+    for (int k = 0; k < 4; ++k) {
+        SPrimPart& part = Live(prim, k);
+        part.age = 1;
+        part.alpha = 255;
+        part.yaw = 3;
+        part.size = 1;
+        part.param = 10;
+        part.quad.p[1] = { 1, 20, 0 };
+        for (int i = 0; i <= 20; ++i) {
+            part.params[std::size_t(i)] = float(180 - 9 * i);
+        }
+    }
+    EXPECT_EQ(Draw(prim), 255);
+    EXPECT_EQ(prim.TrianglesUsed(), 510);
+
+    CEffectPrim& lying = Make(100);
+    SPrimPart& part = Live(lying, 0);
+    part.quad.p[1][1] = 1000;
+    part.alpha = 200;
+    part.size = 1;
+    part.param = 10;
+    for (std::size_t b = 0; b < part.bytes.size(); ++b) {
+        part.bytes[b] = std::uint8_t(b + 1);
+    }
+    const auto bytes = part.bytes;
+    Step(lying, 5);
+    EXPECT_EQ(part.bytes, bytes);
+    EXPECT_EQ(part.params[4], 12.0f);
+    EXPECT_EQ(Draw(lying), 20 * 3);
+}
+
+TEST_F(PrimArcsGlows, JitterAndRandomColoursComeFromTheSeam)
+{
+    const auto drawWith = [&](int kind, int seed, int spin) {
+        int next = seed;
+        ConstantRandom random(EffectRandomSource([&next] { return next = (next * 7 + 3) % 1000; }));
+        CEffectPrim& prim = MakeWith(kind, [spin](CEffectPrim& p) {
+            SPrimPart& part = p.m_part[0];
+            part.age = 1;
+            part.alpha = 200;
+            part.spin = std::int16_t(spin);
+            part.size = 1;
+            part.param = 10;
+            part.quad.p[1] = { 1, 20, 0 };
+            for (int k = 0; k <= 20; ++k) {
+                part.params[std::size_t(k)] = float(9 * k);
+            }
+        });
+        Draw(prim);
+        return std::pair { prim.Triangle(0).vertex[0].x, prim.Triangle(0).vertex[0].diffuse };
+    };
+    EXPECT_NE(drawWith(101, 1, 0).first, drawWith(101, 2, 0).first);
+    EXPECT_EQ(drawWith(101, 1, 0).first, drawWith(101, 1, 0).first);
+    EXPECT_NE(drawWith(101, 1, 3).second, drawWith(101, 5, 3).second);
+    EXPECT_NE(drawWith(102, 1, 0).second, drawWith(102, 2, 0).second);
+    EXPECT_EQ(drawWith(102, 1, 0).second, drawWith(102, 1, 0).second);
+}
+
+TEST_F(PrimArcsGlows, DomeTurnsWithItsOwnerAndBeamsReachTheirSecondEnd)
+{
+    CGameObject owner;
+    m_master.owner = &owner;
+    m_env.owners[&owner] = 50;
+    m_env.AddActor(50).facingDegrees = 200.5f;
+    CEffectPrim& dome = MakeWith(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
+    Step(dome, 1);
+    EXPECT_EQ(dome.m_part[0].index, 20);
+    EXPECT_NEAR(dome.m_part[0].quad.p[1][0], -5 * GetSin(20), 1e-5);
+    EXPECT_NEAR(dome.m_part[0].quad.p[1][2], 5 * GetCos(20), 1e-5);
+    EXPECT_EQ(dome.m_part[0].alpha, 5);
+
+    m_master.owner = nullptr;
+    CEffectPrim& ownerless = MakeWith(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
+    Step(ownerless, 1);
+    EXPECT_EQ(ownerless.m_part[0].index, 7);
+
+    CEffectPrim& beam = MakeWith(69, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.index = 90;
+        part.param = 12;
+        part.quad.p[0] = { 1, 2, 3 };
+        part.quad.p[1][1] = 2;
+    });
+    Step(beam, 1);
+    EXPECT_NEAR(beam.m_part[0].quad.p[1][0], 1, 1e-5);
+    EXPECT_NEAR(beam.m_part[0].quad.p[1][2], 15, 1e-5);
+}
+
+TEST_F(PrimArcsGlows, RibbonPathsBendAndTrainsSlideAlongTheDirection)
+{
+    // Kind 165: a member at 33.5 lies 20 along h, 13 along h + 5 and 0.5 along h + 10.
+    CEffectPrim& ribbon = MakeWith(165, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.alpha = 40;
+        part.size = 12;
+        part.param = 33.5f;
+        part.params[10] = 200;
+    });
+    ASSERT_EQ(Draw(ribbon), 6);
+    const auto along = [](int degrees, float length) {
+        return SPoint { GetCos(degrees) * length, 0, GetSin(degrees) * length };
+    };
+    const SPoint at = PointSum(PointSum(along(0, 20), along(5, 13)), along(10, 0.5f));
+    ExpectCornerAt(ribbon, 0, 0, PointSum(at, { GetCos(10 - 165 + 360) * 12, 0, GetSin(10 - 165 + 360) * 12 }));
+
+    // Kind 164: the member at 40 is the shape moved 40 along the direction.
+    CEffectPrim& train = MakeWith(164, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.alpha = 40;
+        part.size = 30;
+        part.param = 10;
+        part.shortParam = 90;
+    });
+    ASSERT_EQ(Draw(train), 4);
+    ExpectCornerAt(train, 1, 0, { GetCos(290) * 30 + GetCos(90) * 40, 0, GetSin(290) * 30 + GetSin(90) * 40 });
+
+    // Kind 166 at s = 0.5: the seam of the straight tile lies 12 units out.
+    CEffectPrim& band = MakeWith(166, [](CEffectPrim& p) {
+        SPrimPart& part = p.m_part[0];
+        part.alpha = 40;
+        part.param = 5;
+        part.params[9] = 0.5f;
+    });
+    ASSERT_EQ(Draw(band), 6);
+    ExpectCornerAt(band, 0, 1, { 5, 0, 12 });
+    EXPECT_FLOAT_EQ(band.Triangle(0).vertex[0].u, 0.5f);
 }
