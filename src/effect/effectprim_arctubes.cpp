@@ -245,8 +245,8 @@ void TubeSegment(CEffectPrim& prim, const CMatrix& view, const STubePoint& a, co
     std::array<STubePoint, 3> around {};
     for (int c = 0; c < 3; ++c) {
         const int beta = 120 * c;
-        around[std::size_t(c)]
-            = { GetCos(theta) * GetCos(beta) * radius, GetSin(beta) * radius + lower, GetSin(theta) * GetCos(beta) * radius };
+        around[std::size_t(c)] = { GetCos(theta) * GetCos(beta) * radius, GetSin(beta) * radius + lower,
+            GetSin(theta) * GetCos(beta) * radius };
     }
     for (std::size_t c = 0; c < 3; ++c) {
         const STubeFace face = look();
@@ -306,7 +306,7 @@ void DrawKind102(CEffectPrim& prim, const CMatrix& view)
 {
     DrawTubes(prim, view, 102);
 }
-}
+} // namespace
 
 void RegisterArcTubeKinds(PrimKindRows& rows)
 {

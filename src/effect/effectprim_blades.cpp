@@ -92,7 +92,8 @@ void DrawKind81(CEffectPrim& prim, const CMatrix& view)
         const float r = part.param + part.param * GetSin(part.spin);
         const float h = part.params[3];
         const float reach = GetCos(part.shortParam) * r;
-        const SBladePoint tip { GetCos(part.index) * reach, GetSin(part.shortParam) * r - h, GetSin(part.index) * reach };
+        const SBladePoint tip { GetCos(part.index) * reach, GetSin(part.shortParam) * r - h,
+            GetSin(part.index) * reach };
         const SQuadLook look = PartLook(part.alpha, WholeDegrees(part.params[0]), WholeDegrees(part.params[1]),
             WholeDegrees(part.params[2]), kPartAdditive);
         prim.EmitQuad(MakePrimQuad({ 0.5f, -h, 0 }, tip, tip, { -0.5f, -h, 0 }), view, look);
@@ -177,14 +178,14 @@ void DrawKind89(CEffectPrim& prim, const CMatrix& view)
         const SBladePoint origin { 0, height, 0 };
         const SNeedleLook& look = NeedleLook(NeedleType(part));
         for (const SNeedleLayer& layer : { look.narrow, look.wide }) {
-            prim.EmitQuad(MakePrimQuad(pointAt(part.shortParam - layer.d), pointAt(part.shortParam + layer.d), origin,
-                              origin),
+            prim.EmitQuad(
+                MakePrimQuad(pointAt(part.shortParam - layer.d), pointAt(part.shortParam + layer.d), origin, origin),
                 view,
                 PartLook(part.alpha, layer.red, layer.green, layer.blue, layer.blendMode, false, 0, look.depthMode));
         }
     }
 }
-}
+} // namespace
 
 void RegisterBladeKinds(PrimKindRows& rows)
 {

@@ -136,7 +136,7 @@ void DrawGlowKind130(CEffectPrim& prim, const CMatrix& view)
 {
     prim.DrawGlowQuartets(view);
 }
-}
+} // namespace
 
 void CEffectPrim::StepDriftingTriplets()
 {

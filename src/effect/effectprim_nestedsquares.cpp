@@ -136,8 +136,8 @@ void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
         const bool flat = mode == 6 || mode == 7;
         const float step = mode == 2 || mode == 4 || mode == 5 ? 1.0f : 3.0f;
         const float lower = mode == 2 || mode == 4 || flat ? 40.0f : 30.0f;
-        const std::array<int, 4> angles = flat ? std::array<int, 4> { 35, 145, 215, 325 }
-                                               : std::array<int, 4> { 45, 135, 225, 315 };
+        const std::array<int, 4> angles
+            = flat ? std::array<int, 4> { 35, 145, 215, 325 } : std::array<int, 4> { 45, 135, 225, 315 };
         int red = 255;
         int blendMode = flat ? kPartAdditive : kPartAlphaBlend;
         if (mode == 0 || mode == 3) {
@@ -164,13 +164,13 @@ void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
                 }
                 const SPrimQuad tinted = NestedFacing(prim, part, mode == 5 ? 30.0f : 40.0f);
                 const bool redTint = mode == 7;
-                prim.EmitQuad(tinted, view,
-                    PartLook(alpha, redTint ? 255 : 5, 5, redTint ? 5 : 255, kPartAdditive, false, slot));
+                prim.EmitQuad(
+                    tinted, view, PartLook(alpha, redTint ? 255 : 5, 5, redTint ? 5 : 255, kPartAdditive, false, slot));
             }
         }
     }
 }
-}
+} // namespace
 
 void RegisterNestedSquareKinds(PrimKindRows& rows)
 {

@@ -91,9 +91,8 @@ void OrbitBubbleStep(SPrimPart& part, float limit, std::int16_t& opacity, float&
 
 // The upright bubble square of side `height` facing `index`, base corners U1 and U2 returned
 // through `u1` and `u2`.
-SPrimQuad OrbitBubbleQuad(
-    const SPrimPart& part, float height, const std::array<float, 3>& base, float y, std::array<float, 3>& u1,
-    std::array<float, 3>& u2)
+SPrimQuad OrbitBubbleQuad(const SPrimPart& part, float height, const std::array<float, 3>& base, float y,
+    std::array<float, 3>& u1, std::array<float, 3>& u2)
 {
     const float h = height / 2;
     const int a = PosMod(part.index, 360);
@@ -142,7 +141,7 @@ void DrawOrbitKind132(CEffectPrim& prim, const CMatrix& view)
 {
     prim.DrawRisingBubbles(view);
 }
-}
+} // namespace
 
 void CEffectPrim::StepOrbitingGlow()
 {
@@ -209,8 +208,8 @@ void CEffectPrim::DrawOrbitingGlow(const CMatrix& view)
     const std::array<int, 4> angles { a, a + 90, a + 180, a + 270 };
     const float pulse = OrbitPulse(part);
     const float haloScale = 2 * GetSin(PosMod(5 * part.age, 90)) + 1;
-    const std::pair<float, const SOrbitLook*> passes[2] = { { part.param + pulse, &core },
-        { haloScale * part.param + pulse, &halo } };
+    const std::pair<float, const SOrbitLook*> passes[2]
+        = { { part.param + pulse, &core }, { haloScale * part.param + pulse, &halo } };
     for (const auto& [r, look] : passes) {
         EmitQuad(FacingCard(*this, r, angles, part.quad.p[0]), view,
             PartLook(part.alpha, look->red, look->green, look->blue, look->blendMode, false, look->slot));

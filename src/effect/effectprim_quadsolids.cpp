@@ -77,8 +77,8 @@ void DrawKind103(CEffectPrim& prim, const CMatrix& view)
             };
             const SPrimQuad quad = MakePrimQuad(corner(0, v - 1), corner(90, v - 1), corner(180, v), corner(270, v));
             const SVortexLook& row = kLooks[look];
-            prim.EmitQuad(quad, view,
-                PartLook(part.alpha / row.alphaDivisor, row.red, row.green, row.blue, row.blendMode));
+            prim.EmitQuad(
+                quad, view, PartLook(part.alpha / row.alphaDivisor, row.red, row.green, row.blue, row.blendMode));
             if (look == 11) {
                 prim.EmitQuad(quad, view, PartLook(part.alpha, 255, 55, 55, kPartAdditive));
             }
@@ -121,14 +121,16 @@ void DrawKind104(CEffectPrim& prim, const CMatrix& view)
         const float lift = part.size;
         const auto& offset = part.quad.p[1];
         const auto point = [&](int p, int a) -> SSolidPoint {
-            return { GetSin(p) * r * GetCos(a) + offset[0], r * GetCos(p) - lift, GetSin(p) * r * GetSin(a) + offset[2] };
+            return { GetSin(p) * r * GetCos(a) + offset[0], r * GetCos(p) - lift,
+                GetSin(p) * r * GetSin(a) + offset[2] };
         };
         for (int p = 0; p <= 162; p += 18) {
             int previous = -1;
             ArcWalk(part.index, span, step, [&](int longitude) {
                 const int a = PosMod(longitude, 360);
                 if (previous >= 0) {
-                    const SPrimQuad quad = MakePrimQuad(point(p, previous), point(p, a), point(p + 18, a), point(p + 18, previous));
+                    const SPrimQuad quad
+                        = MakePrimQuad(point(p, previous), point(p, a), point(p + 18, a), point(p + 18, previous));
                     prim.EmitQuad(quad, view, PartLook(part.alpha, 250, 250, 255, kPartAlphaBlend));
                 }
                 previous = a;
@@ -202,9 +204,9 @@ void DrawKind69(CEffectPrim& prim, const CMatrix& view)
                 return { GetCos(s) * GetCos(g) * r, GetSin(g) * r - lift, GetSin(s) * GetCos(g) * r };
             };
             for (int g = 72; g <= 360; g += 72) {
-                const SPrimQuad quad = MakePrimQuad(PointSum(part.quad.p[0], offset(g - 72)),
-                    PointSum(part.quad.p[0], offset(g)), PointSum(part.quad.p[1], offset(g)),
-                    PointSum(part.quad.p[1], offset(g - 72)));
+                const SPrimQuad quad
+                    = MakePrimQuad(PointSum(part.quad.p[0], offset(g - 72)), PointSum(part.quad.p[0], offset(g)),
+                        PointSum(part.quad.p[1], offset(g)), PointSum(part.quad.p[1], offset(g - 72)));
                 prim.EmitQuad(quad, view,
                     PartLook(part.alpha, color[0], color[1], color[2], pass == 0 ? kPartAlphaBlend : kPartAdditive,
                         true, 0, look.depthMode));
@@ -212,7 +214,7 @@ void DrawKind69(CEffectPrim& prim, const CMatrix& view)
         }
     }
 }
-}
+} // namespace
 
 void RegisterQuadSolidKinds(PrimKindRows& rows)
 {

@@ -72,7 +72,7 @@ void RibbonSlide(float& offset, float by, float spacing)
 
 bool StepKind163(CEffectPrim& prim)
 {
-    return RibbonStep(prim, [](SPrimPart&) { });
+    return RibbonStep(prim, [](SPrimPart&) {});
 }
 
 bool StepKind164(CEffectPrim& prim)
@@ -112,8 +112,9 @@ void DrawKind163(CEffectPrim& prim, const CMatrix& view)
 {
     RibbonDrawLive(prim, [&](const SPrimPart& part) {
         const int t = part.shortParam;
-        const SPrimQuad quad = MakePrimQuad(RibbonPlanePoint(part, t - 90, 7), RibbonPlanePoint(part, t - 7, part.param),
-            RibbonPlanePoint(part, t + 7, part.param), RibbonPlanePoint(part, t + 90, 7));
+        const SPrimQuad quad
+            = MakePrimQuad(RibbonPlanePoint(part, t - 90, 7), RibbonPlanePoint(part, t - 7, part.param),
+                RibbonPlanePoint(part, t + 7, part.param), RibbonPlanePoint(part, t + 90, 7));
         RibbonEmit(prim, view, part, quad, 105);
     });
 }
@@ -226,7 +227,7 @@ void DrawKind166(CEffectPrim& prim, const CMatrix& view)
         }
     });
 }
-}
+} // namespace
 
 void RegisterRibbonKinds(PrimKindRows& rows)
 {

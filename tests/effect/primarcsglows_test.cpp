@@ -13,7 +13,10 @@ namespace {
 // A random source for the life of the guard: a constant, or any function of its own.
 class ConstantRandom {
 public:
-    explicit ConstantRandom(int value) : ConstantRandom(EffectRandomSource([value] { return value; })) { }
+    explicit ConstantRandom(int value)
+        : ConstantRandom(EffectRandomSource([value] { return value; }))
+    {
+    }
     explicit ConstantRandom(EffectRandomSource source) { m_previous = SetEffectRandomSource(std::move(source)); }
     ~ConstantRandom() { SetEffectRandomSource(std::move(m_previous)); }
     ConstantRandom(const ConstantRandom&) = delete;
@@ -22,7 +25,7 @@ public:
 private:
     EffectRandomSource m_previous;
 };
-}
+} // namespace
 
 class PrimArcsGlows : public PartPrimFixture {
 protected:
@@ -116,19 +119,19 @@ TEST_F(PrimArcsGlows, StepTableFollowsEachKindsRampsCapsAndWraps)
         { "101 widens", 101, history(20), 5, param, 2.0f },
         { "102 wave travels", 102, history(20), 2, square(3), 324 + 8 },
         { "103 fade mode 10 holds", 103, [](CEffectPrim& p) { p.m_part[0].bytes[5] = 10; }, 70, alpha, 40 },
-        { "103 fades after 60", 103, [](CEffectPrim&) { }, 70, alpha, 30 },
+        { "103 fades after 60", 103, [](CEffectPrim&) {}, 70, alpha, 30 },
         { "69 type 5 fades in over 20", 69, [](CEffectPrim& p) { p.m_part[0].params[4] = 5; }, 20, alpha, 160 },
         { "69 type 5 then fades", 69, [](CEffectPrim& p) { p.m_part[0].params[4] = 5; }, 21, alpha, 158 },
-        { "69 others fade in over 5", 69, [](CEffectPrim&) { }, 6, alpha, 36 },
+        { "69 others fade in over 5", 69, [](CEffectPrim&) {}, 6, alpha, 36 },
         { "75 moves out", 75, [](CEffectPrim& p) { p.m_part[0].alpha = 100; }, 12, square(0), 12 },
         { "75 fades once past 10", 75, [](CEffectPrim& p) { p.m_part[0].alpha = 100; }, 12, alpha, 131 },
         { "81 pulse phase", 81, [](CEffectPrim& p) { p.m_part[0].spin = 180, p.m_part[0].size = 90; }, 1,
             [](const SPrimPart& p) { return float(p.spin); }, 270 },
         { "89 grows by 1.15", 89, withSize(0, 10), 2, param, 13.225f },
         { "89 flashes in", 89, withSize(0, 10), 10, alpha, 200 },
-        { "111 reaches 180 at step 9", 111, [](CEffectPrim&) { }, 9, square(12), 180 },
-        { "111 holds to 30", 111, [](CEffectPrim&) { }, 30, square(13), 180 },
-        { "111 then loses 3", 111, [](CEffectPrim&) { }, 31, square(14), 177 },
+        { "111 reaches 180 at step 9", 111, [](CEffectPrim&) {}, 9, square(12), 180 },
+        { "111 holds to 30", 111, [](CEffectPrim&) {}, 30, square(13), 180 },
+        { "111 then loses 3", 111, [](CEffectPrim&) {}, 31, square(14), 177 },
         { "115 brakes after 25", 115, withSize(10), 26, [](const SPrimPart& p) { return p.size; }, 9 },
         { "138 mode 12 waits for 3", 138, orbit(12), 2, square(6), 0 },
         { "138 mode 12 orbits on 3", 138, orbit(12), 6, square(6), 2 },
@@ -140,7 +143,7 @@ TEST_F(PrimArcsGlows, StepTableFollowsEachKindsRampsCapsAndWraps)
         { "132 fades past 20 at 36", 132, [](CEffectPrim& p) { p.m_part[0].size = 10, p.m_part[0].alpha = 200; }, 36,
             alpha, 197 },
         { "145 glow alpha has no cap", 145, [](CEffectPrim& p) { p.m_part[0].alpha = 300; }, 10, alpha, 310 },
-        { "163 frame wraps at the frame count", 163, [](CEffectPrim&) { }, 2, square(1), 0 },
+        { "163 frame wraps at the frame count", 163, [](CEffectPrim&) {}, 2, square(1), 0 },
         { "164 slides to 0", 164, withSize(30, 10), 10, param, 0 },
         { "164 wraps -1 to 29", 164, withSize(30, 10), 11, param, 29 },
         { "165 alpha capped at 255", 165, [](CEffectPrim& p) { p.m_part[0].alpha = 250; }, 3, alpha, 255 },
@@ -234,8 +237,8 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
         { "69 type 4 in front", 69,
             [](CEffectPrim& p) { p.m_part[0].params[4] = 4, p.m_part[0].alpha = 80, p.m_part[0].size = 1; }, 10, 0, 6,
             0x3737FF, 80, 0, true },
-        { "69 other: glow pass additive", 69, [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].size = 1; },
-            10, 5, 2, 0xFFFFC8, 80, 0, false },
+        { "69 other: glow pass additive", 69, [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].size = 1; }, 10,
+            5, 2, 0xFFFFC8, 80, 0, false },
         { "103 count 0: nothing", 103, vortex(0, 0), 0, 0, 0, 0, 0, 0, false },
         { "103 negative count: nothing", 103, vortex(200, 0), 0, 0, 0, 0, 0, 0, false },
         { "103 look 9: nothing", 103, vortex(3, 9), 0, 0, 0, 0, 0, 0, false },
@@ -248,8 +251,8 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
         { "81 two crossed triangles", 81,
             [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].params[0] = 10, p.m_part[0].param = 5; }, 2, 1, 2,
             0x0A0000, 70, 0, false },
-        { "89 type 6 in front", 89, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].params[4] = 6; }, 2, 1,
-            2, 0x3232FF, 70, 0, true },
+        { "89 type 6 in front", 89, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].params[4] = 6; }, 2, 1, 2,
+            0x3232FF, 70, 0, true },
         { "89 type 3 wide layer blended", 89, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].params[4] = 3; },
             2, 1, 6, 0xFAFAFA, 70, 0, false },
         { "111 look 4", 111, glows(4), 3, 1, 2, 0x0A0AFF, 0, 0, false },
@@ -263,11 +266,11 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
             },
             4, 0, 2, 0xFAFA0A, 100, 0, false },
         { "138 mode 10 core blended", 138,
-            [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].bytes[0] = 10, p.m_part[0].param = 2; }, 2, 0,
-            6, 0xFFFFFF, 80, 0, false },
+            [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].bytes[0] = 10, p.m_part[0].param = 2; }, 2, 0, 6,
+            0xFFFFFF, 80, 0, false },
         { "138 mode 10 red halo on slot 1", 138,
-            [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].bytes[0] = 10, p.m_part[0].param = 2; }, 2, 1,
-            2, 0xFF1414, 80, 1, false },
+            [](CEffectPrim& p) { p.m_part[0].alpha = 80, p.m_part[0].bytes[0] = 10, p.m_part[0].param = 2; }, 2, 1, 2,
+            0xFF1414, 80, 1, false },
         { "145 alpha packs as 255", 145,
             [](CEffectPrim& p) {
                 p.m_part[0].alpha = 400;
@@ -296,10 +299,11 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
                 part.alpha = 50, part.age = 1, part.params[2] = 4, part.params[3] = 9, part.params[5] = 0;
             },
             1, 0, 2, 0x6969FF, 50, 0, false },
-        { "132 height 0: nothing", 132, [](CEffectPrim& p) { p.m_part[0].alpha = 50, p.m_part[0].age = 1; }, 0, 0, 0,
-            0, 0, 0, false },
-        { "163 one blade on the frame's slot", 163, [](CEffectPrim& p) { p.m_part[0].alpha = 40, p.m_part[0].params[1] = 1; },
-            1, 0, 2, 0x6969FF, 40, 1, false },
+        { "132 height 0: nothing", 132, [](CEffectPrim& p) { p.m_part[0].alpha = 50, p.m_part[0].age = 1; }, 0, 0, 0, 0,
+            0, 0, false },
+        { "163 one blade on the frame's slot", 163,
+            [](CEffectPrim& p) { p.m_part[0].alpha = 40, p.m_part[0].params[1] = 1; }, 1, 0, 2, 0x6969FF, 40, 1,
+            false },
         { "164 four members", 164,
             [](CEffectPrim& p) { p.m_part[0].alpha = 40, p.m_part[0].size = 30, p.m_part[0].param = 10; }, 4, 0, 2,
             0x6969FF, 40, 0, false },
@@ -308,8 +312,9 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
                 p.m_part[0].alpha = 40, p.m_part[0].size = 12, p.m_part[0].param = 3, p.m_part[0].params[10] = 95;
             },
             8, 7, 2, 0x2323FF, 40, 0, false },
-        { "166 three tiles of two panels", 166, [](CEffectPrim& p) { p.m_part[0].alpha = 40, p.m_part[0].params[3] = 1; },
-            6, 0, 2, 0x1E1EFF, 40, 0, false },
+        { "166 three tiles of two panels", 166,
+            [](CEffectPrim& p) { p.m_part[0].alpha = 40, p.m_part[0].params[3] = 1; }, 6, 0, 2, 0x1E1EFF, 40, 0,
+            false },
         { "166 other tint", 166, alphaOnly(40), 6, 0, 2, 0x9B9BFF, 40, 0, false },
     };
     for (const SRow& row : rows) {
