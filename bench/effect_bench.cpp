@@ -31,6 +31,10 @@
 // PrimitiveSceneGl: the same scene drawn on the OpenGL device of an offscreen window and
 // finished with glFinish, in wall time.
 //
+// ArcGlowSceneCpu and ArcGlowSceneGl: the same frame for 300 primitives of the heaviest tube,
+// dome, glow and band kinds (75 each of kind 100 type 3 with histories of 20, kind 104 with a
+// span of 360, kind 130 and kind 166; four live parts each).
+//
 // ClipPlayback: 300 scripted effects on 300 actors, each playing a clip of 20 drawn layers
 // whose keys morph every frame: one logic step of every clip and one drawing pass (6,000
 // quads queued), then the headless device's scene pass, against queueing the same 6,000 quads
@@ -445,9 +449,19 @@ struct SPrimitiveScene {
     static constexpr int kTrails = 100;
     static constexpr int kTrailRecords = 10;
 
-    explicit SPrimitiveScene(CTexture* texture)
+    using Populate = void (*)(SPrimitiveScene&, CTexture*);
+
+    SPrimitiveScene(CTexture* texture, Populate populate)
     {
         view.MakeTranslation(0, 0, 100);
+        populate(*this, texture);
+    }
+
+    static void PopulateStanding(SPrimitiveScene& scene, CTexture* texture) { scene.AddStanding(texture); }
+    static void PopulateArcsAndGlows(SPrimitiveScene& scene, CTexture* texture) { scene.AddArcsAndGlows(texture); }
+
+    void AddStanding(CTexture* texture)
+    {
         for (int i = 0; i < kRings; ++i) {
             CEffectPrim& ring = Add(23, float(i % 10) - 5.0f, texture);
             for (auto& part : ring.m_part) {
@@ -471,6 +485,48 @@ struct SPrimitiveScene {
             CEffectPrim& trail = Add(5, float(i % 10) - 5.0f, texture);
             trail.m_instanceCount = kTrailRecords;
             trail.SetupInstances();
+        }
+    }
+
+    static constexpr int kArcGlowsPerKind = 75;
+
+    void AddArcsAndGlows(CTexture* texture)
+    {
+        for (int i = 0; i < kArcGlowsPerKind; ++i) {
+            const float dx = float(i % 10) - 5.0f;
+            CEffectPrim& tube = Add(100, dx, texture);
+            CEffectPrim& dome = Add(104, dx, texture);
+            CEffectPrim& glows = Add(130, dx, texture);
+            CEffectPrim& band = Add(166, dx, texture);
+            for (int k = 0; k < kPrimPartCount; ++k) {
+                SPrimPart& arc = tube.m_part[std::size_t(k)];
+                arc.state = 1;
+                arc.yaw = 3;
+                arc.size = 1;
+                arc.param = 8;
+                arc.shortParam = std::int16_t(90 * k);
+                arc.age = 1;
+                arc.alpha = 30000; // fades by 5 a step: still drawn at full alpha through the run
+                arc.quad.p[1] = { 1, 20, 0 };
+                for (std::size_t j = 0; j <= 20; ++j) {
+                    arc.params[j] = float(180 - 9 * int(j));
+                }
+                SPrimPart& cap = dome.m_part[std::size_t(k)];
+                cap.state = 1;
+                cap.spin = 360;
+                cap.param = 6;
+                cap.alpha = 100;
+                SPrimPart& glow = glows.m_part[std::size_t(k)];
+                glow.state = 1;
+                glow.param = 1;
+                glow.bytes[11] = glow.bytes[12] = glow.bytes[13] = glow.bytes[14] = 60;
+                SPrimPart& strip = band.m_part[std::size_t(k)];
+                strip.state = 1;
+                strip.alpha = 100;
+                strip.param = 4;
+                strip.shortParam = std::int16_t(90 * k);
+                strip.params[2] = 0.05f;
+            }
         }
     }
 
@@ -522,9 +578,9 @@ struct SPrimitiveScene {
 // Times the scene frame, its triangles queued directly and the empty frame in turn, each
 // closed by `draw` (the scene drawing and whatever finishes it), on the clock `nowMs`.
 void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* texture,
-    const std::function<void()>& draw, const std::function<double()>& nowMs)
+    SPrimitiveScene::Populate populate, const std::function<void()>& draw, const std::function<double()>& nowMs)
 {
-    SPrimitiveScene scene(texture);
+    SPrimitiveScene scene(texture, populate);
     bool alive = scene.StepAndQueue();
     draw();
     scene.Snapshot();
@@ -558,7 +614,7 @@ void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* t
     state.counters["primitives_share_of_16.7ms"] = (sceneMedian - directMedian) / kFrameBudgetMs;
 }
 
-void PrimitiveSceneCpu(benchmark::State& state)
+void SceneCpu(benchmark::State& state, SPrimitiveScene::Populate populate)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
     if (!headless.renderer) {
@@ -569,7 +625,7 @@ void PrimitiveSceneCpu(benchmark::State& state)
         CTexture texture { std::unique_ptr<plat::DeviceTexture>() };
         CRenderer& renderer = *headless.renderer;
         RunPrimitiveScene(
-            state, renderer, &texture, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
+            state, renderer, &texture, populate, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
     }
     g_Renderer = nullptr;
     headless.renderer.reset();
@@ -579,7 +635,7 @@ void PrimitiveSceneCpu(benchmark::State& state)
 
 // The same drawn on the OpenGL device of an offscreen window and finished, in wall time (the
 // software rasterizer works in threads of its own).
-void PrimitiveSceneGl(benchmark::State& state)
+void SceneGl(benchmark::State& state, SPrimitiveScene::Populate populate)
 {
     bench::RendererSetup setup(bench::kWidth, bench::kHeight, false);
     if (!setup.Ready()) {
@@ -598,7 +654,7 @@ void PrimitiveSceneGl(benchmark::State& state)
     // The primitives project and queue through the global renderer.
     g_Renderer = &renderer;
     RunPrimitiveScene(
-        state, renderer, setup.m_textures.back().get(),
+        state, renderer, setup.m_textures.back().get(), populate,
         [&] {
             setup.MakeCurrent();
             renderer.Clear(true);
@@ -1004,6 +1060,26 @@ void ClipSceneOptionOffGl(benchmark::State& state)
 }
 
 
+void PrimitiveSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateStanding);
+}
+
+void PrimitiveSceneGl(benchmark::State& state)
+{
+    SceneGl(state, &SPrimitiveScene::PopulateStanding);
+}
+
+void ArcGlowSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateArcsAndGlows);
+}
+
+void ArcGlowSceneGl(benchmark::State& state)
+{
+    SceneGl(state, &SPrimitiveScene::PopulateArcsAndGlows);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1012,6 +1088,8 @@ BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(bench
 BENCHMARK(FacingQuadFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ArcGlowSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ArcGlowSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipPlayback)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneOptionOffCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

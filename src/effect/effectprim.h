@@ -185,6 +185,22 @@ public:
     // by the look in m_scale.
     void DrawPartSquares(const CMatrix& view);
 
+    // Camera-facing glows that wander about the primitive (kinds 111, 115 and 130); each step
+    // first stores the camera-facing angles and takes the master's position.
+    void StepDriftingTriplets();
+    void StepFlyingTriplets();
+    void StepWanderingQuartets();
+    void DrawGlowTriplets(const CMatrix& view);
+    void DrawGlowQuartets(const CMatrix& view);
+    // A glow circling the master (kind 138), the same with four bubbles (kind 145) and four
+    // rising bubbles (kind 132).
+    void StepOrbitingGlow();
+    void StepOrbitingGlowBubbles();
+    void StepRisingBubbles();
+    void DrawOrbitingGlow(const CMatrix& view);
+    void DrawOrbitingGlowBubbles(const CMatrix& view);
+    void DrawRisingBubbles(const CMatrix& view);
+
     // Queues a filled triangle record under m_renderFlags, or under the flags given.
     void Queue(SPrimTriangle& triangle);
     void Queue(SPrimTriangle& triangle, std::uint32_t renderFlags);

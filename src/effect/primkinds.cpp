@@ -54,6 +54,13 @@ PrimKindRows MakeRows()
     RegisterGlowKinds(rows);
     RegisterSparkKinds(rows);
     RegisterCardKinds(rows);
+    RegisterNestedSquareKinds(rows);
+    RegisterArcTubeKinds(rows);
+    RegisterBladeKinds(rows);
+    RegisterQuadSolidKinds(rows);
+    RegisterWanderingGlowKinds(rows);
+    RegisterOrbitGlowKinds(rows);
+    RegisterRibbonKinds(rows);
     return rows;
 }
 
