@@ -18,6 +18,7 @@
 #include "ui/uilistboxtitle.h"
 #include "ui/uitabcontrol.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowids.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -73,6 +73,26 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
     // The two quick slots' frame, at the size the window script gives them.
     { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
+    // The basic information window and the shortcut bar it opens: background, gauges, the
+    // frame buttons, one row of the bar, its row buttons and its set switch.
+    { "basic_interface\\basewin_bg2.bmp", 220, 134, 0x4A5A70 },
+    { "basic_interface\\gze_bg1.bmp", 135, 9, 0x303030 },
+    { "basic_interface\\gzeblue_left.bmp", 2, 6, 0x3C6CD8 },
+    { "basic_interface\\gzeblue_mid.bmp", 2, 6, 0x3C6CD8 },
+    { "basic_interface\\gzeblue_right.bmp", 2, 6, 0x3C6CD8 },
+    { "basic_interface\\sys_close_off.bmp", 11, 11, 0x8A8A8A },
+    { "basic_interface\\sys_close_on.bmp", 11, 11, 0xAAAAAA },
+    { "basic_interface\\sys_mini_off.bmp", 11, 11, 0x8A8A8A },
+    { "basic_interface\\sys_mini_on.bmp", 11, 11, 0xAAAAAA },
+    { "shortcut\\shortcut_frame.bmp", 280, 33, 0x4A5A70 },
+    { "shortcut\\btn_minus_normal.bmp", 11, 11, 0x8A8A8A },
+    { "shortcut\\btn_minus_over.bmp", 11, 11, 0x9A9A9A },
+    { "shortcut\\btn_minus_press.bmp", 11, 11, 0x7A7A7A },
+    { "shortcut\\btn_plus_normal.bmp", 11, 11, 0x8A8A8A },
+    { "shortcut\\btn_plus_over.bmp", 11, 11, 0x9A9A9A },
+    { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
+    { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
+    { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
     { "basic_interface\\dialscr_up.bmp", 12, 12, 0xC8C0B0 },
     { "basic_interface\\dialscr_down.bmp", 12, 12, 0xC8C0B0 },
     // The login window's caption buttons: the window draws their captions.
