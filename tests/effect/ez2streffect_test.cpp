@@ -119,12 +119,13 @@ TEST_F(EZ2STREffectTest, LayersShowFromTheirFirstKeyAndLayerZeroIsNeverDrawn)
 
     mgr.RemoveAllEffects();
     InstanceCResMgr().UnloadAll();
-    CEZ2STREffect* single = Play(PassClip(5, 1));
+    // The serial is the handle that stays safe to hold once the effect ends and is freed.
+    const auto single = Play(PassClip(5, 1))->m_serial;
     for (int step = 0; step < 8; ++step) {
         Step();
         EXPECT_EQ(Frame(), 0u);
     }
-    EXPECT_EQ(mgr.Resolve(single->m_serial), nullptr);
+    EXPECT_EQ(mgr.Resolve(single), nullptr);
 }
 
 TEST_F(EZ2STREffectTest, DrawnQuadsFollowAlphaRotationAndTheCanvasAnchor)
