@@ -20,14 +20,10 @@ namespace {
 
 // The depth every layer quad is drawn at (the float with bits 0x38021CC8).
 constexpr float kLayerDepth = 3.1021e-5f;
-constexpr double kAngleUnitsPerDegree = 2.8444444444444;
-constexpr double kPi = 3.141592;
 constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr float kLayerRhwStep = 0.00001f;
 // The list bit every clip quad carries.
 constexpr std::int32_t kClipListBit = 0x20;
-constexpr float kCanvasHalfWidth = 320;
-constexpr float kCanvasHalfHeight = 240;
 constexpr float kSkipLift = -80;
 
 } // namespace
@@ -188,30 +184,10 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
     if (!quad) {
         return;
     }
-    const float u = state.uv[0];
-    const float v = state.uv[1];
-    const float us = state.uv[2];
-    const float vs = state.uv[3];
-    const auto& cx = state.cornerX;
-    const auto& cy = state.cornerY;
-    const bool xOrdered = cx[1] > cx[0];
-    const std::array<float, 4> xs
-        = xOrdered ? std::array { cx[3], cx[0], cx[2], cx[1] } : std::array { cx[2], cx[1], cx[3], cx[0] };
-    const std::array<float, 4> tus
-        = xOrdered ? std::array { u, u, u + us, u + us } : std::array { u + us, u + us, u, u };
-    const bool yOrdered = cy[2] > cy[1];
-    const std::array<float, 4> ys
-        = yOrdered ? std::array { cy[3], cy[0], cy[2], cy[1] } : std::array { cy[0], cy[3], cy[1], cy[2] };
-    const std::array<float, 4> tvs
-        = yOrdered ? std::array { v + vs, v, v + vs, v } : std::array { v, v + vs, v, v + vs };
-
     float px = 0;
     float py = 0;
     float rhw = 0;
     g_Renderer->ProjectPoint(m_pos.data(), view, px, py, rhw);
-    const double radians = double(state.angle) / kAngleUnitsPerDegree / 180.0 * kPi;
-    const float c = float(std::cos(radians));
-    const float s = float(std::sin(radians));
     float g = g_Renderer->GetScreenScale(rhw);
     if (m_adjustSize) {
         if (const auto* owner = dynamic_cast<const CGameActor*>(GetActorById(m_sizeOwnerId))) {
@@ -223,23 +199,16 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
     if (turns) {
         turn.MakeZRotation(m_clipRotation * kDegreesToRadians);
     }
-    const bool mirrored = CClientState::IsSpecialServerMode();
 
     const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
     CTexture* texture = m_folder.empty() ? m_clip->GetTexture(layer, slot) : m_clip->GetTextureIn(layer, slot, m_folder);
-    const float uScale = texture->Width() ? float(texture->UsedWidth()) / float(texture->Width()) : 1.0f;
-    const float vScale = texture->Height() ? float(texture->UsedHeight()) / float(texture->Height()) : 1.0f;
     const std::uint32_t colour = StrColourByte(m_alphaFactor * state.colour[3]) << 24
         | StrColourByte(state.colour[0]) << 16 | StrColourByte(state.colour[1]) << 8 | StrColourByte(state.colour[2]);
 
+    const std::array<SStrQuadCorner, 4> corners = StrLayerCorners(state, *texture, g, m_anchorX, m_anchorY, py);
     for (std::size_t i = 0; i < 4; ++i) {
-        const float xr = xs[i] * c - ys[i] * s;
-        const float yr = ys[i] * c + xs[i] * s;
-        const float offsetY = (state.y - kCanvasHalfHeight + yr) * g;
-        float x = (state.x - kCanvasHalfWidth + xr) * g + m_anchorX;
-        float y = mirrored ? 2 * py - m_anchorY - offsetY : offsetY + m_anchorY;
-        x = (x - px) * m_clipScale + px;
-        y = (y - py) * m_clipScale + py;
+        float x = (corners[i].x - px) * m_clipScale + px;
+        float y = (corners[i].y - py) * m_clipScale + py;
         if (turns) {
             const float ox = x - px;
             const float oy = y - py;
@@ -253,8 +222,8 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
         vertex.rhw = rhw - float(index) * kLayerRhwStep;
         vertex.diffuse = colour;
         vertex.specular = 0xFFFFFFFFu;
-        vertex.u = tus[i] * uScale;
-        vertex.v = tvs[i] * vScale;
+        vertex.u = corners[i].u;
+        vertex.v = corners[i].v;
     }
     quad->texture = texture;
     quad->srcBlend = std::uint32_t(state.sourceBlend);

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr float kLayerDepth = 0.00003102122f;
-constexpr double kAngleUnitsPerDegree = 2.8444444444444;
-constexpr double kPi = 3.141592;
 constexpr std::uint32_t kLayerListFlags = 5;
 
 int LayerCount(const SStrFile& clip)
@@ -124,45 +122,22 @@ void CQenEffect::DrawLayer(const SMasterOnScreen& master, int layer, const SStrL
         return;
     }
 
-    const float u = state.uv[0];
-    const float v = state.uv[1];
-    const float us = state.uv[2];
-    const float vs = state.uv[3];
-    const auto& cx = state.cornerX;
-    const auto& cy = state.cornerY;
-    const bool xOrdered = cx[1] > cx[0];
-    const std::array<float, 4> xs = xOrdered ? std::array { cx[3], cx[0], cx[2], cx[1] }
-                                             : std::array { cx[2], cx[1], cx[3], cx[0] };
-    const std::array<float, 4> us4 = xOrdered ? std::array { u, u, u + us, u + us } : std::array { u + us, u + us, u, u };
-    const bool yOrdered = cy[2] > cy[1];
-    const std::array<float, 4> ys = yOrdered ? std::array { cy[3], cy[0], cy[2], cy[1] }
-                                             : std::array { cy[0], cy[3], cy[1], cy[2] };
-    const std::array<float, 4> vs4 = yOrdered ? std::array { v + vs, v, v + vs, v } : std::array { v, v + vs, v, v + vs };
-
     const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
     CTexture* texture = m_strRes->GetTexture(layer, slot);
-    const float uScale = texture->Width() ? float(texture->UsedWidth()) / float(texture->Width()) : 1.0f;
-    const float vScale = texture->Height() ? float(texture->UsedHeight()) / float(texture->Height()) : 1.0f;
-
-    const double radians = double(state.angle) / kAngleUnitsPerDegree * kPi / 180.0;
-    const float c = float(std::cos(radians));
-    const float s = float(std::sin(radians));
-    const bool mirrored = CClientState::IsSpecialServerMode();
+    const std::array<SStrQuadCorner, 4> corners
+        = StrLayerCorners(state, *texture, scale, m_strAnchor[0], m_strAnchor[1], masterY);
     const std::uint32_t colour = StrColourByte(state.colour[3]) << 24 | StrColourByte(state.colour[0]) << 16
         | StrColourByte(state.colour[1]) << 8 | StrColourByte(state.colour[2]);
     for (std::size_t i = 0; i < 4; ++i) {
-        const float xr = xs[i] * c - ys[i] * s;
-        const float yr = ys[i] * c + xs[i] * s;
         D3DTLVERTEX& vertex = quad->quad[i];
-        vertex.x = (xr + state.x - 320) * scale + m_strAnchor[0];
-        const float offsetY = (state.y - 240 + yr) * scale;
-        vertex.y = mirrored ? m_strAnchor[1] - offsetY + 2 * (masterY - m_strAnchor[1]) : offsetY + m_strAnchor[1];
+        vertex.x = corners[i].x;
+        vertex.y = corners[i].y;
         vertex.z = kLayerDepth;
         vertex.rhw = rhw;
         vertex.diffuse = colour;
         vertex.specular = 0xFFFFFFFFu;
-        vertex.u = us4[i] * uScale;
-        vertex.v = vs4[i] * vScale;
+        vertex.u = corners[i].u;
+        vertex.v = corners[i].v;
     }
     quad->texture = texture;
     quad->srcBlend = std::uint32_t(state.sourceBlend);

@@ -1,6 +1,8 @@
 #include "effect/strplayback.h"
 
+#include "3dlib/texture.h"
 #include "resource/floattoint.h"
+#include "state/clientstate.h"
 
 #include <cmath>
 #include <vector>
@@ -107,4 +109,48 @@ bool StrStepLayer(const SStrLayer& layer, std::int32_t frame, int& keyIndex, SSt
 std::uint32_t StrColourByte(float value)
 {
     return std::uint32_t(TruncToInt32(value).value_or(0)) & 0xFFu;
+}
+
+std::array<SStrQuadCorner, 4> StrLayerCorners(
+    const SStrKeyFrame& state, const CTexture& texture, float scale, float anchorX, float anchorY, float mirrorY)
+{
+    constexpr double kAngleUnitsPerDegree = 2.8444444444444;
+    constexpr double kPi = 3.141592;
+    constexpr float kCanvasHalfWidth = 320;
+    constexpr float kCanvasHalfHeight = 240;
+
+    const float u = state.uv[0];
+    const float v = state.uv[1];
+    const float us = state.uv[2];
+    const float vs = state.uv[3];
+    const auto& cx = state.cornerX;
+    const auto& cy = state.cornerY;
+    const bool xOrdered = cx[1] > cx[0];
+    const std::array<float, 4> xs
+        = xOrdered ? std::array { cx[3], cx[0], cx[2], cx[1] } : std::array { cx[2], cx[1], cx[3], cx[0] };
+    const std::array<float, 4> tus
+        = xOrdered ? std::array { u, u, u + us, u + us } : std::array { u + us, u + us, u, u };
+    const bool yOrdered = cy[2] > cy[1];
+    const std::array<float, 4> ys
+        = yOrdered ? std::array { cy[3], cy[0], cy[2], cy[1] } : std::array { cy[0], cy[3], cy[1], cy[2] };
+    const std::array<float, 4> tvs
+        = yOrdered ? std::array { v + vs, v, v + vs, v } : std::array { v, v + vs, v, v + vs };
+
+    const float uScale = texture.Width() ? float(texture.UsedWidth()) / float(texture.Width()) : 1.0f;
+    const float vScale = texture.Height() ? float(texture.UsedHeight()) / float(texture.Height()) : 1.0f;
+    const double radians = double(state.angle) / kAngleUnitsPerDegree / 180.0 * kPi;
+    const float c = float(std::cos(radians));
+    const float s = float(std::sin(radians));
+    const bool mirrored = CClientState::IsSpecialServerMode();
+    std::array<SStrQuadCorner, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float xr = xs[i] * c - ys[i] * s;
+        const float yr = ys[i] * c + xs[i] * s;
+        const float offsetY = (state.y - kCanvasHalfHeight + yr) * scale;
+        corners[i].x = (state.x - kCanvasHalfWidth + xr) * scale + anchorX;
+        corners[i].y = mirrored ? 2 * mirrorY - anchorY - offsetY : offsetY + anchorY;
+        corners[i].u = tus[i] * uScale;
+        corners[i].v = tvs[i] * vScale;
+    }
+    return corners;
 }
