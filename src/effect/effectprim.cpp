@@ -133,18 +133,19 @@ std::optional<SPrimActorView> CEffectPrim::PartTarget(int part, float idAsFloat)
 
 void CEffectPrim::RequestDrawLaunch(int part, const SPrimLaunchRequest& request)
 {
-    if (part >= 0 && part < kPrimPartCount) {
+    if (part >= 0 && part < kPrimPartCount && !m_launchedThisStep[std::size_t(part)]) {
         m_launches[std::size_t(part)] = request;
     }
 }
 
 void CEffectPrim::RunDrawLaunches()
 {
-    for (auto& request : m_launches) {
-        if (request) {
-            const SPrimLaunchRequest due = *request;
-            request.reset();
-            PrimEnv().LaunchEffectOnActor(due.aid, due.effectId, due.target);
+    for (std::size_t k = 0; k < m_launches.size(); ++k) {
+        if (m_launches[k]) {
+            const SPrimLaunchRequest due = *m_launches[k];
+            m_launches[k].reset();
+            m_launchedThisStep[k] = true;
+            PrimEnv().LaunchEffectOnActor(due.aid, due.effectId, due.target, due.param ? &*due.param : nullptr);
         }
     }
 }

@@ -92,6 +92,8 @@ struct SPrimLaunchRequest {
     std::uint32_t aid = 0;
     int effectId = 0;
     SEffectTargetRecord target;
+    // The parameter triple sent with the start message; none: a null pointer.
+    std::optional<std::array<float, 3>> param;
 };
 
 // One primitive of a scripted effect: a small animated drawing (screen quad, ring, strip,
@@ -158,7 +160,8 @@ public:
     std::uint32_t PartTargetAid(int part, float idAsFloat) const;
     std::optional<SPrimActorView> PartTarget(int part, float idAsFloat) const;
     // Asks for a launch on behalf of a part; the next OnProcess starts it. A later request of
-    // the same part before then replaces it.
+    // the same part before then replaces it. A part launches at most once per logic step:
+    // requests made after its launch are dropped until the next step has run.
     void RequestDrawLaunch(int part, const SPrimLaunchRequest& request);
 
     // Rotates four points about X by pitch, then about Y by yaw (whole degrees).
@@ -345,4 +348,6 @@ private:
     std::array<SPrimTriangle, kPrimTriangleCount> m_triangles {};
     SPrimTriangleCursor m_cursor { m_triangles };
     std::array<std::optional<SPrimLaunchRequest>, kPrimPartCount> m_launches {};
+    // Parts that launched since the last logic step.
+    std::array<bool, kPrimPartCount> m_launchedThisStep {};
 };

@@ -34,6 +34,7 @@ bool CEffectPrim::OnProcess()
     if (StepsThisFrame() == 0 && !(row && row->everyFrame && row->everyFrame(*this))) {
         return true;
     }
+    m_launchedThisStep.fill(false);
     if (!row) {
         g_primKindReport.ReportIllegal(m_kind);
     } else if (!row->step) {

@@ -66,9 +66,11 @@ public:
     virtual bool EffectsShown() const { return true; }
     virtual bool FullDetail() const { return true; }
     virtual bool SimplifiedEffects() const { return false; }
-    // Starts an effect on an actor and hands it the target record (AMSG_EFFECT_START); false
-    // when the actor or the effect does not exist.
-    virtual bool LaunchEffectOnActor(std::uint32_t /*aid*/, int /*effectId*/, const SEffectTargetRecord& /*target*/)
+    // Starts an effect on an actor and hands it the target record and the parameter triple, or
+    // a null pointer for none (AMSG_EFFECT_START); false when the actor or the effect does not
+    // exist.
+    virtual bool LaunchEffectOnActor(std::uint32_t /*aid*/, int /*effectId*/, const SEffectTargetRecord& /*target*/,
+        const std::array<float, 3>* /*param*/)
     {
         return false;
     }

@@ -107,7 +107,8 @@ bool CPrimEnvAdapter::SimplifiedEffects() const
     return g_clientState.m_mapSession.alternateEffect != 0;
 }
 
-bool CPrimEnvAdapter::LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target)
+bool CPrimEnvAdapter::LaunchEffectOnActor(
+    std::uint32_t aid, int effectId, const SEffectTargetRecord& target, const std::array<float, 3>* param)
 {
     CWorld* world = HostWorld();
     CGameObject* object = world ? world->GetAnyActorByAID(aid) : nullptr;
@@ -119,7 +120,8 @@ bool CPrimEnvAdapter::LaunchEffectOnActor(std::uint32_t aid, int effectId, const
         return false;
     }
     auto record = target;
-    effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&record), 0, 0, 0);
+    auto triple = param ? *param : std::array<float, 3> {};
+    effect->SendMsg(nullptr, AMSG_EFFECT_START, ToArg(&record), param ? ToArg(triple.data()) : 0, 0, 0);
     return true;
 }
 

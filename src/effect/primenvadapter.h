@@ -20,7 +20,8 @@ public:
     bool EffectsShown() const override;
     bool FullDetail() const override;
     bool SimplifiedEffects() const override;
-    bool LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target) override;
+    bool LaunchEffectOnActor(
+        std::uint32_t aid, int effectId, const SEffectTargetRecord& target, const std::array<float, 3>* param) override;
     std::optional<SPrimStatus> OwnStatus(std::uint32_t statusId) const override;
     void PlaceStatusGauge(std::uint32_t statusId, int x, int y) override;
     void FlushStatusGauges(bool discard) override;

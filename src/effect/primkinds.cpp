@@ -61,6 +61,13 @@ PrimKindRows MakeRows()
     RegisterWanderingGlowKinds(rows);
     RegisterOrbitGlowKinds(rows);
     RegisterRibbonKinds(rows);
+    RegisterCometKinds(rows);
+    RegisterCrownWallKinds(rows);
+    RegisterSphereBandKinds(rows);
+    RegisterPresetBandKinds(rows);
+    RegisterParticleCardKinds(rows);
+    RegisterCrownStripKinds(rows);
+    RegisterCrossFadeKinds(rows);
     return rows;
 }
 

@@ -60,3 +60,12 @@ void RegisterQuadSolidKinds(PrimKindRows& rows);
 void RegisterWanderingGlowKinds(PrimKindRows& rows);
 void RegisterOrbitGlowKinds(PrimKindRows& rows);
 void RegisterRibbonKinds(PrimKindRows& rows);
+// Comets and missiles, ring walls, sphere bands and funnels, preset ring bands, particle
+// cards, crown strips and cross-fading squares.
+void RegisterCometKinds(PrimKindRows& rows);
+void RegisterCrownWallKinds(PrimKindRows& rows);
+void RegisterSphereBandKinds(PrimKindRows& rows);
+void RegisterPresetBandKinds(PrimKindRows& rows);
+void RegisterParticleCardKinds(PrimKindRows& rows);
+void RegisterCrownStripKinds(PrimKindRows& rows);
+void RegisterCrossFadeKinds(PrimKindRows& rows);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The camera-facing kinds driven on the headless renderer: a primitive with textures, steps,
@@ -75,8 +76,13 @@ public:
     {
         if (message == AMSG_EFFECT_START) {
             starts.push_back(*FromArg<SEffectTargetRecord>(value1));
+            const float* param = FromArg<const float>(value2);
+            params.push_back(
+                param ? std::optional(std::array<float, 3> { param[0], param[1], param[2] }) : std::nullopt);
         }
         return CQenEffectBase::SendMsg(sender, message, value1, value2, value3, value4);
     }
     std::vector<SEffectTargetRecord> starts;
+    // The parameter triple of each start; none for a null pointer.
+    std::vector<std::optional<std::array<float, 3>>> params;
 };

@@ -5,6 +5,8 @@
 #include "effect/primenv.h"
 #include "world/gameobject.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@ public:
         std::uint32_t aid;
         int effectId;
         SEffectTargetRecord target;
+        std::optional<std::array<float, 3>> param;
     };
 
     bool CameraAngles(float& y, float& p) const override
@@ -45,9 +48,11 @@ public:
     bool EffectsShown() const override { return effectsShown; }
     bool FullDetail() const override { return fullDetail; }
     bool SimplifiedEffects() const override { return simplified; }
-    bool LaunchEffectOnActor(std::uint32_t aid, int effectId, const SEffectTargetRecord& target) override
+    bool LaunchEffectOnActor(
+        std::uint32_t aid, int effectId, const SEffectTargetRecord& target, const std::array<float, 3>* param) override
     {
-        launches.push_back({ aid, effectId, target });
+        EXPECT_FALSE(inRenderWalk) << "effect " << effectId << " launched while the world is drawn";
+        launches.push_back({ aid, effectId, target, param ? std::optional(*param) : std::nullopt });
         return true;
     }
 
@@ -93,6 +98,8 @@ public:
     std::map<std::uint32_t, SPrimActorView> actors;
     std::map<const CGameObject*, std::uint32_t> owners; // owner object -> its account id
     std::vector<SLaunch> launches;
+    // Set by a test while it draws, as the world's render walk would be.
+    bool inRenderWalk = false;
 
     struct SPlaced {
         std::uint32_t statusId;
