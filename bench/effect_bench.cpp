@@ -35,6 +35,10 @@
 // dome, glow and band kinds (75 each of kind 100 type 3 with histories of 20, kind 104 with a
 // span of 360, kind 130 and kind 166; four live parts each).
 //
+// CrownWallSceneCpu: the same frame for 100 ring walls (kind 121) of four full rings each (160
+// triangle records a primitive). CrownStripSceneCpu: 100 crown strips (kind 149) of style 2,
+// which draws every segment in two passes (four full rings, 320 records a primitive).
+//
 // ClipPlayback: 300 scripted effects on 300 actors, each playing a clip of 20 drawn layers
 // whose keys morph every frame: one logic step of every clip and one drawing pass (6,000
 // quads queued), then the headless device's scene pass, against queueing the same 6,000 quads
@@ -459,6 +463,8 @@ struct SPrimitiveScene {
 
     static void PopulateStanding(SPrimitiveScene& scene, CTexture* texture) { scene.AddStanding(texture); }
     static void PopulateArcsAndGlows(SPrimitiveScene& scene, CTexture* texture) { scene.AddArcsAndGlows(texture); }
+    static void PopulateCrownWalls(SPrimitiveScene& scene, CTexture* texture) { scene.AddCrowns(121, 0, texture); }
+    static void PopulateCrownStrips(SPrimitiveScene& scene, CTexture* texture) { scene.AddCrowns(149, 2, texture); }
 
     void AddStanding(CTexture* texture)
     {
@@ -526,6 +532,27 @@ struct SPrimitiveScene {
                 strip.param = 4;
                 strip.shortParam = std::int16_t(90 * k);
                 strip.params[2] = 0.05f;
+            }
+        }
+    }
+
+    static constexpr int kCrowns = 100;
+
+    // Ring walls or crown strips of a style: four full rings each, turning and rising.
+    void AddCrowns(int kind, int style, CTexture* texture)
+    {
+        for (int i = 0; i < kCrowns; ++i) {
+            CEffectPrim& crown = Add(kind, float(i % 10) - 5.0f, texture);
+            for (int k = 0; k < kPrimPartCount; ++k) {
+                SPrimPart& part = crown.m_part[std::size_t(k)];
+                part.state = 1;
+                part.spin = 360;
+                part.index = std::int16_t(90 * k);
+                part.yaw = std::int16_t(style);
+                part.param = float(3 + k);
+                part.size = 4;
+                part.shortParam = 60;
+                part.alpha = 100;
             }
         }
     }
@@ -1080,6 +1107,16 @@ void ArcGlowSceneGl(benchmark::State& state)
     SceneGl(state, &SPrimitiveScene::PopulateArcsAndGlows);
 }
 
+void CrownWallSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateCrownWalls);
+}
+
+void CrownStripSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateCrownStrips);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1090,6 +1127,8 @@ BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchma
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ArcGlowSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ArcGlowSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CrownWallSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CrownStripSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipPlayback)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneOptionOffCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
