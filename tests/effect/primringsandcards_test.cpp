@@ -198,7 +198,8 @@ TEST_F(PrimRingsAndCards, StepsFollowTheKindsRules)
         { "106 reaches alpha 60 at step 6", 106, sweep, 6, [&](CEffectPrim& p) { EXPECT_EQ(p0(p).alpha, 60); } },
         { "106 is limited to 56 at step 31", 106, sweep, 31, [&](CEffectPrim& p) { EXPECT_EQ(p0(p).alpha, 56); } },
         { "106 is limited to 20 at step 40", 106, sweep, 40, [&](CEffectPrim& p) { EXPECT_EQ(p0(p).alpha, 20); } },
-        { "106 is gone at step 45 and stays gone", 106, sweep, 95,
+        { "106 is gone at step 45", 106, sweep, 45, [&](CEffectPrim& p) { EXPECT_EQ(p0(p).alpha, 0); } },
+        { "106 stays gone", 106, sweep, 95,
             [&](CEffectPrim& p) {
                 EXPECT_EQ(p0(p).alpha, 0);
                 EXPECT_FLOAT_EQ(p0(p).params[1], 4); // the sweep started again at step 91
@@ -709,6 +710,8 @@ TEST_F(PrimRingsAndCards, DrawsEmitWhatTheKindsSay)
             } },
         { "149 style 10 draws one pass, its frame every third step", 149, Strip(360, 3, 10), 20, 255, 0xFF6464, 2,
             [this](CEffectPrim& p) { EXPECT_EQ(p.Triangle(0).texture, m_textures[1].get()); } },
+        { "149 style 10 keeps frame 0 through age 2", 149, Strip(360, 2, 10), 20, 255, 0xFF6464, 2,
+            [this](CEffectPrim& p) { EXPECT_EQ(p.Triangle(0).texture, m_textures[0].get()); } },
         { "149 style 11 draws only its first pass", 149, Strip(360, 1, 11), 20, 100, 0xFFFFFF, 6 },
         { "149 draws a part that has not started", 149, Strip(360, -4), 40 },
         { "158 stands on y 5 in the recipe's preset", 158, Strip(360, 1), 20, 100, 0xFFAFAF, 2,
@@ -826,4 +829,36 @@ TEST_F(PrimRingsAndCards, ArcsTooShortToWalkDrawNothing)
         part.spin = 360;
         EXPECT_GT(Draw(prim), 0);
     }
+}
+
+// A flake falls three times: twice it respawns at a random place above, the third time it stays
+// unseen at alpha 0 and keeps falling.
+TEST_F(PrimRingsAndCards, FlakesRespawnTwiceThenFallOnUnseen)
+{
+    ScopedEffectRandom random({ 60, 40, 0, 10, 90, 49 });
+    CEffectPrim& prim = Make(78);
+    SPrimPart& flake = Live(prim, 0);
+    flake.param = 2;
+    flake.quad.p[0] = { 0, -20, 0 };
+    flake.age = 100;
+    const SPoint respawns[] = { { 10, -110 + 2, -10 }, { -40, -159 + 2, 40 } };
+    for (int fall = 0; fall < 3; ++fall) {
+        SCOPED_TRACE(fall);
+        for (int step = 0; step < 1000 && flake.spin == fall; ++step) {
+            Step(prim, 1);
+        }
+        ASSERT_EQ(flake.spin, fall + 1);
+        if (fall < 2) {
+            EXPECT_EQ(flake.age, 0);
+            EXPECT_EQ(flake.alpha, 5);
+            Step(prim, 1);
+            EXPECT_EQ(flake.quad.p[0], respawns[fall]);
+        }
+    }
+    EXPECT_EQ(flake.alpha, 0);
+    const SPoint landed = flake.quad.p[0];
+    Step(prim, 5);
+    EXPECT_EQ(flake.alpha, 0);
+    EXPECT_EQ(flake.quad.p[0], (SPoint { landed[0], landed[1] + 10, landed[2] }));
+    EXPECT_EQ(random.Draws(), 6u);
 }
