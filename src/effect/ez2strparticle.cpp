@@ -7,6 +7,7 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "effect/effect.h"
+#include "effect/effectmath.h"
 #include "effect/strplayback.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The depth every layer quad is drawn at (the float with bits 0x38021CC8).
 constexpr float kLayerDepth = 3.1021e-5f;
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr float kLayerRhwStep = 0.00001f;
 // The list bit every clip quad carries.
 constexpr std::int32_t kClipListBit = 0x20;

@@ -3,13 +3,13 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "actor/actorhost.h"
+#include "effect/effectmath.h"
 #include "world/view.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr std::array<std::array<float, 3>, 4> kUnitCorners { { { -1, 1, 1 }, { 1, 1, 1 }, { -1, -1, 1 }, { 1, -1, 1 } } };
 
 std::uint32_t ClampByte(int value)

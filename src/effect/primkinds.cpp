@@ -61,6 +61,9 @@ PrimKindRows MakeRows()
     RegisterWanderingGlowKinds(rows);
     RegisterOrbitGlowKinds(rows);
     RegisterRibbonKinds(rows);
+    RegisterBillboardBeamKinds(rows);
+    RegisterTurningBoxKinds(rows);
+    RegisterSweepBarKinds(rows);
     return rows;
 }
 

@@ -60,3 +60,8 @@ void RegisterQuadSolidKinds(PrimKindRows& rows);
 void RegisterWanderingGlowKinds(PrimKindRows& rows);
 void RegisterOrbitGlowKinds(PrimKindRows& rows);
 void RegisterRibbonKinds(PrimKindRows& rows);
+// Billboard beams, turning boxes, sweep bars, lightning arches, spiral columns, the ground magic
+// circle, target glows, the panel structure, wings and the rainbow.
+void RegisterBillboardBeamKinds(PrimKindRows& rows);
+void RegisterTurningBoxKinds(PrimKindRows& rows);
+void RegisterSweepBarKinds(PrimKindRows& rows);

@@ -4,6 +4,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
+#include "effect/effectmath.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "world/view.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr float kClipDepthStep = 0.00001f;
 constexpr std::uint32_t kTintFromAction = 0x200;
 
