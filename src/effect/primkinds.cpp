@@ -64,6 +64,8 @@ PrimKindRows MakeRows()
     RegisterBillboardBeamKinds(rows);
     RegisterTurningBoxKinds(rows);
     RegisterSweepBarKinds(rows);
+    RegisterLightningKinds(rows);
+    RegisterSpiralColumnKinds(rows);
     return rows;
 }
 

@@ -65,3 +65,5 @@ void RegisterRibbonKinds(PrimKindRows& rows);
 void RegisterBillboardBeamKinds(PrimKindRows& rows);
 void RegisterTurningBoxKinds(PrimKindRows& rows);
 void RegisterSweepBarKinds(PrimKindRows& rows);
+void RegisterLightningKinds(PrimKindRows& rows);
+void RegisterSpiralColumnKinds(PrimKindRows& rows);

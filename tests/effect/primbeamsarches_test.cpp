@@ -4,9 +4,49 @@
 #include "partprimfixture.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/effectrandom.h"
 
 #include <cmath>
 #include <functional>
+
+namespace {
+// The effects' random numbers for the life of the guard: every draw gives `value` and is
+// counted.
+class CountedEffectRandom {
+public:
+    explicit CountedEffectRandom(int value)
+    {
+        m_previous = SetEffectRandomSource([this, value] {
+            ++m_draws;
+            return value;
+        });
+    }
+    ~CountedEffectRandom() { SetEffectRandomSource(std::move(m_previous)); }
+    CountedEffectRandom(const CountedEffectRandom&) = delete;
+    CountedEffectRandom& operator=(const CountedEffectRandom&) = delete;
+
+    int Draws() const { return m_draws; }
+
+private:
+    EffectRandomSource m_previous;
+    int m_draws = 0;
+};
+
+// An arch of 20 nodes as its first step leaves it: the angles 180, 180, 171, ..., 9.
+void BuildArch(SPrimPart& part, int alpha)
+{
+    part.state = 1;
+    part.alpha = std::int16_t(alpha);
+    part.age = 1;
+    part.size = 1;
+    part.param = 10;
+    part.quad.p[1] = { 1, 20, 0 };
+    part.params[0] = 180;
+    for (int j = 1; j <= 20; ++j) {
+        part.params[std::size_t(j)] = float(180 - 9 * (j - 1));
+    }
+}
+} // namespace
 
 class PrimBeamsArches : public PartPrimFixture {
 protected:
@@ -53,6 +93,19 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
     };
     const auto none = [](CEffectPrim&) {};
     const auto withAlpha = [](int a) { return [a](CEffectPrim& p) { p.m_part[0].alpha = std::int16_t(a); }; };
+    const auto arch = [](CEffectPrim& p) {
+        p.m_part[0].alpha = 100;
+        p.m_part[0].quad.p[1] = { 1, 20, 0 };
+        Live(p, 2).yaw = 1;
+    };
+    const auto heading = [](int k) {
+        return [k](const CEffectPrim& p) { return float(p.m_part[std::size_t(k)].shortParam); };
+    };
+    const auto fading = [](CEffectPrim& p) {
+        p.m_part[0].age = 100;
+        p.m_part[0].alpha = 1;
+    };
+    const auto state = [](const CEffectPrim& p) { return float(p.m_part[0].state); };
     const SRow rows[] = {
         { "133 frame holds for 3 steps", 133, threeFrames, 3, frameByte, 0 },
         { "133 frame advances at 4", 133, threeFrames, 4, frameByte, 1 },
@@ -89,6 +142,20 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
             [](const CEffectPrim& p) { return float(p.m_part[0].index); }, 100 },
         { "141 alpha kept to 20", 141, withAlpha(200), 20, alpha, 200 },
         { "141 then loses 2", 141, withAlpha(200), 21, alpha, 198 },
+        { "135 builds node 1 at 180", 135, arch, 1, square(1), 180 },
+        { "135 node 2 at 171", 135, arch, 1, square(2), 171 },
+        { "135 node 20 at 9", 135, arch, 1, square(20), 9 },
+        { "135 the far end stays 180", 135, arch, 2, square(0), 180 },
+        { "135 part 0 turns the other way from step 1", 135, arch, 1, heading(0), 358 },
+        { "135 part 2 still at step 20", 135, arch, 20, heading(2), 0 },
+        { "135 part 2 turns from step 21", 135, arch, 21, heading(2), 2 },
+        { "135 fades by 6 after 60", 135, arch, 61, alpha, 94 },
+        { "136 still at step 1", 136, none, 1, alpha, 0 },
+        { "136 gains 10 over steps 2..10", 136, none, 12, alpha, 90 },
+        { "136 spin wraps below 0", 136, [](CEffectPrim& p) { p.m_part[0].spin = 5; }, 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].spin); }, 355 },
+        { "136 live through step 100", 136, fading, 0, state, 1 },
+        { "136 switched off at step 101 from alpha 1", 136, fading, 1, state, 0 },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -100,6 +167,8 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
 
 TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
 {
+    // Jitters of 3 * 0.1 - 0.3: the arches' nodes lie on their curves.
+    CountedEffectRandom random(3);
     struct SRow {
         const char* what;
         int kind;
@@ -157,6 +226,31 @@ TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
         { "131 alpha 0: nothing", 131, nested(0), 0, 0, 0, 0, 0, 0, false },
         { "141 in front", 141, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].param = 4; }, 1, 0, 2,
             0x6464FF, 70, 0, true },
+        { "135 node 18 at alpha 10", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 100); }, 54, 51, 2, 0xFF3636,
+            10, 0, false },
+        { "135 at 80 nodes 16 on skipped", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 80); }, 45, 44, 2,
+            0xFF2D2D, 5, 0, false },
+        { "135 colour mode 3", 135,
+            [](CEffectPrim& p) {
+                BuildArch(p.m_part[0], 100);
+                p.m_part[0].spin = 3;
+            },
+            54, 0, 2, 0xFF0367, 95, 0, false },
+        { "135 part 2 webs at 45", 135,
+            [](CEffectPrim& p) {
+                BuildArch(p.m_part[0], 100);
+                BuildArch(p.m_part[2], 90);
+            },
+            72, 54, 2, 0xFF0000, 45, 0, false },
+        { "135 no webs without part 0", 135,
+            [](CEffectPrim& p) {
+                BuildArch(p.m_part[0], 0);
+                BuildArch(p.m_part[1], 90);
+            },
+            0, 0, 0, 0, 0, 0, false },
+        { "136 blended column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 0, 6, 0x3737FF, 50, 0, false },
+        { "136 additive glow column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 36, 2, 0x1919FF, 50, 0,
+            false },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -241,4 +335,58 @@ TEST_F(PrimBeamsArches, SweepBarGrowsFromOneEndAcrossTheCentre)
     bar.m_part[0].index = 0;
     ASSERT_EQ(Draw(bar), 1);
     ExpectQuadAt(bar, 0, { { { 14, -5, -2 }, { 14, -5, 2 }, { 14, -5, 2 }, { 14, -5, -2 } } });
+}
+
+TEST_F(PrimBeamsArches, ArchNodeCountIsClampedAndEveryPartDrawsItsJitters)
+{
+    CountedEffectRandom random(3);
+    // A count of 1000 would shift the angles far past the part record; it is held at 20.
+    CEffectPrim& arch = MakeLive(135, [](CEffectPrim& p) {
+        p.m_part[0].alpha = 100;
+        p.m_part[0].quad.p[1] = { 1, 1000, 0 };
+        p.m_part[0].size = 1;
+        p.m_part[0].param = 10;
+    });
+    Step(arch, 1);
+    EXPECT_FLOAT_EQ(arch.m_part[0].params[20], 9);
+    EXPECT_EQ(Draw(arch), 54);
+    EXPECT_EQ(random.Draws(), 3 * 20);
+
+    // A part that is not live still draws its jitters (3 per node); a live one without nodes
+    // draws nothing.
+    arch.m_part[1].quad.p[1] = { 1, 5, 0 };
+    Draw(arch);
+    EXPECT_EQ(random.Draws(), 2 * 3 * 20 + 3 * 5);
+
+    // The tube's first ring point: node 1 at 180 degrees lies 2 R out on heading 0, 2 up; the
+    // chain runs toward the master, so the ring stands across heading 90.
+    arch.m_part[0].shortParam = 0;
+    ASSERT_EQ(Draw(arch), 54);
+    const SPoint node1 { 20, -12, 0 };
+    ExpectCornerAt(arch, 0, 0, { node1[0] + GetCos(90) * GetCos(120), node1[1] + GetSin(120), GetSin(90) * GetCos(120) });
+}
+
+TEST_F(PrimBeamsArches, SpiralColumnsClimbAndTheFourthIsCutAtTheRecordLimit)
+{
+    CEffectPrim& column = MakeLive(136, [](CEffectPrim& p) {
+        p.m_part[0].alpha = 50;
+        p.m_part[0].quad.p[0] = { 5, 0, 5 };
+        p.m_part[0].params[8] = 400;
+    });
+    ASSERT_EQ(Draw(column), 72);
+    EXPECT_FLOAT_EQ(column.m_part[0].params[8], 0);
+    // A size of 0 puts every square on its helix point: a full turn every 8, 70 up over 36.
+    ExpectCornerAt(column, 0, 0, { 15, 0, 5 });
+    ExpectCornerAt(column, 8, 0, { 15, -16, 5 });
+    ExpectCornerAt(column, 2, 0, { 5, -4, 15 });
+    ExpectCornerAt(column, 35, 0, { 5 + 10 * GetCos(135), -70, 5 + 10 * GetSin(135) });
+
+    // Four columns need 576 records: the last squares of the fourth are not drawn.
+    for (int k = 1; k < 4; ++k) {
+        Live(column, k).alpha = 50;
+    }
+    EXPECT_EQ(Draw(column), 255);
+    EXPECT_EQ(column.TrianglesUsed(), 510);
+    EXPECT_EQ(RgbOf(column, 3 * 72 + 35), 0x3737FFu);
+    EXPECT_EQ(RgbOf(column, 3 * 72 + 36), 0x1919FFu);
 }
