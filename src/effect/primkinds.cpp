@@ -66,6 +66,8 @@ PrimKindRows MakeRows()
     RegisterSweepBarKinds(rows);
     RegisterLightningKinds(rows);
     RegisterSpiralColumnKinds(rows);
+    RegisterMagicCircleKinds(rows);
+    RegisterTargetGlowKinds(rows);
     return rows;
 }
 

@@ -67,3 +67,5 @@ void RegisterTurningBoxKinds(PrimKindRows& rows);
 void RegisterSweepBarKinds(PrimKindRows& rows);
 void RegisterLightningKinds(PrimKindRows& rows);
 void RegisterSpiralColumnKinds(PrimKindRows& rows);
+void RegisterMagicCircleKinds(PrimKindRows& rows);
+void RegisterTargetGlowKinds(PrimKindRows& rows);

@@ -3,11 +3,18 @@
 // the rainbow: their steps, their drawing and their guards.
 #include "partprimfixture.h"
 
+#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectrandom.h"
+#include "effect/primenvadapter.h"
+#include "world/3dground.h"
+#include "world/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 // The effects' random numbers for the life of the guard: every draw gives `value` and is
@@ -30,6 +37,25 @@ public:
 private:
     EffectRandomSource m_previous;
     int m_draws = 0;
+};
+
+// A ground that records the cells painted on it.
+class MagicCircleGround final : public C3dGround {
+public:
+    struct SPaint {
+        std::int32_t x, y;
+        std::uint32_t color;
+        CTexture* texture;
+        std::array<float, 8> uv;
+    };
+    void DrawTextureOnCell(const CMatrix&, std::int32_t sx, std::int32_t sy, std::uint32_t color, CTexture* texture,
+        const float uv[8]) override
+    {
+        SPaint paint { sx, sy, color, texture, {} };
+        std::copy(uv, uv + 8, paint.uv.begin());
+        painted.push_back(paint);
+    }
+    std::vector<SPaint> painted;
 };
 
 // An arch of 20 nodes as its first step leaves it: the angles 180, 180, 171, ..., 9.
@@ -156,6 +182,18 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
             [](const CEffectPrim& p) { return float(p.m_part[0].spin); }, 355 },
         { "136 live through step 100", 136, fading, 0, state, 1 },
         { "136 switched off at step 101 from alpha 1", 136, fading, 1, state, 0 },
+        { "112 turns by 1", 112, [](CEffectPrim& p) { p.m_part[0].index = 89; }, 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].index); }, 90 },
+        { "112 breathes to twice the size at 90", 112, [](CEffectPrim& p) { p.m_part[0].index = 89; }, 1,
+            [](const CEffectPrim& p) { return p.m_part[0].size; }, 2 },
+        { "109 fades in by 20", 109, none, 10, square(13), 200 },
+        { "109 theta after 10 steps", 109, none, 10, [](const CEffectPrim& p) { return p.m_part[0].quad.p[1][0]; },
+            55.0f / 30.0f },
+        { "109 r starts at -30", 109, none, 1, [](const CEffectPrim& p) { return p.m_part[0].quad.p[2][0]; }, -30 },
+        { "109 r grows by a sixth a degree", 109, none, 10,
+            [](const CEffectPrim& p) { return p.m_part[0].quad.p[2][0]; }, 1.0f / 6.0f - 30.0f },
+        { "109 a negative age stays still", 109, [](CEffectPrim& p) { p.m_part[0].age = -5; }, 5,
+            [](const CEffectPrim& p) { return p.m_part[0].quad.p[1][0]; }, 0 },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -248,6 +286,14 @@ TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
                 BuildArch(p.m_part[1], 90);
             },
             0, 0, 0, 0, 0, 0, false },
+        { "112 paints the ground, no triangles", 112, [](CEffectPrim&) {}, 0, 0, 0, 0, 0, 0, false },
+        { "109 blue glow at its opacity", 109,
+            [](CEffectPrim& p) {
+                p.m_part[0].params[13] = 60;
+                p.m_part[0].param = 3;
+                p.m_part[0].quad.p[2] = { -30, -40, 0 };
+            },
+            1, 0, 2, 0x7D7DFF, 60, 0, false },
         { "136 blended column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 0, 6, 0x3737FF, 50, 0, false },
         { "136 additive glow column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 36, 2, 0x1919FF, 50, 0,
             false },
@@ -389,4 +435,148 @@ TEST_F(PrimBeamsArches, SpiralColumnsClimbAndTheFourthIsCutAtTheRecordLimit)
     EXPECT_EQ(column.TrianglesUsed(), 510);
     EXPECT_EQ(RgbOf(column, 3 * 72 + 35), 0x3737FFu);
     EXPECT_EQ(RgbOf(column, 3 * 72 + 36), 0x1919FFu);
+}
+
+TEST_F(PrimBeamsArches, MagicCirclePaintsSevenBySevenCellsTwiceThroughTheGround)
+{
+    CPrimEnvAdapter adapter;
+    SetPrimEnv(&adapter);
+    CWorld world;
+    auto owned = std::make_unique<MagicCircleGround>();
+    MagicCircleGround& ground = *owned;
+    world.SetGround(std::move(owned));
+    m_host.world = &world;
+
+    m_master.forceRender = true; // drawn whatever the client state's effect option says
+    CEffectPrim& circle = MakeLive(112, [](CEffectPrim& p) { p.m_part[0].size = 1; });
+    circle.m_pos = { 1, 0, 1 }; // the fake game mode's cell (50, 50)
+    Draw(circle);
+    EXPECT_EQ(circle.TrianglesUsed(), 0);
+    ASSERT_EQ(ground.painted.size(), 98u);
+    const CTexture* texture = g_TexMgr.Find("effect\\magic_target.tga");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_GT(texture->UseCount(), 0);
+    // Cell (0, 0) of the block, then the same cell again smaller and fainter.
+    const auto& first = ground.painted[0];
+    EXPECT_EQ(first.x, 47);
+    EXPECT_EQ(first.y, 47);
+    EXPECT_EQ(first.color, 0xAA9999FFu);
+    EXPECT_EQ(first.texture, texture);
+    const float seventh = 1.0f / 7.0f;
+    const float expected[8] = { 0, 0, seventh, 0, 0, seventh, seventh, seventh };
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_NEAR(first.uv[std::size_t(c)], expected[c], 1e-5) << "uv " << c;
+    }
+    EXPECT_EQ(ground.painted[1].color, 0x559999FFu);
+    EXPECT_EQ(ground.painted[1].x, 47);
+    EXPECT_NEAR(ground.painted[1].uv[0], (-3.5f * 1.1f + 3.5f) / 7, 1e-5);
+    EXPECT_EQ(ground.painted.back().x, 53);
+    EXPECT_EQ(ground.painted.back().y, 53);
+
+    // A quarter turn at twice the size: the picture covers the block's middle half.
+    circle.m_part[0].index = 90;
+    circle.m_part[0].size = 2;
+    ground.painted.clear();
+    Draw(circle);
+    float low = 10;
+    float high = -10;
+    for (std::size_t i = 0; i < ground.painted.size(); i += 2) {
+        for (float value : ground.painted[i].uv) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    }
+    EXPECT_NEAR(low, -0.5f, 1e-5);
+    EXPECT_NEAR(high, 1.5f, 1e-5);
+
+    // Without a game mode nothing is painted; without a ground there is nothing to paint on.
+    ground.painted.clear();
+    SetActorHost(nullptr);
+    Draw(circle);
+    SetActorHost(&m_host);
+    EXPECT_TRUE(ground.painted.empty());
+    world.SetGround(nullptr);
+    Draw(circle);
+
+    m_host.world = nullptr;
+    SetPrimEnv(&m_env);
+    m_prims.clear();
+    g_TexMgr.ReleaseAll();
+}
+
+TEST_F(PrimBeamsArches, FourMagicCirclesPaintTheSameBlock)
+{
+    CEffectPrim& circle = Make(112);
+    for (int k = 0; k < 4; ++k) {
+        Live(circle, k).index = std::int16_t(10 * k);
+        circle.m_part[std::size_t(k)].size = 1.5f;
+    }
+    Draw(circle);
+    ASSERT_EQ(m_env.decals.size(), 392u);
+    EXPECT_EQ(m_env.decals[98].cellOffset, (std::array<int, 2> { -3, -3 }));
+    EXPECT_EQ(m_env.decals[391].cellOffset, (std::array<int, 2> { 3, 3 }));
+    m_prims.clear();
+    g_TexMgr.ReleaseAll();
+}
+
+TEST_F(PrimBeamsArches, TargetGlowsStartEffect506OnTheirTargetOncePerStep)
+{
+    constexpr std::uint32_t kFar = (1u << 24) + 1;
+    m_env.ownAid = 7;
+    m_env.AddActor(kFar);
+    m_env.AddActor(1u << 24);
+    m_env.AddActor(7);
+    CEffectPrim& glows = MakeLive(109, [](CEffectPrim& p) {
+        p.m_part[0].param = 2;
+        p.m_part[0].params[10] = float(1u << 24); // the float alone would find the other actor
+    });
+    glows.SetPartTargetId(0, kFar);
+    Step(glows, 3);
+    // Drawn three times in a frame with a step: one request, carried out by the next call.
+    Draw(glows);
+    Draw(glows);
+    Draw(glows);
+    EXPECT_TRUE(m_env.launches.empty());
+    m_host.stepsThisFrame = 0;
+    ASSERT_TRUE(glows.OnProcess());
+    ASSERT_EQ(m_env.launches.size(), 1u);
+    EXPECT_EQ(m_env.launches[0].aid, kFar);
+    EXPECT_EQ(m_env.launches[0].effectId, 506);
+    // The position handed over is the glow's offset o; part 0's yaw gives its heading.
+    const SPrimPart& part = glows.m_part[0];
+    const float r = part.quad.p[2][0];
+    EXPECT_NEAR(m_env.launches[0].target.v[0], GetCos(part.yaw) * r, 1e-5);
+    EXPECT_NEAR(m_env.launches[0].target.v[1], part.quad.p[2][1], 1e-5);
+    EXPECT_NEAR(m_env.launches[0].target.v[2], GetSin(part.yaw) * r, 1e-5);
+    // Frames without a step ask for nothing.
+    Draw(glows);
+    ASSERT_TRUE(glows.OnProcess());
+    EXPECT_EQ(m_env.launches.size(), 1u);
+    m_host.stepsThisFrame = 1;
+
+    // The own account id as a float is the player; opacity 0 still launches while young.
+    glows.SetPartTargetId(0, 0);
+    glows.m_part[0].params[10] = 7;
+    glows.m_part[0].params[13] = 0;
+    ASSERT_EQ(Draw(glows), 1);
+    EXPECT_EQ(AlphaOf(glows, 0), 0);
+    ASSERT_TRUE(glows.OnProcess());
+    ASSERT_EQ(m_env.launches.size(), 2u);
+    EXPECT_EQ(m_env.launches[1].aid, 7u);
+
+    // Old glows launch nothing; no target, nothing either.
+    glows.m_part[0].age = 180;
+    ASSERT_EQ(Draw(glows), 1);
+    glows.m_part[0].age = 5;
+    glows.m_part[0].params[10] = 99;
+    ASSERT_EQ(Draw(glows), 1);
+    ASSERT_TRUE(glows.OnProcess());
+    EXPECT_EQ(m_env.launches.size(), 2u);
+
+    // A glow whose first corner lies below the base neither draws nor launches.
+    glows.m_part[0].params[10] = 7;
+    glows.m_part[0].quad.p[2] = { 0, 5, 0 };
+    EXPECT_EQ(Draw(glows), 0);
+    ASSERT_TRUE(glows.OnProcess());
+    EXPECT_EQ(m_env.launches.size(), 2u);
 }
