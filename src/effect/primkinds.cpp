@@ -68,6 +68,9 @@ PrimKindRows MakeRows()
     RegisterSpiralColumnKinds(rows);
     RegisterMagicCircleKinds(rows);
     RegisterTargetGlowKinds(rows);
+    RegisterPanelKinds(rows);
+    RegisterWingKinds(rows);
+    RegisterRainbowKinds(rows);
     return rows;
 }
 

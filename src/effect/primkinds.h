@@ -69,3 +69,6 @@ void RegisterLightningKinds(PrimKindRows& rows);
 void RegisterSpiralColumnKinds(PrimKindRows& rows);
 void RegisterMagicCircleKinds(PrimKindRows& rows);
 void RegisterTargetGlowKinds(PrimKindRows& rows);
+void RegisterPanelKinds(PrimKindRows& rows);
+void RegisterWingKinds(PrimKindRows& rows);
+void RegisterRainbowKinds(PrimKindRows& rows);

@@ -132,6 +132,16 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
         p.m_part[0].alpha = 1;
     };
     const auto state = [](const CEffectPrim& p) { return float(p.m_part[0].state); };
+    const auto age = [](const CEffectPrim& p) { return float(p.m_part[0].age); };
+    const auto phase = [](int degrees) {
+        return [degrees](CEffectPrim& p) {
+            p.m_part[0].shortParam = std::int16_t(degrees);
+            Live(p, 1).yaw = 115;
+        };
+    };
+    // The player, facing 0, for the wings.
+    m_env.ownAid = 7;
+    m_env.AddActor(7);
     const SRow rows[] = {
         { "133 frame holds for 3 steps", 133, threeFrames, 3, frameByte, 0 },
         { "133 frame advances at 4", 133, threeFrames, 4, frameByte, 1 },
@@ -194,6 +204,28 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
             [](const CEffectPrim& p) { return p.m_part[0].quad.p[2][0]; }, 1.0f / 6.0f - 30.0f },
         { "109 a negative age stays still", 109, [](CEffectPrim& p) { p.m_part[0].age = -5; }, 5,
             [](const CEffectPrim& p) { return p.m_part[0].quad.p[1][0]; }, 0 },
+        { "142 ages", 142, none, 5, age, 5 },
+        { "142 a state above 1 ages too", 142, [](CEffectPrim& p) { p.m_part[0].state = 2; }, 5, age, 5 },
+        { "142 a negative state does not", 142, [](CEffectPrim& p) { p.m_part[0].state = 0xF0; }, 5, age, 0 },
+        { "76 flap angle 0 at phase 270", 76, phase(269), 1, [](const CEffectPrim& p) { return float(p.m_part[0].spin); },
+            0 },
+        { "76 flap angle 40 at phase 90", 76, phase(89), 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].spin); }, 40 },
+        { "76 phase wraps at 360", 76, phase(359), 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].shortParam); }, 0 },
+        { "76 wing 0 spreads to 135", 76, phase(0), 1, [](const CEffectPrim& p) { return float(p.m_part[0].index); },
+            135 },
+        { "76 wing 1 spreads to 45", 76, phase(0), 1, [](const CEffectPrim& p) { return float(p.m_part[1].index); },
+            45 },
+        { "76 root height from part 1's yaw", 76, phase(0), 1, square(0), -9 },
+        { "93 brightest at step 180", 93, none, 180, alpha, 180 },
+        { "93 fading after 180", 93, none, 270, alpha, 90 },
+        { "93 gone after 360", 93, none, 360, alpha, 0 },
+        { "93 start angle turned 360", 93, none, 400, [](const CEffectPrim& p) { return float(p.m_part[0].index); },
+            360 },
+        { "93 alpha capped at 250", 93, withAlpha(249), 5, alpha, 250 },
+        { "93 tilt reduced", 93, [](CEffectPrim& p) { p.m_part[0].shortParam = 370; }, 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].shortParam); }, 10 },
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -246,6 +278,26 @@ TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
             p.m_part[0].bytes[0] = 1;
         };
     };
+    const auto wing = [](int a) {
+        return [a](CEffectPrim& p) {
+            for (int k = 0; k < 4; ++k) {
+                SPrimPart& part = Live(p, k);
+                part.alpha = std::int16_t(a);
+                part.size = 10;
+                part.param = 3;
+                part.index = std::int16_t(k % 2 == 0 ? 135 : 45);
+            }
+        };
+    };
+    const auto rainbow = [](int span) {
+        return [span](CEffectPrim& p) {
+            p.m_part[0].alpha = 100;
+            p.m_part[0].spin = std::int16_t(span);
+            p.m_part[0].param = 20;
+        };
+    };
+    m_env.ownAid = 7;
+    m_env.AddActor(7);
     const SRow rows[] = {
         { "133 look 0: fourteen blended shapes", 133, beam(0), 14, 0, 6, 0xFFFFFF, 200, 0, false },
         { "133 look 4: frames per shape", 133, beam(4), 14, 1, 2, 0xFF9696, 200, 1, false },
@@ -294,6 +346,17 @@ TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
                 p.m_part[0].quad.p[2] = { -30, -40, 0 };
             },
             1, 0, 2, 0x7D7DFF, 60, 0, false },
+        { "142 two textures: only the lower front", 142,
+            [](CEffectPrim& p) { p.m_part[0].alpha = 90, p.m_part[0].param = 4; }, 1, 0, 6, 0xFFFFFF, 90, 0, false },
+        { "76 feather 0 faded four times", 76, wing(200), 20, 0, 2, 0x6969FF, 47, 0, false },
+        { "76 edge feather blended", 76, wing(200), 20, 4, 6, 0xCDCDFF, 200, 0, false },
+        { "76 feather 8 faded once", 76, wing(200), 20, 8, 2, 0x6969FF, 140, 0, false },
+        { "93 span 360: 7 bands of 21", 93, rainbow(360), 147, 0, 2, 0xFF0000, 100, 0, false },
+        { "93 second band orange", 93, rainbow(360), 147, 21, 2, 0xFF7E00, 100, 0, false },
+        { "93 innermost band", 93, rainbow(360), 147, 146, 2, 0xFF00FF, 100, 0, false },
+        { "93 span 180", 93, rainbow(180), 147, 20, 2, 0xFF0000, 100, 0, false },
+        { "93 span 10: nothing", 93, rainbow(10), 0, 0, 0, 0, 0, 0, false },
+        { "93 negative span: nothing", 93, rainbow(-40), 0, 0, 0, 0, 0, 0, false },
         { "136 blended column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 0, 6, 0x3737FF, 50, 0, false },
         { "136 additive glow column", 136, [](CEffectPrim& p) { p.m_part[0].alpha = 50; }, 72, 36, 2, 0x1919FF, 50, 0,
             false },
@@ -579,4 +642,98 @@ TEST_F(PrimBeamsArches, TargetGlowsStartEffect506OnTheirTargetOncePerStep)
     EXPECT_EQ(Draw(glows), 0);
     ASSERT_TRUE(glows.OnProcess());
     EXPECT_EQ(m_env.launches.size(), 2u);
+}
+
+TEST_F(PrimBeamsArches, PanelsPlayTheirFrameCyclesAndStandAlongTheFacing)
+{
+    CEffectPrim& panels = MakeLive(142, [](CEffectPrim& p) {
+        p.m_part[0].alpha = 90;
+        p.m_part[0].param = 4;
+        p.m_part[0].age = 30;
+    });
+    std::vector<std::unique_ptr<CTexture>> owned;
+    std::vector<CTexture*> slots;
+    for (int i = 0; i < 117; ++i) {
+        owned.push_back(MakeTexture());
+        slots.push_back(owned.back().get());
+    }
+    panels.SetTextures(slots);
+    ASSERT_EQ(Draw(panels), 4);
+    // Roof, lower front, upper front and back.
+    const int expected[] = { 87, 0, 30, 63 };
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(panels.Triangle(2 * q).texture, slots[std::size_t(expected[q])]) << "panel " << q;
+    }
+    // Facing 0: the front spans x, the roof reaches back along z, the back stands 1 behind.
+    ExpectCornerAt(panels, 1, 0, { 2, 0, 0 });
+    ExpectCornerAt(panels, 1, 2, { -2, -4, 0 });
+    ExpectCornerAt(panels, 0, 2, { -2, -8, 4 });
+    ExpectCornerAt(panels, 3, 0, { 0.47f * 4, 0, -1 });
+    // A negative age still picks frames inside each cycle.
+    panels.m_part[0].age = -1;
+    ASSERT_EQ(Draw(panels), 4);
+    EXPECT_EQ(panels.Triangle(2).texture, slots[29]);
+    EXPECT_EQ(panels.Triangle(6).texture, slots[60 + 26]);
+    m_prims.clear();
+}
+
+TEST_F(PrimBeamsArches, WingsMirrorEachOtherAndNeedThePlayer)
+{
+    m_env.ownAid = 7;
+    m_env.AddActor(7).facingDegrees = 90;
+    CEffectPrim& wings = Make(76);
+    for (int k = 0; k < 4; ++k) {
+        SPrimPart& part = Live(wings, k);
+        part.alpha = 100;
+        part.size = 10;
+        part.param = 3;
+    }
+    Step(wings, 1);
+    EXPECT_EQ(wings.m_part[0].index, 225);
+    EXPECT_EQ(wings.m_part[3].index, 135);
+    // Both wings spread the same way here, so each sheet of wing 0 is wing 1's backwards.
+    wings.m_part[1].index = wings.m_part[0].index;
+    ASSERT_EQ(Draw(wings), 20);
+    for (int q = 0; q < 10; ++q) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(Corner(wings, q, c).x, Corner(wings, 10 + q, 3 - c).x, 1e-3) << q << " " << c;
+            EXPECT_NEAR(Corner(wings, q, c).y, Corner(wings, 10 + q, 3 - c).y, 1e-3) << q << " " << c;
+        }
+    }
+    // Parts 2 and 3 are laid out (their last tip is kept) but never drawn.
+    EXPECT_NE(wings.m_part[2].quad.p[0][0], 0.0f);
+
+    // Without a player the wings keep their direction and are not drawn.
+    m_env.actors.clear();
+    wings.m_part[0].index = 11;
+    Step(wings, 1);
+    EXPECT_EQ(wings.m_part[0].index, 11);
+    EXPECT_EQ(Draw(wings), 0);
+}
+
+TEST_F(PrimBeamsArches, RainbowStandsUpAndTakesTheMastersColour)
+{
+    CEffectPrim& rainbow = MakeLive(93, [](CEffectPrim& p) {
+        p.m_part[0].alpha = 100;
+        p.m_part[0].spin = 180;
+        p.m_part[0].index = 180;
+        p.m_part[0].param = 20;
+    });
+    ASSERT_EQ(Draw(rainbow), 147);
+    // The first segment of the outer band, from 180 to 189 degrees: negative y is up.
+    ExpectCornerAt(rainbow, 0, 0, { 20 * GetCos(189), 40 * GetSin(189), 0 });
+    ExpectCornerAt(rainbow, 0, 2, { 19 * GetCos(180), 0, 0 });
+    EXPECT_LT(Corner(rainbow, 0, 0).y, Corner(rainbow, 0, 2).y);
+    EXPECT_FLOAT_EQ(Corner(rainbow, 0, 0).u, 1);
+    EXPECT_FLOAT_EQ(Corner(rainbow, 20, 0).v, 20.0f / 21.0f);
+    EXPECT_FLOAT_EQ(Corner(rainbow, 20, 1).v, 1.0f);
+
+    m_master.colorOverride = { 1, 2, 3, -1 };
+    ASSERT_EQ(Draw(rainbow), 147);
+    for (int band = 0; band < 7; ++band) {
+        EXPECT_EQ(RgbOf(rainbow, 21 * band), 0x010203u) << "band " << band;
+    }
+    // Two rainbows need 588 records: the second stops at the limit.
+    Live(rainbow, 1) = rainbow.m_part[0];
+    EXPECT_EQ(Draw(rainbow), 255);
 }
