@@ -119,8 +119,7 @@ void DrawGrowingBeam(CEffectPrim& prim, const CMatrix& view)
         const int frame = SignedByte(part.bytes[0]);
         for (int i = 4; i <= 17; ++i) {
             const float s = float(i) * size / 14.0f * float(i + 46) / 50.0f + BeamPulse(part, size);
-            const SPrimQuad shape
-                = BeamShapeAt(prim, part, BeamShapeCorners(prim, part, s), length / 12.0f * float(i));
+            const SPrimQuad shape = BeamShapeAt(prim, part, BeamShapeCorners(prim, part, s), length / 12.0f * float(i));
             if (look == 4) {
                 prim.EmitQuad(MirroredOrder(shape), view,
                     PartLook(part.alpha, 255, 150, 150, kPartAdditive, true, PosMod(frame + i, prim.m_frameCount)));

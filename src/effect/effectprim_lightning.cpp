@@ -83,7 +83,8 @@ ArchPoint ArchNode(const SPrimPart& part, int node, const std::array<ArchPoint, 
     const ArchPoint& j = jitter[std::size_t(node)];
     const ArchPoint& base = part.quad.p[0];
     return { base[0] + GetCos(part.shortParam) * rho + j[0],
-        base[1] + j[1] - 2.0f - GetSin(WholeDegrees(theta)) * radius * part.quad.p[1][0], base[2] + GetSin(part.shortParam) * rho + j[2] };
+        base[1] + j[1] - 2.0f - GetSin(WholeDegrees(theta)) * radius * part.quad.p[1][0],
+        base[2] + GetSin(part.shortParam) * rho + j[2] };
 }
 
 // The point of a tube ring about `end` at ring angle φ, the ring standing across direction d.
@@ -100,8 +101,8 @@ struct SArchWebEnds {
     std::array<ArchPoint, kPrimPartParams> far {};
 };
 
-void DrawArchTube(CEffectPrim& prim, const SPrimPart& part, int node, const ArchPoint& p, const ArchPoint& next,
-    int d, const CMatrix& view)
+void DrawArchTube(CEffectPrim& prim, const SPrimPart& part, int node, const ArchPoint& p, const ArchPoint& next, int d,
+    const CMatrix& view)
 {
     const bool warm = prim.m_part[0].spin == 3;
     const int alpha = part.alpha - 5 * node;

@@ -21,8 +21,8 @@ bool StepPanelAges(CEffectPrim& prim)
 }
 
 // across * u + back * v at height y.
-std::array<float, 3> PanelPoint(const std::array<float, 3>& u, const std::array<float, 3>& v, float across, float back,
-    float y)
+std::array<float, 3> PanelPoint(
+    const std::array<float, 3>& u, const std::array<float, 3>& v, float across, float back, float y)
 {
     return { u[0] * across + v[0] * back, y, u[2] * across + v[2] * back };
 }

@@ -112,7 +112,8 @@ void DrawRainbow(CEffectPrim& prim, const CMatrix& view)
                 const int a = RainbowAngle(start);
                 const int b = RainbowAngle(start + step);
                 const SPrimQuad segment = MakePrimQuad(RainbowPoint(outer, part.param, b, part.shortParam),
-                    RainbowPoint(inner, part.param, b, part.shortParam), RainbowPoint(inner, part.param, a, part.shortParam),
+                    RainbowPoint(inner, part.param, b, part.shortParam),
+                    RainbowPoint(inner, part.param, a, part.shortParam),
                     RainbowPoint(outer, part.param, a, part.shortParam));
                 EmitColorQuad(prim, column, part.alpha, segment, view, 0, band.red, band.green, band.blue);
                 column = std::min(column + 1, kRainbowSegments);

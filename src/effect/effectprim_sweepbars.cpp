@@ -52,7 +52,8 @@ void DrawSweepBars(CEffectPrim& prim, const CMatrix& view)
         const auto to = SweepPoint(a, length);
         const auto left = SweepPoint(WrapTurn(a - 90), length / 2);
         const auto right = SweepPoint(WrapTurn(a + 90), length / 2);
-        SPrimQuad bar = MakePrimQuad(PointSum(from, left), PointSum(from, right), PointSum(to, right), PointSum(to, left));
+        SPrimQuad bar
+            = MakePrimQuad(PointSum(from, left), PointSum(from, right), PointSum(to, right), PointSum(to, left));
         TurnToCamera(prim, bar);
         MoveQuad(bar, part.quad.p[0]);
         prim.EmitQuad(bar, view, PartLook(part.alpha, 100, 100, 255, kPartAdditive, true, part.bytes[0], 1));

@@ -91,8 +91,8 @@ void DrawTurningBoxes(CEffectPrim& prim, const CMatrix& view)
         const int shade = part.bytes[0];
         for (const SFace& face : kFaces) {
             const auto& c = face.corners;
-            prim.EmitQuad(MakePrimQuad(points[std::size_t(c[0])], points[std::size_t(c[1])],
-                              points[std::size_t(c[2])], points[std::size_t(c[3])]),
+            prim.EmitQuad(MakePrimQuad(points[std::size_t(c[0])], points[std::size_t(c[1])], points[std::size_t(c[2])],
+                              points[std::size_t(c[3])]),
                 view, PartLook(part.alpha, shade, shade, face.blue, kPartAdditive));
         }
     }

@@ -124,9 +124,8 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
         p.m_part[0].quad.p[1] = { 1, 20, 0 };
         Live(p, 2).yaw = 1;
     };
-    const auto heading = [](int k) {
-        return [k](const CEffectPrim& p) { return float(p.m_part[std::size_t(k)].shortParam); };
-    };
+    const auto heading
+        = [](int k) { return [k](const CEffectPrim& p) { return float(p.m_part[std::size_t(k)].shortParam); }; };
     const auto fading = [](CEffectPrim& p) {
         p.m_part[0].age = 100;
         p.m_part[0].alpha = 1;
@@ -207,8 +206,8 @@ TEST_F(PrimBeamsArches, StepTableFollowsEachKindsRampsCapsAndSwitches)
         { "142 ages", 142, none, 5, age, 5 },
         { "142 a state above 1 ages too", 142, [](CEffectPrim& p) { p.m_part[0].state = 2; }, 5, age, 5 },
         { "142 a negative state does not", 142, [](CEffectPrim& p) { p.m_part[0].state = 0xF0; }, 5, age, 0 },
-        { "76 flap angle 0 at phase 270", 76, phase(269), 1, [](const CEffectPrim& p) { return float(p.m_part[0].spin); },
-            0 },
+        { "76 flap angle 0 at phase 270", 76, phase(269), 1,
+            [](const CEffectPrim& p) { return float(p.m_part[0].spin); }, 0 },
         { "76 flap angle 40 at phase 90", 76, phase(89), 1,
             [](const CEffectPrim& p) { return float(p.m_part[0].spin); }, 40 },
         { "76 phase wraps at 360", 76, phase(359), 1,
@@ -314,12 +313,12 @@ TEST_F(PrimBeamsArches, DrawCensusCountsBlendingColourSlotAndDepth)
         { "131 innermost 55", 131, nested(100), 10, 0, 2, 0x3737FF, 100, 1, false },
         { "131 others 5", 131, nested(100), 10, 1, 2, 0x0505FF, 100, 1, false },
         { "131 alpha 0: nothing", 131, nested(0), 0, 0, 0, 0, 0, 0, false },
-        { "141 in front", 141, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].param = 4; }, 1, 0, 2,
-            0x6464FF, 70, 0, true },
-        { "135 node 18 at alpha 10", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 100); }, 54, 51, 2, 0xFF3636,
-            10, 0, false },
-        { "135 at 80 nodes 16 on skipped", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 80); }, 45, 44, 2,
-            0xFF2D2D, 5, 0, false },
+        { "141 in front", 141, [](CEffectPrim& p) { p.m_part[0].alpha = 70, p.m_part[0].param = 4; }, 1, 0, 2, 0x6464FF,
+            70, 0, true },
+        { "135 node 18 at alpha 10", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 100); }, 54, 51, 2, 0xFF3636, 10,
+            0, false },
+        { "135 at 80 nodes 16 on skipped", 135, [](CEffectPrim& p) { BuildArch(p.m_part[0], 80); }, 45, 44, 2, 0xFF2D2D,
+            5, 0, false },
         { "135 colour mode 3", 135,
             [](CEffectPrim& p) {
                 BuildArch(p.m_part[0], 100);
@@ -472,7 +471,8 @@ TEST_F(PrimBeamsArches, ArchNodeCountIsClampedAndEveryPartDrawsItsJitters)
     arch.m_part[0].shortParam = 0;
     ASSERT_EQ(Draw(arch), 54);
     const SPoint node1 { 20, -12, 0 };
-    ExpectCornerAt(arch, 0, 0, { node1[0] + GetCos(90) * GetCos(120), node1[1] + GetSin(120), GetSin(90) * GetCos(120) });
+    ExpectCornerAt(
+        arch, 0, 0, { node1[0] + GetCos(90) * GetCos(120), node1[1] + GetSin(120), GetSin(90) * GetCos(120) });
 }
 
 TEST_F(PrimBeamsArches, SpiralColumnsClimbAndTheFourthIsCutAtTheRecordLimit)
