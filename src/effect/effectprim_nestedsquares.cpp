@@ -171,6 +171,7 @@ void DrawNestedDiamonds(CEffectPrim& prim, const CMatrix& view)
         }
     }
 }
+
 // Kind 131: the ten alphas rise in a cascade to caps of 70 (outermost) .. 250 (innermost), the
 // outer nine fade from age 20 and the innermost after 100, while the set grows by 1 % a step.
 bool StepNestedSquares(CEffectPrim& prim)
