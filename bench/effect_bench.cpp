@@ -39,6 +39,16 @@
 // triangle records a primitive). CrownStripSceneCpu: 100 crown strips (kind 149) of style 2,
 // which draws every segment in two passes (four full rings, 320 records a primitive).
 //
+// SpiralColumnSceneCpu and LightningArchSceneCpu: the same frame for 100 spiral-column
+// primitives (kind 136, four live parts: 255 quads each, the triangle-record ceiling) and for
+// 100 lightning-arch primitives (kind 135, four live parts with 20 nodes: 3 random numbers per
+// node and frame, a tube and three webs).
+//
+// MagicCircleFrameCpu: one magic-circle primitive (kind 112, four live parts: 392 ground-cell
+// decals a frame) painting through the primitive environment onto a 16 x 16 ground, its step,
+// its drawing and the scene pass, against the same 392 decals drawn on the ground directly and
+// the empty frame. Its own line: its cost lies in the ground's cell drawing.
+//
 // ClipPlayback: 300 scripted effects on 300 actors, each playing a clip of 20 drawn layers
 // whose keys morph every frame: one logic step of every clip and one drawing pass (6,000
 // quads queued), then the headless device's scene pass, against queueing the same 6,000 quads
@@ -60,19 +70,25 @@
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
 #include "effect/effectprim.h"
+#include "effect/primenv.h"
+#include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
 #include "platform/devicetexture.h"
+#include "resource/3dattr.h"
+#include "resource/gndres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/gndwriter.h"
 #include "support/headlessrenderer.h"
 #include "support/mainluascope.h"
 #include "support/strwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
+#include "world/3dground15.h"
 #include "world/view.h"
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
@@ -553,6 +569,47 @@ struct SPrimitiveScene {
                 part.size = 4;
                 part.shortParam = 60;
                 part.alpha = 100;
+            }
+        }
+    }
+
+    static void PopulateSpiralColumns(SPrimitiveScene& scene, CTexture* texture) { scene.AddColumns(texture); }
+    static void PopulateLightningArches(SPrimitiveScene& scene, CTexture* texture) { scene.AddArches(texture); }
+
+    static constexpr int kColumnsOrArches = 100;
+
+    void AddColumns(CTexture* texture)
+    {
+        for (int i = 0; i < kColumnsOrArches; ++i) {
+            CEffectPrim& column = Add(136, float(i % 10) - 5.0f, texture);
+            for (int k = 0; k < kPrimPartCount; ++k) {
+                SPrimPart& part = column.m_part[std::size_t(k)];
+                part.state = 1;
+                part.alpha = 200;
+                part.param = 2;
+                part.quad.p[0] = { float(4 * k) - 6.0f, 0, 0 };
+            }
+        }
+    }
+
+    void AddArches(CTexture* texture)
+    {
+        for (int i = 0; i < kColumnsOrArches; ++i) {
+            CEffectPrim& arches = Add(135, float(i % 10) - 5.0f, texture);
+            for (int k = 0; k < kPrimPartCount; ++k) {
+                SPrimPart& arch = arches.m_part[std::size_t(k)];
+                arch.state = 1;
+                arch.yaw = 1;
+                arch.size = 1;
+                arch.param = 8;
+                arch.age = 1; // the angles below are the ones the first step builds
+                arch.alpha = 30000; // fades by 6 a step after 60: still drawn through the run
+                arch.shortParam = std::int16_t(90 * k);
+                arch.quad.p[1] = { 1, 20, 0 };
+                arch.params[0] = 180;
+                for (std::size_t j = 1; j <= 20; ++j) {
+                    arch.params[j] = float(180 - 9 * (int(j) - 1));
+                }
             }
         }
     }
@@ -1117,6 +1174,127 @@ void CrownStripSceneCpu(benchmark::State& state)
     SceneCpu(state, &SPrimitiveScene::PopulateCrownStrips);
 }
 
+void SpiralColumnSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateSpiralColumns);
+}
+
+void LightningArchSceneCpu(benchmark::State& state)
+{
+    SceneCpu(state, &SPrimitiveScene::PopulateLightningArches);
+}
+
+// A flat 16 x 16 ground with its attribute map (32 x 32 cells of 5 units) in a world the bench
+// game mode hands out, and the program's primitive environment over it.
+struct SMagicCircleGround {
+    static constexpr std::int32_t kGroundCells = 16;
+
+    SMagicCircleGround()
+    {
+        attr.SetSize(2 * kGroundCells, 2 * kGroundCells);
+        CGndRes flat;
+        static_cast<SGndFile&>(flat) = GndWriter::Flat(kGroundCells, kGroundCells).ground;
+        const float light[3] = { 0, 1, 0 }, diffuse[3] = { 1, 1, 1 }, ambient[3] = { 0.3f, 0.3f, 0.3f };
+        auto made = std::make_unique<C3dGround15>();
+        made->Build(flat, light, diffuse, ambient);
+        made->SetAttr(&attr);
+        ground = made.get();
+        world.SetGround(std::move(made));
+        host.world = &world;
+        SetActorHost(&host);
+        previousEnv = SetPrimEnv(&env);
+        effectOn = std::exchange(g_clientState.m_isEffectOn, 1);
+    }
+    ~SMagicCircleGround()
+    {
+        g_clientState.m_isEffectOn = effectOn;
+        SetPrimEnv(previousEnv);
+        SetActorHost(nullptr);
+    }
+    SMagicCircleGround(const SMagicCircleGround&) = delete;
+    SMagicCircleGround& operator=(const SMagicCircleGround&) = delete;
+
+    C3dAttr attr;
+    CWorld world;
+    C3dGround15* ground = nullptr;
+    BenchActorHost host;
+    CPrimEnvAdapter env;
+    IPrimEnv* previousEnv = nullptr;
+    decltype(g_clientState.m_isEffectOn) effectOn {};
+};
+
+void MagicCircleFrameCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        CRenderer& renderer = *headless.renderer;
+        SMagicCircleGround scene;
+        BenchMaster master;
+        CMatrix view;
+        view.MakeTranslation(-80, 0, 150);
+        CEffectPrim circle;
+        circle.Init(&master, 112, 0, 0, 0);
+        circle.m_pos = { 80, 0, 80 }; // the middle of the attribute map
+        circle.m_duration = 1 << 30;
+        for (int k = 0; k < kPrimPartCount; ++k) {
+            SPrimPart& part = circle.m_part[std::size_t(k)];
+            part.state = 1;
+            part.index = std::int16_t(90 * k);
+        }
+        CTexture* texture = g_TexMgr.GetTexture("effect\\magic_target.tga", false, false);
+        const float uv[8] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+        std::vector<double> circleMs;
+        std::vector<double> directMs;
+        std::vector<double> emptyMs;
+        const auto timed = [&](std::vector<double>& into, const std::function<void()>& queue) {
+            const double start = ThreadMs();
+            queue();
+            renderer.DrawScene();
+            into.push_back(ThreadMs() - start);
+        };
+        bool alive = true;
+        for (auto _ : state) {
+            timed(emptyMs, [] {});
+            timed(directMs, [&] {
+                for (int k = 0; k < 2 * kPrimPartCount; ++k) {
+                    for (std::int32_t y = 13; y < 20; ++y) {
+                        for (std::int32_t x = 13; x < 20; ++x) {
+                            scene.ground->DrawTextureOnCell(view, x, y, 0xAA9999FF, texture, uv);
+                        }
+                    }
+                }
+            });
+            timed(circleMs, [&] {
+                alive = circle.OnProcess() && alive;
+                circle.Render(view);
+            });
+            state.SetIterationTime(circleMs.back() / 1000.0);
+        }
+        if (!alive) {
+            state.SkipWithError("the magic circle ended");
+        } else {
+            const double circleMedian = bench::Median(circleMs);
+            const double directMedian = bench::Median(directMs);
+            const double emptyMedian = bench::Median(emptyMs);
+            state.counters["circle_ms"] = circleMedian;
+            state.counters["direct_ms"] = directMedian;
+            state.counters["empty_ms"] = emptyMedian;
+            state.counters["frame_share_of_16.7ms"] = (circleMedian - emptyMedian) / kFrameBudgetMs;
+            state.counters["primitive_share_of_16.7ms"] = (circleMedian - directMedian) / kFrameBudgetMs;
+        }
+        circle.m_groundTexture.Reset();
+        g_TexMgr.ReleaseAll();
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1129,6 +1307,9 @@ BENCHMARK(ArcGlowSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark
 BENCHMARK(ArcGlowSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CrownWallSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CrownStripSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SpiralColumnSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LightningArchSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MagicCircleFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipPlayback)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneOptionOffCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

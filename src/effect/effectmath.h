@@ -9,7 +9,7 @@
 // Number rules shared by every effect: float-to-integer conversion of angles, colour packing,
 // periodic tests and degree wrapping. Plain functions, no state.
 
-// Degrees to radians for the matrix turns of the particles and sprites.
+// Degrees to radians, at the precision the effects' turns were tuned with.
 constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 
 // A float angle (or any float used as a whole number) truncated; NaN and values beyond 32 bits

@@ -316,6 +316,9 @@ public:
     SPrimQuad m_quad;
     std::array<SPrimPart, kPrimPartCount> m_part {};
     std::array<SPrimInstance, kPrimInstanceCount> m_instances {};
+    // The magic circle's ground texture (kind 112), held from its first draw for the
+    // primitive's life.
+    CTextureUse m_groundTexture;
 
 private:
     // The instance records a loop may touch: m_instanceCount within 1..50.

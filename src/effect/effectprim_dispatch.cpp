@@ -1,21 +1,13 @@
 #include "effect/effectprim.h"
 
-#include "actor/actorhost.h"
 #include "effect/effectmath.h"
 #include "effect/primenv.h"
 #include "effect/primkindreport.h"
 #include "effect/primkinds.h"
+#include "effect/primshared.h"
 #include "state/optionbits.h"
 
 namespace {
-// The logic steps of this frame. Without a game mode every call counts as a step, so a
-// primitive driven outside one still ends.
-int StepsThisFrame()
-{
-    const IActorHost* host = ActorHost();
-    return host ? host->StepsThisFrame() : 1;
-}
-
 constexpr int kTwoActorEffect = 232;
 }
 
@@ -31,7 +23,7 @@ bool CEffectPrim::OnProcess()
     if (row && row->follows) {
         m_pos = m_master->Position();
     }
-    if (StepsThisFrame() == 0 && !(row && row->everyFrame && row->everyFrame(*this))) {
+    if (PrimStepsThisFrame() == 0 && !(row && row->everyFrame && row->everyFrame(*this))) {
         return true;
     }
     m_launchedThisStep.fill(false);

@@ -2,14 +2,16 @@
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
+#include "effect/facingcard.h"
+#include "effect/primfacing.h"
 #include "effect/primkinds.h"
 #include "effect/primpartmath.h"
 
 #include <algorithm>
 
 // Ten nested camera-facing squares per part, hanging above the primitive, each with its own
-// alpha in params[1..10] (innermost first): kinds 68 and 147, which share the draw and differ
-// in their fade steps.
+// alpha in params[1..10]: kinds 68 and 147 (innermost first), which share the draw and differ
+// in their fade steps, and kind 131 (outermost first), blue and growing as it fades.
 
 namespace {
 int NestedMode(const SPrimPart& part)
@@ -111,11 +113,10 @@ bool StepKind147(CEffectPrim& prim)
     });
 }
 
-// The stored corners, offset sideways, turned to the camera and lowered; emitted in the order
-// second, first, fourth, third.
-SPrimQuad NestedFacing(const CEffectPrim& prim, const SPrimPart& part, float lower)
+// Flat corners at 45, 135, 225 and 315 degrees, offset sideways, turned to the camera and
+// lowered; emitted in the order second, first, fourth, third.
+SPrimQuad NestedFacing(const CEffectPrim& prim, const SPrimPart& part, SPrimQuad turned, float lower)
 {
-    SPrimQuad turned = part.quad;
     for (auto& p : turned.p) {
         p[0] += part.params[0];
     }
@@ -126,7 +127,7 @@ SPrimQuad NestedFacing(const CEffectPrim& prim, const SPrimPart& part, float low
     return MakePrimQuad(turned.p[1], turned.p[0], turned.p[3], turned.p[2]);
 }
 
-void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
+void DrawNestedDiamonds(CEffectPrim& prim, const CMatrix& view)
 {
     for (SPrimPart& part : prim.m_part) {
         if (part.state != 1) {
@@ -153,7 +154,7 @@ void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
             if (alpha < 1) {
                 continue;
             }
-            const SPrimQuad square = NestedFacing(prim, part, lower);
+            const SPrimQuad square = NestedFacing(prim, part, part.quad, lower);
             if (mode == 3 && i == 10) {
                 prim.EmitQuad(square, view, PartLook(alpha / 2, red, red, red, blendMode, false, slot));
             }
@@ -162,7 +163,7 @@ void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
                 for (auto& p : part.quad.p) {
                     p = PointScaled(p, 1.1f);
                 }
-                const SPrimQuad tinted = NestedFacing(prim, part, mode == 5 ? 30.0f : 40.0f);
+                const SPrimQuad tinted = NestedFacing(prim, part, part.quad, mode == 5 ? 30.0f : 40.0f);
                 const bool redTint = mode == 7;
                 prim.EmitQuad(
                     tinted, view, PartLook(alpha, redTint ? 255 : 5, 5, redTint ? 5 : 255, kPartAdditive, false, slot));
@@ -170,10 +171,53 @@ void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
         }
     }
 }
+
+// Kind 131: the ten alphas rise in a cascade to caps of 70 (outermost) .. 250 (innermost), the
+// outer nine fade from age 20 and the innermost after 100, while the set grows by 1 % a step.
+bool StepNestedSquares(CEffectPrim& prim)
+{
+    return NestedStep(prim, [](SPrimPart& part) {
+        if (part.age < 20) {
+            NestedRaise(part, 13.0f, [](int i) { return float(50 + 20 * i); });
+        } else {
+            NestedFade(part, 1, 9, 5.0f);
+            if (part.age > 100) {
+                NestedFadeGrowing(part, 10, 1.01f);
+            }
+        }
+        part.param *= 1.01f;
+    });
+}
+
+// Kind 131, innermost square first; the corners of each square are stored in quad[2], quad[0],
+// quad[1] and quad[3] even when its alpha leaves it undrawn.
+void DrawNestedSquares(CEffectPrim& prim, const CMatrix& view)
+{
+    for (SPrimPart& part : prim.m_part) {
+        if (part.state != 1) {
+            continue;
+        }
+        const bool close = NestedMode(part) == 2;
+        const float lower = close ? 40.0f : 30.0f;
+        for (int j = 10; j >= 1; --j) {
+            const int k = 10 - j;
+            const SPrimQuad flat = FlatCorners(kFacingSquareAngles, part.param + float(close ? k : 3 * k));
+            part.quad.p = { flat.p[1], flat.p[2], flat.p[0], flat.p[3] };
+            const int alpha = WholeDegrees(NestedAlpha(part, j));
+            if (alpha <= 0) {
+                continue;
+            }
+            const int tint = k == 0 ? 55 : 5;
+            prim.EmitQuad(NestedFacing(prim, part, flat, lower), view,
+                PartLook(alpha, tint, tint, 255, kPartAdditive, false, part.bytes[0]));
+        }
+    }
+}
 } // namespace
 
 void RegisterNestedSquareKinds(PrimKindRows& rows)
 {
-    FillPrimKind(rows, 68, &StepKind68, &DrawNestedSquares);
-    FillPrimKind(rows, 147, &StepKind147, &DrawNestedSquares);
+    FillPrimKind(rows, 68, &StepKind68, &DrawNestedDiamonds);
+    FillPrimKind(rows, 147, &StepKind147, &DrawNestedDiamonds);
+    FillPrimKind(rows, 131, &StepNestedSquares, &DrawNestedSquares);
 }

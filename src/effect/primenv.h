@@ -6,7 +6,9 @@
 #include <string>
 
 class CGameObject;
+class CMatrix;
 class CQenEffectBase;
+class CTexture;
 struct SEffectTargetRecord;
 struct SWaveRequest;
 
@@ -29,6 +31,18 @@ struct SPrimStatus {
     bool lasting = false;
     std::uint32_t remainingMs = 0;
     std::uint32_t nowMs = 0;
+};
+
+// A texture laid on one ground cell: the cell `cellOffset` (x, z) cells from the one under the
+// world point (x, z), with its colour and the (u, v) of its corners (x0, z0), (x1, z0), (x0,
+// z1), (x1, z1). The texture is borrowed for the call.
+struct SGroundCellDecal {
+    float x = 0;
+    float z = 0;
+    std::array<int, 2> cellOffset {};
+    std::uint32_t argb = 0;
+    CTexture* texture = nullptr;
+    std::array<float, 8> uv {};
 };
 
 // The world, the camera and the settings as the primitives see them: value answers that cannot
@@ -92,6 +106,10 @@ public:
     // Starts an effect on the world's player at its own position and returns it, borrowed for
     // this call only; null without a player or when no effect was made.
     virtual CQenEffectBase* LaunchEffectOnPlayer(int /*effectId*/) { return nullptr; }
+
+    // Paints a decal on the game mode's ground through its own cell drawing, so it follows the
+    // relief; nothing without a game mode, a world or a ground, or where the ground has no cell.
+    virtual void DrawGroundCellDecal(const CMatrix& /*view*/, const SGroundCellDecal& /*decal*/) { }
 };
 
 // The environment in use: the installed one, else the neutral answers above. SetPrimEnv

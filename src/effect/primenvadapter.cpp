@@ -10,6 +10,7 @@
 #include "effect/effectsound.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
+#include "world/3dground.h"
 #include "world/cooltimermgr.h"
 #include "world/playerblindflag.h"
 #include "world/view.h"
@@ -191,4 +192,19 @@ CQenEffectBase* CPrimEnvAdapter::LaunchEffectOnPlayer(int effectId)
         return nullptr;
     }
     return static_cast<CGameActor*>(player)->LaunchEffect(effectId);
+}
+
+void CPrimEnvAdapter::DrawGroundCellDecal(const CMatrix& view, const SGroundCellDecal& decal)
+{
+    const IActorHost* host = ActorHost();
+    CWorld* world = host ? host->World() : nullptr;
+    C3dGround* ground = world ? world->Ground() : nullptr;
+    if (!ground) {
+        return;
+    }
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    host->WorldToCell(decal.x, decal.z, cellX, cellY);
+    ground->DrawTextureOnCell(
+        view, cellX + decal.cellOffset[0], cellY + decal.cellOffset[1], decal.argb, decal.texture, decal.uv.data());
 }

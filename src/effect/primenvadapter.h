@@ -29,4 +29,5 @@ public:
     void PlayWave(const SWaveRequest& request) override;
     void ShakeCamera() override;
     CQenEffectBase* LaunchEffectOnPlayer(int effectId) override;
+    void DrawGroundCellDecal(const CMatrix& view, const SGroundCellDecal& decal) override;
 };

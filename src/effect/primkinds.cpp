@@ -68,6 +68,16 @@ PrimKindRows MakeRows()
     RegisterParticleCardKinds(rows);
     RegisterCrownStripKinds(rows);
     RegisterCrossFadeKinds(rows);
+    RegisterBillboardBeamKinds(rows);
+    RegisterTurningBoxKinds(rows);
+    RegisterSweepBarKinds(rows);
+    RegisterLightningKinds(rows);
+    RegisterSpiralColumnKinds(rows);
+    RegisterMagicCircleKinds(rows);
+    RegisterTargetGlowKinds(rows);
+    RegisterPanelKinds(rows);
+    RegisterWingKinds(rows);
+    RegisterRainbowKinds(rows);
     return rows;
 }
 

@@ -69,3 +69,15 @@ void RegisterPresetBandKinds(PrimKindRows& rows);
 void RegisterParticleCardKinds(PrimKindRows& rows);
 void RegisterCrownStripKinds(PrimKindRows& rows);
 void RegisterCrossFadeKinds(PrimKindRows& rows);
+// Billboard beams, turning boxes, sweep bars, lightning arches, spiral columns, the ground magic
+// circle, target glows, the panel structure, wings and the rainbow.
+void RegisterBillboardBeamKinds(PrimKindRows& rows);
+void RegisterTurningBoxKinds(PrimKindRows& rows);
+void RegisterSweepBarKinds(PrimKindRows& rows);
+void RegisterLightningKinds(PrimKindRows& rows);
+void RegisterSpiralColumnKinds(PrimKindRows& rows);
+void RegisterMagicCircleKinds(PrimKindRows& rows);
+void RegisterTargetGlowKinds(PrimKindRows& rows);
+void RegisterPanelKinds(PrimKindRows& rows);
+void RegisterWingKinds(PrimKindRows& rows);
+void RegisterRainbowKinds(PrimKindRows& rows);

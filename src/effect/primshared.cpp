@@ -1,6 +1,7 @@
 #include "effect/primshared.h"
 
 #include "3dlib/matrix.h"
+#include "actor/actorhost.h"
 #include "effect/effectlimits.h"
 #include "effect/effectprim.h"
 #include "effect/primenv.h"
@@ -9,6 +10,12 @@
 
 namespace {
 constexpr std::uint32_t kFlagSlowColor = 0x800;
+}
+
+int PrimStepsThisFrame()
+{
+    const IActorHost* host = ActorHost();
+    return host ? host->StepsThisFrame() : 1;
 }
 
 std::array<float, 3> VecSum(const std::array<float, 3>& a, const std::array<float, 3>& b)

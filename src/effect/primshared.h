@@ -12,6 +12,10 @@ class CTexture;
 // step end and the textured world triangle. Plain functions over the primitive's public
 // fields; main thread only.
 
+// The logic steps of this frame. Without a game mode every call counts as a step, so a
+// primitive driven outside one still ends.
+int PrimStepsThisFrame();
+
 std::array<float, 3> VecSum(const std::array<float, 3>& a, const std::array<float, 3>& b);
 void VecAdd(std::array<float, 3>& a, const std::array<float, 3>& b);
 

@@ -77,6 +77,8 @@ public:
         return playerEffect;
     }
 
+    void DrawGroundCellDecal(const CMatrix&, const SGroundCellDecal& decal) override { decals.push_back(decal); }
+
     // An actor with the id; the view's aid is set to it.
     SPrimActorView& AddActor(std::uint32_t aid)
     {
@@ -119,6 +121,7 @@ public:
     int shakes = 0;
     std::vector<int> playerLaunches;
     CQenEffectBase* playerEffect = nullptr; // what a launch on the player returns
+    std::vector<SGroundCellDecal> decals;
 
 private:
     std::optional<SPrimActorView> Find(std::uint32_t aid) const
