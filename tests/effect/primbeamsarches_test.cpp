@@ -615,7 +615,9 @@ TEST_F(PrimBeamsArches, TargetGlowsStartEffect506OnTheirTargetOncePerStep)
     Draw(glows);
     ASSERT_TRUE(glows.OnProcess());
     EXPECT_EQ(m_env.launches.size(), 1u);
+    // The next frame with a step opens a new step for launches before the glow draws.
     m_host.stepsThisFrame = 1;
+    ASSERT_TRUE(glows.OnProcess());
 
     // The own account id as a float is the player; opacity 0 still launches while young.
     glows.SetPartTargetId(0, 0);
