@@ -29,6 +29,11 @@ public:
     std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override
     {
         sent.push_back({ message, value1, value2, value3 });
+        // The three floats live only during the call, as the game mode's copy assumes.
+        if (message == GMSG_VIEW_SET_SHAKE && value1 != 0 && value2 != 0 && value3 != 0) {
+            shakeStrengths.push_back({ *reinterpret_cast<const float*>(value1),
+                *reinterpret_cast<const float*>(value2), *reinterpret_cast<const float*>(value3) });
+        }
         return 0;
     }
     void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override
@@ -153,6 +158,7 @@ public:
     std::array<float, 3> light { 1, 1, 1 };
     bool pickOption = false;
     std::vector<SSent> sent;
+    std::vector<std::array<float, 3>> shakeStrengths; // copied from each GMSG_VIEW_SET_SHAKE
     std::vector<std::uint32_t> removedEmblems;
     std::vector<SCorpseRequest> corpses;
     std::map<std::uint32_t, std::string> names;
