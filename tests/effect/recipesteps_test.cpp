@@ -141,9 +141,7 @@ TEST_F(RecipeStepsTest, FlashWindowsAreInclusiveAndClearedAfterTheDrawing)
             EXPECT_EQ(seen[frame].first, c.after[frame - 1].first) << "frame " << frame;
             EXPECT_EQ(seen[frame].second, c.after[frame - 1].second) << "frame " << frame;
         }
-        world.ClearObjects();
-        world.CreatePlayer();
-        master = static_cast<CAbleToMakeEffect*>(world.AddActor(std::make_unique<StandingActor>(kMasterPos)));
+        ResetWorld();
     }
 }
 

@@ -75,9 +75,7 @@ protected:
     {
         ASSERT_TRUE(StartHeadlessRenderer(640, 480));
         g_clientState.m_isEffectOn = 1;
-        SetWorldObjectFactory({ [] { return std::make_unique<StandingActor>(kPlayerPos); }, {}, {} });
-        world.CreatePlayer();
-        SetWorldObjectFactory({});
+        ResetWorld();
         view.Reset();
         view.SetWorld(&world);
         view.Update();
@@ -90,7 +88,6 @@ protected:
         SActorEffectHooks hooks = m_previousHooks;
         SetScriptedEffectHooks(hooks);
         SetActorEffectHooks(hooks);
-        master = static_cast<CAbleToMakeEffect*>(world.AddActor(std::make_unique<StandingActor>(kMasterPos)));
         InstanceCResMgr().RegisterType("str", "texture\\effect\\", PrototypeOf<CEZeffectRes>());
         m_previousTable = SetRecipeTableOverride(nullptr);
     }
@@ -110,8 +107,10 @@ protected:
         return StrWriter().Layer({ "t" }).Layer({ "t" }, { first, last });
     }
 
-    // An id without a recipe row or clip of its own, for running a routine alone.
+    // An id without a recipe row or clip of its own, for running a routine alone; Launch gives
+    // it a duration of kRoutineDuration.
     static constexpr int kRoutineId = 1600;
+    static constexpr int kRoutineDuration = 100000;
     // Effect kRoutineId runs `recipe` on each of its steps (a table in place of the program's).
     void UseRecipe(std::function<bool(CQenEffect&)> recipe)
     {
@@ -135,6 +134,16 @@ protected:
         StopHeadlessRenderer();
     }
 
+    // Empties the world and puts the player and an actor master back in place.
+    void ResetWorld()
+    {
+        world.ClearObjects();
+        SetWorldObjectFactory({ [] { return std::make_unique<StandingActor>(kPlayerPos); }, {}, {} });
+        world.CreatePlayer();
+        SetWorldObjectFactory({});
+        master = static_cast<CAbleToMakeEffect*>(world.AddActor(std::make_unique<StandingActor>(kMasterPos)));
+    }
+
     // The master becomes an item at the same place (the actor leaves the world).
     void UseItemMaster()
     {
@@ -151,6 +160,9 @@ protected:
         auto* effect = dynamic_cast<CQenEffect*>(master->LaunchEffect(effectId, vector[0], vector[1], vector[2], angle));
         if (effect) {
             m_effects.push_back(effect->ObjectId());
+            if (effectId == kRoutineId) {
+                effect->SetDuration(kRoutineDuration);
+            }
         }
         return effect;
     }
