@@ -8,6 +8,7 @@
 #include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
+#include "3dlib/texture.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/errorboxrecorder.h"

@@ -53,10 +53,11 @@ protected:
         bool OnProcess() override { return true; }
     };
 
-    // A primitive as it was when the step that launched it ended.
+    // A primitive as it was when the step that launched it ended (after its own first step:
+    // the world steps what is added during its walk).
     struct SPrimTrace {
         int kind = 0;
-        std::vector<std::string> textures;
+        std::vector<std::string> textures; // the slots that hold one
         // What the test's snapshot function took from it.
         std::vector<float> fields;
     };
@@ -253,8 +254,9 @@ private:
                 SPrimTrace traced;
                 traced.kind = prim->m_kind;
                 for (int slot = 0; slot < prim->m_frameCount; ++slot) {
-                    const CTexture* texture = prim->TextureAt(slot);
-                    traced.textures.push_back(texture ? texture->Name() : std::string());
+                    if (const CTexture* texture = prim->TextureAt(slot)) {
+                        traced.textures.push_back(texture->Name());
+                    }
                 }
                 if (snapshot) {
                     traced.fields = snapshot(*prim);
