@@ -148,6 +148,27 @@ TEST_F(HitFlashesTest, RepeatedRingsWidenEveryTwentyFramesWithSparksFromTheSecon
     EXPECT_EQ(sparks, (std::vector<std::size_t> { 0, 8, 8 }));
 }
 
+TEST_F(HitFlashesTest, RepeatCountsAtTheEndsOfTheirRange)
+{
+    ScopedEffectRandom random(std::vector<int>(20000, 1));
+    UseRecipe([](CQenEffect& e) {
+        recipe::ProcessRepeatedHitRings(e);
+        return true;
+    });
+    for (const auto& [count, rings] : { std::pair { 2147483647, 3u }, std::pair { 0, 0u }, std::pair { -5, 0u } }) {
+        SCOPED_TRACE(count);
+        ResetWorld();
+        const std::size_t first = Trace().size();
+        Launch(kRoutineId)->m_repeatCount = count;
+        Step(41);
+        std::size_t seen = 0;
+        for (std::size_t i = first; i < Trace().size(); ++i) {
+            seen += Trace()[i].prims.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(seen, rings);
+    }
+}
+
 TEST_F(HitFlashesTest, FlaresTurnBluishWithTheFlagAndOnlyAnchorAfterFrameZero)
 {
     ScopedEffectRandom random(std::vector<int>(5000, 2));

@@ -3,6 +3,7 @@
 #include "effect/support/recipeharness.h"
 
 #include "actor/gameactor.h"
+#include "effect/recipetable.h"
 #include "effect/scripteddurations.h"
 
 #include <string>
@@ -36,6 +37,32 @@ protected:
         return steps;
     }
 };
+
+TEST(RecipeTableRows, TheProgramsTableHoldsTheWaveShakeAndClipRows)
+{
+    const std::pair<int, int> filled[] = { { 0, 5 }, { 25, 25 }, { 29, 30 }, { 41, 41 }, { 49, 49 }, { 52, 52 },
+        { 64, 70 }, { 75, 78 }, { 81, 81 }, { 83, 85 }, { 87, 88 }, { 90, 92 }, { 95, 97 }, { 101, 113 },
+        { 120, 120 }, { 124, 124 }, { 126, 127 }, { 129, 129 }, { 131, 131 }, { 133, 136 }, { 139, 139 },
+        { 141, 141 }, { 143, 158 }, { 161, 161 }, { 167, 169 }, { 180, 184 }, { 186, 194 }, { 197, 199 },
+        { 204, 211 }, { 213, 214 }, { 234, 235 }, { 245, 245 }, { 251, 251 }, { 255, 258 }, { 268, 273 },
+        { 305, 306 }, { 311, 311 }, { 357, 357 }, { 371, 372 }, { 390, 391 }, { 401, 401 }, { 406, 407 },
+        { 440, 440 }, { 443, 443 }, { 489, 492 }, { 507, 508 }, { 563, 563 }, { 565, 569 }, { 593, 598 },
+        { 603, 603 }, { 608, 609 }, { 635, 636 }, { 646, 646 }, { 649, 649 }, { 668, 668 }, { 670, 670 },
+        { 677, 677 }, { 699, 699 }, { 704, 706 }, { 708, 709 }, { 717, 717 }, { 721, 721 }, { 727, 728 },
+        { 731, 731 }, { 734, 734 }, { 744, 749 }, { 769, 769 }, { 771, 771 }, { 776, 776 }, { 795, 795 },
+        { 926, 926 }, { 959, 960 }, { 964, 967 }, { 975, 975 }, { 987, 988 }, { 1006, 1006 }, { 1015, 1021 },
+        { 1029, 1029 }, { 1031, 1031 }, { 1033, 1033 }, { 1040, 1040 }, { 1042, 1044 }, { 1046, 1050 },
+        { 1055, 1055 }, { 1057, 1057 }, { 1132, 1132 } };
+    for (const auto& [first, last] : filled) {
+        for (int id = first; id <= last; ++id) {
+            EXPECT_NE(RecipeTable().Find(id), nullptr) << id;
+        }
+    }
+    // Rows that need more than these steps wait for their routines.
+    for (const int id : { 6, 24, 137, 300, 374, 750, 1045, 1657 }) {
+        EXPECT_EQ(RecipeTable().Find(id), nullptr) << id;
+    }
+}
 
 TEST_F(RecipeRowsTest, ClipAndWaveRowsLiveAsTheirClipsAndDurationsSay)
 {

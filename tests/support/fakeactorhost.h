@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/actorhost.h"
+#include "actor/actorrecords.h"
 #include "actor/questmark.h"
 
 #include <array>
@@ -30,9 +31,11 @@ public:
     {
         sent.push_back({ message, value1, value2, value3 });
         // The three floats live only during the call, as the game mode's copy assumes.
-        if (message == GMSG_VIEW_SET_SHAKE && value1 != 0 && value2 != 0 && value3 != 0) {
-            shakeStrengths.push_back({ *reinterpret_cast<const float*>(value1),
-                *reinterpret_cast<const float*>(value2), *reinterpret_cast<const float*>(value3) });
+        const auto* first = FromArg<const float>(value1);
+        const auto* second = FromArg<const float>(value2);
+        const auto* third = FromArg<const float>(value3);
+        if (message == GMSG_VIEW_SET_SHAKE && first && second && third) {
+            shakeStrengths.push_back({ *first, *second, *third });
         }
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "3dlib/trigtables.h"
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
+#include "actor/actorrecords.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "effect/effectprim.h"
@@ -167,8 +168,7 @@ void SetShakeStrengths(CQenEffect&, float first, float second, float third)
 {
     // The game mode copies the three values during the call.
     if (IActorHost* host = ActorHost()) {
-        host->SendMsg(GMSG_VIEW_SET_SHAKE, reinterpret_cast<std::intptr_t>(&first),
-            reinterpret_cast<std::intptr_t>(&second), reinterpret_cast<std::intptr_t>(&third));
+        host->SendMsg(GMSG_VIEW_SET_SHAKE, ToArg(&first), ToArg(&second), ToArg(&third));
     }
 }
 
