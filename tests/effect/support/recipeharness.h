@@ -1,6 +1,7 @@
 #pragma once
 
 #include "3dlib/ezeffectres.h"
+#include "3dlib/texmgr.h"
 #include "actor/actoreffecthooks.h"
 #include "actor/gameactor.h"
 #include "actor/item.h"
@@ -132,6 +133,8 @@ protected:
         SetActorHost(nullptr);
         g_clientState.m_isEffectOn = 0;
         g_clientState.m_cmdMinEffect = 0;
+        // The primitives asked for textures: they go before the device does.
+        g_TexMgr.ReleaseAll();
         StopHeadlessRenderer();
     }
 
