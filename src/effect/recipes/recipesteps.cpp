@@ -7,21 +7,16 @@
 #include "actor/actorrecords.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
+#include "effect/effectmath.h"
 #include "effect/effectprim.h"
 #include "effect/effectsound.h"
 #include "effect/qeneffect.h"
-#include "resource/floattoint.h"
 #include "world/world.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-int WholeDegrees(float degrees)
-{
-    return TruncToInt32(degrees).value_or(0);
-}
 
 // True the first time the effect asks for this name in its current step.
 bool FirstTimeThisStep(CQenEffect& effect, std::string_view name)
