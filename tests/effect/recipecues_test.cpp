@@ -118,19 +118,18 @@ protected:
     std::vector<bool> RunRoutine(Routine routine, int steps)
     {
         static Routine s_routine;
-        static std::vector<bool>* s_results;
-        std::vector<bool> results;
+        static std::vector<bool> s_results;
         s_routine = routine;
-        s_results = &results;
+        s_results.clear();
         UseRecipe([](CQenEffect& e) {
-            s_results->push_back(s_routine(e));
+            s_results.push_back(s_routine(e));
             return true;
         });
         Launch(kRoutineId);
         for (int i = 0; i < steps && AnyEffectLeft(); ++i) {
             Step();
         }
-        return results;
+        return s_results;
     }
 
     // Each wave of the trace with its step.
@@ -271,6 +270,7 @@ TEST_F(RecipeCuesTest, QuagmireDrawsOnceOnFrameZero)
 {
     for (const auto& [draw, waves] : { std::pair { 0, 1u }, std::pair { 5, 0u }, std::pair { 12, 1u } }) {
         SCOPED_TRACE(draw);
+        ResetWorld();
         ScopedEffectRandom random({ draw });
         const std::size_t before = Waves().size();
         RunRoutine(recipe::ProcessQuagmireSound, 20);
