@@ -64,6 +64,9 @@ public:
     // One step of the clip, anchored at the owner's screen point plus (dx, dy); false without a
     // clip or when it finished and may not restart.
     bool StepStrLayer(float dx, float dy, float dz);
+    // The screen anchor becomes the master's projected position plus (dx, dy); unchanged
+    // without a camera, a renderer or a master.
+    void AnchorAtMaster(float dx, float dy);
     void DrawStrLayer(int layer, const SStrLayerState& state, const CMatrix& viewMatrix);
 
     // IPrimMaster
@@ -108,6 +111,9 @@ public:
     int m_strRepeatMax = 0;
     CEffectPrim* m_curPrim = nullptr;
     std::array<int, 4> m_colorOverride { -1, -1, -1, -1 };
+    // The wave names the recipe played in the current step: a routine called many times in
+    // one step plays its wave once (emptied before each step's recipe).
+    std::vector<std::string> m_wavesThisStep;
 
 private:
     void Init(CAbleToMakeEffect* master, int effectId, const std::array<float, 3>& vector);

@@ -65,6 +65,7 @@ bool CQenEffect::OnProcess()
         master->m_renderFlags = 0;
         master->m_drawnOnce = 0;
     }
+    m_wavesThisStep.clear();
     if (!RunOwnRecipe()) {
         return false;
     }

@@ -54,6 +54,15 @@ bool CQenEffect::StepStrLayer(float dx, float dy, float)
         }
         RestartStrLayer();
     }
+    AnchorAtMaster(dx, dy);
+    for (int layer = 0; layer < LayerCount(*m_strClip); ++layer) {
+        StepLayer(layer);
+    }
+    return true;
+}
+
+void CQenEffect::AnchorAtMaster(float dx, float dy)
+{
     const IActorHost* host = ActorHost();
     const CView* view = host ? host->View() : nullptr;
     const CAbleToMakeEffect* master = Master();
@@ -62,10 +71,6 @@ bool CQenEffect::StepStrLayer(float dx, float dy, float)
         g_Renderer->ProjectVertex(master->m_pos.data(), view->ViewMatrix(), projected);
         m_strAnchor = { projected.x + dx, projected.y + dy };
     }
-    for (int layer = 0; layer < LayerCount(*m_strClip); ++layer) {
-        StepLayer(layer);
-    }
-    return true;
 }
 
 void CQenEffect::StepLayer(int layer)

@@ -2,6 +2,7 @@
 
 #include "effect/invalideffectreport.h"
 #include "effect/qeneffect.h"
+#include "effect/recipes/reciperows.h"
 
 #include <cassert>
 
@@ -18,6 +19,15 @@ CRecipeTable BuildRecipeTable()
 {
     CRecipeTable table;
     table.Add(kInvalidRows);
+    AddRecipeRows0To149(table);
+    AddRecipeRows150To299(table);
+    AddRecipeRows300To373(table);
+    AddRecipeRows374To490(table);
+    AddRecipeRows491To599(table);
+    AddRecipeRows600To699(table);
+    AddRecipeRows700To799(table);
+    AddRecipeRows900To999(table);
+    AddRecipeRows1000To1656(table);
     return table;
 }
 

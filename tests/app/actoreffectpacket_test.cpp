@@ -8,6 +8,7 @@
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
 #include "appmode/modemgr.h"
+#include "effect/effectprim.h"
 #include "effect/qeneffect.h"
 #include "effect/scripteddurations.h"
 #include "mode/gamemode.h"
@@ -36,7 +37,8 @@
 namespace {
 
 constexpr std::uint32_t kOwnAid = 2000001;
-// A plain effect without a clip that only counts its logic steps.
+// The default hit ring: no clip; a ring and four sparks on its first step, then it counts its
+// logic steps to its duration.
 constexpr int kEffectId = 0;
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes)
@@ -121,6 +123,8 @@ TEST_F(ActorEffectPacketRoad, ThePacketLeavesAScriptedEffectOnTheActorThatEndsAt
     CQenEffect* effect = OwnEffect(kEffectId);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->Master(), m_mode->World()->Player());
+    ASSERT_EQ(effect->m_primList.size(), 5u);
+    EXPECT_EQ(effect->m_primList[0]->m_kind, 13);
     const std::uint64_t objectId = effect->ObjectId();
     const int duration = GetScriptedEffectDuration(kEffectId);
     ASSERT_EQ(effect->GetDuration(), duration);

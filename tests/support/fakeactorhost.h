@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/actorhost.h"
+#include "actor/actorrecords.h"
 #include "actor/questmark.h"
 
 #include <array>
@@ -29,6 +30,13 @@ public:
     std::intptr_t SendMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override
     {
         sent.push_back({ message, value1, value2, value3 });
+        // The three floats live only during the call, as the game mode's copy assumes.
+        const auto* first = FromArg<const float>(value1);
+        const auto* second = FromArg<const float>(value2);
+        const auto* third = FromArg<const float>(value3);
+        if (message == GMSG_VIEW_SET_SHAKE && first && second && third) {
+            shakeStrengths.push_back({ *first, *second, *third });
+        }
         return 0;
     }
     void WorldToCell(float x, float z, std::int32_t& cellX, std::int32_t& cellY) const override
@@ -153,6 +161,7 @@ public:
     std::array<float, 3> light { 1, 1, 1 };
     bool pickOption = false;
     std::vector<SSent> sent;
+    std::vector<std::array<float, 3>> shakeStrengths; // copied from each GMSG_VIEW_SET_SHAKE
     std::vector<std::uint32_t> removedEmblems;
     std::vector<SCorpseRequest> corpses;
     std::map<std::uint32_t, std::string> names;
