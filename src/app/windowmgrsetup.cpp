@@ -72,6 +72,7 @@
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
+#include "windows/uinavigationhelpwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinotewnd.h"
@@ -270,6 +271,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
     windows.RegisterWindowClass(
         CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
+    windows.RegisterWindowClass(
+        UINavigationHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UINavigationHelpWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });
