@@ -72,6 +72,7 @@
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
+#include "windows/uimemorialdunwnd.h"
 #include "windows/uinavigationhelpwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
@@ -273,6 +274,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
     windows.RegisterWindowClass(
         UINavigationHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UINavigationHelpWnd(); } });
+    windows.RegisterWindowClass(UIMemorialDunWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIMemorialDunWnd(); },
+            .beforeClose = [](UIWindow&) { UIMemorialDunWnd::ClearDungeonInfo(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });

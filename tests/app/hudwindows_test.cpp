@@ -4,6 +4,7 @@
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uimemorialdunwnd.h"
 #include "windows/uinavigationhelpwnd.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,21 @@ TEST_F(HudWindowsTest, TheNavigationHelpIsMadeOnceAtItsPlace)
     EXPECT_EQ(g_WindowMgr->GetWindow(UINavigationHelpWnd::kWindowId), help);
     EXPECT_EQ(help->GetX(), 150);
     EXPECT_EQ(help->GetY(), 160);
+}
+
+TEST_F(HudWindowsTest, TheMemorialDungeonWindowForgetsTheDungeonWhenItIsDeleted)
+{
+    EXPECT_EQ(g_WindowMgr->MakeWindow(UIMemorialDunWnd::kWindowId), nullptr) << "no dungeon, no window";
+    g_clientState.m_memorialDungeon.m_name = "Nest";
+    g_clientState.m_memorialDungeon.m_state = 1;
+    ASSERT_NE(dynamic_cast<UIMemorialDunWnd*>(g_WindowMgr->MakeWindow(UIMemorialDunWnd::kWindowId)), nullptr);
+    EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 1);
+    EXPECT_TRUE(g_WindowMgr->DeleteWindow(UIMemorialDunWnd::kWindowId));
+    EXPECT_TRUE(g_clientState.m_memorialDungeon.m_name.empty());
+    EXPECT_EQ(g_clientState.m_memorialDungeon.m_state, 0);
+    EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 0);
+    g_clientState.m_memorialDunWndX = 0;
+    g_clientState.m_memorialDunWndY = 0;
 }
 
 } // namespace
