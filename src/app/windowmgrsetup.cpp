@@ -36,6 +36,7 @@
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uibattlemsgoptionwnd.h"
+#include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uichangenamewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
@@ -277,6 +278,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIMemorialDunWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIMemorialDunWnd(); },
             .beforeClose = [](UIWindow&) { UIMemorialDunWnd::ClearDungeonInfo(); } });
+    windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
+            .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });

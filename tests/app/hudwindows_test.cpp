@@ -4,6 +4,8 @@
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
+#include "support/statelua.h"
+#include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uinavigationhelpwnd.h"
 
@@ -46,6 +48,15 @@ TEST_F(HudWindowsTest, TheMemorialDungeonWindowForgetsTheDungeonWhenItIsDeleted)
     EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 0);
     g_clientState.m_memorialDunWndX = 0;
     g_clientState.m_memorialDunWndY = 0;
+}
+
+TEST_F(HudWindowsTest, TheButtonBarIsMadeFromTheScriptsWindowInformation)
+{
+    ASSERT_EQ(OpenStateLua(g_clientState, "function GetWindowInfo(id) return 100, 40, 300, 200 end\n"), "");
+    auto* bar = dynamic_cast<UIButtonsOfBasicWnd*>(g_WindowMgr->MakeWindow(UIButtonsOfBasicWnd::kWindowId));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(g_WindowMgr->GetMember(EHostMember::Window182), bar);
+    g_clientState.m_luaBridge.reset();
 }
 
 } // namespace
