@@ -94,6 +94,7 @@
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
+#include "windows/uiselcharforuserverwnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
@@ -281,6 +282,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
             .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });
+    windows.RegisterWindowClass(
+        UISelCharForUServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelCharForUServerWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });

@@ -7,6 +7,7 @@
 #include "support/statelua.h"
 #include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uimemorialdunwnd.h"
+#include "windows/uiselcharforuserverwnd.h"
 #include "windows/uinavigationhelpwnd.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,16 @@ TEST_F(HudWindowsTest, TheButtonBarIsMadeFromTheScriptsWindowInformation)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(g_WindowMgr->GetMember(EHostMember::Window182), bar);
     g_clientState.m_luaBridge.reset();
+}
+
+TEST_F(HudWindowsTest, TheKeepSelectionTakesTheWideSizeForMoreThanTwelveSlots)
+{
+    g_clientState.m_charCount = 13;
+    auto* keep = dynamic_cast<UISelCharForUServerWnd*>(g_WindowMgr->MakeWindow(UISelCharForUServerWnd::kWindowId));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->GetWidth(), 783);
+    EXPECT_EQ(keep->Columns(), 9);
+    g_clientState.m_charCount = 0;
 }
 
 } // namespace
