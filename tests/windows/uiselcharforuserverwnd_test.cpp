@@ -255,4 +255,13 @@ TEST_F(SelCharForUServerWndTest, TheBalloonListsTwelveRowsAndGoesWhenTheMouseLea
     EXPECT_EQ(std::count(g_WindowMgr->Windows().begin(), g_WindowMgr->Windows().end(), second), 0);
 }
 
+TEST_F(SelCharForUServerWndTest, RemovingEveryWindowWithTheBalloonShownFreesBothOnce)
+{
+    UISelCharForUServerWnd& window = Make(12, 1);
+    window.OnMouseMove(30, 100);
+    ASSERT_NE(window.Balloon(), nullptr);
+    g_WindowMgr->RemoveAllWindows();
+    EXPECT_TRUE(g_WindowMgr->Windows().empty());
+}
+
 } // namespace
