@@ -3,9 +3,12 @@
 // right edge and the statistics balloon.
 #include "windows/uiselcharforuserverwnd.h"
 
+#include "3dlib/renderprim.h"
 #include "loginflowtestsupport.h"
+#include "support/characterlayerfixture.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
+#include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "ui/uicheckbox.h"
@@ -262,6 +265,61 @@ TEST_F(SelCharForUServerWndTest, RemovingEveryWindowWithTheBalloonShownFreesBoth
     ASSERT_NE(window.Balloon(), nullptr);
     g_WindowMgr->RemoveAllWindows();
     EXPECT_TRUE(g_WindowMgr->Windows().empty());
+}
+
+// A character of job 0 with the fixture's body and head and one headgear B, drawn for real.
+class SelCharForUServerDrawTest : public CharacterLayerFixture {
+protected:
+    void SetUp() override
+    {
+        CharacterLayerFixture::SetUp();
+        m_savedHooks = ClientStateHooks();
+        SClientStateHooks hooks = m_savedHooks;
+        CUIResourceMgr::RegisterStateBuilders(hooks);
+        SetClientStateHooks(hooks);
+    }
+    void TearDown() override
+    {
+        SetClientStateHooks(m_savedHooks);
+        CharacterLayerFixture::TearDown();
+    }
+    SClientStateHooks m_savedHooks;
+    // The y of the last sprite the window queued (the headgear, drawn last) with headgear B
+    // `headgearB`.
+    float HeadgearTop(int headgearB)
+    {
+        SCharacterRecord record;
+        record.Set<std::int16_t>(SCharacterRecord::kLook1, 1);
+        record.Set<std::int16_t>(SCharacterRecord::kLook6, std::int16_t(headgearB));
+        LoginFlowHost host;
+        host.modeAnswer = [&record](int message, std::intptr_t slot) {
+            return message == 8 && slot == 0 ? reinterpret_cast<std::intptr_t>(&record) : 0;
+        };
+        auto window = CreateLoginFlowWindow<UISelCharForUServerWnd>(540, 400);
+        window->OnDraw();
+        const auto& quads = window->QueuedSprites();
+        EXPECT_EQ(quads.size(), 2U) << "body and headgear (the head's first clip has no image)";
+        const float top = quads.empty() ? 0.0f : quads.back()->quad[0].y;
+        window->FlushTextures();
+        m_renderer->ResetLists();
+        return top;
+    }
+};
+
+TEST_F(SelCharForUServerDrawTest, HeadgearB181And197StandSevenPixelsHigher)
+{
+    WritePlayerCharacter(1, 0);
+    const CUIResourceMgr& names = *g_UIResourceMgr;
+    for (const int id : { 181, 197 }) {
+        WriteSprite(names.GetAccessoryName(1, 0, 1, 1, id), RowSprite(8, 8));
+        WriteSprite(names.GetAccessoryName(0, 0, 1, 1, id), TaggedAction(1, 1, 12));
+    }
+    g_clientState.SetCharSex(1);
+    g_clientState.m_charCount = 1;
+    const float plain = HeadgearTop(6);
+    EXPECT_FLOAT_EQ(plain - HeadgearTop(181), 7.0f);
+    EXPECT_FLOAT_EQ(plain - HeadgearTop(197), 7.0f);
+    g_clientState.m_charCount = 0;
 }
 
 } // namespace
