@@ -36,6 +36,7 @@
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uibattlemsgoptionwnd.h"
+#include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uichangenamewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
@@ -72,6 +73,8 @@
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
+#include "windows/uimemorialdunwnd.h"
+#include "windows/uinavigationhelpwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinotewnd.h"
@@ -91,6 +94,7 @@
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
+#include "windows/uiselcharforuserverwnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
@@ -270,6 +274,16 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
     windows.RegisterWindowClass(
         CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
+    windows.RegisterWindowClass(
+        UINavigationHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UINavigationHelpWnd(); } });
+    windows.RegisterWindowClass(UIMemorialDunWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIMemorialDunWnd(); },
+            .beforeClose = [](UIWindow&) { UIMemorialDunWnd::ClearDungeonInfo(); } });
+    windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
+            .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });
+    windows.RegisterWindowClass(
+        UISelCharForUServerWnd::kWindowId, { [](int) -> UIWindow* { return new UISelCharForUServerWnd(); } });
     windows.RegisterWindowClass(UIQuitWnd::kWindowId, { [](int) -> UIWindow* { return new UIQuitWnd(); } });
     windows.RegisterWindowClass(
         UIAutoMessageWnd::kWindowId, { [](int) -> UIWindow* { return new UIAutoMessageWnd(); } });

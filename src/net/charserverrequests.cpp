@@ -1,5 +1,7 @@
 #include "net/charserverrequests.h"
 
+#include <algorithm>
+
 #include "net/packetwriter.h"
 #include "state/characterrecord.h"
 
@@ -87,6 +89,19 @@ std::vector<std::uint8_t> BuildRenameRequest(std::uint32_t characterId, std::str
     CPacketWriter packet(0x08FC, 30);
     packet.U32(2, characterId);
     packet.Text(6, newName.substr(0, SCharacterRecord::kNameBytes - 1), SCharacterRecord::kNameBytes);
+    return packet.Take();
+}
+
+std::vector<std::uint8_t> BuildKeepCharacters(std::uint32_t accountId, std::span<const std::uint32_t> ids)
+{
+    constexpr std::size_t kMaxIds = 9;
+    ids = ids.first(std::min(ids.size(), kMaxIds));
+    CPacketWriter packet(0x028C, 46);
+    packet.U32(2, accountId);
+    packet.U32(6, std::uint32_t(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        packet.U32(10 + 4 * i, ids[i]);
+    }
     return packet.Take();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,11 @@ std::vector<std::uint8_t> BuildRenameConfirm(std::uint32_t renameCharacterId);
 // 0x08FC (30 bytes): asks to rename this character; the new name takes at most 23 bytes of
 // its 24-byte field, so the field always ends in a zero.
 std::vector<std::uint8_t> BuildRenameRequest(std::uint32_t characterId, std::string_view newName);
+
+// 0x028C (46 bytes): the characters of the account to keep when the account moves to a merged
+// server: the account id, the number of ids, then nine character ids, the first `ids` (at most
+// nine) and zeros after them.
+std::vector<std::uint8_t> BuildKeepCharacters(std::uint32_t accountId, std::span<const std::uint32_t> ids);
 
 // 0x0187 (6 bytes): the keep-alive of the character-server stage.
 std::vector<std::uint8_t> BuildKeepAlive(std::uint32_t accountId);

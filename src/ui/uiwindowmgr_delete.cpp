@@ -234,9 +234,8 @@ bool UIWindowMgr::DeleteById(int windowId)
         return closed;
     }
     case 137: {
-        if (GetWindow(windowId)) {
-            g_clientState.m_memorialDungeon = {};
-        }
+        // The class's step forgets the dungeon, only when there is a window to close.
+        classCloseStep(windowId);
         const bool closed = CloseStandard(windowId);
         g_clientState.m_isMemorialDunWndOpen = 0;
         return closed;

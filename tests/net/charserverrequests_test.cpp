@@ -33,6 +33,17 @@ TEST(CharServerRequests, FixedRequestsAsLiteralBytes)
         { "0x028F", BuildRenameConfirm(150001), ByteWriter().U16(0x028F).U32(150001).Data() },
         { "0x08FC", BuildRenameRequest(150001, std::string(30, 'n')),
             ByteWriter().U16(0x08FC).U32(150001).Fixed(std::string(23, 'n'), 24).Data() },
+        { "0x028C", BuildKeepCharacters(2000001, std::vector<std::uint32_t> { 150001, 150002 }),
+            ByteWriter().U16(0x028C).U32(2000001).U32(2).U32(150001).U32(150002).Fixed("", 28).Data() },
+        { "0x028C at most nine", BuildKeepCharacters(7, std::vector<std::uint32_t>(12, 0x0A0B0C0D)),
+            [] {
+                ByteWriter bytes;
+                bytes.U16(0x028C).U32(7).U32(9);
+                for (int i = 0; i < 9; ++i) {
+                    bytes.U32(0x0A0B0C0D);
+                }
+                return bytes.Data();
+            }() },
         { "0x0187", BuildKeepAlive(2000001), ByteWriter().U16(0x0187).U32(2000001).Data() },
         { "0x0827", BuildDeleteReservation(150001), ByteWriter().U16(0x0827).U32(150001).Data() },
         { "0x082B", BuildDeleteReservationCancel(150001), ByteWriter().U16(0x082B).U32(150001).Data() },
@@ -49,6 +60,17 @@ TEST(CharServerRequests, FixedRequestsAsLiteralBytes)
         if (info.kind == 1) {
             EXPECT_EQ(info.length, int(row.built.size())) << row.name;
         }
+    }
+}
+
+// The requests the small windows send through the table: their lengths as the table gives them.
+TEST(CharServerRequests, WindowRequestLengthsFromTheTable)
+{
+    const std::pair<std::uint16_t, int> rows[] = { { 0x02CF, 6 }, { 0x028C, 46 }, { 0x08FC, 30 }, { 0x09AB, 6 } };
+    for (const auto& [id, length] : rows) {
+        const auto info = CPacketLengthTable::GetInfo(id);
+        EXPECT_EQ(info.kind, 1) << id;
+        EXPECT_EQ(info.length, length) << id;
     }
 }
 

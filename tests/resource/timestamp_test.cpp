@@ -1,41 +1,8 @@
 #include "resource/timestamp.h"
 #include "support/manualclock.h"
+#include "support/scopedtimezone.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
-
-namespace {
-
-// Fixes the local time zone for one test: a POSIX rule needs no time zone database.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) {
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_old) {
-            setenv("TZ", m_old->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
-} // namespace
 
 TEST(TimeStamp, LocalPartsRoundTrip)
 {

@@ -155,12 +155,16 @@ TEST_F(WmDeleteTest, ClosingTellsTheServerAndTheModeOnce)
 
 // The flags and the reporter's byte that a creation sets must fall with the window: the
 // dungeon packets reopen window 137 only while its flag says it is closed, and the reporter
-// reopens at every map entry while its byte is 1.
+// reopens at every map entry while its byte is 1. The dungeon record is forgotten by 137's
+// class step, as the program registers it.
 TEST_F(WmDeleteTest, ClosingClearsWhatTheCreationMarked)
 {
     g_clientState.m_memorialDungeon.m_state = 2;
     g_clientState.m_memorialDungeon.m_name = "dungeon";
-    ASSERT_TRUE(MakeAll({ 137, 164, 286 }));
+    ASSERT_TRUE(MakeAll({ 164, 286 }));
+    mgr.RegisterWindowClass(137,
+        { .make = &MakeTestWindow, .beforeClose = [](UIWindow&) { g_clientState.m_memorialDungeon = {}; } });
+    ASSERT_NE(mgr.MakeWindow(137), nullptr);
     SPlacementRecord* reporter = mgr.Layout().Record(286);
     ASSERT_NE(reporter, nullptr);
     EXPECT_EQ(g_clientState.m_isMemorialDunWndOpen, 1);

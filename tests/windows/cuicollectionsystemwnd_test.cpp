@@ -2,6 +2,7 @@
 // frames, the stop on the server's result and the close two seconds later.
 #include "windows/cuicollectionsystemwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "loginflowtestsupport.h"
 #include "support/actwriter.h"
 #include "support/characterlayerfixture.h"
@@ -118,7 +119,12 @@ TEST_F(CollectionSystemWndTest, FramesWrapAtTheActionsFrameCount)
         window->StepFrame(m_clock.Ms32());
     }
     EXPECT_EQ(window->Frame(), 0);
+    // The first layer has no image (-1); the one after it is still drawn, at the centre.
     window->DrawFrame();
+    const CDCBitmap* surface = window->Surface();
+    ASSERT_NE(surface, nullptr);
+    const std::uint32_t background = surface->Pixels()[10 * 196 + 10];
+    EXPECT_NE(surface->Pixels()[(128 + 2) * 196 + 98 + 2], background);
 }
 
 } // namespace

@@ -102,6 +102,7 @@ TEST_F(ChangeNameWndTest, EachRuleRefusesWithItsMessageInOrder)
         { "xyz[gm", 0, asked, false },
         // Upper-case trail bytes of double-byte characters stay as they are.
         { "\x81[\x81G\x81M", 0, asked, false },
+        { "\x81HOLVANE", 0, asked, false },
     };
     for (const SCase& c : cases) {
         const_cast<SClientInfo&>(GetClientInfo()).serviceType = c.serviceType;
@@ -147,6 +148,9 @@ TEST(CharNameRules, ReservedNamesLowerOnlySingleByteLetters)
     EXPECT_TRUE(IsReservedCharName("\xB0\xA1[gm"));
     EXPECT_FALSE(IsReservedCharName("\x81H\x81O\x81L\x81V\x81" "ANE"));
     EXPECT_FALSE(IsReservedCharName("abc[gm"));
+    // The trail byte 'H' of a double-byte character is not lowered into "holvane".
+    EXPECT_TRUE(IsReservedCharName("xHOLVANE"));
+    EXPECT_FALSE(IsReservedCharName("\x81HOLVANE"));
 }
 
 } // namespace
