@@ -91,6 +91,7 @@
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
+#include "windows/uiserachstoreinfownd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
@@ -243,6 +244,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(
         UISecondCostumeWnd::kWindowId, { [](int) -> UIWindow* { return new UISecondCostumeWnd(); } });
+    windows.RegisterWindowClass(
+        UISerachStoreInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UISerachStoreInfoWnd(); } });
     windows.RegisterWindowClass(UINoteWnd::kWindowId, { [](int) -> UIWindow* { return new UINoteWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
