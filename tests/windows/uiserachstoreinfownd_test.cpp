@@ -2,13 +2,13 @@
 // codes, paging through held results and asking for more, closing, and opening a store.
 #include "windows/uiserachstoreinfownd.h"
 
-#include "gamedata/gamedatahooks.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/itemtexttables.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
+#include "support/numberedmsgtable.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
@@ -36,14 +36,7 @@ class StoreSearchWndTest : public ::testing::Test {
 protected:
     StoreSearchWndTest()
     {
-        // Message n reads "m<n>" (the table file is read outside the Korean service).
-        std::string table;
-        for (int id = 0; id < 2000; ++id) {
-            table += "m" + std::to_string(id) + "#";
-        }
-        root.WriteFile("data/msgStringTable.txt", table);
-        SetGameDataHooks({ .serviceType = [] { return 1; } });
-        LoadMsgStringTable();
+        LoadNumberedMsgTable(root);
         std::string items = ItemRecord(501, "Red_Potion") + ItemRecord(4001, "Fire_Card");
         for (int n = 0; n < 21; ++n) {
             items += ItemRecord(600 + n, "Herb_" + std::to_string(n));
@@ -75,7 +68,6 @@ protected:
         SetWindowMsgBoxHook(nullptr);
         g_clientState.m_storeSearch = {};
         ClearItemTables();
-        SetGameDataHooks({});
         LoadMsgStringTable();
     }
 
