@@ -199,7 +199,7 @@ std::vector<std::uint8_t> UISerachStoreInfoWnd::BuildSearchRequest(int searchTyp
     std::int32_t minPrice, std::span<const int> itemIds, std::span<const int> cardIds)
 {
     const std::size_t length = kStoreSearchHeadBytes + 4 * (itemIds.size() + cardIds.size());
-    if (length > kMaxSearchBytes || itemIds.size() > 0xFF || cardIds.size() > 0xFF) {
+    if (length > kMaxWindowRequestBytes || itemIds.size() > 0xFF || cardIds.size() > 0xFF) {
         return {};
     }
     CPacketWriter packet(kStoreSearchRequest, length);
@@ -259,8 +259,7 @@ bool UISerachStoreInfoWnd::TrySearch()
     if (request.empty()) {
         return false;
     }
-    SendWindowPacket(request);
-    return true;
+    return SendWindowVariablePacket(request);
 }
 
 void UISerachStoreInfoWnd::Search()

@@ -39,7 +39,6 @@ public:
     static constexpr int kRowHeight = 25;
     static constexpr int kRowsTop = 100;
     static constexpr std::size_t kMaxSearchIds = 20;
-    static constexpr std::size_t kMaxSearchBytes = 2048;
 
     void OnCreate(int width, int height) override;
     void OnDraw() override;
@@ -56,7 +55,7 @@ public:
     // A price as typed: empty counts as 0; otherwise only the plain decimal text of a value
     // (no sign, space or leading zero, within the int range) is a price.
     static std::optional<std::int32_t> ReadPriceText(std::string_view text);
-    // The search request 0x0835; empty when it would pass kMaxSearchBytes.
+    // The search request 0x0835; empty when it would pass the longest request a window sends.
     static std::vector<std::uint8_t> BuildSearchRequest(int searchType, std::int32_t maxPrice, std::int32_t minPrice,
         std::span<const int> itemIds, std::span<const int> cardIds);
 

@@ -330,3 +330,27 @@ TEST_F(StoreSearchWndTest, AnEmptyItemTextDisablesTheSearchControls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreSearchWndTest, VariableRequestsMustFitTheLengthTable)
+{
+    const std::vector<int> ids { 501 };
+    const Bytes good = UISerachStoreInfoWnd::BuildSearchRequest(0, 0, 0, ids, {});
+    Bytes wrongLength = good;
+    wrongLength[2] = 99;
+    Bytes fixedId = good;
+    fixedId[0] = 0x38;
+    Bytes tooLong(2052, 0);
+    tooLong[0] = 0x35;
+    tooLong[1] = 0x08;
+    tooLong[2] = 0x04;
+    tooLong[3] = 0x08;
+    for (const Bytes& refused : { wrongLength, fixedId, tooLong, Bytes { 0x35, 0x08 } }) {
+        EXPECT_FALSE(SendWindowVariablePacket(refused)) << refused.size();
+    }
+    EXPECT_TRUE(SendWindowVariablePacket(good));
+    EXPECT_EQ(sent, std::vector<Bytes> { good });
+}
+
+} // namespace
