@@ -6,10 +6,10 @@
 #include "app/wndproc.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
-#include "gamedata/replayflag.h"
 #include "appmode/modewindowlink.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/replayflag.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -29,12 +29,11 @@
 #include "ui/windowids.h"
 #include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
-#include "ui/windowmessages.h"
 #include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
-#include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
+#include "windows/uibasicinfownd.h"
 #include "windows/uibattlemsgoptionwnd.h"
 #include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uichangenamewnd.h"
@@ -43,14 +42,12 @@
 #include "windows/uichoosewnd.h"
 #include "windows/uicommandlistwnd.h"
 #include "windows/uiemotionlistwnd.h"
-#include "windows/uiequipwnd.h"
 #include "windows/uiemotionwnd.h"
-#include "windows/uiitemdropcntwnd.h"
-#include "windows/uiitemwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
 #include "windows/uientryqueuewnd.h"
+#include "windows/uiequipwnd.h"
 #include "windows/uiescoptionwnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
@@ -58,26 +55,28 @@
 #include "windows/uihomuninfownd.h"
 #include "windows/uihotkeywnd.h"
 #include "windows/uiitemcollectionwnd.h"
+#include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
+#include "windows/uiitemwnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimemorialdunwnd.h"
 #include "windows/uimenuwnd.h"
-#include "windows/uimessengergroupwnd.h"
-#include "windows/uiminipartywnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
+#include "windows/uimessengergroupwnd.h"
 #include "windows/uimileagewnd.h"
+#include "windows/uiminipartywnd.h"
 #include "windows/uimonsterinfownd.h"
+#include "windows/uinavigationhelpwnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
-#include "windows/uimemorialdunwnd.h"
-#include "windows/uinavigationhelpwnd.h"
 #include "windows/uinewselectcharwnd.h"
-#include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinotewnd.h"
+#include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
@@ -87,17 +86,21 @@
 #include "windows/uiquestdisplay.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
+#include "windows/uirebirthwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
-#include "windows/uirebirthwnd.h"
 #include "windows/uirestartwnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
+#include "windows/uiseekpartylistwnd.h"
+#include "windows/uiseekpartymbwnd.h"
+#include "windows/uiseekpartywnd.h"
 #include "windows/uiselcharforuserverwnd.h"
 #include "windows/uiselectcartwnd.h"
 #include "windows/uiselectreplaydatawnd.h"
 #include "windows/uiselectserverwnd.h"
+#include "windows/uiserachstoreinfownd.h"
 #include "windows/uishortcutwnd.h"
 #include "windows/uishowwarpwnd.h"
 #include "windows/uiskilldescribewnd.h"
@@ -124,14 +127,14 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
 {
     windows.RegisterWindowClass(
         UIItemCollectionWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemCollectionWnd(); } });
-    windows.RegisterWindowClass(UIItemCollectionWnd::kComparisonId,
-        { [](int) -> UIWindow* { return new UIItemCollection_ComparisonWnd(); } });
-    windows.RegisterWindowClass(UIItemCollectionWnd::kCardId,
-        { [](int) -> UIWindow* { return new UICombinedCardItemCollectionWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemCollectionWnd::kComparisonId, { [](int) -> UIWindow* { return new UIItemCollection_ComparisonWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemCollectionWnd::kCardId, { [](int) -> UIWindow* { return new UICombinedCardItemCollectionWnd(); } });
     windows.RegisterWindowClass(UIItemCollectionWnd::kCardComparisonId,
         { [](int) -> UIWindow* { return new UICombinedCardItemCollection_ComparisonWnd(); } });
-    windows.RegisterWindowClass(UIItemParamChangeDisplayWnd::kWindowId,
-        { [](int) -> UIWindow* { return new UIItemParamChangeDisplayWnd(); } });
+    windows.RegisterWindowClass(
+        UIItemParamChangeDisplayWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemParamChangeDisplayWnd(); } });
     windows.RegisterWindowClass(
         UINotifyItemObtainWnd::kWindowId, { [](int) -> UIWindow* { return new UINotifyItemObtainWnd(); } });
     windows.RegisterWindowClass(
@@ -140,12 +143,9 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
         UIItemCompositionWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemCompositionWnd(); } });
     windows.RegisterWindowClass(
         UIMakingArrowListWnd::kWindowId, { [](int) -> UIWindow* { return new UIMakingArrowListWnd(); } });
-    windows.RegisterWindowClass(
-        UIPetEggListWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetEggListWnd(); } });
-    windows.RegisterWindowClass(
-        UISpellListWnd::kWindowId, { [](int) -> UIWindow* { return new UISpellListWnd(); } });
-    windows.RegisterWindowClass(
-        UISelectCartWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectCartWnd(); } });
+    windows.RegisterWindowClass(UIPetEggListWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetEggListWnd(); } });
+    windows.RegisterWindowClass(UISpellListWnd::kWindowId, { [](int) -> UIWindow* { return new UISpellListWnd(); } });
+    windows.RegisterWindowClass(UISelectCartWnd::kWindowId, { [](int) -> UIWindow* { return new UISelectCartWnd(); } });
     windows.RegisterWindowClass(
         UIPetTamingDeceiveWnd::kWindowId, { [](int) -> UIWindow* { return new UIPetTamingDeceiveWnd(); } });
     windows.RegisterWindowClass(
@@ -229,7 +229,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UILoginWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginWnd(); } });
     windows.RegisterWindowClass(UIRPImageWnd2::kWindowId, { [](int) -> UIWindow* { return new UIRPImageWnd2(); } });
     windows.RegisterWindowClass(UIMileageWnd::kWindowId, { [](int) -> UIWindow* { return new UIMileageWnd(); } });
-    windows.RegisterWindowClass(UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
+    windows.RegisterWindowClass(
+        UIOpenMailBoxWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenMailBoxWnd(); } });
     windows.RegisterWindowClass(
         UIOpenRoulletteWnd::kWindowId, { [](int) -> UIWindow* { return new UIOpenRoulletteWnd(); } });
     windows.RegisterWindowClass(UIEntryQueueWnd::kWindowId, { [](int) -> UIWindow* { return new UIEntryQueueWnd(); } });
@@ -247,6 +248,16 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(
         UISecondCostumeWnd::kWindowId, { [](int) -> UIWindow* { return new UISecondCostumeWnd(); } });
+    windows.RegisterWindowClass(
+        UISerachStoreInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UISerachStoreInfoWnd(); } });
+    windows.RegisterWindowClass(UISeekPartyWnd::kWindowId, { [](int) -> UIWindow* { return new UISeekPartyWnd(); } });
+    windows.RegisterWindowClass(
+        UISeekPartyMBWnd::kWindowId, { [](int) -> UIWindow* { return new UISeekPartyMBWnd(); } });
+    windows.RegisterWindowClass(
+        UISeekPartyListWnd::kWindowId, { [](int) -> UIWindow* { return new UISeekPartyListWnd(); } });
+    windows.RegisterWindowClass(UIJobListWnd::kWindowId, { [](int) -> UIWindow* { return new UIJobListWnd(); } });
+    windows.RegisterWindowClass(
+        UIPartyBookingHelpWnd::kWindowId, { [](int) -> UIWindow* { return new UIPartyBookingHelpWnd(); } });
     windows.RegisterWindowClass(UINoteWnd::kWindowId, { [](int) -> UIWindow* { return new UINoteWnd(); } });
     windows.RegisterWindowClass(UILoginOTPWnd::kWindowId, { [](int) -> UIWindow* { return new UILoginOTPWnd(); } });
     windows.RegisterWindowClass(
@@ -270,8 +281,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UINoticeConfirmWnd::kWindowId, { [](int) -> UIWindow* { return new UINoticeConfirmWnd(); } });
     windows.RegisterWindowClass(UIRestartWnd::kWindowId, { [](int) -> UIWindow* { return new UIRestartWnd(); } });
     windows.RegisterWindowClass(UIRebirthWnd::kWindowId, { [](int) -> UIWindow* { return new UIRebirthWnd(); } });
-    windows.RegisterWindowClass(
-        UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
+    windows.RegisterWindowClass(UIChangeNameWnd::kWindowId, { [](int) -> UIWindow* { return new UIChangeNameWnd(); } });
     windows.RegisterWindowClass(
         CUICollectionSystemWnd::kWindowId, { [](int) -> UIWindow* { return new CUICollectionSystemWnd(); } });
     windows.RegisterWindowClass(
@@ -342,19 +352,29 @@ void RegisterWindowClasses(UIWindowMgr& windows)
 int StateWindowId(EStateWindow window)
 {
     switch (window) {
-    case EStateWindow::BasicInfo: return 0;
+    case EStateWindow::BasicInfo:
+        return 0;
     case EStateWindow::Equipment:
-    case EStateWindow::EquipItemPanel: return UIEquipWnd::kWindowId;
-    case EStateWindow::MessengerGroup: return 34;
-    case EStateWindow::SkillList: return 37;
-    case EStateWindow::HomunInfo: return 113;
-    case EStateWindow::HomunSkillList: return 114;
-    case EStateWindow::MercInfo: return 125;
-    case EStateWindow::MercSkillList: return 126;
-    case EStateWindow::MailCompose: return kMailComposeWnd;
+    case EStateWindow::EquipItemPanel:
+        return UIEquipWnd::kWindowId;
+    case EStateWindow::MessengerGroup:
+        return 34;
+    case EStateWindow::SkillList:
+        return 37;
+    case EStateWindow::HomunInfo:
+        return 113;
+    case EStateWindow::HomunSkillList:
+        return 114;
+    case EStateWindow::MercInfo:
+        return 125;
+    case EStateWindow::MercSkillList:
+        return 126;
+    case EStateWindow::MailCompose:
+        return kMailComposeWnd;
     case EStateWindow::ItemChange:
     case EStateWindow::VendingGoods:
-    case EStateWindow::SharedSkillList: break;
+    case EStateWindow::SharedSkillList:
+        break;
     }
     return -1;
 }
@@ -454,9 +474,8 @@ bool CreateWindowMgr()
     stateHooks.addChatLine = [](std::string_view text, int kind, std::uint32_t color) {
         g_WindowMgr->SendMsg(kChatLineMsg, text, color, kind, 0);
     };
-    stateHooks.partyBookingListWindow = [] {
-        return dynamic_cast<IPartyBookingListWindow*>(g_WindowMgr->GetWindow(kPartyBookingListWnd));
-    };
+    stateHooks.partyBookingListWindow
+        = [] { return dynamic_cast<IPartyBookingListWindow*>(g_WindowMgr->GetWindow(kPartyBookingListWnd)); };
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine

@@ -40,6 +40,22 @@ void CPartyBookingList::Reset()
     ClearLists();
 }
 
+const char* CPartyBookingList::JobName(int code)
+{
+    return GetMsgString(code < 5 ? kFirstJobMsg + code : kLaterJobMsg + code);
+}
+
+void CPartyBookingList::SetRecruitedJobs(std::span<const std::int16_t> jobs)
+{
+    m_recruitedJobs.clear();
+    for (const std::int16_t job : jobs.first(std::min(jobs.size(), SPartyBookingEntry::kJobCount))) {
+        if (job < 0) {
+            break;
+        }
+        m_recruitedJobs.emplace(job, true);
+    }
+}
+
 std::string CPartyBookingList::JobText(const std::array<std::int16_t, SPartyBookingEntry::kJobCount>& jobs)
 {
     std::string text;
@@ -47,7 +63,7 @@ std::string CPartyBookingList::JobText(const std::array<std::int16_t, SPartyBook
         if (job < 0) {
             continue;
         }
-        text += GetMsgString(job < 5 ? kFirstJobMsg + job : kLaterJobMsg + job);
+        text += JobName(job);
         text += ',';
     }
     if (text.size() > kMaxJobTextBytes) {
@@ -186,7 +202,8 @@ void CPartyBookingList::NotifyNew(const SPartyBookingEntry& record)
     }
 }
 
-void CPartyBookingList::UpdateJobs(std::int32_t key, const std::array<std::int16_t, SPartyBookingEntry::kJobCount>& jobs)
+void CPartyBookingList::UpdateJobs(
+    std::int32_t key, const std::array<std::int16_t, SPartyBookingEntry::kJobCount>& jobs)
 {
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {

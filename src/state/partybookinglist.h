@@ -71,6 +71,13 @@ public:
     std::optional<SPartyBookingInfo> FormatEntry(const SPartyBookingEntry& record) const;
     // The names of the six wanted jobs joined by ",".
     static std::string JobText(const std::array<std::int16_t, SPartyBookingEntry::kJobCount>& jobs);
+    // The name of one job code (1 to 4 the roles, from 5 on the jobs).
+    static const char* JobName(int code);
+    // The new-advertisement alarm: its sound and its chat line.
+    void Announce() const;
+    // The wanted jobs of the own advertisement: the codes from the first up to the first
+    // negative one, at most six, each wanted.
+    void SetRecruitedJobs(std::span<const std::int16_t> jobs);
 
     const std::vector<SBookingRegion>& Regions() const { return m_regions; }
     const std::map<std::int32_t, SPartyBookingInfo>& Entries() const { return m_entries; }
@@ -88,10 +95,13 @@ public:
     std::int32_t m_jobFilter = kNoFilter;
     // The millisecond tick of the own successful registration (0: none yet).
     std::uint32_t m_registerTickMs = 0;
+    // The minimum level of the own advertisement, as last registered.
+    std::int16_t m_ownMinLevel = 0;
+    // The own advertisement's jobs by code, each with whether it is still wanted.
+    std::map<std::int16_t, bool> m_recruitedJobs;
 
 private:
     bool PassesAlarmFilters(const SPartyBookingEntry& record) const;
-    void Announce() const;
 
     // By position: the p-th region found and its maps.
     std::vector<SBookingRegion> m_regions;

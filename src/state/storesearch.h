@@ -2,6 +2,7 @@
 
 #include "gamedata/iteminfo.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,4 +26,7 @@ struct SStoreSearchState {
     std::uint16_t kind = 0; // not 0: a chosen result asks for confirmation first
     std::uint32_t searchesLeft = 0;
     std::uint8_t morePages = 0; // the server holds a further page
+    // The stores the game marks as chosen (-1 none): the search window resets them, and
+    // names the last store it asked to open in the third.
+    std::array<std::int32_t, 3> selectedStores { -1, -1, -1 };
 };

@@ -62,6 +62,27 @@ void SendWindowPacket(std::span<const std::uint8_t> packet)
     }
 }
 
+bool SendWindowVariablePacket(std::span<const std::uint8_t> packet)
+{
+    if (packet.size() < 4) {
+        std::fprintf(stderr, "quenmark: a request shorter than its header is refused\n");
+        return false;
+    }
+    const std::uint16_t id = std::uint16_t(packet[0] | packet[1] << 8);
+    const std::size_t told = std::size_t(packet[2] | packet[3] << 8);
+    const SPacketInfo info = CPacketLengthTable::GetInfo(id);
+    if (info.kind != 0 || packet.size() < std::size_t(info.length) || packet.size() > kMaxWindowRequestBytes
+        || told != packet.size()) {
+        static std::set<std::uint16_t> refused;
+        if (refused.insert(id).second) {
+            std::fprintf(stderr, "quenmark: request 0x%04X is refused: its length does not fit the length table\n", id);
+        }
+        return false;
+    }
+    SendWindowPacket(packet);
+    return true;
+}
+
 bool SendWindowTablePacket(
     std::uint16_t id, std::size_t fieldBytes, const std::function<void(CPacketWriter& packet)>& fill)
 {

@@ -53,6 +53,12 @@ void SendWindowPacket(std::span<const std::uint8_t> packet);
 // True when sent.
 bool SendWindowTablePacket(
     std::uint16_t id, std::size_t fieldBytes, const std::function<void(CPacketWriter& packet)>& fill);
+// A request of a window that carries its own length (bytes 2 and 3): sent when the length
+// table gives its id a variable length, it is no shorter than the table's minimum, no longer
+// than kMaxWindowRequestBytes, and its length field tells its size. Otherwise refused with one
+// log line per id. True when sent.
+inline constexpr std::size_t kMaxWindowRequestBytes = 2048;
+bool SendWindowVariablePacket(std::span<const std::uint8_t> packet);
 
 // The save of the account-linked user data, set by the start-up chain once the subsystem that
 // keeps that data exists. Unset, there is none to save: the save is skipped and that is logged

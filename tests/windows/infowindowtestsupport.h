@@ -106,6 +106,15 @@ public:
         const auto found = windows.find(windowId);
         return found == windows.end() ? nullptr : found->second;
     }
+    UIWindow* FindWindowBySerial(std::uint32_t serial) override
+    {
+        for (const auto& [id, window] : windows) {
+            if (window && window->GetSerial() == serial) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
     UIWindow* MakeWindow(int windowId) override
     {
         madeIds.push_back(windowId);
