@@ -317,9 +317,10 @@ public:
     std::array<SPrimPart, kPrimPartCount> m_part {};
     std::array<SPrimInstance, kPrimInstanceCount> m_instances {};
 
-private:
     // The instance records a loop may touch: m_instanceCount within 1..50.
     int ClampedInstanceCount() const;
+
+private:
     // The packed colour of an alpha and the current channels.
     std::uint32_t ChannelColor(float alpha) const;
     // Carries out the launches the last drawing asked for.

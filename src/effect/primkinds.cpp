@@ -68,6 +68,12 @@ PrimKindRows MakeRows()
     RegisterParticleCardKinds(rows);
     RegisterCrownStripKinds(rows);
     RegisterCrossFadeKinds(rows);
+    RegisterGlowSpriteKinds(rows);
+    RegisterFlickerCardKinds(rows);
+    RegisterRisingCardKinds(rows);
+    RegisterHaloCardKinds(rows);
+    RegisterSquarePatternKinds(rows);
+    RegisterUprightPanelKinds(rows);
     return rows;
 }
 
