@@ -20,6 +20,12 @@
 // frame) on the headless device, against the same triangles queued directly and the empty
 // frame, in this thread's CPU time.
 //
+// GlowSpriteFrameCpu: 10 drifting glowing sprites (kind 167), each drawing its 10 instance
+// records at the offsets of its 4 parts with 3 clips, a sprite and an outline per clip (2,400
+// sprite quads a frame through DrawSpriteQuad and the sprite texture cache), stepped and drawn
+// on the headless device, against the same quads queued directly and the empty frame, in this
+// thread's CPU time.
+//
 // PrimitiveSceneCpu: a standing scene of 100 ring primitives (kind 23, four full bands: 160
 // triangle records each), 50 shields (kind 61, 180 quads each) and 100 sprite trails (kind 5
 // with 10 instance records), one logic step and one Render of every primitive and the scene
@@ -272,6 +278,26 @@ bool RunAgainstDirect(benchmark::State& state, const std::function<bool()>& effe
     return alive;
 }
 
+// Steps and draws every primitive; false when one ended.
+bool StepAndDrawAll(const std::vector<std::unique_ptr<CEffectPrim>>& prims, const CMatrix& view)
+{
+    bool alive = true;
+    for (const auto& prim : prims) {
+        alive = prim->OnProcess() && alive;
+        prim->Render(view);
+    }
+    return alive;
+}
+
+// Queues captured sprite quads straight through one primitive's sprite drawing.
+void QueueSpriteQuads(const CEffectPrim& prim, const std::vector<std::pair<SSpriteQuad, const std::uint32_t*>>& quads,
+    std::uint32_t renderFlags)
+{
+    for (const auto& [quad, palette] : quads) {
+        prim.DrawSpriteQuad(quad, palette, renderFlags, 0, 0);
+    }
+}
+
 constexpr int kSpritePrimitives = 100;
 constexpr int kTrailRecords = 10;
 
@@ -313,23 +339,8 @@ struct SSpriteTrails {
         }
     }
 
-    // Steps and draws every primitive; false when one ended.
-    bool StepAndDraw()
-    {
-        bool alive = true;
-        for (const auto& prim : prims) {
-            alive = prim->OnProcess() && alive;
-            prim->Render(view);
-        }
-        return alive;
-    }
-
-    void QueueDirectly() const
-    {
-        for (const auto& [quad, palette] : quads) {
-            prims.front()->DrawSpriteQuad(quad, palette, 1, 0, 0);
-        }
-    }
+    bool StepAndDraw() { return StepAndDrawAll(prims, view); }
+    void QueueDirectly() const { QueueSpriteQuads(*prims.front(), quads, 1); }
 
     BenchMaster master;
     CMatrix view;
@@ -353,6 +364,91 @@ void SpriteTrailFrameCpu(benchmark::State& state)
                 state, [&] { return trails.StepAndDraw(); }, [&] { trails.QueueDirectly(); }, "sprites");
             if (!alive) {
                 state.SkipWithError("a sprite primitive ended");
+            }
+        }
+    }
+    CloseCharacterLayerState();
+    g_Renderer = nullptr;
+    scene.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+constexpr int kGlowSpritePrimitives = 10;
+constexpr int kGlowSpriteRecords = 10;
+
+// The glowing sprites of GlowSpriteFrameCpu, spread over the screen, and the quads one frame of
+// them queues, captured once for the direct reference.
+struct SGlowSprites {
+    explicit SGlowSprites(CharacterLayerFiles& files)
+    {
+        const std::string placeholder = "NPC\\" + g_clientState.GetJobName(46, 0);
+        files.WriteSprite(placeholder + ".spr", CharacterLayerFiles::RowSprite(4, 4));
+        files.WriteSprite(placeholder + ".act", CharacterLayerFiles::TaggedAction(1, 1, 46));
+        files.WriteSprite("benchglow.spr", CharacterLayerFiles::RowSprite(32, 32));
+        files.WriteSprite("benchglow.act",
+            CharacterLayerFiles::TaggedAction(
+                1, 4, 1, { ActWriter::SClip { -16, -16 }, ActWriter::SClip { -8, -8 }, ActWriter::SClip { 0, 0 } }));
+        view.MakeTranslation(0, 0, 400);
+        for (int i = 0; i < kGlowSpritePrimitives; ++i) {
+            auto prim = std::make_unique<CEffectPrim>();
+            prim->Init(&master, 167, 0, 0, 0);
+            prim->SetSprName("benchglow.spr");
+            prim->SetActName("benchglow.act");
+            prim->m_duration = 1 << 30;
+            prim->m_flags = 0x1;
+            prim->m_speed = 0.05f;
+            prim->m_baseOffset = { float(i % 5) * 16 - 40, float(i / 5) * 20 - 10, 0 };
+            prim->m_instanceCount = kGlowSpriteRecords;
+            for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
+                prim->m_part[k].quad.p[0] = { float(k) * 3, 0, 0 };
+            }
+            prim->OnProcess();
+            prim->SetupInstances();
+            prims.push_back(std::move(prim));
+        }
+        for (const auto& prim : prims) {
+            for (const SPrimPart& part : prim->m_part) {
+                for (int r = 0; r < kGlowSpriteRecords; ++r) {
+                    SPrimInstance instance = prim->m_instances[std::size_t(r)];
+                    instance.pos = { instance.pos[0] + part.quad.p[0][0], instance.pos[1] + part.quad.p[0][1],
+                        instance.pos[2] + part.quad.p[0][2] };
+                    ForEachSpriteClipQuad(*prim, instance, view,
+                        [&](SSpriteQuad& quad, const CSprClip&, const std::uint32_t* palette) {
+                            quad.color = instance.color;
+                            quads.push_back({ quad, palette });
+                            quads.push_back({ quad, palette });
+                        });
+                }
+            }
+        }
+    }
+
+    bool StepAndDraw() { return StepAndDrawAll(prims, view); }
+    void QueueDirectly() const { QueueSpriteQuads(*prims.front(), quads, 5); }
+
+    BenchMaster master;
+    CMatrix view;
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<std::pair<SSpriteQuad, const std::uint32_t*>> quads;
+};
+
+void GlowSpriteFrameCpu(benchmark::State& state)
+{
+    SCharacterBenchScene scene;
+    if (!OpenCharacterBenchScene(scene, bench::kWidth, bench::kHeight, nullptr)) {
+        state.SkipWithError("no headless device or layer state");
+        return;
+    }
+    {
+        SGlowSprites sprites(*scene.files);
+        if (sprites.quads.size() != std::size_t(kGlowSpritePrimitives * kPrimPartCount * kGlowSpriteRecords * 3 * 2)) {
+            state.SkipWithError("the glowing sprites do not lie on the screen");
+        } else {
+            const bool alive = RunAgainstDirect(
+                state, [&] { return sprites.StepAndDraw(); }, [&] { sprites.QueueDirectly(); }, "glow_sprites");
+            if (!alive) {
+                state.SkipWithError("a glowing sprite ended");
             }
         }
     }
@@ -1300,6 +1396,7 @@ void MagicCircleFrameCpu(benchmark::State& state)
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SpriteTrailFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GlowSpriteFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FacingQuadFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PrimitiveSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -320,9 +320,10 @@ public:
     // primitive's life.
     CTextureUse m_groundTexture;
 
-private:
     // The instance records a loop may touch: m_instanceCount within 1..50.
     int ClampedInstanceCount() const;
+
+private:
     // The packed colour of an alpha and the current channels.
     std::uint32_t ChannelColor(float alpha) const;
     // Carries out the launches the last drawing asked for.

@@ -110,11 +110,6 @@ bool StepSpriteFreeFlight(CEffectPrim& prim, bool leftBehind)
     return EndSpriteStep(prim);
 }
 
-bool StepSpriteFlight(CEffectPrim& prim)
-{
-    return StepSpriteFreeFlight(prim, false);
-}
-
 bool StepSpriteFlightLeftBehind(CEffectPrim& prim)
 {
     return StepSpriteFreeFlight(prim, true);
@@ -238,6 +233,11 @@ bool StepSpriteAtMasterOrPoint(CEffectPrim& prim)
     return EndSpriteStep(prim);
 }
 
+}
+
+bool StepSpriteFlight(CEffectPrim& prim)
+{
+    return StepSpriteFreeFlight(prim, false);
 }
 
 void CEffectPrim::DrawSprites(const CMatrix& view)

@@ -78,6 +78,12 @@ PrimKindRows MakeRows()
     RegisterPanelKinds(rows);
     RegisterWingKinds(rows);
     RegisterRainbowKinds(rows);
+    RegisterGlowSpriteKinds(rows);
+    RegisterFlickerCardKinds(rows);
+    RegisterRisingCardKinds(rows);
+    RegisterHaloCardKinds(rows);
+    RegisterSquarePatternKinds(rows);
+    RegisterUprightPanelKinds(rows);
     return rows;
 }
 

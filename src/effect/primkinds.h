@@ -81,3 +81,11 @@ void RegisterTargetGlowKinds(PrimKindRows& rows);
 void RegisterPanelKinds(PrimKindRows& rows);
 void RegisterWingKinds(PrimKindRows& rows);
 void RegisterRainbowKinds(PrimKindRows& rows);
+// Glowing sprites, flickering and spark cards, falling, hanging and rising cards, the halo card
+// and the orbit launcher, square patterns and upright panels.
+void RegisterGlowSpriteKinds(PrimKindRows& rows);
+void RegisterFlickerCardKinds(PrimKindRows& rows);
+void RegisterRisingCardKinds(PrimKindRows& rows);
+void RegisterHaloCardKinds(PrimKindRows& rows);
+void RegisterSquarePatternKinds(PrimKindRows& rows);
+void RegisterUprightPanelKinds(PrimKindRows& rows);

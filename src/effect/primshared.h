@@ -44,6 +44,9 @@ void FaceCamera(CEffectPrim& prim);
 // non-looping animation ended.
 bool EndSpriteStep(CEffectPrim& prim);
 
+// The step of kind 5, free flight, which kind 167 runs after its drift.
+bool StepSpriteFlight(CEffectPrim& prim);
+
 // The draw of every sprite kind (CEffectPrim::DrawSprites), as a kind table entry.
 void DrawSpritesOf(CEffectPrim& prim, const CMatrix& view);
 

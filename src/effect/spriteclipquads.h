@@ -14,8 +14,10 @@
 // depths and the image, skipped when the clip lies wholly off the screen (an edge exactly on the
 // screen's border counts as off). The visitor gets the quad, the clip and the sprite's palette and
 // fills the colour and rotation itself. Nothing without a renderer, a sprite or an action.
+// `depthBias` is added to both reciprocal depths (the glowing kinds lay outlines behind).
 template <class Visit>
-void ForEachSpriteClipQuad(const CEffectPrim& prim, const SPrimInstance& instance, const CMatrix& view, Visit&& visit)
+void ForEachSpriteClipQuad(const CEffectPrim& prim, const SPrimInstance& instance, const CMatrix& view, Visit&& visit,
+    double depthBias = 0.0001)
 {
     const CSprRes* sprite = prim.GetSprRes();
     const CActRes* act = prim.GetActRes();
@@ -52,8 +54,8 @@ void ForEachSpriteClipQuad(const CEffectPrim& prim, const SPrimInstance& instanc
         quad.bottom = float(bottom);
         quad.left = float(mirrored ? farX : nearX);
         quad.right = float(mirrored ? nearX : farX);
-        quad.wBottom = float(1.0 / (depth + slope * (bottom - sy)) + 0.0001);
-        quad.wTop = float(1.0 / (depth + slope * (top - sy)) + 0.0001);
+        quad.wBottom = float(1.0 / (depth + slope * (bottom - sy)) + depthBias);
+        quad.wTop = float(1.0 / (depth + slope * (top - sy)) + depthBias);
         quad.image = image;
         visit(quad, clip, sprite->Palette().data());
     }

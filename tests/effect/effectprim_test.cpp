@@ -119,6 +119,8 @@ TEST_F(EffectPrim, IllegalKindsLiveTheirDurationNeverDrawAndAreReportedOncePerKi
 
 TEST_F(EffectPrim, KindsNotBuiltYetLiveTheirDurationAndAreReportedOnce)
 {
+    // A row without functions, as a kind no family has filled yet has.
+    const ScopedKindOverride unbuilt(150, SPrimKindRow {});
     const auto prim = Launch(150);
     prim->m_duration = 5;
     EXPECT_EQ(StepsLived(*prim), 6);
