@@ -32,6 +32,7 @@
 #include "ui/windowmessages.h"
 #include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
+#include "windows/uivqmapwnd.h"
 #include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
@@ -216,6 +217,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
+    windows.RegisterWindowClass(UIVqMapWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); }, .drawAfterBackdrop = &DrawWorldMapLayer });
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

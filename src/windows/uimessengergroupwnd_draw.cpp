@@ -3,6 +3,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
 #include "ui/uicolours.h"
