@@ -32,6 +32,8 @@
 #include "ui/windowmessages.h"
 #include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
+#include "windows/uieditctrlwnd.h"
+#include "windows/uiminimapwnd.h"
 #include "windows/uivqmapwnd.h"
 #include "windows/uibasicinfownd.h"
 #include "windows/uibanknewwnd.h"
@@ -219,6 +221,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterConversationWindows(windows);
     windows.RegisterWindowClass(UIVqMapWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); }, .drawAfterBackdrop = &DrawWorldMapLayer });
+    RegisterPlainWindow<UIMiniMapWnd>(windows, UIMiniMapWnd::kWindowId);
+    RegisterPlainWindow<UIEditctrlWnd>(windows, UIEditctrlWnd::kWindowId);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

@@ -1,12 +1,14 @@
-// The program's set-up reaches the world map: the factory makes window 140 with its
-// after-backdrop drawing, the route guide's world-map hooks and the world-view loader are set,
-// and the warp-service callbacks are registered in the main Lua state.
+// The program's set-up reaches the map windows: the factory makes the world map (140), the
+// minimap (273) and the memo input (274), the route guide's world-map hooks are set, and the
+// warp-service callbacks are registered in the main Lua state.
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
 #include "gamedata/mainlua.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uieditctrlwnd.h"
+#include "windows/uiminimapwnd.h"
 #include "windows/uivqmapwnd.h"
 #include "world/navigationhooks.h"
 
@@ -20,6 +22,8 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
     TempInstallRoot root;
     ASSERT_TRUE(CreateWindowMgr());
     EXPECT_NE(dynamic_cast<UIVqMapWnd*>(g_WindowMgr->MakeWindow(UIVqMapWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIEditctrlWnd*>(g_WindowMgr->MakeWindow(UIEditctrlWnd::kWindowId)), nullptr);
     DestroyWindowMgr();
 
     InstallNavigation();
