@@ -217,6 +217,11 @@ TEST_F(WorldMapWindowTest, TheTrailShowsOnlyDashesNearTheHeadTheFrontOneStronges
     m_renderer->ResetLists();
     window->DrawFlightTrail(0, 0, 0, 0, 16, 16, nullptr, 20, nullptr, 0.5f, 0xFFFFFFFF, 6);
     EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 0u);
+
+    window->warpNpcRect = { 1, 2, 3, 4 };
+    window->DrawWarpNpc(100, 100);
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 0u) << "no warp-service sprite";
+    EXPECT_EQ(window->warpNpcRect.x2, 3) << "the last rectangle stays";
 }
 
 TEST_F(WorldMapWindowTest, ThePreviewAndTheMemberListStayOnTheScreen)
