@@ -52,6 +52,7 @@
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/worldviewdata.h"
 #include "world/navigationmgr.h"
 
 #include <cstdio>
@@ -165,6 +166,7 @@ struct SClientStateLifetime {
         SClientStateHooks hooks = ClientStateHooks();
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         hooks.setNavigationBridge = [](CLuaBridge& lua) { g_NavigationMgr.LoadNaviData(lua); };
+        hooks.loadWorldViewData = [](CLuaBridge& lua) { g_WorldViewData.Load(lua); };
         if (!hooks.userHotkeyMgr.create) { // a test's probe row stays
             hooks.userHotkeyMgr = { &CUserHotkeyMgr::CreateInstance, &CUserHotkeyMgr::DestroyInstance };
         }

@@ -13,6 +13,7 @@
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
 #include "windows/entryqueuemgr.h"
+#include "windows/warpservicetables.h"
 
 #include <cstring>
 #include <type_traits>
@@ -73,6 +74,8 @@ CGameDataServices::CGameDataServices()
 {
     RegisterClientStateLuaFunctions();
     SetMainLuaFunction("AddEntryQueue", &LuaAddEntryQueue);
+    SetMainLuaFunction("AddItmeToporterServiceMapList", &LuaAddPorterServiceMap);
+    SetMainLuaFunction("AddItmeToExceptionMiniMapPosList", &LuaAddPorterMiniMapPos);
     RegisterEffectToolLuaFunctions();
     InstallMainLuaFunctions();
     SetHooks(true);

@@ -8,6 +8,7 @@
 #include "state/clientstatehooks.h"
 #include "ui/navigationservice.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uivqmapwnd.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 
@@ -47,6 +48,11 @@ UIWindow* NavigationWindow()
     return g_WindowMgr ? g_WindowMgr->GetWindow(kNavigationWindow) : nullptr;
 }
 
+UIVqMapWnd* WorldMapWindow()
+{
+    return g_WindowMgr ? dynamic_cast<UIVqMapWnd*>(g_WindowMgr->GetWindow(UIVqMapWnd::kWindowId)) : nullptr;
+}
+
 } // namespace
 
 void InstallNavigation()
@@ -67,6 +73,18 @@ void InstallNavigation()
     hooks.bringNaviWindowToFront = [] {
         if (UIWindow* window = NavigationWindow()) {
             g_WindowMgr->BringToFront(window);
+        }
+    };
+    hooks.markWorldMapDestination = [] {
+        if (UIVqMapWnd* map = WorldMapWindow()) {
+            map->MarkNaviDestination();
+            map->MarkNaviRouteMaps();
+            map->MarkNaviSearchMaps();
+        }
+    };
+    hooks.markWorldMapRouteMaps = [] {
+        if (UIVqMapWnd* map = WorldMapWindow()) {
+            map->MarkNaviRouteMaps();
         }
     };
     hooks.chatLine = [](std::string_view text, std::uint32_t color) {

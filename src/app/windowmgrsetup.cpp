@@ -41,6 +41,7 @@
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uicommandlistwnd.h"
+#include "windows/uieditctrlwnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
@@ -69,6 +70,7 @@
 #include "windows/uimerinfownd.h"
 #include "windows/uimessengergroupwnd.h"
 #include "windows/uimileagewnd.h"
+#include "windows/uiminimapwnd.h"
 #include "windows/uiminipartywnd.h"
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinavigationhelpwnd.h"
@@ -110,6 +112,7 @@
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uivqmapwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
 
@@ -220,6 +223,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
+    windows.RegisterWindowClass(UIVqMapWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); }, .drawAfterBackdrop = &DrawWorldMapLayer });
+    RegisterPlainWindow<UIMiniMapWnd>(windows, UIMiniMapWnd::kWindowId);
+    RegisterPlainWindow<UIEditctrlWnd>(windows, UIEditctrlWnd::kWindowId);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

@@ -40,6 +40,15 @@ public:
     virtual std::string GetLocationText() = 0;
     // The world file name of the map shown, such as "xmas.rsw".
     virtual std::string GetCurrentMapName() const = 0;
+    // The player's cell ((0, 0) without a player) and the size of the map's attribute grid in
+    // cells (0 without a map).
+    virtual void GetPlayerCell(std::int32_t& x, std::int32_t& y) const
+    {
+        x = 0;
+        y = 0;
+    }
+    virtual std::int32_t GetMapWidth() const { return 0; }
+    virtual std::int32_t GetMapHeight() const { return 0; }
     // On: the map's fog from the fog table, or none when the map has no entry; off: no fog.
     virtual void SetFog(bool on) = 0;
     // Stops and starts again the state effects of the player and, with flag 0, of every actor

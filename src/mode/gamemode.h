@@ -571,9 +571,9 @@ public:
     // Cells and movement queries over the current world's attribute map (gamemode_cells.cpp).
     // The player's cell (its world position's; the server's last own position while there is
     // no player object) and the map's size in cells (0 without a world or attribute map).
-    void GetPlayerCell(std::int32_t& cellX, std::int32_t& cellY) const;
-    std::int32_t GetMapWidth() const;
-    std::int32_t GetMapHeight() const;
+    void GetPlayerCell(std::int32_t& cellX, std::int32_t& cellY) const override;
+    std::int32_t GetMapWidth() const override;
+    std::int32_t GetMapHeight() const override;
     // Outside the map, without a map, or of the blocking types 1 and 5.
     bool IsCellBlocked(std::int32_t cellX, std::int32_t cellY) const;
     // An actor of the stand-cell map stands there and is gone from the world or not hidden

@@ -104,6 +104,10 @@ public:
     bool LoadMapPosTable();
     // Scales the world-map rectangles to the renderer's screen size. Always true.
     bool ScaleMapPosTable(int screenWidth, int screenHeight);
+    // Whether the world map's rectangles were scaled to the screen; that happens once per
+    // process, when the world map is first made.
+    bool IsWorldMapScaled() const { return m_worldMapScaled; }
+    void SetWorldMapScaled() { m_worldMapScaled = true; }
     // Appends the own character's saved mini-party entries.
     void ReadMiniPartyInfo();
 
@@ -1395,6 +1399,7 @@ public:
     MapPosByName m_mapPosByName;
     std::vector<MapPosByName> m_mapPosGroups;
     std::map<int, SMapPosRect> m_mapPosGroupBounds;
+    bool m_worldMapScaled = false;
     int m_mapPosGroupCount = -1;
     // The job tables (see LoadJobNameTable and LoadJobNameTableKr) and the hit sounds.
     std::vector<std::string> m_jobNames; // by job id

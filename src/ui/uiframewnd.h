@@ -159,6 +159,10 @@ public:
     UIBitmapButton* MakeBaseButton();
     UIBitmapButton* MakeCloseButton(const char* toolTip, int width);
     UIBitmapButton* MakeMiniButton(const char* toolTip, int width);
+    // A button of the images stem + "_1.bmp" (normal), "_2.bmp" (hover) and "_3.bmp" (pressed),
+    // with the interface folder in front when `inFolder`, sized to its largest image, placed,
+    // given the id and tooltip and added as a child. Null for a null stem.
+    UIBitmapButton* MakeNumberedButton(int id, int x, int y, const char* stem, const char* toolTip, bool inFolder);
 
     int GetDefaultButtonId() const { return m_defaultButtonId; }
     int GetCancelButtonId() const { return m_cancelButtonId; }

@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr const char* kInterfaceFolder = "유저인터페이스\\";
 constexpr const char* kBasic = "유저인터페이스\\basic_interface\\";
 constexpr int kTitleFontSize = 12;
 
@@ -120,6 +121,25 @@ UIBitmapButton* UIFrameWnd::MakeCloseButton(const char* toolTip, int width)
         = MakeSystemButton("sys_close_off.bmp", "sys_close_on.bmp", (width != 0 ? width : m_width) - 14, 3);
     button->SetId(kCloseButtonId);
     button->SetToolTip(toolTip);
+    return button;
+}
+
+UIBitmapButton* UIFrameWnd::MakeNumberedButton(
+    int id, int x, int y, const char* stem, const char* toolTip, bool inFolder)
+{
+    if (!stem) {
+        return nullptr;
+    }
+    const std::string prefix = (inFolder ? std::string(kInterfaceFolder) : std::string()) + stem;
+    auto* button = new UIBitmapButton;
+    button->SetBitmapName(prefix + "_1.bmp", UIBitmapButton::kNormal);
+    button->SetBitmapName(prefix + "_2.bmp", UIBitmapButton::kOver);
+    button->SetBitmapName(prefix + "_3.bmp", UIBitmapButton::kPressed);
+    button->Create(button->GetMaxWidth(), button->GetMaxHeight());
+    button->Move(x, y);
+    button->SetId(id);
+    button->SetToolTip(toolTip);
+    AddChild(button);
     return button;
 }
 

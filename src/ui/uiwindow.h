@@ -225,6 +225,9 @@ public:
     STextSize& GetTextExtent(STextSize& out, std::string_view text, int length, int fontIndex, int fontSize,
         bool bold = false, bool italic = false);
     int GetVerticalTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold = false);
+    // The x at which the text (font 0, that size, bold for a weight above 400) stands centred
+    // between x1 and x2: |trunc((text width - x1 - x2) / 2)|.
+    int GetCenteredTextX(std::string_view text, int fontSize, int weight, int x1, int x2);
     // The width of the first `length` bytes in font kind 0, size 12.
     int GetStringWidth(std::string_view text, int length) { return GetTextWidth(text, length, 0, 12); }
 

@@ -3,6 +3,8 @@
 #include "ui/uitextbackend.h"
 #include "ui/uiwindow.h"
 
+#include <cstdlib>
+
 std::string_view UIWindow::Prefix(std::string_view text, int length)
 {
     if (length <= 0 || std::size_t(length) >= text.size()) {
@@ -203,6 +205,13 @@ int UIWindow::GetTextWidth(std::string_view text, int length, int fontIndex, int
 {
     STextSize size;
     return GetTextExtent(size, text, length, fontIndex, fontSize, bold, italic).cx;
+}
+
+int UIWindow::GetCenteredTextX(std::string_view text, int fontSize, int weight, int x1, int x2)
+{
+    constexpr int kNormalWeight = 400;
+    const int width = GetTextWidth(text, 0, 0, fontSize, weight > kNormalWeight);
+    return std::abs(static_cast<int>(static_cast<float>(width - x1 - x2) * 0.5f));
 }
 
 int UIWindow::GetTextHeight(std::string_view text, int length, int fontIndex, int fontSize, bool bold, bool italic)

@@ -149,6 +149,8 @@ public:
     std::string GetTargetLabel() const;
     std::int32_t GetGuideState() const { return m_guideState; }
     std::int32_t GetShowWindowFlag() const { return m_showWindow; }
+    // The world map sets the display flag when it shows its own search controls.
+    void SetShowWindowFlag(std::int32_t flag) { m_showWindow = flag; }
     bool AreArrowsShown() const { return m_arrows; }
     bool IsMarkerShown() const { return m_marker; }
     bool IsQuiet() const { return m_quiet; }

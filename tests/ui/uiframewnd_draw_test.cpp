@@ -324,3 +324,35 @@ TEST(ReplayStateBlock, HeaderThenPayload)
     const std::uint8_t payload[] = { 7, 8, 9 };
     EXPECT_EQ(MakeReplayBlock(0x0102, payload), (std::vector<std::uint8_t> { 2, 1, 3, 0, 0, 0, 7, 8, 9 }));
 }
+
+TEST_F(FrameDecorTest, NumberedButtonsTakeTheirThreeImagesAndTheLargestSize)
+{
+    files.Write("minimap/memo_ready_1.bmp", 20, 10, 0x010101);
+    files.Write("minimap/memo_ready_2.bmp", 22, 9, 0x020202);
+    files.Write("minimap/memo_ready_3.bmp", 18, 12, 0x030303);
+    auto frame = MakeDecorFrame(280, 100);
+    EXPECT_EQ(frame->MakeNumberedButton(339, 1, 2, nullptr, "tip", true), nullptr);
+    UIBitmapButton* button = frame->MakeNumberedButton(339, 160, 77, "minimap\\memo_ready", "tip", true);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetBitmapName(UIBitmapButton::kNormal), "유저인터페이스\\minimap\\memo_ready_1.bmp");
+    EXPECT_EQ(button->GetBitmapName(UIBitmapButton::kOver), "유저인터페이스\\minimap\\memo_ready_2.bmp");
+    EXPECT_EQ(button->GetBitmapName(UIBitmapButton::kPressed), "유저인터페이스\\minimap\\memo_ready_3.bmp");
+    EXPECT_EQ(button->GetWidth(), 22);
+    EXPECT_EQ(button->GetHeight(), 12);
+    EXPECT_EQ(button->GetX(), 160);
+    EXPECT_EQ(button->GetY(), 77);
+    EXPECT_EQ(button->GetId(), 339);
+    EXPECT_EQ(button->GetToolTip(), "tip");
+    EXPECT_EQ(frame->Children().size(), 1u);
+    UIBitmapButton* bare = frame->MakeNumberedButton(340, 0, 0, "plain", nullptr, false);
+    EXPECT_EQ(bare->GetBitmapName(UIBitmapButton::kNormal), "") << "plain_1.bmp does not exist";
+}
+
+TEST_F(FrameDecorTest, CenteredTextXIsHalfTheSpareWidth)
+{
+    auto frame = MakeDecorFrame(100, 100);
+    // Six pixels a byte, eight when bold (a weight above 400).
+    EXPECT_EQ(frame->GetCenteredTextX("abcd", 12, 400, 100, 200), 138);
+    EXPECT_EQ(frame->GetCenteredTextX("abcd", 12, 700, 100, 200), 134);
+    EXPECT_EQ(frame->GetCenteredTextX("abcdefghij", 12, 400, 10, 20), 15) << "wider than the span: |60 - 30| / 2";
+}

@@ -1,0 +1,43 @@
+// The program's set-up reaches the map windows: the factory makes the world map (140), the
+// minimap (273) and the memo input (274), the route guide's world-map hooks are set, and the
+// warp-service callbacks are registered in the main Lua state.
+#include "app/gamedataservices.h"
+#include "app/navigationsetup.h"
+#include "app/windowmgrsetup.h"
+#include "gamedata/mainlua.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uieditctrlwnd.h"
+#include "windows/uiminimapwnd.h"
+#include "windows/uivqmapwnd.h"
+#include "world/navigationhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    EXPECT_NE(dynamic_cast<UIVqMapWnd*>(g_WindowMgr->MakeWindow(UIVqMapWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIEditctrlWnd*>(g_WindowMgr->MakeWindow(UIEditctrlWnd::kWindowId)), nullptr);
+    DestroyWindowMgr();
+
+    InstallNavigation();
+    EXPECT_TRUE(NavigationHooks().markWorldMapDestination);
+    EXPECT_TRUE(NavigationHooks().markWorldMapRouteMaps);
+    NavigationHooks().markWorldMapDestination(); // no world map: nothing happens
+    UninstallNavigation();
+
+    {
+        CGameDataServices services;
+        const auto rows = MainLuaFunctions();
+        for (const std::string_view name : { "AddItmeToporterServiceMapList", "AddItmeToExceptionMiniMapPosList" }) {
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const SLuaFunction& row) { return row.name == name; }))
+                << name;
+        }
+    }
+}

@@ -1,0 +1,323 @@
+// The world map window: its renderer layer in order, the arrows and trails, the frame clock of
+// its animations, the party marks and the placement of the preview and the member list.
+#include "windows/uivqmapwnd.h"
+
+#include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
+#include "appmode/gamemodeview.h"
+#include "platform/clock.h"
+#include "state/clientstate.h"
+#include "support/faketextbackend.h"
+#include "support/headlessrendererfixture.h"
+#include "support/manualclock.h"
+#include "windows/warpservicetables.h"
+#include "windows/worldviewdata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMapWndWidth = 800;
+constexpr int kMapWndHeight = 600;
+
+// A game mode that only tells its current map.
+class MapNameOnlyView final : public IGameModeView {
+public:
+    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
+    std::string GetActorName(std::uint32_t) override { return {}; }
+    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
+    std::string GetLocationText() override { return {}; }
+    std::string GetCurrentMapName() const override { return mapName; }
+    void SetFog(bool) override { }
+    void RestartActorStateEffects(int) override { }
+    void StartSnow() override { }
+    void StopSnow() override { }
+    void SetNoLightMap(bool) override { }
+    std::string mapName = "prontera.rsw";
+};
+
+std::unique_ptr<SWorldViewMap> MakeViewMap(const char* name, SWorldViewBox box, const char* text = "")
+{
+    auto map = std::make_unique<SWorldViewMap>();
+    map->mapName = name;
+    map->box = box;
+    map->text = text;
+    return map;
+}
+
+class WorldMapWindowTest : public HeadlessRendererFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartHeadlessRenderer(kMapWndWidth, kMapWndHeight));
+        SetGameModeView(&view);
+        g_clientState.m_partyList.clear();
+        g_clientState.SetCharName("Me");
+        g_clientState.m_worldMapScaled = true;
+        g_WorldViewData.Clear();
+        SWorldViewWorld& world = g_WorldViewData.AddWorld("Midgard", "mid.bmp");
+        world.AddMap(100, MakeViewMap("prontera.rsw", { 100, 100, 160, 150 }, "Poring"));
+        world.AddMap(100, MakeViewMap("prt_fild01.rsw", { 200, 100, 260, 150 }, "Lunatic"));
+        world.AddMap(100, MakeViewMap("prt_fild02.rsw", { 300, 100, 360, 150 }, "Fabre"));
+        world.AddMap(5, MakeViewMap("prt_maze01.rsw", { 400, 400, 420, 420 }));
+        window = std::make_unique<UIVqMapWnd>();
+        window->Create(kMapWndWidth, kMapWndHeight);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        g_WorldViewData.Clear();
+        ClearWarpServiceTables();
+        SetGameModeView(nullptr);
+        g_TexMgr.ReleaseAll();
+        StopHeadlessRenderer();
+    }
+
+    // The queued screen primitives, each named after its texture: "box" for none, "white" for
+    // the default texture, else the file name after the last backslash.
+    std::vector<std::string> QueuedNames() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < m_renderer->QueuedCount(RenderList::Screen); ++i) {
+            const auto* prim = static_cast<const SRenderPrim*>(m_renderer->QueuedEntry(RenderList::Screen, i));
+            std::string name = "?";
+            if (!prim->texture) {
+                name = "box";
+            } else if (prim->texture == &CTexture::Default()) {
+                name = "white";
+            } else {
+                for (const auto& [file, texture] : Textures()) {
+                    if (texture == prim->texture) {
+                        name = file;
+                    }
+                }
+            }
+            names.push_back(name);
+        }
+        return names;
+    }
+    const SRenderPrim& Queued(std::size_t index) const
+    {
+        return *static_cast<const SRenderPrim*>(m_renderer->QueuedEntry(RenderList::Screen, index));
+    }
+    std::map<std::string, CTexture*> Textures() const
+    {
+        std::map<std::string, CTexture*> found;
+        for (const char* file : { "wv_Airf2.bmp", "wv_Select.bmp", "wv_face1.bmp", "wv_face.bmp", "wv_dunPos.bmp",
+                 "wv_dunSelect.bmp", "wv_End.bmp", "wv_SreachMob3.bmp" }) {
+            if (CTexture* texture = g_TexMgr.Find(std::string("유저인터페이스\\worldview_interface\\") + file)) {
+                found[file] = texture;
+            }
+        }
+        if (CTexture* texture = g_TexMgr.Find("유저인터페이스\\mid.bmp")) {
+            found["mid.bmp"] = texture;
+        }
+        return found;
+    }
+
+    ManualClock clock { 5000 };
+    ScopedClock scopedClock { clock };
+    FakeTextScope text;
+    MapNameOnlyView view;
+    std::unique_ptr<UIVqMapWnd> window;
+};
+
+} // namespace
+
+TEST_F(WorldMapWindowTest, TheLayerDrawsItsStepsInOrderAndDefaultAlphasQueueNothing)
+{
+    ASSERT_TRUE(g_WorldViewData.AddStepMark("prt_fild01.rsw", 30));
+    ASSERT_TRUE(g_WorldViewData.AddPathMark("prt_fild01.rsw"));
+    ASSERT_TRUE(g_WorldViewData.AddPathMark("prt_fild02.rsw"));
+    ASSERT_TRUE(g_WorldViewData.SelectByMapName("prontera.rsw"));
+    ASSERT_EQ(window->partyMarks.size(), 1u) << "no party: the own mark";
+
+    m_renderer->ResetLists();
+    window->DrawMapLayer();
+    // Defaults: the route boxes (runColor) and the dungeon bitmaps (dungeonIconColor) have
+    // alpha 0 and queue nothing; the dungeon's line is still queued.
+    EXPECT_EQ(QueuedNames(),
+        (std::vector<std::string> {
+            "mid.bmp", "box", "wv_SreachMob3.bmp", "wv_Airf2.bmp", "wv_Select.bmp", "wv_face1.bmp", "white" }));
+
+    SWorldViewSettings& settings = g_WorldViewData.Settings();
+    settings.runColor = 0x44000000;
+    settings.dungeonIconColor = 0x80FFFFFF;
+    settings.dungeonColor = 0x80112233;
+    m_renderer->ResetLists();
+    window->DrawMapLayer();
+    EXPECT_EQ(QueuedNames(),
+        (std::vector<std::string> { "mid.bmp", "box", "wv_SreachMob3.bmp", "box", "box", "wv_Airf2.bmp",
+            "wv_Select.bmp", "wv_face1.bmp", "white", "wv_dunPos.bmp", "wv_dunSelect.bmp" }))
+        << "the joined path links the two path marks";
+    m_renderer->ResetLists();
+}
+
+TEST_F(WorldMapWindowTest, TheFrameClockStartsAtZeroAndTheWarpArrowsGrowOverASecond)
+{
+    WarpServiceMapList()["prontera.rsw"] = { "prt_fild02.rsw" };
+    window->UpdateHoverMap(130, 120);
+    ASSERT_TRUE(window->hoveredMap);
+    window->DrawMapLayer();
+    EXPECT_FLOAT_EQ(window->warpInfo.progress, 0.0f) << "the first frame's dt is 0";
+    ASSERT_EQ(window->warpInfo.destinations.size(), 1u);
+    clock.AdvanceMs(400);
+    window->DrawMapLayer();
+    EXPECT_FLOAT_EQ(window->warpInfo.progress, 0.4f);
+    clock.AdvanceMs(600);
+    window->DrawMapLayer();
+    EXPECT_FLOAT_EQ(window->warpInfo.progress, 1.0f);
+    clock.AdvanceMs(600);
+    window->DrawMapLayer();
+    EXPECT_FLOAT_EQ(window->warpInfo.progress, 1.0f);
+    m_renderer->ResetLists();
+}
+
+TEST_F(WorldMapWindowTest, ArrowsClipToTheirBoxesAndAZeroLengthDrawsNothing)
+{
+    const SWorldViewBox from { 0, 0, 20, 20 };
+    const SWorldViewBox to { 100, 0, 120, 20 };
+    m_renderer->ResetLists();
+    window->DrawArrow(10, 10, 10, 10, from, from, 10, nullptr, 20, nullptr, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 0u);
+
+    window->DrawArrow(10, 10, 110, 10, from, to, 10, nullptr, 20, nullptr, 1.0f, 0xFFFFFFFF);
+    ASSERT_EQ(m_renderer->QueuedCount(RenderList::Screen), 1u) << "progress 1: no head";
+    const auto& body = Queued(0);
+    EXPECT_FLOAT_EQ(body.vertices[0].x, 20.0f) << "the start leaves the source box";
+    EXPECT_FLOAT_EQ(body.vertices[2].x, 100.0f) << "the end stops on the destination box's edge";
+    m_renderer->ResetLists();
+
+    window->DrawArrow(10, 10, 110, 10, from, to, 10, nullptr, 20, nullptr, 0.5f, 0xFFFFFFFF);
+    ASSERT_EQ(m_renderer->QueuedCount(RenderList::Screen), 2u) << "a body and a head";
+    EXPECT_FLOAT_EQ(Queued(0).vertices[2].x, 60.0f);
+    m_renderer->ResetLists();
+}
+
+TEST_F(WorldMapWindowTest, TheTrailShowsOnlyDashesNearTheHeadTheFrontOneStrongest)
+{
+    m_renderer->ResetLists();
+    window->DrawFlightTrail(0, 0, 400, 0, 16, 16, nullptr, 20, nullptr, 1.0f, 0xFFFFFFFF, 6);
+    const std::size_t count = m_renderer->QueuedCount(RenderList::Screen);
+    ASSERT_GE(count, 3u);
+    ASSERT_LE(count, 5u) << "a 16-pixel dash every 24 pixels within 100 pixels";
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t alpha = Queued(i).vertices[0].diffuse >> 24;
+        EXPECT_GT(alpha, previous);
+        EXPECT_GT(Queued(i).vertices[0].x, 300.0f) << "no dash 100 pixels or more behind the head";
+        previous = alpha;
+    }
+    m_renderer->ResetLists();
+    window->DrawFlightTrail(0, 0, 0, 0, 16, 16, nullptr, 20, nullptr, 0.5f, 0xFFFFFFFF, 6);
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 0u);
+
+    window->warpNpcRect = { 1, 2, 3, 4 };
+    window->DrawWarpNpc(100, 100);
+    EXPECT_EQ(m_renderer->QueuedCount(RenderList::Screen), 0u) << "no warp-service sprite";
+    EXPECT_EQ(window->warpNpcRect.x2, 3) << "the last rectangle stays";
+}
+
+TEST_F(WorldMapWindowTest, ThePreviewAndTheMemberListStayOnTheScreen)
+{
+    struct Case {
+        SWorldViewBox map;
+        int previewX, previewY;
+    };
+    for (const Case c : { Case { { 100, 100, 160, 150 }, 170, 110 }, Case { { 700, 100, 760, 150 }, 560, 110 },
+             Case { { 100, 500, 160, 550 }, 170, kMapWndHeight - 130 } }) {
+        SWorldViewMark hovered;
+        hovered.group = 100;
+        hovered.mapName = "prontera.rsw";
+        hovered.mapBox = c.map;
+        window->hoveredMap = hovered;
+        window->DrawHoverPreview();
+        ASSERT_TRUE(window->previewRect);
+        EXPECT_EQ(window->previewRect->x1, c.previewX) << c.map.x1;
+        EXPECT_EQ(window->previewRect->y1, c.previewY) << c.map.y1;
+    }
+
+    // A mark near the right edge with a preview to its right: the list goes left of the map box.
+    SWorldViewMark mark;
+    mark.mapBox = { 700, 500, 760, 550 };
+    mark.names = { "Me", "A member with a long name" };
+    window->hoveredPartyMark = &mark;
+    window->previewRect = UIVqMapWnd::SFlagRect { 770, 580, 900, 710 };
+    FakeTextBackend::Log().clear();
+    window->DrawPartyTooltip();
+    ASSERT_TRUE(window->tooltipRect);
+    const int width = 25 * FakeTextBackend::kBoldAdvance + 10;
+    EXPECT_EQ(window->tooltipRect->x1, 700 - width - 10);
+    const int height = (12 + 3) * 2 + 7;
+    EXPECT_EQ(window->tooltipRect->y1, kMapWndHeight - height + 10) << "pulled up from the bottom edge";
+    ASSERT_FALSE(FakeTextBackend::Log().empty());
+    window->hoveredPartyMark = nullptr;
+}
+
+TEST_F(WorldMapWindowTest, PartyMarksGroupOnlineMembersByMap)
+{
+    const auto member = [](const char* name, const char* map, int valid, int offline) {
+        SMemberInfo info;
+        info.m_name = name;
+        info.m_mapName = map;
+        info.m_valid = valid;
+        info.m_isOffline = offline;
+        return info;
+    };
+    g_clientState.m_partyList = { member("A", "prt_fild01.rsw", 1, 0), member("B", "prt_fild01.rsw", 1, 0),
+        member("C", "prt_fild02.rsw", 1, 1), member("D", "prt_fild02.rsw", 0, 0), member("E", "nowhere.rsw", 1, 0),
+        member("F", "prt_maze01.rsw", 1, 0) };
+    window->SendMsg(nullptr, 60, 0, 0, 0, 0);
+    ASSERT_EQ(window->partyMarks.size(), 2u);
+    EXPECT_EQ(window->partyMarks.front().names, (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(window->partyMarks.back().mapName, "prt_maze01.rsw") << "dungeon maps are found too";
+    g_clientState.m_partyList.clear();
+}
+
+TEST_F(WorldMapWindowTest, MessagesIgnoreBadLinesAndTheDetailsBoxToggles)
+{
+    EXPECT_EQ(window->showDetails, 0);
+    window->SendMsg(nullptr, 6, UIVqMapWnd::kDetailsCheckId, 0, 0, 0);
+    EXPECT_EQ(window->showDetails, 1);
+    window->SendMsg(nullptr, 6, UIVqMapWnd::kDetailsCheckId, 0, 0, 0);
+    EXPECT_EQ(window->showDetails, 0);
+
+    window->dungeonTexts = { "only" };
+    window->SendMsg(nullptr, 39, 5, 0, 0, 0);
+    window->SendMsg(nullptr, 39, -1, 0, 0, 0);
+    EXPECT_EQ(window->dungeonTexts.size(), 1u);
+
+    EXPECT_TRUE(window->CollectDungeonTexts(410, 410)) << "the dungeon's map box";
+    EXPECT_EQ(window->dungeonIndex, 1);
+    EXPECT_FALSE(window->CollectDungeonTexts(130, 120)) << "an area is no dungeon";
+}
+
+TEST_F(WorldMapWindowTest, DetailsLabelAreaMapsBottomTopBottom)
+{
+    FakeTextBackend::Log().clear();
+    window->DrawMapDetails();
+    EXPECT_TRUE(FakeTextBackend::Log().empty()) << "details off";
+    window->showDetails = 1;
+    window->DrawMapDetails();
+    // Each text is drawn twice in shadow, then itself.
+    std::vector<int> ys;
+    for (const char* name : { "Poring", "Lunatic", "Fabre" }) {
+        std::vector<int> calls;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            if (call.text == name) {
+                calls.push_back(call.y);
+            }
+        }
+        ASSERT_EQ(calls.size(), 3u) << name;
+        ys.push_back(calls[2]);
+    }
+    EXPECT_EQ(ys[0], 150 - 10 - 3);
+    EXPECT_EQ(ys[1], 100 + 3);
+    EXPECT_EQ(ys[2], 150 - 10 - 3);
+}
