@@ -82,6 +82,8 @@
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiquestdisplay.h"
+#include "windows/uirenewdetailquestinfownd.h"
+#include "windows/uirenewquestwnd.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uireplaycontrolwnd.h"
@@ -239,6 +241,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
             .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueRequestWnd&>(window).Init(); } });
     windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
     windows.RegisterWindowClass(UIQuestDisplay::kWindowId, { [](int) -> UIWindow* { return new UIQuestDisplay(); } });
+    RegisterPlainWindow<UIRenewQuestWnd>(windows, UIRenewQuestWnd::kWindowId);
+    RegisterPlainWindow<UIRenewDetailQuestInfoWnd>(windows, UIRenewDetailQuestInfoWnd::kWindowId);
     windows.RegisterWindowClass(
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(
@@ -454,6 +458,14 @@ bool CreateWindowMgr()
             display->Invalidate();
         }
     };
+    dataHooks.sendWindowMsg = [](int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
+                                  std::intptr_t v4) {
+        UIWindow* window = g_WindowMgr->GetWindow(windowId);
+        if (window) {
+            window->SendMsg(nullptr, message, v1, v2, v3, v4);
+        }
+        return window != nullptr;
+    };
     SetGameDataHooks(dataHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
@@ -483,6 +495,7 @@ void DestroyWindowMgr()
     SetScheduleHooks(scheduleHooks);
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.invalidateQuestDisplay = nullptr;
+    dataHooks.sendWindowMsg = nullptr;
     SetGameDataHooks(dataHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);
