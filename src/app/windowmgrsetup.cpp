@@ -81,6 +81,8 @@
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uinavigationroadiconwnd.h"
+#include "windows/uinavigationruidewnd.h"
 #include "windows/uiquestdisplay.h"
 #include "windows/uirenewdetailquestinfownd.h"
 #include "windows/uirenewquestwnd.h"
@@ -243,6 +245,8 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIQuestDisplay::kWindowId, { [](int) -> UIWindow* { return new UIQuestDisplay(); } });
     RegisterPlainWindow<UIRenewQuestWnd>(windows, UIRenewQuestWnd::kWindowId);
     RegisterPlainWindow<UIRenewDetailQuestInfoWnd>(windows, UIRenewDetailQuestInfoWnd::kWindowId);
+    RegisterPlainWindow<UINavigationRuideWnd>(windows, UINavigationRuideWnd::kWindowId);
+    RegisterPlainWindow<UINavigationroadiconWnd>(windows, UINavigationroadiconWnd::kWindowId);
     windows.RegisterWindowClass(
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(

@@ -1,7 +1,10 @@
 #include "windows/uiscrollbar_navi.h"
 
+#include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "ui/uiimage.h"
+
+#include <algorithm>
 
 namespace {
 
