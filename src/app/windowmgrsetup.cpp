@@ -85,7 +85,11 @@
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uinavigationroadiconwnd.h"
+#include "windows/uinavigationruidewnd.h"
 #include "windows/uiquestdisplay.h"
+#include "windows/uirenewdetailquestinfownd.h"
+#include "windows/uirenewquestwnd.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uirebirthwnd.h"
@@ -251,6 +255,10 @@ void RegisterWindowClasses(UIWindowMgr& windows)
             .onMade = [](UIWindow& window, int) { static_cast<UIEntryQueueRequestWnd&>(window).Init(); } });
     windows.RegisterWindowClass(UIShowWarpWnd::kWindowId, { [](int) -> UIWindow* { return new UIShowWarpWnd(); } });
     windows.RegisterWindowClass(UIQuestDisplay::kWindowId, { [](int) -> UIWindow* { return new UIQuestDisplay(); } });
+    RegisterPlainWindow<UIRenewQuestWnd>(windows, UIRenewQuestWnd::kWindowId);
+    RegisterPlainWindow<UIRenewDetailQuestInfoWnd>(windows, UIRenewDetailQuestInfoWnd::kWindowId);
+    RegisterPlainWindow<UINavigationRuideWnd>(windows, UINavigationRuideWnd::kWindowId);
+    RegisterPlainWindow<UINavigationroadiconWnd>(windows, UINavigationroadiconWnd::kWindowId);
     windows.RegisterWindowClass(
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(
@@ -494,6 +502,14 @@ bool CreateWindowMgr()
             display->Invalidate();
         }
     };
+    dataHooks.sendWindowMsg = [](int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
+                                  std::intptr_t v4) {
+        UIWindow* window = g_WindowMgr->GetWindow(windowId);
+        if (window) {
+            window->SendMsg(nullptr, message, v1, v2, v3, v4);
+        }
+        return window != nullptr;
+    };
     SetGameDataHooks(dataHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
@@ -523,6 +539,7 @@ void DestroyWindowMgr()
     SetScheduleHooks(scheduleHooks);
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.invalidateQuestDisplay = nullptr;
+    dataHooks.sendWindowMsg = nullptr;
     SetGameDataHooks(dataHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);

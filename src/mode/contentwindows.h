@@ -81,16 +81,3 @@ public:
 protected:
     ~IRefineMaterialWindow() = default;
 };
-
-// The navigation window (203) while it shows the result of a route search: the server's notice
-// that the route is ready, or the text of why it is not.
-class INavigationResultWindow {
-public:
-    // Whether the result part of the window exists now; the notices need it.
-    virtual bool HasResultView() const = 0;
-    virtual void SetRouteReady() = 0;
-    virtual void ShowResultText(std::string_view text) = 0;
-
-protected:
-    ~INavigationResultWindow() = default;
-};

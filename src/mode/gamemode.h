@@ -194,6 +194,7 @@ public:
     void SetTradePartnerName(std::string_view name) override { exchangePartnerName = name; }
     bool HasTimedState(int id) const override { return HasStatus(id); }
     bool IsOwnPlayerRiding() const override;
+    int GetPlayerActionState() const override;
     bool IsPlayerDead() const override { return playerDead != 0; }
 
     // The part of entering a map that resets the play state and opens the start windows; run

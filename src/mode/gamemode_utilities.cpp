@@ -101,6 +101,12 @@ bool CGameMode::IsOwnPlayerRiding() const
     return player && player->GetRiding() == 1;
 }
 
+int CGameMode::GetPlayerActionState() const
+{
+    const CGameActor* player = OwnPlayer();
+    return player ? player->m_actionKind : -1;
+}
+
 std::optional<SQuestMark> CGameMode::FindNpcMark(std::uint32_t npcId) const
 {
     const auto found = m_questMarks.find(npcId);

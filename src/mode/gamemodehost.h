@@ -90,6 +90,11 @@ public:
     virtual void AddSecondChatLine(std::string_view text, std::uint32_t color) = 0;
     // The window of the id for the typed calls of handlerwindows.h; null when there is none.
     virtual UIWindow* GetWindow(int windowId) = 0;
+    // The private-airplane window, which has no id, while the window manager holds it; null
+    // otherwise.
+    virtual UIWindow* GetPrivateAirplaneWnd() { return nullptr; }
+    // Ends only the modal loop that runs the window of that serial; false when none does.
+    virtual bool EndModalFor(std::uint32_t /*serial*/, int /*result*/) { return false; }
 
     // Hands a window the mode made to the window manager, which owns it from then on: on top
     // of the drawing order, or under every other window. Its serial; 0 when the manager

@@ -238,6 +238,16 @@ UIWindow* CGameModeWindows::GetWindow(int windowId)
     return m_windows.GetWindow(windowId);
 }
 
+UIWindow* CGameModeWindows::GetPrivateAirplaneWnd()
+{
+    return m_windows.GetPrivateAirplaneWnd();
+}
+
+bool CGameModeWindows::EndModalFor(std::uint32_t serial, int result)
+{
+    return m_windows.EndModalFor(serial, result);
+}
+
 std::uint32_t CGameModeWindows::AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll)
 {
     UIWindow* made = window.get();

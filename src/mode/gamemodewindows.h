@@ -48,6 +48,8 @@ public:
     void ClearHeldSends() override;
     void AddSecondChatLine(std::string_view text, std::uint32_t color) override;
     UIWindow* GetWindow(int windowId) override;
+    UIWindow* GetPrivateAirplaneWnd() override;
+    bool EndModalFor(std::uint32_t serial, int result) override;
     std::uint32_t AddMadeWindow(std::unique_ptr<UIWindow> window, bool underAll) override;
     UIWindow* FindWindowBySerial(std::uint32_t serial) override;
     bool IsWorldInputBlocked() override;

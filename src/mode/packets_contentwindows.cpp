@@ -48,6 +48,8 @@ constexpr int kItemBonusRefusedMsgs[] = { 3562, 3563, 3564, 3565 };
 constexpr int kItemBonusDoneMsg = 3566;
 constexpr int kItemBonusMax = 100;
 constexpr int kNavigationResultMsgs[] = { 2825, 3333, 3332, 3331, 3352 };
+constexpr int kAirplaneClosedResult = 171;
+constexpr int kAirplaneNoticeMsg = 154;
 constexpr std::uint16_t kMergeEmptyPacket = 0x0974;
 constexpr std::uint16_t kStylingDonePacket = 0x0A48;
 constexpr std::size_t kRefineRecordsAt = 7;
@@ -293,14 +295,17 @@ void CGameMode::OnRecvItemBonusResult(std::uint8_t result)
 
 void CGameMode::OnRecvNavigationNotice(std::int32_t kind)
 {
-    auto* navigation = dynamic_cast<INavigationResultWindow*>(m_host.GetWindow(kNavigationWnd));
-    if (!navigation || !navigation->HasResultView()) {
+    // The reply to the private airplane's request: it ends that window's own modal run, or
+    // tells it why the flight cannot start.
+    UIWindow* airplane = m_host.GetPrivateAirplaneWnd();
+    if (!airplane) {
         return;
     }
     if (kind == 0) {
-        navigation->SetRouteReady();
+        m_host.EndModalFor(airplane->GetSerial(), kAirplaneClosedResult);
     } else if (kind >= 1 && kind <= static_cast<std::int32_t>(std::size(kNavigationResultMsgs))) {
-        navigation->ShowResultText(GetMsgString(kNavigationResultMsgs[kind - 1]));
+        airplane->SendMsg(nullptr, kAirplaneNoticeMsg,
+            reinterpret_cast<std::intptr_t>(GetMsgString(kNavigationResultMsgs[kind - 1])), 0, 0, 0);
     }
 }
 

@@ -194,6 +194,9 @@ void UIWindowMgr::OnWindowDestroyed(UIWindow* window)
     EraseAll(m_windows, window);
     EraseAll(m_deleteList, window);
     EraseAll(m_survivors, window);
+    if (m_privateAirplane == window) {
+        m_privateAirplane = nullptr;
+    }
 }
 
 bool UIWindowMgr::KeepsAliveForModal(UIWindow* window)

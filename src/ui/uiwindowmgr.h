@@ -362,6 +362,14 @@ public:
     // The modal loop itself: frames until the result cell is not 0; the window is queued for
     // deletion afterwards. The caller sets and clears the modal window.
     int RunModal(UIWindow* window);
+    // Ends only the modal loop that runs the window of that serial, with that result; a loop
+    // run above it (a box opened from inside) goes on, and the window's loop ends when the
+    // inner ones have. False when no running loop runs that window.
+    bool EndModalFor(std::uint32_t serial, int result);
+    // The private-airplane window, which has no id: held here while it runs modally so the
+    // server's reply finds it; cleared when the window is destroyed.
+    void SetPrivateAirplaneWnd(UIWindow* window) { m_privateAirplane = window; }
+    UIWindow* GetPrivateAirplaneWnd() const { return m_privateAirplane; }
     int GetModelessBoxCount() const { return m_modelessBoxes; }
 
     // --- Message routing (uiwindowmgr_route.cpp) ---
@@ -752,6 +760,13 @@ private:
     int m_lastMouseX = 0;
     int m_lastMouseY = 0;
     int m_modalResult = 0;
+    // One result cell per running modal loop, innermost last, with the serial of its window.
+    struct SModalLoop {
+        std::uint32_t serial = 0;
+        int result = 0;
+    };
+    std::vector<SModalLoop> m_modalLoops;
+    UIWindow* m_privateAirplane = nullptr;
     std::unique_ptr<CSurface> m_wallpaper;
     int m_wallpaperWidth = 0;
     int m_wallpaperHeight = 0;

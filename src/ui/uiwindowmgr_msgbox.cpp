@@ -133,22 +133,42 @@ int UIWindowMgr::RunModal(UIWindow* window)
         return kAnswerClosed;
     }
     const std::uint32_t serial = window ? window->GetSerial() : 0;
+    const std::size_t loop = m_modalLoops.size();
+    m_modalLoops.push_back({ serial, 0 });
+    const auto ownResult = [this, loop] { return m_modalLoops[loop].result; };
+    const auto leave = [this, loop] { m_modalLoops.resize(loop); };
     {
         const UIDispatchScope dispatch;
-        while (m_modalResult == 0) {
+        while (m_modalResult == 0 && ownResult() == 0) {
             // Without a mode no frame runs and nothing could ever answer.
             if (!m_hooks.runModeFrame || !m_hooks.runModeFrame()) {
                 m_modalResult = kAnswerClosed;
                 break;
             }
             if (g_app.quitRequested) {
+                leave();
                 return kAnswerClosed;
             }
         }
     }
+    if (ownResult() != 0) {
+        m_modalResult = ownResult();
+    }
+    leave();
     UIWindow* listed = serial ? FindWindowBySerial(serial) : nullptr;
     if (listed && IsTopLevel(listed)) {
         PostDelete(listed);
     }
     return m_modalResult;
+}
+
+bool UIWindowMgr::EndModalFor(std::uint32_t serial, int result)
+{
+    for (SModalLoop& loop : m_modalLoops) {
+        if (serial != 0 && loop.serial == serial) {
+            loop.result = result;
+            return true;
+        }
+    }
+    return false;
 }

@@ -47,8 +47,8 @@ public:
     void GroupEachEntry() { Self().GroupEachResult(); }
     // ReloadArrowTextures.
     void UpdateGridTextureNames() { Self().ReloadArrowTextures(); }
-    // GetRouteLink, GetRouteLinkCount, and the map a route link is on.
-    CNavi_Link* GetRouteStep(std::size_t index) const { return ConstSelf().GetRouteLink(index); }
+    // GetRouteLinkCount, and the map a route link is on. (A "route step" in the navigation
+    // window's sense is an entry of the search results: GetResultEntry.)
     std::size_t GetRouteStepCount() const { return ConstSelf().GetRouteLinkCount(); }
     NaviMapEntry* GetRouteStepMap(std::size_t index) const
     {

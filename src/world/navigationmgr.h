@@ -152,6 +152,8 @@ public:
     // The world map sets the display flag when it shows its own search controls.
     void SetShowWindowFlag(std::int32_t flag) { m_showWindow = flag; }
     bool AreArrowsShown() const { return m_arrows; }
+    // The road-icon style of the guide's arrows, 1 to 8.
+    std::int32_t GetArrowSet() const { return m_arrowSet; }
     bool IsMarkerShown() const { return m_marker; }
     bool IsQuiet() const { return m_quiet; }
     const CPathInfo& GetCellPath() const { return m_cellPath; }
@@ -162,6 +164,16 @@ public:
     std::pair<std::int32_t, std::int32_t> GetMarkerPos() const { return { m_markerX, m_markerY }; }
     const std::array<std::string, 8>& GetArrowTextureNames() const { return m_arrowTextures; }
     int GetMarkerFrame() const { return m_markerFrame; }
+
+    // What the navigation window keeps here between its lives: hidden (cleared when the
+    // window is made and when the world map closes), compact (only minimise and maximise
+    // change it) and the view it shows (0 search, 1 map, 2 guide). Plain values.
+    bool IsWindowHidden() const { return m_windowHidden != 0; }
+    void SetWindowHidden(bool hidden) { m_windowHidden = hidden ? 1 : 0; }
+    bool IsWindowCompact() const { return m_windowCompact != 0; }
+    void SetWindowCompact(bool compact) { m_windowCompact = compact ? 1 : 0; }
+    std::uint8_t GetViewState() const { return m_viewState; }
+    void SetViewState(std::uint8_t view) { m_viewState = view; }
 
     NaviGraph& Graph() { return m_graph; }
     const NaviGraph& Graph() const { return m_graph; }
@@ -207,6 +219,9 @@ private:
     std::uint8_t m_furtherByte = 0;
     std::int32_t m_guideState = kGuideReset;
     std::int32_t m_showWindow = 0;
+    std::uint8_t m_windowHidden = 0;
+    std::uint8_t m_windowCompact = 0;
+    std::uint8_t m_viewState = 0;
     std::int32_t m_searchKind = 0;
     std::string m_searchText;
     bool m_services = false;

@@ -13,8 +13,7 @@ namespace {
 // Every content window family at once, recording the typed calls into the host log.
 class ContentTestWindow final : public UIWindow,
                                 public IItemBoxWindow,
-                                public IRefineMaterialWindow,
-                                public INavigationResultWindow {
+                                public IRefineMaterialWindow {
 public:
     explicit ContentTestWindow(CRecordingGameHost& host)
         : m_host(host)
@@ -28,11 +27,12 @@ public:
         m_host.Log("refine " + std::to_string(itemIndex) + " " + std::to_string(records.size()) + " "
             + std::to_string(count) + " " + std::to_string(value));
     }
-    bool HasResultView() const override { return resultView; }
-    void SetRouteReady() override { m_host.Log("route ready"); }
-    void ShowResultText(std::string_view text) override { m_host.Log("result " + std::string(text)); }
-
-    bool resultView = true;
+    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t,
+        std::intptr_t) override
+    {
+        m_host.Log("message " + std::to_string(message) + " " + reinterpret_cast<const char*>(value1));
+        return 0;
+    }
 
 private:
     CRecordingGameHost& m_host;
@@ -187,17 +187,21 @@ TEST_F(ContentWindowPacketsTest, ItemBonusAndItsOffer)
     ClearItemTables();
 }
 
-TEST_F(ContentWindowPacketsTest, NavigationNoticesNeedTheResultView)
+// The reply to the private airplane goes to the window in the manager's slot, never to the
+// navigation window: kind 0 ends the airplane's own modal run, kinds 1 to 5 are its notices.
+TEST_F(ContentWindowPacketsTest, NavigationNoticesReachThePrivateAirplane)
 {
     host.windowObjects[203] = &window;
-    for (const std::int32_t kind : { 0, 1, 5, 6 }) {
-        DeliverPacket(ByteWriter().U16(0x0A4A).I32(kind));
-    }
-    EXPECT_EQ(host.log, (std::vector<std::string> { "route ready", "result m2825", "result m3352" }));
-    window.resultView = false;
-    host.log.clear();
     DeliverPacket(ByteWriter().U16(0x0A4A).I32(0));
     EXPECT_TRUE(host.log.empty());
+
+    host.privateAirplane = &window;
+    for (const std::int32_t kind : { 0, 1, 2, 3, 4, 5, 6, -1 }) {
+        DeliverPacket(ByteWriter().U16(0x0A4A).I32(kind));
+    }
+    EXPECT_EQ(host.log,
+        (std::vector<std::string> { "end modal " + std::to_string(window.GetSerial()) + " 171", "message 154 m2825",
+            "message 154 m3333", "message 154 m3332", "message 154 m3331", "message 154 m3352" }));
 
     const std::pair<std::uint8_t, std::uint8_t> flags[] = { { 112, 7 }, { 5, 4 }, { 0, 0 }, { 100, 1 }, { 10, 2 } };
     for (const auto& [source, expected] : flags) {

@@ -125,6 +125,12 @@ public:
         std::snprintf(colour, sizeof colour, "%06X", color);
         Log("second chat " + std::string(colour) + " " + std::string(text));
     }
+    UIWindow* GetPrivateAirplaneWnd() override { return privateAirplane; }
+    bool EndModalFor(std::uint32_t serial, int result) override
+    {
+        Log("end modal " + std::to_string(serial) + " " + std::to_string(result));
+        return true;
+    }
     UIWindow* GetWindow(int id) override
     {
         const auto it = windowObjects.find(id);
@@ -253,6 +259,8 @@ public:
     std::set<int> unmakeableWindows;
     // The windows GetWindow finds, by id (borrowed).
     std::map<int, UIWindow*> windowObjects;
+    // The window manager's private-airplane slot (borrowed).
+    UIWindow* privateAirplane = nullptr;
     // The windows the mode handed over, in order; FindWindowBySerial finds them (and the name
     // balloon and the captions below).
     std::vector<std::unique_ptr<UIWindow>> madeWindows;

@@ -120,10 +120,16 @@ TEST(PacketLengthTable, SmallHudWindowRequestsHaveTheirLengths)
     }
 }
 
+TEST(PacketLengthTable, PrivateAirplaneRequestHasItsLength)
+{
+    // The map name with ".gat" in 16 bytes and the item id.
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A49), (SPacketInfo { 1, 22 }));
+}
+
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 598;
+    constexpr int kNotDescribed = 597;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

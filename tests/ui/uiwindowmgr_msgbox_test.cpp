@@ -213,6 +213,33 @@ TEST_F(WmMsgBoxTest, AModalWindowRunInsideALoopHandsTheOuterLoopBack)
     EXPECT_EQ(mgr.RunModalWindow(nullptr), UIWindowMgr::kAnswerClosed);
 }
 
+// The private airplane's reply ends the airplane's own loop, never a modal window run above
+// it: that one keeps running until answered, then the airplane's loop ends with the result.
+TEST_F(WmMsgBoxTest, EndModalForEndsOnlyTheLoopOfThatWindow)
+{
+    WmTestWindow* airplane = Add("airplane");
+    WmTestWindow* above = Add("above");
+    mgr.SetPrivateAirplaneWnd(airplane);
+    int aboveAnswer = 0;
+    frame = [&](int n) {
+        if (n == 1) {
+            aboveAnswer = mgr.RunModalWindow(above);
+        } else if (n == 2) {
+            EXPECT_TRUE(mgr.EndModalFor(airplane->GetSerial(), UIWindowMgr::kModalResultNo));
+        } else if (n == 4) {
+            mgr.SetModalResult(UIMessageBox::kOkButton);
+        }
+    };
+    EXPECT_EQ(mgr.RunModalWindow(airplane), UIWindowMgr::kModalResultNo);
+    EXPECT_EQ(aboveAnswer, UIMessageBox::kOkButton);
+    EXPECT_EQ(frames, 4);
+    EXPECT_FALSE(mgr.EndModalFor(airplane->GetSerial(), UIWindowMgr::kModalResultNo));
+    // The loop queued the window for deletion; the slot forgets it with it.
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_TRUE(Destroyed("airplane"));
+    EXPECT_EQ(mgr.GetPrivateAirplaneWnd(), nullptr);
+}
+
 TEST_F(WmMsgBoxTest, SixModelessBoxesUntilTheNextReset)
 {
     RecordingMessageSink sink;
