@@ -9,6 +9,7 @@
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uisupport.h"
+#include "ui/windowids.h"
 #include "ui/windowmessages.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
@@ -30,7 +31,6 @@ constexpr int kGuildHelperWnd = 212;
 constexpr int kEntryQueueWnd = 157;
 constexpr int kRecControlWnd = 198;
 constexpr int kNavigationWnd = 203;
-constexpr int kRefiningWnd = 295;
 constexpr int kMailWnd = 263;
 constexpr int kNoMailWhileRefiningMsg = 2992;
 constexpr int kRecordingMode = 1;

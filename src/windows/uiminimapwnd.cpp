@@ -215,7 +215,11 @@ void UIMiniMapWnd::DrawPicture()
     if (!m_darkPicture) {
         const std::string map = MiniCurrentMap();
         const std::string stem = map.substr(0, map.find('.'));
-        CBitmapRes* picture = MiniBitmap(std::string(kMiniFolder) + "map\\" + plat::SafeComponent(stem + ".bmp"));
+        // Appended in steps: GCC 12 misreads the chained operator+ here as an overrun.
+        std::string pictureName = kMiniFolder;
+        pictureName += "map\\";
+        pictureName += plat::SafeComponent(stem + ".bmp");
+        CBitmapRes* picture = MiniBitmap(pictureName);
         if (!surface || !picture || !picture->Pixels()) {
             DrawBox(kMiniPictureLeft, kMiniPictureTop, kPictureSize, kPictureSize, kMiniGrey);
             return;
