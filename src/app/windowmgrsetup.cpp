@@ -46,6 +46,8 @@
 #include "windows/uiemotionwnd.h"
 #include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitemwnd.h"
+#include "windows/uiitemstorefindwnd.h"
+#include "windows/uiitemstorewnd.h"
 #include "windows/uientryqueuehelpwnd.h"
 #include "windows/uientryqueuerequestwnd.h"
 #include "windows/uientryqueuestandbywnd.h"
@@ -149,6 +151,14 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
     SWindowClass inventory { [](int) -> UIWindow* { return new UIItemWnd(); } };
     inventory.beforeClose = [](UIWindow& window) { static_cast<UIItemWnd&>(window).ClearNewMarks(false); };
     windows.RegisterWindowClass(UIItemWnd::kWindowId, inventory);
+    windows.RegisterWindowClass(
+        UIItemStoreWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemStoreWnd(); } });
+    for (int category = 0; category < UIItemStoreListWnd::kCategoryCount; ++category) {
+        windows.RegisterWindowClass(UIItemStoreListWnd::CategoryWindowId(category),
+            { [](int) -> UIWindow* { return new UIItemStoreSubWnd(); } });
+    }
+    windows.RegisterWindowClass(
+        UIItemStoreFindWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemStoreFindWnd(); } });
 }
 
 // The window classes by window id. Every library that builds a window class adds its
@@ -406,6 +416,7 @@ bool CreateWindowMgr()
     hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
     hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
+    hooks.recordItemDrop = &UIItemBaseWnd::WriteItemMove;
     hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
         if (g_ReplayMgr) {
             g_ReplayMgr->RecordPacket(event, stampKind);

@@ -216,7 +216,7 @@ void UIItemWnd::StoreInfo()
 
 void UIItemWnd::Refill()
 {
-    if (m_currentTab == kFavoriteTab && s_favoritesSorted) {
+    if (m_currentTab == kFavoriteTab && g_clientState.m_favoritesSorted != 0) {
         LoadFavoriteItems();
         return;
     }
@@ -359,7 +359,7 @@ std::intptr_t UIItemWnd::SendMsg(UIWindow* sender, int message, std::intptr_t va
             return 0;
         case kSortButton:
             if (m_currentTab == kFavoriteTab) {
-                s_favoritesSorted = true;
+                g_clientState.m_favoritesSorted = 1;
                 LoadFavoriteItems();
             }
             return 0;

@@ -2,6 +2,7 @@
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "ui/uibitmapbutton.h"
