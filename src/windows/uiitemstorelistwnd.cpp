@@ -129,11 +129,11 @@ SItemInfo UIItemStoreListWnd::GetItemAt(int x, int y) const
 void UIItemStoreListWnd::TakeStorageEntries(const std::function<bool(const SItemInfo& entry, bool costume)>& keep)
 {
     m_itemList.clear();
-    const int count = g_clientState.GetStorageItemCount();
-    for (int n = 0; n < count; ++n) {
-        SItemInfo entry = g_clientState.GetStorageItemAt(n);
+    // The list is walked directly: it is a linked list, so a look-up by position would make
+    // every refill quadratic.
+    for (const SItemInfo& entry : g_clientState.m_storageList) {
         if (entry.m_index != 0 && keep(entry, IsCostumeItem(entry.ItemIdNumber()))) {
-            m_itemList.push_back(std::move(entry));
+            m_itemList.push_back(entry);
         }
     }
 }
