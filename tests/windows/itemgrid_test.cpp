@@ -1,29 +1,30 @@
-#include "appmode/modemsg.h"
-#include "mode/replaydrop.h"
 #include "infowindowtestsupport.h"
 #include "itemdragview.h"
-#include "support/manualclock.h"
-#include "ui/itemdragrecord.h"
+#include "appmode/modemsg.h"
+#include "mode/replaydrop.h"
+#include "platform/virtualkey.h"
+#include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
+#include "support/manualclock.h"
+#include "ui/itemdragrecord.h"
+#include "ui/uieditctrl.h"
+#include "ui/uilayoutstore.h"
+#include "ui/uiscrollbar.h"
 #include "ui/uitabcontrol.h"
 #include "ui/uiwindowmgr.h"
-#include "platform/virtualkey.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiscrollbar.h"
 #include "windows/itemdropcount.h"
 #include "windows/uiitembasewnd.h"
 #include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitemwnd.h"
-#include "windows/windowsupport.h"
-#include "state/clientstate.h"
 #include "windows/uinoticemessagebox_locksellitem.h"
+#include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -667,6 +668,104 @@ TEST_F(InventoryWindow, PacketsOfTheFavouriteTabAndTheMagnifier)
     window->SendMsg(nullptr, 22, 0, 0, 0, 0);
     window->OnRBtnDown(45, 20);
     EXPECT_EQ(sent.size(), 1u) << "not on the consumables tab";
+    UIWindowMgr::DestroyInstance();
+}
+
+TEST_F(InventoryWindow, DoubleClickUsesItemsByType)
+{
+    struct SCase {
+        const char* name;
+        int type;
+        int identified;
+        int location;
+        int wear;
+        int message; // 0: nothing
+    };
+    const SCase cases[] = {
+        { "potion", 0, 1, 0, 0, GMSG_REQ_USE_ITEM },
+        { "cash item, box not answered yes", 18, 1, 0, 0, 0 },
+        { "card", 6, 1, 0, 0, GMSG_REQ_USE_CARD },
+        { "arrow", 10, 1, 0x8000, 0, GMSG_REQ_EQUIP_NOCHECK },
+        { "worn arrow", 10, 1, 0x8000, 0x8000, 0 },
+        { "sword", 4, 1, 2, 0, GMSG_REQ_EQUIP },
+        { "unidentified sword", 4, 0, 2, 0, 0 },
+        { "other", 3, 1, 0, 0, 0 },
+    };
+    for (const SCase& c : cases) {
+        g_clientState.ClearItemList();
+        SItemInfo item;
+        item.m_index = 5;
+        item.m_itemType = c.type;
+        item.m_count = 1;
+        item.m_itemId = "1101";
+        item.m_isIdentified = static_cast<std::uint8_t>(c.identified);
+        item.m_location = c.location;
+        item.m_wearLocation = c.wear;
+        g_clientState.UpdateInventoryItem(item, false);
+        auto window = Made(new UIItemWnd, 280, 230);
+        window->SendMsg(nullptr, 22, UIItemWnd::TabOfItemType(c.type), 0, 0, 0);
+        host.modeMessages.clear();
+        window->OnLBtnDblClk(45, 20);
+        const std::vector<SInfoWndCall> expected = c.message != 0
+            ? std::vector<SInfoWndCall> { { c.message, {}, 5 } }
+            : std::vector<SInfoWndCall> {};
+        EXPECT_EQ(host.modeMessages, expected) << c.name;
+    }
+}
+
+TEST_F(InventoryWindow, ItemThatAsksIsUsedOnlyOnYesAndOnlyWhileItIsThere)
+{
+    Carry(5, 0, false, "12802");
+    auto window = Made(new UIItemWnd, 280, 230);
+    std::vector<std::string> asked;
+    bool removeMeanwhile = false;
+    int answer = kMsgBoxAnswerClosed;
+    SetWindowMsgBoxHook([&](const SWindowMsgBox& box) {
+        asked.emplace_back(box.text);
+        if (removeMeanwhile) {
+            g_clientState.ClearItemList(); // a packet in the box's frames took the item
+        }
+        return answer;
+    });
+    window->OnLBtnDblClk(45, 20);
+    answer = kMsgBoxAnswerYes;
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_REQ_USE_ITEM, {}, 5 } }));
+    removeMeanwhile = true;
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(host.modeMessages.size(), 1u) << "a vanished item sends nothing";
+
+    // Shift + double click uses nothing.
+    Carry(6, 0, false);
+    window->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    UIWindowMgr::CreateInstance();
+    SWindowMgrHooks hooks;
+    hooks.isKeyHeld = [](int key) { return key == plat::VK_SHIFT; };
+    g_WindowMgr->SetHooks(hooks);
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(host.modeMessages.size(), 1u);
+    UIWindowMgr::DestroyInstance();
+    SetWindowMsgBoxHook(nullptr);
+}
+
+TEST_F(InventoryWindow, LayoutRecordDefaultsAndCollapsedOpening)
+{
+    UIWindowMgr::CreateInstance();
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SPlacementRecord invalid { -50, 120, 280, 200, { 200, 9, 3, 3, 4, 0 } };
+    SPlacementRecord collapsed { 100, 100, 280, 17, { 230, 2, 3, 3, 4, 0 } };
+    auto window = Made(new UIItemWnd, 280, 230);
+    window->SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&invalid), 0, 0, 0);
+    EXPECT_EQ(invalid, (SPlacementRecord { 0, 120, 280, 120, { 120, 0, 3, 3, 4, 0 } }));
+    window->SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&collapsed), 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), 17) << "a record shorter than its expanded height opens folded";
+    EXPECT_EQ(window->GetCurrentTab(), 2);
+    EXPECT_EQ(window->GetX(), 100);
+    window->SendMsg(nullptr, 6, UIItemWnd::kMiniButton, 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), window->GetExpandedHeight());
+    EXPECT_GT(window->GetHeight(), 17);
+    window.reset();
     UIWindowMgr::DestroyInstance();
 }
 
