@@ -269,16 +269,15 @@ void UIItemWnd::ResizeToTabs(int wantedWidth, int wantedHeight)
 
 void UIItemWnd::ToggleCollapse()
 {
-    if (GetHeight() == kInvCollapsedHeight) {
+    const int oldHeight = GetHeight();
+    if (oldHeight == kInvCollapsedHeight) {
         Resize(GetWidth(), m_expandedHeight);
     } else {
-        m_expandedHeight = GetHeight();
+        m_expandedHeight = oldHeight;
         Resize(GetWidth(), kInvCollapsedHeight);
     }
-    if (g_WindowMgr) {
-        g_WindowMgr->UpdateSnapRect(this);
-    }
-    GetUIHost().BringToFront(this);
+    // The windows docked below follow the change of height.
+    AfterHeightChange(*this, oldHeight);
 }
 
 void UIItemWnd::RemoveLockSellNotice()

@@ -4,10 +4,12 @@
 #include "mode/replaydrop.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/manualclock.h"
 #include "ui/itemdragrecord.h"
+#include "ui/snapmgr.h"
 #include "ui/uieditctrl.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uiscrollbar.h"
@@ -747,6 +749,26 @@ TEST_F(InventoryWindow, ItemThatAsksIsUsedOnlyOnYesAndOnlyWhileItIsThere)
     EXPECT_EQ(host.modeMessages.size(), 1u);
     UIWindowMgr::DestroyInstance();
     SetWindowMsgBoxHook(nullptr);
+}
+
+TEST_F(InventoryWindow, FoldingMovesTheWindowDockedBelow)
+{
+    const int savedHeight = g_screenHeight;
+    g_screenHeight = 768;
+    auto window = Made(new UIItemWnd, 280, 230);
+    auto below = Made(new UIFrameWnd, 280, 100);
+    window->UIWindow::Move(0, 0);
+    below->UIWindow::Move(0, 230);
+    g_snapMgr.Register(window.get());
+    g_snapMgr.Register(below.get());
+    window->OnLBtnDblClk(50, 5); // the title bar
+    EXPECT_EQ(window->GetHeight(), 17);
+    EXPECT_EQ(below->GetY(), 17);
+    window->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(window->GetHeight(), 230);
+    EXPECT_EQ(below->GetY(), 230);
+    g_snapMgr.Clear();
+    g_screenHeight = savedHeight;
 }
 
 TEST_F(InventoryWindow, LayoutRecordDefaultsAndCollapsedOpening)
