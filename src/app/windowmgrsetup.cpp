@@ -59,6 +59,8 @@
 #include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitemidentifywnd.h"
 #include "windows/uiitemparamchangedisplaywnd.h"
+#include "windows/uiitemstorefindwnd.h"
+#include "windows/uiitemstorewnd.h"
 #include "windows/uiitemwnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
@@ -74,6 +76,8 @@
 #include "windows/uiminipartywnd.h"
 #include "windows/uimonsterinfownd.h"
 #include "windows/uinavigationhelpwnd.h"
+#include "windows/uinavigationroadiconwnd.h"
+#include "windows/uinavigationruidewnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
@@ -85,14 +89,12 @@
 #include "windows/uinpceditdialogwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
-#include "windows/uinavigationroadiconwnd.h"
-#include "windows/uinavigationruidewnd.h"
 #include "windows/uiquestdisplay.h"
-#include "windows/uirenewdetailquestinfownd.h"
-#include "windows/uirenewquestwnd.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uirebirthwnd.h"
+#include "windows/uirenewdetailquestinfownd.h"
+#include "windows/uirenewquestwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
@@ -160,6 +162,13 @@ void RegisterItemWindowClasses(UIWindowMgr& windows)
     SWindowClass inventory { [](int) -> UIWindow* { return new UIItemWnd(); } };
     inventory.beforeClose = [](UIWindow& window) { static_cast<UIItemWnd&>(window).ClearNewMarks(false); };
     windows.RegisterWindowClass(UIItemWnd::kWindowId, inventory);
+    windows.RegisterWindowClass(UIItemStoreWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemStoreWnd(); } });
+    for (int category = 0; category < UIItemStoreListWnd::kCategoryCount; ++category) {
+        windows.RegisterWindowClass(UIItemStoreListWnd::CategoryWindowId(category),
+            { [](int) -> UIWindow* { return new UIItemStoreSubWnd(); } });
+    }
+    windows.RegisterWindowClass(
+        UIItemStoreFindWnd::kWindowId, { [](int) -> UIWindow* { return new UIItemStoreFindWnd(); } });
 }
 
 // The window classes by window id. Every library that builds a window class adds its
@@ -455,6 +464,7 @@ bool CreateWindowMgr()
     hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
     hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
+    hooks.recordItemDrop = &UIItemBaseWnd::WriteItemMove;
     hooks.recordReplayEvent = [](std::span<const std::uint8_t> event, char stampKind) {
         if (g_ReplayMgr) {
             g_ReplayMgr->RecordPacket(event, stampKind);
@@ -502,14 +512,14 @@ bool CreateWindowMgr()
             display->Invalidate();
         }
     };
-    dataHooks.sendWindowMsg = [](int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3,
-                                  std::intptr_t v4) {
-        UIWindow* window = g_WindowMgr->GetWindow(windowId);
-        if (window) {
-            window->SendMsg(nullptr, message, v1, v2, v3, v4);
-        }
-        return window != nullptr;
-    };
+    dataHooks.sendWindowMsg
+        = [](int windowId, int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
+              UIWindow* window = g_WindowMgr->GetWindow(windowId);
+              if (window) {
+                  window->SendMsg(nullptr, message, v1, v2, v3, v4);
+              }
+              return window != nullptr;
+          };
     SetGameDataHooks(dataHooks);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);

@@ -1358,6 +1358,9 @@ public:
     // ends and a box says the ammunition must be taken off first. Storage windows and the cart
     // ask it at a drop, the inventory at a right-button press.
     bool RefuseEquippedAmmoDrag() override;
+    // The quick moves take the item-change byte (itemChanged), which the item handlers set
+    // again when the server answered: a second quick move before the answer is ignored.
+    bool TakeItemMoveReady() override;
     // Set while a replay plays back a recorded drop: the drag survives GMSG_END_DRAG.
     std::int32_t keepDragInReplay = 0;
 

@@ -141,6 +141,15 @@ bool CGameMode::RefuseEquippedAmmoDrag()
     return true;
 }
 
+bool CGameMode::TakeItemMoveReady()
+{
+    if (itemChanged == 0) {
+        return false;
+    }
+    itemChanged = 0;
+    return true;
+}
+
 // The window manager's close of its loading member window after a drop on the world is not
 // built; the steps that would call it end there.
 void CGameMode::DropDragged(int x, int y)

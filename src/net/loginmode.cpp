@@ -132,6 +132,7 @@ void CLoginMode::OnInit(const char* /*worldName*/)
     g_GuildInfo.Clear();
     g_clientState.ClearShortcutSlots();
     g_clientState.ClearShortcutData();
+    g_clientState.m_favoritesSorted = 0;
     if (g_SoundMgr && g_SoundMgr->IsMusicOn()) {
         g_SoundMgr->PlayBgm(kLoginMusic, 1);
     }

@@ -1523,6 +1523,13 @@ public:
     std::uint8_t m_bItemDefaultSort = 0;
     std::uint8_t m_bItemAscendingOrder = 0;
     std::uint8_t m_bItemDescendingOrder = 0;
+    // The inventory's capacity beyond 100 that the server grants.
+    std::int32_t m_inventoryExpansion = 0;
+    // The favourite tab is sorted by type rank and name (its sort button); not saved, cleared
+    // at each login.
+    std::uint8_t m_favoritesSorted = 0;
+    // While set, Ctrl + double click puts equipment into the swap set.
+    std::int32_t m_swapEquipmentOption = 0;
     std::uint8_t m_bShowMenuIcon = 0;
     int m_isFarOutdoorView = 0;
     int m_msg3526Option = 0;

@@ -489,6 +489,9 @@ public:
     // Hands a dragged item to the window of the id at a screen point, given to its drop
     // operation in the window's coordinates; false when there is no such window.
     bool DropOnWindowById(int windowId, int x, int y, SItemDragRecord* item);
+    // While a replay records, an item moved onto the window of that id at the screen point is
+    // recorded when the window's layout option 5 is set; nothing for a null drag.
+    void RecordItemDrop(int windowId, int x, int y, const SItemDragRecord* drag);
     static bool IsNonTextKey(int virtualKey);
 
     // --- Hotkey behaviours (uiwindowmgr_hotkeys.cpp) ---
@@ -634,8 +637,6 @@ private:
     bool CloseStandard(int windowId);
     bool CloseFound(int windowId);
     bool IsReplayRecording() const;
-    // While a replay records, a drop on a window whose layout option 5 is set is recorded.
-    void RecordItemDrop(const UIWindow& target);
     bool IsGameMode() const;
     int ScreenWidth() const;
     int ScreenHeight() const;

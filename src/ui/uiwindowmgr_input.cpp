@@ -98,7 +98,7 @@ bool UIWindowMgr::DropOnWindow(int x, int y, SItemDragRecord* item)
     }
     int localX = 0, localY = 0;
     LocalPoint(*target, x, y, localX, localY);
-    RecordItemDrop(*target);
+    RecordItemDrop(target->GetId(), x, y, item);
     if (item) {
         item->m_dropTarget = static_cast<int>(target->GetSerial());
     }
@@ -116,16 +116,16 @@ bool UIWindowMgr::DropOnWindowById(int windowId, int x, int y, SItemDragRecord* 
     // The window reads the point in its own coordinates, as for a drop on it.
     int localX = 0, localY = 0;
     LocalPoint(*target, x, y, localX, localY);
-    RecordItemDrop(*target);
+    RecordItemDrop(windowId, x, y, item);
     const UIDispatchScope dispatch;
     target->OnDropItem(localX, localY, item);
     return true;
 }
 
-void UIWindowMgr::RecordItemDrop(const UIWindow& target)
+void UIWindowMgr::RecordItemDrop(int windowId, int x, int y, const SItemDragRecord* drag)
 {
-    if (IsReplayRecording() && m_hooks.recordItemDrop && m_options.Get(5, target.GetId()) != 0) {
-        m_hooks.recordItemDrop(target.GetId());
+    if (drag && IsReplayRecording() && m_hooks.recordItemDrop && m_options.Get(5, windowId) != 0) {
+        m_hooks.recordItemDrop(windowId, x, y, *drag);
     }
 }
 

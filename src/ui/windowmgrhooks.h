@@ -9,6 +9,7 @@
 #include <string_view>
 
 class IWebBrowser;
+struct SItemDragRecord;
 class UIWindow;
 
 // What the window manager asks of the subsystems above it: the current mode, the replay
@@ -72,8 +73,9 @@ struct SWindowMgrHooks {
     std::function<std::uint8_t(int index)> replayOptionByte;
     // Records a window event of the replay with the time stamp mode ('*' and the like).
     std::function<void(std::span<const std::uint8_t> event, char stampMode)> recordReplayEvent;
-    // Records an item dropped on a window of that id into the replay being recorded.
-    std::function<void(int windowId)> recordItemDrop;
+    // Records an item moved onto a window of that id at a screen point into the replay being
+    // recorded (the item grids' item-move block). Unset: no move is recorded.
+    std::function<void(int windowId, int x, int y, const SItemDragRecord& drag)> recordItemDrop;
 
     // A new embedded browser (not yet created). Unset: there are no browsers.
     std::function<std::unique_ptr<IWebBrowser>()> makeBrowser;

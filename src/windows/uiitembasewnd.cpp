@@ -3,14 +3,17 @@
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/replayflag.h"
+#include "mode/replaydrop.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uiresizer.h"
+#include "ui/uisupport.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowreplayrecord.h"
 
 #include <algorithm>
 
@@ -123,22 +126,7 @@ void UIItemBaseWnd::OnDraw()
         return;
     }
     const int body = height - kTitleHeight - kButtonBarHeight;
-    CBitmapRes* left = GetBasicInterfaceBitmap("itemwin_left.bmp");
-    CBitmapRes* right = GetBasicInterfaceBitmap("itemwin_right.bmp");
-    const int rightWidth = right ? right->Width() : 0;
-    for (int step = 0; step < (body + kGridEdgeStep - 1) / kGridEdgeStep; ++step) {
-        const int y = kTitleHeight + kGridEdgeStep * step;
-        DrawBitmap(0, y, left, false);
-        DrawBitmap(width - rightWidth, y, right, false);
-    }
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    GetColorChipRGB(2, 2, red, green, blue);
-    const std::uint32_t fill = (static_cast<std::uint32_t>(red) << 16) | (static_cast<std::uint32_t>(green) << 8)
-        | static_cast<std::uint32_t>(blue);
-    DrawBox(20, kTitleHeight, (width - 60) % kSlotPitch, body, fill);
-    DrawBox(20, kTitleHeight + kSlotPitch * GridFloor(body, kSlotPitch), width - 24, body % kSlotPitch, fill);
+    DrawGridEdges(body);
     DrawButtonBar(m_altButtonBar ? 2 : 0, width, 1);
     const int columnsThatFit = GridFloor(width - kGridLeft, kSlotPitch);
     const int rowsThatFit = GridFloor(body, kSlotPitch);
@@ -157,6 +145,38 @@ void UIItemBaseWnd::OnDraw()
         }
         return true;
     });
+}
+
+bool UIItemBaseWnd::IsKeyHeld(int virtualKey)
+{
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
+    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(virtualKey);
+}
+
+std::uint32_t UIItemBaseWnd::ChipColor(int x, int y)
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    GetColorChipRGB(x, y, red, green, blue);
+    return (static_cast<std::uint32_t>(red) << 16) | (static_cast<std::uint32_t>(green) << 8)
+        | static_cast<std::uint32_t>(blue);
+}
+
+void UIItemBaseWnd::DrawGridEdges(int body)
+{
+    const int width = GetWidth();
+    CBitmapRes* left = GetBasicInterfaceBitmap("itemwin_left.bmp");
+    CBitmapRes* right = GetBasicInterfaceBitmap("itemwin_right.bmp");
+    const int rightWidth = right ? right->Width() : 0;
+    for (int step = 0; step < (body + kGridEdgeStep - 1) / kGridEdgeStep; ++step) {
+        const int y = kTitleHeight + kGridEdgeStep * step;
+        DrawBitmap(0, y, left, false);
+        DrawBitmap(width - rightWidth, y, right, false);
+    }
+    const std::uint32_t fill = ChipColor(2, 2);
+    DrawBox(20, kTitleHeight, (width - 60) % kSlotPitch, body, fill);
+    DrawBox(20, kTitleHeight + kSlotPitch * GridFloor(body, kSlotPitch), width - 24, body % kSlotPitch, fill);
 }
 
 void UIItemBaseWnd::OnWheel(int delta)
@@ -330,6 +350,18 @@ void UIItemBaseWnd::LoadFavoriteItems()
     m_itemList = std::move(sorted);
     Invalidate();
     UpdateScrollBar();
+}
+
+void UIItemBaseWnd::RecordItemMove(int x, int y, const SItemDragRecord* drag, int windowId)
+{
+    if (g_WindowMgr) {
+        g_WindowMgr->RecordItemDrop(windowId == -1 ? GetId() : windowId, x, y, drag);
+    }
+}
+
+void UIItemBaseWnd::WriteItemMove(int windowId, int x, int y, const SItemDragRecord& drag)
+{
+    windowreplay::Write(EncodeReplayDrop({ windowId, x, y, drag }), windowreplay::kStamped);
 }
 
 bool PickUpForDrag(EItemDragSource source, const SItemInfo& freshItem, int count, int extra)

@@ -48,6 +48,12 @@ public:
     void UpdateScrollBar();
     // The list becomes the inventory's favourite items, sorted by type rank and full name.
     void LoadFavoriteItems();
+    // Records the move of the dragged item onto the window `windowId` (-1: this window) at a
+    // screen point while a replay records and that window's recording option is set.
+    void RecordItemMove(int x, int y, const SItemDragRecord* drag, int windowId);
+    // The writer of the item-move block (the window manager's drop hook): the drop record of
+    // the window id, the point and the drag, written while a replay records.
+    static void WriteItemMove(int windowId, int x, int y, const SItemDragRecord& drag);
 
     // An entry with an id in 9001-9499 and the damaged flag takes no slot.
     static bool IsHiddenEntry(const SItemInfo& item);
@@ -63,6 +69,7 @@ public:
     int GetRowCount() const { return m_rowCount; }
     int GetColumnCount() const { return m_columnCount; }
     bool IsScrollable() const { return m_scrollable != 0; }
+    UIScrollBar* ScrollBar() const { return m_scrollBar; }
 
 protected:
     // Takes a size already snapped to whole slots: when it differs from the current one, the
@@ -75,6 +82,12 @@ protected:
     int ScrollTo(int firstRow);
     // Sends the current mode message 18 (the end of a drag).
     static void EndDrag();
+    // Whether the key (a virtual key) is held now, as the window manager is told.
+    static bool IsKeyHeld(int virtualKey);
+    // The colour of a cell of the skin's colour chip.
+    static std::uint32_t ChipColor(int x, int y);
+    // The side edges down a body of that height and the two fill boxes beside the slots.
+    void DrawGridEdges(int body);
 
     std::int32_t m_drawCount = 1;
     std::int32_t m_altButtonBar = 0;

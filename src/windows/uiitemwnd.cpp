@@ -216,7 +216,7 @@ void UIItemWnd::StoreInfo()
 
 void UIItemWnd::Refill()
 {
-    if (m_currentTab == kFavoriteTab && s_favoritesSorted) {
+    if (m_currentTab == kFavoriteTab && g_clientState.m_favoritesSorted != 0) {
         LoadFavoriteItems();
         return;
     }
@@ -269,16 +269,15 @@ void UIItemWnd::ResizeToTabs(int wantedWidth, int wantedHeight)
 
 void UIItemWnd::ToggleCollapse()
 {
-    if (GetHeight() == kInvCollapsedHeight) {
+    const int oldHeight = GetHeight();
+    if (oldHeight == kInvCollapsedHeight) {
         Resize(GetWidth(), m_expandedHeight);
     } else {
-        m_expandedHeight = GetHeight();
+        m_expandedHeight = oldHeight;
         Resize(GetWidth(), kInvCollapsedHeight);
     }
-    if (g_WindowMgr) {
-        g_WindowMgr->UpdateSnapRect(this);
-    }
-    GetUIHost().BringToFront(this);
+    // The windows docked below follow the change of height.
+    AfterHeightChange(*this, oldHeight);
 }
 
 void UIItemWnd::RemoveLockSellNotice()
@@ -359,7 +358,7 @@ std::intptr_t UIItemWnd::SendMsg(UIWindow* sender, int message, std::intptr_t va
             return 0;
         case kSortButton:
             if (m_currentTab == kFavoriteTab) {
-                s_favoritesSorted = true;
+                g_clientState.m_favoritesSorted = 1;
                 LoadFavoriteItems();
             }
             return 0;

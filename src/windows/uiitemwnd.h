@@ -28,15 +28,6 @@ public:
     static constexpr int kItemCountButton = 528;
     static constexpr int kBaseCapacity = 100;
 
-    // The favourite tab's list is sorted by type rank and name (the sort button); not saved.
-    static inline bool s_favoritesSorted = false;
-    // The capacity beyond 100 that the server grants.
-    static inline int s_expansion = 0;
-    // Ctrl + double click puts equipment into the swap set while this option is on.
-    static inline bool s_swapEquipmentOption = false;
-    // The status value whose negative value refuses the use of cash items.
-    static inline int s_statusValue4 = 0;
-
     UIItemWnd();
 
     bool WantsFullRedraw() const override { return true; }
@@ -59,6 +50,7 @@ public:
     static int TabOfItemType(int itemType);
     int GetCurrentTab() const { return m_currentTab; }
     int GetExpandedHeight() const { return m_expandedHeight; }
+    UITabControl* TabStrip() const { return m_tabStrip; }
     UINoticeMessageBox_LockSellItem* LockSellNotice() const { return m_lockSellNotice; }
     // The footer's count text colour: dark grey below the capacity, red at it.
     static std::uint32_t CountColor(int count, int capacity);

@@ -15,16 +15,6 @@ namespace {
 constexpr int kInvDrawTitleMsg = 106;
 constexpr int kInvDrawEdgeStep = 8;
 
-std::uint32_t InvDrawChipColor(int x, int y)
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    GetColorChipRGB(x, y, red, green, blue);
-    return (static_cast<std::uint32_t>(red) << 16) | (static_cast<std::uint32_t>(green) << 8)
-        | static_cast<std::uint32_t>(blue);
-}
-
 } // namespace
 
 bool UIItemWnd::HasLockLook() const
@@ -53,9 +43,9 @@ void UIItemWnd::OnDraw()
     }
     const bool lockLook = HasLockLook();
     if (lockLook) {
-        DrawBox(20, kTitleHeight, width - 21, body, InvDrawChipColor(0, 8));
+        DrawBox(20, kTitleHeight, width - 21, body, ChipColor(0, 8));
     } else {
-        const std::uint32_t fill = InvDrawChipColor(2, 2);
+        const std::uint32_t fill = ChipColor(2, 2);
         DrawBox(20, kTitleHeight, (width - 60) % kSlotPitch, body, fill);
         DrawBox(20, kTitleHeight + kSlotPitch * (body / kSlotPitch), width - 24, body % kSlotPitch, fill);
     }
@@ -104,7 +94,7 @@ void UIItemWnd::OnDraw()
         return true;
     });
     const int count = g_clientState.GetItemCount();
-    const int capacity = s_expansion + kBaseCapacity;
+    const int capacity = g_clientState.m_inventoryExpansion + kBaseCapacity;
     const std::string countText = std::to_string(count);
     TextOut(35, height - 15, countText, 0, 0, 11, CountColor(count, capacity));
     TextOut(36 + GetTextWidth(countText, 0, 0, 11), height - 15, "/" + std::to_string(capacity), 0, 0, 11, 0);

@@ -1,7 +1,6 @@
 #include "windows/uiitemwnd.h"
 
 #include "appmode/gamemodeview.h"
-#include "appbase/language.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -36,11 +35,6 @@ constexpr int kInvInMagnifierA = 611;
 constexpr int kInvInMagnifierB = 12325;
 constexpr int kInvInEquipmentTab = 1;
 constexpr std::uint32_t kInvInRed = 0x0000FF;
-
-bool InvInKeyHeld(int key)
-{
-    return g_Language && g_Language->IsKeyHeld(key);
-}
 
 void InvInSendMode(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0)
 {
@@ -110,7 +104,7 @@ void UIItemWnd::OnLBtnDown(int x, int y)
     }
     const SItemInfo fresh = g_clientState.GetItemByIndex(shown.m_index);
     PickUpForDrag(kDragFromInventory, fresh, fresh.m_count, -1);
-    if (InvInKeyHeld(plat::VK_SHIFT) && GetUIHost().GetFocusEdit() && fresh.m_isIdentified != 0) {
+    if (IsKeyHeld(plat::VK_SHIFT) && GetUIHost().GetFocusEdit() && fresh.m_isIdentified != 0) {
         RouteItemLinkToFocus(fresh);
     }
 }
@@ -121,7 +115,7 @@ void UIItemWnd::OnLBtnDblClk(int x, int y)
         SendMsg(this, kInvInMsgButton, kMiniButton, 0, 0, 0);
         return;
     }
-    if (InvInKeyHeld(plat::VK_SHIFT)) {
+    if (IsKeyHeld(plat::VK_SHIFT)) {
         return;
     }
     const SItemInfo item = ItemAt(x, y);
@@ -134,7 +128,7 @@ void UIItemWnd::UseItem(const SItemInfo& shown)
 {
     const int index = shown.m_index;
     const int type = shown.m_itemType;
-    const bool swapKey = InvInKeyHeld(plat::VK_CONTROL) && s_swapEquipmentOption;
+    const bool swapKey = IsKeyHeld(plat::VK_CONTROL) && g_clientState.m_swapEquipmentOption != 0;
     if (type == 0 || type == 1 || type == 2) {
         if (shown.ItemIdNumber() == kInvInConfirmUseItem && AskPlayer(GetMsgString(kInvInConfirmUseMsg), kMsgBoxKindYesNo, false) != kMsgBoxAnswerYes) {
             return;
@@ -144,7 +138,7 @@ void UIItemWnd::UseItem(const SItemInfo& shown)
             InvInSendMode(GMSG_REQ_USE_ITEM, index);
         }
     } else if (type == 18) {
-        if (s_statusValue4 < 0) {
+        if (g_clientState.m_own.m_param4 < 0) {
             return;
         }
         if (AskPlayer(FormatMsg(kInvInConfirmCashMsg, shown.GetFullName()), kMsgBoxKindYesNo, false) == kMsgBoxAnswerYes
@@ -194,7 +188,7 @@ void UIItemWnd::OnRBtnDown(int x, int y)
         return;
     }
     UIHost& host = GetUIHost();
-    if (InvInKeyHeld(plat::VK_MENU)) {
+    if (IsKeyHeld(plat::VK_MENU)) {
         if (InvInIsOpen(kInvInNpcSayWnd) || InvInIsOpen(kInvInNpcChooseWnd)) {
             return;
         }
@@ -213,7 +207,7 @@ void UIItemWnd::OnRBtnDown(int x, int y)
         }
         return;
     }
-    if (!InvInKeyHeld(plat::VK_CONTROL)) {
+    if (!IsKeyHeld(plat::VK_CONTROL)) {
         if (UIWindow* info = host.MakeWindow(kInvInItemInfoWnd)) {
             info->SendMsg(this, kInvInMsgItemInfo, reinterpret_cast<std::intptr_t>(&shown), 0, 0, 0);
         }

@@ -118,6 +118,8 @@ TEST_F(PartyWarpPacketsTest, AnItemFlagIsClearedInEveryListInOrder)
     EXPECT_EQ(Run(ByteWriter().U16(0x0AA7).U16(5).U16(0).Data()),
         (std::vector<std::string> { "shortcut refresh", "window 40 msg 23", "window 33 msg 23" }));
     EXPECT_EQ(mode->itemChanged, 1);
+    EXPECT_TRUE(mode->TakeItemMoveReady()) << "the answer lets one quick move go";
+    EXPECT_FALSE(mode->TakeItemMoveReady()) << "the next waits for the next answer";
     const auto flags = [](const auto& list) {
         std::vector<int> values;
         for (const SItemInfo& item : list) {

@@ -1,6 +1,10 @@
 #include "wmtestwindow.h"
 
+#include "ui/itemdragrecord.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -200,17 +204,23 @@ TEST_F(WmInputTest, DropGoesToTheWindowUnderThePoint)
 {
     WmTestWindow* shop = Add("shop", 100, 100, 50, 50);
     shop->SetId(22);
-    std::vector<int> recorded;
+    std::vector<std::array<int, 4>> recorded; // window id, x, y, drag kind
     SWindowMgrHooks hooks;
     hooks.isReplayRecording = [] { return true; };
-    hooks.recordItemDrop = [&recorded](int windowId) { recorded.push_back(windowId); };
+    hooks.recordItemDrop = [&recorded](int windowId, int x, int y, const SItemDragRecord& drag) {
+        recorded.push_back({ windowId, x, y, drag.m_kind });
+    };
     mgr.SetHooks(hooks);
-    EXPECT_FALSE(mgr.DropOnWindow(10, 10, nullptr));
+    SItemDragRecord drag;
+    drag.m_kind = 3;
+    EXPECT_FALSE(mgr.DropOnWindow(10, 10, &drag));
     EXPECT_TRUE(mgr.DropOnWindow(110, 130, nullptr));
     EXPECT_EQ(log.back(), "shop:OnDropItem(10,30)");
+    EXPECT_TRUE(mgr.DropOnWindow(110, 130, &drag));
     shop->SetId(16);
-    EXPECT_TRUE(mgr.DropOnWindow(110, 130, nullptr));
-    EXPECT_EQ(recorded, (std::vector<int> { 22 })) << "only ids with option 5 are recorded";
+    EXPECT_TRUE(mgr.DropOnWindow(110, 130, &drag));
+    EXPECT_EQ(recorded, (std::vector<std::array<int, 4>> { { 22, 110, 130, 3 } }))
+        << "only drags onto ids with option 5 are recorded, at the screen point";
 }
 
 TEST_F(WmInputTest, NonTextKeys)

@@ -1,22 +1,32 @@
-#include "appmode/modemsg.h"
 #include "infowindowtestsupport.h"
+#include "itemdragview.h"
+#include "appmode/modemsg.h"
+#include "mode/replaydrop.h"
+#include "platform/virtualkey.h"
+#include "state/clientstate.h"
+#include "state/displaysettings.h"
+#include "support/faketextbackend.h"
+#include "support/itemtablescope.h"
 #include "support/manualclock.h"
 #include "ui/itemdragrecord.h"
+#include "ui/snapmgr.h"
 #include "ui/uieditctrl.h"
+#include "ui/uilayoutstore.h"
 #include "ui/uiscrollbar.h"
+#include "ui/uitabcontrol.h"
+#include "ui/uiwindowmgr.h"
 #include "windows/itemdropcount.h"
 #include "windows/uiitembasewnd.h"
 #include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitemwnd.h"
-#include "windows/windowsupport.h"
-#include "state/clientstate.h"
 #include "windows/uinoticemessagebox_locksellitem.h"
+#include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -184,6 +194,41 @@ TEST(ItemGridDrop, UntakenDropOnlyEndsTheDrag)
     SItemDragRecord drag;
     grid->OnDropItem(50, 50, &drag);
     EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_END_DRAG, {}, 0 } }));
+}
+
+TEST(ItemGridReplay, RecordItemMoveWritesTheDropRecordWhileRecording)
+{
+    UIWindowMgr::CreateInstance();
+    std::vector<std::vector<std::uint8_t>> written;
+    bool recording = false;
+    SWindowMgrHooks hooks;
+    hooks.isReplayRecording = [&recording] { return recording; };
+    hooks.recordReplayEvent
+        = [&written](std::span<const std::uint8_t> event, char) { written.emplace_back(event.begin(), event.end()); };
+    hooks.recordItemDrop = &UIItemBaseWnd::WriteItemMove;
+    g_WindowMgr->SetHooks(hooks);
+    GridWnd grid(1, 1, 0);
+    grid.SetId(8);
+    SItemDragRecord drag;
+    drag.m_kind = kDragFromShopList;
+    drag.m_index = 5;
+    drag.m_count = 2;
+    grid.RecordItemMove(10, 20, &drag, -1);
+    EXPECT_TRUE(written.empty()) << "nothing records";
+    recording = true;
+    grid.RecordItemMove(10, 20, &drag, -1);
+    grid.RecordItemMove(10, 20, &drag, 16); // a window whose moves are not recorded
+    grid.RecordItemMove(10, 20, nullptr, -1);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].size(), kReplayDropBytes);
+    const std::optional<SReplayDrop> decoded = DecodeReplayDrop(written[0]);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->windowId, 8);
+    EXPECT_EQ(decoded->x, 10);
+    EXPECT_EQ(decoded->y, 20);
+    EXPECT_EQ(decoded->drag.m_kind, kDragFromShopList);
+    EXPECT_EQ(decoded->drag.m_count, 2);
+    UIWindowMgr::DestroyInstance();
 }
 
 // Lists of the count window's tests: a look-up not in a map finds nothing.
@@ -360,36 +405,6 @@ TEST(ItemDropCount, ReadsTheLeadingDigits)
     }
 }
 
-// The game mode as the drag steps see it: a real drag record, drags started recorded.
-class DragView final : public IGameModeView {
-public:
-    DragView() { SetGameModeView(this); }
-    ~DragView() override { SetGameModeView(nullptr); }
-    SChatRoomInfo& CurrentChatRoom() override { return room; }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
-    SItemDragRecord* DragRecord() override { return &drag; }
-    std::string GetDraggedItemIdText() override { return drag.m_itemName; }
-    void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
-    {
-        drag.m_kind = kind;
-        drag.m_index = item.m_index;
-        drag.m_count = count;
-        drag.m_slot = slot;
-        drag.m_itemName = item.m_itemId;
-    }
-
-    SChatRoomInfo room;
-    SItemDragRecord drag;
-};
-
 class ItemDropCountWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -554,7 +569,7 @@ protected:
         SetWindowPacketSender(nullptr);
         g_clientState.ClearItemList();
         g_clientState.m_bBlockPrivateTab = 0;
-        UIItemWnd::s_favoritesSorted = false;
+        g_clientState.m_favoritesSorted = 0;
     }
     static void Carry(int index, int type, bool favorite, const char* id = "501")
     {
@@ -605,21 +620,252 @@ TEST_F(InventoryWindow, FooterColourTurnsRedAtTheCapacity)
     EXPECT_EQ(UIItemWnd::CountColor(100, 100), 0x0000FFu);
 }
 
-TEST_F(InventoryWindow, CtrlRightClickOnTheEquipmentTabAsksForIdentification)
+TEST_F(InventoryWindow, PacketsOfTheFavouriteTabAndTheMagnifier)
 {
+    UIWindowMgr::CreateInstance();
+    std::set<int> held;
+    SWindowMgrHooks hooks;
+    hooks.isKeyHeld = [&held](int key) { return held.contains(key); };
+    g_WindowMgr->SetHooks(hooks);
     SItemInfo item;
     item.m_index = 0x0123;
     item.m_itemType = 4;
     item.m_count = 1;
     item.m_itemId = "1201";
     g_clientState.UpdateInventoryItem(item, false);
+    Carry(0x0456, 0, false);
     auto window = Made(new UIItemWnd, 280, 230);
+
+    // A drop of an inventory item on the tab strip moves it to or from the favourite tab.
+    UITabControl* strip = window->TabStrip();
+    ASSERT_NE(strip, nullptr);
+    std::map<int, int> pointOfTab;
+    for (int y = strip->GetHeight() - 1; y >= 0; --y) {
+        pointOfTab[strip->TabFromPoint(5, y)] = y;
+    }
+    ASSERT_TRUE(pointOfTab.contains(0) && pointOfTab.contains(3));
+    SItemDragRecord drag;
+    drag.m_kind = kDragFromInventory;
+    drag.m_index = 0x0123;
+    drag.m_dropTarget = static_cast<int>(strip->GetSerial());
+    window->OnDropItem(5, pointOfTab[3], &drag);
+    window->OnDropItem(5, pointOfTab[0], &drag);
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_EQ(sent, (std::vector<Bytes> { { 0x07, 0x09, 0x23, 0x01, 0x00 }, { 0x07, 0x09, 0x23, 0x01, 0x01 } }));
+    sent.clear();
+
+    // Without Ctrl the item information window is asked for; nothing is sent.
     window->SendMsg(nullptr, 22, 1, 0, 0, 0);
     ASSERT_EQ(window->Items().size(), 1u);
-    // Without Ctrl held the item information window is asked for; nothing is sent.
     window->OnRBtnDown(45, 20);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(host.madeIds, (std::vector<int> { 12 }));
+    // Ctrl on an unidentified item of the equipment tab: the warning without a magnifier, and
+    // the request all the same.
+    held = { plat::VK_CONTROL };
+    window->OnRBtnDown(45, 20);
+    EXPECT_EQ(sent, (std::vector<Bytes> { { 0x35, 0x0A, 0x23, 0x01 } }));
+    ASSERT_EQ(host.ChatLines().size(), 1u);
+    EXPECT_EQ(host.ChatLines()[0].value, 0x0000FF);
+    window->SendMsg(nullptr, 22, 0, 0, 0, 0);
+    window->OnRBtnDown(45, 20);
+    EXPECT_EQ(sent.size(), 1u) << "not on the consumables tab";
+    UIWindowMgr::DestroyInstance();
+}
+
+TEST_F(InventoryWindow, DoubleClickUsesItemsByType)
+{
+    struct SCase {
+        const char* name;
+        int type;
+        int identified;
+        int location;
+        int wear;
+        int message; // 0: nothing
+    };
+    const SCase cases[] = {
+        { "potion", 0, 1, 0, 0, GMSG_REQ_USE_ITEM },
+        { "cash item, box not answered yes", 18, 1, 0, 0, 0 },
+        { "card", 6, 1, 0, 0, GMSG_REQ_USE_CARD },
+        { "arrow", 10, 1, 0x8000, 0, GMSG_REQ_EQUIP_NOCHECK },
+        { "worn arrow", 10, 1, 0x8000, 0x8000, 0 },
+        { "sword", 4, 1, 2, 0, GMSG_REQ_EQUIP },
+        { "unidentified sword", 4, 0, 2, 0, 0 },
+        { "other", 3, 1, 0, 0, 0 },
+    };
+    for (const SCase& c : cases) {
+        g_clientState.ClearItemList();
+        SItemInfo item;
+        item.m_index = 5;
+        item.m_itemType = c.type;
+        item.m_count = 1;
+        item.m_itemId = "1101";
+        item.m_isIdentified = static_cast<std::uint8_t>(c.identified);
+        item.m_location = c.location;
+        item.m_wearLocation = c.wear;
+        g_clientState.UpdateInventoryItem(item, false);
+        auto window = Made(new UIItemWnd, 280, 230);
+        window->SendMsg(nullptr, 22, UIItemWnd::TabOfItemType(c.type), 0, 0, 0);
+        host.modeMessages.clear();
+        window->OnLBtnDblClk(45, 20);
+        const std::vector<SInfoWndCall> expected = c.message != 0
+            ? std::vector<SInfoWndCall> { { c.message, {}, 5 } }
+            : std::vector<SInfoWndCall> {};
+        EXPECT_EQ(host.modeMessages, expected) << c.name;
+    }
+}
+
+TEST_F(InventoryWindow, ItemThatAsksIsUsedOnlyOnYesAndOnlyWhileItIsThere)
+{
+    Carry(5, 0, false, "12802");
+    auto window = Made(new UIItemWnd, 280, 230);
+    std::vector<std::string> asked;
+    bool removeMeanwhile = false;
+    int answer = kMsgBoxAnswerClosed;
+    SetWindowMsgBoxHook([&](const SWindowMsgBox& box) {
+        asked.emplace_back(box.text);
+        if (removeMeanwhile) {
+            g_clientState.ClearItemList(); // a packet in the box's frames took the item
+        }
+        return answer;
+    });
+    window->OnLBtnDblClk(45, 20);
+    answer = kMsgBoxAnswerYes;
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_REQ_USE_ITEM, {}, 5 } }));
+    removeMeanwhile = true;
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(host.modeMessages.size(), 1u) << "a vanished item sends nothing";
+
+    // Shift + double click uses nothing.
+    Carry(6, 0, false);
+    window->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    UIWindowMgr::CreateInstance();
+    SWindowMgrHooks hooks;
+    hooks.isKeyHeld = [](int key) { return key == plat::VK_SHIFT; };
+    g_WindowMgr->SetHooks(hooks);
+    window->OnLBtnDblClk(45, 20);
+    EXPECT_EQ(host.modeMessages.size(), 1u);
+    UIWindowMgr::DestroyInstance();
+    SetWindowMsgBoxHook(nullptr);
+}
+
+TEST_F(InventoryWindow, FoldingMovesTheWindowDockedBelow)
+{
+    const int savedHeight = g_screenHeight;
+    g_screenHeight = 768;
+    auto window = Made(new UIItemWnd, 280, 230);
+    auto below = Made(new UIFrameWnd, 280, 100);
+    window->UIWindow::Move(0, 0);
+    below->UIWindow::Move(0, 230);
+    g_snapMgr.Register(window.get());
+    g_snapMgr.Register(below.get());
+    window->OnLBtnDblClk(50, 5); // the title bar
+    EXPECT_EQ(window->GetHeight(), 17);
+    EXPECT_EQ(below->GetY(), 17);
+    window->OnLBtnDblClk(50, 5);
+    EXPECT_EQ(window->GetHeight(), 230);
+    EXPECT_EQ(below->GetY(), 230);
+    g_snapMgr.Clear();
+    g_screenHeight = savedHeight;
+}
+
+TEST_F(InventoryWindow, LayoutRecordDefaultsAndCollapsedOpening)
+{
+    UIWindowMgr::CreateInstance();
+    g_WindowMgr->SetScreenSize(1024, 768);
+    SPlacementRecord invalid { -50, 120, 280, 200, { 200, 9, 3, 3, 4, 0 } };
+    SPlacementRecord collapsed { 100, 100, 280, 17, { 230, 2, 3, 3, 4, 0 } };
+    auto window = Made(new UIItemWnd, 280, 230);
+    window->SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&invalid), 0, 0, 0);
+    EXPECT_EQ(invalid, (SPlacementRecord { 0, 120, 280, 120, { 120, 0, 3, 3, 4, 0 } }));
+    window->SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&collapsed), 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), 17) << "a record shorter than its expanded height opens folded";
+    EXPECT_EQ(window->GetCurrentTab(), 2);
+    EXPECT_EQ(window->GetX(), 100);
+    window->SendMsg(nullptr, 6, UIItemWnd::kMiniButton, 0, 0, 0);
+    EXPECT_EQ(window->GetHeight(), window->GetExpandedHeight());
+    EXPECT_GT(window->GetHeight(), 17);
+    window.reset();
+    UIWindowMgr::DestroyInstance();
+}
+
+TEST_F(InventoryWindow, AltRightClickMovesOncePerAnswer)
+{
+    DragView view;
+    UIWindowMgr::CreateInstance();
+    SWindowMgrHooks hooks;
+    hooks.isKeyHeld = [](int key) { return key == plat::VK_MENU; };
+    g_WindowMgr->SetHooks(hooks);
+    SItemInfo item;
+    item.m_index = 7;
+    item.m_itemType = 0;
+    item.m_count = 3;
+    item.m_itemId = "501";
+    g_clientState.UpdateInventoryItem(item, false);
+    host.windows[33] = new InfoWndRecorder;
+    auto window = Made(new UIItemWnd, 280, 230);
+    window->OnRBtnDown(45, 20);
+    EXPECT_TRUE(host.modeMessages.empty()) << "no answer since the last move";
+    view.moveReady = true;
+    window->OnRBtnDown(45, 20);
+    window->OnRBtnDown(45, 20);
+    EXPECT_EQ(host.modeMessages, (std::vector<SInfoWndCall> { { GMSG_REQ_STORAGE_PUT, {}, 7 } }));
+    EXPECT_EQ(view.drag.m_kind, kDragFromInventory);
+    UIWindowMgr::DestroyInstance();
+}
+
+TEST_F(InventoryWindow, FooterCountsAgainstTheCapacity)
+{
+    FakeTextScope text;
+    for (int index = 2; index < 32; ++index) {
+        Carry(index, 0, false);
+    }
+    auto window = Made(new UIItemWnd, 280, 230);
+    const auto footer = [&] {
+        FakeTextBackend::Log().clear();
+        window->OnDraw();
+        const std::vector<STextCall>& log = FakeTextBackend::Log();
+        return std::vector<STextCall>(log.end() - 2, log.end());
+    };
+    std::vector<STextCall> drawn = footer();
+    EXPECT_EQ(drawn[0].text, "30");
+    EXPECT_EQ(drawn[0].color, 0x232323u);
+    EXPECT_EQ(drawn[0].x, 35);
+    EXPECT_EQ(drawn[0].y, 230 - 15);
+    EXPECT_EQ(drawn[1].text, "/100");
+    for (int index = 32; index < 102; ++index) {
+        Carry(index, 0, false);
+    }
+    drawn = footer();
+    EXPECT_EQ(drawn[0].text, "100");
+    EXPECT_EQ(drawn[0].color, 0x0000FFu);
+    g_clientState.m_inventoryExpansion = 20;
+    EXPECT_EQ(footer()[1].text, "/120");
+    g_clientState.m_inventoryExpansion = 0;
+}
+
+TEST(InventoryResize, RowsFollowTheTabStripHeight)
+{
+    // The vertical strip measures its captions by their characters' heights (12 each with the
+    // fixed-advance text) plus 18 per tab: five characters make T = 1 + 60 + 72 = 133.
+    ItemTableScope items({ { 1465, "a" }, { 2050, "b" }, { 1471, "c" }, { 2051, "de" } });
+    FakeTextScope text;
+    InfoWndHost host;
+    auto window = Made(new UIItemWnd, 280, 230);
+    ASSERT_EQ(window->TabStrip()->GetHeight(), 133);
+    struct SCase {
+        int wantedWidth, wanted, width, height, rows;
+    };
+    for (const SCase c : { SCase { 280, 200, 280, 171, 4 }, SCase { 280, 240, 280, 235, 6 },
+             SCase { 280, 100, 280, 171, 4 }, SCase { 400, 210, 312, 203, 5 }, SCase { 240, 203, 248, 203, 5 } }) {
+        window->SendMsg(nullptr, 14, UIItemBaseWnd::kCornerGrip, c.wantedWidth, c.wanted, 0);
+        EXPECT_EQ(window->GetWidth(), c.width) << c.wantedWidth;
+        EXPECT_EQ(window->GetHeight(), c.height) << c.wanted;
+        EXPECT_EQ(window->GetRowCount(), c.rows) << c.wanted;
+        EXPECT_EQ(window->GetExpandedHeight(), c.height);
+    }
 }
 
 TEST_F(InventoryWindow, DealLockShowsTheNoticeAndCollapseKeepsTheHeight)
