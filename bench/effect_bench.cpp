@@ -45,7 +45,8 @@
 // units of the player plus 100 hat effects on 100 actors; one frame is the manager's logic
 // step, its drawing and the scene drawing. The reference is the same frame without effects.
 // ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
-// the 100 hat effects alone, whose steps ask the data scripts for their head offsets.
+// the 100 hat effects alone, which ask the data scripts for their head offsets once, when
+// they start, and place themselves on their owners' heads in every step.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"

@@ -1,0 +1,235 @@
+// The life of every registry effect from creation to deletion: when it ends, which particles it
+// takes from the pools, that the pools are whole again after the flush, and that nothing it
+// queues for drawing holds a NaN. One row per registered id.
+#include "effecttestscene.h"
+
+#include "3dlib/renderprim.h"
+#include "effect/effectmemorymgr.h"
+#include "effect/ez2streffect.h"
+#include "effect/ez2strparticle.h"
+
+#include "effect/support/scopedeffectrandom.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row's effect lives while its owner exists and ends on the step after the owner goes.
+constexpr int kWhileOwner = -1;
+// The row's effect lives until it is removed.
+constexpr int kUntilRemoved = -2;
+constexpr int kLifeSteps = 1000;
+// Every pool is primed with this many free particles, so a row's takings show as a drop.
+constexpr std::size_t kPrimed = 8;
+
+constexpr std::uint32_t kOwnerId = 5;
+constexpr std::uint32_t kTargetId = 6;
+
+// Particles of kinds 0 (plain), 1 (sprite), 2 (clip) and 3 (cell).
+using ParticleCounts = std::array<std::size_t, CEffectMemoryMgr::kKindCount>;
+
+struct SLifecycleRow {
+    int effectId;
+    // The step in which the effect is gone, or kWhileOwner / kUntilRemoved.
+    int endStep;
+    ParticleCounts particles;
+};
+
+// Clip effects play a clip of 10 frames: a bounded one ends after 12 steps (the frames, the
+// step that notices the end, the life check).
+constexpr int kClipFrames = 10;
+constexpr int kClipEnd = kClipFrames + 2;
+constexpr ParticleCounts kOneClip { 0, 0, 1, 0 };
+
+// The clip ids whose lives the clip effect's id sets decide.
+std::vector<SLifecycleRow> ClipRows()
+{
+    std::vector<SLifecycleRow> rows;
+    for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
+        if (!g_EffectMgr->IsRegisteredEffect(id)) {
+            continue;
+        }
+        int end = kClipEnd;
+        if (CEZ2STREffect::IsOwnerBound(id)) {
+            end = kWhileOwner;
+        } else if (CEZ2STREffect::IsEndless(id)) {
+            end = kUntilRemoved;
+        }
+        rows.push_back({ id, end, kOneClip });
+    }
+    return rows;
+}
+
+StrWriter TenFrameClip()
+{
+    SStrKeyFrame first;
+    first.x = 320;
+    first.y = 240;
+    first.uv[2] = first.uv[3] = 1;
+    first.cornerX[0] = first.cornerX[2] = -10;
+    first.cornerX[1] = first.cornerX[3] = 10;
+    first.cornerY[0] = first.cornerY[1] = -10;
+    first.cornerY[2] = first.cornerY[3] = 10;
+    for (float& channel : first.colour) {
+        channel = 255;
+    }
+    SStrKeyFrame last = first;
+    last.frame = kClipFrames - 1;
+    StrWriter clip;
+    clip.Header(60, kClipFrames).Layer({ "t" }, { first, last }).Layer({ "t" }, { first, last });
+    return clip;
+}
+
+class EffectLifecycleTest : public EffectTestScene {
+protected:
+    void SetUp() override
+    {
+        EffectTestScene::SetUp();
+        PrimePools();
+        WriteClipsOfEveryName();
+    }
+
+    void PrimePools()
+    {
+        for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
+            std::vector<CParticle*> taken;
+            for (std::size_t i = 0; i < kPrimed; ++i) {
+                taken.push_back(g_EffectMemoryMgr->Alloc(kind));
+            }
+            for (CParticle* particle : taken) {
+                g_EffectMemoryMgr->Free(kind, particle);
+            }
+        }
+    }
+
+    void WriteClipsOfEveryName()
+    {
+        const StrWriter clip = TenFrameClip();
+        std::vector<std::string> names { "빨간포션.str" };
+        for (int n = 1; n <= 3; ++n) {
+            names.push_back("Pneuma" + std::to_string(n) + ".str");
+            names.push_back("MeteorStorm\\meteor" + std::to_string(n) + ".str");
+        }
+        for (int n = 0; n <= 9; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "test_effect\\%02d\\%02d.str", n, n);
+            names.push_back(name);
+        }
+        for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
+            if (const char* name = CEZ2STREffect::FixedClipName(id)) {
+                names.push_back(name);
+            }
+        }
+        for (const std::string& name : names) {
+            WriteClip(name, clip);
+        }
+    }
+
+    static ParticleCounts Taken()
+    {
+        ParticleCounts taken {};
+        for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
+            taken[kind] = kPrimed - g_EffectMemoryMgr->FreeCount(kind);
+        }
+        return taken;
+    }
+
+    // Draws a frame and counts the queued vertices with a coordinate that is not a number.
+    std::size_t DrawAndCountNaN()
+    {
+        mgr.RenderEffects();
+        std::size_t bad = 0;
+        for (int l = 0; l < int(RenderList::Count); ++l) {
+            const auto list = RenderList(l);
+            if (list == RenderList::GroundMultiTexture || list == RenderList::GroundMultiTextureSpare
+                || list == RenderList::MultiTexture || list == RenderList::Mesh || list == RenderList::MeshLate
+                || list == RenderList::MeshSpare) {
+                continue;
+            }
+            for (std::size_t i = 0; i < g_Renderer->QueuedCount(list); ++i) {
+                const auto* prim = static_cast<const SRenderPrim*>(g_Renderer->QueuedEntry(list, i));
+                for (std::int32_t v = 0; prim->vertices && v < prim->vertexCount; ++v) {
+                    const D3DTLVERTEX& vertex = prim->vertices[v];
+                    bad += std::isnan(vertex.x) || std::isnan(vertex.y) || std::isnan(vertex.z)
+                        || std::isnan(vertex.rhw);
+                }
+            }
+        }
+        g_Renderer->ResetLists();
+        return bad;
+    }
+
+    // Steps and draws until the serial no longer resolves; the step it went in, or 0 when it
+    // lived through `limit` steps.
+    int LiveAndDraw(std::uint64_t serial, int limit, std::size_t& nanVertices)
+    {
+        for (int step = 1; step <= limit; ++step) {
+            Step();
+            nanVertices += DrawAndCountNaN();
+            if (!mgr.Resolve(serial)) {
+                return step;
+            }
+        }
+        return 0;
+    }
+
+    void RunRow(const SLifecycleRow& row)
+    {
+        SCOPED_TRACE(row.effectId);
+        SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
+        AddActor(kTargetId, { -5, 0, 2 });
+        CEffect* effect = mgr.CreateEffect(std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId));
+        ASSERT_NE(effect, nullptr);
+        const std::uint64_t serial = effect->m_serial;
+        EXPECT_EQ(Taken(), row.particles);
+        std::size_t nanVertices = 0;
+        const int limit = row.endStep > 0 ? row.endStep : kLifeSteps;
+        const int ended = LiveAndDraw(serial, limit, nanVertices);
+        if (row.endStep > 0) {
+            EXPECT_EQ(ended, row.endStep);
+        } else {
+            EXPECT_EQ(ended, 0) << "ended by itself";
+            world.RemoveObject(owner);
+            EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+        }
+        EXPECT_EQ(nanVertices, 0u);
+        mgr.RemoveAllEffects();
+        EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
+        world.ClearObjects();
+        world.CreatePlayer();
+    }
+};
+
+TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
+{
+    const SLifecycleRow rows[] = {
+        { 999, kClipEnd, kOneClip }, // plays its clip once
+        { 1163, kClipEnd, kOneClip }, // one of three numbered clips
+        { 1062, kClipEnd, kOneClip },
+        { 141, kWhileOwner, kOneClip }, // bound to its owner, clip or not
+        { 998, kWhileOwner, kOneClip }, // endless and bound to its owner
+        { 1300, kWhileOwner, kOneClip },
+        { 1412, kUntilRemoved, kOneClip }, // endless, outlives its owner
+        { 1250, kUntilRemoved, kOneClip },
+    };
+    ScopedEffectRandom random(std::vector<int>(64, 1));
+    for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)
+{
+    ScopedEffectRandom random(std::vector<int>(64, 1));
+    const std::vector<SLifecycleRow> rows = ClipRows();
+    EXPECT_EQ(rows.size(), 403u);
+    for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+} // namespace
