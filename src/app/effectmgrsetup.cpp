@@ -5,6 +5,8 @@
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
+#include "effect/emittereffect.h"
+#include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "world/worldeffecthooks.h"
@@ -122,6 +124,35 @@ std::array<float, 3> OwnerPosition(std::uint32_t ownerId)
     return owner ? owner->Position() : std::array<float, 3> {};
 }
 
+// The game mode's emitter values into an emitter it made; any other class is left alone.
+void SetSmokeEmitter(CEffect& effect, const SEmitterSettings& settings)
+{
+    auto* emitter = dynamic_cast<CEmitterEffect*>(&effect);
+    if (!emitter) {
+        return;
+    }
+    emitter->m_velocityMin = settings.velocityMin;
+    emitter->m_velocityMax = settings.velocityMax;
+    emitter->m_acceleration = settings.acceleration;
+    emitter->m_spread = settings.spread;
+    emitter->m_colorRed = settings.color[0];
+    emitter->m_colorGreen = settings.color[1];
+    emitter->m_colorBlue = settings.color[2];
+    emitter->m_colorAlpha = settings.color[3];
+    emitter->m_rateMin = settings.rateMin;
+    emitter->m_rateMax = settings.rateMax;
+    emitter->m_sizeMin = settings.sizeMin;
+    emitter->m_sizeMax = settings.sizeMax;
+    emitter->m_lifeMin = settings.lifeMin;
+    emitter->m_lifeMax = settings.lifeMax;
+    emitter->m_particleSrcBlend = settings.srcBlend;
+    emitter->m_particleDestBlend = settings.destBlend;
+    emitter->m_textureName = settings.textureName ? settings.textureName : "";
+    emitter->m_lifeLimit = settings.lifeLimitSteps;
+    emitter->SetSpeed(settings.speed);
+    emitter->SetParticleCount(settings.particleCount);
+}
+
 } // namespace
 
 void SetEffectModeHooks(SGameModeHooks& hooks)
@@ -148,6 +179,7 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
     hooks.restartEffect = [](CEffect& effect) { effect.Init(); };
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
     hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
+    hooks.setSmokeEmitter = SetSmokeEmitter;
 }
 
 void ClearEffectModeHooks(SGameModeHooks& hooks)
@@ -161,6 +193,7 @@ void ClearEffectModeHooks(SGameModeHooks& hooks)
     hooks.restartEffect = nullptr;
     hooks.setEffectLifeTime = nullptr;
     hooks.setEffectStartDelay = nullptr;
+    hooks.setSmokeEmitter = nullptr;
 }
 
 bool CreateEffectMgr()

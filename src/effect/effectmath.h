@@ -9,6 +9,9 @@
 // Number rules shared by every effect: float-to-integer conversion of angles, colour packing,
 // periodic tests and degree wrapping. Plain functions, no state.
 
+// Degrees to radians with the short pi the effects have always turned with.
+constexpr float kEffectDegreesToRadians = 3.141592f / 180.0f;
+
 // A float angle (or any float used as a whole number) truncated; NaN and values beyond 32 bits
 // give 0, where a plain cast would be undefined.
 inline int WholeDegrees(float value)

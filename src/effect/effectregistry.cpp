@@ -1,12 +1,15 @@
 #include "effect/effectidrange.h"
 #include "effect/effectlimits.h"
+#include "effect/animatedemittereffect.h"
 #include "effect/effectmgr.h"
+#include "effect/emittereffect.h"
 #include "effect/ez2streffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,21 @@ void AddRange(std::vector<SEffectRegistryRow>& rows, SEffectIdRange range, Effec
     }
 }
 
+// The ids of the other classes, one row per class.
+struct SClassRow {
+    std::vector<SEffectIdRange> ids;
+    EffectFactory create;
+};
+
+const std::vector<SClassRow>& ClassRows()
+{
+    static const std::vector<SClassRow> rows = {
+        { { { 974, 974 } }, &Make<CEmitterEffect> },
+        { { { 1073, 1073 } }, &Make<CAnimatedEmitterEffect> },
+    };
+    return rows;
+}
+
 } // namespace
 
 int HatEffectCount()
@@ -49,6 +67,11 @@ std::vector<SEffectRegistryRow> EffectRegistryRows()
     std::vector<SEffectRegistryRow> rows;
     for (const SEffectIdRange& range : kClipIds) {
         AddRange(rows, range, &Make<CEZ2STREffect>);
+    }
+    for (const SClassRow& row : ClassRows()) {
+        for (const SEffectIdRange& range : row.ids) {
+            AddRange(rows, range, row.create);
+        }
     }
     const int hats = HatEffectCount();
     if (hats > 0) {

@@ -24,7 +24,7 @@ constexpr int kWhileOwner = -1;
 constexpr int kUntilRemoved = -2;
 constexpr int kLifeSteps = 1000;
 // Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 8;
+constexpr std::size_t kPrimed = 64;
 
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
@@ -49,8 +49,9 @@ constexpr ParticleCounts kOneClip { 0, 0, 1, 0 };
 std::vector<SLifecycleRow> ClipRows()
 {
     std::vector<SLifecycleRow> rows;
-    for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
-        if (!g_EffectMgr->IsRegisteredEffect(id)) {
+    for (const SEffectRegistryRow& registered : EffectRegistryRows()) {
+        const int id = registered.effectId;
+        if (!dynamic_cast<CEZ2STREffect*>(registered.create().get())) {
             continue;
         }
         int end = kClipEnd;
@@ -218,6 +219,19 @@ TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
     };
     ScopedEffectRandom random(std::vector<int>(64, 1));
     for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+// The ids of the other classes, one row per id.
+const SLifecycleRow kClassRows[] = {
+    { 974, kWhileOwner, { 40, 0, 0, 0 } },
+    { 1073, kWhileOwner, { 4, 0, 0, 0 } },
+};
+
+TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
+{
+    for (const SLifecycleRow& row : kClassRows) {
         RunRow(row);
     }
 }

@@ -404,8 +404,12 @@ TEST_F(EZ2STREffectTest, AHeadPinnedClipIsAnchoredAtItsOwnersHead)
 
 TEST_F(EZ2STREffectTest, TheRegistryFilesEveryFixedClipIdAndNothingElse)
 {
-    EXPECT_EQ(EffectRegistryRows().size(), 403u);
-    for (int id : { 45, 1325, 1655, 1658, 200, 974 }) {
+    std::size_t clipRows = 0;
+    for (const SEffectRegistryRow& row : EffectRegistryRows()) {
+        clipRows += dynamic_cast<CEZ2STREffect*>(row.create().get()) != nullptr;
+    }
+    EXPECT_EQ(clipRows, 403u);
+    for (int id : { 45, 1325, 1655, 1658 }) {
         EXPECT_FALSE(mgr.IsRegisteredEffect(id)) << id;
     }
     for (int id : { 141, 211, 1412, 1654, 1244, 1253 }) {
