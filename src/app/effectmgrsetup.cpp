@@ -6,6 +6,7 @@
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
 #include "effect/emittereffect.h"
+#include "effect/energyorbeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
@@ -76,6 +77,12 @@ void InstallActorHooks()
     hooks.createLevel99Aura = [](CGameActor& actor, bool on, std::int64_t suppress) {
         g_EffectMgr->CreateLevel99Aura(&actor, on, suppress != 0);
     };
+    // Only the orb effects count; actors also hand counts to clip effects, which keep theirs.
+    hooks.setCount = [](CEffect* effect, int count) {
+        if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(effect)) {
+            orbs->SetOrbCount(count);
+        }
+    };
     SetActorEffectHooks(std::move(hooks));
 }
 
@@ -92,6 +99,7 @@ void ClearActorHooks()
     hooks.setRotation = {};
     hooks.setStartPosition = {};
     hooks.createLevel99Aura = {};
+    hooks.setCount = {};
     SetActorEffectHooks(std::move(hooks));
 }
 

@@ -3,6 +3,7 @@
 #include "effect/animatedemittereffect.h"
 #include "effect/effectmgr.h"
 #include "effect/emittereffect.h"
+#include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
@@ -46,6 +47,7 @@ const std::vector<SClassRow>& ClassRows()
     static const std::vector<SClassRow> rows = {
         { { { 974, 974 } }, &Make<CEmitterEffect> },
         { { { 1073, 1073 } }, &Make<CAnimatedEmitterEffect> },
+        { { { 228, 228 }, { 735, 738 }, { 1005, 1005 } }, &Make<CEnergyOrbEffect> },
     };
     return rows;
 }

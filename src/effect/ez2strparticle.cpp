@@ -7,6 +7,7 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "effect/effect.h"
+#include "effect/effectmath.h"
 #include "effect/strplayback.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
@@ -19,8 +20,7 @@
 namespace {
 
 // The depth every layer quad is drawn at (the float with bits 0x38021CC8).
-constexpr float kLayerDepth = 3.1021e-5f;
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
+constexpr float kClipLayerDepth = 3.1021e-5f;
 constexpr float kLayerRhwStep = 0.00001f;
 // The list bit every clip quad carries.
 constexpr std::int32_t kClipListBit = 0x20;
@@ -197,7 +197,7 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
     CMatrix turn;
     const bool turns = m_clipRotation > 0;
     if (turns) {
-        turn.MakeZRotation(m_clipRotation * kDegreesToRadians);
+        turn.MakeZRotation(m_clipRotation * kEffectDegreesToRadians);
     }
 
     const int slot = std::max(0, TruncToInt32(state.textureIndex).value_or(0));
@@ -218,7 +218,7 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
         D3DTLVERTEX& vertex = quad->quad[i];
         vertex.x = x;
         vertex.y = y;
-        vertex.z = kLayerDepth;
+        vertex.z = kClipLayerDepth;
         vertex.rhw = rhw - float(index) * kLayerRhwStep;
         vertex.diffuse = colour;
         vertex.specular = 0xFFFFFFFFu;

@@ -3,13 +3,13 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "actor/actorhost.h"
+#include "effect/effectmath.h"
 #include "world/view.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr std::array<std::array<float, 3>, 4> kUnitCorners { { { -1, 1, 1 }, { 1, 1, 1 }, { -1, -1, 1 }, { 1, -1, 1 } } };
 
 std::uint32_t ClampByte(int value)
@@ -117,7 +117,7 @@ void CParticle::RenderQuad(int mode, float vTop, float vBottom, float uLeft, flo
     CMatrix world = m_matrix;
     if (mode == 0) {
         CMatrix turn;
-        turn.MakeYRotation(view->Yaw() * kDegreesToRadians);
+        turn.MakeYRotation(view->Yaw() * kEffectDegreesToRadians);
         turn.AppendTranslation(m_pos.data());
         world.Multiply(m_matrix, turn);
     }

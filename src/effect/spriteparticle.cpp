@@ -4,6 +4,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
+#include "effect/effectmath.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "world/view.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.141592f / 180.0f;
 constexpr float kClipDepthStep = 0.00001f;
 constexpr std::uint32_t kTintFromAction = 0x200;
 
@@ -120,9 +120,9 @@ void CSpriteParticle::Render()
         if (rhw > 0) {
             CMatrix turn;
             turn.MakeScale(m_size, m_size, 1);
-            turn.AppendZRotation(m_angle * kDegreesToRadians);
-            turn.AppendXRotation(view->Pitch() * kDegreesToRadians);
-            turn.AppendYRotation(view->Yaw() * kDegreesToRadians);
+            turn.AppendZRotation(m_angle * kEffectDegreesToRadians);
+            turn.AppendXRotation(view->Pitch() * kEffectDegreesToRadians);
+            turn.AppendYRotation(view->Yaw() * kEffectDegreesToRadians);
             turn.AppendTranslation(m_pos.data());
             CMatrix particle;
             particle.Multiply(turn, m_matrix);
@@ -179,7 +179,7 @@ void CSpriteParticle::DrawClip(
     const float sy = clip.zoomY * pixelScale / (g_Renderer->ProjectionY() * rhw);
     CMatrix place;
     place.MakeScale(sx * width / 2, sy * height / 2, 1);
-    place.AppendZRotation(float(clip.angle) * kDegreesToRadians);
+    place.AppendZRotation(float(clip.angle) * kEffectDegreesToRadians);
     const float offset[3] = { (float(clip.x) + width / 2) * sx, (float(clip.y) + height / 2) * sy, 0 };
     place.AppendTranslation(offset);
     const float bias = float(clipIndex) * kClipDepthStep + m_depthBias;

@@ -23,7 +23,7 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     const SActorEffectHooks& actors = ActorEffectHooks();
     EXPECT_TRUE(actors.isRegisteredEffect && actors.createEffect && actors.createEffectWithParam
         && actors.removeEffectById && actors.hasEffect && actors.removeEffect && actors.findEffect && actors.setRotation
-        && actors.setStartPosition && actors.createLevel99Aura);
+        && actors.setStartPosition && actors.createLevel99Aura && actors.setCount);
     EXPECT_EQ(actors.findEffect(5, 10), nullptr);
     world.removeAllEffects();
 
@@ -32,6 +32,7 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_FALSE(WorldEffectHooks().removeAllEffects);
     EXPECT_FALSE(ActorEffectHooks().createEffect);
     EXPECT_FALSE(ActorEffectHooks().findEffect);
+    EXPECT_FALSE(ActorEffectHooks().setCount);
 }
 
 TEST(EffectMgrSetup, TheGameModesEffectMembersPassTheParameterAndDriveTheSlots)

@@ -5,6 +5,7 @@
 
 #include "3dlib/renderprim.h"
 #include "effect/effectmemorymgr.h"
+#include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
 
@@ -37,6 +38,8 @@ struct SLifecycleRow {
     // The step in which the effect is gone, or kWhileOwner / kUntilRemoved.
     int endStep;
     ParticleCounts particles;
+    // What the creator does right after making it (the actor's orb count, say).
+    void (*prepare)(CEffect& effect) = nullptr;
 };
 
 // Clip effects play a clip of 10 frames: a bounded one ends after 12 steps (the frames, the
@@ -186,6 +189,9 @@ protected:
         CEffect* effect = mgr.CreateEffect(std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId));
         ASSERT_NE(effect, nullptr);
         const std::uint64_t serial = effect->m_serial;
+        if (row.prepare) {
+            row.prepare(*effect);
+        }
         EXPECT_EQ(Taken(), row.particles);
         std::size_t nanVertices = 0;
         const int limit = row.endStep > 0 ? row.endStep : kLifeSteps;
@@ -223,10 +229,27 @@ TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
     }
 }
 
+// Orb effects are made without orbs; the actor sets the count afterwards.
+void ThreeOrbs(CEffect& effect)
+{
+    dynamic_cast<CEnergyOrbEffect&>(effect).SetOrbCount(3);
+}
+
+void TenOrbs(CEffect& effect)
+{
+    dynamic_cast<CEnergyOrbEffect&>(effect).SetOrbCount(10);
+}
+
 // The ids of the other classes, one row per id.
 const SLifecycleRow kClassRows[] = {
     { 974, kWhileOwner, { 40, 0, 0, 0 } },
     { 1073, kWhileOwner, { 4, 0, 0, 0 } },
+    { 228, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 735, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 736, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 737, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 738, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 1005, kWhileOwner, { 20, 0, 0, 0 }, &TenOrbs },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
