@@ -5,6 +5,7 @@
 #include "effect/emittereffect.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
+#include "effect/spriteeffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
@@ -48,6 +49,9 @@ const std::vector<SClassRow>& ClassRows()
         { { { 974, 974 } }, &Make<CEmitterEffect> },
         { { { 1073, 1073 } }, &Make<CAnimatedEmitterEffect> },
         { { { 228, 228 }, { 735, 738 }, { 1005, 1005 } }, &Make<CEnergyOrbEffect> },
+        { { { 990, 990 }, { 1130, 1130 }, { 1147, 1147 }, { 1151, 1160 }, { 1184, 1184 }, { 1192, 1192 },
+              { 1211, 1213 }, { 1231, 1237 }, { 1242, 1242 }, { 1419, 1419 }, { 1617, 1619 } },
+            &Make<CSpriteEffect> },
     };
     return rows;
 }

@@ -2,12 +2,14 @@
 // takes from the pools, that the pools are whole again after the flush, and that nothing it
 // queues for drawing holds a NaN. One row per registered id.
 #include "effecttestscene.h"
+#include "effectsprites.h"
 
 #include "3dlib/renderprim.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
+#include "effect/spriteeffect.h"
 
 #include "effect/support/scopedeffectrandom.h"
 
@@ -47,6 +49,7 @@ struct SLifecycleRow {
 constexpr int kClipFrames = 10;
 constexpr int kClipEnd = kClipFrames + 2;
 constexpr ParticleCounts kOneClip { 0, 0, 1, 0 };
+constexpr int kSpriteFrames = 3;
 
 // The clip ids whose lives the clip effect's id sets decide.
 std::vector<SLifecycleRow> ClipRows()
@@ -130,6 +133,11 @@ protected:
         }
         for (const std::string& name : names) {
             WriteClip(name, clip);
+        }
+        for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
+            if (const std::string stem = CSpriteEffect::SpriteFileStem(id); !stem.empty()) {
+                WriteEffectSprite(root, stem, kSpriteFrames);
+            }
         }
     }
 
@@ -229,6 +237,12 @@ TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
     }
 }
 
+constexpr ParticleCounts kOneSprite { 0, 1, 0, 0 };
+// The step in which a play-once burst of three frames goes, by its frame delay n: each frame
+// shows n steps from the first, the draw after the last marks the end, the next step ends it.
+constexpr int kBurstEnd4 = kSpriteFrames * 4 + 2;
+constexpr int kBurstEnd8 = kSpriteFrames * 8 + 2;
+
 // Orb effects are made without orbs; the actor sets the count afterwards.
 void ThreeOrbs(CEffect& effect)
 {
@@ -250,6 +264,37 @@ const SLifecycleRow kClassRows[] = {
     { 737, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
     { 738, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
     { 1005, kWhileOwner, { 20, 0, 0, 0 }, &TenOrbs },
+    // Sprites of three frames; a play-once burst ends the step after its last frame was shown.
+    { 990, 101, kOneSprite },
+    { 1130, kWhileOwner, kOneSprite },
+    { 1147, kBurstEnd8, kOneSprite },
+    { 1151, kWhileOwner, kOneSprite },
+    { 1152, kWhileOwner, kOneSprite },
+    { 1153, kWhileOwner, kOneSprite },
+    { 1154, kWhileOwner, kOneSprite },
+    { 1155, kWhileOwner, kOneSprite },
+    { 1156, kWhileOwner, kOneSprite },
+    { 1157, kWhileOwner, kOneSprite },
+    { 1158, kWhileOwner, kOneSprite },
+    { 1159, kWhileOwner, kOneSprite },
+    { 1160, kWhileOwner, kOneSprite },
+    { 1184, 1, kOneSprite }, // no sprite: nothing to play
+    { 1192, 1, kOneSprite }, // its owner is no dropped item
+    { 1211, kWhileOwner, kOneSprite },
+    { 1212, kWhileOwner, kOneSprite },
+    { 1213, kWhileOwner, kOneSprite },
+    { 1231, kBurstEnd4, kOneSprite },
+    { 1232, kBurstEnd4, kOneSprite },
+    { 1233, kBurstEnd4, kOneSprite },
+    { 1234, kBurstEnd4, kOneSprite },
+    { 1235, kBurstEnd4, kOneSprite },
+    { 1236, kBurstEnd4, kOneSprite },
+    { 1237, kBurstEnd4, kOneSprite },
+    { 1242, kBurstEnd4, kOneSprite },
+    { 1419, kWhileOwner, kOneSprite },
+    { 1617, kWhileOwner, kOneSprite },
+    { 1618, kWhileOwner, kOneSprite },
+    { 1619, kWhileOwner, kOneSprite },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
