@@ -7,6 +7,8 @@
 #include "effect/effectmgr.h"
 #include "effect/emittereffect.h"
 #include "effect/energyorbeffect.h"
+#include "effect/fallenangeleffect.h"
+#include "effect/tetraballeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
@@ -83,6 +85,38 @@ void InstallActorHooks()
             orbs->SetOrbCount(count);
         }
     };
+    hooks.setPosition = [](CEffect* effect, const std::array<float, 3>& at) {
+        if (auto* angel = dynamic_cast<CFallenAngelEffect*>(effect)) {
+            angel->MoveTo(at[0], at[1], at[2]);
+        }
+    };
+    hooks.findTetraBall = [](std::uint32_t owner) -> CEffect* {
+        for (int id = 1262; id <= 1265; ++id) {
+            if (auto* balls = dynamic_cast<CTetraBallEffect*>(g_EffectMgr->FindEffect(std::int32_t(owner), id))) {
+                return balls;
+            }
+        }
+        return nullptr;
+    };
+    hooks.tetraBallCount = [](CEffect* effect) {
+        const auto* balls = dynamic_cast<CTetraBallEffect*>(effect);
+        return balls ? balls->GetBallCount() : 0;
+    };
+    hooks.addTetraBall = [](CEffect* effect, int slot, int elementId) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->AddBall(elementId, slot);
+        }
+    };
+    hooks.removeTetraBall = [](CEffect* effect, int slot) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->RemoveBall(slot);
+        }
+    };
+    hooks.moveTetraBallToSlot = [](CEffect* effect, int slot) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->MoveBallToSlot(slot);
+        }
+    };
     SetActorEffectHooks(std::move(hooks));
 }
 
@@ -100,6 +134,12 @@ void ClearActorHooks()
     hooks.setStartPosition = {};
     hooks.createLevel99Aura = {};
     hooks.setCount = {};
+    hooks.setPosition = {};
+    hooks.findTetraBall = {};
+    hooks.tetraBallCount = {};
+    hooks.addTetraBall = {};
+    hooks.removeTetraBall = {};
+    hooks.moveTetraBallToSlot = {};
     SetActorEffectHooks(std::move(hooks));
 }
 

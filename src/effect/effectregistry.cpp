@@ -5,7 +5,12 @@
 #include "effect/emittereffect.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
+#include "effect/fallenangeleffect.h"
+#include "effect/holvanecontroleffect.h"
+#include "effect/severerainstorm.h"
 #include "effect/spriteeffect.h"
+#include "effect/tetraballeffect.h"
+#include "effect/triangleshotarrow.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
@@ -52,6 +57,11 @@ const std::vector<SClassRow>& ClassRows()
         { { { 990, 990 }, { 1130, 1130 }, { 1147, 1147 }, { 1151, 1160 }, { 1184, 1184 }, { 1192, 1192 },
               { 1211, 1213 }, { 1231, 1237 }, { 1242, 1242 }, { 1419, 1419 }, { 1617, 1619 } },
             &Make<CSpriteEffect> },
+        { { { 1262, 1265 } }, &Make<CTetraBallEffect> },
+        { { { 1140, 1140 } }, &Make<CFallenAngelEffect> },
+        { { { 1201, 1201 } }, &Make<CHolvaneControlEffect> },
+        { { { 1276, 1276 } }, &Make<CSevereRainStorm> },
+        { { { 1324, 1324 } }, &Make<CTriangleShotArrow> },
     };
     return rows;
 }

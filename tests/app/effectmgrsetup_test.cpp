@@ -23,7 +23,9 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     const SActorEffectHooks& actors = ActorEffectHooks();
     EXPECT_TRUE(actors.isRegisteredEffect && actors.createEffect && actors.createEffectWithParam
         && actors.removeEffectById && actors.hasEffect && actors.removeEffect && actors.findEffect && actors.setRotation
-        && actors.setStartPosition && actors.createLevel99Aura && actors.setCount);
+        && actors.setStartPosition && actors.createLevel99Aura && actors.setCount && actors.setPosition
+        && actors.findTetraBall && actors.tetraBallCount && actors.addTetraBall && actors.removeTetraBall
+        && actors.moveTetraBallToSlot);
     EXPECT_EQ(actors.findEffect(5, 10), nullptr);
     world.removeAllEffects();
 
@@ -33,6 +35,7 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_FALSE(ActorEffectHooks().createEffect);
     EXPECT_FALSE(ActorEffectHooks().findEffect);
     EXPECT_FALSE(ActorEffectHooks().setCount);
+    EXPECT_FALSE(ActorEffectHooks().findTetraBall);
 }
 
 TEST(EffectMgrSetup, TheGameModesEffectMembersPassTheParameterAndDriveTheSlots)

@@ -116,7 +116,11 @@ protected:
     void WriteClipsOfEveryName()
     {
         const StrWriter clip = TenFrameClip();
-        std::vector<std::string> names { "빨간포션.str" };
+        std::vector<std::string> names { "빨간포션.str", "tetravortex\\tetra_ball_01_fire\\tetra_01_fire.str",
+            "tetravortex\\tetra_ball_04_water\\tetra_04_water.str", "tetravortex\\tetra_ball_02_wind\\tetra_02_wind.str",
+            "tetravortex\\tetra_ball_03_earth\\tetra_03_earth.str", "RL_fallen_angel\\Penne.str",
+            "WL_TELEKINESIS_INTENSE.str", "new_severerainstorm\\new_severerainstorm\\new_severerainstorm.str",
+            "new_triangleshot\\new_triangleshot_arrow\\new_triangleshot_arrow.str" };
         for (int n = 1; n <= 3; ++n) {
             names.push_back("Pneuma" + std::to_string(n) + ".str");
             names.push_back("MeteorStorm\\meteor" + std::to_string(n) + ".str");
@@ -295,6 +299,16 @@ const SLifecycleRow kClassRows[] = {
     { 1617, kWhileOwner, kOneSprite },
     { 1618, kWhileOwner, kOneSprite },
     { 1619, kWhileOwner, kOneSprite },
+    { 1262, kWhileOwner, kOneClip },
+    { 1263, kWhileOwner, kOneClip },
+    { 1264, kWhileOwner, kOneClip },
+    { 1265, kWhileOwner, kOneClip },
+    { 1140, kClipEnd, kOneClip },
+    { 1201, kWhileOwner, kOneClip },
+    // 241 steps counted 0..240, the life check of the next ends it; no drop at creation.
+    { 1276, 242, {} },
+    // The target 8.2 units away: 40 / 8.2 makes the last flown counter 1.
+    { 1324, 3, kOneClip },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
