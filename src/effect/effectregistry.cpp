@@ -7,6 +7,8 @@
 #include "effect/ez2streffect.h"
 #include "effect/fallenangeleffect.h"
 #include "effect/holvanecontroleffect.h"
+#include "effect/level99effect.h"
+#include "effect/level99orbeffect.h"
 #include "effect/severerainstorm.h"
 #include "effect/spriteeffect.h"
 #include "effect/tetraballeffect.h"
@@ -62,6 +64,9 @@ const std::vector<SClassRow>& ClassRows()
         { { { 1201, 1201 } }, &Make<CHolvaneControlEffect> },
         { { { 1276, 1276 } }, &Make<CSevereRainStorm> },
         { { { 1324, 1324 } }, &Make<CTriangleShotArrow> },
+        { { { 200, 200 } }, &Make<CLevel99Effect> },
+        { { { 976, 976 } }, &Make<CLevel99Orb1Effect> },
+        { { { 977, 977 } }, &Make<CLevel99Orb2Effect> },
     };
     return rows;
 }

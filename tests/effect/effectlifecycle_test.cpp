@@ -5,6 +5,7 @@
 #include "effectsprites.h"
 
 #include "3dlib/renderprim.h"
+#include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
@@ -27,7 +28,7 @@ constexpr int kWhileOwner = -1;
 constexpr int kUntilRemoved = -2;
 constexpr int kLifeSteps = 1000;
 // Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 64;
+constexpr std::size_t kPrimed = 128;
 
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
@@ -96,6 +97,7 @@ protected:
     void SetUp() override
     {
         EffectTestScene::SetUp();
+        BuildTrigTables();
         PrimePools();
         WriteClipsOfEveryName();
     }
@@ -309,6 +311,9 @@ const SLifecycleRow kClassRows[] = {
     { 1276, 242, {} },
     // The target 8.2 units away: 40 / 8.2 makes the last flown counter 1.
     { 1324, 3, kOneClip },
+    { 200, kWhileOwner, { 68, 0, 0, 0 } },
+    { 976, kWhileOwner, { 16, 0, 0, 0 } },
+    { 977, kWhileOwner, { 16, 0, 0, 0 } },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
