@@ -10,8 +10,10 @@
 #include "effect/level99effect.h"
 #include "effect/level99orbeffect.h"
 #include "effect/severerainstorm.h"
+#include "effect/rotateitemeffect.h"
 #include "effect/spriteeffect.h"
 #include "effect/tetraballeffect.h"
+#include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
@@ -67,6 +69,10 @@ const std::vector<SClassRow>& ClassRows()
         { { { 200, 200 } }, &Make<CLevel99Effect> },
         { { { 976, 976 } }, &Make<CLevel99Orb1Effect> },
         { { { 977, 977 } }, &Make<CLevel99Orb2Effect> },
+        { { { 298, 299 }, { 308, 308 }, { 539, 539 }, { 541, 541 }, { 600, 600 }, { 613, 616 }, { 914, 914 },
+              { 980, 983 }, { 989, 989 } },
+            &Make<CThrowItemEffect> },
+        { { { 984, 984 } }, &Make<CRotateItemEffect> },
     };
     return rows;
 }

@@ -314,6 +314,24 @@ const SLifecycleRow kClassRows[] = {
     { 200, kWhileOwner, { 68, 0, 0, 0 } },
     { 976, kWhileOwner, { 16, 0, 0, 0 } },
     { 977, kWhileOwner, { 16, 0, 0, 0 } },
+    // Thrown at the target actor: 200 or 300 frames by id, ended in the next step.
+    { 298, 301, { 4, 0, 0, 0 } },
+    { 299, 301, { 4, 0, 0, 0 } },
+    { 308, 301, { 4, 0, 0, 0 } },
+    { 539, 301, { 4, 0, 0, 0 } },
+    { 541, 301, { 4, 0, 0, 0 } },
+    { 600, 201, { 4, 0, 0, 0 } },
+    { 613, 201, { 4, 0, 0, 0 } },
+    { 614, 201, { 4, 0, 0, 0 } },
+    { 615, 201, { 4, 0, 0, 0 } },
+    { 616, 201, { 4, 0, 0, 0 } },
+    { 914, 301, { 4, 0, 0, 0 } },
+    { 980, 301, { 4, 0, 0, 0 } },
+    { 981, 201, { 32, 0, 0, 0 } },
+    { 982, 201, { 40, 0, 0, 0 } },
+    { 983, 201, { 4, 0, 0, 0 } },
+    { 989, 61, {} }, // the owner has no orbs: nothing set up, the base life of 60 frames
+    { 984, 61, { 4, 0, 0, 0 } },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
