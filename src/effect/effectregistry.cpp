@@ -6,6 +6,7 @@
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/fallenangeleffect.h"
+#include "effect/healeffect.h"
 #include "effect/holvanecontroleffect.h"
 #include "effect/level99effect.h"
 #include "effect/level99orbeffect.h"
@@ -73,6 +74,8 @@ const std::vector<SClassRow>& ClassRows()
               { 980, 983 }, { 989, 989 } },
             &Make<CThrowItemEffect> },
         { { { 984, 984 } }, &Make<CRotateItemEffect> },
+        { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
+            &Make<CHealEffect> },
     };
     return rows;
 }

@@ -9,15 +9,15 @@
 namespace {
 
 constexpr std::int32_t kAuraRenderFlags = 13;
-constexpr float kFlashSize = 9.0f;
-constexpr float kFlatTurn = 1.570796f;
-constexpr int kRingSpan = 315;
-constexpr int kSegmentsDrawn = CLevel99Effect::kSegmentsPerRing - 1;
+constexpr float kAuraFlashSize = 9.0f;
+constexpr float kAuraFlatTurn = 1.570796f;
+constexpr int kAuraRingSpan = 315;
+constexpr int kAuraSegmentsDrawn = CLevel99Effect::kSegmentsPerRing - 1;
 
 // The work value that holds a glow square's pulse phase and a ring's tilt.
-constexpr std::size_t kPhase = 1;
-constexpr std::size_t kTilt = 1;
-constexpr std::size_t kSpan = 2;
+constexpr std::size_t kAuraPhase = 1;
+constexpr std::size_t kAuraTilt = 1;
+constexpr std::size_t kAuraSpan = 2;
 
 CParticle* AuraPart(const std::array<float, 3>& at)
 {
@@ -50,9 +50,9 @@ void CLevel99Effect::Init()
         flash->m_index = n;
         flash->SetTexture("effect\\pikapika2.bmp");
         flash->m_alpha = 200;
-        flash->m_size = kFlashSize;
+        flash->m_size = kAuraFlashSize;
         flash->m_angle = float(22 * n);
-        flash->m_iWork[kPhase] = 180 * n;
+        flash->m_iWork[kAuraPhase] = 180 * n;
         m_flashes.push_back(flash);
     }
     MakeRings();
@@ -77,18 +77,15 @@ void CLevel99Effect::MakeRings()
             segment->SetTexture("effect\\ring_blue.tga");
             segment->m_alpha = 120;
             segment->SetColor(100, 100, 255);
-            segment->m_iWork[kSpan] = kRingSpan;
+            segment->m_iWork[kAuraSpan] = kAuraRingSpan;
             segment->m_speed = height;
             segment->m_size = radius;
-            segment->m_iWork[kTilt] = tilt;
+            segment->m_iWork[kAuraTilt] = tilt;
             segment->m_angle = float(kStarts[k]);
             // Not clamped: the last segment, at 189 degrees, dips just below the ground.
             const float h = height * GetSin(9 * j);
-            const int theta = ((kRingSpan / 20) * j + kStarts[k]) % 360;
-            const std::array<float, 3> inner { radius * GetCos(theta), 0, radius * GetSin(theta) };
-            const std::array<float, 3> outer { inner[0] + h * GetCos(tilt) * GetCos(theta), inner[1] - h * GetSin(tilt),
-                inner[2] + h * GetCos(tilt) * GetSin(theta) };
-            strip.AddSegment(segment->m_corners, inner, outer);
+            const int theta = ((kAuraRingSpan / 20) * j + kStarts[k]) % 360;
+            strip.AddSegment(segment->m_corners, CRingBandStrip::Edge(radius, theta, h, tilt), j > 0);
             m_rings.push_back(segment);
         }
     }
@@ -98,12 +95,12 @@ void CLevel99Effect::Update()
 {
     for (CParticle* flash : m_flashes) {
         flash->m_pos = m_pos;
-        int& phase = flash->m_iWork[kPhase];
+        int& phase = flash->m_iWork[kAuraPhase];
         phase = phase + 3 >= 360 ? phase - 357 : phase + 3;
         const float s = (GetSin(phase) + 1) * (0.1f * flash->m_size) + flash->m_size;
         flash->m_matrix.MakeScale(s, s, 1);
         flash->m_matrix.AppendZRotation(flash->m_angle * kEffectDegreesToRadians);
-        flash->m_matrix.AppendXRotation(kFlatTurn);
+        flash->m_matrix.AppendXRotation(kAuraFlatTurn);
         ++flash->m_age;
     }
     for (CParticle* segment : m_rings) {
@@ -122,7 +119,7 @@ void CLevel99Effect::Render()
     for (CParticle* segment : m_rings) {
         const int j = segment->m_index;
         if (j > 0) {
-            segment->RenderQuad(0, 0, 1, float(j - 1) / float(kSegmentsDrawn), float(j) / float(kSegmentsDrawn), 0, 1);
+            segment->RenderQuad(0, 0, 1, float(j - 1) / float(kAuraSegmentsDrawn), float(j) / float(kAuraSegmentsDrawn), 0, 1);
         }
     }
 }

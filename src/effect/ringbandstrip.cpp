@@ -1,5 +1,7 @@
 #include "effect/ringbandstrip.h"
 
+#include "3dlib/trigtables.h"
+
 namespace {
 
 void PlaceCorner(D3DTLVERTEX& corner, const std::array<float, 3>& at)
@@ -11,18 +13,22 @@ void PlaceCorner(D3DTLVERTEX& corner, const std::array<float, 3>& at)
 
 } // namespace
 
-bool CRingBandStrip::AddSegment(
-    std::array<D3DTLVERTEX, 4>& corners, const std::array<float, 3>& inner, const std::array<float, 3>& outer)
+CRingBandStrip::SEdge CRingBandStrip::Edge(float radius, int theta, float height, int tilt)
 {
-    PlaceCorner(corners[1], outer);
-    PlaceCorner(corners[3], inner);
-    const bool joined = m_seeded;
-    if (joined) {
+    const std::array<float, 3> inner { radius * GetCos(theta), 0, radius * GetSin(theta) };
+    return { inner,
+        { inner[0] + height * GetCos(tilt) * GetCos(theta), inner[1] - height * GetSin(tilt),
+            inner[2] + height * GetCos(tilt) * GetSin(theta) } };
+}
+
+void CRingBandStrip::AddSegment(std::array<D3DTLVERTEX, 4>& corners, const SEdge& edge, bool join)
+{
+    PlaceCorner(corners[1], edge.outer);
+    PlaceCorner(corners[3], edge.inner);
+    if (join) {
         PlaceCorner(corners[0], m_outer);
         PlaceCorner(corners[2], m_inner);
     }
-    m_inner = inner;
-    m_outer = outer;
-    m_seeded = true;
-    return joined;
+    m_inner = edge.inner;
+    m_outer = edge.outer;
 }

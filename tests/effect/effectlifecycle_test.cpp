@@ -28,7 +28,7 @@ constexpr int kWhileOwner = -1;
 constexpr int kUntilRemoved = -2;
 constexpr int kLifeSteps = 1000;
 // Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 128;
+constexpr std::size_t kPrimed = 256;
 
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
@@ -332,6 +332,15 @@ const SLifecycleRow kClassRows[] = {
     { 983, 201, { 4, 0, 0, 0 } },
     { 989, 61, {} }, // the owner has no orbs: nothing set up, the base life of 60 frames
     { 984, 61, { 4, 0, 0, 0 } },
+    // 100 frames; every part comes from the steps.
+    { 253, 101, {} },
+    { 312, 101, {} },
+    { 313, 101, {} },
+    { 320, 101, {} },
+    { 325, 101, {} },
+    { 1113, 101, {} },
+    { 1143, 101, {} },
+    { 1144, 101, {} },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)

@@ -1,42 +1,32 @@
 // The emitters: how many particles start per step, when emission pauses and the effect is
 // culled, particle counts and speeds, the tool parameters and the animated textures.
 #include "effecttestscene.h"
+#include "namedtextures.h"
 
-#include "3dlib/texmgr.h"
 #include "effect/animatedemittereffect.h"
 #include "effect/effectlimits.h"
 #include "effect/emittereffect.h"
 #include "effect/particle.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Every texture name gives a small picture, so particles hold textures by their own names.
-bool AnyImage(std::string_view, STexImage& out)
-{
-    static std::vector<std::uint32_t> pixels(16, 0xFFFFFFFFu);
-    out = { 4, 4, pixels.data(), false, &pixels };
-    return true;
-}
-
-void KeepImage(const STexImage&)
-{
-}
-
 class EmitterEffectTest : public EffectTestScene {
 protected:
+    std::unique_ptr<ScopedNamedTextures> textures;
+
     void SetUp() override
     {
         EffectTestScene::SetUp();
-        CTexMgr::SetHooks({ &AnyImage, &KeepImage, nullptr });
+        textures = std::make_unique<ScopedNamedTextures>();
     }
     void TearDown() override
     {
         mgr.RemoveAllEffects();
-        g_TexMgr.ReleaseAll();
-        CTexMgr::SetHooks({});
+        textures.reset();
         EffectTestScene::TearDown();
     }
 

@@ -1,8 +1,8 @@
 // The level aura and its orbs: the looks that the aura's creator gives it, the ring arches, the
 // pulse of the glow squares and the orbs' rise and fade.
 #include "effecttestscene.h"
+#include "namedtextures.h"
 
-#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "effect/level99effect.h"
 #include "effect/level99orbeffect.h"
@@ -10,35 +10,26 @@
 
 #include "effect/support/scopedeffectrandom.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool AnyImage(std::string_view, STexImage& out)
-{
-    static std::vector<std::uint32_t> pixels(16, 0xFFFFFFFFu);
-    out = { 4, 4, pixels.data(), false, &pixels };
-    return true;
-}
-
-void KeepImage(const STexImage&)
-{
-}
-
 class Level99EffectTest : public EffectTestScene {
 protected:
+    std::unique_ptr<ScopedNamedTextures> textures;
+
     void SetUp() override
     {
         EffectTestScene::SetUp();
         BuildTrigTables();
-        CTexMgr::SetHooks({ &AnyImage, &KeepImage, nullptr });
+        textures = std::make_unique<ScopedNamedTextures>();
     }
     void TearDown() override
     {
         mgr.RemoveAllEffects();
-        g_TexMgr.ReleaseAll();
-        CTexMgr::SetHooks({});
+        textures.reset();
         EffectTestScene::TearDown();
     }
     static std::vector<CParticle*> Parts(const CLevel99Effect& aura)

@@ -1,43 +1,34 @@
 // Thrown items and the circling knife: aiming, flight frames, start delays, level colours, the
 // copies that trail each item, and the orb throw.
 #include "effecttestscene.h"
+#include "namedtextures.h"
 
-#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "effect/particle.h"
 #include "effect/rotateitemeffect.h"
 #include "effect/throwitemeffect.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool AnyImage(std::string_view, STexImage& out)
-{
-    static std::vector<std::uint32_t> pixels(16, 0xFFFFFFFFu);
-    out = { 4, 4, pixels.data(), false, &pixels };
-    return true;
-}
-
-void KeepImage(const STexImage&)
-{
-}
-
 class ThrowItemEffectTest : public EffectTestScene {
 protected:
+    std::unique_ptr<ScopedNamedTextures> textures;
+
     void SetUp() override
     {
         EffectTestScene::SetUp();
         BuildTrigTables();
-        CTexMgr::SetHooks({ &AnyImage, &KeepImage, nullptr });
+        textures = std::make_unique<ScopedNamedTextures>();
     }
     void TearDown() override
     {
         mgr.RemoveAllEffects();
-        g_TexMgr.ReleaseAll();
-        CTexMgr::SetHooks({});
+        textures.reset();
         EffectTestScene::TearDown();
     }
     CThrowItemEffect* Throw(int effectId, std::int32_t owner, std::int32_t target, int level = 1)
