@@ -128,7 +128,7 @@ protected:
             names.push_back("MeteorStorm\\meteor" + std::to_string(n) + ".str");
         }
         for (int n = 0; n <= 9; ++n) {
-            char name[32];
+            char name[64];
             std::snprintf(name, sizeof name, "test_effect\\%02d\\%02d.str", n, n);
             names.push_back(name);
         }
