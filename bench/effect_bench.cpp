@@ -64,8 +64,12 @@
 // ClipScene*: 300 live clip effects (an 8-layer clip of 30 keys a layer, endless) within 100
 // units of the player plus 100 hat effects on 100 actors; one frame is the manager's logic
 // step, its drawing and the scene drawing. The reference is the same frame without effects.
+// AuraTown*: 100 actors with level auras and their two orb effects, 50 heals and 20 emitters of
+// 40 particles; the reference AuraTownPlainQuadsCpu draws as many plain quad particles whose
+// textures are set once. Both against the empty frame.
 // ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
-// the 100 hat effects alone, whose steps ask the data scripts for their head offsets.
+// the 100 hat effects alone, which ask the data scripts for their head offsets once, when
+// they start, and place themselves on their owners' heads in every step.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
@@ -73,6 +77,7 @@
 #include "actor/gameactor.h"
 #include "benchactorhost.h"
 #include "characterbenchscene.h"
+#include "effect/effect.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
 #include "effect/effectprim.h"
@@ -1239,6 +1244,164 @@ void ClipSceneOptionOffGl(benchmark::State& state)
     RunClipSceneGl(state, false);
 }
 
+constexpr int kTownActors = 100;
+constexpr int kTownHeals = 50;
+constexpr int kTownEmitters = 20;
+
+// The aura town: 100 actors each with a level aura (200, recoloured as its creator does) and
+// its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
+// within 100 units of the player; or, for the reference, as many plain quad particles whose
+// textures are set once and which are only drawn.
+class AuraTown {
+public:
+    explicit AuraTown(bool plainQuads)
+    {
+        BuildTrigTables();
+        g_clientState.m_accountId = std::int32_t(kScenePlayerId);
+        g_clientState.m_isEffectOn = 1;
+        SetWorldObjectFactory(
+            { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> {}); }, {}, {} });
+        m_world.CreatePlayer();
+        m_view.Reset();
+        m_view.SetWorld(&m_world);
+        m_view.Update();
+        m_host.world = &m_world;
+        m_host.view = &m_view;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        CEffectMemoryMgr::CreateInstance();
+        m_mgr.RegisterEffects(EffectRegistryRows());
+        g_EffectMgr = &m_mgr;
+        for (int i = 0; i < kTownActors; ++i) {
+            const auto id = std::uint32_t(1000 + i);
+            m_world.AddActor(std::make_unique<SceneActor>(id, Place()));
+            if (CEffect* aura = m_mgr.CreateEffect(std::int32_t(id), 200, 0, 0, 0)) {
+                aura->SetTexture("effect\\번개3.bmp");
+                aura->SetColor(80, 80, 255);
+            }
+            m_mgr.CreateEffect(std::int32_t(id), 976, 0, 0, 0);
+            m_mgr.CreateEffect(std::int32_t(id), 977, 0, 0, 0);
+        }
+        for (int i = 0; i < kTownEmitters; ++i) {
+            const std::array<float, 3> at = Place();
+            m_mgr.CreateEffect(0, 974, at[0], at[1], at[2]);
+        }
+        m_heals.resize(kTownHeals);
+        MakeHeals();
+        if (plainQuads) {
+            MakePlainQuads();
+        }
+    }
+    ~AuraTown()
+    {
+        for (CParticle* particle : m_quads) {
+            FreeParticle(particle);
+        }
+        m_mgr.RemoveAllEffects();
+        g_EffectMgr = nullptr;
+        CEffectMemoryMgr::DestroyInstance();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        m_world.ClearObjects();
+        SetWorldObjectFactory({});
+        g_clientState.m_accountId = 0;
+        g_clientState.m_isEffectOn = 0;
+    }
+    AuraTown(const AuraTown&) = delete;
+    AuraTown& operator=(const AuraTown&) = delete;
+
+    bool Live() const { return m_mgr.LiveCount() > 0; }
+    void Step()
+    {
+        MakeHeals();
+        m_mgr.ProcessEffects();
+        m_mgr.RenderEffects();
+    }
+    void DrawPlainQuads()
+    {
+        for (CParticle* particle : m_quads) {
+            particle->RenderQuad(0, 0, 1, 0, 1, 0, 1);
+        }
+    }
+
+private:
+    std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }
+    void MakeHeals()
+    {
+        for (std::uint64_t& serial : m_heals) {
+            if (!m_mgr.Resolve(serial)) {
+                const std::array<float, 3> at = Place();
+                const CEffect* heal = m_mgr.CreateEffect(0, 313, at[0], at[1], at[2]);
+                serial = heal ? heal->m_serial : 0;
+            }
+        }
+    }
+    // One plain particle for each particle of the town's effects after their first 30 steps.
+    void MakePlainQuads()
+    {
+        for (int i = 0; i < 30; ++i) {
+            Step();
+        }
+        const std::size_t count = std::size_t(kTownActors) * (68 + 16 + 16) + std::size_t(kTownEmitters) * 40
+            + std::size_t(kTownHeals) * (84 + 20);
+        for (std::size_t i = 0; i < count; ++i) {
+            CParticle* particle = AllocParticle<CParticle>(Place(), 13);
+            if (particle) {
+                CParticle::ResetCorners(particle->m_corners);
+                particle->SetTexture("effect\\ring_blue.tga");
+                m_quads.push_back(particle);
+            }
+        }
+    }
+
+    std::mt19937 m_random { 7 };
+    std::uniform_real_distribution<float> m_offset { -60, 60 };
+    CWorld m_world;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+    CEffectMgr m_mgr;
+    std::vector<std::uint64_t> m_heals;
+    std::vector<CParticle*> m_quads;
+};
+
+// The town's frames (or the plain quads') against empty ones on the headless device.
+void RunAuraTownCpu(benchmark::State& state, bool plainQuads)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        AuraTown town(plainQuads);
+        RunPairedFrames(state, [&](bool withEffects) {
+            if (withEffects) {
+                if (plainQuads) {
+                    town.DrawPlainQuads();
+                } else {
+                    town.Step();
+                }
+            }
+            headless.renderer->DrawScene();
+            return town.Live();
+        });
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+void AuraTownCpu(benchmark::State& state)
+{
+    RunAuraTownCpu(state, false);
+}
+
+void AuraTownPlainQuadsCpu(benchmark::State& state)
+{
+    RunAuraTownCpu(state, true);
+}
+
 
 void PrimitiveSceneCpu(benchmark::State& state)
 {
@@ -1413,4 +1576,6 @@ BENCHMARK(ClipSceneOptionOffCpu)->Iterations(kFrames)->UseManualTime()->Unit(ben
 BENCHMARK(HatEffectsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipSceneOptionOffGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AuraTownCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AuraTownPlainQuadsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -47,11 +47,13 @@ struct SActorEffectHooks {
     // The owner's first registry effect of an id; null when it has none.
     std::function<CEffect*(std::uint32_t ownerGid, int effectId)> findEffect;
     // The owner's first effect of ids 1262 to 1265 that is a tetra-ball effect, its ball count,
-    // and putting a ball of an element id into a slot or taking the slot's ball out.
+    // putting a ball of an element id into a slot or taking the slot's ball out, and moving the
+    // first ball of a new effect (in slot 0) into its slot.
     std::function<CEffect*(std::uint32_t ownerGid)> findTetraBall;
     std::function<int(CEffect* effect)> tetraBallCount;
     std::function<void(CEffect* effect, int slot, int elementId)> addTetraBall;
     std::function<void(CEffect* effect, int slot)> removeTetraBall;
+    std::function<void(CEffect* effect, int slot)> moveTetraBallToSlot;
 
     // Ground skill units.
     // A new registry effect as createEffect, with the parameter the effect reads (a size, a

@@ -153,9 +153,10 @@ void CGameActor::UpdateTetraBall(int slot, bool on, std::int32_t value)
             hooks.addTetraBall(effect, slot, element);
         }
     } else if (hooks.createEffect) {
+        // A new effect starts with its ball in slot 0.
         CEffect* made = hooks.createEffect(gid, element, m_pos, false);
-        if (made && hooks.addTetraBall) {
-            hooks.addTetraBall(made, slot, element);
+        if (made && hooks.moveTetraBallToSlot) {
+            hooks.moveTetraBallToSlot(made, slot);
         }
     }
     ball = value;

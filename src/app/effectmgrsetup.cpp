@@ -5,6 +5,11 @@
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
+#include "effect/emittereffect.h"
+#include "effect/energyorbeffect.h"
+#include "effect/fallenangeleffect.h"
+#include "effect/tetraballeffect.h"
+#include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
 #include "world/worldeffecthooks.h"
@@ -74,6 +79,44 @@ void InstallActorHooks()
     hooks.createLevel99Aura = [](CGameActor& actor, bool on, std::int64_t suppress) {
         g_EffectMgr->CreateLevel99Aura(&actor, on, suppress != 0);
     };
+    // Only the orb effects count; actors also hand counts to clip effects, which keep theirs.
+    hooks.setCount = [](CEffect* effect, int count) {
+        if (auto* orbs = dynamic_cast<CEnergyOrbEffect*>(effect)) {
+            orbs->SetOrbCount(count);
+        }
+    };
+    hooks.setPosition = [](CEffect* effect, const std::array<float, 3>& at) {
+        if (auto* angel = dynamic_cast<CFallenAngelEffect*>(effect)) {
+            angel->MoveTo(at[0], at[1], at[2]);
+        }
+    };
+    hooks.findTetraBall = [](std::uint32_t owner) -> CEffect* {
+        for (int id = 1262; id <= 1265; ++id) {
+            if (auto* balls = dynamic_cast<CTetraBallEffect*>(g_EffectMgr->FindEffect(std::int32_t(owner), id))) {
+                return balls;
+            }
+        }
+        return nullptr;
+    };
+    hooks.tetraBallCount = [](CEffect* effect) {
+        const auto* balls = dynamic_cast<CTetraBallEffect*>(effect);
+        return balls ? balls->GetBallCount() : 0;
+    };
+    hooks.addTetraBall = [](CEffect* effect, int slot, int elementId) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->AddBall(elementId, slot);
+        }
+    };
+    hooks.removeTetraBall = [](CEffect* effect, int slot) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->RemoveBall(slot);
+        }
+    };
+    hooks.moveTetraBallToSlot = [](CEffect* effect, int slot) {
+        if (auto* balls = dynamic_cast<CTetraBallEffect*>(effect)) {
+            balls->MoveBallToSlot(slot);
+        }
+    };
     SetActorEffectHooks(std::move(hooks));
 }
 
@@ -90,6 +133,13 @@ void ClearActorHooks()
     hooks.setRotation = {};
     hooks.setStartPosition = {};
     hooks.createLevel99Aura = {};
+    hooks.setCount = {};
+    hooks.setPosition = {};
+    hooks.findTetraBall = {};
+    hooks.tetraBallCount = {};
+    hooks.addTetraBall = {};
+    hooks.removeTetraBall = {};
+    hooks.moveTetraBallToSlot = {};
     SetActorEffectHooks(std::move(hooks));
 }
 
@@ -122,6 +172,35 @@ std::array<float, 3> OwnerPosition(std::uint32_t ownerId)
     return owner ? owner->Position() : std::array<float, 3> {};
 }
 
+// The game mode's emitter values into an emitter it made; any other class is left alone.
+void SetSmokeEmitter(CEffect& effect, const SEmitterSettings& settings)
+{
+    auto* emitter = dynamic_cast<CEmitterEffect*>(&effect);
+    if (!emitter) {
+        return;
+    }
+    emitter->m_velocityMin = settings.velocityMin;
+    emitter->m_velocityMax = settings.velocityMax;
+    emitter->m_acceleration = settings.acceleration;
+    emitter->m_spread = settings.spread;
+    emitter->m_colorRed = settings.color[0];
+    emitter->m_colorGreen = settings.color[1];
+    emitter->m_colorBlue = settings.color[2];
+    emitter->m_colorAlpha = settings.color[3];
+    emitter->m_rateMin = settings.rateMin;
+    emitter->m_rateMax = settings.rateMax;
+    emitter->m_sizeMin = settings.sizeMin;
+    emitter->m_sizeMax = settings.sizeMax;
+    emitter->m_lifeMin = settings.lifeMin;
+    emitter->m_lifeMax = settings.lifeMax;
+    emitter->m_particleSrcBlend = settings.srcBlend;
+    emitter->m_particleDestBlend = settings.destBlend;
+    emitter->m_textureName = settings.textureName ? settings.textureName : "";
+    emitter->m_lifeLimit = settings.lifeLimitSteps;
+    emitter->SetSpeed(settings.speed);
+    emitter->SetParticleCount(settings.particleCount);
+}
+
 } // namespace
 
 void SetEffectModeHooks(SGameModeHooks& hooks)
@@ -148,6 +227,7 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
     hooks.restartEffect = [](CEffect& effect) { effect.Init(); };
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
     hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
+    hooks.setSmokeEmitter = SetSmokeEmitter;
 }
 
 void ClearEffectModeHooks(SGameModeHooks& hooks)
@@ -161,6 +241,7 @@ void ClearEffectModeHooks(SGameModeHooks& hooks)
     hooks.restartEffect = nullptr;
     hooks.setEffectLifeTime = nullptr;
     hooks.setEffectStartDelay = nullptr;
+    hooks.setSmokeEmitter = nullptr;
 }
 
 bool CreateEffectMgr()

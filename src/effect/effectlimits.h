@@ -36,3 +36,8 @@ constexpr int kStrLayerSlots = 128;
 // Hat-effect ids the registry files from the data scripts' table size: ids past 60000 could
 // never be created.
 constexpr int kMaxHatEffects = 58342;
+
+// Particles one emitter owns: counts from the data scripts and packets are limited to this.
+constexpr int kMaxEmitterParticles = 1000;
+// Orbs one energy-orb effect shows: counts from the server are limited to this.
+constexpr int kMaxOrbCount = 32;

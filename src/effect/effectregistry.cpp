@@ -1,12 +1,27 @@
 #include "effect/effectidrange.h"
 #include "effect/effectlimits.h"
+#include "effect/animatedemittereffect.h"
 #include "effect/effectmgr.h"
+#include "effect/emittereffect.h"
+#include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
+#include "effect/fallenangeleffect.h"
+#include "effect/healeffect.h"
+#include "effect/holvanecontroleffect.h"
+#include "effect/level99effect.h"
+#include "effect/level99orbeffect.h"
+#include "effect/severerainstorm.h"
+#include "effect/rotateitemeffect.h"
+#include "effect/spriteeffect.h"
+#include "effect/tetraballeffect.h"
+#include "effect/throwitemeffect.h"
+#include "effect/triangleshotarrow.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +47,39 @@ void AddRange(std::vector<SEffectRegistryRow>& rows, SEffectIdRange range, Effec
     }
 }
 
+// The ids of the other classes, one row per class.
+struct SClassRow {
+    std::vector<SEffectIdRange> ids;
+    EffectFactory create;
+};
+
+const std::vector<SClassRow>& ClassRows()
+{
+    static const std::vector<SClassRow> rows = {
+        { { { 974, 974 } }, &Make<CEmitterEffect> },
+        { { { 1073, 1073 } }, &Make<CAnimatedEmitterEffect> },
+        { { { 228, 228 }, { 735, 738 }, { 1005, 1005 } }, &Make<CEnergyOrbEffect> },
+        { { { 990, 990 }, { 1130, 1130 }, { 1147, 1147 }, { 1151, 1160 }, { 1184, 1184 }, { 1192, 1192 },
+              { 1211, 1213 }, { 1231, 1237 }, { 1242, 1242 }, { 1419, 1419 }, { 1617, 1619 } },
+            &Make<CSpriteEffect> },
+        { { { 1262, 1265 } }, &Make<CTetraBallEffect> },
+        { { { 1140, 1140 } }, &Make<CFallenAngelEffect> },
+        { { { 1201, 1201 } }, &Make<CHolvaneControlEffect> },
+        { { { 1276, 1276 } }, &Make<CSevereRainStorm> },
+        { { { 1324, 1324 } }, &Make<CTriangleShotArrow> },
+        { { { 200, 200 } }, &Make<CLevel99Effect> },
+        { { { 976, 976 } }, &Make<CLevel99Orb1Effect> },
+        { { { 977, 977 } }, &Make<CLevel99Orb2Effect> },
+        { { { 298, 299 }, { 308, 308 }, { 539, 539 }, { 541, 541 }, { 600, 600 }, { 613, 616 }, { 914, 914 },
+              { 980, 983 }, { 989, 989 } },
+            &Make<CThrowItemEffect> },
+        { { { 984, 984 } }, &Make<CRotateItemEffect> },
+        { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
+            &Make<CHealEffect> },
+    };
+    return rows;
+}
+
 } // namespace
 
 int HatEffectCount()
@@ -49,6 +97,11 @@ std::vector<SEffectRegistryRow> EffectRegistryRows()
     std::vector<SEffectRegistryRow> rows;
     for (const SEffectIdRange& range : kClipIds) {
         AddRange(rows, range, &Make<CEZ2STREffect>);
+    }
+    for (const SClassRow& row : ClassRows()) {
+        for (const SEffectIdRange& range : row.ids) {
+            AddRange(rows, range, row.create);
+        }
     }
     const int hats = HatEffectCount();
     if (hats > 0) {

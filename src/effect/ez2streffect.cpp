@@ -244,6 +244,7 @@ void CEZ2STREffect::Init()
         return;
     }
     particle->m_sizeOwnerId = m_ownerId;
+    m_hat = AskHatAnswers(m_effectId);
     if (IsHatEffect(m_effectId)) {
         m_isUnique = true;
         particle->m_endless = true;
@@ -308,8 +309,8 @@ bool CEZ2STREffect::AdjustHatPosition(CEZ2STRParticle& particle)
     if (!owner || !view) {
         return false;
     }
-    const float xo = GetHatOffsetX(m_effectId, particle.FileName());
-    const float yo = float(GetHatOffsetY(m_effectId, *owner));
+    const float xo = GetHatOffsetX(m_effectId, particle.FileName(), m_hat);
+    const float yo = float(GetHatOffsetY(m_effectId, *owner, m_hat));
     float k = CClientState::GetJobScale(owner->GetDisplayJob());
     if (m_adjustPosition) {
         float factor = 1.0f;
@@ -330,7 +331,21 @@ bool CEZ2STREffect::AdjustHatPosition(CEZ2STRParticle& particle)
     return true;
 }
 
-float CEZ2STREffect::GetHatOffsetX(int effectId, std::string_view clipName)
+CEZ2STREffect::SHatAnswers CEZ2STREffect::AskHatAnswers(int effectId)
+{
+    SHatAnswers hat;
+    CLuaBridge* lua = MainLuaBridge();
+    if (effectId < kHatIdBase || !lua) {
+        return hat;
+    }
+    const int index = effectId - kHatIdBase;
+    lua->Call("GetHatEfPosX", "d>l", index, &hat.addedX);
+    lua->Call("GetHatEfPos", "d>d", index, &hat.addedY);
+    hat.ignoresRiding = AskBool("IsIgnoredRidingState", effectId);
+    return hat;
+}
+
+float CEZ2STREffect::GetHatOffsetX(int effectId, std::string_view clipName, const SHatAnswers& hat)
 {
     float value = HatOffsetXById(effectId);
     if (clipName.find("strangelights") != std::string_view::npos || clipName.find("superstar") != std::string_view::npos) {
@@ -338,23 +353,15 @@ float CEZ2STREffect::GetHatOffsetX(int effectId, std::string_view clipName)
     } else if (clipName.find("ljosalfar") != std::string_view::npos) {
         value = 8;
     }
-    if (effectId >= kHatIdBase) {
-        double added = 0;
-        if (CLuaBridge* lua = MainLuaBridge()) {
-            lua->Call("GetHatEfPosX", "d>l", effectId - kHatIdBase, &added);
-        }
-        value += float(added);
-    }
-    return value;
+    return value + float(hat.addedX);
 }
 
-int CEZ2STREffect::GetHatOffsetY(int effectId, const CGameActor& owner)
+int CEZ2STREffect::GetHatOffsetY(int effectId, const CGameActor& owner, const SHatAnswers& hat)
 {
-    const bool ignoresRiding = effectId >= kHatIdBase && AskBool("IsIgnoredRidingState", effectId);
     const int job = owner.GetDisplayJob();
     const bool scaled = CClientState::IsScaledJob(job);
     int value = 0;
-    if (ignoresRiding) {
+    if (hat.ignoresRiding) {
         value = scaled ? 16 : 18;
     } else if (owner.GetRiding() != 0) {
         value = CClientState::IsDoramJob(job) ? (scaled ? 17 : 18) : (scaled ? 21 : 23);
@@ -364,15 +371,7 @@ int CEZ2STREffect::GetHatOffsetY(int effectId, const CGameActor& owner)
     if (effectId == 1314) {
         return value - 11;
     }
-    value += HatOffsetYById(effectId);
-    if (effectId >= kHatIdBase) {
-        int added = 0;
-        if (CLuaBridge* lua = MainLuaBridge()) {
-            lua->Call("GetHatEfPos", "d>d", effectId - kHatIdBase, &added);
-        }
-        value += added;
-    }
-    return value - 7;
+    return value + HatOffsetYById(effectId) + hat.addedY - 7;
 }
 
 bool CEZ2STREffect::IsAlive()

@@ -45,10 +45,20 @@ public:
     // nothing.
     virtual void LoadEffectFile(CEZ2STRParticle& particle, int effectId);
 
+    // What the data scripts add to a hat effect's head offsets. They are constants of the
+    // scripts, so an effect asks once at Init instead of in every step.
+    struct SHatAnswers {
+        double addedX = 0;
+        int addedY = 0;
+        bool ignoresRiding = false;
+    };
+    // The scripts' answers for a hat-effect id; zeros for any other id or a failed call.
+    static SHatAnswers AskHatAnswers(int effectId);
+
     // Moves the particle onto its owner's head for head-pinned ids; false when it did not.
     bool AdjustHatPosition(CEZ2STRParticle& particle);
-    static float GetHatOffsetX(int effectId, std::string_view clipName);
-    static int GetHatOffsetY(int effectId, const CGameActor& owner);
+    static float GetHatOffsetX(int effectId, std::string_view clipName, const SHatAnswers& hat);
+    static int GetHatOffsetY(int effectId, const CGameActor& owner, const SHatAnswers& hat);
 
     // The id sets of the class.
     static bool IsHatEffect(int effectId);
@@ -68,5 +78,6 @@ private:
     CEZ2STRParticle* m_particle = nullptr;
     std::string m_fileName;
     bool m_adjustPosition = false;
+    SHatAnswers m_hat;
     std::uint32_t m_darkenColor = 0;
 };

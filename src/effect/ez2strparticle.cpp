@@ -8,6 +8,7 @@
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmath.h"
+#include "effect/effectmemorymgr.h"
 #include "effect/strplayback.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // The depth every layer quad is drawn at (the float with bits 0x38021CC8).
-constexpr float kLayerDepth = 3.1021e-5f;
+constexpr float kClipLayerDepth = 3.1021e-5f;
 constexpr float kLayerRhwStep = 0.00001f;
 // The list bit every clip quad carries.
 constexpr std::int32_t kClipListBit = 0x20;
@@ -218,7 +219,7 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
         D3DTLVERTEX& vertex = quad->quad[i];
         vertex.x = x;
         vertex.y = y;
-        vertex.z = kLayerDepth;
+        vertex.z = kClipLayerDepth;
         vertex.rhw = rhw - float(index) * kLayerRhwStep;
         vertex.diffuse = colour;
         vertex.specular = 0xFFFFFFFFu;
@@ -231,4 +232,20 @@ void CEZ2STRParticle::RenderLayer(int layer, const SStrKeyFrame& state, const CM
     quad->stageMode = std::uint32_t(state.multiTexturePreset);
     m_renderFlags |= kClipListBit;
     Submit(quad, std::uint32_t(m_renderFlags));
+}
+
+CEZ2STRParticle* AllocClipParticle(
+    const std::array<float, 3>& position, std::string_view fileName, bool endless, bool minimalVariant)
+{
+    auto* particle = AllocParticle<CEZ2STRParticle>(position, 5);
+    if (!particle) {
+        return nullptr;
+    }
+    particle->m_endless = endless;
+    if (minimalVariant && g_clientState.m_mapSession.alternateEffect != 0) {
+        particle->SetFile("mineffect\\" + std::string(fileName));
+    } else {
+        particle->SetFile(fileName);
+    }
+    return particle;
 }

@@ -88,3 +88,9 @@ private:
     std::string m_fileName;
     std::string m_folder;
 };
+
+// A clip particle from its pool at a position with render flags 5, playing `fileName` (looping
+// with endless); null without a pool or memory. With the minimal-effect mode on, `fileName` is
+// taken from the "mineffect\" folder where minimalVariant is set.
+CEZ2STRParticle* AllocClipParticle(
+    const std::array<float, 3>& position, std::string_view fileName, bool endless, bool minimalVariant = false);

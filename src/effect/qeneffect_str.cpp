@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kLayerDepth = 0.00003102122f;
+constexpr float kScriptedLayerDepth = 0.00003102122f;
 constexpr std::uint32_t kLayerListFlags = 5;
 
 int LayerCount(const SStrFile& clip)
@@ -137,7 +137,7 @@ void CQenEffect::DrawLayer(const SMasterOnScreen& master, int layer, const SStrL
         D3DTLVERTEX& vertex = quad->quad[i];
         vertex.x = corners[i].x;
         vertex.y = corners[i].y;
-        vertex.z = kLayerDepth;
+        vertex.z = kScriptedLayerDepth;
         vertex.rhw = rhw;
         vertex.diffuse = colour;
         vertex.specular = 0xFFFFFFFFu;

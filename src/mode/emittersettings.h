@@ -7,7 +7,8 @@
 // half-widths of the random start offset (all per axis, world units per second), the particle
 // colour (red, green, blue, alpha), the emission rate (particles per second), the size and life
 // (seconds) ranges, the blend modes handed to every particle, the speed factor, the number of
-// particles and the particle texture. The effect code copies what it needs during the call.
+// particles, the particle texture and the steps after which the emitter ends (0: never). The
+// effect code copies what it needs during the call.
 struct SEmitterSettings {
     std::array<float, 3> velocityMin {};
     std::array<float, 3> velocityMax {};
@@ -25,4 +26,5 @@ struct SEmitterSettings {
     float speed = 0.0f;
     int particleCount = 0;
     const char* textureName = "";
+    int lifeLimitSteps = 0;
 };

@@ -7,7 +7,9 @@
 #include "actor/qeneffectbase.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
+#include "effect/effect.h"
 #include "effect/effectlimits.h"
+#include "effect/effectmgr.h"
 #include "effect/effectsound.h"
 #include "effect/scripteddurations.h"
 #include "mode/gamemode.h"
@@ -78,22 +80,33 @@ int CGameSkillFxLink::ScriptedEffectFrames(int effectId)
     return effectId >= 0 && effectId < kScriptedEffectIdCount ? GetScriptedEffectDuration(effectId) : -1;
 }
 
-bool CGameSkillFxLink::IsRegisteredEffect(int)
+bool CGameSkillFxLink::IsRegisteredEffect(int effectId)
 {
-    return false;
+    return g_EffectMgr && g_EffectMgr->IsRegisteredEffect(effectId);
 }
 
-bool CGameSkillFxLink::OwnsRegistryEffect(int, int)
+bool CGameSkillFxLink::OwnsRegistryEffect(int ownerAid, int effectId)
 {
-    return false;
+    return g_EffectMgr && g_EffectMgr->HasEffect(ownerAid, effectId);
 }
 
-FxHandle CGameSkillFxLink::CreateRegistryEffect(const SRegistryEffectRequest&)
+FxHandle CGameSkillFxLink::CreateRegistryEffect(const SRegistryEffectRequest& request)
 {
-    return 0;
+    if (!g_EffectMgr) {
+        return 0;
+    }
+    const SFxPosition& at = request.position;
+    const CEffect* effect = g_EffectMgr->CreateEffect(
+        request.ownerAid, request.effectId, at.x, at.y, at.z, request.targetAid, request.parameter);
+    return effect ? FxHandle(effect->m_serial) : 0;
 }
 
-void CGameSkillFxLink::SetStartDelay(FxHandle, int) { }
+void CGameSkillFxLink::SetStartDelay(FxHandle effect, int delayMs)
+{
+    if (CEffect* made = g_EffectMgr ? g_EffectMgr->Resolve(std::uint64_t(effect)) : nullptr) {
+        made->SetStartDelay(delayMs);
+    }
+}
 
 bool CGameSkillFxLink::HasGameMode()
 {

@@ -7,9 +7,9 @@ class CGameMode;
 
 // The client state's skill presentation over the running game mode: scripted effects on the
 // actors of its world, the game mode's launchers, cells and camera, and the effect sounds.
-// Registry effects belong to the effect manager's side of the link and answer "none" here.
-// A scripted effect's handle is its address, valid only during the call that received it, as
-// the link's contract says. One object, registered at start-up; main thread only.
+// Registry effects come from the effect manager (none while it does not exist). A scripted
+// effect's handle is its address, valid only during the call that received it, as the link's
+// contract says; a registry effect's handle is its serial, looked up again when used. One object, registered at start-up; main thread only.
 class CGameSkillFxLink final : public ISkillFxLink {
 public:
     // `currentMode` answers the running game mode, or null.

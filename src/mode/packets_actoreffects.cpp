@@ -33,9 +33,8 @@ constexpr std::int32_t kBondVarKey = 3;
 constexpr int kSpecialLevelEffect = 568;
 constexpr std::uint32_t kSmokedEffect = 1021;
 constexpr int kSmokeEmitterEffect = 974;
-constexpr float kSmokeLifeMs = 1250.0f;
 // The smoke under effect 1021: thirty yellowish particles of one size at three times the usual
-// speed.
+// speed, for 1250 steps.
 constexpr SEmitterSettings kSmokeEmitter { .velocityMin = { -2.0f, 2.0f, -2.0f },
     .velocityMax = { 0.0f, -1.0f, 0.0f },
     .acceleration = { 0.0f, -7.5f, 0.0f },
@@ -51,7 +50,8 @@ constexpr SEmitterSettings kSmokeEmitter { .velocityMin = { -2.0f, 2.0f, -2.0f }
     .destBlend = 2,
     .speed = 3.0f,
     .particleCount = 30,
-    .textureName = "smoke2.bmp" };
+    .textureName = "smoke2.bmp",
+    .lifeLimitSteps = 1250 };
 // Registry ends of an owner's effect of one id are bounded: an effect manager that still finds
 // an effect it has queued for deletion cannot hold the handler.
 constexpr int kRegistryEndRounds = 64;
@@ -231,9 +231,6 @@ void CGameMode::OnRecvActorEffect(std::uint32_t actorId, std::uint32_t effectId)
         if (CEffect* smoke = hooks.createEffect(0, kSmokeEmitterEffect, actor->m_pos, -1, -1)) {
             if (hooks.setSmokeEmitter) {
                 hooks.setSmokeEmitter(*smoke, kSmokeEmitter);
-            }
-            if (hooks.setEffectLifeTime) {
-                hooks.setEffectLifeTime(*smoke, kSmokeLifeMs);
             }
         }
     }

@@ -132,13 +132,16 @@ TEST_F(EffectMsgTest, ActorEffectOperationsThroughTheHooks)
     hooks.addTetraBall = [&](CEffect*, int slot, int element) {
         calls.push_back("ball " + std::to_string(slot) + " " + std::to_string(element));
     };
+    hooks.moveTetraBallToSlot = [&](CEffect*, int slot) { calls.push_back("move " + std::to_string(slot)); };
     SetActorEffectHooks(hooks);
     auto* actor = AddActor(5);
 
     actor->UpdateTetraBall(2, true, -3); // -3 mod 4 is 1: element 1264
     actor->UpdateTetraBall(2, false, 0); // one ball: the effect goes
     actor->UpdateTetraBall(9, true, 1); // no such slot
-    EXPECT_EQ(calls, (std::vector<std::string> { "ball 2 1264", "remove" }));
+    balls = 0;
+    actor->UpdateTetraBall(3, true, 2); // no effect yet: a new one, its ball moved to slot 3
+    EXPECT_EQ(calls, (std::vector<std::string> { "ball 2 1264", "remove", "create 1263", "move 3" }));
     EXPECT_EQ(actor->m_tetraBalls[2], 0);
 
     calls.clear();

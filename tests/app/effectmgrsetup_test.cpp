@@ -4,8 +4,10 @@
 #include "effect/effect.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
+#include "effect/emittereffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
+#include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "world/worldeffecthooks.h"
 
@@ -21,7 +23,9 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     const SActorEffectHooks& actors = ActorEffectHooks();
     EXPECT_TRUE(actors.isRegisteredEffect && actors.createEffect && actors.createEffectWithParam
         && actors.removeEffectById && actors.hasEffect && actors.removeEffect && actors.findEffect && actors.setRotation
-        && actors.setStartPosition && actors.createLevel99Aura);
+        && actors.setStartPosition && actors.createLevel99Aura && actors.setCount && actors.setPosition
+        && actors.findTetraBall && actors.tetraBallCount && actors.addTetraBall && actors.removeTetraBall
+        && actors.moveTetraBallToSlot);
     EXPECT_EQ(actors.findEffect(5, 10), nullptr);
     world.removeAllEffects();
 
@@ -30,6 +34,8 @@ TEST(EffectMgrSetup, TheWorldAndTheActorsReachTheManagerOnlyWhileItExists)
     EXPECT_FALSE(WorldEffectHooks().removeAllEffects);
     EXPECT_FALSE(ActorEffectHooks().createEffect);
     EXPECT_FALSE(ActorEffectHooks().findEffect);
+    EXPECT_FALSE(ActorEffectHooks().setCount);
+    EXPECT_FALSE(ActorEffectHooks().findTetraBall);
 }
 
 TEST(EffectMgrSetup, TheGameModesEffectMembersPassTheParameterAndDriveTheSlots)
@@ -62,6 +68,46 @@ TEST(EffectMgrSetup, TheGameModesEffectMembersPassTheParameterAndDriveTheSlots)
     ClearEffectModeHooks(hooks);
     EXPECT_FALSE(hooks.createEffect);
     EXPECT_FALSE(hooks.restartEffect);
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
+TEST(EffectMgrSetup, TheSmokeEmitterEndsByItsStepLimitAndGivesBackItsParticles)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    SGameModeHooks hooks;
+    SetEffectModeHooks(hooks);
+    CEffect* smoke = hooks.createEffect(0, 974, {}, -1, -1);
+    ASSERT_NE(smoke, nullptr);
+    SEmitterSettings settings;
+    settings.speed = 3;
+    settings.particleCount = 30;
+    settings.rateMin = settings.rateMax = 60;
+    settings.lifeMin = settings.lifeMax = 1;
+    settings.textureName = "smoke2.bmp";
+    settings.lifeLimitSteps = 1250;
+    hooks.setSmokeEmitter(*smoke, settings);
+    auto* emitter = dynamic_cast<CEmitterEffect*>(smoke);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->Particles().size(), 30u);
+    EXPECT_EQ(emitter->m_particleSpeed, 3.0f);
+    const std::size_t freeWhileAlive = g_EffectMemoryMgr->FreeCount(CParticle::kKind);
+    const std::uint64_t serial = smoke->m_serial;
+    int steps = 0;
+    while (g_EffectMgr->Resolve(serial) && steps < 2000) {
+        g_EffectMgr->ProcessEffects();
+        ++steps;
+    }
+    // Stepped 1251 times; the life check of the next step ends it.
+    EXPECT_EQ(steps, 1252);
+    g_EffectMgr->FlushDeleteList();
+    EXPECT_EQ(g_EffectMemoryMgr->FreeCount(CParticle::kKind), freeWhileAlive + 30);
+
+    CEffect* clip = hooks.createEffect(0, 999, {}, -1, -1);
+    hooks.setSmokeEmitter(*clip, settings);
+    ClearEffectModeHooks(hooks);
+    EXPECT_FALSE(hooks.setSmokeEmitter);
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
 }

@@ -49,8 +49,8 @@ namespace {
 // The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
 // them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // The effect classes that answer them: the orb, smoke and warning-area effects.
-    "setEffectCount", "setSmokeEmitter", "addWarningPlane", "setWarningEnd",
+    // The effect classes that answer them: the counting and warning-area effects.
+    "setEffectCount", "addWarningPlane", "setWarningEnd",
     // The own status-icon display, which the scripted routines draw.
     "rebuildOwnStatusIcons",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,

@@ -2,6 +2,7 @@
 
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texmgr.h"
 #include "actor/gameactor.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
@@ -73,6 +74,8 @@ protected:
         g_EffectMgr = nullptr;
         CEffectMemoryMgr::DestroyInstance();
         InstanceCResMgr().UnloadAll();
+        // Missing pictures leave placeholder textures in the cache; the clips gave theirs back.
+        g_TexMgr.ReleaseAll();
         SetEffectHost(nullptr);
         SetActorHost(nullptr);
         world.ClearObjects();

@@ -340,9 +340,21 @@ TEST_F(EZ2STREffectTest, HatIdsComeFromTheDataScriptsAndFollowTheirAnswers)
     EXPECT_EQ(first->Particle()->m_renderFlags, 13);
     EXPECT_EQ(nameless->Particle()->m_renderFlags, 5);
     EXPECT_EQ(hats.CreateEffect(5, 1659, 0, 0, 0), first) << "hat effects are one per owner";
-    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1659, "x.str"), 0.25f);
-    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1035, "x.str"), 5);
-    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1000, "ljosalfar.str"), 8);
+    const CEZ2STREffect::SHatAnswers hat = CEZ2STREffect::AskHatAnswers(1659);
+    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1659, "x.str", hat), 0.25f);
+    EXPECT_EQ(hat.addedY, 4);
+    const CEZ2STREffect::SHatAnswers none = CEZ2STREffect::AskHatAnswers(1035);
+    EXPECT_EQ(none.addedX, 0) << "only hat ids ask the scripts";
+    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1035, "x.str", none), 5);
+    EXPECT_FLOAT_EQ(CEZ2STREffect::GetHatOffsetX(1000, "ljosalfar.str", none), 8);
+
+    // The answers are asked once, when the effect starts: the head point does not follow
+    // scripts that change later.
+    hats.ProcessEffects();
+    const std::array<float, 3> pinned = first->Particle()->m_pos;
+    ASSERT_EQ(lua.Run("function GetHatEfPos(i) return 40 end function GetHatEfPosX(i) return 30 end"), "");
+    hats.ProcessEffects();
+    EXPECT_EQ(first->Particle()->m_pos, pinned);
     hats.RemoveAllEffects();
     g_EffectMgr = &mgr;
 
@@ -369,9 +381,9 @@ TEST_F(EZ2STREffectTest, AHeadPinnedClipIsAnchoredAtItsOwnersHead)
     const Case cases[] = { { 0, 0, 18 - 6 - 7 }, { 13, 0, 18 + 3 - 6 - 7 } };
     for (const Case& c : cases) {
         owner->m_job = c.job;
-        EXPECT_EQ(CEZ2STREffect::GetHatOffsetY(1061, *owner), c.expected) << c.job;
+        EXPECT_EQ(CEZ2STREffect::GetHatOffsetY(1061, *owner, {}), c.expected) << c.job;
     }
-    EXPECT_EQ(CEZ2STREffect::GetHatOffsetY(1314, *owner), 18 + 3 - 11);
+    EXPECT_EQ(CEZ2STREffect::GetHatOffsetY(1314, *owner, {}), 18 + 3 - 11);
 
     WriteClip("RL_C_MAKER\\deffender.str", PassClip(50));
     WriteClip(kPlainClip, PassClip(50));
@@ -392,8 +404,12 @@ TEST_F(EZ2STREffectTest, AHeadPinnedClipIsAnchoredAtItsOwnersHead)
 
 TEST_F(EZ2STREffectTest, TheRegistryFilesEveryFixedClipIdAndNothingElse)
 {
-    EXPECT_EQ(EffectRegistryRows().size(), 403u);
-    for (int id : { 45, 1325, 1655, 1658, 200, 974 }) {
+    std::size_t clipRows = 0;
+    for (const SEffectRegistryRow& row : EffectRegistryRows()) {
+        clipRows += dynamic_cast<CEZ2STREffect*>(row.create().get()) != nullptr;
+    }
+    EXPECT_EQ(clipRows, 403u);
+    for (int id : { 45, 1325, 1655, 1658 }) {
         EXPECT_FALSE(mgr.IsRegisteredEffect(id)) << id;
     }
     for (int id : { 141, 211, 1412, 1654, 1244, 1253 }) {

@@ -7,6 +7,8 @@
 #include "actor/actorviewof.h"
 #include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
+#include "effect/effect.h"
+#include "effect/effectmgr.h"
 #include "effect/effectsound.h"
 #include "effect/qeneffect.h"
 #include "effect/scriptedeffecthooks.h"
@@ -154,6 +156,54 @@ TEST_F(GameSkillFxLinkTest, TheClientStatesHitRowsReachTheWorld)
     ASSERT_NE(effects[0], nullptr);
     EXPECT_EQ(effects[0]->m_effectId, 27);
     EXPECT_EQ(effects[0]->m_launchVec, (std::array<float, 3> { 10, 0, 20 }));
+}
+
+// A registry effect that keeps the start delay it is given.
+class DelayedEffect final : public CEffect {
+public:
+    void SetStartDelay(int delayMs) override { startDelayMs = delayMs; }
+    int startDelayMs = 0;
+};
+
+TEST_F(GameSkillFxLinkTest, RegistryEffectsComeFromTheEffectManagerAndAreKeptBySerial)
+{
+    EXPECT_FALSE(link.IsRegisteredEffect(1324)) << "no effect manager";
+    EXPECT_EQ(link.CreateRegistryEffect({ kOwnAid, 1324, {}, 0, -1 }), 0u);
+    link.SetStartDelay(1, 200);
+
+    CEffectMgr effects;
+    ASSERT_TRUE(effects.RegisterEffects({ { 1324, +[]() -> std::unique_ptr<CEffect> {
+                                               return std::make_unique<DelayedEffect>();
+                                           } } }));
+    g_EffectMgr = &effects;
+    EXPECT_TRUE(link.IsRegisteredEffect(1324));
+    EXPECT_FALSE(link.IsRegisteredEffect(1325));
+    EXPECT_FALSE(link.OwnsRegistryEffect(kOwnAid, 1324));
+
+    SRegistryEffectRequest request { kOwnAid, 1324, { 1, 2, 3 }, kOtherAid, 7 };
+    const FxHandle made = link.CreateRegistryEffect(request);
+    ASSERT_NE(made, 0u);
+    auto* effect = dynamic_cast<DelayedEffect*>(effects.FindEffect(kOwnAid, 1324));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(made, FxHandle(effect->m_serial));
+    EXPECT_EQ(effect->m_targetId, kOtherAid);
+    EXPECT_EQ(effect->m_param, 7);
+    EXPECT_EQ(effect->m_targetPos, (std::array<float, 3> { 10, 0, 20 }));
+    EXPECT_TRUE(link.OwnsRegistryEffect(kOwnAid, 1324));
+    EXPECT_FALSE(link.OwnsRegistryEffect(kOtherAid, 1324));
+    link.SetStartDelay(made, 200);
+    EXPECT_EQ(effect->startDelayMs, 200);
+
+    request.effectId = 1325;
+    EXPECT_EQ(link.CreateRegistryEffect(request), 0u) << "not registered";
+
+    // A removed effect's handle reaches nothing, though the effect is still allocated.
+    effects.RemoveEffect(effect);
+    link.SetStartDelay(made, 900);
+    EXPECT_EQ(effect->startDelayMs, 200);
+    EXPECT_FALSE(link.OwnsRegistryEffect(kOwnAid, 1324));
+    effects.RemoveAllEffects();
+    g_EffectMgr = nullptr;
 }
 
 } // namespace

@@ -147,14 +147,12 @@ TEST_F(ActorEffectNoticeTest, SmokeUnderEffect1021IsAnOwnerlessEmitterMadeFirst)
         settings = given;
         calls.push_back("emitter");
     };
-    hooks.setEffectLifeTime = [&](CEffect&, float lifeMs) { calls.push_back("life " + std::to_string(lifeMs)); };
     SetGameModeHooks(std::move(hooks));
     stranger->m_pos = { 7.0f, 0.0f, 0.0f };
     Deliver(ByteWriter().U16(0x01F3).U32(kActorWorldStrangerId).U32(1021).Data());
 
     EXPECT_EQ(calls,
-        (std::vector<std::string> { "create 0 974 7.000000 -1", "emitter", "life 1250.000000",
-            "create 2000004 1021 7.000000 -1" }));
+        (std::vector<std::string> { "create 0 974 7.000000 -1", "emitter", "create 2000004 1021 7.000000 -1" }));
     EXPECT_EQ(actorLog, (ActorCallLog { "launch 1021" })) << "no registry effect 1021: launched";
     using Axis = std::array<float, 3>;
     EXPECT_EQ(settings.velocityMin, (Axis { -2.0f, 2.0f, -2.0f }));
@@ -170,6 +168,7 @@ TEST_F(ActorEffectNoticeTest, SmokeUnderEffect1021IsAnOwnerlessEmitterMadeFirst)
     EXPECT_EQ(settings.speed, 3.0f);
     EXPECT_EQ(settings.particleCount, 30);
     EXPECT_STREQ(settings.textureName, "smoke2.bmp");
+    EXPECT_EQ(settings.lifeLimitSteps, 1250) << "the smoke ends by its step limit";
 }
 
 TEST_F(ActorEffectNoticeTest, KindSpheresReachTheOwnCharacterAndOthers)

@@ -1,0 +1,363 @@
+// The life of every registry effect from creation to deletion: when it ends, which particles it
+// takes from the pools, that the pools are whole again after the flush, and that nothing it
+// queues for drawing holds a NaN. One row per registered id.
+#include "effecttestscene.h"
+#include "effectsprites.h"
+
+#include "3dlib/renderprim.h"
+#include "3dlib/trigtables.h"
+#include "effect/effectmemorymgr.h"
+#include "effect/energyorbeffect.h"
+#include "effect/ez2streffect.h"
+#include "effect/ez2strparticle.h"
+#include "effect/spriteeffect.h"
+
+#include "effect/support/scopedeffectrandom.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row's effect lives while its owner exists and ends on the step after the owner goes.
+constexpr int kWhileOwner = -1;
+// The row's effect lives until it is removed.
+constexpr int kUntilRemoved = -2;
+constexpr int kLifeSteps = 1000;
+// Every pool is primed with this many free particles, so a row's takings show as a drop.
+constexpr std::size_t kPrimed = 256;
+
+constexpr std::uint32_t kOwnerId = 5;
+constexpr std::uint32_t kTargetId = 6;
+
+// Particles of kinds 0 (plain), 1 (sprite), 2 (clip) and 3 (cell).
+using ParticleCounts = std::array<std::size_t, CEffectMemoryMgr::kKindCount>;
+
+struct SLifecycleRow {
+    int effectId;
+    // The step in which the effect is gone, or kWhileOwner / kUntilRemoved.
+    int endStep;
+    ParticleCounts particles;
+    // What the creator does right after making it (the actor's orb count, say).
+    void (*prepare)(CEffect& effect) = nullptr;
+};
+
+// Clip effects play a clip of 10 frames: a bounded one ends after 12 steps (the frames, the
+// step that notices the end, the life check).
+constexpr int kClipFrames = 10;
+constexpr int kClipEnd = kClipFrames + 2;
+constexpr ParticleCounts kOneClip { 0, 0, 1, 0 };
+constexpr int kSpriteFrames = 3;
+
+// The clip ids whose lives the clip effect's id sets decide.
+std::vector<SLifecycleRow> ClipRows()
+{
+    std::vector<SLifecycleRow> rows;
+    for (const SEffectRegistryRow& registered : EffectRegistryRows()) {
+        const int id = registered.effectId;
+        if (!dynamic_cast<CEZ2STREffect*>(registered.create().get())) {
+            continue;
+        }
+        int end = kClipEnd;
+        if (CEZ2STREffect::IsOwnerBound(id)) {
+            end = kWhileOwner;
+        } else if (CEZ2STREffect::IsEndless(id)) {
+            end = kUntilRemoved;
+        }
+        rows.push_back({ id, end, kOneClip });
+    }
+    return rows;
+}
+
+StrWriter TenFrameClip()
+{
+    SStrKeyFrame first;
+    first.x = 320;
+    first.y = 240;
+    first.uv[2] = first.uv[3] = 1;
+    first.cornerX[0] = first.cornerX[2] = -10;
+    first.cornerX[1] = first.cornerX[3] = 10;
+    first.cornerY[0] = first.cornerY[1] = -10;
+    first.cornerY[2] = first.cornerY[3] = 10;
+    for (float& channel : first.colour) {
+        channel = 255;
+    }
+    SStrKeyFrame last = first;
+    last.frame = kClipFrames - 1;
+    StrWriter clip;
+    clip.Header(60, kClipFrames).Layer({ "t" }, { first, last }).Layer({ "t" }, { first, last });
+    return clip;
+}
+
+class EffectLifecycleTest : public EffectTestScene {
+protected:
+    void SetUp() override
+    {
+        EffectTestScene::SetUp();
+        BuildTrigTables();
+        PrimePools();
+        WriteClipsOfEveryName();
+    }
+
+    void PrimePools()
+    {
+        for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
+            std::vector<CParticle*> taken;
+            for (std::size_t i = 0; i < kPrimed; ++i) {
+                taken.push_back(g_EffectMemoryMgr->Alloc(kind));
+            }
+            for (CParticle* particle : taken) {
+                g_EffectMemoryMgr->Free(kind, particle);
+            }
+        }
+    }
+
+    void WriteClipsOfEveryName()
+    {
+        const StrWriter clip = TenFrameClip();
+        std::vector<std::string> names { "빨간포션.str", "tetravortex\\tetra_ball_01_fire\\tetra_01_fire.str",
+            "tetravortex\\tetra_ball_04_water\\tetra_04_water.str", "tetravortex\\tetra_ball_02_wind\\tetra_02_wind.str",
+            "tetravortex\\tetra_ball_03_earth\\tetra_03_earth.str", "RL_fallen_angel\\Penne.str",
+            "WL_TELEKINESIS_INTENSE.str", "new_severerainstorm\\new_severerainstorm\\new_severerainstorm.str",
+            "new_triangleshot\\new_triangleshot_arrow\\new_triangleshot_arrow.str" };
+        for (int n = 1; n <= 3; ++n) {
+            names.push_back("Pneuma" + std::to_string(n) + ".str");
+            names.push_back("MeteorStorm\\meteor" + std::to_string(n) + ".str");
+        }
+        for (int n = 0; n <= 9; ++n) {
+            char name[64];
+            std::snprintf(name, sizeof name, "test_effect\\%02d\\%02d.str", n, n);
+            names.push_back(name);
+        }
+        for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
+            if (const char* name = CEZ2STREffect::FixedClipName(id)) {
+                names.push_back(name);
+            }
+        }
+        for (const std::string& name : names) {
+            WriteClip(name, clip);
+        }
+        for (int id = 0; id <= CEZ2STREffect::kHatIdBase; ++id) {
+            if (const std::string stem = CSpriteEffect::SpriteFileStem(id); !stem.empty()) {
+                WriteEffectSprite(root, stem, kSpriteFrames);
+            }
+        }
+    }
+
+    static ParticleCounts Taken()
+    {
+        ParticleCounts taken {};
+        for (std::uint32_t kind = 0; kind < CEffectMemoryMgr::kKindCount; ++kind) {
+            taken[kind] = kPrimed - g_EffectMemoryMgr->FreeCount(kind);
+        }
+        return taken;
+    }
+
+    // Draws a frame and counts the queued vertices with a coordinate that is not a number.
+    std::size_t DrawAndCountNaN()
+    {
+        mgr.RenderEffects();
+        std::size_t bad = 0;
+        for (int l = 0; l < int(RenderList::Count); ++l) {
+            const auto list = RenderList(l);
+            if (list == RenderList::GroundMultiTexture || list == RenderList::GroundMultiTextureSpare
+                || list == RenderList::MultiTexture || list == RenderList::Mesh || list == RenderList::MeshLate
+                || list == RenderList::MeshSpare) {
+                continue;
+            }
+            for (std::size_t i = 0; i < g_Renderer->QueuedCount(list); ++i) {
+                const auto* prim = static_cast<const SRenderPrim*>(g_Renderer->QueuedEntry(list, i));
+                for (std::int32_t v = 0; prim->vertices && v < prim->vertexCount; ++v) {
+                    const D3DTLVERTEX& vertex = prim->vertices[v];
+                    bad += std::isnan(vertex.x) || std::isnan(vertex.y) || std::isnan(vertex.z)
+                        || std::isnan(vertex.rhw);
+                }
+            }
+        }
+        g_Renderer->ResetLists();
+        return bad;
+    }
+
+    // Steps and draws until the serial no longer resolves; the step it went in, or 0 when it
+    // lived through `limit` steps.
+    int LiveAndDraw(std::uint64_t serial, int limit, std::size_t& nanVertices)
+    {
+        for (int step = 1; step <= limit; ++step) {
+            Step();
+            nanVertices += DrawAndCountNaN();
+            if (!mgr.Resolve(serial)) {
+                return step;
+            }
+        }
+        return 0;
+    }
+
+    void RunRow(const SLifecycleRow& row)
+    {
+        SCOPED_TRACE(row.effectId);
+        SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
+        AddActor(kTargetId, { -5, 0, 2 });
+        CEffect* effect = mgr.CreateEffect(std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId));
+        ASSERT_NE(effect, nullptr);
+        const std::uint64_t serial = effect->m_serial;
+        if (row.prepare) {
+            row.prepare(*effect);
+        }
+        EXPECT_EQ(Taken(), row.particles);
+        std::size_t nanVertices = 0;
+        const int limit = row.endStep > 0 ? row.endStep : kLifeSteps;
+        const int ended = LiveAndDraw(serial, limit, nanVertices);
+        if (row.endStep > 0) {
+            EXPECT_EQ(ended, row.endStep);
+        } else {
+            EXPECT_EQ(ended, 0) << "ended by itself";
+            world.RemoveObject(owner);
+            EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+        }
+        EXPECT_EQ(nanVertices, 0u);
+        mgr.RemoveAllEffects();
+        EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
+        world.ClearObjects();
+        world.CreatePlayer();
+    }
+};
+
+TEST_F(EffectLifecycleTest, NamedClipRowsEndAsTheirIdSays)
+{
+    const SLifecycleRow rows[] = {
+        { 999, kClipEnd, kOneClip }, // plays its clip once
+        { 1163, kClipEnd, kOneClip }, // one of three numbered clips
+        { 1062, kClipEnd, kOneClip },
+        { 141, kWhileOwner, kOneClip }, // bound to its owner, clip or not
+        { 998, kWhileOwner, kOneClip }, // endless and bound to its owner
+        { 1300, kWhileOwner, kOneClip },
+        { 1412, kUntilRemoved, kOneClip }, // endless, outlives its owner
+        { 1250, kUntilRemoved, kOneClip },
+    };
+    ScopedEffectRandom random(std::vector<int>(64, 1));
+    for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+constexpr ParticleCounts kOneSprite { 0, 1, 0, 0 };
+// The step in which a play-once burst of three frames goes, by its frame delay n: each frame
+// shows n steps from the first, the draw after the last marks the end, the next step ends it.
+constexpr int kBurstEnd4 = kSpriteFrames * 4 + 2;
+constexpr int kBurstEnd8 = kSpriteFrames * 8 + 2;
+
+// Orb effects are made without orbs; the actor sets the count afterwards.
+void ThreeOrbs(CEffect& effect)
+{
+    dynamic_cast<CEnergyOrbEffect&>(effect).SetOrbCount(3);
+}
+
+void TenOrbs(CEffect& effect)
+{
+    dynamic_cast<CEnergyOrbEffect&>(effect).SetOrbCount(10);
+}
+
+// The ids of the other classes, one row per id.
+const SLifecycleRow kClassRows[] = {
+    { 974, kWhileOwner, { 40, 0, 0, 0 } },
+    { 1073, kWhileOwner, { 4, 0, 0, 0 } },
+    { 228, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 735, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 736, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 737, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 738, kWhileOwner, { 6, 0, 0, 0 }, &ThreeOrbs },
+    { 1005, kWhileOwner, { 20, 0, 0, 0 }, &TenOrbs },
+    // Sprites of three frames; a play-once burst ends the step after its last frame was shown.
+    { 990, 101, kOneSprite },
+    { 1130, kWhileOwner, kOneSprite },
+    { 1147, kBurstEnd8, kOneSprite },
+    { 1151, kWhileOwner, kOneSprite },
+    { 1152, kWhileOwner, kOneSprite },
+    { 1153, kWhileOwner, kOneSprite },
+    { 1154, kWhileOwner, kOneSprite },
+    { 1155, kWhileOwner, kOneSprite },
+    { 1156, kWhileOwner, kOneSprite },
+    { 1157, kWhileOwner, kOneSprite },
+    { 1158, kWhileOwner, kOneSprite },
+    { 1159, kWhileOwner, kOneSprite },
+    { 1160, kWhileOwner, kOneSprite },
+    { 1184, 1, kOneSprite }, // no sprite: nothing to play
+    { 1192, 1, kOneSprite }, // its owner is no dropped item
+    { 1211, kWhileOwner, kOneSprite },
+    { 1212, kWhileOwner, kOneSprite },
+    { 1213, kWhileOwner, kOneSprite },
+    { 1231, kBurstEnd4, kOneSprite },
+    { 1232, kBurstEnd4, kOneSprite },
+    { 1233, kBurstEnd4, kOneSprite },
+    { 1234, kBurstEnd4, kOneSprite },
+    { 1235, kBurstEnd4, kOneSprite },
+    { 1236, kBurstEnd4, kOneSprite },
+    { 1237, kBurstEnd4, kOneSprite },
+    { 1242, kBurstEnd4, kOneSprite },
+    { 1419, kWhileOwner, kOneSprite },
+    { 1617, kWhileOwner, kOneSprite },
+    { 1618, kWhileOwner, kOneSprite },
+    { 1619, kWhileOwner, kOneSprite },
+    { 1262, kWhileOwner, kOneClip },
+    { 1263, kWhileOwner, kOneClip },
+    { 1264, kWhileOwner, kOneClip },
+    { 1265, kWhileOwner, kOneClip },
+    { 1140, kClipEnd, kOneClip },
+    { 1201, kWhileOwner, kOneClip },
+    // 241 steps counted 0..240, the life check of the next ends it; no drop at creation.
+    { 1276, 242, {} },
+    // The target 8.2 units away: 40 / 8.2 makes the last flown counter 1.
+    { 1324, 3, kOneClip },
+    { 200, kWhileOwner, { 68, 0, 0, 0 } },
+    { 976, kWhileOwner, { 16, 0, 0, 0 } },
+    { 977, kWhileOwner, { 16, 0, 0, 0 } },
+    // Thrown at the target actor: 200 or 300 frames by id, ended in the next step.
+    { 298, 301, { 4, 0, 0, 0 } },
+    { 299, 301, { 4, 0, 0, 0 } },
+    { 308, 301, { 4, 0, 0, 0 } },
+    { 539, 301, { 4, 0, 0, 0 } },
+    { 541, 301, { 4, 0, 0, 0 } },
+    { 600, 201, { 4, 0, 0, 0 } },
+    { 613, 201, { 4, 0, 0, 0 } },
+    { 614, 201, { 4, 0, 0, 0 } },
+    { 615, 201, { 4, 0, 0, 0 } },
+    { 616, 201, { 4, 0, 0, 0 } },
+    { 914, 301, { 4, 0, 0, 0 } },
+    { 980, 301, { 4, 0, 0, 0 } },
+    { 981, 201, { 32, 0, 0, 0 } },
+    { 982, 201, { 40, 0, 0, 0 } },
+    { 983, 201, { 4, 0, 0, 0 } },
+    { 989, 61, {} }, // the owner has no orbs: nothing set up, the base life of 60 frames
+    { 984, 61, { 4, 0, 0, 0 } },
+    // 100 frames; every part comes from the steps.
+    { 253, 101, {} },
+    { 312, 101, {} },
+    { 313, 101, {} },
+    { 320, 101, {} },
+    { 325, 101, {} },
+    { 1113, 101, {} },
+    { 1143, 101, {} },
+    { 1144, 101, {} },
+};
+
+TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
+{
+    for (const SLifecycleRow& row : kClassRows) {
+        RunRow(row);
+    }
+}
+
+TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)
+{
+    ScopedEffectRandom random(std::vector<int>(64, 1));
+    const std::vector<SLifecycleRow> rows = ClipRows();
+    EXPECT_EQ(rows.size(), 403u);
+    for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+} // namespace
