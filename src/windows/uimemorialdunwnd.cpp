@@ -6,6 +6,7 @@
 #include "state/displaysettings.h"
 #include "ui/uibasicbutton.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/windowmessages.h"
 #include "windows/localdatetext.h"
@@ -32,7 +33,6 @@ constexpr int kStateMayEnter = 1;
 constexpr int kStateInside = 2;
 constexpr int kStateLost = 3;
 constexpr int kReturnY = 310;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kFrameColor = 0x8E8E8E;
 
 // The dungeon name's colour in the headline: royal blue (65, 105, 225) as a colour code.
