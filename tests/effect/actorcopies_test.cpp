@@ -16,7 +16,7 @@
 
 namespace {
 
-using Routine = void (*)(CQenEffect&);
+using CopyRoutine = void (*)(CQenEffect&);
 
 class ActorCopiesTest : public RecipeHarness {
 protected:
@@ -35,7 +35,7 @@ protected:
     // Runs the routine on an effect of that duration whose position words hold the colour;
     // the copies of class T each step made.
     template <class T>
-    std::vector<std::vector<T*>> Run(Routine routine, int duration, const std::array<float, 3>& color, int steps,
+    std::vector<std::vector<T*>> Run(CopyRoutine routine, int duration, const std::array<float, 3>& color, int steps,
         const std::function<void(int)>& beforeStep = {})
     {
         // One routine at a time: the previous run's effect leaves.
@@ -186,7 +186,7 @@ TEST_F(ActorCopiesTest, MasterThatIsNoCharacterGetsNoCopyAndNoTint)
     UseItemMaster();
     master->m_tintLocked = 1;
     // Whether the routine colours an untinted master.
-    const std::pair<Routine, bool> routines[] = { { recipe::ProcessAfterImage, true },
+    const std::pair<CopyRoutine, bool> routines[] = { { recipe::ProcessAfterImage, true },
         { recipe::ProcessHallucinationClone, true }, { recipe::ProcessHallucinationTrail, false },
         { recipe::ProcessIllusionClones, true } };
     for (const auto& [routine, colours] : routines) {

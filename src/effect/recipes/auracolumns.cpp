@@ -33,7 +33,7 @@ void SendToMaster(CQenEffect& effect, int message, const std::array<int, 3>& val
 }
 
 // A spark rising from a random point within 2..8 of the master's feet.
-void LaunchSpark(CQenEffect& effect, const std::array<int, 3>& color)
+void LaunchAuraSpark(CQenEffect& effect, const std::array<int, 3>& color)
 {
     CEffectPrim* prim = recipe::LaunchPrim(effect, 16);
     if (!prim) {
@@ -72,7 +72,7 @@ bool ProcessTintedAura(CQenEffect& effect, const SAuraLook& look)
     }
     recipe::Follow(effect);
     if (frame > 13 && frame < 109 && frame % 4 == 0) {
-        LaunchSpark(effect, look.spark);
+        LaunchAuraSpark(effect, look.spark);
     }
     recipe::LayerStep(effect);
     if (frame < kAuraEndFrame) {
