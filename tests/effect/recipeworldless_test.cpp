@@ -6,6 +6,7 @@
 #include "effect/recipes/auracolumns.h"
 #include "effect/recipes/castingcones.h"
 #include "effect/recipes/layerrecipes.h"
+#include "effect/recipes/projectiles.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/recipes/spriteparticles.h"
 #include "effect/support/scopedeffectrandom.h"
@@ -58,6 +59,13 @@ TEST_F(RecipeWorldlessTest, EveryRoutineRunsWithoutAWorldAndLaunchesNothing)
         { "poison attack", recipe::ProcessPoisonAttackSparks },
         { "chimney", recipe::ProcessChimneySmoke },
         { "snow", recipe::ProcessSnowfall },
+        { "soul bolts", [](CQenEffect& e) {
+             e.m_level = 5;
+             recipe::LaunchSoulBolts(e, 1);
+         } },
+        { "spears", recipe::LaunchSpearVolley },
+        { "water ball", recipe::LaunchWaterBall },
+        { "thunder ball", [](CQenEffect& e) { recipe::LaunchThunderBall(e, 1); } },
     };
     ScopedEffectRandom random(std::vector<int>(20000, 1));
     for (const auto& [name, routine] : routines) {

@@ -250,7 +250,8 @@ float AimAt(CEffectPrim& primitive, float x, float z)
 {
     const float distance = primitive.GetDistance(x, z);
     primitive.LookAt(x, z);
-    SetHeading(primitive, -primitive.m_dirAngle);
+    primitive.m_angle = -primitive.m_dirAngle;
+    SetHeading(primitive, primitive.m_angle);
     return distance;
 }
 

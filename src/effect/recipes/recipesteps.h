@@ -113,8 +113,8 @@ void ForceMasterBitAndParam(CQenEffect& effect, std::uint32_t bit, EMasterParam 
 float GroundHeightAt(float x, float z);
 
 // Helpers of the launcher and particle routines.
-// Turns the primitive toward the ground point (x, z): its facing there, yaw minus that facing,
-// about the vertical axis; the distance to the point.
+// Turns the primitive toward the ground point (x, z): its facing there, its angle minus that
+// facing, its matrix that turn about the vertical axis; the distance to the point.
 float AimAt(CEffectPrim& primitive, float x, float z);
 // The heading (0..359) from the effect's position to its launch vector in the ground plane.
 int DirToTarget(const CQenEffect& effect);
