@@ -6,6 +6,7 @@
 #include "effect/recipes/auracolumns.h"
 #include "effect/recipes/castingcones.h"
 #include "effect/recipes/layerrecipes.h"
+#include "effect/recipes/particlesprays.h"
 #include "effect/recipes/projectiles.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/recipes/spriteparticles.h"
@@ -64,6 +65,15 @@ TEST_F(RecipeWorldlessTest, EveryRoutineRunsWithoutAWorldAndLaunchesNothing)
              recipe::LaunchSoulBolts(e, 1);
          } },
         { "spears", recipe::LaunchSpearVolley },
+        { "spiral motes", recipe::SpawnSpiralMotes },
+        { "steal", recipe::SpawnStealSparks },
+        { "storm gust", [](CQenEffect& e) { recipe::SpawnStormGustShards(e); } },
+        { "flare burst", recipe::SpawnScreenFlareBurst },
+        { "yellow ring motes", recipe::SpawnYellowRingMotes },
+        { "blue ring pulse", recipe::SpawnBlueRingPulse },
+        { "soul change", [](CQenEffect& e) { recipe::SpawnSoulChangeSparks(e, 3); } },
+        { "dust", recipe::SpawnDustPuffs },
+        { "ground dust", recipe::SpawnGroundDustPuffs },
         { "water ball", recipe::LaunchWaterBall },
         { "thunder ball", [](CQenEffect& e) { recipe::LaunchThunderBall(e, 1); } },
     };
