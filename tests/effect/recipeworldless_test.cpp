@@ -6,6 +6,7 @@
 #include "effect/recipes/auracolumns.h"
 #include "effect/recipes/castingcones.h"
 #include "effect/recipes/layerrecipes.h"
+#include "effect/recipes/masterrings.h"
 #include "effect/recipes/particlesprays.h"
 #include "effect/recipes/projectiles.h"
 #include "effect/recipes/ringbands.h"
@@ -66,6 +67,18 @@ TEST_F(RecipeWorldlessTest, EveryRoutineRunsWithoutAWorldAndLaunchesNothing)
          } },
         { "spears", recipe::LaunchSpearVolley },
         { "spiral motes", recipe::SpawnSpiralMotes },
+        { "forward red ring", recipe::SpawnForwardRedRing },
+        { "pond ripples", recipe::SpawnPondRipples },
+        { "bash flare", recipe::SpawnBashFlare },
+        { "ice rings", recipe::SpawnIceRings },
+        { "plasma blast", [](CQenEffect& e) { recipe::SpawnPlasmaBlast(e, 1); } },
+        { "teleport ring", recipe::SpawnTeleportRing },
+        { "magic circle", recipe::SpawnMagicCircle },
+        { "thunder storm", recipe::SpawnThunderStormSprite },
+        { "lock-on", recipe::SpawnLockOnMark },
+        { "torch", recipe::SpawnTorchSprite },
+        { "water splash", recipe::SpawnWaterSplash },
+        { "ring sprite", recipe::SpawnRingSprite },
         { "steal", recipe::SpawnStealSparks },
         { "storm gust", [](CQenEffect& e) { recipe::SpawnStormGustShards(e); } },
         { "flare burst", recipe::SpawnScreenFlareBurst },
