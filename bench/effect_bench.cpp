@@ -70,6 +70,13 @@
 // ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
 // the 100 hat effects alone, which ask the data scripts for their head offsets once, when
 // they start, and place themselves on their owners' heads in every step.
+//
+// SnowfallCpu: the snow weather at steady state: the snowfall recipe on an endless effect has
+// run 400 logic steps, so about 640 falling flakes (kind 21, two launched a step, 320 steps
+// each) are alive. One frame is the recipe's call (its two launches into the world), the
+// world's step and drawing of every object, and the scene drawing on the headless device; the
+// reference is the same world's frame without the effect and its flakes, in the same run. Also
+// reported: the live flakes and the bytes of one primitive.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
@@ -85,6 +92,7 @@
 #include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
+#include "effect/recipes/spriteparticles.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
 #include "platform/devicetexture.h"
@@ -1554,6 +1562,91 @@ void MagicCircleFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+constexpr int kSnowWarmUpSteps = 400;
+
+// A world with the player and, beside it, the same world holding a snowfall effect's flakes.
+class SnowScene {
+public:
+    SnowScene()
+    {
+        g_clientState.m_isEffectOn = 1;
+        for (CWorld* world : { &m_snowWorld, &m_plainWorld }) {
+            SetWorldObjectFactory(
+                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
+                    {} });
+            world->CreatePlayer();
+        }
+        SetWorldObjectFactory({});
+        m_view.Reset();
+        m_view.SetWorld(&m_snowWorld);
+        m_view.Update();
+        m_host.world = &m_snowWorld;
+        m_host.view = &m_view;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        m_effect.InitEffect(nullptr, 162, 0, 0, 0);
+        m_effect.SetDuration(99999999);
+        for (int i = 0; i < kSnowWarmUpSteps; ++i) {
+            Step(true);
+        }
+    }
+    ~SnowScene()
+    {
+        m_snowWorld.ClearObjects();
+        m_plainWorld.ClearObjects();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+    }
+    SnowScene(const SnowScene&) = delete;
+    SnowScene& operator=(const SnowScene&) = delete;
+
+    // One logic step and drawing of the snowy world, or of the plain one.
+    void Step(bool snow)
+    {
+        CWorld& world = snow ? m_snowWorld : m_plainWorld;
+        if (snow) {
+            recipe::ProcessSnowfall(m_effect);
+            ++m_effect.m_frameCount;
+        }
+        world.OnProcess();
+        world.RenderObjects(m_view.ViewMatrix());
+    }
+    std::size_t Flakes() const { return m_effect.m_primList.size(); }
+
+private:
+    CQenEffect m_effect;
+    CWorld m_snowWorld;
+    CWorld m_plainWorld;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+};
+
+void SnowfallCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        SnowScene scene;
+        const std::size_t steady = scene.Flakes();
+        RunPairedFrames(state, [&](bool withEffects) {
+            scene.Step(withEffects);
+            headless.renderer->DrawScene();
+            return scene.Flakes() + 4 >= steady;
+        });
+        state.counters["live_flakes"] = double(scene.Flakes());
+        state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
+    }
+    g_TexMgr.ReleaseAll();
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1578,4 +1671,5 @@ BENCHMARK(ClipSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(ClipSceneOptionOffGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AuraTownCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AuraTownPlainQuadsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

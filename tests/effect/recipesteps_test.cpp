@@ -3,6 +3,7 @@
 
 #include "3dlib/matrix.h"
 #include "3dlib/trigtables.h"
+#include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/support/scopedeffectrandom.h"
@@ -257,6 +258,63 @@ TEST_F(RecipeStepsTest, HarnessTracesPrimitivesInLaunchOrderAndScriptsRunDry)
             EffectRand(10);
         },
         "ran dry");
+}
+
+TEST_F(RecipeStepsTest, LauncherHelpersWrapAimAndClearParts)
+{
+    EXPECT_FLOAT_EQ(recipe::Wrap360(370), 10);
+    EXPECT_FLOAT_EQ(recipe::Wrap360(-30), 330);
+    EXPECT_FLOAT_EQ(recipe::Wrap360(359.5f), 359.5f);
+    EXPECT_FLOAT_EQ(recipe::Wrap360(360), 0);
+
+    UseRecipe([](CQenEffect&) { return true; });
+    CQenEffect* effect = Launch(kRoutineId);
+    ASSERT_NE(effect, nullptr);
+    effect->m_frameCount = 9997;
+    recipe::WindBack(*effect, 9998);
+    EXPECT_EQ(effect->m_frameCount, 9997);
+    effect->m_frameCount = 9998;
+    recipe::WindBack(*effect, 9998);
+    EXPECT_EQ(effect->m_frameCount, 0);
+    effect->m_frameCount = 99999998;
+    recipe::EndlessWrap(*effect);
+    EXPECT_EQ(effect->m_frameCount, 0);
+    EXPECT_EQ(effect->GetDuration(), 99999999);
+
+    BuildTrigTables();
+    effect->m_pos = { 10, 0, 10 };
+    effect->m_launchVec = { 10, 0, 30 };
+    EXPECT_EQ(recipe::DirToTarget(*effect), 90);
+    effect->m_launchVec = effect->m_pos;
+    EXPECT_EQ(recipe::DirToTarget(*effect), 180);
+
+    CEffectPrim* prim = recipe::LaunchPrim(*effect, 23);
+    ASSERT_NE(prim, nullptr);
+    prim->m_pos = { 0, 0, 0 };
+    EXPECT_FLOAT_EQ(recipe::AimAt(*prim, 30, 40), 50);
+    CMatrix expected;
+    expected.MakeYRotation(GetRadian(-WholeDegrees(prim->m_dirAngle)));
+    EXPECT_EQ(prim->m_matrix.m, expected.m);
+
+    SPrimPart& part = prim->m_part[2];
+    part.state = 1;
+    part.params.fill(3);
+    part.bytes.fill(4);
+    part.quad.p[0] = { 1, 2, 3 };
+    recipe::ClearSpokes(part);
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_EQ(part.params[std::size_t(i)], 0);
+        EXPECT_EQ(part.bytes[std::size_t(i)], 0);
+    }
+    EXPECT_EQ(part.bytes[21], 4);
+    EXPECT_EQ(part.quad.p[0], (std::array<float, 3> { 1, 0, 3 }));
+    recipe::SetPoint(part, 3, 7, 8, 9);
+    EXPECT_EQ(part.quad.p[3], (std::array<float, 3> { 7, 8, 9 }));
+    prim->m_part[0].state = 1;
+    recipe::LayersOff(*prim);
+    for (const SPrimPart& each : prim->m_part) {
+        EXPECT_EQ(each.state, 0);
+    }
 }
 
 } // namespace

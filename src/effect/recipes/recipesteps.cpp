@@ -246,4 +246,60 @@ float GroundHeightAt(float x, float z)
     return ActorGroundHeight(x, z, 0);
 }
 
+float AimAt(CEffectPrim& primitive, float x, float z)
+{
+    const float distance = primitive.GetDistance(x, z);
+    primitive.LookAt(x, z);
+    primitive.m_angle = -primitive.m_dirAngle;
+    SetHeading(primitive, primitive.m_angle);
+    return distance;
+}
+
+int DirToTarget(const CQenEffect& effect)
+{
+    return GetDirAngle(effect.m_launchVec[0] - effect.m_pos[0], effect.m_launchVec[2] - effect.m_pos[2]);
+}
+
+void EndlessWrap(CQenEffect& effect)
+{
+    if (effect.m_frameCount >= 99999998) {
+        effect.m_frameCount = 0;
+        effect.SetDuration(99999999);
+    }
+}
+
+void WindBack(CQenEffect& effect, int frame)
+{
+    if (effect.m_frameCount == frame) {
+        effect.m_frameCount = 0;
+    }
+}
+
+void LayersOff(CEffectPrim& primitive)
+{
+    for (SPrimPart& part : primitive.m_part) {
+        part.state = 0;
+    }
+}
+
+void ClearSpokes(SPrimPart& part)
+{
+    std::fill_n(part.params.begin(), 21, 0.0f);
+    std::fill_n(part.bytes.begin(), 21, std::uint8_t(0));
+    part.quad.p[0][1] = 0;
+}
+
+void SetPoint(SPrimPart& part, int k, float x, float y, float z)
+{
+    part.quad.p.at(std::size_t(k)) = { x, y, z };
+}
+
+float Wrap360(float degrees)
+{
+    if (degrees >= 360.0f) {
+        return degrees - 360.0f;
+    }
+    return degrees < 0 ? degrees + 360.0f : degrees;
+}
+
 } // namespace recipe

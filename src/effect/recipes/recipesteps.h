@@ -9,6 +9,7 @@
 class CAbleToMakeEffect;
 class CEffectPrim;
 class CQenEffect;
+struct SPrimPart;
 
 // The steps that the scripted effects' recipes share, so that no recipe writes one out again.
 // They run inside the effect's step on the main thread. Every step that needs something the
@@ -110,5 +111,25 @@ void ForceMasterBitAndParam(CQenEffect& effect, std::uint32_t bit, EMasterParam 
 
 // The ground height of the current map at a point; 0 without one.
 float GroundHeightAt(float x, float z);
+
+// Helpers of the launcher and particle routines.
+// Turns the primitive toward the ground point (x, z): its facing there, its angle minus that
+// facing, its matrix that turn about the vertical axis; the distance to the point.
+float AimAt(CEffectPrim& primitive, float x, float z);
+// The heading (0..359) from the effect's position to its launch vector in the ground plane.
+int DirToTarget(const CQenEffect& effect);
+// Endless effects: at frame 99999998 the step counter returns to 0 and the duration becomes
+// 99999999.
+void EndlessWrap(CQenEffect& effect);
+// At that frame the step counter returns to 0 (the routine's schedule starts again).
+void WindBack(CQenEffect& effect, int frame);
+// Every part record of the primitive off.
+void LayersOff(CEffectPrim& primitive);
+// A band part's spoke lengths and flags, and its speed (the second float of its points), to 0.
+void ClearSpokes(SPrimPart& part);
+// Point k (0..3) of a part's quad.
+void SetPoint(SPrimPart& part, int k, float x, float y, float z);
+// An angle that a routine computed itself brought back into 0..360 by one turn.
+float Wrap360(float degrees);
 
 } // namespace recipe
