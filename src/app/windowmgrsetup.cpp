@@ -238,7 +238,14 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterConversationWindows(windows);
     windows.RegisterWindowClass(UIVqMapWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); }, .drawAfterBackdrop = &DrawWorldMapLayer });
-    RegisterPlainWindow<UIMiniMapWnd>(windows, UIMiniMapWnd::kWindowId);
+    // A minimap just made shows the quest marks the game mode already holds.
+    windows.RegisterWindowClass(UIMiniMapWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIMiniMapWnd(); },
+            .onMade = [](UIWindow&, int) {
+                if (IGameModeView* view = GetGameModeView()) {
+                    view->ResendQuestMarks();
+                }
+            } });
     RegisterPlainWindow<UIEditctrlWnd>(windows, UIEditctrlWnd::kWindowId);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });

@@ -51,6 +51,8 @@ public:
     virtual std::int32_t GetMapHeight() const { return 0; }
     // The kind of the own player's current action (3 while it lies dead); -1 without a player.
     virtual int GetPlayerActionState() const { return -1; }
+    // Sends the quest marks the mode holds to the minimap again (a minimap just made shows them).
+    virtual void ResendQuestMarks() { }
     // On: the map's fog from the fog table, or none when the map has no entry; off: no fog.
     virtual void SetFog(bool on) = 0;
     // Stops and starts again the state effects of the player and, with flag 0, of every actor

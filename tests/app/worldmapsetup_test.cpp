@@ -4,6 +4,7 @@
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
+#include "appmode/gamemodeview.h"
 #include "gamedata/mainlua.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
@@ -15,14 +16,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+
+namespace {
+
+// Counts the game mode's quest-mark resends.
+class QuestMarkView final : public IGameModeView {
+public:
+    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
+    std::string GetActorName(std::uint32_t) override { return {}; }
+    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
+    std::string GetLocationText() override { return {}; }
+    std::string GetCurrentMapName() const override { return {}; }
+    void SetFog(bool) override { }
+    void RestartActorStateEffects(int) override { }
+    void StartSnow() override { }
+    void StopSnow() override { }
+    void SetNoLightMap(bool) override { }
+    void ResendQuestMarks() override { ++resends; }
+    int resends = 0;
+};
+
+} // namespace
 
 TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
 {
     TempInstallRoot root;
     ASSERT_TRUE(CreateWindowMgr());
+    QuestMarkView view;
+    SetGameModeView(&view);
     EXPECT_NE(dynamic_cast<UIVqMapWnd*>(g_WindowMgr->MakeWindow(UIVqMapWnd::kWindowId)), nullptr);
     EXPECT_NE(dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId)), nullptr);
+    EXPECT_EQ(view.resends, 1) << "a new minimap gets the quest marks";
+    SetGameModeView(nullptr);
     EXPECT_NE(dynamic_cast<UIEditctrlWnd*>(g_WindowMgr->MakeWindow(UIEditctrlWnd::kWindowId)), nullptr);
     DestroyWindowMgr();
 
