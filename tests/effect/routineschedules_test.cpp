@@ -1,0 +1,207 @@
+// The schedules of the recipe routine families: on which frames each routine acts, what it
+// launches there (kinds and textures) and which waves it plays. The kinds are blanked for the
+// test, so the primitives stay where the routine put them and add no waves or landings.
+#include "effect/support/recipeharness.h"
+
+#include "effect/recipes/missiles.h"
+#include "effect/recipes/spriteparticles.h"
+#include "effect/support/scopedeffectrandom.h"
+#include "effect/support/scopedkindoverride.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a routine did on one frame.
+struct SAct {
+    int frame = 0;
+    std::vector<int> kinds;
+    std::vector<std::string> textures;
+    std::vector<std::string> waves;
+    bool operator==(const SAct&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SAct& act)
+{
+    out << "frame " << act.frame << " kinds";
+    for (const int kind : act.kinds) {
+        out << ' ' << kind;
+    }
+    out << " textures";
+    for (const std::string& texture : act.textures) {
+        out << ' ' << texture;
+    }
+    out << " waves";
+    for (const std::string& wave : act.waves) {
+        out << ' ' << wave;
+    }
+    return out;
+}
+
+struct SScheduleCase {
+    const char* routine;
+    std::function<bool(CQenEffect&)> run;
+    int steps;
+    std::vector<SAct> acts;
+    // Set-up of the effect before its first step.
+    std::function<void(CQenEffect&)> prepare = {};
+};
+
+template <void (*Routine)(CQenEffect&)> bool Keep(CQenEffect& effect)
+{
+    Routine(effect);
+    return true;
+}
+
+const std::vector<int> kBlankedKinds { 0, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 171 };
+
+// Frames that act every `period` frames from `first` to `last`, each with one primitive.
+std::vector<SAct> Every(int first, int last, int period, int kind)
+{
+    std::vector<SAct> acts;
+    for (int frame = first; frame <= last; frame += period) {
+        acts.push_back({ frame, { kind }, {}, {} });
+    }
+    return acts;
+}
+
+std::vector<SAct> WithWave(std::vector<SAct> acts, int frame, const std::string& wave)
+{
+    for (SAct& act : acts) {
+        if (act.frame == frame) {
+            act.waves.push_back(wave);
+            return acts;
+        }
+    }
+    acts.push_back({ frame, {}, {}, { wave } });
+    std::sort(acts.begin(), acts.end(), [](const SAct& a, const SAct& b) { return a.frame < b.frame; });
+    return acts;
+}
+
+const char* const kFireBallWave = "effect\\EF_FireBall.wav";
+const char* const kPoisonWave = "effect\\assasin_enchantpoison.wav";
+
+std::vector<SScheduleCase> ScheduleCases()
+{
+    std::vector<SScheduleCase> cases {
+        { "ProcessAqua", Keep<recipe::ProcessAqua>, 5, { { 0, { 5 }, {}, { "effect\\EF_Aqua.wav" } } } },
+        { "ProcessAspersio", recipe::ProcessAspersio, 141,
+            WithWave(Every(65, 135, 5, 7), 70, "effect\\priest_aspersio.wav") },
+        { "ProcessChristmasSprite", Keep<recipe::ProcessChristmasSprite>, 5, { { 0, { 5 }, {}, {} } } },
+        { "ProcessCoinBurst", recipe::ProcessCoinBurst, 30, { { 20, { 6, 6, 6, 6, 6 }, {}, {} } } },
+        { "ProcessSlowOrbit", Keep<recipe::ProcessSlowOrbit>, 250, { { 0, { 7 }, {}, {} }, { 130, { 7 }, {}, {} } } },
+        { "ProcessDarkBreath", Keep<recipe::ProcessDarkBreath>, 5, { { 0, { 5 }, {}, {} } } },
+        { "ProcessDetoxication", Keep<recipe::ProcessDetoxication>, 11,
+            WithWave(Every(0, 10, 5, 5), 0, "effect\\EF_Detoxication.wav") },
+        { "SpawnChimneySmoke", Keep<recipe::SpawnChimneySmoke>, 5, { { 0, { 5 }, {}, {} } } },
+        { "ProcessEnchantPoison", Keep<recipe::ProcessEnchantPoison>, 42,
+            [] {
+                std::vector<SAct> acts = Every(0, 41, 3, 5);
+                for (const int frame : { 0, 5, 11, 18, 26, 40 }) {
+                    acts = WithWave(acts, frame, kPoisonWave);
+                }
+                return acts;
+            }() },
+        { "ProcessPoisonAttack(0)", [](CQenEffect& e) { recipe::ProcessPoisonAttack(e, 0); return true; }, 11,
+            WithWave(WithWave(Every(0, 10, 5, 5), 0, kPoisonWave), 0, "effect\\EF_PoisonAttack.wav") },
+        { "ProcessPoisonAttack(1)", [](CQenEffect& e) { recipe::ProcessPoisonAttack(e, 1); return true; }, 19,
+            Every(0, 18, 9, 5) },
+        { "ProcessWanderingSpark", Keep<recipe::ProcessWanderingSpark>, 5, { { 0, { 5 }, {}, {} } } },
+        { "ProcessFireBall", Keep<recipe::ProcessFireBall>, 40,
+            [] {
+                std::vector<SAct> acts = Every(20, 32, 4, 5);
+                for (SAct& act : acts) {
+                    act.waves = { kFireBallWave };
+                }
+                return acts;
+            }() },
+        { "ProcessFireBallVolley", Keep<recipe::ProcessFireBallVolley>, 20,
+            [] {
+                std::vector<SAct> acts;
+                for (const int first : { 0, 6, 12 }) {
+                    const std::vector<SAct> fan = Every(first, first + 3, 1, 5);
+                    acts.insert(acts.end(), fan.begin(), fan.end());
+                }
+                return WithWave(acts, 5, kFireBallWave);
+            }() },
+        { "LaunchSparkFan(3)", [](CQenEffect& e) { recipe::LaunchSparkFan(e, 3); return true; }, 3,
+            { { 0, { 8, 8, 8 }, {}, {} } } },
+        { "LaunchSparkFanWide", Keep<recipe::LaunchSparkFanWide>, 3, { { 0, { 8, 8, 8 }, {}, {} } } },
+        { "ProcessFireArrow", Keep<recipe::ProcessFireArrow>, 45,
+            [] {
+                const std::vector<std::string> arrow { "effect\\불화살1.tga", "effect\\불화살2.tga",
+                    "effect\\불화살3.tga", "effect\\불화살4.tga", "effect\\불화살5.tga", "effect\\불화살6.tga" };
+                std::vector<SAct> acts = Every(4, 44, 4, 5);
+                for (SAct& act : acts) {
+                    if (act.frame == 12 || act.frame == 32) {
+                        act.kinds.insert(act.kinds.begin(), 16);
+                        act.textures = arrow;
+                    }
+                }
+                acts.insert(acts.begin() + 5, { 22, { 16 }, arrow, {} });
+                return WithWave(acts, 12, "effect\\EF_FireArrow2.wav");
+            }(),
+            [](CQenEffect& e) { e.m_level = 3; } },
+    };
+    return cases;
+}
+
+class RoutineSchedulesTest : public RecipeHarness {
+protected:
+    void SetUp() override
+    {
+        RecipeHarness::SetUp();
+        for (const int kind : kBlankedKinds) {
+            m_blanked.push_back(std::make_unique<ScopedKindOverride>(kind, SPrimKindRow {}));
+        }
+    }
+
+    // The acting frames since the trace index `first`.
+    std::vector<SAct> ActsSince(std::size_t first) const
+    {
+        std::vector<SAct> acts;
+        for (std::size_t i = first; i < Trace().size(); ++i) {
+            const SStepTrace& step = Trace()[i];
+            if (step.prims.empty() && step.waves.empty()) {
+                continue;
+            }
+            SAct act { int(i - first), {}, {}, {} };
+            for (const SPrimTrace& prim : step.prims) {
+                act.kinds.push_back(prim.kind);
+                act.textures.insert(act.textures.end(), prim.textures.begin(), prim.textures.end());
+            }
+            for (const auto& wave : step.waves) {
+                act.waves.push_back(wave.name);
+            }
+            acts.push_back(std::move(act));
+        }
+        return acts;
+    }
+
+private:
+    std::vector<std::unique_ptr<ScopedKindOverride>> m_blanked;
+};
+
+TEST_F(RoutineSchedulesTest, EveryRoutineActsOnItsFramesWithItsNames)
+{
+    for (const SScheduleCase& c : ScheduleCases()) {
+        SCOPED_TRACE(c.routine);
+        ResetWorld();
+        ScopedEffectRandom random(std::vector<int>(20000, 1));
+        UseRecipe(c.run);
+        CQenEffect* effect = Launch(kRoutineId);
+        ASSERT_NE(effect, nullptr);
+        if (c.prepare) {
+            c.prepare(*effect);
+        }
+        const std::size_t first = Trace().size();
+        Step(c.steps);
+        EXPECT_EQ(ActsSince(first), c.acts);
+    }
+}
+
+} // namespace
