@@ -3,6 +3,8 @@
 // test, so the primitives stay where the routine put them and add no waves or landings.
 #include "effect/support/recipeharness.h"
 
+#include "effect/recipes/billboards.h"
+#include "effect/recipes/groundrings.h"
 #include "effect/recipes/missiles.h"
 #include "effect/recipes/spriteparticles.h"
 #include "effect/support/scopedeffectrandom.h"
@@ -82,6 +84,15 @@ std::vector<SAct> WithWave(std::vector<SAct> acts, int frame, const std::string&
     return acts;
 }
 
+std::vector<std::string> Repeat(int count, const std::string& name)
+{
+    return std::vector<std::string>(std::size_t(count), name);
+}
+
+const char* const kRingBlue = "effect\\ring_blue.tga";
+const char* const kRingYellow = "effect\\ring_yellow.tga";
+const char* const kAlphaDown = "effect\\alpha_down.tga";
+const char* const kExplosion = "effect\\대폭발.tga";
 const char* const kFireBallWave = "effect\\EF_FireBall.wav";
 const char* const kPoisonWave = "effect\\assasin_enchantpoison.wav";
 
@@ -146,6 +157,42 @@ std::vector<SScheduleCase> ScheduleCases()
                 return WithWave(acts, 12, "effect\\EF_FireArrow2.wav");
             }(),
             [](CQenEffect& e) { e.m_level = 3; } },
+        { "ProcessBigExplosion", Keep<recipe::ProcessBigExplosion>, 3, { { 0, { 14 }, { kExplosion }, {} } } },
+        { "ProcessBlueRingPair", Keep<recipe::ProcessBlueRingPair>, 8,
+            { { 0, { 13, 12 }, { kRingBlue, kRingYellow }, {} }, { 5, { 13 }, { kRingBlue }, {} } } },
+        { "ProcessMagnumBreak", recipe::ProcessMagnumBreak, 25,
+            { { 7, { 12, 14 }, { kRingYellow, kExplosion }, { "effect\\EF_MagnumBreak.wav" } },
+                { 20, { 12, 14 }, { kRingYellow, kExplosion }, { "effect\\EF_MagnumBreak.wav" } } } },
+        { "ProcessYellowRingBurst", Keep<recipe::ProcessYellowRingBurst>, 11,
+            { { 0, { 12, 13, 16 }, { kRingYellow, kAlphaDown, kAlphaDown }, {} }, { 5, { 16 }, { kAlphaDown }, {} },
+                { 10, { 16 }, { kAlphaDown }, {} } } },
+        { "ProcessBlueRings", Keep<recipe::ProcessBlueRings>, 3, { { 0, { 13, 13 }, Repeat(2, kRingBlue), {} } } },
+        { "ProcessRedRing(0)", [](CQenEffect& e) { recipe::ProcessRedRing(e, 0); return true; }, 3,
+            { { 0, { 13, 13, 13 }, Repeat(3, "effect\\magic_red.tga"), {} } } },
+        { "ProcessRedRing(1)", [](CQenEffect& e) { recipe::ProcessRedRing(e, 1); return true; }, 3,
+            { { 0, { 13, 13, 13 }, Repeat(3, "effect\\ring_white.tga"), {} } } },
+        { "ProcessBlessing", Keep<recipe::ProcessBlessing>, 13,
+            { { 0, { 12, 5, 5 }, { kAlphaDown }, { "effect\\EF_Blessing.wav" } }, { 3, { 5 }, {}, {} },
+                { 4, { 5 }, {}, {} }, { 6, { 5 }, {}, {} }, { 8, { 5 }, {}, {} }, { 9, { 5 }, {}, {} },
+                { 12, { 5 }, {}, {} } } },
+        { "ProcessBlitzBeat", Keep<recipe::ProcessBlitzBeat>, 45,
+            { { 0, std::vector<int>(10, 16), Repeat(10, "effect\\ac_center2.tga"), {} },
+                { 5, {}, {}, { "effect\\hunter_blitzbeat_1st.wav" } }, { 30, {}, {}, { "effect\\hunter_blitzbeat.wav" } },
+                { 36, { 13 }, { "effect\\magic_green.tga" }, {} }, { 39, { 13 }, { "effect\\magic_green.tga" }, {} } },
+            [](CQenEffect& e) { e.m_level = 2; } },
+        { "ProcessHeal", Keep<recipe::ProcessHeal>, 19,
+            { { 0, { 13, 7 }, { kAlphaDown }, { "_heal_effect.wav" } }, { 9, { 7 }, {}, {} }, { 18, { 7 }, {}, {} } } },
+        { "ProcessGreenCross", Keep<recipe::ProcessGreenCross>, 3,
+            { { 0, std::vector<int>(4, 15), Repeat(4, "effect\\magic_green.tga"), {} } } },
+        { "ProcessVioletCross", Keep<recipe::ProcessVioletCross>, 3,
+            { { 0, std::vector<int>(4, 15), Repeat(4, "effect\\magic_violet.tga"), {} } } },
+        { "ProcessCurse", Keep<recipe::ProcessCurse>, 3, { { 0, { 15 }, { "effect\\curse.bmp" }, {} } } },
+        { "ProcessDetecting(0)", [](CQenEffect& e) { recipe::ProcessDetecting(e, 0); return true; }, 3,
+            { { 0, { 15 }, { "effect\\fashasha.tga" }, { "effect\\hunter_detecting.wav" } } } },
+        { "ProcessDetecting(3)", [](CQenEffect& e) { recipe::ProcessDetecting(e, 3); return true; }, 3,
+            { { 0, { 15 }, { "effect\\fashasha.tga" }, {} } } },
+        { "ProcessFireIvy", Keep<recipe::ProcessFireIvy>, 3,
+            { { 0, { 15 }, { "effect\\fire_ivy.bmp" }, { "effect\\wizard_fire_ivy.wav" } } } },
     };
     return cases;
 }

@@ -5,7 +5,7 @@
 #include "effect/effectrandom.h"
 #include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
-#include "state/clientstate.h"
+#include "effect/recipes/routinesupport.h"
 
 #include <string>
 
@@ -17,18 +17,6 @@ constexpr int kCirclingSprite = 7;
 constexpr int kAspersioDuration = 400;
 constexpr int kSlowOrbitPeriod = 130;
 constexpr float kHalfDecel = -0.5f;
-
-bool SimplifiedEffects()
-{
-    return g_clientState.m_cmdMinEffect != 0;
-}
-
-// The primitive's centre offset: the point turned by its matrix, then raised by `rise`.
-void OffsetTurned(CEffectPrim& prim, const std::array<float, 3>& point, float rise = 0)
-{
-    TransformPoint(prim.m_baseOffset, point, prim.m_matrix);
-    prim.m_baseOffset[1] += rise;
-}
 
 // A particle that starts on a small random circle around the master and flies straight up,
 // fading in and out; the three rising-particle recipes differ in their sprite and their
@@ -43,6 +31,7 @@ struct SRisingLook {
 
 void LaunchRisingParticle(CQenEffect& effect, const SRisingLook& look)
 {
+    using recipe::OffsetTurned;
     CEffectPrim* prim = recipe::LaunchPrim(effect, kFlyingSprite);
     if (!prim) {
         return;
