@@ -6,6 +6,8 @@
 #include "effect/recipes/billboards.h"
 #include "effect/recipes/groundrings.h"
 #include "effect/recipes/missiles.h"
+#include "effect/recipes/screenbursts.h"
+#include "effect/recipes/spikes.h"
 #include "effect/recipes/spriteparticles.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/scopedkindoverride.h"
@@ -193,6 +195,69 @@ std::vector<SScheduleCase> ScheduleCases()
             { { 0, { 15 }, { "effect\\fashasha.tga" }, {} } } },
         { "ProcessFireIvy", Keep<recipe::ProcessFireIvy>, 3,
             { { 0, { 15 }, { "effect\\fire_ivy.bmp" }, { "effect\\wizard_fire_ivy.wav" } } } },
+        { "ProcessBash", Keep<recipe::ProcessBash>, 3,
+            { { 0, [] {
+                   std::vector<int> kinds(21, 3);
+                   kinds[0] = 4;
+                   return kinds;
+               }(),
+                [] {
+                    std::vector<std::string> names = Repeat(21, "EFFECT\\alpha_center.tga");
+                    names[0] = kAlphaDown;
+                    return names;
+                }(),
+                { "effect\\EF_Bash.wav" } } } },
+        { "ProcessFlasher", Keep<recipe::ProcessFlasher>, 3,
+            { { 0, [] {
+                   std::vector<int> kinds(21, 3);
+                   kinds[0] = 15;
+                   return kinds;
+               }(),
+                [] {
+                    std::vector<std::string> names = Repeat(21, "EFFECT\\alpha_center.tga");
+                    names[0] = "effect\\thunder_center.bmp";
+                    return names;
+                }(),
+                { "effect\\hunter_flasher.wav" } } } },
+        { "ProcessIceBurst", Keep<recipe::ProcessIceBurst>, 10,
+            { { 0, { 2, 2, 2, 2, 2, 2, 2, 2, 2, 0 }, [] {
+                   std::vector<std::string> names = Repeat(9, "effect\\ice.tga");
+                   names.push_back("effect\\smoke.tga");
+                   return names;
+               }(),
+                  {} },
+                { 7, { 0 }, { "effect\\smoke.tga" }, {} } } },
+        { "ProcessDecAgility", Keep<recipe::ProcessDecAgility>, 5,
+            { { 0, { 0, 16 }, { "effect\\slow.bmp", "effect\\ac_center2.tga" }, { "effect\\EF_DecAgility.wav" } },
+                { 2, { 16 }, { "effect\\ac_center2.tga" }, {} }, { 4, { 16 }, { "effect\\ac_center2.tga" }, {} } } },
+        { "ProcessEndure", Keep<recipe::ProcessEndure>, 52,
+            [] {
+                std::vector<SAct> acts = Every(0, 49, 1, 0);
+                for (SAct& act : acts) {
+                    act.textures = { kAlphaDown };
+                }
+                acts[0] = { 0, { 0, 0 }, { "effect\\endure.tga", kAlphaDown }, { "effect\\EF_Endure.wav" } };
+                return acts;
+            }() },
+        { "ProcessFireRing", Keep<recipe::ProcessFireRing>, 3, { { 0, { 0 }, { "effect\\FireRing.tga" }, {} } } },
+        { "ProcessIceWall", Keep<recipe::ProcessIceWall>, 3,
+            { { 0, { 9, 9, 9 }, Repeat(3, "effect\\stone.bmp"), { "effect\\wizard_icewall.wav" } } } },
+        { "ProcessFrostDiver", Keep<recipe::ProcessFrostDiver>, 3,
+            { { 0, std::vector<int>(8, 9), Repeat(8, "effect\\ice.tga"), { "effect\\EF_FrostDiver2.wav" } } } },
+        { "ProcessEarthSpikeIce(0)", [](CQenEffect& e) { recipe::ProcessEarthSpikeIce(e, 0); return true; }, 3,
+            { { 0, std::vector<int>(7, 9), Repeat(7, "effect\\stone.bmp"), { "effect\\wizard_earthspike.wav" } } } },
+        { "ProcessEarthSpikeIce(2)", [](CQenEffect& e) { recipe::ProcessEarthSpikeIce(e, 2); return true; }, 3,
+            { { 0, std::vector<int>(7, 9), Repeat(7, "effect\\ice.tga"), { "effect\\EF_IceArrow2.wav" } } } },
+        { "ProcessEarthSpikeIce(5)", [](CQenEffect& e) { recipe::ProcessEarthSpikeIce(e, 5); return true; }, 3,
+            { { 0, std::vector<int>(7, 9), Repeat(7, "effect\\stone.bmp"), { "effect\\wizard_earthspike.wav" } } } },
+        { "ProcessIceBolt", [](CQenEffect& e) { recipe::ProcessIceBolt(e, 0); return true; }, 5,
+            [] {
+                std::vector<SAct> acts = Every(0, 4, 1, 9);
+                for (SAct& act : acts) {
+                    act.textures = { "effect\\ice.tga" };
+                }
+                return acts;
+            }() },
     };
     return cases;
 }
