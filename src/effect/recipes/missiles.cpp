@@ -3,21 +3,15 @@
 #include "effect/effectprim.h"
 #include "effect/effectrandom.h"
 #include "effect/qeneffect.h"
-#include "effect/recipes/pointangle.h"
+#include "effect/recipes/arrowrain.h"
 #include "effect/recipes/recipesteps.h"
 
 #include <array>
-#include <cmath>
-#include <string>
 
 namespace {
 
 constexpr int kFlyingSprite = 5;
 constexpr int kSpiralSprite = 8;
-constexpr int kGroundRing = 12;
-constexpr int kArrow = 16;
-constexpr int kArrowStart = 12;
-constexpr int kArrowPeriod = 10;
 constexpr const char* kFireBallWave = "effect\\EF_FireBall.wav";
 
 using SColor = std::array<int, 3>;
@@ -112,35 +106,19 @@ void LaunchSparks(CQenEffect& effect, int count, const SColor& color)
     }
 }
 
-// An arrow high up beside the master, flying down its axis toward a point near the master's
-// feet; the effect keeps its heading and elevation for the sparks.
+// An arrow high up beside the master with its six flame textures.
 void LaunchArrow(CQenEffect& effect)
 {
-    CEffectPrim* prim = recipe::LaunchPrim(effect, kArrow);
+    const int a = EffectRand(10);
+    const int b = EffectRand(10);
+    const int c = EffectRand(4);
+    const int d = EffectRand(4);
+    CEffectPrim* prim = recipe::LaunchRainArrow(effect, { float(b + 25), -60, float(a + 15) }, float(d - 2), float(c - 2));
     if (!prim) {
         return;
     }
-    prim->m_duration = 70;
-    prim->m_flags = 0x14;
-    const int a = EffectRand(10);
-    const int b = EffectRand(10);
-    prim->m_baseOffset = { float(b + 25), -60, float(a + 15) };
-    const int c = EffectRand(4);
-    const int d = EffectRand(4);
-    const std::array<float, 3>& start = prim->m_baseOffset;
-    const float heading = recipe::GetPointAngle(start[0], start[2], float(d - 2), float(c - 2));
-    prim->m_angle = -heading;
-    effect.m_angle = -heading;
-    const float across = std::sqrt(start[0] * start[0] + start[2] * start[2]);
-    const float elevation = recipe::GetPointAngle(-std::fabs(start[1]), across, 0, 0);
-    prim->m_pitch = elevation;
-    effect.m_angle2 = elevation;
-    recipe::SetPitch(*prim, prim->m_pitch);
-    recipe::ThenHeading(*prim, prim->m_angle);
-    prim->m_speed = -2.75f;
     prim->m_width = 14;
     prim->m_height = 3.5f;
-    prim->m_fadeOutFrame = prim->m_duration - 20;
     prim->m_frameDelay = 1;
     recipe::SetPrimTextures(*prim,
         { "effect\\불화살1.tga", "effect\\불화살2.tga", "effect\\불화살3.tga", "effect\\불화살4.tga",
@@ -169,25 +147,6 @@ void LaunchArrowSpark(CQenEffect& effect)
     prim->m_fadeOutFrame = 0;
     recipe::SetPrimSprite(*prim, "이팩트\\particle4.spr");
     prim->SetupInstances();
-}
-
-// A widening yellow ring on the ground at the master where an arrow landed.
-void LaunchImpactRing(CQenEffect& effect)
-{
-    CEffectPrim* prim = recipe::LaunchPrim(effect, kGroundRing);
-    if (!prim) {
-        return;
-    }
-    prim->m_duration = 30;
-    prim->m_pitch = 90;
-    prim->m_radiusSpeed = 1.2f;
-    prim->m_radiusAccel = 1.2f / float(prim->m_duration + 40) * -2;
-    prim->m_valueB = 10;
-    prim->m_alpha = 0;
-    prim->m_alphaSpeed = prim->m_alphaMax / 10;
-    prim->m_fadeOutFrame = prim->m_duration - 10;
-    prim->SetupInstances();
-    recipe::SetPrimTextures(*prim, { "effect\\ring_yellow.tga" });
 }
 
 } // namespace
@@ -237,22 +196,14 @@ void ProcessFireBallVolley(CQenEffect& effect)
 void ProcessFireArrow(CQenEffect& effect)
 {
     Follow(effect);
-    const int frame = effect.m_frameCount;
-    if (frame == kArrowStart) {
-        PlayWaveAtEffect(effect, "effect\\EF_FireArrow" + std::to_string(1 + EffectRand(3)) + ".wav");
-        effect.m_level *= 10;
-    }
-    const int sinceStart = frame - kArrowStart;
-    if (sinceStart >= 0 && sinceStart % kArrowPeriod == 0 && sinceStart < effect.m_level) {
+    if (ArrowRainDue(effect, "effect\\EF_FireArrow")) {
         LaunchArrow(effect);
     }
+    const int frame = effect.m_frameCount;
     if (frame > 0 && frame % 4 == 0) {
         LaunchArrowSpark(effect);
     }
-    if (effect.m_stateFlag != 0) {
-        effect.m_stateFlag = 0;
-        LaunchImpactRing(effect);
-    }
+    RingWhereArrowLanded(effect, "effect\\ring_yellow.tga");
 }
 
 void LaunchSparkFan(CQenEffect& effect, int count)

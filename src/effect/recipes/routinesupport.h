@@ -33,6 +33,14 @@ inline void TiltAsSet(CEffectPrim& prim)
     ThenHeading(prim, prim.m_angle);
 }
 
+// A solid chunk's turn from its pitch and heading, kept twice: the chunk kind draws with the
+// copy.
+inline void OrientChunk(CEffectPrim& prim)
+{
+    TiltAsSet(prim);
+    prim.m_matrix2 = prim.m_matrix;
+}
+
 inline void SetPrimColor(CEffectPrim& prim, const std::array<int, 3>& color)
 {
     prim.m_red = color[0];

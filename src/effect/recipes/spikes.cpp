@@ -6,6 +6,7 @@
 #include "effect/effectrandom.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/routinesupport.h"
+#include "effect/recipes/standingwall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,7 @@ constexpr float kArrived = 2.5f;
 // fade over the last ten frames and its texture.
 void FinishSpike(CEffectPrim& prim, std::string_view texture)
 {
-    recipe::TiltAsSet(prim);
-    prim.m_matrix2 = prim.m_matrix;
+    recipe::OrientChunk(prim);
     prim.m_fadeOutFrame = prim.m_duration - 10;
     recipe::SetPrimTextures(prim, { texture });
 }
@@ -41,31 +41,7 @@ namespace recipe {
 
 void ProcessIceWall(CQenEffect& effect)
 {
-    if (effect.m_frameCount != 0) {
-        return;
-    }
-    PlayWaveAtEffect(effect, "effect\\wizard_icewall.wav");
-    effect.SetDuration(9999);
-    for (const int i : { -2, 0, 2 }) {
-        CEffectPrim* spike = LaunchPrim(effect, kSpikeKind);
-        if (!spike) {
-            return;
-        }
-        spike->m_duration = 9999;
-        spike->m_flags |= 1;
-        const int b = EffectRand(360);
-        spike->m_baseOffset = { 0, 30, -float(i) * GetCos(b) };
-        spike->m_scale = 2.5f;
-        EffectRand(); // drawn and not used, which keeps the sequence of later draws
-        spike->m_height = float(300 + EffectRand(100)) / 10;
-        spike->m_angle = float(EffectRand(360));
-        spike->m_pitch = float(87 + EffectRand(6));
-        spike->m_stepParam = 20;
-        spike->m_alpha = 200;
-        spike->m_speed = 3;
-        spike->m_accel = 3.0f / 40 * -2;
-        FinishSpike(*spike, kStone);
-    }
+    RaiseStandingWall(effect, "effect\\wizard_icewall.wav", kStone, true);
 }
 
 void ProcessFrostDiver(CQenEffect& effect)
