@@ -4,6 +4,9 @@
 #include "effect/support/recipeharness.h"
 
 #include "effect/recipes/billboards.h"
+#include "effect/recipes/chunks.h"
+#include "effect/recipes/hallucinationcopies.h"
+#include "effect/recipes/lightcolumns.h"
 #include "effect/recipes/groundrings.h"
 #include "effect/recipes/missiles.h"
 #include "effect/recipes/screenbursts.h"
@@ -258,6 +261,55 @@ std::vector<SScheduleCase> ScheduleCases()
                 }
                 return acts;
             }() },
+        { "ProcessGlassWall", recipe::ProcessGlassWall, 3,
+            { { 0, std::vector<int>(4, 15), Repeat(4, kRingBlue), { "effect\\EF_GlassWall.wav" } } } },
+        { "ProcessHealColumns", Keep<recipe::ProcessHealColumns>, 5,
+            { { 0, { 13, 13, 13, 7 }, Repeat(3, kAlphaDown), { "_heal_effect.wav" } }, { 2, { 7 }, {}, {} },
+                { 4, { 7 }, {}, {} } } },
+        { "ProcessKingsGrace", recipe::ProcessKingsGrace, 3,
+            { { 0, std::vector<int>(4, 171), Repeat(4, "effect\\lg_kings_grace.tga"), {} } } },
+        { "ProcessMagnumBreakBurst", Keep<recipe::ProcessMagnumBreakBurst>, 3,
+            { { 0, { 12, 14, 12 }, { kRingYellow, kExplosion, kRingYellow }, { "effect\\EF_MagnumBreak.wav" } } } },
+        { "ProcessBlueRingColumns", Keep<recipe::ProcessBlueRingColumns>, 29,
+            { { 0, { 13, 13, 12 }, Repeat(3, kRingBlue), {} }, { 14, { 12 }, { kRingBlue }, {} },
+                { 28, { 12 }, { kRingBlue }, {} } } },
+        { "ProcessReadyPortal", Keep<recipe::ProcessReadyPortal>, 29,
+            [] {
+                std::vector<SAct> acts = Every(0, 28, 14, 12);
+                for (SAct& act : acts) {
+                    act.textures = { kRingBlue };
+                    act.waves = { "effect\\EF_ReadyPortal.wav" };
+                }
+                return acts;
+            }() },
+        { "ProcessYellowRingPulse", Keep<recipe::ProcessYellowRingPulse>, 51,
+            [] {
+                std::vector<SAct> acts = Every(0, 50, 25, 13);
+                for (SAct& act : acts) {
+                    act.textures = { kRingYellow };
+                }
+                return acts;
+            }() },
+        { "ProcessFrostDiverPath", Keep<recipe::ProcessFrostDiverPath>, 7,
+            [] {
+                std::vector<SAct> acts = Every(0, 6, 3, 9);
+                for (SAct& act : acts) {
+                    act.textures = { "effect\\stone.bmp" };
+                }
+                acts[0].waves = { "effect\\EF_FrostDiver.wav" };
+                return acts;
+            }() },
+        { "ProcessOrbitingStones", Keep<recipe::ProcessOrbitingStones>, 3,
+            { { 0, { 9, 9, 9 }, Repeat(3, "effect\\stone.bmp"), {} } } },
+        { "ProcessEarthSpike", Keep<recipe::ProcessEarthSpike>, 3,
+            { { 0, std::vector<int>(25, 9), Repeat(25, "effect\\stone.bmp"), { "effect\\wizard_earthspike.wav" } } } },
+        { "ProcessIceArrows", Keep<recipe::ProcessIceArrows>, 45,
+            { { 12, { 16 }, { "effect\\icearrow.tga" }, { "effect\\EF_IceArrow2.wav" } },
+                { 22, { 16 }, { "effect\\icearrow.tga" }, {} } },
+            [](CQenEffect& e) { e.m_level = 2; } },
+        { "ProcessIceWallBlocks", Keep<recipe::ProcessIceWallBlocks>, 3,
+            { { 0, { 9, 9, 9 }, Repeat(3, "effect\\ice.tga"), { "effect\\wizard_icewall.wav" } } } },
+        { "SpawnHallucinationClones", Keep<recipe::SpawnHallucinationClones>, 12, {} },
     };
     return cases;
 }
