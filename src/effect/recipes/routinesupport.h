@@ -57,4 +57,9 @@ inline void StartAhead(CEffectPrim& prim, const std::array<float, 3>& vector)
     }
 }
 
+// A light ray on the screen (kind 3) 40 pixels above the anchor, lasting `duration` frames, at
+// a random angle and turning at a random speed that slows to a stop by its end; the routine
+// sets its width and length.
+CEffectPrim* LaunchLightRay(CQenEffect& effect, int duration);
+
 } // namespace recipe

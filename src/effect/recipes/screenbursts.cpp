@@ -12,27 +12,19 @@ namespace {
 
 constexpr int kScreenQuad = 0;
 constexpr int kScreenShard = 2;
-constexpr int kScreenRay = 3;
 constexpr int kScreenDisc = 4;
 constexpr int kWorldQuad = 15;
 constexpr int kStreak = 16;
 constexpr int kRayCount = 20;
-constexpr const char* kRayTexture = "EFFECT\\alpha_center.tga";
 constexpr const char* kAlphaDown = "effect\\alpha_down.tga";
 
-// A ray turning about the anchor that slows to a stop, lasting `duration` frames, `dy` pixels
-// below the anchor, growing by (grow + rand(30)) / 10 a frame.
-void BurstRay(CQenEffect& effect, int duration, float dy, int grow)
+// A burst ray growing by (grow + rand(30)) / 10 a frame.
+void BurstRay(CQenEffect& effect, int duration, int grow)
 {
-    CEffectPrim* prim = recipe::LaunchPrim(effect, kScreenRay);
+    CEffectPrim* prim = recipe::LaunchLightRay(effect, duration);
     if (!prim) {
         return;
     }
-    prim->m_duration = duration;
-    prim->m_baseOffset[1] = dy;
-    prim->m_angle = float(EffectRand(360));
-    prim->m_angleSpeed = float(10 + EffectRand(60)) / 10;
-    prim->m_angleAccel = prim->m_angleSpeed / float(duration) / -1.5f;
     prim->m_segmentAngle = float(5 + EffectRand(25)) / 10;
     prim->m_height = float(20 + EffectRand(40));
     prim->m_heightSpeed = float(grow + EffectRand(30)) / 10;
@@ -40,13 +32,12 @@ void BurstRay(CQenEffect& effect, int duration, float dy, int grow)
     prim->m_alphaMax = 200;
     prim->m_alphaSpeed = 20;
     recipe::FadeFrom(*prim, 3);
-    recipe::SetPrimTextures(*prim, { kRayTexture });
 }
 
 void BurstRays(CQenEffect& effect, int duration, int grow)
 {
     for (int i = 0; i < kRayCount; ++i) {
-        BurstRay(effect, duration, -40, grow);
+        BurstRay(effect, duration, grow);
     }
 }
 
