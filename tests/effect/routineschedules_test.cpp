@@ -7,6 +7,8 @@
 #include "effect/recipes/chunks.h"
 #include "effect/recipes/hallucinationcopies.h"
 #include "effect/recipes/lightcolumns.h"
+#include "effect/recipes/flashrays.h"
+#include "effect/recipes/groundmarkers.h"
 #include "effect/recipes/groundrings.h"
 #include "effect/recipes/missiles.h"
 #include "effect/recipes/screenbursts.h"
@@ -310,6 +312,60 @@ std::vector<SScheduleCase> ScheduleCases()
         { "ProcessIceWallBlocks", Keep<recipe::ProcessIceWallBlocks>, 3,
             { { 0, { 9, 9, 9 }, Repeat(3, "effect\\ice.tga"), { "effect\\wizard_icewall.wav" } } } },
         { "SpawnHallucinationClones", Keep<recipe::SpawnHallucinationClones>, 12, {} },
+        { "ProcessAdrenalineRush", Keep<recipe::ProcessAdrenalineRush>, 31,
+            { { 0, [] {
+                   std::vector<int> kinds(20, 3);
+                   kinds.insert(kinds.end(), 4, 7);
+                   return kinds;
+               }(),
+                  Repeat(20, "EFFECT\\alpha_center.tga"), { "effect\\black_adrenalinerush_a.wav" } },
+                { 30, {}, {}, { "effect\\black_adrenalinerush_b.wav" } } } },
+        { "ProcessIncAgiDex", Keep<recipe::ProcessIncAgiDex>, 3,
+            { { 0, { 0, 16 }, { "effect\\dex_agi_up.bmp", "effect\\ac_center2.tga" }, { "effect\\EF_IncAgiDex.wav" } },
+                { 2, { 16 }, { "effect\\ac_center2.tga" }, {} } } },
+        { "ProcessIncAgility", Keep<recipe::ProcessIncAgility>, 3,
+            { { 0, { 0, 16 }, { "effect\\agi_up.bmp", "effect\\ac_center2.tga" }, { "effect\\EF_IncAgility.wav" } },
+                { 2, { 16 }, { "effect\\ac_center2.tga" }, {} } } },
+        { "ProcessNapalmBurst", Keep<recipe::ProcessNapalmBurst>, 20,
+            [] {
+                std::vector<std::string> pictures;
+                for (int i = 1; i <= 8; ++i) {
+                    pictures.push_back("effect\\폭발" + std::to_string(i) + ".TGA");
+                }
+                std::vector<SAct> acts = Every(0, 14, 1, 0);
+                for (SAct& act : acts) {
+                    act.textures = pictures;
+                }
+                acts[0].waves = { "effect\\EF_NapalmBeat.wav" };
+                return acts;
+            }() },
+        { "ProcessStoneCurseCast", Keep<recipe::ProcessStoneCurseCast>, 3,
+            { { 0, { 4 }, { "effect\\alpha_center.tga" }, { "effect\\black_overthrust.wav", "effect\\EF_StoneCurse.wav" } } } },
+        { "ProcessStoneCurse", Keep<recipe::ProcessStoneCurse>, 3,
+            { { 0, { 4 }, { "effect\\alpha_center.tga" }, { "effect\\EF_StoneCurse.wav" } } } },
+        { "ProcessSandDrift", Keep<recipe::ProcessSandDrift>, 62,
+            [] {
+                std::vector<SAct> acts = Every(0, 58, 2, 0);
+                for (SAct& act : acts) {
+                    act.textures = { "effect\\sand1.bmp" };
+                }
+                return acts;
+            }() },
+        { "ProcessSignumCrucis", [](CQenEffect& e) { recipe::ProcessSignumCrucis(e); return true; }, 32,
+            { { 30, [] {
+                    std::vector<int> kinds(21, 3);
+                    kinds[0] = 4;
+                    return kinds;
+                }(),
+                [] {
+                    std::vector<std::string> names = Repeat(21, "EFFECT\\alpha_center.tga");
+                    names[0] = kAlphaDown;
+                    return names;
+                }(),
+                { "effect\\EF_Signum.wav", "effect\\EF_Bash.wav" } } } },
+        { "ProcessLockOnMarker", Keep<recipe::ProcessLockOnMarker>, 3,
+            { { 0, { 15, 15 }, Repeat(2, "effect\\LockOn128.tga"), {} } } },
+        { "ProcessPartyMarker", Keep<recipe::ProcessPartyMarker>, 3, { { 0, { 15 }, { "effect\\party.tga" }, {} } } },
     };
     return cases;
 }
