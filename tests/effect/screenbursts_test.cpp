@@ -4,6 +4,7 @@
 #include "routinefixture.h"
 
 #include "actor/hallupc.h"
+#include "effect/recipes/flashrays.h"
 #include "effect/recipes/hallucinationcopies.h"
 #include "effect/recipes/screenbursts.h"
 #include "effect/recipes/spikes.h"
@@ -79,6 +80,35 @@ TEST_F(ScreenBurstsTest, BashRaysTakeTheirNumbersInDrawOrder)
         EXPECT_FLOAT_EQ(p.m_heightSpeed, 3);
         EXPECT_EQ(p.m_fadeOutFrame, 40 - 40 / 3);
     }
+}
+
+TEST_F(ScreenBurstsTest, SignumRaysTakeTheirNumbersAfterNothingBeforeFrame30)
+{
+    std::vector<int> script;
+    for (int ray = 0; ray < 20; ++ray) {
+        script.insert(script.end(), { 7 * ray, 20, 5, 10, 15 });
+    }
+    ScopedEffectRandom random(script);
+    CQenEffect& effect = FreshEffect();
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_TRUE(CallAt(effect, frame, [](CQenEffect& e) { recipe::ProcessSignumCrucis(e); }).empty());
+    }
+    const auto prims = CallAt(effect, 30, [](CQenEffect& e) { recipe::ProcessSignumCrucis(e); });
+    ASSERT_EQ(prims.size(), 21u);
+    EXPECT_EQ(prims[0]->m_kind, 4);
+    for (int ray = 0; ray < 20; ++ray) {
+        const CEffectPrim& p = *prims[std::size_t(ray) + 1];
+        EXPECT_FLOAT_EQ(p.m_angle, float(7 * ray));
+        EXPECT_FLOAT_EQ(p.m_angleSpeed, 3);
+        EXPECT_FLOAT_EQ(p.m_angleAccel, 3.0f / 35 / -1.5f);
+        EXPECT_FLOAT_EQ(p.m_segmentAngle, 2);
+        EXPECT_FLOAT_EQ(p.m_height, 40);
+        EXPECT_FLOAT_EQ(p.m_heightSpeed, 11);
+        EXPECT_FLOAT_EQ(p.m_baseOffset[1], -40);
+    }
+    // Without a clip the layer step reports the end.
+    effect.m_frameCount = 31;
+    EXPECT_FALSE(recipe::ProcessSignumCrucis(effect));
 }
 
 TEST_F(ScreenBurstsTest, IceBurstShootsNineShardsEveryThirdLong)
