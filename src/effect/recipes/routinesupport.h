@@ -1,0 +1,65 @@
+#pragma once
+
+#include "effect/effectprim.h"
+#include "effect/qeneffect.h"
+#include "effect/recipes/recipesteps.h"
+#include "state/clientstate.h"
+
+#include <array>
+#include <cstddef>
+
+// Small set-up steps that several routine families of the scripted effects share on top of
+// the recipe steps: reading the simplified-effects option, placing a primitive by its own
+// turn, and the ring kinds' turn built once from their angles.
+namespace recipe {
+
+inline bool SimplifiedEffects()
+{
+    return g_clientState.m_cmdMinEffect != 0;
+}
+
+// The primitive's centre offset: the point turned by its matrix, then raised by `rise`.
+inline void OffsetTurned(CEffectPrim& prim, const std::array<float, 3>& point, float rise = 0)
+{
+    TransformPoint(prim.m_baseOffset, point, prim.m_matrix);
+    prim.m_baseOffset[1] += rise;
+}
+
+// The primitive's matrix from its pitch, then its heading (the ring kinds rebuild it each
+// frame from the two angles; a routine builds it once at launch).
+inline void TiltAsSet(CEffectPrim& prim)
+{
+    SetPitch(prim, prim.m_pitch);
+    ThenHeading(prim, prim.m_angle);
+}
+
+// A solid chunk's turn from its pitch and heading, kept twice: the chunk kind draws with the
+// copy.
+inline void OrientChunk(CEffectPrim& prim)
+{
+    TiltAsSet(prim);
+    prim.m_matrix2 = prim.m_matrix;
+}
+
+inline void SetPrimColor(CEffectPrim& prim, const std::array<int, 3>& color)
+{
+    prim.m_red = color[0];
+    prim.m_green = color[1];
+    prim.m_blue = color[2];
+}
+
+// The vector becomes the primitive's velocity and is added once to its offset.
+inline void StartAhead(CEffectPrim& prim, const std::array<float, 3>& vector)
+{
+    TransformPoint(prim.m_vec, vector, prim.m_matrix);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        prim.m_offset[axis] += prim.m_vec[axis];
+    }
+}
+
+// A light ray on the screen (kind 3) 40 pixels above the anchor, lasting `duration` frames, at
+// a random angle and turning at a random speed that slows to a stop by its end; the routine
+// sets its width and length.
+CEffectPrim* LaunchLightRay(CQenEffect& effect, int duration);
+
+} // namespace recipe
