@@ -194,6 +194,11 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     modeHooks.createGroundScope = []() -> std::unique_ptr<CGameObject> { return std::make_unique<CGroundScope>(); };
+    modeHooks.rebuildOwnStatusIcons = [] {
+        if (CGameMode* mode = CurrentGameMode()) {
+            mode->NotifyOwnEffect(static_cast<std::uint32_t>(g_clientState.m_accountId));
+        }
+    };
     g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
     modeHooks.partyBooking = g_partyBookingData.get();
     SetGameModeHooks(std::move(modeHooks));
@@ -234,6 +239,7 @@ void UninstallGameMode()
     modeHooks.launchDummyEffect = nullptr;
     modeHooks.launchArrowEffect = nullptr;
     modeHooks.createGroundScope = nullptr;
+    modeHooks.rebuildOwnStatusIcons = nullptr;
     modeHooks.partyBooking = nullptr;
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();

@@ -125,6 +125,7 @@ void CGameMode::NotifyOwnEffect(std::uint32_t accountId)
     const auto* player = dynamic_cast<const CPlayer*>(OwnPlayer());
     if (CGameObject* effect
         = player && player->m_moveEffect != 0 ? m_world->FindObject(player->m_moveEffect) : nullptr) {
-        effect->SendMsg(nullptr, kOwnEffectMsg, 0, 1, 0, 0);
+        // The first value is the restart request the status-icon column acts on.
+        effect->SendMsg(nullptr, kOwnEffectMsg, 1, 0, 0, 0);
     }
 }

@@ -51,8 +51,6 @@ namespace {
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
     // The effect classes that answer them: the counting and warning-area effects.
     "setEffectCount", "addWarningPlane", "setWarningEnd",
-    // The own status-icon display, which the scripted routines draw.
-    "rebuildOwnStatusIcons",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,
     // the embedded browser.
     "openOtherShopOwner", "entryQueue", "navigateBrowser", "toggleBrowserAddressBar",

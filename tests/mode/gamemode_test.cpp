@@ -23,6 +23,7 @@
 #include "mode/gameweathereffects.h"
 #include "mode/packetview.h"
 #include "moderesources.h"
+#include "recordinggameactor.h"
 #include "recordinggamehost.h"
 #include "platform/registry.h"
 #include "resource/3dattr.h"
@@ -742,6 +743,29 @@ TEST_F(GameModeTest, EnteringAMapMakesTheOwnCharacterAtTheOwnCellAndItWalksWhere
     SetWorldObjectFactory({});
     g_clientState.m_accountId = 0;
     g_clientState.m_posX = g_clientState.m_posY = 0;
+}
+
+// The own character's kept effect gets the restart request (message 44, first value 1) for the
+// own account only.
+TEST_F(GameModeTest, TheOwnMoveEffectGetsTheRestartRequestForTheOwnAccountOnly)
+{
+    SetWorldObjectFactory({ [] { return std::make_unique<CPlayer>(); }, {}, {} });
+    g_clientState.m_accountId = 2000001;
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    auto* player = dynamic_cast<CPlayer*>(mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    ActorCallLog log;
+    player->m_moveEffect = mode->World()->AddObject(std::make_unique<CRecordingEffect>(log, 164))->ObjectId();
+
+    mode->NotifyOwnEffect(2000002);
+    EXPECT_TRUE(log.empty());
+    mode->NotifyOwnEffect(2000001);
+    EXPECT_EQ(log, ActorCallLog { "effect 164 msg 44 1 0" });
+
+    mode->OnExit();
+    SetWorldObjectFactory({});
+    g_clientState.m_accountId = 0;
 }
 
 // A change to another map of the same server (0x0091) ends the game mode and starts a new one
