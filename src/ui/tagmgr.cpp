@@ -151,6 +151,19 @@ std::string CTagMgr::EncodeBase62(std::int32_t number)
     return digits;
 }
 
+std::string CTagMgr::MakeNaviLink(std::string_view mapName, int x, int y)
+{
+    const auto coord = [](int value) {
+        return EncodeBase62(value < 0 || value > kMaxNaviLinkCoord ? kNaviLinkNoCoord : value);
+    };
+    std::string link(kTagNaviLinkOpen);
+    link += mapName;
+    link += coord(x);
+    link += coord(y);
+    link += kTagNaviLinkClose;
+    return link;
+}
+
 std::int32_t CTagMgr::DecodeBase62(std::string_view text)
 {
     std::uint32_t sum = 0;

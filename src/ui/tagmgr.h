@@ -34,6 +34,10 @@ public:
     static std::int32_t DecodeBase62(std::string_view text);
 
     static bool HasLinkTag(std::string_view text);
+    // The navigation link a player shares: the tags around the map name and the base-62 cell
+    // x and y. A coordinate that two digits cannot hold (negative or above kMaxNaviLinkCoord)
+    // is written as kNaviLinkNoCoord, which readers show as "no position".
+    static std::string MakeNaviLink(std::string_view mapName, int x, int y);
     // From the first "<NAVIL>" through the first "</NAVIL>" after it; the text itself when it
     // holds no "<NAVIL>".
     static std::string GetNaviLinkPayload(std::string_view text);
@@ -64,6 +68,8 @@ public:
     static constexpr std::size_t kMaxExpandedBytes = 8192;
     static constexpr std::size_t kMaxPieceBytes = 163;
     static constexpr std::size_t kMaxNaviTextBytes = 127;
+    static constexpr int kMaxNaviLinkCoord = 62 * 62 - 1;
+    static constexpr int kNaviLinkNoCoord = 1000;
 
 private:
     bool m_valid = false;

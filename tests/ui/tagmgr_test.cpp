@@ -118,6 +118,31 @@ TEST(TagMgr, NavigationLinks)
     EXPECT_EQ(y, 4);
 }
 
+TEST(TagMgr, SharedNavigationLinksWriteOutOfRangeCoordinatesAs1000)
+{
+    const struct {
+        int x;
+        int y;
+        const char* link;
+    } cases[] = {
+        { 152, 152, "<NAVIL>harbor2s2s</NAVIL>" },
+        { 0, 3843, "<NAVIL>harbor00ZZ</NAVIL>" },
+        { -1, 152, "<NAVIL>harborg82s</NAVIL>" },
+        { 3844, -1000, "<NAVIL>harborg8g8</NAVIL>" },
+    };
+    for (const auto& c : cases) {
+        const std::string link = CTagMgr::MakeNaviLink("harbor", c.x, c.y);
+        EXPECT_EQ(link, c.link) << c.x << "," << c.y;
+        std::string name;
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(CTagMgr::ParseNaviLink(link, name, x, y));
+        EXPECT_EQ(name, "harbor");
+        EXPECT_EQ(x, c.x < 0 || c.x > 3843 ? 1000 : c.x);
+        EXPECT_EQ(y, c.y < 0 || c.y > 3843 ? 1000 : c.y);
+    }
+}
+
 TEST(TagMgr, LongMapNamesAreCutAtACharacterBoundary)
 {
     std::string longName;
