@@ -5,6 +5,9 @@
 #include "effect/meteoreffect.h"
 #include "effect/spriteparticle.h"
 
+#include "appmode/modemsg.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +51,21 @@ TEST_F(MeteorEffectTest, ShowerSizeStartAgesAndOffsetsFollowTheParameter)
             EXPECT_LE(std::fabs(p.m_offset[0]), c.halfSpread);
             EXPECT_LE(std::fabs(p.m_offset[2]), c.halfSpread);
         }
+    }
+}
+
+TEST_F(MeteorEffectTest, EachCarrotShakesTheViewOnceAtItsOwnAge48)
+{
+    CMeteorEffect* meteor = Meteor(1099, 3);
+    ASSERT_NE(meteor, nullptr);
+    host.sent.clear();
+    for (int update = 1; update <= 139; ++update) {
+        meteor->Update();
+        const std::size_t expected = update >= 49 ? static_cast<std::size_t>(std::min(10, (update - 49) / 10 + 1)) : 0;
+        ASSERT_EQ(host.sent.size(), expected) << "update " << update;
+    }
+    for (const auto& sent : host.sent) {
+        EXPECT_EQ(sent.message, GMSG_VIEW_SHAKE);
     }
 }
 
