@@ -10,6 +10,7 @@
 #include "effect/holvanecontroleffect.h"
 #include "effect/level99effect.h"
 #include "effect/level99orbeffect.h"
+#include "effect/meteoreffect.h"
 #include "effect/severerainstorm.h"
 #include "effect/rotateitemeffect.h"
 #include "effect/spriteeffect.h"
@@ -76,6 +77,7 @@ const std::vector<SClassRow>& ClassRows()
         { { { 984, 984 } }, &Make<CRotateItemEffect> },
         { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
             &Make<CHealEffect> },
+        { { { 1099, 1099 }, { 1106, 1106 }, { 1111, 1112 } }, &Make<CMeteorEffect> },
     };
     return rows;
 }
