@@ -6,6 +6,7 @@
 #include "app/wndproc.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
+#include "appmode/gamemodeview.h"
 #include "appmode/modewindowlink.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
