@@ -13,6 +13,7 @@
 #include "effect/severerainstorm.h"
 #include "effect/rotateitemeffect.h"
 #include "effect/spriteeffect.h"
+#include "effect/staremperoreffect.h"
 #include "effect/tetraballeffect.h"
 #include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
@@ -76,6 +77,7 @@ const std::vector<SClassRow>& ClassRows()
         { { { 984, 984 } }, &Make<CRotateItemEffect> },
         { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
             &Make<CHealEffect> },
+        { { { 1202, 1203 } }, &Make<CStarEmperorEffect> },
     };
     return rows;
 }
