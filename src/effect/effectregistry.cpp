@@ -14,6 +14,7 @@
 #include "effect/severerainstorm.h"
 #include "effect/rotateitemeffect.h"
 #include "effect/spriteeffect.h"
+#include "effect/staremperoreffect.h"
 #include "effect/tetraballeffect.h"
 #include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
@@ -78,6 +79,7 @@ const std::vector<SClassRow>& ClassRows()
         { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
             &Make<CHealEffect> },
         { { { 1099, 1099 }, { 1106, 1106 }, { 1111, 1112 } }, &Make<CMeteorEffect> },
+        { { { 1202, 1203 } }, &Make<CStarEmperorEffect> },
     };
     return rows;
 }

@@ -341,6 +341,9 @@ const SLifecycleRow kClassRows[] = {
     { 1113, 101, {} },
     { 1143, 101, {} },
     { 1144, 101, {} },
+    // 72 sphere patches and 10 ring segments for 30 or 60 frames.
+    { 1202, 31, { 82, 0, 0, 0 } },
+    { 1203, 61, { 82, 0, 0, 0 } },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
