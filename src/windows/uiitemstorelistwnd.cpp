@@ -44,37 +44,13 @@ int UIItemStoreListWnd::CategoryOf(int itemType, bool costume)
     if (costume) {
         return 4;
     }
-    switch (itemType) {
-    case 0:
-    case 1:
-    case 2:
-        return 0;
-    case 18:
-        return 1;
-    case 4:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-        return 2;
-    case 5:
-    case 8:
-    case 9:
-    case 15:
-        return 3;
-    case 10:
-    case 16:
-    case 17:
-    case 19:
-        return 5;
-    case 6:
-        return 6;
-    case 3:
-    case 7:
-        return 7;
-    default:
+    // The categories follow the item types' sort ranks, with the costumes' category between
+    // ranks 3 and 4; a type without a rank has no category.
+    const int rank = GetItemTypeSortRank(itemType);
+    if (rank > 6) {
         return -1;
     }
+    return rank < 4 ? rank : rank + 1;
 }
 
 int UIItemStoreListWnd::CategoryWindowId(int category)
