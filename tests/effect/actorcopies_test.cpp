@@ -38,9 +38,10 @@ protected:
     std::vector<std::vector<T*>> Run(CopyRoutine routine, int duration, const std::array<float, 3>& color, int steps,
         const std::function<void(int)>& beforeStep = {})
     {
-        // One routine at a time: the previous run's effect leaves.
-        if (m_effect && world.FindObject(m_effect->ObjectId())) {
-            world.RemoveObject(m_effect);
+        // One routine at a time: the previous run's effect leaves (found by its id: a reset
+        // world has already deleted it).
+        if (CGameObject* previous = m_effectId != 0 ? world.FindObject(m_effectId) : nullptr) {
+            world.RemoveObject(previous);
         }
         UseRecipe([routine](CQenEffect& e) {
             routine(e);
@@ -54,6 +55,7 @@ protected:
         effect->SetDuration(duration);
         effect->m_pos = color;
         m_effect = effect;
+        m_effectId = effect->ObjectId();
         std::vector<std::vector<T*>> copies;
         for (int i = 0; i < steps; ++i) {
             if (beforeStep) {
@@ -92,6 +94,7 @@ protected:
     static std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r << 16 | g << 8 | b); }
 
     CQenEffect* m_effect = nullptr;
+    std::uint64_t m_effectId = 0;
 };
 
 TEST_F(ActorCopiesTest, AfterImagesEveryFifthFrameOutsideStillActions)
