@@ -1,6 +1,8 @@
 #include "windows/seekpartysupport.h"
 
 #include "gamedata/formatmsg.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/texttablereader.h"
 #include "nlib/leadingint.h"
@@ -81,6 +83,30 @@ UIComboBoxDefWnd* MakeBookingCombo(UIWindow& parent, int x, int y, int width)
     combo->Move(x, y);
     parent.AddChild(combo);
     return combo;
+}
+
+std::vector<SBookingRegion> FillBookingRegionCombo(UIComboBoxDefWnd& regions, int firstRegion)
+{
+    std::vector<SBookingRegion> table;
+    if (CLuaBridge* lua = MainLuaBridge()) {
+        table = LoadRegionTable(*lua, firstRegion);
+    }
+    for (const SBookingRegion& region : table) {
+        regions.AddItem(region.name, 0);
+    }
+    regions.SetCurSel(0);
+    return table;
+}
+
+void FillBookingMapCombo(UIComboBoxDefWnd& maps, const std::vector<SBookingRegion>& regions, int position)
+{
+    maps.ResetContent();
+    if (position >= 0 && std::size_t(position) < regions.size()) {
+        for (const SBookingMap& map : regions[std::size_t(position)].maps) {
+            maps.AddItem(map.name, map.color);
+        }
+    }
+    maps.SetCurSel(0);
 }
 
 void SBookingFold::Toggle(UIWindow& window, int foldedHeight)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/bookingregion.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,13 @@ std::optional<std::int16_t> TakeBookingLevel(std::string_view text, int lowest);
 UIEditCtrl* MakeBookingLevelEdit(UIWindow& parent);
 UIStaticText* MakeBookingLabel(UIWindow& parent, int x, int y, int width, int height, std::string_view text, bool bold);
 UIComboBoxDefWnd* MakeBookingCombo(UIWindow& parent, int x, int y, int width);
+
+// The booking places from the scripts' region `firstRegion` on, their names added to the
+// region combo (the first chosen); empty without scripts.
+std::vector<SBookingRegion> FillBookingRegionCombo(UIComboBoxDefWnd& regions, int firstRegion);
+// The map combo emptied and filled with the maps of the region at a position (none for a
+// position outside the table), the first chosen.
+void FillBookingMapCombo(UIComboBoxDefWnd& maps, const std::vector<SBookingRegion>& regions, int position);
 
 // The fold of a booking window to its title bar (or a given height) and back.
 struct SBookingFold {

@@ -116,26 +116,14 @@ const std::string& UISeekPartyListWnd::GetTitleText() const
 
 void UISeekPartyListWnd::FillRegionMapCombos()
 {
-    if (CLuaBridge* lua = MainLuaBridge()) {
-        m_regions = LoadRegionTable(*lua, 1);
-    }
-    for (const SBookingRegion& region : m_regions) {
-        m_regionCombo->AddItem(region.name, 0);
-    }
-    m_regionCombo->SetCurSel(0);
+    m_regions = FillBookingRegionCombo(*m_regionCombo, 1);
     m_regionPos = 0;
     FillMapCombo(1);
 }
 
 void UISeekPartyListWnd::FillMapCombo(int regionIndex)
 {
-    m_mapCombo->ResetContent();
-    if (regionIndex >= 1 && std::size_t(regionIndex) <= m_regions.size()) {
-        for (const SBookingMap& map : m_regions[std::size_t(regionIndex - 1)].maps) {
-            m_mapCombo->AddItem(map.name, map.color);
-        }
-    }
-    m_mapCombo->SetCurSel(0);
+    FillBookingMapCombo(*m_mapCombo, m_regions, regionIndex - 1);
     m_mapPos = 0;
     Invalidate();
 }

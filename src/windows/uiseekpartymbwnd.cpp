@@ -1,8 +1,6 @@
 #include "windows/uiseekpartymbwnd.h"
 
 #include "gamedata/formatmsg.h"
-#include "gamedata/luabridge.h"
-#include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
@@ -101,25 +99,13 @@ UICheckBox* UISeekPartyMBWnd::JobBox(int code) const
 
 void UISeekPartyMBWnd::FillRegionMapCombos()
 {
-    if (CLuaBridge* lua = MainLuaBridge()) {
-        m_regions = LoadRegionTable(*lua, kBookingFormFirstRegion);
-    }
-    for (const SBookingRegion& region : m_regions) {
-        m_regionCombo->AddItem(region.name, 0);
-    }
-    m_regionCombo->SetCurSel(0);
+    m_regions = FillBookingRegionCombo(*m_regionCombo, kBookingFormFirstRegion);
     SendMsg(m_regionCombo, kBookingFormComboChoiceMsg, 0, 0, 0, 0);
 }
 
 void UISeekPartyMBWnd::FillMapCombo(int regionPos)
 {
-    m_mapCombo->ResetContent();
-    if (regionPos >= 0 && std::size_t(regionPos) < m_regions.size()) {
-        for (const SBookingMap& map : m_regions[std::size_t(regionPos)].maps) {
-            m_mapCombo->AddItem(map.name, map.color);
-        }
-    }
-    m_mapCombo->SetCurSel(0);
+    FillBookingMapCombo(*m_mapCombo, m_regions, regionPos);
 }
 
 void UISeekPartyMBWnd::FillJobGroupCombo()
