@@ -100,7 +100,7 @@ void UIEditCtrl::OnKillFocus()
 
 void UIEditCtrl::OnLBtnDown(int, int)
 {
-    if (!m_disabled) {
+    if (!m_disabled && m_focusOnClick) {
         GetUIHost().SetFocusEdit(this);
     }
 }

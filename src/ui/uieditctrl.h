@@ -107,6 +107,10 @@ public:
     void SetKeepTextOnEnter(bool keep) { m_keepTextOnEnter = keep; }
     void SetDisabled(bool disabled) { m_disabled = disabled; }
     bool IsDisabled() const { return m_disabled; }
+    // A control that ignores clicks for the keyboard focus (a recording being played back must
+    // not be typed into); the focus can still be given to it directly.
+    void SetFocusOnClick(bool focusOnClick) { m_focusOnClick = focusOnClick; }
+    bool TakesFocusOnClick() const { return m_focusOnClick; }
     int GetCaret() const { return m_caret; }
     int GetAnchor() const { return m_anchor; }
     int GetScrollOffset() const { return m_scrollOffset; }
@@ -161,6 +165,7 @@ protected:
     bool m_fixedStart = false;
     std::string m_hoverText;
     bool m_disabled = false;
+    bool m_focusOnClick = true;
     std::string m_text;
     int m_textYOffset = 0;
     bool m_keepTextOnEnter = false;

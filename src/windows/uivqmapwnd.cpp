@@ -8,6 +8,7 @@
 #include "ui/uibitmapbutton.h"
 #include "ui/uicheckbox.h"
 #include "ui/uicomboboxdefwnd.h"
+#include "ui/uicontrolhooks.h"
 #include "ui/uieditctrl.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmessages.h"
@@ -105,9 +106,9 @@ void UIVqMapWnd::OnCreate(int width, int /*height*/)
     detailsCheck = MakeCheckBoxEx(kDetailsCheckId, 80, 12, GetMsgString(kMapMsgDetailsLabel), width - 100, 3,
         showDetails != 0, "Tab", 12, 0, "유저인터페이스\\checkbox_1.bmp", "유저인터페이스\\checkbox_0.bmp");
 
-    naviSearchButton = MakeMapParkedButton("navigation_interface\\NaviSearch_A.bmp",
-        "navigation_interface\\NaviSearch_B.bmp", "navigation_interface\\NaviSearch_C.bmp", kSearchButtonId,
-        GetMsgString(kMapMsgSearchTip));
+    naviSearchButton
+        = MakeMapParkedButton("navigation_interface\\NaviSearch_A.bmp", "navigation_interface\\NaviSearch_B.bmp",
+            "navigation_interface\\NaviSearch_C.bmp", kSearchButtonId, GetMsgString(kMapMsgSearchTip));
     AddChild(naviSearchButton);
     naviListButton = MakeMapParkedButton(
         "scroll0down.bmp", "scroll0down.bmp", "scroll0down.bmp", kUndockButtonId, GetMsgString(kMapMsgUndockTip));
@@ -120,6 +121,10 @@ void UIVqMapWnd::OnCreate(int width, int /*height*/)
     naviSearchEdit->SetBorderColor(232, 232, 232);
     naviSearchEdit->SetFillColor(200, 100, 100);
     naviSearchEdit->SetHoverText(GetMsgString(kMapMsgSearchGuide));
+    if (IsReplayPlaying()) {
+        naviSearchEdit->SetFocusOnClick(false);
+        naviSearchEdit->Invalidate();
+    }
     AddChild(naviSearchEdit);
 
     UpdateNaviControls();

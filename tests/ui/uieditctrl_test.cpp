@@ -307,6 +307,11 @@ TEST_F(EditCtrlTest, DisabledControlDarkensIgnoresClicksAndHover)
     EXPECT_EQ(EditPixel(1, 1), 0x6414C8u);
     m_edit->OnLBtnDown(1, 1);
     EXPECT_EQ(m_host.focus, m_edit);
+
+    m_host.SetFocusEdit(nullptr);
+    m_edit->SetFocusOnClick(false);
+    m_edit->OnLBtnDown(1, 1);
+    EXPECT_EQ(m_host.focus, nullptr) << "an edit that ignores clicks for the focus";
 }
 
 TEST_F(EditCtrlTest, TypingPastTheWidthScrollsAndHomeScrollsBack)

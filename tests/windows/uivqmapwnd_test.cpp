@@ -2,20 +2,30 @@
 // its animations, the party marks and the placement of the preview and the member list.
 #include "windows/uivqmapwnd.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/dcbitmap.h"
 #include "3dlib/renderer.h"
+#include "3dlib/sprres.h"
 #include "3dlib/texmgr.h"
 #include "appmode/gamemodeview.h"
 #include "platform/clock.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/actwriter.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
+#include "support/sprwriter.h"
+#include "support/tempinstallroot.h"
+#include "ui/uicontrolhooks.h"
+#include "ui/uieditctrl.h"
 #include "windows/warpservicetables.h"
 #include "windows/worldviewdata.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -320,4 +330,115 @@ TEST_F(WorldMapWindowTest, DetailsLabelAreaMapsBottomTopBottom)
     EXPECT_EQ(ys[0], 150 - 10 - 3);
     EXPECT_EQ(ys[1], 100 + 3);
     EXPECT_EQ(ys[2], 150 - 10 - 3);
+}
+
+TEST_F(WorldMapWindowTest, PartyBoxesShowTheirColoursInEitherNotation)
+{
+    // The same two colours as window text (0x00BBGGRR) and as 0xRRGGBB: the pixels must agree.
+    struct Case {
+        const char* map;
+        std::uint32_t shownRgb;
+    };
+    window->partyMarks.clear();
+    for (const Case c : { Case { "prontera.rsw", 0xE8AE23u }, Case { "prt_fild01.rsw", 0xF7E27Eu } }) {
+        SWorldViewMark mark;
+        mark.world = g_WorldViewData.GetCurrentWorldIndex();
+        mark.mapName = c.map;
+        mark.mapBox
+            = c.map == view.mapName ? SWorldViewBox { 100, 100, 160, 150 } : SWorldViewBox { 200, 100, 260, 150 };
+        window->partyMarks.push_back(mark);
+    }
+    window->DrawPartyBoxes();
+    const auto pixel = [&](int x, int y) {
+        return window->Surface()->Pixels()[std::size_t(y * window->GetWidth() + x)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(120, 100), 0xE8AE23u) << "the own map";
+    EXPECT_EQ(pixel(220, 100), 0xF7E27Eu) << "a member's map";
+    window->partyMarks.clear();
+}
+
+// The warp character: an action of frames whose first images grow 10 pixels a frame.
+class WarpNpcTest : public WorldMapWindowTest {
+protected:
+    void SetUp() override
+    {
+        WorldMapWindowTest::SetUp();
+        CResMgr& manager = InstanceCResMgr();
+        manager.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+        manager.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    }
+    void TearDown() override
+    {
+        InstanceCResMgr().UnloadAll();
+        WorldMapWindowTest::TearDown();
+    }
+    void WriteWarpNpc(int frames) const
+    {
+        SprWriter spr(0x201);
+        std::vector<ActWriter::SMotion> motions;
+        for (int i = 0; i < frames; ++i) {
+            if (i < 4) {
+                const int height = 10 * (i + 1);
+                spr.AddColorImage(8, height, std::vector<std::uint32_t>(std::size_t(8 * height), 0xFFFF0000u));
+            }
+            ActWriter::SClip clip;
+            clip.kind = CSprRes::kColorImages;
+            clip.imageIndex = std::min(i, 3);
+            ActWriter::SMotion motion;
+            motion.clips = { clip };
+            motions.push_back(motion);
+        }
+        const std::vector<std::uint8_t> sprBytes = spr.Build();
+        const std::vector<std::uint8_t> actBytes = ActWriter(0x205).AddAction(motions).Build();
+        root.WriteFile("data/sprite/npc/4_f_porter6.spr", std::string(sprBytes.begin(), sprBytes.end()));
+        root.WriteFile("data/sprite/npc/4_f_porter6.act", std::string(actBytes.begin(), actBytes.end()));
+    }
+    static std::array<int, 4> Rect(const UIVqMapWnd::SFlagRect& r) { return { r.x1, r.y1, r.x2, r.y2 }; }
+
+    TempInstallRoot root;
+};
+
+TEST_F(WarpNpcTest, TheFrameFollowsTheClockAndTheTopStaysBelowTheTitle)
+{
+    window->warpNpcRect = { 1, 2, 3, 4 };
+    window->DrawWarpNpc(100.0f, 200.0f);
+    EXPECT_EQ(Rect(window->warpNpcRect), (std::array { 1, 2, 3, 4 })) << "no sprite: the rectangle stays";
+
+    WriteWarpNpc(4);
+    // Four frames over 4000 ms; the 800-pixel screen's class 1 scales by 0.7, so frame n is
+    // 7 (n + 1) pixels high and 4 wide.
+    ASSERT_EQ(g_WorldViewData.GetScreenClass(), 1);
+    struct Case {
+        std::uint32_t nowMs;
+        float x, y;
+        std::array<int, 4> rect;
+    };
+    for (const Case c :
+        { Case { 5000, 100.0f, 200.0f, { 98, 186, 102, 200 } }, Case { 3999, 100.0f, 200.0f, { 98, 172, 102, 200 } },
+            Case { 8000, 50.0f, 100.0f, { 48, 93, 52, 100 } }, Case { 3999, 100.0f, 30.0f, { 98, 23, 102, 51 } } }) {
+        clock.SetMs(c.nowMs);
+        window->DrawWarpNpc(c.x, c.y);
+        EXPECT_EQ(Rect(window->warpNpcRect), c.rect) << c.nowMs << " at y " << c.y;
+    }
+}
+
+TEST_F(WarpNpcTest, AnActionOfMoreFramesThanMillisecondsStillDraws)
+{
+    WriteWarpNpc(4001);
+    clock.SetMs(4002);
+    window->DrawWarpNpc(100.0f, 200.0f);
+    EXPECT_EQ(Rect(window->warpNpcRect), (std::array { 98, 179, 102, 200 }))
+        << "frame 2 of 4001, one step a millisecond";
+}
+
+TEST_F(WorldMapWindowTest, TheSearchEditIgnoresClicksForTheFocusDuringPlayback)
+{
+    ASSERT_NE(window->naviSearchEdit, nullptr);
+    EXPECT_TRUE(window->naviSearchEdit->TakesFocusOnClick());
+    SetReplayPlaying(true);
+    UIVqMapWnd played;
+    played.Create(kMapWndWidth, kMapWndHeight);
+    SetReplayPlaying(false);
+    ASSERT_NE(played.naviSearchEdit, nullptr);
+    EXPECT_FALSE(played.naviSearchEdit->TakesFocusOnClick());
 }
