@@ -4,6 +4,7 @@
 #include "resource/bitmapres.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
+#include "world/videoscreenlist.h"
 
 namespace {
 
@@ -50,5 +51,7 @@ void InstallTexImageHooks()
     STexMgrHooks hooks;
     hooks.getImage = &GetImage;
     hooks.releaseImage = &ReleaseImage;
+    hooks.openVideo = &CVideoScreenList::OpenActive;
     CTexMgr::SetHooks(hooks);
+    SetVideoScreenListFactory([] { return std::make_unique<CVideoScreenList>(); });
 }

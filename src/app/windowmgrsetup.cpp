@@ -119,6 +119,7 @@
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uivideownd.h"
 #include "windows/uivqmapwnd.h"
 #include "windows/uiwaitwnd.h"
 #include "windows/windowsupport.h"
@@ -248,6 +249,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
                 }
             } });
     RegisterPlainWindow<UIEditctrlWnd>(windows, UIEditctrlWnd::kWindowId);
+    RegisterPlainWindow<UIVideoWnd>(windows, UIVideoWnd::kWindowId);
     windows.RegisterWindowClass(
         UIRenderTargetWnd::kWindowId, { [](int) -> UIWindow* { return new UIRenderTargetWnd(); } });
     windows.RegisterWindowClass(

@@ -350,7 +350,12 @@ void CWorld::FilePendingModels()
 void CWorld::OnProcess()
 {
     if (m_videoScreens) {
-        m_videoScreens->Step(m_player ? m_player->Position() : std::array<float, 3> {});
+        if (m_player) {
+            const std::array<float, 3> position = m_player->Position();
+            m_videoScreens->Step(&position);
+        } else {
+            m_videoScreens->Step(nullptr);
+        }
     }
 
     FilePendingModels();

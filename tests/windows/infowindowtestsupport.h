@@ -162,6 +162,9 @@ public:
     {
         boxes.push_back({ kind, std::string(text), 0 });
         EXPECT_EQ(std::string(title), "메시지");
+        if (duringBox) {
+            duringBox();
+        }
         return boxAnswer;
     }
     std::intptr_t SendModeMsg(
@@ -197,6 +200,7 @@ public:
     std::map<EHostMember, UIWindow*> members; // not owned
     bool languageFlag = false;
     int boxAnswer = 168;
+    std::function<void()> duringBox; // runs while a box is open, as the frames under it would
     std::map<int, std::function<UIWindow*()>> factories;
     std::map<int, UIWindow*> windows; // owned
     std::vector<int> madeIds;
