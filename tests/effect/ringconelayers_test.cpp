@@ -23,7 +23,7 @@ protected:
     }
 };
 
-constexpr const char* kHalo = "effect\\alpha_center.tga";
+constexpr const char* kRisingHalo = "effect\\alpha_center.tga";
 
 TEST_F(RingConeLayersTest, RisingHalosTurnBySevenInMode3AndByTwentyTwoWithADelayInMode0)
 {
@@ -32,7 +32,7 @@ TEST_F(RingConeLayersTest, RisingHalosTurnBySevenInMode3AndByTwentyTwoWithADelay
     std::vector<CEffectPrim*> halos;
     for (int step = 0; step < 12; ++step) {
         const std::vector<CEffectPrim*> made
-            = CallAt(effect, 0, [step](CQenEffect& e) { recipe::SpawnRisingHalos(e, kHalo, step, 3); });
+            = CallAt(effect, 0, [step](CQenEffect& e) { recipe::SpawnRisingHalos(e, kRisingHalo, step, 3); });
         halos.insert(halos.end(), made.begin(), made.end());
     }
     ASSERT_EQ(halos.size(), 12u);
@@ -49,7 +49,7 @@ TEST_F(RingConeLayersTest, RisingHalosTurnBySevenInMode3AndByTwentyTwoWithADelay
     }
     EXPECT_EQ(halos.back()->m_part[0].shortParam, 77);
 
-    const CEffectPrim& slow = Single([](CQenEffect& e) { recipe::SpawnRisingHalos(e, kHalo, 2, 0); });
+    const CEffectPrim& slow = Single([](CQenEffect& e) { recipe::SpawnRisingHalos(e, kRisingHalo, 2, 0); });
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(slow.m_part[i].age, -24);
         EXPECT_EQ(slow.m_part[i].shortParam, 44 + 90 * int(i));
