@@ -1,5 +1,5 @@
-// Ring columns: the wall recipes' flags, the stages of the ice wall, the spiral sets and the
-// camera ring's fade from the duration.
+// Ring columns: the wall recipes' flags and clip step, the stages of the ice wall, the spiral
+// sets and the camera ring's fade from the duration.
 #include "effect/routinefixture.h"
 
 #include "effect/recipes/ringcolumns.h"
@@ -13,7 +13,7 @@ class RingColumnsTest : public RoutineFixture { };
 
 constexpr const char* kWallTexture = "effect\\alpha_down.tga";
 
-TEST_F(RingColumnsTest, WallsAnswerTrueUntilTheirFrameReachesTheDuration)
+TEST_F(RingColumnsTest, WallsAnswerTrueUntilTheirDurationAndTheGlassWallStepsItsClip)
 {
     ScopedEffectRandom random(std::vector<int>(100, 7));
     for (const int variant : { 0, 1 }) {
@@ -36,8 +36,17 @@ TEST_F(RingColumnsTest, WallsAnswerTrueUntilTheirFrameReachesTheDuration)
         EXPECT_EQ(effect.m_primList[1]->m_part[3].state, 0);
         EXPECT_EQ(effect.m_primList[1]->m_scale, 16);
     }
+    // The glass wall steps the effect's clip on every call: the clip's anchor follows the master.
+    WriteClip("glasswall_steps.str", ClipOfSteps(5));
     CQenEffect& glass = FreshEffect();
     glass.SetDuration(50);
+    glass.LoadStrClip("glasswall_steps.str");
+    ASSERT_NE(glass.m_strClip, nullptr);
+    glass.m_frameCount = 3;
+    EXPECT_TRUE(recipe::LaunchGlassWallRings(glass, kWallTexture));
+    EXPECT_NE(glass.m_strAnchor, (std::array<float, 2> {})) << "no clip step on a frame without a launch";
+    EXPECT_TRUE(glass.m_primList.empty());
+    glass.m_frameCount = 0;
     EXPECT_TRUE(recipe::LaunchGlassWallRings(glass, kWallTexture));
     glass.m_frameCount = 50;
     EXPECT_FALSE(recipe::LaunchGlassWallRings(glass, kWallTexture));
