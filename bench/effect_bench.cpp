@@ -77,10 +77,19 @@
 // world's step and drawing of every object, and the scene drawing on the headless device; the
 // reference is the same world's frame without the effect and its flakes, in the same run. Also
 // reported: the live flakes and the bytes of one primitive.
+//
+// SkyDriftLaunchCpu: the first frame of the drifting-star weather of id 1115: 160 sky-drift
+// calls (40 in each of its four modes) launch 160 drifting primitives (kind 33) round the
+// player, then the world's step and drawing of every object and the scene drawing on the
+// headless device. The set launched by the frame before loses its effect first and is deleted
+// by the step, so the figure bounds the launch frame from above. The reference is the same
+// world's frame without the effect, in the same run. Goal (reported, not gated): the launch
+// frame's share under a quarter of the 16.7 ms frame.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "benchactorhost.h"
 #include "characterbenchscene.h"
@@ -92,6 +101,7 @@
 #include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
+#include "effect/recipes/driftinglayers.h"
 #include "effect/recipes/spriteparticles.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
@@ -1622,6 +1632,97 @@ private:
     FakeEffectHost m_host;
 };
 
+// A world with the player whose sky-drift effect launches its whole first frame on each step,
+// and the same world without it.
+class SkyDriftScene {
+public:
+    SkyDriftScene()
+    {
+        g_clientState.m_isEffectOn = 1;
+        for (CWorld* world : { &m_skyWorld, &m_plainWorld }) {
+            SetWorldObjectFactory(
+                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
+                    {} });
+            world->CreatePlayer();
+        }
+        SetWorldObjectFactory({});
+        m_view.Reset();
+        m_view.SetWorld(&m_skyWorld);
+        m_view.Update();
+        m_host.world = &m_skyWorld;
+        m_host.view = &m_view;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        m_effect.InitEffect(nullptr, 1115, 0, 0, 0);
+        m_effect.SetDuration(99999999);
+    }
+    ~SkyDriftScene()
+    {
+        m_skyWorld.ClearObjects();
+        m_plainWorld.ClearObjects();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+    }
+    SkyDriftScene(const SkyDriftScene&) = delete;
+    SkyDriftScene& operator=(const SkyDriftScene&) = delete;
+
+    // One launch frame and drawing of the sky world, or a frame of the plain one; the number of
+    // primitives launched.
+    std::size_t Step(bool sky)
+    {
+        CWorld& world = sky ? m_skyWorld : m_plainWorld;
+        std::size_t launched = 0;
+        if (sky) {
+            m_effect.SendMsg(nullptr, AMSG_PRIM_DETACH, 100, 0, 0, 0);
+            m_effect.m_frameCount = 0;
+            m_effect.m_wavesThisStep.clear();
+            for (const std::uint8_t mode : { 11, 12, 13, 14 }) {
+                for (int i = 0; i < 40; ++i) {
+                    recipe::SpawnSkyDrift(m_effect, mode);
+                }
+            }
+            launched = m_effect.m_primList.size();
+        }
+        world.OnProcess();
+        world.RenderObjects(m_view.ViewMatrix());
+        return launched;
+    }
+
+private:
+    CQenEffect m_effect;
+    CWorld m_skyWorld;
+    CWorld m_plainWorld;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+};
+
+constexpr std::size_t kSkyDriftPrimitives = 160;
+
+void SkyDriftLaunchCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        SkyDriftScene scene;
+        RunPairedFrames(state, [&](bool withEffects) {
+            const std::size_t launched = scene.Step(withEffects);
+            headless.renderer->DrawScene();
+            return !withEffects || launched == kSkyDriftPrimitives;
+        });
+        state.counters["launched_primitives"] = double(kSkyDriftPrimitives);
+        state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
+    }
+    g_TexMgr.ReleaseAll();
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 void SnowfallCpu(benchmark::State& state)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
@@ -1672,4 +1773,5 @@ BENCHMARK(ClipSceneOptionOffGl)->Iterations(kFrames)->UseManualTime()->Unit(benc
 BENCHMARK(AuraTownCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AuraTownPlainQuadsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SkyDriftLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -194,10 +194,8 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     modeHooks.createGroundScope = []() -> std::unique_ptr<CGameObject> { return std::make_unique<CGroundScope>(); };
-    modeHooks.rebuildOwnStatusIcons = [] {
-        if (CGameMode* mode = CurrentGameMode()) {
-            mode->NotifyOwnEffect(static_cast<std::uint32_t>(g_clientState.m_accountId));
-        }
+    modeHooks.rebuildOwnStatusIcons = [](CGameMode& mode) {
+        mode.NotifyOwnEffect(static_cast<std::uint32_t>(g_clientState.m_accountId));
     };
     g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
     modeHooks.partyBooking = g_partyBookingData.get();

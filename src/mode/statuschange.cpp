@@ -102,7 +102,7 @@ void CGameMode::RefreshStatusIcons(std::uint32_t actorId)
 {
     const SGameModeHooks& hooks = GameModeHooks();
     if (actorId == static_cast<std::uint32_t>(g_clientState.m_accountId) && hooks.rebuildOwnStatusIcons) {
-        hooks.rebuildOwnStatusIcons();
+        hooks.rebuildOwnStatusIcons(*this);
     }
 }
 

@@ -1,9 +1,11 @@
 // The road of a scripted effect through the program's own wiring: the game mode's set-up,
 // a map entered, the map server's actor-effect packet (0x01F3) on the own character, and the
-// frames that step the effect until its duration ends it.
+// frames that step the effect until its duration ends it; and the own character's status-icon
+// effect rebuilt by a status change.
 #include "app/windowmgrsetup.h"
 
 #include "3dlib/texmgr.h"
+#include "actor/player.h"
 #include "actor/gameactor.h"
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
@@ -11,10 +13,12 @@
 #include "effect/effectprim.h"
 #include "effect/qeneffect.h"
 #include "effect/scripteddurations.h"
+#include "gamedata/luabridge.h"
 #include "mode/gamemode.h"
 #include "mode/moderesources.h"
 #include "mode/recordinggamehost.h"
 #include "state/clientstate.h"
+#include "state/ownstatuslist.h"
 #include "support/attrwriter.h"
 #include "support/bytewriter.h"
 #include "support/gndwriter.h"
@@ -29,6 +33,7 @@
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <memory>
 #include <string>
@@ -141,6 +146,45 @@ TEST_F(ActorEffectPacketRoad, ThePacketLeavesAScriptedEffectOnTheActorThatEndsAt
     EXPECT_EQ(lastCount, duration - 1) << "the last step reached the duration";
     EXPECT_TRUE(m_boxes.Boxes().empty());
     m_mode->OnExit();
+}
+
+// A status that starts on the own character reaches its kept status-icon effect (164) through
+// the game mode's rebuild hook, and the effect builds its icon column anew with the new icon.
+TEST_F(ActorEffectPacketRoad, AnOwnStatusChangeRebuildsTheStatusIconsWithTheNewIcon)
+{
+    std::unique_ptr<CLuaBridge> savedLua = std::move(g_clientState.m_luaBridge);
+    g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(g_clientState.m_luaBridge->Open());
+    lua_State* lua = g_clientState.m_luaBridge->GetState();
+    ASSERT_EQ(luaL_dostring(lua, "function GetEFSTImgFileName(id, pass) "
+                                 "if id == 3001 and pass == 0 then return 'new.bmp' end return '' end"),
+        0);
+    lua_settop(lua, 0);
+    g_ownStatusList.Clear();
+
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    const auto* player = dynamic_cast<const CPlayer*>(m_mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    Frame();
+    auto* icons = dynamic_cast<CQenEffect*>(m_mode->World()->FindObject(player->m_moveEffect));
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->m_effectId, 164);
+    EXPECT_TRUE(icons->m_primList.empty()) << "no status, no icon";
+
+    m_mode->ApplyStatusChange(kOwnAid, 1, 3001, SOwnStatusEntry::kLastingMs, 0, 0, 0, 0, 0);
+    Frame();
+    ASSERT_EQ(m_mode->World()->FindObject(player->m_moveEffect), icons);
+    ASSERT_EQ(icons->m_primList.size(), 1u);
+    const CEffectPrim& icon = *icons->m_primList[0];
+    ASSERT_NE(icon.TextureAt(0), nullptr);
+    EXPECT_EQ(icon.TextureAt(0)->Name(), "new.bmp");
+    EXPECT_EQ(icon.m_part[0].index, 3001);
+
+    m_mode->OnExit();
+    g_ownStatusList.Clear();
+    g_clientState.m_luaBridge = std::move(savedLua);
 }
 
 } // namespace

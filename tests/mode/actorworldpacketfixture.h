@@ -46,7 +46,7 @@ protected:
         AddMember(kActorWorldMemberId, "Ann", 0);
         AddMember(kActorWorldOfflineId, "Bo", 1);
         SGameModeHooks hooks;
-        hooks.rebuildOwnStatusIcons = [this] { ++iconRebuilds; };
+        hooks.rebuildOwnStatusIcons = [this](CGameMode&) { ++iconRebuilds; };
         SetGameModeHooks(std::move(hooks));
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 #include "effect/recipes/hitflashes.h"
 #include "effect/recipes/reciperows.h"
 #include "effect/recipes/soundcues.h"
+#include "effect/recipes/statusiconcolumn.h"
 #include "effect/recipes/wavecues.h"
 #include "effect/recipetable.h"
 
@@ -16,6 +17,7 @@ constexpr SRecipeRow kRows150To299[] = {
     { 155, 155, ProcessRefineFailSound },
     { 156, 158, ProcessLayerStep },
     { 161, 161, Nothing },
+    { 164, 164, [](CQenEffect& e) { ShowStatusIconColumn(e); return true; } },
     { 167, 169, ProcessLayerStep },
     { 180, 180, [](CQenEffect& e) { ProcessHitRingDark(e); return true; } },
     { 181, 182, ProcessLayerStep },

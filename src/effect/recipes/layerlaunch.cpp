@@ -1,0 +1,32 @@
+#include "effect/recipes/layerlaunch.h"
+
+#include "effect/effectprim.h"
+#include "effect/qeneffect.h"
+#include "effect/recipes/recipesteps.h"
+#include "effect/recipes/ringbands.h"
+
+#include <algorithm>
+
+namespace recipe {
+
+CEffectPrim* FollowAndLaunchOn(CQenEffect& effect, std::initializer_list<int> frames, int kind, std::string_view texture)
+{
+    Follow(effect);
+    if (std::find(frames.begin(), frames.end(), effect.m_frameCount) == frames.end()) {
+        return nullptr;
+    }
+    return LaunchBandPrim(effect, kind, texture);
+}
+
+void PartOn(SPrimPart& part)
+{
+    part.state = 1;
+    part.age = 0;
+}
+
+void RaiseEffect(CQenEffect& effect, float rise)
+{
+    effect.m_pos[1] -= rise;
+}
+
+} // namespace recipe
