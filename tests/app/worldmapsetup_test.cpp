@@ -8,6 +8,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/mainlua.h"
 #include "support/tempinstallroot.h"
+#include "ui/uicheckbox.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uieditctrlwnd.h"
 #include "windows/uiminimapwnd.h"
@@ -72,8 +73,16 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
     EXPECT_FALSE(g_NavigationMgr.IsWindowHidden()) << "making the window clears the hidden flag";
     EXPECT_EQ(navigation->IsShown(), 1);
     EXPECT_EQ(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId), nullptr) << "one navigation window";
+    // A click in the world minimises it only while "Minimize" is checked.
+    g_WindowMgr->PressNaviButton();
+    EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
+    navigation->GetAutoMinimizeBox()->SetCheckQuiet(1);
+    g_WindowMgr->PressNaviButton();
+    EXPECT_TRUE(g_NavigationMgr.IsWindowCompact());
+    EXPECT_EQ(navigation->GetWidth(), UINavigationV4Wnd::kCompactWidth);
     hooks.notifyNaviSearch(); // the maximise click
     hooks.layoutNaviWindow();
+    EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
     EXPECT_EQ(navigation->GetWidth(), UINavigationV4Wnd::kFullWidth);
     UninstallNavigation();
     DestroyWindowMgr();

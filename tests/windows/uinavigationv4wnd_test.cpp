@@ -1,13 +1,18 @@
 // The navigation window: its result and entry texts, the layouts and views, the map picture
-// and the shared link, the data files, replayed indexes and the close path; and the route
-// list beside it.
+// and the shared link, the data files, replayed indexes and the close path; the route list
+// beside it and the quest NPC picture that asks the route guide for a destination.
 #include "windows/uinavigationv4wnd.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/sprres.h"
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/actwriter.h"
 #include "support/asciiattr.h"
 #include "support/faketextbackend.h"
+#include "support/sprwriter.h"
 #include "ui/chatwindow.h"
 #include "ui/tagmgr.h"
 #include "ui/uibitmapeditctrl.h"
@@ -18,6 +23,7 @@
 #include "ui/uiwindowmgr.h"
 #include "windows/uilistbox_navisearch.h"
 #include "windows/uinavigationruidewnd.h"
+#include "windows/uinpcsprwnd.h"
 #include "world/3dground.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -72,6 +78,9 @@ protected:
             y = 1;
             return true;
         };
+        hooks.isRecording = [this] { return recording; };
+        hooks.recordEvent
+            = [this](std::span<const std::uint8_t> event) { events.emplace_back(event.begin(), event.end()); };
         SetNavigationHooks(std::move(hooks));
         SetCurrentMap("here");
         field = AddMap("sword_fild", 100, 100);
@@ -154,6 +163,8 @@ protected:
     NaviMapEntry* other = nullptr;
     std::unique_ptr<CNavi_Object> npc;
     CNavi_Object* master = nullptr;
+    bool recording = false;
+    std::vector<std::vector<std::uint8_t>> events;
 };
 
 } // namespace
@@ -625,4 +636,45 @@ TEST_F(NavigationV4WndTest, RouteListLinesCarryTheirKinds)
     g_NavigationMgr.Reset(true);
     window->SendMsg(nullptr, 6, UINavigationV4Wnd::kRouteListId, 0, 0, 0);
     EXPECT_EQ(host.madeIds.size(), 1u);
+}
+
+TEST_F(NavigationV4WndTest, QuestNpcPictureTakesItsFirstImageAndAsksForTheWayThere)
+{
+    CResMgr& resources = InstanceCResMgr();
+    resources.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    resources.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    ActWriter::SClip none;
+    none.imageIndex = -1;
+    ActWriter::SClip image;
+    image.imageIndex = 1;
+    ActWriter::SMotion motion;
+    motion.clips = { none, image };
+    ActWriter action(0x205);
+    action.AddAction({ motion });
+    SprWriter sprite(0x201);
+    sprite.AddPaletteImage(4, 4, std::vector<std::uint8_t>(16, 1));
+    sprite.AddPaletteImage(12, 20, std::vector<std::uint8_t>(240, 2));
+    messages.root.WriteFile("data/sprite/npc/guard.act", action.BuildString());
+    messages.root.WriteFile("data/sprite/npc/guard.spr", sprite.BuildString());
+
+    UINpcSprWnd picture;
+    picture.Setup(75, 145, "guard");
+    ASSERT_TRUE(picture.HasSprite());
+    // The first clip with an image names the size: the second image.
+    EXPECT_EQ(picture.GetWidth(), 12);
+    EXPECT_EQ(picture.GetHeight(), 20);
+    picture.OnDraw();
+
+    AddMap("here");
+    picture.SetTarget("here", 5, 6);
+    recording = true;
+    picture.OnLBtnUp(1, 1);
+    ASSERT_EQ(events.size(), 1u);
+    // The request's tail: kind 0, options 5, not quiet, the cell and the number 1002.
+    const std::vector<std::uint8_t> tail { 0, 0, 0, 0, 5, 0, 5, 0, 0, 0, 6, 0, 0, 0, 0xEA, 0x03, 0, 0 };
+    ASSERT_GE(events[0].size(), tail.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(events[0].end() - std::ptrdiff_t(tail.size()), events[0].end()), tail);
+    EXPECT_EQ(g_NavigationMgr.GetDestination().kind, NaviDestination::kCell);
+    EXPECT_TRUE(g_NavigationMgr.GetServiceFlag());
+    resources.UnloadAll();
 }
