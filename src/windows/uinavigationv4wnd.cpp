@@ -439,6 +439,9 @@ void UINavigationV4Wnd::Minimize()
 {
     g_NavigationMgr.SetWindowCompact(true);
     SetFadeTarget(kMinimizedAlpha);
+    if (UIVqMapWnd* map = WorldMap()) {
+        map->UpdateNaviControls();
+    }
     ApplyLayoutMode();
 }
 

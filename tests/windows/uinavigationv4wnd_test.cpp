@@ -9,6 +9,7 @@
 #include "loginflowtestsupport.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "support/actwriter.h"
 #include "support/asciiattr.h"
 #include "support/faketextbackend.h"
@@ -19,6 +20,7 @@
 #include "ui/uicheckbox.h"
 #include "ui/uicombobox_bmpwnd.h"
 #include "ui/uicontrolhooks.h"
+#include "ui/uilayoutstore.h"
 #include "ui/uistatictext.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uilistbox_navisearch.h"
@@ -677,4 +679,53 @@ TEST_F(NavigationV4WndTest, QuestNpcPictureTakesItsFirstImageAndAsksForTheWayThe
     EXPECT_EQ(g_NavigationMgr.GetDestination().kind, NaviDestination::kCell);
     EXPECT_TRUE(g_NavigationMgr.GetServiceFlag());
     resources.UnloadAll();
+}
+
+TEST_F(NavigationV4WndTest, PlacementRecordEnterAndTheSideWindows)
+{
+    const int screenWidth = g_screenWidth;
+    const int screenHeight = g_screenHeight;
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    auto window = Make();
+    // The record fits itself (228 wide without the wide flag) and places the window.
+    SPlacementRecord record;
+    record.x = -50;
+    record.y = 5000;
+    window->SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(&record), 0, 0, 0);
+    EXPECT_EQ(record.w, 228);
+    EXPECT_EQ(record.h, 338);
+    EXPECT_EQ(window->GetX(), 0);
+    EXPECT_EQ(window->GetY(), 600 - 338);
+    // Storing keeps the window inside the screen by the record's width rule.
+    window->Move(700, -20);
+    window->StoreInfo();
+    EXPECT_EQ(record.x, 800 - 228);
+    EXPECT_EQ(record.y, 0);
+    EXPECT_EQ(record.w, 272);
+    EXPECT_EQ(window->GetX(), 800 - 228);
+    record.more[0] = 1;
+    window->Move(700, 400);
+    window->StoreInfo();
+    EXPECT_EQ(record.x, 800 - 272);
+    EXPECT_EQ(record.y, 600 - 338);
+    g_screenWidth = screenWidth;
+    g_screenHeight = screenHeight;
+
+    // Enter in the search edit searches; Enter elsewhere does not.
+    window->GetSearchEdit()->SetText("Slime");
+    window->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_EQ(window->GetResultList()->GetItemCount(), 0);
+    window->SendMsg(window->GetSearchEdit(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(window->GetResultList()->GetItems(), (std::vector<std::string> { "[1]Slime" }));
+
+    // The road-icon and help windows are toggled.
+    for (const int id : { 306, 229 }) {
+        host.factories[id] = [] { return new InfoWndRecorder; };
+    }
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kRoadIconId, 0, 0, 0);
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kHelpId, 0, 0, 0);
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kRoadIconId, 0, 0, 0);
+    EXPECT_EQ(host.madeIds, (std::vector<int> { 306, 229 }));
+    EXPECT_EQ(host.deletedIds, (std::vector<int> { 306 }));
 }
