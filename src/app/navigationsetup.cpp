@@ -8,6 +8,7 @@
 #include "state/clientstatehooks.h"
 #include "ui/navigationservice.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uinavigationv4wnd.h"
 #include "windows/uivqmapwnd.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
@@ -48,6 +49,11 @@ UIWindow* NavigationWindow()
     return g_WindowMgr ? g_WindowMgr->GetWindow(kNavigationWindow) : nullptr;
 }
 
+UINavigationV4Wnd* NavigationV4Window()
+{
+    return dynamic_cast<UINavigationV4Wnd*>(NavigationWindow());
+}
+
 UIVqMapWnd* WorldMapWindow()
 {
     return g_WindowMgr ? dynamic_cast<UIVqMapWnd*>(g_WindowMgr->GetWindow(UIVqMapWnd::kWindowId)) : nullptr;
@@ -75,6 +81,33 @@ void InstallNavigation()
             g_WindowMgr->BringToFront(window);
         }
     };
+    hooks.redrawNaviWindow = [] {
+        if (UIWindow* window = NavigationWindow()) {
+            window->Invalidate();
+        }
+    };
+    hooks.layoutNaviWindow = [] {
+        if (UINavigationV4Wnd* window = NavigationV4Window()) {
+            window->ApplyLayoutMode();
+        }
+    };
+    hooks.showNaviWindowAgain = [] {
+        if (UINavigationV4Wnd* window = NavigationV4Window()) {
+            window->SetAlpha(255);
+            window->StartFade(255);
+            window->ApplyLayoutMode();
+        }
+    };
+    hooks.refillNaviResultList = [] {
+        if (UINavigationV4Wnd* window = NavigationV4Window()) {
+            window->FillSearchResultList();
+        }
+    };
+    hooks.notifyNaviSearch = [] {
+        if (UIWindow* window = NavigationWindow()) {
+            window->SendMsg(nullptr, 6, UINavigationV4Wnd::kMaximizeId, 0, 0, 0);
+        }
+    };
     hooks.markWorldMapDestination = [] {
         if (UIVqMapWnd* map = WorldMapWindow()) {
             map->MarkNaviDestination();
@@ -90,6 +123,11 @@ void InstallNavigation()
     hooks.chatLine = [](std::string_view text, std::uint32_t color) {
         if (const auto addChatLine = ClientStateHooks().addChatLine) {
             addChatLine(text, 1, color);
+        }
+    };
+    hooks.messageBox = [](std::string_view text) {
+        if (g_WindowMgr) {
+            g_WindowMgr->ShowMsgBox(text, 0, "메시지", 280, 120);
         }
     };
     hooks.sendPacket = [](std::span<const std::uint8_t> packet) {

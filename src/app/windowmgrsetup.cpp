@@ -79,6 +79,7 @@
 #include "windows/uinavigationhelpwnd.h"
 #include "windows/uinavigationroadiconwnd.h"
 #include "windows/uinavigationruidewnd.h"
+#include "windows/uinavigationv4wnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
@@ -276,6 +277,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIQuestDisplay::kWindowId, { [](int) -> UIWindow* { return new UIQuestDisplay(); } });
     RegisterPlainWindow<UIRenewQuestWnd>(windows, UIRenewQuestWnd::kWindowId);
     RegisterPlainWindow<UIRenewDetailQuestInfoWnd>(windows, UIRenewDetailQuestInfoWnd::kWindowId);
+    RegisterPlainWindow<UINavigationV4Wnd>(windows, UINavigationV4Wnd::kWindowId);
     RegisterPlainWindow<UINavigationRuideWnd>(windows, UINavigationRuideWnd::kWindowId);
     RegisterPlainWindow<UINavigationroadiconWnd>(windows, UINavigationroadiconWnd::kWindowId);
     windows.RegisterWindowClass(

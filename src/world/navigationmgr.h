@@ -167,13 +167,32 @@ public:
 
     // What the navigation window keeps here between its lives: hidden (cleared when the
     // window is made and when the world map closes), compact (only minimise and maximise
-    // change it) and the view it shows (0 search, 1 map, 2 guide). Plain values.
+    // change it) and the view it shows (0 search, 1 guide, 2 map). Plain values.
     bool IsWindowHidden() const { return m_windowHidden != 0; }
     void SetWindowHidden(bool hidden) { m_windowHidden = hidden ? 1 : 0; }
     bool IsWindowCompact() const { return m_windowCompact != 0; }
     void SetWindowCompact(bool compact) { m_windowCompact = compact ? 1 : 0; }
     std::uint8_t GetViewState() const { return m_viewState; }
     void SetViewState(std::uint8_t view) { m_viewState = view; }
+    // The window's search kind (the combo's row, regrouped by GroupResults) and search text
+    // (run by RunSearch).
+    void SetSearchKind(std::int32_t kind) { m_searchKind = kind; }
+    void SetSearchText(std::string_view text) { m_searchText = text; }
+    // The window's service box: the first and third route options follow it, the second is
+    // cleared by every change.
+    bool GetServiceFlag() const { return m_services; }
+    void SetServiceFlags(bool on)
+    {
+        m_services = on;
+        m_scrolls = false;
+        m_airship = on;
+    }
+    std::int32_t GetSelectedGroup() const { return m_selectedGroup; }
+    std::int32_t GetSelectedItem() const { return m_selectedItem; }
+    void SetArrowSet(std::int32_t style) { m_arrowSet = style; }
+    // The sprite and action of a destination NPC or monster; null without one.
+    CRes* GetDestinationSprite() const { return m_sprite; }
+    CRes* GetDestinationAction() const { return m_action; }
 
     NaviGraph& Graph() { return m_graph; }
     const NaviGraph& Graph() const { return m_graph; }

@@ -1,17 +1,21 @@
 // The program's set-up reaches the map windows: the factory makes the world map (140), the
-// minimap (273) and the memo input (274), the route guide's world-map hooks are set, and the
-// warp-service callbacks are registered in the main Lua state.
+// minimap (273), the memo input (274) and the navigation window (203), the route guide's
+// window and world-map hooks are set, and the warp-service callbacks are registered in the
+// main Lua state.
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/mainlua.h"
 #include "support/tempinstallroot.h"
+#include "ui/uicheckbox.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uieditctrlwnd.h"
 #include "windows/uiminimapwnd.h"
+#include "windows/uinavigationv4wnd.h"
 #include "windows/uivqmapwnd.h"
 #include "world/navigationhooks.h"
+#include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +56,36 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
     EXPECT_EQ(view.resends, 1) << "a new minimap gets the quest marks";
     SetGameModeView(nullptr);
     EXPECT_NE(dynamic_cast<UIEditctrlWnd*>(g_WindowMgr->MakeWindow(UIEditctrlWnd::kWindowId)), nullptr);
-    DestroyWindowMgr();
 
+    // The navigation window answers the route guide's window hooks once it is made.
     InstallNavigation();
-    EXPECT_TRUE(NavigationHooks().markWorldMapDestination);
-    EXPECT_TRUE(NavigationHooks().markWorldMapRouteMaps);
-    NavigationHooks().markWorldMapDestination(); // no world map: nothing happens
+    const SNavigationHooks& hooks = NavigationHooks();
+    for (const auto* hook : { &hooks.markWorldMapDestination, &hooks.markWorldMapRouteMaps, &hooks.redrawNaviWindow,
+             &hooks.layoutNaviWindow, &hooks.showNaviWindowAgain, &hooks.refillNaviResultList,
+             &hooks.notifyNaviSearch }) {
+        ASSERT_TRUE(*hook);
+        (*hook)(); // without the window: nothing happens
+    }
+    EXPECT_TRUE(hooks.messageBox);
+    g_NavigationMgr.SetWindowHidden(true);
+    auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId));
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_FALSE(g_NavigationMgr.IsWindowHidden()) << "making the window clears the hidden flag";
+    EXPECT_EQ(navigation->IsShown(), 1);
+    EXPECT_EQ(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId), nullptr) << "one navigation window";
+    // A click in the world minimises it only while "Minimize" is checked.
+    g_WindowMgr->PressNaviButton();
+    EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
+    navigation->GetAutoMinimizeBox()->SetCheckQuiet(1);
+    g_WindowMgr->PressNaviButton();
+    EXPECT_TRUE(g_NavigationMgr.IsWindowCompact());
+    EXPECT_EQ(navigation->GetWidth(), UINavigationV4Wnd::kCompactWidth);
+    hooks.notifyNaviSearch(); // the maximise click
+    hooks.layoutNaviWindow();
+    EXPECT_FALSE(g_NavigationMgr.IsWindowCompact());
+    EXPECT_EQ(navigation->GetWidth(), UINavigationV4Wnd::kFullWidth);
     UninstallNavigation();
+    DestroyWindowMgr();
 
     {
         CGameDataServices services;

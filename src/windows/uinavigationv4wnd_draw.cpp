@@ -1,0 +1,174 @@
+#include "windows/uinavigationv4wnd.h"
+
+#include "3dlib/actres.h"
+#include "3dlib/sprres.h"
+#include "3dlib/texture.h"
+#include "gamedata/msgstringtable.h"
+#include "state/clientstate.h"
+#include "ui/textwrap.h"
+#include "ui/uiimage.h"
+#include "world/navigationmgr.h"
+#include "world/navimapentry.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kNaviWhite = 0xFFFFFF;
+constexpr std::uint32_t kNaviBlack = 0;
+constexpr std::uint32_t kNaviLineGrey = 0xCCCCCC;
+constexpr std::uint32_t kNaviRoutePointColor = 0xF0F00A;
+constexpr std::uint32_t kNaviCursorLineColor = 0xFFAA2200;
+constexpr std::uint32_t kNaviHintBackColor = 0x66FFFFFF;
+// Route points are in units that the 266-pixel picture shows at this many pixels each.
+constexpr float kNaviRouteScale = 2.078125f;
+constexpr int kNaviHintWrapBytes = 38;
+
+CBitmapRes* NaviPicture(const char* name)
+{
+    return GetUIBitmap(std::string("유저인터페이스\\navigation_interface3\\") + name);
+}
+
+} // namespace
+
+void UINavigationV4Wnd::OnDraw()
+{
+    if (g_NavigationMgr.IsWindowCompact()) {
+        DrawCompact();
+        return;
+    }
+    const int top = DrawTitleBar(false, GetMsgString(2221), 0);
+    DrawBackground(top, 0, {});
+    DrawButtonBar(0, 0, 1);
+    DrawBox(0, 43, kFullWidth, 1, kNaviLineGrey);
+    DrawBitmap(0, GetHeight() - 24, NaviPicture("bg_down.bmp"), false);
+    const int view = g_NavigationMgr.GetViewState();
+    if (view == kGuideView && g_NavigationMgr.GetGuideState() == CNavigationMgr::kGuiding) {
+        DrawGuideView();
+    } else if (view == kMapView) {
+        DrawMapView();
+    } else {
+        DrawSearchView();
+    }
+}
+
+void UINavigationV4Wnd::DrawCompact()
+{
+    DrawRoundBox(0, 0, kCompactWidth, kCompactHeight, kNaviWhite);
+    DrawRoundBox(1, 17, 132, 43, kNaviBlack);
+    TextOut(3, 3, GetMsgString(2221), 0, 0, 12, kNaviBlack);
+    if (!m_textLines[1].empty()) {
+        DrawBitmap(2, 18, NaviPicture("ico_destination.bmp"), true);
+        TextOut(5, 21, m_textLines[3], 0, 0, 12, kNaviWhite, true);
+        TextOut(5, 40, m_textLines[4], 0, 0, 12, kNaviWhite, true);
+    }
+}
+
+void UINavigationV4Wnd::DrawGuideView()
+{
+    DrawBox(1, 44, 270, 270, kNaviLineGrey);
+    DrawMapImage(kPictureX, kPictureY, kPictureSize);
+    TextOut(10, 48, m_textLines[0], 0, 0, 12, kNaviWhite, true);
+    TextOut(10, 68, m_textLines[1], 0, 0, 12, kNaviWhite, true);
+    const auto& points = g_NavigationMgr.GetMinimapPoints();
+    for (const auto& [x, y] : points) {
+        DrawBox(int(float(x) * kNaviRouteScale + kPictureX), int(float(y) * kNaviRouteScale + kPictureY), 2, 2,
+            kNaviRoutePointColor);
+    }
+    if (!points.empty()) {
+        const auto& [x, y] = points.back();
+        DrawBitmap(int(float(x) * kNaviRouteScale - 5), int(float(y) * kNaviRouteScale + 25),
+            NaviPicture("ico_destination.bmp"), true);
+    }
+    std::int32_t cellX = 0;
+    std::int32_t cellY = 0;
+    if (GetPlayerCellPos(cellX, cellY)) {
+        const auto [px, py]
+            = g_NavigationMgr.FindMapRoute(g_clientState.m_mapName.data(), cellX, cellY, float(kPictureSize));
+        DrawBitmap(px - 6, py + 29, NaviPicture("ico_location.bmp"), true);
+    }
+    TextOut(10, GetHeight() - 42, m_textLines[2], 0, 0, 12, kNaviWhite, true);
+}
+
+void UINavigationV4Wnd::DrawMapView()
+{
+    DrawBox(1, 44, 270, 270, kNaviLineGrey);
+    DrawMapImage(kPictureX, kPictureY, kPictureSize);
+    if (const NaviMapEntry* map = g_NavigationMgr.GetDestination().EntryMap()) {
+        TextOutWithOutline(9, 50, map->GetDisplayName(), 0, kNaviWhite, kNaviBlack, 0, 11);
+        TextOutWithOutline(9, 65, map->GetMapName(), 0, kNaviWhite, kNaviBlack, 0, 11);
+    }
+    if (IsHintShown()) {
+        DrawBitmapScaled(12, 272, GetWidth() - 24, 30, NaviPicture("back.bmp"), false);
+        DrawBox(12, 272, GetWidth() - 24, 30, kNaviHintBackColor);
+        DrawBitmap(18, 277, NaviPicture("icon_mouse.bmp"), true);
+        std::vector<std::string> lines;
+        WrapText(GetMsgString(3215), lines, kNaviHintWrapBytes);
+        int y = 287 - 7 * int(lines.size());
+        for (const std::string& line : lines) {
+            TextOutWithOutline(42, y, line, 0, kNaviWhite, kNaviBlack, 0, 11);
+            y += 14;
+        }
+    }
+    const int mouseX = m_mouseX;
+    const int mouseY = m_mouseY;
+    if (mouseX > kPictureX && mouseX < kPictureX + kPictureSize) {
+        DrawBox(mouseX, kPictureY, 2, kPictureSize, kNaviCursorLineColor);
+    }
+    if (mouseY > kPictureY && mouseY < kPictureY + kPictureSize) {
+        DrawBox(kPictureX, mouseY, kPictureSize, 2, kNaviCursorLineColor);
+    }
+}
+
+void UINavigationV4Wnd::DrawSearchView()
+{
+    DrawBox(138, 44, 1, 270, kNaviLineGrey);
+    DrawBox(139, 242, 132, 1, kNaviLineGrey);
+    DrawBitmap(5, 46, NaviPicture("bg_dot.bmp"), true);
+    switch (g_NavigationMgr.GetDestinationKind()) {
+    case NaviDestination::kNpc:
+        DrawDestinationNpc(147, 45, 116, 116, "유저인터페이스\\Anibackground.bmp");
+        DrawMapImage(227, 120, 40);
+        break;
+    case NaviDestination::kMonster:
+        DrawActorSprite(dynamic_cast<const CSprRes*>(g_NavigationMgr.GetDestinationSprite()),
+            dynamic_cast<const CActRes*>(g_NavigationMgr.GetDestinationAction()), 147, 45, 116, 116, 1500, true,
+            GetUIBitmap("유저인터페이스\\Anibackground.bmp"));
+        DrawMapImage(227, 120, 40);
+        break;
+    default:
+        DrawMapImage(155, 60, 100);
+        break;
+    }
+    const std::int32_t pictureKind = g_NavigationMgr.GetPictureKind();
+    for (const NaviInfoLine& line : g_NavigationMgr.GetInfoLines()) {
+        if (line.font != pictureKind) {
+            continue;
+        }
+        TextOut(line.x + 1, line.y + 1, line.text, 0, 0, 12, line.shadowColor);
+        TextOut(line.x, line.y, line.text, 0, 0, 12, line.color);
+    }
+}
+
+void UINavigationV4Wnd::DrawMapImage(int x, int y, int size)
+{
+    const CTexture* picture = g_NavigationMgr.GetPicture();
+    if (!picture) {
+        return;
+    }
+    DrawBox(x, y, size, size, kNaviBlack);
+    // The window draws on its own surface: the picture comes from the same image file as the
+    // guide's texture.
+    DrawBitmapScaled(x, y, size, size, GetUIBitmap(picture->Name()), false);
+}
+
+void UINavigationV4Wnd::DrawDestinationNpc(int x, int y, int width, int height, const char* background)
+{
+    if (!g_NavigationMgr.GetDestination().HasEntry()) {
+        return;
+    }
+    DrawActorSprite(dynamic_cast<const CSprRes*>(g_NavigationMgr.GetDestinationSprite()),
+        dynamic_cast<const CActRes*>(g_NavigationMgr.GetDestinationAction()), x, y, width, height, 1500, true,
+        GetUIBitmap(background));
+}
