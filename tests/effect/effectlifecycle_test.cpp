@@ -314,6 +314,13 @@ const SLifecycleRow kClassRows[] = {
     { 200, kWhileOwner, { 68, 0, 0, 0 } },
     { 976, kWhileOwner, { 16, 0, 0, 0 } },
     { 977, kWhileOwner, { 16, 0, 0, 0 } },
+    // Two crowns of 88 band segments and four shock rings; eight shock quads.
+    { 978, kWhileOwner, { 180, 0, 0, 0 } },
+    { 1022, kWhileOwner, { 180, 0, 0, 0 } },
+    { 1226, kWhileOwner, { 180, 0, 0, 0 } },
+    { 979, kWhileOwner, { 8, 0, 0, 0 } },
+    { 1023, kWhileOwner, { 8, 0, 0, 0 } },
+    { 1227, kWhileOwner, { 8, 0, 0, 0 } },
     // Thrown at the target actor: 200 or 300 frames by id, ended in the next step.
     { 298, 301, { 4, 0, 0, 0 } },
     { 299, 301, { 4, 0, 0, 0 } },
