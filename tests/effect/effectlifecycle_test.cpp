@@ -7,6 +7,7 @@
 #include "3dlib/renderprim.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"
+#include "effect/electriceffect.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
@@ -358,6 +359,19 @@ TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
     for (const SLifecycleRow& row : kClassRows) {
         RunRow(row);
     }
+}
+
+std::unique_ptr<CEffect> MakeElectric()
+{
+    return std::make_unique<CElectricEffect>();
+}
+
+// No id makes the lightning effect; the test files it under an id no row uses.
+TEST_F(EffectLifecycleTest, TheUnregisteredLightningLives300StepsAndGivesItsBoltsBack)
+{
+    constexpr int kElectricTestId = 60000;
+    ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeElectric } }));
+    RunRow({ kElectricTestId, CElectricEffect::kLifeSteps + 1, {} });
 }
 
 TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)
