@@ -1,6 +1,7 @@
 #include "app/effectmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
+#include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmemorymgr.h"
@@ -8,9 +9,12 @@
 #include "effect/emittereffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
+#include "effect/level150effect.h"
+#include "effect/level150subeffect.h"
 #include "effect/tetraballeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
+#include "state/clientstate.h"
 #include "world/worldeffecthooks.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +120,7 @@ TEST(EffectMgrSetup, TheSmokeEmitterEndsByItsStepLimitAndGivesBackItsParticles)
 
 namespace {
 
-// An actor that only switches its balls.
+// An actor that only switches its balls and shows its auras.
 class BallActor final : public CGameActor {
 public:
     explicit BallActor(std::uint32_t id) { m_gid = id; }
@@ -156,6 +160,23 @@ TEST(EffectMgrSetup, AnActorsBallSwitchesMakeJoinReplaceAndRemoveTetraBalls)
         EXPECT_EQ(g_EffectMgr->FindEffect(5, 1263), nullptr);
         g_EffectMgr->FlushDeleteList();
     }
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
+TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    g_clientState.m_cmdAura = 1;
+    {
+        BallActor actor(5);
+        actor.SendMsg(&actor, AMSG_JOB_AURA3, 0, 0, 0, 0);
+        EXPECT_NE(dynamic_cast<CLevel150Effect*>(g_EffectMgr->FindEffect(5, 1226)), nullptr);
+        EXPECT_NE(dynamic_cast<CLevel150SubEffect*>(g_EffectMgr->FindEffect(5, 1227)), nullptr);
+        g_EffectMgr->RemoveAllEffects();
+    }
+    g_clientState.m_cmdAura = 0;
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
 }
