@@ -169,6 +169,11 @@ TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
     ASSERT_TRUE(CreateEffectMgr());
     ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
     g_clientState.m_cmdAura = 1;
+    // A new actor has shown no aura in any generation but 0; no setting replaces the pair.
+    const std::uint8_t generation = g_clientState.m_auraGeneration;
+    g_clientState.m_auraGeneration = 1;
+    const auto settings = g_clientState.m_levelAuras;
+    g_clientState.m_levelAuras.fill(0);
     {
         BallActor actor(5);
         actor.SendMsg(&actor, AMSG_JOB_AURA3, 0, 0, 0, 0);
@@ -177,6 +182,8 @@ TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
         g_EffectMgr->RemoveAllEffects();
     }
     g_clientState.m_cmdAura = 0;
+    g_clientState.m_auraGeneration = generation;
+    g_clientState.m_levelAuras = settings;
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
 }
