@@ -64,8 +64,9 @@
 // ClipScene*: 300 live clip effects (an 8-layer clip of 30 keys a layer, endless) within 100
 // units of the player plus 100 hat effects on 100 actors; one frame is the manager's logic
 // step, its drawing and the scene drawing. The reference is the same frame without effects.
-// AuraTown*: 100 actors with level auras and their two orb effects, 50 heals and 20 emitters of
-// 40 particles; the reference AuraTownPlainQuadsCpu draws as many plain quad particles whose
+// AuraTown*: 100 actors each with a level-150 pair (188 particles, 168 textures named per
+// frame) and a level-99 aura with its two orb effects, 50 heals and 20 emitters of 40
+// particles; the reference AuraTownPlainQuadsCpu draws as many plain quad particles whose
 // textures are set once. Both against the empty frame.
 // ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
 // the 100 hat effects alone, which ask the data scripts for their head offsets once, when
@@ -1265,9 +1266,12 @@ void ClipSceneOptionOffGl(benchmark::State& state)
 constexpr int kTownActors = 100;
 constexpr int kTownHeals = 50;
 constexpr int kTownEmitters = 20;
+// The main ids of the level-150 pairs; each sub effect is the next id.
+constexpr int kLevel150Pairs[] = { 978, 1022, 1226 };
 
-// The aura town: 100 actors each with a level aura (200, recoloured as its creator does) and
-// its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
+// The aura town: 100 actors each with a level-150 pair (the three colours in turn, made
+// before the level aura, which would refuse the blue pair) and a level aura (200, recoloured
+// as its creator does) with its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
 // within 100 units of the player; or, for the reference, as many plain quad particles whose
 // textures are set once and which are only drawn.
 class AuraTown {
@@ -1293,6 +1297,9 @@ public:
         for (int i = 0; i < kTownActors; ++i) {
             const auto id = std::uint32_t(1000 + i);
             m_world.AddActor(std::make_unique<SceneActor>(id, Place()));
+            const int pair = kLevel150Pairs[std::size_t(i) % std::size(kLevel150Pairs)];
+            m_mgr.CreateEffect(std::int32_t(id), pair, 0, 0, 0);
+            m_mgr.CreateEffect(std::int32_t(id), pair + 1, 0, 0, 0);
             if (CEffect* aura = m_mgr.CreateEffect(std::int32_t(id), 200, 0, 0, 0)) {
                 aura->SetTexture("effect\\번개3.bmp");
                 aura->SetColor(80, 80, 255);
@@ -1360,7 +1367,7 @@ private:
         for (int i = 0; i < 30; ++i) {
             Step();
         }
-        const std::size_t count = std::size_t(kTownActors) * (68 + 16 + 16) + std::size_t(kTownEmitters) * 40
+        const std::size_t count = std::size_t(kTownActors) * (180 + 8 + 68 + 16 + 16) + std::size_t(kTownEmitters) * 40
             + std::size_t(kTownHeals) * (84 + 20);
         for (std::size_t i = 0; i < count; ++i) {
             CParticle* particle = AllocParticle<CParticle>(Place(), 13);

@@ -271,15 +271,19 @@ void CPlayer::StartStatusEffect(int statusId, std::int32_t value, bool sphereFou
         return;
     }
     if (statusId >= 363 && statusId <= 367) {
+        // A ball switched on into slot statusId - 363: the first ball makes the effect, whose
+        // own ball moves into the slot; later ones join it.
         const int sphere = SphereEffect(value);
         if (!sphereFound && sphere != 0) {
-            CEffect* effect = hooks.findEffect ? hooks.findEffect(owner, sphere) : nullptr;
-            if (!effect) {
-                effect = create(sphere);
+            const int slot = statusId - 363;
+            if (CEffect* balls = hooks.findTetraBall ? hooks.findTetraBall(owner) : nullptr) {
+                if (hooks.addTetraBall) {
+                    hooks.addTetraBall(balls, slot, sphere);
+                }
+            } else if (CEffect* made = create(sphere); made && hooks.moveTetraBallToSlot) {
+                hooks.moveTetraBallToSlot(made, slot);
             }
-            if (effect && hooks.setCount) {
-                hooks.setCount(effect, statusId - 363);
-            }
+            m_tetraBalls[std::size_t(slot)] = value;
         }
         return;
     }

@@ -10,6 +10,8 @@
 #include "effect/holvanecontroleffect.h"
 #include "effect/level99effect.h"
 #include "effect/level99orbeffect.h"
+#include "effect/level150effect.h"
+#include "effect/level150subeffect.h"
 #include "effect/meteoreffect.h"
 #include "effect/severerainstorm.h"
 #include "effect/rotateitemeffect.h"
@@ -72,6 +74,8 @@ const std::vector<SClassRow>& ClassRows()
         { { { 200, 200 } }, &Make<CLevel99Effect> },
         { { { 976, 976 } }, &Make<CLevel99Orb1Effect> },
         { { { 977, 977 } }, &Make<CLevel99Orb2Effect> },
+        { { { 978, 978 }, { 1022, 1022 }, { 1226, 1226 } }, &Make<CLevel150Effect> },
+        { { { 979, 979 }, { 1023, 1023 }, { 1227, 1227 } }, &Make<CLevel150SubEffect> },
         { { { 298, 299 }, { 308, 308 }, { 539, 539 }, { 541, 541 }, { 600, 600 }, { 613, 616 }, { 914, 914 },
               { 980, 983 }, { 989, 989 } },
             &Make<CThrowItemEffect> },

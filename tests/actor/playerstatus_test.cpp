@@ -1,11 +1,15 @@
 #include "pcfixture.h"
 
+#include "actor/actoreffecthooks.h"
 #include "actor/actormsg.h"
 #include "actor/player.h"
 #include "world/mapenvironment.h"
 #include "world/worldobjectfactory.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,40 @@ TEST_F(PlayerStatusTest, ARestartStopsTheRunningEffectFirst)
     }
     EXPECT_EQ(running, 1);
     EXPECT_EQ(launched, std::vector<int> { 1048 });
+}
+
+TEST_F(PlayerStatusTest, TheFirstBallStatusMakesTheEffectAndMovesItsBallLaterOnesJoinIt)
+{
+    std::vector<std::string> calls;
+    auto* balls = reinterpret_cast<CEffect*>(0x1000);
+    bool made = false;
+    bool foundBefore = false;
+    SActorEffectHooks hooks = ActorEffectHooks();
+    hooks.createEffect = [&](std::uint32_t, int id, const std::array<float, 3>&, bool) {
+        calls.push_back("create " + std::to_string(id));
+        made = true;
+        return balls;
+    };
+    hooks.findTetraBall = [&](std::uint32_t) { return made || foundBefore ? balls : nullptr; };
+    hooks.addTetraBall = [&](CEffect*, int slot, int element) {
+        calls.push_back("ball " + std::to_string(slot) + " " + std::to_string(element));
+    };
+    hooks.moveTetraBallToSlot = [&](CEffect*, int slot) { calls.push_back("move " + std::to_string(slot)); };
+    hooks.setCount = [&](CEffect*, int count) { calls.push_back("count " + std::to_string(count)); };
+    SetActorEffectHooks(hooks);
+
+    // Value 0 is 1262, 1 is 1264, 2 is 1263, 3 is 1265; other values add nothing.
+    Start({ { 365, 1 }, { 363, 3 }, { 367, 7 }, { 366, 0 } });
+    EXPECT_EQ(calls, (std::vector<std::string> { "create 1264", "move 2", "ball 0 1265", "ball 3 1262" }));
+    EXPECT_EQ(m_player->m_tetraBalls[2], 1);
+    EXPECT_EQ(m_player->m_tetraBalls[4], 0);
+
+    // An effect that existed before the statuses started is kept unchanged.
+    calls.clear();
+    made = false;
+    foundBefore = true;
+    Start({ { 364, 2 } });
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PlayerStatusTest, OnlyTheListedStatusesAreShownByTheirHandler)

@@ -1,14 +1,20 @@
 #include "app/effectmgrsetup.h"
 
 #include "actor/actoreffecthooks.h"
+#include "actor/actormsg.h"
+#include "actor/gameactor.h"
 #include "effect/effect.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
 #include "effect/emittereffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
+#include "effect/level150effect.h"
+#include "effect/level150subeffect.h"
+#include "effect/tetraballeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
+#include "state/clientstate.h"
 #include "world/worldeffecthooks.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +114,76 @@ TEST(EffectMgrSetup, TheSmokeEmitterEndsByItsStepLimitAndGivesBackItsParticles)
     hooks.setSmokeEmitter(*clip, settings);
     ClearEffectModeHooks(hooks);
     EXPECT_FALSE(hooks.setSmokeEmitter);
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
+namespace {
+
+// An actor that only switches its balls and shows its auras.
+class BallActor final : public CGameActor {
+public:
+    explicit BallActor(std::uint32_t id) { m_gid = id; }
+    bool OnProcess() override { return true; }
+};
+
+} // namespace
+
+TEST(EffectMgrSetup, AnActorsBallSwitchesMakeJoinReplaceAndRemoveTetraBalls)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    {
+        BallActor actor(5);
+        // Code 2 is element 1263: a new effect, its own ball moved into slot 1.
+        actor.UpdateTetraBall(1, true, 2);
+        auto* balls = dynamic_cast<CTetraBallEffect*>(g_EffectMgr->FindEffect(5, 1263));
+        ASSERT_NE(balls, nullptr);
+        EXPECT_EQ(balls->Ball(0), nullptr);
+        ASSERT_NE(balls->Ball(1), nullptr);
+        // Code 1 (element 1264) joins the effect in slot 3; the same code again changes nothing,
+        // another code replaces that ball.
+        actor.UpdateTetraBall(3, true, 1);
+        ASSERT_EQ(balls->GetBallCount(), 2);
+        EXPECT_EQ(balls->Ball(3)->FileName(), "tetravortex\\tetra_ball_02_wind\\tetra_02_wind.str");
+        const CEZ2STRParticle* wind = balls->Ball(3);
+        actor.UpdateTetraBall(3, true, 1);
+        EXPECT_EQ(balls->Ball(3), wind);
+        actor.UpdateTetraBall(3, true, 4);
+        EXPECT_EQ(balls->Ball(3)->FileName(), "tetravortex\\tetra_ball_01_fire\\tetra_01_fire.str");
+        EXPECT_EQ(balls->GetBallCount(), 2);
+        // Off with two balls takes only that ball; off with the last one removes the effect.
+        actor.UpdateTetraBall(1, false, 0);
+        EXPECT_EQ(g_EffectMgr->FindEffect(5, 1263), balls);
+        EXPECT_EQ(balls->GetBallCount(), 1);
+        actor.UpdateTetraBall(3, false, 0);
+        EXPECT_EQ(g_EffectMgr->FindEffect(5, 1263), nullptr);
+        g_EffectMgr->FlushDeleteList();
+    }
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
+TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    g_clientState.m_cmdAura = 1;
+    // A new actor has shown no aura in any generation but 0; no setting replaces the pair.
+    const std::uint8_t generation = g_clientState.m_auraGeneration;
+    g_clientState.m_auraGeneration = 1;
+    const auto settings = g_clientState.m_levelAuras;
+    g_clientState.m_levelAuras.fill(0);
+    {
+        BallActor actor(5);
+        actor.SendMsg(&actor, AMSG_JOB_AURA3, 0, 0, 0, 0);
+        EXPECT_NE(dynamic_cast<CLevel150Effect*>(g_EffectMgr->FindEffect(5, 1226)), nullptr);
+        EXPECT_NE(dynamic_cast<CLevel150SubEffect*>(g_EffectMgr->FindEffect(5, 1227)), nullptr);
+        g_EffectMgr->RemoveAllEffects();
+    }
+    g_clientState.m_cmdAura = 0;
+    g_clientState.m_auraGeneration = generation;
+    g_clientState.m_levelAuras = settings;
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
 }

@@ -7,6 +7,7 @@
 #include "3dlib/renderprim.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"
+#include "effect/electriceffect.h"
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
@@ -314,6 +315,13 @@ const SLifecycleRow kClassRows[] = {
     { 200, kWhileOwner, { 68, 0, 0, 0 } },
     { 976, kWhileOwner, { 16, 0, 0, 0 } },
     { 977, kWhileOwner, { 16, 0, 0, 0 } },
+    // Two crowns of 88 band segments and four shock rings; eight shock quads.
+    { 978, kWhileOwner, { 180, 0, 0, 0 } },
+    { 1022, kWhileOwner, { 180, 0, 0, 0 } },
+    { 1226, kWhileOwner, { 180, 0, 0, 0 } },
+    { 979, kWhileOwner, { 8, 0, 0, 0 } },
+    { 1023, kWhileOwner, { 8, 0, 0, 0 } },
+    { 1227, kWhileOwner, { 8, 0, 0, 0 } },
     // Thrown at the target actor: 200 or 300 frames by id, ended in the next step.
     { 298, 301, { 4, 0, 0, 0 } },
     { 299, 301, { 4, 0, 0, 0 } },
@@ -351,6 +359,19 @@ TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
     for (const SLifecycleRow& row : kClassRows) {
         RunRow(row);
     }
+}
+
+std::unique_ptr<CEffect> MakeElectric()
+{
+    return std::make_unique<CElectricEffect>();
+}
+
+// No id makes the lightning effect; the test files it under an id no row uses.
+TEST_F(EffectLifecycleTest, TheUnregisteredLightningLives300StepsAndGivesItsBoltsBack)
+{
+    constexpr int kElectricTestId = 60000;
+    ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeElectric } }));
+    RunRow({ kElectricTestId, CElectricEffect::kLifeSteps + 1, {} });
 }
 
 TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)

@@ -150,6 +150,19 @@ TEST(EffectRegistryTableTest, EveryRegisteredIdIsMadeByTheClassOfItsRow)
         }
     }
     EXPECT_EQ(registeredOfClass.count("CEZ2STREffect"), 1u);
+
+    // The emitters, sprite animations, thrown items, heal and level auras, clip-particle
+    // effects and energy orbs: every one of their 80 ids is registered.
+    constexpr const char* kCoreClasses[] = { "CEmitterEffect", "CAnimatedEmitterEffect", "CEnergyOrbEffect",
+        "CSpriteEffect", "CThrowItemEffect", "CRotateItemEffect", "CHealEffect", "CLevel99Effect", "CLevel99Orb1Effect",
+        "CLevel99Orb2Effect", "CLevel150Effect", "CLevel150SubEffect", "CTetraBallEffect", "CFallenAngelEffect",
+        "CHolvaneControlEffect", "CSevereRainStorm", "CTriangleShotArrow" };
+    std::size_t coreIds = 0;
+    for (const char* className : kCoreClasses) {
+        EXPECT_TRUE(registeredOfClass.contains(className)) << className << " is not registered";
+        coreIds += registeredOfClass[className];
+    }
+    EXPECT_EQ(coreIds, 80u);
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(EmitterEffectTest, NothingStartsWhileEveryParticleIsActiveWhateverTheRate
 {
     CEmitterEffect* emitter = Emitter();
     emitter->SetParticleCount(3);
-    emitter->m_rateMin = emitter->m_rateMax = 1e8f;
+    emitter->m_rateMin = emitter->m_rateMax = 1e9f;
     Step();
     EXPECT_EQ(emitter->ActiveCount(), 3u);
     EXPECT_EQ(StartsPerStep(*emitter, 5), (std::vector<std::size_t>(5, 0)));
