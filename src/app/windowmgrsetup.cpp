@@ -10,6 +10,7 @@
 #include "appmode/modewindowlink.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -53,6 +54,8 @@
 #include "windows/uiescoptionwnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
+#include "windows/uiguildmembermanagewnd.h"
+#include "windows/uiguildpositionmanagewnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uihotkeywnd.h"
@@ -232,8 +235,39 @@ void RegisterCharacterWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UINotifyQuestWnd>(windows, UINotifyQuestWnd::kWindowId);
 }
 
+// The guild pages; window id 59 makes the page last shown.
+void RegisterGuildWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIGuildMemberManageWnd>(windows, UIGuildMemberManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildPositionManageWnd>(windows, UIGuildPositionManageWnd::kWindowId);
+}
+
+// The guild record's changes reach the open guild pages (unset again with the manager).
+void SetGuildWindowHooks(bool set)
+{
+    SGuildHooks hooks = GuildHooks();
+    hooks.refreshGuildWnds = nullptr;
+    hooks.invalidateOpenGuildPage = nullptr;
+    hooks.invalidateWindow = nullptr;
+    if (set) {
+        hooks.refreshGuildWnds = [] { g_WindowMgr->RefreshGuildWnds(); };
+        hooks.invalidateOpenGuildPage = [] {
+            if (UIWindow* page = g_WindowMgr->GetOpenGuildWnd()) {
+                page->Invalidate();
+            }
+        };
+        hooks.invalidateWindow = [](int windowId) {
+            if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
+                window->Invalidate();
+            }
+        };
+    }
+    SetGuildHooks(hooks);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
@@ -529,6 +563,7 @@ bool CreateWindowMgr()
               return window != nullptr;
           };
     SetGameDataHooks(dataHooks);
+    SetGuildWindowHooks(true);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
     return true;
@@ -538,6 +573,7 @@ void DestroyWindowMgr()
 {
     UninstallGameMode();
     UninstallLoginMode();
+    SetGuildWindowHooks(false);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = nullptr;
     stateHooks.makeWindow = nullptr;

@@ -1,9 +1,14 @@
-// The program's window manager makes the quest display, the guild storage log, the dress room
-// and the note by their ids, and the quest manager's refresh reaches the display.
+// The program's window manager makes the quest display, the guild storage log, the dress room,
+// the note and the guild pages by their ids; the quest manager's refresh reaches the display and
+// the guild record's the guild pages.
 #include "app/windowmgrsetup.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildinfo.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiguildmembermanagewnd.h"
+#include "windows/uiguildpositionmanagewnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinotewndscroll.h"
@@ -32,4 +37,24 @@ TEST(SocialWindows, TheFactoryMakesThemByTheirIds)
 
     DestroyWindowMgr();
     EXPECT_EQ(GameDataHooks().invalidateQuestDisplay, nullptr);
+}
+
+TEST(SocialWindows, GuildRecordChangesReachTheOpenGuildPage)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_WindowMgr->MakeWindow(UIGuildMemberManageWnd::kWindowId));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetMembers().empty());
+    SGuildMemberInfo member;
+    member.charId = 7;
+    g_GuildInfo.m_members.push_back(member);
+    g_GuildInfo.UpdateMemberState(1, 7, 0, 0, 0);
+    EXPECT_EQ(page->GetMembers().size(), 1u);
+    EXPECT_NE(dynamic_cast<UIGuildPositionManageWnd*>(g_WindowMgr->MakeWindow(UIGuildPositionManageWnd::kWindowId)),
+        nullptr);
+
+    DestroyWindowMgr();
+    EXPECT_EQ(GuildHooks().refreshGuildWnds, nullptr);
+    g_GuildInfo = CGuildInfo();
 }
