@@ -54,6 +54,8 @@
 #include "windows/uiescoptionwnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
+#include "windows/uiguildhelperwnd.h"
+#include "windows/uiguildinfomanagewnd.h"
 #include "windows/uiguildmembermanagewnd.h"
 #include "windows/uiguildpositionmanagewnd.h"
 #include "windows/uiguildstoragelog.h"
@@ -235,11 +237,18 @@ void RegisterCharacterWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UINotifyQuestWnd>(windows, UINotifyQuestWnd::kWindowId);
 }
 
-// The guild pages; window id 59 makes the page last shown.
+// The guild pages (window id 59 makes the page last shown) and the guild helper windows.
 void RegisterGuildWindows(UIWindowMgr& windows)
 {
+    RegisterPlainWindow<UIGuildInfoManageWnd>(windows, UIGuildInfoManageWnd::kWindowId);
     RegisterPlainWindow<UIGuildMemberManageWnd>(windows, UIGuildMemberManageWnd::kWindowId);
     RegisterPlainWindow<UIGuildPositionManageWnd>(windows, UIGuildPositionManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildHelperWnd>(windows, UIGuildHelperWnd::kWindowId);
+    RegisterPlainWindow<UIGuildTipWnd>(windows, UIGuildTipWnd::kWindowId);
+    // The creation (213) and disband (215) windows get their mode from the table's argument.
+    for (const int windowId : { UIGuildHelperWnd::kCreateWindowId, UIGuildHelperWnd::kDisbandWindowId }) {
+        windows.RegisterWindowClass(windowId, { [](int mode) -> UIWindow* { return new UICreateGuildWnd(mode); } });
+    }
 }
 
 // The guild record's changes reach the open guild pages (unset again with the manager).

@@ -80,7 +80,7 @@ int UIGuildMemberManageWnd::ColumnAt(int x)
 void UIGuildMemberManageWnd::OnCreate(int width, int height)
 {
     MakeTabTexts();
-    RequestGuildData(kMemberMembersKind);
+    RequestGuildData({ kMemberMembersKind });
     CopyMembers();
     m_extraRowHeight += 8;
     for (auto& row : m_rowTexts) {

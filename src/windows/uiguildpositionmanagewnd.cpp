@@ -44,7 +44,7 @@ void UIGuildPositionManageWnd::OnCreate(int width, int height)
 {
     MakeTabTexts();
     CopyPositions();
-    RequestGuildData(kPositionPositionsKind);
+    RequestGuildData({ kPositionPositionsKind });
     m_scrollBar = new UIScrollBar;
     m_scrollBar->Setup(width - 15, 41, UIScrollBar::kVertical, height - 70);
     AddChild(m_scrollBar);

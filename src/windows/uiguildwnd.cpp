@@ -82,16 +82,18 @@ void UIGuildWnd::MakeTabTexts()
     MakeCloseButton("Alt+G", m_width);
 }
 
-void UIGuildWnd::RequestGuildData(int kind)
+void UIGuildWnd::RequestGuildData(std::initializer_list<int> kinds)
 {
     UIHost& host = GetUIHost();
     if (g_GuildInfo.m_masterName.empty()) {
         host.SendModeMsg(kHostGuildDataModeMsg, kHostBasicInfoKind, 0, 0, 0);
     }
-    if (kind >= 0 && std::size_t(kind) < g_GuildInfo.m_requestFlags.size()) {
-        g_GuildInfo.m_requestFlags[std::size_t(kind)] = 1;
+    for (const int kind : kinds) {
+        if (kind >= 0 && std::size_t(kind) < g_GuildInfo.m_requestFlags.size()) {
+            g_GuildInfo.m_requestFlags[std::size_t(kind)] = 1;
+        }
+        host.SendModeMsg(kHostGuildDataModeMsg, kind, 0, 0, 0);
     }
-    host.SendModeMsg(kHostGuildDataModeMsg, kind, 0, 0, 0);
 }
 
 void UIGuildWnd::OnDraw()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,9 +72,9 @@ protected:
     // The first step of every page's OnCreate: asks for the rights while they are unknown, then
     // makes the six tab captions and the close button (once).
     void MakeTabTexts();
-    // Asks the game mode for guild data of a kind: the basic information first while the
-    // master's name is unknown, then the kind, whose request flag is set first where it has one.
-    static void RequestGuildData(int kind);
+    // Asks the game mode for guild data: the basic information first while the master's name
+    // is unknown, then each kind in order, whose request flag is set first where it has one.
+    static void RequestGuildData(std::initializer_list<int> kinds);
     // A page's child moved off the window.
     static void Park(UIWindow* child);
     // The OK button of the pages that collect changes (id 167, the frame's default button):

@@ -7,6 +7,7 @@
 #include "gamedata/guildinfo.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiguildhelperwnd.h"
 #include "windows/uiguildmembermanagewnd.h"
 #include "windows/uiguildpositionmanagewnd.h"
 #include "windows/uiguildstoragelog.h"
@@ -45,6 +46,9 @@ TEST(SocialWindows, GuildRecordChangesReachTheOpenGuildPage)
     ASSERT_TRUE(CreateWindowMgr());
     auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_WindowMgr->MakeWindow(UIGuildMemberManageWnd::kWindowId));
     ASSERT_NE(page, nullptr);
+    EXPECT_NE(GuildHooks().refreshGuildWnds, nullptr);
+    EXPECT_NE(GuildHooks().invalidateOpenGuildPage, nullptr);
+    EXPECT_NE(GuildHooks().invalidateWindow, nullptr);
     EXPECT_TRUE(page->GetMembers().empty());
     SGuildMemberInfo member;
     member.charId = 7;
@@ -53,6 +57,12 @@ TEST(SocialWindows, GuildRecordChangesReachTheOpenGuildPage)
     EXPECT_EQ(page->GetMembers().size(), 1u);
     EXPECT_NE(dynamic_cast<UIGuildPositionManageWnd*>(g_WindowMgr->MakeWindow(UIGuildPositionManageWnd::kWindowId)),
         nullptr);
+
+    EXPECT_NE(dynamic_cast<UIGuildHelperWnd*>(g_WindowMgr->MakeWindow(UIGuildHelperWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIGuildTipWnd*>(g_WindowMgr->MakeWindow(UIGuildTipWnd::kWindowId)), nullptr);
+    auto* disband = dynamic_cast<UICreateGuildWnd*>(g_WindowMgr->MakeWindow(UIGuildHelperWnd::kDisbandWindowId));
+    ASSERT_NE(disband, nullptr);
+    EXPECT_EQ(disband->GetMode(), UICreateGuildWnd::kDisbandMode);
 
     DestroyWindowMgr();
     EXPECT_EQ(GuildHooks().refreshGuildWnds, nullptr);

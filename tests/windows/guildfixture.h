@@ -6,11 +6,13 @@
 #include "socialfixture.h"
 #include "support/manualclock.h"
 #include "ui/uilayoutstore.h"
+#include "windows/uiguildinfomanagewnd.h"
 #include "windows/uiguildmembermanagewnd.h"
 #include "windows/uiguildpositionmanagewnd.h"
 #include "windows/uiguildwnd.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,17 @@ private:
     int m_page = 0;
 };
 
-// The guild pages over the social fixture's window manager: the member and position pages real,
-// the other pages stand-ins, the drop-down (26), the reason windows (75, 76) and the chat window
+// The guild pages over the social fixture's window manager: the information, member and position
+// pages real, the other pages stand-ins, the drop-down (26), the reason windows (75, 76) and the chat window
 // (1) recorders; the own character (account 1, character 1001) in a guild of id 77 whose
 // master's name is known, names in the player-name dictionary, CP949 names and a manual clock.
 class GuildFixture : public SocialFixture {
 protected:
     static constexpr int kOwnCharId = 1001;
+    inline static const std::set<int> kTextModeMsgs { 59, 106, 110, 112, 266 };
     inline static const std::map<int, const char*> kTexts {
         { 1330, "invite %s" }, { 2924, "release %s/%s" }, { 3011, "%Y-%m-%d %H:%M" }, { 3012, "last %s" },
-        { 3486, "tax %d..%d" } };
+        { 3486, "tax %d..%d" }, { 3631, "move to %s for %d or %d" } };
 
     GuildFixture()
         : scopedClock(clock)
@@ -54,7 +57,21 @@ protected:
         SGameDataHooks dataHooks = GameDataHooks();
         dataHooks.languageCodePage = [] { return 949; };
         SetGameDataHooks(dataHooks);
-        RegisterStandIn<60>();
+        // The guild windows hand names and texts to these game-mode messages.
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        hooks.sendModeMsg = [this](int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t,
+                                std::intptr_t) -> std::intptr_t {
+            SSocialModeMsg sent { message, value1, value2, {} };
+            if (kTextModeMsgs.contains(message) && value1 != 0) {
+                sent.text = reinterpret_cast<const char*>(value1);
+                sent.value1 = 0;
+            }
+            modeMessages.push_back(sent);
+            return 0;
+        };
+        g_WindowMgr->SetHooks(hooks);
+        g_WindowMgr->RegisterWindowClass(
+            UIGuildInfoManageWnd::kWindowId, { [](int) -> UIWindow* { return new UIGuildInfoManageWnd(); } });
         RegisterStandIn<63>();
         RegisterStandIn<64>();
         RegisterStandIn<65>();
@@ -93,6 +110,7 @@ protected:
         BanTargets().clear();
     }
 
+    // Stand-ins for the pages a test does not look at.
     template <int Id> static void RegisterStandIn()
     {
         g_WindowMgr->RegisterWindowClass(Id, { [](int) -> UIWindow* { return new StandInGuildPage(Id - 60); } });
