@@ -56,8 +56,11 @@
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uiguildhelperwnd.h"
 #include "windows/uiguildinfomanagewnd.h"
+#include "windows/uiguildlistpages.h"
 #include "windows/uiguildmembermanagewnd.h"
 #include "windows/uiguildpositionmanagewnd.h"
+#include "windows/uiguildreasonwnd.h"
+#include "windows/uiguildskillwnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uihotkeywnd.h"
@@ -243,6 +246,12 @@ void RegisterGuildWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIGuildInfoManageWnd>(windows, UIGuildInfoManageWnd::kWindowId);
     RegisterPlainWindow<UIGuildMemberManageWnd>(windows, UIGuildMemberManageWnd::kWindowId);
     RegisterPlainWindow<UIGuildPositionManageWnd>(windows, UIGuildPositionManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildSkillWnd>(windows, UIGuildSkillWnd::kWindowId);
+    RegisterPlainWindow<UIGuildBanishedMemberWnd>(windows, UIGuildBanishedMemberWnd::kWindowId);
+    RegisterPlainWindow<UIGuildNoticeWnd>(windows, UIGuildNoticeWnd::kWindowId);
+    RegisterPlainWindow<UIGuildTotalInfoWnd>(windows, UIGuildTotalInfoWnd::kWindowId);
+    RegisterPlainWindow<UIGuildLeaveReasonDescWnd>(windows, UIGuildLeaveReasonDescWnd::kWindowId);
+    RegisterPlainWindow<UIGuildBanReasonDescWnd>(windows, UIGuildBanReasonDescWnd::kWindowId);
     RegisterPlainWindow<UIGuildHelperWnd>(windows, UIGuildHelperWnd::kWindowId);
     RegisterPlainWindow<UIGuildTipWnd>(windows, UIGuildTipWnd::kWindowId);
     // The creation (213) and disband (215) windows get their mode from the table's argument.

@@ -59,12 +59,19 @@ protected:
         SetGameDataHooks(dataHooks);
         // The guild windows hand names and texts to these game-mode messages.
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
-        hooks.sendModeMsg = [this](int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t,
+        hooks.sendModeMsg = [this](int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
                                 std::intptr_t) -> std::intptr_t {
             SSocialModeMsg sent { message, value1, value2, {} };
             if (kTextModeMsgs.contains(message) && value1 != 0) {
                 sent.text = reinterpret_cast<const char*>(value1);
                 sent.value1 = 0;
+            } else if (message == 111) {
+                // The expel target and the reason.
+                const auto& target = *reinterpret_cast<const SGuildMemberRef*>(value1);
+                sent = { message, target.charId, target.guildId, reinterpret_cast<const char*>(value2) };
+            } else if (message == 118) {
+                // The guild id, the notice title and body.
+                sent.text = std::string(reinterpret_cast<const char*>(value2)) + "|" + reinterpret_cast<const char*>(value3);
             }
             modeMessages.push_back(sent);
             return 0;
