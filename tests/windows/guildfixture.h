@@ -72,6 +72,7 @@ protected:
             } else if (message == 118) {
                 // The guild id, the notice title and body.
                 sent.text = std::string(reinterpret_cast<const char*>(value2)) + "|" + reinterpret_cast<const char*>(value3);
+                sent.value2 = 0;
             }
             modeMessages.push_back(sent);
             return 0;
