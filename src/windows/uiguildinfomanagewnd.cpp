@@ -146,7 +146,7 @@ CBitmapRes* UIGuildInfoManageWnd::EmblemBitmap()
         return nullptr;
     }
     const std::string name = g_GuildMgr->GetEmblemFileName(m_guildId);
-    if (name.empty()) {
+    if (name.empty() || g_GuildMgr->IsEmblemMissing(name)) {
         return nullptr;
     }
     CEmblemRes* emblem = InstanceCResMgr().GetAs<CEmblemRes>(name);
