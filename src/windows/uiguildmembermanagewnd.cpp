@@ -1,11 +1,16 @@
 #include "windows/uiguildmembermanagewnd.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/motion.h"
+#include "3dlib/paletteres.h"
+#include "3dlib/sprres.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "resource/formatlocaltime.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
 #include "ui/uibitmapbutton.h"
@@ -514,6 +519,7 @@ void UIGuildMemberManageWnd::DrawMemberRow(SGuildMemberInfo& member, int row)
     const int index = m_firstRow * m_membersPerRow + row;
     if (online) {
         DrawBox(6, top, 375, 43, index == m_selected ? GetColorChipColor(6, 2) : kMemberOnlineRowColor);
+        DrawHeadImage(member, top);
     }
     auto& texts = m_rowTexts[std::size_t(row)];
     texts[0]->SetTextEllipsis(StripNamelessTag(member.name));
@@ -534,4 +540,33 @@ void UIGuildMemberManageWnd::DrawMemberRow(SGuildMemberInfo& member, int row)
     }
     const std::string login = FormatLocalTime(GetMsgString(kMemberLoginFormatMsg), member.lastLogin);
     TextOut(8, lineY + 17, FormatMsg(kMemberLoginLineMsg, login), 0, 0, 11, kMemberLoginColor);
+}
+
+void UIGuildMemberManageWnd::DrawHeadImage(const SGuildMemberInfo& member, int top)
+{
+    CResMgr& resources = InstanceCResMgr();
+    int head = member.head;
+    CActRes* act = resources.GetAs<CActRes>(g_clientState.GetHeadActName(member.job, member.sex, &head));
+    head = member.head;
+    CSprRes* spr = resources.GetAs<CSprRes>(g_clientState.GetHeadSprName(member.job, member.sex, &head));
+    if (!act || !spr) {
+        return;
+    }
+    const std::uint32_t* palette = spr->Palette().data();
+    if (member.headPalette != 0) {
+        const std::string paletteName
+            = g_clientState.GetHeadPaletteName(member.head, member.job, member.sex, member.headPalette);
+        if (const CPaletteRes* own = resources.GetAs<CPaletteRes>(paletteName)) {
+            palette = own->Palette().data();
+        }
+    }
+    const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
+    const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
+    if (!image) {
+        return;
+    }
+    const int width = image->FullWidth();
+    const int x = (kRowStep - width) / 2 + 6;
+    DrawTexture(x + width / 2, top + 3 + image->FullHeight() / 2, act, spr, image, &clip, 1.0f, 0, 0xFFFFFFFF, palette,
+        1.0f);
 }

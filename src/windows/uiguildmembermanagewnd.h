@@ -76,6 +76,13 @@ public:
     UIBitmapButton* PositionButton(int row) const { return m_positionButtons[std::size_t(row)]; }
     UIStaticText* RowText(int row, int column) const { return m_rowTexts[std::size_t(row)][std::size_t(column)]; }
 
+protected:
+    // The member's face (online rows only): the first clip of the first motion of action 0 of
+    // the head files that job, sex and head style choose, with the head palette unless it is
+    // 0, centred in the row's first 44 pixels from `top` + 3. Missing files or an empty clip
+    // draw nothing.
+    virtual void DrawHeadImage(const SGuildMemberInfo& member, int top);
+
 private:
     static constexpr int kRows = 6;
 

@@ -219,7 +219,8 @@ std::intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int message, std::intpt
         return 0;
     case kUseSkillMsg:
         if (const auto* skill = reinterpret_cast<const SSkillInfo*>(value1); skill && skill->m_level > 0) {
-            GetUIHost().SendModeMsg(kUseSkillModeMsg, skill->m_skillId, g_clientState.GetSkillUseLevel(skill->m_skillId), 0, 0);
+            GetUIHost().SendModeMsg(
+                kUseSkillModeMsg, value1, g_clientState.GetSkillUseLevel(skill->m_skillId), 0, 0);
         }
         return 0;
     default:

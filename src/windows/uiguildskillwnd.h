@@ -41,8 +41,8 @@ public:
     void OnRBtnUp(int x, int y) override;
     void OnWheel(int delta) override;
     // 6 buttons (167 use, 184 close, 222-228 raise a row's skill), 7/9/10 scrolling, 23 rebuild,
-    // 48 a menu entry, 49 the menu, 58 use a skill (value 1: an SSkillInfo*). Others go to
-    // UIGuildWnd::SendMsg.
+    // 48 a menu entry, 49 the menu, 58 use a skill (value 1: an SSkillInfo*, handed on to the
+    // game mode's message 113 with the chosen use level). Others go to UIGuildWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
     int GetPageIndex() const override { return 3; }

@@ -3,6 +3,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/skillinfo.h"
 #include "socialfixture.h"
 #include "support/manualclock.h"
 #include "ui/uilayoutstore.h"
@@ -69,6 +70,9 @@ protected:
                 // The expel target and the reason.
                 const auto& target = *reinterpret_cast<const SGuildMemberRef*>(value1);
                 sent = { message, target.charId, target.guildId, reinterpret_cast<const char*>(value2) };
+            } else if (message == 113) {
+                // The skill record: its id.
+                sent.value1 = reinterpret_cast<const SSkillInfo*>(value1)->m_skillId;
             } else if (message == 118) {
                 // The guild id, the notice title and body.
                 sent.text = std::string(reinterpret_cast<const char*>(value2)) + "|" + reinterpret_cast<const char*>(value3);
