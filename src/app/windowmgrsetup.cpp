@@ -10,6 +10,7 @@
 #include "appmode/modewindowlink.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -53,6 +54,13 @@
 #include "windows/uiescoptionwnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
+#include "windows/uiguildhelperwnd.h"
+#include "windows/uiguildinfomanagewnd.h"
+#include "windows/uiguildlistpages.h"
+#include "windows/uiguildmembermanagewnd.h"
+#include "windows/uiguildpositionmanagewnd.h"
+#include "windows/uiguildreasonwnd.h"
+#include "windows/uiguildskillwnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uihomuninfownd.h"
 #include "windows/uihotkeywnd.h"
@@ -234,8 +242,52 @@ void RegisterCharacterWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UINotifyQuestWnd>(windows, UINotifyQuestWnd::kWindowId);
 }
 
+// The guild pages (window id 59 makes the page last shown) and the guild helper windows.
+void RegisterGuildWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIGuildInfoManageWnd>(windows, UIGuildInfoManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildMemberManageWnd>(windows, UIGuildMemberManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildPositionManageWnd>(windows, UIGuildPositionManageWnd::kWindowId);
+    RegisterPlainWindow<UIGuildSkillWnd>(windows, UIGuildSkillWnd::kWindowId);
+    RegisterPlainWindow<UIGuildBanishedMemberWnd>(windows, UIGuildBanishedMemberWnd::kWindowId);
+    RegisterPlainWindow<UIGuildNoticeWnd>(windows, UIGuildNoticeWnd::kWindowId);
+    RegisterPlainWindow<UIGuildTotalInfoWnd>(windows, UIGuildTotalInfoWnd::kWindowId);
+    RegisterPlainWindow<UIGuildLeaveReasonDescWnd>(windows, UIGuildLeaveReasonDescWnd::kWindowId);
+    RegisterPlainWindow<UIGuildBanReasonDescWnd>(windows, UIGuildBanReasonDescWnd::kWindowId);
+    RegisterPlainWindow<UIGuildHelperWnd>(windows, UIGuildHelperWnd::kWindowId);
+    RegisterPlainWindow<UIGuildTipWnd>(windows, UIGuildTipWnd::kWindowId);
+    // The creation (213) and disband (215) windows get their mode from the table's argument.
+    for (const int windowId : { UIGuildHelperWnd::kCreateWindowId, UIGuildHelperWnd::kDisbandWindowId }) {
+        windows.RegisterWindowClass(windowId, { [](int mode) -> UIWindow* { return new UICreateGuildWnd(mode); } });
+    }
+}
+
+// The guild record's changes reach the open guild pages (unset again with the manager).
+void SetGuildWindowHooks(bool set)
+{
+    SGuildHooks hooks = GuildHooks();
+    hooks.refreshGuildWnds = nullptr;
+    hooks.invalidateOpenGuildPage = nullptr;
+    hooks.invalidateWindow = nullptr;
+    if (set) {
+        hooks.refreshGuildWnds = [] { g_WindowMgr->RefreshGuildWnds(); };
+        hooks.invalidateOpenGuildPage = [] {
+            if (UIWindow* page = g_WindowMgr->GetOpenGuildWnd()) {
+                page->Invalidate();
+            }
+        };
+        hooks.invalidateWindow = [](int windowId) {
+            if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
+                window->Invalidate();
+            }
+        };
+    }
+    SetGuildHooks(hooks);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
     RegisterConversationWindows(windows);
@@ -533,6 +585,7 @@ bool CreateWindowMgr()
               return window != nullptr;
           };
     SetGameDataHooks(dataHooks);
+    SetGuildWindowHooks(true);
     InstallLoginMode(*g_WindowMgr);
     InstallGameMode(*g_WindowMgr);
     return true;
@@ -542,6 +595,7 @@ void DestroyWindowMgr()
 {
     UninstallGameMode();
     UninstallLoginMode();
+    SetGuildWindowHooks(false);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.setChatText = nullptr;
     stateHooks.makeWindow = nullptr;

@@ -90,6 +90,11 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
     return name;
 }
 
+bool CGuildMgr::IsEmblemMissing(std::string_view name) const
+{
+    return m_missingNames.contains(FoldAscii(name));
+}
+
 void CGuildMgr::ProcessEmblemRequests()
 {
     m_requests->ProcessRequests();

@@ -58,6 +58,10 @@ public:
     // visible emblem each frame, so a name the resource manager did not find is not looked
     // for on the disk again until StoreEmblem writes it or it is marked bad.
     std::string GetEmblemFileName(int guildId);
+    // Whether GetEmblemFileName found no emblem of that name and none was stored since: a
+    // window that draws emblems every frame asks this before it asks the resource manager,
+    // which would look for the file again on each request.
+    bool IsEmblemMissing(std::string_view name) const;
     // The per-frame step of the download requests.
     void ProcessEmblemRequests();
 

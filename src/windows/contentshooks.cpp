@@ -5,6 +5,7 @@
 namespace {
 IUserHotkeyChanges* s_userHotkeyChanges = nullptr;
 ICharacterLinkedSave* s_characterLinkedSave = nullptr;
+IEmblemUpload* s_emblemUpload = nullptr;
 } // namespace
 
 void SetUserHotkeyChanges(IUserHotkeyChanges* changes)
@@ -38,4 +39,27 @@ void SaveCharacterLinkedData()
         logged = true;
         std::fprintf(stderr, "quenmark: no character-linked user data to save\n");
     }
+}
+
+void SetEmblemUpload(IEmblemUpload* upload)
+{
+    s_emblemUpload = upload;
+}
+
+IEmblemUpload* EmblemUpload()
+{
+    return s_emblemUpload;
+}
+
+bool RequestEmblemUpload(int guildId, const std::string& relativePath)
+{
+    if (s_emblemUpload) {
+        return s_emblemUpload->RequestUpload(guildId, relativePath);
+    }
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        std::fprintf(stderr, "quenmark: no emblem upload service\n");
+    }
+    return false;
 }

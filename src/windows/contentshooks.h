@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // What the windows reach of the web-service contents above them. Each interface is set by
 // the manager that implements it while that manager exists; null means it does not.
 
@@ -30,3 +32,20 @@ void SetCharacterLinkedSave(ICharacterLinkedSave* save);
 ICharacterLinkedSave* CharacterLinkedSave();
 // Saves through the registered save; with none there is nothing to save, which is logged once.
 void SaveCharacterLinkedData();
+
+// The guild emblem upload of the web-service contents: posts the file under `relativePath`
+// (below the install root, "emblem\<file>") as the guild's new emblem. False when the service
+// cannot take the work now; nothing was sent then.
+class IEmblemUpload {
+public:
+    virtual bool RequestUpload(int guildId, const std::string& relativePath) = 0;
+
+protected:
+    ~IEmblemUpload() = default;
+};
+
+void SetEmblemUpload(IEmblemUpload* upload);
+IEmblemUpload* EmblemUpload();
+// Asks the registered upload; with none there is no emblem service, which answers false and
+// is logged once.
+bool RequestEmblemUpload(int guildId, const std::string& relativePath);

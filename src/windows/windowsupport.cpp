@@ -121,13 +121,15 @@ void SaveAccountLinkedData()
     }
 }
 
-int AskPlayer(std::string_view text, int kind, bool defaultYes)
+int ShowWindowMsgBox(const SWindowMsgBox& box)
 {
     const WindowMsgBoxHook& hook = MsgBoxHook();
-    if (!hook) {
-        return kMsgBoxAnswerClosed;
-    }
-    return hook({ text, kind, defaultYes, "메시지", 280, 120 });
+    return hook ? hook(box) : kMsgBoxAnswerClosed;
+}
+
+int AskPlayer(std::string_view text, int kind, bool defaultYes)
+{
+    return ShowWindowMsgBox({ text, kind, defaultYes, "메시지", 280, 120 });
 }
 
 void AfterHeightChange(UIWindow& window, int oldHeight)

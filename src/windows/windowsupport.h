@@ -66,6 +66,8 @@ bool SendWindowVariablePacket(std::span<const std::uint8_t> packet);
 void SetAccountLinkedSave(std::function<void()> save);
 void SaveAccountLinkedData();
 
+// The box through the registered hook; 168 without one.
+int ShowWindowMsgBox(const SWindowMsgBox& box);
 // A 280 x 120 box titled "메시지".
 int AskPlayer(std::string_view text, int kind, bool defaultYes);
 

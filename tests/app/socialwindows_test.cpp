@@ -1,9 +1,25 @@
-// The program's window manager makes the quest display, the guild storage log, the dress room
-// and the note by their ids, and the quest manager's refresh reaches the display.
+// The program's window manager makes the quest display, the guild storage log, the dress room,
+// the note and the guild windows by their ids; the quest manager's refresh reaches the display,
+// and the guild record's changes and the guild packet handlers reach the guild pages.
 #include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/guildhooks.h"
+#include "gamedata/guildinfo.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "mode/packetview.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
+#include "ui/uibitmapbutton.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiguildhelperwnd.h"
+#include "windows/uiguildinfomanagewnd.h"
+#include "windows/uiguildmembermanagewnd.h"
+#include "windows/uiguildpositionmanagewnd.h"
+#include "windows/uiguildskillwnd.h"
 #include "windows/uiguildstoragelog.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinotewndscroll.h"
@@ -32,4 +48,71 @@ TEST(SocialWindows, TheFactoryMakesThemByTheirIds)
 
     DestroyWindowMgr();
     EXPECT_EQ(GameDataHooks().invalidateQuestDisplay, nullptr);
+}
+
+TEST(SocialWindows, GuildRecordChangesReachTheOpenGuildPage)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_WindowMgr->MakeWindow(UIGuildMemberManageWnd::kWindowId));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(GuildHooks().refreshGuildWnds, nullptr);
+    EXPECT_NE(GuildHooks().invalidateOpenGuildPage, nullptr);
+    EXPECT_NE(GuildHooks().invalidateWindow, nullptr);
+    EXPECT_TRUE(page->GetMembers().empty());
+    SGuildMemberInfo member;
+    member.charId = 7;
+    g_GuildInfo.m_members.push_back(member);
+    g_GuildInfo.UpdateMemberState(1, 7, 0, 0, 0);
+    EXPECT_EQ(page->GetMembers().size(), 1u);
+    EXPECT_NE(dynamic_cast<UIGuildPositionManageWnd*>(g_WindowMgr->MakeWindow(UIGuildPositionManageWnd::kWindowId)),
+        nullptr);
+
+    EXPECT_NE(dynamic_cast<UIGuildHelperWnd*>(g_WindowMgr->MakeWindow(UIGuildHelperWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIGuildTipWnd*>(g_WindowMgr->MakeWindow(UIGuildTipWnd::kWindowId)), nullptr);
+    auto* disband = dynamic_cast<UICreateGuildWnd*>(g_WindowMgr->MakeWindow(UIGuildHelperWnd::kDisbandWindowId));
+    ASSERT_NE(disband, nullptr);
+    EXPECT_EQ(disband->GetMode(), UICreateGuildWnd::kDisbandMode);
+
+    DestroyWindowMgr();
+    EXPECT_EQ(GuildHooks().refreshGuildWnds, nullptr);
+    g_GuildInfo = CGuildInfo();
+}
+
+TEST(SocialWindows, TheGuildHandlersReachThePagesMadeById)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    g_GuildInfo.m_masterName = "Boss";
+    SGuildMemberInfo member;
+    member.charId = 7;
+    member.positionId = 1;
+    g_GuildInfo.m_members.push_back(member);
+    auto* info = dynamic_cast<UIGuildInfoManageWnd*>(g_WindowMgr->MakeWindow(UIGuildWnd::kGuildWindowId));
+    auto* members = dynamic_cast<UIGuildMemberManageWnd*>(g_WindowMgr->MakeWindow(UIGuildMemberManageWnd::kWindowId));
+    auto* skills = dynamic_cast<UIGuildSkillWnd*>(g_WindowMgr->MakeWindow(UIGuildSkillWnd::kWindowId));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(members, nullptr);
+    ASSERT_NE(skills, nullptr);
+    EXPECT_LT(info->EmblemButton()->GetX(), 0);
+    EXPECT_EQ(members->PositionButton(0), nullptr);
+    g_GuildInfo.m_guildId = 77;
+    g_GuildInfo.m_isMaster = 1;
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        mode.OnRecvGuildEmblem(CPacketView(ByteWriter().U16(0x0152).U16(13).I32(77).I32(2).Bytes("x").Data()));
+        EXPECT_GE(info->EmblemButton()->GetX(), 0) << "the refresh placed the master's buttons";
+        mode.OnRecvGuildMemberPositionChange(CPacketView(ByteWriter().U16(0x0156).U16(16).I32(1).I32(7).I32(2).Data()));
+        EXPECT_NE(members->PositionButton(0), nullptr) << "the master's position buttons";
+        mode.OnRecvGuildSkillList(CPacketView(
+            ByteWriter().U16(0x0162).U16(43).I16(1).U16(10000).I32(1).I16(1).I16(5).Zeros(26).U8(1).Data()));
+        EXPECT_EQ(skills->GetSkills().size(), 1u);
+    }
+    DestroyWindowMgr();
+    g_GuildInfo = CGuildInfo();
+    g_clientState.m_guildSkillList.clear();
+    g_clientState.m_play.guildSkillPoints = 0;
 }

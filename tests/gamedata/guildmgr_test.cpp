@@ -144,6 +144,16 @@ TEST_F(GuildEmblems, MissingEmblemIsDownloadedOncePerMinuteAndOncePerFrame)
     EXPECT_EQ(s_downloads, (std::vector<std::pair<int, int>> { { 42, 1 } }));
 }
 
+TEST_F(GuildEmblems, AMissingNameIsKnownUntilTheEmblemIsStored)
+{
+    mgr().SetEmblemVersion(42, 1);
+    const std::string name = mgr().GetEmblemFileName(42);
+    EXPECT_TRUE(mgr().IsEmblemMissing(name));
+    EXPECT_TRUE(mgr().IsEmblemMissing("w_42_2147483648.EBM")) << "letter case is ignored";
+    mgr().StoreEmblem(std::vector<std::uint8_t>(10, 1), 42, 1);
+    EXPECT_FALSE(mgr().IsEmblemMissing(name));
+}
+
 TEST_F(GuildEmblems, NewVersionQueuesItsOwnPairAndReplayQueuesNothing)
 {
     mgr().SetEmblemVersion(42, 1);
