@@ -18,6 +18,12 @@
 #include "effect/tetraballeffect.h"
 #include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
+#include "effect/jupitelthunderhit.h"
+#include "effect/orbitquadeffects.h"
+#include "effect/randomopteffect.h"
+#include "effect/spriteflighteffects.h"
+#include "effect/spritestatuseffects.h"
+#include "effect/warningplaneeffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
@@ -80,6 +86,20 @@ const std::vector<SClassRow>& ClassRows()
             &Make<CHealEffect> },
         { { { 1099, 1099 }, { 1106, 1106 }, { 1111, 1112 } }, &Make<CMeteorEffect> },
         { { { 1202, 1203 } }, &Make<CStarEmperorEffect> },
+        // Sprite flights and statuses, orbiting quads, warning planes, item glow, clouds,
+        // markers, ribbons and drifting sprites.
+        { { { 1110, 1110 } }, &Make<CRootTwistEffect> },
+        { { { 1096, 1096 } }, &Make<CSpriteMableEffect> },
+        { { { 1097, 1097 } }, &Make<CTunaPartyEffect> },
+        { { { 1100, 1100 } }, &Make<CStemSpearEffect> },
+        { { { 1128, 1128 } }, &Make<CSvgSpiritEffect> },
+        { { { 1135, 1135 } }, &Make<CRichsCoinEffect> },
+        { { { 1225, 1225 } }, &Make<CSoulCollectEffect> },
+        { { { 1222, 1222 } }, &Make<CSoulUnityEffect> },
+        { { { 1214, 1217 } }, &Make<CSunStanceEffect> },
+        { { { 1114, 1114 } }, &Make<CWarningPlaneEffect> },
+        { { { 1200, 1200 } }, &Make<CJupitelThunderHit> },
+        { { { 1186, 1191 } }, &Make<CRandomOptEffect> },
     };
     return rows;
 }
