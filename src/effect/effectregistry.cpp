@@ -18,9 +18,13 @@
 #include "effect/tetraballeffect.h"
 #include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
+#include "effect/driftspriteeffects.h"
 #include "effect/jupitelthunderhit.h"
+#include "effect/newcloudkilleffect.h"
 #include "effect/orbitquadeffects.h"
 #include "effect/randomopteffect.h"
+#include "effect/rangemarkereffects.h"
+#include "effect/ribboneffects.h"
 #include "effect/spriteflighteffects.h"
 #include "effect/spritestatuseffects.h"
 #include "effect/warningplaneeffect.h"
@@ -100,6 +104,14 @@ const std::vector<SClassRow>& ClassRows()
         { { { 1114, 1114 } }, &Make<CWarningPlaneEffect> },
         { { { 1200, 1200 } }, &Make<CJupitelThunderHit> },
         { { { 1186, 1191 } }, &Make<CRandomOptEffect> },
+        { { { 1196, 1196 } }, &Make<CNewCloudKillEffect> },
+        { { { 1007, 1007 } }, &Make<CCellRangeEffect> },
+        { { { 991, 991 } }, &Make<CSquareRangeEffect> },
+        { { { 1013, 1013 } }, &Make<CCherryBlossomEffect> },
+        { { { 435, 435 }, { 1223, 1223 } }, &Make<CStormKickEffect> },
+        { { { 986, 986 }, { 1000, 1000 } }, &Make<CRotateLineEffect> },
+        { { { 1002, 1002 } }, &Make<CScatterEffect> },
+        { { { 44, 44 } }, &Make<CSmokeEffect> },
     };
     return rows;
 }

@@ -388,6 +388,18 @@ const SLifecycleRow kClassRows[] = {
     { 1189, 1, { 66, 0, 0, 0 } },
     { 1190, 1, { 66, 0, 0, 0 } },
     { 1191, 1, { 66, 0, 0, 0 } },
+    { 1196, kWhileOwner, { 162, 0, 0, 0 } },
+    // The owner is no ground skill: range 0, one marker.
+    { 1007, kWhileOwner, { 1, 0, 0, 0 } },
+    { 991, 301, { 1, 0, 0, 0 } },
+    { 1013, kWhileOwner, { 16, 0, 0, 0 } },
+    // Ten storm rings and two sets of four strands of 21 segments; one set for 986 and 1000.
+    { 435, 101, { 178, 0, 0, 0 } },
+    { 1223, 61, { 168, 0, 0, 0 } },
+    { 986, 61, { 84, 0, 0, 0 } },
+    { 1000, 61, { 84, 0, 0, 0 } },
+    { 1002, 301, { 0, 50, 0, 0 } },
+    { 44, kWhileOwner, { 0, 4, 0, 0 } },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)

@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr std::uint32_t kOwnerId = 5;
-constexpr float kRadians = 3.141592f / 180.0f;
+constexpr std::uint32_t kOrbitOwnerId = 5;
+constexpr float kOrbitRadians = 3.141592f / 180.0f;
 
 class OrbitQuadEffectsTest : public EffectTestScene {
 protected:
     void SetUp() override
     {
         EffectTestScene::SetUp();
-        owner = AddActor(kOwnerId, { 0, 0, 0 });
+        owner = AddActor(kOrbitOwnerId, { 0, 0, 0 });
     }
 
     template <class T> T* Make(int id)
     {
-        return dynamic_cast<T*>(mgr.CreateEffect(std::int32_t(kOwnerId), id, 0, 0, 0));
+        return dynamic_cast<T*>(mgr.CreateEffect(std::int32_t(kOrbitOwnerId), id, 0, 0, 0));
     }
 
     // The pair numbers of the soul effect's particles, outer quad first.
@@ -49,14 +49,14 @@ TEST_F(OrbitQuadEffectsTest, CoinCountsGiveCoinsEvenlyApartAndLightsPastFive)
     ApplyEffectCount(*coins, 3);
     ASSERT_EQ(coins->Coins().size(), 3u);
     EXPECT_TRUE(coins->Lights().empty());
-    EXPECT_NEAR(coins->Coins()[1]->m_fWork[0] - coins->Coins()[0]->m_fWork[0], 120 * kRadians, 1e-5f);
+    EXPECT_NEAR(coins->Coins()[1]->m_fWork[0] - coins->Coins()[0]->m_fWork[0], 120 * kOrbitRadians, 1e-5f);
 
     ApplyEffectCount(*coins, 8);
     ASSERT_EQ(coins->Coins().size(), 5u) << "the coins made for the count before are gone";
     ASSERT_EQ(coins->Lights().size(), 3u);
-    EXPECT_NEAR(coins->Coins()[4]->m_fWork[0] - coins->Coins()[3]->m_fWork[0], 72 * kRadians, 1e-5f);
+    EXPECT_NEAR(coins->Coins()[4]->m_fWork[0] - coins->Coins()[3]->m_fWork[0], 72 * kOrbitRadians, 1e-5f);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(coins->Lights()[k]->m_fWork[0], float(72 * k) * kRadians - 10.0f, 1e-5f) << k;
+        EXPECT_NEAR(coins->Lights()[k]->m_fWork[0], float(72 * k) * kOrbitRadians - 10.0f, 1e-5f) << k;
         EXPECT_EQ(coins->Lights()[k]->m_alpha, 70);
     }
     Step();
@@ -88,8 +88,8 @@ TEST_F(OrbitQuadEffectsTest, SevenSoulsShowTheNewestFivePairsSizedAndPlacedByNum
         EXPECT_EQ(outer.m_red, 0);
         EXPECT_EQ(inner.m_red, 255);
         EXPECT_EQ(outer.m_alpha, 2);
-        EXPECT_NEAR(outer.m_pos[0], std::sin(float(degrees[pair]) * kRadians) * 10, 1e-4f);
-        EXPECT_NEAR(outer.m_pos[2], std::cos(float(degrees[pair]) * kRadians) * 10, 1e-4f);
+        EXPECT_NEAR(outer.m_pos[0], std::sin(float(degrees[pair]) * kOrbitRadians) * 10, 1e-4f);
+        EXPECT_NEAR(outer.m_pos[2], std::cos(float(degrees[pair]) * kOrbitRadians) * 10, 1e-4f);
         EXPECT_NEAR(outer.m_pos[1], -10.0f, 1e-5f);
     }
     EXPECT_FLOAT_EQ(souls->TurnDegrees(), 0.5f);
@@ -114,8 +114,8 @@ TEST_F(OrbitQuadEffectsTest, LoweringTheSoulCountRemovesTheNewestPairsAndRaising
     Step();
     // The turn used by the step is the one before it moved on by 0.5.
     const float turn = souls->TurnDegrees() - 0.5f;
-    EXPECT_NEAR(souls->Souls()[0]->m_pos[0], std::sin(turn * kRadians) * 10, 1e-4f);
-    EXPECT_NEAR(souls->Souls()[2]->m_pos[0], std::sin((180 + turn) * kRadians) * 10, 1e-4f) << "180 apart";
+    EXPECT_NEAR(souls->Souls()[0]->m_pos[0], std::sin(turn * kOrbitRadians) * 10, 1e-4f);
+    EXPECT_NEAR(souls->Souls()[2]->m_pos[0], std::sin((180 + turn) * kOrbitRadians) * 10, 1e-4f) << "180 apart";
 
     ApplyEffectCount(*souls, 65535);
     EXPECT_EQ(souls->Souls().size(), std::size_t(2 * kKeptSoulPairs));
@@ -124,7 +124,7 @@ TEST_F(OrbitQuadEffectsTest, LoweringTheSoulCountRemovesTheNewestPairsAndRaising
 
 TEST_F(OrbitQuadEffectsTest, CountsReachOnlyTheCountingEffects)
 {
-    CEffect* stance = mgr.CreateEffect(std::int32_t(kOwnerId), 1214, 0, 0, 0);
+    CEffect* stance = mgr.CreateEffect(std::int32_t(kOrbitOwnerId), 1214, 0, 0, 0);
     ASSERT_NE(stance, nullptr);
     ApplyEffectCount(*stance, 7);
     EXPECT_EQ(stance->m_param, -1);

@@ -11,22 +11,22 @@
 
 namespace {
 
-constexpr std::uint32_t kCasterId = 5;
-constexpr std::uint32_t kTargetId = 6;
+constexpr std::uint32_t kFlightCasterId = 5;
+constexpr std::uint32_t kFlightTargetId = 6;
 
 class SpriteFlightsStatusesTest : public EffectTestScene {
 protected:
     template <class T> T* Make(int id, std::int32_t target = 0)
     {
-        return dynamic_cast<T*>(mgr.CreateEffect(std::int32_t(kCasterId), id, 0, 0, 0, target));
+        return dynamic_cast<T*>(mgr.CreateEffect(std::int32_t(kFlightCasterId), id, 0, 0, 0, target));
     }
 };
 
 TEST_F(SpriteFlightsStatusesTest, SpearsFlyTenUnitsAStepAndFadeFromTheTenthStep)
 {
-    AddActor(kCasterId, { 0, 0, 0 });
-    AddActor(kTargetId, { 0, 0, 160 });
-    auto* spears = Make<CStemSpearEffect>(1100, std::int32_t(kTargetId));
+    AddActor(kFlightCasterId, { 0, 0, 0 });
+    AddActor(kFlightTargetId, { 0, 0, 160 });
+    auto* spears = Make<CStemSpearEffect>(1100, std::int32_t(kFlightTargetId));
     ASSERT_NE(spears, nullptr);
     ASSERT_EQ(spears->Sprites().size(), 4u);
     const std::uint64_t serial = spears->m_serial;
@@ -53,10 +53,10 @@ TEST_F(SpriteFlightsStatusesTest, SpearsFlyTenUnitsAStepAndFadeFromTheTenthStep)
 
 TEST_F(SpriteFlightsStatusesTest, FlightsWithoutATargetActorEndAtOnce)
 {
-    AddActor(kCasterId, { 0, 0, 0 });
+    AddActor(kFlightCasterId, { 0, 0, 0 });
     for (const int id : { 1100, 1128 }) {
         SCOPED_TRACE(id);
-        CEffect* flight = mgr.CreateEffect(std::int32_t(kCasterId), id, 0, 0, 0, std::int32_t(kTargetId));
+        CEffect* flight = mgr.CreateEffect(std::int32_t(kFlightCasterId), id, 0, 0, 0, std::int32_t(kFlightTargetId));
         ASSERT_NE(flight, nullptr);
         EXPECT_EQ(StepsLived(flight->m_serial), 1);
     }
@@ -64,9 +64,9 @@ TEST_F(SpriteFlightsStatusesTest, FlightsWithoutATargetActorEndAtOnce)
 
 TEST_F(SpriteFlightsStatusesTest, AFlightOnItsTargetPointStaysWithoutANumberGoingWrong)
 {
-    AddActor(kCasterId, { 0, 0, 0 });
-    AddActor(kTargetId, { 0, 0, 0 });
-    auto* spirit = Make<CSvgSpiritEffect>(1128, std::int32_t(kTargetId));
+    AddActor(kFlightCasterId, { 0, 0, 0 });
+    AddActor(kFlightTargetId, { 0, 0, 0 });
+    auto* spirit = Make<CSvgSpiritEffect>(1128, std::int32_t(kFlightTargetId));
     ASSERT_NE(spirit, nullptr);
     ASSERT_EQ(spirit->Sprites().size(), 1u);
     Step(4);
@@ -93,7 +93,7 @@ TEST_F(SpriteFlightsStatusesTest, SpiritMarblesMoveAlwaysButShowOnlyWhileTheSwit
     for (const char* colour : { "green", "red", "blue" }) {
         WriteEffectSprite(root, std::string("이팩트\\su_spritemable\\su_spritemable_") + colour, 12);
     }
-    AddActor(kCasterId, { 0, 0, 0 });
+    AddActor(kFlightCasterId, { 0, 0, 0 });
     auto* marbles = Make<CSpriteMableEffect>(1096);
     ASSERT_NE(marbles, nullptr);
     ASSERT_EQ(marbles->Sprites().size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(SpriteFlightsStatusesTest, SpiritMarblesMoveAlwaysButShowOnlyWhileTheSwit
 
 TEST_F(SpriteFlightsStatusesTest, StatusSpritesStayWithTheirOwnerAndKeepTheirAnglesWithinATurn)
 {
-    AddActor(kCasterId, { 0, 0, 0 });
+    AddActor(kFlightCasterId, { 0, 0, 0 });
     auto* tuna = Make<CTunaPartyEffect>(1097);
     auto* twist = Make<CRootTwistEffect>(1110);
     ASSERT_NE(tuna, nullptr);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kOwnerId = 5;
+constexpr std::uint32_t kPlaneOwnerId = 5;
 
 class WarningPlanesTest : public EffectTestScene {
 protected:
@@ -21,12 +21,12 @@ protected:
     {
         EffectTestScene::SetUp();
         BuildTrigTables();
-        AddActor(kOwnerId, { 0, 0, 0 });
+        AddActor(kPlaneOwnerId, { 0, 0, 0 });
     }
 
     CWarningPlaneEffect* MakeArea()
     {
-        return dynamic_cast<CWarningPlaneEffect*>(mgr.CreateEffect(std::int32_t(kOwnerId), 1114, 0, 0, 0));
+        return dynamic_cast<CWarningPlaneEffect*>(mgr.CreateEffect(std::int32_t(kPlaneOwnerId), 1114, 0, 0, 0));
     }
 
     static SMsTimer Lasting(std::uint32_t startMs, std::uint32_t lengthMs)
@@ -96,7 +96,7 @@ TEST_F(WarningPlanesTest, TheAreaEndsWhenItsTimeRunsOutAcrossTheClockWrap)
 
 TEST_F(WarningPlanesTest, TheThunderBallWaitsTenStepsThenChangesPictureEveryStep)
 {
-    auto* ball = dynamic_cast<CJupitelThunderHit*>(mgr.CreateEffect(std::int32_t(kOwnerId), 1200, 0, 0, 0));
+    auto* ball = dynamic_cast<CJupitelThunderHit*>(mgr.CreateEffect(std::int32_t(kPlaneOwnerId), 1200, 0, 0, 0));
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(ball->Balls().size(), 1u);
     for (int step = 1; step < 10; ++step) {
