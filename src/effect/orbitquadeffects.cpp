@@ -1,6 +1,7 @@
 #include "effect/orbitquadeffects.h"
 
 #include "actor/gameactor.h"
+#include "effect/bandparticles.h"
 #include "effect/effectlimits.h"
 #include "effect/effectmath.h"
 #include "effect/particle.h"
@@ -48,18 +49,6 @@ CParticle* NewQuad(const std::array<float, 3>& position, int renderFlags, const 
     if (quad) {
         quad->SetTexture(texture);
         CParticle::ResetCorners(quad->m_corners);
-    }
-    return quad;
-}
-
-// The same, marked as the effect's with an index and type 1.
-CParticle* NewOwnQuad(const CEffect& effect, int renderFlags, const char* texture, int index)
-{
-    CParticle* quad = NewQuad(effect.m_pos, renderFlags, texture);
-    if (quad) {
-        quad->m_effectId = effect.m_effectId;
-        quad->m_index = index;
-        quad->m_type = 1;
     }
     return quad;
 }
@@ -195,7 +184,7 @@ void CSoulCollectEffect::AddPair(int number, bool atFront)
 {
     CParticle* pair[2] = {};
     for (int row = 0; row < 2; ++row) {
-        pair[row] = orbitquad::NewOwnQuad(*this, 5, orbitquad::kSoulTexture, number);
+        pair[row] = NewEffectQuad(*this, 5, orbitquad::kSoulTexture, number);
         if (pair[row]) {
             pair[row]->m_row = row;
             pair[row]->m_alpha = 0;
@@ -301,7 +290,7 @@ CSoulUnityEffect::~CSoulUnityEffect()
 
 void CSoulUnityEffect::Init()
 {
-    if (CParticle* quad = orbitquad::NewOwnQuad(*this, 0, "effect\\soul_unity\\soul_unity.bmp", 1)) {
+    if (CParticle* quad = NewEffectQuad(*this, 0, "effect\\soul_unity\\soul_unity.bmp", 1)) {
         quad->m_size = 2.5f;
         quad->m_depthBias = 0.035f;
         m_quads.push_back(quad);
@@ -360,7 +349,7 @@ void CSunStanceEffect::Init()
         case 1217: texture = i == 0 ? kSun : i == 1 ? kLunar : kStar; break;
         default: break;
         }
-        if (CParticle* quad = orbitquad::NewOwnQuad(*this, 5, texture, 1)) {
+        if (CParticle* quad = NewEffectQuad(*this, 5, texture, 1)) {
             quad->m_alpha = 255;
             quad->m_size = 3.0f;
             quad->m_fWork[0] = float(i) * orbitquad::kThirdTurn;
