@@ -3,12 +3,21 @@
 
 #include "3dlib/trigtables.h"
 #include "actor/skill.h"
+#include "resource/3dattr.h"
+#include "resource/3dworldres.h"
+#include "resource/gndres.h"
+#include "world/worldloadhost.h"
 #include "effect/effectlimits.h"
 #include "effect/newcloudkilleffect.h"
 #include "effect/particle.h"
 #include "effect/rangemarkereffects.h"
 
 #include "effect/support/scopedeffectrandom.h"
+#include "support/attrwriter.h"
+#include "support/gndwriter.h"
+#include "support/worldwriter.h"
+
+#include <set>
 
 namespace {
 
@@ -101,6 +110,60 @@ TEST_F(CloudMarkersTest, CaltropMarkersCoverTheRangeOfTheirGroundSkill)
     EXPECT_FLOAT_EQ(corner.m_pos[0], -10.0f);
     EXPECT_FLOAT_EQ(corner.m_pos[2], -10.0f);
     EXPECT_FLOAT_EQ(corner.m_pos[1], -1.2f) << "1.2 above the ground";
+}
+
+TEST_F(CloudMarkersTest, OnASlopeEachCaltropStandsOnItsOwnGround)
+{
+    CResMgr& resources = InstanceCResMgr();
+    resources.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
+    resources.RegisterType("gat", "", PrototypeOf<C3dAttr>());
+    resources.RegisterType("gnd", "", PrototypeOf<CGndRes>());
+    // Cells of 5 units whose height falls by 2 per column.
+    AttrWriter attr = AttrWriter::Grid(16, 16);
+    for (std::int32_t row = 0; row < attr.height; ++row) {
+        for (std::int32_t column = 0; column < attr.width; ++column) {
+            CAttrCell& cell = attr.Cell(column, row);
+            cell.h00 = cell.h01 = -2.0f * float(column);
+            cell.h10 = cell.h11 = -2.0f * float(column + 1);
+        }
+    }
+    const auto write = [this](const char* name, const std::vector<std::uint8_t>& bytes) {
+        root.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    };
+    write("data/slope.gat", attr.Build());
+    write("data/slope.gnd", GndWriter::Flat(8, 8).Build());
+    WorldWriter map;
+    map.world.versionMinor = 0;
+    map.world.attrFileName = "slope.gat";
+    map.world.groundFileName = "slope.gnd";
+    write("data/slope.rsw", map.Build());
+    SWorldLoadHost load;
+    load.worldFileName = "slope.rsw";
+    load.cellToWorld = [](std::int32_t, std::int32_t, float& x, float& z) { x = z = 0.0f; };
+    load.allowModelThread = false;
+    // A world of its own, let go before the resources are unloaded.
+    auto sloped = std::make_unique<CWorld>();
+    ASSERT_TRUE(sloped->Load(load));
+    ASSERT_NE(sloped->Attr(), nullptr);
+    sloped->CreatePlayer();
+    host.world = sloped.get();
+    auto skill = std::make_unique<CSkill>();
+    skill->m_gid = 400;
+    skill->m_range = 1;
+    sloped->AddSkill(std::move(skill));
+
+    auto* caltrops = dynamic_cast<CCellRangeEffect*>(mgr.CreateEffect(400, 1007, 0, 0, 0));
+    ASSERT_NE(caltrops, nullptr);
+    Step();
+    std::set<float> heights;
+    for (const CParticle* marker : caltrops->Markers()) {
+        EXPECT_FLOAT_EQ(marker->m_pos[1], sloped->Attr()->GetHeight(marker->m_pos[0], marker->m_pos[2]) - 1.2f);
+        heights.insert(marker->m_pos[1]);
+    }
+    EXPECT_EQ(heights.size(), 3u) << "one height per column";
+    mgr.RemoveAllEffects();
+    host.world = &world;
+    sloped.reset();
 }
 
 TEST_F(CloudMarkersTest, ACaltropEffectWithoutItsOwnerHasNoMarkersAndEnds)
