@@ -6,6 +6,8 @@
 #include "effect/particle.h"
 #include "effect/ringbandstrip.h"
 
+#include <algorithm>
+
 CParticle* NewEffectQuad(const CEffect& effect, int renderFlags, const char* texture, int index)
 {
     CParticle* quad = AllocParticle<CParticle>(effect.m_pos, renderFlags);
@@ -17,6 +19,11 @@ CParticle* NewEffectQuad(const CEffect& effect, int renderFlags, const char* tex
         CParticle::ResetCorners(quad->m_corners);
     }
     return quad;
+}
+
+int LinearFade(int start, int age, int life)
+{
+    return life > 0 ? std::max(0, start - start * age / life) : 0;
 }
 
 void AddBand(const CEffect& effect, std::vector<CParticle*>& band, const SBandLook& look)

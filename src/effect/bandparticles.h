@@ -37,6 +37,9 @@ void ShapeBands(const CEffect& effect, const std::vector<CParticle*>& band);
 // Draws every segment but the seeding ones, the texture stretched along each band.
 void RenderBands(const std::vector<CParticle*>& band, int segments);
 
+// An alpha falling linearly from `start` to 0 over `life` steps (0 for a life of 0 or less).
+int LinearFade(int start, int age, int life);
+
 // A pooled quad of the effect at its position: the effect's id, an index and type 1, the
 // texture and corners on the unit square; null when the pool has none.
 CParticle* NewEffectQuad(const CEffect& effect, int renderFlags, const char* texture, int index);

@@ -3,7 +3,6 @@
 #include "effect/effectmath.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "world/view.h"
 
 #include <array>
 
@@ -36,7 +35,6 @@ void CJupitelThunderHit::Init()
 
 void CJupitelThunderHit::Update()
 {
-    const CView* view = EffectView();
     for (CParticle* ball : m_balls) {
         if (++ball->m_age < 0) {
             continue;
@@ -46,7 +44,7 @@ void CJupitelThunderHit::Update()
         CMatrix scale;
         scale.MakeScale(ball->m_size, ball->m_size, 1);
         CMatrix tilt;
-        tilt.MakeXRotation((view ? view->Pitch() : 0.0f) * kDegreesToRadians);
+        tilt.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
         ball->m_matrix.Multiply(scale, tilt);
         ball->m_pos = { m_pos[0], m_pos[1] - 5, m_pos[2] };
     }

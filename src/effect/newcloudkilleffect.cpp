@@ -6,7 +6,6 @@
 #include "effect/particle.h"
 #include "effect/particlelist.h"
 #include "platform/clock.h"
-#include "world/view.h"
 
 #include <algorithm>
 
@@ -276,9 +275,8 @@ void CNewCloudKillEffect::UpdateLowPuffs(float pitch)
 void CNewCloudKillEffect::Update()
 {
     const std::uint32_t now = plat::Ms32();
-    const CView* view = EffectView();
-    const float pitch = view ? view->Pitch() : 0.0f;
-    const float yaw = view ? view->Yaw() : 0.0f;
+    const float pitch = EffectViewPitch();
+    const float yaw = EffectViewYaw();
     // Compared by difference, so the clock's wrap does not stop the restarts.
     const bool circleRestart = plat::MsSince(now, m_circleStampMs) > kRestartMs;
     UpdateCircle(circleRestart);

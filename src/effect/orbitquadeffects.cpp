@@ -6,7 +6,6 @@
 #include "effect/effectmath.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "world/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,18 +27,6 @@ constexpr const char* kSoulTexture = "effect\\soul_collect\\soul_collect.bmp";
 float Turned(float angle, float step)
 {
     return std::fmod(angle + step, kTwoPi);
-}
-
-float ViewYaw()
-{
-    const CView* view = EffectView();
-    return view ? view->Yaw() : 0.0f;
-}
-
-float ViewPitch()
-{
-    const CView* view = EffectView();
-    return view ? view->Pitch() : 0.0f;
 }
 
 // A pooled quad at a position with render flags and a texture, corners on the unit square.
@@ -86,7 +73,7 @@ void FaceCamera(CParticle& quad)
     CMatrix scale;
     scale.MakeScale(quad.m_size, quad.m_size, 1);
     CMatrix tilt;
-    tilt.MakeXRotation(ViewPitch() * kDegreesToRadians);
+    tilt.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
     quad.m_matrix.Multiply(scale, tilt);
 }
 
@@ -131,7 +118,7 @@ void CRichsCoinEffect::Init()
 void CRichsCoinEffect::Update()
 {
     using namespace orbitquad;
-    const float yaw = ViewYaw();
+    const float yaw = EffectViewYaw();
     for (CParticle* coin : m_coins) {
         const float a = coin->m_fWork[0] = Turned(coin->m_fWork[0], 0.015f);
         coin->m_pos = OnCircle(m_pos, a, 7);
@@ -257,7 +244,7 @@ void CSoulCollectEffect::Update()
         scale.MakeScale(soul->m_size, soul->m_size, 1);
         CMatrix turn;
         turn.MakeZRotation(kPi);
-        turn.AppendXRotation(ViewPitch() * kDegreesToRadians);
+        turn.AppendXRotation(EffectViewPitch() * kDegreesToRadians);
         soul->m_matrix.Multiply(scale, turn);
         soul->m_alpha = std::min(limit, soul->m_alpha + 2);
         const float degrees = float((360 / shown) * (number % 5)) + m_turn;
@@ -302,8 +289,8 @@ void CSoulUnityEffect::Update()
     const auto* owner = dynamic_cast<const CGameActor*>(GetActorById(m_ownerId));
     const float lift = owner && owner->GetRiding() != 0 ? -20.0f : -15.0f;
     CMatrix turn;
-    turn.MakeXRotation(orbitquad::ViewPitch() * kDegreesToRadians);
-    turn.AppendYRotation(orbitquad::ViewYaw() * kDegreesToRadians);
+    turn.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
+    turn.AppendYRotation(EffectViewYaw() * kDegreesToRadians);
     const float up[3] = { 0, lift, 0 };
     const std::array<float, 3> d = turn.Apply(up);
     for (CParticle* quad : m_quads) {

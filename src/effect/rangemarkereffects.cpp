@@ -8,7 +8,6 @@
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "world/view.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,12 +20,6 @@ constexpr float kMarkerLift = 1.2f;
 constexpr const char* kCaltropTexture = "effect\\makibishi.bmp";
 // A marker's state once it shows the caltrop picture, which is then set once, not every frame.
 constexpr std::uint8_t kCaltropSet = 1;
-
-float ViewPitch()
-{
-    const CView* view = EffectView();
-    return view ? view->Pitch() : 0.0f;
-}
 
 CParticle* NewMarker(const std::array<float, 3>& position, const char* texture)
 {
@@ -81,7 +74,7 @@ void CCellRangeEffect::Init()
 void CCellRangeEffect::Update()
 {
     CMatrix stand;
-    stand.MakeXRotation(rangemarker::ViewPitch() * kDegreesToRadians);
+    stand.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
     stand.AppendXRotation(rangemarker::kPi);
     for (CParticle* marker : m_markers) {
         const float x = m_pos[0] + float(marker->m_index) * m_cellSize;
@@ -240,7 +233,7 @@ void CCherryBlossomEffect::StepPetal(CParticle& petal, float pitch)
 
 void CCherryBlossomEffect::Update()
 {
-    const float pitch = rangemarker::ViewPitch();
+    const float pitch = EffectViewPitch();
     for (CParticle* petal : m_petals) {
         petal->m_pos = m_pos;
         StepPetal(*petal, pitch);

@@ -2,7 +2,6 @@
 
 #include "effect/effectmath.h"
 #include "effect/spriteparticle.h"
-#include "world/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +63,7 @@ void CSpriteFlightEffect::Init()
 void CSpriteFlightEffect::Update()
 {
     SetTarget(m_targetId);
-    const CView* view = EffectView();
-    const float yaw = view ? view->Yaw() : 0.0f;
+    const float yaw = EffectViewYaw();
     std::array<float, 3> toTarget {};
     for (int axis = 0; axis < 3; ++axis) {
         toTarget[axis] = m_targetPos[axis] - m_pos[axis];

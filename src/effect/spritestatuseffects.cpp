@@ -4,7 +4,6 @@
 #include "effect/effectmath.h"
 #include "effect/particle.h"
 #include "effect/spriteparticle.h"
-#include "world/view.h"
 
 #include <cmath>
 
@@ -27,12 +26,6 @@ constexpr const char* kMableSprites[3][2] = {
 float Turned(float angle, float step)
 {
     return std::fmod(angle + step, kTwoPi);
-}
-
-float ViewYaw()
-{
-    const CView* view = EffectView();
-    return view ? view->Yaw() : 0.0f;
 }
 
 } // namespace spritestatus
@@ -94,7 +87,7 @@ int CSpriteMableEffect::FacingFrame(int v)
 
 void CSpriteMableEffect::Update()
 {
-    const float yaw = spritestatus::ViewYaw();
+    const float yaw = EffectViewYaw();
     for (CSpriteParticle* sprite : m_sprites) {
         const float a = sprite->m_fWork[0] = spritestatus::Turned(sprite->m_fWork[0], 0.02f);
         const float b = sprite->m_fWork[1] = spritestatus::Turned(sprite->m_fWork[1], 0.05f);
@@ -137,7 +130,7 @@ int CTunaPartyEffect::FacingFrame(float v)
 
 void CTunaPartyEffect::Update()
 {
-    const float yaw = spritestatus::ViewYaw();
+    const float yaw = EffectViewYaw();
     for (CSpriteParticle* sprite : m_sprites) {
         const float a = sprite->m_fWork[0] = spritestatus::Turned(sprite->m_fWork[0], 0.05f);
         sprite->m_pos = { m_pos[0] + std::sin(a) * 10, m_pos[1] - 10, m_pos[2] + std::cos(a) * 10 };

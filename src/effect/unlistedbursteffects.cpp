@@ -24,12 +24,6 @@ void Stand(CParticle& quad, float width, float height, float degrees)
     quad.m_matrix.Multiply(scale, turn);
 }
 
-// An alpha falling linearly from `start` to 0 over `life` steps.
-int FadeOut(int start, int age, int life)
-{
-    return life > 0 ? std::max(0, start - start * age / life) : 0;
-}
-
 // A sprite particle of the effect playing the sparkle pair of the number.
 CSpriteParticle* NewSparkle(const CEffect& effect, int index, const char* sprite, const char* action)
 {
@@ -91,7 +85,7 @@ void CBash::Update()
         // The wedges stand on a widening ring; the sparks fly out along their heading.
         const float reach = quad->m_row == 0 ? 3.0f + float(quad->m_age) * 0.2f : float(quad->m_age) * quad->m_speed;
         quad->m_pos = { m_pos[0] + GetCos(heading) * reach, m_pos[1] - 8, m_pos[2] + GetSin(heading) * reach };
-        quad->m_alpha = unlistedburst::FadeOut(255, quad->m_age, m_lifeTime);
+        quad->m_alpha = LinearFade(255, quad->m_age, m_lifeTime);
         unlistedburst::Stand(*quad, quad->m_row == 0 ? 2.0f : 0.8f, quad->m_row == 0 ? 4.0f : 0.8f, 0);
         ++quad->m_age;
     }
@@ -185,7 +179,7 @@ void CHealSp::Init()
 void CHealSp::Update()
 {
     for (CParticle* band : m_bands) {
-        band->m_alpha = unlistedburst::FadeOut(255, band->m_age, m_lifeTime);
+        band->m_alpha = LinearFade(255, band->m_age, m_lifeTime);
         ++band->m_age;
     }
     ShapeBands(*this, m_bands);
@@ -193,7 +187,7 @@ void CHealSp::Update()
         const int heading = sparkle->m_iWork[0];
         sparkle->m_pos = { m_pos[0] + GetCos(heading) * sparkle->m_speed, m_pos[1] - float(sparkle->m_age) * 0.5f,
             m_pos[2] + GetSin(heading) * sparkle->m_speed };
-        sparkle->m_alpha = unlistedburst::FadeOut(255, sparkle->m_age, m_lifeTime);
+        sparkle->m_alpha = LinearFade(255, sparkle->m_age, m_lifeTime);
         ++sparkle->m_age;
     }
 }
@@ -241,7 +235,7 @@ void CMagnumBreak::Update()
 {
     for (CParticle* ring : m_rings) {
         ring->m_size += 1.5f;
-        ring->m_alpha = unlistedburst::FadeOut(255, ring->m_age, m_lifeTime);
+        ring->m_alpha = LinearFade(255, ring->m_age, m_lifeTime);
         ++ring->m_age;
     }
     ShapeBands(*this, m_rings);
@@ -251,7 +245,7 @@ void CMagnumBreak::Update()
         const float reach = 2.0f + float(blast->m_age) * 0.8f;
         blast->m_pos = { m_pos[0] + GetCos(latitude) * GetCos(longitude) * reach,
             m_pos[1] - 5 + GetSin(latitude) * reach, m_pos[2] + GetCos(latitude) * GetSin(longitude) * reach };
-        blast->m_alpha = unlistedburst::FadeOut(255, blast->m_age, m_lifeTime);
+        blast->m_alpha = LinearFade(255, blast->m_age, m_lifeTime);
         unlistedburst::Stand(*blast, 3, 3, 0);
         ++blast->m_age;
     }

@@ -6,7 +6,6 @@
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "world/view.h"
 
 #include <algorithm>
 #include <array>
@@ -28,12 +27,6 @@ constexpr int kStarPictureSteps = 4;
 int Variant(int param, std::size_t count)
 {
     return param >= 0 && std::size_t(param) < count ? param : 0;
-}
-
-// An alpha falling linearly from `start` to 0 over `life` steps.
-int FadeOut(int start, int age, int life)
-{
-    return life > 0 ? std::max(0, start - start * age / life) : 0;
 }
 
 // Five rounds of four ribbons that climb while they turn around the position.
@@ -68,12 +61,6 @@ void TurnRibbons(const CEffect& effect, const std::vector<CParticle*>& ribbons)
         ++segment->m_age;
     }
     ShapeBands(effect, ribbons);
-}
-
-float ViewPitch()
-{
-    const CView* view = EffectView();
-    return view ? view->Pitch() : 0.0f;
 }
 
 } // namespace unlistedswirl
@@ -111,7 +98,7 @@ void CSaintCastingEffect::Update()
         // Wider by the step, wavering in height by a few units around its level.
         segment->m_size += 0.1f;
         segment->m_vec[0] = 3.0f + GetSin(10 * segment->m_age + 40 * segment->m_row);
-        segment->m_alpha = unlistedswirl::FadeOut(255, segment->m_age, m_lifeTime);
+        segment->m_alpha = LinearFade(255, segment->m_age, m_lifeTime);
         ++segment->m_age;
     }
     ShapeBands(*this, m_rings);
@@ -212,7 +199,7 @@ void CStarEffect::Update()
 {
     using namespace unlistedswirl;
     CMatrix tilt;
-    tilt.MakeXRotation(ViewPitch() * kDegreesToRadians);
+    tilt.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
     for (CParticle* star : m_stars) {
         for (int axis = 0; axis < 3; ++axis) {
             star->m_pos[axis] = m_pos[axis] + star->m_vel[axis];

@@ -5,7 +5,6 @@
 #include "effect/particle.h"
 #include "effect/particlelist.h"
 #include "world/cooltimermgr.h"
-#include "world/view.h"
 
 namespace warningplane {
 
@@ -53,8 +52,7 @@ void CWarningPlaneEffect::Update()
 {
     using namespace warningplane;
     if (m_hasEnd) {
-        const CView* view = EffectView();
-        const float yaw = view ? view->Yaw() : 0.0f;
+        const float yaw = EffectViewYaw();
         // Flat on the ground, turned back against the camera turn that drawing adds.
         CMatrix flat;
         flat.MakeXRotation(kQuarterTurn);
