@@ -68,6 +68,10 @@
 // frame) and a level-99 aura with its two orb effects, 50 heals and 20 emitters of 40
 // particles; the reference AuraTownPlainQuadsCpu draws as many plain quad particles whose
 // textures are set once. Both against the empty frame.
+// LootAndCrowdCpu: 50 dropped items glowing by grade (66 curtain segments each), 30 renewed
+// poison clouds (162 quads each) and 50 actors with coin and soul effects; one frame is the
+// manager's logic step and drawing and the scene pass, against the empty frame. Reported in ms
+// and as a share of 16.7 ms; no goal.
 // ClipSceneOptionOff* runs the effects with the effect display option off; HatEffectsCpu
 // the 100 hat effects alone, which ask the data scripts for their head offsets once, when
 // they start, and place themselves on their owners' heads in every step.
@@ -98,6 +102,7 @@
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
 #include "effect/effectprim.h"
+#include "effect/orbitquadeffects.h"
 #include "effect/primenv.h"
 #include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
@@ -1274,9 +1279,11 @@ constexpr int kLevel150Pairs[] = { 978, 1022, 1226 };
 // as its creator does) with its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
 // within 100 units of the player; or, for the reference, as many plain quad particles whose
 // textures are set once and which are only drawn.
-class AuraTown {
+// A world with the player at the origin, a camera, the fake game mode as both hosts, the
+// particle pools and a manager over the program's registry: the ground of the effect towns.
+class EffectTownScene {
 public:
-    explicit AuraTown(bool plainQuads)
+    EffectTownScene()
     {
         BuildTrigTables();
         g_clientState.m_accountId = std::int32_t(kScenePlayerId);
@@ -1294,6 +1301,39 @@ public:
         CEffectMemoryMgr::CreateInstance();
         m_mgr.RegisterEffects(EffectRegistryRows());
         g_EffectMgr = &m_mgr;
+    }
+    ~EffectTownScene()
+    {
+        m_mgr.RemoveAllEffects();
+        g_EffectMgr = nullptr;
+        CEffectMemoryMgr::DestroyInstance();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        m_world.ClearObjects();
+        SetWorldObjectFactory({});
+        g_clientState.m_accountId = 0;
+        g_clientState.m_isEffectOn = 0;
+    }
+    EffectTownScene(const EffectTownScene&) = delete;
+    EffectTownScene& operator=(const EffectTownScene&) = delete;
+
+    bool Live() const { return m_mgr.LiveCount() > 0; }
+
+protected:
+    std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }
+
+    std::mt19937 m_random { 7 };
+    std::uniform_real_distribution<float> m_offset { -60, 60 };
+    CWorld m_world;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+    CEffectMgr m_mgr;
+};
+
+class AuraTown : public EffectTownScene {
+public:
+    explicit AuraTown(bool plainQuads)
+    {
         for (int i = 0; i < kTownActors; ++i) {
             const auto id = std::uint32_t(1000 + i);
             m_world.AddActor(std::make_unique<SceneActor>(id, Place()));
@@ -1322,20 +1362,8 @@ public:
         for (CParticle* particle : m_quads) {
             FreeParticle(particle);
         }
-        m_mgr.RemoveAllEffects();
-        g_EffectMgr = nullptr;
-        CEffectMemoryMgr::DestroyInstance();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        m_world.ClearObjects();
-        SetWorldObjectFactory({});
-        g_clientState.m_accountId = 0;
-        g_clientState.m_isEffectOn = 0;
     }
-    AuraTown(const AuraTown&) = delete;
-    AuraTown& operator=(const AuraTown&) = delete;
 
-    bool Live() const { return m_mgr.LiveCount() > 0; }
     void Step()
     {
         MakeHeals();
@@ -1350,7 +1378,6 @@ public:
     }
 
 private:
-    std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }
     void MakeHeals()
     {
         for (std::uint64_t& serial : m_heals) {
@@ -1379,12 +1406,6 @@ private:
         }
     }
 
-    std::mt19937 m_random { 7 };
-    std::uniform_real_distribution<float> m_offset { -60, 60 };
-    CWorld m_world;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
-    CEffectMgr m_mgr;
     std::vector<std::uint64_t> m_heals;
     std::vector<CParticle*> m_quads;
 };
@@ -1425,6 +1446,70 @@ void AuraTownCpu(benchmark::State& state)
 void AuraTownPlainQuadsCpu(benchmark::State& state)
 {
     RunAuraTownCpu(state, true);
+}
+
+constexpr int kLootItems = 50;
+constexpr int kLootClouds = 30;
+constexpr int kCrowdActors = 50;
+
+// Loot and crowd: 50 dropped items glowing by grade (1186..1191, 66 curtain segments each), 30
+// renewed poison clouds (1196, 162 quads each) and 50 actors each with eight coins (1135) and
+// seven souls (1225), all within 60 units of the player.
+class LootAndCrowd : public EffectTownScene {
+public:
+    LootAndCrowd()
+    {
+        for (int i = 0; i < kLootItems; ++i) {
+            const auto id = std::uint32_t(5000 + i);
+            const std::array<float, 3> at = Place();
+            m_world.AddItem(std::make_unique<SceneActor>(id, at));
+            m_mgr.CreateEffect(std::int32_t(id), 1186 + i % 6, at[0], at[1], at[2]);
+        }
+        for (int i = 0; i < kLootClouds; ++i) {
+            const std::array<float, 3> at = Place();
+            m_mgr.CreateEffect(0, 1196, at[0], at[1], at[2]);
+        }
+        for (int i = 0; i < kCrowdActors; ++i) {
+            const auto id = std::uint32_t(6000 + i);
+            m_world.AddActor(std::make_unique<SceneActor>(id, Place()));
+            if (CEffect* coins = m_mgr.CreateEffect(std::int32_t(id), 1135, 0, 0, 0)) {
+                ApplyEffectCount(*coins, 8);
+            }
+            if (CEffect* souls = m_mgr.CreateEffect(std::int32_t(id), 1225, 0, 0, 0)) {
+                ApplyEffectCount(*souls, 7);
+            }
+        }
+    }
+
+    void Step()
+    {
+        m_mgr.ProcessEffects();
+        m_mgr.RenderEffects();
+    }
+};
+
+// The loot and crowd frames against empty ones on the headless device.
+void LootAndCrowdCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        LootAndCrowd town;
+        RunPairedFrames(state, [&](bool withEffects) {
+            if (withEffects) {
+                town.Step();
+            }
+            headless.renderer->DrawScene();
+            return town.Live();
+        });
+    }
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
 }
 
 
@@ -1779,6 +1864,7 @@ BENCHMARK(ClipSceneGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(ClipSceneOptionOffGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AuraTownCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AuraTownPlainQuadsCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LootAndCrowdCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SkyDriftLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

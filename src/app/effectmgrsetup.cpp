@@ -8,7 +8,9 @@
 #include "effect/emittereffect.h"
 #include "effect/energyorbeffect.h"
 #include "effect/fallenangeleffect.h"
+#include "effect/orbitquadeffects.h"
 #include "effect/tetraballeffect.h"
+#include "effect/warningplaneeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "ui/uirendertargetwnd.h"
@@ -228,6 +230,19 @@ void SetEffectModeHooks(SGameModeHooks& hooks)
     hooks.setEffectLifeTime = [](CEffect& effect, float lifeMs) { effect.SetLifeTime(lifeMs); };
     hooks.setEffectStartDelay = [](CEffect& effect, int delayMs) { effect.SetStartDelay(delayMs); };
     hooks.setSmokeEmitter = SetSmokeEmitter;
+    // The count travels as 16 bits; the effects read it unsigned.
+    hooks.setEffectCount
+        = [](CEffect& effect, std::int16_t count) { ApplyEffectCount(effect, std::uint16_t(count)); };
+    hooks.addWarningPlane = [](CEffect& effect, const std::array<float, 3>& at) {
+        if (auto* area = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
+            area->AddPlane(at);
+        }
+    };
+    hooks.setWarningEnd = [](CEffect& effect, const SMsTimer& life) {
+        if (auto* area = dynamic_cast<CWarningPlaneEffect*>(&effect)) {
+            area->SetEnd(life);
+        }
+    };
 }
 
 void ClearEffectModeHooks(SGameModeHooks& hooks)
@@ -242,6 +257,9 @@ void ClearEffectModeHooks(SGameModeHooks& hooks)
     hooks.setEffectLifeTime = nullptr;
     hooks.setEffectStartDelay = nullptr;
     hooks.setSmokeEmitter = nullptr;
+    hooks.setEffectCount = nullptr;
+    hooks.addWarningPlane = nullptr;
+    hooks.setWarningEnd = nullptr;
 }
 
 bool CreateEffectMgr()

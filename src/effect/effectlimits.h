@@ -41,3 +41,12 @@ constexpr int kMaxHatEffects = 58342;
 constexpr int kMaxEmitterParticles = 1000;
 // Orbs one energy-orb effect shows: counts from the server are limited to this.
 constexpr int kMaxOrbCount = 32;
+
+// Values from the server that the sprite, quad and marker effects bound: coins one coin effect
+// shows (the packet carries 16 bits), soul pairs one soul effect keeps (only the newest five
+// ever show), the cell range of a caltrop marker effect and the planes of one warning area
+// (the warning packet's area is at most 64 x 64 cells).
+constexpr int kMaxCoinCount = 25;
+constexpr int kKeptSoulPairs = 5;
+constexpr int kMaxCaltropRange = 20;
+constexpr int kMaxWarningPlanes = 4096;

@@ -3,6 +3,7 @@
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/primenv.h"
+#include "effect/primfacing.h"
 #include "effect/primkinds.h"
 #include "effect/primpartmath.h"
 #include "effect/primringpoints.h"

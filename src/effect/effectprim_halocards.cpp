@@ -3,6 +3,7 @@
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/facingcard.h"
+#include "effect/primenv.h"
 #include "effect/primkinds.h"
 #include "effect/primpartmath.h"
 

@@ -20,6 +20,16 @@
 #include "effect/tetraballeffect.h"
 #include "effect/throwitemeffect.h"
 #include "effect/triangleshotarrow.h"
+#include "effect/driftspriteeffects.h"
+#include "effect/jupitelthunderhit.h"
+#include "effect/newcloudkilleffect.h"
+#include "effect/orbitquadeffects.h"
+#include "effect/randomopteffect.h"
+#include "effect/rangemarkereffects.h"
+#include "effect/ribboneffects.h"
+#include "effect/spriteflighteffects.h"
+#include "effect/spritestatuseffects.h"
+#include "effect/warningplaneeffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
@@ -84,6 +94,28 @@ const std::vector<SClassRow>& ClassRows()
             &Make<CHealEffect> },
         { { { 1099, 1099 }, { 1106, 1106 }, { 1111, 1112 } }, &Make<CMeteorEffect> },
         { { { 1202, 1203 } }, &Make<CStarEmperorEffect> },
+        // Sprite flights and statuses, orbiting quads, warning planes, item glow, clouds,
+        // markers, ribbons and drifting sprites.
+        { { { 1110, 1110 } }, &Make<CRootTwistEffect> },
+        { { { 1096, 1096 } }, &Make<CSpriteMableEffect> },
+        { { { 1097, 1097 } }, &Make<CTunaPartyEffect> },
+        { { { 1100, 1100 } }, &Make<CStemSpearEffect> },
+        { { { 1128, 1128 } }, &Make<CSvgSpiritEffect> },
+        { { { 1135, 1135 } }, &Make<CRichsCoinEffect> },
+        { { { 1225, 1225 } }, &Make<CSoulCollectEffect> },
+        { { { 1222, 1222 } }, &Make<CSoulUnityEffect> },
+        { { { 1214, 1217 } }, &Make<CSunStanceEffect> },
+        { { { 1114, 1114 } }, &Make<CWarningPlaneEffect> },
+        { { { 1200, 1200 } }, &Make<CJupitelThunderHit> },
+        { { { 1186, 1191 } }, &Make<CRandomOptEffect> },
+        { { { 1196, 1196 } }, &Make<CNewCloudKillEffect> },
+        { { { 1007, 1007 } }, &Make<CCellRangeEffect> },
+        { { { 991, 991 } }, &Make<CSquareRangeEffect> },
+        { { { 1013, 1013 } }, &Make<CCherryBlossomEffect> },
+        { { { 435, 435 }, { 1223, 1223 } }, &Make<CStormKickEffect> },
+        { { { 986, 986 }, { 1000, 1000 } }, &Make<CRotateLineEffect> },
+        { { { 1002, 1002 } }, &Make<CScatterEffect> },
+        { { { 44, 44 } }, &Make<CSmokeEffect> },
     };
     return rows;
 }

@@ -151,6 +151,18 @@ const CView* EffectView()
     return host ? host->View() : nullptr;
 }
 
+float EffectViewPitch()
+{
+    const CView* view = EffectView();
+    return view ? view->Pitch() : 0.0f;
+}
+
+float EffectViewYaw()
+{
+    const CView* view = EffectView();
+    return view ? view->Yaw() : 0.0f;
+}
+
 float DepthFromRhw(float rhw)
 {
     return (1.0f / rhw - 10.0f) * 1.0067114f * rhw;

@@ -113,6 +113,9 @@ class CView;
 
 // The game view effects draw with; null without a game mode.
 const CView* EffectView();
+// The game view's pitch and yaw in degrees; 0 without a game mode.
+float EffectViewPitch();
+float EffectViewYaw();
 
 // The depth of a vertex whose reciprocal w changed: (1 / rhw - 10) x 1500 / 1490 x rhw.
 float DepthFromRhw(float rhw);

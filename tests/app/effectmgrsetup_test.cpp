@@ -12,10 +12,14 @@
 #include "effect/level150effect.h"
 #include "effect/level150subeffect.h"
 #include "effect/tetraballeffect.h"
+#include "effect/orbitquadeffects.h"
+#include "effect/warningplaneeffect.h"
 #include "mode/emittersettings.h"
 #include "mode/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "world/worldeffecthooks.h"
+
+#include "support/manualclock.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,43 @@ TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
     g_clientState.m_cmdAura = 0;
     g_clientState.m_auraGeneration = generation;
     g_clientState.m_levelAuras = settings;
+TEST(EffectMgrSetup, CountsAndWarningAreasReachTheirEffectsAndNoOther)
+{
+    ASSERT_TRUE(CreateEffectMgr());
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    SGameModeHooks hooks;
+    SetEffectModeHooks(hooks);
+    // 0xFFFF coins travel as a signed 16-bit -1; they count as 65535, then the cap.
+    auto* coins = dynamic_cast<CRichsCoinEffect*>(hooks.createEffect(0, 1135, {}, -1, -1));
+    ASSERT_NE(coins, nullptr);
+    hooks.setEffectCount(*coins, -1);
+    EXPECT_EQ(coins->CoinCount(), 25);
+    EXPECT_EQ(coins->Coins().size(), 5u);
+    CEffect* souls = hooks.createEffect(0, 1225, {}, -1, -1);
+    ASSERT_NE(souls, nullptr);
+    hooks.setEffectCount(*souls, 7);
+    EXPECT_EQ(souls->m_param, 7);
+
+    auto* area = dynamic_cast<CWarningPlaneEffect*>(hooks.createEffect(0, 1114, {}, -1, -1));
+    ASSERT_NE(area, nullptr);
+    hooks.addWarningPlane(*area, { 1, 2, 3 });
+    EXPECT_EQ(area->Planes().size(), 1u);
+    ManualClock clock { 50 };
+    ScopedClock scopedClock { clock };
+    SMsTimer end;
+    end.Start(0, 100);
+    hooks.setWarningEnd(*area, end);
+    EXPECT_TRUE(area->IsAlive());
+    clock.SetMs(100);
+    EXPECT_FALSE(area->IsAlive()) << "its time is up";
+
+    CEffect* clip = hooks.createEffect(0, 999, {}, -1, -1);
+    hooks.setEffectCount(*clip, 3);
+    hooks.addWarningPlane(*clip, {});
+    hooks.setWarningEnd(*clip, end);
+    EXPECT_EQ(clip->m_param, -1);
+    ClearEffectModeHooks(hooks);
+    EXPECT_FALSE(hooks.setEffectCount || hooks.addWarningPlane || hooks.setWarningEnd);
     DestroyEffectMgr();
     CEffectMemoryMgr::DestroyInstance();
 }

@@ -49,8 +49,6 @@ namespace {
 // The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
 // them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // The effect classes that answer them: the counting and warning-area effects.
-    "setEffectCount", "addWarningPlane", "setWarningEnd",
     // Windows and managers that do not exist: the other player's shop window, the entry queue,
     // the embedded browser.
     "openOtherShopOwner", "entryQueue", "navigateBrowser", "toggleBrowserAddressBar",

@@ -11,7 +11,9 @@
 #include "effect/energyorbeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
+#include "effect/orbitquadeffects.h"
 #include "effect/spriteeffect.h"
+#include "effect/warningplaneeffect.h"
 
 #include "effect/support/scopedeffectrandom.h"
 
@@ -261,6 +263,25 @@ void TenOrbs(CEffect& effect)
     dynamic_cast<CEnergyOrbEffect&>(effect).SetOrbCount(10);
 }
 
+// Counts as the coin and soul packet hands them over.
+void EightCoins(CEffect& effect)
+{
+    ApplyEffectCount(effect, 8);
+}
+
+void SevenSouls(CEffect& effect)
+{
+    ApplyEffectCount(effect, 7);
+}
+
+// A warning area whose end the packet has not set yet.
+void TwoWarningPlanes(CEffect& effect)
+{
+    auto& area = dynamic_cast<CWarningPlaneEffect&>(effect);
+    area.AddPlane({ 0, 0, 0 });
+    area.AddPlane({ 5, 0, 0 });
+}
+
 // The ids of the other classes, one row per id.
 const SLifecycleRow kClassRows[] = {
     { 974, kWhileOwner, { 40, 0, 0, 0 } },
@@ -352,6 +373,41 @@ const SLifecycleRow kClassRows[] = {
     // 72 sphere patches and 10 ring segments for 30 or 60 frames.
     { 1202, 31, { 82, 0, 0, 0 } },
     { 1203, 61, { 82, 0, 0, 0 } },
+    // Status sprites stay with their owner; flights last 28 and 16 updates.
+    { 1110, kWhileOwner, { 0, 1, 0, 0 } },
+    { 1096, kWhileOwner, { 0, 3, 0, 0 } },
+    { 1097, kWhileOwner, { 0, 1, 0, 0 } },
+    { 1100, 29, { 0, 4, 0, 0 } },
+    { 1128, 17, { 0, 1, 0, 0 } },
+    // Five coins and three lights; the newest five soul pairs.
+    { 1135, kWhileOwner, { 8, 0, 0, 0 }, &EightCoins },
+    { 1225, kWhileOwner, { 10, 0, 0, 0 }, &SevenSouls },
+    { 1222, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1214, kWhileOwner, { 3, 0, 0, 0 } },
+    { 1215, kWhileOwner, { 3, 0, 0, 0 } },
+    { 1216, kWhileOwner, { 3, 0, 0, 0 } },
+    { 1217, kWhileOwner, { 3, 0, 0, 0 } },
+    { 1114, kWhileOwner, { 2, 0, 0, 0 }, &TwoWarningPlanes },
+    { 1200, kWhileOwner, { 1, 0, 0, 0 } },
+    // The owner is an actor, not a dropped item: the glow ends at its first life check.
+    { 1186, 1, { 66, 0, 0, 0 } },
+    { 1187, 1, { 66, 0, 0, 0 } },
+    { 1188, 1, { 66, 0, 0, 0 } },
+    { 1189, 1, { 66, 0, 0, 0 } },
+    { 1190, 1, { 66, 0, 0, 0 } },
+    { 1191, 1, { 66, 0, 0, 0 } },
+    { 1196, kWhileOwner, { 162, 0, 0, 0 } },
+    // The owner is no ground skill: range 0, one marker.
+    { 1007, kWhileOwner, { 1, 0, 0, 0 } },
+    { 991, 301, { 1, 0, 0, 0 } },
+    { 1013, kWhileOwner, { 16, 0, 0, 0 } },
+    // Ten storm rings and two sets of four strands of 21 segments; one set for 986 and 1000.
+    { 435, 101, { 178, 0, 0, 0 } },
+    { 1223, 61, { 168, 0, 0, 0 } },
+    { 986, 61, { 84, 0, 0, 0 } },
+    { 1000, 61, { 84, 0, 0, 0 } },
+    { 1002, 301, { 0, 50, 0, 0 } },
+    { 44, kWhileOwner, { 0, 4, 0, 0 } },
 };
 
 TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)

@@ -121,7 +121,13 @@ std::string ClassName(const CEffect& effect)
     return name;
 }
 
-TEST(EffectRegistryTableTest, EveryRegisteredIdIsMadeByTheClassOfItsRow)
+// Classes whose rows come with the level-150, floor, cloud, paw and light-sphere effects, which
+// are built beside these; once they are in, this list is empty and every id is required.
+const std::set<std::string> kClassesBuiltAlongside = { "CMapChainEffect", "CMagicFloorEffect", "CEvilsPawEffect",
+    "CCommonFloorEffect", "CFriggSongEffect", "CBindTrapEffect", "CCloudKillEffect", "CRectUpEffect",
+    "CPowderingEffect", "CNyanggrassEffect", "CCloud", "CLightSphereEffect", "CCartCannon", "CEvilLandEffect" };
+
+TEST(EffectRegistryTableTest, EveryIdOfTheTableIsMadeByTheClassOfItsRow)
 {
     std::map<int, std::string> classOfId;
     for (const SClassIds& row : kRegistryTable) {
@@ -145,7 +151,9 @@ TEST(EffectRegistryTableTest, EveryRegisteredIdIsMadeByTheClassOfItsRow)
     }
     for (const SClassIds& row : kRegistryTable) {
         const auto registered = registeredOfClass.find(row.className);
-        if (registered != registeredOfClass.end()) {
+        if (registered == registeredOfClass.end()) {
+            EXPECT_TRUE(kClassesBuiltAlongside.contains(row.className)) << row.className << " is not registered";
+        } else {
             EXPECT_EQ(registered->second, ParseIds(row.ids).size()) << row.className << " has ids left out";
         }
     }
