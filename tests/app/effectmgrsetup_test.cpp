@@ -188,6 +188,10 @@ TEST(EffectMgrSetup, AJobAuraMakesTheLevel150PairThroughTheRegistry)
     g_clientState.m_cmdAura = 0;
     g_clientState.m_auraGeneration = generation;
     g_clientState.m_levelAuras = settings;
+    DestroyEffectMgr();
+    CEffectMemoryMgr::DestroyInstance();
+}
+
 TEST(EffectMgrSetup, CountsAndWarningAreasReachTheirEffectsAndNoOther)
 {
     ASSERT_TRUE(CreateEffectMgr());

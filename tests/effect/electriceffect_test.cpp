@@ -16,7 +16,7 @@ namespace {
 // An id no registry row uses.
 constexpr int kElectricTestId = 60000;
 
-std::unique_ptr<CEffect> MakeElectric()
+std::unique_ptr<CEffect> MakeLightningEffect()
 {
     return std::make_unique<CElectricEffect>();
 }
@@ -27,7 +27,7 @@ protected:
     {
         EffectTestScene::SetUp();
         BuildTrigTables();
-        ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeElectric } }));
+        ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeLightningEffect } }));
     }
 };
 
