@@ -41,3 +41,6 @@ constexpr int kMaxHatEffects = 58342;
 constexpr int kMaxEmitterParticles = 1000;
 // Orbs one energy-orb effect shows: counts from the server are limited to this.
 constexpr int kMaxOrbCount = 32;
+
+// Side of the tainted-ground patch: twice a cell range from the server, limited to this.
+constexpr int kMaxEvilLandSide = 64;

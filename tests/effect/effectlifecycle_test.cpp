@@ -3,6 +3,7 @@
 // queues for drawing holds a NaN. One row per registered id.
 #include "effecttestscene.h"
 #include "effectsprites.h"
+#include "runningclip.h"
 
 #include "3dlib/renderprim.h"
 #include "3dlib/trigtables.h"
@@ -26,9 +27,13 @@ namespace {
 constexpr int kWhileOwner = -1;
 // The row's effect lives until it is removed.
 constexpr int kUntilRemoved = -2;
+// The row's effect lives while its owner exists and ends within kFinishSteps steps after the
+// owner goes, once its parts have played out.
+constexpr int kFinishesAfterOwner = -3;
+constexpr int kFinishSteps = 200;
 constexpr int kLifeSteps = 1000;
 // Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 256;
+constexpr std::size_t kPrimed = 2048;
 
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
@@ -43,6 +48,10 @@ struct SLifecycleRow {
     ParticleCounts particles;
     // What the creator does right after making it (the actor's orb count, say).
     void (*prepare)(CEffect& effect) = nullptr;
+    // The creation parameter (the skill level, a side length) and whether the effect is made
+    // without an owner.
+    int param = -1;
+    bool ownerless = false;
 };
 
 // Clip effects play a clip of 10 frames: a bounded one ends after 12 steps (the frames, the
@@ -72,26 +81,6 @@ std::vector<SLifecycleRow> ClipRows()
     return rows;
 }
 
-StrWriter TenFrameClip()
-{
-    SStrKeyFrame first;
-    first.x = 320;
-    first.y = 240;
-    first.uv[2] = first.uv[3] = 1;
-    first.cornerX[0] = first.cornerX[2] = -10;
-    first.cornerX[1] = first.cornerX[3] = 10;
-    first.cornerY[0] = first.cornerY[1] = -10;
-    first.cornerY[2] = first.cornerY[3] = 10;
-    for (float& channel : first.colour) {
-        channel = 255;
-    }
-    SStrKeyFrame last = first;
-    last.frame = kClipFrames - 1;
-    StrWriter clip;
-    clip.Header(60, kClipFrames).Layer({ "t" }, { first, last }).Layer({ "t" }, { first, last });
-    return clip;
-}
-
 class EffectLifecycleTest : public EffectTestScene {
 protected:
     void SetUp() override
@@ -117,7 +106,7 @@ protected:
 
     void WriteClipsOfEveryName()
     {
-        const StrWriter clip = TenFrameClip();
+        const StrWriter clip = RunningClip(kClipFrames);
         std::vector<std::string> names { "빨간포션.str", "tetravortex\\tetra_ball_01_fire\\tetra_01_fire.str",
             "tetravortex\\tetra_ball_04_water\\tetra_04_water.str", "tetravortex\\tetra_ball_02_wind\\tetra_02_wind.str",
             "tetravortex\\tetra_ball_03_earth\\tetra_03_earth.str", "RL_fallen_angel\\Penne.str",
@@ -200,7 +189,8 @@ protected:
         SCOPED_TRACE(row.effectId);
         SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
         AddActor(kTargetId, { -5, 0, 2 });
-        CEffect* effect = mgr.CreateEffect(std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId));
+        CEffect* effect = mgr.CreateEffect(
+            row.ownerless ? 0 : std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId), row.param);
         ASSERT_NE(effect, nullptr);
         const std::uint64_t serial = effect->m_serial;
         if (row.prepare) {
@@ -215,7 +205,11 @@ protected:
         } else {
             EXPECT_EQ(ended, 0) << "ended by itself";
             world.RemoveObject(owner);
-            EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+            if (row.endStep == kFinishesAfterOwner) {
+                EXPECT_GT(LiveAndDraw(serial, kFinishSteps, nanVertices), 0);
+            } else {
+                EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+            }
         }
         EXPECT_EQ(nanVertices, 0u);
         mgr.RemoveAllEffects();
@@ -359,6 +353,62 @@ TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)
     const std::vector<SLifecycleRow> rows = ClipRows();
     EXPECT_EQ(rows.size(), 403u);
     for (const SLifecycleRow& row : rows) {
+        RunRow(row);
+    }
+}
+
+// The placed decorations, ground quads, paw, song and fence, showers, shots, grass, smoke and
+// clouds, with the files they play.
+void HoldTwoHundredMs(CEffect& effect)
+{
+    effect.SetStartDelay(200);
+}
+
+// Far into the ownerless poison cloud's 9999 steps.
+void NearTheCloudsEnd(CEffect& effect)
+{
+    effect.m_frameCount = 9900;
+}
+
+const SLifecycleRow kDecorationRows[] = {
+    // Dark after the step at age 554, whatever the owner does.
+    { 1197, 556, { 644, 0, 0, 0 } },
+    { 1198, 556, { 644, 0, 0, 0 } },
+    { 1199, 556, { 644, 0, 0, 0 } },
+    { 1024, kWhileOwner, { 1260, 0, 0, 0 } },
+    { 1025, kWhileOwner, { 174, 0, 0, 0 } },
+    { 1069, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1070, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1071, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1056, kWhileOwner, { 2, 0, 0, 0 } },
+    { 1555, kWhileOwner, { 0, 0, 0, 16 }, nullptr, 4 },
+    { 1555, kWhileOwner, {}, nullptr, -1 },
+    { 1039, kUntilRemoved, { 1, 0, 0, 0 } },
+    { 1059, 351, { 22, 0, 0, 0 } },
+    { 1088, kWhileOwner, { 45, 0, 0, 0 } },
+    // 13 steps of delay, then counters 0..2 of a shot of 8.2 units, the life check ends it.
+    { 1357, 17, kOneClip, &HoldTwoHundredMs },
+    { 1125, kWhileOwner, { 0, 0, 49, 0 }, nullptr, 4 },
+    { 1080, 100, {}, &NearTheCloudsEnd, -1, true },
+    { 1104, kFinishesAfterOwner, { 9, 9, 0, 0 }, nullptr, 1 },
+    { 1146, kWhileOwner, { 1, 0, 0, 0 } },
+    // The last of ten carrots starts 90 steps after the first and plays its three frames.
+    { 1099, 104, { 0, 10, 0, 0 }, nullptr, 3, true },
+    { 1111, 66, { 0, 2, 0, 0 }, nullptr, -1, true },
+    { 1106, kBurstEnd4, kOneSprite, nullptr, -1, true },
+    { 1112, kBurstEnd4, kOneSprite, nullptr, -1, true },
+};
+
+TEST_F(EffectLifecycleTest, EveryDecorationQuadAndShowerIdLivesAsItsClassSays)
+{
+    for (const char* clip : { "new_cart_cannon\\new_cart_cannon\\new_cart_cannon.str", "su_nyanggrass\\su_nyanggrass.str" }) {
+        WriteClip(clip, RunningClip(kClipFrames));
+    }
+    for (const char* stem : { "이팩트\\su_lunaticcarrotbeat\\su_lunaticcarrotbeat", "이팩트\\su_cn_meteor\\su_cn_meteor",
+             "이팩트\\particle2", "이팩트\\particle3" }) {
+        WriteEffectSprite(root, stem, kSpriteFrames);
+    }
+    for (const SLifecycleRow& row : kDecorationRows) {
         RunRow(row);
     }
 }

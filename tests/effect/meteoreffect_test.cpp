@@ -1,6 +1,7 @@
 // Carrot showers and meteors: shower size from the creation parameter, staggered start ages,
 // offsets within the spread and one view shake per carrot at its own age 48.
 #include "effecttestscene.h"
+#include "effectsprites.h"
 
 #include "effect/meteoreffect.h"
 #include "effect/spriteparticle.h"
@@ -75,6 +76,37 @@ TEST_F(MeteorEffectTest, UnknownIdMakesNothingAndEnds)
     meteor.Init();
     EXPECT_TRUE(meteor.Particles().empty());
     EXPECT_FALSE(meteor.IsAlive());
+}
+
+TEST_F(MeteorEffectTest, ShowersEndOnTimeWithTheEffectOptionOff)
+{
+    WriteEffectSprite(root, "이팩트\\su_lunaticcarrotbeat\\su_lunaticcarrotbeat", 3);
+    WriteEffectSprite(root, "이팩트\\su_cn_meteor\\su_cn_meteor", 3);
+    struct Shower {
+        int effectId;
+        int param;
+    };
+    for (const Shower& shower : { Shower { 1099, 3 }, Shower { 1111, -1 }, Shower { 1106, -1 }, Shower { 1112, -1 } }) {
+        SCOPED_TRACE(shower.effectId);
+        std::array<int, 2> lived {};
+        for (const int option : { 1, 0 }) {
+            g_clientState.m_isEffectOn = option;
+            const std::uint64_t serial = Meteor(shower.effectId, shower.param)->m_serial;
+            for (int step = 1; step <= 300 && lived[std::size_t(option)] == 0; ++step) {
+                Step();
+                const std::size_t drawn = Frame();
+                if (option == 0) {
+                    EXPECT_EQ(drawn, 0u) << "hidden by the option";
+                }
+                if (!mgr.Resolve(serial)) {
+                    lived[std::size_t(option)] = step;
+                }
+            }
+        }
+        g_clientState.m_isEffectOn = 1;
+        EXPECT_GT(lived[1], 0);
+        EXPECT_EQ(lived[0], lived[1]) << "hidden showers end on the same step as drawn ones";
+    }
 }
 
 } // namespace
