@@ -1,12 +1,15 @@
 // The placed decorations' share of a frame: 5 map chains (1260 particles each), 5 magic floors
 // (174) and 5 light spheres (644) within 40 units of the player, one logic step of every effect,
 // their queueing and the headless device's scene pass. In the same run and in turn: the empty
-// frame, and the same scene with the player 200 units away, where every effect is culled (the
-// cost of culling alone). Light spheres that end are made again. Reported in this thread's CPU
+// frame, the same scene with the player 200 units away, where every effect is culled (the cost
+// of culling alone), and the decorated frame without the scene pass (the effects' own step and
+// queueing; the headless device copies its whole state for each recorded draw, which weighs
+// on the full frame). Light spheres that end are made again. Reported in this thread's CPU
 // time as medians in ms and as shares of a 16.7 ms frame; no goal gates these figures.
 #include "3dlib/renderer.h"
 #include "3dlib/trigtables.h"
 #include "actor/gameactor.h"
+#include "effect/effect.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
 #include "state/clientstate.h"
@@ -138,28 +141,37 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
         std::vector<double> decorated;
         std::vector<double> empty;
         std::vector<double> culled;
+        std::vector<double> effectsOnly;
         bool succeeded = true;
-        // 0 the decorated frame, 1 the empty one, 2 the culled one; the order turns each time,
-        // since a later frame of a round tends to run slower on a busy machine.
+        // 0 the decorated frame, 1 the empty one, 2 the culled one, 3 the decorated one without
+        // the scene pass; the order turns each time, since a later frame of a round tends to
+        // run slower on a busy machine.
+        constexpr int kKinds = 4;
         const auto timed = [&](int which) {
             const double start = ThreadSeconds();
             if (which != 1) {
                 succeeded = place.Step(which == 2) && succeeded;
+            }
+            if (which == 3) {
+                const double ms = 1000.0 * (ThreadSeconds() - start);
+                headless.renderer->ResetLists();
+                return ms;
             }
             headless.renderer->DrawScene();
             return 1000.0 * (ThreadSeconds() - start);
         };
         int first = 0;
         for (auto _ : state) {
-            std::array<double, 3> ms {};
-            for (int n = 0; n < 3; ++n) {
-                const int which = (first + n) % 3;
+            std::array<double, kKinds> ms {};
+            for (int n = 0; n < kKinds; ++n) {
+                const int which = (first + n) % kKinds;
                 ms[std::size_t(which)] = timed(which);
             }
-            first = (first + 1) % 3;
+            first = (first + 1) % kKinds;
             decorated.push_back(ms[0]);
             empty.push_back(ms[1]);
             culled.push_back(ms[2]);
+            effectsOnly.push_back(ms[3]);
             state.SetIterationTime(ms[0] / 1000.0);
         }
         if (!succeeded) {
@@ -168,6 +180,8 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
             state.counters["median_ms"] = bench::Median(decorated);
             state.counters["empty_median_ms"] = bench::Median(empty);
             state.counters["culled_median_ms"] = bench::Median(culled);
+            state.counters["effects_only_median_ms"] = bench::Median(effectsOnly);
+            state.counters["effects_only_share_of_16.7ms"] = bench::Median(effectsOnly) / kFrameBudgetMs;
             state.counters["share_of_16.7ms"] = bench::Median(decorated) / kFrameBudgetMs;
             state.counters["culled_share_of_16.7ms"] = bench::Median(culled) / kFrameBudgetMs;
         }
