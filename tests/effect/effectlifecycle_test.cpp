@@ -9,6 +9,15 @@
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/energyorbeffect.h"
+#include "effect/flowercastingeffect.h"
+#include "effect/fortunekiss.h"
+#include "effect/hitlineeffect.h"
+#include "effect/mapmagiczoneeffect.h"
+#include "effect/pokjukeffect.h"
+#include "effect/rainboweffect.h"
+#include "effect/redlineeffect.h"
+#include "effect/richmankim.h"
+#include "effect/rotatebgeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
 #include "effect/spriteeffect.h"
@@ -149,6 +158,12 @@ protected:
     std::size_t DrawAndCountNaN()
     {
         mgr.RenderEffects();
+        return CountQueuedNaN();
+    }
+
+    // Counts the queued vertices with a coordinate that is not a number, then resets the lists.
+    static std::size_t CountQueuedNaN()
+    {
         std::size_t bad = 0;
         for (int l = 0; l < int(RenderList::Count); ++l) {
             const auto list = RenderList(l);
@@ -213,6 +228,45 @@ protected:
         }
         EXPECT_EQ(nanVertices, 0u);
         mgr.RemoveAllEffects();
+        EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
+        world.ClearObjects();
+        world.CreatePlayer();
+    }
+
+    // The same life for a class no registry id makes: constructed directly with an owner, its
+    // frames run by hand.
+    template <class TRow> void RunDirectRow(const TRow& row)
+    {
+        SCOPED_TRACE(row.className);
+        SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
+        std::unique_ptr<CEffect> effect = row.make();
+        effect->SetOwner(std::int32_t(kOwnerId));
+        effect->m_pos = { 3, 0, 4 };
+        effect->Init();
+        effect->InitSound();
+        EXPECT_EQ(Taken(), row.particles);
+        EXPECT_EQ(effect->m_timedEvents.empty() ? std::string() : effect->m_timedEvents[0].fileName,
+            std::string(row.wave));
+        std::size_t nanVertices = 0;
+        int ended = 0;
+        for (int step = 1; step <= kLifeSteps && ended == 0; ++step) {
+            if (!effect->IsAlive()) {
+                ended = step;
+                break;
+            }
+            effect->ProcessFrame(std::int32_t(kOwnerId));
+            effect->Render();
+            nanVertices += CountQueuedNaN();
+        }
+        if (row.endStep > 0) {
+            EXPECT_EQ(ended, row.endStep);
+        } else {
+            EXPECT_EQ(ended, 0) << "ended by itself";
+            world.RemoveObject(owner);
+            EXPECT_FALSE(effect->IsAlive()) << "ends with its owner";
+        }
+        EXPECT_EQ(nanVertices, 0u);
+        effect->Release();
         EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
         world.ClearObjects();
         world.CreatePlayer();
@@ -410,6 +464,41 @@ TEST_F(EffectLifecycleTest, EveryDecorationQuadAndShowerIdLivesAsItsClassSays)
     }
     for (const SLifecycleRow& row : kDecorationRows) {
         RunRow(row);
+    }
+}
+
+// The classes of the same families that no registry id makes.
+struct SDirectRow {
+    const char* className;
+    std::unique_ptr<CEffect> (*make)();
+    // The step at whose life check it ends, or kWhileOwner.
+    int endStep;
+    ParticleCounts particles;
+    // The sound it plays when made; empty for none.
+    const char* wave;
+};
+
+template <class T> std::unique_ptr<CEffect> MakeDirect()
+{
+    return std::make_unique<T>();
+}
+
+const SDirectRow kDirectRows[] = {
+    { "CFortuneKiss", &MakeDirect<CFortuneKiss>, kWhileOwner, { 1, 0, 0, 0 }, "" },
+    { "CRichManKim", &MakeDirect<CRichManKim>, kWhileOwner, { 1, 0, 0, 0 }, "" },
+    { "CHitLineEffect", &MakeDirect<CHitLineEffect>, 201, { 320, 0, 0, 0 }, "" },
+    { "CFlowerCastingEffect", &MakeDirect<CFlowerCastingEffect>, 401, { 168, 0, 0, 0 }, "effect\\T_안락한마법.wav" },
+    { "CMapMagicZoneEffect", &MakeDirect<CMapMagicZoneEffect>, kWhileOwner, { 67, 0, 0, 0 }, "" },
+    { "CPokJukEffect", &MakeDirect<CPokJukEffect>, kWhileOwner, { 640, 0, 0, 0 }, "" },
+    { "CRainbowEffect", &MakeDirect<CRainbowEffect>, 301, { 147, 0, 0, 0 }, "" },
+    { "CRedLineEffect", &MakeDirect<CRedLineEffect>, 76, { 8, 0, 0, 0 }, "" },
+    { "CRotateBgEffect", &MakeDirect<CRotateBgEffect>, 61, { 104, 0, 0, 0 }, "" },
+};
+
+TEST_F(EffectLifecycleTest, ClassesNoIdMakesLiveAsTheirFamilySays)
+{
+    for (const SDirectRow& row : kDirectRows) {
+        RunDirectRow(row);
     }
 }
 
