@@ -93,7 +93,7 @@ void CMapChainEffect::Update()
             link->m_alpha = std::clamp(link->m_alpha + (t <= kFadeTurn ? 3 : -3), 0, 255);
         }
         // Cancels the camera turn of the draw, so the rings keep their world headings.
-        link->m_matrix.MakeYRotation(yaw / -180.0f * 3.141592f);
+        link->m_matrix.MakeYRotation(-yaw * kDegreesToRadians);
         const int theta = StripDirection(link->m_iWork[kSpread], link->m_angle, link->m_index);
         strip.AddSegment(link->m_corners,
             UprightEdge(link->m_size, link->m_fWork[kHalfWidth], link->m_fWork[kLift], link->m_iWork[kTilt], theta),

@@ -44,6 +44,7 @@ TEST_F(FloorChainSphereTest, TheMagicFloorCloudsPulseAndTheToolRestartsOnlyTheDi
     EXPECT_EQ(segment.m_alpha, 200);
     const float startAngle = segment.m_angle;
     Step();
+    EXPECT_EQ(Frame(), 6u + 8u * 20u) << "the first segment of each cloud ring is never drawn";
     EXPECT_EQ(segment.m_alpha, 51) << "the first step sets 50 and adds 1";
     Step(11);
     EXPECT_EQ(segment.m_alpha, 62);
@@ -122,7 +123,7 @@ TEST_F(FloorChainSphereTest, TheChainKeepsItsWorldHeadingsAndFadesItsSecondSet)
     std::size_t next = 0;
     for (int age = 0; age <= 684; ++age) {
         Step();
-        Frame();
+        ASSERT_EQ(Frame(), 5u * 12u * 20u) << "the first segment of each row is never drawn";
         if (alphas[next].age == age) {
             EXPECT_EQ(setB.m_alpha, alphas[next].alpha) << "age " << age;
             ++next;

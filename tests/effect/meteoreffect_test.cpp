@@ -34,11 +34,13 @@ TEST_F(MeteorEffectTest, ShowerSizeStartAgesAndOffsetsFollowTheParameter)
         std::size_t count;
         int ageStep;
         float halfSpread;
+        int alpha;
     };
     const Case cases[] = {
-        { 1099, 3, 10, -10, 12.0f },
-        { 1111, -1, 2, -52, 2.0f },
-        { 1106, -1, 1, 0, 0.0f },
+        { 1099, 3, 10, -10, 12.0f, 100 },
+        { 1111, -1, 2, -52, 2.0f, 255 },
+        { 1106, -1, 1, 0, 0.0f, 100 },
+        { 1112, -1, 1, 0, 0.0f, 255 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effectId);
@@ -51,6 +53,7 @@ TEST_F(MeteorEffectTest, ShowerSizeStartAgesAndOffsetsFollowTheParameter)
             EXPECT_EQ(p.m_age, static_cast<int>(i) * c.ageStep);
             EXPECT_LE(std::fabs(p.m_offset[0]), c.halfSpread);
             EXPECT_LE(std::fabs(p.m_offset[2]), c.halfSpread);
+            EXPECT_EQ(p.m_alpha, c.alpha);
         }
     }
 }
