@@ -50,3 +50,5 @@ constexpr int kMaxCoinCount = 25;
 constexpr int kKeptSoulPairs = 5;
 constexpr int kMaxCaltropRange = 20;
 constexpr int kMaxWarningPlanes = 4096;
+// Side of the tainted-ground patch: twice a cell range from the server, limited to this.
+constexpr int kMaxEvilLandSide = 64;

@@ -11,6 +11,8 @@
 
 // Degrees to radians, at the precision the effects' turns were tuned with.
 constexpr float kDegreesToRadians = 3.141592f / 180.0f;
+// A quarter turn in radians: laying a quad flat on the ground.
+constexpr float kQuarterTurnRadians = 1.570796f;
 
 // A float angle (or any float used as a whole number) truncated; NaN and values beyond 32 bits
 // give 0, where a plain cast would be undefined.

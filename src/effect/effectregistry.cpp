@@ -30,6 +30,22 @@
 #include "effect/spriteflighteffects.h"
 #include "effect/spritestatuseffects.h"
 #include "effect/warningplaneeffect.h"
+// Light spheres, floors and chains, ground quads, paw, song and fence, showers, shots, grass,
+// smoke and clouds.
+#include "effect/bindtrapeffect.h"
+#include "effect/cartcannon.h"
+#include "effect/cloud.h"
+#include "effect/cloudkilleffect.h"
+#include "effect/commonflooreffect.h"
+#include "effect/evillandeffect.h"
+#include "effect/evilspaweffect.h"
+#include "effect/friggsongeffect.h"
+#include "effect/lightsphereeffect.h"
+#include "effect/magicflooreffect.h"
+#include "effect/mapchaineffect.h"
+#include "effect/nyanggrasseffect.h"
+#include "effect/powderingeffect.h"
+#include "effect/rectupeffect.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 
@@ -93,6 +109,22 @@ const std::vector<SClassRow>& ClassRows()
         { { { 253, 253 }, { 312, 313 }, { 320, 320 }, { 325, 325 }, { 1113, 1113 }, { 1143, 1144 } },
             &Make<CHealEffect> },
         { { { 1099, 1099 }, { 1106, 1106 }, { 1111, 1112 } }, &Make<CMeteorEffect> },
+        // Light spheres, floors and chains, ground quads, paw, song and fence, shots, grass,
+        // smoke and clouds.
+        { { { 1197, 1199 } }, &Make<CLightSphereEffect> },
+        { { { 1025, 1025 } }, &Make<CMagicFloorEffect> },
+        { { { 1024, 1024 } }, &Make<CMapChainEffect> },
+        { { { 1069, 1071 } }, &Make<CBindTrapEffect> },
+        { { { 1056, 1056 } }, &Make<CCommonFloorEffect> },
+        { { { 1555, 1555 } }, &Make<CEvilLandEffect> },
+        { { { 1039, 1039 } }, &Make<CEvilsPawEffect> },
+        { { { 1059, 1059 } }, &Make<CFriggSongEffect> },
+        { { { 1088, 1088 } }, &Make<CRectUpEffect> },
+        { { { 1357, 1357 } }, &Make<CCartCannon> },
+        { { { 1125, 1125 } }, &Make<CNyanggrassEffect> },
+        { { { 1080, 1080 } }, &Make<CCloudKillEffect> },
+        { { { 1104, 1104 } }, &Make<CPowderingEffect> },
+        { { { 1146, 1146 } }, &Make<CCloud> },
         { { { 1202, 1203 } }, &Make<CStarEmperorEffect> },
         // Sprite flights and statuses, orbiting quads, warning planes, item glow, clouds,
         // markers, ribbons and drifting sprites.

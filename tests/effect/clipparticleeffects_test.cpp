@@ -1,6 +1,7 @@
 // The effects made of clip particles: element balls, the drifting fallen angel, the lifting
 // control, the rain storm and the triangle-shot arrow.
 #include "effecttestscene.h"
+#include "runningclip.h"
 
 #include "effect/ez2strparticle.h"
 #include "effect/fallenangeleffect.h"
@@ -17,27 +18,6 @@
 namespace {
 
 constexpr int kBallFrames = 30;
-
-// A clip whose layers run frames 0..frames-1.
-StrWriter RunningClip(int frames)
-{
-    SStrKeyFrame first;
-    first.x = 320;
-    first.y = 240;
-    first.uv[2] = first.uv[3] = 1;
-    first.cornerX[0] = first.cornerX[2] = -10;
-    first.cornerX[1] = first.cornerX[3] = 10;
-    first.cornerY[0] = first.cornerY[1] = -10;
-    first.cornerY[2] = first.cornerY[3] = 10;
-    for (float& channel : first.colour) {
-        channel = 255;
-    }
-    SStrKeyFrame last = first;
-    last.frame = frames - 1;
-    StrWriter clip;
-    clip.Header(60, frames).Layer({ "t" }, { first, last }).Layer({ "t" }, { first, last });
-    return clip;
-}
 
 class ClipParticleEffectsTest : public EffectTestScene {
 protected:

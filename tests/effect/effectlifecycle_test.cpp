@@ -3,12 +3,22 @@
 // queues for drawing holds a NaN. One row per registered id.
 #include "effecttestscene.h"
 #include "effectsprites.h"
+#include "runningclip.h"
 
 #include "3dlib/renderprim.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/electriceffect.h"
 #include "effect/energyorbeffect.h"
+#include "effect/flowercastingeffect.h"
+#include "effect/fortunekiss.h"
+#include "effect/hitlineeffect.h"
+#include "effect/mapmagiczoneeffect.h"
+#include "effect/pokjukeffect.h"
+#include "effect/rainboweffect.h"
+#include "effect/redlineeffect.h"
+#include "effect/richmankim.h"
+#include "effect/rotatebgeffect.h"
 #include "effect/ez2streffect.h"
 #include "effect/ez2strparticle.h"
 #include "effect/orbitquadeffects.h"
@@ -29,9 +39,13 @@ namespace {
 constexpr int kWhileOwner = -1;
 // The row's effect lives until it is removed.
 constexpr int kUntilRemoved = -2;
+// The row's effect lives while its owner exists and ends within kFinishSteps steps after the
+// owner goes, once its parts have played out.
+constexpr int kFinishesAfterOwner = -3;
+constexpr int kFinishSteps = 200;
 constexpr int kLifeSteps = 1000;
 // Every pool is primed with this many free particles, so a row's takings show as a drop.
-constexpr std::size_t kPrimed = 256;
+constexpr std::size_t kPrimed = 2048;
 
 constexpr std::uint32_t kOwnerId = 5;
 constexpr std::uint32_t kTargetId = 6;
@@ -46,6 +60,10 @@ struct SLifecycleRow {
     ParticleCounts particles;
     // What the creator does right after making it (the actor's orb count, say).
     void (*prepare)(CEffect& effect) = nullptr;
+    // The creation parameter (the skill level, a side length) and whether the effect is made
+    // without an owner.
+    int param = -1;
+    bool ownerless = false;
 };
 
 // Clip effects play a clip of 10 frames: a bounded one ends after 12 steps (the frames, the
@@ -75,26 +93,6 @@ std::vector<SLifecycleRow> ClipRows()
     return rows;
 }
 
-StrWriter TenFrameClip()
-{
-    SStrKeyFrame first;
-    first.x = 320;
-    first.y = 240;
-    first.uv[2] = first.uv[3] = 1;
-    first.cornerX[0] = first.cornerX[2] = -10;
-    first.cornerX[1] = first.cornerX[3] = 10;
-    first.cornerY[0] = first.cornerY[1] = -10;
-    first.cornerY[2] = first.cornerY[3] = 10;
-    for (float& channel : first.colour) {
-        channel = 255;
-    }
-    SStrKeyFrame last = first;
-    last.frame = kClipFrames - 1;
-    StrWriter clip;
-    clip.Header(60, kClipFrames).Layer({ "t" }, { first, last }).Layer({ "t" }, { first, last });
-    return clip;
-}
-
 class EffectLifecycleTest : public EffectTestScene {
 protected:
     void SetUp() override
@@ -120,7 +118,7 @@ protected:
 
     void WriteClipsOfEveryName()
     {
-        const StrWriter clip = TenFrameClip();
+        const StrWriter clip = RunningClip(kClipFrames);
         std::vector<std::string> names { "빨간포션.str", "tetravortex\\tetra_ball_01_fire\\tetra_01_fire.str",
             "tetravortex\\tetra_ball_04_water\\tetra_04_water.str", "tetravortex\\tetra_ball_02_wind\\tetra_02_wind.str",
             "tetravortex\\tetra_ball_03_earth\\tetra_03_earth.str", "RL_fallen_angel\\Penne.str",
@@ -163,6 +161,12 @@ protected:
     std::size_t DrawAndCountNaN()
     {
         mgr.RenderEffects();
+        return CountQueuedNaN();
+    }
+
+    // Counts the queued vertices with a coordinate that is not a number, then resets the lists.
+    static std::size_t CountQueuedNaN()
+    {
         std::size_t bad = 0;
         for (int l = 0; l < int(RenderList::Count); ++l) {
             const auto list = RenderList(l);
@@ -203,7 +207,8 @@ protected:
         SCOPED_TRACE(row.effectId);
         SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
         AddActor(kTargetId, { -5, 0, 2 });
-        CEffect* effect = mgr.CreateEffect(std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId));
+        CEffect* effect = mgr.CreateEffect(
+            row.ownerless ? 0 : std::int32_t(kOwnerId), row.effectId, 3, 0, 4, std::int32_t(kTargetId), row.param);
         ASSERT_NE(effect, nullptr);
         const std::uint64_t serial = effect->m_serial;
         if (row.prepare) {
@@ -218,10 +223,53 @@ protected:
         } else {
             EXPECT_EQ(ended, 0) << "ended by itself";
             world.RemoveObject(owner);
-            EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+            if (row.endStep == kFinishesAfterOwner) {
+                EXPECT_GT(LiveAndDraw(serial, kFinishSteps, nanVertices), 0);
+            } else {
+                EXPECT_EQ(LiveAndDraw(serial, 1, nanVertices), row.endStep == kWhileOwner ? 1 : 0);
+            }
         }
         EXPECT_EQ(nanVertices, 0u);
         mgr.RemoveAllEffects();
+        EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
+        world.ClearObjects();
+        world.CreatePlayer();
+    }
+
+    // The same life for a class no registry id makes: constructed directly with an owner, its
+    // frames run by hand.
+    template <class TRow> void RunDirectRow(const TRow& row)
+    {
+        SCOPED_TRACE(row.className);
+        SceneActor* owner = AddActor(kOwnerId, { 3, 0, 4 });
+        std::unique_ptr<CEffect> effect = row.make();
+        effect->SetOwner(std::int32_t(kOwnerId));
+        effect->m_pos = { 3, 0, 4 };
+        effect->Init();
+        effect->InitSound();
+        EXPECT_EQ(Taken(), row.particles);
+        EXPECT_EQ(effect->m_timedEvents.empty() ? std::string() : effect->m_timedEvents[0].fileName,
+            std::string(row.wave));
+        std::size_t nanVertices = 0;
+        int ended = 0;
+        for (int step = 1; step <= kLifeSteps && ended == 0; ++step) {
+            if (!effect->IsAlive()) {
+                ended = step;
+                break;
+            }
+            effect->ProcessFrame(std::int32_t(kOwnerId));
+            effect->Render();
+            nanVertices += CountQueuedNaN();
+        }
+        if (row.endStep > 0) {
+            EXPECT_EQ(ended, row.endStep);
+        } else {
+            EXPECT_EQ(ended, 0) << "ended by itself";
+            world.RemoveObject(owner);
+            EXPECT_FALSE(effect->IsAlive()) << "ends with its owner";
+        }
+        EXPECT_EQ(nanVertices, 0u);
+        effect->Release();
         EXPECT_EQ(Taken(), ParticleCounts {}) << "every particle is back in its pool";
         world.ClearObjects();
         world.CreatePlayer();
@@ -437,6 +485,97 @@ TEST_F(EffectLifecycleTest, EveryClipIdLivesAndGivesItsParticleBack)
     EXPECT_EQ(rows.size(), 403u);
     for (const SLifecycleRow& row : rows) {
         RunRow(row);
+    }
+}
+
+// The placed decorations, ground quads, paw, song and fence, showers, shots, grass, smoke and
+// clouds, with the files they play.
+void HoldTwoHundredMs(CEffect& effect)
+{
+    effect.SetStartDelay(200);
+}
+
+// Far into the ownerless poison cloud's 9999 steps.
+void NearTheCloudsEnd(CEffect& effect)
+{
+    effect.m_frameCount = 9900;
+}
+
+const SLifecycleRow kDecorationRows[] = {
+    // Dark after the step at age 554, whatever the owner does.
+    { 1197, 556, { 644, 0, 0, 0 } },
+    { 1198, 556, { 644, 0, 0, 0 } },
+    { 1199, 556, { 644, 0, 0, 0 } },
+    { 1024, kWhileOwner, { 1260, 0, 0, 0 } },
+    { 1025, kWhileOwner, { 174, 0, 0, 0 } },
+    { 1069, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1070, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1071, kWhileOwner, { 1, 0, 0, 0 } },
+    { 1056, kWhileOwner, { 2, 0, 0, 0 } },
+    { 1555, kWhileOwner, { 0, 0, 0, 16 }, nullptr, 4 },
+    { 1555, kWhileOwner, {}, nullptr, -1 },
+    { 1039, kUntilRemoved, { 1, 0, 0, 0 } },
+    { 1059, 351, { 22, 0, 0, 0 } },
+    { 1088, kWhileOwner, { 45, 0, 0, 0 } },
+    // 13 steps of delay, then counters 0..2 of a shot of 8.2 units, the life check ends it.
+    { 1357, 17, kOneClip, &HoldTwoHundredMs },
+    { 1125, kWhileOwner, { 0, 0, 49, 0 }, nullptr, 4 },
+    { 1080, 100, {}, &NearTheCloudsEnd, -1, true },
+    { 1104, kFinishesAfterOwner, { 9, 9, 0, 0 }, nullptr, 1 },
+    { 1146, kWhileOwner, { 1, 0, 0, 0 } },
+    // The last of ten carrots starts 90 steps after the first and plays its three frames.
+    { 1099, 104, { 0, 10, 0, 0 }, nullptr, 3, true },
+    { 1111, 66, { 0, 2, 0, 0 }, nullptr, -1, true },
+    { 1106, kBurstEnd4, kOneSprite, nullptr, -1, true },
+    { 1112, kBurstEnd4, kOneSprite, nullptr, -1, true },
+};
+
+TEST_F(EffectLifecycleTest, EveryDecorationQuadAndShowerIdLivesAsItsClassSays)
+{
+    for (const char* clip : { "new_cart_cannon\\new_cart_cannon\\new_cart_cannon.str", "su_nyanggrass\\su_nyanggrass.str" }) {
+        WriteClip(clip, RunningClip(kClipFrames));
+    }
+    for (const char* stem : { "이팩트\\su_lunaticcarrotbeat\\su_lunaticcarrotbeat", "이팩트\\su_cn_meteor\\su_cn_meteor",
+             "이팩트\\particle2", "이팩트\\particle3" }) {
+        WriteEffectSprite(root, stem, kSpriteFrames);
+    }
+    for (const SLifecycleRow& row : kDecorationRows) {
+        RunRow(row);
+    }
+}
+
+// The classes of the same families that no registry id makes.
+struct SDirectRow {
+    const char* className;
+    std::unique_ptr<CEffect> (*make)();
+    // The step at whose life check it ends, or kWhileOwner.
+    int endStep;
+    ParticleCounts particles;
+    // The sound it plays when made; empty for none.
+    const char* wave;
+};
+
+template <class T> std::unique_ptr<CEffect> MakeDirect()
+{
+    return std::make_unique<T>();
+}
+
+const SDirectRow kDirectRows[] = {
+    { "CFortuneKiss", &MakeDirect<CFortuneKiss>, kWhileOwner, { 1, 0, 0, 0 }, "" },
+    { "CRichManKim", &MakeDirect<CRichManKim>, kWhileOwner, { 1, 0, 0, 0 }, "" },
+    { "CHitLineEffect", &MakeDirect<CHitLineEffect>, 201, { 320, 0, 0, 0 }, "" },
+    { "CFlowerCastingEffect", &MakeDirect<CFlowerCastingEffect>, 401, { 168, 0, 0, 0 }, "effect\\T_안락한마법.wav" },
+    { "CMapMagicZoneEffect", &MakeDirect<CMapMagicZoneEffect>, kWhileOwner, { 67, 0, 0, 0 }, "" },
+    { "CPokJukEffect", &MakeDirect<CPokJukEffect>, kWhileOwner, { 640, 0, 0, 0 }, "" },
+    { "CRainbowEffect", &MakeDirect<CRainbowEffect>, 301, { 147, 0, 0, 0 }, "" },
+    { "CRedLineEffect", &MakeDirect<CRedLineEffect>, 76, { 8, 0, 0, 0 }, "" },
+    { "CRotateBgEffect", &MakeDirect<CRotateBgEffect>, 61, { 104, 0, 0, 0 }, "" },
+};
+
+TEST_F(EffectLifecycleTest, ClassesNoIdMakesLiveAsTheirFamilySays)
+{
+    for (const SDirectRow& row : kDirectRows) {
+        RunDirectRow(row);
     }
 }
 

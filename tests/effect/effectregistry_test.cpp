@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -121,12 +120,6 @@ std::string ClassName(const CEffect& effect)
     return name;
 }
 
-// Classes whose rows come with the level-150, floor, cloud, paw and light-sphere effects, which
-// are built beside these; once they are in, this list is empty and every id is required.
-const std::set<std::string> kClassesBuiltAlongside = { "CMapChainEffect", "CMagicFloorEffect", "CEvilsPawEffect",
-    "CCommonFloorEffect", "CFriggSongEffect", "CBindTrapEffect", "CCloudKillEffect", "CRectUpEffect",
-    "CPowderingEffect", "CNyanggrassEffect", "CCloud", "CLightSphereEffect", "CCartCannon", "CEvilLandEffect" };
-
 TEST(EffectRegistryTableTest, EveryIdOfTheTableIsMadeByTheClassOfItsRow)
 {
     std::map<int, std::string> classOfId;
@@ -150,12 +143,7 @@ TEST(EffectRegistryTableTest, EveryIdOfTheTableIsMadeByTheClassOfItsRow)
         ++registeredOfClass[listed->second];
     }
     for (const SClassIds& row : kRegistryTable) {
-        const auto registered = registeredOfClass.find(row.className);
-        if (registered == registeredOfClass.end()) {
-            EXPECT_TRUE(kClassesBuiltAlongside.contains(row.className)) << row.className << " is not registered";
-        } else {
-            EXPECT_EQ(registered->second, ParseIds(row.ids).size()) << row.className << " has ids left out";
-        }
+        EXPECT_EQ(registeredOfClass[row.className], ParseIds(row.ids).size()) << row.className << " has ids left out";
     }
     EXPECT_EQ(registeredOfClass.count("CEZ2STREffect"), 1u);
 

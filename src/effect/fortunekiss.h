@@ -1,0 +1,9 @@
+#pragma once
+
+#include "effect/bobbingquadeffect.h"
+
+// The kiss picture that bobs over an actor.
+class CFortuneKiss final : public CBobbingQuadEffect {
+public:
+    CFortuneKiss();
+};

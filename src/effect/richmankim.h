@@ -1,0 +1,9 @@
+#pragma once
+
+#include "effect/bobbingquadeffect.h"
+
+// The pocket picture that bobs over an actor.
+class CRichManKim final : public CBobbingQuadEffect {
+public:
+    CRichManKim();
+};
