@@ -34,6 +34,8 @@ std::size_t LineEnd(std::string_view text, std::size_t from)
 std::vector<SLikeListRecord> ParseLikeList(
     std::string_view text, const std::function<bool(const SLikeListRecord&)>& taken)
 {
+    // The file is read as one zero-terminated text: a zero byte ends it.
+    text = text.substr(0, text.find('\0'));
     std::vector<SLikeListRecord> records;
     SLikeListRecord current;
     std::size_t lineStart = 0;

@@ -39,7 +39,8 @@ inline constexpr std::size_t kMaxLikeListBytes = 1024 * 1024;
 // current record: a key line sets one field (a key is matched when a known key contains it,
 // the name first), "*" ends the record. After a taken record the numbers go back to 0 and the
 // slot to 4 (the name stays); a record not taken leaves its values as the start of the next,
-// so a record that lacks a line inherits it. A last record without "*" is not returned.
+// so a record that lacks a line inherits it. A last record without "*" is not returned, and a
+// zero byte ends the text.
 std::vector<SLikeListRecord> ParseLikeList(
     std::string_view text, const std::function<bool(const SLikeListRecord&)>& taken);
 // The record's eleven lines; the name is cut at its first CR or LF, so it cannot break the

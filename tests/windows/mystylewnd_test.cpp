@@ -90,6 +90,7 @@ TEST(LikeListFile, RecordsCarryOverAsTheReaderKeepsThem)
     EXPECT_EQ(ParseLikeList(written, all)[0].slotNum, 0);
     EXPECT_TRUE(ParseLikeList("", all).empty());
     EXPECT_EQ(ParseLikeList("slotNum:1\n**", all).size(), 2u);
+    EXPECT_EQ(ParseLikeList(std::string("*\0*", 3), all).size(), 1u);
     EXPECT_TRUE(ParseLikeList(":*\r\n", all).empty()) << "an empty key is the name's, up to the line end";
 }
 
