@@ -111,6 +111,7 @@
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
+#include "windows/uistylingshopwnd.h"
 #include "windows/uiseekpartylistwnd.h"
 #include "windows/uiseekpartymbwnd.h"
 #include "windows/uiseekpartywnd.h"
@@ -336,6 +337,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         UIGuild_Storage_Log::kWindowId, { [](int) -> UIWindow* { return new UIGuild_Storage_Log(); } });
     windows.RegisterWindowClass(
         UISecondCostumeWnd::kWindowId, { [](int) -> UIWindow* { return new UISecondCostumeWnd(); } });
+    RegisterPlainWindow<UIStylingShopWnd>(windows, UIStylingShopWnd::kWindowId);
     windows.RegisterWindowClass(
         UISerachStoreInfoWnd::kWindowId, { [](int) -> UIWindow* { return new UISerachStoreInfoWnd(); } });
     windows.RegisterWindowClass(UISeekPartyWnd::kWindowId, { [](int) -> UIWindow* { return new UISeekPartyWnd(); } });

@@ -47,6 +47,8 @@ public:
     }
     int GetCheck() const { return m_state; }
     const std::string& GetCaption() const { return m_caption; }
+    const std::string& GetToolTip() const { return m_toolTip; }
+    const std::string& GetOnBitmapName() const { return m_onName; }
 
 private:
     void ChangeCheck(int state);

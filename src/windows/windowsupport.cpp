@@ -12,6 +12,7 @@
 #include "ui/uisupport.h"
 #include "ui/uilayoutstore.h"
 #include "windows/uireplaybutton.h"
+#include "windows/uistylingshopbutton.h"
 
 #include <cstdio>
 #include <set>
@@ -163,6 +164,8 @@ Button* AddStateButton(UIWindow& parent, int id, int x, int y, const std::array<
 }
 
 template UIBitmapButton* AddStateButton<UIBitmapButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIStylingShopButton* AddStateButton<UIStylingShopButton>(
+    UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 

@@ -1,0 +1,8 @@
+#include "windows/ui2ndcostumecheckbox.h"
+
+void UI2ndCostumeCheckBox::OnLBtnDown(int x, int y)
+{
+    if (GetCheck() == 0) {
+        UICheckBox::OnLBtnDown(x, y);
+    }
+}

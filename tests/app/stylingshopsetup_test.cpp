@@ -1,0 +1,35 @@
+// The program's window manager makes the styling shop by its id, and the server's request to
+// open it reaches the window once.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "net/network.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uistylingshopwnd.h"
+
+#include <gtest/gtest.h>
+
+TEST(StylingShopSetup, TheOpenRequestMakesTheShopOnce)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        mode.OnRecvOpenUiRequest(1);
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(g_WindowMgr->GetWindow(UIStylingShopWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->GetWidth(), 400);
+        EXPECT_EQ(shop->GetHeight(), 250);
+        EXPECT_EQ(shop->GetX(), (1024 - 400) / 2);
+        EXPECT_NE(shop->GetPage(UIStylingShopWnd::kMyStyleTab), nullptr);
+        mode.OnRecvOpenUiRequest(1);
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIStylingShopWnd::kWindowId), shop);
+        g_WindowMgr->DeleteWindow(UIStylingShopWnd::kWindowId);
+    }
+    DestroyWindowMgr();
+}
