@@ -90,6 +90,15 @@
 // by the step, so the figure bounds the launch frame from above. The reference is the same
 // world's frame without the effect, in the same run. Goal (reported, not gated): the launch
 // frame's share under a quarter of the 16.7 ms frame.
+//
+// PotionRainLaunchCpu: one frame of 80 potion-rain calls (80 floating-potion primitives, kind
+// 123, round the player) plus the fireworks burst of id 411 (30 glitter primitives, kind 96, and
+// four primitives of four pops, kind 94), then the world's step and drawing and the scene
+// drawing, against the same world without the effect in the same run; the set launched by the
+// frame before is deleted by the step, so the figure bounds the launch spike from above.
+// PotionRainSteadyCpu: the frames after that launch: the routines' later calls (which launch
+// nothing) and the step and drawing of the 114 live primitives, against the same empty world.
+// Goal (reported, not gated): the launch frame's share under a quarter of the 16.7 ms frame.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
@@ -108,7 +117,9 @@
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
 #include "effect/recipes/driftinglayers.h"
+#include "effect/recipes/sparksfireworks.h"
 #include "effect/recipes/spriteparticles.h"
+#include "effect/recipes/thrownobjects.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
 #include "platform/devicetexture.h"
@@ -1724,14 +1735,17 @@ private:
     FakeEffectHost m_host;
 };
 
-// A world with the player whose sky-drift effect launches its whole first frame on each step,
-// and the same world without it.
-class SkyDriftScene {
+// A world with the player whose effect launches a whole first frame on each step (the set of
+// the frame before loses its effect first and is deleted by the step), and the same world
+// without it.
+class LaunchFrameScene {
 public:
-    SkyDriftScene()
+    using Launch = std::function<void(CQenEffect&)>;
+
+    LaunchFrameScene(int effectId, Launch launch) : m_launch(std::move(launch))
     {
         g_clientState.m_isEffectOn = 1;
-        for (CWorld* world : { &m_skyWorld, &m_plainWorld }) {
+        for (CWorld* world : { &m_effectWorld, &m_plainWorld }) {
             SetWorldObjectFactory(
                 { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
                     {} });
@@ -1739,59 +1753,77 @@ public:
         }
         SetWorldObjectFactory({});
         m_view.Reset();
-        m_view.SetWorld(&m_skyWorld);
+        m_view.SetWorld(&m_effectWorld);
         m_view.Update();
-        m_host.world = &m_skyWorld;
+        m_host.world = &m_effectWorld;
         m_host.view = &m_view;
         SetActorHost(&m_host);
         SetEffectHost(&m_host);
-        m_effect.InitEffect(nullptr, 1115, 0, 0, 0);
+        m_effect.InitEffect(nullptr, effectId, 0, 0, 0);
         m_effect.SetDuration(99999999);
     }
-    ~SkyDriftScene()
+    ~LaunchFrameScene()
     {
-        m_skyWorld.ClearObjects();
+        m_effectWorld.ClearObjects();
         m_plainWorld.ClearObjects();
         SetEffectHost(nullptr);
         SetActorHost(nullptr);
         g_clientState.m_isEffectOn = 0;
     }
-    SkyDriftScene(const SkyDriftScene&) = delete;
-    SkyDriftScene& operator=(const SkyDriftScene&) = delete;
+    LaunchFrameScene(const LaunchFrameScene&) = delete;
+    LaunchFrameScene& operator=(const LaunchFrameScene&) = delete;
 
-    // One launch frame and drawing of the sky world, or a frame of the plain one; the number of
-    // primitives launched.
-    std::size_t Step(bool sky)
+    // One launch frame and drawing of the effect's world, or a frame of the plain one; the
+    // number of primitives launched.
+    std::size_t Step(bool withEffect)
     {
-        CWorld& world = sky ? m_skyWorld : m_plainWorld;
+        CWorld& world = withEffect ? m_effectWorld : m_plainWorld;
         std::size_t launched = 0;
-        if (sky) {
+        if (withEffect) {
             m_effect.SendMsg(nullptr, AMSG_PRIM_DETACH, 100, 0, 0, 0);
             m_effect.m_frameCount = 0;
             m_effect.m_wavesThisStep.clear();
-            for (const std::uint8_t mode : { 11, 12, 13, 14 }) {
-                for (int i = 0; i < 40; ++i) {
-                    recipe::SpawnSkyDrift(m_effect, mode);
-                }
-            }
+            m_launch(m_effect);
             launched = m_effect.m_primList.size();
         }
         world.OnProcess();
         world.RenderObjects(m_view.ViewMatrix());
         return launched;
     }
+    // One later frame of the effect's world: the launch routine runs on the next frame (where
+    // it launches nothing) and the world steps and draws what lives.
+    std::size_t SteadyStep()
+    {
+        ++m_effect.m_frameCount;
+        m_effect.m_wavesThisStep.clear();
+        m_launch(m_effect);
+        m_effectWorld.OnProcess();
+        m_effectWorld.RenderObjects(m_view.ViewMatrix());
+        return m_effect.m_primList.size();
+    }
 
 private:
     CQenEffect m_effect;
-    CWorld m_skyWorld;
+    CWorld m_effectWorld;
     CWorld m_plainWorld;
     CView m_view { 7 };
     FakeEffectHost m_host;
+    Launch m_launch;
 };
+
+void SkyDriftFrame(CQenEffect& effect)
+{
+    for (const std::uint8_t mode : { 11, 12, 13, 14 }) {
+        for (int i = 0; i < 40; ++i) {
+            recipe::SpawnSkyDrift(effect, mode);
+        }
+    }
+}
 
 constexpr std::size_t kSkyDriftPrimitives = 160;
 
-void SkyDriftLaunchCpu(benchmark::State& state)
+// Runs the paired launch frames of a scene: the figure's frames launch `expected` primitives.
+void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameScene::Launch& launch, std::size_t expected)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
     if (!headless.renderer) {
@@ -1799,13 +1831,77 @@ void SkyDriftLaunchCpu(benchmark::State& state)
         return;
     }
     {
-        SkyDriftScene scene;
+        LaunchFrameScene scene(effectId, launch);
         RunPairedFrames(state, [&](bool withEffects) {
             const std::size_t launched = scene.Step(withEffects);
             headless.renderer->DrawScene();
-            return !withEffects || launched == kSkyDriftPrimitives;
+            return !withEffects || launched == expected;
         });
-        state.counters["launched_primitives"] = double(kSkyDriftPrimitives);
+        state.counters["launched_primitives"] = double(expected);
+        state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
+    }
+    g_TexMgr.ReleaseAll();
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+void SkyDriftLaunchCpu(benchmark::State& state)
+{
+    RunLaunchFrames(state, 1115, SkyDriftFrame, kSkyDriftPrimitives);
+}
+
+// One frame of potion rain (id 573's 80 calls) with id 411's calls (30 glitter and four
+// quarters of pops). The fireworks run 35 frames ahead of the rain, so their burst (their
+// frame 35) falls on the rain's launch frame and later frames launch nothing.
+void PotionRainFrame(CQenEffect& effect)
+{
+    for (int i = 0; i < 80; ++i) {
+        recipe::RainPotions(effect, 0);
+    }
+    const int frame = effect.m_frameCount;
+    effect.m_frameCount = frame + recipe::FireworkStartFrame(0);
+    for (int i = 0; i < 30; ++i) {
+        recipe::LaunchFireworkGlitter(effect, "effect\\whitelight.tga", 0);
+    }
+    const char* pops[] = { "effect\\peong1.tga", "effect\\peong2.tga", "effect\\peong3.tga", "effect\\peong2.tga" };
+    for (int q = 0; q < 4; ++q) {
+        recipe::LaunchFireworkPops(effect, pops[q], std::int16_t(90 * q), 0);
+    }
+    effect.m_frameCount = frame;
+}
+
+// 80 potion primitives, 30 glitter and four pop primitives.
+constexpr std::size_t kPotionRainPrimitives = 114;
+
+void PotionRainLaunchCpu(benchmark::State& state)
+{
+    RunLaunchFrames(state, 573, PotionRainFrame, kPotionRainPrimitives);
+}
+
+void PotionRainSteadyCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        LaunchFrameScene scene(573, PotionRainFrame);
+        scene.Step(true);
+        headless.renderer->DrawScene();
+        std::size_t live = 0;
+        RunPairedFrames(state, [&](bool withEffects) {
+            if (withEffects) {
+                live = scene.SteadyStep();
+            } else {
+                scene.Step(false);
+            }
+            headless.renderer->DrawScene();
+            return !withEffects || live == kPotionRainPrimitives;
+        });
+        state.counters["live_primitives"] = double(live);
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
@@ -1867,4 +1963,6 @@ BENCHMARK(AuraTownPlainQuadsCpu)->Iterations(kFrames)->UseManualTime()->Unit(ben
 BENCHMARK(LootAndCrowdCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SkyDriftLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PotionRainLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PotionRainSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

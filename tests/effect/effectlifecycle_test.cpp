@@ -465,7 +465,7 @@ TEST_F(EffectLifecycleTest, EveryOtherClassIdLivesAsItsClassSays)
     }
 }
 
-std::unique_ptr<CEffect> MakeElectric()
+std::unique_ptr<CEffect> MakeLifecycleElectric()
 {
     return std::make_unique<CElectricEffect>();
 }
@@ -474,7 +474,7 @@ std::unique_ptr<CEffect> MakeElectric()
 TEST_F(EffectLifecycleTest, TheUnregisteredLightningLives300StepsAndGivesItsBoltsBack)
 {
     constexpr int kElectricTestId = 60000;
-    ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeElectric } }));
+    ASSERT_TRUE(mgr.RegisterEffects({ { kElectricTestId, &MakeLifecycleElectric } }));
     RunRow({ kElectricTestId, CElectricEffect::kLifeSteps + 1, {} });
 }
 
