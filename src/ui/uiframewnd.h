@@ -105,6 +105,11 @@ public:
     // background bitmap centred on the sprite's origin.
     void DrawActorSprite(const CSprRes* sprite, const CActRes* action, int x, int y, int width, int height,
         int periodMs, bool fit, CBitmapRes* background);
+    // The clips of one motion on the window's surface with the sprite's origin at (x + offsetX,
+    // y + offsetY), scaled, cut at the box's right and bottom edges; palette images take
+    // `palette`. Clips without an image are left out.
+    void DrawMotionClips(const CSprRes& sprite, const CMotion& motion, int x, int y, int width, int height,
+        int offsetX, int offsetY, float scale, const std::uint32_t* palette);
 
     // Drawing helpers (uiframewnd_draw.cpp), onto the window's surface.
     // The nine-piece system box; a width or height of 0 takes the window's.

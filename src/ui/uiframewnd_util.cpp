@@ -194,9 +194,19 @@ void UIFrameWnd::DrawActorSprite(const CSprRes* sprite, const CActRes* action, i
         DrawBitmap(x + offsetX - background->Width() / 2, y + offsetY - background->Height() / 2, background, true);
     }
     const CMotion& motion = motions[std::size_t(AnimatedMotionIndex(plat::Ms32(), periodMs, int(motions.size())))];
+    DrawMotionClips(
+        *sprite, motion, x, y, width, height, offsetX, offsetY, fit ? scale : 1.0f, sprite->Palette().data());
+}
+
+void UIFrameWnd::DrawMotionClips(const CSprRes& sprite, const CMotion& motion, int x, int y, int width, int height,
+    int offsetX, int offsetY, float scale, const std::uint32_t* palette)
+{
+    if (!m_surface) {
+        return;
+    }
     std::vector<SDCSpriteClip> clips;
     for (const CSprClip& clip : motion.clips) {
-        const CSprImg* image = ClipImage(*sprite, clip);
+        const CSprImg* image = ClipImage(sprite, clip);
         if (!image) {
             continue;
         }
@@ -215,5 +225,5 @@ void UIFrameWnd::DrawActorSprite(const CSprRes* sprite, const CActRes* action, i
         drawn.scaleY = clip.zoomY;
         clips.push_back(drawn);
     }
-    m_surface->DrawSpriteFrameTextured(x, y, x + width, y + height, clips, offsetX, offsetY, fit ? scale : 1.0f, nullptr);
+    m_surface->DrawSpriteFrameTextured(x, y, x + width, y + height, clips, offsetX, offsetY, scale, palette);
 }

@@ -186,6 +186,9 @@ private:
     void DrawSearchView();
     void DrawMapImage(int x, int y, int size);
     void DrawDestinationNpc(int x, int y, int width, int height, const char* background);
+    // An NPC with a job among its extras, as a still picture of a player character fitted into
+    // the box: garment, body, head and headgears over the background.
+    void DrawNpcAsCharacter(const CNavi_Object& npc, int x, int y, int width, int height, const char* background);
 
     UIBitmapButton* m_frameClose = nullptr; // children from here on
     UIBitmapButton* m_compactClose = nullptr;

@@ -1,14 +1,21 @@
 #include "windows/uinavigationv4wnd.h"
 
 #include "3dlib/actres.h"
+#include "3dlib/charlayerrules.h"
+#include "3dlib/motion.h"
+#include "3dlib/paletteres.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "gamedata/msgstringtable.h"
+#include "resource/bitmapres.h"
+#include "resource/floattoint.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/textwrap.h"
 #include "ui/uiimage.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
+#include "world/naviobject.h"
 
 #include <string>
 #include <vector>
@@ -24,10 +31,45 @@ constexpr std::uint32_t kNaviHintBackColor = 0x66FFFFFF;
 // Route points are in units that the 266-pixel picture shows at this many pixels each.
 constexpr float kNaviRouteScale = 2.078125f;
 constexpr int kNaviHintWrapBytes = 38;
+// The background under an NPC drawn like a player character stands this much below its feet.
+constexpr int kNaviNpcBackgroundDrop = 10;
 
 CBitmapRes* NaviPicture(const char* name)
 {
     return GetUIBitmap(std::string("유저인터페이스\\navigation_interface3\\") + name);
+}
+
+// One layer of an NPC drawn like a player character: the first frame of action 0 and the
+// palette its images take. No sprite when a file is missing.
+struct SNaviNpcLayer {
+    const CSprRes* sprite = nullptr;
+    const CMotion* motion = nullptr;
+    const std::uint32_t* palette = nullptr;
+};
+
+// The layer of these files; a palette file that is not named or cannot be loaded leaves the
+// sprite's own palette.
+SNaviNpcLayer LoadNaviNpcLayer(const std::string& actName, const std::string& sprName, const std::string& paletteName)
+{
+    SNaviNpcLayer layer;
+    if (actName.empty() || sprName.empty()) {
+        return layer;
+    }
+    CResMgr& resources = InstanceCResMgr();
+    const CActRes* action = resources.GetAs<CActRes>(actName);
+    const CSprRes* sprite = resources.GetAs<CSprRes>(sprName);
+    if (!action || !sprite) {
+        return layer;
+    }
+    layer.sprite = sprite;
+    layer.motion = &action->GetMotion(0, 0);
+    layer.palette = sprite->Palette().data();
+    if (!paletteName.empty()) {
+        if (const CPaletteRes* palette = resources.GetAs<CPaletteRes>(paletteName)) {
+            layer.palette = palette->Palette().data();
+        }
+    }
+    return layer;
 }
 
 } // namespace
@@ -165,10 +207,74 @@ void UINavigationV4Wnd::DrawMapImage(int x, int y, int size)
 
 void UINavigationV4Wnd::DrawDestinationNpc(int x, int y, int width, int height, const char* background)
 {
-    if (!g_NavigationMgr.GetDestination().HasEntry()) {
+    const NaviDestination destination = g_NavigationMgr.GetDestination();
+    if (!destination.HasEntry()) {
+        return;
+    }
+    if (destination.object && destination.object->GetExtra(CNavi_Object::kExtraJob) != 0) {
+        DrawNpcAsCharacter(*destination.object, x, y, width, height, background);
         return;
     }
     DrawActorSprite(dynamic_cast<const CSprRes*>(g_NavigationMgr.GetDestinationSprite()),
         dynamic_cast<const CActRes*>(g_NavigationMgr.GetDestinationAction()), x, y, width, height, 1500, true,
         GetUIBitmap(background));
+}
+
+void UINavigationV4Wnd::DrawNpcAsCharacter(
+    const CNavi_Object& npc, int x, int y, int width, int height, const char* background)
+{
+    const int job = npc.GetExtra(CNavi_Object::kExtraJob);
+    const int sex = npc.GetExtra(CNavi_Object::kExtraSex);
+    const int bodyPalette = npc.GetExtra(CNavi_Object::kExtraBodyPalette);
+    const SNaviNpcLayer body = LoadNaviNpcLayer(g_clientState.GetBodyActName(job, sex, 0, 0),
+        g_clientState.GetBodySprName(job, sex, 0, 0),
+        bodyPalette > 0 ? g_clientState.GetBodyPaletteName(job, sex, bodyPalette, 0, 0) : "");
+    int offsetX = 0;
+    int offsetY = 0;
+    float scale = 1.0f;
+    if (!body.sprite || !CalcActorSpriteFit(body.motion, body.sprite, width, height, offsetX, offsetY, scale)) {
+        return;
+    }
+    if (CBitmapRes* bitmap = GetUIBitmap(background)) {
+        DrawBitmap(x + offsetX - bitmap->Width() / 2, y + offsetY - bitmap->Height() / 2 + kNaviNpcBackgroundDrop,
+            bitmap, true);
+    }
+    // Heads and headgears hang on the body's anchor point; the distance is in the picture's
+    // own pixels, so it shrinks with the fitted scale.
+    const auto draw = [&](const SNaviNpcLayer& layer, bool anchored) {
+        if (!layer.sprite) {
+            return;
+        }
+        int dx = 0;
+        int dy = 0;
+        if (anchored) {
+            AttachOffset(*body.motion, *layer.motion, dx, dy);
+        }
+        DrawMotionClips(*layer.sprite, *layer.motion, x, y, width, height,
+            TruncToInt32(double(offsetX) + double(dx) * scale).value_or(offsetX),
+            TruncToInt32(double(offsetY) + double(dy) * scale).value_or(offsetY), scale, layer.palette);
+    };
+    if (const int garment = npc.GetExtra(CNavi_Object::kExtraGarment); garment > 0) {
+        draw(LoadNaviNpcLayer(g_clientState.GetRobeActName(job, sex, garment, false),
+                 g_clientState.GetRobeSprName(job, sex, garment, false), ""),
+            false);
+    }
+    draw(body, false);
+    // The name builders correct an unknown head style in place; every later name takes the
+    // corrected one.
+    int head = npc.GetExtra(CNavi_Object::kExtraHead);
+    const std::string headAct = g_clientState.GetHeadActName(job, sex, &head);
+    const std::string headSpr = g_clientState.GetHeadSprName(job, sex, &head);
+    const int headPalette = npc.GetExtra(CNavi_Object::kExtraHeadPalette);
+    draw(LoadNaviNpcLayer(
+             headAct, headSpr, headPalette > 0 ? g_clientState.GetHeadPaletteName(head, job, sex, headPalette) : ""),
+        true);
+    for (const std::size_t extra :
+        { CNavi_Object::kExtraHeadgear1, CNavi_Object::kExtraHeadgear2, CNavi_Object::kExtraHeadgear3 }) {
+        if (const int gear = npc.GetExtra(extra); gear > 0) {
+            draw(LoadNaviNpcLayer(g_clientState.GetAccessoryActName(job, sex, head, gear),
+                     g_clientState.GetAccessorySprName(job, sex, head, gear), ""),
+                true);
+        }
+    }
 }

@@ -142,7 +142,7 @@ void NaviDataLoader::LoadNpcExtras()
 {
     int x = 0;
     int y = 0;
-    std::int32_t extras[9] {};
+    std::int32_t extras[CNavi_Object::kExtraCount] {};
     for (int i = 1; i < kMaxExtraRows + 1; ++i) {
         OptText mapName;
         if (!m_lua.Call("queryNavi_PickNpc", "d>sddddddddddd", i, &mapName, &x, &y, &extras[0], &extras[1],

@@ -75,7 +75,7 @@ const NaviPass* CNavi_Object::FindPassByDest(std::int32_t x, std::int32_t y) con
     return found == m_passes.end() ? nullptr : &*found;
 }
 
-void CNavi_Object::SetExtras(const std::int32_t (&extras)[9])
+void CNavi_Object::SetExtras(const std::int32_t (&extras)[kExtraCount])
 {
     std::copy(std::begin(extras), std::end(extras), std::begin(m_extras));
 }

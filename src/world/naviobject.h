@@ -55,9 +55,25 @@ public:
     // The first pass whose target is a link arriving on (x, y).
     virtual const NaviPass* FindPassByDest(std::int32_t x, std::int32_t y) const;
 
+    // The nine extras of an NPC, in the order the data scripts give them: the look with which
+    // the NPC is drawn like a player character. A job of 0 means the NPC has no such look and
+    // is drawn with its own sprite.
+    enum Extra : std::size_t {
+        kExtraJob = 0,
+        kExtraSex = 1,
+        kExtraHead = 2,
+        kExtraHeadgear1 = 3,
+        kExtraHeadgear2 = 4,
+        kExtraHeadgear3 = 5,
+        kExtraGarment = 6,
+        kExtraBodyPalette = 7,
+        kExtraHeadPalette = 8,
+        kExtraCount = 9,
+    };
+
     const std::vector<NaviPass>& Passes() const { return m_passes; }
-    void SetExtras(const std::int32_t (&extras)[9]);
-    std::int32_t GetExtra(std::size_t index) const { return index < 9 ? m_extras[index] : 0; }
+    void SetExtras(const std::int32_t (&extras)[kExtraCount]);
+    std::int32_t GetExtra(std::size_t index) const { return index < kExtraCount ? m_extras[index] : 0; }
     bool IsMonster() const { return m_kind == 300 || m_kind == 301; }
 
 protected:
@@ -70,5 +86,5 @@ protected:
     std::int32_t m_x = 0;
     std::int32_t m_y = 0;
     std::vector<NaviPass> m_passes;
-    std::int32_t m_extras[9] {};
+    std::int32_t m_extras[kExtraCount] {};
 };

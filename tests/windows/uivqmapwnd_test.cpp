@@ -1,5 +1,6 @@
 // The world map window: its renderer layer in order, the arrows and trails, the frame clock of
-// its animations, the party marks and the placement of the preview and the member list.
+// its animations, the party marks, the placement of the preview and the member list, and its
+// search controls following the navigation window.
 #include "windows/uivqmapwnd.h"
 
 #include "3dlib/actres.h"
@@ -18,9 +19,13 @@
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/uicontrolhooks.h"
+#include "ui/uibitmapbutton.h"
 #include "ui/uieditctrl.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uinavigationv4wnd.h"
 #include "windows/warpservicetables.h"
 #include "windows/worldviewdata.h"
+#include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -441,4 +446,40 @@ TEST_F(WorldMapWindowTest, TheSearchEditIgnoresClicksForTheFocusDuringPlayback)
     SetReplayPlaying(false);
     ASSERT_NE(played.naviSearchEdit, nullptr);
     EXPECT_FALSE(played.naviSearchEdit->TakesFocusOnClick());
+}
+
+TEST_F(WorldMapWindowTest, MinimizingTheNavigationWindowParksTheSearchControls)
+{
+    ASSERT_TRUE(UIWindowMgr::CreateInstance());
+    SetUIHost(g_WindowMgr);
+    struct SUndo {
+        ~SUndo()
+        {
+            UIWindowMgr::DestroyInstance();
+            SetUIHost(nullptr);
+            g_NavigationMgr.SetWindowCompact(false);
+            g_NavigationMgr.SetWindowHidden(false);
+        }
+    } undo;
+    g_WindowMgr->SetScreenSize(kMapWndWidth, kMapWndHeight);
+    g_WindowMgr->RegisterWindowClass(UIVqMapWnd::kWindowId, { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); } });
+    g_WindowMgr->RegisterWindowClass(
+        UINavigationV4Wnd::kWindowId, { .make = [](int) -> UIWindow* { return new UINavigationV4Wnd(); } });
+    auto* map = dynamic_cast<UIVqMapWnd*>(g_WindowMgr->MakeWindow(UIVqMapWnd::kWindowId));
+    auto* navigation = dynamic_cast<UINavigationV4Wnd*>(g_WindowMgr->MakeWindow(UINavigationV4Wnd::kWindowId));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_TRUE(map->naviSearchButton && map->naviListButton && map->naviSearchEdit);
+    const std::array<UIWindow*, 3> controls { map->naviSearchButton, map->naviListButton, map->naviSearchEdit };
+    // Somewhere no layout puts them, so only the minimise can move them away.
+    for (UIWindow* control : controls) {
+        control->Move(1, 1);
+    }
+    navigation->SendMsg(nullptr, 6, UINavigationV4Wnd::kMinimizeId, 0, 0, 0);
+    EXPECT_TRUE(g_NavigationMgr.IsWindowCompact());
+    // The navigation window is open and the guide not quiet: the map's own search is parked.
+    for (UIWindow* control : controls) {
+        EXPECT_EQ(control->GetX(), -100);
+        EXPECT_EQ(control->GetY(), -100);
+    }
 }
