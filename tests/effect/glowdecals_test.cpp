@@ -3,6 +3,8 @@
 #include "routinefixture.h"
 
 #include "3dlib/actres.h"
+#include "actor/dummyeffectlauncher.h"
+#include "actor/item.h"
 #include "effect/recipes/glowdecals.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/waverecorder.h"
@@ -207,6 +209,24 @@ TEST_F(GlowDecalsTest, FlashDiscWaitsItsDelayAndTakesItsScheme)
     EXPECT_EQ(flash.m_part[0].age, -10);
     EXPECT_FLOAT_EQ(flash.m_part[0].param, 13);
     EXPECT_FLOAT_EQ(flash.m_part[0].params[0], -9);
+}
+
+TEST_F(GlowDecalsTest, FootprintAngleTravelsThroughTheDummyLauncher)
+{
+    // The game mode's dummy launch with an angle: lifetime 333 and the angle as the value, which
+    // the launcher hands on to the footprint effect as the first float of its launch vector.
+    const std::uint64_t from = CItem().ObjectId() + 1;
+    const std::uint64_t launcher = ::LaunchDummyEffect(world, { 40, 0, 60 }, 326, 333, 217);
+    ASSERT_NE(launcher, 0u);
+    const std::uint64_t to = CItem().ObjectId();
+    const CQenEffect* footprint = nullptr;
+    for (std::uint64_t id = from; id < to; ++id) {
+        if (const auto* effect = dynamic_cast<const CQenEffect*>(world.FindObject(id)); effect && effect->m_effectId == 326) {
+            footprint = effect;
+        }
+    }
+    ASSERT_NE(footprint, nullptr);
+    EXPECT_FLOAT_EQ(footprint->m_launchVec[0], 217);
 }
 
 } // namespace
