@@ -119,6 +119,7 @@
 #include "effect/recipes/driftinglayers.h"
 #include "effect/recipes/sparksfireworks.h"
 #include "effect/recipes/spriteparticles.h"
+#include "effect/recipes/swirldebris.h"
 #include "effect/recipes/thrownobjects.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
@@ -1936,6 +1937,146 @@ void SnowfallCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+// Effect 522's debris: a world holding the chips of one stone-and-ice burst (100 primitives
+// of 250 frames) beside the same world without them.
+class DebrisScene {
+public:
+    DebrisScene()
+    {
+        g_clientState.m_isEffectOn = 1;
+        for (CWorld* world : { &m_debrisWorld, &m_plainWorld }) {
+            SetWorldObjectFactory(
+                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
+                    {} });
+            world->CreatePlayer();
+        }
+        SetWorldObjectFactory({});
+        m_view.Reset();
+        m_view.SetWorld(&m_debrisWorld);
+        m_view.Update();
+        m_host.world = &m_debrisWorld;
+        m_host.view = &m_view;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        m_effect.InitEffect(nullptr, 522, 50, 0, 50);
+        m_effect.SetDuration(250);
+    }
+    ~DebrisScene()
+    {
+        RemoveChips();
+        m_debrisWorld.ClearObjects();
+        m_plainWorld.ClearObjects();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+    }
+    DebrisScene(const DebrisScene&) = delete;
+    DebrisScene& operator=(const DebrisScene&) = delete;
+
+    // The burst's frame 0: the routine launches the chips.
+    void Rewind() { m_effect.m_frameCount = 0; }
+    // One logic step and drawing of the world with the debris, or of the plain one.
+    void Step(bool debris)
+    {
+        CWorld& world = debris ? m_debrisWorld : m_plainWorld;
+        if (debris) {
+            recipe::LaunchStoneIceDebris(m_effect);
+            ++m_effect.m_frameCount;
+        }
+        world.OnProcess();
+        world.RenderObjects(m_view.ViewMatrix());
+    }
+    void RemoveChips()
+    {
+        const std::vector<CEffectPrim*> chips = m_effect.m_primList;
+        for (CEffectPrim* chip : chips) {
+            m_debrisWorld.RemoveObject(chip);
+        }
+    }
+    std::size_t Chips() const { return m_effect.m_primList.size(); }
+
+private:
+    CQenEffect m_effect;
+    CWorld m_debrisWorld;
+    CWorld m_plainWorld;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+};
+
+constexpr std::size_t kDebrisChips = 100;
+
+// The burst's launch frame (the routine, the chips' first step and their drawing), each time
+// on a world whose earlier chips were removed outside the timing.
+void DebrisLaunchFrameCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        DebrisScene scene;
+        std::vector<double> launchMs;
+        std::vector<double> emptyMs;
+        bool launched = true;
+        const auto timed = [&](bool debris) {
+            const std::uint64_t start = SDL_GetPerformanceCounter();
+            scene.Step(debris);
+            headless.renderer->DrawScene();
+            return bench::MsBetween(start, SDL_GetPerformanceCounter());
+        };
+        for (auto _ : state) {
+            scene.RemoveChips();
+            scene.Rewind();
+            launchMs.push_back(timed(true));
+            launched = launched && scene.Chips() == kDebrisChips;
+            emptyMs.push_back(timed(false));
+            state.SetIterationTime(launchMs.back() / 1000.0);
+        }
+        if (!launched) {
+            state.SkipWithError("the burst did not launch its chips");
+        } else {
+            const double launchMedian = bench::Median(launchMs);
+            const double emptyMedian = bench::Median(emptyMs);
+            state.counters["launch_ms"] = launchMedian;
+            state.counters["empty_ms"] = emptyMedian;
+            state.counters["launch_share_of_16.7ms"] = (launchMedian - emptyMedian) / kFrameBudgetMs;
+            state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
+        }
+    }
+    g_TexMgr.ReleaseAll();
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+// The steady step of the 100 live chips over their life, paired with the plain world.
+void DebrisSteadyCpu(benchmark::State& state)
+{
+    SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
+    if (!headless.renderer) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    {
+        DebrisScene scene;
+        scene.Rewind();
+        scene.Step(true);
+        RunPairedFrames(state, [&](bool withEffects) {
+            scene.Step(withEffects);
+            headless.renderer->DrawScene();
+            return scene.Chips() == kDebrisChips;
+        });
+        state.counters["live_chips"] = double(scene.Chips());
+    }
+    g_TexMgr.ReleaseAll();
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1965,4 +2106,7 @@ BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(SkyDriftLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PotionRainLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PotionRainSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DebrisLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The chips live 250 frames: the steady step runs over the rest of their life.
+BENCHMARK(DebrisSteadyCpu)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // Whole-degree angle tables: radians, sine and cosine of 0..360 degrees and their negations,
 // filled once at start-up before anything is drawn and only read afterwards. Effects read the
@@ -26,3 +27,8 @@ void BuildTrigTables();
 float GetRadian(int degrees);
 float GetSin(int degrees);
 float GetCos(int degrees);
+
+// The heading in whole degrees (0..359) of a direction in the ground plane: the smallest whole
+// degree i in 0..180 with dx / length >= cos(i), mirrored to 360 - i when dz is negative; 180
+// when no degree qualifies (a zero or non-finite direction).
+std::int16_t GetDirAngle(float dx, float dz);

@@ -271,7 +271,10 @@ public:
         std::uint32_t& renderFlags);
     // The display jobs that hover: their clips rise and fall, and they cast a shadow sitting.
     static bool IsHoverJob(int displayJob);
-    // Steps the trail effect of a kind (1 the option trail, 2 the render-flag trail).
+    // The footprints of a walking character, on frames with a logic step: every `period` steps
+    // (12 for kind 1, 7 for kind 2) a left and then a right print where it stands, turned by its
+    // direction since the last print plus 135 degrees; none while it stands still. Kind 2 prints
+    // only while the drawing cycle is past 7. The prints are dummy launches through the host.
     void LaunchTrailEffect(int kind);
 
     // Fields. What every logic step of an actor reads comes first, in a few cache lines, for
@@ -357,6 +360,7 @@ public:
     std::uint8_t m_clipFlicker = 0; // every second weapon clip gets a bright copy
     std::int32_t m_trailSteps = 0; // the steps the trail counts toward its next print
     std::array<float, 3> m_trailPos {}; // the previous position of the trail
+    std::uint8_t m_trailCycle = 0; // the drawing's cycle 0..39 that gates the kind-2 prints
     // The name card's font as the appearance packets give it.
     std::int32_t m_font = 0;
     // Set once a minimap mark follows the actor; the walking packets then move its marks.

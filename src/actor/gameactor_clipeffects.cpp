@@ -5,7 +5,6 @@
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/trigtables.h"
 #include "actor/drawflags.h"
-#include "state/optionbits.h"
 #include "state/ownstatuslist.h"
 
 #include <algorithm>
@@ -17,8 +16,11 @@ namespace {
 constexpr std::uint32_t kSinkFlag = 0x10000;
 constexpr std::uint32_t kRiseFlag = 0x20000;
 constexpr std::uint32_t kHiddenSightStatus = 184;
-constexpr int kTrailOptionBit = 14;
-constexpr std::uint32_t kTrailRenderFlag = 0x8000;
+// The footprint effects launch through an invisible launcher of this lifetime, which hands
+// the footprint's angle on to the effect.
+constexpr int kFootprintLauncherLife = 333;
+// Mode 2 leaves prints only in the later part of the drawing cycle.
+constexpr std::uint8_t kTrailCycleShown = 7;
 
 // The camera distance the effect sizes are measured against; at least 1.
 float ViewDistance()
@@ -112,21 +114,35 @@ void CGameActor::ApplyClipEffects(
 
 void CGameActor::LaunchTrailEffect(int kind)
 {
-    const bool optionTrail = kind == 1 && IsOptionBitSet(std::uint32_t(m_option), kTrailOptionBit);
-    const bool flagTrail = kind == 2 && (m_renderFlags & kTrailRenderFlag) != 0;
     IActorHost* host = ActorHost();
-    if ((!optionTrail && !flagTrail) || !host || m_actionKind != 1) {
+    if (!host || host->StepsThisFrame() <= 0) {
         return;
     }
-    const std::array<float, 3> previous = m_trailPos;
+    const int period = kind == 1 ? 12 : 7;
+    if (++m_trailSteps > 2 * period) {
+        m_trailSteps = 1;
+    }
+    if (m_trailSteps <= 0) {
+        m_trailSteps = 0;
+        m_trailPos = m_pos;
+    }
+    if (m_trailSteps != period && m_trailSteps != 2 * period) {
+        return;
+    }
+    const float dx = m_pos[0] - m_trailPos[0];
+    const float dz = m_pos[2] - m_trailPos[2];
     m_trailPos = m_pos;
-    const int every = kind == 1 ? 12 : 7;
-    if (++m_trailSteps % every != 0) {
+    if (dx == 0 && dz == 0) {
         return;
     }
-    const int alternate = (m_trailSteps / every) % 2;
-    const int effectId = kind == 1 ? 326 + alternate : 447 + alternate;
-    const bool moved = previous[0] != m_pos[0] || previous[2] != m_pos[2];
-    const float heading = moved ? GetAngleTo(previous[0], previous[2], m_pos[0], m_pos[2]) : m_dirAngle;
-    host->LaunchDummyEffect(effectId, previous, heading + 135.0f, 0);
+    int angle = GetDirAngle(dx, dz) + 135;
+    if (angle >= 360) {
+        angle -= 360;
+    }
+    const bool left = m_trailSteps == period;
+    if (kind == 1) {
+        host->LaunchDummyEffect(left ? 326 : 327, m_trailPos, float(angle), kFootprintLauncherLife);
+    } else if (m_trailCycle > kTrailCycleShown) {
+        host->LaunchDummyEffect(left ? 447 : 448, m_trailPos, float(angle), kFootprintLauncherLife);
+    }
 }

@@ -83,6 +83,7 @@ void CPc::Render(const CMatrix& viewMatrix)
     if (m_renderFlags & 0x8000) {
         LaunchTrailEffect(2);
     }
+    m_trailCycle = std::uint8_t((m_trailCycle + 1) % 40);
     if (g_ownStatusList.IsActive(kSeeHiddenStatus) && !(m_visible && m_bodyVisible) && !IsOptionBit6(word)) {
         SetColor(-1, 0, 0, 0);
         DrawLayers(viewMatrix, 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "3dlib/trigtables.h"
 #include "resource/floattoint.h"
 
 #include <algorithm>
@@ -72,11 +73,6 @@ inline int PosMod(int value, int modulus)
 
 // Moves a point along a heading in the ground plane: x += cos * speed, z += sin * speed.
 void MoveAlongHeading(std::array<float, 3>& point, float headingDegrees, float speed);
-
-// The heading in whole degrees (0..359) of a direction in the ground plane: the smallest whole
-// degree i in 0..180 with dx / length >= cos(i), mirrored to 360 - i when dz is negative; 180
-// when no degree qualifies (a zero or non-finite direction).
-std::int16_t GetDirAngle(float dx, float dz);
 
 // Visits the whole-degree angles start, start + step, ... up to start + arc (inclusive): the
 // segment edges of round shapes. A step of 0 or less visits nothing.

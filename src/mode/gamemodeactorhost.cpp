@@ -12,6 +12,7 @@
 #include "actor/renderobject.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
+#include "resource/floattoint.h"
 #include "mode/gamemode.h"
 #include "mode/msgspritetable.h"
 #include "state/clientstate.h"
@@ -40,6 +41,11 @@ std::uint64_t CGameModeActorHost::LaunchDummyEffect(
 {
     CWorld* world = m_mode.World();
     return world ? ::LaunchDummyEffect(*world, position, effectId, frames, value) : 0;
+}
+
+void CGameModeActorHost::LaunchDummyEffect(int effectId, const std::array<float, 3>& pos, float angle, int value)
+{
+    LaunchDummyEffect(pos, effectId, value, TruncToInt32(angle).value_or(0));
 }
 
 std::intptr_t CGameModeActorHost::SendMsg(

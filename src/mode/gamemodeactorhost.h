@@ -60,6 +60,10 @@ public:
     // An invisible effect launcher in the mode's world; 0 without a world.
     std::uint64_t LaunchDummyEffect(
         const std::array<float, 3>& position, int effectId, int frames, std::int64_t value) override;
+    // The same launcher for a launch that carries an angle: the value is its lifetime and the
+    // angle (whole degrees) its value, which a lifetime of 333 hands on to the effect (the
+    // footprints read it as their turn).
+    void LaunchDummyEffect(int effectId, const std::array<float, 3>& pos, float angle, int value) override;
     bool HasPositionPing(std::uint32_t id) const override;
 
 private:

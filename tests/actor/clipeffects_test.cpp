@@ -73,28 +73,4 @@ TEST_F(ClipEffectsTest, AFadingClipLosesAlphaAndARisingOneAppears)
     }
 }
 
-TEST_F(ClipEffectsTest, TheTrailPrintsEveryTwelfthStepWhileWalking)
-{
-    TestActor actor;
-    actor.m_option = 1 << 14;
-    actor.m_actionKind = 1;
-    for (int step = 0; step < 24; ++step) {
-        actor.m_pos[0] = float(step);
-        actor.LaunchTrailEffect(1);
-    }
-    ASSERT_EQ(m_host.dummyEffects.size(), 2u);
-    EXPECT_EQ(m_host.dummyEffects[0].first, 327);
-    EXPECT_EQ(m_host.dummyEffects[1].first, 326);
-    // Standing, or without the option, leaves no print.
-    actor.m_actionKind = 0;
-    for (int step = 0; step < 24; ++step) {
-        actor.LaunchTrailEffect(1);
-    }
-    actor.m_actionKind = 1;
-    for (int step = 0; step < 24; ++step) {
-        actor.LaunchTrailEffect(2);
-    }
-    EXPECT_EQ(m_host.dummyEffects.size(), 2u);
-}
-
 } // namespace

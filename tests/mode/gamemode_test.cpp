@@ -6,6 +6,8 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "actor/dummyeffectlauncher.h"
+#include "actor/item.h"
 #include "actor/player.h"
 #include "actor/renderobject.h"
 #include "appbase/appstate.h"
@@ -502,6 +504,24 @@ TEST_F(GameModeTest, TheActorHostLastsFromWorldCreationUntilTheWorldIsDeleted)
     mode.reset();
     EXPECT_EQ(ActorHost(), nullptr);
     EXPECT_EQ(EffectHost(), nullptr);
+}
+
+TEST_F(GameModeTest, TheActorHostsAngledDummyLaunchTakesTheValueAsLifetimeAndTheAngleAsValue)
+{
+    mode = std::make_unique<CGameMode>(host, modeMgr);
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    ASSERT_NE(ActorHost(), nullptr);
+    const std::uint64_t from = CItem().ObjectId() + 1;
+    ActorHost()->LaunchDummyEffect(326, { 1, 0, 2 }, 217.0f, 333);
+    const std::uint64_t to = CItem().ObjectId();
+    const CDummyEffectLauncher* launcher = nullptr;
+    for (std::uint64_t id = from; id < to && !launcher; ++id) {
+        launcher = dynamic_cast<const CDummyEffectLauncher*>(mode->World()->FindObject(id));
+    }
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->m_lifetime, 333);
+    EXPECT_EQ(launcher->m_pos, (std::array<float, 3> { 1, 0, 2 }));
 }
 
 TEST_F(GameModeTest, TheActorHostConvertsPositionsToCellsOfTheAttributeMap)

@@ -93,9 +93,10 @@ public:
     }
     void ClearItemUsePending() override { ++itemUseClears; }
     void ClearCompanionMoves() override { ++companionMoveClears; }
-    void LaunchDummyEffect(int effectId, const std::array<float, 3>&, float, int value) override
+    void LaunchDummyEffect(int effectId, const std::array<float, 3>& pos, float angle, int value) override
     {
         dummyEffects.push_back({ effectId, value });
+        dummyEffectPlaces.push_back({ pos, angle });
     }
     void ClearPendingClick() override { ++pendingClickClears; }
     bool FindQuestMark(std::uint32_t id, SQuestMark& mark) const override
@@ -181,6 +182,7 @@ public:
     int itemUseClears = 0;
     int companionMoveClears = 0;
     std::vector<std::pair<int, int>> dummyEffects; // effect id, value
+    std::vector<std::pair<std::array<float, 3>, float>> dummyEffectPlaces; // position, angle
     int pendingClickClears = 0;
     std::map<std::uint32_t, SQuestMark> questMarks;
     std::set<std::pair<std::int32_t, std::int32_t>> blockedCells;
