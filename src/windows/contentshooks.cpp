@@ -5,6 +5,7 @@
 namespace {
 IUserHotkeyChanges* s_userHotkeyChanges = nullptr;
 ICharacterLinkedSave* s_characterLinkedSave = nullptr;
+ISnsPostService* s_snsPostService = nullptr;
 } // namespace
 
 void SetUserHotkeyChanges(IUserHotkeyChanges* changes)
@@ -38,4 +39,14 @@ void SaveCharacterLinkedData()
         logged = true;
         std::fprintf(stderr, "quenmark: no character-linked user data to save\n");
     }
+}
+
+void SetSnsPostService(ISnsPostService* service)
+{
+    s_snsPostService = service;
+}
+
+ISnsPostService* SnsPostService()
+{
+    return s_snsPostService;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // What the windows reach of the web-service contents above them. Each interface is set by
 // the manager that implements it while that manager exists; null means it does not.
 
@@ -30,3 +32,18 @@ void SetCharacterLinkedSave(ICharacterLinkedSave* save);
 ICharacterLinkedSave* CharacterLinkedSave();
 // Saves through the registered save; with none there is nothing to save, which is logged once.
 void SaveCharacterLinkedData();
+
+// The social-network posts: the posting window (282) reads the two web-service addresses and
+// hands a post (text and screenshot path, install ANSI code page) to the background.
+class ISnsPostService {
+public:
+    virtual std::string GetAuthUrl() const = 0;
+    virtual std::string GetUploadUrl() const = 0;
+    virtual void Send(std::string text, std::string picturePath) = 0;
+
+protected:
+    ~ISnsPostService() = default;
+};
+
+void SetSnsPostService(ISnsPostService* service);
+ISnsPostService* SnsPostService();
