@@ -1,5 +1,7 @@
 #include "app/gamemodesetup.h"
 
+#include "app/browsersetup.h"
+
 #include "actor/3dgrannygameactor.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
@@ -199,6 +201,8 @@ void InstallGameMode(UIWindowMgr& windows)
     };
     g_partyBookingData = std::make_unique<CPartyBookingListData>(g_clientState.m_partyBookingList);
     modeHooks.partyBooking = g_partyBookingData.get();
+    modeHooks.navigateBrowser = &NavigateGameBrowser;
+    modeHooks.toggleBrowserAddressBar = &ToggleGameBrowserAddressBar;
     SetGameModeHooks(std::move(modeHooks));
 }
 
@@ -239,6 +243,8 @@ void UninstallGameMode()
     modeHooks.createGroundScope = nullptr;
     modeHooks.rebuildOwnStatusIcons = nullptr;
     modeHooks.partyBooking = nullptr;
+    modeHooks.navigateBrowser = nullptr;
+    modeHooks.toggleBrowserAddressBar = nullptr;
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();
     SetActorStepHooks({});

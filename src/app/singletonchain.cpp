@@ -11,6 +11,7 @@
 #include "contents/asyncworkmgr.h"
 #include "contents/clientworkpools.h"
 #include "contents/curlmgr.h"
+#include "contents/twitterdatamgr.h"
 #include "contents/whisperblockmgr.h"
 #include "effect/effectmemorymgr.h"
 #include "gamedata/championmonstermgr.h"
@@ -103,6 +104,8 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "CVamelSystemMgr::CreateInstance()", &CVamelSystemMgr::CreateInstance, &CVamelSystemMgr::DestroyInstance },
     { "CCURLMgr::CreateInstance()", &CCURLMgr::CreateInstance, &CCURLMgr::DestroyInstance },
+    // Ends start-up when the scripts give no social-network addresses.
+    { "CTwitterDataMgr::CreateInstance()", &CTwitterDataMgr::CreateInstance, &CTwitterDataMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
     { "CAsyncWorkMgr::CreateInstance()", &CreateAsyncWorkMgr, &CAsyncWorkMgr::DestroyInstance },
     { "InstanceCAsyncWorkMgr()->Start()", &StartAsyncWorkMgr, &StopAsyncWorkMgr },
@@ -113,7 +116,7 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards, SNS and emblem
+// The managers destroyed before the wait for pending saves; the sign boards and the emblem
 // downloads join them at their places when they exist.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
     &DestroyWindowMgr,
@@ -126,6 +129,7 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CWhisperBlockMgr::DestroyInstance,
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &CTwitterDataMgr::DestroyInstance,
     &CCURLMgr::DestroyInstance,
     &CVamelSystemMgr::DestroyInstance,
     &CMapPropertyMgr::DestroyInstance,

@@ -1,5 +1,7 @@
 #include "app/windowmgrsetup.h"
 
+#include "app/browsersetup.h"
+
 #include "app/gamemodesetup.h"
 #include "app/loginmodesetup.h"
 
@@ -528,6 +530,7 @@ bool CreateWindowMgr()
     hooks.replayOptionByte
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
     hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
+    hooks.makeBrowser = &MakeGameBrowser;
     hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
     hooks.recordItemDrop = &UIItemBaseWnd::WriteItemMove;

@@ -4,6 +4,7 @@
 
 #include "appbase/appstate.h"
 #include "appbase/framepacer.h"
+#include "appbase/mouseclip.h"
 #include "appmode/modemgr.h"
 #include "appbase/mouse.h"
 #include "appbase/windowinput.h"
@@ -30,9 +31,10 @@ bool IsFullScreen()
 {
     return s_window && s_window->IsFullScreen();
 }
+// The option, unless something outside the game holds the cursor for a while.
 bool IsMouseExclusive()
 {
-    return s_client && s_client->IsMouseExclusive();
+    return s_client && s_client->IsMouseExclusive() && !IsMouseClipSuspended();
 }
 bool IsFirstPress(std::intptr_t lParam)
 {
@@ -150,6 +152,20 @@ std::optional<std::intptr_t> OnSysCommand(std::uintptr_t wParam, std::intptr_t l
 void SetMainWindow(plat::Window* window)
 {
     s_window = window;
+    if (!window) {
+        SetMouseClipListener({});
+        return;
+    }
+    // A suspension releases the clip at once; its end clips again while the game is active.
+    SetMouseClipListener([](bool suspended) {
+        if (suspended) {
+            if (s_window) {
+                s_window->ConfineCursor(false);
+            }
+        } else if (g_app.active) {
+            SetAppActive(true);
+        }
+    });
 }
 plat::Window* MainWindow()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contents/asyncworkrecycleobjectpoolmgr.h"
+#include "contents/twitterdatasendasyncwork.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ inline constexpr std::array<SAsyncWorkPoolKind, 9> kClientWorkPools { {
     { "AccountLinkedUserData_Save", nullptr },
     { "CharacterLinkedUserData_Load", nullptr },
     { "CharacterLinkedUserData_Save", nullptr },
-    { "TwitterData_Send", nullptr },
+    { CTwitterDataSendAsyncWork::kPoolName, &MakeAsyncWorkPool<CTwitterDataSendAsyncWork> },
     { "Emblem_Upload", nullptr },
     { "Emblem_Download", nullptr },
     { "MerchantStoreInformation_Load", nullptr },

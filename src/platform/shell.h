@@ -54,5 +54,7 @@ bool IsWebUrl(std::string_view url);
 // http or https address, when no browser is available (headless), or when xdg-open cannot be
 // started; true says only that the page was handed on.
 bool OpenUrl(std::string_view url);
+// The same for an address already in UTF-8.
+bool OpenUrlUtf8(std::string_view urlUtf8);
 
 } // namespace plat

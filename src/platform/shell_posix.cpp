@@ -171,7 +171,11 @@ bool IsWebUrl(std::string_view url)
 
 bool OpenUrl(std::string_view url)
 {
-    const std::string urlUtf8 = ToUtf8(url, kAnsiCodePage);
+    return OpenUrlUtf8(ToUtf8(url, kAnsiCodePage));
+}
+
+bool OpenUrlUtf8(std::string_view urlUtf8)
+{
     if (!IsWebUrl(urlUtf8)) {
         std::fprintf(stderr, "refused to open a web page: not an http or https address\n");
         return false;
@@ -182,7 +186,7 @@ bool OpenUrl(std::string_view url)
             shown.data());
         return false;
     }
-    const std::string argv[] = {"xdg-open", urlUtf8};
+    const std::string argv[] = {"xdg-open", std::string(urlUtf8)};
     return StartProcess(argv, ProcessWait::Detach).started;
 }
 

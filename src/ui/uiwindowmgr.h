@@ -327,6 +327,10 @@ public:
     // The browser is closed at the next OnProcess.
     void RequestBrowserClose(std::uintptr_t handle);
     bool IsBrowserActive() const;
+    // The browser whose host last saw the cursor or a click (null: none); cleared when that
+    // browser goes.
+    void SetCurrentBrowser(std::uintptr_t handle) { m_currentBrowser = handle; }
+    IWebBrowser* GetCurrentBrowser() const { return m_currentBrowser != 0 ? GetBrowser(m_currentBrowser) : nullptr; }
     void CloseAllBrowsers();
     // Every browser's per-frame service, over the handles listed when it starts.
     void ServiceBrowsers();
@@ -806,6 +810,7 @@ private:
     std::map<std::uintptr_t, std::shared_ptr<IWebBrowser>> m_browsers;
     std::shared_ptr<IWebBrowser> m_mainBrowser;
     std::vector<std::uintptr_t> m_browserCloseRequests;
+    std::uintptr_t m_currentBrowser = 0;
     std::function<std::uint32_t()> m_numberSource;
     std::unique_ptr<std::mt19937> m_random; // seeded once, on first use
     bool m_languageFlag = false;

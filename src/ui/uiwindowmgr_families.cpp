@@ -411,7 +411,7 @@ IWebBrowser* UIWindowMgr::OpenBrowser(int width, int height)
     if (!m_hooks.makeBrowser) {
         return nullptr;
     }
-    std::shared_ptr<IWebBrowser> browser = m_hooks.makeBrowser();
+    std::shared_ptr<IWebBrowser> browser = m_hooks.makeBrowser(EBrowserKind::Popup, 0, width, height);
     if (!browser || !browser->Create(width, height)) {
         return nullptr;
     }
@@ -426,7 +426,7 @@ IWebBrowser* UIWindowMgr::OpenBrowser(int width, int height)
 IWebBrowser* UIWindowMgr::OpenMainBrowser(int width, int height)
 {
     if (!m_mainBrowser && m_hooks.makeBrowser) {
-        m_mainBrowser = m_hooks.makeBrowser();
+        m_mainBrowser = m_hooks.makeBrowser(EBrowserKind::Popup, 0, width, height);
         if (m_mainBrowser && m_mainBrowser->Create(width, height)) {
             m_browsers.try_emplace(m_mainBrowser->GetHandle(), m_mainBrowser);
         }
@@ -461,6 +461,9 @@ IWebBrowser* UIWindowMgr::FindBrowserByOwner(std::intptr_t owner) const
 
 void UIWindowMgr::RemoveBrowserWnd(std::uintptr_t handle)
 {
+    if (m_currentBrowser == handle) {
+        m_currentBrowser = 0;
+    }
     const auto found = m_browsers.find(handle);
     if (found != m_browsers.end()) {
         const std::shared_ptr<IWebBrowser> browser = std::move(found->second);
@@ -499,6 +502,7 @@ bool UIWindowMgr::IsBrowserActive() const
 
 void UIWindowMgr::CloseAllBrowsers()
 {
+    m_currentBrowser = 0;
     std::vector<std::shared_ptr<IWebBrowser>> browsers;
     for (auto& [handle, browser] : m_browsers) {
         if (browser && browser != m_mainBrowser) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // What the window manager asks of an embedded browser: the browser object of the web services
 // implements it and is made through the manager's makeBrowser hook. The manager keys its
@@ -20,4 +21,16 @@ public:
     // The per-frame service; it may ask the manager to close this browser or the others.
     virtual void OnProcess() = 0;
     virtual void Close() = 0;
+    // Shows the page at the address (install ANSI code page); false when it cannot be shown.
+    virtual bool Navigate(std::string_view address) = 0;
+    virtual void Show(bool shown) = 0;
+    virtual void ShowAddressBar(bool shown) = 0;
+    virtual void SetSize(int width, int height) = 0;
+};
+
+// How a browser is placed: a top-level pop-up, or a framed child centred in the main window
+// that belongs to the code that opened it (its owner value).
+enum class EBrowserKind {
+    Popup,
+    Child,
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class IWebBrowser;
+enum class EBrowserKind;
 struct SItemDragRecord;
 class UIWindow;
 
@@ -77,8 +78,10 @@ struct SWindowMgrHooks {
     // recorded (the item grids' item-move block). Unset: no move is recorded.
     std::function<void(int windowId, int x, int y, const SItemDragRecord& drag)> recordItemDrop;
 
-    // A new embedded browser (not yet created). Unset: there are no browsers.
-    std::function<std::unique_ptr<IWebBrowser>()> makeBrowser;
+    // A new embedded browser of the kind, the owner value and the size, not yet created.
+    // Unset: there are no browsers.
+    std::function<std::unique_ptr<IWebBrowser>(EBrowserKind kind, std::intptr_t owner, int width, int height)>
+        makeBrowser;
     // A new mini party window (an IMiniPartyWindow, not yet created). Unset: the class does
     // not exist and no mini party window is made.
     std::function<UIWindow*()> makeMiniPartyWnd;

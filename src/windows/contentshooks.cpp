@@ -6,6 +6,7 @@ namespace {
 IUserHotkeyChanges* s_userHotkeyChanges = nullptr;
 ICharacterLinkedSave* s_characterLinkedSave = nullptr;
 IEmblemUpload* s_emblemUpload = nullptr;
+ISnsPostService* s_snsPostService = nullptr;
 } // namespace
 
 void SetUserHotkeyChanges(IUserHotkeyChanges* changes)
@@ -62,4 +63,14 @@ bool RequestEmblemUpload(int guildId, const std::string& relativePath)
         std::fprintf(stderr, "quenmark: no emblem upload service\n");
     }
     return false;
+}
+
+void SetSnsPostService(ISnsPostService* service)
+{
+    s_snsPostService = service;
+}
+
+ISnsPostService* SnsPostService()
+{
+    return s_snsPostService;
 }

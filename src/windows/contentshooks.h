@@ -49,3 +49,18 @@ IEmblemUpload* EmblemUpload();
 // Asks the registered upload; with none there is no emblem service, which answers false and
 // is logged once.
 bool RequestEmblemUpload(int guildId, const std::string& relativePath);
+
+// The social-network posts: the posting window (282) reads the two web-service addresses and
+// hands a post (text and screenshot path, install ANSI code page) to the background.
+class ISnsPostService {
+public:
+    virtual std::string GetAuthUrl() const = 0;
+    virtual std::string GetUploadUrl() const = 0;
+    virtual void Send(std::string text, std::string picturePath) = 0;
+
+protected:
+    ~ISnsPostService() = default;
+};
+
+void SetSnsPostService(ISnsPostService* service);
+ISnsPostService* SnsPostService();

@@ -44,3 +44,14 @@ using SwapEquipmentPanelMaker = std::function<UIWindow*()>;
 void SetSwapEquipmentPanelMaker(SwapEquipmentPanelMaker maker);
 // A new panel, or null while no maker is registered.
 UIWindow* MakeSwapEquipmentPanel();
+
+// The social-network posting window (282): the browser that signs the account in checks or
+// unchecks its connect box with the result. A window of that id that does not implement it is
+// told nothing.
+class ISnsConnectWindow {
+public:
+    virtual void SetConnectCheck(bool connected) = 0;
+
+protected:
+    ~ISnsConnectWindow() = default;
+};

@@ -9,6 +9,7 @@
 #include "appbase/startupvalues.h"
 #include "contents/asyncworkmgr.h"
 #include "contents/curlmgr.h"
+#include "contents/twitterdatamgr.h"
 #include "contents/whisperblockmgr.h"
 #include "mode/gamemodehooks.h"
 #include "nlib/messagemgr.h"
@@ -25,6 +26,7 @@
 #include "platform/registry.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "support/mainluascope.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
@@ -169,6 +171,25 @@ protected:
     RecordingMessageSink boxes;
     ScopedMessageSink scopedBoxes { boxes };
     SClientEnvironment environment;
+};
+
+// The main Lua state with the web-service addresses the chain's social-network step reads.
+class WebUrlScripts {
+public:
+    explicit WebUrlScripts(const char* table = "TwitterDataUrl = { Upload = '', Auth = '' }")
+    {
+        EXPECT_EQ(m_lua.Run(std::string(table) + R"(
+function GetTableStringValueForC(tableName, key)
+    local t = _G[tableName]
+    if type(t) ~= "table" or type(t[key]) ~= "string" then
+        error("no " .. key)
+    end
+    return t[key]
+end)"), "");
+    }
+
+private:
+    MainLuaScope m_lua;
 };
 
 } // namespace
@@ -357,6 +378,7 @@ TEST(SingletonChain, FailingMiddleStepIsNamedAndTheFirstIsUndone)
 
 TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
 {
+    const WebUrlScripts scripts;
     ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
     EXPECT_FALSE(CreateSingletons(SingletonChain()).ok); // a second chain finds its managers made
     DestroySingletons(EarlyShutdownDestroyOrder());
@@ -378,7 +400,8 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
         names.emplace_back(step.name);
     }
     const auto at = [&names](std::string_view name) { return std::ranges::find(names, name) - names.begin(); };
-    EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("NMessageMgr::CreateInstance()"));
+    EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("CTwitterDataMgr::CreateInstance()"));
+    EXPECT_EQ(at("CTwitterDataMgr::CreateInstance()") + 1, at("NMessageMgr::CreateInstance()"));
     EXPECT_EQ(at("InstanceCAsyncWorkMgr()->Start()") + 1, at("CWhisperBlockMgr::CreateInstance()"));
     ASSERT_LT(at("CWhisperBlockMgr::CreateInstance()"), std::ssize(names));
     const std::span<const SingletonDestroy> order = ShutdownDestroyOrder();
@@ -386,16 +409,29 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
     EXPECT_EQ(order[1], &CAsyncWorkMgr::DestroyInstance);
     const auto message = std::ranges::find(order, &NMessageMgr::DestroyInstance);
     ASSERT_NE(message, order.end());
-    EXPECT_EQ(*(message + 1), &CCURLMgr::DestroyInstance);
+    EXPECT_EQ(*(message + 1), &CTwitterDataMgr::DestroyInstance);
+    EXPECT_EQ(*(message + 2), &CCURLMgr::DestroyInstance);
 
+    {
+        // Scripts without the social-network addresses end start-up at that step.
+        const WebUrlScripts noUpload("TwitterDataUrl = { Auth = 'a' }");
+        const SCreateSingletonsResult result = CreateSingletons(SingletonChain());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.name, "CTwitterDataMgr::CreateInstance()");
+        EXPECT_EQ(g_CURLMgr, nullptr);
+    }
+
+    const WebUrlScripts scripts;
     ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
     EXPECT_NE(g_CURLMgr, nullptr);
+    EXPECT_NE(g_TwitterDataMgr, nullptr);
     ASSERT_TRUE(GameModeHooks().isWhisperBlocked);
     GameModeHooks().addWhisperBlock("Pest");
     EXPECT_TRUE(g_WhisperBlockMgr->IsBlocked("Pest"));
     DestroySingletons(EarlyShutdownDestroyOrder());
     DestroySingletons(ShutdownDestroyOrder());
     EXPECT_EQ(g_CURLMgr, nullptr);
+    EXPECT_EQ(g_TwitterDataMgr, nullptr);
     EXPECT_FALSE(GameModeHooks().isWhisperBlocked);
 }
 
@@ -403,6 +439,7 @@ TEST(SingletonChain, TheReplayManagerStartsIdleWithItsSnapshotProducers)
 {
     TempInstallRoot root;
     root.MakeFolder("Replay");
+    const WebUrlScripts scripts;
     g_ReplayPlaying = true;
     ASSERT_TRUE(CreateSingletons(SingletonChain()).ok);
     ASSERT_NE(g_ReplayMgr, nullptr);
@@ -427,6 +464,7 @@ TEST(SingletonChain, TheReplayManagerStartsIdleWithItsSnapshotProducers)
 
 TEST(SingletonChain, AFailureAfterTheWorkersStartedStopsThemAndLeavesNoManager)
 {
+    const WebUrlScripts scripts;
     std::vector<SSingletonStep> chain(SingletonChain().begin(), SingletonChain().end());
     chain.push_back({ "CLastMgr::CreateInstance()", [] { return false; }, [] {} });
     const SCreateSingletonsResult result = CreateSingletons(chain);

@@ -11,7 +11,10 @@
 #include "state/clientstatehooks.h"
 #include "state/partybookinglistwindow.h"
 #include "state/skillfxlink.h"
+#include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"
+#include "contents/webbrowser.h"
+#include "platform/shell.h"
 #include "ui/uibargraphplayer.h"
 #include "ui/uichathisbox.h"
 #include "ui/uiwindow.h"
@@ -49,9 +52,8 @@ namespace {
 // The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
 // them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // Windows and managers that do not exist: the other player's shop window, the entry queue,
-    // the embedded browser.
-    "openOtherShopOwner", "entryQueue", "navigateBrowser", "toggleBrowserAddressBar",
+    // Windows and managers that do not exist: the other player's shop window, the entry queue.
+    "openOtherShopOwner", "entryQueue",
     // The whisper block list sets its own members in its start-up row.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };
@@ -204,6 +206,33 @@ TEST(GameModeSetup, TheFriendAndPartyWindowsAreWired)
     ASSERT_NE(messenger, nullptr);
     EXPECT_EQ(messenger->GetMembers().size(), 1u);
     g_clientState.ClearPartyList();
+    DestroyWindowMgr();
+}
+
+// "/web" reaches the shared game browser, whose page opens in the user's browser; the address
+// bar toggle reaches the current browser.
+TEST(GameModeSetup, TheChatCommandsReachTheGameBrowser)
+{
+    RecordingProcessLauncher launcher;
+    ScopedProcessLauncher scoped(launcher);
+    plat::SetBrowserAvailable(true);
+    ASSERT_TRUE(CreateWindowMgr());
+    ASSERT_TRUE(g_WindowMgr->Hooks().makeBrowser);
+    ASSERT_TRUE(GameModeHooks().navigateBrowser);
+    ASSERT_TRUE(GameModeHooks().toggleBrowserAddressBar);
+    GameModeHooks().navigateBrowser("https://www.example.com/page");
+    GameModeHooks().navigateBrowser("file:///etc/passwd");
+    plat::SetBrowserAvailable(false);
+    const auto starts = launcher.Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].argv, (std::vector<std::string> { "xdg-open", "https://www.example.com/page" }));
+    auto* browser = dynamic_cast<CWebBrowser*>(g_WindowMgr->OpenMainBrowser(0, 0));
+    ASSERT_NE(browser, nullptr);
+    GameModeHooks().toggleBrowserAddressBar();
+    EXPECT_FALSE(browser->IsAddressBarShown()) << "no current browser yet";
+    g_WindowMgr->SetCurrentBrowser(browser->GetHandle());
+    GameModeHooks().toggleBrowserAddressBar();
+    EXPECT_TRUE(browser->IsAddressBarShown());
     DestroyWindowMgr();
 }
 

@@ -5,6 +5,7 @@
 #include "app/savewait.h"
 #include "appbase/windowinput.h"
 #include "app/wndproc.h"
+#include "appbase/mouseclip.h"
 #include "platform/device3d_headless.h"
 #include "platform/headlesswindow.h"
 #include "platform/windowmessage.h"
@@ -84,7 +85,7 @@ public:
 class CRecordingClient final : public IClientLink {
 public:
     int GetServiceType() const override { return 0; }
-    bool IsMouseExclusive() const override { return false; }
+    bool IsMouseExclusive() const override { return mouseExclusive; }
     std::string GetHomePage() const override { return ""; }
     void ReleaseHeldHotkey() override { }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> GetHotkeyState(int key) const override
@@ -93,6 +94,7 @@ public:
         return it == hotkeys.end() ? std::nullopt : std::optional(it->second);
     }
     void SetHotkeyState(int key, std::pair<std::uint32_t, std::uint32_t> value) override { hotkeys[key] = value; }
+    bool mouseExclusive = false;
     bool SendPacket(std::span<const std::uint8_t> bytes) override
     {
         packets.emplace_back(bytes.begin(), bytes.end());
@@ -292,6 +294,28 @@ TEST(SaveWait, RoundsStopWhenNothingIsOutstandingAndAtThirty)
     EXPECT_EQ(WaitForPendingSaves(wait), 30);
     EXPECT_EQ(clock.Ms32(), 3000u);
     EXPECT_EQ(WaitForPendingSaves(SSaveWait {}), 0);
+}
+
+// A suspension (a browser's) releases the clip at once and its end clips again, while the
+// option stays as the player saved it.
+TEST_F(WndProcTest, TheMouseClipFollowsItsSuspension)
+{
+    client.mouseExclusive = true;
+    UseWindow(false);
+    SetAppActive(true);
+    EXPECT_TRUE(window->IsCursorConfined());
+    SuspendMouseClip();
+    SuspendMouseClip();
+    EXPECT_FALSE(window->IsCursorConfined());
+    SetAppActive(true);
+    EXPECT_FALSE(window->IsCursorConfined()) << "suspended";
+    ResumeMouseClip();
+    EXPECT_FALSE(window->IsCursorConfined()) << "one suspension is left";
+    ResumeMouseClip();
+    EXPECT_TRUE(window->IsCursorConfined());
+    ResumeMouseClip();
+    EXPECT_FALSE(IsMouseClipSuspended());
+    EXPECT_TRUE(client.mouseExclusive);
 }
 
 TEST_F(WndProcTest, AWindowMovedInTheBackgroundShowsItsLastFrameAgain)

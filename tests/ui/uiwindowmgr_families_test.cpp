@@ -69,6 +69,10 @@ public:
         }
     }
     void Close() override { m_log.push_back("browser" + std::to_string(m_handle) + ":Close"); }
+    bool Navigate(std::string_view) override { return true; }
+    void Show(bool) override {}
+    void ShowAddressBar(bool) override {}
+    void SetSize(int, int) override {}
 
     bool active = false;
     std::intptr_t owner = 0;
@@ -90,7 +94,7 @@ protected:
         hooks.makeMiniPartyWnd = [this] {
             return new FamMiniPartyWindow(log, "party" + std::to_string(m_made++));
         };
-        hooks.makeBrowser = [this]() -> std::unique_ptr<IWebBrowser> {
+        hooks.makeBrowser = [this](EBrowserKind, std::intptr_t, int, int) -> std::unique_ptr<IWebBrowser> {
             if (!browsersCreate) {
                 return std::make_unique<FamBrowser>(log, 0, false);
             }

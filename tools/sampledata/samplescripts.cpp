@@ -192,6 +192,20 @@ function GetTableBoolValueForC(tableName, key)
     local t = _G[tableName]
     return type(t) == "table" and t[key] == true
 end
+
+-- The web service's social-network addresses; none in the sample set.
+TwitterDataUrl = {
+    Upload = "",
+    Auth = "",
+}
+
+function GetTableStringValueForC(tableName, key)
+    local t = _G[tableName]
+    if type(t) ~= "table" or type(t[key]) ~= "string" then
+        error("no text " .. tostring(key) .. " in " .. tostring(tableName))
+    end
+    return t[key]
+end
 )";
 
 // The quest functions the quest manager calls; the quest lists come from the two "System"

@@ -1,0 +1,89 @@
+#include "contents/twitterdatamgr.h"
+
+#include "contents/asyncworkmgr.h"
+#include "contents/twitterdatasendasyncwork.h"
+#include "gamedata/luabridge.h"
+#include "gamedata/mainlua.h"
+#include "gamedata/msgstringtable.h"
+#include "state/clientstate.h"
+#include "ui/uicolours.h"
+#include "ui/uiwindowmgr.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+CTwitterDataMgr* g_TwitterDataMgr = nullptr;
+
+namespace {
+
+constexpr int kPostSucceededMsg = 3240;
+constexpr int kPostFailedMsg = 3478;
+
+bool ReadUrl(const char* key, std::string& url)
+{
+    CLuaBridge* lua = MainLuaBridge();
+    return lua && lua->Call("GetTableStringValueForC", "ss>s", "TwitterDataUrl", key, &url);
+}
+
+// The login's token: its bytes up to the first zero.
+std::string WebToken()
+{
+    const auto& token = g_clientState.m_login.webToken;
+    const auto end = std::find(token.begin(), token.end(), std::uint8_t { 0 });
+    return std::string(token.begin(), end);
+}
+
+} // namespace
+
+bool CTwitterDataMgr::CreateInstance()
+{
+    if (g_TwitterDataMgr) {
+        return false;
+    }
+    std::unique_ptr<CTwitterDataMgr> made(new CTwitterDataMgr);
+    if (!made->LoadUrls()) {
+        return false;
+    }
+    g_TwitterDataMgr = made.release();
+    SetSnsPostService(g_TwitterDataMgr);
+    return true;
+}
+
+void CTwitterDataMgr::DestroyInstance()
+{
+    delete g_TwitterDataMgr;
+    g_TwitterDataMgr = nullptr;
+}
+
+CTwitterDataMgr::~CTwitterDataMgr()
+{
+    if (SnsPostService() == this) {
+        SetSnsPostService(nullptr);
+    }
+}
+
+bool CTwitterDataMgr::LoadUrls()
+{
+    m_uploadUrl.clear();
+    m_authUrl.clear();
+    m_ok = ReadUrl("Upload", m_uploadUrl) && ReadUrl("Auth", m_authUrl);
+    return m_ok;
+}
+
+void CTwitterDataMgr::Send(std::string text, std::string picturePath)
+{
+    if (!g_AsyncWorkMgr) {
+        return;
+    }
+    g_AsyncWorkMgr->Request<CTwitterDataSendAsyncWork>(CTwitterDataSendAsyncWork::kPoolName,
+        static_cast<std::uint32_t>(g_clientState.m_accountId), WebToken(), m_uploadUrl, std::move(text),
+        std::move(picturePath));
+}
+
+void CTwitterDataMgr::OnSendResult(const SAsyncWorkResult& result)
+{
+    if (g_WindowMgr) {
+        g_WindowMgr->SendMsg(1, GetMsgString(result.ok ? kPostSucceededMsg : kPostFailedMsg), kRed, 0, 0);
+    }
+}
