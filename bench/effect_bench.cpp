@@ -123,6 +123,7 @@
 #include "effect/recipes/thrownobjects.h"
 #include "effect/spriteclipquads.h"
 #include "pairedratio.h"
+#include "platform/memorytuning.h"
 #include "platform/devicetexture.h"
 #include "resource/3dattr.h"
 #include "resource/gndres.h"
@@ -2109,4 +2110,16 @@ BENCHMARK(PotionRainSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(bench
 BENCHMARK(DebrisLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The chips live 250 frames: the steady step runs over the rest of their life.
 BENCHMARK(DebrisSteadyCpu)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // As the program does at start-up: the scenes free and make large primitives every frame.
+    plat::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "platform/executable.h"
 #include "platform/fs.h"
 #include "platform/headless.h"
+#include "platform/memorytuning.h"
 #include "platform/msgbox.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // A write to a peer that left (a TLS write inside the HTTP library on a worker thread)
     // must fail with an error, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    plat::KeepFreedMemory();
     const std::span<const char* const> args(argv + 1, argc - 1);
     // The crash dialog runs in a copy of this program started by a crashing one.
     if (plat::IsCrashDialogRequest(args)) {
