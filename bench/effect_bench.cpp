@@ -99,6 +99,12 @@
 // PotionRainSteadyCpu: the frames after that launch: the routines' later calls (which launch
 // nothing) and the step and drawing of the 114 live primitives, against the same empty world.
 // Goal (reported, not gated): the launch frame's share under a quarter of the 16.7 ms frame.
+//
+// ColdWaterLaunchCpu: one frame of the water column (kind 142, 117 textures) and 40 weather
+// particle sets (kind 150) on a cold texture cache: before each such frame (untimed) the last
+// set is deleted and the cache emptied, so the frame loads every texture, the hitch players
+// see. ColdWaterSteadyCpu: the frames after that launch with the 41 primitives live. Both
+// against the same empty world in the same run; goal as above.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
@@ -116,7 +122,9 @@
 #include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
+#include "effect/recipes/bubblerings.h"
 #include "effect/recipes/driftinglayers.h"
+#include "effect/recipes/lightsmotes.h"
 #include "effect/recipes/sparksfireworks.h"
 #include "effect/recipes/spriteparticles.h"
 #include "effect/recipes/swirldebris.h"
@@ -208,7 +216,8 @@ double Percentile(std::vector<double> values, double share)
 }
 
 // Times `frame(withEffects)` against `frame(false)`, alternating, and reports both.
-void RunPairedFrames(benchmark::State& state, const std::function<bool(bool)>& frame)
+void RunPairedFrames(
+    benchmark::State& state, const std::function<bool(bool)>& frame, const std::function<void()>& beforeEffects = {})
 {
     std::vector<double> ours;
     std::vector<double> reference;
@@ -217,6 +226,9 @@ void RunPairedFrames(benchmark::State& state, const std::function<bool(bool)>& f
     // The order alternates: the second frame of a pair tends to run slower on a busy machine.
     bool effectsFirst = false;
     const auto timed = [&](bool launch) {
+        if (launch && beforeEffects) {
+            beforeEffects();
+        }
         const std::uint64_t start = SDL_GetPerformanceCounter();
         succeeded = frame(launch) && succeeded;
         return bench::MsBetween(start, SDL_GetPerformanceCounter());
@@ -1792,6 +1804,14 @@ public:
         world.RenderObjects(m_view.ViewMatrix());
         return launched;
     }
+    // Ends and deletes what the last launch frame made, then empties the texture cache, so that
+    // the next launch frame loads every texture it asks for.
+    void DropLaunchedCold()
+    {
+        m_effect.SendMsg(nullptr, AMSG_PRIM_DETACH, 100, 0, 0, 0);
+        m_effectWorld.OnProcess();
+        g_TexMgr.ReleaseAll();
+    }
     // One later frame of the effect's world: the launch routine runs on the next frame (where
     // it launches nothing) and the world steps and draws what lives.
     std::size_t SteadyStep()
@@ -1825,7 +1845,8 @@ void SkyDriftFrame(CQenEffect& effect)
 constexpr std::size_t kSkyDriftPrimitives = 160;
 
 // Runs the paired launch frames of a scene: the figure's frames launch `expected` primitives.
-void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameScene::Launch& launch, std::size_t expected)
+void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameScene::Launch& launch, std::size_t expected,
+    bool coldTextures = false)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
     if (!headless.renderer) {
@@ -1834,11 +1855,14 @@ void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameSce
     }
     {
         LaunchFrameScene scene(effectId, launch);
-        RunPairedFrames(state, [&](bool withEffects) {
-            const std::size_t launched = scene.Step(withEffects);
-            headless.renderer->DrawScene();
-            return !withEffects || launched == expected;
-        });
+        RunPairedFrames(
+            state,
+            [&](bool withEffects) {
+                const std::size_t launched = scene.Step(withEffects);
+                headless.renderer->DrawScene();
+                return !withEffects || launched == expected;
+            },
+            coldTextures ? std::function<void()>([&scene] { scene.DropLaunchedCold(); }) : std::function<void()>());
         state.counters["launched_primitives"] = double(expected);
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
@@ -1882,7 +1906,8 @@ void PotionRainLaunchCpu(benchmark::State& state)
     RunLaunchFrames(state, 573, PotionRainFrame, kPotionRainPrimitives);
 }
 
-void PotionRainSteadyCpu(benchmark::State& state)
+// Runs the frames after one launch frame of a scene: `expected` primitives live throughout.
+void RunSteadyFrames(benchmark::State& state, int effectId, const LaunchFrameScene::Launch& launch, std::size_t expected)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(bench::kWidth, bench::kHeight);
     if (!headless.renderer) {
@@ -1890,7 +1915,7 @@ void PotionRainSteadyCpu(benchmark::State& state)
         return;
     }
     {
-        LaunchFrameScene scene(573, PotionRainFrame);
+        LaunchFrameScene scene(effectId, launch);
         scene.Step(true);
         headless.renderer->DrawScene();
         std::size_t live = 0;
@@ -1901,7 +1926,7 @@ void PotionRainSteadyCpu(benchmark::State& state)
                 scene.Step(false);
             }
             headless.renderer->DrawScene();
-            return !withEffects || live == kPotionRainPrimitives;
+            return !withEffects || live == expected;
         });
         state.counters["live_primitives"] = double(live);
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
@@ -1911,6 +1936,32 @@ void PotionRainSteadyCpu(benchmark::State& state)
     headless.renderer.reset();
     g_3dDevice.ReleaseAll();
     g_3dDevice.SetDeviceFactory(nullptr);
+}
+
+void PotionRainSteadyCpu(benchmark::State& state)
+{
+    RunSteadyFrames(state, 573, PotionRainFrame, kPotionRainPrimitives);
+}
+
+// The water column of id 821 (117 textures) with the 40 weather-particle sets of id 846.
+void ColdWaterFrame(CQenEffect& effect)
+{
+    recipe::SpawnWaterColumn(effect, 0);
+    for (int i = 0; i < 40; ++i) {
+        recipe::SpawnWeatherParticles(effect);
+    }
+}
+
+constexpr std::size_t kColdWaterPrimitives = 41;
+
+void ColdWaterLaunchCpu(benchmark::State& state)
+{
+    RunLaunchFrames(state, 846, ColdWaterFrame, kColdWaterPrimitives, true);
+}
+
+void ColdWaterSteadyCpu(benchmark::State& state)
+{
+    RunSteadyFrames(state, 846, ColdWaterFrame, kColdWaterPrimitives);
 }
 
 void SnowfallCpu(benchmark::State& state)
@@ -2107,6 +2158,8 @@ BENCHMARK(SnowfallCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(SkyDriftLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PotionRainLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PotionRainSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdWaterLaunchCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdWaterSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DebrisLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The chips live 250 frames: the steady step runs over the rest of their life.
 BENCHMARK(DebrisSteadyCpu)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -85,6 +85,11 @@ bool CAbleToMakeEffect::HasEffect(int effectId) const
     });
 }
 
+CQenEffectBase* CAbleToMakeEffect::LaunchEffect911()
+{
+    return LaunchEffect(911);
+}
+
 CQenEffectBase* CAbleToMakeEffect::LaunchEffect(int effectId, float x, float y, float z, float angle)
 {
     if (effectId == kLoopEffect) {

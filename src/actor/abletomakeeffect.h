@@ -30,6 +30,8 @@ public:
     // for an id outside 0..60000 (127 excepted, which also sets loopEffect127), for effect
     // 166 while effectGate is 0, and when no scripted effect can be made.
     CQenEffectBase* LaunchEffect(int effectId, float x = 0, float y = 0, float z = 0, float angle = 0);
+    // Effect 911 (the ring-wave cast) on this object.
+    CQenEffectBase* LaunchEffect911();
     // Whether a listed effect has that id.
     bool HasEffect(int effectId) const;
     bool IsInEffectList(std::uint64_t effectObjectId) const;

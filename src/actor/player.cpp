@@ -128,11 +128,17 @@ void CPlayer::Init()
     m_healthState = savedHealth;
     SetStateWords(bodyState, option, healthState, false);
 
+    LaunchEffect164();
+    StartStatusEffects();
+    m_disguiseEffect = 0;
+}
+
+void CPlayer::LaunchEffect164()
+{
+    // A running one ends first, so there is never a second icon column.
     SendMsg(this, AMSG_EFFECT_STOP, kMoveEffect, 0, 0, 0);
     CQenEffectBase* moveEffect = LaunchEffect(kMoveEffect);
     m_moveEffect = moveEffect ? moveEffect->ObjectId() : 0;
-    StartStatusEffects();
-    m_disguiseEffect = 0;
 }
 
 std::intptr_t CPlayer::ToGameMode(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) const

@@ -63,6 +63,8 @@ public:
 
     // Places the character at the own cell and applies the own look and state.
     void Init();
+    // Ends a running effect 164 (the own status icons) and launches it again, keeping its id.
+    void LaunchEffect164();
     // One step of the pending order.
     void StepCommand();
     // Moves a cell one target radius toward the character.

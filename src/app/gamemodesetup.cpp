@@ -97,6 +97,13 @@ std::string GameModeActorName(int aid)
     return mode ? mode->GetActorName(static_cast<std::uint32_t>(aid)) : std::string();
 }
 
+// The own player of the current game mode's world; null without one.
+CPlayer* OwnPlayer()
+{
+    CWorld* world = CurrentWorld();
+    return world ? dynamic_cast<CPlayer*>(world->Player()) : nullptr;
+}
+
 } // namespace
 
 void InstallGameMode(UIWindowMgr& windows)
@@ -111,6 +118,18 @@ void InstallGameMode(UIWindowMgr& windows)
     hooks.flushCooltimeGauges = [] {
         if (g_CooltimerMgr) {
             g_CooltimerMgr->FlushWindowGauges();
+        }
+    };
+    // Hiding the windows ends the own status icons (effect 164); showing them launches it anew.
+    hooks.playerEffect = [](int effectId, bool launch) {
+        CPlayer* player = OwnPlayer();
+        if (!player) {
+            return;
+        }
+        if (launch) {
+            player->LaunchEffect164();
+        } else {
+            player->SendMsg(player, AMSG_EFFECT_STOP, effectId, 0, 0, 0);
         }
     };
     windows.SetHooks(std::move(hooks));

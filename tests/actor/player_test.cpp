@@ -225,3 +225,38 @@ TEST_F(PlayerTest, ApproachAndReach)
 }
 
 } // namespace
+
+namespace {
+
+// The own status icons (effect 164): a second launch ends the running one first, and the kept
+// id goes back to 0 once the effect it names has ended.
+TEST_F(PlayerTest, TheStatusIconEffectIsLaunchedOnceAndForgottenWhenItEnds)
+{
+    CPlayer* player = MakePlayer();
+    ASSERT_FALSE(made.empty());
+    const std::uint64_t first = made.back()->ObjectId();
+    EXPECT_EQ(player->m_moveEffect, first);
+
+    player->LaunchEffect164();
+    EXPECT_EQ(std::count(launched.begin(), launched.end(), 164), 2);
+    const std::uint64_t second = made.back()->ObjectId();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(player->m_moveEffect, second);
+    EXPECT_FALSE(player->IsInEffectList(first));
+    EXPECT_TRUE(player->IsInEffectList(second));
+
+    m_world->RemoveObject(made.back());
+    EXPECT_EQ(player->m_moveEffect, 0u);
+    EXPECT_FALSE(player->HasEffect(164));
+}
+
+TEST_F(PlayerTest, EffectNineElevenIsLaunchedOnTheObject)
+{
+    CPlayer* player = MakePlayer();
+    CQenEffectBase* effect = player->LaunchEffect911();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(launched.back(), 911);
+    EXPECT_TRUE(player->IsInEffectList(effect->ObjectId()));
+}
+
+} // namespace

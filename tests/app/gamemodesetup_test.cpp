@@ -323,3 +323,15 @@ TEST(GameModeSetup, TheCharacterWindowsAreMadeByIdAndHearTheClientState)
 }
 
 } // namespace
+
+// Hiding and showing the windows reach the own status icons; without a game mode (no player)
+// they do nothing.
+TEST(GameModeSetup, TheInterfaceHidingHotkeyReachesTheStatusIconEffect)
+{
+    ASSERT_TRUE(CreateWindowMgr());
+    const SWindowMgrHooks& hooks = g_WindowMgr->Hooks();
+    ASSERT_TRUE(hooks.playerEffect);
+    hooks.playerEffect(164, false);
+    hooks.playerEffect(164, true);
+    DestroyWindowMgr();
+}
