@@ -91,9 +91,6 @@ void UIVideoWnd::Open(const char* path)
 
 bool UIVideoWnd::AskToStop()
 {
-    // The game keeps running frames under the box: a video that ends meanwhile deletes this
-    // window, which the scope keeps alive until this handler has returned.
-    UIDispatchScope keepAlive;
     UIHost& host = GetUIHost();
     const std::uint32_t serial = GetSerial();
     const int answer = host.ShowMsgBox(GetMsgString(kStopQuestionMsg), kVideoStopBoxKind, "메시지", 280, 120);
@@ -102,6 +99,7 @@ bool UIVideoWnd::AskToStop()
     }
     if (answer == kVideoStopYes) {
         host.DeleteWindow(kWindowId);
+        return false;
     }
     return true;
 }
@@ -116,11 +114,15 @@ std::intptr_t UIVideoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t v
             return 0;
         }
         break;
-    case 5:
+    case 5: {
+        // The game keeps running frames under the box: the video may end and delete this window,
+        // or the answer does; the scope keeps it alive until the handler has returned.
+        UIDispatchScope keepAlive;
         if (!AskToStop()) {
             return 0;
         }
         break;
+    }
     case 6:
         if (value1 == kSkipButtonId) {
             GetUIHost().DeleteWindow(kWindowId);

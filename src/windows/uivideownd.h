@@ -41,7 +41,8 @@ public:
 
 private:
     void Open(const char* path);
-    // The Escape question; false when the window went away while the box was open.
+    // The Escape question; false when the window went away while the box was open or the answer
+    // closed it. The caller keeps the window alive until it has returned.
     bool AskToStop();
 
     CVideoPlayer m_player;

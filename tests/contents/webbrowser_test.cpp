@@ -238,10 +238,12 @@ TEST_F(WebBrowserTest, HostEventsAndTheAddressBox)
     EXPECT_FALSE(CWebBrowser::OnAddressKey(EAddressKeyEvent::KeyDown, 'A'));
 
     // The close button removes it and the current browser with it.
+    int quits = 0;
+    control.quitsSeen = &quits;
     CWebBrowser::OnHostEvent(handle, EBrowserHostEvent::Close);
     EXPECT_EQ(mgr.GetBrowser(handle), nullptr);
     EXPECT_EQ(mgr.GetCurrentBrowser(), nullptr);
-    EXPECT_EQ(control.quits, 1);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(WebBrowserTest, CloseFromInsideItsOwnStepIsDeferred)

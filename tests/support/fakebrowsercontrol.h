@@ -35,7 +35,13 @@ public:
     void SetTop(int pixels) override { top = pixels; }
     bool IsCursorOverPage() const override { return cursorOverPage; }
     void Stop() override { ++stops; }
-    void Quit() override { ++quits; }
+    void Quit() override
+    {
+        ++quits;
+        if (quitsSeen) {
+            ++*quitsSeen;
+        }
+    }
     void Advise(plat::BrowserEvents* sink) override { events = sink; }
 
     // A page asks for a new window; answers whether the host cancelled the control's own.
@@ -58,6 +64,7 @@ public:
     bool cursorOverPage = false;
     int stops = 0;
     int quits = 0;
+    int* quitsSeen = nullptr; // counts Quit outside the control, which its browser deletes
     plat::BrowserEvents* events = nullptr;
     // Run inside GetSize: an event the control raises while its host steps.
     std::function<void()> duringGetSize;

@@ -89,6 +89,8 @@ TEST_F(GuildHelper, AnOffScreenPlacementIsReplaced)
     EXPECT_EQ(record, (SPlacementRecord { 230, 0, 200, 150, {} }));
     EXPECT_EQ(helper->GetX(), 230);
     EXPECT_EQ(helper->GetY(), 0);
+    // The window writes its place back into the record when it goes: before the record does.
+    g_WindowMgr->RemoveAllWindows();
 }
 
 TEST_F(GuildHelper, TheTipWindowShowsEveryLineOfEveryTip)

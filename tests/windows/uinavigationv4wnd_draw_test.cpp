@@ -5,6 +5,7 @@
 #include "windows/uinavigationv4wnd.h"
 
 #include "3dlib/dcbitmap.h"
+#include "3dlib/texmgr.h"
 #include "infowindowtestsupport.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
@@ -73,6 +74,7 @@ protected:
         g_NavigationMgr.Reset(true);
         g_NavigationMgr.Graph().Clear();
         SetClientStateHooks(m_savedHooks);
+        g_TexMgr.ReleaseAll();
         CharacterLayerFixture::TearDown();
     }
 
