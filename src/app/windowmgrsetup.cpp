@@ -78,6 +78,7 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimemorialdunwnd.h"
+#include "windows/uivamelcontentswnd.h"
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
@@ -381,6 +382,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIMemorialDunWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIMemorialDunWnd(); },
             .beforeClose = [](UIWindow&) { UIMemorialDunWnd::ClearDungeonInfo(); } });
+    windows.RegisterWindowClass(UIVamelContentsWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIVamelContentsWnd(); },
+            .beforeClose = [](UIWindow&) { UIVamelContentsWnd::ClearAttachmentSlots(); } });
     windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
             .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });

@@ -71,7 +71,8 @@ std::optional<SMailListEntry> ReadMailListEntry(const CPacketView& packet, std::
     entry.mail.m_isRead = packet.U8(at + layout.readAt);
     entry.mail.m_attachFlags = packet.U8(at + layout.flagsAt);
     entry.mail.m_sender = packet.Name(at + layout.senderAt);
-    entry.mail.m_expiryTime = plat::UnixTime() + packet.I32(at + layout.secondsAt);
+    entry.mail.m_sortKey = plat::UnixTime();
+    entry.mail.m_expiryTime = entry.mail.m_sortKey + packet.I32(at + layout.secondsAt);
     const std::span<const std::uint8_t> title = packet.Field(titleAt, titleLength);
     entry.mail.m_title.assign(title.begin(), title.end());
     entry.next = titleAt + titleLength;

@@ -37,8 +37,9 @@ struct SVamelMailInfo {
     // Bit values kMoneyAttached, kItemsAttached and kNoReply; other bits stay as received.
     std::uint8_t m_attachFlags = 0;
     std::string m_sender;
-    // The inbox orders its search results by it, largest first; no reply carries one.
-    std::int32_t m_sortKey = 0;
+    // The inbox orders its search results by it, largest first: the Unix time at which the
+    // list entry arrived, since no reply carries a value for it.
+    std::int64_t m_sortKey = 0;
     // Unix time at which the mail expires: when its list entry arrived plus the seconds it
     // had left.
     std::int64_t m_expiryTime = 0;

@@ -46,8 +46,14 @@ UIEditCtrl3::~UIEditCtrl3() = default;
 
 void UIEditCtrl3::OnCreate(int width, int height)
 {
-    m_scrollBar = new UIScrollBar3;
-    m_scrollBar->Setup(width - kScrollBarWidth, 0, 1, height);
+    InstallScrollBar(new UIScrollBar3, kScrollBarWidth, width, height);
+}
+
+void UIEditCtrl3::InstallScrollBar(UIScrollBar* bar, int inset, int width, int height)
+{
+    m_scrollBar = bar;
+    m_scrollBarInset = inset;
+    m_scrollBar->Setup(width - inset, 0, UIScrollBar::kVertical, height);
     AddChild(m_scrollBar);
 }
 
@@ -55,7 +61,7 @@ void UIEditCtrl3::Resize(int width, int height)
 {
     UIWindow::Resize(width, height);
     if (m_scrollBar) {
-        m_scrollBar->Move(width - kScrollBarWidth, 0);
+        m_scrollBar->Move(width - m_scrollBarInset, 0);
         m_scrollBar->Resize(m_scrollBar->GetWidth(), height);
         UpdateScrollBar();
     }

@@ -57,6 +57,10 @@ public:
     int GetCaretLine() const { return m_textY; }
 
 protected:
+    // Takes `bar` (a child from now on) as the vertical bar, `inset` pixels left of the right
+    // edge over the whole height. OnCreate installs the light dialog bar; a skinned edit
+    // installs its own instead.
+    void InstallScrollBar(UIScrollBar* bar, int inset, int width, int height);
     // Wraps the text at the width the scroll bar leaves and repairs the lines.
     void WrapLines(std::string_view text);
     // Rewraps each line at the full width and keeps link placeholders on one line.
@@ -86,6 +90,7 @@ private:
     std::vector<std::vector<UIItemTagButton*>> m_itemButtonLines; // children, deleted with them
     std::vector<std::string> m_composedLines;
     UIScrollBar* m_scrollBar = nullptr; // a child
+    int m_scrollBarInset = kScrollBarWidth;
     bool m_scrollBarShown = false;
     int m_lineHeight = kDefaultLineHeight;
     int m_lineCount = 0;

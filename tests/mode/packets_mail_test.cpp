@@ -150,6 +150,7 @@ TEST_F(MailPacketsTest, TheAllTabsListSkipsOtherTabsKeepsListedMailsAndStopsAtAC
     EXPECT_EQ(second->m_sender, "sender");
     EXPECT_EQ(second->m_attachFlags, 4);
     EXPECT_EQ(second->m_expiryTime, plat::UnixTime() + 50);
+    EXPECT_EQ(second->m_sortKey, plat::UnixTime());
     EXPECT_EQ(Mail().FindMail(0, 7), nullptr);
     EXPECT_EQ(Mail().Mails(0).size() + Mail().Mails(1).size() + Mail().Mails(2).size(), 2u);
     EXPECT_EQ(Mail().m_listComplete, 1);
@@ -174,6 +175,7 @@ TEST_F(MailPacketsTest, AFirstPageRefillsOnlyItsTabAndANextPageAddsThenTurnsTheP
     EXPECT_EQ(Mail().FindMail(1, 11)->m_title, "eleven");
     EXPECT_EQ(Mail().FindMail(1, 11)->m_isRead, 1);
     EXPECT_EQ(Mail().FindMail(1, 11)->m_expiryTime, plat::UnixTime() + 60);
+    EXPECT_EQ(Mail().FindMail(1, 11)->m_sortKey, plat::UnixTime());
     EXPECT_EQ(Mail().m_currentTab, 1);
     EXPECT_EQ(host.log, (std::vector<std::string> { "reset page", "buttons disabled 0" }));
 

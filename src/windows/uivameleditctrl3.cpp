@@ -1,0 +1,8 @@
+#include "windows/uivameleditctrl3.h"
+
+#include "windows/uivamelscrollbar.h"
+
+void UIVamelEditCtrl3::OnCreate(int width, int height)
+{
+    InstallScrollBar(new UIVamelScrollBar, kScrollBarInset, width, height);
+}
