@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::int32_t kAuraRenderFlags = 13;
 constexpr float kAuraFlashSize = 9.0f;
-constexpr float kAuraFlatTurn = 1.570796f;
 constexpr int kAuraRingSpan = 315;
 constexpr int kAuraSegmentsDrawn = CLevel99Effect::kSegmentsPerRing - 1;
 
@@ -100,7 +99,7 @@ void CLevel99Effect::Update()
         const float s = (GetSin(phase) + 1) * (0.1f * flash->m_size) + flash->m_size;
         flash->m_matrix.MakeScale(s, s, 1);
         flash->m_matrix.AppendZRotation(flash->m_angle * kDegreesToRadians);
-        flash->m_matrix.AppendXRotation(kAuraFlatTurn);
+        flash->m_matrix.AppendXRotation(kQuarterTurnRadians);
         ++flash->m_age;
     }
     for (CParticle* segment : m_rings) {
