@@ -94,7 +94,9 @@ TEST_F(ColumnsOrbsTest, EachShapeRoutineLaunchesItsKindAndTexturesOnItsFramesOnl
         { "water column", [](CQenEffect& e) { recipe::SpawnTextureColumn(e, "", 2, 0); }, { 0 }, 143, 51,
             "effect\\W_c_00.tga", "effect\\W_c_50.tga", 0, { 0 } },
         { "twin column",
-            [](CQenEffect& e) { recipe::SpawnTwinTextureColumn(e, "effect\\W_Comp_00.tga", "effect\\W_Comp_24.tga", 0); },
+            [](CQenEffect& e) {
+                recipe::SpawnTwinTextureColumn(e, "effect\\W_Comp_00.tga", "effect\\W_Comp_24.tga", 0);
+            },
             { 0 }, 148, 2, "effect\\W_Comp_00.tga", "effect\\W_Comp_24.tga", 0, { 0 } },
         { "notes", [](CQenEffect& e) { recipe::SpawnNoteSwirl(e, "effect\\melody_a.bmp", 1); }, { 0 }, 156, 1,
             "effect\\melody_a.bmp", "effect\\melody_a.bmp", 0, { 0 } },
@@ -164,7 +166,8 @@ TEST_F(ColumnsOrbsTest, TetraVortexPlaysItsWavesAndStandsItsColumnsAtTheTarget)
             effect.m_wavesThisStep.clear();
             const std::size_t primsBefore = effect.m_primList.size();
             recipe::SpawnTetraVortexColumns(effect, c.variant);
-            columns.insert(columns.end(), effect.m_primList.begin() + std::ptrdiff_t(primsBefore), effect.m_primList.end());
+            columns.insert(
+                columns.end(), effect.m_primList.begin() + std::ptrdiff_t(primsBefore), effect.m_primList.end());
             for (std::size_t w = before; w < waves.waves.size(); ++w) {
                 played.emplace_back(frame, waves.waves[w].name);
             }
@@ -208,8 +211,8 @@ TEST_F(ColumnsOrbsTest, ColumnsTakeTheMapsHeightAndStartAngleWithTheirFallbacks)
         { "water set", water, { 5, 359.5f }, 5, 359, 1 },
         { "water a turn", water, { 60, 360 }, 60, 45, 1 },
         { "water nan angle", water, { 60, nan }, 60, 45, 1 },
-        { "dust ignores the map", [](CQenEffect& e) { recipe::SpawnTextureColumn(e, "", 0, 240); }, { 60, 10 }, 18,
-            240, 0 },
+        { "dust ignores the map", [](CQenEffect& e) { recipe::SpawnTextureColumn(e, "", 0, 240); }, { 60, 10 }, 18, 240,
+            0 },
         { "twin unset", twin, { 0, 0 }, 20, 0, 0 },
         { "twin set", twin, { 30, 400 }, 30, 45, 0 },
     };
@@ -250,21 +253,26 @@ TEST_F(ColumnsOrbsTest, ShapesHandOverTheirVariantsValues)
     };
     const char* tex = "effect\\t.bmp";
     const SCase cases[] = {
-        { "glyph 0", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 0, 0); }, { { 0, 13, 0, 0, 0, 4, 5, none } } },
-        { "glyph 1", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 1, 0); }, { { 0, 21, 0, 0, 0, 4, 6, none } } },
-        { "glyph 2", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 2, 0); }, { { 0, 21, 0, 0, 0, 4, 7, none } } },
+        { "glyph 0", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 0, 0); },
+            { { 0, 13, 0, 0, 0, 4, 5, none } } },
+        { "glyph 1", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 1, 0); },
+            { { 0, 21, 0, 0, 0, 4, 6, none } } },
+        { "glyph 2", [&](CQenEffect& e) { recipe::SpawnSpinningGlyph(e, tex, 2, 0); },
+            { { 0, 21, 0, 0, 0, 4, 7, none } } },
         { "notes", [&](CQenEffect& e) { recipe::SpawnNoteSwirl(e, tex, 2); }, { { 0, 6, 120, 0, 45, 1, 2, 6 } } },
         { "tree 30", [&](CQenEffect& e) { recipe::SpawnEpiTreeColumn(e, tex, 30); },
             { { 0, 36, 0, 0, 135, 2, 19, 0 } } },
         { "tree 31", [&](CQenEffect& e) { recipe::SpawnEpiTreeColumn(e, tex, 31); },
             { { 0, 36, 0, 0, 135, 2, 21, 0 } } },
-        { "tree other", [&](CQenEffect& e) { recipe::SpawnEpiTreeColumn(e, tex, 3); }, { { 0, 5, 0, 0, 135, 2, 2, 10 } } },
+        { "tree other", [&](CQenEffect& e) { recipe::SpawnEpiTreeColumn(e, tex, 3); },
+            { { 0, 5, 0, 0, 135, 2, 2, 10 } } },
         { "pillar", [&](CQenEffect& e) { recipe::SpawnFrostPillar(e, tex, 9); },
             { { 0, 20, 255, 0, 215, 4, 9, 30 }, { 1, 20, 255, -10, 215, 2, 2, 20 }, { 2, 20, 255, -20, 215, 4, 9, 10 },
                 { 3, 20, 255, -30, 215, 4, 9, 0 } } },
         { "flash 1", [&](CQenEffect& e) { recipe::SpawnCircleFlash(e, tex, 1); },
             { { 0, 15, 200, 0, 0, 0, 0, none }, { 1, 15, 200, 0, 0, 0, 0, none } } },
-        { "flash 3", [&](CQenEffect& e) { recipe::SpawnCircleFlash(e, tex, 3); }, { { 1, 24, 200, 0, 0, 0, 0, none } } },
+        { "flash 3", [&](CQenEffect& e) { recipe::SpawnCircleFlash(e, tex, 3); },
+            { { 1, 24, 200, 0, 0, 0, 0, none } } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,8 +379,8 @@ TEST_F(ColumnsOrbsTest, ThunderOrbsCountAndSpacing)
         float value;
         std::size_t orbs;
     };
-    const SCase cases[] = { { 0, 0 }, { -3, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 }, { 3, 3 },
-        { 7.9f, 5 }, { 1e30f, 5 } };
+    const SCase cases[]
+        = { { 0, 0 }, { -3, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 }, { 3, 3 }, { 7.9f, 5 }, { 1e30f, 5 } };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value);
         ScopedEffectRandom random(std::vector<int>(200, 5));

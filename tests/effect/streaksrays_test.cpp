@@ -54,7 +54,8 @@ TEST_F(StreaksRaysTest, EachRoutineLaunchesItsKindAndTextureOnItsFramesOnly)
     };
     const std::string shock = "effect\\shockwave_c.bmp";
     const SCase cases[] = {
-        { "line", [](CQenEffect& e) { recipe::SpawnLineStreaks(e, 1); }, { 1, 0, 0, 0, 0 }, 56, "effect\\line3.tga", 5 },
+        { "line", [](CQenEffect& e) { recipe::SpawnLineStreaks(e, 1); }, { 1, 0, 0, 0, 0 }, 56, "effect\\line3.tga",
+            5 },
         { "line yellow", [](CQenEffect& e) { recipe::SpawnLineStreaks(e, 10); }, { 1, 0, 0, 0, 0 }, 56,
             "effect\\line3y.tga", 5 },
         { "impact", [](CQenEffect& e) { recipe::SpawnImpactStreaks(e, 11, "effect\\throw.bmp"); }, { 1, 0, 0, 0, 0 },

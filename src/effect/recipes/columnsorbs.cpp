@@ -23,8 +23,7 @@ namespace {
 constexpr int kMostOrbs = 5;
 
 // The textures of those names, in order.
-template <class Names>
-std::vector<CTexture*> Loaded(const Names& names)
+template <class Names> std::vector<CTexture*> Loaded(const Names& names)
 {
     std::vector<CTexture*> textures;
     textures.reserve(names.size());
@@ -59,8 +58,8 @@ bool FollowOn(CQenEffect& effect, std::initializer_list<int> frames)
 
 // Follows the master and, on those frames of the effect only, launches the shape with the
 // textures of those names (asked for only then).
-CEffectPrim* FollowAndLaunchShapeOn(CQenEffect& effect, std::initializer_list<int> frames, int kind,
-    std::initializer_list<std::string_view> names)
+CEffectPrim* FollowAndLaunchShapeOn(
+    CQenEffect& effect, std::initializer_list<int> frames, int kind, std::initializer_list<std::string_view> names)
 {
     if (!FollowOn(effect, frames)) {
         return nullptr;
@@ -273,8 +272,9 @@ void SpawnTetraVortexColumns(CQenEffect& effect, int variant)
 {
     const bool launch = FollowOn(effect, { 0, 25, 50, 75 });
     constexpr std::string_view kVortex = "effect\\wl_tetravortex.wav";
-    PlayScheduledWaves(effect, { { 0, "effect\\wizard_meteo.wav" }, { 0, "effect\\hunter_blastmine.wav" },
-                                   { 10, kVortex }, { 20, kVortex }, { 50, kVortex }, { 80, kVortex } });
+    PlayScheduledWaves(effect,
+        { { 0, "effect\\wizard_meteo.wav" }, { 0, "effect\\hunter_blastmine.wav" }, { 10, kVortex }, { 20, kVortex },
+            { 50, kVortex }, { 80, kVortex } });
     if (!launch) {
         return;
     }

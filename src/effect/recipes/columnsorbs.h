@@ -8,9 +8,9 @@ class CQenEffect;
 // swirl, a tree column, tetra-vortex columns, a frost pillar, electric rings, spinning discs,
 // frost shards, and orbs spread about the master. Each routine follows the master and launches
 // its primitives (render flags 5, the effect's duration, m_scale 0 unless it says otherwise) on
-// its own frames, filling their part records (yaw as the variant, spin as the arc, size as the radius, age as
-// the start frame, index as the start angle, shortParam as the tilt, param as the height,
-// params and bytes as the kinds' value rows); the kinds animate and draw them.
+// its own frames, filling their part records (yaw as the variant, spin as the arc, size as the
+// radius, age as the start frame, index as the start angle, shortParam as the tilt, param as
+// the height, params and bytes as the kinds' value rows); the kinds animate and draw them.
 namespace recipe {
 
 // A counter glyph that opens and closes (kind 147); variants 1 and 2 are larger.
@@ -37,6 +37,7 @@ void SpawnCircleFlash(CQenEffect& effect, std::string_view texture, int variant)
 // Four delayed frost shard layers (kind 132) on frame 0 and again, freshly drawn, on frame 10.
 void SpawnFreezeShards(CQenEffect& effect, std::string_view texture, int variant);
 
+// Orbs on frame 0, as many as the whole part of the launch vector's first value, at most five.
 // Thunder orbs (kind 145) spaced by 360 / the launch value's exact value; only each orb's first
 // layer is on.
 void SpawnThunderOrbs(CQenEffect& effect, int ignored);

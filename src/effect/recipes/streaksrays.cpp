@@ -35,8 +35,8 @@ constexpr SStreakLook kYellowStreak { 0.3f, 4, 20, 31, 0, 3, 1.5f, 21 };
 
 // Four streaks (kind 56) aimed at the target on frame 0, on the side the variant's last digit
 // names; without a look the streak values stay as launched (0).
-void LaunchStreaks(CQenEffect& effect, int variant, std::string_view texture, int renderFlags,
-    const std::optional<SStreakLook>& look)
+void LaunchStreaks(
+    CQenEffect& effect, int variant, std::string_view texture, int renderFlags, const std::optional<SStreakLook>& look)
 {
     CEffectPrim* prim = recipe::FollowAndLaunchAt(effect, 0, 56, texture);
     if (!prim) {
@@ -104,8 +104,8 @@ void FanRays(CEffectPrim& prim, int frame, const SRayFan& fan, std::initializer_
 }
 
 // One fan of thirty-degree rays on each of the frames 0, 1 and 2.
-void LaunchRayFan(CQenEffect& effect, int kind, std::string_view texture, const SRayFan& fan,
-    std::initializer_list<SParamAt> params)
+void LaunchRayFan(
+    CQenEffect& effect, int kind, std::string_view texture, const SRayFan& fan, std::initializer_list<SParamAt> params)
 {
     CEffectPrim* prim = recipe::FollowAndLaunchOn(effect, { 0, 1, 2 }, kind, texture);
     if (prim) {
