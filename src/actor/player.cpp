@@ -463,6 +463,16 @@ std::intptr_t CPlayer::SendMsg(CGameObject* sender, int message, std::intptr_t v
             m_moveEffect = 0;
         }
         break;
+    case AMSG_EFFECT_STOP:
+        if (value1 == kMoveEffect) {
+            const std::intptr_t result = CPc::SendMsg(sender, message, value1, value2, value3, value4);
+            // A stopped effect is detached first and never reports its end: forget it here.
+            if (!IsInEffectList(m_moveEffect)) {
+                m_moveEffect = 0;
+            }
+            return result;
+        }
+        break;
     default:
         break;
     }

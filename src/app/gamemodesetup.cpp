@@ -97,10 +97,11 @@ std::string GameModeActorName(int aid)
     return mode ? mode->GetActorName(static_cast<std::uint32_t>(aid)) : std::string();
 }
 
-// The own player of the current game mode's world; null without one.
+// The own player of the world whose actors the game mode hosts (set while a map is entered);
+// null without one. Its effects live in that world, whichever mode object entered it.
 CPlayer* OwnPlayer()
 {
-    CWorld* world = CurrentWorld();
+    CWorld* world = HostWorld();
     return world ? dynamic_cast<CPlayer*>(world->Player()) : nullptr;
 }
 

@@ -248,6 +248,13 @@ TEST_F(PlayerTest, TheStatusIconEffectIsLaunchedOnceAndForgottenWhenItEnds)
     m_world->RemoveObject(made.back());
     EXPECT_EQ(player->m_moveEffect, 0u);
     EXPECT_FALSE(player->HasEffect(164));
+
+    // Stopped by its id (hiding the windows): detached at once, so it is forgotten at once.
+    player->LaunchEffect164();
+    ASSERT_NE(player->m_moveEffect, 0u);
+    player->SendMsg(player, AMSG_EFFECT_STOP, 164, 0, 0, 0);
+    EXPECT_EQ(player->m_moveEffect, 0u);
+    EXPECT_FALSE(player->HasEffect(164));
 }
 
 TEST_F(PlayerTest, EffectNineElevenIsLaunchedOnTheObject)

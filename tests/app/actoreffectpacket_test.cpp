@@ -27,6 +27,7 @@
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/worldwriter.h"
+#include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
 #include "world/pathfinder.h"
@@ -184,6 +185,66 @@ TEST_F(ActorEffectPacketRoad, AnOwnStatusChangeRebuildsTheStatusIconsWithTheNewI
 
     m_mode->OnExit();
     g_ownStatusList.Clear();
+    g_clientState.m_luaBridge = std::move(savedLua);
+}
+
+// The interface-hiding hotkey through the window manager's hook as the program sets it: the
+// second press hides the windows and ends the own status-icon effect (164), the third shows
+// them and launches a new one, so there is always at most one icon column.
+TEST_F(ActorEffectPacketRoad, HidingTheWindowsEndsTheStatusIconsAndShowingThemLaunchesThemAnew)
+{
+    std::unique_ptr<CLuaBridge> savedLua = std::move(g_clientState.m_luaBridge);
+    g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+    ASSERT_TRUE(g_clientState.m_luaBridge->Open());
+    lua_State* lua = g_clientState.m_luaBridge->GetState();
+    ASSERT_EQ(luaL_dostring(lua, "function GetBehaviorOfHotKey(set, key, modifier) "
+                                 "if key == 122 and modifier == 0 then return 116 end return -1 end"),
+        0);
+    lua_settop(lua, 0);
+
+    m_mode = std::make_unique<CGameMode>(m_host, m_modeMgr);
+    m_mode->OnInit("yuno.rsw");
+    ASSERT_FALSE(m_mode->LoadFailed());
+    const auto* player = dynamic_cast<const CPlayer*>(m_mode->World()->Player());
+    ASSERT_NE(player, nullptr);
+    Frame();
+    const std::uint64_t first = player->m_moveEffect;
+    ASSERT_NE(first, 0u);
+    ASSERT_EQ(OwnEffect(164), m_mode->World()->FindObject(first));
+
+    // Hotkeys wait for the map server's answer to the map-loaded notice.
+    g_clientState.SetKeyedValue(5, 0);
+    const auto pressHidingKey = [] {
+        return g_WindowMgr->RunHotkeyBehavior(g_WindowMgr->ReadKeyCombination(122, 0x00570001));
+    };
+    ASSERT_TRUE(pressHidingKey());
+    Frame();
+    EXPECT_EQ(g_WindowMgr->GetInterfaceHidingState(), 1);
+    EXPECT_EQ(player->m_moveEffect, first) << "the first press only closes task windows";
+
+    ASSERT_TRUE(pressHidingKey());
+    Frame();
+    EXPECT_EQ(g_WindowMgr->GetInterfaceHidingState(), 2);
+    EXPECT_EQ(m_mode->World()->FindObject(first), nullptr);
+    EXPECT_EQ(player->m_moveEffect, 0u) << "the ended effect is forgotten";
+    EXPECT_EQ(OwnEffect(164), nullptr);
+
+    ASSERT_TRUE(pressHidingKey());
+    Frame();
+    EXPECT_EQ(g_WindowMgr->GetInterfaceHidingState(), 1);
+    const std::uint64_t second = player->m_moveEffect;
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(second, first);
+    ASSERT_NE(OwnEffect(164), nullptr);
+    EXPECT_EQ(OwnEffect(164), m_mode->World()->FindObject(second));
+    int columns = 0;
+    for (const std::uint64_t id : player->m_effects) {
+        const auto* effect = dynamic_cast<const CQenEffect*>(m_mode->World()->FindObject(id));
+        columns += effect && effect->m_effectId == 164 ? 1 : 0;
+    }
+    EXPECT_EQ(columns, 1);
+
+    m_mode->OnExit();
     g_clientState.m_luaBridge = std::move(savedLua);
 }
 

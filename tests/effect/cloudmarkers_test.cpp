@@ -3,19 +3,13 @@
 
 #include "3dlib/trigtables.h"
 #include "actor/skill.h"
-#include "resource/3dattr.h"
-#include "resource/3dworldres.h"
-#include "resource/gndres.h"
-#include "world/worldloadhost.h"
 #include "effect/effectlimits.h"
 #include "effect/newcloudkilleffect.h"
 #include "effect/particle.h"
 #include "effect/rangemarkereffects.h"
 
 #include "effect/support/scopedeffectrandom.h"
-#include "support/attrwriter.h"
-#include "support/gndwriter.h"
-#include "support/worldwriter.h"
+#include "effect/support/slopedworld.h"
 
 #include <set>
 
@@ -114,37 +108,10 @@ TEST_F(CloudMarkersTest, CaltropMarkersCoverTheRangeOfTheirGroundSkill)
 
 TEST_F(CloudMarkersTest, OnASlopeEachCaltropStandsOnItsOwnGround)
 {
-    CResMgr& resources = InstanceCResMgr();
-    resources.RegisterType("rsw", "", PrototypeOf<C3dWorldRes>());
-    resources.RegisterType("gat", "", PrototypeOf<C3dAttr>());
-    resources.RegisterType("gnd", "", PrototypeOf<CGndRes>());
-    // Cells of 5 units whose height falls by 2 per column.
-    AttrWriter attr = AttrWriter::Grid(16, 16);
-    for (std::int32_t row = 0; row < attr.height; ++row) {
-        for (std::int32_t column = 0; column < attr.width; ++column) {
-            CAttrCell& cell = attr.Cell(column, row);
-            cell.h00 = cell.h01 = -2.0f * float(column);
-            cell.h10 = cell.h11 = -2.0f * float(column + 1);
-        }
-    }
-    const auto write = [this](const char* name, const std::vector<std::uint8_t>& bytes) {
-        root.WriteFile(name, std::string(bytes.begin(), bytes.end()));
-    };
-    write("data/slope.gat", attr.Build());
-    write("data/slope.gnd", GndWriter::Flat(8, 8).Build());
-    WorldWriter map;
-    map.world.versionMinor = 0;
-    map.world.attrFileName = "slope.gat";
-    map.world.groundFileName = "slope.gnd";
-    write("data/slope.rsw", map.Build());
-    SWorldLoadHost load;
-    load.worldFileName = "slope.rsw";
-    load.cellToWorld = [](std::int32_t, std::int32_t, float& x, float& z) { x = z = 0.0f; };
-    load.allowModelThread = false;
-    // A world of its own, let go before the resources are unloaded.
-    auto sloped = std::make_unique<CWorld>();
-    ASSERT_TRUE(sloped->Load(load));
-    ASSERT_NE(sloped->Attr(), nullptr);
+    // Cells of 5 units whose height falls by 2 per column; a world of its own, let go before
+    // the resources are unloaded.
+    std::unique_ptr<CWorld> sloped = LoadSlopedWorld(root, 16, 2.0f);
+    ASSERT_NE(sloped, nullptr);
     sloped->CreatePlayer();
     host.world = sloped.get();
     auto skill = std::make_unique<CSkill>();

@@ -5,6 +5,7 @@
 #include "effect/qeneffect.h"
 #include "effect/recipes/arrowrain.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/recipes/routinesupport.h"
 
 #include <array>
 
@@ -15,28 +16,6 @@ constexpr int kSpiralSprite = 8;
 constexpr const char* kFireBallWave = "effect\\EF_FireBall.wav";
 
 using SColor = std::array<int, 3>;
-
-// Turns the primitive toward the target point of the effect (its launch vector's x and z) and
-// heads its flight there; `facingShift` turns the facing first (brought back into 0..360).
-void AimAtTarget(const CQenEffect& effect, CEffectPrim& prim, float facingShift = 0)
-{
-    prim.LookAt(effect.m_launchVec[0], effect.m_launchVec[2]);
-    if (facingShift != 0) {
-        prim.m_dirAngle += facingShift;
-        if (prim.m_dirAngle < 0) {
-            prim.m_dirAngle += 360;
-        } else if (prim.m_dirAngle > 360) {
-            prim.m_dirAngle -= 360;
-        }
-    }
-    prim.m_angle = -prim.m_dirAngle;
-    recipe::SetHeading(prim, prim.m_angle);
-}
-
-float DistanceToTarget(const CQenEffect& effect, const CEffectPrim& prim)
-{
-    return prim.GetDistance(effect.m_launchVec[0], effect.m_launchVec[2]);
-}
 
 struct SFireBallLook {
     float scale;
@@ -49,25 +28,12 @@ struct SFireBallLook {
 // its flight, and that ends within 3 units of the target.
 void LaunchFireBall(CQenEffect& effect, const SFireBallLook& look)
 {
-    CEffectPrim* prim = recipe::LaunchPrim(effect, kFlyingSprite);
+    CEffectPrim* prim = recipe::LaunchFlyingSprite(effect, "이팩트\\fireball.spr", look.facingShift, true);
     if (!prim) {
         return;
     }
-    prim->m_duration = 20;
-    prim->m_flags |= 0x100 | 0x20;
-    prim->m_baseOffset = { 0, -15, 0 };
-    AimAtTarget(effect, *prim, look.facingShift);
-    prim->m_dirAngle = 180 - prim->m_dirAngle;
-    if (prim->m_dirAngle < 0) {
-        prim->m_dirAngle += 360;
-    }
-    prim->m_speed = -DistanceToTarget(effect, *prim) / float(prim->m_duration);
-    prim->m_frameDelay = 1;
-    recipe::SetPrimSprite(*prim, "이팩트\\fireball.spr");
     prim->m_scale = look.scale;
-    prim->m_red = look.color[0];
-    prim->m_green = look.color[1];
-    prim->m_blue = look.color[2];
+    recipe::SetPrimColor(*prim, look.color);
     prim->m_alpha = look.alpha;
     prim->SetupInstances();
 }
@@ -86,8 +52,7 @@ void LaunchSparks(CQenEffect& effect, int count, const SColor& color)
         prim->m_duration = 60;
         const float duration = float(prim->m_duration);
         prim->m_baseOffset = { 0, -10, 0 };
-        prim->m_radius = DistanceToTarget(effect, *prim);
-        AimAtTarget(effect, *prim);
+        prim->m_radius = recipe::AimAt(*prim, effect.m_launchVec[0], effect.m_launchVec[2]);
         prim->m_speed = prim->m_radius / duration * 2;
         prim->m_valueA = 2.0f;
         prim->m_valueASpeed = prim->m_valueA / duration * -2;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 // Small set-up steps that several routine families of the scripted effects share on top of
 // the recipe steps: reading the simplified-effects option, placing a primitive by its own
@@ -61,5 +62,22 @@ inline void StartAhead(CEffectPrim& prim, const std::array<float, 3>& vector)
 // a random angle and turning at a random speed that slows to a stop by its end; the routine
 // sets its width and length.
 CEffectPrim* LaunchLightRay(CQenEffect& effect, int duration);
+
+// The direction from the effect's target point (its launch vector) to the effect as the
+// camera sees it, 0..359: the camera's heading added (0 without a game mode).
+int ViewDirection(const CQenEffect& effect);
+// The sprite action of a direction's quadrant: 0..89, 90..179, 180..269 and 270..359.
+inline int QuadrantAction(int direction, const std::array<int, 4>& actions)
+{
+    return actions[std::size_t(direction / 90)];
+}
+
+// A sprite (kind 5) that flies from the master to the effect's target point (its launch
+// vector's x and z) in its 20 frames and ends within 3 units of it: centred 15 above its point,
+// turned toward the target after `facingShift` degrees were added to its facing (brought into
+// 0..360), scale 1, one step per frame. With `alongFlight` its picture turns along the flight
+// (flag 0x20, facing 180 minus itself). The routine sets its colour and alpha and finishes it;
+// null without a world.
+CEffectPrim* LaunchFlyingSprite(CQenEffect& effect, const std::string& sprite, float facingShift, bool alongFlight);
 
 } // namespace recipe

@@ -1,7 +1,5 @@
 #include "effect/recipes/spriteeffecttable.h"
 
-#include "effect/effecthost.h"
-#include "effect/effectmath.h"
 #include "effect/effectprim.h"
 #include "effect/effectrandom.h"
 #include "effect/qeneffect.h"
@@ -193,28 +191,12 @@ const SSpriteRow* FindRow(int variant)
     return nullptr;
 }
 
-// The direction from the launch point to the effect as the camera sees it, 0..359.
-int ViewDirection(const CQenEffect& effect)
-{
-    const IEffectHost* host = EffectHost();
-    const int camera = host ? WholeDegrees(host->ViewAngle()) : 0;
-    const int direction
-        = GetDirAngle(effect.m_pos[0] - effect.m_launchVec[0], effect.m_pos[2] - effect.m_launchVec[2]);
-    return PosMod(direction + camera, 360);
-}
-
-// The action of a direction quadrant: 0..89, 90..179, 180..269 and 270..359.
-int QuadrantAction(int direction, const std::array<int, 4>& actions)
-{
-    return actions[std::size_t(direction / 90)];
-}
-
 int ChosenAction(const CQenEffect& effect, const SSpriteRow& row)
 {
     switch (row.rule) {
     case EAction::Fixed: return row.action;
-    case EAction::ByDirection: return QuadrantAction(ViewDirection(effect), { 0, 3, 2, 1 });
-    case EAction::ByDirectionWide: return QuadrantAction(ViewDirection(effect), { 0, 6, 4, 2 });
+    case EAction::ByDirection: return recipe::QuadrantAction(recipe::ViewDirection(effect), { 0, 3, 2, 1 });
+    case EAction::ByDirectionWide: return recipe::QuadrantAction(recipe::ViewDirection(effect), { 0, 6, 4, 2 });
     case EAction::EvenOdd: return EffectRand(2) == 0 ? row.action : row.oddAction;
     case EAction::RandomEight: return row.action + EffectRand(8);
     }
