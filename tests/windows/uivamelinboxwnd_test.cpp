@@ -7,8 +7,10 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/codepage.h"
 #include "state/vamelsystemmgr.h"
+#include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "support/numberedmsgtable.h"
+#include "ui/itemdragrecord.h"
 #include "ui/uibasicbutton.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uibmpradiobtn.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -419,6 +422,64 @@ TEST_F(VamelInboxTest, RemainingTimeAndExpiryOnTheUnixClock)
     EXPECT_EQ(ShownIds(), (std::vector<std::int64_t> { 3, 1 }));
     EXPECT_EQ(g_VamelSystemMgr->Mails(0).size(), 2u);
     (void)inbox;
+}
+
+// The texts one draw of the window puts down, joined per line (y).
+std::map<int, std::string> DrawnLines(UIWindow& window)
+{
+    FakeTextBackend::Log().clear();
+    window.OnDraw();
+    std::map<int, std::string> lines;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        lines[call.y] += call.text;
+    }
+    return lines;
+}
+
+TEST_F(VamelInboxTest, TheNoticePageAndAReturnedMailDrawTheirTexts)
+{
+    const FakeTextScope text;
+    {
+        const TempInstallRoot root;
+        LoadNumberedMsgTable(root, { { 2852, "%dd" } });
+        SVamelMailInfo returned = Mail("back");
+        returned.m_expiryTime = kNow + 2 * 86400 + 5;
+        Add(2, 4, returned);
+        UIVamelInboxWnd& inbox = Open(false);
+        std::map<int, std::string> lines = DrawnLines(inbox);
+        EXPECT_EQ(lines[229], "m3190");
+        EXPECT_EQ(lines[270], "m3191");
+        EXPECT_EQ(lines.count(125), 0u);
+
+        g_VamelSystemMgr->m_listComplete = 1;
+        g_VamelSystemMgr->m_currentTab = 2;
+        g_VamelSystemMgr->m_mailCount = 12;
+        lines = DrawnLines(inbox);
+        EXPECT_EQ(lines[125], "m2853");
+        EXPECT_EQ(lines[138], "2d");
+        EXPECT_EQ(lines[46], "12m3034");
+    }
+    LoadMsgStringTable();
+}
+
+TEST_F(VamelInboxTest, TheInventoryOperationsItKeepsFindNoInventoryChildren)
+{
+    UIVamelInboxWnd& inbox = Open();
+    sent.clear();
+    SItemDragRecord drag;
+    drag.m_kind = kDragFromInventory;
+    drag.m_index = 5;
+    inbox.OnDropItem(60, 200, &drag);
+    EXPECT_TRUE(sent.empty()) << "no favourite move without a tab strip";
+    EXPECT_EQ(host.modeMessages, (std::vector<MailHost::SModeMsg> { { GMSG_END_DRAG, 0, 0, "" } }));
+
+    inbox.OnLBtnDblClk(100, 5);
+    inbox.OnLBtnDblClk(60, 200);
+    inbox.OnWheel(-120);
+    inbox.StoreInfo();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(host.modeMessages.size(), 1u);
+    EXPECT_EQ(inbox.GetHeight(), 416);
 }
 
 } // namespace
