@@ -346,9 +346,10 @@ TEST_F(VamelInboxTest, SearchFindsAtCharacterStartsAndOrdersByKeyThenId)
     EXPECT_EQ(ids(), std::vector<std::int64_t> { 1 });
     plat::SetAnsiCodePage(oldCodePage);
 
-    // No result: six empty rows.
+    // Enter in the search edit searches; no result shows six empty rows.
     inbox.GetSearchEdit()->SetText("nothing");
-    Press(UIVamelInboxWnd::kSearchButton);
+    inbox.GetSearchEdit()->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(inbox.IsSearchMode());
     Draw();
     EXPECT_TRUE(ShownIds().empty());
 }
