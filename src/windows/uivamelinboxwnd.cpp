@@ -24,12 +24,11 @@
 #include "windows/windowsupport.h"
 
 #include <algorithm>
-#include <climits>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kInboxContentsWnd = 265;
-constexpr int kInboxCloseButton = 184;
 constexpr int kInboxEnterMsg = 0;
 constexpr int kInboxSetChosenMsg = 13;
 constexpr int kInboxSystemLineMsg = 1;
@@ -169,9 +168,9 @@ UIBmpRadioBtn* UIVamelInboxWnd::MakeBmpRadio(int x, int captionMsg)
         radio->SetBitmap(names[std::size_t(state)], state);
     }
     radio->Move(x, 86);
-    radio->SetCaption(GetMsgString(captionMsg));
-    // Centred across; down, three pixels above the centre.
     const std::string caption = GetMsgString(captionMsg);
+    radio->SetCaption(caption);
+    // Centred across; down, three pixels above the centre.
     const int captionY = (radio->GetHeight() - radio->GetTextHeight(caption, 0, 0, 12) - 3) / 2;
     radio->SetCaptionStyle(0, 12, 0xCCB5AD, 0, false, UIBmpRadioBtn::kCentred, captionY);
     radio->SetCaptionStyle(1, 12, 0x9C3E1F, 0, false, UIBmpRadioBtn::kCentred, captionY);
@@ -248,7 +247,7 @@ std::intptr_t UIVamelInboxWnd::SendMsg(UIWindow* sender, int message, std::intpt
         return 0;
     }
     if (!g_VamelSystemMgr || g_VamelSystemMgr->m_listComplete == 0) {
-        if (message == kButtonMsg && value1 == kInboxCloseButton) {
+        if (message == kButtonMsg && value1 == kCloseButton) {
             HandleButton(sender, value1);
         }
         return 0;
@@ -291,7 +290,7 @@ std::intptr_t UIVamelInboxWnd::SendMsg(UIWindow* sender, int message, std::intpt
 void UIVamelInboxWnd::HandleButton(UIWindow* sender, std::intptr_t id)
 {
     switch (id) {
-    case kInboxCloseButton:
+    case kCloseButton:
         SendMailCloseRequest();
         GetUIHost().DeleteWindow(kWindowId);
         break;
