@@ -2,8 +2,8 @@
 // the take-items reply reaches it through its interface; the inbox made by id runs a mail from
 // the list through reading to taking its items, through the mail packet handlers.
 #include "app/windowmgrsetup.h"
-#include "appmode/modemsg.h"
 #include "appmode/modemgr.h"
+#include "appmode/modemsg.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
 #include "mode/gamepackettable.h"
@@ -14,9 +14,9 @@
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
-#include "ui/uiwindowmgr.h"
 #include "ui/uitestsupport.h"
 #include "ui/uitextbutton.h"
+#include "ui/uiwindowmgr.h"
 #include "ui/windowmgrhooks.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uivamelinboxwnd.h"

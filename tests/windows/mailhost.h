@@ -46,13 +46,15 @@ public:
         windows.erase(windowId);
         return true;
     }
-    std::intptr_t SendModeMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendModeMsg(
+        int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
     {
         const bool named = message == GMSG_REQ_CHECK_NAME && value1 != 0;
         modeMessages.push_back({ message, value1, value2, named ? reinterpret_cast<const char*>(value1) : "" });
         return 0;
     }
-    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
+    std::intptr_t SendMsg(
+        int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
     {
         lines.push_back(std::to_string(message) + " " + std::string(text) + " " + std::to_string(color));
         return 0;

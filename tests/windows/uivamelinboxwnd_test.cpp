@@ -46,7 +46,8 @@ protected:
     {
         clock.SetUnixTime(kNow);
         EXPECT_TRUE(CVamelSystemMgr::CreateInstance());
-        SetWindowPacketSender([this](std::span<const std::uint8_t> bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
+        SetWindowPacketSender(
+            [this](std::span<const std::uint8_t> bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
     }
     ~VamelInboxTest() override
     {
@@ -362,7 +363,14 @@ TEST_F(VamelInboxTest, TheSearchOrderIsAStrictWeakOrdering)
     Add(0, 12, Mail("d", 0, 9));
     Add(1, 13, Mail("e", 0, 1));
     const std::vector<SVamelSearchEntry> entries = {
-        { 0, 10 }, { 1, 10 }, { 2, 11 }, { 0, 12 }, { 1, 13 }, { 2, 99 }, { 0, 98 }, { 1, 11 },
+        { 0, 10 },
+        { 1, 10 },
+        { 2, 11 },
+        { 0, 12 },
+        { 1, 13 },
+        { 2, 99 },
+        { 0, 98 },
+        { 1, 11 },
     };
     const auto less = &UIVamelInboxWnd::CompareSearchEntries;
     for (const SVamelSearchEntry& a : entries) {
