@@ -79,6 +79,7 @@
 #include "windows/uimakecharwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uivamelcontentswnd.h"
+#include "windows/uivamelinboxwnd.h"
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
@@ -385,6 +386,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIVamelContentsWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIVamelContentsWnd(); },
             .beforeClose = [](UIWindow&) { UIVamelContentsWnd::ClearAttachmentSlots(); } });
+    windows.RegisterWindowClass(UIVamelInboxWnd::kWindowId, { [](int) -> UIWindow* { return new UIVamelInboxWnd(); } });
     windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
             .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });

@@ -48,6 +48,16 @@ void CVamelSystemMgr::ClearTab(int tab)
     }
 }
 
+CVamelSystemMgr::MailList::const_iterator CVamelSystemMgr::EraseMail(int tab, MailList::const_iterator at)
+{
+    return IsTab(tab) ? MailList::const_iterator(m_lists[static_cast<std::size_t>(tab)].erase(at)) : at;
+}
+
+bool CVamelSystemMgr::EraseMail(int tab, std::int64_t mailId)
+{
+    return IsTab(tab) && m_lists[static_cast<std::size_t>(tab)].erase(mailId) != 0;
+}
+
 std::int64_t CVamelSystemMgr::SmallestMailId(int tab) const
 {
     const MailList& list = Mails(tab);

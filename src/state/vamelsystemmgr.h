@@ -86,6 +86,11 @@ public:
     // items, stays). False when nothing was added.
     bool AddMail(int tab, std::int64_t mailId, const SVamelMailInfo& mail);
     void ClearTab(int tab);
+    // Erases the mail at `at` of the tab's list and answers the mail after it, so that a walk
+    // of the tab can go on; a number that is no tab erases nothing and answers `at`.
+    MailList::const_iterator EraseMail(int tab, MailList::const_iterator at);
+    // Erases the mail of that id from the tab; false when it was not there.
+    bool EraseMail(int tab, std::int64_t mailId);
     // The smallest id of the tab, 0 when it is empty: the mailbox requests name it per tab.
     std::int64_t SmallestMailId(int tab) const;
 

@@ -14,13 +14,13 @@
 #include "ui/windowmessages.h"
 #include "windows/uivameleditctrl3.h"
 #include "windows/vamelrequests.h"
+#include "windows/vamelwindowsupport.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kVamelFolder = "유저인터페이스\\basic_interface\\vamelsystem\\renewal\\";
 constexpr int kInboxWindowId = 263;
 constexpr int kInboxRefreshMsg = 60;
 constexpr int kSystemLineMsg = 1;
@@ -35,16 +35,6 @@ constexpr int kMsgReplyCaption = 3543;
 constexpr int kMsgAttachmentsHeld = 2612;
 constexpr int kMsgReallyDelete = 356;
 constexpr std::string_view kNoReplyMarker = "<NR>";
-
-std::string VamelBitmap(std::string_view name)
-{
-    return std::string(kVamelFolder) + std::string(name);
-}
-
-CBitmapRes* VamelImage(std::string_view name)
-{
-    return GetUIBitmap(VamelBitmap(name));
-}
 
 } // namespace
 
@@ -94,8 +84,7 @@ void UIVamelContentsWnd::Setup(std::string_view sender, std::string_view title, 
     m_bodyViewer->SetItemLinkColor(0xD630A9);
     AddChild(m_bodyViewer);
 
-    const std::array<std::string, 3> takeNames = { VamelBitmap("btn_receive_out.bmp"),
-        VamelBitmap("btn_receive_over.bmp"), VamelBitmap("btn_receive_press.bmp") };
+    const std::array<std::string, 3> takeNames = VamelButtonNames("btn_receive");
     if (itemCount != 0) {
         m_takeItemsButton = AddStateButton<UIBitmapButton>(*this, kTakeItemsButton, 252, 312, takeNames);
     }
@@ -120,6 +109,28 @@ void UIVamelContentsWnd::OnLBtnDown(int x, int y)
 {
     if (y <= kTitleStripHeight) {
         UIFrameWnd::OnLBtnDown(x, y);
+    }
+}
+
+SItemInfo UIVamelContentsWnd::HitTestAttachment(int x, int y)
+{
+    const int slot = VamelAttachmentAt(x, y, m_attachments.size(), m_hoveredSlot);
+    return slot < 0 ? SItemInfo {} : m_attachments[std::size_t(slot)];
+}
+
+void UIVamelContentsWnd::OnMouseHover(int x, int y)
+{
+    const SItemInfo item = HitTestAttachment(x, y);
+    if (item.ItemIdNumber() != 0) {
+        ShowVamelAttachmentBalloon(*this, item, m_hoveredSlot);
+    }
+}
+
+void UIVamelContentsWnd::OnRBtnDown(int x, int y)
+{
+    const SItemInfo item = HitTestAttachment(x, y);
+    if (item.ItemIdNumber() != 0) {
+        ShowVamelAttachmentInfo(*this, item);
     }
 }
 

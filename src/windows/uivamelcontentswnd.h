@@ -34,6 +34,10 @@ public:
     void OnDraw() override;
     // Only the title strip (y up to 16) drags the window.
     void OnLBtnDown(int x, int y) override;
+    // Over an attachment: its name in a balloon above its slot.
+    void OnMouseHover(int x, int y) override;
+    // On an attachment: the item description window shows it.
+    void OnRBtnDown(int x, int y) override;
     // 6 with a button id acts on that button; 23 copies the attachment slots; 106 disables
     // the reply button of a no-reply mail. Others go to UIFrameWnd.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
@@ -43,6 +47,11 @@ public:
     // and the body edit's link parser.
     void Setup(std::string_view sender, std::string_view title, std::string_view body, int itemCount,
         std::int64_t money, std::uint8_t attachFlags);
+
+    // A copy of the attachment under the window point (an empty record for none); the hovered
+    // slot becomes the index where the walk over the slots stopped.
+    SItemInfo HitTestAttachment(int x, int y);
+    int GetHoveredSlot() const { return m_hoveredSlot; }
 
     // The window manager's step before it deletes the window: the attachment slots it showed
     // are emptied.
@@ -73,6 +82,7 @@ private:
     std::string m_title;
     std::int64_t m_money = 0;
     std::vector<SItemInfo> m_attachments;
+    int m_hoveredSlot = 0;
     UIBitmapButton* m_takeItemsButton = nullptr;
     UIBitmapButton* m_takeMoneyButton = nullptr;
     UIBasicButton* m_deleteButton = nullptr;

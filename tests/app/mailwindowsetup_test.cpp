@@ -1,21 +1,32 @@
 // The program's window manager makes the mail reading window for the mail contents reply, and
-// the take-items reply reaches it through its interface.
+// the take-items reply reaches it through its interface; the inbox made by id runs a mail from
+// the list through reading to taking its items, through the mail packet handlers.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
+#include "appmode/modemsg.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
+#include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
+#include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uitestsupport.h"
+#include "ui/uitextbutton.h"
 #include "ui/uiwindowmgr.h"
+#include "ui/windowmgrhooks.h"
 #include "windows/uivamelcontentswnd.h"
+#include "windows/uivamelinboxwnd.h"
+#include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 TEST(MailWindowSetup, TheContentsReplyMakesTheReadingWindowWithItsItems)
@@ -64,6 +75,104 @@ TEST(MailWindowSetup, TheContentsReplyMakesTheReadingWindowWithItsItems)
         g_clientState.PutMailAttachment(held);
         g_WindowMgr->DeleteWindow(UIVamelContentsWnd::kWindowId);
         EXPECT_EQ(g_clientState.CountMailAttachments(), 0);
+    }
+    DestroyWindowMgr();
+    CVamelSystemMgr::DestroyInstance();
+    g_clientState.ClearMailAttachments();
+}
+
+namespace {
+
+using MailBytes = std::vector<std::uint8_t>;
+
+// The packet through the mail handlers' own row; a variable one gets its length first.
+void DispatchMailPacket(CGameMode& mode, MailBytes bytes, bool variable)
+{
+    if (variable) {
+        PatchLeU16(bytes, 2, static_cast<std::uint16_t>(bytes.size()));
+    }
+    const std::uint16_t id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    const auto rows = MailPacketRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const SGamePacketRow& r) { return r.id == id; });
+    ASSERT_NE(row, rows.end()) << id;
+    row->handle(mode, CPacketView(bytes));
+}
+
+class MailWindowFlow : public HeadlessUi { };
+
+} // namespace
+
+TEST_F(MailWindowFlow, TheInboxReadsAMailAndTakesItsItemsThroughTheHandlers)
+{
+    constexpr std::int64_t kMailId = 0x1'0000'0005;
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    ASSERT_TRUE(CVamelSystemMgr::CreateInstance());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    std::vector<MailBytes> sent;
+    SetWindowPacketSender([&](std::span<const std::uint8_t> bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        std::vector<std::intptr_t> readRequest;
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        hooks.sendModeMsg = [&](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
+            if (message == GMSG_REQ_MAIL_READ) {
+                readRequest = { v1, v2 };
+            }
+            return mode.SendMsg(message, v1, v2, v3, v4);
+        };
+        g_WindowMgr->SetHooks(std::move(hooks));
+
+        auto* inbox = dynamic_cast<UIVamelInboxWnd*>(g_WindowMgr->MakeWindow(UIVamelInboxWnd::kWindowId));
+        ASSERT_NE(inbox, nullptr);
+        MailBytes open(26, 0);
+        open[0] = 0xC0;
+        open[1] = 0x0A;
+        EXPECT_EQ(sent, std::vector<MailBytes> { open });
+
+        // 0x0AC2, the last part: one mail of tab 0 with items, a day left.
+        ByteWriter list;
+        list.U16(0x0AC2).U16(0).U8(1);
+        list.U8(0).U64(std::uint64_t(kMailId)).U8(0).U8(CVamelSystemMgr::kItemsAttached).Fixed("Alma", 24);
+        list.I32(86400).U16(4).Bytes("gift");
+        DispatchMailPacket(mode, list.Data(), true);
+        inbox->Invalidate();
+        ComposeTopLevel(*inbox);
+        ASSERT_EQ(inbox->Row(0).mailId, kMailId);
+        EXPECT_EQ(inbox->Row(0).titleButton->GetCaption(), "gift");
+        EXPECT_EQ(inbox->Row(0).attachmentIcon, "icon_item.bmp");
+
+        inbox->SendMsg(nullptr, UITextButton::kLeftClickMsg, UIVamelInboxWnd::kTitleButton, 0, 0, 0);
+        EXPECT_EQ(readRequest, (std::vector<std::intptr_t> { kMailId, 0 }));
+
+        // 0x09EB: tab 0, the mail, body "hi", no money, two item records.
+        ByteWriter contents;
+        contents.U16(0x09EB).U16(0).U8(0).U64(std::uint64_t(kMailId)).U16(2).U64(0).U8(2).Bytes("hi");
+        for (const std::uint32_t itemId : { 501u, 502u }) {
+            contents.U16(1).U32(itemId).Zeros(SVamelMailItem::kWireBytes - 6);
+        }
+        DispatchMailPacket(mode, contents.Data(), true);
+        auto* reading = dynamic_cast<UIVamelContentsWnd*>(g_WindowMgr->GetWindow(UIVamelContentsWnd::kWindowId));
+        ASSERT_NE(reading, nullptr);
+        ASSERT_EQ(reading->GetAttachments().size(), 2u);
+        EXPECT_EQ(reading->GetAttachments()[1].ItemIdNumber(), 502);
+
+        sent.clear();
+        reading->SendMsg(nullptr, 6, UIVamelContentsWnd::kTakeItemsButton, 0, 0, 0);
+        EXPECT_EQ(sent, (std::vector<MailBytes> { { 0xF3, 0x09, 5, 0, 0, 0, 1, 0, 0, 0, 0 } }));
+
+        // 0x09F4: the items were taken.
+        ByteWriter taken;
+        taken.U16(0x09F4).U64(std::uint64_t(kMailId)).U8(0).U8(0);
+        DispatchMailPacket(mode, taken.Data(), false);
+        EXPECT_TRUE(reading->GetAttachments().empty());
+        EXPECT_FALSE(reading->GetTakeItemsButton()->IsShown());
+        inbox->Invalidate();
+        ComposeTopLevel(*inbox);
+        EXPECT_EQ(inbox->Row(0).mailId, kMailId);
+        EXPECT_TRUE(inbox->Row(0).attachmentIcon.empty());
     }
     DestroyWindowMgr();
     CVamelSystemMgr::DestroyInstance();

@@ -82,4 +82,19 @@ TEST(VamelSystemMgr, ClearKeepsTheCountAndTheListFlagAndPurgeTakesOnlyDeletedMai
     EXPECT_EQ(mgr.m_listComplete, 1);
 }
 
+TEST(VamelSystemMgr, EraseAnswersTheNextMailSoThatAWalkGoesOn)
+{
+    CVamelSystemMgr mgr;
+    for (const std::int64_t id : { 5, 4, 3 }) {
+        mgr.AddMail(2, id, Mail("m"));
+    }
+    auto next = mgr.EraseMail(2, mgr.Mails(2).begin());
+    ASSERT_NE(next, mgr.Mails(2).end());
+    EXPECT_EQ(next->first, 4);
+    EXPECT_TRUE(mgr.EraseMail(2, std::int64_t { 3 }));
+    EXPECT_FALSE(mgr.EraseMail(2, std::int64_t { 3 }));
+    EXPECT_FALSE(mgr.EraseMail(7, std::int64_t { 4 }));
+    EXPECT_EQ(Ids(mgr, 2), (std::vector<std::int64_t> { 4 }));
+}
+
 } // namespace

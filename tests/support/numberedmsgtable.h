@@ -4,16 +4,18 @@
 #include "gamedata/msgstringtable.h"
 #include "support/tempinstallroot.h"
 
+#include <map>
 #include <string>
 
-// Loads a message table whose text of every id is "m<id>" from the install root (a service
-// other than the Korean one reads its file), so a test tells the messages apart. Load the
-// table again after the root is gone to go back to the built-in texts.
-inline void LoadNumberedMsgTable(const TempInstallRoot& root)
+// Loads a message table whose text of every id is "m<id>", or the one `texts` gives it, from
+// the install root (a service other than the Korean one reads its file), so a test tells the
+// messages apart. Load the table again after the root is gone to go back to the built-in texts.
+inline void LoadNumberedMsgTable(const TempInstallRoot& root, const std::map<int, std::string>& texts = {})
 {
     std::string text;
     for (int id = 0; id < kMsgStringCount; ++id) {
-        text += "m" + std::to_string(id) + "#";
+        const auto given = texts.find(id);
+        text += (given != texts.end() ? given->second : "m" + std::to_string(id)) + "#";
     }
     root.WriteFile("data/msgStringTable.txt", text);
     SGameDataHooks hooks;

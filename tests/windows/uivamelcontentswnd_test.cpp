@@ -12,6 +12,8 @@
 #include "ui/uitestsupport.h"
 #include "windows/windowsupport.h"
 
+#include "mailhost.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,62 +24,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The window manager as the reading window sees it: window 265 and the inbox by id, the
-// deletions it asks for, mode messages with their values, system lines and scripted boxes.
-class MailHost final : public UIHost {
-public:
-    MailHost() { SetUIHost(this); }
-    ~MailHost() override { SetUIHost(nullptr); }
-
-    UIWindow* GetWindow(int windowId) override
-    {
-        return windowId == 265 ? contents : windowId == 263 ? inbox : nullptr;
-    }
-    UIWindow* FindWindowBySerial(std::uint32_t serial) override
-    {
-        return contents && contents->GetSerial() == serial ? contents : nullptr;
-    }
-    bool DeleteWindow(int windowId) override
-    {
-        deleted.push_back(windowId);
-        if (windowId == 265) {
-            contents = nullptr;
-        }
-        return true;
-    }
-    std::intptr_t SendModeMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
-    {
-        modeMessages.push_back({ message, value1, value2 });
-        return 0;
-    }
-    std::intptr_t SendMsg(int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
-    {
-        lines.push_back(std::to_string(message) + " " + std::string(text) + " " + std::to_string(color));
-        return 0;
-    }
-    int ShowMsgBox(std::string_view, int, std::string_view, int, int) override
-    {
-        if (duringBox) {
-            duringBox();
-        }
-        return answer;
-    }
-
-    struct SModeMsg {
-        int message;
-        std::intptr_t value1;
-        std::intptr_t value2;
-        bool operator==(const SModeMsg&) const = default;
-    };
-    UIWindow* contents = nullptr;
-    UIWindow* inbox = nullptr;
-    std::vector<int> deleted;
-    std::vector<SModeMsg> modeMessages;
-    std::vector<std::string> lines;
-    int answer = kMsgBoxAnswerYes;
-    std::function<void()> duringBox;
-};
 
 // Records the messages the inbox gets.
 class InboxProbe final : public UIWindow {
@@ -113,7 +59,7 @@ protected:
         g_VamelSystemMgr->m_currentTab = std::uint8_t(tab);
         window = std::make_unique<UIVamelContentsWnd>();
         window->Create(300, 400);
-        host.contents = window.get();
+        host.windows[265] = window.get();
         window->SendMsg(nullptr, UIVamelContentsWnd::kRefreshItemsMsg, 0, 0, 0, 0);
         return *window;
     }
@@ -231,24 +177,84 @@ TEST_F(VamelContentsTest, DeleteRefusesHeldAttachmentsAndActsOnlyForTheMailItSho
     host.duringBox = nullptr;
     g_VamelSystemMgr->m_currentMailId = kMailId;
     Press(UIVamelContentsWnd::kDeleteButton);
-    EXPECT_EQ(host.modeMessages, (std::vector<MailHost::SModeMsg> { { GMSG_REQ_MAIL_DELETE, kMailId, 1 } }));
+    EXPECT_EQ(host.modeMessages, (std::vector<MailHost::SModeMsg> { { GMSG_REQ_MAIL_DELETE, kMailId, 1, "" } }));
     EXPECT_EQ(host.deleted, std::vector<int> { 265 });
 }
 
 TEST_F(VamelContentsTest, CloseForgetsTheCurrentMailAndRefreshesTheInbox)
 {
     InboxProbe inbox;
-    host.inbox = &inbox;
+    host.windows[263] = &inbox;
     Open(0, Mail("x", 0, 0, 0));
     Press(UIVamelContentsWnd::kReplyButton);
     ASSERT_EQ(host.modeMessages.size(), 1u);
     EXPECT_EQ(host.modeMessages[0].message, GMSG_REQ_CHECK_NAME);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.modeMessages[0].value1)), "Alma");
+    EXPECT_EQ(host.modeMessages[0].text, "Alma");
 
     Press(UIVamelContentsWnd::kCloseButton);
     EXPECT_EQ(host.deleted, std::vector<int> { 265 });
     EXPECT_EQ(g_VamelSystemMgr->m_currentMailId, 0);
     EXPECT_EQ(inbox.messages, std::vector<int> { 60 });
+}
+
+// Records what the reading window gives the item description window.
+class ItemInfoProbe final : public UIWindow {
+public:
+    std::intptr_t SendMsg(UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
+    {
+        if (message == 24) {
+            shownIds.push_back(reinterpret_cast<const SItemInfo*>(value1)->ItemIdNumber());
+        }
+        return 0;
+    }
+    std::vector<int> shownIds;
+};
+
+TEST_F(VamelContentsTest, AttachmentSlotsAnswerTheHoverAndTheRightClick)
+{
+    for (const int itemId : { 501, 502 }) {
+        SItemInfo item;
+        item.m_count = 1;
+        item.SetItemId(itemId);
+        g_clientState.PutMailAttachment(item);
+    }
+    UIVamelContentsWnd& wnd = Open(0, Mail("gift", CVamelSystemMgr::kItemsAttached, 2, 0));
+    ASSERT_EQ(wnd.GetAttachments().size(), 2u);
+
+    // Slot n spans 30 + 34 n < x < 54 + 34 n inside 30..190 x 309..333.
+    struct SCase {
+        int x, y, itemId, hovered;
+    };
+    const SCase cases[] = {
+        { 31, 320, 501, 0 },
+        { 53, 309, 501, 0 },
+        { 54, 320, 0, 2 },
+        { 64, 333, 0, 2 },
+        { 65, 320, 502, 1 },
+        { 30, 320, 0, 2 },
+        { 40, 334, 0, 2 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(wnd.HitTestAttachment(c.x, c.y).ItemIdNumber(), c.itemId);
+        EXPECT_EQ(wnd.GetHoveredSlot(), c.hovered);
+    }
+
+    wnd.Move(100, 50);
+    wnd.OnMouseHover(66, 320);
+    ASSERT_EQ(host.balloons.size(), 1u);
+    EXPECT_EQ(host.balloons[0].text, wnd.GetAttachments()[1].GetFullName());
+    EXPECT_EQ(host.balloons[0].x, 100 + 30 + 34);
+    EXPECT_EQ(host.balloons[0].y, 50 + 290);
+    wnd.OnMouseHover(120, 320);
+    EXPECT_EQ(host.balloons.size(), 1u);
+
+    ItemInfoProbe info;
+    host.windows[12] = &info;
+    wnd.OnRBtnDown(32, 320);
+    wnd.OnRBtnDown(150, 200);
+    EXPECT_EQ(host.made, std::vector<int> { 12 });
+    EXPECT_EQ(info.shownIds, std::vector<int> { 501 });
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "windows/vamelsearchentry.h"
+
+using VamelSearchLess = bool (*)(const SVamelSearchEntry&, const SVamelSearchEntry&);
+
+// std::stable_sort under the standard library's debug checks.
+void DebugCheckedStableSort(SVamelSearchEntry* first, SVamelSearchEntry* last, VamelSearchLess less);
