@@ -7,11 +7,11 @@
 #include "3dlib/paletteres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/screenscales.h"
+#include "3dlib/spritequadprim.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "3dlib/trigtables.h"
 #include "3dlib/uiresourcemgr.h"
-#include "3dlib/zbuffervalue.h"
 #include "platform/clock.h"
 #include "gamedata/luaanswercache.h"
 #include "gamedata/luabridge.h"
@@ -325,54 +325,28 @@ SQuadPrim* CCharacterRender::MakePrimitive(const SCharLayerQuad& quad, const std
         uv.right = float(image.image.width) / float(std::max<std::uint32_t>(texture->Width(), 1));
         uv.bottom = float(image.image.height) / float(std::max<std::uint32_t>(texture->Height(), 1));
     } else {
-        texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image.image, palette, uv);
-        }
+        texture = g_Renderer->SpriteTexture(&image.image, palette, uv);
     }
     if (!texture) {
         return nullptr;
     }
-    SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
-    const float xs[4] = { quad.left, quad.right, quad.left, quad.right };
-    const float ys[4] = { quad.top, quad.top, quad.bottom, quad.bottom };
-    const float us[4] = { uv.left, uv.right, uv.left, uv.right };
-    const float vs[4] = { uv.top, uv.top, uv.bottom, uv.bottom };
-    const float cx = (quad.left + quad.right) / 2;
-    const float cy = (quad.top + quad.bottom) / 2;
-    const bool rotated = quad.angle > 0;
-    const int degrees = rotated ? TruncToInt32(quad.angle).value_or(0) : 0;
-    const float sine = rotated ? GetSin(degrees) : 0.0f;
-    const float cosine = rotated ? GetCos(degrees) : 1.0f;
-    for (int i = 0; i < 4; ++i) {
-        D3DTLVERTEX& v = prim->quad[i];
-        float x = xs[i];
-        float y = ys[i];
-        if (rotated) {
-            const float dx = x - cx;
-            const float dy = y - cy;
-            x = cx + dx * cosine - dy * sine;
-            y = cy + dx * sine + dy * cosine;
+    std::array<float, 4> xs { quad.left, quad.right, quad.left, quad.right };
+    std::array<float, 4> ys { quad.top, quad.top, quad.bottom, quad.bottom };
+    if (quad.angle > 0) {
+        const int degrees = TruncToInt32(quad.angle).value_or(0);
+        const float sine = GetSin(degrees);
+        const float cosine = GetCos(degrees);
+        const float cx = (quad.left + quad.right) / 2;
+        const float cy = (quad.top + quad.bottom) / 2;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float dx = xs[i] - cx;
+            const float dy = ys[i] - cy;
+            xs[i] = cx + dx * cosine - dy * sine;
+            ys[i] = cy + dx * sine + dy * cosine;
         }
-        const float rhw = i < 2 ? quad.wTop : quad.wBottom;
-        v.x = x + 0.5f;
-        v.y = y + 0.5f;
-        v.z = GetZBufferValue(rhw);
-        v.rhw = rhw;
-        v.diffuse = quad.color;
-        v.specular = 0xFF000000;
-        v.u = us[i];
-        v.v = vs[i];
     }
-    prim->vertices = prim->quad;
-    prim->vertexCount = 4;
-    prim->primitiveType = kPrimTriangleStrip;
-    prim->indices = nullptr;
-    prim->indexCount = 0;
-    prim->texture = texture;
-    prim->srcBlend = std::uint32_t(plat::BlendFactor::SrcAlpha);
-    prim->destBlend = std::uint32_t(blend == 5 ? plat::BlendFactor::One : plat::BlendFactor::InvSrcAlpha);
-    prim->stageMode = 0;
+    SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
+    FillSpriteQuad(*prim, xs, ys, uv, quad.wTop, quad.wBottom, quad.color, texture, blend == 5);
     return prim;
 }
 

@@ -214,10 +214,7 @@ void CDCBitmap::DrawSpriteFrameTextured(int x, int y, int limitRight, int limitB
             width = int(texture->UsedWidth());
             height = int(texture->UsedHeight());
         } else if (clip.image && g_Renderer) {
-            texture = g_Renderer->FindSpriteTexture(clip.image, palette, place);
-            if (!texture) {
-                texture = g_Renderer->AddSpriteTexture(clip.image, palette, place);
-            }
+            texture = g_Renderer->SpriteTexture(clip.image, palette, place);
             width = clip.image->width;
             height = clip.image->height;
         }

@@ -136,10 +136,10 @@ public:
     // pools, keeping their capacity. The game mode's exit calls it without drawing.
     void ResetLists();
 
-    // The sprite texture cache: FindSpriteTexture first, AddSpriteTexture only when it failed.
-    // Both give the page texture and the image's rectangle in it; null when not cached / when
-    // no page texture can be had. The game mode expires the cache every 15 s and flushes it
-    // when it ends.
+    // The sprite texture cache: FindSpriteTexture first, AddSpriteTexture only when it failed
+    // (SpriteTexture does both). They give the page texture and the image's rectangle in it;
+    // null when not cached / when no page texture can be had. The game mode expires the cache
+    // every 15 s and flushes it when it ends.
     CTexture* FindSpriteTexture(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
     {
         return m_spriteCache.Find(image, palette, out);
@@ -147,6 +147,11 @@ public:
     CTexture* AddSpriteTexture(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
     {
         return m_spriteCache.Add(image, palette, out);
+    }
+    CTexture* SpriteTexture(const SSpriteImage* image, const std::uint32_t* palette, SSpriteTexCoords& out)
+    {
+        CTexture* texture = FindSpriteTexture(image, palette, out);
+        return texture ? texture : AddSpriteTexture(image, palette, out);
     }
     void ExpireSpriteCache() { m_spriteCache.Expire(); }
     void FlushSpriteCache() { m_spriteCache.Flush(); }

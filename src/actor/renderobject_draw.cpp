@@ -10,6 +10,7 @@
 #include "3dlib/paletteres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/screenscales.h"
+#include "3dlib/spritequadprim.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "3dlib/trigtables.h"
@@ -337,10 +338,7 @@ void CRenderObject::DrawSpriteQuad(const SSpriteQuad& quad, const std::uint32_t*
         uv.right = float(image.image.width) / float(std::max<std::uint32_t>(texture->Width(), 1));
         uv.bottom = float(image.image.height) / float(std::max<std::uint32_t>(texture->Height(), 1));
     } else {
-        texture = g_Renderer->FindSpriteTexture(&image.image, palette, uv);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image.image, palette, uv);
-        }
+        texture = g_Renderer->SpriteTexture(&image.image, palette, uv);
         if (palette && palette[0] == kPalette55163) {
             uv.right -= 0.002f;
         }
@@ -363,31 +361,8 @@ void CRenderObject::DrawSpriteQuad(const SSpriteQuad& quad, const std::uint32_t*
         ys = { cy - hh * cosine - hw * sine, cy - hh * cosine + hw * sine, cy + hh * cosine - hw * sine,
             cy + hh * cosine + hw * sine };
     }
-    const std::array<float, 4> us { uv.left, uv.right, uv.left, uv.right };
-    const std::array<float, 4> vs { uv.top, uv.top, uv.bottom, uv.bottom };
     SQuadPrim* prim = g_Renderer->BorrowQuadPrimitive();
-    for (std::size_t i = 0; i < 4; ++i) {
-        D3DTLVERTEX& v = prim->quad[i];
-        const float rhw = i < 2 ? quad.wTop : quad.wBottom;
-        v.x = xs[i] + 0.5f;
-        v.y = ys[i] + 0.5f;
-        v.z = GetZBufferValue(rhw);
-        v.rhw = rhw;
-        v.diffuse = quad.color;
-        v.specular = 0xFF000000;
-        v.u = us[i];
-        v.v = vs[i];
-    }
-    prim->vertices = prim->quad;
-    prim->vertexCount = 4;
-    prim->primitiveType = kPrimTriangleStrip;
-    prim->indices = nullptr;
-    prim->indexCount = 0;
-    prim->texture = texture;
-    prim->srcBlend = std::uint32_t(plat::BlendFactor::SrcAlpha);
-    prim->destBlend
-        = std::uint32_t(renderFlags == kAdditiveFlags ? plat::BlendFactor::One : plat::BlendFactor::InvSrcAlpha);
-    prim->stageMode = 0;
+    FillSpriteQuad(*prim, xs, ys, uv, quad.wTop, quad.wBottom, quad.color, texture, renderFlags == kAdditiveFlags);
     g_Renderer->AddPrimitive(prim, renderFlags | m_renderListFlags);
 }
 

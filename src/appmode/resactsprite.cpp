@@ -46,10 +46,7 @@ bool CResActSprite::GetClip(int action, int frame, int index, SActSpriteClip& ou
         }
         const std::uint32_t* palette = m_sprite->Palette().data();
         SSpriteTexCoords coords;
-        out.texture = g_Renderer->FindSpriteTexture(&image->image, palette, coords);
-        if (!out.texture) {
-            out.texture = g_Renderer->AddSpriteTexture(&image->image, palette, coords);
-        }
+        out.texture = g_Renderer->SpriteTexture(&image->image, palette, coords);
         out.u0 = coords.left;
         out.v0 = coords.top;
         out.u1 = coords.right;

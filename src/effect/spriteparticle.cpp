@@ -151,10 +151,7 @@ void CSpriteParticle::DrawClip(
         coords.right = texture->Width() ? float(texture->UsedWidth()) / float(texture->Width()) : 1.0f;
         coords.bottom = texture->Height() ? float(texture->UsedHeight()) / float(texture->Height()) : 1.0f;
     } else {
-        texture = g_Renderer->FindSpriteTexture(&image->image, m_sprite->Palette().data(), coords);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image->image, m_sprite->Palette().data(), coords);
-        }
+        texture = g_Renderer->SpriteTexture(&image->image, m_sprite->Palette().data(), coords);
     }
     SQuadPrim* quad = texture ? g_Renderer->BorrowQuadPrimitive() : nullptr;
     if (!quad) {

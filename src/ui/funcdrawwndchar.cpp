@@ -253,10 +253,7 @@ void FuncDrawWNDChar::Draw(int mode)
         const CTexture* texture = image->texture.get();
         SSpriteTexCoords uv;
         if (!texture) {
-            texture = g_Renderer->FindSpriteTexture(&image->image, palette, uv);
-            if (!texture) {
-                texture = g_Renderer->AddSpriteTexture(&image->image, palette, uv);
-            }
+            texture = g_Renderer->SpriteTexture(&image->image, palette, uv);
         }
         if (!texture) {
             continue;

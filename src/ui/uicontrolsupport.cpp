@@ -94,10 +94,7 @@ void DrawSpriteImage(UIWindow& window, const CSprImg& image, int kind, const std
             return;
         }
         SSpriteTexCoords coords;
-        texture = g_Renderer->FindSpriteTexture(&image.image, palette, coords);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image.image, palette, coords);
-        }
+        texture = g_Renderer->SpriteTexture(&image.image, palette, coords);
         sourceX = int(coords.left * kPageTexels);
         sourceY = int(coords.top * kPageTexels);
     } else {

@@ -205,10 +205,7 @@ void UIWindow::DrawTexture(int x, int y, CActRes*, CSprRes*, const CSprImg* imag
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     if (clip->kind == CSprRes::kPaletteImages) {
         SSpriteTexCoords coords;
-        texture = g_Renderer->FindSpriteTexture(&image->image, palette, coords);
-        if (!texture) {
-            texture = g_Renderer->AddSpriteTexture(&image->image, palette, coords);
-        }
+        texture = g_Renderer->SpriteTexture(&image->image, palette, coords);
         u0 = coords.left;
         v0 = coords.top;
         u1 = coords.right;

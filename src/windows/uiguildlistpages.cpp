@@ -121,6 +121,26 @@ void UIGuildListPage::OnLBtnDown(int x, int y)
     }
 }
 
+void UIGuildListPage::DrawListGrid(std::span<const int> x, std::span<const int> widths, std::span<const int> headers,
+    int lines)
+{
+    for (int line = 0; line < lines; ++line) {
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            DrawBox(x[column], kListGridTop + kRowHeight * line, widths[column], 18, GetColorChipColor(2, 2));
+        }
+    }
+    for (std::size_t column = 0; column < headers.size(); ++column) {
+        TextOut(x[column] + 3, 49, GetMsgString(headers[column]), 0, 0, 12, 0);
+    }
+}
+
+void UIGuildListPage::DrawSelectionBar(int row)
+{
+    if (m_firstRow * m_columns + row == m_selected) {
+        DrawBox(5, kRowHeight * row + kListFirstRowY, m_width - 24, 18, GetColorChipColor(6, 2));
+    }
+}
+
 void UIGuildListPage::OnWheel(int delta)
 {
     if (!m_canScroll) {
@@ -134,6 +154,10 @@ std::intptr_t UIGuildListPage::SendMsg(UIWindow* sender, int message, std::intpt
     std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
+    case kRefreshMsg:
+        InvalidateAll();
+        UpdateScroll();
+        return 0;
     case kButtonMsg:
         if (value1 == kCloseButtonId) {
             GetUIHost().DeleteWindow(kGuildWindowId);
@@ -178,21 +202,10 @@ void UIGuildBanishedMemberWnd::OnDraw()
         Park(m_reasonTexts[row]);
     }
     DrawBox(4, 45, m_width - 22, m_height - 88, GetColorChipColor(14, 6));
-    for (int line = 0; line < kRows + 1; ++line) {
-        for (std::size_t column = 0; column < kBanishedWidths.size(); ++column) {
-            DrawBox(kBanishedX[column], kListGridTop + kRowHeight * line, kBanishedWidths[column], 18,
-                GetColorChipColor(2, 2));
-        }
-    }
-    for (std::size_t column = 0; column < kBanishedHeaders.size(); ++column) {
-        TextOut(kBanishedX[column] + 3, 49, GetMsgString(kBanishedHeaders[column]), 0, 0, 12, 0);
-    }
-    auto entry = g_GuildInfo.m_expelled.begin();
-    std::advance(entry, std::min<std::size_t>(std::size_t(m_firstRow * m_columns), g_GuildInfo.m_expelled.size()));
+    DrawListGrid(kBanishedX, kBanishedWidths, kBanishedHeaders, kRows + 1);
+    auto entry = FirstShown(g_GuildInfo.m_expelled);
     for (int row = 0; row < kRows && entry != g_GuildInfo.m_expelled.end(); ++row, ++entry) {
-        if (m_firstRow * m_columns + row == m_selected) {
-            DrawBox(5, kRowHeight * row + kListFirstRowY, m_width - 24, 18, GetColorChipColor(6, 2));
-        }
+        DrawSelectionBar(row);
         UIStaticText* name = m_nameTexts[std::size_t(row)];
         name->SetTextEllipsis(StripNamelessTag(entry->name));
         name->Move(8, kRowHeight * row + kListTextY);
@@ -204,17 +217,6 @@ void UIGuildBanishedMemberWnd::OnDraw()
         reasonText->SetTextEllipsis(reason);
         reasonText->Move(91, kRowHeight * row + kListTextY);
     }
-}
-
-std::intptr_t UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
-{
-    if (message == kRefreshMsg) {
-        InvalidateAll();
-        UpdateScroll();
-        return 0;
-    }
-    return UIGuildListPage::SendMsg(sender, message, value1, value2, value3, value4);
 }
 
 UIGuildTotalInfoWnd::UIGuildTotalInfoWnd()
@@ -243,23 +245,12 @@ void UIGuildTotalInfoWnd::OnDraw()
         Park(text);
     }
     DrawBox(4, 45, m_width - 22, m_height - 69, GetColorChipColor(14, 6));
-    for (int line = 0; line < kRows; ++line) {
-        for (std::size_t column = 0; column < kRankingWidths.size(); ++column) {
-            DrawBox(kRankingX[column], kListGridTop + kRowHeight * line, kRankingWidths[column], 18,
-                GetColorChipColor(2, 2));
-        }
-    }
-    for (std::size_t column = 0; column < kRankingHeaders.size(); ++column) {
-        TextOut(kRankingX[column] + 3, 49, GetMsgString(kRankingHeaders[column]), 0, 0, 12, 0);
-    }
-    auto entry = g_GuildInfo.m_ranking.begin();
-    std::advance(entry, std::min<std::size_t>(std::size_t(m_firstRow * m_columns), g_GuildInfo.m_ranking.size()));
+    DrawListGrid(kRankingX, kRankingWidths, kRankingHeaders, kRows);
+    auto entry = FirstShown(g_GuildInfo.m_ranking);
     char text[64];
     for (int row = 0; row < kRows && entry != g_GuildInfo.m_ranking.end(); ++row, ++entry) {
         const int y = kRowHeight * row + kListTextY;
-        if (m_firstRow * m_columns + row == m_selected) {
-            DrawBox(5, kRowHeight * row + kListFirstRowY, m_width - 24, 18, GetColorChipColor(6, 2));
-        }
+        DrawSelectionBar(row);
         UIStaticText* name = m_nameTexts[std::size_t(row)];
         name->SetTextEllipsis(entry->guildName);
         name->Move(8, y);
@@ -270,17 +261,6 @@ void UIGuildTotalInfoWnd::OnDraw()
         std::snprintf(text, sizeof(text), "%d", entry->rank);
         TextOut(314, y, text, 0, 0, 12, 0);
     }
-}
-
-std::intptr_t UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
-{
-    if (message == kRefreshMsg) {
-        InvalidateAll();
-        UpdateScroll();
-        return 0;
-    }
-    return UIGuildListPage::SendMsg(sender, message, value1, value2, value3, value4);
 }
 
 UIEditCtrl3* UIGuildNoticeWnd::BodyEdit() const

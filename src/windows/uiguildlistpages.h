@@ -2,8 +2,11 @@
 
 #include "windows/uiguildwnd.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 class UIBitmapButton;
@@ -22,7 +25,8 @@ public:
 
     void OnLBtnDown(int x, int y) override;
     void OnWheel(int delta) override;
-    // 6 (184 closes the guild window), 7/9/10 scrolling (the change of position). Others go to
+    // 6 (184 closes the guild window), 7/9/10 scrolling (the change of position), 60 redraws and
+    // updates the scroll range, so a list that arrives after the page opened can scroll. Others go to
     // UIGuildWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
@@ -39,6 +43,18 @@ protected:
     explicit UIGuildListPage(int visibleRows);
     virtual int EntryCount() const = 0;
     void MakeScrollBar(int x, int y, int length);
+    // The column boxes of `lines` grid lines and the header texts (message ids) above them.
+    void DrawListGrid(std::span<const int> x, std::span<const int> widths, std::span<const int> headers, int lines);
+    // The highlight under the visible row `row` when it shows the selected entry.
+    void DrawSelectionBar(int row);
+    // The first entry of `entries` on the shown page (the end when the page lies past it).
+    template <typename Container>
+    auto FirstShown(const Container& entries) const
+    {
+        auto entry = entries.begin();
+        std::advance(entry, std::min<std::size_t>(std::size_t(m_firstRow * m_columns), entries.size()));
+        return entry;
+    }
 
     UIScrollBar* m_scrollBar = nullptr; // a child
     int m_firstRow = 0;
@@ -61,9 +77,6 @@ public:
     UIGuildBanishedMemberWnd();
     void OnCreate(int width, int height) override;
     void OnDraw() override;
-    // 60 redraws and updates the scroll range. Others go to UIGuildListPage::SendMsg.
-    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
-        std::intptr_t value3, std::intptr_t value4) override;
     int GetPageIndex() const override { return 4; }
 
     UIStaticText* ReasonText(int row) const { return m_reasonTexts[std::size_t(row)]; }
@@ -77,8 +90,7 @@ private:
 };
 
 // Page 6 of the guild window (66): the guild ranking (name and four numbers per entry). No tab
-// opens it; unlike the other list page its scroll range also follows the refresh message, so a
-// list that arrives after it opened can scroll.
+// opens it.
 class UIGuildTotalInfoWnd : public UIGuildListPage {
 public:
     static constexpr int kWindowId = 66;
@@ -87,9 +99,6 @@ public:
     UIGuildTotalInfoWnd();
     void OnCreate(int width, int height) override;
     void OnDraw() override;
-    // 60 redraws and updates the scroll range. Others go to UIGuildListPage::SendMsg.
-    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
-        std::intptr_t value3, std::intptr_t value4) override;
     int GetPageIndex() const override { return 6; }
 
 protected:

@@ -339,10 +339,7 @@ void UIVqMapWnd::DrawWarpNpc(float x, float y)
     SSpriteTexCoords coords { 0.0f, 0.0f, 1.0f, 1.0f };
     if (frames[frame].GetClip(0).kind == CSprRes::kPaletteImages) {
         const std::uint32_t* palette = sprite->Palette().data();
-        texture = renderer->FindSpriteTexture(&image->image, palette, coords);
-        if (!texture) {
-            texture = renderer->AddSpriteTexture(&image->image, palette, coords);
-        }
+        texture = renderer->SpriteTexture(&image->image, palette, coords);
     }
     if (!texture) {
         return;
