@@ -94,6 +94,7 @@
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
+#include "windows/uinewskilllistwnd.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
@@ -289,8 +290,15 @@ void SetGuildWindowHooks(bool set)
     SetGuildHooks(hooks);
 }
 
+// The own skill window and the companion skill, crafting and pet evolution windows.
+void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UINewSkillListWnd>(windows, UINewSkillListWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterSkillAndCraftWindows(windows);
     RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
