@@ -14,6 +14,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
+#include "net/loginhooks.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -95,6 +96,7 @@
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinewskilllistwnd.h"
+#include "windows/uiskilllistwnd.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
@@ -294,6 +296,8 @@ void SetGuildWindowHooks(bool set)
 void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UINewSkillListWnd>(windows, UINewSkillListWnd::kWindowId);
+    RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
+    RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
@@ -519,6 +523,9 @@ void SendStateWindowMsg(int windowId, int message, int value1)
 
 } // namespace
 
+// The login step that starts a new run of the companion raise highlight.
+constexpr const char* kCompanionHighlightStep = "companion raise highlight";
+
 bool CreateWindowMgr()
 {
     if (!UIWindowMgr::CreateInstance()) {
@@ -526,6 +533,7 @@ bool CreateWindowMgr()
     }
     SetUIHost(g_WindowMgr);
     RegisterWindowClasses(*g_WindowMgr);
+    LoginHooks().onLoginInit.Add(kCompanionHighlightStep, &ResetCompanionRaiseHighlight);
     g_modeWindowLink = std::make_unique<CModeWindowLink>(*g_WindowMgr);
     g_modeWindowLink->Install();
     SWindowMgrHooks hooks = g_WindowMgr->Hooks();
@@ -610,6 +618,7 @@ bool CreateWindowMgr()
 
 void DestroyWindowMgr()
 {
+    LoginHooks().onLoginInit.Remove(kCompanionHighlightStep);
     UninstallGameMode();
     UninstallLoginMode();
     SetGuildWindowHooks(false);

@@ -7,6 +7,7 @@
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
+#include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "ui/skinmgr.h"
