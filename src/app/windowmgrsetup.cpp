@@ -78,6 +78,7 @@
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimaketargetlistwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uimenuwnd.h"
@@ -96,7 +97,6 @@
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
 #include "windows/uinewskilllistwnd.h"
-#include "windows/uiskilllistwnd.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
@@ -129,6 +129,7 @@
 #include "windows/uishortcutwnd.h"
 #include "windows/uishowwarpwnd.h"
 #include "windows/uiskilldescribewnd.h"
+#include "windows/uiskilllistwnd.h"
 #include "windows/uistatusiconwnd.h"
 #include "windows/uistatuswnd.h"
 #include "windows/uistorepasswordinputwnd.h"
@@ -298,6 +299,9 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UINewSkillListWnd>(windows, UINewSkillListWnd::kWindowId);
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
+    RegisterPlainWindow<UIMakeTargetListWnd>(windows, UIMakeTargetListWnd::kWindowId);
+    RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
+    RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
