@@ -79,6 +79,7 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uimenuwnd.h"
@@ -300,6 +301,7 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
     RegisterPlainWindow<UIMakeTargetListWnd>(windows, UIMakeTargetListWnd::kWindowId);
+    RegisterPlainWindow<UIMakeTargetResultWnd>(windows, UIMakeTargetResultWnd::kWindowId);
     RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
 }

@@ -7,6 +7,7 @@
 #include "ui/uilistbox.h"
 #include "ui/windowmessages.h"
 #include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetresultwnd.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ protected:
         RegisterChoice<UIMakeTargetListWnd>();
         RegisterChoice<UIItemRepairWnd>();
         RegisterChoice<UIWeaponRefineWnd>();
+        RegisterChoice<UIMakeTargetResultWnd>();
         g_WindowMgr->RegisterWindowClass(80, { &MakeRecorderOf<80> });
         // The game mode's answers: the make request's additive records and the repair record
         // are read while the call lasts, as the game mode does.
@@ -225,6 +227,18 @@ TEST_F(ItemChoiceLists, RestoresSkipWrongLengthsAndStopAtALyingLength)
     refine.SendMsg(nullptr, UIItemChoiceListWnd::kReplayRestoreMsg, reinterpret_cast<std::intptr_t>(lying.data()),
         std::intptr_t(lying.size()), 0, 0);
     EXPECT_EQ(refine.GetEntryCount(), 1);
+}
+
+TEST_F(ItemChoiceLists, ResultWindowShowsSuccessOnlyForANonZeroSecondValue)
+{
+    auto& result = Open<UIMakeTargetResultWnd>();
+    result.SendMsg(nullptr, UIMakeTargetResultWnd::kSetResultMsg, 1201, 0, 0, 0);
+    EXPECT_EQ(result.ResultMsgIds(), (std::pair { 428, 430 }));
+    result.SendMsg(nullptr, UIMakeTargetResultWnd::kSetResultMsg, 1202, 2, 0, 0);
+    EXPECT_EQ(result.GetItemId(), 1202);
+    EXPECT_EQ(result.ResultMsgIds(), (std::pair { 429, 431 }));
+    result.SendMsg(nullptr, kButtonMsg, 999, 0, 0, 0);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetResultWnd::kWindowId), nullptr);
 }
 
 } // namespace
