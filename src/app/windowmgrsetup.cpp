@@ -14,6 +14,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
+#include "net/loginhooks.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
@@ -77,6 +78,8 @@
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
+#include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uivamelinboxwnd.h"
@@ -95,6 +98,7 @@
 #include "windows/uinewchatwnd.h"
 #include "windows/uinewmakecharwnd.h"
 #include "windows/uinewselectcharwnd.h"
+#include "windows/uinewskilllistwnd.h"
 #include "windows/uinotewnd.h"
 #include "windows/uinoticeconfirmwnd.h"
 #include "windows/uinoticewnd.h"
@@ -127,6 +131,7 @@
 #include "windows/uishortcutwnd.h"
 #include "windows/uishowwarpwnd.h"
 #include "windows/uiskilldescribewnd.h"
+#include "windows/uiskilllistwnd.h"
 #include "windows/uistatusiconwnd.h"
 #include "windows/uistatuswnd.h"
 #include "windows/uistorepasswordinputwnd.h"
@@ -290,8 +295,21 @@ void SetGuildWindowHooks(bool set)
     SetGuildHooks(hooks);
 }
 
+// The own skill window and the companion skill, crafting and pet evolution windows.
+void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UINewSkillListWnd>(windows, UINewSkillListWnd::kWindowId);
+    RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
+    RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
+    RegisterPlainWindow<UIMakeTargetListWnd>(windows, UIMakeTargetListWnd::kWindowId);
+    RegisterPlainWindow<UIMakeTargetResultWnd>(windows, UIMakeTargetResultWnd::kWindowId);
+    RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
+    RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterSkillAndCraftWindows(windows);
     RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
@@ -513,6 +531,9 @@ void SendStateWindowMsg(int windowId, int message, int value1)
 
 } // namespace
 
+// The login step that starts a new run of the companion raise highlight.
+constexpr const char* kCompanionHighlightStep = "companion raise highlight";
+
 bool CreateWindowMgr()
 {
     if (!UIWindowMgr::CreateInstance()) {
@@ -520,6 +541,7 @@ bool CreateWindowMgr()
     }
     SetUIHost(g_WindowMgr);
     RegisterWindowClasses(*g_WindowMgr);
+    LoginHooks().onLoginInit.Add(kCompanionHighlightStep, &ResetCompanionRaiseHighlight);
     g_modeWindowLink = std::make_unique<CModeWindowLink>(*g_WindowMgr);
     g_modeWindowLink->Install();
     SWindowMgrHooks hooks = g_WindowMgr->Hooks();
@@ -604,6 +626,7 @@ bool CreateWindowMgr()
 
 void DestroyWindowMgr()
 {
+    LoginHooks().onLoginInit.Remove(kCompanionHighlightStep);
     UninstallGameMode();
     UninstallLoginMode();
     SetGuildWindowHooks(false);

@@ -1,0 +1,244 @@
+// The crafting service choice windows (79, 107, 111): answers and state records.
+#include "guildfixture.h"
+
+#include "gamedata/iteminfo.h"
+#include "nlib/replayblock.h"
+#include "ui/uicontrolhooks.h"
+#include "ui/uilistbox.h"
+#include "ui/windowmessages.h"
+#include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetresultwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+class ItemChoiceLists : public GuildFixture {
+protected:
+    ItemChoiceLists()
+    {
+        RegisterChoice<UIMakeTargetListWnd>();
+        RegisterChoice<UIItemRepairWnd>();
+        RegisterChoice<UIWeaponRefineWnd>();
+        RegisterChoice<UIMakeTargetResultWnd>();
+        g_WindowMgr->RegisterWindowClass(80, { &MakeRecorderOf<80> });
+        // The game mode's answers: the make request's additive records and the repair record
+        // are read while the call lasts, as the game mode does.
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        const auto previous = hooks.sendModeMsg;
+        hooks.sendModeMsg = [this, previous](int message, std::intptr_t value1, std::intptr_t value2,
+                                std::intptr_t value3, std::intptr_t value4) -> std::intptr_t {
+            if (message == GMSG_REQ_MAKE_ITEM && value2 != 0) {
+                const auto* additives = reinterpret_cast<const SItemInfo*>(value2);
+                for (int n = 0; n < 3; ++n) {
+                    madeAdditives.push_back(additives[n].m_itemId);
+                }
+            }
+            if (message == GMSG_REQ_REPAIR && value1 != -1) {
+                const auto* record = reinterpret_cast<const SRepairRecord*>(value1);
+                repaired.push_back(*record);
+                value1 = 1;
+            }
+            return previous(message, value1, value2, value3, value4);
+        };
+        g_WindowMgr->SetHooks(hooks);
+    }
+    ~ItemChoiceLists() override
+    {
+        g_clientState.m_job = 0;
+        SetReplayPlaying(false);
+    }
+
+    template <class Window> static void RegisterChoice()
+    {
+        g_WindowMgr->RegisterWindowClass(Window::kWindowId, { [](int) -> UIWindow* { return new Window(); } });
+    }
+
+    template <class Window> Window& Open()
+    {
+        auto* window = dynamic_cast<Window*>(g_WindowMgr->MakeWindow(Window::kWindowId));
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    static SRepairRecord RepairRecord(std::int16_t index, std::int32_t itemId)
+    {
+        SRepairRecord record {};
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            record[i] = std::uint8_t(0xA0 + i);
+        }
+        std::memcpy(record.data(), &index, 2);
+        std::memcpy(record.data() + 2, &itemId, 4);
+        return record;
+    }
+
+    static void Select(UIItemChoiceListWnd& window, int row) { window.GetList()->SendMsg(nullptr, 40, row, 0, 0, 0); }
+
+    std::vector<std::string> madeAdditives;
+    std::vector<SRepairRecord> repaired;
+};
+
+TEST_F(ItemChoiceLists, OwnDirectMakeJobSendsTheRequestWithoutTheAdditiveWindow)
+{
+    g_clientState.m_job = 4096;
+    auto& window = Open<UIMakeTargetListWnd>();
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1001, 0, 0, 0);
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1002, 0, 0, 0);
+    Select(window, 1);
+    window.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_MAKE_ITEM).at(0).value1, 1002);
+    EXPECT_EQ(madeAdditives, (std::vector<std::string> { "", "", "" }));
+    EXPECT_EQ(g_WindowMgr->GetWindow(80), nullptr);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetListWnd::kWindowId), nullptr);
+}
+
+TEST_F(ItemChoiceLists, OtherJobsOpenTheAdditiveWindowWithTheTarget)
+{
+    g_clientState.m_job = 10;
+    auto& window = Open<UIMakeTargetListWnd>();
+    window.Move(30, 40);
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1001, 0, 0, 0);
+    Select(window, 0);
+    window.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_TRUE(ModeMsgs(GMSG_REQ_MAKE_ITEM).empty());
+    ASSERT_NE(Recorders()[80], nullptr);
+    EXPECT_EQ(Recorders()[80]->messages.back(), (InfoWndRecorder::SMessage { 40, 1001, {} }));
+    EXPECT_EQ(g_WindowMgr->GetWindow(80)->GetX(), 30);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetListWnd::kWindowId), nullptr);
+}
+
+TEST_F(ItemChoiceLists, CancelSendsTheCancelValues)
+{
+    auto& make = Open<UIMakeTargetListWnd>();
+    make.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1001, 0, 0, 0);
+    make.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kCancelButtonId, 0, 0, 0);
+    Open<UIItemRepairWnd>().SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kCancelButtonId, 0, 0, 0);
+    Open<UIWeaponRefineWnd>().SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kCancelButtonId, 0, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_MAKE_ITEM), (std::vector<SSocialModeMsg> { { GMSG_REQ_MAKE_ITEM, 0, 0, {} } }));
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_REPAIR), (std::vector<SSocialModeMsg> { { GMSG_REQ_REPAIR, -1, 0, {} } }));
+    EXPECT_EQ(
+        ModeMsgs(GMSG_REQ_WEAPON_REFINE), (std::vector<SSocialModeMsg> { { GMSG_REQ_WEAPON_REFINE, -1, 0, {} } }));
+    for (const int id : { 79, 107, 111 }) {
+        EXPECT_EQ(g_WindowMgr->GetWindow(id), nullptr) << id;
+    }
+}
+
+TEST_F(ItemChoiceLists, RepairSendsTheKeptRecordOfTheSelectedIndex)
+{
+    auto& window = Open<UIItemRepairWnd>();
+    for (const SRepairRecord& record : { RepairRecord(7, 1201), RepairRecord(9, 1202) }) {
+        // The handler's record lives only during the call: the window keeps its own copy.
+        SRepairRecord passed = record;
+        window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, reinterpret_cast<std::intptr_t>(&passed), 0, 0, 0);
+        passed.fill(0);
+    }
+    Select(window, 1);
+    window.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_EQ(repaired, std::vector<SRepairRecord> { RepairRecord(9, 1202) });
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIItemRepairWnd::kWindowId), nullptr);
+}
+
+TEST_F(ItemChoiceLists, RefineSendsTheSelectedEntryIndex)
+{
+    auto& window = Open<UIWeaponRefineWnd>();
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1201, 4, 0, 0);
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1202, 12, 0, 0);
+    Select(window, 1);
+    window.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_EQ(
+        ModeMsgs(GMSG_REQ_WEAPON_REFINE), (std::vector<SSocialModeMsg> { { GMSG_REQ_WEAPON_REFINE, 12, 0, {} } }));
+}
+
+TEST_F(ItemChoiceLists, PlaybackTakesTheRecordedSelectionOnlyWithinTheList)
+{
+    auto& window = Open<UIWeaponRefineWnd>();
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1201, 4, 0, 0);
+    window.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1202, 12, 0, 0);
+    Select(window, 1);
+    SetReplayPlaying(true);
+    window.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 5, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_WEAPON_REFINE).at(0).value1, 12);
+    auto& again = Open<UIWeaponRefineWnd>();
+    again.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1201, 4, 0, 0);
+    again.SendMsg(nullptr, UIItemChoiceListWnd::kAddEntryMsg, 1202, 12, 0, 0);
+    Select(again, 1);
+    again.SendMsg(nullptr, kButtonMsg, UIItemChoiceListWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_WEAPON_REFINE).at(1).value1, 4);
+}
+
+// Each window's record for two entries, and its restore into a fresh window.
+TEST_F(ItemChoiceLists, StateRecordsRoundTrip)
+{
+    const auto le32 = [](std::int32_t v) {
+        std::vector<std::uint8_t> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    const auto concat = [](std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const SRepairRecord r1 = RepairRecord(7, 1201);
+    const SRepairRecord r2 = RepairRecord(9, 1202);
+    const struct {
+        int windowId;
+        std::uint16_t tag;
+        std::vector<std::vector<std::uint8_t>> payloads;
+    } cases[] = {
+        { 79, 22050, { le32(1001), le32(1002) } },
+        { 107, 22150, { { r1.begin(), r1.end() }, { r2.begin(), r2.end() } } },
+        { 111, 22200, { concat(le32(1201), le32(4)), concat(le32(1202), le32(12)) } },
+    };
+    for (const auto& c : cases) {
+        auto* window = dynamic_cast<UIItemChoiceListWnd*>(g_WindowMgr->MakeWindow(c.windowId));
+        ASSERT_NE(window, nullptr);
+        std::vector<std::uint8_t> expected = MakeReplayBlock(c.tag, {});
+        for (const auto& payload : c.payloads) {
+            MakeReplayBlock(expected, std::uint16_t(c.tag + 2), payload);
+        }
+        MakeReplayBlock(expected, std::uint16_t(c.tag + 1), {});
+        window->SendMsg(nullptr, UIItemChoiceListWnd::kReplayRestoreMsg,
+            reinterpret_cast<std::intptr_t>(expected.data()), std::intptr_t(expected.size()), 0, 0);
+        EXPECT_EQ(window->GetEntryCount(), 2) << c.windowId;
+        EXPECT_EQ(window->GetReplayData(), expected) << c.windowId;
+    }
+}
+
+TEST_F(ItemChoiceLists, RestoresSkipWrongLengthsAndStopAtALyingLength)
+{
+    auto& repair = Open<UIItemRepairWnd>();
+    const SRepairRecord record = RepairRecord(7, 1201);
+    std::vector<std::uint8_t> bytes = MakeReplayBlock(22150, {});
+    MakeReplayBlock(bytes, 22152, std::span(record.data(), 22));
+    MakeReplayBlock(bytes, 22152, record);
+    MakeReplayBlock(bytes, 22151, {});
+    repair.SendMsg(nullptr, UIItemChoiceListWnd::kReplayRestoreMsg, reinterpret_cast<std::intptr_t>(bytes.data()),
+        std::intptr_t(bytes.size()), 0, 0);
+    EXPECT_EQ(repair.GetEntryCount(), 1);
+    auto& refine = Open<UIWeaponRefineWnd>();
+    std::vector<std::uint8_t> lying = MakeReplayBlock(22200, {});
+    MakeReplayBlock(lying, 22202, std::vector<std::uint8_t>(8, 1));
+    MakeReplayBlock(lying, 22202, std::vector<std::uint8_t>(4, 1));
+    MakeReplayBlock(lying, 22202, std::vector<std::uint8_t>(8, 2));
+    lying[lying.size() - 10] = 0xFF; // the last block claims more bytes than there are
+    refine.SendMsg(nullptr, UIItemChoiceListWnd::kReplayRestoreMsg, reinterpret_cast<std::intptr_t>(lying.data()),
+        std::intptr_t(lying.size()), 0, 0);
+    EXPECT_EQ(refine.GetEntryCount(), 1);
+}
+
+TEST_F(ItemChoiceLists, ResultWindowShowsSuccessOnlyForANonZeroSecondValue)
+{
+    auto& result = Open<UIMakeTargetResultWnd>();
+    result.SendMsg(nullptr, UIMakeTargetResultWnd::kSetResultMsg, 1201, 0, 0, 0);
+    EXPECT_EQ(result.ResultMsgIds(), (std::pair { 428, 430 }));
+    result.SendMsg(nullptr, UIMakeTargetResultWnd::kSetResultMsg, 1202, 2, 0, 0);
+    EXPECT_EQ(result.GetItemId(), 1202);
+    EXPECT_EQ(result.ResultMsgIds(), (std::pair { 429, 431 }));
+    result.SendMsg(nullptr, kButtonMsg, 999, 0, 0, 0);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetResultWnd::kWindowId), nullptr);
+}
+
+} // namespace
