@@ -10,6 +10,7 @@
 #include "actor/halluplant.h"
 #include "actor/item.h"
 #include "actor/pc.h"
+#include "appmode/modemsg.h"
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
 #include "effect/support/scopedeffectrandom.h"
@@ -472,6 +473,80 @@ TEST_F(Group3RowsTest, RoutinesCalledManyTimesAFrame)
     const std::size_t many = flashes(0);
     ASSERT_GT(few, 0u);
     EXPECT_EQ(few * 20, many * 6);
+}
+
+TEST_F(Group3RowsTest, ShakesAndFallingWavesComeOnTheirFramesOnly)
+{
+    struct SCase {
+        int id;
+        int steps;
+        std::vector<int> shakes;
+    };
+    const SCase cases[]
+        = { { 563, 200, { 0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95 } },
+              { 666, 100, { 0, 35, 70 } }, { 804, 150, { 0, 40, 80 } }, { 972, 150, { 0, 40, 80 } } };
+    for (const SCase& c : cases) {
+        ResetWorld();
+        ASSERT_NE(Launch(c.id), nullptr);
+        const std::size_t before = Trace().size();
+        Step(c.steps);
+        std::vector<int> shakes;
+        for (std::size_t i = before; i < Trace().size(); ++i) {
+            for (const auto& sent : Trace()[i].messages) {
+                if (sent.message == GMSG_VIEW_SHAKE) {
+                    shakes.push_back(int(i - before));
+                }
+            }
+        }
+        EXPECT_EQ(shakes, c.shakes) << c.id;
+    }
+
+    ResetWorld();
+    ASSERT_NE(Launch(553), nullptr);
+    const std::size_t before = Trace().size();
+    Step(100);
+    std::vector<std::pair<int, float>> waves;
+    for (std::size_t i = before; i < Trace().size(); ++i) {
+        for (const auto& wave : Trace()[i].waves) {
+            EXPECT_EQ(wave.x, 0) << i;
+            EXPECT_EQ(wave.z, 0) << i;
+            waves.emplace_back(int(i - before), wave.y);
+        }
+    }
+    const std::vector<std::pair<int, float>> expected
+        = { { 5, 0 }, { 20, -15 }, { 35, -30 }, { 50, -45 }, { 65, -50 } };
+    EXPECT_EQ(waves, expected);
+}
+
+TEST_F(Group3RowsTest, ManyCallsAFrameLaunchAPrimitiveEach)
+{
+    // The first step of each: one primitive per routine call.
+    const std::pair<int, std::size_t> cases[] = { { 945, 65 }, { 908, 40 }, { 909, 40 }, { 910, 40 } };
+    for (const auto& [id, calls] : cases) {
+        ResetWorld();
+        ASSERT_NE(Launch(id), nullptr);
+        Step(1);
+        EXPECT_EQ(Trace().back().prims.size(), calls) << id;
+    }
+}
+
+TEST_F(Group3RowsTest, SightSpritesCircleTheMasterOnEvenFrames)
+{
+    ResetWorld();
+    ASSERT_NE(Launch(601), nullptr);
+    Step(6);
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_EQ(Trace()[std::size_t(frame)].prims.size(), frame % 2 == 0 ? 1u : 0u) << frame;
+    }
+    ResetWorld();
+    ASSERT_NE(Launch(622), nullptr);
+    const std::size_t before = Trace().size();
+    Step(5);
+    ASSERT_EQ(Trace()[before].prims.size(), 1u);
+    EXPECT_EQ(Trace()[before].prims[0].kind, 5);
+    for (std::size_t i = before + 1; i < Trace().size(); ++i) {
+        EXPECT_TRUE(Trace()[i].prims.empty()) << i;
+    }
 }
 
 } // namespace
