@@ -105,12 +105,23 @@
 // set is deleted and the cache emptied, so the frame loads every texture, the hitch players
 // see. ColdWaterSteadyCpu: the frames after that launch with the 41 primitives live. Both
 // against the same empty world in the same run; goal as above.
+//
+// BattlefieldGl: 200 player-character masters on a flat map of 100 x 100 attribute cells, each
+// running one of 20 scripted ids of mixed shapes (clip-only, particle sprays, ring stacks,
+// many routine calls a frame, after-image copies, flag and flash rows), started again whenever
+// it ends; one frame is the world's logic step and the drawing of every object inside a frame
+// finished on the OpenGL device at 800 x 600, for 600 frames. The reference is the same world
+// and masters without effects, in the same run. Goal: effects add at most 4 ms at the 99th
+// percentile; the live primitive counts after 300 and after 600 steps are reported to show
+// the count stays flat.
 #include "3dlib/ezeffectres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "actor/actoreffecthooks.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
+#include "actor/pc.h"
 #include "benchactorhost.h"
 #include "characterbenchscene.h"
 #include "effect/effect.h"
@@ -122,6 +133,7 @@
 #include "effect/primenvadapter.h"
 #include "effect/primmaster.h"
 #include "effect/qeneffect.h"
+#include "effect/scriptedeffecthooks.h"
 #include "effect/recipes/bubblerings.h"
 #include "effect/recipes/driftinglayers.h"
 #include "effect/recipes/lightsmotes.h"
@@ -2129,6 +2141,156 @@ void DebrisSteadyCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+constexpr int kBattlefieldMasters = 200;
+constexpr int kBattlefieldSteps = 600;
+constexpr std::int32_t kBattlefieldGroundCells = 50;
+// Clip-only, particle sprays, ring stacks, many calls a frame, copies, flags, flashes, spins,
+// shock rings and the sight spiral.
+constexpr int kBattlefieldIds[]
+    = { 41, 112, 21, 493, 200, 397, 515, 945, 1038, 1004, 488, 500, 553, 601, 805, 886, 889, 934, 1209, 1569 };
+
+// A player character that stands where it is put: the after-images copy player characters.
+class BattlefieldMaster final : public CPc {
+public:
+    explicit BattlefieldMaster(const std::array<float, 3>& position) { m_pos = position; }
+    bool OnProcess() override { return true; }
+};
+
+// Two worlds over one flat map of 100 x 100 attribute cells with the same 200 masters; in the
+// first each master runs its scripted effect, started again whenever it ends, as in a battle.
+class BattlefieldScene {
+public:
+    BattlefieldScene()
+    {
+        g_clientState.m_isEffectOn = 1;
+        m_attr.SetSize(2 * kBattlefieldGroundCells, 2 * kBattlefieldGroundCells);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> place(0, 5.0f * float(2 * kBattlefieldGroundCells));
+        std::vector<std::array<float, 3>> places;
+        for (int i = 0; i < kBattlefieldMasters; ++i) {
+            places.push_back({ place(random), 0, place(random) });
+        }
+        for (CWorld* world : { &m_effectWorld, &m_plainWorld }) {
+            CGndRes flat;
+            static_cast<SGndFile&>(flat) = GndWriter::Flat(kBattlefieldGroundCells, kBattlefieldGroundCells).ground;
+            const float light[3] = { 0, 1, 0 }, diffuse[3] = { 1, 1, 1 }, ambient[3] = { 0.3f, 0.3f, 0.3f };
+            auto ground = std::make_unique<C3dGround15>();
+            ground->Build(flat, light, diffuse, ambient);
+            ground->SetAttr(&m_attr);
+            world->SetGround(std::move(ground));
+            SetWorldObjectFactory(
+                { [] {
+                     return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 250, 0, 250 });
+                 },
+                    {}, {} });
+            world->CreatePlayer();
+            for (const std::array<float, 3>& at : places) {
+                auto* master
+                    = static_cast<CAbleToMakeEffect*>(world->AddActor(std::make_unique<BattlefieldMaster>(at)));
+                if (world == &m_effectWorld) {
+                    m_masters.push_back(master);
+                }
+            }
+        }
+        SetWorldObjectFactory({});
+        m_view.Reset();
+        m_view.SetWorld(&m_effectWorld);
+        m_view.Update();
+        m_host.world = &m_effectWorld;
+        m_host.view = &m_view;
+        m_host.stepsThisFrame = 1;
+        SetActorHost(&m_host);
+        SetEffectHost(&m_host);
+        m_previousHooks = ActorEffectHooks();
+        SActorEffectHooks hooks = m_previousHooks;
+        SetScriptedEffectHooks(hooks);
+        SetActorEffectHooks(hooks);
+        m_effects.resize(m_masters.size());
+    }
+    ~BattlefieldScene()
+    {
+        m_effectWorld.ClearObjects();
+        m_plainWorld.ClearObjects();
+        SetActorEffectHooks(m_previousHooks);
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+    }
+    BattlefieldScene(const BattlefieldScene&) = delete;
+    BattlefieldScene& operator=(const BattlefieldScene&) = delete;
+
+    // One logic step and the drawing of every object of the battle, or of the plain world.
+    void Step(bool withEffects)
+    {
+        CWorld& world = withEffects ? m_effectWorld : m_plainWorld;
+        if (withEffects) {
+            Relaunch();
+            ++m_steps;
+        }
+        world.OnProcess();
+        world.RenderObjects(m_view.ViewMatrix());
+    }
+    int Steps() const { return m_steps; }
+    std::size_t LivePrimitives() const
+    {
+        std::size_t live = 0;
+        for (const std::uint64_t id : m_effects) {
+            if (const auto* effect = dynamic_cast<const CQenEffect*>(m_effectWorld.FindObject(id))) {
+                live += effect->m_primList.size();
+            }
+        }
+        return live;
+    }
+
+private:
+    // Each master whose effect has ended starts its id again.
+    void Relaunch()
+    {
+        for (std::size_t i = 0; i < m_masters.size(); ++i) {
+            if (m_effects[i] != 0 && m_effectWorld.FindObject(m_effects[i])) {
+                continue;
+            }
+            const int id = kBattlefieldIds[i % std::size(kBattlefieldIds)];
+            const CQenEffectBase* effect = m_masters[i]->LaunchEffect(id, 250, 0, 250);
+            m_effects[i] = effect ? effect->ObjectId() : 0;
+        }
+    }
+
+    C3dAttr m_attr;
+    CWorld m_effectWorld;
+    CWorld m_plainWorld;
+    CView m_view { 7 };
+    FakeEffectHost m_host;
+    SActorEffectHooks m_previousHooks;
+    std::vector<CAbleToMakeEffect*> m_masters;
+    std::vector<std::uint64_t> m_effects;
+    int m_steps = 0;
+};
+
+void BattlefieldGl(benchmark::State& state)
+{
+    bench::RendererScene gl;
+    if (!gl.Ready()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    g_Renderer = &gl.Renderer();
+    {
+        BattlefieldScene scene;
+        std::size_t liveAt300 = 0;
+        RunPairedFrames(state, [&](bool withEffects) {
+            gl.Frame([&] { scene.Step(withEffects); });
+            if (withEffects && scene.Steps() == kBattlefieldSteps / 2) {
+                liveAt300 = scene.LivePrimitives();
+            }
+            return true;
+        });
+        state.counters["live_prims_step300"] = double(liveAt300);
+        state.counters["live_prims_step600"] = double(scene.LivePrimitives());
+    }
+    g_Renderer = nullptr;
+}
+
 } // namespace
 
 BENCHMARK(PrimitiveLaunchFrameGl)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -2163,6 +2325,7 @@ BENCHMARK(ColdWaterSteadyCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchm
 BENCHMARK(DebrisLaunchFrameCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The chips live 250 frames: the steady step runs over the rest of their life.
 BENCHMARK(DebrisSteadyCpu)->Iterations(240)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BattlefieldGl)->Iterations(kBattlefieldSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -26,6 +26,7 @@ CRecipeTable BuildRecipeTable()
     AddRecipeRows491To599(table);
     AddRecipeRows600To699(table);
     AddRecipeRows700To799(table);
+    AddRecipeRows800To899(table);
     AddRecipeRows900To999(table);
     AddRecipeRows1000To1656(table);
     return table;
@@ -40,6 +41,7 @@ void CRecipeTable::Add(std::span<const SRecipeRow> rows)
         for (int id = row.firstId; id <= row.lastId; ++id) {
             assert(!m_slots[std::size_t(id)] && "recipe slot filled twice");
             m_slots[std::size_t(id)] = row.fn;
+            ++m_fillCount;
         }
     }
 }

@@ -13,6 +13,7 @@ void AddRecipeRows374To490(CRecipeTable& table);
 void AddRecipeRows491To599(CRecipeTable& table);
 void AddRecipeRows600To699(CRecipeTable& table);
 void AddRecipeRows700To799(CRecipeTable& table);
+void AddRecipeRows800To899(CRecipeTable& table);
 void AddRecipeRows900To999(CRecipeTable& table);
 void AddRecipeRows1000To1656(CRecipeTable& table);
 
