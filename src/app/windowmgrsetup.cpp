@@ -73,6 +73,9 @@
 #include "windows/uiitemstorefindwnd.h"
 #include "windows/uiitemstorewnd.h"
 #include "windows/uiitemwnd.h"
+#include "windows/uiitemshopwnd.h"
+#include "windows/uiitempurchasewnd.h"
+#include "windows/uiitemsellwnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -289,8 +292,17 @@ void SetGuildWindowHooks(bool set)
     SetGuildHooks(hooks);
 }
 
+// The non-player-character shop windows: the shop list and its carts.
+void RegisterShopWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIItemShopWnd>(windows, UIItemShopWnd::kWindowId);
+    RegisterPlainWindow<UIItemPurchaseWnd>(windows, UIItemPurchaseWnd::kWindowId);
+    RegisterPlainWindow<UIItemSellWnd>(windows, UIItemSellWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterShopWindows(windows);
     RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);
