@@ -74,8 +74,10 @@
 #include "windows/uiitemstorewnd.h"
 #include "windows/uiitemwnd.h"
 #include "windows/uiitemshopwnd.h"
+#include "windows/uiitemshopwnd2.h"
 #include "windows/uiitempurchasewnd.h"
 #include "windows/uiitemsellwnd.h"
+#include "windows/uiitemsellwnd2.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -292,12 +294,14 @@ void SetGuildWindowHooks(bool set)
     SetGuildHooks(hooks);
 }
 
-// The non-player-character shop windows: the shop list and its carts.
+// The non-player-character shop windows: the shop list and its carts, and the exchange pair.
 void RegisterShopWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UIItemShopWnd>(windows, UIItemShopWnd::kWindowId);
     RegisterPlainWindow<UIItemPurchaseWnd>(windows, UIItemPurchaseWnd::kWindowId);
     RegisterPlainWindow<UIItemSellWnd>(windows, UIItemSellWnd::kWindowId);
+    RegisterPlainWindow<UIItemShopWnd2>(windows, UIItemShopWnd2::kWindowId);
+    RegisterPlainWindow<UIItemSellWnd2>(windows, UIItemSellWnd2::kWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
