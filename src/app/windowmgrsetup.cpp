@@ -78,6 +78,9 @@
 #include "windows/uiitempurchasewnd.h"
 #include "windows/uiitemsellwnd.h"
 #include "windows/uiitemsellwnd2.h"
+#include "windows/uiparaitempurchasewnd.h"
+#include "windows/uiparaitemshopwnd.h"
+#include "windows/uipararesultwnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -294,7 +297,8 @@ void SetGuildWindowHooks(bool set)
     SetGuildHooks(hooks);
 }
 
-// The non-player-character shop windows: the shop list and its carts, and the exchange pair.
+// The non-player-character shop windows: shop list and carts, the exchange pair and the
+// stocked purchase flow.
 void RegisterShopWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UIItemShopWnd>(windows, UIItemShopWnd::kWindowId);
@@ -302,6 +306,9 @@ void RegisterShopWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIItemSellWnd>(windows, UIItemSellWnd::kWindowId);
     RegisterPlainWindow<UIItemShopWnd2>(windows, UIItemShopWnd2::kWindowId);
     RegisterPlainWindow<UIItemSellWnd2>(windows, UIItemSellWnd2::kWindowId);
+    RegisterPlainWindow<UIParaItemShopWnd>(windows, UIParaItemShopWnd::kWindowId);
+    RegisterPlainWindow<UIParaItemPurchaseWnd>(windows, UIParaItemPurchaseWnd::kWindowId);
+    RegisterPlainWindow<UIParaResultWnd>(windows, UIParaResultWnd::kWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
