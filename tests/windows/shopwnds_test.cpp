@@ -208,6 +208,17 @@ TEST_F(ShopWndTest, DazoButtonsEndTheDialogue)
     cart.SendMsg(nullptr, shopwnd::kMsgButton, shopwnd::kButtonCancel, 0, 0, 0);
     EXPECT_EQ(host.deletedIds, (std::vector<int> { 22, 23 }));
     EXPECT_EQ(ModeIds(), (std::vector<int> { GMSG_CLOSE_TRADE_WINDOWS }));
+
+    Own(5, kShopApple, 2);
+    g_clientState.AddSellItem(ShopPriced(kShopApple, 0, 10, 10, 2, 5));
+    Open<UIItemShopWnd>(shopwnd::kShopListWnd).SendMsg(nullptr, shopwnd::kMsgMode, 1, 0, 0, 0);
+    auto& sale = Open<UIItemSellWnd>(shopwnd::kSaleWnd);
+    host.modeMessages.clear();
+    host.deletedIds.clear();
+    sale.SendMsg(nullptr, shopwnd::kMsgButton, shopwnd::kButtonOk, 0, 0, 0);
+    EXPECT_EQ(ModeIds(), (std::vector<int> { GMSG_REQ_SHOP_SELL, GMSG_CLOSE_TRADE_WINDOWS }));
+    EXPECT_EQ(host.deletedIds, (std::vector<int> { 22, 24 }));
+    EXPECT_EQ(g_clientState.GetSellItemCount(), 0);
 }
 
 TEST_F(ShopWndTest, CashBuyPricesThePointsAndAsks)
