@@ -74,6 +74,14 @@
 #include "windows/uiitemstorefindwnd.h"
 #include "windows/uiitemstorewnd.h"
 #include "windows/uiitemwnd.h"
+#include "windows/uiitemshopwnd.h"
+#include "windows/uiitemshopwnd2.h"
+#include "windows/uiitempurchasewnd.h"
+#include "windows/uiitemsellwnd.h"
+#include "windows/uiitemsellwnd2.h"
+#include "windows/uiparaitempurchasewnd.h"
+#include "windows/uiparaitemshopwnd.h"
+#include "windows/uipararesultwnd.h"
 #include "windows/uiloadingwnd.h"
 #include "windows/uiloginotpwnd.h"
 #include "windows/uiloginwnd.h"
@@ -307,9 +315,24 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
 }
 
+// The non-player-character shop windows: shop list and carts, the exchange pair and the
+// stocked purchase flow.
+void RegisterShopWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIItemShopWnd>(windows, UIItemShopWnd::kWindowId);
+    RegisterPlainWindow<UIItemPurchaseWnd>(windows, UIItemPurchaseWnd::kWindowId);
+    RegisterPlainWindow<UIItemSellWnd>(windows, UIItemSellWnd::kWindowId);
+    RegisterPlainWindow<UIItemShopWnd2>(windows, UIItemShopWnd2::kWindowId);
+    RegisterPlainWindow<UIItemSellWnd2>(windows, UIItemSellWnd2::kWindowId);
+    RegisterPlainWindow<UIParaItemShopWnd>(windows, UIParaItemShopWnd::kWindowId);
+    RegisterPlainWindow<UIParaItemPurchaseWnd>(windows, UIParaItemPurchaseWnd::kWindowId);
+    RegisterPlainWindow<UIParaResultWnd>(windows, UIParaResultWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
     RegisterSkillAndCraftWindows(windows);
+    RegisterShopWindows(windows);
     RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
     RegisterCharacterWindows(windows);

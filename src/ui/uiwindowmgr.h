@@ -555,6 +555,11 @@ public:
     // window event options on.
     void RecordWindowClosed(int windowId);
 
+    // The shops' move-all check box: while set, a whole stack moves between a shop list and its
+    // sale cart without the count window. Kept across shops as long as the manager lives.
+    int GetShopMoveAll() const { return m_shopMoveAll; }
+    void SetShopMoveAll(int state) { m_shopMoveAll = state; }
+
     // --- Snapping (uiwindowmgr_snap.cpp) ---
 
     // The offset that snaps the window at its place onto the screen borders (first) and then
@@ -741,6 +746,7 @@ private:
     int m_guildHeight = 317;
     int m_minimapWidth = 516;
     int m_minimapHeight = 559;
+    int m_shopMoveAll = 0;
 
     UIWindow* m_savedCaptureRoot = nullptr;
     bool m_keepAlive = false;

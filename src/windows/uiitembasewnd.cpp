@@ -383,6 +383,11 @@ void OfferStackDrop(UIWindow& target, const SItemDragRecord& drag, int purpose)
         target.SendMsg(nullptr, kGridMsgPerformDrop, 0, 0, 0, 0);
         return;
     }
+    AskDropCount(target, drag, purpose);
+}
+
+void AskDropCount(UIWindow& target, const SItemDragRecord& drag, int purpose)
+{
     UIHost& host = GetUIHost();
     host.ShowWindow(kGridCountWindowId, 1);
     UIWindow* countWindow = host.GetWindow(kGridCountWindowId);

@@ -111,3 +111,6 @@ bool PickUpForDrag(EItemDragSource source, const SItemInfo& freshItem, int count
 // count window (15) is shown and told the purpose. When it cannot be shown the drag ends, so
 // it never stays open.
 void OfferStackDrop(UIWindow& target, const SItemDragRecord& drag, int purpose);
+// The count window (15) is shown and told the purpose, whatever the count; when it cannot be
+// shown the drag ends.
+void AskDropCount(UIWindow& target, const SItemDragRecord& drag, int purpose);

@@ -1,0 +1,103 @@
+// The program's window manager makes the shop windows by their ids, and the landed shop
+// handlers open and fill them: the goods list (0x00C6), the stocked goods list (0x09D5) and
+// both purchase results (0x0B4E, 0x0AAB), which size the result window by their own rules.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "mode/packetview.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/bytewriter.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uiitempurchasewnd.h"
+#include "windows/uiitemsellwnd.h"
+#include "windows/uiitemsellwnd2.h"
+#include "windows/uiitemshopwnd.h"
+#include "windows/uiitemshopwnd2.h"
+#include "windows/uiparaitempurchasewnd.h"
+#include "windows/uiparaitemshopwnd.h"
+#include "windows/uipararesultwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> WithLength(ByteWriter packet)
+{
+    std::vector<std::uint8_t> bytes = packet.Data();
+    PatchLeU16(bytes, 2, static_cast<std::uint16_t>(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ShopWindowSetup, TheShopHandlersOpenAndFillTheShopWindows)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    EXPECT_NE(dynamic_cast<UIItemSellWnd*>(g_WindowMgr->MakeWindow(UIItemSellWnd::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIItemShopWnd2*>(g_WindowMgr->MakeWindow(UIItemShopWnd2::kWindowId)), nullptr);
+    EXPECT_NE(dynamic_cast<UIItemSellWnd2*>(g_WindowMgr->MakeWindow(UIItemSellWnd2::kWindowId)), nullptr);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        // 0x00C6: two goods of 13 bytes (list price, deal price, type, item id).
+        mode.OnRecvShopGoodsList(CPacketView(WithLength(
+            ByteWriter().U16(0x00C6).U16(0).I32(1200).I32(1000).U8(0).I32(501).I32(50).I32(50).U8(0).I32(502))));
+        auto* shop = dynamic_cast<UIItemShopWnd*>(g_WindowMgr->GetWindow(UIItemShopWnd::kWindowId));
+        auto* cart = dynamic_cast<UIItemPurchaseWnd*>(g_WindowMgr->GetWindow(UIItemPurchaseWnd::kWindowId));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(cart, nullptr);
+        EXPECT_FALSE(shop->IsSellMode());
+        EXPECT_FALSE(shop->IsCashMode());
+        ASSERT_EQ(shop->Items().size(), 2u);
+        EXPECT_EQ(shop->Items()[0].m_price, 1200);
+        EXPECT_EQ(shop->Items()[1].m_itemId, "502");
+        EXPECT_FALSE(cart->IsCashMode());
+        EXPECT_EQ(shop->GetHeight(), 312) << "sized by the shop list's layout record";
+
+        // 0x09D5: two goods of 15 bytes (item id, type, price, stock, weight).
+        mode.OnRecvMarketGoodsList(CPacketView(WithLength(
+            ByteWriter().U16(0x09D5).U16(0).U32(601).U8(0).I32(10).I32(-1).U16(50).U32(602).U8(0).I32(20).I32(4).U16(70))));
+        auto* goods = dynamic_cast<UIParaItemShopWnd*>(g_WindowMgr->GetWindow(UIParaItemShopWnd::kWindowId));
+        ASSERT_NE(goods, nullptr);
+        EXPECT_NE(dynamic_cast<UIParaItemPurchaseWnd*>(g_WindowMgr->GetWindow(UIParaItemPurchaseWnd::kWindowId)), nullptr);
+        ASSERT_EQ(goods->Items().size(), 2u);
+        EXPECT_EQ(goods->Items()[0].m_count, -1);
+        EXPECT_EQ(goods->Items()[1].m_weight, 7);
+
+        // 0x0B4E: result 0 and five items of 10 bytes: 120 + 32 x (5 - 2).
+        ByteWriter bought;
+        bought.U16(0x0B4E).U16(0).I16(0);
+        for (int n = 0; n < 5; ++n) {
+            bought.U32(601 + n).U16(2).I32(10);
+        }
+        mode.OnRecvParaShopResult(CPacketView(WithLength(bought)));
+        auto* result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->Items().size(), 5u);
+        EXPECT_EQ(result->GetHeight(), 216);
+        g_WindowMgr->DeleteWindow(UIParaResultWnd::kWindowId);
+
+        // 0x0AAB: five items of 29 bytes, through IParaResultWindow: 120 + 32 x 5.
+        ByteWriter detailed;
+        detailed.U16(0x0AAB).U16(0).U8(1);
+        for (int n = 0; n < 5; ++n) {
+            detailed.U32(601 + n).U16(1).I32(10).U8(0).U32(0).U32(0).U32(0).U32(0).U16(0);
+        }
+        mode.OnRecvSpecialShopResult(CPacketView(WithLength(detailed)));
+        result = dynamic_cast<UIParaResultWnd*>(g_WindowMgr->GetWindow(UIParaResultWnd::kWindowId));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->Items().size(), 5u);
+        EXPECT_EQ(result->GetHeight(), 280);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearShopItemLists();
+}
