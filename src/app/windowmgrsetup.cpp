@@ -42,11 +42,13 @@
 #include "windows/uibattlemsgoptionwnd.h"
 #include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uichangenamewnd.h"
+#include "windows/uichatroommakewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uicommandlistwnd.h"
 #include "windows/uieditctrlwnd.h"
+#include "windows/uiemailaddresswnd.h"
 #include "windows/uiemotionlistwnd.h"
 #include "windows/uiemotionwnd.h"
 #include "windows/uientryqueuehelpwnd.h"
@@ -55,6 +57,7 @@
 #include "windows/uientryqueuewnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiescoptionwnd.h"
+#include "windows/uiexchangewnd.h"
 #include "windows/uifriendoptionwnd.h"
 #include "windows/uigraphicsettingwnd.h"
 #include "windows/uiguildhelperwnd.h"
@@ -89,8 +92,6 @@
 #include "windows/uimaketargetlistwnd.h"
 #include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
-#include "windows/uivamelcontentswnd.h"
-#include "windows/uivamelinboxwnd.h"
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
@@ -113,8 +114,11 @@
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
+#include "windows/uipartysettingwnd.h"
+#include "windows/uipasswordwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uiprohibitlistwnd.h"
 #include "windows/uiquestdisplay.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
@@ -127,7 +131,6 @@
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
-#include "windows/uistylingshopwnd.h"
 #include "windows/uiseekpartylistwnd.h"
 #include "windows/uiseekpartymbwnd.h"
 #include "windows/uiseekpartywnd.h"
@@ -143,12 +146,16 @@
 #include "windows/uistatusiconwnd.h"
 #include "windows/uistatuswnd.h"
 #include "windows/uistorepasswordinputwnd.h"
+#include "windows/uistylingshopwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uivamelcontentswnd.h"
+#include "windows/uivamelinboxwnd.h"
 #include "windows/uivideownd.h"
 #include "windows/uivqmapwnd.h"
 #include "windows/uiwaitwnd.h"
+#include "windows/uiwhisperwnd.h"
 #include "windows/windowsupport.h"
 
 #include <memory>
@@ -482,6 +489,23 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     for (const int id : { UIMerchantShopMakeWnd::kSellWindowId, UIMerchantShopMakeWnd::kBuyWindowId }) {
         windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantShopMakeWnd(kind); } });
     }
+    // Trade and social windows: the exchange, the whisper class (any number, made by the
+    // manager for each partner), the party forms, the chat room set-up and password windows
+    // and the prohibition list.
+    windows.RegisterWindowClass(UIExchangeWnd::kWindowId, { [](int) -> UIWindow* { return new UIExchangeWnd(); } });
+    windows.RegisterWindowClass(UIWhisperWnd::kWindowId, { [](int) -> UIWindow* { return new UIWhisperWnd(); } });
+    for (const int id : { UIPartySettingWnd::kWindowId, UIPartySettingWnd::kCreateWindowId }) {
+        windows.RegisterWindowClass(id, { [](int) -> UIWindow* { return new UIPartySettingWnd(); } });
+    }
+    windows.RegisterWindowClass(
+        UIPartyInvitationToWnd::kInviteWindowId, { [](int) -> UIWindow* { return new UIPartyInvitationToWnd(); } });
+    windows.RegisterWindowClass(
+        UIChatRoomMakeWnd::kWindowId, { [](int) -> UIWindow* { return new UIChatRoomMakeWnd(); } });
+    windows.RegisterWindowClass(
+        UIChatRoomChangeWnd::kChangeWindowId, { [](int) -> UIWindow* { return new UIChatRoomChangeWnd(); } });
+    windows.RegisterWindowClass(UIPasswordWnd::kWindowId, { [](int) -> UIWindow* { return new UIPasswordWnd(); } });
+    windows.RegisterWindowClass(
+        UIProhibitListWnd::kWindowId, { [](int) -> UIWindow* { return new UIProhibitListWnd(); } });
 }
 
 // The window that shows what the client state tells about; -1 where no window id is fixed
@@ -582,6 +606,7 @@ bool CreateWindowMgr()
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
     hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
     hooks.makeBrowser = &MakeGameBrowser;
+    hooks.makeEmailAddressWnd = []() -> UIWindow* { return new UIEmailAddressWnd(); };
     hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
     hooks.recordItemDrop = &UIItemBaseWnd::WriteItemMove;

@@ -1,8 +1,9 @@
 #include "nlib/leadingint.h"
 
+#include <algorithm>
 #include <limits>
 
-std::int32_t ReadLeadingInt(std::string_view text)
+std::int64_t ReadLeadingInt64(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
@@ -13,19 +14,29 @@ std::int32_t ReadLeadingInt(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
+    // Accumulated as a negative number, whose range reaches one further than the positive one.
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
+    bool saturated = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < kLimit) {
-            value = value * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (saturated || value < (kMin + digit) / 10) {
+            saturated = true;
+            continue;
         }
+        value = value * 10 - digit;
     }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
+    if (saturated) {
+        return negative ? kMin : std::numeric_limits<std::int64_t>::max();
     }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
+    if (negative) {
+        return value;
     }
-    return static_cast<std::int32_t>(value);
+    return value == kMin ? std::numeric_limits<std::int64_t>::max() : -value;
+}
+
+std::int32_t ReadLeadingInt(std::string_view text)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(ReadLeadingInt64(text),
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

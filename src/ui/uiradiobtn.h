@@ -26,6 +26,7 @@ public:
 
     // Set by the creating window.
     void SetEnabled(int enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled != 0; }
     void SetVariant(int variant) { m_variant = variant; }
     void SetValue(int value) { m_value = value; }
     void SetToolTip(std::string_view text) { m_toolTip = text; }

@@ -27,13 +27,12 @@
 #include "ui/uistatictext.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmessages.h"
-#include "ui/writelinestofile.h"
+#include "windows/chatlogfile.h"
 #include "windows/menuitem.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -71,7 +70,6 @@ constexpr int kRoomSettingsWindowId = 30;
 
 enum EMenuCommand { kExpel = 0, kGiveOwner = 1, kSettings = 2, kInfo = 3, kSaveLog = 11, kAddFriend = 21 };
 
-constexpr std::uint32_t kSavedColor = 0x00FF00;
 constexpr std::uint32_t kReplayStartColor = 0xFFFF00;
 constexpr int kOwnerRole = 0;
 constexpr int kMemberRole = 1;
@@ -81,7 +79,6 @@ constexpr const char* kEnterMarker = ")님이 입장 하였습니다.";
 constexpr const char* kLeaveMarker = ")님이 퇴장 하였습니다.";
 constexpr const char* kItemLinkOpen = "<ITEML>";
 constexpr const char* kItemLinkClose = "</ITEML>";
-constexpr int kMaxLogCounter = 999;
 
 int MemberListWidth(int width)
 {
@@ -458,27 +455,11 @@ void UIChatRoomWnd::RunMenuCommand(int index)
 
 void UIChatRoomWnd::SaveChatLog()
 {
-    const std::string folder = "Chat";
-    if (!plat::IsFolder(folder) && !plat::CreateFolderPath(folder)) {
-        return;
-    }
     // The title is chosen by other players: it becomes one safe name inside the folder.
-    const std::string stem = folder + "\\" + plat::SafeComponent(m_title);
-    std::string path = stem + ".txt";
-    for (int counter = 1; plat::ResolvePath(path, plat::PathUse::Read); ++counter) {
-        if (counter > kMaxLogCounter) {
-            return;
-        }
-        char number[12];
-        std::snprintf(number, sizeof(number), "%03d", counter);
-        path = stem + number + ".txt";
+    const std::string path = SaveChatLogFile("Chat", plat::SafeComponent(m_title), m_history->GetSourceLines());
+    if (!path.empty()) {
+        ReportChatLogSaved(path);
     }
-    // Created exclusively: a file that appeared meanwhile is never overwritten.
-    if (WriteLinesToNewFile(m_history->GetSourceLines(), path) == 0) {
-        return;
-    }
-    GetUIHost().SendMsg(kShowChatType, "", 0, 0, 0);
-    ChatLine(path + " is Saved.", kSavedColor);
 }
 
 std::vector<std::uint8_t> UIChatRoomWnd::GetReplayData()

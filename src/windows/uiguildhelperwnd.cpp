@@ -208,8 +208,9 @@ void UIGuildTipWnd::OnCreate(int width, int height)
                 this, UITextViewer::kAppendMsg, reinterpret_cast<std::intptr_t>(line.c_str()), kLineWrapBytes, 0, 0);
         }
     }
-    m_closeButton = AddStateButton<UIBitmapButton>(
-        *this, kCloseButtonId, width - 50, height - 24, PlainABNames(std::string(kInterfaceFolder) + "btn_close"));
+    std::string closeStem(kInterfaceFolder);
+    closeStem += "btn_close";
+    m_closeButton = AddStateButton<UIBitmapButton>(*this, kCloseButtonId, width - 50, height - 24, PlainABNames(closeStem));
 }
 
 void UIGuildTipWnd::OnDraw()

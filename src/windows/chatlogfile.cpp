@@ -1,0 +1,44 @@
+#include "windows/chatlogfile.h"
+
+#include "platform/fs.h"
+#include "ui/uihost.h"
+#include "ui/writelinestofile.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kChatLogMaxLogCounter = 999;
+constexpr int kChatLogShowChatType = 3;
+constexpr int kChatLogChatLineType = 1;
+constexpr std::uint32_t kChatLogSavedColor = 0x00FF00;
+
+} // namespace
+
+std::string SaveChatLogFile(std::string_view folder, std::string_view stem, const std::vector<std::string>& lines)
+{
+    const std::string folderName(folder);
+    if (!plat::IsFolder(folderName) && !plat::CreateFolderPath(folderName)) {
+        return {};
+    }
+    const std::string base = folderName + "\\" + std::string(stem);
+    std::string path = base + ".txt";
+    for (int counter = 1; plat::ResolvePath(path, plat::PathUse::Read); ++counter) {
+        if (counter > kChatLogMaxLogCounter) {
+            return {};
+        }
+        char number[12];
+        std::snprintf(number, sizeof(number), "%03d", counter);
+        path = base + number + ".txt";
+    }
+    if (WriteLinesToNewFile(lines, path) == 0) {
+        return {};
+    }
+    return path;
+}
+
+void ReportChatLogSaved(std::string_view path)
+{
+    GetUIHost().SendMsg(kChatLogShowChatType, "", 0, 0, 0);
+    GetUIHost().SendMsg(kChatLogChatLineType, std::string(path) + " is Saved.", kChatLogSavedColor, 0, 0);
+}

@@ -1,0 +1,51 @@
+// Reading the leading number of a text as atoi does, bounded and saturating.
+#include "nlib/leadingint.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+
+struct SLeadingCase {
+    std::string text;
+    std::int64_t wide;
+    std::int32_t narrow;
+};
+
+TEST(LeadingIntTest, ReadsLikeAtoiAndSaturates)
+{
+    const SLeadingCase cases[] = {
+        { "", 0, 0 },
+        { "abc", 0, 0 },
+        { "  \t+42x", 42, 42 },
+        { "-17", -17, -17 },
+        { "1,234", 1, 1 },
+        { "1500000000", 1500000000, 1500000000 },
+        { "2147483648", 2147483648LL, kMax32 },
+        { "-2147483649", -2147483649LL, kMin32 },
+        { "9223372036854775807", kMax64, kMax32 },
+        { "9223372036854775808", kMax64, kMax32 },
+        { "-9223372036854775808", kMin64, kMin32 },
+        { "-99999999999999999999999", kMin64, kMin32 },
+        { "000000000000000000000000012", 12, 12 },
+    };
+    for (const SLeadingCase& c : cases) {
+        EXPECT_EQ(ReadLeadingInt64(c.text), c.wide) << c.text;
+        EXPECT_EQ(ReadLeadingInt(c.text), c.narrow) << c.text;
+    }
+}
+
+TEST(LeadingIntTest, StopsAtTheViewsEnd)
+{
+    const std::string text = "12345";
+    EXPECT_EQ(ReadLeadingInt64(std::string_view(text).substr(0, 3)), 123);
+}
+
+} // namespace
