@@ -2,7 +2,11 @@
 
 #include <limits>
 
-std::int32_t ReadLeadingInt(std::string_view text)
+namespace {
+
+// Reads the leading number of `text`, clamped to the limits of Int; the magnitude saturates at
+// one past the largest value, so the accumulator never overflows.
+template <class Int> Int ReadLeading(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
@@ -13,19 +17,27 @@ std::int32_t ReadLeadingInt(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
-    std::int64_t value = 0;
-    constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
+    // The magnitude of the smallest value is one more than the largest value's.
+    constexpr std::uint64_t kLimit = std::uint64_t { std::numeric_limits<Int>::max() } + 1;
+    std::uint64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < kLimit) {
-            value = value * 10 + (text[i] - '0');
-        }
+        const std::uint64_t digit = std::uint64_t(text[i] - '0');
+        magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
     }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
+    if (negative) {
+        return magnitude >= kLimit ? std::numeric_limits<Int>::min() : static_cast<Int>(-static_cast<Int>(magnitude));
     }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
+    return magnitude >= kLimit ? std::numeric_limits<Int>::max() : static_cast<Int>(magnitude);
+}
+
+} // namespace
+
+std::int32_t ReadLeadingInt(std::string_view text)
+{
+    return ReadLeading<std::int32_t>(text);
+}
+
+std::int64_t ReadLeadingInt64(std::string_view text)
+{
+    return ReadLeading<std::int64_t>(text);
 }
