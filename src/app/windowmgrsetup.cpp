@@ -78,6 +78,7 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimemorialdunwnd.h"
+#include "windows/uivamelcomposewnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
@@ -385,6 +386,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIVamelContentsWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIVamelContentsWnd(); },
             .beforeClose = [](UIWindow&) { UIVamelContentsWnd::ClearAttachmentSlots(); } });
+    windows.RegisterWindowClass(UIVamelComposeWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIVamelComposeWnd(); },
+            .beforeClose = [](UIWindow&) { UIVamelComposeWnd::ReturnAttachmentSlots(); } });
     windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
             .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });
