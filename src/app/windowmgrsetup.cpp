@@ -150,6 +150,7 @@
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uivamelcomposewnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uivamelinboxwnd.h"
 #include "windows/uivideownd.h"
@@ -435,6 +436,9 @@ void RegisterWindowClasses(UIWindowMgr& windows)
         { .make = [](int) -> UIWindow* { return new UIVamelContentsWnd(); },
             .beforeClose = [](UIWindow&) { UIVamelContentsWnd::ClearAttachmentSlots(); } });
     windows.RegisterWindowClass(UIVamelInboxWnd::kWindowId, { [](int) -> UIWindow* { return new UIVamelInboxWnd(); } });
+    windows.RegisterWindowClass(UIVamelComposeWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIVamelComposeWnd(); },
+            .beforeClose = [](UIWindow&) { UIVamelComposeWnd::ReturnAttachmentSlots(); } });
     windows.RegisterWindowClass(UIButtonsOfBasicWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIButtonsOfBasicWnd(); },
             .drawInstead = [](UIWindow& window) { static_cast<UIButtonsOfBasicWnd&>(window).DrawButtons(); } });

@@ -248,6 +248,12 @@ void UIItemTagCtrl::RemoveBrokenTag(std::list<ItemTagRecord>::iterator record, s
 bool UIItemTagCtrl::CheckTag(std::list<ItemTagRecord>::iterator record)
 {
     const std::string cut = CutName(record->name);
+    // The record stands over the n-th whole occurrence of its name, n counted among the records
+    // of the same name before it: links of other items do not move it.
+    int sameNameBefore = 0;
+    for (auto earlier = m_records.begin(); earlier != record; ++earlier) {
+        sameNameBefore += CutName(earlier->name) == cut ? 1 : 0;
+    }
     const std::string& text = m_visibleText;
     std::size_t at = cut.empty() ? std::string::npos : text.find(cut);
     if (at == std::string::npos) {
@@ -260,7 +266,7 @@ bool UIItemTagCtrl::CheckTag(std::list<ItemTagRecord>::iterator record)
         const bool opened = at > 0 && text[at - 1] == '<';
         const bool closed = at + cut.size() < text.size() && text[at + cut.size()] == '>';
         if (opened && closed) {
-            if (++intact > record->order) {
+            if (++intact > sameNameBefore) {
                 return false;
             }
             continue;
@@ -277,7 +283,7 @@ bool UIItemTagCtrl::CheckTag(std::list<ItemTagRecord>::iterator record)
             RemoveBrokenTag(record, at, cut.size() + 1);
             return true;
         }
-        if (record->order == 0) {
+        if (sameNameBefore == 0) {
             return false;
         }
     }

@@ -456,3 +456,20 @@ TEST_F(ItemTagTest, DialogTagsStayOnTheInputLine)
     tags.RebuildText();
     EXPECT_EQ(buttons[0]->GetX(), 1000);
 }
+
+TEST_F(ItemTagTest, LinksOfDifferentItemsEachKeepTheirTag)
+{
+    TagEditWindow mail(264, 474, 10, 20, 200, 42);
+    m_host.windows = { { 264, &mail } };
+    m_host.focus = mail.edit;
+    UIItemTagOnMail tags;
+    mail.edit->text = "a";
+    ASSERT_TRUE(tags.InsertLink(Item(kTagPotion), 0xD630A9, mail.edit->text, 200));
+    ASSERT_TRUE(tags.InsertLink(Item(kTagBow), 0xD630A9, mail.edit->text, 200));
+    tags.SetLines({ mail.edit->text });
+    tags.SetTagString(mail.edit->text, 200);
+    tags.RebuildText();
+    EXPECT_EQ(tags.GetRecords().size(), 2u);
+    EXPECT_EQ(Buttons(mail).size(), 2u);
+    EXPECT_EQ(tags.GetTaggedText(), "a" + Link(kTagPotion) + Link(kTagBow));
+}

@@ -1,0 +1,61 @@
+// The program's window manager makes the mail compose window for the open-compose reply; the
+// receiver reply and a shift-clicked item reach it, and deleting it returns the attachments.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "gamedata/iteminfo.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/tempinstallroot.h"
+#include "ui/itemlinktarget.h"
+#include "ui/uieditctrl_custom.h"
+#include "ui/uiitemtagonmail.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uivamelcomposewnd.h"
+#include "windows/uivameleditctrl3.h"
+
+#include <gtest/gtest.h>
+
+TEST(MailComposeSetup, TheOpenReplyMakesTheComposeWindowThatTakesLinksAndReturnsAttachments)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        mode.OnRecvMailWriteOpen("Alma", 1);
+        auto* window = dynamic_cast<UIVamelComposeWnd*>(g_WindowMgr->GetWindow(UIVamelComposeWnd::kWindowId));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetReceiverEdit()->GetText(), "Alma");
+        EXPECT_EQ(g_WindowMgr->GetFocusEdit(), window->GetBodyEdit());
+
+        mode.OnRecvMailReceiverInfo(150002, 4001, 12, "Alma");
+        EXPECT_EQ(window->GetReceiverCharId(), 150002u);
+        EXPECT_EQ(window->GetConfirmedEdit()->GetText(), "Alma");
+
+        // A shift-click while the body (474) has the focus links the item into the body.
+        SItemInfo item;
+        item.SetItemId(501);
+        item.m_isIdentified = 1;
+        RouteItemLinkToFocus(item);
+        ASSERT_NE(window->GetItemTags(), nullptr);
+        EXPECT_EQ(window->GetItemTags()->GetRecords().size(), 1u);
+
+        SItemInfo held;
+        held.SetItemId(501);
+        held.m_index = 5;
+        held.m_count = 2;
+        g_clientState.PutMailAttachment(held);
+        const int before = g_clientState.GetItemCount();
+        g_WindowMgr->DeleteWindow(UIVamelComposeWnd::kWindowId);
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIVamelComposeWnd::kWindowId), nullptr);
+        EXPECT_EQ(g_clientState.CountMailAttachments(), 0);
+        EXPECT_EQ(g_clientState.GetItemCount(), before + 1);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearInventoryAndEquipment();
+    g_clientState.ClearMailAttachments();
+}
