@@ -331,7 +331,7 @@ void UIMerchantShopMakeWnd::ToggleBackup()
     if (!m_backupButton) {
         return;
     }
-    m_backupButton->SetEnable(false);
+    m_backupButton->SetGreyed(true);
     IStoreBackup* backup = StoreBackup();
     if (!backup) {
         static bool logged = false;
@@ -349,7 +349,7 @@ void UIMerchantShopMakeWnd::ApplyBackup()
 {
     if (g_rememberedShopTitle.empty()) {
         if (m_backupButton) {
-            m_backupButton->SetEnable(true);
+            m_backupButton->SetGreyed(false);
         }
         return;
     }
@@ -394,7 +394,7 @@ void UIMerchantShopMakeWnd::ApplyBackup()
         source->SendMsg(this, 23, 0, 0, 0, 0);
     }
     if (m_backupButton) {
-        m_backupButton->SetEnable(true);
+        m_backupButton->SetGreyed(false);
     }
     if (backup) {
         backup->ClearItems();

@@ -445,6 +445,32 @@ TEST_F(VendingTest, RemovingARowMovesThePricesUpAndTheRowsFollowTheScreen)
     EXPECT_EQ(window->GetRowsThatFit(), 1);
 }
 
+TEST_F(VendingTest, TheStoreBackupFillsOneRowPerEntryWithClampedValues)
+{
+    host.windows[175] = new InfoWndRecorder;
+    UIMerchantShopMakeWnd* window = OpenSetup(1);
+    window->AddBuyingStoreButton();
+    window->SendMsg(nullptr, 6, 543, 0, 0, 0);
+    EXPECT_EQ(backup.loads, std::vector<int> { 1 });
+    EXPECT_TRUE(window->BackupButton()->IsDisabled());
+    window->ApplyBackup();
+    EXPECT_FALSE(window->BackupButton()->IsDisabled()) << "no remembered title: only the button comes back";
+    EXPECT_EQ(window->TitleEdit()->GetText(), "");
+
+    g_rememberedShopTitle = "Saved";
+    for (int n = 0; n < 7; ++n) {
+        backup.entries.push_back(VendingItem(n + 1, 501 + n, n == 1 ? 20000 : 2, n == 0 ? -5 : 100 * (n + 1)));
+    }
+    window->SendMsg(nullptr, 6, 543, 0, 0, 0);
+    window->ApplyBackup();
+    EXPECT_EQ(window->TitleEdit()->GetText(), "Saved");
+    EXPECT_EQ(window->PriceEdit(0)->GetText(), "0");
+    EXPECT_EQ(window->CountEdit(1)->GetText(), "9999");
+    EXPECT_EQ(window->PriceEdit(4)->GetText(), "500");
+    EXPECT_TRUE(backup.entries.empty());
+    EXPECT_FALSE(window->BackupButton()->IsDisabled());
+}
+
 TEST_F(VendingTest, SourceWindowResizesByTheSharedRule)
 {
     auto* source = Open(42, new UIMerchantMirrorItemWnd(0), 280, 120);
