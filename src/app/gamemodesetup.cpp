@@ -42,6 +42,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uimerchantitemshopwnd.h"
 #include "windows/uinormalmb.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
@@ -223,6 +224,12 @@ void InstallGameMode(UIWindowMgr& windows)
     modeHooks.partyBooking = g_partyBookingData.get();
     modeHooks.navigateBrowser = &NavigateGameBrowser;
     modeHooks.toggleBrowserAddressBar = &ToggleGameBrowserAddressBar;
+    modeHooks.openOtherShopOwner = []() -> std::uint32_t {
+        const auto* shop = g_WindowMgr
+            ? dynamic_cast<UIMerchantItemShopWnd*>(g_WindowMgr->GetWindow(UIMerchantItemShopWnd::kSellWindowId))
+            : nullptr;
+        return shop ? shop->GetOwnerId() : 0;
+    };
     SetGameModeHooks(std::move(modeHooks));
 }
 
@@ -265,6 +272,7 @@ void UninstallGameMode()
     modeHooks.partyBooking = nullptr;
     modeHooks.navigateBrowser = nullptr;
     modeHooks.toggleBrowserAddressBar = nullptr;
+    modeHooks.openOtherShopOwner = nullptr;
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();
     SetActorStepHooks({});

@@ -93,6 +93,13 @@
 #include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uimenuwnd.h"
+#include "windows/uimerchantitemlogwnd.h"
+#include "windows/uimerchantitemmyshopwnd.h"
+#include "windows/uimerchantitempurchasemsgwnd.h"
+#include "windows/uimerchantitempurchasewnd.h"
+#include "windows/uimerchantitemshopwnd.h"
+#include "windows/uimerchantitemwnd.h"
+#include "windows/uimerchantmirroritemwnd.h"
 #include "windows/uimerchantshopmakewnd.h"
 #include "windows/uimerinfownd.h"
 #include "windows/uimessengergroupwnd.h"
@@ -510,6 +517,26 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIPasswordWnd::kWindowId, { [](int) -> UIWindow* { return new UIPasswordWnd(); } });
     windows.RegisterWindowClass(
         UIProhibitListWnd::kWindowId, { [](int) -> UIWindow* { return new UIProhibitListWnd(); } });
+    // The other vending windows: the kind is the table's constructor argument.
+    for (const int id : { 42, 175, 179 }) {
+        windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantMirrorItemWnd(kind); } });
+    }
+    for (const int id : { UIMerchantItemShopWnd::kSellWindowId, UIMerchantItemShopWnd::kBuyWindowId }) {
+        windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantItemShopWnd(kind); } });
+    }
+    for (const int id : { UIMerchantItemPurchaseWnd::kSellWindowId, UIMerchantItemPurchaseWnd::kBuyWindowId }) {
+        windows.RegisterWindowClass(
+            id, { [](int kind) -> UIWindow* { return new UIMerchantItemPurchaseWnd(kind); } });
+    }
+    for (const int id : { UIMerchantItemMyShopWnd::kSellWindowId, UIMerchantItemMyShopWnd::kBuyWindowId }) {
+        windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantItemMyShopWnd(kind); } });
+    }
+    for (const int id : { UIMerchantItemLogWnd::kSellWindowId, UIMerchantItemLogWnd::kBuyWindowId }) {
+        windows.RegisterWindowClass(id, { [](int kind) -> UIWindow* { return new UIMerchantItemLogWnd(kind); } });
+    }
+    windows.RegisterWindowClass(UIMerchantItemWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerchantItemWnd(); } });
+    windows.RegisterWindowClass(
+        UIMerchantItemPurchaseMSGWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerchantItemPurchaseMSGWnd(); } });
 }
 
 // The window that shows what the client state tells about; -1 where no window id is fixed

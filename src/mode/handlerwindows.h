@@ -57,6 +57,9 @@ class IShopMakeWindow {
 public:
     virtual void SetWaiting(bool waiting) = 0;
     virtual void OpenShopMake(std::span<const std::uint16_t> indexes) = 0;
+    // The store backup finished loading: the window fills itself from the remembered shop
+    // title and the backup's entries.
+    virtual void ApplyBackup() = 0;
 
 protected:
     ~IShopMakeWindow() = default;

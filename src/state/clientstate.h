@@ -1005,6 +1005,8 @@ public:
     // The n-th item of m_shopMakeList; an n outside the list is ignored.
     void SetShopItemValue(int n, int value);
     void SetShopItemPrice(int n, int value);
+    // The wanted count of the n-th entry of the shop-making list (a buying store's).
+    void SetShopItemCount(int n, int count);
 
     // Window positions, friends and shortcuts.
     void AddWindowPos(int key, int value);

@@ -545,6 +545,13 @@ void CClientState::SetShopItemPrice(int n, int value)
     }
 }
 
+void CClientState::SetShopItemCount(int n, int count)
+{
+    if (n >= 0 && n < static_cast<int>(m_shopMakeList.size())) {
+        std::next(m_shopMakeList.begin(), n)->m_count = count;
+    }
+}
+
 void CClientState::AddWindowPos(int key, int value)
 {
     m_windowPosList.push_back({ 1, key, value });

@@ -605,9 +605,19 @@ UIWindow* UIWindowMgr::GetMember(EHostMember member) const
         const auto found = m_idMap.find(182);
         return found != m_idMap.end() ? found->second : nullptr;
     }
+    case EHostMember::VendingPurchaseWindow:
+    case EHostMember::VendingShopWindow: {
+        // The sale shop's window or else the buying store's.
+        const bool purchase = member == EHostMember::VendingPurchaseWindow;
+        for (const int id : { purchase ? 44 : 43, purchase ? 178 : 177 }) {
+            if (const auto found = m_idMap.find(id); found != m_idMap.end() && found->second) {
+                return found->second;
+            }
+        }
+        return nullptr;
+    }
     default:
-        // The mail windows and the vending windows are reached through their own windows,
-        // which are not built yet.
+        // The mail windows are reached through their own windows, which are not built yet.
         return nullptr;
     }
 }

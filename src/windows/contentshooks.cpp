@@ -7,6 +7,7 @@ IUserHotkeyChanges* s_userHotkeyChanges = nullptr;
 ICharacterLinkedSave* s_characterLinkedSave = nullptr;
 IEmblemUpload* s_emblemUpload = nullptr;
 ISnsPostService* s_snsPostService = nullptr;
+IStoreBackup* s_storeBackup = nullptr;
 } // namespace
 
 void SetUserHotkeyChanges(IUserHotkeyChanges* changes)
@@ -73,4 +74,14 @@ void SetSnsPostService(ISnsPostService* service)
 ISnsPostService* SnsPostService()
 {
     return s_snsPostService;
+}
+
+void SetStoreBackup(IStoreBackup* backup)
+{
+    s_storeBackup = backup;
+}
+
+IStoreBackup* StoreBackup()
+{
+    return s_storeBackup;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+struct SItemInfo;
 
 // What the windows reach of the web-service contents above them. Each interface is set by
 // the manager that implements it while that manager exists; null means it does not.
@@ -64,3 +68,27 @@ protected:
 
 void SetSnsPostService(ISnsPostService* service);
 ISnsPostService* SnsPostService();
+
+// The backup of the own shop's contents on the web service. The set-up window loads it (button
+// 543) and, once the load finished, the backup calls the set-up window's ApplyBackup; the own
+// shop window saves it when the shop closes. The remembered shop title (vendingrules.h) is the
+// backup's title.
+class IStoreBackup {
+public:
+    // Posts a load for the account and character (nothing when either id is 0).
+    virtual void Load(std::uint32_t accountId, std::uint32_t characterId, const std::string& worldName,
+        int storeType) = 0;
+    // Posts a save of the remembered title and the own open shop's list.
+    virtual void Save(int storeType) = 0;
+    // Moves the loaded entries that the source list holds into the shop-making list (at most
+    // `slotCount` entries are examined; unmatched ones are dropped) and gives the entries that
+    // remain, in order, with their saved prices and counts.
+    virtual std::vector<SItemInfo> ApplyToMakeList(bool buying, int slotCount) = 0;
+    virtual void ClearItems() = 0;
+
+protected:
+    ~IStoreBackup() = default;
+};
+
+void SetStoreBackup(IStoreBackup* backup);
+IStoreBackup* StoreBackup();

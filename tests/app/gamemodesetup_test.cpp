@@ -52,8 +52,8 @@ namespace {
 // The members of SGameModeHooks whose answer is not built yet; the program's set-up leaves
 // them unset. A change that builds one sets it in the game mode's set-up and takes it off here.
 const std::set<std::string_view> kGameModeHooksNotBuilt = {
-    // Windows and managers that do not exist: the other player's shop window, the entry queue.
-    "openOtherShopOwner", "entryQueue",
+    // Managers that do not exist: the entry queue.
+    "entryQueue",
     // The whisper block list sets its own members in its start-up row.
     "addWhisperBlock", "removeWhisperBlock", "isWhisperBlocked", "clearWhisperBlocks", "whisperBlockNames",
 };

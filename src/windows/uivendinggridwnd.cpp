@@ -1,0 +1,168 @@
+#include "windows/uivendinggridwnd.h"
+
+#include "nlib/replayblock.h"
+#include "ui/uihost.h"
+#include "ui/uilayoutstore.h"
+#include "ui/uiresizer.h"
+#include "ui/uiscrollbar.h"
+#include "ui/uistatictext.h"
+#include "ui/windowmessages.h"
+#include "windows/vendingrules.h"
+#include "windows/windowsupport.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kVendingGridMsgResize = 14;
+constexpr int kVendingGridMsgReplayState = 123;
+constexpr int kVendingGridItemInfoWnd = 12;
+constexpr int kVendingGridMsgItemInfo = 24;
+
+} // namespace
+
+UIVendingGridWnd::UIVendingGridWnd(int windowId, int kind, std::uint16_t replayTag, int gripType)
+    : m_windowId(windowId)
+    , m_kind(kind)
+    , m_replayTag(replayTag)
+    , m_gripType(gripType)
+{
+}
+
+void UIVendingGridWnd::MakeTitle(int width, std::string_view text)
+{
+    m_title = new UIStaticText;
+    m_title->Create(width, 15);
+    m_title->Move(16, 2);
+    m_title->SetText(text, 0);
+    AddChild(m_title);
+}
+
+void UIVendingGridWnd::MakeGripAndScrollBar()
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    m_resizer = new UIResizer;
+    m_resizer->Create(16, 16);
+    m_resizer->SetType(m_gripType);
+    m_resizer->SetBitmap("유저인터페이스\\btn_resize.bmp");
+    m_resizer->SetColor(0xFFFF00FF, 0xFFFF00FF);
+    m_resizer->Move(width - 15, height - 15);
+    AddChild(m_resizer);
+    m_scrollBar = new UIScrollBar;
+    m_scrollBar->Setup(width - 15, 14, UIScrollBar::kVertical, height - 38);
+    AddChild(m_scrollBar);
+}
+
+void UIVendingGridWnd::StoreInfo()
+{
+    StoreLayoutRecord(*this, m_layoutRecord);
+}
+
+void UIVendingGridWnd::ResizeTo(int width, int height)
+{
+    const SVendingGridSize size = SnapVendingGridSize(width, height);
+    ApplySlotSize(size.width, size.height);
+}
+
+std::intptr_t UIVendingGridWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
+{
+    switch (message) {
+    case kVendingGridMsgResize:
+        if (value1 == m_gripType) {
+            ResizeTo(static_cast<int>(value2), static_cast<int>(value3));
+        }
+        return 0;
+    case kLayoutMsg:
+        m_layoutRecord = AttachLayoutRecord(*this, value1, m_windowId);
+        if (m_layoutRecord) {
+            SendMsg(this, kVendingGridMsgResize, m_gripType, m_layoutRecord->w, m_layoutRecord->h, 0);
+            Move(m_layoutRecord->x, m_layoutRecord->y);
+        }
+        return 0;
+    case kVendingGridMsgReplayState: {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(value1);
+        if (m_replayTag == 0 || !bytes || value3 <= 0) {
+            return 0;
+        }
+        const auto data = std::span(bytes, static_cast<std::size_t>(value3));
+        const auto read = WalkReplaySection(data, m_replayTag,
+            [this](std::uint16_t tag, std::span<const std::uint8_t> payload) { OnReplayValue(tag, payload); });
+        if (read.ended) {
+            OnReplayContent();
+        }
+        return 0;
+    }
+    default:
+        return UIItemBaseWnd::SendMsg(sender, message, value1, value2, value3, value4);
+    }
+}
+
+std::vector<std::uint8_t> UIVendingGridWnd::GetReplayData()
+{
+    std::vector<std::uint8_t> data;
+    if (m_replayTag == 0) {
+        return data;
+    }
+    MakeReplayBlock(data, m_replayTag, {});
+    AppendReplayValues(data);
+    MakeReplayBlock(data, static_cast<std::uint16_t>(m_replayTag + 1), {});
+    return data;
+}
+
+void UIVendingGridWnd::ShowItemInfo(const SItemInfo& item)
+{
+    if (UIWindow* info = GetUIHost().MakeWindow(kVendingGridItemInfoWnd)) {
+        info->SendMsg(this, kVendingGridMsgItemInfo, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
+    }
+}
+
+void UIVendingGridWnd::ShowCellBalloon(int x, int y, std::string_view text, std::uint32_t color)
+{
+    int left = kGridLeft + (x - kGridLeft) / kSlotPitch * kSlotPitch;
+    int top = kTitleHeight + (y - kTitleHeight) / kSlotPitch * kSlotPitch + 1;
+    GetGlobalCoor(left, top);
+    GetUIHost().ShowBalloonText(text, left, top, color, false);
+}
+
+bool UIVendingGridWnd::IsWindowOpen(int windowId)
+{
+    return GetUIHost().GetWindow(windowId) != nullptr;
+}
+
+int UIVendingGridWnd::ListIndexAtY(int y) const
+{
+    if (y < kTitleHeight) {
+        return -1;
+    }
+    return GetListIndexAt(kGridLeft, y);
+}
+
+void UIVendingGridWnd::LayOutListRows()
+{
+    m_columnCount = 1;
+    m_rowCount = std::max(0, (GetHeight() - 38) / kSlotPitch);
+    m_baseHeight = GetHeight() - m_rowCount * kSlotPitch;
+}
+
+void UIVendingGridWnd::DrawListFrame()
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    DrawTitleBar(false, "", width);
+    if (height <= kTitleHeight) {
+        return;
+    }
+    const int body = height - kTitleHeight - kButtonBarHeight;
+    DrawGridEdges(body);
+    DrawButtonBar(2, width, 1);
+    for (int row = 0; row < body / kSlotPitch; ++row) {
+        DrawItemWinMid(kGridLeft, kTitleHeight + kSlotPitch * row);
+    }
+}
+
+void UIVendingGridWnd::DrawSelectionBox(int row)
+{
+    DrawBox(72, 19 + kSlotPitch * row, 191, 28, ChipColor(6, 2));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "windows/uiitembasewnd.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class UIBitmapButton;
+class UIStaticText;
+struct SPlacementRecord;
+
+// What the vending grids share (the source, browse, purchase, own-shop, cart and sales-log
+// windows): the kind fixed at construction, the title text, the grip and scroll bar, the
+// window manager's placement record (message 34, then a resize to its size) and the replay
+// state entries of a header and a content tag. Owned by the window manager; main thread only.
+class UIVendingGridWnd : public UIItemBaseWnd {
+public:
+    // `replayTag` 0: the window has no state record.
+    UIVendingGridWnd(int windowId, int kind, std::uint16_t replayTag, int gripType);
+
+    void StoreInfo() override;
+    // 14 with the window's grip resizes (SnapSize), 34 the placement record, 123 the replay
+    // state; others go to UIItemBaseWnd::SendMsg.
+    std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+        std::intptr_t value3, std::intptr_t value4) override;
+    std::vector<std::uint8_t> GetReplayData() override;
+
+    int GetKind() const { return m_kind; }
+    UIStaticText* Title() const { return m_title; }
+
+protected:
+    // The size for a wanted one; the source-window rule unless a window has its own.
+    virtual void ResizeTo(int width, int height);
+    // The content entry of the window's state record arrived, with the entries read on the way.
+    virtual void OnReplayContent() { }
+    virtual void OnReplayValue(std::uint16_t /*tag*/, std::span<const std::uint8_t> /*payload*/) { }
+    virtual void AppendReplayValues(std::vector<std::uint8_t>& /*data*/) { }
+
+    void MakeTitle(int width, std::string_view text);
+    void MakeGripAndScrollBar();
+    // The item information window (12) with the item.
+    void ShowItemInfo(const SItemInfo& item);
+    // A balloon at the grid cell under the point.
+    void ShowCellBalloon(int x, int y, std::string_view text, std::uint32_t color);
+    static bool IsWindowOpen(int windowId);
+
+    // The one-column lists (browse, purchase, sales log): the list position of the shown row
+    // under a window y (hidden entries skipped), or -1; the frame, strips and selection box.
+    int ListIndexAtY(int y) const;
+    void DrawListFrame();
+    void DrawSelectionBox(int row);
+    // Lays a one-column list out for its height: rows that fit and the height beside them.
+    void LayOutListRows();
+
+    int m_windowId = 0;
+    int m_kind = 0;
+    std::uint16_t m_replayTag = 0;
+    int m_gripType = kCornerGrip;
+    UIStaticText* m_title = nullptr; // child
+    SPlacementRecord* m_layoutRecord = nullptr; // the window manager's
+    std::int32_t m_baseHeight = 38;
+    std::int32_t m_selectedRow = -1; // a list position
+};

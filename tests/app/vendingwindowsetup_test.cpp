@@ -1,0 +1,71 @@
+// The program's window manager makes the vending windows for the landed packet handlers: the
+// set-up window with its backup button, the own shop after the opening answer with the set-up
+// gone, and a sales-log row for a sale.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "mode/packetview.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uimerchantitemlogwnd.h"
+#include "windows/uimerchantitemmyshopwnd.h"
+#include "windows/uimerchantshopmakewnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        mode.OnRecvOpenShopMake(5);
+        auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_WindowMgr->GetWindow(41));
+        ASSERT_NE(setup, nullptr);
+        EXPECT_NE(setup->BackupButton(), nullptr);
+        EXPECT_NE(setup->PriceEdit(4), nullptr);
+        EXPECT_EQ(setup->PriceEdit(5), nullptr);
+
+        SItemInfo onSale;
+        onSale.m_index = 3;
+        onSale.SetItemId(501);
+        onSale.m_count = 2;
+        g_clientState.AddMyShopItem(onSale);
+        mode.OnRecvShopOpenResult(0);
+        EXPECT_EQ(g_WindowMgr->GetWindow(41), nullptr);
+        auto* shop = dynamic_cast<UIMerchantItemMyShopWnd*>(g_WindowMgr->GetWindow(45));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->Items().size(), 1u);
+
+        // 0x09E5: index 3, count 1, buyer 77, time 1000, 5000 Dazo.
+        std::vector<std::uint8_t> sold(18, 0);
+        sold[0] = 0xE5;
+        sold[1] = 0x09;
+        sold[2] = 3;
+        sold[4] = 1;
+        sold[6] = 77;
+        sold[10] = 0xE8;
+        sold[11] = 0x03;
+        sold[14] = 0x88;
+        sold[15] = 0x13;
+        mode.OnRecvVendingSoldV2(CPacketView(sold));
+        auto* log = dynamic_cast<UIMerchantItemLogWnd*>(g_WindowMgr->GetWindow(257));
+        ASSERT_NE(log, nullptr);
+        ASSERT_EQ(log->Rows().size(), 1u);
+        EXPECT_EQ(log->Rows()[0].charId, 77u);
+        EXPECT_EQ(log->Rows()[0].time, 1000);
+        EXPECT_EQ(log->Items()[0].m_price, 5000);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearMyShopList();
+    g_clientState.ClearMyShopMakeList();
+}
