@@ -27,9 +27,13 @@ public:
     void Add(std::span<const SRecipeRow> rows);
     // Null for an empty slot or an id outside the table.
     RecipeFn Find(int effectId) const;
+    // How many times a row filled a slot that another row had filled (0 for a sound table; the
+    // later row wins).
+    int RefilledSlots() const { return m_refilled; }
 
 private:
     std::array<RecipeFn, kScriptedEffectIdCount> m_slots {};
+    int m_refilled = 0;
 };
 
 namespace recipe {

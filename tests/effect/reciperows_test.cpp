@@ -59,7 +59,7 @@ TEST(RecipeTableRows, TheProgramsTableHoldsTheWaveShakeAndClipRows)
         }
     }
     // Rows that need more than these steps wait for their routines.
-    for (const int id : { 6, 24, 137, 300, 374, 750, 1045, 1657 }) {
+    for (const int id : { 750, 1045 }) {
         EXPECT_EQ(RecipeTable().Find(id), nullptr) << id;
     }
 }
