@@ -54,12 +54,18 @@ enum class EParam { Counter, Shrink, Grow, CopyAlpha, Flash, FrameLowByte };
 int Read(const SLook& look, EParam param)
 {
     switch (param) {
-    case EParam::Counter: return look.counter;
-    case EParam::Shrink: return look.shrink;
-    case EParam::Grow: return look.grow;
-    case EParam::CopyAlpha: return look.copyAlpha;
-    case EParam::Flash: return look.flash;
-    case EParam::FrameLowByte: return look.frameLowByte;
+    case EParam::Counter:
+        return look.counter;
+    case EParam::Shrink:
+        return look.shrink;
+    case EParam::Grow:
+        return look.grow;
+    case EParam::CopyAlpha:
+        return look.copyAlpha;
+    case EParam::Flash:
+        return look.flash;
+    case EParam::FrameLowByte:
+        return look.frameLowByte;
     }
     return -1;
 }
@@ -77,22 +83,30 @@ TEST_F(MasterLookRowsTest, FlagRowsSetTheirBitsAndParametersOnTheirFrames)
         std::vector<SCheck> checks;
     };
     const SCase cases[] = {
-        { 413, { { 16, 0, EParam::Counter, -1 }, { 17, 0x20, EParam::Counter, 0 }, { 40, 0x20, EParam::Counter, 23 } } },
+        { 413,
+            { { 16, 0, EParam::Counter, -1 }, { 17, 0x20, EParam::Counter, 0 }, { 40, 0x20, EParam::Counter, 23 } } },
         { 414, { { 0, 0x40, EParam::Counter, 0 }, { 17, 0x40, EParam::Counter, 34 }, { 18, 0, EParam::Counter, 34 } } },
-        { 415, { { 29, 0, EParam::Counter, -1 }, { 30, 0x80, EParam::Counter, 0 }, { 60, 0x80, EParam::Counter, 30 } } },
+        { 415,
+            { { 29, 0, EParam::Counter, -1 }, { 30, 0x80, EParam::Counter, 0 }, { 60, 0x80, EParam::Counter, 30 } } },
         { 417, { { 14, 0x100, EParam::Counter, 14 }, { 40, 0x100, EParam::Counter, 14 } } },
-        { 420, { { 10, 0x10, EParam::Shrink, 10 }, { 45, 0x10, EParam::Shrink, 45 }, { 80, 0x10, EParam::Shrink, 45 } } },
+        { 420,
+            { { 10, 0x10, EParam::Shrink, 10 }, { 45, 0x10, EParam::Shrink, 45 }, { 80, 0x10, EParam::Shrink, 45 } } },
         { 421, { { 3, 0x10, EParam::Shrink, 45 } } },
         { 422, { { 45, 0x400, EParam::Grow, 45 }, { 70, 0x400, EParam::Grow, 45 } } },
         { 424, { { 150, 0x800, EParam::CopyAlpha, 150 }, { 260, 0x800, EParam::CopyAlpha, 200 } } },
         { 427, { { 100, 0x800, EParam::Counter, 150 }, { 160, 0x800, EParam::Counter, 199 } } },
         { 442, { { 300, 0x8000, EParam::FrameLowByte, 44 } } },
         { 445, { { 35, 0, EParam::Counter, -1 }, { 36, 0x10000, EParam::Counter, 1 } } },
-        { 446, { { 0, 0x20040, EParam::Counter, 11 }, { 24, 0x20040, EParam::Counter, 35 }, { 25, 0x20000, EParam::Flash, 25 } } },
+        { 446,
+            { { 0, 0x20040, EParam::Counter, 11 }, { 24, 0x20040, EParam::Counter, 35 },
+                { 25, 0x20000, EParam::Flash, 25 } } },
         { 449, { { 50, 0x4000, EParam::Flash, 50 }, { 55, 0x4000, EParam::Flash, 50 } } },
-        { 466, { { 13, 0, EParam::Counter, -1 }, { 14, 0x40, EParam::Counter, 0 }, { 49, 0x40, EParam::Counter, 35 } } },
+        { 466,
+            { { 13, 0, EParam::Counter, -1 }, { 14, 0x40, EParam::Counter, 0 }, { 49, 0x40, EParam::Counter, 35 } } },
         { 474, { { 0, 0x2, EParam::Counter, -1 } } },
-        { 488, { { 199, 0x800, EParam::CopyAlpha, 199 }, { 200, 0x800, EParam::CopyAlpha, 200 }, { 300, 0x800, EParam::CopyAlpha, 100 } } },
+        { 488,
+            { { 199, 0x800, EParam::CopyAlpha, 199 }, { 200, 0x800, EParam::CopyAlpha, 200 },
+                { 300, 0x800, EParam::CopyAlpha, 100 } } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.id);
