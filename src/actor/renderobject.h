@@ -197,6 +197,9 @@ public:
     std::uint8_t m_copyAlpha = 0;
     std::int16_t m_effectCounter = 0;
     std::uint8_t m_flashCounter = 0;
+    // The low byte of the frame of an effect that set bit 0x8000; that bit has no look, so no
+    // drawing reads it.
+    std::uint8_t m_frameLowByte = 0;
     std::int16_t m_floatAngle = 0;
     std::uint8_t m_floatLift = 0;
     std::int16_t m_chatColor = 0;

@@ -29,6 +29,7 @@
 #include "effect/primenvadapter.h"
 #include "effect/scriptedeffecthooks.h"
 #include "gamedata/guildhooks.h"
+#include "mode/actoreffectsteps.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemode.h"
@@ -48,6 +49,7 @@
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +98,47 @@ std::string GameModeActorName(int aid)
 {
     CGameMode* mode = CurrentGameMode();
     return mode ? mode->GetActorName(static_cast<std::uint32_t>(aid)) : std::string();
+}
+
+// The game actor of an account id in the game mode's world; null without one.
+CGameActor* WorldGameActor(int aid)
+{
+    CWorld* world = CurrentWorld();
+    return world ? AsGameActor(world->GetGameActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
+}
+
+// The party marker's view of the game mode's actors.
+void SetPartyMarkerHooks(SClientStateHooks& state)
+{
+    state.worldHasActors = [] {
+        const CWorld* world = CurrentWorld();
+        return world && !world->Actors().empty();
+    };
+    state.anyActorHasEffect = [](int aid, int effectId) {
+        const CWorld* world = CurrentWorld();
+        if (!world) {
+            return false;
+        }
+        const auto carries = [&](CGameObject* object) {
+            CGameActor* actor = AsGameActor(object);
+            return actor && object->ServerId() == static_cast<std::uint32_t>(aid) && IsEffectRunning(*actor, effectId);
+        };
+        return std::any_of(world->Actors().begin(), world->Actors().end(), carries);
+    };
+    state.gameActorEffect = [](int aid, int effectId) {
+        CGameActor* actor = WorldGameActor(aid);
+        return actor ? int(IsEffectRunning(*actor, effectId)) : -1;
+    };
+    state.sendActorMsg = [](int aid, int message, int value1, int value2, int value3) {
+        if (CGameActor* actor = WorldGameActor(aid)) {
+            actor->SendMsg(nullptr, message, value1, value2, value3, 0);
+        }
+    };
+    state.launchActorEffect = [](int aid, int effectId) {
+        if (CGameActor* actor = WorldGameActor(aid)) {
+            LaunchActorEffect(*actor, effectId);
+        }
+    };
 }
 
 // The own player of the world whose actors the game mode hosts (set while a map is entered);
@@ -201,6 +244,7 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     state.skillFx = &g_skillFxLink;
+    SetPartyMarkerHooks(state);
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = &UINormalMB::ShowConfirmation;
@@ -261,6 +305,11 @@ void UninstallGameMode()
     state.actorName = nullptr;
     state.sendGameModeMsg = nullptr;
     state.skillFx = nullptr;
+    state.worldHasActors = nullptr;
+    state.anyActorHasEffect = nullptr;
+    state.gameActorEffect = nullptr;
+    state.sendActorMsg = nullptr;
+    state.launchActorEffect = nullptr;
     SetClientStateHooks(state);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = nullptr;

@@ -40,8 +40,10 @@ void CRecipeTable::Add(std::span<const SRecipeRow> rows)
         assert(row.firstId >= 0 && row.lastId < kScriptedEffectIdCount && row.firstId <= row.lastId);
         for (int id = row.firstId; id <= row.lastId; ++id) {
             assert(!m_slots[std::size_t(id)] && "recipe slot filled twice");
+            if (m_slots[std::size_t(id)]) {
+                ++m_refilled;
+            }
             m_slots[std::size_t(id)] = row.fn;
-            ++m_fillCount;
         }
     }
 }

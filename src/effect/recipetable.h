@@ -27,13 +27,13 @@ public:
     void Add(std::span<const SRecipeRow> rows);
     // Null for an empty slot or an id outside the table.
     RecipeFn Find(int effectId) const;
-    // How many slots the rows have filled, counting a slot filled twice twice: the assert above
-    // is off in release builds, and a test compares this with the slots that hold a recipe.
-    int FillCount() const { return m_fillCount; }
+    // How many times a row filled a slot that another row had filled (0 for a sound table; the
+    // later row wins).
+    int RefilledSlots() const { return m_refilled; }
 
 private:
     std::array<RecipeFn, kScriptedEffectIdCount> m_slots {};
-    int m_fillCount = 0;
+    int m_refilled = 0;
 };
 
 namespace recipe {

@@ -102,6 +102,14 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_FALSE(state.findActor(5).has_value());
     EXPECT_EQ(state.actorName(5), "");
     state.sendGameModeMsg(311, 0, 0); // no game mode takes it
+    // The party marker asks the game mode's world; without one there are no actors.
+    ASSERT_TRUE(state.worldHasActors && state.anyActorHasEffect && state.gameActorEffect && state.sendActorMsg
+        && state.launchActorEffect);
+    EXPECT_FALSE(state.worldHasActors());
+    EXPECT_FALSE(state.anyActorHasEffect(5, 160));
+    EXPECT_EQ(state.gameActorEffect(5, 160), -1);
+    state.sendActorMsg(5, 2, 0, 160, 0);
+    state.launchActorEffect(5, 160);
 
     // The shortcut bar and the quick slots are made by their ids.
     EXPECT_NE(dynamic_cast<UIShortCutWnd*>(g_WindowMgr->MakeWindow(UIShortCutWnd::kWindowId)), nullptr);
@@ -154,6 +162,8 @@ TEST(GameModeSetup, TheWindowManagersRowSetsEveryHookWhoseAnswerExists)
     EXPECT_EQ(ClientStateHooks().refreshShortcutWnds, nullptr);
     EXPECT_EQ(ClientStateHooks().sendGameModeMsg, nullptr);
     EXPECT_EQ(ClientStateHooks().skillFx, nullptr);
+    EXPECT_FALSE(ClientStateHooks().worldHasActors || ClientStateHooks().anyActorHasEffect
+        || ClientStateHooks().gameActorEffect || ClientStateHooks().sendActorMsg || ClientStateHooks().launchActorEffect);
     EXPECT_FALSE(ActorEffectHooks().createScripted || ActorEffectHooks().scriptedDuration);
     EXPECT_FALSE(GameModeHooks().confirm);
     EXPECT_EQ(GameModeHooks().partyBooking, nullptr);

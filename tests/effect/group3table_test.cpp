@@ -56,12 +56,7 @@ TEST(Group3RecipeTable, EverySlotFromId491HoldsItsRecipeOrNothingOnce)
     EXPECT_EQ(withRecipe, 1166 - 605);
     EXPECT_EQ(table.Find(19), &recipe::Invalid);
     EXPECT_EQ(table.Find(243), &recipe::Invalid);
-
-    int filled = 0;
-    for (int id = 0; id < kScriptedEffectIdCount; ++id) {
-        filled += table.Find(id) != nullptr;
-    }
-    EXPECT_EQ(table.FillCount(), filled) << "a slot was filled twice";
+    EXPECT_EQ(table.RefilledSlots(), 0) << "a slot was filled twice";
 }
 
 TEST(Group3RecipeTable, IdsWithoutAListedDurationTakeTheChosenOnes)

@@ -44,10 +44,10 @@ TEST_F(IvyWaterfallsTest, WaterfallIdsPickTheirSwitches)
         const int k = id - 349;
         const int a = k % 2;
         const int b = (k / 2) % 2;
-        ScopedEffectRandom random(std::vector<int>(200, 1));
+        ScopedEffectRandom random(std::vector<int>(20000, 1));
         CQenEffect& effect = FreshEffect();
         const auto launched = CallAt(effect, 0, [id](CQenEffect& e) { recipe::LaunchWaterfallOfId(e, id); });
-        ASSERT_EQ(launched.size(), 2u);
+        ASSERT_EQ(launched.size(), b == 0 ? 41u : 21u);
         const CEffectPrim& sheets = *launched[0];
         ASSERT_NE(sheets.TextureAt(0), nullptr);
         EXPECT_EQ(sheets.TextureAt(0)->Name(), k / 4 == 0 ? "effect\\waterfall11.tga" : "effect\\waterfall31.tga");

@@ -211,7 +211,7 @@ TEST_F(PlateAndSparkSchedulesTest, EveryRoutineActsOnItsFrames)
         { "ivy tongues", [](CQenEffect& e) { recipe::LaunchIvyTongues(e, "effect\\blue_ivy.bmp", 9, 0); }, At({ 0 }, 77) },
         { "waterfall", [](CQenEffect& e) { recipe::LaunchWaterfall(e, "", 0, 1, 1); }, At({ 0 }, 79) },
         { "water splash", [](CQenEffect& e) { recipe::LaunchWaterSplash(e, 1, 0); }, At({ 0 }, 80) },
-        { "waterfall 352", [](CQenEffect& e) { recipe::LaunchWaterfallOfId(e, 352); }, With(At({ 0 }, 79), At({ 0 }, 80)) },
+        { "waterfall 352", [](CQenEffect& e) { recipe::LaunchWaterfallOfId(e, 352); }, With(At({ 0 }, 79), At({ 0 }, 80, 20)) },
         { "not a waterfall id", [](CQenEffect& e) { recipe::LaunchWaterfallOfId(e, 357); }, {} },
     };
     for (const auto& c : cases) {

@@ -58,10 +58,6 @@ TEST(RecipeTableRows, TheProgramsTableHoldsTheWaveShakeAndClipRows)
             EXPECT_NE(RecipeTable().Find(id), nullptr) << id;
         }
     }
-    // Rows that need more than these steps wait for their routines.
-    for (const int id : { 6, 24, 137, 300, 374, 1657 }) {
-        EXPECT_EQ(RecipeTable().Find(id), nullptr) << id;
-    }
 }
 
 TEST_F(RecipeRowsTest, ClipAndWaveRowsLiveAsTheirClipsAndDurationsSay)

@@ -5,6 +5,7 @@
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
 #include "actor/actorrecords.h"
+#include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "effect/effectmath.h"
@@ -37,6 +38,7 @@ void WriteParam(CAbleToMakeEffect& master, recipe::EMasterParam param, int value
     case recipe::EMasterParam::FlashCounter: master.m_flashCounter = std::uint8_t(value); break;
     case recipe::EMasterParam::ShrinkIndex: master.m_shrinkIndex = std::uint8_t(value); break;
     case recipe::EMasterParam::GrowIndex: master.m_growIndex = std::uint8_t(value); break;
+    case recipe::EMasterParam::FrameLowByte: master.m_frameLowByte = std::uint8_t(value); break;
     }
 }
 
@@ -207,10 +209,25 @@ void SpinMaster(CQenEffect& effect, float degrees)
     }
 }
 
+void TurnActorMaster(CQenEffect& effect, float degrees)
+{
+    if (AsGameActor(effect.Master())) {
+        SpinMaster(effect, degrees);
+    }
+}
+
 void TintMaster(CQenEffect& effect, int red, int green, int blue)
 {
     if (CAbleToMakeEffect* master = effect.Master()) {
         master->SetColor(-1, red, green, blue);
+    }
+}
+
+void FlagAndTint(CQenEffect& effect, int first, int last, std::uint32_t bit, int red, int green, int blue)
+{
+    if (effect.m_frameCount >= first && effect.m_frameCount <= last) {
+        SetMasterBit(effect, bit);
+        TintMaster(effect, red, green, blue);
     }
 }
 

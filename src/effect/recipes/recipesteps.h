@@ -90,8 +90,13 @@ struct SFlashLook {
 void FlashMaster(CQenEffect& effect, int first, int last, const SFlashLook& look);
 // Turns the master's facing; past 360 it comes back by 360 (exactly 360 stays).
 void SpinMaster(CQenEffect& effect, float degrees);
+// The same for a master that is an actor; items and launchers stay as they are.
+void TurnActorMaster(CQenEffect& effect, float degrees);
 // The master's colour without its alpha.
 void TintMaster(CQenEffect& effect, int red, int green, int blue);
+// During frames first..last (both included) the master shows the bit and takes the tint; when
+// another effect set the bit first in this step the tint is still given.
+void FlagAndTint(CQenEffect& effect, int first, int last, std::uint32_t bit, int red, int green, int blue);
 
 // The master's drawing parameters that go with its effect bits.
 enum class EMasterParam {
@@ -100,6 +105,7 @@ enum class EMasterParam {
     FlashCounter,
     ShrinkIndex,
     GrowIndex,
+    FrameLowByte,
 };
 // Sets a bit of the master's effect flags when it is clear; false when it was set already (or
 // there is no master), which tells a recipe that another effect drew first.

@@ -118,7 +118,10 @@ void LaunchWaterfallOfId(CQenEffect& effect, int effectId)
     const auto b = std::uint8_t((k / 2) % 2);
     const auto c = std::uint8_t(k / 4);
     LaunchWaterfall(effect, "", a, b, c);
-    LaunchWaterSplash(effect, a, b);
+    const int splashes = b == 0 ? 40 : 20;
+    for (int i = 0; i < splashes; ++i) {
+        LaunchWaterSplash(effect, a, b);
+    }
 }
 
 } // namespace recipe

@@ -16,7 +16,7 @@ void LaunchWaterfall(CQenEffect& effect, std::string_view unusedText, std::uint8
 // Four layers of four droplets (kind 80) with the same a and b.
 void LaunchWaterSplash(CQenEffect& effect, std::uint8_t a, std::uint8_t b);
 // The recipe of waterfall ids 349 to 356: with k = id - 349, a = k mod 2, b = (k / 2) mod 2,
-// c = k / 4. Nothing for another id.
+// c = k / 4; then 40 splashes a frame, 20 for a narrow fall. Nothing for another id.
 void LaunchWaterfallOfId(CQenEffect& effect, int effectId);
 
 } // namespace recipe
