@@ -209,7 +209,7 @@ void UIGuildTipWnd::OnCreate(int width, int height)
         }
     }
     m_closeButton = AddStateButton<UIBitmapButton>(
-        *this, kCloseButtonId, width - 50, height - 24, PlainABNames(std::string(kInterfaceFolder) + "btn_close"));
+        *this, kCloseButtonId, width - 50, height - 24, PlainABNames("유저인터페이스\\btn_close"));
 }
 
 void UIGuildTipWnd::OnDraw()
