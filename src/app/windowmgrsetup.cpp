@@ -36,6 +36,13 @@
 #include "ui/windowmgrinput.h"
 #include "windows/cuicollectionsystemwnd.h"
 #include "windows/uiautomessagewnd.h"
+#include "windows/uibookwnd.h"
+#include "windows/uicarditemillustwnd.h"
+#include "windows/uiminimapzoomwnd.h"
+#include "windows/uincashwnd.h"
+#include "windows/uitipboxwnd.h"
+#include "windows/uitipofthedaywnd.h"
+#include "windows/uitooltipwnd.h"
 #include "windows/uibanknewwnd.h"
 #include "windows/uibargainsaletoolwnd.h"
 #include "windows/uibasicinfownd.h"
@@ -537,6 +544,24 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     windows.RegisterWindowClass(UIMerchantItemWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerchantItemWnd(); } });
     windows.RegisterWindowClass(
         UIMerchantItemPurchaseMSGWnd::kWindowId, { [](int) -> UIWindow* { return new UIMerchantItemPurchaseMSGWnd(); } });
+    // The book, the tips, the cash shop and its icon, the minimap zoom layer and the picture
+    // and ground-writing windows.
+    windows.RegisterWindowClass(UIToolTipWnd::kWindowId, { [](int) -> UIWindow* { return new UIToolTipWnd(); } });
+    windows.RegisterWindowClass(
+        UIMinimapZoomWnd::kWindowId, { [](int) -> UIWindow* { return new UIMinimapZoomWnd(); } });
+    windows.RegisterWindowClass(
+        UITipOfTheDayWnd::kWindowId, { [](int) -> UIWindow* { return new UITipOfTheDayWnd(); } });
+    windows.RegisterWindowClass(
+        UICardItemIllustWnd::kWindowId, { [](int) -> UIWindow* { return new UICardItemIllustWnd(); } });
+    windows.RegisterWindowClass(
+        UIGraffiStrboxWnd::kWindowId, { [](int) -> UIWindow* { return new UIGraffiStrboxWnd(); } });
+    windows.RegisterWindowClass(UIBookWnd::kWindowId, { [](int) -> UIWindow* { return new UIBookWnd(); } });
+    windows.RegisterWindowClass(UInCashWnd::kWindowId, { [](int) -> UIWindow* { return new UInCashWnd(); } });
+    windows.RegisterWindowClass(
+        UInCash_CallWnd::kWindowId, { [](int) -> UIWindow* { return new UInCash_CallWnd(); } });
+    windows.RegisterWindowClass(
+        UIMonsterDisplayWnd::kWindowId, { [](int) -> UIWindow* { return new UIMonsterDisplayWnd(); } });
+    windows.RegisterWindowClass(UITipboxWnd::kWindowId, { [](int) -> UIWindow* { return new UITipboxWnd(); } });
 }
 
 // The window that shows what the client state tells about; -1 where no window id is fixed

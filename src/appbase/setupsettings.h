@@ -12,7 +12,7 @@
 // The 3-D device, the sound manager and the options read the record afterwards.
 struct SSetupSettings {
     std::uint32_t isVoodoo = 0;
-    std::uint32_t showTipsAtStartup = 0; // any non-zero value is stored as 1
+    std::uint32_t showTipsAtStartup = 1; // absent: 1; any non-zero value is stored as 1
     std::uint32_t trilinearFilter = 0;
     std::string deviceName; // at most kDeviceNameBytes
     std::array<std::uint8_t, 16> guidDevice {}; // all zero: none chosen, the default device

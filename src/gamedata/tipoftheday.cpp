@@ -22,9 +22,18 @@ Tip CTipOfTheDay::GetTip(int index)
     return m_tips[inside ? static_cast<std::size_t>(index) : 0];
 }
 
+int CTipOfTheDay::GetCount()
+{
+    if (!m_loaded) {
+        Load();
+    }
+    return static_cast<int>(m_tips.size());
+}
+
 bool CTipOfTheDay::Load()
 {
     m_loaded = true;
+    m_tips.clear();
     std::optional<std::string> text;
     switch (ServiceType()) {
     case 0:

@@ -15,8 +15,10 @@ public:
     // Loads first when not tried yet. An index outside the tips gives the first tip; no tips
     // give an empty one.
     Tip GetTip(int index);
-    // Reads and splits the tip file; false when no file could be read. Marks the tips loaded
-    // first, so a missing file is not tried again.
+    // The number of tips; loads first when not tried yet.
+    int GetCount();
+    // Reads and splits the tip file; false, with no tips, when no file could be read. Marks
+    // the tips loaded first, so a missing file is not tried again.
     bool Load();
 
 private:

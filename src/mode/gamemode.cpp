@@ -5,6 +5,7 @@
 #include "actor/actorhost.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
+#include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "appbase/clientinfo.h"
@@ -393,6 +394,12 @@ void CGameMode::ResetWorldState()
         // The guild requests of the Korean service go out through the mode's messages.
         m_host.SendManagerMsg(kManagerMsgFirstMap);
         m_host.AddChatLine(GetMsgString(kMsgWelcome), kWelcomeColor);
+    }
+    if (!s_tipboxStepDone) {
+        s_tipboxStepDone = true;
+        if (!IsReplayPlayback() && g_setupSettings.showTipsAtStartup == 1) {
+            m_host.MakeWindow(kTipboxWnd);
+        }
     }
     SendIdOnly(kMapLoadedPacket);
     m_host.ClearHeldSends();

@@ -127,6 +127,9 @@ public:
     static constexpr int kMileageWnd = 267;
     static constexpr int kCameraInfoWnd = 289;
     static constexpr int kTipboxWnd = 315;
+    // Set by the first entry into the world of the process, which opens the tip box when no
+    // replay plays and the show-at-start value is 1; tests reset it.
+    static inline bool s_tipboxStepDone = false;
 
     static constexpr int kVendingListWnd = 43;
     static constexpr int kEmotionCount = 93;

@@ -83,3 +83,18 @@ TEST_F(SetupSettingsTest, MissingSetupProgramGoesStraightToTheDefaults)
     EXPECT_EQ(settings.guidDevice, DefaultDevice().deviceGuid);
     EXPECT_NE(settings.guidDevice, (std::array<std::uint8_t, 16> {}));
 }
+
+TEST_F(SetupSettingsTest, TipsShowAtStartUnlessTheStoreSaysZero)
+{
+    plat::RegistryStore& store = plat::Registry();
+    ASSERT_TRUE(store.CreateKey(plat::RegRoot::Machine, kProgramKey));
+    ASSERT_TRUE(store.CreateKey(plat::RegRoot::Machine, kSetupDoneKey));
+    SSetupSettings absent;
+    EXPECT_EQ(ReadSetupSettings(absent), 1);
+    EXPECT_EQ(absent.showTipsAtStartup, 1u);
+
+    store.SetNumber32(plat::RegRoot::Machine, kProgramKey, "SHOWTIPSATSTARTUP", 0);
+    SSetupSettings off;
+    ReadSetupSettings(off);
+    EXPECT_EQ(off.showTipsAtStartup, 0u);
+}

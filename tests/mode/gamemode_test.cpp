@@ -11,12 +11,14 @@
 #include "actor/player.h"
 #include "actor/renderobject.h"
 #include "appbase/appstate.h"
+#include "appbase/setupsettings.h"
 #include "appbase/startupvalues.h"
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/replayflag.h"
 #include "effect/effecthost.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodeactorhost.h"
@@ -27,6 +29,7 @@
 #include "moderesources.h"
 #include "recordinggameactor.h"
 #include "recordinggamehost.h"
+#include "net/replaymgr.h"
 #include "platform/registry.h"
 #include "resource/3dattr.h"
 #include "resource/3dworldres.h"
@@ -221,6 +224,32 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
     mode->OnExit();
+}
+
+TEST_F(GameModeTest, TheTipBoxOpensOnceAtTheFirstEntryWhenAskedAndNeverDuringPlayback)
+{
+    const struct {
+        bool replay;
+        std::uint32_t showAtStart;
+        int opened;
+    } cases[] = { { false, 1, 1 }, { false, 0, 0 }, { true, 1, 0 } };
+    for (const auto& c : cases) {
+        CGameMode::s_tipboxStepDone = false;
+        g_setupSettings.showTipsAtStartup = c.showAtStart;
+        if (c.replay) {
+            ASSERT_TRUE(CReplayMgr::CreateInstance());
+            g_ReplayPlaying = true;
+        }
+        host.log.clear();
+        Enter("yuno.rsw");
+        ASSERT_FALSE(mode->LoadFailed());
+        mode->ResetWorldState();
+        EXPECT_EQ(host.Count("make 315"), c.opened) << c.replay << " " << c.showAtStart;
+        mode->OnExit();
+        g_ReplayPlaying = false;
+        CReplayMgr::DestroyInstance();
+    }
+    g_setupSettings.showTipsAtStartup = 1;
 }
 
 TEST_F(GameModeTest, EnteringAMapRestartsTheRequestGatesAndTheShakeFollowsItsOption)

@@ -126,10 +126,18 @@ TEST(PacketLengthTable, PrivateAirplaneRequestHasItsLength)
     EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A49), (SPacketInfo { 1, 22 }));
 }
 
+TEST(PacketLengthTable, CashShopRequestsHaveTheirLengths)
+{
+    // Ask for the shop, close it (the id alone), and refresh one good's stock (account, item).
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0844), (SPacketInfo { 1, 2 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x084A), (SPacketInfo { 1, 2 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x09C3), (SPacketInfo { 1, 10 }));
+}
+
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 593;
+    constexpr int kNotDescribed = 590;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

@@ -78,6 +78,9 @@ public:
         for (auto& [id, window] : windows) {
             UIWindow::Destroy(window);
         }
+        for (UIWindow* window : frontWindows) {
+            UIWindow::Destroy(window);
+        }
         SetUIHost(nullptr);
         s_current = nullptr;
     }
@@ -113,7 +116,17 @@ public:
                 return window;
             }
         }
+        for (UIWindow* window : frontWindows) {
+            if (window->GetSerial() == serial) {
+                return window;
+            }
+        }
         return nullptr;
+    }
+    bool AddWindowFront(UIWindow* window) override
+    {
+        frontWindows.push_back(window);
+        return true;
     }
     UIWindow* MakeWindow(int windowId) override
     {
@@ -203,6 +216,7 @@ public:
     std::function<void()> duringBox; // runs while a box is open, as the frames under it would
     std::map<int, std::function<UIWindow*()>> factories;
     std::map<int, UIWindow*> windows; // owned
+    std::vector<UIWindow*> frontWindows; // owned: the windows put under the others
     std::vector<int> madeIds;
     std::vector<int> deletedIds;
     std::vector<UIWindow*> broughtToFront;

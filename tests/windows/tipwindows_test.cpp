@@ -1,0 +1,330 @@
+// The tip box (pages, arrows, search, effect marks and their stepping), the show-at-start
+// value it shares with the tip of the day, the tip of the day's cycling, and the small list
+// dialog.
+#include "windows/uitipboxwnd.h"
+#include "windows/uitipofthedaywnd.h"
+#include "windows/uitooltipwnd.h"
+
+#include "appbase/setupsettings.h"
+#include "gamedata/msgstringtable.h"
+#include "gamedata/tipboxmgr.h"
+#include "gamedata/tipoftheday.h"
+#include "infowindowtestsupport.h"
+#include "platform/registry.h"
+#include "state/displaysettings.h"
+#include "support/faketextbackend.h"
+#include "support/manualclock.h"
+#include "support/tempinstallroot.h"
+#include "ui/uibitmapbutton.h"
+#include "ui/uicheckbox.h"
+#include "ui/uieditctrl.h"
+#include "ui/uilistbox.h"
+#include "ui/uilistboxid.h"
+#include "ui/uistatictext.h"
+#include "ui/uitextviewer.h"
+#include "ui/windowmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TipWindowsTest : public ::testing::Test {
+protected:
+    TipWindowsTest()
+    {
+        g_screenWidth = 1024;
+        g_screenHeight = 768;
+        plat::UseRegistryFile(root.Path() / "registry.json");
+        LoadMsgStringTable();
+        CTipBoxMgr::CreateInstance();
+        CTipBoxMgr::SetRandomSource([] { return 0; });
+        g_setupSettings.showTipsAtStartup = 1;
+    }
+    ~TipWindowsTest() override
+    {
+        CTipBoxMgr::SetRandomSource(nullptr);
+        CTipBoxMgr::DestroyInstance();
+        g_setupSettings.showTipsAtStartup = 1;
+        g_TipOfTheDay.Load();
+        plat::UseRegistryFile(plat::DefaultRegistryFile());
+    }
+    static STipData& AddTip(int id, const std::string& title, std::vector<std::string> texts)
+    {
+        STipData& tip = g_TipBoxMgr->Tip(id);
+        tip.title = title;
+        tip.listed = true;
+        tip.pages = std::move(texts);
+        return tip;
+    }
+    static void Press(UIWindow& window, int id, int state = 0) { window.SendMsg(nullptr, kButtonMsg, id, state, 0, 0); }
+    static bool Enabled(const UITipboxWnd& box, int arrow) { return !box.Arrow(arrow)->IsDisabled(); }
+    static std::optional<std::uint32_t> StoredShowAtStart()
+    {
+        return plat::Registry().QueryNumber32(plat::RegRoot::Machine, kProgramKey, "SHOWTIPSATSTARTUP");
+    }
+
+    TempInstallRoot root;
+    InfoWndHost host;
+    FakeTextScope text;
+    ManualClock clock { 0xFFFFFF00u };
+    ScopedClock scopedClock { clock };
+};
+
+TEST_F(TipWindowsTest, ArrowsFollowTheTextsOfThePage)
+{
+    AddTip(1, "single", { "only" });
+    AddTip(2, "three#hidden part", { "t0", "t1", "t2" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    EXPECT_FALSE(Enabled(*box, 0));
+    EXPECT_FALSE(Enabled(*box, 1)) << "a tip of one text";
+
+    ITipBoxWindow* asInterface = box.get();
+    asInterface->ShowTip(2);
+    EXPECT_EQ(box->TitleLine(0)->GetFullText(), "three");
+    EXPECT_TRUE(Enabled(*box, 1));
+    EXPECT_FALSE(Enabled(*box, 0));
+    box->OnProcess();
+    EXPECT_EQ(box->Viewer()->GetItems(), std::vector<std::string> { "t0" });
+
+    Press(*box, UITipboxWnd::kRightArrow);
+    Press(*box, UITipboxWnd::kRightArrow);
+    EXPECT_EQ(g_TipBoxMgr->CurrentPage(), 2);
+    EXPECT_FALSE(Enabled(*box, 1));
+    EXPECT_TRUE(Enabled(*box, 0));
+    box->OnProcess();
+    EXPECT_EQ(box->Viewer()->GetItems(), std::vector<std::string> { "t2" });
+    EXPECT_EQ(box->PageNumber()->GetFullText(), "3");
+    EXPECT_EQ(box->PageCount()->GetFullText(), "/3");
+
+    Press(*box, UITipboxWnd::kLeftArrow);
+    Press(*box, UITipboxWnd::kLeftArrow);
+    EXPECT_EQ(g_TipBoxMgr->CurrentPage(), 0);
+    EXPECT_FALSE(Enabled(*box, 0));
+    EXPECT_TRUE(Enabled(*box, 1));
+
+    box->SetArrowState(0, 1);
+    EXPECT_TRUE(Enabled(*box, 0));
+    box->SetArrowState(0, 2);
+    EXPECT_FALSE(Enabled(*box, 0));
+    box->SetArrowState(5, 1);
+}
+
+TEST_F(TipWindowsTest, ATitleOfTwoLinesMovesTheViewerDown)
+{
+    AddTip(1, "short", { "x" });
+    AddTip(2, "a title that is certainly longer than thirty bytes", { "x" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    EXPECT_EQ(box->Viewer()->GetY(), 70);
+    EXPECT_EQ(box->Viewer()->GetHeight(), 245);
+    box->ShowTipPage(2);
+    EXPECT_TRUE(box->TitleLine(1)->IsShown());
+    EXPECT_EQ(box->Viewer()->GetX(), 250);
+    EXPECT_EQ(box->Viewer()->GetY(), 90);
+    EXPECT_EQ(box->Viewer()->GetWidth(), 226);
+    EXPECT_EQ(box->Viewer()->GetHeight(), 225);
+}
+
+TEST_F(TipWindowsTest, SearchListsOneRowPerFoundTipAndARowOpensIt)
+{
+    AddTip(1, "apple#one", { "a" });
+    AddTip(2, "apricot", { "b0", "b1" });
+    AddTip(3, "banana", { "c" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+
+    Press(*box, UITipboxWnd::kSearchButton);
+    EXPECT_FALSE(box->ResultList()->IsShown()) << "an empty field does nothing";
+
+    box->SearchField()->SetText("ap");
+    Press(*box, UITipboxWnd::kSearchButton);
+    ASSERT_TRUE(box->ResultList()->IsShown());
+    ASSERT_EQ(box->ResultList()->GetItemCount(), 2);
+    EXPECT_EQ(box->ResultList()->GetRowText(0), "apple");
+    EXPECT_EQ(box->ResultList()->GetItemId(1), 2);
+    EXPECT_EQ(box->SearchField()->GetText(), "");
+    EXPECT_FALSE(box->Arrow(0)->IsShown());
+
+    Press(*box, UITipboxWnd::kResultList, 2);
+    EXPECT_FALSE(box->ResultList()->IsShown());
+    EXPECT_TRUE(box->Arrow(1)->IsShown());
+    EXPECT_EQ(box->TitleLine(0)->GetFullText(), "apricot");
+    EXPECT_TRUE(Enabled(*box, 1));
+
+    box->SearchField()->SetText("zzz");
+    Press(*box, UITipboxWnd::kSearchButton);
+    EXPECT_TRUE(box->ResultList()->IsShown());
+    EXPECT_EQ(box->ResultList()->GetItemCount(), 0);
+    EXPECT_FALSE(g_TipBoxMgr->HasSearchResults()) << "the picture area shows the no-results picture";
+}
+
+TEST_F(TipWindowsTest, HostileMarkValuesAllocateAndDivideSafely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float valueB;
+        std::size_t dots;
+    } paths[] = { { 0, 5 }, { 3, 3 }, { 1e9f, UITipboxWnd::kMaxDots }, { -3, 1 }, { nan, 5 } };
+    for (const auto& path : paths) {
+        std::vector<UITipboxWnd::SIconMark> icons;
+        std::vector<UITipboxWnd::SDotMark> dots;
+        UITipboxWnd::BuildMarks({ { UITipboxWnd::kDotKind, 0, 0, 0, 100, 50, path.valueB } }, 0, icons, dots);
+        EXPECT_EQ(dots.size(), path.dots) << path.valueB;
+    }
+
+    // Icons whose duration is no usable number stay where they start.
+    g_TipBoxMgr->Tip(1) = {};
+    AddTip(1, "marks", { "x" }).marks = { { 2, 0, 10, 20, 90, 20, 0 }, { 3, 0, 10, 20, 90, 20, nan },
+        { 4, 0, 10, 20, 90, 20, -1 } };
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    for (int i = 0; i < 50; ++i) {
+        clock.AdvanceMs(16);
+        box->OnProcess();
+    }
+    ASSERT_EQ(box->Icons().size(), 3u);
+    for (const UITipboxWnd::SIconMark& icon : box->Icons()) {
+        EXPECT_EQ(icon.x, 10.0f);
+        EXPECT_EQ(icon.y, 20.0f);
+    }
+}
+
+TEST_F(TipWindowsTest, MarksStepAcrossTheClockWrap)
+{
+    AddTip(1, "marks", { "x" }).marks = {
+        { UITipboxWnd::kDotKind, 0, 0, 0, 50, 0, 5 },
+        { 2, 1, 5, 5, 5, 5, 0 }, // blinking, in place
+        { 3, 0, 0, 0, 100, 0, 1.0f }, // moving 100 pixels a second
+    };
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    std::vector<std::uint32_t> dotChanges;
+    std::vector<int> dotCounts;
+    int lastCount = 0;
+    bool jumpedBack = false;
+    float lastX = 0;
+    std::vector<std::pair<std::uint32_t, bool>> blinks;
+    bool lastVisible = true;
+    std::uint32_t elapsed = 0;
+    for (int i = 0; i < 250; ++i) {
+        clock.AdvanceMs(10);
+        elapsed += 10;
+        box->OnProcess();
+        int count = 0;
+        for (const UITipboxWnd::SDotMark& dot : box->Dots()) {
+            count += dot.visible ? 1 : 0;
+        }
+        if (count != lastCount) {
+            dotChanges.push_back(elapsed);
+            dotCounts.push_back(count);
+            lastCount = count;
+        }
+        const UITipboxWnd::SIconMark& blinker = box->Icons()[0];
+        if (blinker.visible != lastVisible) {
+            blinks.push_back({ elapsed, blinker.visible });
+            lastVisible = blinker.visible;
+        }
+        const UITipboxWnd::SIconMark& mover = box->Icons()[1];
+        if (elapsed == 500) {
+            EXPECT_NEAR(mover.x, 50.0f, 1.5f);
+        }
+        jumpedBack |= mover.x < lastX;
+        lastX = mover.x;
+        EXPECT_LE(mover.x, 100.0f);
+    }
+    ASSERT_GE(dotCounts.size(), 7u);
+    EXPECT_EQ(std::vector<int>(dotCounts.begin(), dotCounts.begin() + 7), (std::vector<int> { 1, 2, 3, 4, 5, 0, 1 }));
+    for (std::size_t i = 1; i < 7; ++i) {
+        EXPECT_GE(dotChanges[i] - dotChanges[i - 1], 300u);
+        EXPECT_LE(dotChanges[i] - dotChanges[i - 1], 320u);
+    }
+    ASSERT_GE(blinks.size(), 3u);
+    EXPECT_FALSE(blinks[0].second);
+    EXPECT_EQ(blinks[0].first, 1000u);
+    EXPECT_TRUE(blinks[1].second);
+    EXPECT_NEAR(double(blinks[1].first - blinks[0].first), 500.0, 20.0);
+    EXPECT_FALSE(blinks[2].second);
+    EXPECT_NEAR(double(blinks[2].first - blinks[1].first), 500.0, 20.0);
+    EXPECT_TRUE(jumpedBack);
+}
+
+TEST_F(TipWindowsTest, ShowAtStartIsSharedAndWrittenThrough)
+{
+    AddTip(1, "t", { "x" });
+    auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+    EXPECT_EQ(box->CheckBox()->GetCheck(), 1);
+    Press(*box, UITipboxWnd::kCheckBox, 0);
+    EXPECT_EQ(g_setupSettings.showTipsAtStartup, 0u);
+    EXPECT_EQ(StoredShowAtStart(), 0u);
+    auto tipOfDay = CreateInfoWindow<UITipOfTheDayWnd>(280, 180);
+    EXPECT_EQ(tipOfDay->ShowAtStart(), 0u);
+
+    Press(*tipOfDay, UITipOfTheDayWnd::kCheckBox, 1);
+    EXPECT_EQ(StoredShowAtStart(), 1u);
+    plat::Registry().SetNumber32(plat::RegRoot::Machine, kProgramKey, "SHOWTIPSATSTARTUP", 7);
+    tipOfDay->WriteShowAtStart();
+    EXPECT_EQ(StoredShowAtStart(), 1u);
+    box->WriteShowAtStart();
+    EXPECT_EQ(StoredShowAtStart(), 0u) << "the box's own value, unchanged";
+    EXPECT_EQ(box->ShowAtStart(), 0u);
+
+    // A write that fails still changes the value in memory.
+    plat::Registry().SetBeforeRenameHook([](const std::filesystem::path&) { return false; });
+    Press(*box, UITipboxWnd::kCheckBox, 1);
+    plat::Registry().SetBeforeRenameHook(nullptr);
+    EXPECT_EQ(g_setupSettings.showTipsAtStartup, 1u);
+    EXPECT_EQ(StoredShowAtStart(), 0u);
+}
+
+TEST_F(TipWindowsTest, TipOfTheDayCyclesThroughTheTable)
+{
+    {
+        auto empty = CreateInfoWindow<UITipOfTheDayWnd>(280, 180);
+        EXPECT_TRUE(empty->Viewer()->GetItems().empty());
+        Press(*empty, UITipOfTheDayWnd::kNextButton);
+        Press(*empty, UITipOfTheDayWnd::kBackButton);
+        EXPECT_TRUE(empty->Viewer()->GetItems().empty());
+    }
+    root.WriteFile("tipOfTheday.txt", "zero#one#two#");
+    ASSERT_TRUE(g_TipOfTheDay.Load());
+    std::srand(7);
+    const int first = std::rand() % 3;
+    std::srand(7);
+    auto tips = CreateInfoWindow<UITipOfTheDayWnd>(280, 180);
+    EXPECT_EQ(tips->TipIndex(), first);
+    const std::vector<std::string> names = { "zero", "one", "two" };
+    EXPECT_EQ(tips->Viewer()->GetItems().back(), names[std::size_t(first)]);
+    for (int i = 0; i < 3 - first; ++i) {
+        Press(*tips, UITipOfTheDayWnd::kNextButton);
+    }
+    EXPECT_EQ(tips->TipIndex(), 0) << "Next on the last tip shows the first";
+    Press(*tips, UITipOfTheDayWnd::kBackButton);
+    EXPECT_EQ(tips->TipIndex(), 2) << "Back on the first shows the last";
+    EXPECT_EQ(tips->Viewer()->GetItems().back(), "two");
+}
+
+TEST_F(TipWindowsTest, TheListDialogPlacesItsPartsAndClosesOnEitherButton)
+{
+    for (const int button : { UIToolTipWnd::kOkButton, UIToolTipWnd::kCancelButton }) {
+        auto dialog = CreateInfoWindow<UIToolTipWnd>(200, 120);
+        EXPECT_EQ(dialog->List()->GetWidth(), 176);
+        EXPECT_EQ(dialog->List()->GetHeight(), 60);
+        EXPECT_EQ(dialog->List()->GetX(), 12);
+        EXPECT_EQ(dialog->List()->GetY(), 22);
+        std::vector<std::pair<int, int>> places;
+        for (const UIWindow* child : dialog->Children()) {
+            if (dynamic_cast<const UIBitmapButton*>(child)) {
+                places.push_back({ child->GetX(), child->GetY() });
+            }
+        }
+        EXPECT_EQ(places, (std::vector<std::pair<int, int>> { { 109, 96 }, { 154, 96 } }));
+        Press(*dialog, button);
+        ASSERT_EQ(host.postDeleted.size(), 1u);
+        EXPECT_EQ(host.postDeleted.back(), dialog.get());
+        host.postDeleted.clear();
+    }
+}
+
+} // namespace
