@@ -43,6 +43,7 @@
 #include "windows/uibuttonsofbasicwnd.h"
 #include "windows/uichangenamewnd.h"
 #include "windows/uichatroomwnd.h"
+#include "windows/uicheckattendancewnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uicommandlistwnd.h"
@@ -307,8 +308,15 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
 }
 
+// The event, item merge, captcha, macro report and social-network posting windows.
+void RegisterEventAndReportWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UICheckAttendanceWnd>(windows, UICheckAttendanceWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterEventAndReportWindows(windows);
     RegisterSkillAndCraftWindows(windows);
     RegisterGuildWindows(windows);
     RegisterItemWindowClasses(windows);
