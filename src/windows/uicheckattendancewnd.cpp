@@ -174,9 +174,8 @@ void UICheckAttendanceWnd::OnDraw()
     TextOutCentered(0, 41, FormatMsg(kTitleMsg, g_clientState.m_worldName), width, 0, 13, 0x203F66);
     const std::int32_t start = g_CheckAttendanceMgr ? g_CheckAttendanceMgr->StartDate() : 0;
     const std::int32_t end = g_CheckAttendanceMgr ? g_CheckAttendanceMgr->EndDate() : 0;
-    TextOutCentered(0, 70,
-        FormatMsg(kPeriodMsg, start % 10000 / 100, start % 100, end % 10000 / 100, end % 100), width, 0, 12,
-        0x3950A4);
+    TextOutCentered(0, 70, FormatMsg(kPeriodMsg, start % 10000 / 100, start % 100, end % 10000 / 100, end % 100), width,
+        0, 12, 0x3950A4);
     TextOutCentered(345, 289, GetMsgString(kDDayMsg), 109, 0, 14, 0x595939);
     if (m_daysLeft > 0) {
         TextOutCentered(368, 309, IntToStr(m_daysLeft, 0), 54, 0, 22, 0xFFFFFF);
@@ -257,11 +256,11 @@ void UICheckAttendanceWnd::OnRBtnDown(int x, int y)
     }
 }
 
-std::intptr_t UICheckAttendanceWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UICheckAttendanceWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == kButtonMsg && value1 == kTodayTileMsgValue && m_todayOpen == 1) {
-        SendWindowTablePacket(kCheckRequestId, 2, [](CPacketWriter&) { });
+        SendWindowTablePacket(kCheckRequestId, 2, [](CPacketWriter&) {});
     } else if (message == kButtonMsg && value1 == kOkButtonId) {
         GetUIHost().DeleteWindow(kWindowId);
     } else if (message == kSetDaysMsg) {

@@ -186,7 +186,8 @@ TEST_F(CheckAttendanceWndTest, TodaysTileBlinksEveryTenthOfASecondUntilPressed)
     }
     EXPECT_EQ(looks, (std::vector<int> { 0, 0, 1, 1, 0 }));
     // Across the 32-bit wrap the blinking goes on.
-    for (const auto& [ms, look] : { std::pair { 0xFFFFFF9Bu, 1 }, std::pair { 0xFFFFFFFFu, 0 }, std::pair { 120u, 1 } }) {
+    for (const auto& [ms, look] :
+        { std::pair { 0xFFFFFF9Bu, 1 }, std::pair { 0xFFFFFFFFu, 0 }, std::pair { 120u, 1 } }) {
         clock.SetMs(ms);
         window.OnProcess();
         EXPECT_EQ(window.GetTileLook(), look) << ms;
@@ -274,8 +275,7 @@ TEST_F(CheckAttendanceWndTest, DrawsTheDaysLeftOnlyBeforeTheEndAndTheStatusByTod
         UICheckAttendanceWnd& window = Open(5);
         EXPECT_EQ(window.GetDaysLeft(), c.daysLeft);
         const std::string drawn = Drawn(window);
-        EXPECT_EQ(drawn.find("|" + std::to_string(c.daysLeft) + "|") != std::string::npos, c.daysLeft > 0)
-            << drawn;
+        EXPECT_EQ(drawn.find("|" + std::to_string(c.daysLeft) + "|") != std::string::npos, c.daysLeft > 0) << drawn;
         g_WindowMgr->DeleteWindow(UICheckAttendanceWnd::kWindowId);
     }
     UICheckAttendanceWnd& window = Open(5);
