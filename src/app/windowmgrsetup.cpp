@@ -51,6 +51,7 @@
 #include "windows/uichangenamewnd.h"
 #include "windows/uichatroommakewnd.h"
 #include "windows/uichatroomwnd.h"
+#include "windows/uicheckattendancewnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uicommandlistwnd.h"
@@ -351,8 +352,15 @@ void RegisterShopWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIParaResultWnd>(windows, UIParaResultWnd::kWindowId);
 }
 
+// The event and report windows: the attendance card.
+void RegisterEventAndReportWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UICheckAttendanceWnd>(windows, UICheckAttendanceWnd::kWindowId);
+}
+
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterEventAndReportWindows(windows);
     RegisterSkillAndCraftWindows(windows);
     RegisterShopWindows(windows);
     RegisterGuildWindows(windows);
