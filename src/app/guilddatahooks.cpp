@@ -1,5 +1,6 @@
 #include "app/guilddatahooks.h"
 
+#include "contents/emblemdatamgr.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
@@ -42,6 +43,12 @@ void SetGuildDataHooks(SClientStateHooks& hooks)
 
     SGuildHooks guildHooks = GuildHooks();
     guildHooks.ownCharId = [] { return g_clientState.m_charId; };
+    guildHooks.worldName = [] { return g_clientState.m_worldName; };
+    guildHooks.requestEmblemDownload = [](int guildId, int version) {
+        if (g_EmblemDataMgr) {
+            g_EmblemDataMgr->RequestDownload(static_cast<std::uint32_t>(guildId), static_cast<std::uint32_t>(version));
+        }
+    };
     SetGuildHooks(guildHooks);
 
     SEmblemGuildHooks emblemHooks;

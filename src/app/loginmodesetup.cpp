@@ -1,6 +1,7 @@
 #include "app/loginmodesetup.h"
 
 #include "appmode/modemgr.h"
+#include "contents/emblemdatamgr.h"
 #include "net/loginhooks.h"
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kBackgroundWorksStep = "CAsyncWorkMgr::ProcessResponses";
 constexpr unsigned kWorksPerFrame = 1000;
 constexpr const char* kPartyBookingResetStep = "CPartyBookingList::Reset";
+constexpr const char* kEmblemUrlsStep = "CEmblemDataMgr::LoadUrls";
 
 std::unique_ptr<CLoginScreenWindows> g_loginScreen;
 
@@ -37,12 +39,19 @@ void InstallLoginMode(UIWindowMgr& windows)
         g_clientState.m_partyBookingList.Reset();
         g_clientState.m_isPartyBookingWndOpen = 0;
     });
+    // The emblem service's addresses are read again at every entry into the login window.
+    LoginHooks().onEnterLoginWindow.Add(kEmblemUrlsStep, [] {
+        if (g_EmblemDataMgr) {
+            g_EmblemDataMgr->LoadUrls();
+        }
+    });
 }
 
 void UninstallLoginMode()
 {
     LoginHooks().onFrame.Remove(kBackgroundWorksStep);
     LoginHooks().onCharServerConnect.Remove(kPartyBookingResetStep);
+    LoginHooks().onEnterLoginWindow.Remove(kEmblemUrlsStep);
     g_modeMgr.SetFactory(CModeMgr::kLoginMode, nullptr);
     g_loginScreen.reset();
 }

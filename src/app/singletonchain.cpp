@@ -11,6 +11,7 @@
 #include "contents/asyncworkmgr.h"
 #include "contents/clientworkpools.h"
 #include "contents/curlmgr.h"
+#include "contents/emblemdatamgr.h"
 #include "contents/twitterdatamgr.h"
 #include "contents/whisperblockmgr.h"
 #include "effect/effectmemorymgr.h"
@@ -113,14 +114,16 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CPlayerNameDictionary::CreateInstance()", &CPlayerNameDictionary::CreateInstance,
         &CPlayerNameDictionary::DestroyInstance },
     { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
+    { "CEmblemDataMgr::CreateInstance()", &CEmblemDataMgr::CreateInstance, &CEmblemDataMgr::DestroyInstance },
     { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards and the emblem
-// downloads join them at their places when they exist.
+// The managers destroyed before the wait for pending saves; the sign boards join them at their
+// place when they exist. Emblem works that complete after this find no manager.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
     &DestroyWindowMgr,
     &CTagMgr::DestroyInstance,
+    &CEmblemDataMgr::DestroyInstance,
     &CGuildMgr::DestroyInstance,
     &CPlayerNameDictionary::DestroyInstance,
 };

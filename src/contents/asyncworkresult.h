@@ -11,6 +11,14 @@ struct SAsyncWorkResult {
     std::string message = "unknwon"; // spelled as the service logs expect it
     bool ok = false;
 
+    // The outcome of a finished step.
+    void Set(int atLine, const char* word, bool succeeded)
+    {
+        line = atLine;
+        message = word;
+        ok = succeeded;
+    }
+
     // Back to "nothing known yet", as each new request starts.
     void Reset()
     {

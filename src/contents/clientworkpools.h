@@ -1,6 +1,8 @@
 #pragma once
 
 #include "contents/asyncworkrecycleobjectpoolmgr.h"
+#include "contents/emblemdatadownloadasyncwork.h"
+#include "contents/emblemdatauploadasyncwork.h"
 #include "contents/twitterdatasendasyncwork.h"
 
 #include <array>
@@ -14,8 +16,8 @@ inline constexpr std::array<SAsyncWorkPoolKind, 9> kClientWorkPools { {
     { "CharacterLinkedUserData_Load", nullptr },
     { "CharacterLinkedUserData_Save", nullptr },
     { CTwitterDataSendAsyncWork::kPoolName, &MakeAsyncWorkPool<CTwitterDataSendAsyncWork> },
-    { "Emblem_Upload", nullptr },
-    { "Emblem_Download", nullptr },
+    { CEmblemDataUploadAsyncWork::kPoolName, &MakeAsyncWorkPool<CEmblemDataUploadAsyncWork> },
+    { CEmblemDataDownloadAsyncWork::kPoolName, &MakeAsyncWorkPool<CEmblemDataDownloadAsyncWork> },
     { "MerchantStoreInformation_Load", nullptr },
     { "MerchantStoreInformation_Save", nullptr },
 } };

@@ -2,6 +2,7 @@
 
 #include "contents/asyncworkmgr.h"
 #include "contents/twitterdatasendasyncwork.h"
+#include "contents/webauthtoken.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
@@ -9,7 +10,6 @@
 #include "ui/uicolours.h"
 #include "ui/uiwindowmgr.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -24,14 +24,6 @@ bool ReadUrl(const char* key, std::string& url)
 {
     CLuaBridge* lua = MainLuaBridge();
     return lua && lua->Call("GetTableStringValueForC", "ss>s", "TwitterDataUrl", key, &url);
-}
-
-// The login's token: its bytes up to the first zero.
-std::string WebToken()
-{
-    const auto& token = g_clientState.m_login.webToken;
-    const auto end = std::find(token.begin(), token.end(), std::uint8_t { 0 });
-    return std::string(token.begin(), end);
 }
 
 } // namespace
@@ -77,7 +69,7 @@ void CTwitterDataMgr::Send(std::string text, std::string picturePath)
         return;
     }
     g_AsyncWorkMgr->Request<CTwitterDataSendAsyncWork>(CTwitterDataSendAsyncWork::kPoolName,
-        static_cast<std::uint32_t>(g_clientState.m_accountId), WebToken(), m_uploadUrl, std::move(text),
+        static_cast<std::uint32_t>(g_clientState.m_accountId), WebAuthToken(), m_uploadUrl, std::move(text),
         std::move(picturePath));
 }
 

@@ -39,9 +39,9 @@ bool CTwitterDataSendAsyncWork::Execute()
     post.AddField("AuthToken", m_authToken, EFormPart::Contents);
     post.AddField("submit", "submit", EFormPart::Contents);
     if (post.Perform() == 0) {
-        SetResult(__LINE__, "success", true);
+        m_result.Set(__LINE__, "success", true);
     } else {
-        SetResult(__LINE__, "fail", false);
+        m_result.Set(__LINE__, "fail", false);
     }
     return false;
 }
@@ -51,11 +51,4 @@ void CTwitterDataSendAsyncWork::OnComplete()
     if (g_TwitterDataMgr) {
         g_TwitterDataMgr->OnSendResult(m_result);
     }
-}
-
-void CTwitterDataSendAsyncWork::SetResult(int line, const char* message, bool ok)
-{
-    m_result.line = line;
-    m_result.message = message;
-    m_result.ok = ok;
 }

@@ -28,8 +28,6 @@ public:
     const SAsyncWorkResult& GetResult() const { return m_result; }
 
 private:
-    void SetResult(int line, const char* message, bool ok);
-
     std::uint32_t m_accountId = 0;
     std::string m_uploadUrl;
     std::string m_text;

@@ -9,6 +9,7 @@
 #include "appbase/startupvalues.h"
 #include "contents/asyncworkmgr.h"
 #include "contents/curlmgr.h"
+#include "contents/emblemdatamgr.h"
 #include "contents/twitterdatamgr.h"
 #include "contents/whisperblockmgr.h"
 #include "mode/gamemodehooks.h"
@@ -17,6 +18,7 @@
 #include "net/reassemblypacketmgr.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
+#include "gamedata/guildmgr.h"
 #include "gamedata/replayflag.h"
 #include "platform/audio_null.h"
 #include "platform/device3d_headless.h"
@@ -30,6 +32,7 @@
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
+#include "windows/contentshooks.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +406,11 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
     EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("CTwitterDataMgr::CreateInstance()"));
     EXPECT_EQ(at("CTwitterDataMgr::CreateInstance()") + 1, at("NMessageMgr::CreateInstance()"));
     EXPECT_EQ(at("InstanceCAsyncWorkMgr()->Start()") + 1, at("CWhisperBlockMgr::CreateInstance()"));
+    EXPECT_EQ(at("CGuildMgr::CreateInstance()") + 1, at("CEmblemDataMgr::CreateInstance()"));
+    const std::span<const SingletonDestroy> early = EarlyShutdownDestroyOrder();
+    const auto emblem = std::ranges::find(early, &CEmblemDataMgr::DestroyInstance);
+    ASSERT_NE(emblem, early.end());
+    EXPECT_EQ(*(emblem + 1), &CGuildMgr::DestroyInstance);
     ASSERT_LT(at("CWhisperBlockMgr::CreateInstance()"), std::ssize(names));
     const std::span<const SingletonDestroy> order = ShutdownDestroyOrder();
     EXPECT_EQ(order[0], &CWhisperBlockMgr::DestroyInstance);
@@ -428,7 +436,9 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
     ASSERT_TRUE(GameModeHooks().isWhisperBlocked);
     GameModeHooks().addWhisperBlock("Pest");
     EXPECT_TRUE(g_WhisperBlockMgr->IsBlocked("Pest"));
+    EXPECT_EQ(EmblemUpload(), g_EmblemDataMgr);
     DestroySingletons(EarlyShutdownDestroyOrder());
+    EXPECT_EQ(EmblemUpload(), nullptr);
     DestroySingletons(ShutdownDestroyOrder());
     EXPECT_EQ(g_CURLMgr, nullptr);
     EXPECT_EQ(g_TwitterDataMgr, nullptr);

@@ -26,6 +26,14 @@ TEST(GuildDataHooks, EmblemsAndClientStateReachTheGuildData)
     g_GuildInfo.SetMasterCharId(1234);
     EXPECT_EQ(g_GuildInfo.m_isMaster, 1);
 
+    // Emblem file names carry the chosen world; emblem requests reach the emblem service,
+    // and nothing happens while it does not exist.
+    g_clientState.m_worldName = "Lumen";
+    EXPECT_EQ(GuildWorldName(), "Lumen");
+    ASSERT_TRUE(GuildHooks().requestEmblemDownload);
+    GuildHooks().requestEmblemDownload(5, 1);
+    g_clientState.m_worldName.clear();
+
     ASSERT_TRUE(hooks.barterMarketItemMgr.create());
     hooks.barterMarketItemMgr.destroy();
 

@@ -199,6 +199,12 @@ TwitterDataUrl = {
     Auth = "",
 }
 
+-- The web service's guild emblem addresses; none in the sample set.
+EmblemDataUrl = {
+    Upload = "",
+    Download = "",
+}
+
 function GetTableStringValueForC(tableName, key)
     local t = _G[tableName]
     if type(t) ~= "table" or type(t[key]) ~= "string" then
