@@ -79,6 +79,7 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetprocesswnd.h"
 #include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uivamelcontentswnd.h"
@@ -302,6 +303,7 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
     RegisterPlainWindow<UIMakeTargetListWnd>(windows, UIMakeTargetListWnd::kWindowId);
+    RegisterPlainWindow<UIMakeTargetProcessWnd>(windows, UIMakeTargetProcessWnd::kWindowId);
     RegisterPlainWindow<UIMakeTargetResultWnd>(windows, UIMakeTargetResultWnd::kWindowId);
     RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);

@@ -6,6 +6,7 @@
 #include "platform/fs.h"
 #include "ui/chatwindow.h"
 #include "ui/tagmgr.h"
+#include "ui/uibitmapeditctrl.h"
 #include "ui/uicontrolhooks.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
