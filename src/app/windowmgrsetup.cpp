@@ -106,6 +106,7 @@
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
+#include "windows/uipetevolutionwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiquestdisplay.h"
@@ -307,6 +308,7 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIMakeTargetResultWnd>(windows, UIMakeTargetResultWnd::kWindowId);
     RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
+    RegisterPlainWindow<UIPetEvolutionWnd>(windows, UIPetEvolutionWnd::kWindowId);
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
