@@ -98,6 +98,7 @@
 #include "windows/uiloginwnd.h"
 #include "windows/uimakecharwnd.h"
 #include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetprocesswnd.h"
 #include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
 #include "windows/uimenuwnd.h"
@@ -129,8 +130,12 @@
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
+<<<<<<< HEAD
 #include "windows/uipartysettingwnd.h"
 #include "windows/uipasswordwnd.h"
+=======
+#include "windows/uipetevolutionwnd.h"
+>>>>>>> iw4b
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiprohibitlistwnd.h"
@@ -333,9 +338,11 @@ void RegisterSkillAndCraftWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kHomunWindowId);
     RegisterPlainWindow<UISkillListWnd>(windows, UISkillListWnd::kMercWindowId);
     RegisterPlainWindow<UIMakeTargetListWnd>(windows, UIMakeTargetListWnd::kWindowId);
+    RegisterPlainWindow<UIMakeTargetProcessWnd>(windows, UIMakeTargetProcessWnd::kWindowId);
     RegisterPlainWindow<UIMakeTargetResultWnd>(windows, UIMakeTargetResultWnd::kWindowId);
     RegisterPlainWindow<UIItemRepairWnd>(windows, UIItemRepairWnd::kWindowId);
     RegisterPlainWindow<UIWeaponRefineWnd>(windows, UIWeaponRefineWnd::kWindowId);
+    RegisterPlainWindow<UIPetEvolutionWnd>(windows, UIPetEvolutionWnd::kWindowId);
 }
 
 // The non-player-character shop windows: shop list and carts, the exchange pair and the

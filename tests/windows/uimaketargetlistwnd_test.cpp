@@ -1,17 +1,21 @@
-// The crafting service choice windows (79, 107, 111): answers and state records.
+// The crafting service windows (79, 80, 81, 107, 111): answers, additives and state records.
 #include "guildfixture.h"
 
 #include "gamedata/iteminfo.h"
 #include "nlib/replayblock.h"
+#include "ui/itemdragrecord.h"
 #include "ui/uicontrolhooks.h"
 #include "ui/uilistbox.h"
 #include "ui/windowmessages.h"
 #include "windows/uimaketargetlistwnd.h"
+#include "windows/uimaketargetprocesswnd.h"
 #include "windows/uimaketargetresultwnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -169,7 +173,8 @@ TEST_F(ItemChoiceLists, PlaybackTakesTheRecordedSelectionOnlyWithinTheList)
     EXPECT_EQ(ModeMsgs(GMSG_REQ_WEAPON_REFINE).at(1).value1, 4);
 }
 
-// Each window's record for two entries, and its restore into a fresh window.
+// Each window's record for two entries (the additive window's one target), and its restore
+// into a fresh window.
 TEST_F(ItemChoiceLists, StateRecordsRoundTrip)
 {
     const auto le32 = [](std::int32_t v) {
@@ -189,11 +194,13 @@ TEST_F(ItemChoiceLists, StateRecordsRoundTrip)
         std::vector<std::vector<std::uint8_t>> payloads;
     } cases[] = {
         { 79, 22050, { le32(1001), le32(1002) } },
+        { 80, 22000, { le32(1201) } },
         { 107, 22150, { { r1.begin(), r1.end() }, { r2.begin(), r2.end() } } },
         { 111, 22200, { concat(le32(1201), le32(4)), concat(le32(1202), le32(12)) } },
     };
+    RegisterChoice<UIMakeTargetProcessWnd>();
     for (const auto& c : cases) {
-        auto* window = dynamic_cast<UIItemChoiceListWnd*>(g_WindowMgr->MakeWindow(c.windowId));
+        UIWindow* window = g_WindowMgr->MakeWindow(c.windowId);
         ASSERT_NE(window, nullptr);
         std::vector<std::uint8_t> expected = MakeReplayBlock(c.tag, {});
         for (const auto& payload : c.payloads) {
@@ -202,7 +209,11 @@ TEST_F(ItemChoiceLists, StateRecordsRoundTrip)
         MakeReplayBlock(expected, std::uint16_t(c.tag + 1), {});
         window->SendMsg(nullptr, UIItemChoiceListWnd::kReplayRestoreMsg,
             reinterpret_cast<std::intptr_t>(expected.data()), std::intptr_t(expected.size()), 0, 0);
-        EXPECT_EQ(window->GetEntryCount(), 2) << c.windowId;
+        if (const auto* list = dynamic_cast<UIItemChoiceListWnd*>(window)) {
+            EXPECT_EQ(list->GetEntryCount(), 2) << c.windowId;
+        } else {
+            EXPECT_EQ(dynamic_cast<UIMakeTargetProcessWnd&>(*window).GetTargetId(), 1201);
+        }
         EXPECT_EQ(window->GetReplayData(), expected) << c.windowId;
     }
 }
@@ -239,6 +250,175 @@ TEST_F(ItemChoiceLists, ResultWindowShowsSuccessOnlyForANonZeroSecondValue)
     EXPECT_EQ(result.ResultMsgIds(), (std::pair { 429, 431 }));
     result.SendMsg(nullptr, kButtonMsg, 999, 0, 0, 0);
     EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetResultWnd::kWindowId), nullptr);
+}
+
+// The additive window (80) over an inventory of element stones (994, 995), an iron piece (1000)
+// and an item that takes no part in making (501).
+class AdditiveWindow : public ItemChoiceLists {
+protected:
+    AdditiveWindow()
+    {
+        RegisterChoice<UIMakeTargetProcessWnd>();
+        g_WindowMgr->RegisterWindowClass(8, { &MakeRecorderOf<8> });
+        g_WindowMgr->MakeWindow(8);
+        const std::tuple<int, int, int> stock[] = { { 2, 994, 3 }, { 3, 995, 1 }, { 4, 1000, 2 }, { 5, 501, 1 } };
+        for (const auto& [index, itemId, count] : stock) {
+            SItemInfo item;
+            item.m_index = index;
+            item.SetItemId(itemId);
+            item.m_count = count;
+            item.m_isIdentified = 1;
+            g_clientState.AddItem(item, false);
+        }
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        const auto previous = hooks.sendModeMsg;
+        hooks.sendModeMsg = [this, previous](int message, std::intptr_t value1, std::intptr_t value2,
+                                std::intptr_t value3, std::intptr_t value4) -> std::intptr_t {
+            if (message == GMSG_BEGIN_NAMED_DRAG) {
+                draggedIds.emplace_back(reinterpret_cast<const char*>(value1));
+                value1 = 0;
+            }
+            return previous(message, value1, value2, value3, value4);
+        };
+        g_WindowMgr->SetHooks(hooks);
+    }
+    ~AdditiveWindow() override
+    {
+        // An open window gives its additives back when it goes: before the inventory is emptied.
+        g_WindowMgr->DeleteWindow(UIMakeTargetProcessWnd::kWindowId);
+        g_WindowMgr->OnProcess(SMouseFrame {}); // the frame frees the deleted windows
+        g_clientState.ClearInventoryAndEquipment();
+    }
+
+    UIMakeTargetProcessWnd& OpenFor(int targetId)
+    {
+        auto& window = Open<UIMakeTargetProcessWnd>();
+        window.SendMsg(nullptr, UIMakeTargetProcessWnd::kSetTargetMsg, targetId, 0, 0, 0);
+        return window;
+    }
+    static void Drop(UIMakeTargetProcessWnd& window, int index, int kind = kDragFromInventory)
+    {
+        SItemDragRecord drag;
+        drag.m_kind = kind;
+        drag.m_index = index;
+        window.OnDropItem(0, 0, &drag);
+    }
+    static int Count(int index) { return g_clientState.GetItemByIndex(index).m_count; }
+    static std::vector<std::string> SlotIds(const UIMakeTargetProcessWnd& window)
+    {
+        std::vector<std::string> ids;
+        for (int slot = 0; slot < UIMakeTargetProcessWnd::kSlotCount; ++slot) {
+            ids.push_back(window.GetSlot(slot).m_index != 0 ? window.GetSlot(slot).m_itemId : "");
+        }
+        return ids;
+    }
+    int InventoryRefills() const
+    {
+        return int(std::count_if(Recorders()[8]->messages.begin(), Recorders()[8]->messages.end(),
+            [](const InfoWndRecorder::SMessage& m) { return m.message == 23; }));
+    }
+
+    std::vector<std::string> draggedIds;
+};
+
+TEST_F(AdditiveWindow, DropsTakeForgeMaterialsWithOneElementStoneAtMost)
+{
+    auto& window = OpenFor(1201);
+    Drop(window, 2); // 994: slot 0
+    Drop(window, 3); // 995: a second element stone, refused
+    Drop(window, 5); // 501: no additive, refused
+    Drop(window, 4, kDragFromEquipment); // not from the inventory
+    Drop(window, 4); // 1000: slot 1
+    EXPECT_EQ(SlotIds(window), (std::vector<std::string> { "994", "1000", "" }));
+    EXPECT_EQ(window.GetSlot(0).m_count, 1);
+    EXPECT_EQ(std::vector<int>({ Count(2), Count(3), Count(4), Count(5) }), std::vector<int>({ 2, 1, 1, 1 }));
+    EXPECT_EQ(InventoryRefills(), 2);
+    EXPECT_EQ(ModeMsgs(GMSG_END_DRAG).size(), 5u); // every drop ends the drag
+    Drop(window, 4); // the last 1000: slot 2
+    Drop(window, 2); // all three full
+    EXPECT_EQ(SlotIds(window), (std::vector<std::string> { "994", "1000", "1000" }));
+    EXPECT_EQ(Count(2), 2);
+}
+
+TEST_F(AdditiveWindow, TargetsThatTakeNoAdditivesOnlyEndTheDrag)
+{
+    auto& window = OpenFor(997);
+    EXPECT_FALSE(window.HasAdditiveSlots());
+    Drop(window, 2);
+    EXPECT_EQ(SlotIds(window), (std::vector<std::string> { "", "", "" }));
+    EXPECT_EQ(Count(2), 3);
+    EXPECT_EQ(ModeMsgs(GMSG_END_DRAG).size(), 1u);
+    EXPECT_EQ(window.SlotAt(10, window.GetHeight() - 40), -1);
+}
+
+TEST_F(AdditiveWindow, SlotHitsAndPickUp)
+{
+    auto& window = OpenFor(1201);
+    const int h = window.GetHeight();
+    const struct {
+        int x, y, slot;
+    } hits[] = { { 4, h - 40, 0 }, { 34, h - 40, 0 }, { 35, h - 40, -1 }, { 36, h - 55, 1 }, { 98, h - 33, 2 },
+        { 99, h - 40, -1 }, { 10, h - 56, -1 }, { 10, h - 32, -1 } };
+    for (const auto& hit : hits) {
+        EXPECT_EQ(window.SlotAt(hit.x, hit.y), hit.slot) << hit.x << "," << hit.y;
+    }
+    Drop(window, 2);
+    window.OnLBtnDown(40, h - 40); // empty slot 1: the frame's own press
+    window.OnLBtnDown(10, h - 40);
+    EXPECT_EQ(draggedIds, std::vector<std::string> { "994" });
+}
+
+TEST_F(AdditiveWindow, CancelAndMessage75ReturnTheItemsOkLeavesThemToTheServer)
+{
+    auto& window = OpenFor(1201);
+    Drop(window, 4);
+    Drop(window, 4);
+    Drop(window, 2);
+    const std::string iron = "1000";
+    window.SendMsg(
+        nullptr, UIMakeTargetProcessWnd::kReturnSlotMsg, reinterpret_cast<std::intptr_t>(iron.c_str()), 0, 0, 0);
+    EXPECT_EQ(SlotIds(window), (std::vector<std::string> { "1000", "", "994" }));
+    EXPECT_EQ(Count(4), 1);
+    const std::string none = "999";
+    window.SendMsg(
+        nullptr, UIMakeTargetProcessWnd::kReturnSlotMsg, reinterpret_cast<std::intptr_t>(none.c_str()), 0, 0, 0);
+    const int refills = InventoryRefills();
+    window.SendMsg(nullptr, kButtonMsg, UIMakeTargetProcessWnd::kCancelButtonId, 0, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_MAKE_ITEM), (std::vector<SSocialModeMsg> { { GMSG_REQ_MAKE_ITEM, 0, 0, {} } }));
+    EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 3, 2 }));
+    EXPECT_EQ(InventoryRefills(), refills + 1);
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetProcessWnd::kWindowId), nullptr);
+
+    auto& again = OpenFor(1202);
+    Drop(again, 2);
+    Drop(again, 4);
+    again.SendMsg(nullptr, kButtonMsg, UIMakeTargetProcessWnd::kOkButtonId, 0, 0, 0);
+    EXPECT_EQ(ModeMsgs(GMSG_REQ_MAKE_ITEM).at(1).value1, 1202);
+    EXPECT_EQ(madeAdditives, (std::vector<std::string> { "994", "1000", "" }));
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetProcessWnd::kWindowId), nullptr);
+    EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 2, 1 }));
+}
+
+// A window removed without an answer (a whole-screen removal, a map change) gives its items back.
+TEST_F(AdditiveWindow, DeletionWithoutAnAnswerReturnsTheItems)
+{
+    for (const bool wholeScreen : { false, true }) {
+        if (wholeScreen) {
+            g_WindowMgr->MakeWindow(8);
+        }
+        auto& window = OpenFor(1201);
+        Drop(window, 2);
+        Drop(window, 4);
+        EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 2, 1 }));
+        if (wholeScreen) {
+            g_WindowMgr->RemoveAllWindows();
+        } else {
+            g_WindowMgr->DeleteWindow(UIMakeTargetProcessWnd::kWindowId);
+        }
+        g_WindowMgr->OnProcess(SMouseFrame {}); // the frame frees the deleted windows
+        EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 3, 2 })) << wholeScreen;
+    }
+    EXPECT_TRUE(ModeMsgs(GMSG_REQ_MAKE_ITEM).empty());
 }
 
 } // namespace

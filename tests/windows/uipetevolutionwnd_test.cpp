@@ -1,0 +1,170 @@
+// The pet evolution window (261): set-up from the recipe, the request's bytes, refusals, and
+// the pet information window opening it.
+#include "windows/uipetevolutionwnd.h"
+
+#include "gamedata/msgstringtable.h"
+#include "gamedata/petevolutionmgr.h"
+#include "infowindowtestsupport.h"
+#include "state/clientstate.h"
+#include "support/itemfixture.h"
+#include "ui/uitextbutton.h"
+#include "windows/uipetinfownd.h"
+#include "windows/windowsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class PetEvolutionWnd : public ::testing::Test {
+protected:
+    PetEvolutionWnd()
+    {
+        LoadMsgStringTable();
+        host.factories[UIPetEvolutionWnd::kWindowId] = [] {
+            auto* window = new UIPetEvolutionWnd;
+            window->Create(290, 400);
+            return window;
+        };
+        host.factories[UIPetInfoWnd::kWindowId] = [] {
+            auto* window = new UIPetInfoWnd;
+            window->Create(280, 160);
+            return window;
+        };
+        host.factories[12] = [this] {
+            itemInfo = new InfoWndRecorder;
+            return itemInfo;
+        };
+        evolutions.InsertRecipe(9001, 9101, 501, 2);
+        evolutions.InsertRecipe(9001, 9101, 502, 1);
+        g_PetEvolutionMgr = &evolutions;
+        SetWindowPacketSender(
+            [this](std::span<const std::uint8_t> packet) { sent.emplace_back(packet.begin(), packet.end()); });
+        Stock(7, 3, "501");
+        Stock(9, 1, "502");
+    }
+    ~PetEvolutionWnd() override
+    {
+        SetWindowPacketSender(nullptr);
+        g_PetEvolutionMgr = nullptr;
+        g_clientState.m_petInfo = SPetInfo {};
+        g_clientState.ClearInventoryAndEquipment();
+    }
+    static void Stock(int index, int count, std::string id)
+    {
+        SItemInfo item = MakeItem(index, count, std::move(id));
+        item.m_isIdentified = 1;
+        g_clientState.AddItem(item, false);
+    }
+    UIPetEvolutionWnd& Open(int egg, int target)
+    {
+        auto* window = static_cast<UIPetEvolutionWnd*>(host.MakeWindow(UIPetEvolutionWnd::kWindowId));
+        window->SendMsg(nullptr, UIPetEvolutionWnd::kSetUpMsg, egg, target, 0, 0);
+        return *window;
+    }
+    static void PressOk(UIPetEvolutionWnd& window)
+    {
+        window.SendMsg(nullptr, 6, UIPetEvolutionWnd::kOkButtonId, 0, 0, 0);
+    }
+    bool IsOpen() const { return host.windows.contains(UIPetEvolutionWnd::kWindowId); }
+
+    InfoWndHost host;
+    CPetEvolutionMgr evolutions;
+    InfoWndRecorder* itemInfo = nullptr;
+    std::vector<Bytes> sent;
+};
+
+TEST_F(PetEvolutionWnd, RequestCarriesTheTargetAndTheMaterialsInRecipeOrder)
+{
+    PressOk(Open(9001, 9101));
+    // Target 9101; (index 7, count 2), (index 9, count 1).
+    const Bytes twoMaterials { 0xFB, 0x09, 0x10, 0x00, 0x8D, 0x23, 0x00, 0x00, 0x07, 0x00, 0x02, 0x00, 0x09, 0x00, 0x01,
+        0x00 };
+    ASSERT_EQ(sent, std::vector<Bytes> { twoMaterials });
+    EXPECT_FALSE(IsOpen());
+    PressOk(Open(9001, 9999)); // no recipe: the target alone
+    EXPECT_EQ(sent.back(), (Bytes { 0xFB, 0x09, 0x08, 0x00, 0x0F, 0x27, 0x00, 0x00 }));
+}
+
+TEST_F(PetEvolutionWnd, MissingMaterialsAndAWornAccessoryStopTheRequest)
+{
+    g_clientState.DecreaseItem(9, 1);
+    auto& window = Open(9001, 9101);
+    PressOk(window);
+    Stock(9, 1, "502");
+    g_clientState.m_petInfo.accessory = 10013;
+    PressOk(window);
+    EXPECT_EQ(host.ChatLines(),
+        (std::vector<SInfoWndCall> { { 0, GetMsgString(2574), 0x0000FF }, { 0, GetMsgString(2607), 0x0000FF } }));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(PetEvolutionWnd, RecipesThatDoNotFitTheRequestAreRefused)
+{
+    const std::vector<SEvolutionMaterial> fits(63, { 501, 1 });
+    const struct {
+        std::vector<SEvolutionMaterial> materials;
+        bool built;
+    } cases[] = {
+        { fits, true },
+        { std::vector<SEvolutionMaterial>(64, { 501, 1 }), false },
+        { { { 501, 65535 } }, true },
+        { { { 501, 65536 } }, false },
+    };
+    for (const auto& c : cases) {
+        const auto request
+            = UIPetEvolutionWnd::BuildRequest(9101, c.materials, std::vector<std::uint16_t>(c.materials.size(), 7));
+        EXPECT_EQ(request.has_value(), c.built) << c.materials.size();
+        if (request) {
+            EXPECT_EQ(request->size(), 8 + 4 * c.materials.size());
+        }
+    }
+    // Through the window: 64 materials, all in the inventory.
+    for (int n = 0; n < 64; ++n) {
+        evolutions.InsertRecipe(9002, 9102, 600 + n, 1);
+        Stock(20 + n, 1, std::to_string(600 + n));
+    }
+    PressOk(Open(9002, 9102));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(PetEvolutionWnd, SetUpTwiceLeavesOneSetOfButtonsAndButtonsShowTheirItem)
+{
+    auto& window = Open(9001, 9101);
+    window.SendMsg(nullptr, UIPetEvolutionWnd::kSetUpMsg, 9001, 9101, 0, 0);
+    const auto textButtons = std::count_if(window.Children().begin(), window.Children().end(),
+        [](const UIWindow* child) { return dynamic_cast<const UITextButton*>(child) != nullptr; });
+    EXPECT_EQ(textButtons, 2);
+    ASSERT_EQ(window.GetMaterialButtons().size(), 2u);
+    EXPECT_EQ(window.GetMaterialButtons()[1]->GetY(), 250);
+    // Without a pet script no egg has a pet job: no name buttons.
+    EXPECT_EQ(window.GetNameButtons(), (std::array<UITextButton*, 2> {}));
+    window.SendMsg(window.GetMaterialButtons()[0], UITextButton::kLeftClickMsg, 501, 0, 0, 0);
+    ASSERT_NE(itemInfo, nullptr);
+    ASSERT_EQ(itemInfo->messages.size(), 1u);
+    EXPECT_EQ(itemInfo->messages[0].message, 24);
+    window.SendMsg(nullptr, 6, UIPetEvolutionWnd::kCancelButtonId, 0, 0, 0);
+    EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(PetEvolutionWnd, PetInformationEvolveOpensTheWindowSetUp)
+{
+    g_clientState.AddItem(MakeItem(5, 1, "9001"), false);
+    g_clientState.m_petInfo.eggItemIndex = 5;
+    g_clientState.m_petInfo.intimacy = 901;
+    auto* pet = host.MakeWindow(UIPetInfoWnd::kWindowId);
+    pet->SendMsg(nullptr, 39, UIPetInfoWnd::kEvolve, 9101, 0, 0);
+    auto* window = dynamic_cast<UIPetEvolutionWnd*>(host.GetWindow(UIPetEvolutionWnd::kWindowId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPetEgg(), 9001);
+    EXPECT_EQ(window->GetTargetEgg(), 9101);
+    EXPECT_EQ(window->GetMaterials().size(), 2u);
+}
+
+} // namespace
