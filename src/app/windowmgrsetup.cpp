@@ -130,12 +130,9 @@
 #include "windows/uinotifyitemobtainwnd.h"
 #include "windows/uinotifylevelupwnd.h"
 #include "windows/uinpceditdialogwnd.h"
-<<<<<<< HEAD
 #include "windows/uipartysettingwnd.h"
 #include "windows/uipasswordwnd.h"
-=======
 #include "windows/uipetevolutionwnd.h"
->>>>>>> iw4b
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
 #include "windows/uiprohibitlistwnd.h"
