@@ -39,7 +39,6 @@ constexpr int kSkillWndTreeTop = 44;
 constexpr int kSkillWndListTop = 34;
 constexpr int kSkillWndCellWidth = 68;
 constexpr int kSkillWndCellHeight = 56;
-constexpr int kSkillWndRowHeight = 32;
 constexpr int kSkillWndTreeLeft = 76;
 constexpr int kSkillWndTreeRight = 504;
 constexpr int kSkillWndListLeft = 40;
@@ -260,7 +259,7 @@ void UINewSkillListWnd::UpdateLayout()
         m_visibleRows = kTreeRows;
     } else {
         m_columns = 1;
-        m_visibleRows = std::max(0, (m_height - kBottomMargin - 30) / kSkillWndRowHeight);
+        m_visibleRows = std::max(0, (m_height - kBottomMargin - 30) / kListRowHeight);
     }
     if (m_scrollBar) {
         m_scrollBar->Move(m_width - 15, kTopMargin);
@@ -328,7 +327,7 @@ void UINewSkillListWnd::PlaceControls()
         const int rows = int(GetTabList(m_currentTab, true).size());
         for (int i = 0; i < kListRows && i < m_visibleRows && m_firstRow + i < rows; ++i) {
             const SSkillInfo& skill = GetListRow(i);
-            const int y = 48 + kSkillWndRowHeight * i;
+            const int y = 48 + kListRowHeight * i;
             if (skill.m_level < skill.m_maxLevel && m_pendingPoints > 0 && skill.m_valid != 0
                 && skill.m_upgradable != 0) {
                 m_raiseButtons[std::size_t(i)]->Move(78, y - 14);
@@ -364,7 +363,7 @@ bool UINewSkillListWnd::IsInSkillArea(int x, int y) const
         return y >= kTopMargin && y < kSkillWndTreeTop + kSkillWndCellHeight * kTreeRows && x >= kSkillWndTreeLeft
             && x <= kSkillWndTreeRight;
     }
-    return y >= kTopMargin && y < kSkillWndListTop + kSkillWndRowHeight * m_visibleRows && x >= kSkillWndListLeft;
+    return y >= kTopMargin && y < kSkillWndListTop + kListRowHeight * m_visibleRows && x >= kSkillWndListLeft;
 }
 
 int UINewSkillListWnd::HitTestSkill(int x, int y) const
@@ -373,7 +372,7 @@ int UINewSkillListWnd::HitTestSkill(int x, int y) const
         return -1;
     }
     if (!IsTreeView()) {
-        return ((y - kSkillWndListTop) / kSkillWndRowHeight + m_firstRow) * m_columns;
+        return ((y - kSkillWndListTop) / kListRowHeight + m_firstRow) * m_columns;
     }
     const int c = (x - kSkillWndTreeLeft) / kSkillWndCellWidth;
     const int r = (y - kSkillWndTreeTop) / kSkillWndCellHeight;
@@ -602,7 +601,7 @@ void UINewSkillListWnd::ResizeTo(int width, int height)
     if (!IsTreeView()) {
         height = std::max(height, m_tabs->GetHeight() + 12);
         height = std::min(height, kTreeHeight);
-        height = kTreeHeight - (kTreeHeight - height) / kSkillWndRowHeight * kSkillWndRowHeight;
+        height = kTreeHeight - (kTreeHeight - height) / kListRowHeight * kListRowHeight;
     }
     if (width != m_width || height != m_height) {
         Resize(width, height);

@@ -38,6 +38,7 @@ public:
     static constexpr int kTreeRows = 6;
     static constexpr int kCells = kColumns * kTreeRows;
     static constexpr int kListRows = 10;
+    static constexpr int kListRowHeight = 32;
     static constexpr int kFirstRightArrowId = kCells;
     static constexpr int kFirstRaiseButtonId = 222;
     static constexpr int kCheckBoxId = 196;

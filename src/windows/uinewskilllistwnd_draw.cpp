@@ -168,7 +168,7 @@ void UINewSkillListWnd::DrawListView()
             break;
         }
         const SSkillInfo& skill = GetListRow(row);
-        const int y0 = kSkillWndRowHeight * row;
+        const int y0 = kListRowHeight * row;
         const bool learnt = skill.m_level > 0;
         if (m_firstRow + row == m_hoverIndex) {
             const std::uint32_t chip = !learnt ? GetColorChipColor(10, 2)

@@ -374,6 +374,10 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "shadow", { shadow }, 1, EAnchor::Centre);
     AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
+    // The spark the effects around a character entering the map scatter.
+    SCanvas particle(8, 8);
+    particle.Ellipse(4, 4, 3, 3, kWhite);
+    AddSimpleSprite(files, "이팩트\\particle1", { particle }, 1, EAnchor::Centre);
     // The NPC sprites of the job names in the job name script.
     AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);

@@ -159,6 +159,25 @@ constexpr SPanelPicture kPanels[] = {
     { "make_character_ver2\\bt_hairStyle_normal.bmp", 36, 37, 0xB8B0A0 },
     { "make_character_ver2\\bt_hairStyle_over.bmp", 36, 37, 0xC8C0B0 },
     { "make_character_ver2\\bt_hairStyle_select.bmp", 36, 37, 0xE0C060 },
+    // The tip box, which opens at the first entry into the world: its backgrounds, arrows,
+    // search and close buttons, the show-at-start box and the marks' dot.
+    { "tipbox\\tipboxbg.bmp", 240, 320, 0xE8E0D0 },
+    { "tipbox\\bg_tipbox.bmp", 230, 320, 0xF0ECE0 },
+    { "tipbox\\img_noimage.bmp", 240, 320, 0x909090 },
+    { "tipbox\\btnbar_bottom.bmp", 480, 25, 0xC8C0B0 },
+    { "tipbox\\bt_arrowl_off.bmp", 13, 13, 0x8A8A8A },
+    { "tipbox\\bt_arrowl_on.bmp", 13, 13, 0x6C8CB8 },
+    { "tipbox\\bt_arrowr_off.bmp", 13, 13, 0x8A8A8A },
+    { "tipbox\\bt_arrowr_on.bmp", 13, 13, 0x6C8CB8 },
+    { "tipbox\\btn_searchbar_normal.bmp", 20, 15, 0x6C8CB8 },
+    { "tipbox\\btn_searchbar_over.bmp", 20, 15, 0x7C9CC8 },
+    { "tipbox\\btn_searchbar_press.bmp", 20, 15, 0x5C7CA8 },
+    { "tipbox\\btn_close_normal.bmp", 42, 20, 0xB86C6C },
+    { "tipbox\\btn_close_over.bmp", 42, 20, 0xC87C7C },
+    { "tipbox\\btn_close_press.bmp", 42, 20, 0xA85C5C },
+    { "tipbox\\checkbox.bmp", 12, 12, 0xE8E8E8 },
+    { "tipbox\\checkbox_check.bmp", 12, 12, 0x4060A0 },
+    { "tipbox\\ico_effect6.bmp", 6, 6, 0xD04040 },
 };
 
 struct SButtonPicture {
@@ -280,5 +299,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     }
     files.AddArchive(kInterface + std::string("loading_airplane.jpg"),
         WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
+    // The textures of the effects around a character entering the map.
+    files.AddArchive("data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
+    files.AddArchive("data\\texture\\effect\\ring_blue.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0x4080F0)));
     files.AddArchive("data\\wav\\버튼소리.wav", PcmWaveFile(kButtonSoundMs));
 }
