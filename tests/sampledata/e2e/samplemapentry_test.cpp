@@ -9,6 +9,8 @@
 #include "platform/virtualkey.h"
 #include "resource/resmgr.h"
 #include "state/displaysettings.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uitipboxwnd.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -55,6 +57,7 @@ struct SMapVisit {
     // while there is no own character.
     std::optional<std::array<float, 3>> before {};
     std::optional<std::array<float, 3>> after {};
+    bool tipsClosed = false;
     bool clicked = false;
     bool screenshotAsked = false;
     std::uint32_t warpClickedAt = 0;
@@ -85,6 +88,19 @@ struct SMapVisit {
         std::optional<std::array<float, 3>> position;
         if (world.Player()) {
             position = world.Player()->Position();
+        }
+        // The tip box opens at the first entry into the world, over the middle of the screen;
+        // the player closes it with its close button (415, 341 in the box) before anything else.
+        if (!tipsClosed && inMap >= kSettleFrames / 2) {
+            tipsClosed = true;
+            if (UIWindow* tips = g_WindowMgr ? g_WindowMgr->GetWindow(UITipboxWnd::kWindowId) : nullptr) {
+                int x = 415 + 10;
+                int y = 341 + 5;
+                tips->GetGlobalCoor(x, y);
+                player.Note("closes the tip box");
+                player.Click(window, x, y);
+            }
+            return;
         }
         if (!clicked && inMap >= kSettleFrames) {
             before = position;
