@@ -35,7 +35,7 @@ constexpr int kBookLineBytes = 100;
 constexpr int kBookBalloonY = 81;
 constexpr int kBookDragHeight = 16;
 
-struct SBookButtonSpec {
+struct SBookButtonPlace {
     const char* name;
     int id;
     int x;
@@ -44,7 +44,7 @@ struct SBookButtonSpec {
     bool fromBottom;
     int toolTipMsg;
 };
-constexpr SBookButtonSpec kBookButtons[] = {
+constexpr SBookButtonPlace kBookButtons[] = {
     { "책갈피", UIBookWnd::kBookmarkButton, 10, 25, false, false, 1296 },
     { "책왼쪽", UIBookWnd::kPrevButton, 57, 25, true, false, 1297 },
     { "책오른쪽", UIBookWnd::kNextButton, 35, 25, true, false, 1298 },
@@ -99,14 +99,14 @@ void UIBookWnd::OnCreate(int width, int height)
     m_viewer->Create(width - 60, height - 60);
     m_viewer->Move(30, 45);
     AddChild(m_viewer);
-    for (const SBookButtonSpec& spec : kBookButtons) {
+    for (const SBookButtonPlace& place : kBookButtons) {
         auto* button = new UISpriteButton;
-        button->SetSprName(std::string("book\\") + spec.name + ".spr");
-        button->SetActName(std::string("book\\") + spec.name + ".act");
+        button->SetSprName(std::string("book\\") + place.name + ".spr");
+        button->SetActName(std::string("book\\") + place.name + ".act");
         button->Create(std::max(button->GetImageWidth(0, 0), 1), std::max(button->GetImageHeight(0, 0), 1));
-        button->Move(spec.fromRight ? width - spec.x : spec.x, spec.fromBottom ? height - spec.y : spec.y);
-        button->SetId(spec.id);
-        button->SetToolTip(GetMsgString(spec.toolTipMsg));
+        button->Move(place.fromRight ? width - place.x : place.x, place.fromBottom ? height - place.y : place.y);
+        button->SetId(place.id);
+        button->SetToolTip(GetMsgString(place.toolTipMsg));
         AddChild(button);
     }
 }
