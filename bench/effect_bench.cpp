@@ -167,6 +167,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -1701,6 +1702,62 @@ void MagicCircleFrameCpu(benchmark::State& state)
     g_3dDevice.SetDeviceFactory(nullptr);
 }
 
+// Two worlds with the player standing at `playerAt`: one for the effects and a plain one for
+// the reference in the same run, seen by one view from the effects' world, with the fake host
+// as the actor and effect host and effects on for the pair's lifetime. For each world, `ground`
+// runs before its player is made and `populate` after.
+class PairedWorlds {
+public:
+    using Furnish = std::function<void(CWorld&)>;
+
+    explicit PairedWorlds(std::array<float, 3> playerAt, const Furnish& ground = {}, const Furnish& populate = {})
+    {
+        g_clientState.m_isEffectOn = 1;
+        for (CWorld* world : { &effectWorld, &plainWorld }) {
+            if (ground) {
+                ground(*world);
+            }
+            SetWorldObjectFactory(
+                { [playerAt] { return std::make_unique<SceneActor>(kScenePlayerId, playerAt); }, {}, {} });
+            world->CreatePlayer();
+            if (populate) {
+                populate(*world);
+            }
+        }
+        SetWorldObjectFactory({});
+        view.Reset();
+        view.SetWorld(&effectWorld);
+        view.Update();
+        host.world = &effectWorld;
+        host.view = &view;
+        SetActorHost(&host);
+        SetEffectHost(&host);
+    }
+    ~PairedWorlds()
+    {
+        effectWorld.ClearObjects();
+        plainWorld.ClearObjects();
+        SetEffectHost(nullptr);
+        SetActorHost(nullptr);
+        g_clientState.m_isEffectOn = 0;
+    }
+    PairedWorlds(const PairedWorlds&) = delete;
+    PairedWorlds& operator=(const PairedWorlds&) = delete;
+
+    // One logic step and drawing of the effects' world or of the plain one.
+    void Step(bool effects)
+    {
+        CWorld& world = effects ? effectWorld : plainWorld;
+        world.OnProcess();
+        world.RenderObjects(view.ViewMatrix());
+    }
+
+    CWorld effectWorld;
+    CWorld plainWorld;
+    CView view { 7 };
+    FakeEffectHost host;
+};
+
 constexpr int kSnowWarmUpSteps = 400;
 
 // A world with the player and, beside it, the same world holding a snowfall effect's flakes.
@@ -1708,57 +1765,27 @@ class SnowScene {
 public:
     SnowScene()
     {
-        g_clientState.m_isEffectOn = 1;
-        for (CWorld* world : { &m_snowWorld, &m_plainWorld }) {
-            SetWorldObjectFactory(
-                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
-                    {} });
-            world->CreatePlayer();
-        }
-        SetWorldObjectFactory({});
-        m_view.Reset();
-        m_view.SetWorld(&m_snowWorld);
-        m_view.Update();
-        m_host.world = &m_snowWorld;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
         m_effect.InitEffect(nullptr, 162, 0, 0, 0);
         m_effect.SetDuration(99999999);
         for (int i = 0; i < kSnowWarmUpSteps; ++i) {
             Step(true);
         }
     }
-    ~SnowScene()
-    {
-        m_snowWorld.ClearObjects();
-        m_plainWorld.ClearObjects();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        g_clientState.m_isEffectOn = 0;
-    }
-    SnowScene(const SnowScene&) = delete;
-    SnowScene& operator=(const SnowScene&) = delete;
 
     // One logic step and drawing of the snowy world, or of the plain one.
     void Step(bool snow)
     {
-        CWorld& world = snow ? m_snowWorld : m_plainWorld;
         if (snow) {
             recipe::ProcessSnowfall(m_effect);
             ++m_effect.m_frameCount;
         }
-        world.OnProcess();
-        world.RenderObjects(m_view.ViewMatrix());
+        m_worlds.Step(snow);
     }
     std::size_t Flakes() const { return m_effect.m_primList.size(); }
 
 private:
     CQenEffect m_effect;
-    CWorld m_snowWorld;
-    CWorld m_plainWorld;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
+    PairedWorlds m_worlds { { 50, 0, 50 } };
 };
 
 // A world with the player whose effect launches a whole first frame on each step (the set of
@@ -1770,40 +1797,14 @@ public:
 
     LaunchFrameScene(int effectId, Launch launch) : m_launch(std::move(launch))
     {
-        g_clientState.m_isEffectOn = 1;
-        for (CWorld* world : { &m_effectWorld, &m_plainWorld }) {
-            SetWorldObjectFactory(
-                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
-                    {} });
-            world->CreatePlayer();
-        }
-        SetWorldObjectFactory({});
-        m_view.Reset();
-        m_view.SetWorld(&m_effectWorld);
-        m_view.Update();
-        m_host.world = &m_effectWorld;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
         m_effect.InitEffect(nullptr, effectId, 0, 0, 0);
         m_effect.SetDuration(99999999);
     }
-    ~LaunchFrameScene()
-    {
-        m_effectWorld.ClearObjects();
-        m_plainWorld.ClearObjects();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        g_clientState.m_isEffectOn = 0;
-    }
-    LaunchFrameScene(const LaunchFrameScene&) = delete;
-    LaunchFrameScene& operator=(const LaunchFrameScene&) = delete;
 
     // One launch frame and drawing of the effect's world, or a frame of the plain one; the
     // number of primitives launched.
     std::size_t Step(bool withEffect)
     {
-        CWorld& world = withEffect ? m_effectWorld : m_plainWorld;
         std::size_t launched = 0;
         if (withEffect) {
             m_effect.SendMsg(nullptr, AMSG_PRIM_DETACH, 100, 0, 0, 0);
@@ -1812,8 +1813,7 @@ public:
             m_launch(m_effect);
             launched = m_effect.m_primList.size();
         }
-        world.OnProcess();
-        world.RenderObjects(m_view.ViewMatrix());
+        m_worlds.Step(withEffect);
         return launched;
     }
     // Ends and deletes what the last launch frame made, then empties the texture cache, so that
@@ -1821,7 +1821,7 @@ public:
     void DropLaunchedCold()
     {
         m_effect.SendMsg(nullptr, AMSG_PRIM_DETACH, 100, 0, 0, 0);
-        m_effectWorld.OnProcess();
+        m_worlds.effectWorld.OnProcess();
         g_TexMgr.ReleaseAll();
     }
     // One later frame of the effect's world: the launch routine runs on the next frame (where
@@ -1831,17 +1831,13 @@ public:
         ++m_effect.m_frameCount;
         m_effect.m_wavesThisStep.clear();
         m_launch(m_effect);
-        m_effectWorld.OnProcess();
-        m_effectWorld.RenderObjects(m_view.ViewMatrix());
+        m_worlds.Step(true);
         return m_effect.m_primList.size();
     }
 
 private:
     CQenEffect m_effect;
-    CWorld m_effectWorld;
-    CWorld m_plainWorld;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
+    PairedWorlds m_worlds { { 50, 0, 50 } };
     Launch m_launch;
 };
 
@@ -2007,33 +2003,10 @@ class DebrisScene {
 public:
     DebrisScene()
     {
-        g_clientState.m_isEffectOn = 1;
-        for (CWorld* world : { &m_debrisWorld, &m_plainWorld }) {
-            SetWorldObjectFactory(
-                { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 50, 0, 50 }); }, {},
-                    {} });
-            world->CreatePlayer();
-        }
-        SetWorldObjectFactory({});
-        m_view.Reset();
-        m_view.SetWorld(&m_debrisWorld);
-        m_view.Update();
-        m_host.world = &m_debrisWorld;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
         m_effect.InitEffect(nullptr, 522, 50, 0, 50);
         m_effect.SetDuration(250);
     }
-    ~DebrisScene()
-    {
-        RemoveChips();
-        m_debrisWorld.ClearObjects();
-        m_plainWorld.ClearObjects();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        g_clientState.m_isEffectOn = 0;
-    }
+    ~DebrisScene() { RemoveChips(); }
     DebrisScene(const DebrisScene&) = delete;
     DebrisScene& operator=(const DebrisScene&) = delete;
 
@@ -2042,29 +2015,24 @@ public:
     // One logic step and drawing of the world with the debris, or of the plain one.
     void Step(bool debris)
     {
-        CWorld& world = debris ? m_debrisWorld : m_plainWorld;
         if (debris) {
             recipe::LaunchStoneIceDebris(m_effect);
             ++m_effect.m_frameCount;
         }
-        world.OnProcess();
-        world.RenderObjects(m_view.ViewMatrix());
+        m_worlds.Step(debris);
     }
     void RemoveChips()
     {
         const std::vector<CEffectPrim*> chips = m_effect.m_primList;
         for (CEffectPrim* chip : chips) {
-            m_debrisWorld.RemoveObject(chip);
+            m_worlds.effectWorld.RemoveObject(chip);
         }
     }
     std::size_t Chips() const { return m_effect.m_primList.size(); }
 
 private:
     CQenEffect m_effect;
-    CWorld m_debrisWorld;
-    CWorld m_plainWorld;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
+    PairedWorlds m_worlds { { 50, 0, 50 } };
 };
 
 constexpr std::size_t kDebrisChips = 100;
@@ -2162,45 +2130,11 @@ class BattlefieldScene {
 public:
     BattlefieldScene()
     {
-        g_clientState.m_isEffectOn = 1;
         m_attr.SetSize(2 * kBattlefieldGroundCells, 2 * kBattlefieldGroundCells);
-        std::mt19937 random(11);
-        std::uniform_real_distribution<float> place(0, 5.0f * float(2 * kBattlefieldGroundCells));
-        std::vector<std::array<float, 3>> places;
-        for (int i = 0; i < kBattlefieldMasters; ++i) {
-            places.push_back({ place(random), 0, place(random) });
-        }
-        for (CWorld* world : { &m_effectWorld, &m_plainWorld }) {
-            CGndRes flat;
-            static_cast<SGndFile&>(flat) = GndWriter::Flat(kBattlefieldGroundCells, kBattlefieldGroundCells).ground;
-            const float light[3] = { 0, 1, 0 }, diffuse[3] = { 1, 1, 1 }, ambient[3] = { 0.3f, 0.3f, 0.3f };
-            auto ground = std::make_unique<C3dGround15>();
-            ground->Build(flat, light, diffuse, ambient);
-            ground->SetAttr(&m_attr);
-            world->SetGround(std::move(ground));
-            SetWorldObjectFactory(
-                { [] {
-                     return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> { 250, 0, 250 });
-                 },
-                    {}, {} });
-            world->CreatePlayer();
-            for (const std::array<float, 3>& at : places) {
-                auto* master
-                    = static_cast<CAbleToMakeEffect*>(world->AddActor(std::make_unique<BattlefieldMaster>(at)));
-                if (world == &m_effectWorld) {
-                    m_masters.push_back(master);
-                }
-            }
-        }
-        SetWorldObjectFactory({});
-        m_view.Reset();
-        m_view.SetWorld(&m_effectWorld);
-        m_view.Update();
-        m_host.world = &m_effectWorld;
-        m_host.view = &m_view;
-        m_host.stepsThisFrame = 1;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
+        m_worlds.emplace(
+            std::array<float, 3> { 250, 0, 250 }, [this](CWorld& world) { LayGround(world); },
+            [this](CWorld& world) { AddMasters(world); });
+        m_worlds->host.stepsThisFrame = 1;
         m_previousHooks = ActorEffectHooks();
         SActorEffectHooks hooks = m_previousHooks;
         SetScriptedEffectHooks(hooks);
@@ -2209,12 +2143,10 @@ public:
     }
     ~BattlefieldScene()
     {
-        m_effectWorld.ClearObjects();
-        m_plainWorld.ClearObjects();
+        // The masters and their effects go while the scripted hooks are still set.
+        m_worlds->effectWorld.ClearObjects();
+        m_worlds->plainWorld.ClearObjects();
         SetActorEffectHooks(m_previousHooks);
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        g_clientState.m_isEffectOn = 0;
     }
     BattlefieldScene(const BattlefieldScene&) = delete;
     BattlefieldScene& operator=(const BattlefieldScene&) = delete;
@@ -2222,20 +2154,18 @@ public:
     // One logic step and the drawing of every object of the battle, or of the plain world.
     void Step(bool withEffects)
     {
-        CWorld& world = withEffects ? m_effectWorld : m_plainWorld;
         if (withEffects) {
             Relaunch();
             ++m_steps;
         }
-        world.OnProcess();
-        world.RenderObjects(m_view.ViewMatrix());
+        m_worlds->Step(withEffects);
     }
     int Steps() const { return m_steps; }
     std::size_t LivePrimitives() const
     {
         std::size_t live = 0;
         for (const std::uint64_t id : m_effects) {
-            if (const auto* effect = dynamic_cast<const CQenEffect*>(m_effectWorld.FindObject(id))) {
+            if (const auto* effect = dynamic_cast<const CQenEffect*>(m_worlds->effectWorld.FindObject(id))) {
                 live += effect->m_primList.size();
             }
         }
@@ -2243,11 +2173,44 @@ public:
     }
 
 private:
+    static std::vector<std::array<float, 3>> MasterPlaces()
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> place(0, 5.0f * float(2 * kBattlefieldGroundCells));
+        std::vector<std::array<float, 3>> places;
+        for (int i = 0; i < kBattlefieldMasters; ++i) {
+            places.push_back({ place(random), 0, place(random) });
+        }
+        return places;
+    }
+
+    void LayGround(CWorld& world)
+    {
+        CGndRes flat;
+        static_cast<SGndFile&>(flat) = GndWriter::Flat(kBattlefieldGroundCells, kBattlefieldGroundCells).ground;
+        const float light[3] = { 0, 1, 0 }, diffuse[3] = { 1, 1, 1 }, ambient[3] = { 0.3f, 0.3f, 0.3f };
+        auto ground = std::make_unique<C3dGround15>();
+        ground->Build(flat, light, diffuse, ambient);
+        ground->SetAttr(&m_attr);
+        world.SetGround(std::move(ground));
+    }
+
+    void AddMasters(CWorld& world)
+    {
+        for (const std::array<float, 3>& at : m_places) {
+            auto* master = static_cast<CAbleToMakeEffect*>(world.AddActor(std::make_unique<BattlefieldMaster>(at)));
+            // The effects' world is furnished first, while the pair is still being made.
+            if (m_masters.size() < m_places.size()) {
+                m_masters.push_back(master);
+            }
+        }
+    }
+
     // Each master whose effect has ended starts its id again.
     void Relaunch()
     {
         for (std::size_t i = 0; i < m_masters.size(); ++i) {
-            if (m_effects[i] != 0 && m_effectWorld.FindObject(m_effects[i])) {
+            if (m_effects[i] != 0 && m_worlds->effectWorld.FindObject(m_effects[i])) {
                 continue;
             }
             const int id = kBattlefieldIds[i % std::size(kBattlefieldIds)];
@@ -2257,12 +2220,10 @@ private:
     }
 
     C3dAttr m_attr;
-    CWorld m_effectWorld;
-    CWorld m_plainWorld;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
-    SActorEffectHooks m_previousHooks;
+    const std::vector<std::array<float, 3>> m_places = MasterPlaces();
     std::vector<CAbleToMakeEffect*> m_masters;
+    std::optional<PairedWorlds> m_worlds;
+    SActorEffectHooks m_previousHooks;
     std::vector<std::uint64_t> m_effects;
     int m_steps = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "3dlib/trigtables.h"
 #include "appbase/crashcontext.h"
+#include "appbase/launchlog.h"
 #include "gamedata/mainlua.h"
 #include "resource/floattoint.h"
 #include "world/world.h"
@@ -119,6 +120,7 @@ CQenEffectBase* CAbleToMakeEffect::LaunchEffect(int effectId, float x, float y, 
     made->InitEffect(this, effectId, x * c - z * s, y, z * c + x * s);
     auto* effect = static_cast<CQenEffectBase*>(world->AddObject(std::move(made)));
     m_effects.push_back(effect->ObjectId());
+    g_effectLaunchLog.Add("scripted " + std::to_string(effectId));
     return effect;
 }
 

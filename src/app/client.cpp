@@ -47,6 +47,7 @@
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
 #include "resource/resmgr.h"
+#include "contents/mcstoreinfobackup.h"
 #include "contents/userhotkeymgr.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -170,6 +171,7 @@ struct SClientStateLifetime {
         if (!hooks.userHotkeyMgr.create) { // a test's probe row stays
             hooks.userHotkeyMgr = { &CUserHotkeyMgr::CreateInstance, &CUserHotkeyMgr::DestroyInstance };
         }
+        hooks.storeInfoBackup = { &CMCStoreInfoBackup::CreateInstance, &CMCStoreInfoBackup::DestroyInstance };
         SetItemDataHooks(hooks);
         SetTableDataHooks(hooks);
         SetGuildDataHooks(hooks);

@@ -13,6 +13,7 @@
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
 #include "windows/entryqueuemgr.h"
+#include "windows/uicashshopwnd.h"
 #include "windows/warpservicetables.h"
 
 #include <cstring>
@@ -61,6 +62,7 @@ void SetHooks(bool on)
     dataHooks.sendModeMsg = on ? &SendCurrentModeMsg : nullptr;
     dataHooks.languageCodePage = on ? &CurrentLanguageCodePage : nullptr;
     dataHooks.isAchievementCompleted = on ? &IsAchievementCompleted : nullptr;
+    dataHooks.addCashShopBanner = on ? &UICashShopWnd::AddBannerEntry : nullptr;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.loadMannerWords = on ? &LoadMannerWordFile : nullptr;

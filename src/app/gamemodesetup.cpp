@@ -25,7 +25,9 @@
 #include "actor/skill.h"
 #include "actor/soundmaker.h"
 #include "app/effectmgrsetup.h"
+#include "app/signboardsetup.h"
 #include "appmode/modemgr.h"
+#include "contents/accountlinkeduserdatamgr.h"
 #include "effect/primenvadapter.h"
 #include "effect/scriptedeffecthooks.h"
 #include "gamedata/guildhooks.h"
@@ -268,12 +270,14 @@ void InstallGameMode(UIWindowMgr& windows)
     modeHooks.partyBooking = g_partyBookingData.get();
     modeHooks.navigateBrowser = &NavigateGameBrowser;
     modeHooks.toggleBrowserAddressBar = &ToggleGameBrowserAddressBar;
+    modeHooks.attachSignBoards = &AttachGameModeSignBoards;
     modeHooks.openOtherShopOwner = []() -> std::uint32_t {
         const auto* shop = g_WindowMgr
             ? dynamic_cast<UIMerchantItemShopWnd*>(g_WindowMgr->GetWindow(UIMerchantItemShopWnd::kSellWindowId))
             : nullptr;
         return shop ? shop->GetOwnerId() : 0;
     };
+    modeHooks.accountSettingsLoaded = [] { return !g_AccountLinkedUserDataMgr || g_AccountLinkedUserDataMgr->IsLoaded(); };
     SetGameModeHooks(std::move(modeHooks));
 }
 
@@ -321,7 +325,9 @@ void UninstallGameMode()
     modeHooks.partyBooking = nullptr;
     modeHooks.navigateBrowser = nullptr;
     modeHooks.toggleBrowserAddressBar = nullptr;
+    modeHooks.attachSignBoards = nullptr;
     modeHooks.openOtherShopOwner = nullptr;
+    modeHooks.accountSettingsLoaded = nullptr;
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();
     SetActorStepHooks({});

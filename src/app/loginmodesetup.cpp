@@ -1,7 +1,10 @@
 #include "app/loginmodesetup.h"
 
 #include "appmode/modemgr.h"
+#include "contents/accountlinkeduserdatamgr.h"
+#include "contents/characterlinkeduserdatamgr.h"
 #include "contents/emblemdatamgr.h"
+#include "contents/mcstoreinfobackup.h"
 #include "net/loginhooks.h"
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
@@ -18,6 +21,10 @@ constexpr const char* kBackgroundWorksStep = "CAsyncWorkMgr::ProcessResponses";
 constexpr unsigned kWorksPerFrame = 1000;
 constexpr const char* kPartyBookingResetStep = "CPartyBookingList::Reset";
 constexpr const char* kEmblemUrlsStep = "CEmblemDataMgr::LoadUrls";
+constexpr const char* kStoreBackupResetStep = "CMCStoreInfoBackup::Reset";
+constexpr const char* kUserDataResetStep = "CAccountLinkedUserDataMgr::Reset";
+constexpr const char* kAccountDataLoadStep = "CAccountLinkedUserDataMgr::Load";
+constexpr const char* kCharacterDataLoadStep = "CCharacterLinkedUserDataMgr::Load";
 
 std::unique_ptr<CLoginScreenWindows> g_loginScreen;
 
@@ -45,6 +52,33 @@ void InstallLoginMode(UIWindowMgr& windows)
             g_EmblemDataMgr->LoadUrls();
         }
     });
+    // The account's settings are reset before the character's, and loaded once the character
+    // server is reached; the character's when it enters the map server.
+    LoginHooks().onEnterLoginWindow.Add(kUserDataResetStep, [] {
+        if (g_AccountLinkedUserDataMgr) {
+            g_AccountLinkedUserDataMgr->Reset();
+        }
+        if (g_CharacterLinkedUserDataMgr) {
+            g_CharacterLinkedUserDataMgr->Reset();
+        }
+    });
+    LoginHooks().onCharServerConnect.Add(kAccountDataLoadStep, [] {
+        if (g_AccountLinkedUserDataMgr) {
+            g_AccountLinkedUserDataMgr->Load(
+                static_cast<std::uint32_t>(g_clientState.m_accountId), g_clientState.m_worldName);
+        }
+    });
+    LoginHooks().onMapServerConnect.Add(kCharacterDataLoadStep, [] {
+        if (g_CharacterLinkedUserDataMgr) {
+            g_CharacterLinkedUserDataMgr->Load(static_cast<std::uint32_t>(g_clientState.m_accountId),
+                static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.m_worldName);
+        }
+    });
+    LoginHooks().onEnterLoginWindow.Add(kStoreBackupResetStep, [] {
+        if (g_MCStoreInfoBackup) {
+            g_MCStoreInfoBackup->Reset();
+        }
+    });
 }
 
 void UninstallLoginMode()
@@ -52,6 +86,10 @@ void UninstallLoginMode()
     LoginHooks().onFrame.Remove(kBackgroundWorksStep);
     LoginHooks().onCharServerConnect.Remove(kPartyBookingResetStep);
     LoginHooks().onEnterLoginWindow.Remove(kEmblemUrlsStep);
+    LoginHooks().onEnterLoginWindow.Remove(kStoreBackupResetStep);
+    LoginHooks().onEnterLoginWindow.Remove(kUserDataResetStep);
+    LoginHooks().onCharServerConnect.Remove(kAccountDataLoadStep);
+    LoginHooks().onMapServerConnect.Remove(kCharacterDataLoadStep);
     g_modeMgr.SetFactory(CModeMgr::kLoginMode, nullptr);
     g_loginScreen.reset();
 }

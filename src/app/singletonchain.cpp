@@ -4,11 +4,16 @@
 #include "app/effectmgrsetup.h"
 #include "app/entryqueuesetup.h"
 #include "app/replaysetup.h"
+#include "app/signboardsetup.h"
 #include "app/windowmgrsetup.h"
 #include "appbase/configmgr.h"
 #include "appbase/errormsg.h"
 #include "appbase/timescheduler.h"
+#include "app/savewait.h"
+#include "appbase/appstate.h"
+#include "contents/accountlinkeduserdatamgr.h"
 #include "contents/asyncworkmgr.h"
+#include "contents/characterlinkeduserdatamgr.h"
 #include "contents/clientworkpools.h"
 #include "contents/curlmgr.h"
 #include "contents/emblemdatamgr.h"
@@ -26,8 +31,12 @@
 #include "state/clientstate.h"
 #include "state/mappropertymgr.h"
 #include "state/vamelsystemmgr.h"
-#include "world/cooltimermgr.h"
 #include "ui/tagmgr.h"
+#include "windows/connectsnsmgr.h"
+#include "windows/roullettemgr.h"
+#include "windows/signboardmgr.h"
+#include "windows/windowsupport.h"
+#include "world/cooltimermgr.h"
 
 namespace {
 
@@ -49,6 +58,44 @@ void StopAsyncWorkMgr()
     }
 }
 
+// The saves of the account- and character-bound settings: leaving the character selection,
+// quitting (the character's only while the game mode runs) and the shut-down's wait for them.
+void RunUserDataSaves(bool gameModeRuns)
+{
+    if (g_AccountLinkedUserDataMgr) {
+        g_AccountLinkedUserDataMgr->Save();
+    }
+    if (gameModeRuns && g_CharacterLinkedUserDataMgr) {
+        g_CharacterLinkedUserDataMgr->Save();
+    }
+}
+bool UserDataSavesOutstanding()
+{
+    return (g_AccountLinkedUserDataMgr && g_AccountLinkedUserDataMgr->GetOutstandingSaves() > 0)
+        || (g_CharacterLinkedUserDataMgr && g_CharacterLinkedUserDataMgr->GetOutstandingSaves() > 0);
+}
+void CompleteClientWorks(int maxWorks)
+{
+    ProcessClientWorks(static_cast<unsigned>(maxWorks));
+}
+bool CreateAccountLinkedUserDataMgr()
+{
+    if (!CAccountLinkedUserDataMgr::CreateInstance()) {
+        return false;
+    }
+    SetAccountLinkedSave([] { RunUserDataSaves(false); });
+    SetQuitSaveHook(&RunUserDataSaves);
+    SetSaveWait({ &UserDataSavesOutstanding, &CompleteClientWorks });
+    return true;
+}
+void DestroyAccountLinkedUserDataMgr()
+{
+    SetAccountLinkedSave(nullptr);
+    SetQuitSaveHook(nullptr);
+    SetSaveWait({});
+    CAccountLinkedUserDataMgr::DestroyInstance();
+}
+
 // The town facilities and the champion monsters load their tables as they are made; a table
 // that fails to load shows its box and start-up goes on without it.
 bool CreateTownInfoMgr()
@@ -66,6 +113,21 @@ bool CreateChampionMonsterMgr()
         ErrorMsg("ChampionMonster file Init");
     }
     return true;
+}
+
+// The roulette is the packet handlers' roulette model while it exists.
+bool CreateRoulletteMgr()
+{
+    if (!CRoulletteMgr::CreateInstance()) {
+        return false;
+    }
+    SetRouletteModel(g_RoulletteMgr);
+    return true;
+}
+void DestroyRoulletteMgr()
+{
+    SetRouletteModel(nullptr);
+    CRoulletteMgr::DestroyInstance();
 }
 
 // The map property numbers are read once the map property manager exists (its row is right
@@ -104,7 +166,12 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CMapPropertyMgr::CreateInstance()", &CMapPropertyMgr::CreateInstance, &CMapPropertyMgr::DestroyInstance },
     { "CClientState::LoadMapInfoTable()", &LoadMapInfoTable, &KeepMapInfoTable },
     { "CVamelSystemMgr::CreateInstance()", &CVamelSystemMgr::CreateInstance, &CVamelSystemMgr::DestroyInstance },
+    { "CRoulletteMgr::CreateInstance()", &CreateRoulletteMgr, &DestroyRoulletteMgr },
     { "CCURLMgr::CreateInstance()", &CCURLMgr::CreateInstance, &CCURLMgr::DestroyInstance },
+    { "CAccountLinkedUserDataMgr::CreateInstance()", &CreateAccountLinkedUserDataMgr,
+        &DestroyAccountLinkedUserDataMgr },
+    { "CCharacterLinkedUserDataMgr::CreateInstance()", &CCharacterLinkedUserDataMgr::CreateInstance,
+        &CCharacterLinkedUserDataMgr::DestroyInstance },
     // Ends start-up when the scripts give no social-network addresses.
     { "CTwitterDataMgr::CreateInstance()", &CTwitterDataMgr::CreateInstance, &CTwitterDataMgr::DestroyInstance },
     { "NMessageMgr::CreateInstance()", &NMessageMgr::CreateInstance, &NMessageMgr::DestroyInstance },
@@ -116,12 +183,17 @@ constexpr SSingletonStep kSingletonChain[] = {
     { "CGuildMgr::CreateInstance()", &CGuildMgr::CreateInstance, &CGuildMgr::DestroyInstance },
     { "CEmblemDataMgr::CreateInstance()", &CEmblemDataMgr::CreateInstance, &CEmblemDataMgr::DestroyInstance },
     { "CTagMgr::CreateInstance()", &CTagMgr::CreateInstance, &CTagMgr::DestroyInstance },
+    { "CConnectSnsMgr::CreateInstance()", &CConnectSnsMgr::CreateInstance, &CConnectSnsMgr::DestroyInstance },
+    // Last: the sign board list, loaded from the scripts as it is made.
+    { "CSignBoardMgr::CreateInstance()", &CreateSignBoardMgr, &CSignBoardMgr::DestroyInstance },
 };
 
-// The managers destroyed before the wait for pending saves; the sign boards join them at their
-// place when they exist. Emblem works that complete after this find no manager.
+// The managers destroyed before the wait for pending saves, the sign boards first. Emblem works
+// that complete after this find no manager.
 constexpr SingletonDestroy kEarlyShutdownDestroyOrder[] = {
+    &CSignBoardMgr::DestroyInstance,
     &DestroyWindowMgr,
+    &CConnectSnsMgr::DestroyInstance,
     &CTagMgr::DestroyInstance,
     &CEmblemDataMgr::DestroyInstance,
     &CGuildMgr::DestroyInstance,
@@ -132,8 +204,11 @@ constexpr SingletonDestroy kShutdownDestroyOrder[] = {
     &CWhisperBlockMgr::DestroyInstance,
     &CAsyncWorkMgr::DestroyInstance,
     &NMessageMgr::DestroyInstance,
+    &DestroyAccountLinkedUserDataMgr,
+    &CCharacterLinkedUserDataMgr::DestroyInstance,
     &CTwitterDataMgr::DestroyInstance,
     &CCURLMgr::DestroyInstance,
+    &DestroyRoulletteMgr,
     &CVamelSystemMgr::DestroyInstance,
     &CMapPropertyMgr::DestroyInstance,
     &CChampionMonsterMgr::DestroyInstance,

@@ -35,10 +35,14 @@
 #include "ui/windowmessages.h"
 #include "ui/windowmgrinput.h"
 #include "windows/cuicollectionsystemwnd.h"
+#include "windows/roullettemgr.h"
 #include "windows/uiautomessagewnd.h"
 #include "windows/uibookwnd.h"
 #include "windows/uicarditemillustwnd.h"
 #include "windows/uiminimapzoomwnd.h"
+#include "windows/uiachievementwnd.h"
+#include "windows/uiachtracingwnd.h"
+#include "windows/uicashshopwnd.h"
 #include "windows/uincashwnd.h"
 #include "windows/uitipboxwnd.h"
 #include "windows/uitipofthedaywnd.h"
@@ -52,8 +56,17 @@
 #include "windows/uichatroommakewnd.h"
 #include "windows/uichatroomwnd.h"
 #include "windows/uicheckattendancewnd.h"
+#include "windows/mergeitemwnd.h"
+#include "windows/connectsnsmgr.h"
+#include "windows/uiconnecttwitterwnd.h"
+#include "windows/uicontrolrectwnd.h"
+#include "windows/uicaptchapreviewwnd.h"
+#include "windows/uicaptcharegisterwnd.h"
+#include "windows/uimacrodetectorwnd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
+#include "windows/uibartermarketwnd.h"
+#include "windows/uiclaninfomanagewnd.h"
 #include "windows/uicommandlistwnd.h"
 #include "windows/uieditctrlwnd.h"
 #include "windows/uiemailaddresswnd.h"
@@ -101,6 +114,7 @@
 #include "windows/uimaketargetprocesswnd.h"
 #include "windows/uimaketargetresultwnd.h"
 #include "windows/uimemorialdunwnd.h"
+#include "windows/uimenuiconwnd.h"
 #include "windows/uimenuwnd.h"
 #include "windows/uimerchantitemlogwnd.h"
 #include "windows/uimerchantitemmyshopwnd.h"
@@ -135,16 +149,19 @@
 #include "windows/uipetevolutionwnd.h"
 #include "windows/uipetinfownd.h"
 #include "windows/uipettamingdeceivewnd.h"
+#include "windows/uipreviewequipwnd.h"
 #include "windows/uiprohibitlistwnd.h"
 #include "windows/uiquestdisplay.h"
 #include "windows/uiquikslotwnd.h"
 #include "windows/uiquitwnd.h"
 #include "windows/uirebirthwnd.h"
+#include "windows/uirefiningwnd.h"
 #include "windows/uirenewdetailquestinfownd.h"
 #include "windows/uirenewquestwnd.h"
 #include "windows/uireplaycontrolwnd.h"
 #include "windows/uireplayreccontrolwnd.h"
 #include "windows/uirestartwnd.h"
+#include "windows/uiroullettewnd.h"
 #include "windows/uirpimagewnd2.h"
 #include "windows/uisaydialogwnd.h"
 #include "windows/uisecondcostumewnd.h"
@@ -166,6 +183,7 @@
 #include "windows/uistylingshopwnd.h"
 #include "windows/uisubchathiswnd.h"
 #include "windows/uisubchatminiwnd.h"
+#include "windows/uiswapequipmentwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
 #include "windows/uivamelcomposewnd.h"
 #include "windows/uivamelcontentswnd.h"
@@ -356,15 +374,72 @@ void RegisterShopWindows(UIWindowMgr& windows)
     RegisterPlainWindow<UIParaResultWnd>(windows, UIParaResultWnd::kWindowId);
 }
 
-// The event and report windows: the attendance card.
+// The event and report windows: the attendance card, the item merge, the captcha and macro
+// windows and the social-network posting.
 void RegisterEventAndReportWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UICheckAttendanceWnd>(windows, UICheckAttendanceWnd::kWindowId);
+    RegisterPlainWindow<CMergeItemWnd>(windows, CMergeItemWnd::kWindowId);
+    RegisterPlainWindow<UIConnectTwitterWnd>(windows, UIConnectTwitterWnd::kWindowId);
+    RegisterPlainWindow<UIControlRectWnd>(windows, UIControlRectWnd::kWindowId);
+    RegisterPlainWindow<UICaptchaPreviewWnd>(windows, UICaptchaPreviewWnd::kWindowId);
+    RegisterPlainWindow<UICaptchaRegisterWnd>(windows, UICaptchaRegisterWnd::kWindowId);
+    // The macro detector replaces the option menu and the warp list once, and every request
+    // of it shows it.
+    windows.RegisterWindowClass(UIMacroDetectorWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIMacroDetectorWnd(); },
+            .onMade = [](UIWindow&, int) {
+                constexpr int kEscOptionWnd = 155;
+                constexpr int kChooseWarpWnd = 39;
+                g_WindowMgr->DeleteWindow(kEscOptionWnd);
+                g_WindowMgr->DeleteWindow(kChooseWarpWnd);
+            },
+            .onEveryRequest = [](UIWindow& window, int) { window.SetShow(1); } });
+}
+
+// The achievement window and its tracker, and the cash shop.
+void RegisterAchievementAndCashShopWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIAchievementWnd>(windows, UIAchievementWnd::kWindowId);
+    RegisterPlainWindow<UIAchTracingWnd>(windows, UIAchTracingWnd::kWindowId);
+    RegisterPlainWindow<UICashShopWnd>(windows, UICashShopWnd::kWindowId);
+}
+
+// The menu icon bar, the clan information page and the equipment window's swap panel.
+void RegisterSwapMenuBarAndClanWindows(UIWindowMgr& windows)
+{
+    SetSwapEquipmentPanelMaker([]() -> UIWindow* { return new UISwapEquipmentWnd(); });
+    RegisterPlainWindow<UIMenuIconWnd>(windows, UIMenuIconWnd::kWindowId);
+    RegisterPlainWindow<UIClanInfoManageWnd>(windows, UIClanInfoManageWnd::kWindowId);
+}
+
+// The refining window, the equipment preview, the Tavine boxes and the roulette.
+void RegisterRefiningAndPrizeWindows(UIWindowMgr& windows)
+{
+    RegisterPlainWindow<UIRefiningWnd>(windows, UIRefiningWnd::kWindowId);
+    RegisterPlainWindow<UIPreviewEquipWnd>(windows, UIPreviewEquipWnd::kWindowId);
+    // The roulette's highlight is drawn over the board, and closing the board ends the spin.
+    windows.RegisterWindowClass(UIRoulletteWnd::kWindowId,
+        { .make = [](int) -> UIWindow* { return new UIRoulletteWnd(); },
+            .drawAfterGauges = [](UIWindow&) {
+                if (g_RoulletteMgr) {
+                    g_RoulletteMgr->Render();
+                }
+            },
+            .beforeClose = [](UIWindow&) {
+                if (g_RoulletteMgr) {
+                    g_RoulletteMgr->Reset();
+                }
+            } });
 }
 
 void RegisterWindowClasses(UIWindowMgr& windows)
 {
+    RegisterAchievementAndCashShopWindows(windows);
     RegisterEventAndReportWindows(windows);
+    RegisterSwapMenuBarAndClanWindows(windows);
+    RegisterRefiningAndPrizeWindows(windows);
+    RegisterPlainWindow<UIBartermarketWnd>(windows, UIBartermarketWnd::kWindowId);
     RegisterSkillAndCraftWindows(windows);
     RegisterShopWindows(windows);
     RegisterGuildWindows(windows);
@@ -674,6 +749,7 @@ bool CreateWindowMgr()
         = [](int index) { return g_ReplayMgr ? g_ReplayMgr->GetRecordOption(index) : std::uint8_t { 0 }; };
     hooks.makeMiniPartyWnd = []() -> UIWindow* { return new UIMiniPartyWnd(); };
     hooks.makeBrowser = &MakeGameBrowser;
+    hooks.hasSocialNetwork = [] { return g_ConnectSnsMgr != nullptr; };
     hooks.makeEmailAddressWnd = []() -> UIWindow* { return new UIEmailAddressWnd(); };
     hooks.refreshPartyWindow = [] { g_clientState.RefreshMessengerGroupWnd(); };
     hooks.recordEditTexts = [](UIWindow* window) { window->RecordEditTexts(); };
@@ -769,6 +845,7 @@ void DestroyWindowMgr()
     SetGameDataHooks(dataHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);
+    SetSwapEquipmentPanelMaker(nullptr);
     SetWindowInput(nullptr);
     g_windowMgrInput.reset();
     g_modeWindowLink.reset();

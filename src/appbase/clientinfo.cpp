@@ -327,6 +327,25 @@ void ReadEtcInfo()
     }
 }
 
+// A web-service base address of the root's "webservice" element: http or https only. An
+// http address is kept with one warning, since the service's forms carry the account's token.
+void ReadWebServiceBase(XMLNode& services, const char* name, std::string& base)
+{
+    XMLNode* element = services.FindChild(name);
+    if (!element) {
+        return;
+    }
+    const std::string& text = element->GetText();
+    if (text.starts_with("https://")) {
+        base = text;
+    } else if (text.starts_with("http://")) {
+        base = text;
+        std::fprintf(stderr, "quenmark: the %s web-service address is http; its requests travel unencrypted\n", name);
+    } else if (!text.empty()) {
+        std::fprintf(stderr, "quenmark: the %s web-service address is neither http nor https; ignored\n", name);
+    }
+}
+
 CLanguage* LanguageObject(int serviceType, int codePage)
 {
     std::unique_ptr<CLanguage>& slot = State().languages[serviceType];
@@ -377,6 +396,12 @@ void ReadClientInfoRoot()
     if (XMLNode* root = GetClientInfoRoot()) {
         ReadConnectionElements(*root, !state.rootRead);
         state.rootRead = true;
+        if (XMLNode* services = root->FindChild("webservice")) {
+            SClientInfo& info = Info();
+            ReadWebServiceBase(*services, "live", info.webServiceLive);
+            ReadWebServiceBase(*services, "test", info.webServiceTest);
+            ReadWebServiceBase(*services, "inhouse", info.webServiceInHouse);
+        }
     }
     ReadEtcInfo();
     if (state.info.loadingScreens.empty()) {

@@ -33,6 +33,11 @@ class XMLNode;
 //       type number that replaces the named one), registrationweb, aid/admin... (privileged
 //       account ids), yellow/admin... (operator account ids), display, desc, balloon,
 //       subconnection... (the same without domain)
+//     webservice/live, webservice/test, webservice/inhouse
+//                                      the base addresses ("scheme://host:port") of the web
+//                                      services whose hosts the server kind chooses; http or
+//                                      https (https recommended: the account's token travels
+//                                      in the forms); other schemes are ignored
 
 // What the configuration decides. Defaults are the values without a file.
 struct SClientInfo {
@@ -68,6 +73,10 @@ struct SClientInfo {
     bool nameBalloonBold = false;
     int nameBalloonFontHeight = 12;
     int randomPick = 0; // 0..3, taken once from the local time's seconds; used by the windows
+    // The web services' base addresses by host; empty: that host has no address.
+    std::string webServiceLive;
+    std::string webServiceTest;
+    std::string webServiceInHouse;
 };
 
 inline constexpr const char* kDefaultClientInfoFile = "clientinfo.xml";

@@ -1,4 +1,5 @@
 #include "appbase/soundmgr.h"
+#include "appbase/launchlog.h"
 
 #include "appbase/setupsettings.h"
 #include "appbase/wave.h"
@@ -188,6 +189,7 @@ void CSoundMgr::SetEffect3dVolume(int volume)
 
 int CSoundMgr::PlayWave(const SWaveRequest& request)
 {
+    g_waveLog.Add(std::string(request.waveName));
     if (m_soundMode == kModeOff || !m_audio || !m_effectsOn) {
         return 0;
     }

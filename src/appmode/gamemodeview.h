@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+struct SBarterItem;
 struct SChatRoomInfo;
 struct SItemDragRecord;
 struct SItemInfo;
@@ -14,6 +15,24 @@ struct SActorHitPoints {
     int hp = 0;
     int maxHp = 0;
     bool operator==(const SActorHitPoints&) const = default;
+};
+
+// The own character's look as the equipment preview copies it: jobs, head, palettes, sex,
+// the view ids of the lower, upper and middle head gear, the garment, the riding state and
+// the body style.
+struct SOwnLook {
+    int displayJob = 0;
+    int job = 0;
+    int headStyle = 0;
+    int bodyPalette = 0;
+    int sex = 0;
+    int headPalette = 0;
+    int lowerHeadgear = 0;
+    int upperHeadgear = 0;
+    int middleHeadgear = 0;
+    int garment = 0;
+    int ridingState = 0;
+    int bodyStyle = 0;
 };
 
 // What the game windows reach directly in the game mode: the settings of the chat room the
@@ -49,6 +68,8 @@ public:
     }
     virtual std::int32_t GetMapWidth() const { return 0; }
     virtual std::int32_t GetMapHeight() const { return 0; }
+    // The own character's look; false without a world or an own character.
+    virtual bool GetOwnLook(SOwnLook& /*look*/) const { return false; }
     // The kind of the own player's current action (3 while it lies dead); -1 without a player.
     virtual int GetPlayerActionState() const { return -1; }
     // Sends the quest marks the mode holds to the minimap again (a minimap just made shows them).
@@ -74,6 +95,12 @@ public:
     }
     // The item id text of the dragged icon; empty when nothing is dragged.
     virtual std::string GetDraggedItemIdText() { return {}; }
+    // A barter good taken up with `count` of it: the drag carries the good's item and its price,
+    // price item, unit weight, stock flag and server index. A good without item starts nothing.
+    virtual void BeginBarterGoodDrag(int /*kind*/, const SBarterItem& /*good*/, int /*count*/) { }
+    // The barter good the drag carries, its item's count the dragged count; false when nothing
+    // is dragged or there is no game mode.
+    virtual bool GetDraggedBarterGood(SBarterItem& /*good*/) { return false; }
     // A replayed count confirmation consumes the mark that kept a replayed drop's drag alive.
     virtual void ClearReplayDropFlag() { }
     // Refuses (ending the drag with a box) a drag of the worn ammunition; true when refused.
@@ -96,6 +123,9 @@ public:
     // revived, and the dead character may revive with an item it carries (not on maps that
     // forbid it). Both false without a game mode.
     virtual bool IsPlayerDead() const { return false; }
+    // The swap-set refusals (trading, dead, vending, casting, talking to an NPC), each shown
+    // as a red chat line; true when one holds. Without a game mode nothing refuses.
+    virtual bool RefuseSwapSetChange() { return false; }
     virtual bool HasReviveItem() const { return false; }
 
     // The party windows. A click on a member aims a skill that waits for a target at the
@@ -106,6 +136,9 @@ public:
     // The hit points of the actor of that account id (the own player for the own account);
     // empty when the world has no such actor. Without a game mode there is none.
     virtual std::optional<SActorHitPoints> GetActorHitPoints(int /*aid*/) const { return std::nullopt; }
+    // The drawn job of the world's actor of that account id; empty when the world has no such
+    // actor. Without a game mode there is none.
+    virtual std::optional<int> FindPcByAid(std::uint32_t /*aid*/) const { return std::nullopt; }
 };
 
 // The registration point (null: none). The caller keeps ownership.

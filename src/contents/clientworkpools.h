@@ -1,8 +1,14 @@
 #pragma once
 
+#include "contents/accountlinkeduserdataloadasyncwork.h"
+#include "contents/accountlinkeduserdatasaveasyncwork.h"
 #include "contents/asyncworkrecycleobjectpoolmgr.h"
+#include "contents/characterlinkeduserdataloadasyncwork.h"
+#include "contents/characterlinkeduserdatasaveasyncwork.h"
 #include "contents/emblemdatadownloadasyncwork.h"
 #include "contents/emblemdatauploadasyncwork.h"
+#include "contents/mcstoreinfobackuploadasyncwork.h"
+#include "contents/mcstoreinfobackupsaveasyncwork.h"
 #include "contents/twitterdatasendasyncwork.h"
 
 #include <array>
@@ -11,13 +17,13 @@
 // made. A row without a maker has no pool yet: its requests are refused until the feature
 // that owns the work class fills the row.
 inline constexpr std::array<SAsyncWorkPoolKind, 9> kClientWorkPools { {
-    { "AccountLinkedUserData_Load", nullptr },
-    { "AccountLinkedUserData_Save", nullptr },
-    { "CharacterLinkedUserData_Load", nullptr },
-    { "CharacterLinkedUserData_Save", nullptr },
+    { CAccountLinkedUserDataLoadAsyncWork::kPoolName, &MakeAsyncWorkPool<CAccountLinkedUserDataLoadAsyncWork> },
+    { CAccountLinkedUserDataSaveAsyncWork::kPoolName, &MakeAsyncWorkPool<CAccountLinkedUserDataSaveAsyncWork> },
+    { CCharacterLinkedUserDataLoadAsyncWork::kPoolName, &MakeAsyncWorkPool<CCharacterLinkedUserDataLoadAsyncWork> },
+    { CCharacterLinkedUserDataSaveAsyncWork::kPoolName, &MakeAsyncWorkPool<CCharacterLinkedUserDataSaveAsyncWork> },
     { CTwitterDataSendAsyncWork::kPoolName, &MakeAsyncWorkPool<CTwitterDataSendAsyncWork> },
     { CEmblemDataUploadAsyncWork::kPoolName, &MakeAsyncWorkPool<CEmblemDataUploadAsyncWork> },
     { CEmblemDataDownloadAsyncWork::kPoolName, &MakeAsyncWorkPool<CEmblemDataDownloadAsyncWork> },
-    { "MerchantStoreInformation_Load", nullptr },
-    { "MerchantStoreInformation_Save", nullptr },
+    { CMCStoreInfoBackupLoadAsyncWork::kPoolName, &MakeAsyncWorkPool<CMCStoreInfoBackupLoadAsyncWork> },
+    { CMCStoreInfoBackupSaveAsyncWork::kPoolName, &MakeAsyncWorkPool<CMCStoreInfoBackupSaveAsyncWork> },
 } };

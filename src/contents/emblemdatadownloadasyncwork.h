@@ -1,7 +1,6 @@
 #pragma once
 
-#include "contents/asyncworkresult.h"
-#include "nlib/asyncwork.h"
+#include "contents/webserviceasyncwork.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +9,12 @@
 // of the account, its token, the world, the guild and the version. Made by the
 // "Emblem_Download" pool; filled and posted on the main thread, executed once on a worker,
 // completed on the main thread, where it hands the reply to the emblem manager.
-class CEmblemDataDownloadAsyncWork final : public NAsyncWork {
+class CEmblemDataDownloadAsyncWork final : public CWebServiceAsyncWork {
 public:
     static constexpr const char* kPoolName = "Emblem_Download";
 
     CEmblemDataDownloadAsyncWork();
 
-    void Reset() override { }
     // Texts in the install's ANSI code page; the token is secret and goes only into the form.
     void SetRequest(std::string url, std::uint32_t accountId, std::string authToken, std::string worldName,
         std::uint32_t guildId, std::uint32_t version);
@@ -26,13 +24,6 @@ public:
     void OnComplete() override;
 
 private:
-    std::string m_url;
-    std::uint32_t m_accountId = 0;
-    std::string m_authToken;
-    std::string m_worldName;
     std::uint32_t m_guildId = 0;
     std::uint32_t m_version = 0;
-    std::string m_reply;
-    int m_status = 500;
-    SAsyncWorkResult m_result;
 };

@@ -3,11 +3,10 @@
 #include "contents/asyncworkmgr.h"
 #include "contents/emblemdatadownloadasyncwork.h"
 #include "contents/emblemdatauploadasyncwork.h"
+#include "contents/scripturls.h"
 #include "contents/webauthtoken.h"
 #include "contents/webjson.h"
 #include "gamedata/guildmgr.h"
-#include "gamedata/luabridge.h"
-#include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
@@ -27,15 +26,6 @@ constexpr int kTryAgainLaterMsg = 3586;
 constexpr std::size_t kVersionPacketFields = 10;
 
 enum EEmblemChunk : std::uint16_t { kBegin = 0, kData = 1, kEnd = 2 };
-
-void ReadUrl(const char* key, std::string& url)
-{
-    CLuaBridge* lua = MainLuaBridge();
-    std::string read;
-    if (lua && lua->Call("GetTableStringValueForC", "ss>s", "EmblemDataUrl", key, &read)) {
-        url = read;
-    }
-}
 
 void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
@@ -82,8 +72,7 @@ CEmblemDataMgr::~CEmblemDataMgr()
 
 void CEmblemDataMgr::LoadUrls()
 {
-    ReadUrl("Upload", m_uploadUrl);
-    ReadUrl("Download", m_downloadUrl);
+    ReadScriptUrls("EmblemDataUrl", "Upload", m_uploadUrl, "Download", m_downloadUrl);
 }
 
 void CEmblemDataMgr::RequestDownload(std::uint32_t guildId, std::uint32_t version)
@@ -146,21 +135,15 @@ void CEmblemDataMgr::OnDownloadResult(
 void CEmblemDataMgr::OnUploadResult(const SAsyncWorkResult& result, const std::string& reply, std::uint32_t guildId)
 {
     m_uploading = false;
-    if (!result.ok) {
+    Json::Value parsed;
+    const std::optional<int> type = ParseTypedReply(result.ok, reply, parsed);
+    if (!type) {
         return;
     }
-    const std::optional<Json::Value> parsed = ParseWebReply(std::string_view(reply.c_str()));
-    if (!parsed) {
-        return;
-    }
-    bool wrongType = false;
-    const int type = JsonInt(*parsed, "Type", 0, wrongType);
-    if (wrongType) {
-        return;
-    }
-    switch (type) {
+    switch (*type) {
     case 1: {
-        const int version = JsonInt(*parsed, "version", 0, wrongType);
+        bool wrongType = false;
+        const int version = JsonInt(parsed, "version", 0, wrongType);
         if (wrongType) {
             return;
         }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "contents/asyncworkresult.h"
-#include "nlib/asyncwork.h"
+#include "contents/webserviceasyncwork.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +9,12 @@
 // account, its token, the world, the guild, the image type and the image file. Made by the
 // "Emblem_Upload" pool; filled and posted on the main thread, executed once on a worker,
 // completed on the main thread, where it hands the reply to the emblem manager.
-class CEmblemDataUploadAsyncWork final : public NAsyncWork {
+class CEmblemDataUploadAsyncWork final : public CWebServiceAsyncWork {
 public:
     static constexpr const char* kPoolName = "Emblem_Upload";
 
     CEmblemDataUploadAsyncWork();
 
-    void Reset() override { }
     // `imagePath` is the name the guild page gives ("emblem\<file>", below the install root);
     // texts in the install's ANSI code page; the token is secret and goes only into the form.
     void SetRequest(std::string url, std::uint32_t accountId, std::string authToken, std::string worldName,
@@ -31,12 +29,6 @@ public:
     static std::string ImageType(const std::string& imagePath);
 
 private:
-    std::string m_url;
-    std::uint32_t m_accountId = 0;
-    std::string m_authToken;
-    std::string m_worldName;
     std::uint32_t m_guildId = 0;
     std::string m_imagePath;
-    std::string m_reply;
-    SAsyncWorkResult m_result;
 };

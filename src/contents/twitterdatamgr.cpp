@@ -1,10 +1,9 @@
 #include "contents/twitterdatamgr.h"
 
 #include "contents/asyncworkmgr.h"
+#include "contents/scripturls.h"
 #include "contents/twitterdatasendasyncwork.h"
 #include "contents/webauthtoken.h"
-#include "gamedata/luabridge.h"
-#include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "ui/uicolours.h"
@@ -20,11 +19,6 @@ namespace {
 constexpr int kPostSucceededMsg = 3240;
 constexpr int kPostFailedMsg = 3478;
 
-bool ReadUrl(const char* key, std::string& url)
-{
-    CLuaBridge* lua = MainLuaBridge();
-    return lua && lua->Call("GetTableStringValueForC", "ss>s", "TwitterDataUrl", key, &url);
-}
 
 } // namespace
 
@@ -59,7 +53,7 @@ bool CTwitterDataMgr::LoadUrls()
 {
     m_uploadUrl.clear();
     m_authUrl.clear();
-    m_ok = ReadUrl("Upload", m_uploadUrl) && ReadUrl("Auth", m_authUrl);
+    m_ok = ReadScriptUrls("TwitterDataUrl", "Upload", m_uploadUrl, "Auth", m_authUrl);
     return m_ok;
 }
 

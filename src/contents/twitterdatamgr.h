@@ -21,8 +21,8 @@ public:
 
     ~CTwitterDataMgr();
 
-    // Reads "Upload", then "Auth" through the scripts' "GetTableStringValueForC"; a failure
-    // of the first skips the second. True when both were read.
+    // Reads "Upload" and "Auth" of the scripts' "TwitterDataUrl" table; an address that
+    // cannot be read stays empty. True when both were read.
     bool LoadUrls();
     std::string GetAuthUrl() const override { return m_authUrl; }
     std::string GetUploadUrl() const override { return m_uploadUrl; }

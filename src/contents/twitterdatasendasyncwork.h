@@ -1,7 +1,6 @@
 #pragma once
 
-#include "contents/asyncworkresult.h"
-#include "nlib/asyncwork.h"
+#include "contents/webserviceasyncwork.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +9,12 @@
 // the text, the account id and its token. Made by the "TwitterData_Send" pool; filled and
 // posted on the main thread, executed once on a worker, completed on the main thread, where it
 // hands its result to the social-network manager.
-class CTwitterDataSendAsyncWork final : public NAsyncWork {
+class CTwitterDataSendAsyncWork final : public CWebServiceAsyncWork {
 public:
     static constexpr const char* kPoolName = "TwitterData_Send";
 
     CTwitterDataSendAsyncWork();
 
-    void Reset() override { }
     // Texts in the install's ANSI code page; the token is secret and goes only into the form.
     void SetRequest(std::uint32_t accountId, std::string authToken, std::string uploadUrl, std::string text,
         std::string imagePath);
@@ -25,13 +23,7 @@ public:
     bool Execute() override;
     void OnComplete() override;
 
-    const SAsyncWorkResult& GetResult() const { return m_result; }
-
 private:
-    std::uint32_t m_accountId = 0;
-    std::string m_uploadUrl;
     std::string m_text;
     std::string m_imagePath;
-    std::string m_authToken;
-    SAsyncWorkResult m_result;
 };

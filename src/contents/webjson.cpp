@@ -3,9 +3,11 @@
 #include "contents/curlmgr.h"
 
 #include <json/reader.h>
+#include <json/writer.h>
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 std::optional<Json::Value> ParseWebReply(std::string_view bytes)
 {
@@ -23,6 +25,24 @@ std::optional<Json::Value> ParseWebReply(std::string_view bytes)
     }
 }
 
+std::optional<int> ParseTypedReply(bool transferred, const std::string& reply, Json::Value& parsed)
+{
+    if (!transferred) {
+        return std::nullopt;
+    }
+    std::optional<Json::Value> document = ParseWebReply(std::string_view(reply.c_str()));
+    if (!document) {
+        return std::nullopt;
+    }
+    bool wrongType = false;
+    const int type = JsonInt(*document, "Type", 0, wrongType);
+    if (wrongType) {
+        return std::nullopt;
+    }
+    parsed = std::move(*document);
+    return type;
+}
+
 int JsonInt(const Json::Value& value, const char* member, int fallback, bool& wrongType)
 {
     if (!value.isObject() || !value.isMember(member)) {
@@ -38,12 +58,20 @@ int JsonInt(const Json::Value& value, const char* member, int fallback, bool& wr
 
 std::string JsonText(const Json::Value& value, const char* member)
 {
-    if (!value.isObject() || !value.isMember(member) || !value[member].isString()) {
+    if (!value.isObject() || !value.isMember(member)) {
+        return {};
+    }
+    return JsonAsText(value[member]);
+}
+
+std::string JsonAsText(const Json::Value& value)
+{
+    if (!value.isString()) {
         return {};
     }
     const char* begin = nullptr;
     const char* end = nullptr;
-    value[member].getString(&begin, &end);
+    value.getString(&begin, &end);
     return CCURLMgr::Utf8ToAnsi(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
@@ -55,4 +83,9 @@ bool JsonIsEmpty(const Json::Value& value)
 Json::Value JsonTextValue(std::string_view ansi)
 {
     return Json::Value(CCURLMgr::AnsiToUtf8(ansi));
+}
+
+std::string WriteWebDocument(const Json::Value& document)
+{
+    return Json::StyledWriter().write(document);
 }

@@ -8,6 +8,7 @@
 
 CEffectPrim::CEffectPrim()
 {
+    ++s_liveCount;
     // Kinds that name no blend pair still queue into the custom-blend list, which applies the
     // record's pair: plain alpha blending rather than whatever the last draw left.
     for (auto& triangle : m_triangles) {
@@ -22,6 +23,7 @@ CEffectPrim::CEffectPrim()
 
 CEffectPrim::~CEffectPrim()
 {
+    --s_liveCount;
     if (m_master) {
         m_master->OnPrimitiveGone(*this);
     }

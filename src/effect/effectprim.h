@@ -115,6 +115,8 @@ public:
     ~CEffectPrim() override;
     CEffectPrim(CEffectPrim&&) = delete;
     CEffectPrim& operator=(CEffectPrim&&) = delete;
+    // Primitives that exist now, for the launch log's leak check.
+    static std::size_t LiveCount() { return s_liveCount; }
 
     // Links the master and sets the kind, the launch offset and the anchor at the master.
     void Init(IPrimMaster* master, int kind, float dx, float dy, float dz);
@@ -354,4 +356,5 @@ private:
     std::array<std::optional<SPrimLaunchRequest>, kPrimPartCount> m_launches {};
     // Parts that launched since the last logic step.
     std::array<bool, kPrimPartCount> m_launchedThisStep {};
+    static inline std::size_t s_liveCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
+#include "appbase/launchlog.h"
 #include "effect/effectprim.h"
 #include "effect/scriptedclips.h"
 #include "effect/scripteddurations.h"
@@ -49,10 +50,14 @@ template <std::size_t N> std::array<float, N> FiniteCopy(const float* values)
 
 } // namespace
 
-CQenEffect::CQenEffect() = default;
+CQenEffect::CQenEffect()
+{
+    ++s_liveCount;
+}
 
 CQenEffect::~CQenEffect()
 {
+    --s_liveCount;
     DetachPrimitives();
     ReleaseClip();
 }
@@ -160,6 +165,7 @@ CEffectPrim* CQenEffect::LaunchEffectPrim(int kind, float dx, float dy, float dz
     m_primList.push_back(primitive);
     world->AddObject(std::move(made));
     m_curPrim = primitive;
+    g_effectLaunchLog.Add("primitive " + std::to_string(kind) + " of " + std::to_string(GetEffectId()));
     return primitive;
 }
 

@@ -33,6 +33,8 @@ public:
     ~CQenEffect() override;
     CQenEffect(const CQenEffect&) = delete;
     CQenEffect& operator=(const CQenEffect&) = delete;
+    // Scripted effects that exist now, for the launch log's leak check.
+    static std::size_t LiveCount() { return s_liveCount; }
 
     // Links the owner (the base), then binds the effect to it: duration, launch vector, clip.
     void InitEffect(CAbleToMakeEffect* owner, int effectId, float x, float y, float z) override;
@@ -133,6 +135,7 @@ private:
     // One layer's quad; needs a renderer and a clip resource.
     void DrawLayer(const SMasterOnScreen& master, int layer, const SStrLayerState& state);
     static int LayersToFinish(const SStrFile& clip);
+    static inline std::size_t s_liveCount = 0;
 };
 
 // A point as a row vector times the matrix's rotation rows, plus its translation.

@@ -17,8 +17,9 @@
 #include "gamedata/playernamedictionary.h"
 #include "mode/clientkey.h"
 #include "mode/cooltimerrestore.h"
-#include "mode/gamepackettable.h"
+#include "mode/gamemodehooks.h"
 #include "mode/gamemodehost.h"
+#include "mode/gamepackettable.h"
 #include "mode/gameweathereffects.h"
 #include "mode/mapsettings.h"
 #include "net/qenconnection.h"
@@ -56,6 +57,8 @@ constexpr int kManagerMsgFirstMap = 3;
 constexpr int kLoginWindowSubState = 3;
 constexpr int kMsgWelcome = 22;
 constexpr std::uint32_t kWelcomeColor = 0xFFE6E6;
+constexpr int kMsgAccountSettingsNotLoaded = 3457;
+constexpr std::uint32_t kAccountSettingsColor = 0x0000FF;
 
 // The replay's blocks read back at entry, in this order.
 constexpr int kReplayEntryBlocks[] = { 6, 4, 8, 9, 7, 10, 11, 12, 13, 21, 14, 15, 16, 22, 23, 19, 18, 20 };
@@ -272,6 +275,9 @@ void CGameMode::OnInit(const char* worldName)
         }
         g_ReplayMgr->Rewind();
     }
+    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
+        hooks.attachSignBoards(*this);
+    }
 }
 
 void CGameMode::DrawLoadingFrame()
@@ -394,6 +400,10 @@ void CGameMode::ResetWorldState()
         // The guild requests of the Korean service go out through the mode's messages.
         m_host.SendManagerMsg(kManagerMsgFirstMap);
         m_host.AddChatLine(GetMsgString(kMsgWelcome), kWelcomeColor);
+        // Nothing retries the load within the login; the player must restart to try again.
+        if (const auto& loaded = GameModeHooks().accountSettingsLoaded; loaded && !loaded()) {
+            m_host.AddChatLine(GetMsgString(kMsgAccountSettingsNotLoaded), kAccountSettingsColor);
+        }
     }
     if (!s_tipboxStepDone) {
         s_tipboxStepDone = true;

@@ -172,6 +172,7 @@ public:
     void TargetPartyMember(int aid) override;
     void SetDragSource(int kind, int index) override;
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
+    std::optional<int> FindPcByAid(std::uint32_t aid) const override;
     // "Location: <world name less its extension> ( x , y )" of the player's cell.
     std::string GetLocationText() override;
     std::string GetCurrentMapName() const override { return m_worldName; }
@@ -188,6 +189,8 @@ public:
     void SetNoLightMap(bool noLightMap) override;
     SItemDragRecord* DragRecord() override { return &m_drag; }
     std::string GetDraggedItemIdText() override { return m_drag.m_itemName; }
+    void BeginBarterGoodDrag(int kind, const SBarterItem& good, int count) override;
+    bool GetDraggedBarterGood(SBarterItem& good) override;
     void ClearReplayDropFlag() override { keepDragInReplay = 0; }
     void SetTalkingToNpc(std::uint32_t npcId) override
     {
@@ -198,6 +201,7 @@ public:
     bool HasTimedState(int id) const override { return HasStatus(id); }
     bool IsOwnPlayerRiding() const override;
     int GetPlayerActionState() const override;
+    bool GetOwnLook(SOwnLook& look) const override;
     bool IsPlayerDead() const override { return playerDead != 0; }
 
     // The part of entering a map that resets the play state and opens the start windows; run
@@ -1708,6 +1712,8 @@ private:
     // 141 with "login.rsw"); the manager ends the current mode.
     void ReturnToLogin(std::string_view worldName = {});
     void StartMapMusic();
+    // One frame's work under the box barrier: packets, input, logic steps and drawing.
+    void UpdateFrame();
     void RunLogicSteps(int steps);
     void SweepSpriteCacheWhenDue();
     void Draw();
@@ -1745,7 +1751,7 @@ private:
     // line); true when the request stops.
     bool RefuseWhileTrading();
     bool ItemGatePasses() const;
-    bool RefuseSwapSetChange();
+    bool RefuseSwapSetChange() override;
     void ReportRed(int msgId);
 
     // Status-icon tooltip (gamemode_statetooltip.cpp): the description lines of a state.

@@ -2,6 +2,7 @@
 
 #include "actor/gameactor.h"
 #include "appmode/modemsg.h"
+#include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/fixedpacket.h"
 #include "mode/gamemodehost.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -110,6 +112,33 @@ void CGameMode::BeginBarterDrag(int kind, const SItemInfo& item, const SBarterDr
     if (item.m_index != 0) {
         m_drag.barterValues = values;
     }
+}
+
+void CGameMode::BeginBarterGoodDrag(int kind, const SBarterItem& good, int count)
+{
+    BeginBarterDrag(kind, good.item,
+        { good.priceAmount, good.priceItemId, std::bit_cast<std::int32_t>(good.unitWeight),
+            static_cast<std::uint8_t>(good.unlimited ? 1 : 0), good.index },
+        count, 0);
+}
+
+bool CGameMode::GetDraggedBarterGood(SBarterItem& good)
+{
+    if (m_drag.m_kind == SDragRecord::kNone || m_drag.m_isSkill != 0) {
+        return false;
+    }
+    good = {};
+    good.item.m_index = 1;
+    good.item.m_itemId = m_drag.m_itemName;
+    good.item.m_itemType = m_drag.m_itemType;
+    good.item.m_count = m_drag.m_count;
+    good.item.m_isIdentified = 1;
+    good.priceAmount = m_drag.barterValues.first;
+    good.priceItemId = m_drag.barterValues.second;
+    good.unitWeight = std::bit_cast<float>(m_drag.barterValues.third);
+    good.unlimited = m_drag.barterValues.flag != 0;
+    good.index = m_drag.barterValues.fifth;
+    return true;
 }
 
 void CGameMode::BeginSkillDrag(int kind, int skillId, std::string_view resName, int level, int slot)

@@ -63,10 +63,22 @@ template <class Section> void CGameMode::Guarded(bool& active, Section section)
 
 void CGameMode::OnUpdate()
 {
-    // A box would hold the frame, and with it the packets, the tick request and the input,
-    // until somebody answers it; what the server sends chooses many of the files and scripts
-    // a frame asks for. Nested frames (a game window run modally) share the barrier.
-    const plat::ModalBoxBarrier noBoxes;
+    {
+        // A box would hold the frame, and with it the packets, the tick request and the input,
+        // until somebody answers it; what the server sends chooses many of the files and
+        // scripts a frame asks for. Nested frames (a game window run modally) share the barrier.
+        const plat::ModalBoxBarrier noBoxes;
+        UpdateFrame();
+    }
+    // Boxes may not open inside the frame; the effects queue theirs for after it. A nested
+    // frame leaves them to the outermost one, where boxes are no longer barred.
+    if (!plat::AreMessageBoxesBarred()) {
+        g_invalidEffectReport.Drain([](std::string_view text) { ErrorMsg(text); });
+    }
+}
+
+void CGameMode::UpdateFrame()
+{
     PumpWindowMessages();
     ProcessPackets();
     if (g_ReplayMgr && !g_ReplayMgr->Tick()) {
@@ -109,8 +121,6 @@ void CGameMode::OnUpdate()
         return;
     }
     Draw();
-    // Boxes may not open inside the step walk; the effects queue theirs for here.
-    g_invalidEffectReport.Drain([](std::string_view text) { ErrorMsg(text); });
     SaveScreenShot();
     Guarded(m_inStatRaises, [this] { SendQueuedStatRaises(); });
 }

@@ -1,5 +1,6 @@
 #include "actor/gameactor.h"
 #include "mode/gamemode.h"
+#include "world/world.h"
 
 void CGameMode::TargetPartyMember(int aid)
 {
@@ -34,4 +35,13 @@ std::optional<SActorHitPoints> CGameMode::GetActorHitPoints(int aid) const
         return SActorHitPoints {};
     }
     return SActorHitPoints { hp, maxHp };
+}
+
+std::optional<int> CGameMode::FindPcByAid(std::uint32_t aid) const
+{
+    const auto* actor = m_world ? dynamic_cast<const CGameActor*>(m_world->GetGameActorByAID(aid)) : nullptr;
+    if (!actor) {
+        return std::nullopt;
+    }
+    return actor->GetDisplayJob();
 }

@@ -101,6 +101,27 @@ bool CGameMode::IsOwnPlayerRiding() const
     return player && player->GetRiding() == 1;
 }
 
+bool CGameMode::GetOwnLook(SOwnLook& look) const
+{
+    const auto* player = dynamic_cast<const CPc*>(OwnPlayer());
+    if (!player) {
+        return false;
+    }
+    look.displayJob = player->GetDisplayJob();
+    look.job = player->m_job;
+    look.headStyle = player->m_hairStyle;
+    look.bodyPalette = player->m_usePalette;
+    look.sex = player->m_sex;
+    look.headPalette = player->m_headPalette;
+    look.lowerHeadgear = player->m_bottomAccessory;
+    look.upperHeadgear = player->m_topAccessory;
+    look.middleHeadgear = player->m_midAccessory;
+    look.garment = player->m_robe;
+    look.ridingState = player->GetRiding();
+    look.bodyStyle = player->m_costume;
+    return true;
+}
+
 int CGameMode::GetPlayerActionState() const
 {
     const CGameActor* player = OwnPlayer();

@@ -7,7 +7,7 @@ namespace {
 SGameModeHooks s_hooks;
 
 // Catches a member added without its row in ListGameModeHooks.
-static_assert(sizeof(SGameModeHooks) == 26 * sizeof(std::function<void()>) + 2 * sizeof(void*));
+static_assert(sizeof(SGameModeHooks) == 28 * sizeof(std::function<void()>) + 2 * sizeof(void*));
 
 } // namespace
 
@@ -52,5 +52,7 @@ std::vector<SHookMemberState> ListGameModeHooks(const SGameModeHooks& hooks)
         { "whisperBlockNames", bool(hooks.whisperBlockNames) },
         { "navigateBrowser", bool(hooks.navigateBrowser) },
         { "toggleBrowserAddressBar", bool(hooks.toggleBrowserAddressBar) },
+        { "accountSettingsLoaded", bool(hooks.accountSettingsLoaded) },
+        { "attachSignBoards", bool(hooks.attachSignBoards) },
     };
 }

@@ -87,6 +87,13 @@ struct SGameModeHooks {
     // there is no embedded browser (addresses open in the system's browser).
     std::function<void(std::string_view address)> navigateBrowser;
     std::function<void()> toggleBrowserAddressBar;
+
+    // Whether the account-bound settings were loaded in this login; the first map after the
+    // login says so when not. Unset: there is no settings service and nothing is said.
+    std::function<bool()> accountSettingsLoaded;
+    // The last step of a map set-up: the sign boards of the map join its world. Unset: there
+    // are no sign boards.
+    std::function<void(CGameMode& mode)> attachSignBoards;
 };
 
 void SetGameModeHooks(SGameModeHooks hooks);

@@ -102,15 +102,6 @@ protected:
     ~IParaResultWindow() = default;
 };
 
-// The roulette window (269) may take the next spin.
-class IRouletteWindow {
-public:
-    virtual void SetRouletteReady() = 0;
-
-protected:
-    ~IRouletteWindow() = default;
-};
-
 // The basic information window's two experience gauges: a 64-bit value and its maximum, each
 // handed over as its low and high halves.
 class IExpGauges {

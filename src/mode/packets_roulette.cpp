@@ -4,10 +4,10 @@
 #include "mode/gamemode.h"
 #include "mode/gamemodehost.h"
 #include "mode/gamepackettable.h"
-#include "mode/handlerwindows.h"
 #include "mode/packetguard.h"
 #include "mode/packetview.h"
 #include "mode/roulettemodel.h"
+#include "ui/roulettewindow.h"
 #include "ui/uiwindow.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ void CGameMode::OnRecvRoulletteSpin(const CPacketView& packet)
     if (const int msg = SpinFailureMsg(result); msg != 0) {
         m_host.AddChatLine(GetMsgString(msg), kRouletteSpinColor);
         if (auto* window = dynamic_cast<IRouletteWindow*>(m_host.GetWindow(kRouletteWnd))) {
-            window->SetRouletteReady();
+            window->SetReady(true);
         }
         return;
     }

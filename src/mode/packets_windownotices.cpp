@@ -5,6 +5,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/qenconnection.h"
+#include "state/clientstate.h"
 #include "ui/tipboxwindow.h"
 #include "ui/uiwindow.h"
 #include "ui/windowids.h"
@@ -24,6 +25,9 @@ constexpr int kRenewQuestOpenMsg = 23;
 // The kinds of the window request that the older request packet shares.
 constexpr std::uint8_t kSharedOpenUiKinds = 4;
 constexpr std::size_t kEmblemPieceAt = 14;
+// Set when the client has told the map server that the map is loaded; while it is set the
+// hotkeys and the slots' double clicks do nothing. The end of the hold is the server's answer.
+constexpr int kMapLoadedKey = 5;
 
 const SGamePacketRow kWindowNoticeRows[] = {
     { 0x0A17, [](CGameMode& mode, const CPacketView& p) { mode.OnRecvDynamicNpcResult(p.I32(2)); } },
@@ -102,6 +106,7 @@ void CGameMode::OnRecvReleaseHeldSends()
     const std::size_t droppedBytes = connection.HeldQueue().GetSize();
     connection.ClearHeldQueue();
     connection.SetHold(false);
+    g_clientState.SetKeyedValue(kMapLoadedKey, 0);
     if (droppedBytes != 0) {
         std::fprintf(stderr, "quenmark: the held sends were released: %zu bytes dropped\n", droppedBytes);
     }

@@ -155,6 +155,13 @@ ModalBoxBarrier::~ModalBoxBarrier()
     --state.barriers;
 }
 
+bool AreMessageBoxesBarred()
+{
+    MessageBoxState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.barriers > 0;
+}
+
 void SetRestoreDesktopHook(std::function<void()> hook)
 {
     MessageBoxState& state = State();

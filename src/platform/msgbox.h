@@ -88,6 +88,10 @@ public:
     ModalBoxBarrier& operator=(const ModalBoxBarrier&) = delete;
 };
 
+// True while a ModalBoxBarrier exists: a box asked for now would be answered unseen, so a
+// caller that defers boxes keeps them until the outermost frame has ended. Main thread only.
+bool AreMessageBoxesBarred();
+
 // Called on the main thread before every box is shown. The 3-D device sets it once it exists,
 // to leave full screen so that the box can be seen; until then there is no hook, which makes
 // boxes safe before the device exists. An empty function removes the hook.

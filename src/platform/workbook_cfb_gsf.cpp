@@ -1,6 +1,8 @@
 // The compound document around a workbook stream, read and made by libgsf in memory.
 #include "platform/workbook.h"
 
+#include "nlib/bytereader.h"
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -27,11 +29,36 @@ void InitGsf()
     std::call_once(initialized, [] { gsf_init(); });
 }
 
+// A document's root entry stands alone: it has children but no siblings. libgsf loses the
+// entries hung beside a root and never frees them, so such a document is refused here.
+bool RootEntryHasSiblings(std::span<const std::uint8_t> file)
+{
+    constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+    NByteReader header(file);
+    header.Seek(0x1E);
+    const std::uint16_t sectorShift = header.ReadU16();
+    header.Seek(0x30);
+    const std::uint64_t firstDirectorySector = header.ReadU32();
+    if (header.Failed() || sectorShift > 16) {
+        return false; // libgsf refuses it on its own
+    }
+    NByteReader root(file);
+    if (!root.Seek(std::size_t((firstDirectorySector + 1) << sectorShift) + 0x44)) {
+        return false;
+    }
+    const std::uint32_t left = root.ReadU32();
+    const std::uint32_t right = root.ReadU32();
+    return !root.Failed() && (left != kNoEntry || right != kNoEntry);
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(std::span<const std::uint8_t> file, std::size_t maxBytes)
 {
     InitGsf();
+    if (RootEntryHasSiblings(file)) {
+        return std::nullopt;
+    }
     GObjectPtr<GsfInput> input(gsf_input_memory_new(file.data(), gsf_off_t(file.size()), FALSE));
     if (!input) {
         return std::nullopt;

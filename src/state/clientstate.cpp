@@ -78,6 +78,7 @@ void CClientState::Construct()
     CreateManager(hooks.checkAttendanceMgr, nullptr);
     CreateManager(hooks.mapInfoMgr, nullptr);
     RunIfSet(hooks.clearInstantVar);
+    CreateManager(hooks.storeInfoBackup, nullptr);
 }
 
 void CClientState::Destroy()
@@ -105,7 +106,7 @@ void CClientState::Destroy()
     DestroyManager(hooks.privateAirplaneMgr);
     DestroyManager(hooks.checkAttendanceMgr);
     RunIfSet(hooks.destroyTipBoxMgr);
-    RunIfSet(hooks.destroyStoreInfoBackup);
+    DestroyManager(hooks.storeInfoBackup);
     RunIfSet(hooks.destroyInstantVar);
 }
 

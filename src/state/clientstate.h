@@ -673,6 +673,9 @@ public:
     // setter ignores other rows.
     const std::string& GetEmotionShortcutText(int row) const;
     void SetEmotionShortcutText(int row, std::string_view text);
+    // Whether the account's settings service must be sent the ten texts: true while no texts
+    // were loaded from it, or when one of the ten differs from its loaded text byte for byte.
+    bool EmotionHotkeysChanged() const;
     void InitPetEmotionTable();
     // The pet emotion code (emotion * 10 + 2) of a hunger band, intimacy band and situation;
     // -1 for an empty cell or indexes outside the table.
@@ -1594,6 +1597,9 @@ public:
     std::vector<std::pair<int, int>> m_actorDurations; // {actor id, duration}
     std::array<SShortcutEntry, 2> m_spareShortcuts;
     std::array<std::string, 10> m_emotionShortcutTexts;
+    // The emotion shortcut texts as the account's settings service gave them: none until a
+    // load applied them, then ten.
+    std::vector<std::string> m_loadedEmotionTexts;
     using PetEmotionTable = std::array<std::array<std::array<int, 7>, 5>, 5>;
     PetEmotionTable m_petEmotionTable {};
     XMLNode m_petTalkDoc;

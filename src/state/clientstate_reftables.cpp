@@ -137,6 +137,12 @@ void CClientState::SetEmotionShortcutText(int row, std::string_view text)
     }
 }
 
+bool CClientState::EmotionHotkeysChanged() const
+{
+    return !std::equal(m_emotionShortcutTexts.begin(), m_emotionShortcutTexts.end(), m_loadedEmotionTexts.begin(),
+        m_loadedEmotionTexts.end());
+}
+
 void CClientState::InitPetEmotionTable()
 {
     m_petEmotionTable = kPetEmotions;

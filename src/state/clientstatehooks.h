@@ -76,10 +76,11 @@ struct SClientStateHooks {
     SClientStateManager privateAirplaneMgr;
     SClientStateManager checkAttendanceMgr;
     SClientStateManager mapInfoMgr;
+    // The own shop's web-service backup, made after the others.
+    SClientStateManager storeInfoBackup;
     // Destroyed by CClientState::Destroy only (they are created elsewhere); unset: skipped.
     void (*destroyItemInfoMgr)() = nullptr;
     void (*destroyTipBoxMgr)() = nullptr;
-    void (*destroyStoreInfoBackup)() = nullptr;
     void (*destroyInstantVar)() = nullptr;
     void (*clearInstantVar)() = nullptr;
     // Closes the Lua state shared by the game data tables (the Korean service only).

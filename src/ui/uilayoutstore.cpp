@@ -194,6 +194,7 @@ const SKind kKinds[] = {
     { 204, ERule::Custom, 0, 0, [](SPlacementRecord& r, SLayoutScreen) { r.more[0] = 1; },
         [](const SPlacementRecord&, SLayoutScreen) { return true; } },
     { 212, ERule::Positive, 0, 0, &Plain<230, 0, 200, 150>, nullptr, false },
+    { 237, ERule::Fixed, 400, 317, &Plain<0, 34, 400, 317> },
     // Only X and Y are kept.
     { 271, ERule::Custom, 0, 0,
         [](SPlacementRecord& r, SLayoutScreen s) {

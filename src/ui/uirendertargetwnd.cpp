@@ -9,16 +9,6 @@ namespace {
 
 UIRenderTargetWnd::SEffectHooks s_effectHooks;
 
-SUIQuad ToWindowQuad(const SQuadPrim& prim)
-{
-    SUIQuad quad;
-    for (int i = 0; i < 4; ++i) {
-        quad.vertex[i] = prim.quad[i];
-    }
-    quad.SetTexture(prim.texture, false);
-    return quad;
-}
-
 std::uint32_t CurrentFrame()
 {
     return g_Renderer ? g_Renderer->FrameCount() : 0;

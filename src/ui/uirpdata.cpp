@@ -14,6 +14,16 @@
 using plat::RenderState;
 using plat::StageState;
 
+SUIQuad ToWindowQuad(const SQuadPrim& prim)
+{
+    SUIQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.vertex[i] = prim.quad[i];
+    }
+    quad.SetTexture(prim.texture, false);
+    return quad;
+}
+
 SUIQuad::SUIQuad(const SUIQuad& other)
 {
     *this = other;

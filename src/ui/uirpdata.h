@@ -37,6 +37,10 @@ private:
     bool m_held = false;
 };
 
+// A window's copy of a frame primitive (its four vertices and texture, not held): composed
+// figures and effects hand their primitives to render-primitive windows so.
+SUIQuad ToWindowQuad(const SQuadPrim& prim);
+
 // Depth and rhw of every vertex a window writes: in front of everything.
 constexpr float kUIVertexZ = 0.000001f;
 constexpr float kUIVertexRhw = 0.999999f;

@@ -16,6 +16,14 @@ inline const SWindowMgrHooks* CurrentWindowMgrHooks()
     return g_WindowMgr ? &g_WindowMgr->Hooks() : nullptr;
 }
 
+// Whether a key (a virtual key) is held now, as the window manager is told; false before the
+// manager exists.
+inline bool IsWindowKeyHeld(int virtualKey)
+{
+    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
+    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(virtualKey);
+}
+
 // A coordinate computed in 64 bits from outside numbers, brought back into int range.
 inline int ClampToInt(std::int64_t value)
 {

@@ -511,7 +511,7 @@ void UIWindowMgr::RefreshRouletteWnd()
 void UIWindowMgr::MarkRouletteWnd()
 {
     if (auto* roulette = dynamic_cast<IRouletteWindow*>(GetWindow(269))) {
-        roulette->Mark();
+        roulette->SetReady(true);
     }
 }
 

@@ -521,7 +521,8 @@ void UIWindowMgr::ReopenWithBasicInfo(UIWindow& basicInfo)
         && g_clientState.GetOptionValue("SPRITEMODE", 0) == 2 && g_clientState.GetOptionValue("TEXTUREMODE", 0) == 2) {
         MakeWindow(305);
     }
-    if (g_clientState.HasBuyingStoreItems()) {
+    // The tracker comes back with the pinned achievements it shows.
+    if (!g_clientState.m_trackedAchievements.empty()) {
         MakeWindow(271);
     }
     if (const SPlacementRecord* reporter = m_layout.Record(286); reporter && std::uint8_t(reporter->more[0]) == 1) {

@@ -10,8 +10,8 @@
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
 #include "ui/uiresizer.h"
-#include "ui/uisupport.h"
 #include "ui/uiscrollbar.h"
+#include "ui/uisupport.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowreplayrecord.h"
 
@@ -149,8 +149,7 @@ void UIItemBaseWnd::OnDraw()
 
 bool UIItemBaseWnd::IsKeyHeld(int virtualKey)
 {
-    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
-    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(virtualKey);
+    return IsWindowKeyHeld(virtualKey);
 }
 
 std::uint32_t UIItemBaseWnd::ChipColor(int x, int y)

@@ -194,7 +194,8 @@ void UIItemPurchaseWnd::ApplyPointsEntered()
         return;
     }
     const std::int64_t typed = ReadLeadingInt(m_pointsEdit->GetText());
-    const std::int64_t points = std::min(std::max<std::int64_t>(typed, 0), std::int64_t { g_clientState.m_secondBalance });
+    const std::int64_t points
+        = std::min(std::max<std::int64_t>(typed, 0), std::int64_t { g_clientState.m_secondBalance });
     m_pointsEdit->SetText(std::to_string(points));
     GetUIHost().SetFocusEdit(nullptr);
 }
@@ -221,7 +222,8 @@ void UIItemPurchaseWnd::CashBuy()
     }
     const auto unchanged = [&] { return CartTotal() == total && PointsToSpend(total) == points; };
     if (points == 0 && cash < total) {
-        if (host.ShowMsgBox(GetMsgString(kCartCashOnlyShortMsg), kMsgBoxKindOk, "메시지", 280, 120) != 0 || !unchanged()) {
+        if (host.ShowMsgBox(GetMsgString(kCartCashOnlyShortMsg), kMsgBoxKindOk, "메시지", 280, 120) != 0
+            || !unchanged()) {
             return;
         }
     }
@@ -272,8 +274,13 @@ void UIItemPurchaseWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
     if (IsShopEquipType(drag->m_itemType)) {
         SendMsg(this, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     } else {
-        AskDropCount(*this, *drag, IntoCartPurpose());
+        AskCount(*drag);
     }
+}
+
+void UIItemPurchaseWnd::AskCount(const SItemDragRecord& drag)
+{
+    AskDropCount(*this, drag, IntoCartPurpose());
 }
 
 int UIItemPurchaseWnd::IntoCartPurpose() const
@@ -339,22 +346,14 @@ void UIItemPurchaseWnd::RestoreReplayState(std::span<const std::uint8_t> data)
 std::intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (HandleShopListMsg(message, value1, value2, value3)) {
+        return 0;
+    }
     switch (message) {
     case shopwnd::kMsgButton:
         RecordWindowEvent(static_cast<std::int32_t>(value1), static_cast<std::int32_t>(value2),
             static_cast<std::int32_t>(value3), static_cast<std::int32_t>(value4));
         OnButton(value1);
-        return 0;
-    case shopwnd::kMsgResize:
-        if (value1 == m_gripKind) {
-            ResizeShop(static_cast<int>(value2), static_cast<int>(value3));
-        }
-        return 0;
-    case shopwnd::kMsgRefresh:
-        Refill();
-        return 0;
-    case shopwnd::kMsgLayout:
-        TakeLayout(value1);
         return 0;
     case shopwnd::kMsgMode:
         SetCashMode(value1);

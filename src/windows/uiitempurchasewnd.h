@@ -52,8 +52,10 @@ protected:
     virtual void OnButton(std::intptr_t id);
     // The count window's purpose for goods dropped here.
     virtual int IntoCartPurpose() const;
+    // A dropped stack that is no equipment: the count window with IntoCartPurpose.
+    virtual void AskCount(const SItemDragRecord& drag);
     SShopCurrency Currency() const;
-    void Refill();
+    void Refill() override;
     void SetCashMode(std::intptr_t cash);
     void CashBuy();
     // The points to spend for the cart: the edit's number, at least 0, at most the free

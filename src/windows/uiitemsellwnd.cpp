@@ -3,7 +3,6 @@
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
-#include "gamedata/replayflag.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/uibitmapbutton.h"
@@ -42,8 +41,8 @@ void UIItemSellWnd::OnCreate(int width, int height)
     AddChild(m_totalText);
     MakeTitle(90, GetMsgString(TitleMsg()));
     MakeGripAndScrollBar(width, height, ScrollLengthFor(height));
-    m_extraChild[0]
-        = AddStateButton<UIBitmapButton>(*this, shopwnd::kButtonOk, width - 106, height - 24, PlainABNames(OkButtonStem()));
+    m_extraChild[0] = AddStateButton<UIBitmapButton>(
+        *this, shopwnd::kButtonOk, width - 106, height - 24, PlainABNames(OkButtonStem()));
     m_extraChild[1] = AddStateButton<UIBitmapButton>(
         *this, shopwnd::kButtonCancel, width - 61, height - 24, PlainABNames("유저인터페이스\\btn_cancel"));
     m_columnCount = 1;
@@ -121,18 +120,7 @@ void UIItemSellWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
 
 void UIItemSellWnd::OnLBtnDown(int x, int y)
 {
-    if (y < kTitleHeight) {
-        UIShopGridWnd::OnLBtnDown(x, y);
-    }
-    SelectAt(x, y);
-    if (g_ReplayPlaying) {
-        return;
-    }
-    SItemInfo taken = GetItemAt(x, y);
-    if (taken.m_index == 0) {
-        taken = GetItemByListIndex(m_selected);
-        ShowItemInfo(taken, 1);
-    }
+    const SItemInfo taken = PressListItem(x, y);
     if (taken.m_index != 0) {
         const SItemInfo entry = g_clientState.FindSellItem(taken.m_index);
         PickUpForDrag(kDragFromSaleCart, entry, entry.m_count, 0);
@@ -175,22 +163,14 @@ std::vector<std::uint8_t> UIItemSellWnd::GetReplayData()
 std::intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (HandleShopListMsg(message, value1, value2, value3)) {
+        return 0;
+    }
     switch (message) {
     case shopwnd::kMsgButton:
         RecordWindowEvent(static_cast<std::int32_t>(value1), static_cast<std::int32_t>(value2),
             static_cast<std::int32_t>(value3), static_cast<std::int32_t>(value4));
         OnButton(value1);
-        return 0;
-    case shopwnd::kMsgResize:
-        if (value1 == m_gripKind) {
-            ResizeShop(static_cast<int>(value2), static_cast<int>(value3));
-        }
-        return 0;
-    case shopwnd::kMsgRefresh:
-        Refill();
-        return 0;
-    case shopwnd::kMsgLayout:
-        TakeLayout(value1);
         return 0;
     case shopwnd::kMsgPerformDrop:
         AddDragged();
@@ -198,7 +178,8 @@ std::intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int message, std::intptr_
     case shopwnd::kMsgReplayState: {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(value1);
         if (bytes && value2 > 0
-            && RestoreShopSection(std::span(bytes, static_cast<std::size_t>(value2)), kReplayOpenTag, ShopListId(), 1)) {
+            && RestoreShopSection(
+                std::span(bytes, static_cast<std::size_t>(value2)), kReplayOpenTag, ShopListId(), 1)) {
             SendMsg(this, shopwnd::kMsgRefresh, 0, 0, 0, 0);
         }
         return 0;

@@ -44,7 +44,7 @@ protected:
     virtual int TitleMsg() const { return 168; }
     virtual const char* OkButtonStem() const { return "유저인터페이스\\btn_sell"; }
     virtual void OnButton(std::intptr_t id);
-    virtual void Refill();
+    void Refill() override;
     // Message 38: the dragged item of the shop list joins the cart.
     void AddDragged();
 

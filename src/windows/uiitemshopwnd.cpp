@@ -8,11 +8,11 @@
 #include "state/clientstate.h"
 #include "ui/uicheckbox.h"
 #include "ui/uihost.h"
+#include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
 #include "ui/uistatictext.h"
 #include "ui/uitext.h"
 #include "ui/uiwindowmgr.h"
-#include "ui/uimetrics.h"
 
 #include <string>
 
@@ -189,8 +189,8 @@ void UIItemShopWnd::OnMouseHover(int x, int y)
         return;
     }
     const SShopCurrency currency = ShopCurrency(GetServiceType(), m_cashMode != 0, g_clientState.m_isPortalAccount);
-    ShowSlotBalloon(
-        x, y, item, ShopBalloonText(m_sellMode != 0 ? EShopBalloon::Offered : EShopBalloon::Goods, item, currency.word));
+    ShowSlotBalloon(x, y, item,
+        ShopBalloonText(m_sellMode != 0 ? EShopBalloon::Offered : EShopBalloon::Goods, item, currency.word));
 }
 
 void UIItemShopWnd::OnRBtnDown(int x, int y)
@@ -235,15 +235,19 @@ void UIItemShopWnd::DrawBalances()
     }
     const int height = GetHeight();
     const bool portal = GetServiceType() == 0 && g_clientState.m_isPortalAccount == 1;
-    TextOut(12, height - 21, FormatMsg(portal ? kListPortalBalanceMsg : kListCashBalanceMsg, name, g_clientState.m_pointBalance),
-        0, 0, 12, 0x000000);
-    TextOut(12, height - m_bottomMargin - 21, FormatMsg(kListFreePointsMsg, name, g_clientState.m_secondBalance), 0, 0, 12,
+    TextOut(12, height - 21,
+        FormatMsg(portal ? kListPortalBalanceMsg : kListCashBalanceMsg, name, g_clientState.m_pointBalance), 0, 0, 12,
         0x000000);
+    TextOut(12, height - m_bottomMargin - 21, FormatMsg(kListFreePointsMsg, name, g_clientState.m_secondBalance), 0, 0,
+        12, 0x000000);
 }
 
 std::intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (HandleShopListMsg(message, value1, value2, value3)) {
+        return 0;
+    }
     switch (message) {
     case shopwnd::kMsgButton:
         RecordWindowEvent(static_cast<std::int32_t>(value1), static_cast<std::int32_t>(value2),
@@ -251,17 +255,6 @@ std::intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_
         if (value1 == shopwnd::kMoveAllBox) {
             SetMoveAll(value2);
         }
-        return 0;
-    case shopwnd::kMsgResize:
-        if (value1 == m_gripKind) {
-            ResizeShop(static_cast<int>(value2), static_cast<int>(value3));
-        }
-        return 0;
-    case shopwnd::kMsgRefresh:
-        Refill();
-        return 0;
-    case shopwnd::kMsgLayout:
-        TakeLayout(value1);
         return 0;
     case shopwnd::kMsgMode:
         SetShopMode(value1, value2);

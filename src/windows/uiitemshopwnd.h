@@ -44,7 +44,7 @@ protected:
     void SetShopMode(std::intptr_t mode, std::intptr_t cash);
     void SetMoveAll(std::intptr_t state);
     void TakeBack(std::intptr_t fromSaleCart);
-    void Refill();
+    void Refill() override;
     // The title becomes a message text, sized to it.
     void SetTitleMsg(int msgId);
     void DrawBalances();

@@ -1,6 +1,5 @@
 #include "windows/uiitemshopwnd2.h"
 
-#include "gamedata/replayflag.h"
 #include "state/clientstate.h"
 #include "ui/uicheckbox.h"
 #include "ui/uiwindowmgr.h"
@@ -46,18 +45,7 @@ void UIItemShopWnd2::OnDraw()
 
 void UIItemShopWnd2::OnLBtnDown(int x, int y)
 {
-    if (y < kTitleHeight) {
-        UIShopGridWnd::OnLBtnDown(x, y);
-    }
-    SelectAt(x, y);
-    if (g_ReplayPlaying) {
-        return;
-    }
-    SItemInfo taken = GetItemAt(x, y);
-    if (taken.m_index == 0) {
-        taken = GetItemByListIndex(m_selected);
-        ShowItemInfo(taken, 1);
-    }
+    const SItemInfo taken = PressListItem(x, y);
     if (taken.m_index != 0) {
         PickUpForDrag(kDragFromShopList, taken, g_clientState.HasItem(taken.m_index) ? taken.m_count : 1, 0);
     }

@@ -55,7 +55,7 @@ void UIItemChoiceListWnd::OnCreate(int width, int height)
 
 void UIItemChoiceListWnd::OnDraw()
 {
-    DrawTitleBar(false, GetMsgString(TitleMsg()), 0);
+    DrawTitleBar(false, GetMsgString(m_choice.titleMsg), 0);
     DrawBackground(17, 0, {});
     DrawButtonBar(2, 0, 1);
 }
@@ -72,7 +72,7 @@ void UIItemChoiceListWnd::AppendLine(int itemId)
 
 void UIItemChoiceListWnd::Close()
 {
-    GetUIHost().DeleteWindow(WindowId());
+    GetUIHost().DeleteWindow(m_choice.windowId);
 }
 
 void UIItemChoiceListWnd::Press(int buttonId, std::intptr_t recordedSelection)
@@ -84,7 +84,8 @@ void UIItemChoiceListWnd::Press(int buttonId, std::intptr_t recordedSelection)
     const int selected = m_list->GetSelected();
     RecordWindowEvent(buttonId, selected, 0, 0);
     if (buttonId == kCancelButtonId) {
-        AnswerCancel();
+        GetUIHost().SendModeMsg(m_choice.answerModeMsg, m_choice.cancelValue, 0, 0, 0);
+        Close();
         return;
     }
     if (buttonId != kOkButtonId) {
@@ -113,9 +114,9 @@ std::intptr_t UIItemChoiceListWnd::SendMsg(UIWindow* sender, int message, std::i
     case kReplayRestoreMsg:
         if (value1 != 0 && value2 > 0) {
             const std::span bytes(reinterpret_cast<const std::uint8_t*>(value1), std::size_t(value2));
-            const std::uint16_t entryTag = std::uint16_t(FirstTag() + 2);
+            const std::uint16_t entryTag = std::uint16_t(m_choice.firstTag + 2);
             ReadReplaySection(
-                bytes, FirstTag(), [this, entryTag](std::uint16_t tag, std::span<const std::uint8_t> payload) {
+                bytes, m_choice.firstTag, [this, entryTag](std::uint16_t tag, std::span<const std::uint8_t> payload) {
                     if (tag == entryTag) {
                         RestoreEntry(payload);
                     }
@@ -131,11 +132,11 @@ std::intptr_t UIItemChoiceListWnd::SendMsg(UIWindow* sender, int message, std::i
 std::vector<std::uint8_t> UIItemChoiceListWnd::GetReplayData()
 {
     std::vector<std::uint8_t> out;
-    MakeReplayBlock(out, FirstTag(), {});
+    MakeReplayBlock(out, m_choice.firstTag, {});
     for (int entry = 0; entry < GetEntryCount(); ++entry) {
-        MakeReplayBlock(out, std::uint16_t(FirstTag() + 2), EntryPayload(entry));
+        MakeReplayBlock(out, std::uint16_t(m_choice.firstTag + 2), EntryPayload(entry));
     }
-    MakeReplayBlock(out, std::uint16_t(FirstTag() + 1), {});
+    MakeReplayBlock(out, std::uint16_t(m_choice.firstTag + 1), {});
     return out;
 }
 
@@ -170,12 +171,6 @@ void UIMakeTargetListWnd::AnswerOk(int selected)
             process->Move(m_x, m_y);
         }
     }
-    Close();
-}
-
-void UIMakeTargetListWnd::AnswerCancel()
-{
-    GetUIHost().SendModeMsg(kChoiceListMakeModeMsg, 0, 0, 0, 0);
     Close();
 }
 
@@ -221,12 +216,6 @@ void UIItemRepairWnd::AnswerOk(int selected)
     Close();
 }
 
-void UIItemRepairWnd::AnswerCancel()
-{
-    GetUIHost().SendModeMsg(kChoiceListRepairModeMsg, -1, 0, 0, 0);
-    Close();
-}
-
 void UIWeaponRefineWnd::AddEntry(std::intptr_t value1, std::intptr_t value2)
 {
     m_entryIndexes.push_back(int(value2));
@@ -251,11 +240,5 @@ void UIWeaponRefineWnd::AnswerOk(int selected)
 {
     GetUIHost().SendModeMsg(
         kChoiceListRefineModeMsg, selected < 0 ? -1 : m_entryIndexes[std::size_t(selected)], 0, 0, 0);
-    Close();
-}
-
-void UIWeaponRefineWnd::AnswerCancel()
-{
-    GetUIHost().SendModeMsg(kChoiceListRefineModeMsg, -1, 0, 0, 0);
     Close();
 }

@@ -33,10 +33,21 @@ public:
     int GetEntryCount() const { return int(m_itemIds.size()); }
 
 protected:
-    virtual int WindowId() const = 0;
-    virtual int TitleMsg() const = 0;
-    // The state record's first tag; its entry tag is this + 2, its last tag this + 1.
-    virtual std::uint16_t FirstTag() const = 0;
+    // What tells the three windows apart besides their entries: the window id, the title's
+    // message, the state record's first tag (its entry tag is this + 2, its last this + 1) and
+    // the game-mode message that answers, with its value for Cancel.
+    struct SChoiceList {
+        int windowId;
+        int titleMsg;
+        std::uint16_t firstTag;
+        int answerModeMsg;
+        int cancelValue;
+    };
+    explicit UIItemChoiceListWnd(const SChoiceList& kind)
+        : m_choice(kind)
+    {
+    }
+
     // Message 31's values as an entry.
     virtual void AddEntry(std::intptr_t value1, std::intptr_t value2) = 0;
     // One entry block's payload as message 31; payloads of another length are skipped.
@@ -44,7 +55,6 @@ protected:
     virtual std::vector<std::uint8_t> EntryPayload(int entry) const = 0;
     // OK with a selected entry, or with an empty list (`selected` -1).
     virtual void AnswerOk(int selected) = 0;
-    virtual void AnswerCancel() = 0;
 
     // Appends the item id with its list line (the identified item's full name).
     void AppendLine(int itemId);
@@ -54,6 +64,7 @@ protected:
 private:
     void Press(int buttonId, std::intptr_t recordedSelection);
 
+    const SChoiceList m_choice;
     UIListBox* m_list = nullptr; // a child
     std::vector<int> m_itemIds;
 };
@@ -66,15 +77,16 @@ public:
     static constexpr int kProcessWindowId = 80;
     static constexpr int kSetTargetMsg = 40;
 
+    UIMakeTargetListWnd()
+        : UIItemChoiceListWnd({ kWindowId, 425, 22050, GMSG_REQ_MAKE_ITEM, 0 })
+    {
+    }
+
 protected:
-    int WindowId() const override { return kWindowId; }
-    int TitleMsg() const override { return 425; }
-    std::uint16_t FirstTag() const override { return 22050; }
     void AddEntry(std::intptr_t value1, std::intptr_t value2) override;
     void RestoreEntry(std::span<const std::uint8_t> payload) override;
     std::vector<std::uint8_t> EntryPayload(int entry) const override;
     void AnswerOk(int selected) override;
-    void AnswerCancel() override;
 };
 
 // The repairable items (107): each entry keeps the server's 23-byte repair record, which the
@@ -83,15 +95,16 @@ class UIItemRepairWnd : public UIItemChoiceListWnd {
 public:
     static constexpr int kWindowId = 107;
 
+    UIItemRepairWnd()
+        : UIItemChoiceListWnd({ kWindowId, 812, 22150, GMSG_REQ_REPAIR, -1 })
+    {
+    }
+
 protected:
-    int WindowId() const override { return kWindowId; }
-    int TitleMsg() const override { return 812; }
-    std::uint16_t FirstTag() const override { return 22150; }
     void AddEntry(std::intptr_t value1, std::intptr_t value2) override;
     void RestoreEntry(std::span<const std::uint8_t> payload) override;
     std::vector<std::uint8_t> EntryPayload(int entry) const override;
     void AnswerOk(int selected) override;
-    void AnswerCancel() override;
 
 private:
     std::vector<int> m_entryIndexes;
@@ -103,15 +116,16 @@ class UIWeaponRefineWnd : public UIItemChoiceListWnd {
 public:
     static constexpr int kWindowId = 111;
 
+    UIWeaponRefineWnd()
+        : UIItemChoiceListWnd({ kWindowId, 910, 22200, GMSG_REQ_WEAPON_REFINE, -1 })
+    {
+    }
+
 protected:
-    int WindowId() const override { return kWindowId; }
-    int TitleMsg() const override { return 910; }
-    std::uint16_t FirstTag() const override { return 22200; }
     void AddEntry(std::intptr_t value1, std::intptr_t value2) override;
     void RestoreEntry(std::span<const std::uint8_t> payload) override;
     std::vector<std::uint8_t> EntryPayload(int entry) const override;
     void AnswerOk(int selected) override;
-    void AnswerCancel() override;
 
 private:
     std::vector<int> m_entryIndexes;

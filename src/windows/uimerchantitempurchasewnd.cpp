@@ -5,7 +5,6 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
-#include "platform/virtualkey.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/uibitmapbutton.h"
@@ -66,8 +65,8 @@ std::int64_t PurchaseListTotal()
 } // namespace
 
 UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd(int kind)
-    : UIVendingGridWnd(kind == 1 ? kBuyWindowId : kSellWindowId, kind == 1 ? 1 : 0,
-          kind == 1 ? kPurchaseBuyTag : kPurchaseSellTag, 3)
+    : UIVendingGridWnd(
+        kind == 1 ? kBuyWindowId : kSellWindowId, kind == 1 ? 1 : 0, kind == 1 ? kPurchaseBuyTag : kPurchaseSellTag, 3)
 {
 }
 
@@ -263,19 +262,11 @@ void UIMerchantItemPurchaseWnd::Press(int id)
         CloseShop();
         return;
     }
-    if (auto* ask = dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(host.MakeWindow(UIMerchantItemPurchaseMSGWnd::kWindowId))) {
+    if (auto* ask
+        = dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(host.MakeWindow(UIMerchantItemPurchaseMSGWnd::kWindowId))) {
         ask->SetPurchase(ownerId, shopId);
     }
     CloseShop();
-}
-
-void UIMerchantItemPurchaseWnd::SelectRowAt(int y)
-{
-    const int row = ListIndexAtY(y);
-    if (row != m_selectedRow) {
-        m_selectedRow = row;
-        Invalidate();
-    }
 }
 
 void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y)
@@ -309,16 +300,8 @@ void UIMerchantItemPurchaseWnd::OnRBtnDown(int /*x*/, int y)
 {
     SelectRowAt(y);
     const SItemInfo item = GetItemByListIndex(m_selectedRow);
-    if (item.m_index == 0) {
-        return;
-    }
-    if (!IsVendingKeyHeld(plat::VK_MENU)) {
-        ShowItemInfo(item);
-        return;
-    }
-    if (UIWindow* browse = GetUIHost().GetWindow(kPurchaseSellShopWnd)) {
-        PickUpForDrag(kDragFromVendingPurchase, item, item.m_count, -1);
-        browse->SendMsg(this, kPurchaseMsgCommit, 0, 0, 0, 0);
+    if (TakesAltMove(item)) {
+        MoveStackTo(kPurchaseSellShopWnd, kDragFromVendingPurchase, item);
     }
 }
 
@@ -357,14 +340,7 @@ void UIMerchantItemPurchaseWnd::OnDraw()
         const int top = kSlotPitch * row;
         DrawItemIconWithCount(44, 21 + top, &item, false, false);
         DrawItemNameWrapped(76, 29 + top, 90, item, 14);
-        char price[96];
-        if (item.m_price == item.m_salePrice) {
-            std::snprintf(price, sizeof price, " %s Dazo", FormatNumberWithCommas64(item.m_salePrice).c_str());
-        } else {
-            std::snprintf(price, sizeof price, " %d -> %s Dazo", item.m_price,
-                FormatNumberWithCommas64(item.m_salePrice).c_str());
-        }
-        TextOutRightAligned(width - 18, 29 + top, price, 0, 0, 12, 0x000000);
+        TextOutRightAligned(width - 18, 29 + top, VendingPriceText(item, " Dazo"), 0, 0, 12, 0x000000);
         return true;
     });
 }

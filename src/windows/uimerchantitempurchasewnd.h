@@ -42,7 +42,6 @@ private:
     void CommitDrop();
     void Press(int id);
     void CloseShop();
-    void SelectRowAt(int y);
 
     UIStaticText* m_totalText = nullptr; // children
     UIBitmapButton* m_buyButton = nullptr;

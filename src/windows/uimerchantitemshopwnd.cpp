@@ -6,14 +6,12 @@
 #include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
 #include "platform/clock.h"
-#include "platform/virtualkey.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/uihost.h"
 #include "ui/uistatictext.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -36,8 +34,8 @@ constexpr std::uint32_t kBrowseRed = 0x0000FF;
 } // namespace
 
 UIMerchantItemShopWnd::UIMerchantItemShopWnd(int kind)
-    : UIVendingGridWnd(kind == 1 ? kBuyWindowId : kSellWindowId, kind == 1 ? 1 : 0,
-          kind == 1 ? kBrowseBuyTag : kBrowseSellTag, 3)
+    : UIVendingGridWnd(
+        kind == 1 ? kBuyWindowId : kSellWindowId, kind == 1 ? 1 : 0, kind == 1 ? kBrowseBuyTag : kBrowseSellTag, 3)
 {
 }
 
@@ -127,15 +125,6 @@ void UIMerchantItemShopWnd::OnProcess()
     Invalidate();
 }
 
-void UIMerchantItemShopWnd::SelectRowAt(int y)
-{
-    const int row = ListIndexAtY(y);
-    if (row != m_selectedRow) {
-        m_selectedRow = row;
-        Invalidate();
-    }
-}
-
 void UIMerchantItemShopWnd::OnLBtnDown(int x, int y)
 {
     if (y < kTitleHeight - 1) {
@@ -171,21 +160,13 @@ void UIMerchantItemShopWnd::OnRBtnDown(int /*x*/, int y)
 {
     SelectRowAt(y);
     const SItemInfo item = GetItemByListIndex(m_selectedRow);
-    if (item.m_index == 0) {
-        return;
-    }
-    if (!IsVendingKeyHeld(plat::VK_MENU)) {
-        ShowItemInfo(item);
-        return;
-    }
-    if (UIWindow* purchase = GetUIHost().GetWindow(kBrowsePurchaseWnd)) {
-        PickUpForDrag(kDragFromVendingShop, item, item.m_count, -1);
-        purchase->SendMsg(this, kBrowseMsgCommit, 0, 0, 0, 0);
+    if (TakesAltMove(item)) {
+        MoveStackTo(kBrowsePurchaseWnd, kDragFromVendingShop, item);
     }
 }
 
-std::intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     switch (message) {
     case kBrowseMsgRefill:
@@ -238,20 +219,14 @@ void UIMerchantItemShopWnd::OnDraw()
         }
         const int top = kSlotPitch * row;
         if (m_kind == 1) {
-            TextOutRightAligned(width - 18 - zWidth, 29 + top, FormatMsg(kBrowseWantedMsg, item.m_count), 0, 0, 12,
-                kBrowseRed);
+            TextOutRightAligned(
+                width - 18 - zWidth, 29 + top, FormatMsg(kBrowseWantedMsg, item.m_count), 0, 0, 12, kBrowseRed);
             DrawItemIcon(44, 21 + top, &item, false);
         } else {
             DrawItemIconWithCount(44, 21 + top, &item, false, false);
         }
         TextOutRightAligned(width - 18, 29 + top, "Z", 0, 0, 12, 0x000000);
-        char price[96];
-        if (item.m_price == item.m_salePrice) {
-            std::snprintf(price, sizeof price, " %s ", FormatNumberWithCommas64(item.m_salePrice).c_str());
-        } else {
-            std::snprintf(price, sizeof price, " %d -> %s ", item.m_price,
-                FormatNumberWithCommas64(item.m_salePrice).c_str());
-        }
+        const std::string price = VendingPriceText(item, " ");
         const int priceWidth = GetStringWidth(price, 0);
         const int zLeft = width - 18 - GetStringWidth("Z", 0);
         DrawMoneyText(item.m_salePrice, price, zLeft - priceWidth, 29 + top);

@@ -43,7 +43,6 @@ private:
     void AppendReplayValues(std::vector<std::uint8_t>& data) override;
     void Refill();
     void SetBudget(std::int32_t budget);
-    void SelectRowAt(int y);
 
     std::uint32_t m_ownerId = 0;
     UIStaticText* m_budgetText = nullptr; // child

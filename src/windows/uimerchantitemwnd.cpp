@@ -2,11 +2,11 @@
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
-#include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "ui/itemlinktarget.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kCartTitleMsg = 222;
 constexpr int kCartOptionsMsg = 2551;
-constexpr int kCartCountWordMsg = 588;
 constexpr int kCartExchangeWnd = 31;
 constexpr int kCartDialogWnd = 16;
 constexpr int kCartChoiceWnd = 17;
@@ -113,6 +112,11 @@ void UIMerchantItemWnd::OnDropItem(int x, int y, SItemDragRecord* drag)
         EndDrag();
         return;
     }
+    // The game mode ends the drag and says why when it holds the item reserved.
+    IGameModeView* view = GetGameModeView();
+    if (view && view->RefuseEquippedAmmoDrag()) {
+        return;
+    }
     OfferStackDrop(*this, *drag, kCartCountPurpose);
 }
 
@@ -142,34 +146,23 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y)
     }
     const SItemInfo fresh = g_clientState.FindCartItem(shown.m_index);
     PickUpForDrag(kDragFromCart, fresh, fresh.m_count, -1);
+    if (IsKeyHeld(plat::VK_SHIFT)) {
+        RouteItemLinkToFocus(fresh);
+    }
 }
 
 void UIMerchantItemWnd::OnMouseHover(int x, int y)
 {
     const SItemInfo item = GetItemAt(x, y);
-    if (item.m_index == 0) {
-        return;
+    if (item.m_index != 0) {
+        ShowStackBalloon(x, y, item, kCartOptionsMsg);
     }
-    std::string text;
-    if (item.m_isIdentified != 0 && item.m_optionCount > 0) {
-        text = FormatMsg(kCartOptionsMsg, item.GetFullName(), item.m_optionCount, item.m_count);
-    } else {
-        char line[256];
-        std::snprintf(
-            line, sizeof line, "%s %d %s", item.GetFullName().c_str(), item.m_count, GetMsgString(kCartCountWordMsg));
-        text = line;
-    }
-    ShowCellBalloon(x, y, text, CClientState::GetItemNameColor(item));
 }
 
 void UIMerchantItemWnd::OnRBtnDown(int x, int y)
 {
     const SItemInfo item = GetItemAt(x, y);
-    if (item.m_index == 0) {
-        return;
-    }
-    if (!IsVendingKeyHeld(plat::VK_MENU)) {
-        ShowItemInfo(item);
+    if (!TakesAltMove(item)) {
         return;
     }
     IGameModeView* view = GetGameModeView();

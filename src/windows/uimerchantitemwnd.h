@@ -4,7 +4,8 @@
 
 // The cart (window 40): the items the cart carries, with their count and weight against the
 // cart's maxima. Items come in from the inventory and the storage and go out with Alt and a
-// right click. Opened and closed by the player; owned by the window manager; main thread only.
+// right click; a shift-click also links the item into the focused chat, mail or dialog input.
+// Opened and closed by the player; owned by the window manager; main thread only.
 class UIMerchantItemWnd : public UIVendingGridWnd {
 public:
     static constexpr int kWindowId = 40;

@@ -1,15 +1,11 @@
 #include "windows/uimerchantmirroritemwnd.h"
 
 #include "appmode/gamemodeview.h"
-#include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
-#include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "ui/uihost.h"
 #include "windows/vendingrules.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -22,7 +18,6 @@ constexpr int kMirrorBuyPurchaseWnd = 178;
 constexpr int kMirrorMsgRefill = 23;
 constexpr int kMirrorMsgCommit = 38;
 constexpr int kMirrorOptionsMsg = 2756;
-constexpr int kMirrorCountWordMsg = 588;
 
 int MirrorKind(int kind)
 {
@@ -104,38 +99,16 @@ void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y)
 void UIMerchantMirrorItemWnd::OnMouseHover(int x, int y)
 {
     const SItemInfo item = GetItemAt(x, y);
-    if (item.m_index == 0) {
-        return;
+    if (item.m_index != 0) {
+        ShowStackBalloon(x, y, item, kMirrorOptionsMsg);
     }
-    std::string text;
-    if (item.m_isIdentified != 0 && item.m_optionCount > 0) {
-        text = FormatMsg(kMirrorOptionsMsg, item.GetFullName(), item.m_optionCount, item.m_count);
-    } else {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s %d %s", item.GetFullName().c_str(), item.m_count,
-            GetMsgString(kMirrorCountWordMsg));
-        text = line;
-    }
-    ShowCellBalloon(x, y, text, CClientState::GetItemNameColor(item));
 }
 
 void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y)
 {
     const SItemInfo item = GetItemAt(x, y);
-    if (item.m_index == 0) {
-        return;
-    }
-    if (!IsVendingKeyHeld(plat::VK_MENU)) {
-        ShowItemInfo(item);
-        return;
-    }
-    UIHost& host = GetUIHost();
-    if (UIWindow* sellSetup = host.GetWindow(kMirrorSellSetupWnd)) {
-        PickUpForDrag(kDragFromVendingSource, item, item.m_count, -1);
-        sellSetup->SendMsg(this, kMirrorMsgCommit, 0, 0, 0, 0);
-    } else if (UIWindow* buySetup = host.GetWindow(kMirrorBuySetupWnd)) {
-        PickUpForDrag(kDragFromVendingSource2, item, item.m_count, -1);
-        buySetup->SendMsg(this, kMirrorMsgCommit, 0, 0, 0, 0);
+    if (TakesAltMove(item) && !MoveStackTo(kMirrorSellSetupWnd, kDragFromVendingSource, item)) {
+        MoveStackTo(kMirrorBuySetupWnd, kDragFromVendingSource2, item);
     }
 }
 

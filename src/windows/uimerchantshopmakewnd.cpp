@@ -2,6 +2,7 @@
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
+#include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
@@ -16,6 +17,7 @@
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 #include "ui/uiscrollbar.h"
+#include "ui/uisupport.h"
 #include "ui/windowmessages.h"
 #include "windows/uieditctrlwheel.h"
 #include "windows/uiitembasewnd.h"
@@ -337,7 +339,7 @@ void UIMerchantShopMakeWnd::OnRBtnDown(int x, int y)
         return;
     }
     UIHost& host = GetUIHost();
-    if (!IsVendingKeyHeld(plat::VK_MENU)) {
+    if (!IsWindowKeyHeld(plat::VK_MENU)) {
         if (UIWindow* info = host.MakeWindow(kShopMakeItemInfoWnd)) {
             info->SendMsg(this, kShopMakeMsgItemInfo, reinterpret_cast<std::intptr_t>(&item), 0, 0, 0);
         }

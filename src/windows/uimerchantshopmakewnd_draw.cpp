@@ -6,6 +6,7 @@
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/uieditctrl.h"
+#include "ui/uimetrics.h"
 #include "windows/uieditctrlwheel.h"
 #include "windows/vendingrules.h"
 

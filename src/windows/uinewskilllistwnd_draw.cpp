@@ -1,7 +1,6 @@
 #include "windows/uinewskilllistwnd.h"
 
 #include "3dlib/actres.h"
-#include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
@@ -15,6 +14,7 @@
 #include "ui/uiimage.h"
 #include "ui/uitabcontrol.h"
 #include "windows/charpreview.h"
+#include "windows/skillrowtext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +31,6 @@ constexpr std::uint32_t kSkillWndNeededOutline = 0xC1B6FF;
 constexpr std::uint32_t kSkillWndRaisableFill = 0xF0C4AF;
 constexpr std::uint32_t kSkillWndGrey102 = 0x666666;
 constexpr std::uint32_t kSkillWndGrey120 = 0x787878;
-constexpr int kSkillWndPassiveSpMsg = 286;
 constexpr int kSkillWndTitleMsg = 283;
 constexpr int kSkillWndPointsMsg = 284;
 constexpr int kSkillWndCharacterAction = 23;
@@ -171,18 +170,14 @@ void UINewSkillListWnd::DrawListView()
         const int y0 = kListRowHeight * row;
         const bool learnt = skill.m_level > 0;
         if (m_firstRow + row == m_hoverIndex) {
-            const std::uint32_t chip = !learnt ? GetColorChipColor(10, 2)
-                : skill.m_spCost == 0          ? GetColorChipColor(14, 2)
-                                               : GetColorChipColor(6, 2);
-            DrawBox(104, y0 + 32, 164, 28, chip);
+            DrawBox(104, y0 + 32, 164, 28, GetColorChipColor(SkillRowChipColumn(skill), 2));
         }
         DrawSkillIcon(44, y0 + 34, skill, learnt ? kSkillWndNoTint : kSkillWndGreyTint);
         if (learnt) {
             const bool levelUse = IsLevelUseSkill(skill.m_skillId);
             const SSkillInfo& knownSkill = FindSkillById(skill.m_skillId, false);
             const std::uint32_t levelColor = skill.m_level > knownSkill.m_level ? kSkillWndPendingLevelColor : 0;
-            TextOut(m_pendingChanges || !levelUse ? 113 : 124, y0 + 47, GetServiceType() == 12 ? "Nv :" : "Lv :", 0, 0,
-                12, 0);
+            TextOut(m_pendingChanges || !levelUse ? 113 : 124, y0 + 47, SkillLevelLabel(), 0, 0, 12, 0);
             int useLevel = g_clientState.GetSkillUseLevel(skill.m_skillId);
             if (useLevel < 1 || useLevel > skill.m_level) {
                 useLevel = skill.m_level;
@@ -199,10 +194,9 @@ void UINewSkillListWnd::DrawListView()
                 std::snprintf(text, sizeof(text), "%d", skill.m_level);
                 TextOut(137, y0 + 47, text, 0, 0, 12, levelColor);
             }
-            if (skill.m_type == 0) {
-                TextOut(212, y0 + 47, GetMsgString(kSkillWndPassiveSpMsg), 0, 0, 12, 0);
-            } else {
-                int sp = skill.GetLevelUseSpAmount(skill.m_level);
+            int sp = 0;
+            if (skill.m_type != 0) {
+                sp = skill.GetLevelUseSpAmount(skill.m_level);
                 const bool knownLearnt = std::any_of(known.begin(), known.end(), [&skill](const SSkillInfo& entry) {
                     return entry.m_skillId == skill.m_skillId && entry.m_level > 0;
                 });
@@ -210,10 +204,9 @@ void UINewSkillListWnd::DrawListView()
                     const int byUseLevel = skill.GetLevelUseSpAmount(useLevel);
                     sp = byUseLevel != 0 && useLevel <= skill.m_level ? byUseLevel : skill.m_spCost;
                 }
-                const bool percent = skill.m_skillId == 2039 || skill.m_skillId == 2464;
-                std::snprintf(text, sizeof(text), percent ? "Sp : %d%%" : "Sp : %d", sp);
-                TextOut(212, y0 + 47, text, 0, 0, 12, 0);
             }
+            const bool percent = skill.m_skillId == 2039 || skill.m_skillId == 2464;
+            TextOut(212, y0 + 47, SkillPointText(skill, sp, percent), 0, 0, 12, 0);
         }
         TextOut(112, y0 + 35, skill.GetSkillName(), 0, 0, 12, learnt ? 0 : kSkillWndGrey120);
     }

@@ -44,20 +44,9 @@ std::int64_t UIParaItemPurchaseWnd::CartWeight()
     return weight;
 }
 
-void UIParaItemPurchaseWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)
+void UIParaItemPurchaseWnd::AskCount(const SItemDragRecord& drag)
 {
-    if (RefuseDropDuringTrade()) {
-        return;
-    }
-    if (!drag || drag->m_kind != kDragFromShopList) {
-        EndDrag();
-        return;
-    }
-    if (IsShopEquipType(drag->m_itemType)) {
-        SendMsg(this, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
-    } else {
-        OfferStackDrop(*this, *drag, IntoCartPurpose());
-    }
+    OfferStackDrop(*this, drag, IntoCartPurpose());
 }
 
 // Weights are summed in full: a sum kept in 16 bits would wrap and let a heavy purchase pass.
@@ -75,8 +64,8 @@ void UIParaItemPurchaseWnd::AddDragged(std::intptr_t typed)
         return;
     }
     SItemInfo item = ShopItemFromDrag(*drag);
-    const bool moneyEnough = std::int64_t { g_clientState.m_dazo }
-        >= CartTotal() + std::int64_t { drag->m_count } * item.m_salePrice;
+    const bool moneyEnough
+        = std::int64_t { g_clientState.m_dazo } >= CartTotal() + std::int64_t { drag->m_count } * item.m_salePrice;
     int count = drag->m_count;
     const int listed = ListedCount(item.m_itemId);
     if (std::int64_t { listed } + count > shopwnd::kMaxCartCount) {
@@ -122,8 +111,8 @@ void UIParaItemPurchaseWnd::OnButton(std::intptr_t id)
     }
 }
 
-std::intptr_t UIParaItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1,
-    std::intptr_t value2, std::intptr_t value3, std::intptr_t value4)
+std::intptr_t UIParaItemPurchaseWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
+    std::intptr_t value3, std::intptr_t value4)
 {
     if (message == shopwnd::kMsgMode) {
         if (m_totalText) {

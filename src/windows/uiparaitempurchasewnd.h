@@ -9,7 +9,6 @@ class UIParaItemPurchaseWnd : public UIItemPurchaseWnd {
 public:
     static constexpr int kWindowId = 255;
 
-    void OnDropItem(int x, int y, SItemDragRecord* drag) override;
     // 36 resets the total line; the others as the purchase cart's.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
@@ -23,6 +22,8 @@ protected:
     int ResizedBottom() const override { return 38; }
     int ShopListId() const override { return shopwnd::kStockListWnd; }
     int IntoCartPurpose() const override { return 21; }
+    // A single piece goes in at once.
+    void AskCount(const SItemDragRecord& drag) override;
     void AddDragged(std::intptr_t typed) override;
     void OnButton(std::intptr_t id) override;
 };

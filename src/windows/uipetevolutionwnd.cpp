@@ -91,8 +91,9 @@ void UIPetEvolutionWnd::SetUp(std::int32_t petEgg, std::int32_t targetEgg)
     const std::array<std::pair<std::int32_t, int>, 2> names = { { { petEgg, 10 }, { targetEgg, m_width - 100 } } };
     for (std::size_t n = 0; n < names.size(); ++n) {
         const auto [egg, x] = names[n];
-        if (const std::optional<std::string> name
-            = g_clientState.GetPetString(g_clientState.GetPetJTID_by_PetEggITID(egg))) {
+        // An egg of no known pet job has no name, whatever the script answers for job -1.
+        const int job = g_clientState.GetPetJTID_by_PetEggITID(egg);
+        if (const std::optional<std::string> name = job != -1 ? g_clientState.GetPetString(job) : std::nullopt) {
             m_nameButtons[n] = AddTextButton(*name, egg, x, 171, kEvolutionNameWidth);
         }
     }

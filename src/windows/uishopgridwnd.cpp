@@ -1,6 +1,7 @@
 #include "windows/uishopgridwnd.h"
 
 #include "appmode/gamemodeview.h"
+#include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
 #include "ui/uihost.h"
@@ -205,7 +206,7 @@ std::vector<std::uint8_t> UIShopGridWnd::MakeShopReplayData(std::uint16_t openTa
 
 bool UIShopGridWnd::RestoreShopSection(std::span<const std::uint8_t> data, std::uint16_t openTag, int listId, int mode)
 {
-    if (!WalkReplaySection(data, openTag, [](std::uint16_t, std::span<const std::uint8_t>) { }).ended) {
+    if (!WalkReplaySection(data, openTag, [](std::uint16_t, std::span<const std::uint8_t>) {}).ended) {
         return false;
     }
     if (UIWindow* list = GetUIHost().MakeWindow(listId)) {
@@ -224,5 +225,41 @@ void UIShopGridWnd::Place(UIWindow* child, int x, int y)
 {
     if (child) {
         child->Move(x, y);
+    }
+}
+
+SItemInfo UIShopGridWnd::PressListItem(int x, int y)
+{
+    if (y < kTitleHeight) {
+        UIItemBaseWnd::OnLBtnDown(x, y);
+    }
+    SelectAt(x, y);
+    if (g_ReplayPlaying) {
+        return {};
+    }
+    SItemInfo taken = GetItemAt(x, y);
+    if (taken.m_index == 0) {
+        taken = GetItemByListIndex(m_selected);
+        ShowItemInfo(taken, 1);
+    }
+    return taken;
+}
+
+bool UIShopGridWnd::HandleShopListMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3)
+{
+    switch (message) {
+    case shopwnd::kMsgResize:
+        if (value1 == m_gripKind) {
+            ResizeShop(static_cast<int>(value2), static_cast<int>(value3));
+        }
+        return true;
+    case shopwnd::kMsgRefresh:
+        Refill();
+        return true;
+    case shopwnd::kMsgLayout:
+        TakeLayout(value1);
+        return true;
+    default:
+        return false;
     }
 }

@@ -33,6 +33,11 @@ protected:
     virtual int ScrollLengthFor(int height) const = 0;
     // Run at the end of every resize message: the children below the rows.
     virtual void PlaceBottomChildren() { }
+    // The list anew from the window's client-state list (message 23 of HandleShopListMsg).
+    virtual void Refill() { }
+    // The messages the shop lists answer alike: 14 resizes by the window's grip, 23 refills,
+    // 34 takes the layout record. True when the message was one of them.
+    bool HandleShopListMsg(int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3);
 
     // The title, the resize grip and the scroll bar of OnCreate.
     UIStaticText* MakeTitle(int width, std::string_view text);
@@ -49,6 +54,10 @@ protected:
     std::int64_t RefillList(int count, const std::function<SItemInfo(int n)>& entryAt);
     // The selected row becomes the list position under the point (redrawn when it changed).
     void SelectAt(int x, int y);
+    // A press on the list of a sale or buying window: the title bar's own press, the selection,
+    // and the item under the point, else the selected one with its information window (value
+    // 2 is 1). An empty record during a replay's playback or for no item.
+    SItemInfo PressListItem(int x, int y);
     // The item information window (12) shows the item: value 2 is 1 for a left click.
     static void ShowItemInfo(const SItemInfo& item, int leftClick);
     // A balloon at the screen corner of the slot under the point, in the item's name colour.

@@ -1,6 +1,5 @@
 #include "windows/uiskilllistwnd.h"
 
-#include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -16,6 +15,7 @@
 #include "ui/uiscrollbar.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmessages.h"
+#include "windows/skillrowtext.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>
@@ -35,7 +35,6 @@ constexpr int kCompanionListRaiseModeMsg = 67;
 constexpr int kCompanionListUseModeMsg = 113;
 constexpr int kCompanionListDragKind = 8;
 constexpr int kCompanionListDescribeMsg = 322;
-constexpr int kCompanionListPassiveSpMsg = 286;
 constexpr int kCompanionListPointsMsg = 284;
 constexpr std::uint32_t kCompanionListUseLevelColor = 0x0000FF;
 constexpr std::uint32_t kCompanionListGrey120 = 0x787878;
@@ -486,7 +485,7 @@ void UISkillListWnd::OnDraw()
 void UISkillListWnd::DrawRows()
 {
     char text[64];
-    const char* label = GetServiceType() == 12 ? "Nv :" : "Lv :";
+    const char* label = SkillLevelLabel();
     for (int row = 0; row < m_visibleRows; ++row) {
         const SSkillInfo* skill = RowSkill(row);
         if (!skill) {
@@ -495,10 +494,7 @@ void UISkillListWnd::DrawRows()
         const int y0 = kCompanionListRowHeight * row;
         const bool learnt = skill->m_level > 0;
         if (m_firstRow + row == m_hoverIndex) {
-            const std::uint32_t chip = !learnt ? GetColorChipColor(10, 2)
-                : skill->m_spCost == 0         ? GetColorChipColor(14, 2)
-                                               : GetColorChipColor(6, 2);
-            DrawBox(104, y0 + 19, 164, 28, chip);
+            DrawBox(104, y0 + 19, 164, 28, GetColorChipColor(SkillRowChipColumn(*skill), 2));
         }
         DrawBitmap(44, y0 + 21, GetUIBitmap("유저인터페이스\\item\\" + skill->m_idName + ".bmp"), true);
         const bool levelUse = IsLevelUseSkill(skill->m_skillId);
@@ -514,19 +510,14 @@ void UISkillListWnd::DrawRows()
                 std::snprintf(text, sizeof(text), "%s %d", label, skill->m_level);
                 TextOut(113, y0 + 34, text, 0, 0, 12, 0);
             }
-            if (skill->m_type == 0) {
-                TextOut(212, y0 + 34, GetMsgString(kCompanionListPassiveSpMsg), 0, 0, 12, 0);
-            } else {
-                int sp = skill->m_spCost;
-                if (levelUse) {
-                    const int byUseLevel = skill->GetLevelUseSpAmount(useLevel);
-                    if (byUseLevel != 0 && useLevel <= skill->m_level) {
-                        sp = byUseLevel;
-                    }
+            int sp = skill->m_spCost;
+            if (levelUse && skill->m_type != 0) {
+                const int byUseLevel = skill->GetLevelUseSpAmount(useLevel);
+                if (byUseLevel != 0 && useLevel <= skill->m_level) {
+                    sp = byUseLevel;
                 }
-                std::snprintf(text, sizeof(text), "Sp : %d", sp);
-                TextOut(212, y0 + 34, text, 0, 0, 12, 0);
             }
+            TextOut(212, y0 + 34, SkillPointText(*skill, sp, false), 0, 0, 12, 0);
         }
         TextOut(112, y0 + 22, GetShortenedText(m_width - 132, skill->GetSkillName(), 0, 12, false), 0, 0, 12,
             learnt ? 0 : kCompanionListGrey120);

@@ -1,6 +1,10 @@
 #include "windows/uivendinggridwnd.h"
 
+#include "gamedata/formatmsg.h"
+#include "gamedata/msgstringtable.h"
 #include "nlib/replayblock.h"
+#include "platform/virtualkey.h"
+#include "state/clientstate.h"
 #include "ui/uihost.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uiresizer.h"
@@ -11,6 +15,7 @@
 #include "windows/windowsupport.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -18,6 +23,8 @@ constexpr int kVendingGridMsgResize = 14;
 constexpr int kVendingGridMsgReplayState = 123;
 constexpr int kVendingGridItemInfoWnd = 12;
 constexpr int kVendingGridMsgItemInfo = 24;
+constexpr int kVendingGridMsgCommit = 38;
+constexpr int kVendingGridCountWordMsg = 588;
 
 } // namespace
 
@@ -126,6 +133,40 @@ void UIVendingGridWnd::ShowCellBalloon(int x, int y, std::string_view text, std:
     GetUIHost().ShowBalloonText(text, left, top, color, false);
 }
 
+bool UIVendingGridWnd::TakesAltMove(const SItemInfo& item)
+{
+    if (item.m_index == 0) {
+        return false;
+    }
+    if (!IsKeyHeld(plat::VK_MENU)) {
+        ShowItemInfo(item);
+        return false;
+    }
+    return true;
+}
+
+bool UIVendingGridWnd::MoveStackTo(int windowId, EItemDragSource source, const SItemInfo& item)
+{
+    UIWindow* target = GetUIHost().GetWindow(windowId);
+    if (!target) {
+        return false;
+    }
+    PickUpForDrag(source, item, item.m_count, -1);
+    target->SendMsg(this, kVendingGridMsgCommit, 0, 0, 0, 0);
+    return true;
+}
+
+void UIVendingGridWnd::ShowStackBalloon(int x, int y, const SItemInfo& item, int optionsMsg)
+{
+    std::string text;
+    if (item.m_isIdentified != 0 && item.m_optionCount > 0) {
+        text = FormatMsg(optionsMsg, item.GetFullName(), item.m_optionCount, item.m_count);
+    } else {
+        text = item.GetFullName() + " " + std::to_string(item.m_count) + " " + GetMsgString(kVendingGridCountWordMsg);
+    }
+    ShowCellBalloon(x, y, text, CClientState::GetItemNameColor(item));
+}
+
 bool UIVendingGridWnd::IsWindowOpen(int windowId)
 {
     return GetUIHost().GetWindow(windowId) != nullptr;
@@ -137,6 +178,15 @@ int UIVendingGridWnd::ListIndexAtY(int y) const
         return -1;
     }
     return GetListIndexAt(kGridLeft, y);
+}
+
+void UIVendingGridWnd::SelectRowAt(int y)
+{
+    const int row = ListIndexAtY(y);
+    if (row != m_selectedRow) {
+        m_selectedRow = row;
+        Invalidate();
+    }
 }
 
 void UIVendingGridWnd::LayOutListRows()

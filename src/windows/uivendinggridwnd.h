@@ -46,9 +46,21 @@ protected:
     void ShowCellBalloon(int x, int y, std::string_view text, std::uint32_t color);
     static bool IsWindowOpen(int windowId);
 
+    // A right click's first steps on an item: nothing on an empty cell, and without Alt the
+    // item information window. True when the click goes on as an Alt move.
+    bool TakesAltMove(const SItemInfo& item);
+    // The Alt move of a whole stack: when window `windowId` is open, picks the item up from
+    // `source` and drops it there at once (message 38). False when that window is not open.
+    bool MoveStackTo(int windowId, EItemDragSource source, const SItemInfo& item);
+    // A grid cell's balloon: the item's name with its option count through `optionsMsg` when
+    // it has options, else the name, the count and message 588.
+    void ShowStackBalloon(int x, int y, const SItemInfo& item, int optionsMsg);
+
     // The one-column lists (browse, purchase, sales log): the list position of the shown row
     // under a window y (hidden entries skipped), or -1; the frame, strips and selection box.
     int ListIndexAtY(int y) const;
+    // Selects the row under a window y (none off the rows).
+    void SelectRowAt(int y);
     void DrawListFrame();
     void DrawSelectionBox(int row);
     // Lays a one-column list out for its height: rows that fit and the height beside them.

@@ -10,6 +10,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/optionbits.h"
+#include "ui/uibitmapbutton.h"
 #include "ui/uichateditctrl.h"
 #include "ui/uichathisbox2.h"
 #include "ui/uicolours.h"

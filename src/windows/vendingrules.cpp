@@ -1,9 +1,10 @@
 #include "windows/vendingrules.h"
 
 #include "gamedata/formatmsg.h"
+#include "gamedata/iteminfo.h"
+#include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/uihost.h"
-#include "ui/uisupport.h"
 #include "ui/windowmessages.h"
 
 #include <algorithm>
@@ -114,12 +115,6 @@ std::uint32_t CountdownLengthMs(std::uint32_t seconds)
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool IsVendingKeyHeld(int virtualKey)
-{
-    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
-    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(virtualKey);
-}
-
 void AddVendingChatLine(std::string_view text, std::uint32_t color)
 {
     GetUIHost().SendMsg(kChatLineMsg, text, color, 0, 0);
@@ -128,4 +123,15 @@ void AddVendingChatLine(std::string_view text, std::uint32_t color)
 int AskVendingBox(std::string_view text, int kind)
 {
     return GetUIHost().ShowMsgBox(text, kind, "메시지", 280, 120);
+}
+
+std::string VendingPriceText(const SItemInfo& item, std::string_view suffix)
+{
+    std::string text = " ";
+    if (item.m_price != item.m_salePrice) {
+        text += std::to_string(item.m_price) + " -> ";
+    }
+    text += FormatNumberWithCommas64(item.m_salePrice);
+    text += suffix;
+    return text;
 }

@@ -11,6 +11,8 @@
 // the grid size the source, cart and own-shop windows snap to, and the countdown of a shop
 // with a remaining duration. Pure functions; main thread only where they read the tables.
 
+struct SItemInfo;
+
 // The commission on a price: 5 percent of a price of 10,000,001 or more, truncated toward
 // zero, else 0. Integer arithmetic in 64 bits, so the highest price cannot overflow.
 std::int64_t VendingCommission(std::int64_t price);
@@ -55,8 +57,9 @@ std::uint32_t CountdownLengthMs(std::uint32_t seconds);
 // The title of the last shop the player opened; the store backup reads and replaces it.
 extern std::string g_rememberedShopTitle;
 
-// Whether a key (a virtual key) is held now, as the window manager is told.
-bool IsVendingKeyHeld(int virtualKey);
+// A listed item's price: " <sale price>" with thousands commas, or " <list price> -> <sale
+// price>" where the two differ, then `suffix`.
+std::string VendingPriceText(const SItemInfo& item, std::string_view suffix);
 // The chat line of a vending window in red, or in another GDI colour.
 inline constexpr std::uint32_t kVendingRedLine = 0x0000FF;
 void AddVendingChatLine(std::string_view text, std::uint32_t color = kVendingRedLine);

@@ -11,8 +11,10 @@
 #include "ui/uihost.h"
 #include "ui/uisupport.h"
 #include "ui/uilayoutstore.h"
+#include "windows/uimenuicon.h"
 #include "windows/uireplaybutton.h"
 #include "windows/uistylingshopbutton.h"
+#include "windows/uiswapbitmapbutton.h"
 
 #include <cstdio>
 #include <set>
@@ -168,6 +170,9 @@ template UIStylingShopButton* AddStateButton<UIStylingShopButton>(
     UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIMenuIcon* AddStateButton<UIMenuIcon>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UISwapBitmapButton* AddStateButton<UISwapBitmapButton>(
+    UIWindow&, int, int, int, const std::array<std::string, 3>&);
 
 void SetCaptionStyle(UIBmpTextButton& button, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int y)
 {

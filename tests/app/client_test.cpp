@@ -8,6 +8,7 @@
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "contents/asyncworkmgr.h"
+#include "contents/characterlinkeduserdatamgr.h"
 #include "contents/curlmgr.h"
 #include "contents/emblemdatamgr.h"
 #include "contents/twitterdatamgr.h"
@@ -33,6 +34,7 @@
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "windows/contentshooks.h"
+#include "windows/signboardmgr.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,12 @@ TEST(SingletonChain, TheProgramsOwnChainCreatesAndDestroysEverything)
     EXPECT_EQ(g_PacketIdSequence, nullptr);
 }
 
+TEST(SingletonChain, TheSignBoardListIsMadeLastAndDestroyedFirst)
+{
+    EXPECT_EQ(std::string_view(SingletonChain().back().name), "CSignBoardMgr::CreateInstance()");
+    EXPECT_EQ(EarlyShutdownDestroyOrder().front(), &CSignBoardMgr::DestroyInstance);
+}
+
 // The recorder starts idle, records the client state's and the route guide's snapshots, and
 // shut-down closes a recording that is still running so that it reads as closed.
 TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHooks)
@@ -403,7 +411,9 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
         names.emplace_back(step.name);
     }
     const auto at = [&names](std::string_view name) { return std::ranges::find(names, name) - names.begin(); };
-    EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("CTwitterDataMgr::CreateInstance()"));
+    EXPECT_EQ(at("CCURLMgr::CreateInstance()") + 1, at("CAccountLinkedUserDataMgr::CreateInstance()"));
+    EXPECT_EQ(at("CAccountLinkedUserDataMgr::CreateInstance()") + 1, at("CCharacterLinkedUserDataMgr::CreateInstance()"));
+    EXPECT_EQ(at("CCharacterLinkedUserDataMgr::CreateInstance()") + 1, at("CTwitterDataMgr::CreateInstance()"));
     EXPECT_EQ(at("CTwitterDataMgr::CreateInstance()") + 1, at("NMessageMgr::CreateInstance()"));
     EXPECT_EQ(at("InstanceCAsyncWorkMgr()->Start()") + 1, at("CWhisperBlockMgr::CreateInstance()"));
     EXPECT_EQ(at("CGuildMgr::CreateInstance()") + 1, at("CEmblemDataMgr::CreateInstance()"));
@@ -417,8 +427,11 @@ TEST(SingletonChain, TheWebServiceManagersTakeTheirPlacesAndTheWhisperListItsHoo
     EXPECT_EQ(order[1], &CAsyncWorkMgr::DestroyInstance);
     const auto message = std::ranges::find(order, &NMessageMgr::DestroyInstance);
     ASSERT_NE(message, order.end());
-    EXPECT_EQ(*(message + 1), &CTwitterDataMgr::DestroyInstance);
-    EXPECT_EQ(*(message + 2), &CCURLMgr::DestroyInstance);
+    const auto twitter = std::ranges::find(order, &CTwitterDataMgr::DestroyInstance);
+    ASSERT_NE(twitter, order.end());
+    EXPECT_EQ(twitter - message, 3) << "the user-data managers go between them";
+    EXPECT_EQ(*(twitter - 1), &CCharacterLinkedUserDataMgr::DestroyInstance);
+    EXPECT_EQ(*(twitter + 1), &CCURLMgr::DestroyInstance);
 
     {
         // Scripts without the social-network addresses end start-up at that step.

@@ -490,6 +490,21 @@ TEST_F(ClientInfoTest, HomePageIsCutToItsField)
     EXPECT_EQ(GetClientInfo().homePage, longPage.substr(0, kMaxHomePageBytes));
 }
 
+TEST_F(ClientInfoTest, WebServiceBasesTakeOnlyHttpAndHttps)
+{
+    Load(Root("<servicetype>korea</servicetype><servertype>primary</servertype>")); // none given
+    EXPECT_EQ(GetClientInfo().webServiceLive, "");
+    EXPECT_EQ(GetClientInfo().webServiceTest, "");
+    EXPECT_EQ(GetClientInfo().webServiceInHouse, "");
+    Load(Root("<servicetype>korea</servicetype><servertype>primary</servertype><webservice>"
+              "<live>https://live.example:3000</live><test>http://127.0.0.1:3000</test>"
+              "<inhouse>file:///etc/passwd</inhouse></webservice>"));
+    EXPECT_EQ(GetClientInfo().webServiceLive, "https://live.example:3000");
+    EXPECT_EQ(GetClientInfo().webServiceTest, "http://127.0.0.1:3000");
+    EXPECT_EQ(GetClientInfo().webServiceInHouse, "") << "other schemes are ignored";
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
 // The start-up's own binding: "etcinfo.txt" through the data tables' reader, and the window
 // procedure's text input following the language object.
 TEST_F(ClientInfoTest, TheStartUpScopeReadsTheFilesAndCleansUp)

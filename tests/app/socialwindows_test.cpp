@@ -3,6 +3,7 @@
 // and the guild record's changes and the guild packet handlers reach the guild pages.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
+#include "gamedata/claninfomgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
@@ -15,6 +16,7 @@
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uiwindowmgr.h"
+#include "windows/uiclaninfomanagewnd.h"
 #include "windows/uiguildhelperwnd.h"
 #include "windows/uiguildinfomanagewnd.h"
 #include "windows/uiguildmembermanagewnd.h"
@@ -48,6 +50,25 @@ TEST(SocialWindows, TheFactoryMakesThemByTheirIds)
 
     DestroyWindowMgr();
     EXPECT_EQ(GameDataHooks().invalidateQuestDisplay, nullptr);
+}
+
+TEST(SocialWindows, TheClanWindowIsMadeByItsIdAndTheClanRefreshReachesIt)
+{
+    TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    ASSERT_TRUE(CClanInfoMgr::CreateInstance());
+    g_ClanInfoMgr->m_inClan = true;
+    g_ClanInfoMgr->m_clanId = 5;
+    auto* clan = dynamic_cast<UIClanInfoManageWnd*>(g_WindowMgr->MakeWindow(UIClanInfoManageWnd::kWindowId));
+    ASSERT_NE(clan, nullptr);
+    EXPECT_EQ(clan->GetWidth(), 400);
+    EXPECT_EQ(clan->GetHeight(), 317);
+    EXPECT_EQ(g_ClanInfoMgr->m_level, 1);
+    g_ClanInfoMgr->m_clanId = 0;
+    g_WindowMgr->RefreshClanWnd();
+    EXPECT_EQ(clan->EmblemName(), UIClanInfoManageWnd::EmblemPath(1)) << "no emblem 0 file: emblem 1 instead";
+    CClanInfoMgr::DestroyInstance();
+    DestroyWindowMgr();
 }
 
 TEST(SocialWindows, GuildRecordChangesReachTheOpenGuildPage)

@@ -1,7 +1,9 @@
 // The program's window manager makes the vending windows for the landed packet handlers: the
 // set-up window with its backup button, the own shop after the opening answer with the set-up
-// gone, and a sales-log row for a sale.
+// gone, and a sales-log row for a sale: the log is made hidden, and the sale sound plays only
+// while the own shop's sound box is on.
 #include "app/windowmgrsetup.h"
+#include "appbase/soundmgr.h"
 #include "appmode/modemgr.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodewindows.h"
@@ -9,6 +11,7 @@
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
+#include "ui/uicheckbox.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uimerchantitemlogwnd.h"
 #include "windows/uimerchantitemmyshopwnd.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
@@ -38,7 +42,7 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
         SItemInfo onSale;
         onSale.m_index = 3;
         onSale.SetItemId(501);
-        onSale.m_count = 2;
+        onSale.m_count = 5;
         g_clientState.AddMyShopItem(onSale);
         mode.OnRecvShopOpenResult(0);
         EXPECT_EQ(g_WindowMgr->GetWindow(41), nullptr);
@@ -46,26 +50,48 @@ TEST(VendingWindowSetup, TheLandedHandlersReachTheVendingWindows)
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->Items().size(), 1u);
 
+        std::vector<std::string> sounds;
+        mode.playSkillWave = [&sounds](const SWaveRequest& request) { sounds.emplace_back(request.waveName); };
         // 0x09E5: index 3, count 1, buyer 77, time 1000, 5000 Dazo.
-        std::vector<std::uint8_t> sold(18, 0);
-        sold[0] = 0xE5;
-        sold[1] = 0x09;
-        sold[2] = 3;
-        sold[4] = 1;
-        sold[6] = 77;
-        sold[10] = 0xE8;
-        sold[11] = 0x03;
-        sold[14] = 0x88;
-        sold[15] = 0x13;
-        mode.OnRecvVendingSoldV2(CPacketView(sold));
+        const auto sale = [&mode](std::uint8_t buyer) {
+            std::vector<std::uint8_t> sold(18, 0);
+            sold[0] = 0xE5;
+            sold[1] = 0x09;
+            sold[2] = 3;
+            sold[4] = 1;
+            sold[6] = buyer;
+            sold[10] = 0xE8;
+            sold[11] = 0x03;
+            sold[14] = 0x88;
+            sold[15] = 0x13;
+            mode.OnRecvVendingSoldV2(CPacketView(sold));
+        };
+        sale(77);
         auto* log = dynamic_cast<UIMerchantItemLogWnd*>(g_WindowMgr->GetWindow(257));
         ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->IsShown(), 0) << "the log is made hidden";
         ASSERT_EQ(log->Rows().size(), 1u);
         EXPECT_EQ(log->Rows()[0].charId, 77u);
         EXPECT_EQ(log->Rows()[0].time, 1000);
         EXPECT_EQ(log->Items()[0].m_price, 5000);
+        EXPECT_EQ(sounds, std::vector<std::string> { "effect\\ef_steal.wav" });
+
+        // The sound box turns the sale sound off and on again.
+        ASSERT_NE(shop->SoundBox(), nullptr);
+        EXPECT_EQ(shop->SoundBox()->GetCheck(), 1);
+        shop->SoundBox()->SetCheck(0);
+        EXPECT_EQ(g_clientState.m_shopSaleSound, 0);
+        sale(78);
+        EXPECT_EQ(log->Rows().size(), 2u);
+        EXPECT_EQ(sounds.size(), 1u);
+        shop->SoundBox()->SetCheck(1);
+        sale(79);
+        EXPECT_EQ(log->Rows().size(), 3u);
+        EXPECT_EQ(sounds.size(), 2u);
+        EXPECT_EQ(log->IsShown(), 0);
     }
     DestroyWindowMgr();
+    g_clientState.m_shopSaleSound = 1;
     g_clientState.ClearMyShopList();
     g_clientState.ClearMyShopMakeList();
 }

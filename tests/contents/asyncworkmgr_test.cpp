@@ -201,7 +201,7 @@ TEST_F(CAsyncWorkMgrTest, ARequestOfAPoollessNameIsRefusedAndPostsNothing)
 {
     SRequestLog log;
     s_log = &log;
-    ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2, kClientWorkPools)) << "rows without a work class make no pool";
+    ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2, kClientWorkPools)) << "the client's pools";
     ASSERT_TRUE(g_AsyncWorkMgr->Start());
     for (const SAsyncWorkPoolKind& row : kClientWorkPools) {
         EXPECT_FALSE(g_AsyncWorkMgr->Request<RequestWork>(row.poolName, std::string("x"), false)) << row.poolName;

@@ -18,6 +18,9 @@ TEST_F(PartyViewTest, HitPointsOfActorsDeathAndDragSource)
     EXPECT_EQ(mode->GetActorHitPoints(member), SActorHitPoints {}) << "an actor without a gauge: (0, 0)";
     EXPECT_FALSE(mode->GetActorHitPoints(12345).has_value()) << "no actor of that account";
     EXPECT_TRUE(mode->GetActorHitPoints(static_cast<int>(kActorWorldOwnId)).has_value()) << "the own player";
+    // The macro reporter's look-up: the drawn job of a listed actor, nothing for an unknown id.
+    EXPECT_EQ(mode->FindPcByAid(kActorWorldMemberId), actors[0]->GetDisplayJob());
+    EXPECT_FALSE(mode->FindPcByAid(12345).has_value());
 
     EXPECT_FALSE(mode->IsPlayerDead());
     mode->playerDead = 1;

@@ -17,9 +17,11 @@
 #include "appmode/modemsg.h"
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
 #include "effect/effecthost.h"
+#include "effect/invalideffectreport.h"
 #include "mode/gamemode.h"
 #include "mode/gamemodeactorhost.h"
 #include "mode/gamemodehooks.h"
@@ -224,6 +226,23 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
     mode->OnExit();
+}
+
+TEST_F(GameModeTest, TheFirstMapAfterAFailedSettingsLoadSaysSoOnce)
+{
+    const std::string line = std::string("chat 0000FF ") + GetMsgString(3457);
+    for (const bool loaded : { true, false }) {
+        SGameModeHooks hooks;
+        hooks.accountSettingsLoaded = [loaded] { return loaded; };
+        SetGameModeHooks(hooks);
+        g_clientState.m_firstMapAfterLogin = true;
+        host.log.clear();
+        Enter("yuno.rsw");
+        mode->ResetWorldState(); // a move within the map
+        EXPECT_EQ(host.Count(line), loaded ? 0 : 1);
+        mode->OnExit();
+    }
+    SetGameModeHooks({});
 }
 
 TEST_F(GameModeTest, TheTipBoxOpensOnceAtTheFirstEntryWhenAskedAndNeverDuringPlayback)
@@ -448,6 +467,41 @@ TEST_F(GameModeTest, FramesDrainPacketsStepTheWindowsAndRunNestedFramesSafely)
     mode->OnUpdate();
     EXPECT_FALSE(g_app.restoreNeeded);
     EXPECT_EQ(host.Count("invalidate"), 1);
+    mode->OnExit();
+}
+
+TEST_F(GameModeTest, InvalidEffectBoxesOpenAfterTheOutermostFrameOncePerId)
+{
+    Enter("yuno.rsw");
+    ASSERT_FALSE(mode->LoadFailed());
+    g_invalidEffectReport.Clear();
+    // The first packet's handler reports an id and runs a nested frame (a modal window's),
+    // whose packet reports another; the third packet reports the first id again.
+    const std::vector<std::uint8_t> packet = { 0x87, 0x01, 1, 2, 3, 4 };
+    int handled = 0;
+    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) {
+        const int call = handled++;
+        g_invalidEffectReport.Report(call == 1 ? 243 : 19);
+        if (call == 0) {
+            mode->OnUpdate();
+            EXPECT_TRUE(sink.Boxes().empty()) << "a nested frame opened a box inside the outer one";
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(host.connection.InjectReceived(packet));
+    }
+    testing::internal::CaptureStderr();
+    mode->OnUpdate();
+    mode->OnUpdate();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(handled, 3);
+    std::vector<std::string> shown;
+    for (const RecordingMessageSink::Box& box : sink.Boxes()) {
+        shown.push_back(box.text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string> { "Invalid Effect Id 19", "Invalid Effect Id 243" }));
+    EXPECT_TRUE(sink.BarredBoxes().empty());
+    g_invalidEffectReport.Clear();
     mode->OnExit();
 }
 

@@ -93,10 +93,13 @@ TEST_F(WindowNoticePacketsTest, ReleasingTheHeldSendsEndsTheHoldWithoutSendingTh
 {
     CQenConnection& connection = host.connection;
     connection.SetHold(true);
+    // The map-loaded notice set keyed value 5, which keeps the hotkeys off until this answer.
+    g_clientState.SetKeyedValue(5, 1);
     DeliverPacket(ByteWriter().U16(0x0B1B));
     EXPECT_FALSE(connection.IsHeld());
     EXPECT_EQ(connection.HeldQueue().GetSize(), 0u);
     EXPECT_EQ(connection.SendQueue().GetSize(), 0u);
+    EXPECT_EQ(g_clientState.GetKeyedValue(5), 0);
 }
 
 std::vector<int> s_emblemNotified;

@@ -134,10 +134,48 @@ TEST(PacketLengthTable, CashShopRequestsHaveTheirLengths)
     EXPECT_EQ(CPacketLengthTable::GetInfo(0x09C3), (SPacketInfo { 1, 10 }));
 }
 
+TEST(PacketLengthTable, AchievementRewardClaimHasItsLength)
+{
+    // The id and the achievement whose reward is claimed.
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A25), (SPacketInfo { 1, 6 }));
+}
+
+TEST(PacketLengthTable, EventAndCaptchaRequestsHaveTheirLengths)
+{
+    // The attendance check and the merge cancel (the id alone), the captcha registration
+    // (a 16-byte answer and the picture's size).
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0AEF), (SPacketInfo { 1, 2 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0974), (SPacketInfo { 1, 2 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A52), (SPacketInfo { 1, 20 }));
+    // The macro windows: a reported account, the detector's picture received and its 16-byte
+    // answer, a reported area (cell x, cell y, radius).
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A56), (SPacketInfo { 1, 6 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A5A), (SPacketInfo { 1, 2 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A5C), (SPacketInfo { 1, 18 }));
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A6C), (SPacketInfo { 1, 7 }));
+}
+
+TEST(PacketLengthTable, MenuIconBarAttendanceRequestHasItsLength)
+{
+    // The id and the request kind byte.
+    EXPECT_EQ(CPacketLengthTable::GetInfo(0x0A68), (SPacketInfo { 1, 3 }));
+}
+
+TEST(PacketLengthTable, RefiningAndRouletteRequestsHaveTheirLengths)
+{
+    // Put an item in (index), refine (index, material, blessing), close; spin; take the prize
+    // (one byte).
+    for (const auto& [id, length] : { std::pair { 0x0AA1, 4 }, std::pair { 0x0AA3, 9 }, std::pair { 0x0AA4, 2 },
+             std::pair { 0x0A1F, 2 }, std::pair { 0x0A21, 3 } }) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(CPacketLengthTable::GetInfo(id), (SPacketInfo { 1, length }));
+    }
+}
+
 TEST(PacketLengthTable, IdsStillWithoutALengthOnlyGetFewer)
 {
     // Lower this when a packet's length is added; it must never grow.
-    constexpr int kNotDescribed = 588;
+    constexpr int kNotDescribed = 576;
     const auto rows = CPacketLengthTable::Rows();
     const auto count = std::count_if(
         rows.begin(), rows.end(), [](const SPacketLengthRow& row) { return row.kind == EPacketKind::NotDescribed; });

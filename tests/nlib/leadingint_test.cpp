@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,24 @@ TEST(LeadingIntTest, StopsAtTheViewsEnd)
 {
     const std::string text = "12345";
     EXPECT_EQ(ReadLeadingInt64(std::string_view(text).substr(0, 3)), 123);
+}
+
+TEST(LeadingIntTest, ReadsHexLikeStrtoulAndSaturates)
+{
+    const std::pair<std::string, std::uint64_t> cases[] = {
+        { "", 0 },
+        { "xyz", 0 },
+        { " 00FF80", 0xFF80 },
+        { "0x1fG", 0x1F },
+        { "0x", 0 },
+        { "FFFFFFFFFFFFFFFF", std::numeric_limits<std::uint64_t>::max() },
+        { "FFFFFFFFFFFFFFFFFF", std::numeric_limits<std::uint64_t>::max() },
+        { "000000000000000000000ab", 0xAB },
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(ReadLeadingHex(text), value) << text;
+    }
+    EXPECT_EQ(ReadLeadingHex(std::string_view("12345").substr(0, 2)), 0x12u);
 }
 
 } // namespace

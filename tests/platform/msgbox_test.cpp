@@ -107,6 +107,7 @@ TEST(MessageBox, ABarrierAnswersEveryBoxAtOnceWithoutShowingIt)
             EXPECT_EQ(plat::ShowMessageBox("Spr :: Cannot find File : a.spr", "Error", kOkCancelBox),
                 MessageResult::Cancel);
         }
+        EXPECT_TRUE(plat::AreMessageBoxesBarred());
         EXPECT_EQ(plat::ShowMessageBox("still inside", "Error", kOkBox), MessageResult::Ok);
         // The worker's box is dropped, not kept to burst out after the frame.
         EXPECT_EQ(plat::DrainMessageBoxQueue(), 0);
@@ -115,6 +116,7 @@ TEST(MessageBox, ABarrierAnswersEveryBoxAtOnceWithoutShowingIt)
         EXPECT_TRUE(sink.Boxes().empty());
     }
     EXPECT_EQ(plat::DrainMessageBoxQueue(), 0);
+    EXPECT_FALSE(plat::AreMessageBoxesBarred());
     // Outside the barrier boxes are shown again, with the answer the script kept.
     EXPECT_EQ(plat::ShowMessageBox("at start-up", "Error", kOkCancelBox), MessageResult::Ok);
     ASSERT_EQ(sink.Boxes().size(), 1u);

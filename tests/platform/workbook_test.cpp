@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -213,13 +214,13 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
     ASSERT_TRUE(book.LoadFromBytes(good));
     ASSERT_EQ(book.GetSheet(0)->FindCell(0, 0)->GetInteger(), 5);
 
+    const auto u32 = [&good](std::size_t at) {
+        return std::uint32_t(good[at] | good[at + 1] << 8 | good[at + 2] << 16) | std::uint32_t(good[at + 3]) << 24;
+    };
+    const std::size_t directory = (u32(0x30) + 1) * 512;
     std::vector<std::uint8_t> fatCycle = good;
     {
         // The workbook stream's first sector made to follow itself in the allocation table.
-        const auto u32 = [&fatCycle](std::size_t at) {
-            return std::uint32_t(fatCycle[at] | fatCycle[at + 1] << 8 | fatCycle[at + 2] << 16) | std::uint32_t(fatCycle[at + 3]) << 24;
-        };
-        const std::size_t directory = (u32(0x30) + 1) * 512;
         const std::string_view name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
         std::size_t entry = directory;
         while (std::string_view(reinterpret_cast<const char*>(&fatCycle[entry]), 16) != name) {
@@ -232,6 +233,10 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
             fatCycle[place + std::size_t(b)] = std::uint8_t(first >> (8 * b));
         }
     }
+    // The root entry given a right sibling (entry 1), which no document may have.
+    std::vector<std::uint8_t> rootWithSibling = good;
+    rootWithSibling[directory + 0x48] = 1;
+    std::fill_n(rootWithSibling.begin() + std::ptrdiff_t(directory + 0x49), 3, std::uint8_t(0));
     const std::vector<std::uint8_t> shortStream = *plat::WrapInCompoundDocument(std::vector<std::uint8_t> { 0x09, 0x08, 0x10 });
     std::vector<std::uint8_t> pastTheStream;
     WbPutRecord(pastTheStream, 0x0809, WbBof(5));
@@ -275,6 +280,7 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
         { "dimensions beyond the format's limits",
             WbFile({}, { { 0x0200, WbDimensions(0xFFFFFFFF, 0xFFFF) }, { 0x027E, WbRkCell(0, 0, 5) } }), EOutcome::Loaded },
         { "an allocation table with a cycle", fatCycle, EOutcome::Refused },
+        { "a root entry with a sibling", rootWithSibling, EOutcome::Refused },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -47,6 +47,7 @@ protected:
         hooks.privateAirplaneMgr = Manager(&Create<5>, &Destroy<5>);
         hooks.checkAttendanceMgr = Manager(&Create<6>, &Destroy<6>);
         hooks.mapInfoMgr = Manager(&Create<7>, &Destroy<7>);
+        hooks.storeInfoBackup = Manager(&Create<8>, &Destroy<8>);
         hooks.clearInstantVar = [] { s_log.push_back("clear instant values"); };
         hooks.listDisplayModes = [] {
             s_log.push_back("display modes");
@@ -55,7 +56,6 @@ protected:
         hooks.closeSharedLuaState = [] { s_log.push_back("shared lua"); };
         hooks.destroyItemInfoMgr = [] { s_log.push_back("item info"); };
         hooks.destroyTipBoxMgr = [] { s_log.push_back("tip box"); };
-        hooks.destroyStoreInfoBackup = [] { s_log.push_back("store backup"); };
         hooks.destroyInstantVar = [] { s_log.push_back("instant values"); };
         SetClientStateHooks(hooks);
     }
@@ -88,7 +88,7 @@ TEST_F(ClientStateLifetime, ConstructionRunsItsStepsInOrderAndAnExistingManagerO
     state.Construct();
     EXPECT_EQ(s_log,
         (std::vector<std::string> { "create 1", "create 2", "create 3", "create 4", "display modes", "create 5",
-            "create 6", "create 7", "clear instant values" }));
+            "create 6", "create 7", "clear instant values", "create 8" }));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
     EXPECT_EQ(boxes.Boxes()[0].text, "CPetEvolutionMgr file Init");
@@ -103,7 +103,7 @@ TEST_F(ClientStateLifetime, NoDisplayDeviceShowsItsBoxAndConstructionGoesOn)
     state.Construct();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "d3denum init");
-    EXPECT_EQ(s_log.back(), "clear instant values");
+    EXPECT_EQ(s_log.back(), "create 8");
 }
 
 TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
@@ -116,7 +116,7 @@ TEST_F(ClientStateLifetime, DestructionRunsItsOwnOrder)
     state.Destroy();
     EXPECT_EQ(s_log,
         (std::vector<std::string> { "destroy 1", "destroy 2", "shared lua", "item info", "destroy 3", "destroy 4",
-            "destroy 5", "destroy 6", "tip box", "store backup", "instant values" }));
+            "destroy 5", "destroy 6", "tip box", "destroy 8", "instant values" }));
     EXPECT_EQ(state.m_luaBridge, nullptr);
     EXPECT_TRUE(state.m_mapPosByName.empty());
     EXPECT_TRUE(state.m_displayModes.empty());

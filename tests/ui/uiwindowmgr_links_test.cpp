@@ -53,7 +53,7 @@ public:
         : WmTestWindow(*g_wmLinksLog, "roulette")
     {
     }
-    void Mark() override { g_wmLinksLog->push_back("roulette:Mark"); }
+    void SetReady(bool ready) override { g_wmLinksLog->push_back(ready ? "roulette:ready" : "roulette:busy"); }
 };
 
 class WmLinksTest : public WmFixture {
@@ -145,7 +145,7 @@ TEST_F(WmLinksTest, NavigationButtonAndRouletteMark)
     WmLinksNaviWindow::ready = true;
     log.clear();
     mgr.MarkRouletteWnd();
-    EXPECT_EQ(log, (std::vector<std::string> { "roulette:Mark" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "roulette:ready" }));
 }
 
 } // namespace

@@ -53,6 +53,20 @@ TEST_F(WmStepsTest, BasicInfoWindowReopensItsWindowsOnEveryRequest)
     EXPECT_EQ(mgr.GetActiveWindow(), basic);
 }
 
+TEST_F(WmStepsTest, BasicInfoWindowReopensTheTrackerWhileAchievementsArePinned)
+{
+    Register({ 0, 271 });
+    g_clientState.m_trackedAchievements.clear();
+    ASSERT_NE(mgr.MakeWindow(0), nullptr);
+    EXPECT_EQ(mgr.GetWindow(271), nullptr) << "nothing pinned";
+    TrackedAchievement pinned;
+    pinned.id = 5;
+    g_clientState.m_trackedAchievements.push_back(pinned);
+    mgr.MakeWindow(0);
+    EXPECT_NE(mgr.GetWindow(271), nullptr);
+    g_clientState.m_trackedAchievements.clear();
+}
+
 TEST_F(WmStepsTest, RefusalsAndToggles)
 {
     Register({ 34, 164, 168, 169, 275, 295, 40 });

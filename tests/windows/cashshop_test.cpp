@@ -258,7 +258,10 @@ TEST_F(CashShopTest, BuyingChecksTheCashAndSendsTheCart)
     EXPECT_EQ(sent[0], (Bytes { 0x48, 0x08, 0x14, 0x00, 0x01, 0x00, 0x2C, 0x01, 0x00, 0x00, 0xF5, 0x01, 0x00, 0x00, 0x01,
                            0x00, 0x00, 0x00, 0x00, 0x00 }));
 
+    // Without free cash the owned cash must cover the whole total.
+    shop->SendMsg(nullptr, UInCashWnd::kOpenMsg, 1500, 500, 0, 0);
     shop->FreeCashEdit()->SetText("0");
+    host.boxAnswer = 171;
     Press(*shop, UInCashWnd::kBuyButton);
     EXPECT_EQ(host.boxes.back().text, FormatMsg(1253, 1200));
 

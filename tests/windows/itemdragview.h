@@ -1,8 +1,8 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
-#include "appmode/gamemodeview.h"
+#include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/iteminfo.h"
+#include "quietgamemodeview.h"
 #include "ui/itemdragrecord.h"
 
 #include <string>
@@ -10,20 +10,8 @@
 // The game mode as the item windows' drag steps see it: a real drag record that a started
 // drag fills, the item-move-ready flag the quick moves take, and a switch that refuses the
 // drag of the worn ammunition. Registered while it lives.
-class DragView final : public IGameModeView {
+class DragView final : public QuietGameModeView {
 public:
-    DragView() { SetGameModeView(this); }
-    ~DragView() override { SetGameModeView(nullptr); }
-    SChatRoomInfo& CurrentChatRoom() override { return room; }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     SItemDragRecord* DragRecord() override { return &drag; }
     std::string GetDraggedItemIdText() override { return drag.m_itemName; }
     void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
@@ -41,9 +29,20 @@ public:
         return ready;
     }
     bool RefuseEquippedAmmoDrag() override { return refuseAmmo; }
+    void BeginBarterGoodDrag(int kind, const SBarterItem& good, int count) override
+    {
+        BeginItemDrag(kind, good.item, count, 0);
+        barterGood = good;
+        barterGood.item.m_count = count;
+    }
+    bool GetDraggedBarterGood(SBarterItem& good) override
+    {
+        good = barterGood;
+        return drag.m_kind != 0;
+    }
 
-    SChatRoomInfo room;
     SItemDragRecord drag;
+    SBarterItem barterGood;
     bool moveReady = false;
     bool refuseAmmo = false;
 };

@@ -106,8 +106,13 @@ protected:
         };
     }
     // A window as the window manager makes it: created at 280 x 120, then its layout record.
+    // Opening an id again replaces the window before it.
     template <class Window> Window& Open(int id, std::intptr_t layout = 1)
     {
+        if (const auto earlier = host.windows.find(id); earlier != host.windows.end()) {
+            delete earlier->second;
+            host.windows.erase(earlier);
+        }
         auto* window = new Window;
         window->Create(280, 120);
         window->SetId(id);

@@ -11,6 +11,7 @@
 #include "windows/uiitempurchasewnd.h"
 #include "windows/uiitemsellwnd.h"
 #include "windows/uiitemshopwnd.h"
+#include "windows/uiparaitempurchasewnd.h"
 #include "windows/windowsupport.h"
 
 namespace {
@@ -68,7 +69,6 @@ TEST(ShopWndTables, BalloonForms)
         EXPECT_EQ(ShopBalloonText(c.form, c.item, "Dazo"), c.text) << static_cast<int>(c.form);
     }
 }
-
 
 TEST_F(ShopWndTest, PurchaseCartChecksMoneyCountsAndEquipment)
 {
@@ -322,6 +322,14 @@ TEST_F(ShopWndTest, ShopDropRules)
         { 1, 3, 5, 0, 1, false, { "direct 0" } },
         { 1, 4, 1, 0, 0, false, { "end" } },
     });
+    // The stocked cart takes a single piece at once and asks the count of a stack.
+    CheckDrops<UIParaItemPurchaseWnd>({
+        { 0, 3, 1, 4, 0, false, { "direct 0" } },
+        { 0, 3, 1, 0, 0, false, { "direct 0" } },
+        { 0, 3, 5, 0, 0, false, { "count 21" } },
+        { 0, 5, 1, 0, 0, false, { "end" } },
+        { 0, 3, 1, 0, 0, true, { "end" } },
+    });
     CheckDrops<UIItemShopWnd>({
         { 0, 4, 1, 0, 0, false, { "direct 0" } },
         { 0, 4, 5, 0, 0, false, { "count 3" } },
@@ -354,6 +362,31 @@ TEST_F(ShopWndTest, CartReplayRestores)
     std::vector<std::uint8_t> cut = UIItemPurchaseWnd().GetReplayData();
     cut.pop_back();
     EXPECT_TRUE(Restore(*host.GetWindow(23), cut).empty()) << "an end entry past the data";
+}
+
+// A press on the sale cart picks the item under the point up; beside the icons it opens the
+// selected item's information instead; during a replay's playback it only selects.
+TEST_F(ShopWndTest, SaleCartPressesPickUpOrShowTheSelectedItem)
+{
+    Own(5, kShopApple, 4);
+    g_clientState.AddSellItem(g_clientState.GetItemByIndex(5));
+    auto& cart = Open<UIItemSellWnd>(shopwnd::kSaleWnd);
+    cart.SendMsg(nullptr, shopwnd::kMsgRefresh, 0, 0, 0, 0);
+    auto* info = new InfoWndRecorder;
+    host.windows[12] = info;
+    g_ReplayPlaying = true;
+    cart.OnLBtnDown(50, 30);
+    EXPECT_EQ(cart.GetSelected(), 0);
+    EXPECT_EQ(view.drag.m_kind, 0);
+    g_ReplayPlaying = false;
+    cart.OnLBtnDown(50, 30);
+    EXPECT_EQ(view.drag.m_kind, kDragFromSaleCart);
+    EXPECT_EQ(view.drag.m_index, 5);
+    EXPECT_TRUE(info->messages.empty());
+    view.drag = {};
+    cart.OnLBtnDown(150, 30); // the row's name, beside the icon
+    ASSERT_FALSE(info->messages.empty());
+    EXPECT_EQ(view.drag.m_index, 5);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
+#include "quietgamemodeview.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
@@ -23,20 +23,8 @@
 
 // The game mode as the party windows see it: actors by account id with their gauge values, the
 // own character's death, and the targets and drag sources it was handed.
-class SocialGameView final : public IGameModeView {
+class SocialGameView final : public QuietGameModeView {
 public:
-    SocialGameView() { SetGameModeView(this); }
-    ~SocialGameView() override { SetGameModeView(nullptr); }
-    SChatRoomInfo& CurrentChatRoom() override { return room; }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     void TargetPartyMember(int aid) override { targets.push_back(aid); }
     void SetDragSource(int kind, int index) override { dragSources.push_back({ kind, index }); }
     bool IsPlayerDead() const override { return ownDead; }
@@ -46,7 +34,6 @@ public:
         return found == actors.end() ? std::nullopt : std::optional<SActorHitPoints>(found->second);
     }
 
-    SChatRoomInfo room;
     std::map<int, SActorHitPoints> actors;
     bool ownDead = false;
     std::vector<int> targets;

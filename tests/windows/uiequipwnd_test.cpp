@@ -7,12 +7,12 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
+#include "itemlinkrecorder.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/itemfixture.h"
 #include "ui/itemdragrecord.h"
-#include "ui/itemlinktarget.h"
 #include "ui/uibasicbutton.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uilistboxtitle.h"
@@ -37,15 +37,6 @@ class RecordingSetPanel final : public UIWindow, public ISwapEquipmentPanel {
 public:
     void SetEquipSet(int set) override { sets.push_back(set); }
     std::vector<int> sets;
-};
-
-// A window that takes item links, recording the ids of the items it took.
-class LinkTarget final : public UIWindow, public IItemLinkTarget {
-public:
-    void InsertItemLink(const SItemInfo& item) override { links.push_back(item.m_itemId); }
-    UIWindow* GetItemTagEdit() override { return nullptr; }
-    int MeasureLinkText(std::string_view) override { return 0; }
-    std::vector<std::string> links;
 };
 
 class EquipWndTest : public ::testing::Test {
@@ -311,7 +302,7 @@ TEST_F(EquipWndTest, AShiftClickLinksTheItemIntoTheFocusedInput)
     SetUIHost(&host);
     g_clientState.EquipItem(Worn(5, 1 << 8, "2301"));
 
-    LinkTarget chat, mail, npc, input;
+    ItemLinkRecorder chat, mail, npc, input;
     host.members[EHostMember::ChatWindow] = &chat;
     host.factories[kMailComposeWnd] = [&mail] { return &mail; };
     host.factories[kNpcTextEditDialogWnd] = [&npc] { return &npc; };
@@ -319,18 +310,18 @@ TEST_F(EquipWndTest, AShiftClickLinksTheItemIntoTheFocusedInput)
     host.MakeWindow(kNpcTextEditDialogWnd);
     const struct {
         int focusId;
-        LinkTarget* target;
+        ItemLinkRecorder* target;
     } cases[] = { { 473, &input }, { 477, &input }, { 476, &chat }, { 474, &mail }, { 475, &npc }, { 999, nullptr } };
     UIEquipWnd& equip = Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.focusId);
-        for (LinkTarget* target : { &chat, &mail, &npc, &input }) {
+        for (ItemLinkRecorder* target : { &chat, &mail, &npc, &input }) {
             target->links.clear();
         }
         input.SetId(c.focusId);
         host.focus = &input;
         equip.OnLBtnDown(20, 37);
-        for (LinkTarget* target : { &chat, &mail, &npc, &input }) {
+        for (ItemLinkRecorder* target : { &chat, &mail, &npc, &input }) {
             EXPECT_EQ(target->links.size(), target == c.target ? 1u : 0u);
         }
     }

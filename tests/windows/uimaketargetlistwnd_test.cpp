@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -261,15 +262,7 @@ protected:
         RegisterChoice<UIMakeTargetProcessWnd>();
         g_WindowMgr->RegisterWindowClass(8, { &MakeRecorderOf<8> });
         g_WindowMgr->MakeWindow(8);
-        const std::tuple<int, int, int> stock[] = { { 2, 994, 3 }, { 3, 995, 1 }, { 4, 1000, 2 }, { 5, 501, 1 } };
-        for (const auto& [index, itemId, count] : stock) {
-            SItemInfo item;
-            item.m_index = index;
-            item.SetItemId(itemId);
-            item.m_count = count;
-            item.m_isIdentified = 1;
-            g_clientState.AddItem(item, false);
-        }
+        FillInventory();
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         const auto previous = hooks.sendModeMsg;
         hooks.sendModeMsg = [this, previous](int message, std::intptr_t value1, std::intptr_t value2,
@@ -288,6 +281,20 @@ protected:
         g_WindowMgr->DeleteWindow(UIMakeTargetProcessWnd::kWindowId);
         g_WindowMgr->OnProcess(SMouseFrame {}); // the frame frees the deleted windows
         g_clientState.ClearInventoryAndEquipment();
+    }
+
+    static void FillInventory()
+    {
+        g_clientState.ClearInventoryAndEquipment();
+        const std::tuple<int, int, int> stock[] = { { 2, 994, 3 }, { 3, 995, 1 }, { 4, 1000, 2 }, { 5, 501, 1 } };
+        for (const auto& [index, itemId, count] : stock) {
+            SItemInfo item;
+            item.m_index = index;
+            item.SetItemId(itemId);
+            item.m_count = count;
+            item.m_isIdentified = 1;
+            g_clientState.AddItem(item, false);
+        }
     }
 
     UIMakeTargetProcessWnd& OpenFor(int targetId)
@@ -419,6 +426,55 @@ TEST_F(AdditiveWindow, DeletionWithoutAnAnswerReturnsTheItems)
         EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 3, 2 })) << wholeScreen;
     }
     EXPECT_TRUE(ModeMsgs(GMSG_REQ_MAKE_ITEM).empty());
+}
+
+// However the window goes, each piece it took comes back once, or (after OK) not at all: a
+// whole stack taken off the inventory, a piece given back by message 75 before the window
+// goes, and a window asked to go twice.
+TEST_F(AdditiveWindow, EveryWayOfClosingReturnsEachTakenPieceExactlyOnce)
+{
+    const auto flush = [] { g_WindowMgr->OnProcess(SMouseFrame {}); };
+    const auto press = [](int buttonId) {
+        return [buttonId](UIMakeTargetProcessWnd& window) { window.SendMsg(nullptr, kButtonMsg, buttonId, 0, 0, 0); };
+    };
+    const std::string iron = "1000";
+    const struct {
+        const char* how;
+        std::function<void(UIMakeTargetProcessWnd&)> close;
+        std::vector<int> counts; // of indexes 2 (994) and 4 (1000) afterwards
+    } cases[] = {
+        { "cancel", press(UIMakeTargetProcessWnd::kCancelButtonId), { 3, 2 } },
+        { "ok", press(UIMakeTargetProcessWnd::kOkButtonId), { 2, 0 } },
+        { "whole screen", [](UIMakeTargetProcessWnd&) { g_WindowMgr->RemoveAllWindows(); }, { 3, 2 } },
+        { "75, then the whole screen",
+            [&iron](UIMakeTargetProcessWnd& window) {
+                window.SendMsg(nullptr, UIMakeTargetProcessWnd::kReturnSlotMsg,
+                    reinterpret_cast<std::intptr_t>(iron.c_str()), 0, 0, 0);
+                g_WindowMgr->RemoveAllWindows();
+            },
+            { 3, 2 } },
+        { "deleted twice",
+            [&flush](UIMakeTargetProcessWnd&) {
+                g_WindowMgr->DeleteWindow(UIMakeTargetProcessWnd::kWindowId);
+                flush();
+                g_WindowMgr->DeleteWindow(UIMakeTargetProcessWnd::kWindowId);
+            },
+            { 3, 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        FillInventory();
+        g_WindowMgr->MakeWindow(8);
+        auto& window = OpenFor(1201);
+        Drop(window, 4);
+        Drop(window, 4); // the whole stack of 1000
+        Drop(window, 2);
+        EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), std::vector<int>({ 2, 0 }));
+        c.close(window);
+        flush();
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIMakeTargetProcessWnd::kWindowId), nullptr);
+        EXPECT_EQ(std::vector<int>({ Count(2), Count(4) }), c.counts);
+    }
 }
 
 } // namespace

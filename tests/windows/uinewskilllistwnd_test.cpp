@@ -3,27 +3,40 @@
 #include "guildfixture.h"
 #include "skilldragview.h"
 
+#include "3dlib/dcbitmap.h"
+#include "appbase/clientinfo.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
+#include "resource/bitmapres.h"
+#include "resource/errorbox.h"
+#include "resource/resmgr.h"
+#include "support/bmpwriter.h"
+#include "support/faketextbackend.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolhooks.h"
 #include "ui/uitabcontrol.h"
+#include "ui/uitextbackend.h"
 #include "ui/windowmessages.h"
 #include "windows/uinewskilllistwnd.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Skill 28 has a choosable use level; names are "S<id>"; job 7's tabs have their own captions.
+// Skill 28 has a choosable use level costing 10 points a level; names are "S<id>"; job 7's
+// tabs have their own captions.
 constexpr const char* kSkillScript = R"(
 function GetSkillName(id) return "S" .. id end
 function IsLevelUseSkill(id) return id == 28 end
+function GetLevelUseSpAmount(id, level) return 10 * level end
 function JobSkillTab_GetTabName(job)
   if job == 0 then return "D0", "D1", "D2" end
   return "J" .. job .. "a", "J" .. job .. "b", ""
@@ -394,6 +407,123 @@ TEST_F(SkillTreeWnd, CharacterFrameDividesByTheMotionCount)
     EXPECT_EQ(window.CharacterFrame(0xFFFFFF00u + 1800, 3), 2);
     EXPECT_EQ(window.CharacterFrame(0xFFFFFF00u + 2700, 3), 0);
     EXPECT_EQ(window.CharacterFrame(0xFFFFFF00u + 2700 + 600, 2), 1);
+}
+
+// With descriptions switched on, hovering a skill shows window 46 for it beside the pointer,
+// on the pointer's left where the right side has no room; leaving the skills hides it.
+TEST_F(SkillTreeWnd, HoverShowsTheDescriptionBesideThePointer)
+{
+    g_WindowMgr->RegisterWindowClass(46, { &MakeRecorderOf<46> });
+    AddTreeSkill(0, 28, 0, 3, 1);
+    auto& window = Open();
+    window.Move(100, 100);
+    window.OnMouseHover(80, 50);
+    EXPECT_EQ(g_WindowMgr->GetWindow(46), nullptr) << "descriptions are off";
+    g_clientState.m_bShowSkillDescript = 1;
+    window.OnMouseHover(81, 50);
+    UIWindow* describe = g_WindowMgr->GetWindow(46);
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(Recorders()[46]->messages.back(), (InfoWndRecorder::SMessage { 61, 28, {} }));
+    EXPECT_EQ(describe->IsShown(), 1);
+    EXPECT_EQ(describe->GetX(), 100 + 81 + 24);
+    EXPECT_EQ(describe->GetY(), 100 + 50);
+    window.Move(1024 - 100, 100);
+    window.OnMouseHover(82, 50);
+    EXPECT_EQ(describe->GetX(), 1024 - 100 + 82 - 24 - describe->GetWidth());
+    window.OnMouseHover(30, 50); // left of the cells
+    EXPECT_EQ(describe->IsShown(), 0);
+}
+
+// The list view's row texts: the level label by service, the use level over the level, and
+// the points of a passive skill, of a percent skill and of a skill used below its level.
+TEST_F(SkillTreeWnd, ListRowsShowTheLevelAndPointTexts)
+{
+    g_clientState.m_isSimpleSkillWnd = 1;
+    AddTreeSkill(0, 28, 0, 3, 1);
+    AddTreeSkill(0, 29, 1, 2, 1, {}, 0);
+    AddTreeSkill(0, 2039, 2, 1, 1);
+    AddTreeSkill(0, 30, 3, 0, 1);
+    g_clientState.SetSkillUseLevel(28, 2);
+    auto& window = Open();
+    auto& info = const_cast<SClientInfo&>(GetClientInfo());
+    for (const int service : { 0, 12 }) {
+        info.serviceType = service;
+        FakeTextScope text;
+        window.OnDraw();
+        std::vector<std::string> drawn;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            drawn.push_back(call.text);
+        }
+        const std::string label = service == 12 ? "Nv :" : "Lv :";
+        const std::vector<std::string> expected { label, " 2", "/ ", " 3", "Sp : 20", "S28", label, "2", "m286", "S29",
+            label, "1", "Sp : 10%", "S2039", "S30" };
+        const auto first = std::find(drawn.begin(), drawn.end(), label);
+        ASSERT_NE(first, drawn.end()) << service;
+        EXPECT_EQ(std::vector<std::string>(
+                      first, first + std::ptrdiff_t(std::min(drawn.end() - first, std::ptrdiff_t(expected.size())))),
+            expected)
+            << service;
+    }
+    info.serviceType = 0;
+}
+
+// The tree writes a use level other than the level in the COLORREF 0x7F3CFF and a pending level
+// in red 127, green 60, blue 255: the two colours stay as given, one the other's mirror.
+TEST_F(SkillTreeWnd, UseAndPendingLevelsKeepTheirTwoColours)
+{
+    AddTreeSkill(0, 28, 0, 3, 1);
+    g_clientState.SetSkillUseLevel(28, 1);
+    auto& window = Open();
+    ClickCell(window, 0);
+    ASSERT_TRUE(window.HasPendingChanges());
+    // On the window's pixels, with the real text job (COLORREFs are 0x00BBGGRR, pixels
+    // 0xRRGGBB): the use level in 0xFF3C7F, the pending level in 0x7F3CFF.
+    SetUITextBackend(nullptr);
+    window.ClearDC(0xFF000000);
+    window.OnDraw();
+    SetUITextBackend(&FakeTextBackend::Make);
+    int useLevelPixels = 0;
+    int pendingPixels = 0;
+    for (int y = 68; y < 86; ++y) {
+        for (int x = 72; x < 110; ++x) {
+            const std::uint32_t pixel = window.Surface()->At(x, y) & 0xFFFFFF;
+            useLevelPixels += pixel == 0xFF3C7F ? 1 : 0;
+            pendingPixels += pixel == 0x7F3CFF ? 1 : 0;
+        }
+    }
+    EXPECT_GT(useLevelPixels, 0);
+    EXPECT_GT(pendingPixels, 0);
+
+    // The texts themselves; the outline is drawn first, the text's own colour last.
+    FakeTextBackend::Log().clear();
+    window.OnMouseHover(300, 300); // a new hover point redraws the whole tree
+    window.OnDraw();
+    const auto colourOf = [](const std::string& drawn) {
+        std::uint32_t colour = 0xFFFFFFFF;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            colour = call.text == drawn ? call.color : colour;
+        }
+        return colour;
+    };
+    EXPECT_EQ(colourOf("1"), 0x7F3CFFu);
+    EXPECT_EQ(colourOf(" / 4"), RgbColour(127, 60, 255));
+}
+
+// A skill without an icon of its own is drawn with the stand-in icon.
+TEST_F(SkillTreeWnd, ASkillWithoutItsIconShowsTheStandIn)
+{
+    SetErrorBox([](const std::string&) {});
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    const std::vector<std::uint8_t> icon = WriteBmp24(24, 24, std::vector<std::uint32_t>(24 * 24, 0x00FF00));
+    root.WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/item/am_berserkpitcher.bmp"),
+        std::string(icon.begin(), icon.end()));
+    g_clientState.m_isSimpleSkillWnd = 1;
+    AddTreeSkill(0, 5, 0, 1, 1);
+    auto& window = Open();
+    window.ClearDC(0xFF000000);
+    window.OnDraw();
+    EXPECT_EQ(window.Surface()->At(44 + 10, 34 + 10) & 0xFFFFFF, 0x00FF00u);
+    SetErrorBox(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the pet information window opening it.
 #include "windows/uipetevolutionwnd.h"
 
+#include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/petevolutionmgr.h"
 #include "infowindowtestsupport.h"
@@ -12,8 +13,11 @@
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +169,59 @@ TEST_F(PetEvolutionWnd, PetInformationEvolveOpensTheWindowSetUp)
     EXPECT_EQ(window->GetPetEgg(), 9001);
     EXPECT_EQ(window->GetTargetEgg(), 9101);
     EXPECT_EQ(window->GetMaterials().size(), 2u);
+}
+
+// The pet script: eggs 9001 and 9101 hatch pets of jobs 11 and 12, any other egg has no pet job;
+// every job, -1 included, has a name, so only the window's own rule keeps job -1 nameless.
+constexpr const char* kPetScript = R"(
+function GetPetJTID_by_PetEggITID(egg)
+  if egg == 9001 then return 11 end
+  if egg == 9101 then return 12 end
+  return -1
+end
+function GetPetString(job) return "Pet" .. job end
+)";
+
+class PetEvolutionNames : public PetEvolutionWnd {
+protected:
+    PetEvolutionNames()
+    {
+        m_savedLua.swap(g_clientState.m_luaBridge);
+        g_clientState.m_luaBridge = std::make_unique<CLuaBridge>();
+        EXPECT_TRUE(g_clientState.m_luaBridge->Open());
+        EXPECT_EQ(luaL_dostring(g_clientState.m_luaBridge->GetState(), kPetScript), 0);
+    }
+    ~PetEvolutionNames() override { g_clientState.m_luaBridge.swap(m_savedLua); }
+
+    static std::string Text(const UITextButton* button) { return button ? button->GetDisplayText() : "(none)"; }
+
+private:
+    std::unique_ptr<CLuaBridge> m_savedLua;
+};
+
+TEST_F(PetEvolutionNames, NameButtonsShowThePetNamesOfKnownJobsOnly)
+{
+    const struct {
+        int egg, target;
+        std::string left, right;
+    } cases[] = {
+        { 9001, 9101, "Pet11", "Pet12" },
+        { 9002, 9101, "(none)", "Pet12" },
+        { 9001, 9999, "Pet11", "(none)" },
+    };
+    auto& window = Open(9001, 9101);
+    for (const auto& c : cases) {
+        window.SendMsg(nullptr, UIPetEvolutionWnd::kSetUpMsg, c.egg, c.target, 0, 0);
+        EXPECT_EQ(Text(window.GetNameButtons()[0]), c.left) << c.egg;
+        EXPECT_EQ(Text(window.GetNameButtons()[1]), c.right) << c.target;
+    }
+    const auto textButtons = std::count_if(window.Children().begin(), window.Children().end(),
+        [](const UIWindow* child) { return dynamic_cast<const UITextButton*>(child) != nullptr; });
+    EXPECT_EQ(textButtons, 1) << "one name, no recipe: the earlier buttons are gone";
+    // A name button shows its egg's item information.
+    window.SendMsg(window.GetNameButtons()[0], UITextButton::kLeftClickMsg, 9001, 0, 0, 0);
+    ASSERT_NE(itemInfo, nullptr);
+    EXPECT_EQ(itemInfo->messages.size(), 1u);
 }
 
 } // namespace

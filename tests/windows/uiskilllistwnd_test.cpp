@@ -2,12 +2,15 @@
 // use and drag.
 #include "guildfixture.h"
 #include "skilldragview.h"
+#include "support/faketextbackend.h"
 
 #include "ui/uibitmapbutton.h"
 #include "ui/windowmessages.h"
 #include "windows/uiskilllistwnd.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -202,6 +205,24 @@ TEST_F(CompanionSkillList, UseAndDragOfLearntSkills)
     ASSERT_EQ(ModeMsgs(113).size(), 2u);
     EXPECT_EQ(ModeMsgs(113)[0].value1, 8001);
     EXPECT_EQ(ModeMsgs(113)[1].value1, 8002);
+}
+
+// A row writes the level with its label and the points of a use; an unlearnt skill only its name.
+TEST_F(CompanionSkillList, RowsShowTheLevelAndThePoints)
+{
+    AddHomunSkill(8001, 3);
+    AddHomunSkill(8002, 0);
+    auto& window = Open();
+    FakeTextBackend::Log().clear();
+    window.OnDraw();
+    std::vector<std::string> drawn;
+    for (const STextCall& call : FakeTextBackend::Log()) {
+        drawn.push_back(call.text);
+    }
+    const auto first = std::find(drawn.begin(), drawn.end(), "Lv : 3");
+    ASSERT_NE(first, drawn.end());
+    EXPECT_EQ(std::vector<std::string>(first, drawn.end()).size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(first, first + 2), (std::vector<std::string> { "Lv : 3", "Sp : 4" }));
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "gamedata/playernamedictionary.h"
 #include "infowindowtestsupport.h"
 #include "itemdragview.h"
+#include "itemlinkrecorder.h"
 #include "support/manualclock.h"
 #include "nlib/replayblock.h"
+#include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
@@ -17,6 +19,7 @@
 #include "ui/uidispatchscope.h"
 #include "ui/uieditctrl.h"
 #include "ui/uistatictext.h"
+#include "ui/uiwindowmgr.h"
 #include "windows/contentshooks.h"
 #include "windows/uimerchantitemlogwnd.h"
 #include "windows/uimerchantitemmyshopwnd.h"
@@ -100,6 +103,7 @@ protected:
         s_host = nullptr;
         g_screenHeight = m_screenHeight;
         g_clientState.m_itemList.clear();
+        g_clientState.ClearCartList();
         g_clientState.ClearMerchantLists();
         g_clientState.ClearMirrorList();
         g_clientState.ClearMyShopMakeList();
@@ -583,6 +587,93 @@ TEST_F(VendingTest, TheCartCountersTurnRedAtTheMaximumAndAltMovesTakeTheOneShotF
                              GMSG_END_DRAG }));
     cart->SendMsg(nullptr, 6, 184, 0, 0, 0);
     EXPECT_EQ(host.GetWindow(40), nullptr);
+}
+
+// Shift with a chat input focused links the item picked up; Alt with a right click moves the
+// whole stack once per one-shot flag, to the storage when it is open, else to the inventory;
+// the worn ammunition the game mode holds is refused before any count is asked.
+TEST_F(VendingTest, TheCartLinksAndMovesClickedItemsAndRefusesTheReservedAmmunition)
+{
+    g_clientState.AddCartItem(VendingItem(3, 501, 6));
+    auto* cart = Open(40, new UIMerchantItemWnd, 280, 120);
+    ItemLinkRecorder input;
+    host.focus = &input;
+    UIWindowMgr::CreateInstance();
+    SWindowMgrHooks hooks;
+    bool shift = false;
+    hooks.isKeyHeld = [&shift](int key) { return shift && key == plat::VK_SHIFT; };
+    g_WindowMgr->SetHooks(hooks);
+    const struct {
+        int focusId;
+        bool shiftHeld;
+        std::size_t links;
+    } cases[] = { { 473, true, 1 }, { 477, true, 1 }, { 473, false, 0 }, { 478, true, 0 } };
+    for (const auto& c : cases) {
+        input.links.clear();
+        input.SetId(c.focusId);
+        shift = c.shiftHeld;
+        cart->OnLBtnDown(50, 30);
+        EXPECT_EQ(view.drag.m_kind, kDragFromCart) << c.focusId;
+        EXPECT_EQ(input.links.size(), c.links) << c.focusId << " " << c.shiftHeld;
+    }
+    host.focus = nullptr;
+
+    hooks.isKeyHeld = [](int key) { return key == plat::VK_MENU; };
+    g_WindowMgr->SetHooks(hooks);
+    InfoWndRecorder inventory;
+    InfoWndRecorder storage;
+    host.windows[8] = &inventory;
+    host.windows[33] = &storage;
+    host.modeMessages.clear();
+    view.moveReady = true;
+    cart->OnRBtnDown(50, 30);
+    cart->OnRBtnDown(50, 30); // the flag was taken
+    host.windows.erase(33);
+    view.moveReady = true;
+    cart->OnRBtnDown(50, 30);
+    EXPECT_EQ(host.modeMessages,
+        (std::vector<SInfoWndCall> { { GMSG_REQ_CART_TO_STORAGE, {}, 3 }, { GMSG_REQ_CART_TAKE, {}, 3 } }));
+    EXPECT_FALSE(view.moveReady);
+    host.windows.erase(8);
+    UIWindowMgr::DestroyInstance();
+
+    host.modeMessages.clear();
+    view.refuseAmmo = true;
+    Drag(kDragFromInventory, 7, 2);
+    cart->OnDropItem(0, 0, &view.drag);
+    EXPECT_TRUE(host.modeMessages.empty());
+    EXPECT_EQ(host.GetWindow(15), nullptr) << "no count asked";
+    view.refuseAmmo = false;
+    cart->OnDropItem(0, 0, &view.drag);
+    EXPECT_FALSE(host.modeMessages.empty());
+}
+
+// The price texts of the browse and purchase lists and the cell balloons of the cart and the
+// source window.
+TEST_F(VendingTest, PriceTextsAndCellBalloons)
+{
+    SItemInfo item = VendingItem(3, 501, 6, 1200);
+    EXPECT_EQ(VendingPriceText(item, " Dazo"), " 1,200 Dazo");
+    item.m_price = 1500;
+    EXPECT_EQ(VendingPriceText(item, " "), " 1500 -> 1,200 ");
+
+    SItemInfo optioned = VendingItem(4, 502, 2);
+    optioned.m_optionCount = 2;
+    g_clientState.AddCartItem(VendingItem(3, 501, 6));
+    g_clientState.AddCartItem(optioned);
+    auto* cart = Open(40, new UIMerchantItemWnd, 280, 120);
+    cart->OnMouseHover(50, 30);
+    cart->OnMouseHover(82, 30);
+    // The source window of a sale shop lists the cart.
+    auto* source = Open(42, new UIMerchantMirrorItemWnd(0), 280, 120);
+    source->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    source->OnMouseHover(82, 30);
+    const SItemInfo listed = source->GetItemAt(82, 30);
+    ASSERT_EQ(listed.m_optionCount, 2);
+    ASSERT_EQ(host.balloons.size(), 3u);
+    EXPECT_EQ(host.balloons[0].text, g_clientState.GetCartItemAt(0).GetFullName() + " 6 " + GetMsgString(588));
+    EXPECT_EQ(host.balloons[1].text, FormatMsg(2551, optioned.GetFullName(), 2, 2));
+    EXPECT_EQ(host.balloons[2].text, FormatMsg(2756, listed.GetFullName(), 2, listed.m_count));
 }
 
 TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)

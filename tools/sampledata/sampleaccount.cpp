@@ -2,6 +2,7 @@
 
 #include "samplefiles.h"
 #include "samplemanifest.h"
+#include "sampleskills.h"
 
 #include <string>
 
@@ -19,7 +20,8 @@ void AddSampleAccount(CSampleFiles& files, const SSampleManifest& manifest)
         + "\", \"account_id\": " + std::to_string(A::kAccountId) + ", \"sex\": " + std::to_string(A::kSex)
         + ", \"characters\": [" + character + "]}";
     files.AddDiskText(SSampleManifest::kServerDataFileName,
-        "{\"accounts\": [" + account + "], \"map\": {\"warps\": " + manifest.WarpsJson() + "}}\n");
+        "{\"accounts\": [" + account + "], \"map\": {\"warps\": " + manifest.WarpsJson() + ", \"actors\": ["
+            + SampleSkillMonstersJson(manifest) + "]}, " + SampleSkillsScenarioJson() + "}\n");
     files.AddDiskText(SSampleManifest::kServerKeysFileName,
         std::string("{\"main\": \"") + A::kPasswordKeyHex + "\", \"second\": \"" + A::kPasswordKey2Hex + "\"}\n");
 }

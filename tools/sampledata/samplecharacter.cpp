@@ -24,10 +24,12 @@ constexpr int kPalettes = 3;
 enum : std::uint8_t { kClear = 0, kSkin = 1, kCloth = 2, kTrim = 3, kHair = 4, kDark = 5, kShadow = 6, kWhite = 7 };
 
 // The folders and names the program builds for job 0: the race folder, the sex folders (0 is
-// female) and the job's sprite name; the hair numbers of hair styles 0 to 3 by sex.
+// female) and the job's sprite name; the hair numbers of hair styles 0 to 3 by sex. The coin
+// thrower of the test server's hostile scenario (job 4215) wears the same body under its job's
+// sprite name.
 constexpr const char* kRaceFolder = "인간족";
 constexpr std::array<const char*, 2> kSexFolders { "여", "남" };
-constexpr const char* kJobSprite = "초보자";
+constexpr std::array<const char*, 2> kJobSprites { "초보자", "rebellion" };
 constexpr std::array<std::array<const char*, 4>, 2> kHairNumbers { { { "2", "2", "4", "7" }, { "2", "2", "1", "7" } } };
 
 struct SCanvas {
@@ -343,16 +345,18 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     const std::string sprites = std::string("data\\sprite\\") + kRaceFolder;
     for (const int sex : manifest.sexes) {
         const std::string sexName = kSexFolders.at(static_cast<std::size_t>(sex));
-        const std::string body = sprites + "\\몸통\\" + sexName + "\\" + kJobSprite + "_" + sexName;
-        files.AddArchive(body + ".spr", BodySprite(sex));
-        // The body's picture stands on the actor's cell: its centre half its height above. Its
-        // anchor point is the neck, where the head's anchor goes.
-        files.AddArchive(body + ".act", LayerActions(ELayer::Body, -20 * kPixelScale, kNeck));
-        files.AddArchive("data\\imf\\" + std::string(kJobSprite) + "_" + sexName + ".imf", ImfFile());
-        for (int palette = 0; palette < kPalettes; ++palette) {
-            files.AddArchive("data\\palette\\몸\\" + std::string(kJobSprite) + "_" + sexName + "_"
-                    + std::to_string(palette) + ".pal",
-                PaletteFile(palette));
+        for (const std::string jobSprite : kJobSprites) {
+            const std::string body = sprites + "\\몸통\\" + sexName + "\\" + jobSprite + "_" + sexName;
+            files.AddArchive(body + ".spr", BodySprite(sex));
+            // The body's picture stands on the actor's cell: its centre half its height above.
+            // Its anchor point is the neck, where the head's anchor goes.
+            files.AddArchive(body + ".act", LayerActions(ELayer::Body, -20 * kPixelScale, kNeck));
+            files.AddArchive("data\\imf\\" + jobSprite + "_" + sexName + ".imf", ImfFile());
+            for (int palette = 0; palette < kPalettes; ++palette) {
+                files.AddArchive(
+                    "data\\palette\\몸\\" + jobSprite + "_" + sexName + "_" + std::to_string(palette) + ".pal",
+                    PaletteFile(palette));
+            }
         }
         for (const int hairStyle : manifest.hairStyles) {
             const std::string hair
@@ -381,4 +385,6 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     // The NPC sprites of the job names in the job name script.
     AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
+    // The monster the sample skills are cast at.
+    AddSimpleSprite(files, "몬스터\\sample_monster", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
 }

@@ -7,6 +7,7 @@
 #include "samplemap.h"
 #include "samplepictures.h"
 #include "samplescripts.h"
+#include "sampleskills.h"
 #include "sampletables.h"
 
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
@@ -20,6 +21,7 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleCharacter(files, manifest);
     AddSampleMap(files, manifest);
     AddSampleAccount(files, manifest);
+    AddSampleSkills(files);
     return true;
 }
 

@@ -282,6 +282,23 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         files.AddArchive(std::string(kInterface) + "T_R" + std::to_string(i) + ".tga",
             WriteTga(64, 64, 32, samplepaint::Panel(64, 64, static_cast<std::uint32_t>(0x406080 + i * 0x100804))));
     }
+    // The menu icon bar: its background, the menu buttons and an icon (with its pressed look,
+    // and a "new" look for the markable ones) per entry.
+    files.AddArchive(std::string(kInterface) + "menu_icon\\bg_menu.tga",
+        WriteTga(256, 48, 32, samplepaint::Panel(256, 48, 0x304860)));
+    for (const char* button : { "bt_menu", "bt_menu_new", "bt_menu_close" }) {
+        for (const char* look : { "_normal", "_over", "_press" }) {
+            AddBmp(files, std::string("menu_icon\\") + button + look + ".bmp", 24, 24, samplepaint::Panel(24, 24, 0x5878A0));
+        }
+    }
+    for (const char* icon : { "status", "equip", "item", "skill", "party", "guild", "battle", "quest", "map",
+             "navigation", "option", "bank", "rec", "mail", "achievement", "tip", "shop", "keyboard", "attendance" }) {
+        const std::string stem = std::string("menu_icon\\bt_") + icon;
+        AddBmp(files, stem + ".bmp", 32, 32, samplepaint::Panel(32, 32, 0x6080B0));
+        AddBmp(files, stem + "_press.bmp", 32, 32, samplepaint::Panel(32, 32, 0x507098));
+        AddBmp(files, stem + "_new.bmp", 32, 32, samplepaint::Panel(32, 32, 0x80A0D0));
+        AddBmp(files, stem + "_new_press.bmp", 32, 32, samplepaint::Panel(32, 32, 0x7090C0));
+    }
     files.AddArchive(std::string(kInterface) + "T_GameGradeAdult.tga",
         WriteTga(128, 64, 32, samplepaint::Panel(128, 64, 0xC04040)));
     files.AddArchive(std::string(kInterface) + "login_interface\\bg_login.tga",
@@ -302,5 +319,13 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     // The textures of the effects around a character entering the map.
     files.AddArchive("data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
     files.AddArchive("data\\texture\\effect\\ring_blue.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0x4080F0)));
+    // The coins and lights of a coin thrower's count and the planes of a warning area.
+    for (int i = 1; i <= 5; ++i) {
+        files.AddArchive("data\\texture\\effect\\rl_richs_coin_b\\rcoin" + std::to_string(i) + ".bmp",
+            WriteBmp24(32, 32, samplepaint::Panel(32, 32, 0xE0C040)));
+    }
+    files.AddArchive("data\\texture\\effect\\rl_richs_coin_b\\light.bmp",
+        WriteBmp24(32, 32, samplepaint::Panel(32, 32, 0xFFF0A0)));
+    files.AddArchive("data\\texture\\warning_plane.tga", WriteTga(32, 32, 32, samplepaint::Panel(32, 32, 0xE03020)));
     files.AddArchive("data\\wav\\버튼소리.wav", PcmWaveFile(kButtonSoundMs));
 }

@@ -63,15 +63,22 @@ function SaveToFileCmdOnOffValueEx(kind)
 end
 )";
 
-constexpr const char* kCmdInfo = R"(CmdOnOffList = {}
+// The command switches as a new player has them: the effects are shown.
+constexpr const char* kCmdInfo = R"(CmdOnOffList = {
+    ["/effect"] = 1,
+}
 )";
 
 constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
     return 0, 0, "", ""
 end
 
--- No key of the sample has a behaviour of its own: -1 leaves every key to the windows.
+-- Keys 1 to 4 (virtual keys 49 to 52) without a modifier use the first four shortcut slots;
+-- -1 leaves every other key to the windows.
 function GetBehaviorOfHotKey(keySet, key, modifier)
+    if modifier == 0 and key >= 49 and key <= 52 then
+        return key - 49
+    end
     return -1
 end
 
@@ -90,6 +97,7 @@ constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
     [45] = "sample_warp",
     [46] = "sample_stand_in",
+    [1002] = "sample_monster",
 }
 
 function ReqJobName(job)
@@ -104,7 +112,8 @@ function ReqAccName(id)
 end
 )";
 
-// A weapon class without a name keeps the program's own (no sprite, the default hit sound).
+// A weapon class without a name keeps the program's own (no sprite, the default hit sound); each
+// class is its own real class.
 constexpr const char* kWeaponTable = R"(WeaponNameTable = {}
 WeaponHitWaveNameTable = {}
 
@@ -114,6 +123,10 @@ end
 
 function ReqWeaponHitWaveName(weaponType)
     return WeaponHitWaveNameTable[weaponType]
+end
+
+function GetRealWeaponId(weaponType)
+    return weaponType
 end
 )";
 
@@ -204,6 +217,23 @@ EmblemDataUrl = {
     Upload = "",
     Download = "",
 }
+
+-- The web service's account-bound settings addresses; none in the sample set, so the first
+-- map says that the account's settings could not be loaded.
+AccountLinkedUserDataUrl = {
+    Save = "",
+    Load = "",
+}
+
+-- The sign boards of the maps: the first entry holds the defaults; the sample set has no boards.
+SignBoardList = {
+    { "", 0, 0, 0, 1 },
+}
+
+function GetSignBoardListTable(number)
+    local e = SignBoardList[number]
+    return e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8]
+end
 
 function GetTableStringValueForC(tableName, key)
     local t = _G[tableName]
@@ -464,6 +494,14 @@ function IsForceRenderEffect(id)
 end
 )";
 
+// The warning area a skill's notice covers, in cells: a square around the aimed cell that grows
+// by two cells a level.
+constexpr const char* kSkillScale = R"(function GetSkillScale(skillId, level)
+    local side = 2 * level + 1
+    return side, side
+end
+)";
+
 // Two hat effects (ids 1659 and 1660) and what the clip effect asks about them.
 constexpr const char* kHatEffectInfo = R"(hatEffectTable = {
     { resName = "sample_hat_1.str", pos = 0, posX = 0, adjustSize = false, adjustPosition = false,
@@ -579,6 +617,7 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
 
     AddData(files, "HotKey_v2", kHotKeys);
     AddData(files, "EffectTool\\ForceRenderEffect", kForceRenderEffect);
+    AddData(files, "SkillEffectInfo\\SkillEffectInfo_F", kSkillScale);
     AddData(files, "EffectTool\\effectfunc", kEffectToolFunctions);
     AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);

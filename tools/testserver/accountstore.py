@@ -50,21 +50,22 @@ class Account:
 class AccountStore:
     """The accounts one run serves; saved back only when it has a data file."""
 
-    def __init__(self, accounts, path=None, world=None):
+    def __init__(self, accounts, path=None, world=None, skills=None):
         self.accounts = accounts
-        # The data file's world settings (its "map" object, such as the warp portals), kept
-        # as read and written back unchanged.
+        # The data file's world settings (its "map" object, such as the warp portals) and its
+        # characters' skills, kept as read and written back unchanged.
         self.world = world or {}
+        self.skills = skills or []
         self.path = path
 
     @classmethod
-    def from_json_list(cls, items, path=None, world=None):
+    def from_json_list(cls, items, path=None, world=None, skills=None):
         accounts = [Account.from_json(item) for item in items]
         ids = [a.account_id for a in accounts]
         names = [a.name for a in accounts]
         if len(set(ids)) != len(ids) or len(set(names)) != len(names):
             raise ValueError("account names and ids must be unique")
-        return cls(accounts, path, world)
+        return cls(accounts, path, world, skills)
 
     @classmethod
     def load_file(cls, path):
@@ -75,7 +76,10 @@ class AccountStore:
         world = data.get("map", {})
         if not isinstance(world, dict):
             raise ValueError(f"{path}: \"map\" must be an object")
-        return cls.from_json_list(data.get("accounts", []), path, world)
+        skills = data.get("skills", [])
+        if not isinstance(skills, list):
+            raise ValueError(f"{path}: \"skills\" must be a list")
+        return cls.from_json_list(data.get("accounts", []), path, world, skills)
 
     def save(self):
         if not self.path:
@@ -89,6 +93,8 @@ class AccountStore:
                 data = {"accounts": [a.to_json() for a in self.accounts]}
                 if self.world:
                     data["map"] = self.world
+                if self.skills:
+                    data["skills"] = self.skills
                 json.dump(data, file, indent=1)
             os.replace(temp_path, self.path)
         except BaseException:

@@ -9,6 +9,7 @@ Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
 import packets
+import skillscenario
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
@@ -17,9 +18,10 @@ from records import pack_move, pack_position, unpack_position
 class MapHandler(Handler):
     requests = packets.MAP_ENTRY_REQUESTS
     routes = {0x0436: "on_enter"}
-    game_requests = packets.MAP_GAME_REQUESTS
+    game_requests = {**packets.MAP_GAME_REQUESTS, **skillscenario.REQUESTS}
     game_routes = {0x007D: "on_map_loaded", 0x08C9: "on_taken", 0x0447: "on_taken",
-                   0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request"}
+                   0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request",
+                   0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
@@ -27,6 +29,8 @@ class MapHandler(Handler):
         self.accepted = False
         self.expected_rest = self.scenario.expect_after_accept
         self.character = None
+        self.character_account_id = 0
+        self.skills = skillscenario.SkillPlayer(self, self.scenario.skills)
 
     def on_bytes(self, data):
         if self.entered and not self.accepted:
@@ -70,6 +74,7 @@ class MapHandler(Handler):
         session = self.server.sessions.find(account_id)
         account = self.server.store.by_id(account_id)
         self.character = account.character_by_id(char_id) if account else None
+        self.character_account_id = account_id
         if (session is None or session.code1 != code1 or session.char_id != char_id
                 or self.character is None):
             self.send(packets.id_and_code(0x0081, self.scenario.map["refusal_reason"]))
@@ -101,6 +106,8 @@ class MapHandler(Handler):
         for warp in self.scenario.warps:
             if warp.map == self.character.map:
                 self.send(warp.actor().packet())
+        self.skills.on_map_loaded()
+        self.reach("map_loaded")
 
     def on_tick_request(self, _packet):
         self.send(packets.server_tick(self.server.server_time_ms()))
@@ -122,6 +129,21 @@ class MapHandler(Handler):
                 character.map, character.x, character.y = warp.to, warp.to_x, warp.to_y
                 self.reach("map_warped")
                 return
+
+    def on_use_skill(self, packet):
+        self.skills.on_use_skill(packet)
+
+    def on_use_ground_skill(self, packet):
+        self.skills.on_use_ground_skill(packet)
+
+    def event(self, text):
+        self.server.transcript.event(self.conn.role, text)
+
+    def after(self, delay_ms, action):
+        self.server.after(self.conn, delay_ms, lambda: None if self.conn.closed or self.conn.closing else action())
+
+    def server_time_ms(self):
+        return self.server.server_time_ms()
 
     def on_public_chat(self, packet):
         self.send(packets.own_chat(packet[4:]))

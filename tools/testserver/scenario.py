@@ -8,10 +8,11 @@ import json
 from accountstore import AccountStore
 from logincipher import LoginCipher
 from records import Actor, ServerEntry, Warp, fixed_text
+from skillscenario import Skill
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
-          "map_connected", "map_accepted", "map_moved", "map_warped", "map_closed")
+          "map_connected", "map_accepted", "map_loaded", "map_moved", "map_warped", "map_closed")
 
 DEFAULTS = {
     "codepage": "cp949",
@@ -29,6 +30,7 @@ DEFAULTS = {
             "after_accept_hex": "", "expect_after_accept_hex": "", "actors": [], "warps": [],
             "refusal_reason": 3},
     "otp": {"result": 0, "code": ""},
+    "skills": [],
     "inject": [],
     "faults": {"split_writes": False, "coalesce": False, "close_at": None},
     "end": None,
@@ -58,6 +60,17 @@ def _merge(defaults, given, where):
     return merged
 
 
+def layered(under, over):
+    """`over` laid on `under`: objects join key by key, any other value of `over` replaces."""
+    joined = dict(under)
+    for key, value in over.items():
+        if isinstance(value, dict) and isinstance(joined.get(key), dict):
+            joined[key] = layered(joined[key], value)
+        else:
+            joined[key] = value
+    return joined
+
+
 def _choice(value, allowed, name):
     if value not in allowed:
         raise ScenarioError(f"{name} must be one of {', '.join(allowed)}")
@@ -81,6 +94,7 @@ class Scenario:
             self.servers = [ServerEntry(**s) for s in merged["login"]["servers"]]
             self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
+            self.skills = [Skill(**s) for s in merged["skills"]]
             self.injections = [(i["stage"], bytes.fromhex(i["hex"])) for i in merged["inject"]]
             self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
         except (LookupError, TypeError, ValueError) as error:
@@ -123,12 +137,18 @@ class Scenario:
                 raise ScenarioError(f"unknown stage {stage!r}")
 
     @classmethod
-    def load(cls, path, key_file=None):
-        try:
-            with open(path, encoding="utf-8") as file:
-                data = json.load(file)
-        except (OSError, ValueError) as error:
-            raise ScenarioError(f"cannot read scenario {path}: {error}") from None
+    def load(cls, paths, key_file=None):
+        """One scenario from one or more files, each laid on the ones before it."""
+        data = {}
+        for path in paths:
+            try:
+                with open(path, encoding="utf-8") as file:
+                    layer = json.load(file)
+            except (OSError, ValueError) as error:
+                raise ScenarioError(f"cannot read scenario {path}: {error}") from None
+            if not isinstance(layer, dict):
+                raise ScenarioError(f"scenario {path} is not a JSON object")
+            data = layered(data, layer)
         return cls(data, scripted=True, key_file=key_file)
 
     def injected_at(self, stage):

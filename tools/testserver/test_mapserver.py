@@ -1,11 +1,15 @@
 """The map server after the accept: actors, tick, chat, held packets."""
 
+import os
 import struct
 import unittest
 
 from records import pack_move, pack_position
-from scriptedclient import (ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
+from scenario import layered
+from scriptedclient import (HERE, ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
                             scenario)
+
+HOSTILE = os.path.join(HERE, "scenarios", "hostile.json")
 
 
 class MapEntryTest(unittest.TestCase):
@@ -84,6 +88,44 @@ class MapEntryTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         self.assertEqual(stdout.count("stage map_warped"), 1)
+
+
+class HostileScenarioTest(unittest.TestCase):
+    def test_layers_join_objects_and_replace_other_values(self):
+        under = {"map": {"warps": [1], "accept": "0x0073"}, "inject": [1], "end": "map_closed"}
+        over = {"map": {"actors": [2], "accept": "0x02EB"}, "inject": [2]}
+        self.assertEqual(layered(under, over),
+                         {"map": {"warps": [1], "actors": [2], "accept": "0x02EB"}, "inject": [2],
+                          "end": "map_closed"})
+
+    def test_the_hostile_layer_follows_the_actors_of_the_loaded_map(self):
+        # The hostile scenario is a layer on a scenario with the account: its packets go to the
+        # own character (account 2000001) once the map is loaded, behind the actors in view.
+        run = ServerRun(scenario(end="map_closed"), extra_args=["--scenario", HOSTILE])
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(bytes.fromhex("7d00"))
+        coins_owner = recv_fixed(sock, 0x0078, 55)
+        self.assertEqual(struct.unpack_from("<IH", coins_owner, 3)[0], 2000002)
+        self.assertEqual(struct.unpack_from("<H", coins_owner, 15)[0], 4215)
+        effects = [recv_fixed(sock, 0x01F3, 10) for _ in range(4)]
+        self.assertEqual([struct.unpack_from("<II", e, 2) for e in effects],
+                         [(2000001, 19), (2000001, 243)] * 2)
+        self.assertEqual(struct.unpack_from("<IH", recv_fixed(sock, 0x01D0, 8), 2), (2000002, 65535))
+        areas = [struct.unpack_from("<IHhHHI", recv_fixed(sock, 0x0A41, 18), 2) for _ in range(2)]
+        self.assertEqual(areas, [(2000001, 65535, 32767, 40, 40, 0xFFFFFFFF),
+                                 (2000001, 65535, 32767, 65535, 65535, 0xFFFFFFFF)])
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(stdout.count("stage map_loaded"), 1)
+
+    def test_a_layer_that_is_no_scenario_is_a_usage_error(self):
+        run = ServerRun(scenario(), extra_args=["--scenario", os.devnull])
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 3)
+        self.assertIn("cannot read scenario", stderr)
 
 
 if __name__ == "__main__":

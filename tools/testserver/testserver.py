@@ -57,7 +57,8 @@ def parse_arguments(argv):
                         help="development accounts, passwords in the clear (default: %(default)s)")
     parser.add_argument("--add-account", metavar="NAME",
                         help="add an account to the data file, asking for its password, and exit")
-    parser.add_argument("--scenario", metavar="FILE", help="play this JSON scenario")
+    parser.add_argument("--scenario", metavar="FILE", action="append",
+                        help="play this JSON scenario; each further one is laid on the ones before")
     parser.add_argument("--bind", default="127.0.0.1", help="a loopback address (127.0.0.0/8)")
     for role, port in DEVELOPMENT_PORTS.items():
         parser.add_argument(f"--{role}-port", type=port_list if role == "otp" else int, default=None,
@@ -99,6 +100,8 @@ def main(argv=None):
             settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
             if store.world:
                 settings["map"] = store.world
+            if store.skills:
+                settings["skills"] = store.skills
             scenario = Scenario(settings, scripted=False, store=store, key_file=arguments.key_file)
             timeout = arguments.timeout
         ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}

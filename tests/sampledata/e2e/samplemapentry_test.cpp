@@ -3,11 +3,9 @@
 // server saw, the screenshot and that the own character moved.
 #include "3dlib/renderer.h"
 #include "app/client.h"
-#include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
-#include "resource/resmgr.h"
 #include "state/displaysettings.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uitipboxwnd.h"
@@ -200,26 +198,6 @@ bool AllOneColour(const SDecodedJpeg& image)
         }
     }
     return true;
-}
-
-// What a new user should never meet on the road, one line each: message boxes (script errors
-// and data readers' boxes among them), files that failed to load, and texts shown as "NO MSG".
-std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
-{
-    std::string found;
-    for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
-        found += "a message box: " + box.caption + ": " + box.text + "\n";
-    }
-    for (const RecordingMessageSink::Box& box : boxes.BarredBoxes()) {
-        found += "a message box asked for during play: " + box.caption + ": " + box.text + "\n";
-    }
-    for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
-        found += "a file that failed to load: " + name + "\n";
-    }
-    for (const int id : MsgIdsAskedWithoutText()) {
-        found += "a message without text: " + std::to_string(id) + "\n";
-    }
-    return found;
 }
 
 } // namespace

@@ -2,17 +2,20 @@
 
 #include "app/client.h"
 #include "appmode/modemgr.h"
+#include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
+#include "resource/resmgr.h"
 #include "ui/uiwindowmgr.h"
 #include "world/world.h"
 
 #include "sampleaccount.h"
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "support/recordingmessagesink.h"
 
 #include <unistd.h>
 
@@ -203,11 +206,15 @@ void CSampleRoadPlayer::Type(const std::string& text)
     }
 }
 
-bool CSampleRoad::Prepare(std::string& error)
+bool CSampleRoad::Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers)
 {
     const std::filesystem::path serverFolder = Root() / "testserver";
     std::filesystem::create_directories(serverFolder);
-    if (!m_server.Start(SampleRoadScenario(m_manifest), serverFolder, 10000, kSampleRoadPorts)) {
+    std::vector<std::string> serverArgs = kSampleRoadPorts;
+    for (const std::filesystem::path& layer : scenarioLayers) {
+        serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
+    }
+    if (!m_server.Start(SampleRoadScenario(m_manifest), serverFolder, 10000, serverArgs)) {
         error = "the development ports 6900-6902 and 6951-6953 must be free\n" + m_server.Errors();
         return false;
     }
@@ -231,4 +238,22 @@ int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames)
     environment.maxFrames = maxFrames;
     environment.onFrame = [&player](plat::Window& window) { player.OnFrame(window); };
     return RunClient(environment);
+}
+
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
+{
+    std::string found;
+    for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
+        found += "a message box: " + box.caption + ": " + box.text + "\n";
+    }
+    for (const RecordingMessageSink::Box& box : boxes.BarredBoxes()) {
+        found += "a message box asked for during play: " + box.caption + ": " + box.text + "\n";
+    }
+    for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
+        found += "a file that failed to load: " + name + "\n";
+    }
+    for (const int id : MsgIdsAskedWithoutText()) {
+        found += "a message without text: " + std::to_string(id) + "\n";
+    }
+    return found;
 }

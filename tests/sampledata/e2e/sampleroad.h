@@ -22,6 +22,7 @@
 
 class CGameMode;
 class CWorld;
+class RecordingMessageSink;
 class UIWindow;
 namespace plat {
 class Window;
@@ -77,8 +78,9 @@ private:
 class CSampleRoad {
 public:
     // Starts the server and writes the data set; false, with what failed in `error`, when
-    // either could not be done.
-    bool Prepare(std::string& error);
+    // either could not be done. Each of `scenarioLayers` (a scenario file of the test server) is
+    // laid on the road's own scenario, in order.
+    bool Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers = {});
     // The whole program from the install root (made the working folder) with `player`, for at
     // most `maxFrames` frames; its exit code.
     int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames);
@@ -92,3 +94,8 @@ private:
     SSampleManifest m_manifest;
     TestServerProcess m_server;
 };
+
+// What a new user should never meet on the road, one line each: message boxes (script errors
+// and data readers' boxes among them), boxes asked for during play, files that failed to load,
+// and texts shown as "NO MSG".
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "appmode/screenshotfile.h"
+#include "nlib/singleton.h"
+
+#include <cstdint>
+#include <string>
+
+struct SRect;
+class CConnectSnsMgr;
+extern CConnectSnsMgr* g_ConnectSnsMgr;
+
+// The social-network posting's manager: while it exists the posting window's hotkey works, it
+// hands the capture overlay's rectangle to the posting window (282) and it numbers the capture
+// files for the run. Made and destroyed by the start-up chain; main thread only.
+class CConnectSnsMgr : public NSingleton<CConnectSnsMgr, g_ConnectSnsMgr> {
+public:
+    static constexpr int kPostWindowId = 282;
+    static constexpr int kCaptureWindowId = 283;
+
+    bool IsConstructed() const { return m_valid != 0; }
+    // Nothing when cancelled or while window 282 does not exist; otherwise the overlay (283)
+    // goes and window 282 takes the rectangle (screen pixels) as its capture.
+    void SetCaptureRect(bool cancelled, const SRect& rect);
+    // The next free capture file, "ScreenShot\ForSnsscreen%03d.jpg", for the whole run.
+    std::string NextCaptureFile() { return m_captureNumbering.NextFile("ScreenShot\\ForSnsscreen"); }
+
+private:
+    std::uint8_t m_valid = 1;
+    CScreenShotNumbering m_captureNumbering;
+};
+
+// The hand-over of SetCaptureRect, which the capture overlay also runs itself: nothing when
+// cancelled or while window 282 does not exist; otherwise window 283 is deleted (its deletion
+// is deferred while it handles an event) and window 282 takes the capture.
+void HandOverCapture(bool cancelled, const SRect& rect);
+
+// True while the posting window (282) does not exist.
+bool IsSnsPostWndClosed();

@@ -1,0 +1,56 @@
+// The program's window manager makes the menu icon bar with the basic information window, and
+// the mail and achievement handlers' "new" marks reach it; the game mode's map set-up ends by
+// attaching the sign boards through the hook the program sets.
+#include "app/gamemodesetup.h"
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodehooks.h"
+#include "mode/gamemodewindows.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uimenuiconwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+TEST(ContentWindowSetup, TheBasicInformationWindowMakesTheMenuBarThatTheHandlersMark)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    g_clientState.m_bShowMenuIcon = 1;
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        UIWindow* basicInfo = g_WindowMgr->MakeWindow(0);
+        ASSERT_NE(basicInfo, nullptr);
+        auto* bar = dynamic_cast<UIMenuIconWnd*>(g_WindowMgr->GetWindow(UIMenuIconWnd::kWindowId));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetX(), basicInfo->GetX());
+
+        mode.OnRecvMailBoxIcon(1);
+        mode.OnRecvAchievementUpdate(0, 0, 0, 0, 12, 1, {}, 0, 0);
+        EXPECT_EQ(bar->MarkedIds(), (std::vector<int> { 459, 456 }));
+        // Closing the inbox clears the mail mark.
+        g_WindowMgr->MakeWindow(263);
+        g_WindowMgr->DeleteWindow(263);
+        EXPECT_EQ(bar->MarkedIds(), (std::vector<int> { 456 }));
+    }
+    DestroyWindowMgr();
+    g_clientState.m_bShowMenuIcon = 0;
+}
+
+TEST(ContentWindowSetup, TheGameModeHooksAttachTheSignBoards)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    EXPECT_TRUE(GameModeHooks().attachSignBoards);
+    DestroyWindowMgr();
+    EXPECT_FALSE(GameModeHooks().attachSignBoards);
+}

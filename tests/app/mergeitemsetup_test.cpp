@@ -1,0 +1,48 @@
+// The program's window manager makes the item merge window for the server's merge list, and
+// the merge result reaches it before it closes.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "mode/packetview.h"
+#include "net/network.h"
+#include "state/clientstate.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/mergeitemwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+TEST(MergeItemSetup, TheMergeListOpensTheWindowAndTheResultReachesIt)
+{
+    const TempInstallRoot root;
+    g_clientState.ClearItemList();
+    SItemInfo stack;
+    stack.SetItemId(501);
+    stack.m_index = 5;
+    stack.m_count = 2;
+    g_clientState.UpdateInventoryItem(stack, false);
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const std::vector<std::uint8_t> list { 0x6D, 0x09, 0x08, 0x00, 0x05, 0x00, 0x09, 0x00 };
+        mode.OnRecvMergeItemList(CPacketView(list));
+        auto* window = dynamic_cast<CMergeItemWnd*>(g_WindowMgr->GetWindow(CMergeItemWnd::kWindowId));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetItemCount(), 2);
+        EXPECT_EQ(window->GetCells()[1].index, 9);
+        EXPECT_EQ(window->GetWidth(), 195);
+        EXPECT_EQ(window->GetHeight(), 155);
+        mode.OnRecvMergeItemResult(5, 30, 0);
+        EXPECT_EQ(g_clientState.GetItemByIndex(5).m_count, 30);
+        EXPECT_EQ(g_WindowMgr->GetWindow(CMergeItemWnd::kWindowId), nullptr);
+    }
+    DestroyWindowMgr();
+    g_clientState.ClearItemList();
+}

@@ -1,0 +1,67 @@
+// The start-up chain registers the roulette manager as the handlers' roulette model; the
+// state, prize list and spin packets then drive it and the board the window manager makes,
+// and closing the board resets the manager.
+#include "app/windowmgrsetup.h"
+#include "appmode/modemgr.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "mode/packetview.h"
+#include "mode/roulettemodel.h"
+#include "net/network.h"
+#include "support/bytewriter.h"
+#include "support/tempinstallroot.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/roullettemgr.h"
+#include "windows/uiroullettewnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CRoulletteMgr::CreateInstance());
+    SetRouletteModel(g_RoulletteMgr);
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        // 0x0A1A: result 0, game, stage 1, no stop, server prize 601, counters 3, 10, 0.
+        mode.OnRecvRoulletteOpen(
+            CPacketView(ByteWriter().U16(0x0A1A).U8(0).I32(7).U8(1).U8(255).I32(601).I32(3).I32(10).I32(0).Data()));
+        EXPECT_EQ(g_RoulletteMgr->GetStage(), 1);
+        EXPECT_EQ(g_RoulletteMgr->GetCoins(1), 10);
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId), nullptr) << "no prizes yet";
+
+        ByteWriter list;
+        list.U16(0x0A1C).U16(0).U32(0);
+        for (int n = 0; n < 42; ++n) {
+            list.I16(std::int16_t(n / 8)).I16(std::int16_t(n % 8)).I32(600 + n).I16(1).U16(0);
+        }
+        std::vector<std::uint8_t> listBytes = list.Data();
+        PatchLeU16(listBytes, 2, static_cast<std::uint16_t>(listBytes.size()));
+        mode.OnRecvRoulletteTable(CPacketView(listBytes));
+        EXPECT_EQ(g_RoulletteMgr->Prizes().size(), 42u);
+        auto* board = dynamic_cast<UIRoulletteWnd*>(g_WindowMgr->GetWindow(UIRoulletteWnd::kWindowId));
+        ASSERT_NE(board, nullptr);
+
+        // 0x0A20: result 0, stage 1, column 2, server prize 610, counters 2, 10, 0.
+        mode.OnRecvRoulletteSpin(
+            CPacketView(ByteWriter().U16(0x0A20).U8(0).I16(1).I16(2).I32(610).I32(2).I32(10).I32(0).Data()));
+        EXPECT_TRUE(g_RoulletteMgr->IsSpinning());
+        EXPECT_FALSE(board->IsReady());
+        // A refused spin makes the board ready through its one interface.
+        mode.OnRecvRoulletteSpin(CPacketView(ByteWriter().U16(0x0A20).U8(1).Data()));
+        EXPECT_TRUE(board->IsReady());
+
+        g_WindowMgr->DeleteWindow(UIRoulletteWnd::kWindowId);
+        EXPECT_FALSE(g_RoulletteMgr->IsSpinning()) << "closing the board resets the manager";
+        EXPECT_EQ(g_RoulletteMgr->GetStage(), 0);
+    }
+    DestroyWindowMgr();
+    SetRouletteModel(nullptr);
+    CRoulletteMgr::DestroyInstance();
+}

@@ -1,0 +1,321 @@
+// The social-network posting window, its capture overlay and its manager: the picture fitting,
+// the window size, the dragged capture area, the capture files, linking through the sign-in
+// page and the refusals of a post.
+#include "windows/uiconnecttwitterwnd.h"
+
+#include "state/clientstate.h"
+#include "support/faketextbackend.h"
+#include "support/headlessrendererfixture.h"
+#include "support/itemtablescope.h"
+#include "ui/uicheckbox.h"
+#include "ui/uihost.h"
+#include "ui/uiwindowmgr.h"
+#include "ui/webbrowser.h"
+#include "ui/windowids.h"
+#include "windows/connectsnsmgr.h"
+#include "windows/contentshooks.h"
+#include "windows/uicontrolrectwnd.h"
+#include "windows/uitwittereditctrl3.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct SSnsChatLine {
+    std::string text;
+    std::uint32_t color = 0;
+    bool operator==(const SSnsChatLine&) const = default;
+};
+
+// The chat window: records the lines the window manager hands it (message 37).
+class SnsChatRecorder final : public UIWindow {
+public:
+    std::intptr_t SendMsg(
+        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
+    {
+        if (message == 37) {
+            lines.push_back({ reinterpret_cast<const char*>(value1), std::uint32_t(value2) });
+        }
+        return 0;
+    }
+    static inline std::vector<SSnsChatLine> lines;
+};
+
+class RecordingSnsService final : public ISnsPostService {
+public:
+    std::string GetAuthUrl() const override { return authUrl; }
+    std::string GetUploadUrl() const override { return uploadUrl; }
+    void Send(std::string text, std::string picturePath) override { sent.emplace_back(text, picturePath); }
+
+    std::string authUrl;
+    std::string uploadUrl;
+    std::vector<std::pair<std::string, std::string>> sent;
+};
+
+// A browser that records the pages it is asked to show.
+class FakeBrowser final : public IWebBrowser {
+public:
+    explicit FakeBrowser(std::vector<std::string>& pages)
+        : m_pages(pages)
+    {
+    }
+    bool Create(int, int) override { return true; }
+    std::uintptr_t GetHandle() const override { return 77; }
+    bool IsActive() const override { return false; }
+    std::intptr_t GetOwner() const override { return 0; }
+    void OnProcess() override { }
+    void Close() override { }
+    bool Navigate(std::string_view address) override
+    {
+        m_pages.emplace_back(address);
+        return true;
+    }
+    void Show(bool) override { }
+    void ShowAddressBar(bool) override { }
+    void SetSize(int, int) override { }
+
+private:
+    std::vector<std::string>& m_pages;
+};
+
+// A window manager on a 1024 x 768 screen with windows 282 and 283, a recording chat window,
+// the social-network manager, a recording post service, a fake browser and the login's token.
+class ConnectTwitterWndTest : public HeadlessRendererFixture {
+protected:
+    ConnectTwitterWndTest()
+    {
+        UIWindowMgr::CreateInstance();
+        SetUIHost(g_WindowMgr);
+        g_WindowMgr->SetScreenSize(1024, 768);
+        g_WindowMgr->RegisterWindowClass(
+            UIConnectTwitterWnd::kWindowId, { [](int) -> UIWindow* { return new UIConnectTwitterWnd(); } });
+        g_WindowMgr->RegisterWindowClass(
+            UIControlRectWnd::kWindowId, { [](int) -> UIWindow* { return new UIControlRectWnd(); } });
+        g_WindowMgr->RegisterWindowClass(kChatWindowId, { [](int) -> UIWindow* {
+            auto* chat = new SnsChatRecorder;
+            chat->Create(100, 60);
+            return chat;
+        } });
+        g_WindowMgr->MakeWindow(kChatWindowId);
+        SnsChatRecorder::lines.clear();
+        SWindowMgrHooks hooks = g_WindowMgr->Hooks();
+        hooks.makeBrowser = [this](EBrowserKind, std::intptr_t, int, int) -> std::unique_ptr<IWebBrowser> {
+            return std::make_unique<FakeBrowser>(pages);
+        };
+        g_WindowMgr->SetHooks(hooks);
+        CConnectSnsMgr::CreateInstance();
+        SetSnsPostService(&service);
+        g_clientState.m_accountId = 7;
+        g_clientState.m_login.webToken = { 't', 'o', 'k', 'e', 'n' };
+        g_clientState.m_login.socialNetworkFlag = 0;
+    }
+    ~ConnectTwitterWndTest() override
+    {
+        SetSnsPostService(nullptr);
+        CConnectSnsMgr::DestroyInstance();
+        UIWindowMgr::DestroyInstance();
+        SetUIHost(nullptr);
+        StopHeadlessRenderer();
+        g_clientState.m_accountId = 0;
+        g_clientState.m_login.webToken = {};
+        g_clientState.m_login.socialNetworkFlag = 0;
+    }
+
+    static UIConnectTwitterWnd& Open()
+    {
+        auto* window = dynamic_cast<UIConnectTwitterWnd*>(g_WindowMgr->MakeWindow(UIConnectTwitterWnd::kWindowId));
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    // The connect box clicked by the player.
+    static void ClickConnect(UIConnectTwitterWnd& window) { window.GetConnectBox()->OnLBtnDown(0, 0); }
+
+    ItemTableScope items;
+    FakeTextScope text;
+    RecordingSnsService service;
+    std::vector<std::string> pages;
+};
+
+TEST_F(ConnectTwitterWndTest, FitsPicturesAndSizesTheWindowAroundThem)
+{
+    UIConnectTwitterWnd& window = Open();
+    const struct {
+        int width, height, fittedWidth, fittedHeight;
+    } cases[] = {
+        { 800, 600, 581, 436 }, // single precision, truncated only at the end
+        { 582, 436, 582, 436 },
+        { 1000, 100, 582, 58 },
+        { 100, 1000, 43, 436 },
+        { 200, 100, 200, 100 },
+    };
+    for (const auto& c : cases) {
+        int width = c.width;
+        int height = c.height;
+        window.FitImageSize(width, height);
+        EXPECT_EQ(std::pair(width, height), std::pair(c.fittedWidth, c.fittedHeight)) << c.width << " x " << c.height;
+    }
+    const int caution = window.GetCautionHeight(599);
+    window.Resize(800, 600);
+    EXPECT_EQ(window.GetWidth(), 599);
+    EXPECT_EQ(window.GetHeight(), 436 + 17 + 27 + 82 + 29 + caution);
+    EXPECT_EQ(window.GetEdit()->GetWidth(), 577);
+    window.Resize(20, 10);
+    EXPECT_EQ(window.GetWidth(), 318) << "a small picture still gets 300 x 226";
+    EXPECT_EQ(window.GetHeight(), 226 + 17 + 27 + 82 + 29 + window.GetCautionHeight(318));
+    EXPECT_EQ(window.GetX(), 512 - 318 / 2);
+}
+
+TEST_F(ConnectTwitterWndTest, TheOverlayPicksWholeStepsOfTwelvePixels)
+{
+    UIConnectTwitterWnd& window = Open();
+    const struct {
+        int endX;
+        SRect picked;
+    } cases[] = {
+        { 83, { 88, 50, 100, 80 } },
+        { 130, { 100, 50, 124, 80 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endX);
+        window.SendMsg(nullptr, 6, UIConnectTwitterWnd::kCapturePartButtonId, 0, 0, 0);
+        EXPECT_FALSE(window.IsShown());
+        auto* overlay = dynamic_cast<UIControlRectWnd*>(g_WindowMgr->GetWindow(UIControlRectWnd::kWindowId));
+        ASSERT_NE(overlay, nullptr);
+        overlay->OnLBtnDown(100, 50);
+        overlay->OnMouseMove(c.endX, 80);
+        EXPECT_EQ(overlay->GetSelection().left, c.picked.left);
+        EXPECT_EQ(overlay->GetSelection().right, c.picked.right);
+        overlay->OnLBtnUp(c.endX, 80);
+        const SRect& taken = window.GetCaptureRect();
+        EXPECT_EQ((std::vector<int> { taken.left, taken.top, taken.right, taken.bottom }),
+            (std::vector<int> { c.picked.left, c.picked.top, c.picked.right, c.picked.bottom }));
+        EXPECT_EQ(g_WindowMgr->GetWindow(UIControlRectWnd::kWindowId), nullptr);
+        EXPECT_TRUE(window.IsShown());
+    }
+}
+
+TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
+{
+    UIConnectTwitterWnd& window = Open();
+    // An empty selection shows the window again and writes nothing.
+    window.SetShow(0);
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 10, 10, 10, 40 });
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_TRUE(SnsChatRecorder::lines.empty());
+    // Without a renderer nothing can be written.
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
+    EXPECT_EQ(SnsChatRecorder::lines,
+        (std::vector<SSnsChatLine> { { "ScreenShot\\ForSnsscreen000.jpg failed to save", 0x00FF00 } }));
+    EXPECT_EQ(window.GetPictureName(), "");
+    EXPECT_EQ(window.GetWidth(), 318);
+
+    ASSERT_TRUE(StartHeadlessRenderer(1024, 768));
+    items.Root().WriteFile("ScreenShot/ForSnsscreen002.jpg", "taken");
+    SnsChatRecorder::lines.clear();
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 800, 600 });
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
+    EXPECT_EQ(SnsChatRecorder::lines,
+        (std::vector<SSnsChatLine> { { "ScreenShot\\ForSnsscreen001.jpg is Saved.", 0x00FF00 },
+            { "ScreenShot\\ForSnsscreen003.jpg is Saved.", 0x00FF00 } }));
+    EXPECT_EQ(window.GetPictureName(), "ScreenShot\\ForSnsscreen003.jpg");
+    EXPECT_TRUE(std::filesystem::is_regular_file(items.Root().Path() / "ScreenShot" / "ForSnsscreen001.jpg"));
+
+    g_ConnectSnsMgr->SetCaptureRect(true, SRect { 0, 0, 40, 30 });
+    EXPECT_EQ(SnsChatRecorder::lines.size(), 2u) << "a cancelled capture is not taken";
+}
+
+TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPictureAndAnAddress)
+{
+    UIConnectTwitterWnd& window = Open();
+    // The connect box: an empty or plain-http link address is no address.
+    for (const char* link : { "", "http://service.test/link" }) {
+        SnsChatRecorder::lines.clear();
+        service.authUrl = link;
+        ClickConnect(window);
+        EXPECT_EQ(SnsChatRecorder::lines, (std::vector<SSnsChatLine> { { "m3235", 0x0000FF } })) << link;
+    }
+    EXPECT_TRUE(pages.empty());
+    service.authUrl = "https://service.test/link";
+    ClickConnect(window);
+    EXPECT_EQ(pages, (std::vector<std::string> { "https://service.test/link?AID=7&AuthToken=token" }));
+    EXPECT_EQ(window.GetConnectBox()->GetCheck(), 0) << "checked only by the sign-in's result";
+    EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
+    service.authUrl = "https://service.test/" + std::string(1000, 'x');
+    ClickConnect(window);
+    EXPECT_EQ(pages.size(), 1u) << "an address the limit would cut is refused";
+
+    // The link completes at the next login; unchecking then drops it and opens nothing.
+    g_clientState.m_login.socialNetworkFlag = 1;
+    window.SetConnectCheck(true);
+    ClickConnect(window);
+    EXPECT_EQ(g_clientState.m_login.socialNetworkFlag, 0);
+    EXPECT_EQ(pages.size(), 1u);
+
+    struct {
+        std::uint8_t linked;
+        bool picture;
+        const char* upload;
+        std::vector<SSnsChatLine> lines;
+    } cases[] = {
+        { 0, true, "https://service.test/up", { { "m3234", 0x0000FF } } },
+        { 1, false, "https://service.test/up", { { "m2844", 0x64FFFF } } },
+        { 1, true, "", { { "m3235", 0x0000FF } } },
+    };
+    ASSERT_TRUE(StartHeadlessRenderer(1024, 768));
+    for (const auto& c : cases) {
+        g_WindowMgr->DeleteWindow(UIConnectTwitterWnd::kWindowId);
+        UIConnectTwitterWnd& fresh = Open();
+        g_clientState.m_login.socialNetworkFlag = c.linked;
+        service.uploadUrl = c.upload;
+        if (c.picture) {
+            g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
+        }
+        SnsChatRecorder::lines.clear();
+        fresh.SendMsg(nullptr, 6, UIConnectTwitterWnd::kSendButtonId, 0, 0, 0);
+        EXPECT_EQ(SnsChatRecorder::lines, c.lines);
+        EXPECT_TRUE(service.sent.empty());
+    }
+    g_clientState.m_login.socialNetworkFlag = 1;
+    service.uploadUrl = "https://service.test/up";
+    UIConnectTwitterWnd& posting = *dynamic_cast<UIConnectTwitterWnd*>(g_WindowMgr->GetWindow(282));
+    posting.OnDraw();
+    const std::string picture = posting.GetPictureName();
+    EXPECT_FALSE(picture.empty());
+    posting.SendMsg(nullptr, 6, UIConnectTwitterWnd::kSendButtonId, 0, 0, 0);
+    ASSERT_EQ(service.sent.size(), 1u);
+    EXPECT_EQ(service.sent[0].first, "   #m3038#Quenmark");
+    EXPECT_EQ(service.sent[0].second, picture);
+    EXPECT_TRUE(IsSnsPostWndClosed());
+}
+
+TEST_F(ConnectTwitterWndTest, TheTextStartsWithTheHashtagsAndCountsWhatIsLeft)
+{
+    UIConnectTwitterWnd& window = Open();
+    UITwitterEditCtrl3& edit = *window.GetEdit();
+    window.OnDraw();
+    EXPECT_EQ(edit.GetText(), "   #m3038#Quenmark");
+    EXPECT_EQ(edit.GetCaret(), 0);
+    EXPECT_EQ(edit.GetCharsLeft(), 140 - 18);
+    edit.SetText("");
+    window.OnDraw();
+    EXPECT_EQ(edit.GetText(), "m2901") << "an emptied box shows the invitation again";
+}
+
+TEST_F(ConnectTwitterWndTest, TheManagerHandsCapturesOnlyToAnOpenWindow)
+{
+    EXPECT_TRUE(IsSnsPostWndClosed());
+    g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
+    EXPECT_TRUE(SnsChatRecorder::lines.empty());
+    UIConnectTwitterWnd& window = Open();
+    EXPECT_FALSE(IsSnsPostWndClosed());
+    window.SendMsg(nullptr, 6, UIFrameWnd::kCloseButtonId, 0, 0, 0);
+    EXPECT_TRUE(IsSnsPostWndClosed());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "sampleskills.h"
+
+#include "samplefiles.h"
+#include "samplemanifest.h"
+#include "support/bmpwriter.h"
+#include "support/strwriter.h"
+#include "support/tgawriter.h"
+#include "support/wavewriter.h"
+
+#include <cstdint>
+
+namespace {
+
+// The skill scripts the client asks: names by id, and no skill of the sample chooses a level.
+constexpr const char* kSkillInfo = R"(SampleSkillNames = {
+    [747] = { "SAMPLE_MEND", "Sample Mend" },
+    [16] = { "SAMPLE_STONE", "Sample Stone" },
+}
+
+function GetSkillIdName(id)
+    local names = SampleSkillNames[id]
+    return names and names[1] or ""
+end
+
+function GetSkillName(id)
+    local names = SampleSkillNames[id]
+    return names and names[2] or ""
+end
+
+function IsLevelUseSkill(id)
+    return false
+end
+
+function GetLevelUseSpAmount(id, level)
+    return 0
+end
+
+function HaveSkillEffectInfo(id)
+    return false
+end
+)";
+
+constexpr const char* kEffectTextures = "data\\texture\\effect\\";
+constexpr const char* kSkillIcons = "data\\texture\\유저인터페이스\\item\\";
+
+constexpr std::uint32_t kWaveMs = 120;
+constexpr std::uint32_t kAimMark = 0x80E0E0E0;
+constexpr int kClipFrames = 30;
+
+// A clip of one layer: the texture as a 128-pixel square over the screen point of its
+// owner, opaque for the clip's frames.
+std::vector<std::uint8_t> ClipOf(const std::string& texture)
+{
+    SStrKeyFrame key;
+    key.x = 320;
+    key.y = 240;
+    key.uv[2] = 1;
+    key.uv[3] = 1;
+    const float corners[4][2] = { { -64, -64 }, { 64, -64 }, { -64, 64 }, { 64, 64 } };
+    for (int i = 0; i < 4; ++i) {
+        key.cornerX[i] = corners[i][0];
+        key.cornerY[i] = corners[i][1];
+    }
+    for (float& c : key.colour) {
+        c = 255;
+    }
+    key.sourceBlend = 5;
+    key.destinationBlend = 6;
+    SStrKeyFrame last = key;
+    last.frame = kClipFrames - 1;
+    return StrWriter().Header(60, kClipFrames).Layer({ texture }, { key, last }).Build();
+}
+
+// A picture of one flat colour.
+std::vector<std::uint32_t> Flat(int width, int height, std::uint32_t colour)
+{
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), colour);
+}
+
+} // namespace
+
+std::vector<SSampleSkill> SampleSkills()
+{
+    using A = SSampleSkill::EAim;
+    return {
+        { .id = 747,
+            .aim = A::Self,
+            .slot = 0,
+            .iconName = "sample_mend",
+            .signature = 0xFF00FF,
+            .textures = { "ring_white.tga", "pok1.tga", "pok3.tga" },
+            .clips = {},
+            .waves = {} },
+        // Cast at the monster after a second of casting (the opener of element 1), its clip on
+        // the monster.
+        { .id = 16,
+            .aim = A::Monster,
+            .slot = 1,
+            .castMs = 1000,
+            .element = 1,
+            .iconName = "sample_stone",
+            .signature = 0x00FFFF,
+            .textures = { "ring_blue.tga", "sample_stone.bmp" },
+            .clips = { "StoneCurse.str" },
+            .waves = { "effect\\EF_BeginSpell.wav", "_stonecurse.wav" } },
+    };
+}
+
+std::string SampleSkillMonstersJson(const SSampleManifest& manifest)
+{
+    using M = SSampleMonster;
+    return "{\"actor_id\": " + std::to_string(M::kActorId) + ", \"job\": " + std::to_string(M::kJob)
+        + ", \"x\": " + std::to_string(manifest.startX + M::kDx) + ", \"y\": " + std::to_string(manifest.startY + M::kDy)
+        + ", \"object_type\": 5}";
+}
+
+std::string SampleSkillsScenarioJson()
+{
+    static constexpr const char* kKinds[] = { "self", "enemy", "ground" };
+    std::string list;
+    for (const SSampleSkill& skill : SampleSkills()) {
+        list += std::string(list.empty() ? "" : ", ") + "{\"id\": " + std::to_string(skill.id) + ", \"kind\": \""
+            + kKinds[static_cast<int>(skill.aim)] + "\", \"slot\": " + std::to_string(skill.slot)
+            + ", \"level\": " + std::to_string(skill.level) + ", \"cast_ms\": " + std::to_string(skill.castMs)
+            + ", \"unit_id\": " + std::to_string(skill.unitId) + ", \"unit_kind\": " + std::to_string(skill.unitKind)
+            + ", \"status\": " + std::to_string(skill.status) + ", \"status_ms\": " + std::to_string(skill.statusMs)
+            + ", \"element\": " + std::to_string(skill.element)
+            + "}";
+    }
+    return "\"skills\": [" + list + "]";
+}
+
+void AddSampleSkills(CSampleFiles& files)
+{
+    files.AddArchiveText("data\\LuaFiles514\\Lua Files\\SkillInfoz\\SkillInfo_F.lua", kSkillInfo);
+    // The aiming mark under the pointer while a skill waits for its target.
+    files.AddArchive(std::string(kEffectTextures) + "lockon128.tga", WriteTga(32, 32, 32, Flat(32, 32, kAimMark)));
+    for (const SSampleSkill& skill : SampleSkills()) {
+        files.AddArchive(kSkillIcons + skill.iconName + ".bmp", WriteBmp24(24, 24, Flat(24, 24, skill.signature)));
+        for (const std::string& texture : skill.textures) {
+            const std::vector<std::uint32_t> pixels = Flat(32, 32, 0xFF000000 | skill.signature);
+            files.AddArchive(kEffectTextures + texture,
+                texture.ends_with(".bmp") ? WriteBmp24(32, 32, pixels) : WriteTga(32, 32, 32, pixels));
+        }
+        for (const std::string& clip : skill.clips) {
+            files.AddArchive(kEffectTextures + clip, ClipOf(skill.textures.back()));
+        }
+        for (const std::string& wave : skill.waves) {
+            files.AddArchive("data\\wav\\" + wave, PcmWaveFile(kWaveMs));
+        }
+    }
+}
