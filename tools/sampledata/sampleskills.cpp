@@ -11,7 +11,8 @@
 
 namespace {
 
-// The skill scripts the client asks: names by id, and no skill of the sample chooses a level.
+// The skill scripts the client asks: names by id, reach, and no skill of the sample chooses a
+// level.
 constexpr const char* kSkillInfo = R"(SampleSkillNames = {
     [747] = { "SAMPLE_MEND", "Sample Mend" },
     [16] = { "SAMPLE_STONE", "Sample Stone" },
@@ -39,6 +40,11 @@ end
 
 function HaveSkillEffectInfo(id)
     return false
+end
+
+-- A skill reaches the range its skill list entry gives and one cell more.
+function GetSkillAttackRange(id, level, maxLevel)
+    return 1, 0
 end
 )";
 

@@ -45,8 +45,8 @@ struct SSampleSkill {
 };
 
 std::vector<SSampleSkill> SampleSkills();
-// The monster the aimed skills are cast at, standing beside the start cell: within the reach
-// the client gives a skill whose range it does not look up, so the caster need not walk.
+// The monster the aimed skills are cast at, standing beside the start cell: well within the
+// skills' range, so the caster need not walk.
 struct SSampleMonster {
     static constexpr unsigned kActorId = 110000010;
     static constexpr int kJob = 1002;
@@ -54,7 +54,7 @@ struct SSampleMonster {
     static constexpr int kDy = 0;
 };
 // The cell the ground skills are aimed at, beside the start cell on the side away from the
-// monster: within the reach of a skill on a cell, so the caster need not walk either.
+// monster: within the skills' range too.
 struct SSampleGroundAim {
     static constexpr int kDx = -1;
     static constexpr int kDy = 0;
