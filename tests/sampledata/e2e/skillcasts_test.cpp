@@ -125,11 +125,11 @@ struct SCastSeen {
     std::uint32_t endedFrame = 0;
     bool ended = false;
     SBox box {};
-    // Ground skills: whether the unit stood in the world at the screenshot, and whether it had
-    // gone again when the effects had ended.
+    // Ground skills: whether the unit stood in the world at the screenshot with its effect
+    // running, and whether it had gone again when the effects had ended.
     bool unitSeen = false;
+    bool unitEffectRan = false;
     bool unitGone = false;
-    SLiveCounts atShot {};
 };
 
 // What each sample skill must launch, in order, in the effect log (registry effects by class,
@@ -149,6 +149,9 @@ const std::vector<SExpectedCast> kExpectedCasts = {
     // The heal effect on the caster, then the status column's icon of the new status.
     { 748, { "registry 1113 CHealEffect", "registry 1113 CHealEffect", "primitive 0 of 164" }, {} },
 };
+
+// The registry effect that a ground unit of the sample's kind (133) owns.
+constexpr int kUnitEffectId = 141;
 
 // The effect log's lines from one frame to another, the frames left out.
 std::vector<std::string> LinesBetween(const CLaunchLog& log, std::uint32_t from, std::uint32_t to)
@@ -273,7 +276,7 @@ struct SCasting {
             if (skill.aim == SSampleSkill::EAim::Ground) {
                 const CGameObject* unit = world.GetSkillByAID(std::uint32_t(skill.unitId));
                 cast.unitSeen = unit != nullptr;
-                cast.atShot = LiveCounts();
+                cast.unitEffectRan = g_EffectMgr && g_EffectMgr->HasEffect(skill.unitId, kUnitEffectId);
                 if (unit && mode.View()) {
                     cast.box = ScreenBoxOf(*unit, mode);
                 }
@@ -493,7 +496,7 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
         if (skill.aim == SSampleSkill::EAim::Ground) {
             EXPECT_TRUE(cast.unitSeen) << name << "\n" << context;
             // Its effect lives as long as the unit, not just a few frames.
-            EXPECT_GT(cast.atShot.registry, casting.baseline.registry) << name << "\n" << context;
+            EXPECT_TRUE(cast.unitEffectRan) << name << "\n" << context;
             EXPECT_TRUE(cast.unitGone) << name << "\n" << context;
             EXPECT_NE(log.find("unit " + std::to_string(skill.unitId) + " gone"), std::string::npos) << context;
         }
