@@ -5,8 +5,9 @@ On the map-loaded notice the client gets the skill list (0x010F) and the shortcu
 (0x0B20) with each skill on its slot. A use-skill request on an actor (0x0438) or on a cell
 (0x0AF4) is logged as "use skill ID level L target T" or "... cell X,Y" and answered as the
 skill's entry says: an optional casting notice (0x013E) first, then the skill-use notice
-(0x011A) or the ground notice (0x0117) with a ground unit (0x011F) that the server takes away (0x0120) after the entry's
-time, and a status change (0x0196) that the server ends after the entry's time."""
+(0x011A) or the ground notice (0x0117) with a ground unit (0x011F) that the server takes
+away (0x0120) after the entry's time, and a status change (0x0196) that the server ends
+after the entry's time."""
 
 import struct
 from dataclasses import dataclass
