@@ -81,6 +81,14 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     return StrWriter().Header(60, kClipFrames).Layer({ texture }, { key, last }).Build();
 }
 
+// The look-up the client asks for a status icon; an empty name leaves it to its own table.
+constexpr const char* kStatusIconLookup = R"(
+function GetEFSTImgFileName(id, group)
+    local icons = SampleStatusIcons[group]
+    return icons and icons[id] or ""
+end
+)";
+
 // The status icon script: the icon of each sample status by its icon group (1, the group of
 // the built-in table's timed statuses), named below "data\texture\".
 std::string StatusIconScript()
@@ -91,11 +99,7 @@ std::string StatusIconScript()
             icons += "    [" + std::to_string(skill.status) + "] = \"effect\\\\" + skill.statusIcon + "\",\n";
         }
     }
-    return "SampleStatusIcons = {\n    [1] = {\n" + icons + "    },\n}\n\n"
-           "function GetEFSTImgFileName(id, group)\n"
-           "    local icons = SampleStatusIcons[group]\n"
-           "    return icons and icons[id] or \"\"\n"
-           "end\n";
+    return "SampleStatusIcons = {\n    [1] = {\n" + icons + "    },\n}\n" + kStatusIconLookup;
 }
 
 // A picture of one flat colour.
