@@ -32,7 +32,8 @@ constexpr int kBuySingleType = 18;
 constexpr int kBuyBaseKinds = 100;
 // The inventory index look-up's answer when no item has the id.
 constexpr std::uint16_t kBuyNoIndex = 0xFFFF;
-constexpr int kBuyBody = UIItemBaseWnd::kTitleHeight + barterwnd::kPurchaseBottom;
+// The title strip and the button bar: the pixels above and below the rows.
+constexpr int kBuyMargins = UIItemBaseWnd::kTitleHeight + barterwnd::kPurchaseBottom;
 
 bool IsOneAtATime(int itemType)
 {
@@ -40,7 +41,7 @@ bool IsOneAtATime(int itemType)
 }
 
 // The count of the first inventory item with that id; 0 when the inventory has none.
-int HeldCount(int itemId)
+int FirstHeldCount(int itemId)
 {
     return g_clientState.FindItemByItemId(itemId, false).m_count;
 }
@@ -62,13 +63,13 @@ bool FitsWeight(int unitWeight, int count)
 
 int UIBarterItemPurchaseWnd::ResizedBottom() const
 {
-    return kBuyBody;
+    return kBuyMargins;
 }
 
 void UIBarterItemPurchaseWnd::OnCreate(int width, int height)
 {
     MakeTitle(160, GetMsgString(barterwnd::kPurchaseTitleMsg));
-    MakeGripAndScrollBar(width, height, height - kBuyBody);
+    MakeGripAndScrollBar(width, height, height - kBuyMargins);
     m_extraChild[0] = AddStateButton<UIPurchaseButton>(
         *this, shopwnd::kButtonOk, width - 106, height - 24, PlainABNames("유저인터페이스\\btn_buy"));
     m_extraChild[1] = AddStateButton<UIBitmapButton>(
@@ -87,7 +88,7 @@ void UIBarterItemPurchaseWnd::Refill()
 
 void UIBarterItemPurchaseWnd::OnDraw()
 {
-    DrawBarterRows(GetHeight() - kBuyBody, BarterPurchaseGoods());
+    DrawBarterRows(GetHeight() - kBuyMargins, BarterPurchaseGoods());
 }
 
 void UIBarterItemPurchaseWnd::OnLBtnDown(int x, int y)
@@ -200,12 +201,12 @@ bool UIBarterItemPurchaseWnd::CanPurchase()
         return refuse(GetMsgString(kBuyKindsMsg));
     }
     for (const auto& [priceItemId, total] : g_BarterMarketItemMgr->GetPriceTotals()) {
-        if (HeldCount(priceItemId) < total) {
+        if (FirstHeldCount(priceItemId) < total) {
             return refuse(GetMsgString(kBuyPriceShortMsg));
         }
     }
     for (const auto& [text, entry] : chosen) {
-        if (HeldCount(entry.first) + entry.second > shopwnd::kMaxCartCount) {
+        if (FirstHeldCount(entry.first) + entry.second > shopwnd::kMaxCartCount) {
             return refuse(FormatMsg(kBuyHoldLimitMsg, shopwnd::kMaxCartCount));
         }
     }
