@@ -57,9 +57,9 @@ UISpriteButton* AddRoulletteSprite(UIWindow& parent, std::string_view name, int 
     return button;
 }
 
-void HideRoulletteSprite(UISpriteButton* button)
+void HideRoulletteSprite(UISpriteButton& button)
 {
-    button->Move(kRoulletteOffscreen, kRoulletteOffscreen);
+    button.Move(kRoulletteOffscreen, kRoulletteOffscreen);
 }
 
 // A sprite button pressed this frame is taken out of sight and handled once.
@@ -69,7 +69,7 @@ bool TakeRoullettePress(UISpriteButton& sprite)
         return false;
     }
     sprite.SetState(kRoulletteHandled);
-    HideRoulletteSprite(&sprite);
+    HideRoulletteSprite(sprite);
     sprite.SetToolTip("");
     return true;
 }
@@ -127,7 +127,7 @@ void UIRoulletteWnd::LayoutButtons()
     if (mgr->IsSpinning()) {
         m_startButton->Move(kRoulletteOffscreen, kRoulletteOffscreen);
         if (m_stageArrow) {
-            HideRoulletteSprite(m_stageArrow);
+            HideRoulletteSprite(*m_stageArrow);
         }
     }
     if (mgr->IsStopped()) {
@@ -138,7 +138,7 @@ void UIRoulletteWnd::LayoutButtons()
     } else {
         m_takeButton->Move(kRoulletteOffscreen, kRoulletteOffscreen);
         if (m_takeSprite) {
-            HideRoulletteSprite(m_takeSprite);
+            HideRoulletteSprite(*m_takeSprite);
         }
     }
 }
@@ -268,7 +268,7 @@ void UIRoulletteWnd::ProcessSpriteButtons(const CRoulletteMgr& mgr)
     }
     if (GetUIHost().GetCursorAction() != kRoulletteButtonCursor || mgr.IsSpinning()) {
         for (UISpriteButton* sprite : { m_startSprite, m_takeSprite, m_stageArrow }) {
-            HideRoulletteSprite(sprite);
+            HideRoulletteSprite(*sprite);
         }
         Invalidate();
     }
