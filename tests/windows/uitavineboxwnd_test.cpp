@@ -8,6 +8,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
+#include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
@@ -356,6 +357,43 @@ TEST_F(TavineBox, DisabledRowsExplainThemselvesAndNoticesLastThreeSecondsAcrossT
     clock.AdvanceMs(1);
     box.OnProcess();
     EXPECT_EQ(box.GetNotice().GetText(), "");
+}
+
+TEST_F(TavineBox, TheBoxDrawsItsCountsItsNoticeWhileItLastsAndDisabledRowsGrey)
+{
+    FakeTextScope fakeText;
+    Stock({ .index = 2, .count = 4 });
+    Stock({ .index = 9, .itemId = 1202 });
+    UITavineBoxWnd& box = OpenBox();
+    box.GetList()->FindRow(2)->OnLBtnDblClk(5, 5);
+    SendTavineNotice(box, "careful");
+    using Texts = std::vector<std::pair<std::string, std::uint32_t>>;
+    const auto drawn = [](UIWindow& window) {
+        FakeTextBackend::Log().clear();
+        window.OnDraw();
+        Texts texts;
+        for (const STextCall& call : FakeTextBackend::Log()) {
+            texts.emplace_back(call.text, call.color);
+        }
+        return texts;
+    };
+    // The caption, the need text and the two counts, then the chosen item's count, then the notice.
+    const Texts head { { "m2896", 0xCD7A51 }, { "needs 12345", 0x844A42 }, { "1", 0xFFFFFF }, { "3", 0xFFFFFF } };
+    Texts texts = drawn(box);
+    ASSERT_GE(texts.size(), head.size());
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 4), head);
+    EXPECT_EQ(texts.back(), std::pair(std::string("careful"), std::uint32_t(0xFF0000)));
+    clock.AdvanceMs(CTavineNotice::kShownMs);
+    texts = drawn(box);
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + 4), head);
+    EXPECT_NE(texts.back().first, "careful");
+
+    const auto nameColor = [&](int index) {
+        const Texts texts = drawn(*box.GetList()->FindRow(index));
+        return texts.empty() ? std::uint32_t(0xDEAD) : texts.back().second;
+    };
+    EXPECT_EQ(nameColor(2), 0x969696u) << "one put taken from the stack";
+    EXPECT_EQ(nameColor(9), 0u);
 }
 
 TEST_F(TavineBox, ClosingSendsTheCloseNoticeOnceAndNothingWithoutAConnection)
