@@ -49,6 +49,7 @@ public:
     UITavineBoxWnd* Box() const;
 
 private:
+    UIIngredientInfoWnd* FindInfoRow(int itemIndex) const;
     // One put of that row; -1 (with notice 2898) when too few are left, 0 otherwise.
     std::intptr_t UsePut(int itemIndex);
 };

@@ -54,6 +54,12 @@ UITavineBoxWnd* UITavineBox_IngredientListWnd::Box() const
     return dynamic_cast<UITavineBoxWnd*>(m_parent);
 }
 
+UIIngredientInfoWnd* UITavineBox_IngredientListWnd::FindInfoRow(int itemIndex) const
+{
+    // This list makes no other rows.
+    return static_cast<UIIngredientInfoWnd*>(FindRow(itemIndex));
+}
+
 bool UITavineBox_IngredientListWnd::AddCandidate(int itemIndex)
 {
     const SItemInfo item = g_clientState.GetItemByIndex(itemIndex);
@@ -64,7 +70,7 @@ bool UITavineBox_IngredientListWnd::AddCandidate(int itemIndex)
     if (!definition) {
         return false;
     }
-    if (auto* row = static_cast<UIIngredientInfoWnd*>(FindRow(itemIndex))) {
+    if (auto* row = FindInfoRow(itemIndex)) {
         row->AddCount(definition->m_count);
         row->SetDisabled(false);
         row->SetShow(1);
@@ -108,7 +114,7 @@ bool UITavineBox_IngredientListWnd::ExplainDisabled(int itemIndex)
 
 std::intptr_t UITavineBox_IngredientListWnd::UsePut(int itemIndex)
 {
-    auto* row = static_cast<UIIngredientInfoWnd*>(FindRow(itemIndex));
+    auto* row = FindInfoRow(itemIndex);
     const SItemInfo* definition = row ? FindDefinition(row->GetItem().GetItemId()) : nullptr;
     if (!definition) {
         return 0;
