@@ -4,10 +4,15 @@
 #include "windows/uitavineboxwnd.h"
 #include "windows/uitavineupgradeboxwnd.h"
 
+#include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "gamedata/gamedatahooks.h"
 #include "infowindowtestsupport.h"
+#include "resource/bitmapres.h"
+#include "resource/errorbox.h"
+#include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
@@ -15,10 +20,12 @@
 #include "ui/itemdragrecord.h"
 #include "ui/uibitmapbutton.h"
 #include "windows/tavineboxsupport.h"
+#include "windows/uitavinescrollbar.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -394,6 +401,45 @@ TEST_F(TavineBox, TheBoxDrawsItsCountsItsNoticeWhileItLastsAndDisabledRowsGrey)
     };
     EXPECT_EQ(nameColor(2), 0x969696u) << "one put taken from the stack";
     EXPECT_EQ(nameColor(9), 0u);
+}
+
+TEST_F(TavineBox, TheScrollBarDrawsItsTrackAndItsThumbInProportionToThePage)
+{
+    SetErrorBox([](const std::string&) {});
+    InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
+    const auto write = [&](const char* name, int height, std::uint32_t rgb) {
+        const Bytes bytes = WriteBmp24(9, height, std::vector<std::uint32_t>(std::size_t(9 * height), rgb));
+        items.Root().WriteFile(std::filesystem::path(u8"data/texture/유저인터페이스/tavine") / name,
+            std::string(bytes.begin(), bytes.end()));
+    };
+    write("scrollbar_bg_top.bmp", 4, 0x100000);
+    write("scrollbar_bg_mid.bmp", 5, 0x200000);
+    write("scrollbar_bg_btm.bmp", 4, 0x300000);
+    write("scrollbar_thumb_out_top.bmp", 2, 0x400000);
+    write("scrollbar_thumb_out_mid.bmp", 3, 0x500000);
+    write("scrollbar_thumb_out_btm.bmp", 2, 0x600000);
+
+    UITavineScrollBar bar;
+    bar.Setup(0, 0, UIScrollBar::kVertical, 100);
+    bar.SetRange(100, 100, 200);
+    bar.SetPos(50);
+    bar.OnDraw();
+    // Track 100 - 4 - 4 = 92: a thumb of 46 at 23 behind the track's top piece.
+    const struct {
+        int y;
+        std::uint32_t rgb;
+    } rows[] = { { 0, 0x100000 }, { 26, 0x200000 }, { 27, 0x400000 }, { 29, 0x500000 }, { 70, 0x500000 },
+        { 71, 0x600000 }, { 72, 0x600000 }, { 73, 0x200000 }, { 95, 0x200000 }, { 96, 0x300000 } };
+    for (const auto& row : rows) {
+        EXPECT_EQ(bar.Surface()->At(4, row.y) & 0xFFFFFF, row.rgb) << row.y;
+    }
+
+    // Without a range only the key colour is left.
+    bar.SetRange(0, 100, 100);
+    bar.OnDraw();
+    EXPECT_EQ(bar.Surface()->At(4, 0), UIScrollBar::kKeyColor);
+    InstanceCResMgr().UnloadAll();
+    SetErrorBox(nullptr);
 }
 
 TEST_F(TavineBox, ClosingSendsTheCloseNoticeOnceAndNothingWithoutAConnection)
