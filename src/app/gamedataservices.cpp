@@ -14,6 +14,8 @@
 #include "state/clientstatelua.h"
 #include "windows/entryqueuemgr.h"
 #include "windows/uicashshopwnd.h"
+#include "windows/uitavineboxwnd.h"
+#include "windows/uitavineupgradeboxwnd.h"
 #include "windows/warpservicetables.h"
 
 #include <cstring>
@@ -63,6 +65,8 @@ void SetHooks(bool on)
     dataHooks.languageCodePage = on ? &CurrentLanguageCodePage : nullptr;
     dataHooks.isAchievementCompleted = on ? &IsAchievementCompleted : nullptr;
     dataHooks.addCashShopBanner = on ? &UICashShopWnd::AddBannerEntry : nullptr;
+    dataHooks.addTavineIngredient = on ? &UITavineBoxWnd::AddIngredientToOpenBox : nullptr;
+    dataHooks.addTavineUpgradeIngredient = on ? &UITavineUpgradeBoxWnd::AddIngredientToOpenBox : nullptr;
     SetGameDataHooks(dataHooks);
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.loadMannerWords = on ? &LoadMannerWordFile : nullptr;

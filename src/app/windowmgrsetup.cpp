@@ -186,6 +186,8 @@
 #include "windows/uisubchatminiwnd.h"
 #include "windows/uiswapequipmentwnd.h"
 #include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/uitavineboxwnd.h"
+#include "windows/uitavineupgradeboxwnd.h"
 #include "windows/uivamelcomposewnd.h"
 #include "windows/uivamelcontentswnd.h"
 #include "windows/uivamelinboxwnd.h"
@@ -419,6 +421,8 @@ void RegisterRefiningAndPrizeWindows(UIWindowMgr& windows)
 {
     RegisterPlainWindow<UIRefiningWnd>(windows, UIRefiningWnd::kWindowId);
     RegisterPlainWindow<UIPreviewEquipWnd>(windows, UIPreviewEquipWnd::kWindowId);
+    RegisterPlainWindow<UITavineBoxWnd>(windows, UITavineBoxWnd::kWindowId);
+    RegisterPlainWindow<UITavineUpgradeBoxWnd>(windows, UITavineUpgradeBoxWnd::kWindowId);
     // The roulette's highlight is drawn over the board, and closing the board ends the spin.
     windows.RegisterWindowClass(UIRoulletteWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIRoulletteWnd(); },

@@ -207,6 +207,8 @@ public:
     // The low 16 bits of the index of the first inventory entry with that id; 0xFFFF if none.
     std::uint16_t GetItemIndexById(int id) const;
     std::vector<int> CollectItemCountsById(int id, bool identifiedOnly) const;
+    // The indices of every inventory entry with that id, in inventory order.
+    std::vector<int> FindItemIndicesByItemId(int id, bool identifiedOnly) const;
     SItemInfo GetShopGoodsAt(int n) const;
     int GetShopGoodsCount() const;
     int GetShopGoodsCountById(const SItemInfo& item) const;

@@ -447,6 +447,17 @@ std::vector<int> CClientState::CollectItemCountsById(int id, bool identifiedOnly
     return counts;
 }
 
+std::vector<int> CClientState::FindItemIndicesByItemId(int id, bool identifiedOnly) const
+{
+    std::vector<int> indices;
+    for (const SItemInfo& entry : m_itemList) {
+        if ((!identifiedOnly || entry.m_isIdentified) && entry.ItemIdNumber() == id) {
+            indices.push_back(entry.m_index);
+        }
+    }
+    return indices;
+}
+
 SItemInfo CClientState::GetShopGoodsAt(int n) const
 {
     return At(m_shopItemList, n);
