@@ -11,8 +11,9 @@
 // 2568, 2931 and 2977 hold exactly one %s (a companion's name), filled by FormatMsg; 1260 is
 // a strftime format; 449 holds exactly one %s (the end of a login ban). 2514 and 2519 begin
 // with an item name's %s; 1955 and 1964 to 1968 take the replay head's values in the order
-// the replay windows give them. 3029, 3030 and 3567 hold exactly one %d; 3553 one %s (a
-// currency name) and one %d (a price).
+// the replay windows give them. 2898, 3029, 3030 and 3567 hold exactly one %d; 2600 one %s
+// (an item name) and one %d (its option count); 3553 one %s (a currency name) and one %d (a
+// price).
 namespace {
 
 constexpr SBuiltinMessage kMessages[] = {
@@ -323,6 +324,7 @@ constexpr SBuiltinMessage kMessages[] = {
     { 2568, "진화 - %s" },
     { 2576, "친밀도가 절친인 상태에서만 진화가 가능합니다." },
     { 2577, "펫 자동 먹이 주기" },
+    { 2600, "%s [%d옵션]" },
     { 2682, "only otp user login allow" },
     { 2731, "서버접근거부(A)" },
     { 2732, "서버접근거부(B)" },
@@ -349,6 +351,10 @@ constexpr SBuiltinMessage kMessages[] = {
     { 2812, " 해당 내용은 이름으로 사용하실 수 없습니다. " },
     { 2861, "/미니맵" },
     { 2881, "보안 문자 창이 없어 이미지를 보낼 수 없습니다." },
+    { 2896, "합성에 필요한 재료" },
+    { 2897, "조합 재료가 부족해서 조합할 수 없습니다." },
+    { 2898, "해당 재료는 %d개가 필요합니다." },
+    { 2899, "제련도가 낮아서 조합할 수 없습니다." },
     { 2931, "펫 이름을 ^0000ff^0000ff %s^000000^000000 로 수정합니다. 계속 하시겠습니까?" },
     { 2948, "사용할 수 없는 이름입니다." },
     { 2977, "호문클루스의 이름을 ^0000ff^0000ff %s^000000^000000 로 수정합니다. 계속 하시겠습니까?" },
@@ -433,6 +439,9 @@ constexpr SBuiltinMessage kMessages[] = {
     { 3571, "혼령추적자" },
     { 3585, "목적지" },
     { 3596, "스킬바 교체" },
+    { 3644, "제련도가 높아서 조합할 수 없습니다." },
+    { 3645, "제련도가 조합에 필요한 요구치보다 높습니다." },
+    { 3646, "'카드가 끼워져있거나 인챈트 되어 있습니다." },
     { 3689, "교환하려는 품목" },
 };
 
