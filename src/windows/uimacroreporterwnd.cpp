@@ -122,7 +122,7 @@ void UIMacroReporterWnd::OnDraw()
         row.name->SetEnable(false);
     }
     const int last = std::min(m_firstRow + kVisibleRows, int(m_rows.size()));
-    for (int row = std::max(m_firstRow, 0); row < last; ++row) {
+    for (int row = m_firstRow; row < last; ++row) {
         const int y = kReporterRowTop + 1 + kReporterRowStep * (row - m_firstRow);
         const SRow& shown = m_rows[std::size_t(row)];
         shown.remove->Move(15, y + 2);

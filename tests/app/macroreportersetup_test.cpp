@@ -62,7 +62,10 @@ TEST(MacroReporterSetup, TheServersRequestOpensTheReporterAndItsSuspectsReachIt)
         ASSERT_EQ(reporter->GetEntries().size(), 1u) << "only the player the world shows";
         EXPECT_EQ(reporter->GetEntries()[0].accountId, 2000001u);
 
-        EXPECT_NE(dynamic_cast<UIMacroUserInfoWnd*>(g_WindowMgr->MakeWindow(UIMacroUserInfoWnd::kWindowId)), nullptr);
+        const UIWindow* info = g_WindowMgr->MakeWindow(UIMacroUserInfoWnd::kWindowId);
+        ASSERT_NE(dynamic_cast<const UIMacroUserInfoWnd*>(info), nullptr);
+        EXPECT_EQ(info->GetWidth(), 200);
+        EXPECT_EQ(info->GetHeight(), 37);
     }
     DestroyWindowMgr();
 }

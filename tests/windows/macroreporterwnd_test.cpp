@@ -324,7 +324,12 @@ TEST_F(MacroReporterWndTest, ANameClickTogglesTheUserInformationBesideItsRow)
     EXPECT_EQ(info->GetName(), "pc2000005");
     EXPECT_EQ(info->GetJobText(), g_clientState.GetJobName(kReporterPcJob, g_clientState.m_sex));
     info->OnDraw();
+    info->SendMsg(nullptr, 6, UIMacroUserInfoWnd::kCloseButtonId, 0, 0, 0);
+    FlushDeletes();
+    EXPECT_EQ(g_WindowMgr->GetWindow(UIMacroUserInfoWnd::kWindowId), nullptr) << "its close button";
 
+    window.SendMsg(window.GetNameButton(4), 98, int(kReporterFirstSuspect + 4), 0, 0, 0);
+    EXPECT_NE(g_WindowMgr->GetWindow(UIMacroUserInfoWnd::kWindowId), nullptr);
     window.SendMsg(window.GetNameButton(4), 98, int(kReporterFirstSuspect + 4), 0, 0, 0);
     FlushDeletes();
     EXPECT_EQ(g_WindowMgr->GetWindow(UIMacroUserInfoWnd::kWindowId), nullptr) << "a second click closes it";
