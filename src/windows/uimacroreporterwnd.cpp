@@ -262,11 +262,10 @@ void UIMacroReporterWnd::AddRow(std::uint32_t accountId, std::string_view name)
     m_rows.push_back(row);
 }
 
+// Without rows the bar empties too: a stale range would let the wheel and the bar move the
+// first row below 0.
 void UIMacroReporterWnd::UpdateScroll()
 {
-    if (m_rows.empty()) {
-        return;
-    }
     const int rows = int(m_rows.size());
     const int hidden = rows - kVisibleRows;
     m_scrolling = hidden > 0;

@@ -73,7 +73,7 @@ public:
     // A row of a remove button and a name button for the account id; nothing when a row has
     // it already.
     void AddRow(std::uint32_t accountId, std::string_view name);
-    // Fits the scroll bar and the first row to the rows; nothing without rows.
+    // Fits the scroll bar and the first row to the rows.
     void UpdateScroll();
     // Asks whether to report every listed character; on yes sends 0x0A56 for each, in list
     // order, and drops their rows.

@@ -197,6 +197,7 @@ TEST_F(MacroReporterWndTest, TheReportSendsEveryIdInListOrderAndDropsTheRowsOnTh
 {
     UIMacroReporterWnd& window = OpenWithSuspects(13);
     const std::size_t children = window.Children().size();
+    window.OnWheel(-120);
     window.OnDraw();
     EXPECT_FALSE(window.GetReportButton()->IsDisabled());
 
@@ -222,6 +223,10 @@ TEST_F(MacroReporterWndTest, TheReportSendsEveryIdInListOrderAndDropsTheRowsOnTh
     window.OnProcess();
     EXPECT_EQ(window.GetDroppedCount(), 0u);
     EXPECT_EQ(window.Children().size(), children - 26);
+    EXPECT_EQ(window.GetFirstRow(), 0);
+    EXPECT_EQ(window.GetScrollBar()->GetRange(), 0);
+    window.OnWheel(120);
+    EXPECT_EQ(window.GetFirstRow(), 0) << "nothing to scroll";
     window.OnDraw();
     EXPECT_TRUE(window.GetReportButton()->IsDisabled()) << "nothing left to report";
 
