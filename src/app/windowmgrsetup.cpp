@@ -63,6 +63,8 @@
 #include "windows/uicaptchapreviewwnd.h"
 #include "windows/uicaptcharegisterwnd.h"
 #include "windows/uimacrodetectorwnd.h"
+#include "windows/uimacroreporterwnd.h"
+#include "windows/uimacrouserinfownd.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uibartermarketwnd.h"
@@ -398,6 +400,8 @@ void RegisterEventAndReportWindows(UIWindowMgr& windows)
                 g_WindowMgr->DeleteWindow(kChooseWarpWnd);
             },
             .onEveryRequest = [](UIWindow& window, int) { window.SetShow(1); } });
+    RegisterPlainWindow<UIMacroReporterWnd>(windows, UIMacroReporterWnd::kWindowId);
+    RegisterPlainWindow<UIMacroUserInfoWnd>(windows, UIMacroUserInfoWnd::kWindowId);
 }
 
 // The achievement window and its tracker, and the cash shop.

@@ -41,6 +41,7 @@ class CView;
 class CWorld;
 class IGameModeHost;
 class IShopPlaceWindow;
+class IMacroReportWindow;
 struct SAppearLayout;
 struct STimeDisplay;
 struct SLateAppearance;
@@ -642,6 +643,12 @@ public:
     // the shop opens on it. True when the press was taken (the shop asked to open, or the
     // window went away meanwhile).
     bool MarkShopCell();
+    // The macro reporter (286) while it reports; null otherwise.
+    IMacroReportWindow* ReportingMacroWindow() const;
+    // The area step of the ground click: while the reporter reports an area, outlines the
+    // square within its radius around the cell under the mouse, and a right press reports that
+    // cell. True when the press was taken.
+    bool MarkMacroReportArea();
     // Shows the followed or attacked actor's name balloon and puts the ground cursor under it.
     void PlaceGroundCursor();
     // The right button turns, tilts and zooms the camera; double clicks reset it.
@@ -673,6 +680,9 @@ public:
     // The cell the shop set-up window's marking outlines in this frame; none while it marks
     // nothing. The drawing hands it to the camera.
     std::optional<SCellMark> shopMarkCell;
+    // The square the macro reporter's area marking outlines in this frame; none while it marks
+    // nothing. The drawing hands it to the camera.
+    std::optional<SCellMark> macroReportArea;
     // The camera's limits of the map's preset row (used while cameraPresetsOn is set), and the
     // angle the camera turns around while it is held near one.
     struct SCameraPresets {

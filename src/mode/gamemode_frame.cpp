@@ -229,6 +229,7 @@ void CGameMode::Draw()
         inputs.cursorColor = cellMarkerColor;
         inputs.hideCursorMarker = cellMarkerShown == 0;
         inputs.markedCell = shopMarkCell;
+        inputs.markedArea = macroReportArea;
         m_view->SetInputs(inputs);
         m_view->Render();
     }

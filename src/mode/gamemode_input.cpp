@@ -13,6 +13,7 @@
 #include "gamedata/skillinfo.h"
 #include "mode/actormenuwindow.h"
 #include "mode/gamemodehost.h"
+#include "mode/handlerwindows.h"
 #include "mode/shopplacewindow.h"
 #include "mode/worldinputids.h"
 #include "net/replaymgr.h"
@@ -45,6 +46,9 @@ constexpr std::uint32_t kMarkerFree = 0x6600FFAAu;
 // The outline of the cell a shop set-up window marks, and the question that confirms it.
 constexpr std::uint32_t kShopMarkColor = 0x66FF0000u;
 constexpr int kShopCellQuestionMsg = 2915;
+// The macro reporter, and the outline of the area it reports.
+constexpr int kMacroReporterWnd = 286;
+constexpr std::uint32_t kMacroAreaColor = 0x660000FFu;
 // The companion command record's types written by the ground clicks.
 constexpr std::int32_t kAiMoveToCell = 1;
 constexpr std::int32_t kAiGroundSkill = 8;
@@ -161,6 +165,7 @@ void CGameMode::ProcessWorldInput(int result)
     EmphasiseAimedActor(result, pick);
     MarkOccludingModels();
     shopMarkCell.reset();
+    macroReportArea.reset();
     if (playerDead == 0 && npcDialogOpen == 0 && !m_host.IsWorldInputBlocked()) {
         result = HandlePick(result, pick);
         result = HandleGroundClick(result);
@@ -283,8 +288,37 @@ bool CGameMode::MarkShopCell()
     return false;
 }
 
+IMacroReportWindow* CGameMode::ReportingMacroWindow() const
+{
+    auto* reporter = dynamic_cast<IMacroReportWindow*>(m_host.GetWindow(kMacroReporterWnd));
+    return reporter && reporter->IsReporting() ? reporter : nullptr;
+}
+
+bool CGameMode::MarkMacroReportArea()
+{
+    IMacroReportWindow* reporter = ReportingMacroWindow();
+    if (!reporter || reporter->GetReportKind() != 1) {
+        return false;
+    }
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (!PickCellUnderCursor(x, y)) {
+        return false;
+    }
+    const int radius = reporter->GetReportRadius();
+    macroReportArea = SCellMark { x, y, kMacroAreaColor, radius };
+    if (!IsPressed(g_mouse.GetRBtn())) {
+        return false;
+    }
+    reporter->SendAreaReport(x, y, radius);
+    return true;
+}
+
 int CGameMode::HandleGroundClick(int result)
 {
+    if (MarkMacroReportArea()) {
+        return -1;
+    }
     if (MarkShopCell()) {
         return -1;
     }

@@ -10,6 +10,7 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
 #include "mode/gamemodehost.h"
+#include "mode/handlerwindows.h"
 #include "mode/worldinputids.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
@@ -253,6 +254,13 @@ int CGameMode::HandlePick(int result, const SPickRecord* pick)
 {
     const CMouse::ButtonState left = g_mouse.GetLBtn();
     const bool mouseStill = g_mouse.GetX() == prevMouseX && g_mouse.GetY() == prevMouseY;
+    // The macro reporter reporting characters takes the object of a left press.
+    if (pick && Pressed(left)) {
+        if (IMacroReportWindow* reporter = ReportingMacroWindow(); reporter && reporter->GetReportKind() == 0) {
+            reporter->AddPickedActor(static_cast<std::uint32_t>(pick->objectId));
+            return -1;
+        }
+    }
     if (m_host.HasWindow(kCollectionWnd)) {
         return result;
     }

@@ -234,3 +234,20 @@ public:
 protected:
     ~IVendingShopSetUp() = default;
 };
+
+// The macro reporter (286) as the game mode's world input sees it. While it reports (its
+// active box on), kind 0 takes the actor under a left press in the world; kind 1 outlines
+// the square of cells within the radius around the cell under the mouse and reports it on a
+// right press.
+class IMacroReportWindow {
+public:
+    virtual bool IsReporting() const = 0;
+    // 0: characters, 1: an area.
+    virtual int GetReportKind() const = 0;
+    virtual int GetReportRadius() const = 0;
+    virtual void AddPickedActor(std::uint32_t actorId) = 0;
+    virtual void SendAreaReport(int cellX, int cellY, int radius) = 0;
+
+protected:
+    ~IMacroReportWindow() = default;
+};

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/macroreportentry.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 // A placement record: a window's place, size and a few settings that outlive the window. Most
 // kinds begin with X, Y, W and H; `more` holds the kind's further fields in their order (for
@@ -55,8 +58,13 @@ public:
     // The navigation windows fit their record instead of checking it: H 338, W 272 (full size)
     // or 228, then X and Y pushed inside the screen.
     static void FitNavigationRecord(SPlacementRecord& record, SLayoutScreen screen);
+    // The rest of the macro reporter's record (286): the characters it listed when it last
+    // stored its state. Kept for the run, never saved; its placement record holds the shown
+    // flag in more[0] and the active flag in more[1].
+    std::vector<SMacroReportEntry>& MacroReportEntries() { return m_macroReportEntries; }
 
 private:
     std::map<int, SPlacementRecord> m_records;
+    std::vector<SMacroReportEntry> m_macroReportEntries;
     bool m_reset = false;
 };

@@ -478,8 +478,10 @@ void UIWindowMgr::StepsAlways(int windowId, UIWindow& window, bool created)
         break;
     case 286:
         window.SetShow(1);
+        // The record's list of reported characters travels beside it.
         if (SPlacementRecord* record = m_layout.Record(286)) {
-            window.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(record), 0, 0, 0);
+            window.SendMsg(nullptr, 34, reinterpret_cast<std::intptr_t>(record),
+                reinterpret_cast<std::intptr_t>(&m_layout.MacroReportEntries()), 0, 0);
             record->more[0] = 1;
         }
         break;

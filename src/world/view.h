@@ -14,7 +14,8 @@ class CWorld;
 
 // What the game mode tells the camera before each update and drawing: the default camera
 // distance its sprite sizes are made for, the ground cell under the cursor with the colour
-// of its marker (hidden on request), and the cell a marking window outlines, if any.
+// of its marker (hidden on request), the cell a marking window outlines and the square of
+// cells an area marking outlines, if any.
 struct SViewInputs {
     float defaultDistance = 300.0f;
     std::int32_t cursorCellX = 0;
@@ -22,6 +23,7 @@ struct SViewInputs {
     std::uint32_t cursorColor = 0xFFFFFFFFu;
     bool hideCursorMarker = false;
     std::optional<SCellMark> markedCell;
+    std::optional<SCellMark> markedArea;
 };
 
 // The ground cells drawn in the last frame (least x and y, greatest x and y): reset to

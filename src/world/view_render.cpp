@@ -107,9 +107,15 @@ void CView::Render()
     if (ground && PlayerHasCompanion && CompanionMarkedCell[0] != 0 && CompanionMarkedCell[1] != 0) {
         ground->DrawGridOnCell(m_viewMatrix, CompanionMarkedCell[0], CompanionMarkedCell[1], kCompanionCellColor);
     }
-    if (ground && m_inputs.markedCell) {
-        const SCellMark& mark = *m_inputs.markedCell;
-        ground->DrawGridOnCell(m_viewMatrix, mark.x, mark.y, mark.color);
+    for (const std::optional<SCellMark>& mark : { m_inputs.markedCell, m_inputs.markedArea }) {
+        if (!ground || !mark) {
+            continue;
+        }
+        for (std::int32_t y = mark->y - mark->radius; y <= mark->y + mark->radius; ++y) {
+            for (std::int32_t x = mark->x - mark->radius; x <= mark->x + mark->radius; ++x) {
+                ground->DrawGridOnCell(m_viewMatrix, x, y, mark->color);
+            }
+        }
     }
     m_world->RenderObjects(m_viewMatrix);
     if (const auto& renderEffects = WorldEffectHooks().renderEffects) {

@@ -3,6 +3,7 @@
 #include "3dlib/renderer.h"
 #include "actor/actormsg.h"
 #include "gamedata/msgstringtable.h"
+#include "mode/handlerwindows.h"
 #include "mode/shopplacewindow.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
@@ -10,6 +11,7 @@
 #include "state/viewsettings.h"
 #include "ui/uiwindow.h"
 #include "ui/windowids.h"
+#include "world/actorpicknode.h"
 #include "world/view.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,25 @@ public:
     bool placeMode = false;
     std::int16_t cellX = -1;
     std::int16_t cellY = -1;
+    std::vector<std::string> calls;
+};
+
+// The macro reporter as the world input sees it; it records the calls it gets.
+class CMacroReportProbe : public UIWindow, public IMacroReportWindow {
+public:
+    bool IsReporting() const override { return reporting; }
+    int GetReportKind() const override { return kind; }
+    int GetReportRadius() const override { return radius; }
+    void AddPickedActor(std::uint32_t actorId) override { calls.push_back("pick " + std::to_string(actorId)); }
+    void SendAreaReport(int cellX, int cellY, int cellRadius) override
+    {
+        calls.push_back(
+            "area " + std::to_string(cellX) + " " + std::to_string(cellY) + " " + std::to_string(cellRadius));
+    }
+
+    bool reporting = true;
+    int kind = 1;
+    int radius = 2;
     std::vector<std::string> calls;
 };
 
@@ -378,6 +399,64 @@ TEST_F(GameModeInputTest, TheShopSetUpWindowsMarkingChoosesTheCellItsShopOpensOn
     host.windowObjects.clear();
     Frame();
     EXPECT_EQ(marked(), "none");
+}
+
+TEST_F(GameModeInputTest, TheMacroReporterTakesThePressedActorOrReportsTheAreaUnderARightPress)
+{
+    CMacroReportProbe reporter;
+    host.windowObjects[286] = &reporter;
+    PointAtCell(8, 6);
+    Frame();
+    ASSERT_TRUE(mode->macroReportArea);
+    EXPECT_EQ(mode->macroReportArea->x, 8);
+    EXPECT_EQ(mode->macroReportArea->y, 6);
+    EXPECT_EQ(mode->macroReportArea->color, 0x660000FFu);
+    EXPECT_EQ(mode->macroReportArea->radius, 2);
+    mode->OnUpdate();
+    ASSERT_TRUE(mode->View()->Inputs().markedArea) << "the frame hands the square to the camera";
+    EXPECT_EQ(mode->View()->Inputs().markedArea->radius, 2);
+    EXPECT_TRUE(reporter.calls.empty());
+    Button(plat::WM_RBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(reporter.calls, std::vector<std::string> { "area 8 6 2" });
+    Button(plat::WM_RBUTTONUP);
+    Frame();
+
+    // Reporting characters: a left press on an actor hands it over and goes no further.
+    reporter.calls.clear();
+    reporter.kind = 0;
+    SPickRecord record;
+    record.left = float(g_mouse.GetX() - 20);
+    record.right = float(g_mouse.GetX() + 20);
+    record.top = float(g_mouse.GetY() - 40);
+    record.bottom = float(g_mouse.GetY() + 10);
+    record.nearDepth = 0.5f;
+    record.farDepth = 0.5f;
+    record.objectId = 3001;
+    record.classId = 7;
+    g_ActorPickNode.AddRecord(record);
+    Frame();
+    EXPECT_FALSE(mode->macroReportArea) << "no area while characters are reported";
+    clock.AdvanceMs(1000);
+    actorLog.clear();
+    Button(plat::WM_LBUTTONDOWN);
+    Frame();
+    EXPECT_EQ(reporter.calls, std::vector<std::string> { "pick 3001" });
+    EXPECT_TRUE(Sent(AMSG_MOVE_REQUEST_DEFERRED).empty());
+    Button(plat::WM_LBUTTONUP);
+    Frame();
+
+    // A reporter that does not report leaves the press to the world.
+    reporter.calls.clear();
+    reporter.reporting = false;
+    clock.AdvanceMs(1000);
+    Button(plat::WM_LBUTTONDOWN);
+    Frame();
+    EXPECT_TRUE(reporter.calls.empty());
+    EXPECT_FALSE(mode->macroReportArea);
+    Button(plat::WM_LBUTTONUP);
+    Frame();
+    g_ActorPickNode.Clear();
 }
 
 } // namespace

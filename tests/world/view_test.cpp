@@ -294,7 +294,8 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     m_world.AddObject(std::make_unique<ViewProbeObject>());
     SetWorldEffectHooks({ {}, {}, {}, {}, [](const CMatrix&) { ViewLog("effects"); } });
     m_view.SetWorld(&m_world);
-    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, false, SCellMark { 8, 9, 0x66FF0000u } });
+    m_view.SetInputs(
+        { 300.0f, 4, 5, 0xFF00FF00u, false, SCellMark { 8, 9, 0x66FF0000u }, SCellMark { 2, 3, 0x660000FFu, 1 } });
     PlayerHasCompanion = 1;
     CompanionMarkedCell[0] = 6;
     CompanionMarkedCell[1] = 7;
@@ -314,8 +315,13 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     EXPECT_LT(LastIndexOf("cells"), marker);
     EXPECT_EQ(companion, marker + 1);
     EXPECT_EQ(marked, companion + 1);
-    EXPECT_EQ(IndexOf("object"), marked + 1);
-    EXPECT_EQ(IndexOf("effects"), marked + 2);
+    // The marked area: every cell of the square within its radius, row by row.
+    for (int k = 0; k < 9; ++k) {
+        const std::string cell = std::to_string(1 + k % 3) + "," + std::to_string(2 + k / 3);
+        EXPECT_EQ(IndexOf("marker " + cell + " " + std::to_string(0x660000FFu)), marked + 1 + k) << cell;
+    }
+    EXPECT_EQ(IndexOf("object"), marked + 10);
+    EXPECT_EQ(IndexOf("effects"), marked + 11);
     EXPECT_EQ(m_log.back(), "finish");
     float look[3];
     m_view.GetLookVector(look);
@@ -331,7 +337,7 @@ TEST_F(ViewTest, TheSceneIsDrawnInItsFixedOrderAndEachModelOncePerFrame)
     EXPECT_EQ(model->animations, 1) << "no logic step ran, so no animation";
 
     m_log.clear();
-    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true, std::nullopt });
+    m_view.SetInputs({ 300.0f, 4, 5, 0xFF00FF00u, true, std::nullopt, std::nullopt });
     PlayerHasCompanion = 0;
     m_view.Render();
     EXPECT_EQ(IndexOf("marker 4,5 " + std::to_string(0xFF00FF00u)), -1) << "hidden";
