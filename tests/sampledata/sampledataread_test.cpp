@@ -1,9 +1,12 @@
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "sampleskills.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
 #include "3dlib/sprres.h"
+#include "3dlib/texture.h"
+#include "3dlib/textureconvert.h"
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
 #include "appbase/clientinfo.h"
@@ -13,6 +16,7 @@
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "resource/attrfile.h"
+#include "resource/bitmapres.h"
 #include "resource/filemgr.h"
 #include "resource/gndfile.h"
 #include "resource/resmgr.h"
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +147,32 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
     InstanceCResMgr().ReadResNameTable("resNameTable.txt");
     EXPECT_NE(InstanceCResMgr().GetFromString("유저인터페이스\\map\\" + s_manifest.mapName + "_alias.bmp"), nullptr);
     EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// The sample skills' pictures are flat in their signature colour so that screenshots can be
+// checked for it; a picture in the colour key would load and draw nothing at all.
+TEST_F(SampleDataOnDisk, SampleSkillPicturesKeepTheirSignatureColourOnTheScreen)
+{
+    for (const SSampleSkill& skill : SampleSkills()) {
+        std::vector<std::string> names = { "유저인터페이스\\item\\" + skill.iconName + ".bmp" };
+        for (const std::string& texture : skill.textures) {
+            names.push_back("effect\\" + texture);
+        }
+        for (const std::string& name : names) {
+            const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(name);
+            ASSERT_NE(picture, nullptr) << name;
+            ASSERT_NE(picture->Pixels(), nullptr) << name;
+            const std::span pixels(picture->Pixels(), std::size_t(picture->Width()) * std::size_t(picture->Height()));
+            const std::uint32_t flat = 0xFF000000u | skill.signature;
+            EXPECT_EQ(std::size_t(std::ranges::count(pixels, flat)), pixels.size())
+                << name << " is not flat and opaque";
+            // The texels the texture manager uploads for it (no colour keying asked).
+            std::vector<std::uint16_t> texels(pixels.size());
+            ConvertTexelRow(picture->HasAlpha() ? kTexFormat4444 : kTexFormat1555, false, pixels.data(), 1,
+                texels.data(), texels.size());
+            EXPECT_EQ(std::ranges::count(texels, 0), 0) << name << " uploads transparent texels";
+        }
+    }
 }
 
 TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)

@@ -87,7 +87,9 @@ std::vector<SSampleSkill> SampleSkills()
             .aim = A::Self,
             .slot = 0,
             .iconName = "sample_mend",
-            .signature = 0xFF00FF,
+            // Magenta, but not 0xFF00FF: that is the colour key, which the texture upload and
+            // the bitmap reader turn transparent.
+            .signature = 0xE020E0,
             .textures = { "ring_white.tga", "pok1.tga", "pok3.tga" },
             .clips = {},
             .waves = {} },

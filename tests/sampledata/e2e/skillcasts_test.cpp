@@ -356,6 +356,34 @@ std::size_t PixelsNear(const SDecodedJpeg& image, const SBox& box, std::uint32_t
     return count;
 }
 
+// The pixels inside the box whose change from the baseline runs towards the colour: every
+// channel where the colour is bright rose by at least `kRise`, and no other channel rose by
+// more than half the least of those. An effect drawn over the ground adds its texture's colour
+// scaled by the vertex colour and alpha (additive) or moves the pixel towards it (blended):
+// either way the change keeps the colour's family, not its value.
+std::size_t PixelsTowards(
+    const SDecodedJpeg& image, const SDecodedJpeg& baseline, const SBox& box, std::uint32_t colour)
+{
+    constexpr int kRise = 16;
+    std::size_t count = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height); ++y) {
+        for (int x = std::max(box.left, 0); x < std::min(box.right, image.width); ++x) {
+            int leastBright = 255;
+            int mostDark = -255;
+            for (const int shift : { 16, 8, 0 }) {
+                const int rise = int(image.At(x, y) >> shift & 0xFF) - int(baseline.At(x, y) >> shift & 0xFF);
+                if ((colour >> shift & 0xFF) >= 0x80) {
+                    leastBright = std::min(leastBright, rise);
+                } else {
+                    mostDark = std::max(mostDark, rise);
+                }
+            }
+            count += leastBright >= kRise && 2 * mostDark <= leastBright ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 std::string LogText(const CLaunchLog& log)
 {
     std::string text;
@@ -405,7 +433,6 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     ASSERT_EQ(shots.size(), 1 + 2 * casting.skills.size()) << context;
     SDecodedJpeg baseline;
     ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.front()), baseline)) << shots.front();
-    std::string missing;
     for (std::size_t i = 0; i < casting.skills.size(); ++i) {
         const SSampleSkill& skill = casting.skills[i];
         const SCastSeen& cast = casting.seen[i];
@@ -432,21 +459,20 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
                     << line.text << " twice in frame " << line.frame;
             }
         }
-        // The screenshot during the cast differs around the caster and shows the skill's
-        // colour; the one after its end matches the baseline there again.
+        // The screenshot during the cast differs around the caster, and a twentieth of the box
+        // at least took on the skill's colour; the one after its end matches the baseline there
+        // again.
         SDecodedJpeg during;
         SDecodedJpeg after;
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1 + 2 * i]), during)) << shots[1 + 2 * i];
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[2 + 2 * i]), after)) << shots[2 + 2 * i];
+        const auto boxPixels
+            = std::size_t(cast.box.right - cast.box.left) * std::size_t(cast.box.bottom - cast.box.top);
+        EXPECT_GT(MeanDifference(during, baseline, cast.box), 4.0) << name << " " << shots[1 + 2 * i];
+        EXPECT_GT(PixelsTowards(during, baseline, cast.box, skill.signature), boxPixels / 20)
+            << name << " " << shots[1 + 2 * i];
         EXPECT_LT(MeanColourShift(after, baseline, cast.box), 3.0) << name << " " << shots[2 + 2 * i];
         EXPECT_EQ(PixelsNear(after, cast.box, skill.signature), 0u) << name << " " << shots[2 + 2 * i];
-        // What the casts need beyond this is named rather than failed until it draws: the
-        // effects' pictures around the caster.
-        if (MeanDifference(during, baseline, cast.box) <= 4.0 || PixelsNear(during, cast.box, skill.signature) <= 20) {
-            missing += name + " shows nothing around the caster; ";
-        }
-    }
-    if (!missing.empty()) {
-        GTEST_SKIP() << "not checked yet: " << missing;
+        EXPECT_EQ(PixelsTowards(after, baseline, cast.box, skill.signature), 0u) << name << " " << shots[2 + 2 * i];
     }
 }
