@@ -4,6 +4,7 @@
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
+#include "3dlib/ezeffectres.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "3dlib/textureconvert.h"
@@ -150,7 +151,8 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
 }
 
 // The sample skills' pictures are flat in their signature colour so that screenshots can be
-// checked for it; a picture in the colour key would load and draw nothing at all.
+// checked for it; a picture in the colour key, or a clip whose picture is never drawn, would
+// load and show nothing at all.
 TEST_F(SampleDataOnDisk, SampleSkillPicturesKeepTheirSignatureColourOnTheScreen)
 {
     for (const SSampleSkill& skill : SampleSkills()) {
@@ -171,6 +173,25 @@ TEST_F(SampleDataOnDisk, SampleSkillPicturesKeepTheirSignatureColourOnTheScreen)
             ConvertTexelRow(picture->HasAlpha() ? kTexFormat4444 : kTexFormat1555, false, pixels.data(), 1,
                 texels.data(), texels.size());
             EXPECT_EQ(std::ranges::count(texels, 0), 0) << name << " uploads transparent texels";
+        }
+        // Each clip draws the skill's last texture as a square: layer 0 is never drawn, so the
+        // picture is layer 1, its corners going round the quad (not a bow tie).
+        for (const std::string& clip : skill.clips) {
+            const auto* res = InstanceCResMgr().GetAs<CEZeffectRes>(clip);
+            ASSERT_NE(res, nullptr) << clip;
+            ASSERT_EQ(res->GetLayerCount(), 2) << clip;
+            EXPECT_TRUE(res->GetLayer(0)->keyFrames.empty()) << clip;
+            EXPECT_EQ(res->GetTextureName(1, 0), skill.textures.back()) << clip;
+            for (const SStrKeyFrame& key : res->GetLayer(1)->keyFrames) {
+                float twiceArea = 0;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const std::size_t next = (i + 1) % 4;
+                    twiceArea += key.cornerX[i] * key.cornerY[next] - key.cornerX[next] * key.cornerY[i];
+                }
+                const float width = *std::ranges::max_element(key.cornerX) - *std::ranges::min_element(key.cornerX);
+                const float height = *std::ranges::max_element(key.cornerY) - *std::ranges::min_element(key.cornerY);
+                EXPECT_FLOAT_EQ(std::abs(twiceArea), 2 * width * height) << clip << " frame " << key.frame;
+            }
         }
     }
 }

@@ -47,8 +47,9 @@ constexpr std::uint32_t kWaveMs = 120;
 constexpr std::uint32_t kAimMark = 0x80E0E0E0;
 constexpr int kClipFrames = 30;
 
-// A clip of one layer: the texture as a 128-pixel square over the screen point of its
-// owner, opaque for the clip's frames.
+// A clip of one drawn layer: the texture as a 128-pixel square over the screen point of its
+// owner, opaque for the clip's frames. Layer 0 is never drawn, so it is left empty and the
+// picture is layer 1.
 std::vector<std::uint8_t> ClipOf(const std::string& texture)
 {
     SStrKeyFrame key;
@@ -56,7 +57,8 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     key.y = 240;
     key.uv[2] = 1;
     key.uv[3] = 1;
-    const float corners[4][2] = { { -64, -64 }, { 64, -64 }, { -64, 64 }, { 64, 64 } };
+    // The corners go round the quad.
+    const float corners[4][2] = { { -64, -64 }, { 64, -64 }, { 64, 64 }, { -64, 64 } };
     for (int i = 0; i < 4; ++i) {
         key.cornerX[i] = corners[i][0];
         key.cornerY[i] = corners[i][1];
@@ -68,7 +70,7 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     key.destinationBlend = 6;
     SStrKeyFrame last = key;
     last.frame = kClipFrames - 1;
-    return StrWriter().Header(60, kClipFrames).Layer({ texture }, { key, last }).Build();
+    return StrWriter().Header(60, kClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
 }
 
 // A picture of one flat colour.

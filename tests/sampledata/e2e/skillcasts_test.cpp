@@ -1,8 +1,9 @@
 // The sample skills cast in the sample map: the scripted player of the sample road presses the
 // shortcut keys 1 to 4, aims where a skill asks for it, and takes a screenshot a fixed number of
-// frames after each cast and another once its effects have ended. The test checks what the
-// server saw, what the effect code launched and that it all ended, the waves asked for, and the
-// screenshots against the one taken before the first cast.
+// frames after each cast (for a skill aimed at the monster, after its last effect there began)
+// and another once its effects have ended. The test checks what the server saw, what the effect
+// code launched and that it all ended, the waves asked for, and the screenshots against the one
+// taken before the first cast.
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
@@ -45,6 +46,8 @@ constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kShowFrames = 20;
 // Frames from a key to the click that aims the skill.
 constexpr std::uint32_t kAimFrames = 5;
+// Frames from the last launch of a skill aimed at the monster to the screenshot of its target.
+constexpr std::uint32_t kTargetShowFrames = 3;
 constexpr std::uint32_t kEndFrames = 1500;
 constexpr std::uint32_t kRoadFrames = 6000;
 
@@ -104,6 +107,8 @@ struct SCastSeen {
     std::uint32_t keyFrame = 0;
     bool aimed = false;
     std::uint32_t shotFrame = 0;
+    // Skills aimed at the monster: the frame their last launch was seen.
+    std::uint32_t lastLaunchFrame = 0;
     // The frame the live counts were back at the baseline, or the last frame waited for.
     std::uint32_t endedFrame = 0;
     bool ended = false;
@@ -149,6 +154,13 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
         ++at;
     }
     return true;
+}
+
+// Whether everything the skill must launch was launched, in order, from one frame to another.
+bool AllLaunched(int skillId, std::uint32_t from, std::uint32_t to)
+{
+    const auto expected = std::ranges::find(kExpectedCasts, skillId, &SExpectedCast::skillId);
+    return expected != kExpectedCasts.end() && InOrder(LinesBetween(g_effectLaunchLog, from, to), expected->launches);
 }
 
 // The casts, one after the other: the key, the aim, a screenshot, the wait for the effects to
@@ -231,10 +243,22 @@ struct SCasting {
             }
             return;
         }
+        const bool atMonster = skill.aim == SSampleSkill::EAim::Monster;
+        if (atMonster && cast.lastLaunchFrame == 0) {
+            // Its last effect, on the monster, comes once the casting time has passed.
+            if (AllLaunched(skill.id, cast.keyFrame, inMap) || inMap >= cast.keyFrame + kEndFrames) {
+                cast.lastLaunchFrame = inMap;
+                nextAt = inMap + kTargetShowFrames;
+            } else {
+                nextAt = inMap + 1;
+            }
+            return;
+        }
         if (cast.shotFrame == 0) {
             cast.shotFrame = inMap;
-            if (const CGameObject* caster = world.Player(); caster && mode.View()) {
-                cast.box = ScreenBoxOf(*caster, mode);
+            const CGameObject* pictured = atMonster ? world.GetAnyActorByAID(SSampleMonster::kActorId) : world.Player();
+            if (pictured && mode.View()) {
+                cast.box = ScreenBoxOf(*pictured, mode);
             }
             player.Note("takes the screenshot of skill " + std::to_string(skill.id) + " around " + std::to_string(cast.box.left)
                 + ", " + std::to_string(cast.box.top) + " (" + Describe(LiveCounts()) + ")");
@@ -244,10 +268,7 @@ struct SCasting {
         }
         if (cast.endedFrame == 0) {
             // Ended: everything the cast must launch was launched, and the counts are back.
-            const auto expected = std::ranges::find(kExpectedCasts, skill.id, &SExpectedCast::skillId);
-            const bool launched = expected != kExpectedCasts.end()
-                && InOrder(LinesBetween(g_effectLaunchLog, cast.keyFrame, inMap), expected->launches);
-            if (launched && LiveCounts().NotAbove(baseline)) {
+            if (AllLaunched(skill.id, cast.keyFrame, inMap) && LiveCounts().NotAbove(baseline)) {
                 cast.endedFrame = inMap;
                 cast.ended = true;
                 player.Note("the effects of skill " + std::to_string(skill.id) + " ended");
@@ -459,9 +480,9 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
                     << line.text << " twice in frame " << line.frame;
             }
         }
-        // The screenshot during the cast differs around the caster, and a twentieth of the box
-        // at least took on the skill's colour; the one after its end matches the baseline there
-        // again.
+        // The screenshot during the cast differs around the caster (the monster for a skill aimed
+        // at it), and a twentieth of the box at least took on the skill's colour; the one after
+        // its end matches the baseline there again.
         SDecodedJpeg during;
         SDecodedJpeg after;
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1 + 2 * i]), during)) << shots[1 + 2 * i];
