@@ -7,12 +7,12 @@
 // does nothing else. Figures: the redraw's CPU time per run in milliseconds (ours_ms), the
 // copy's (reference_ms) and their ratio. Goal: at most 1 ms per redraw, 6% of a 16.7 ms frame.
 
-#include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
+#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
 #include "pairedratio.h"
@@ -30,18 +30,9 @@ namespace {
 
 constexpr const char* kPictureName = "유저인터페이스\\map\\bench_field.bmp";
 
-class BenchMapView final : public IGameModeView {
+class BenchMapView final : public QuietGameModeView {
 public:
-    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
     std::string GetCurrentMapName() const override { return "bench_field.rsw"; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     void GetPlayerCell(std::int32_t& x, std::int32_t& y) const override
     {
         x = 150;
@@ -75,7 +66,6 @@ void MinimapRedraw(benchmark::State& state)
     InstanceCResMgr().RegisterType("bmp", "texture\\", PrototypeOf<CBitmapRes>());
     WritePicture(root);
     BenchMapView view;
-    SetGameModeView(&view);
     std::unique_ptr<UIMiniMapWnd, BenchWindowDeleter> minimap(new UIMiniMapWnd);
     minimap->Create(516, 559);
     for (int list = 0; list < 3; ++list) {

@@ -9,14 +9,13 @@
 // (windows_add_ms, medians). The same run counts the frames, among 100 idle ones (no hit
 // points change), in which window 34 is redrawn: goal 0.
 #include "3dlib/dcbitmap.h"
-#include "appmode/chatroominfo.h"
-#include "appmode/gamemodeview.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
@@ -47,20 +46,8 @@ constexpr int kMessengerId = 34;
 constexpr int kHpButton = 34;
 
 // The game mode as the party windows see it: every member has an actor.
-class PartyView final : public IGameModeView {
+class PartyView final : public QuietGameModeView {
 public:
-    PartyView() { SetGameModeView(this); }
-    ~PartyView() override { SetGameModeView(nullptr); }
-    SChatRoomInfo& CurrentChatRoom() override { return m_room; }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override
     {
         if (aid < kFirstAid || aid >= kFirstAid + kMembers) {
@@ -70,7 +57,6 @@ public:
     }
 
 private:
-    SChatRoomInfo m_room;
 };
 
 void WriteBitmap(const TempInstallRoot& root, const std::string& name, int width, int height, std::uint32_t color)

@@ -51,6 +51,13 @@ bool InReach(float distance, int range)
     return distance <= float(range) * 5.0f + 5.5f;
 }
 
+// How far a skill reaches, in cells: its own range, not the range of a plain attack.
+int SkillReach(int skillId, int level)
+{
+    const IActorHost* host = ActorHost();
+    return host ? host->GetSkillAttackRange(skillId, level) : 1;
+}
+
 // The value of a status in the own list; 0 when it is not there.
 std::int32_t OwnStatusValue(int statusId)
 {
@@ -605,7 +612,7 @@ void CPlayer::StepSkillOnActor()
     const auto targetPos = target->Position();
     const float distance = ReachDistance(*target, target->GetDistance3(m_pos[0], m_pos[1], m_pos[2]));
     const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(distance, g_clientState.m_own.m_attackRange) || atWalkTarget) {
+    if (InReach(distance, SkillReach(m_skillId, m_skillLevel)) || atWalkTarget) {
         SendMsg(this, AMSG_OWN_42, 0, 0, 0, 0);
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;
@@ -655,7 +662,7 @@ void CPlayer::StepSkillOnCell()
     float z = 0;
     host->CellToWorld(m_groundX, m_groundY, x, z);
     const bool atWalkTarget = m_cellX == m_walkTargetX && m_cellY == m_walkTargetY && m_actionKind != 1;
-    if (InReach(GetDistance(x, z), g_clientState.m_own.m_attackRange) || atWalkTarget) {
+    if (InReach(GetDistance(x, z), SkillReach(m_skillId, m_skillLevel)) || atWalkTarget) {
         SendMsg(this, AMSG_GROUND_SKILL_EXECUTE, 0, 0, 0, 0);
         SendMsg(this, AMSG_STOP_ATTACK, 0, 0, 0, 0);
         return;

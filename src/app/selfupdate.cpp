@@ -1,6 +1,7 @@
 #include "app/selfupdate.h"
 
 #include "appbase/setupsettings.h"
+#include "nlib/leadingint.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -14,15 +15,6 @@
 #include <optional>
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 // The update signing key: a Text value of 64 hex digits.
 std::optional<std::vector<std::uint8_t>> UpdatePublicKey()

@@ -66,6 +66,7 @@
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uibartermarketwnd.h"
+#include "windows/uibarteritempurchasewnd.h"
 #include "windows/uiclaninfomanagewnd.h"
 #include "windows/uicommandlistwnd.h"
 #include "windows/uieditctrlwnd.h"
@@ -440,6 +441,7 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterSwapMenuBarAndClanWindows(windows);
     RegisterRefiningAndPrizeWindows(windows);
     RegisterPlainWindow<UIBartermarketWnd>(windows, UIBartermarketWnd::kWindowId);
+    RegisterPlainWindow<UIBarterItemPurchaseWnd>(windows, UIBarterItemPurchaseWnd::kWindowId);
     RegisterSkillAndCraftWindows(windows);
     RegisterShopWindows(windows);
     RegisterGuildWindows(windows);

@@ -40,6 +40,10 @@ void CModeWindowLink::Install()
             mode->SetCursorAction(action);
         }
     };
+    hooks.cursorAction = [] {
+        const CMode* mode = CurrentMode();
+        return mode ? mode->GetCursorAction() : 0;
+    };
     hooks.showBalloonText = [](std::string_view text, int x, int y, std::uint32_t color, bool colorCodes) {
         if (CMode* mode = CurrentMode()) {
             mode->ShowBalloonText(text, x, y, color, colorCodes ? 1 : 0);
@@ -93,6 +97,7 @@ void CModeWindowLink::Uninstall()
     m_installed = false;
     SWindowMgrHooks hooks = m_windows.Hooks();
     hooks.setCursorAction = nullptr;
+    hooks.cursorAction = nullptr;
     hooks.showBalloonText = nullptr;
     hooks.sendModeMsg = nullptr;
     hooks.isGameMode = nullptr;

@@ -14,20 +14,6 @@ std::size_t SkipSpaces(std::string_view text)
     return i;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 } // namespace
 
 std::int64_t ReadLeadingInt64(std::string_view text)
@@ -65,20 +51,34 @@ std::int32_t ReadLeadingInt(std::string_view text)
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 std::uint64_t ReadLeadingHex(std::string_view text)
 {
     std::size_t i = SkipSpaces(text);
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
-        && HexValue(text[i + 2]) >= 0) {
+        && HexDigit(text[i + 2]) >= 0) {
         i += 2;
     }
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
-    for (; i < text.size() && HexValue(text[i]) >= 0; ++i) {
+    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
         if (value > kMax >> 4) {
             return kMax;
         }
-        value = value << 4 | std::uint64_t(HexValue(text[i]));
+        value = value << 4 | std::uint64_t(HexDigit(text[i]));
     }
     return value;
 }

@@ -12,3 +12,5 @@ std::int64_t ReadLeadingInt64(std::string_view text);
 // up to the first other byte, 0 for none), without a sign, bounded by the text and saturating
 // at the uint64 range instead of overflowing.
 std::uint64_t ReadLeadingHex(std::string_view text);
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+int HexDigit(char c);

@@ -1,4 +1,6 @@
 #include "platform/registry.h"
+
+#include "nlib/leadingint.h"
 #include "platform/codepage.h"
 
 #include <json/json.h>
@@ -63,20 +65,6 @@ std::string ToHex(std::string_view bytes)
         hex.push_back(kDigits[b & 0x0F]);
     }
     return hex;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string FromHex(const Json::Value& value, const char* what)

@@ -1,5 +1,7 @@
 #include "resource/textutil.h"
 
+#include "nlib/leadingint.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
@@ -169,18 +171,4 @@ bool CopyTextToClipboard(const std::string& text)
 void SetClipboardWriter(ClipboardWriter writer)
 {
     s_clipboardWriter.store(writer);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }

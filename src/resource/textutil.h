@@ -27,9 +27,6 @@ int ParseNumberText(std::string_view text);
 // Texts shorter than three characters give 0.
 int HexTextToInt(std::string_view text);
 
-// The value of a hexadecimal digit of either case; -1 for any other character.
-int HexDigit(char c);
-
 // "0x41, 0x42, 0x00" for "AB": every byte and the terminating zero. Null gives "".
 std::string BytesToHexList(const char* text);
 

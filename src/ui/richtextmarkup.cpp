@@ -1,6 +1,6 @@
 #include "ui/richtextmarkup.h"
 
-#include "resource/textutil.h"
+#include "nlib/leadingint.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

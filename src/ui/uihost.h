@@ -108,6 +108,7 @@ public:
     // The current mode: its cursor action, its tooltip balloon (screen position, colour
     // 0xFFFFFFFF for the default, colour codes on or off) and its message entry.
     virtual void SetCursorAction(int /*action*/) { }
+    virtual int GetCursorAction() const { return 0; }
     virtual void ShowBalloonText(
         std::string_view /*text*/, int /*x*/, int /*y*/, std::uint32_t /*color*/, bool /*colorCodes*/)
     {

@@ -1,5 +1,5 @@
 #include "3dlib/textdc.h"
-#include "resource/textutil.h"
+#include "nlib/leadingint.h"
 #include "ui/uitext.h"
 #include "ui/uitextbackend.h"
 #include "ui/uiwindow.h"

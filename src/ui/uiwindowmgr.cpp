@@ -629,6 +629,11 @@ void UIWindowMgr::SetCursorAction(int action)
     }
 }
 
+int UIWindowMgr::GetCursorAction() const
+{
+    return m_hooks.cursorAction ? m_hooks.cursorAction() : 0;
+}
+
 void UIWindowMgr::ShowBalloonText(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes)
 {
     if (m_hooks.showBalloonText) {

@@ -608,6 +608,7 @@ public:
     // Through the chat window's IChatTagText; nothing while there is none.
     std::optional<std::string> ConvertTagText(std::string_view text) override;
     void SetCursorAction(int action) override;
+    int GetCursorAction() const override;
     void ShowBalloonText(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes) override;
     std::intptr_t SendModeMsg(
         int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3, std::intptr_t value4) override;

@@ -19,6 +19,8 @@ class UIWindow;
 struct SWindowMgrHooks {
     // The current mode. Unset: there is no mode (no cursor change, no balloon, answer 0).
     std::function<void(int action)> setCursorAction;
+    // The current mode's cursor action. Unset: 0.
+    std::function<int()> cursorAction;
     std::function<void(std::string_view text, int x, int y, std::uint32_t color, bool colorCodes)> showBalloonText;
     std::function<std::intptr_t(int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)> sendModeMsg;
     // True while the current mode is the game mode. Unset: it is not.

@@ -8,6 +8,28 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+constexpr int kBarterTotalsShown = 29;
+
+const std::list<SBarterItem>& NoBarterGoods()
+{
+    static const std::list<SBarterItem> none;
+    return none;
+}
+
+} // namespace
+
+const std::list<SBarterItem>& BarterMarketGoods()
+{
+    return g_BarterMarketItemMgr ? g_BarterMarketItemMgr->GetMarketItemList() : NoBarterGoods();
+}
+
+const std::list<SBarterItem>& BarterPurchaseGoods()
+{
+    return g_BarterMarketItemMgr ? g_BarterMarketItemMgr->GetItemList() : NoBarterGoods();
+}
+
 SBarterItem BarterGoodAt(const std::list<SBarterItem>& goods, int n)
 {
     if (n < 0 || n >= static_cast<int>(goods.size())) {
@@ -45,4 +67,21 @@ std::vector<SItemInfo> BarterItems(const std::list<SBarterItem>& goods, bool tot
         items.push_back(std::move(item));
     }
     return items;
+}
+
+SBarterTotalsText BarterTotalsText(const std::map<int, std::int64_t>& totals)
+{
+    SBarterTotalsText shown;
+    for (const auto& [priceItemId, total] : totals) {
+        if (shown.lines > 0) {
+            shown.text += "\n";
+        }
+        ++shown.lines;
+        if (shown.lines > kBarterTotalsShown) {
+            shown.text += "...";
+            break;
+        }
+        shown.text += BarterPriceLine(priceItemId, total);
+    }
+    return shown;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ inline constexpr int kPurchaseBottom = 21;
 
 } // namespace barterwnd
 
+// The barter manager's market and purchase lists; empty lists without a barter manager.
+const std::list<SBarterItem>& BarterMarketGoods();
+const std::list<SBarterItem>& BarterPurchaseGoods();
 // The n-th good of a list; an empty good (item index 0) past its end or for a negative n.
 SBarterItem BarterGoodAt(const std::list<SBarterItem>& goods, int n);
 // "%s %d개" with the price item's name and the amount.
@@ -37,3 +41,12 @@ SItemInfo BarterInfoItem(const SBarterItem& good, bool iconColumn);
 // The goods' items as a window's own list, each priced by one unit or, with `totals`, by its
 // count (saturated to the int range).
 std::vector<SItemInfo> BarterItems(const std::list<SBarterItem>& goods, bool totals);
+
+// The buy button's balloon over the price totals (ascending price item id): one price line
+// each, cut to 29 lines and "..." when there are 30 or more; `lines` counts the lines shown,
+// the "..." included.
+struct SBarterTotalsText {
+    std::string text;
+    int lines = 0;
+};
+SBarterTotalsText BarterTotalsText(const std::map<int, std::int64_t>& totals);

@@ -162,8 +162,7 @@ int CMergeItemWnd::KeyAt(int x, int y) const
 
 void CMergeItemWnd::SelectSameItem(int key)
 {
-    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
-    if (!hooks || !hooks->isKeyHeld || !hooks->isKeyHeld(plat::VK_CONTROL)) {
+    if (!IsWindowKeyHeld(plat::VK_CONTROL)) {
         return;
     }
     const int itemId = key >= 0 && g_clientState.HasItem(key) ? g_clientState.GetItemByIndex(key).ItemIdNumber() : 0;

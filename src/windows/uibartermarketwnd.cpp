@@ -7,18 +7,6 @@
 #include "ui/uistatictext.h"
 #include "windows/barterwndsupport.h"
 
-#include <string>
-
-namespace {
-
-const std::list<SBarterItem>& MarketGoods()
-{
-    static const std::list<SBarterItem> none;
-    return g_BarterMarketItemMgr ? g_BarterMarketItemMgr->GetMarketItemList() : none;
-}
-
-} // namespace
-
 void UIBartermarketWnd::OnCreate(int width, int height)
 {
     m_titleText = MakeTitle(70, "");
@@ -31,35 +19,14 @@ void UIBartermarketWnd::OnCreate(int width, int height)
 
 void UIBartermarketWnd::Refill()
 {
-    m_itemList = BarterItems(MarketGoods(), false);
+    m_itemList = BarterItems(BarterMarketGoods(), false);
     Invalidate();
     UpdateScrollBar();
 }
 
-SBarterItem UIBartermarketWnd::GoodAt(int x, int y) const
-{
-    if (x >= GetWidth() - 20) {
-        return {};
-    }
-    return BarterGoodAt(MarketGoods(), GetListIndexAt(x, y));
-}
-
 void UIBartermarketWnd::OnDraw()
 {
-    const int width = GetWidth();
-    const int height = GetHeight();
-    DrawShopFrame(height - m_bottomMargin - kTitleHeight);
-    if (height <= kTitleHeight) {
-        return;
-    }
-    const int rows = RowsFor(height);
-    DrawShopRows({ rows, 72, width - 72 - 18, rows, 100 },
-        [](const SItemInfo& item) { return item.m_price > 0 ? std::to_string(item.m_price) : std::string(); });
-    ForEachShownEntry([&](int listIndex, int slot, const SItemInfo&) {
-        const SBarterItem good = BarterGoodAt(MarketGoods(), listIndex);
-        DrawItemIconByName(width - 70, 21 + kSlotPitch * slot, std::to_string(good.priceItemId), true);
-        return true;
-    });
+    DrawBarterRows(GetHeight() - m_bottomMargin - kTitleHeight, BarterMarketGoods());
 }
 
 void UIBartermarketWnd::OnLBtnDown(int x, int y)
@@ -68,7 +35,7 @@ void UIBartermarketWnd::OnLBtnDown(int x, int y)
         UIShopGridWnd::OnLBtnDown(x, y);
     }
     SelectAt(x, y);
-    const SBarterItem good = BarterGoodAt(MarketGoods(), m_selected);
+    const SBarterItem good = BarterGoodAt(BarterMarketGoods(), m_selected);
     if (IGameModeView* view = GetGameModeView()) {
         view->BeginBarterGoodDrag(barterwnd::kDragFromMarket, good, 1);
     }
@@ -76,16 +43,12 @@ void UIBartermarketWnd::OnLBtnDown(int x, int y)
 
 void UIBartermarketWnd::OnMouseHover(int x, int y)
 {
-    const SBarterItem good = GoodAt(x, y);
-    if (good.item.m_index == 0 || x >= kGridLeft + kSlotPitch) {
-        return;
-    }
-    ShowSlotBalloon(x, y, good.item, BarterPriceLine(good.priceItemId, good.priceAmount));
+    ShowBarterBalloon(BarterMarketGoods(), x, y, false);
 }
 
 void UIBartermarketWnd::OnRBtnDown(int x, int y)
 {
-    ShowItemInfo(BarterInfoItem(GoodAt(x, y), x < kGridLeft + kSlotPitch), 0);
+    ShowBarterInfo(BarterMarketGoods(), x, y);
 }
 
 void UIBartermarketWnd::OnDropItem(int /*x*/, int /*y*/, SItemDragRecord* drag)

@@ -31,6 +31,4 @@ protected:
 private:
     // Message 38: the dragged purchase entry returns to the market.
     void TakeBackDragged();
-    // The good at the point (an empty one outside the list).
-    SBarterItem GoodAt(int x, int y) const;
 };

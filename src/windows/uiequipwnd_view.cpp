@@ -61,12 +61,6 @@ int FirstSlot(const SItemInfo& item)
     return slots[0];
 }
 
-bool IsShiftHeld()
-{
-    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
-    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(kShiftKey);
-}
-
 bool IsAmmunitionType(int type)
 {
     return type == 10 || type == 16 || type == 17 || type == 19;
@@ -285,7 +279,7 @@ void UIEquipWnd::OnLBtnDown(int x, int y)
         view->BeginItemDrag(
             m_tab == kSpecialTab ? kSpecialSetDragKind : kNormalSetDragKind, item, item.m_count, FirstSlot(item));
     }
-    if (IsShiftHeld()) {
+    if (IsWindowKeyHeld(kShiftKey)) {
         RouteItemLinkToFocus(item);
     }
 }

@@ -101,9 +101,10 @@ void UIGuildMemberManageWnd::OnCreate(int width, int height)
     if (g_GuildInfo.m_isMaster != 0) {
         MakePositionButtons();
     }
-    m_scrollBar = new UIScrollBar;
-    m_scrollBar->Setup(width - 16, 43, UIScrollBar::kVertical, 249);
-    AddChild(m_scrollBar);
+    auto* scrollBar = new UIScrollBar;
+    scrollBar->Setup(width - 16, 43, UIScrollBar::kVertical, 249);
+    AddChild(scrollBar);
+    m_rows.SetBar(scrollBar);
     MakeOkButton();
     PlaceOkButton(!m_pending.empty());
     m_onlineFirstBox = MakeCheckBoxEx(kOnlineFirstButtonId, 240, 12, GetMsgString(kMemberOnlineFirstMsg), 12,
@@ -134,22 +135,16 @@ void UIGuildMemberManageWnd::UpdateScrollBar()
 {
     const int visible = GetVisibleRows();
     const int total = (int(m_members.size()) + m_membersPerRow - 1) / m_membersPerRow;
-    const int range = std::max(0, total - visible);
-    m_scrollActive = range > 0;
-    m_firstRow = std::clamp(m_firstRow, 0, range);
-    if (m_scrollBar) {
-        m_scrollBar->SetRange(range, visible, total);
-        m_scrollBar->SetPos(m_firstRow);
-    }
+    m_rows.Fit(total, visible);
 }
 
 std::intptr_t UIGuildMemberManageWnd::ScrollTo(int firstRow)
 {
-    const int before = m_firstRow;
-    m_firstRow = firstRow;
+    const int before = m_rows.FirstRow();
+    m_rows.SetFirstRow(firstRow);
     UpdateScrollBar();
     Invalidate();
-    return m_firstRow - before;
+    return m_rows.FirstRow() - before;
 }
 
 void UIGuildMemberManageWnd::OnProcess()
@@ -199,7 +194,7 @@ void UIGuildMemberManageWnd::Select(int x, int y)
     const int before = m_selected;
     m_selected = -1;
     if (x >= 5 && x <= kMemberGridRight + 1 && y >= kMemberHeaderLine && y <= kMemberListBottom) {
-        const int index = (y - kMemberHeaderLine) / kRowStep + m_membersPerRow * m_firstRow;
+        const int index = (y - kMemberHeaderLine) / kRowStep + m_membersPerRow * m_rows.FirstRow();
         if (index < int(m_members.size())) {
             m_selected = index;
         }
@@ -231,16 +226,14 @@ void UIGuildMemberManageWnd::OnRBtnUp(int, int)
 
 void UIGuildMemberManageWnd::OnWheel(int delta)
 {
-    if (!m_scrollActive) {
-        return;
+    if (const auto firstRow = m_rows.WheelTarget(delta)) {
+        ScrollTo(*firstRow);
     }
-    const int step = std::min(m_rowsPerPage - 1, 3);
-    ScrollTo(m_firstRow + (delta < 0 ? step : -step));
 }
 
 void UIGuildMemberManageWnd::ChoosePositionFor(int row)
 {
-    m_chosenRow = m_firstRow + row;
+    m_chosenRow = m_rows.FirstRow() + row;
     m_selected = m_chosenRow;
     Invalidate();
     std::vector<std::string> names;
@@ -305,11 +298,9 @@ std::intptr_t UIGuildMemberManageWnd::SendMsg(UIWindow* sender, int message, std
             return 0;
         }
     case kScrollMsg:
-        return ScrollTo(m_firstRow + int(value1));
     case kPageUpMsg:
-        return ScrollTo(m_firstRow - (m_rowsPerPage - 1));
     case kPageDownMsg:
-        return ScrollTo(m_firstRow + (m_rowsPerPage - 1));
+        return ScrollTo(*m_rows.MessageTarget(message, value1));
     case kPositionChosenMsg:
         SetPosition(int(value1));
         return 0;
@@ -465,7 +456,7 @@ void UIGuildMemberManageWnd::OnDraw()
     DrawGrid();
     const int visible = GetVisibleRows();
     for (int row = 0; row < visible; ++row) {
-        const int index = m_firstRow * m_membersPerRow + row;
+        const int index = m_rows.FirstRow() * m_membersPerRow + row;
         if (index >= int(m_members.size())) {
             break;
         }
@@ -516,7 +507,7 @@ void UIGuildMemberManageWnd::DrawMemberRow(SGuildMemberInfo& member, int row)
         }
     }
     const bool online = member.onlineState == 1;
-    const int index = m_firstRow * m_membersPerRow + row;
+    const int index = m_rows.FirstRow() * m_membersPerRow + row;
     if (online) {
         DrawBox(6, top, 375, 43, index == m_selected ? GetColorChipColor(6, 2) : kMemberOnlineRowColor);
         DrawHeadImage(member, top);

@@ -68,9 +68,9 @@ public:
     const std::vector<SMenuItem>& GetMenuItems() const { return m_menuItems; }
     const std::map<int, SGuildPositionChange>& GetPending() const { return m_pending; }
     int GetSelected() const { return m_selected; }
-    int GetFirstRow() const { return m_firstRow; }
+    int GetFirstRow() const { return m_rows.FirstRow(); }
     int GetVisibleRows() const;
-    bool IsScrollActive() const { return m_scrollActive; }
+    bool IsScrollActive() const { return m_rows.IsActive(); }
     int GetSortColumn() const { return m_sortColumn; }
     UIBitmapButton* OkButton() const { return m_okButton; }
     UIBitmapButton* PositionButton(int row) const { return m_positionButtons[std::size_t(row)]; }
@@ -103,15 +103,12 @@ private:
 
     std::array<std::array<UIStaticText*, 3>, kRows> m_rowTexts {}; // children from here on
     std::array<UIBitmapButton*, kRows> m_positionButtons {};
-    UIScrollBar* m_scrollBar = nullptr;
     UICheckBox* m_onlineFirstBox = nullptr;
     std::vector<SMenuItem> m_menuItems;
-    int m_firstRow = 0;
     int m_selected = -1;
     int m_membersPerRow = 1;
-    int m_rowsPerPage = kRows;
+    CGuildRowScroll m_rows { kRows };
     int m_chosenRow = 0;
-    bool m_scrollActive = false;
     int m_extraRowHeight = 0;
     std::vector<SGuildMemberInfo> m_members;
     std::map<int, SGuildPositionChange> m_pending; // by character id

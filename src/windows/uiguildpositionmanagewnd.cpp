@@ -45,9 +45,10 @@ void UIGuildPositionManageWnd::OnCreate(int width, int height)
     MakeTabTexts();
     CopyPositions();
     RequestGuildData({ kPositionPositionsKind });
-    m_scrollBar = new UIScrollBar;
-    m_scrollBar->Setup(width - 15, 41, UIScrollBar::kVertical, height - 70);
-    AddChild(m_scrollBar);
+    auto* scrollBar = new UIScrollBar;
+    scrollBar->Setup(width - 15, 41, UIScrollBar::kVertical, height - 70);
+    AddChild(scrollBar);
+    m_rows.SetBar(scrollBar);
     for (int row = 0; row < kRows; ++row) {
         if (g_GuildInfo.m_isMaster != 0) {
             for (int right = 0; right < 3; ++right) {
@@ -93,13 +94,7 @@ void UIGuildPositionManageWnd::CopyPositions()
 void UIGuildPositionManageWnd::UpdateScrollBar()
 {
     const int total = (int(m_positions.size()) + m_positionsPerRow - 1) / m_positionsPerRow;
-    const int range = std::max(0, total - kRows);
-    m_scrollActive = range > 0;
-    m_firstRow = std::clamp(m_firstRow, 0, range);
-    if (m_scrollBar) {
-        m_scrollBar->SetRange(range, kRows, total);
-        m_scrollBar->SetPos(m_firstRow);
-    }
+    m_rows.Fit(total, kRows);
 }
 
 bool UIGuildPositionManageWnd::IsOwnEdit(const UIWindow* window) const
@@ -130,11 +125,11 @@ void UIGuildPositionManageWnd::Invalidate()
 std::intptr_t UIGuildPositionManageWnd::ScrollTo(int firstRow)
 {
     CommitFocusedEdit();
-    const int before = m_firstRow;
-    m_firstRow = firstRow;
+    const int before = m_rows.FirstRow();
+    m_rows.SetFirstRow(firstRow);
     UpdateScrollBar();
     Invalidate();
-    return m_firstRow - before;
+    return m_rows.FirstRow() - before;
 }
 
 void UIGuildPositionManageWnd::OnProcess()
@@ -147,7 +142,7 @@ int UIGuildPositionManageWnd::RowAt(int x, int y) const
     if (x <= 3 || x > m_width - 14 || y < kPositionListTop || y >= kPositionGridTop + kRowHeight * kPositionGridLines) {
         return -1;
     }
-    const int index = m_firstRow * m_positionsPerRow + (y - kPositionListTop) / kRowHeight;
+    const int index = m_rows.FirstRow() * m_positionsPerRow + (y - kPositionListTop) / kRowHeight;
     return index < int(m_positions.size()) ? index : -1;
 }
 
@@ -172,11 +167,9 @@ void UIGuildPositionManageWnd::OnRBtnDown(int x, int y)
 
 void UIGuildPositionManageWnd::OnWheel(int delta)
 {
-    if (!m_scrollActive) {
-        return;
+    if (const auto firstRow = m_rows.WheelTarget(delta)) {
+        ScrollTo(*firstRow);
     }
-    const int step = std::min(3, m_rowsPerPage - 1);
-    ScrollTo(m_firstRow + (delta < 0 ? step : -step));
 }
 
 int UIGuildPositionManageWnd::RowOfControl(const UIWindow* sender) const
@@ -197,7 +190,7 @@ int UIGuildPositionManageWnd::RowOfControl(const UIWindow* sender) const
 void UIGuildPositionManageWnd::ChangeRow(const UIWindow* sender, int button, std::intptr_t state)
 {
     const int row = RowOfControl(sender);
-    const int index = row < 0 ? -1 : m_firstRow * m_positionsPerRow + row;
+    const int index = row < 0 ? -1 : m_rows.FirstRow() * m_positionsPerRow + row;
     if (index < 0 || index >= int(m_positions.size())) {
         return;
     }
@@ -254,11 +247,9 @@ std::intptr_t UIGuildPositionManageWnd::SendMsg(UIWindow* sender, int message, s
             return 0;
         }
     case kScrollMsg:
-        return ScrollTo(m_firstRow + int(value1));
     case kPageUpMsg:
-        return ScrollTo(m_firstRow - (m_rowsPerPage - 1));
     case kPageDownMsg:
-        return ScrollTo(m_firstRow + (m_rowsPerPage - 1));
+        return ScrollTo(*m_rows.MessageTarget(message, value1));
     case kRefreshMsg:
         CopyPositions();
         InvalidateAll();
@@ -294,7 +285,7 @@ void UIGuildPositionManageWnd::OnDraw()
     const bool master = g_GuildInfo.m_isMaster != 0;
     char text[64];
     for (int row = 0; row < kRows; ++row) {
-        const int index = m_firstRow * m_positionsPerRow + row;
+        const int index = m_rows.FirstRow() * m_positionsPerRow + row;
         if (index >= int(m_positions.size())) {
             break;
         }

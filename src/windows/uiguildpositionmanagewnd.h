@@ -55,8 +55,8 @@ public:
     const std::vector<SGuildPositionInfo>& GetPositions() const { return m_positions; }
     const std::map<int, SGuildPositionInfo>& GetPending() const { return m_pending; }
     int GetSelected() const { return m_selected; }
-    int GetFirstRow() const { return m_firstRow; }
-    bool IsScrollActive() const { return m_scrollActive; }
+    int GetFirstRow() const { return m_rows.FirstRow(); }
+    bool IsScrollActive() const { return m_rows.IsActive(); }
     UIBitmapButton* OkButton() const { return m_okButton; }
     UIEditCtrlVarId* NameEdit(int row) const { return m_nameEdits[std::size_t(row)]; }
     UIEditCtrlVarId* TaxEdit(int row) const { return m_taxEdits[std::size_t(row)]; }
@@ -79,12 +79,9 @@ private:
     std::array<UIEditCtrlVarId*, kRows> m_nameEdits {};
     std::array<UIStaticText*, kRows> m_taxTexts {};
     std::array<UIStaticText*, kRows> m_nameTexts {};
-    UIScrollBar* m_scrollBar = nullptr;
-    int m_firstRow = 0;
     int m_selected = 0;
     int m_positionsPerRow = 1;
-    int m_rowsPerPage = kRows;
-    bool m_scrollActive = false;
+    CGuildRowScroll m_rows { kRows };
     bool m_releasingFocus = false;
     std::vector<SGuildPositionInfo> m_positions;
     std::map<int, SGuildPositionInfo> m_pending; // by position id

@@ -36,10 +36,11 @@ void UIGuildSkillWnd::OnCreate(int width, int height)
 {
     MakeTabTexts();
     RequestGuildData({ kSkillsKind });
-    m_scrollBar = new UIScrollBar;
-    m_scrollBar->Setup(width - 15, 41, UIScrollBar::kVertical, height - 70);
-    AddChild(m_scrollBar);
-    m_rowsPerPage = std::clamp((height - 62) / kSkillHitHeight, 0, kRows);
+    auto* scrollBar = new UIScrollBar;
+    scrollBar->Setup(width - 15, 41, UIScrollBar::kVertical, height - 70);
+    AddChild(scrollBar);
+    m_rows.SetBar(scrollBar);
+    m_rows.SetRowsPerPage(std::clamp((height - 62) / kSkillHitHeight, 0, kRows));
     const std::string stem = "유저인터페이스\\basic_interface\\skill_up_";
     for (int row = 0; row < kRows; ++row) {
         m_skillUpButtons[std::size_t(row)] = AddStateButton<UIBitmapButton>(*this, kFirstSkillUpButtonId + row,
@@ -68,13 +69,7 @@ void UIGuildSkillWnd::Rebuild()
 void UIGuildSkillWnd::UpdateScrollBar()
 {
     const int total = (int(m_skills.size()) + m_skillsPerRow - 1) / m_skillsPerRow;
-    const int range = std::max(0, total - m_rowsPerPage);
-    m_scrollActive = range > 0;
-    m_firstRow = std::clamp(m_firstRow, 0, range);
-    if (m_scrollBar) {
-        m_scrollBar->SetRange(range, m_rowsPerPage, total);
-        m_scrollBar->SetPos(m_firstRow);
-    }
+    m_rows.Fit(total, m_rows.RowsPerPage());
 }
 
 void UIGuildSkillWnd::PlaceSkillUpButtons()
@@ -85,8 +80,8 @@ void UIGuildSkillWnd::PlaceSkillUpButtons()
         if (!button) {
             continue;
         }
-        const int index = m_firstRow + row;
-        const bool shown = canRaise && row < m_rowsPerPage && index < int(m_skills.size())
+        const int index = m_rows.FirstRow() + row;
+        const bool shown = canRaise && row < m_rows.RowsPerPage() && index < int(m_skills.size())
             && m_skills[std::size_t(index)].m_valid != 0 && m_skills[std::size_t(index)].m_upgradable != 0;
         button->Move(shown ? 78 : kParked, shown ? 45 + kSkillRowStep * row : 17 + kSkillRowStep * row);
     }
@@ -94,20 +89,20 @@ void UIGuildSkillWnd::PlaceSkillUpButtons()
 
 std::intptr_t UIGuildSkillWnd::ScrollTo(int firstRow)
 {
-    const int before = m_firstRow;
-    m_firstRow = firstRow;
+    const int before = m_rows.FirstRow();
+    m_rows.SetFirstRow(firstRow);
     UpdateScrollBar();
     PlaceSkillUpButtons();
     Invalidate();
-    return m_firstRow - before;
+    return m_rows.FirstRow() - before;
 }
 
 int UIGuildSkillWnd::RowAt(int x, int y) const
 {
-    if (x < 40 || y <= kSkillListTop - 1 || y >= kSkillListTop + kSkillHitHeight * m_rowsPerPage) {
+    if (x < 40 || y <= kSkillListTop - 1 || y >= kSkillListTop + kSkillHitHeight * m_rows.RowsPerPage()) {
         return -1;
     }
-    const int index = m_firstRow * m_skillsPerRow + (y - kSkillListTop) / kSkillHitHeight;
+    const int index = m_rows.FirstRow() * m_skillsPerRow + (y - kSkillListTop) / kSkillHitHeight;
     return index < int(m_skills.size()) ? index : -1;
 }
 
@@ -153,16 +148,14 @@ void UIGuildSkillWnd::OnRBtnUp(int, int)
 
 void UIGuildSkillWnd::OnWheel(int delta)
 {
-    if (!m_scrollActive) {
-        return;
+    if (const auto firstRow = m_rows.WheelTarget(delta)) {
+        ScrollTo(*firstRow);
     }
-    const int step = std::min(3, m_rowsPerPage - 1);
-    ScrollTo(m_firstRow + (delta < 0 ? step : -step));
 }
 
 void UIGuildSkillWnd::RaiseSkillOfRow(int row)
 {
-    const int index = m_firstRow + row;
+    const int index = m_rows.FirstRow() + row;
     if (g_clientState.m_play.guildSkillPoints <= 0 || index < 0 || index >= int(m_skills.size())
         || m_skills[std::size_t(index)].m_valid == 0) {
         return;
@@ -196,11 +189,9 @@ std::intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int message, std::intpt
         }
         return 0;
     case kScrollMsg:
-        return ScrollTo(m_firstRow + int(value1));
     case kPageUpMsg:
-        return ScrollTo(m_firstRow - (m_rowsPerPage - 1));
     case kPageDownMsg:
-        return ScrollTo(m_firstRow + (m_rowsPerPage - 1));
+        return ScrollTo(*m_rows.MessageTarget(message, value1));
     case kListRefreshMsg:
         Rebuild();
         return 0;
@@ -232,8 +223,8 @@ void UIGuildSkillWnd::OnDraw()
 {
     UIGuildWnd::OnDraw();
     char text[64];
-    for (int row = 0; row < m_rowsPerPage; ++row) {
-        const int index = m_firstRow * m_skillsPerRow + row;
+    for (int row = 0; row < m_rows.RowsPerPage(); ++row) {
+        const int index = m_rows.FirstRow() * m_skillsPerRow + row;
         if (index >= int(m_skills.size())) {
             break;
         }

@@ -55,8 +55,8 @@ public:
     const std::vector<SSkillInfo>& GetSkills() const { return m_skills; }
     const std::vector<SMenuItem>& GetMenuItems() const { return m_menuItems; }
     int GetSelected() const { return m_selected; }
-    int GetFirstRow() const { return m_firstRow; }
-    bool IsScrollActive() const { return m_scrollActive; }
+    int GetFirstRow() const { return m_rows.FirstRow(); }
+    bool IsScrollActive() const { return m_rows.IsActive(); }
     UIBitmapButton* SkillUpButton(int row) const { return m_skillUpButtons[std::size_t(row)]; }
 
 private:
@@ -67,15 +67,12 @@ private:
     void OpenMenu();
     const SSkillInfo* SelectedSkill() const;
 
-    UIScrollBar* m_scrollBar = nullptr; // children from here on
-    UIBitmapButton* m_useButton = nullptr;
+    UIBitmapButton* m_useButton = nullptr; // children from here on
     UIBitmapButton* m_closeButton = nullptr;
     std::array<UIBitmapButton*, kRows> m_skillUpButtons {};
     int m_selected = -1;
-    int m_firstRow = 0;
     int m_skillsPerRow = 1;
-    int m_rowsPerPage = kRows;
-    bool m_scrollActive = false;
+    CGuildRowScroll m_rows { kRows };
     std::vector<SSkillInfo> m_skills;
     std::vector<SMenuItem> m_menuItems;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/uiframewnd.h"
+#include "windows/guildrowscroll.h"
 
 #include <array>
 #include <cstdint>
@@ -93,9 +94,9 @@ protected:
 
     static constexpr int kParked = -200;
     static constexpr int kButtonMsg = 6;
-    static constexpr int kScrollMsg = 7;
-    static constexpr int kPageUpMsg = 9;
-    static constexpr int kPageDownMsg = 10;
+    static constexpr int kScrollMsg = CGuildRowScroll::kScrollMsg;
+    static constexpr int kPageUpMsg = CGuildRowScroll::kPageUpMsg;
+    static constexpr int kPageDownMsg = CGuildRowScroll::kPageDownMsg;
     static constexpr std::uint32_t kRed = 0x0000FF;
     static constexpr std::uint32_t kOkDelayMs = 400;
 

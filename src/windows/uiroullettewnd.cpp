@@ -4,9 +4,11 @@
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
 #include "ui/uiimage.h"
+#include "ui/uispritebutton.h"
 #include "ui/uistatictext.h"
 #include "ui/windowmessages.h"
 #include "windows/roullettemgr.h"
@@ -20,6 +22,12 @@ namespace {
 constexpr int kRoulletteOffscreen = -100;
 constexpr std::uint32_t kRoulletteRefusedColor = 0x6464FF;
 constexpr int kRoulletteFinalStage = 6;
+// Button states: the mouse over it, pressed, and the state a handled press leaves.
+constexpr int kRoulletteHover = 1;
+constexpr int kRoulletteDown = 2;
+constexpr int kRoulletteHandled = 3;
+// The cursor action the current mode shows over a button.
+constexpr int kRoulletteButtonCursor = 2;
 
 std::string RoulletteBitmap(std::string_view file)
 {
@@ -35,12 +43,48 @@ UIBitmapButton* AddRoulletteButton(UIWindow& parent, int id, std::string_view no
         parent, id, kRoulletteOffscreen, kRoulletteOffscreen, { normalName, normalName, RoulletteBitmap(pressed) });
 }
 
+// An animated sprite button of the window's sprite folder, made out of sight.
+UISpriteButton* AddRoulletteSprite(UIWindow& parent, std::string_view name, int width, int height)
+{
+    auto* button = new UISpriteButton;
+    button->SetSprName("roullette\\" + std::string(name) + ".spr");
+    button->Create(width, height);
+    button->Move(kRoulletteOffscreen, kRoulletteOffscreen);
+    button->SetAction(0);
+    button->SetFrame(0);
+    button->SetAnimate(true);
+    parent.AddChild(button);
+    return button;
+}
+
+void HideRoulletteSprite(UISpriteButton& button)
+{
+    button.Move(kRoulletteOffscreen, kRoulletteOffscreen);
+}
+
+// A sprite button pressed this frame is taken out of sight and handled once.
+bool TakeRoullettePress(UISpriteButton& sprite)
+{
+    if (sprite.GetState() != kRoulletteDown) {
+        return false;
+    }
+    sprite.SetState(kRoulletteHandled);
+    HideRoulletteSprite(sprite);
+    sprite.SetToolTip("");
+    return true;
+}
+
 } // namespace
 
 void UIRoulletteWnd::OnCreate(int width, int /*height*/)
 {
     MakeCloseButton("", width);
     m_startButton = AddRoulletteButton(*this, kStartButtonId, "StartRoullette_a.bmp", "StartRoullette_b.bmp");
+    if (g_spriteMode == kSpriteButtonDetail) {
+        m_startSprite = AddRoulletteSprite(*this, "Start", 99, 99);
+        m_takeSprite = AddRoulletteSprite(*this, "GetWinPrize", 99, 99);
+        m_stageArrow = AddRoulletteSprite(*this, "stageArrow", 35, 40);
+    }
     m_takeButton = AddRoulletteButton(*this, kTakeButtonId, "GetWinPrize_a.bmp", "GetWinPrize_b.bmp");
     for (std::size_t n = 0; n < m_counters.size(); ++n) {
         auto* text = new UIStaticText;
@@ -82,6 +126,9 @@ void UIRoulletteWnd::LayoutButtons()
     }
     if (mgr->IsSpinning()) {
         m_startButton->Move(kRoulletteOffscreen, kRoulletteOffscreen);
+        if (m_stageArrow) {
+            HideRoulletteSprite(*m_stageArrow);
+        }
     }
     if (mgr->IsStopped()) {
         m_takeButton->Move(203, 398);
@@ -90,6 +137,9 @@ void UIRoulletteWnd::LayoutButtons()
         }
     } else {
         m_takeButton->Move(kRoulletteOffscreen, kRoulletteOffscreen);
+        if (m_takeSprite) {
+            HideRoulletteSprite(*m_takeSprite);
+        }
     }
 }
 
@@ -163,18 +213,72 @@ void UIRoulletteWnd::OnRBtnDown(int x, int y)
 void UIRoulletteWnd::OnProcess()
 {
     const CRoulletteMgr* mgr = g_RoulletteMgr;
-    if (!mgr || m_startButton->GetState() != 1 || !m_ready) {
+    if (!mgr) {
+        return;
+    }
+    // The sprite buttons are made or not with the window, so their presence decides.
+    if (m_startSprite) {
+        ProcessSpriteButtons(*mgr);
+    } else {
+        ProcessArrowBitmap(*mgr);
+    }
+}
+
+void UIRoulletteWnd::ProcessArrowBitmap(const CRoulletteMgr& mgr)
+{
+    if (m_startButton->GetState() != kRoulletteHover || !m_ready) {
         return;
     }
     if (CBitmapRes* arrow = GetUIBitmap(RoulletteBitmap("stageArrow.bmp"))) {
-        if (!mgr->IsSpinning()) {
-            DrawBitmap(480, 337 - (GetArrowRowOffset() + mgr->GetStage()) * 40, arrow, true);
+        if (!mgr.IsSpinning()) {
+            DrawBitmap(480, 337 - (GetArrowRowOffset() + mgr.GetStage()) * 40, arrow, true);
         }
-        if (mgr->IsStopped() && !mgr->IsFinal()) {
-            DrawBitmap(480, 297 - mgr->GetStage() * 40, arrow, true);
+        if (mgr.IsStopped() && !mgr.IsFinal()) {
+            DrawBitmap(480, 297 - mgr.GetStage() * 40, arrow, true);
         }
     }
     m_startButton->SetState(0);
+}
+
+void UIRoulletteWnd::ProcessSpriteButtons(const CRoulletteMgr& mgr)
+{
+    if (m_startButton->GetState() == kRoulletteHover && m_ready) {
+        if (!mgr.IsSpinning()) {
+            m_startSprite->Move(339, 398);
+            m_startSprite->SetToolTip(GetMsgString(2684));
+            m_stageArrow->Move(480, 337 - (GetArrowRowOffset() + mgr.GetStage()) * 40);
+        }
+        if (mgr.IsStopped() && !mgr.IsFinal()) {
+            m_stageArrow->Move(480, 297 - mgr.GetStage() * 40);
+        }
+        m_startButton->SetState(0);
+    }
+    if (TakeRoullettePress(*m_startSprite)) {
+        SendMsg(this, kButtonMsg, kStartButtonId, 0, 0, 0);
+        m_startButton->SetState(kRoulletteDown);
+    }
+    if (m_takeButton->GetState() == kRoulletteHover) {
+        m_takeSprite->Move(203, 398);
+        m_takeSprite->SetToolTip(GetMsgString(2683));
+        m_takeButton->SetState(0);
+    }
+    if (TakeRoullettePress(*m_takeSprite)) {
+        SendMsg(this, kButtonMsg, kTakeButtonId, 0, 0, 0);
+        m_takeButton->SetState(kRoulletteDown);
+    }
+    if (GetUIHost().GetCursorAction() != kRoulletteButtonCursor || mgr.IsSpinning()) {
+        for (UISpriteButton* sprite : { m_startSprite, m_takeSprite, m_stageArrow }) {
+            HideRoulletteSprite(*sprite);
+        }
+        Invalidate();
+    }
+    if (mgr.IsStopped()) {
+        m_takeSprite->Invalidate();
+    }
+    if (!mgr.IsSpinning()) {
+        m_startSprite->Invalidate();
+        m_stageArrow->Invalidate();
+    }
 }
 
 void UIRoulletteWnd::OnDraw()

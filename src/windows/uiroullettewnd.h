@@ -6,13 +6,17 @@
 
 #include <array>
 
+class CRoulletteMgr;
 class UIBitmapButton;
+class UISpriteButton;
 class UIStaticText;
 
 // The roulette board (269): the prizes of the seven stages, the coin counters, the start and
 // take buttons, and the ready flag that lets the next spin be asked for. The game state is
-// the roulette manager's, which draws the highlight after the window. Owned by the window
-// manager; main thread only.
+// the roulette manager's, which draws the highlight after the window. At full sprite detail
+// (made while it is 2) animated sprite buttons stand over the hovered start and take buttons
+// and a sprite arrow marks the stage; otherwise a bitmap arrow is drawn on hover. Owned by the
+// window manager; main thread only.
 class UIRoulletteWnd : public UIFrameWnd, public IRouletteWindow {
 public:
     static constexpr int kWindowId = 269;
@@ -21,6 +25,8 @@ public:
     static constexpr int kRefreshMsg = 60;
     static constexpr std::uint16_t kSpinRequest = 0x0A1F;
     static constexpr std::uint16_t kTakeRequest = 0x0A21;
+    // The sprite detail at which the sprite buttons are made.
+    static constexpr int kSpriteButtonDetail = 2;
 
     void OnCreate(int width, int height) override;
     void OnDraw() override;
@@ -48,14 +54,27 @@ public:
     int GetHitColumn() const { return m_hitColumn; }
     UIBitmapButton* GetStartButton() const { return m_startButton; }
     UIBitmapButton* GetTakeButton() const { return m_takeButton; }
+    // Null unless the window was made at full sprite detail.
+    UISpriteButton* GetStartSprite() const { return m_startSprite; }
+    UISpriteButton* GetTakeSprite() const { return m_takeSprite; }
+    UISpriteButton* GetStageArrow() const { return m_stageArrow; }
 
 private:
     // The item of the hover and right-click places: a prize, the slot prize or the server's
     // prize, with the place its balloon goes.
     SItemInfo ItemAt(int x, int y, int& balloonX, int& balloonY);
+    // The frame's step without sprite buttons: the bitmap arrow over the hovered start button.
+    void ProcessArrowBitmap(const CRoulletteMgr& mgr);
+    // The frame's step with them: a hovered button gets its sprite button over it, a pressed
+    // sprite button presses the button under it, and the sprites leave when the cursor is no
+    // longer over a button or the board spins.
+    void ProcessSpriteButtons(const CRoulletteMgr& mgr);
 
     UIBitmapButton* m_startButton = nullptr; // children
+    UISpriteButton* m_startSprite = nullptr;
     UIBitmapButton* m_takeButton = nullptr;
+    UISpriteButton* m_takeSprite = nullptr;
+    UISpriteButton* m_stageArrow = nullptr;
     bool m_ready = true;
     int m_hitColumn = 0;
     int m_hitRow = 0;

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class UIStaticText;
+struct SBarterItem;
 struct SPlacementRecord;
 
 // What every shop window adds to the item grid: one column of 32-pixel rows with the name and
@@ -90,6 +92,20 @@ protected:
     static int ShopMoveAll();
     // Moves a child when it exists.
     static void Place(UIWindow* child, int x, int y);
+
+    // The barter market (334) and the barter purchase window (335) show a list of goods alike.
+    // The good under a point: an empty one outside the list, past its end or in the right 20
+    // pixels.
+    SBarterItem BarterGoodAtPoint(const std::list<SBarterItem>& goods, int x, int y) const;
+    // The frame over a list body of that height and the shown goods, each with its price item's
+    // icon; the window's own list holds their items priced for the price text.
+    void DrawBarterRows(int body, const std::list<SBarterItem>& goods);
+    // Over the icon column of a good: the price item's name and the price of one unit or, with
+    // `total`, of the good's whole count.
+    void ShowBarterBalloon(const std::list<SBarterItem>& goods, int x, int y, bool total);
+    // The information window shows the good under the point: its item in the icon column, else
+    // its price item.
+    void ShowBarterInfo(const std::list<SBarterItem>& goods, int x, int y);
 
     std::int32_t m_gripKind = 0;
     std::int32_t m_layoutKey = 0;

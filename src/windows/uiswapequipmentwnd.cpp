@@ -85,12 +85,6 @@ bool IsSwapAmmoType(int type)
     return std::ranges::find(kSwapAmmoTypes, type) != kSwapAmmoTypes.end();
 }
 
-bool SwapKeyHeld(int virtualKey)
-{
-    const SWindowMgrHooks* hooks = CurrentWindowMgrHooks();
-    return hooks && hooks->isKeyHeld && hooks->isKeyHeld(virtualKey);
-}
-
 int SwapLookOf(const SItemInfo& item)
 {
     return CClientState::GetItemViewClass(item.ItemIdNumber());
@@ -262,7 +256,7 @@ void UISwapEquipmentWnd::OnLBtnDown(int x, int y)
     if (item.m_index == 0 || item.m_count <= 0) {
         return;
     }
-    if (SwapKeyHeld(plat::VK_SHIFT) && item.m_isIdentified != 0 && GetUIHost().GetFocusEdit()) {
+    if (IsWindowKeyHeld(plat::VK_SHIFT) && item.m_isIdentified != 0 && GetUIHost().GetFocusEdit()) {
         RouteItemLinkToFocus(item);
     }
     if (IGameModeView* view = GetGameModeView()) {
@@ -277,7 +271,7 @@ void UISwapEquipmentWnd::OnLBtnDblClk(int x, int y)
     if (item.m_index == 0 || item.m_count <= 0) {
         return;
     }
-    if (SwapKeyHeld(plat::VK_CONTROL)) {
+    if (IsWindowKeyHeld(plat::VK_CONTROL)) {
         SendModeMsg(kSwapOneMsg, reinterpret_cast<std::intptr_t>(&item));
     } else {
         SendModeMsg(kRemoveMsg, FirstSlotOf(item), m_set == kSpecialSet ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "ui/uisupport.h"
 #include "ui/uilayoutstore.h"
 #include "windows/uimenuicon.h"
+#include "windows/uipurchasebutton.h"
 #include "windows/uireplaybutton.h"
 #include "windows/uistylingshopbutton.h"
 #include "windows/uiswapbitmapbutton.h"
@@ -172,6 +173,8 @@ template UIBmpTextButton* AddStateButton<UIBmpTextButton>(UIWindow&, int, int, i
 template UIReplayButton* AddStateButton<UIReplayButton>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UIMenuIcon* AddStateButton<UIMenuIcon>(UIWindow&, int, int, int, const std::array<std::string, 3>&);
 template UISwapBitmapButton* AddStateButton<UISwapBitmapButton>(
+    UIWindow&, int, int, int, const std::array<std::string, 3>&);
+template UIPurchaseButton* AddStateButton<UIPurchaseButton>(
     UIWindow&, int, int, int, const std::array<std::string, 3>&);
 
 void SetCaptionStyle(UIBmpTextButton& button, int fontSize, std::uint32_t color, int bold, std::uint8_t shadow, int y)

@@ -191,6 +191,47 @@ TEST_F(PlayerTest, AnAttackIsAskedInReachAtMostOncePer1200Ms)
     EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 2);
 }
 
+// A skill reaches as far as its own range, which may be far beyond a plain attack's: six cells
+// away, a skill of nine cells is asked at once and one without a known range makes the
+// character walk first, on an actor and on a cell alike.
+TEST_F(PlayerTest, ASkillIsAskedWithinItsOwnRangeNotTheAttackRange)
+{
+    CPlayer* player = MakePlayer();
+    auto* target = static_cast<CPc*>(m_world->AddActor(std::make_unique<CPc>()));
+    target->m_gid = 700;
+    target->m_pos = player->m_pos;
+    target->m_pos[0] += 30.0f;
+    target->m_cellX = player->m_cellX + 6;
+    target->m_cellY = player->m_cellY;
+    g_clientState.m_own.m_attackRange = 1;
+    m_host.skillRanges[16] = 9;
+    struct SCase {
+        int skillId;
+        bool onCell;
+        int request;
+    };
+    for (const SCase& c : { SCase { 16, false, CPlayer::GMSG_SKILL_REQUEST }, SCase { 17, false, 0 },
+             SCase { 16, true, CPlayer::GMSG_GROUND_SKILL_REQUEST }, SCase { 17, true, 0 } }) {
+        m_host.sent.clear();
+        m_clock.AdvanceMs(1000);
+        player->m_walkTargetX = player->m_walkTargetY = -1;
+        if (c.onCell) {
+            player->SendMsg(nullptr, AMSG_SKILL_ON_GROUND, c.skillId, target->m_cellX, target->m_cellY, 0);
+        } else {
+            player->SendMsg(nullptr, AMSG_SKILL_ON_TARGET, 700, c.skillId, 0, 0);
+        }
+        player->StepCommand();
+        const int asked = c.request != 0 ? c.request : CPlayer::GMSG_WALK_REQUEST;
+        EXPECT_EQ(SentCount(asked), 1) << c.skillId << " on a cell: " << c.onCell;
+        EXPECT_EQ(SentCount(CPlayer::GMSG_WALK_REQUEST) + SentCount(CPlayer::GMSG_SKILL_REQUEST)
+                + SentCount(CPlayer::GMSG_GROUND_SKILL_REQUEST),
+            1)
+            << c.skillId << " on a cell: " << c.onCell;
+        player->SendMsg(nullptr, AMSG_STOP_ATTACK, 0, 0, 0, 0);
+    }
+    g_clientState.m_own.m_attackRange = 0;
+}
+
 TEST_F(PlayerTest, DyingTellsTheGameModeBeforeThePlayerCharacterDies)
 {
     CPlayer* player = MakePlayer();

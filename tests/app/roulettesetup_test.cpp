@@ -1,6 +1,7 @@
 // The start-up chain registers the roulette manager as the handlers' roulette model; the
 // state, prize list and spin packets then drive it and the board the window manager makes,
-// and closing the board resets the manager.
+// and closing the board resets the manager. The window manager's draw pass queues the
+// highlight right after the board, and closing the board tells the server.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "mode/gamemode.h"
@@ -8,7 +9,9 @@
 #include "mode/packetview.h"
 #include "mode/roulettemodel.h"
 #include "net/network.h"
+#include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
+#include "support/headlessrenderer.h"
 #include "support/tempinstallroot.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/roullettemgr.h"
@@ -16,7 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <vector>
+
+namespace {
+
+std::vector<std::vector<std::uint8_t>> g_rouletteSent;
+
+} // namespace
 
 TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
 {
@@ -64,4 +75,52 @@ TEST(RouletteSetup, StateListAndSpinReachTheManagerAndTheBoard)
     DestroyWindowMgr();
     SetRouletteModel(nullptr);
     CRoulletteMgr::DestroyInstance();
+}
+
+TEST(RouletteSetup, TheHighlightIsQueuedRightAfterTheBoardAndClosingTheBoardTellsTheServer)
+{
+    const TempInstallRoot root;
+    SHeadlessRenderer headless = MakeHeadlessRenderer(1024, 768);
+    ASSERT_NE(headless.renderer, nullptr);
+    SClientStateHooks stateHooks = ClientStateHooks();
+    g_rouletteSent.clear();
+    stateHooks.sendPacket
+        = [](std::span<const std::uint8_t> bytes) { g_rouletteSent.emplace_back(bytes.begin(), bytes.end()); };
+    SetClientStateHooks(stateHooks);
+    ASSERT_TRUE(CRoulletteMgr::CreateInstance());
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    ASSERT_NE(g_WindowMgr->MakeWindow(UIRoulletteWnd::kWindowId), nullptr);
+    CRoulletteMgr& mgr = *g_RoulletteMgr;
+    mgr.SetHighlight(281, 341, 192, 144);
+
+    CRenderer& renderer = *headless.renderer;
+    renderer.ResetLists();
+    g_WindowMgr->RenderWallpaper();
+    const std::size_t queued = renderer.QueuedCount(RenderList::Screen);
+    ASSERT_GE(queued, 2u) << "the board, then the highlight";
+    const auto* highlight = static_cast<const SRenderPrim*>(renderer.QueuedEntry(RenderList::Screen, queued - 1));
+    EXPECT_EQ(highlight->vertexCount, 6);
+    EXPECT_EQ(highlight->primitiveType, kPrimTriangleList);
+    EXPECT_EQ(highlight->texture, nullptr) << "untextured, as a filled box";
+    EXPECT_EQ(std::memcmp(highlight->vertices, mgr.CurrentQuad().data(), sizeof(D3DTLVERTEX) * 6), 0);
+    const auto* board = static_cast<const SRenderPrim*>(renderer.QueuedEntry(RenderList::Screen, queued - 2));
+    EXPECT_NE(board->vertexCount, 6) << "the board's own picture comes first";
+
+    EXPECT_TRUE(g_WindowMgr->DeleteWindow(UIRoulletteWnd::kWindowId));
+    EXPECT_EQ(g_rouletteSent, (std::vector<std::vector<std::uint8_t>> { { 0x1D, 0x0A } }));
+    EXPECT_EQ(mgr.CurrentQuad()[0].diffuse, 0u) << "closing the board resets the manager";
+    renderer.ResetLists();
+    g_WindowMgr->OnProcess(SMouseFrame {});
+    g_WindowMgr->RenderWallpaper();
+    EXPECT_EQ(renderer.QueuedCount(RenderList::Screen), 0u) << "no board, no highlight";
+
+    DestroyWindowMgr();
+    CRoulletteMgr::DestroyInstance();
+    stateHooks.sendPacket = nullptr;
+    SetClientStateHooks(stateHooks);
+    g_Renderer = nullptr;
+    headless.renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
 }

@@ -5,8 +5,8 @@
 #include "app/gamedataservices.h"
 #include "app/navigationsetup.h"
 #include "app/windowmgrsetup.h"
-#include "appmode/gamemodeview.h"
 #include "gamedata/mainlua.h"
+#include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
 #include "ui/uicheckbox.h"
 #include "ui/uiwindowmgr.h"
@@ -27,18 +27,8 @@
 namespace {
 
 // Counts the game mode's quest-mark resends.
-class QuestMarkView final : public IGameModeView {
+class QuestMarkView final : public QuietGameModeView {
 public:
-    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     void ResendQuestMarks() override { ++resends; }
     int resends = 0;
 };
@@ -50,7 +40,6 @@ TEST(WorldMapSetup, TheFactoryTheHooksAndTheCallbacksAreSet)
     TempInstallRoot root;
     ASSERT_TRUE(CreateWindowMgr());
     QuestMarkView view;
-    SetGameModeView(&view);
     EXPECT_NE(dynamic_cast<UIVqMapWnd*>(g_WindowMgr->MakeWindow(UIVqMapWnd::kWindowId)), nullptr);
     EXPECT_NE(dynamic_cast<UIMiniMapWnd*>(g_WindowMgr->MakeWindow(UIMiniMapWnd::kWindowId)), nullptr);
     EXPECT_EQ(view.resends, 1) << "a new minimap gets the quest marks";

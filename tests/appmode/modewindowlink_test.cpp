@@ -81,6 +81,7 @@ TEST_F(ModeWindowLinkTest, ControlsReachTheCurrentModeAndItsBalloonIsAManagedWin
         ran = true;
         GetUIHost().SetCursorAction(2);
         EXPECT_EQ(mode.GetCursorAction(), 2);
+        EXPECT_EQ(GetUIHost().GetCursorAction(), 2) << "windows read the mode's cursor back";
         EXPECT_FALSE(windows.Hooks().isGameMode());
 
         GetUIHost().ShowBalloonText("tip", 40, 50, 0xFFFFFFFFu, false);

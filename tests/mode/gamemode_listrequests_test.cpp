@@ -2,6 +2,7 @@
 
 #include "appmode/chatroominfo.h"
 #include "appmode/modemsg.h"
+#include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"
 #include "mode/shopplacewindow.h"
 #include "ui/uiwindow.h"
@@ -221,6 +222,56 @@ TEST_F(GameModeListRequestsTest, AnEmptyCashPurchaseClosesTheShopInstead)
     EXPECT_EQ(Sent(), std::vector<std::string> { "AA 0A 0E 00 F5 01 00 00 02 00 00 00 03 00" });
     EXPECT_EQ(Deleted(), (std::vector<std::string> { "12", "254" }));
     EXPECT_EQ(g_clientState.GetPurchaseItemCount(), 0);
+}
+
+// The barter purchase: 14 bytes a good, the price item's inventory index read as -1 when the
+// inventory has none; 146 goods fill the 2,048 bytes, a 147th sends nothing, and neither an
+// empty purchase nor a dead character sends one.
+TEST_F(GameModeListRequestsTest, TheBarterPurchaseIsSentUpTo2048Bytes)
+{
+    const bool ownManager = g_BarterMarketItemMgr == nullptr;
+    if (ownManager) {
+        ASSERT_TRUE(CBarterMarketItemMgr::CreateInstance());
+    }
+    g_BarterMarketItemMgr->Clear();
+    mode->SendMsg(GMSG_REQ_BARTER_BUY);
+    EXPECT_TRUE(Sent().empty());
+
+    const auto choose = [](int itemId) {
+        SBarterItem good;
+        good.item.m_index = 1;
+        good.item.m_itemId = std::to_string(itemId);
+        good.item.m_count = 2;
+        good.priceItemId = 7001;
+        good.index = 11;
+        g_BarterMarketItemMgr->AddToPurchase(good);
+    };
+    choose(601);
+    mode->SendMsg(GMSG_REQ_BARTER_BUY);
+    EXPECT_EQ(Sent(), std::vector<std::string> { "0F 0B 12 00 59 02 00 00 02 00 00 00 FF FF FF FF 0B 00" });
+
+    host.log.clear();
+    mode->playerDead = 1;
+    mode->SendMsg(GMSG_REQ_BARTER_BUY);
+    EXPECT_TRUE(Sent().empty());
+    mode->playerDead = 0;
+
+    for (int n = 1; n < 146; ++n) {
+        choose(601 + n);
+    }
+    mode->SendMsg(GMSG_REQ_BARTER_BUY);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].substr(0, 11), "0F 0B 00 08");
+    EXPECT_EQ((Sent()[0].size() + 1) / 3, 2048u);
+
+    host.log.clear();
+    choose(601 + 146);
+    mode->SendMsg(GMSG_REQ_BARTER_BUY);
+    EXPECT_TRUE(Sent().empty());
+    g_BarterMarketItemMgr->Clear();
+    if (ownManager) {
+        CBarterMarketItemMgr::DestroyInstance();
+    }
 }
 
 } // namespace

@@ -68,4 +68,26 @@ TEST(LeadingIntTest, ReadsHexLikeStrtoulAndSaturates)
     EXPECT_EQ(ReadLeadingHex(std::string_view("12345").substr(0, 2)), 0x12u);
 }
 
+TEST(LeadingIntTest, HexDigitsOfEitherCaseAndNothingBesideThem)
+{
+    const std::pair<char, int> cases[] = {
+        { '0', 0 },
+        { '9', 9 },
+        { 'a', 10 },
+        { 'f', 15 },
+        { 'A', 10 },
+        { 'F', 15 },
+        { '/', -1 },
+        { ':', -1 },
+        { '`', -1 },
+        { 'g', -1 },
+        { '@', -1 },
+        { 'G', -1 },
+        { '\xA1', -1 },
+    };
+    for (const auto& [c, value] : cases) {
+        EXPECT_EQ(HexDigit(c), value) << int(static_cast<unsigned char>(c));
+    }
+}
+
 } // namespace

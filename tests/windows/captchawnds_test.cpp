@@ -1,5 +1,6 @@
 // The captcha picture reception of the preview window: pieces fill the announced size once,
 // bad pieces are dropped, and the picture inflates into a bounded bitmap that the image shows.
+#include "chatlinerecorder.h"
 #include "windows/uicaptchapreviewwnd.h"
 
 #include "support/faketextbackend.h"
@@ -138,20 +139,6 @@ TEST_F(CaptchaPreviewWndTest, ShowsItselfOnceThePictureArrivedAndDecoded)
     EXPECT_EQ(g_WindowMgr->GetWindow(UICaptchaPreviewWnd::kWindowId), nullptr);
 }
 
-// The chat window: records the lines the window manager hands it (message 37).
-class CaptchaChatRecorder final : public UIWindow {
-public:
-    std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) override
-    {
-        if (message == 37) {
-            lines.emplace_back(reinterpret_cast<const char*>(value1));
-        }
-        return 0;
-    }
-    static inline std::vector<std::string> lines;
-};
-
 // The register window over an install root whose captcha folder holds a good 8-bit and
 // 24-bit picture, a 221-pixel one and a broken file; boxes answered from `answers` (168 when
 // empty) and recorded, requests recorded.
@@ -169,13 +156,7 @@ protected:
         items.Root().WriteFile("captcha/notes.txt", "x");
         g_WindowMgr->RegisterWindowClass(
             UICaptchaRegisterWnd::kWindowId, { [](int) -> UIWindow* { return new UICaptchaRegisterWnd(); } });
-        g_WindowMgr->RegisterWindowClass(kChatWindowId, { [](int) -> UIWindow* {
-            auto* chat = new CaptchaChatRecorder;
-            chat->Create(100, 60);
-            return chat;
-        } });
-        g_WindowMgr->MakeWindow(kChatWindowId);
-        CaptchaChatRecorder::lines.clear();
+        ChatLineRecorder::Install(*g_WindowMgr);
         SetWindowMsgBoxHook([this](const SWindowMsgBox& box) {
             boxes.emplace_back(box.text);
             if (answers.empty()) {
@@ -235,11 +216,11 @@ TEST_F(CaptchaRegisterWndTest, TakesOnlyWholeCaptchaPicturesAndKeepsThemCompress
     }
     const std::vector<std::uint8_t> kept(window.GetPictureBytes().begin(), window.GetPictureBytes().end());
     window.TakeFile("c_wide.bmp");
-    EXPECT_EQ(CaptchaChatRecorder::lines, (std::vector<std::string> { "image size error" }));
+    EXPECT_EQ(ChatLineRecorder::Texts(), (std::vector<std::string> { "image size error" }));
     window.TakeFile("d_broken.bmp");
     window.TakeFile("missing.bmp");
     window.TakeFile("");
-    EXPECT_EQ(CaptchaChatRecorder::lines.size(), 1u) << "an unreadable file changes nothing, silently";
+    EXPECT_EQ(ChatLineRecorder::lines.size(), 1u) << "an unreadable file changes nothing, silently";
     EXPECT_EQ(window.GetFileName(), "b_good24.bmp");
     EXPECT_EQ(std::vector<std::uint8_t>(window.GetPictureBytes().begin(), window.GetPictureBytes().end()), kept);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kKorean = 949;
+constexpr int kKoreanCodePage = 949;
 
 int Sign(int value)
 {
@@ -33,7 +33,7 @@ TEST(CompareNamesWide, OrdersByCodePointCaseSensitive)
         {"Z", "가", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Sign(CompareNamesWide(c.a, c.b, kKorean)), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(Sign(CompareNamesWide(c.a, c.b, kKoreanCodePage)), c.expected) << c.a << " " << c.b;
     }
 }
 
@@ -45,12 +45,12 @@ TEST(CompareNamesWide, StableSortKeepsEarlierOrderForEqualNames)
     };
     const auto nameOf = [](const std::pair<std::string, int>& row) { return row.first; };
 
-    StableSortByNameWide(rows, nameOf, kKorean, false);
+    StableSortByNameWide(rows, nameOf, kKoreanCodePage, false);
     std::vector<int> ids;
     for (const auto& row : rows) ids.push_back(row.second);
     EXPECT_EQ(ids, (std::vector<int>{3, 2, 1, 4, 5}));  // invalid bytes read as U+FFFD, last
 
-    StableSortByNameWide(rows, nameOf, kKorean, true);
+    StableSortByNameWide(rows, nameOf, kKoreanCodePage, true);
     ids.clear();
     for (const auto& row : rows) ids.push_back(row.second);
     EXPECT_EQ(ids, (std::vector<int>{5, 1, 4, 2, 3}));

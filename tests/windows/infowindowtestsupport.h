@@ -165,6 +165,7 @@ public:
         return found == members.end() ? nullptr : found->second;
     }
     bool IsLanguageFlagSet() const override { return languageFlag; }
+    int GetCursorAction() const override { return cursorAction; }
     std::intptr_t SendMsg(
         int message, std::string_view text, std::uint32_t color, std::intptr_t, std::intptr_t) override
     {
@@ -212,6 +213,7 @@ public:
     UIWindow* chatInput = nullptr;
     std::map<EHostMember, UIWindow*> members; // not owned
     bool languageFlag = false;
+    int cursorAction = 0; // the current mode's
     int boxAnswer = 168;
     std::function<void()> duringBox; // runs while a box is open, as the frames under it would
     std::map<int, std::function<UIWindow*()>> factories;

@@ -2,7 +2,7 @@
 
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/iteminfo.h"
-#include "quietgamemodeview.h"
+#include "support/quietgamemodeview.h"
 #include "ui/itemdragrecord.h"
 
 #include <string>

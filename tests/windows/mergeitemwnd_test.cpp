@@ -1,6 +1,7 @@
 // The item merge window: the grid fitted to whole cells, the scroll range, the cell hit test,
 // the Ctrl selection of every stack of one item, the merge and cancel requests and the merged
 // count written back into the inventory.
+#include "chatlinerecorder.h"
 #include "windows/mergeitemwnd.h"
 
 #include "platform/virtualkey.h"
@@ -21,26 +22,6 @@
 
 namespace {
 
-struct SChatLine {
-    std::string text;
-    std::uint32_t color = 0;
-    bool operator==(const SChatLine&) const = default;
-};
-
-// The chat window: records the lines the window manager hands it (message 37).
-class ChatRecorder final : public UIWindow {
-public:
-    std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
-    {
-        if (message == 37) {
-            lines.push_back({ reinterpret_cast<const char*>(value1), std::uint32_t(value2) });
-        }
-        return 0;
-    }
-    static inline std::vector<SChatLine> lines;
-};
-
 // A window manager on a 1024 x 768 screen with the merge window and a recording chat window,
 // Ctrl held while `ctrlHeld` is set, requests and balloons recorded, and an empty inventory.
 class MergeItemWndTest : public ::testing::Test {
@@ -52,13 +33,7 @@ protected:
         g_WindowMgr->SetScreenSize(1024, 768);
         g_WindowMgr->RegisterWindowClass(
             CMergeItemWnd::kWindowId, { [](int) -> UIWindow* { return new CMergeItemWnd(); } });
-        g_WindowMgr->RegisterWindowClass(kChatWindowId, { [](int) -> UIWindow* {
-            auto* chat = new ChatRecorder;
-            chat->Create(100, 60);
-            return chat;
-        } });
-        g_WindowMgr->MakeWindow(kChatWindowId);
-        ChatRecorder::lines.clear();
+        ChatLineRecorder::Install(*g_WindowMgr);
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.isKeyHeld = [this](int key) { return ctrlHeld && key == plat::VK_CONTROL; };
         hooks.showBalloonText = [this](std::string_view text, int x, int y, std::uint32_t, bool) {
@@ -253,7 +228,7 @@ TEST_F(MergeItemWndTest, SendsTheCheckedIndexesOrCancels)
     Click(window, 0, 0);
     Press(window, CMergeItemWnd::kOkButtonId);
     EXPECT_TRUE(packets.empty());
-    EXPECT_EQ(ChatRecorder::lines, (std::vector<SChatLine> { { "m2170", 0x0000FF } }));
+    EXPECT_EQ(ChatLineRecorder::lines, (std::vector<SRecordedChatLine> { { "m2170", 0x0000FF } }));
     Click(window, 1, 0);
     Press(window, CMergeItemWnd::kOkButtonId);
     EXPECT_EQ(packets, (std::vector<std::vector<std::uint8_t>> { { 0x6E, 0x09, 0x08, 0x00, 0x05, 0x00, 0x09, 0x00 } }));

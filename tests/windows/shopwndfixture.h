@@ -31,7 +31,7 @@ inline constexpr int kShopHelm = 2201;
 
 inline const std::map<int, std::string> kShopMessages { { 588, "ea" }, { 1253, "pay %d" }, { 1307, "Cash" },
     { 1312, "pay %d spend %d" }, { 1704, "max %d" }, { 2758, "%s [%d] %d %s %d -> %s %s" },
-    { 2761, "%s [%d] %s %s" } };
+    { 2761, "%s [%d] %s %s" }, { 3553, "%s %d" }, { 3567, "hold %d" } };
 
 inline SItemInfo ShopPriced(int id, int type, int listPrice, int dealPrice, int count = 1, int index = -1)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quietgamemodeview.h"
+#include "support/quietgamemodeview.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
-#include "quietgamemodeview.h"
+#include "support/quietgamemodeview.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"

@@ -1,6 +1,7 @@
 // The social-network posting window, its capture overlay and its manager: the picture fitting,
 // the window size, the dragged capture area, the capture files, linking through the sign-in
 // page and the refusals of a post.
+#include "chatlinerecorder.h"
 #include "windows/uiconnecttwitterwnd.h"
 
 #include "state/clientstate.h"
@@ -25,26 +26,6 @@
 #include <vector>
 
 namespace {
-
-struct SSnsChatLine {
-    std::string text;
-    std::uint32_t color = 0;
-    bool operator==(const SSnsChatLine&) const = default;
-};
-
-// The chat window: records the lines the window manager hands it (message 37).
-class SnsChatRecorder final : public UIWindow {
-public:
-    std::intptr_t SendMsg(
-        UIWindow*, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t, std::intptr_t) override
-    {
-        if (message == 37) {
-            lines.push_back({ reinterpret_cast<const char*>(value1), std::uint32_t(value2) });
-        }
-        return 0;
-    }
-    static inline std::vector<SSnsChatLine> lines;
-};
 
 class RecordingSnsService final : public ISnsPostService {
 public:
@@ -96,13 +77,7 @@ protected:
             UIConnectTwitterWnd::kWindowId, { [](int) -> UIWindow* { return new UIConnectTwitterWnd(); } });
         g_WindowMgr->RegisterWindowClass(
             UIControlRectWnd::kWindowId, { [](int) -> UIWindow* { return new UIControlRectWnd(); } });
-        g_WindowMgr->RegisterWindowClass(kChatWindowId, { [](int) -> UIWindow* {
-            auto* chat = new SnsChatRecorder;
-            chat->Create(100, 60);
-            return chat;
-        } });
-        g_WindowMgr->MakeWindow(kChatWindowId);
-        SnsChatRecorder::lines.clear();
+        ChatLineRecorder::Install(*g_WindowMgr);
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.makeBrowser = [this](EBrowserKind, std::intptr_t, int, int) -> std::unique_ptr<IWebBrowser> {
             return std::make_unique<FakeBrowser>(pages);
@@ -207,27 +182,27 @@ TEST_F(ConnectTwitterWndTest, CapturesGoToNumberedFilesAndFailuresAreTold)
     window.SetShow(0);
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 10, 10, 10, 40 });
     EXPECT_TRUE(window.IsShown());
-    EXPECT_TRUE(SnsChatRecorder::lines.empty());
+    EXPECT_TRUE(ChatLineRecorder::lines.empty());
     // Without a renderer nothing can be written.
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
-    EXPECT_EQ(SnsChatRecorder::lines,
-        (std::vector<SSnsChatLine> { { "ScreenShot\\ForSnsscreen000.jpg failed to save", 0x00FF00 } }));
+    EXPECT_EQ(ChatLineRecorder::lines,
+        (std::vector<SRecordedChatLine> { { "ScreenShot\\ForSnsscreen000.jpg failed to save", 0x00FF00 } }));
     EXPECT_EQ(window.GetPictureName(), "");
     EXPECT_EQ(window.GetWidth(), 318);
 
     ASSERT_TRUE(StartHeadlessRenderer(1024, 768));
     items.Root().WriteFile("ScreenShot/ForSnsscreen002.jpg", "taken");
-    SnsChatRecorder::lines.clear();
+    ChatLineRecorder::lines.clear();
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 800, 600 });
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
-    EXPECT_EQ(SnsChatRecorder::lines,
-        (std::vector<SSnsChatLine> { { "ScreenShot\\ForSnsscreen001.jpg is Saved.", 0x00FF00 },
+    EXPECT_EQ(ChatLineRecorder::lines,
+        (std::vector<SRecordedChatLine> { { "ScreenShot\\ForSnsscreen001.jpg is Saved.", 0x00FF00 },
             { "ScreenShot\\ForSnsscreen003.jpg is Saved.", 0x00FF00 } }));
     EXPECT_EQ(window.GetPictureName(), "ScreenShot\\ForSnsscreen003.jpg");
     EXPECT_TRUE(std::filesystem::is_regular_file(items.Root().Path() / "ScreenShot" / "ForSnsscreen001.jpg"));
 
     g_ConnectSnsMgr->SetCaptureRect(true, SRect { 0, 0, 40, 30 });
-    EXPECT_EQ(SnsChatRecorder::lines.size(), 2u) << "a cancelled capture is not taken";
+    EXPECT_EQ(ChatLineRecorder::lines.size(), 2u) << "a cancelled capture is not taken";
 }
 
 TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPictureAndAnAddress)
@@ -235,10 +210,10 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
     UIConnectTwitterWnd& window = Open();
     // The connect box: an empty or plain-http link address is no address.
     for (const char* link : { "", "http://service.test/link" }) {
-        SnsChatRecorder::lines.clear();
+        ChatLineRecorder::lines.clear();
         service.authUrl = link;
         ClickConnect(window);
-        EXPECT_EQ(SnsChatRecorder::lines, (std::vector<SSnsChatLine> { { "m3235", 0x0000FF } })) << link;
+        EXPECT_EQ(ChatLineRecorder::lines, (std::vector<SRecordedChatLine> { { "m3235", 0x0000FF } })) << link;
     }
     EXPECT_TRUE(pages.empty());
     service.authUrl = "https://service.test/link";
@@ -261,7 +236,7 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
         std::uint8_t linked;
         bool picture;
         const char* upload;
-        std::vector<SSnsChatLine> lines;
+        std::vector<SRecordedChatLine> lines;
     } cases[] = {
         { 0, true, "https://service.test/up", { { "m3234", 0x0000FF } } },
         { 1, false, "https://service.test/up", { { "m2844", 0x64FFFF } } },
@@ -276,9 +251,9 @@ TEST_F(ConnectTwitterWndTest, LinkingOpensTheSignInPageAndPostingNeedsALinkAPict
         if (c.picture) {
             g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
         }
-        SnsChatRecorder::lines.clear();
+        ChatLineRecorder::lines.clear();
         fresh.SendMsg(nullptr, 6, UIConnectTwitterWnd::kSendButtonId, 0, 0, 0);
-        EXPECT_EQ(SnsChatRecorder::lines, c.lines);
+        EXPECT_EQ(ChatLineRecorder::lines, c.lines);
         EXPECT_TRUE(service.sent.empty());
     }
     g_clientState.m_login.socialNetworkFlag = 1;
@@ -311,7 +286,7 @@ TEST_F(ConnectTwitterWndTest, TheManagerHandsCapturesOnlyToAnOpenWindow)
 {
     EXPECT_TRUE(IsSnsPostWndClosed());
     g_ConnectSnsMgr->SetCaptureRect(false, SRect { 0, 0, 40, 30 });
-    EXPECT_TRUE(SnsChatRecorder::lines.empty());
+    EXPECT_TRUE(ChatLineRecorder::lines.empty());
     UIConnectTwitterWnd& window = Open();
     EXPECT_FALSE(IsSnsPostWndClosed());
     window.SendMsg(nullptr, 6, UIFrameWnd::kCloseButtonId, 0, 0, 0);

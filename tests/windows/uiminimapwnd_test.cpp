@@ -3,13 +3,13 @@
 #include "windows/uiminimapwnd.h"
 
 #include "3dlib/dcbitmap.h"
-#include "appmode/gamemodeview.h"
 #include "gamedata/towninfomgr.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
+#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/tempinstallroot.h"
@@ -28,18 +28,9 @@
 
 namespace {
 
-class MiniMapView final : public IGameModeView {
+class MiniMapView final : public QuietGameModeView {
 public:
-    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
     std::string GetCurrentMapName() const override { return mapName; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     std::int32_t GetMapWidth() const override { return width; }
     std::int32_t GetMapHeight() const override { return height; }
     std::string mapName = "prontera.rsw";
@@ -86,7 +77,6 @@ class MiniMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameModeView(&view);
         SetUIHost(&host);
         SetNavigationService(&guide);
         CTownInfoMgr::CreateInstance();

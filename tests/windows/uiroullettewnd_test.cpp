@@ -1,11 +1,14 @@
 // The roulette board (269): button places and the stage arrow's row by the game's state, the
-// prize hit test, and the spin, take and close requests.
+// prize hit test, the spin, take and close requests, and the sprite buttons of full sprite
+// detail.
 #include "windows/uiroullettewnd.h"
 
 #include "infowindowtestsupport.h"
 #include "support/numberedmsgtable.h"
+#include "state/displaysettings.h"
 #include "support/tempinstallroot.h"
 #include "ui/uibitmapbutton.h"
+#include "ui/uispritebutton.h"
 #include "windows/roullettemgr.h"
 #include "windows/windowsupport.h"
 
@@ -37,6 +40,7 @@ protected:
         host.DeleteWindow(UIRoulletteWnd::kWindowId);
         CRoulletteMgr::DestroyInstance();
         LoadMsgStringTable();
+        g_spriteMode = savedSpriteMode;
     }
     UIRoulletteWnd& Open() { return *static_cast<UIRoulletteWnd*>(host.MakeWindow(UIRoulletteWnd::kWindowId)); }
     static void Press(UIRoulletteWnd& window, int id) { window.SendMsg(nullptr, 6, id, 0, 0, 0); }
@@ -50,12 +54,18 @@ protected:
     TempInstallRoot root;
     InfoWndHost host;
     std::vector<Bytes> sent;
+    int savedSpriteMode = g_spriteMode;
 };
 
 struct SPlace {
     int x, y;
     bool operator==(const SPlace&) const = default;
 };
+
+SPlace PlaceOf(const UIWindow& control)
+{
+    return { control.GetX(), control.GetY() };
+}
 
 TEST_F(RoulletteWnd, ButtonsAndTheArrowRowFollowTheGame)
 {
@@ -136,6 +146,90 @@ TEST_F(RoulletteWnd, SpinTakeAndCloseAskTheServerOnlyWhenTheGameAllowsIt)
     EXPECT_EQ(sent.back(), (Bytes { 0x1F, 0x0A }));
     Press(window, UIRoulletteWnd::kCloseButtonId);
     EXPECT_EQ(host.deletedIds, (std::vector<int> { UIRoulletteWnd::kWindowId }));
+}
+
+TEST_F(RoulletteWnd, AtFullSpriteDetailSpriteButtonsStandOverTheHoveredButtonsAndPressThem)
+{
+    g_spriteMode = 1;
+    EXPECT_EQ(Open().GetStartSprite(), nullptr) << "made below full detail: the bitmap arrow only";
+    host.DeleteWindow(UIRoulletteWnd::kWindowId);
+    g_spriteMode = UIRoulletteWnd::kSpriteButtonDetail;
+    UIRoulletteWnd& window = Open();
+    ASSERT_NE(window.GetStartSprite(), nullptr);
+    UISpriteButton& start = *window.GetStartSprite();
+    UISpriteButton& take = *window.GetTakeSprite();
+    UISpriteButton& arrow = *window.GetStageArrow();
+    const SPlace offscreen { -100, -100 };
+    const struct {
+        UISpriteButton& sprite;
+        const char* name;
+        int width, height;
+    } made[] = { { start, "roullette\\Start.spr", 99, 99 }, { take, "roullette\\GetWinPrize.spr", 99, 99 },
+        { arrow, "roullette\\stageArrow.spr", 35, 40 } };
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(m.sprite.GetSprName(), m.name);
+        EXPECT_EQ((SPlace { m.sprite.GetWidth(), m.sprite.GetHeight() }), (SPlace { m.width, m.height }));
+        EXPECT_EQ(PlaceOf(m.sprite), offscreen);
+        EXPECT_TRUE(m.sprite.IsAnimating());
+    }
+
+    // Hovering start at stage 2 with counter 2 at 10: the arrow stands two rows up.
+    host.cursorAction = 2;
+    g_RoulletteMgr->SetStage(2);
+    SetCoins(0, 10, 0);
+    window.GetStartButton()->SetState(1);
+    window.OnProcess();
+    EXPECT_EQ(PlaceOf(start), (SPlace { 339, 398 }));
+    EXPECT_EQ(start.GetToolTip(), "m2684");
+    EXPECT_EQ(PlaceOf(arrow), (SPlace { 480, 177 }));
+    EXPECT_EQ(window.GetStartButton()->GetState(), 0);
+
+    start.SetState(2);
+    window.OnProcess();
+    EXPECT_EQ(sent, (std::vector<Bytes> { { 0x1F, 0x0A } })) << "the sprite's press spins";
+    EXPECT_EQ(start.GetState(), 3);
+    EXPECT_EQ(PlaceOf(start), offscreen);
+    EXPECT_EQ(start.GetToolTip(), "");
+    EXPECT_EQ(window.GetStartButton()->GetState(), 2);
+    EXPECT_FALSE(window.IsReady());
+
+    // Stopped on a final slot: the arrow stays on the stage; hovering take brings its sprite.
+    window.SetReady(true);
+    g_RoulletteMgr->SetStopSlot(1, true, true);
+    window.GetStartButton()->SetState(1);
+    window.GetTakeButton()->SetState(1);
+    window.OnProcess();
+    EXPECT_EQ(PlaceOf(arrow), (SPlace { 480, 257 }));
+    EXPECT_EQ(PlaceOf(take), (SPlace { 203, 398 }));
+    EXPECT_EQ(take.GetToolTip(), "m2683");
+    take.SetState(2);
+    window.OnProcess();
+    EXPECT_EQ(sent.back(), (Bytes { 0x21, 0x0A, 0x00 }));
+    EXPECT_EQ(PlaceOf(take), offscreen);
+    EXPECT_EQ(window.GetTakeButton()->GetState(), 2);
+
+    // The cursor leaves the buttons: every sprite goes out of sight.
+    window.GetStartButton()->SetState(1);
+    window.GetTakeButton()->SetState(1);
+    host.cursorAction = 0;
+    window.OnProcess();
+    for (const auto& m : made) {
+        EXPECT_EQ(PlaceOf(m.sprite), offscreen) << m.name;
+    }
+
+    // While spinning the layout takes the arrow and the take sprite away.
+    host.cursorAction = 2;
+    g_RoulletteMgr->SetStopSlot(1, true, false);
+    window.GetStartButton()->SetState(1);
+    window.GetTakeButton()->SetState(1);
+    window.OnProcess();
+    ASSERT_NE(PlaceOf(arrow), offscreen);
+    ASSERT_NE(PlaceOf(take), offscreen);
+    g_RoulletteMgr->StartSpin(461, 261, 192, 144);
+    window.LayoutButtons();
+    EXPECT_EQ(PlaceOf(arrow), offscreen);
+    EXPECT_EQ(PlaceOf(take), offscreen);
 }
 
 } // namespace

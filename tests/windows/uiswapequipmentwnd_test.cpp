@@ -3,11 +3,11 @@
 // cool-down look.
 #include "windows/uiswapequipmentwnd.h"
 
-#include "appmode/gamemodeview.h"
 #include "socialfixture.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/manualclock.h"
 #include "ui/itemdragrecord.h"
@@ -24,27 +24,14 @@
 namespace {
 
 // The game mode as the panel sees it: the drags it begins and the refusal of a swap.
-class SwapGameView final : public IGameModeView {
+class SwapGameView final : public QuietGameModeView {
 public:
-    SwapGameView() { SetGameModeView(this); }
-    ~SwapGameView() override { SetGameModeView(nullptr); }
-    SChatRoomInfo& CurrentChatRoom() override { return room; }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
-    std::string GetCurrentMapName() const override { return {}; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     void BeginItemDrag(int kind, const SItemInfo& item, int count, int slot) override
     {
         drags.push_back({ kind, item.m_index, count, slot });
     }
     bool RefuseSwapSetChange() override { return refuse; }
 
-    SChatRoomInfo room;
     bool refuse = false;
     std::vector<std::array<int, 4>> drags;
 };

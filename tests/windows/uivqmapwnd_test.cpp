@@ -8,10 +8,10 @@
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texmgr.h"
-#include "appmode/gamemodeview.h"
 #include "platform/clock.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "support/quietgamemodeview.h"
 #include "support/actwriter.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
@@ -42,18 +42,9 @@ constexpr int kMapWndWidth = 800;
 constexpr int kMapWndHeight = 600;
 
 // A game mode that only tells its current map.
-class MapNameOnlyView final : public IGameModeView {
+class MapNameOnlyView final : public QuietGameModeView {
 public:
-    SChatRoomInfo& CurrentChatRoom() override { std::abort(); }
-    std::string GetActorName(std::uint32_t) override { return {}; }
-    std::uint32_t GetMonsterInfoTarget() const override { return 0; }
-    std::string GetLocationText() override { return {}; }
     std::string GetCurrentMapName() const override { return mapName; }
-    void SetFog(bool) override { }
-    void RestartActorStateEffects(int) override { }
-    void StartSnow() override { }
-    void StopSnow() override { }
-    void SetNoLightMap(bool) override { }
     std::string mapName = "prontera.rsw";
 };
 
@@ -71,7 +62,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartHeadlessRenderer(kMapWndWidth, kMapWndHeight));
-        SetGameModeView(&view);
         g_clientState.m_partyList.clear();
         g_clientState.SetCharName("Me");
         g_clientState.m_worldMapScaled = true;

@@ -93,6 +93,13 @@ constexpr SPanelPicture kPanels[] = {
     { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
     { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
     { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
+    // The vertical scroll bar of lists and long message boxes: arrows, track and thumb.
+    { "scroll0up.bmp", 13, 13, 0xC8C0B0 },
+    { "scroll0mid.bmp", 13, 13, 0xA8A090 },
+    { "scroll0down.bmp", 13, 13, 0xC8C0B0 },
+    { "scroll0bar_up.bmp", 13, 4, 0x6C8CB8 },
+    { "scroll0bar_mid.bmp", 13, 4, 0x6C8CB8 },
+    { "scroll0bar_down.bmp", 13, 4, 0x6C8CB8 },
     { "basic_interface\\dialscr_up.bmp", 12, 12, 0xC8C0B0 },
     { "basic_interface\\dialscr_down.bmp", 12, 12, 0xC8C0B0 },
     // The login window's caption buttons: the window draws their captions.

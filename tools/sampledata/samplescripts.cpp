@@ -89,6 +89,11 @@ end
 function ResetTheHotKey(a, b, c, d)
     return true
 end
+
+-- The key that opens a window, named in its buttons' tooltips; the sample binds none.
+function GetBeHaviorOfWindow(windowId)
+    return ""
+end
 )";
 
 // Job 45 is the warp portal; job 46 is the figure every actor shows until its own sprite is

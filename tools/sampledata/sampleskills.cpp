@@ -11,10 +11,13 @@
 
 namespace {
 
-// The skill scripts the client asks: names by id, and no skill of the sample chooses a level.
+// The skill scripts the client asks: names by id, reach, and no skill of the sample chooses a
+// level.
 constexpr const char* kSkillInfo = R"(SampleSkillNames = {
     [747] = { "SAMPLE_MEND", "Sample Mend" },
     [16] = { "SAMPLE_STONE", "Sample Stone" },
+    [362] = { "SAMPLE_SANCTUM", "Sample Sanctum" },
+    [748] = { "SAMPLE_GLORY", "Sample Glory" },
 }
 
 function GetSkillIdName(id)
@@ -38,14 +41,25 @@ end
 function HaveSkillEffectInfo(id)
     return false
 end
+
+-- A skill reaches the range its skill list entry gives and one cell more.
+function GetSkillAttackRange(id, level, maxLevel)
+    return 1, 0
+end
 )";
 
 constexpr const char* kEffectTextures = "data\\texture\\effect\\";
+// The second texture of every status icon, which the icon's drawing asks for beside its own.
+constexpr const char* kStatusIconBack = "white02.bmp";
 constexpr const char* kSkillIcons = "data\\texture\\유저인터페이스\\item\\";
 
 constexpr std::uint32_t kWaveMs = 120;
 constexpr std::uint32_t kAimMark = 0x80E0E0E0;
 constexpr int kClipFrames = 30;
+// The colour of the heal effect's textures, which the mending and status skills share:
+// magenta, but not 0xFF00FF, the colour key that the texture upload and the bitmap reader turn
+// transparent.
+constexpr std::uint32_t kMendColour = 0xE020E0;
 
 // A clip of one drawn layer: the texture as a 128-pixel square over the screen point of its
 // owner, opaque for the clip's frames. Layer 0 is never drawn, so it is left empty and the
@@ -73,6 +87,27 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     return StrWriter().Header(60, kClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
 }
 
+// The look-up the client asks for a status icon; an empty name leaves it to its own table.
+constexpr const char* kStatusIconLookup = R"(
+function GetEFSTImgFileName(id, group)
+    local icons = SampleStatusIcons[group]
+    return icons and icons[id] or ""
+end
+)";
+
+// The status icon script: the icon of each sample status by its icon group (1, the group of
+// the built-in table's timed statuses), named below "data\texture\".
+std::string StatusIconScript()
+{
+    std::string icons;
+    for (const SSampleSkill& skill : SampleSkills()) {
+        if (!skill.statusIcon.empty()) {
+            icons += "    [" + std::to_string(skill.status) + "] = \"effect\\\\" + skill.statusIcon + "\",\n";
+        }
+    }
+    return "SampleStatusIcons = {\n    [1] = {\n" + icons + "    },\n}\n" + kStatusIconLookup;
+}
+
 // A picture of one flat colour.
 std::vector<std::uint32_t> Flat(int width, int height, std::uint32_t colour)
 {
@@ -89,9 +124,7 @@ std::vector<SSampleSkill> SampleSkills()
             .aim = A::Self,
             .slot = 0,
             .iconName = "sample_mend",
-            // Magenta, but not 0xFF00FF: that is the colour key, which the texture upload and
-            // the bitmap reader turn transparent.
-            .signature = 0xE020E0,
+            .signature = kMendColour,
             .textures = { "ring_white.tga", "pok1.tga", "pok3.tga" },
             .clips = {},
             .waves = {} },
@@ -107,6 +140,33 @@ std::vector<SSampleSkill> SampleSkills()
             .textures = { "ring_blue.tga", "sample_stone.bmp" },
             .clips = { "StoneCurse.str" },
             .waves = { "effect\\EF_BeginSpell.wav", "_stonecurse.wav" } },
+        // Placed on a cell: the ground notice's wave, then the unit of kind 133 whose clip
+        // effect (one of three clips, chosen at random) lasts as long as the unit stays.
+        { .id = 362,
+            .aim = A::Ground,
+            .slot = 2,
+            .unitId = 50001,
+            .unitKind = 133,
+            .unitMs = 3000,
+            .iconName = "sample_sanctum",
+            .signature = 0xFFFF00,
+            .textures = { "sample_sanctum.bmp" },
+            .clips = { "Pneuma1.str", "Pneuma2.str", "Pneuma3.str" },
+            .waves = { "effect\\바실리카.wav" } },
+        // On the caster: the heal effect of the first skill (its textures and colour), and a
+        // status whose icon the status column shows until the server ends it.
+        { .id = 748,
+            .aim = A::Self,
+            .slot = 3,
+            .status = 102,
+            .statusMs = 3000,
+            .statusIcon = "글로리아.tga",
+            .statusColour = 0xFF6000,
+            .iconName = "sample_glory",
+            .signature = kMendColour,
+            .textures = {},
+            .clips = {},
+            .waves = {} },
     };
 }
 
@@ -127,6 +187,7 @@ std::string SampleSkillsScenarioJson()
             + kKinds[static_cast<int>(skill.aim)] + "\", \"slot\": " + std::to_string(skill.slot)
             + ", \"level\": " + std::to_string(skill.level) + ", \"cast_ms\": " + std::to_string(skill.castMs)
             + ", \"unit_id\": " + std::to_string(skill.unitId) + ", \"unit_kind\": " + std::to_string(skill.unitKind)
+            + ", \"unit_ms\": " + std::to_string(skill.unitMs)
             + ", \"status\": " + std::to_string(skill.status) + ", \"status_ms\": " + std::to_string(skill.statusMs)
             + ", \"element\": " + std::to_string(skill.element)
             + "}";
@@ -137,6 +198,8 @@ std::string SampleSkillsScenarioJson()
 void AddSampleSkills(CSampleFiles& files)
 {
     files.AddArchiveText("data\\LuaFiles514\\Lua Files\\SkillInfoz\\SkillInfo_F.lua", kSkillInfo);
+    files.AddArchiveText("data\\LuaFiles514\\Lua Files\\StateIcon\\StateIconImgInfo.lua", StatusIconScript());
+    files.AddArchive(std::string(kEffectTextures) + kStatusIconBack, WriteBmp24(32, 32, Flat(32, 32, 0xFFFFFF)));
     // The aiming mark under the pointer while a skill waits for its target.
     files.AddArchive(std::string(kEffectTextures) + "lockon128.tga", WriteTga(32, 32, 32, Flat(32, 32, kAimMark)));
     for (const SSampleSkill& skill : SampleSkills()) {
@@ -151,6 +214,10 @@ void AddSampleSkills(CSampleFiles& files)
         }
         for (const std::string& wave : skill.waves) {
             files.AddArchive("data\\wav\\" + wave, PcmWaveFile(kWaveMs));
+        }
+        if (!skill.statusIcon.empty()) {
+            files.AddArchive(kEffectTextures + skill.statusIcon,
+                WriteTga(32, 32, 32, Flat(32, 32, 0xFF000000 | skill.statusColour)));
         }
     }
 }

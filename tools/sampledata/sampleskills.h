@@ -22,12 +22,18 @@ struct SSampleSkill {
     int castMs = 0;
     // The element the casting notice names, which chooses the casting opener.
     int element = 0;
-    // Ground skills: the unit the server places and its kind.
+    // Ground skills: the unit the server places and its kind, and the milliseconds until the
+    // server takes it away again.
     int unitId = 0;
     int unitKind = 0;
+    int unitMs = 0;
     // Status skills: the status the server gives the caster, and for how long.
     int status = 0;
     int statusMs = 0;
+    // The status's icon in the status column (below the effect textures) and its flat colour,
+    // which no ground, sprite or other sample picture uses.
+    std::string statusIcon {};
+    std::uint32_t statusColour = 0;
     // The shortcut icon's name (the skill's id name in lower case), and the flat colour of
     // its icon and of every effect texture it brings, which no ground or sprite of the map uses.
     std::string iconName;
@@ -39,12 +45,18 @@ struct SSampleSkill {
 };
 
 std::vector<SSampleSkill> SampleSkills();
-// The monster the aimed skills are cast at, standing beside the start cell: within the reach
-// the client gives a skill whose range it does not look up, so the caster need not walk.
+// The monster the aimed skills are cast at, standing beside the start cell: well within the
+// skills' range, so the caster need not walk.
 struct SSampleMonster {
     static constexpr unsigned kActorId = 110000010;
     static constexpr int kJob = 1002;
     static constexpr int kDx = 1;
+    static constexpr int kDy = 0;
+};
+// The cell the ground skills are aimed at, beside the start cell on the side away from the
+// monster: within the skills' range too.
+struct SSampleGroundAim {
+    static constexpr int kDx = -1;
     static constexpr int kDy = 0;
 };
 // The test server's scenario parts: the monster as a map actor, and the "skills" member.

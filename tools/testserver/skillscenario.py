@@ -5,8 +5,9 @@ On the map-loaded notice the client gets the skill list (0x010F) and the shortcu
 (0x0B20) with each skill on its slot. A use-skill request on an actor (0x0438) or on a cell
 (0x0AF4) is logged as "use skill ID level L target T" or "... cell X,Y" and answered as the
 skill's entry says: an optional casting notice (0x013E) first, then the skill-use notice
-(0x011A) or the ground notice (0x0117) with a ground unit (0x011F), and a status change
-(0x0196) that the server ends after the entry's time."""
+(0x011A) or the ground notice (0x0117) with a ground unit (0x011F) that the server takes
+away (0x0120) after the entry's time, and a status change (0x0196) that the server ends
+after the entry's time."""
 
 import struct
 from dataclasses import dataclass
@@ -29,6 +30,8 @@ CASTING = struct.Struct("<HIIHHHII")
 GROUND_NOTICE = struct.Struct("<HHIHHHI")
 # Ground unit: unit id, owner id, x, y, unit kind, visible.
 GROUND_UNIT = struct.Struct("<HIIHHBB")
+# Ground unit gone: unit id.
+GROUND_UNIT_GONE = struct.Struct("<HI")
 # Status change: status type, actor id, on or off.
 STATUS_CHANGE = struct.Struct("<HHIB")
 
@@ -48,6 +51,8 @@ class Skill:
     element: int = 0
     unit_kind: int = 0
     unit_id: int = 0
+    # Milliseconds until the ground unit is taken away (0: it stays).
+    unit_ms: int = 0
     status: int = 0
     status_ms: int = 0
 
@@ -136,7 +141,13 @@ class SkillPlayer:
         handler.send(GROUND_NOTICE.pack(0x0117, skill.id, self.account_id, level, x, y,
                                         handler.server_time_ms()))
         handler.send(GROUND_UNIT.pack(0x011F, skill.unit_id, self.account_id, x, y, skill.unit_kind, 1))
+        if skill.unit_ms:
+            handler.after(skill.unit_ms, lambda: self._take_unit(skill))
         self._give_status(skill)
+
+    def _take_unit(self, skill):
+        self.handler.send(GROUND_UNIT_GONE.pack(0x0120, skill.unit_id))
+        self.handler.event(f"unit {skill.unit_id} gone")
 
     def _give_status(self, skill):
         if not skill.status:

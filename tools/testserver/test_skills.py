@@ -12,7 +12,7 @@ from scriptedclient import (ACCOUNT_ID, ServerRun, enter_map, login_to_address, 
 
 SKILLS = [{"id": 747, "kind": "self", "slot": 0},
           {"id": 16, "kind": "enemy", "slot": 1, "cast_ms": 200, "element": 1},
-          {"id": 18, "kind": "ground", "slot": 2, "unit_id": 77, "unit_kind": 0x7E},
+          {"id": 18, "kind": "ground", "slot": 2, "unit_id": 77, "unit_kind": 0x7E, "unit_ms": 100},
           {"id": 2563, "kind": "self", "slot": 3, "status": 35, "status_ms": 300}]
 
 
@@ -42,6 +42,8 @@ class SkillScenarioTest(unittest.TestCase):
         sock.sendall(struct.pack("<HHHHHB", 0x0AF4, 1, 18, 41, 42, 0))
         self.assertEqual(struct.unpack_from("<HIHHH", recv_fixed(sock, 0x0117, 18), 2)[3:5], (41, 42))
         self.assertEqual(struct.unpack_from("<IIHHB", recv_fixed(sock, 0x011F, 16), 2), (77, ACCOUNT_ID, 41, 42, 0x7E))
+        # The unit goes after its time.
+        self.assertEqual(recv_fixed(sock, 0x0120, 6)[2:], struct.pack("<I", 77))
         # A status skill: the status goes on with the use and off after its time.
         sock.sendall(struct.pack("<HHHI", 0x0438, 1, 2563, ACCOUNT_ID))
         recv_fixed(sock, 0x011A, 15)
@@ -51,7 +53,7 @@ class SkillScenarioTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         for line in (f"use skill 747 level 1 target {ACCOUNT_ID}", "use skill 16 level 1 target 9001",
-                     "use skill 18 level 1 cell 41,42", "status 35 ended"):
+                     "use skill 18 level 1 cell 41,42", "unit 77 gone", "status 35 ended"):
             self.assertIn(line, stdout)
 
     def test_bad_skill_entries_are_refused(self):
@@ -66,6 +68,7 @@ class SkillScenarioTest(unittest.TestCase):
         self.assertEqual(len(skillscenario.skill_use(5, 1, 2, 3)), 15)
         self.assertEqual(len(skillscenario.casting(1, 2, 3, 4, 5, 1, 6)), 24)
         self.assertEqual(len(skillscenario.status_change(1, 2, True)), 9)
+        self.assertEqual(skillscenario.GROUND_UNIT_GONE.size, 6)
 
 
 if __name__ == "__main__":

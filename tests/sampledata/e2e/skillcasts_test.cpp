@@ -21,6 +21,7 @@
 #include "world/world.h"
 
 #include "sampleaccount.h"
+#include "samplemanifest.h"
 #include "sampleroad.h"
 #include "sampleskills.h"
 #include "support/jpegdecode.h"
@@ -102,6 +103,22 @@ SBox ScreenBoxOf(const CGameObject& object, CGameMode& mode)
     return { int(x) - 45, int(y) - 110, int(x) + 45, int(y) + 20 };
 }
 
+// The world point of the cell the ground skills aim at, at the player's height: the cells
+// around the start are flat.
+std::array<float, 3> GroundAimPoint(CGameMode& mode, CWorld& world, const SSampleManifest& manifest)
+{
+    std::array<float, 3> at = world.Player() ? world.Player()->Position() : std::array<float, 3> {};
+    mode.CellToWorld(manifest.startX + SSampleGroundAim::kDx, manifest.startY + SSampleGroundAim::kDy, at[0], at[2]);
+    return at;
+}
+
+// The first slot of the status column: the icon's 32-pixel square at the right edge, with a
+// margin of a few pixels for where its corners fall.
+SBox FirstStatusSlot(int screenWidth)
+{
+    return { screenWidth - 56, 160, screenWidth, 230 };
+}
+
 // What became of one cast.
 struct SCastSeen {
     std::uint32_t keyFrame = 0;
@@ -113,6 +130,11 @@ struct SCastSeen {
     std::uint32_t endedFrame = 0;
     bool ended = false;
     SBox box {};
+    // Ground skills: whether the unit stood in the world at the screenshot with its effect
+    // running, and whether it had gone again when the effects had ended.
+    bool unitSeen = false;
+    bool unitEffectRan = false;
+    bool unitGone = false;
 };
 
 // What each sample skill must launch, in order, in the effect log (registry effects by class,
@@ -127,7 +149,14 @@ const std::vector<SExpectedCast> kExpectedCasts = {
     { 747, { "registry 1113 CHealEffect", "registry 1113 CHealEffect" }, {} },
     // The casting opener of element 1 with its cones on the caster, then the clip on the monster.
     { 16, { "scripted 54", "primitive", "scripted 23" }, { "effect\\EF_BeginSpell.wav", "_stonecurse.wav" } },
+    // The ground notice's wave, then the unit's clip effect, which ends when the unit goes.
+    { 362, { "registry 141 CEZ2STREffect" }, { "effect\\바실리카.wav" } },
+    // The heal effect on the caster, then the status column's icon of the new status.
+    { 748, { "registry 1113 CHealEffect", "registry 1113 CHealEffect", "primitive 0 of 164" }, {} },
 };
+
+// The registry effect that a ground unit of the sample's kind (133) owns.
+constexpr int kUnitEffectId = 141;
 
 // The effect log's lines from one frame to another, the frames left out.
 std::vector<std::string> LinesBetween(const CLaunchLog& log, std::uint32_t from, std::uint32_t to)
@@ -168,6 +197,7 @@ bool AllLaunched(int skillId, std::uint32_t from, std::uint32_t to)
 struct SCasting {
     std::vector<SSampleSkill> skills;
     std::vector<SCastSeen> seen;
+    SSampleManifest manifest;
     std::size_t current = 0;
     bool tipsClosed = false;
     bool baselineShot = false;
@@ -241,6 +271,13 @@ struct SCasting {
             if (skill.aim == SSampleSkill::EAim::Monster) {
                 Aim(player, window, mode, world.GetAnyActorByAID(SSampleMonster::kActorId), "the monster");
             }
+            if (skill.aim == SSampleSkill::EAim::Ground && mode.View()) {
+                const std::array<float, 3> at = GroundAimPoint(mode, world, manifest);
+                float x = 0, y = 0, rhw = 0;
+                g_Renderer->ProjectPoint(at.data(), mode.View()->ViewMatrix(), x, y, rhw);
+                player.Note("clicks the ground at " + std::to_string(int(x)) + ", " + std::to_string(int(y)));
+                player.Click(window, int(x), int(y));
+            }
             return;
         }
         const bool atMonster = skill.aim == SSampleSkill::EAim::Monster;
@@ -260,6 +297,14 @@ struct SCasting {
             if (pictured && mode.View()) {
                 cast.box = ScreenBoxOf(*pictured, mode);
             }
+            if (skill.aim == SSampleSkill::EAim::Ground) {
+                const CGameObject* unit = world.GetSkillByAID(std::uint32_t(skill.unitId));
+                cast.unitSeen = unit != nullptr;
+                cast.unitEffectRan = g_EffectMgr && g_EffectMgr->HasEffect(skill.unitId, kUnitEffectId);
+                if (unit && mode.View()) {
+                    cast.box = ScreenBoxOf(*unit, mode);
+                }
+            }
             player.Note("takes the screenshot of skill " + std::to_string(skill.id) + " around " + std::to_string(cast.box.left)
                 + ", " + std::to_string(cast.box.top) + " (" + Describe(LiveCounts()) + ")");
             player.Press(plat::VK_SNAPSHOT);
@@ -271,6 +316,7 @@ struct SCasting {
             if (AllLaunched(skill.id, cast.keyFrame, inMap) && LiveCounts().NotAbove(baseline)) {
                 cast.endedFrame = inMap;
                 cast.ended = true;
+                cast.unitGone = world.GetSkillByAID(std::uint32_t(skill.unitId)) == nullptr;
                 player.Note("the effects of skill " + std::to_string(skill.id) + " ended");
             } else if (inMap < cast.keyFrame + kEndFrames) {
                 nextAt = inMap + 1;
@@ -424,6 +470,7 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     casting.seen.resize(casting.skills.size());
     std::string error;
     ASSERT_TRUE(road.Prepare(error)) << error;
+    casting.manifest = road.Manifest();
     TestServerProcess& server = road.Server();
 
     CSampleRoadPlayer player([&casting](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld& world,
@@ -460,11 +507,15 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
         const std::string name = "skill " + std::to_string(skill.id);
         const auto expected = std::ranges::find(kExpectedCasts, skill.id, &SExpectedCast::skillId);
         ASSERT_NE(expected, kExpectedCasts.end()) << name;
-        // The server saw the request with the skill's id, level and target.
+        // The server saw the request with the skill's id, level and target or cell.
         const unsigned target
             = skill.aim == SSampleSkill::EAim::Monster ? SSampleMonster::kActorId : SSampleAccount::kAccountId;
-        const std::string request = "use skill " + std::to_string(skill.id) + " level " + std::to_string(skill.level)
-            + " target " + std::to_string(target);
+        const std::string aimed = skill.aim == SSampleSkill::EAim::Ground
+            ? " cell " + std::to_string(casting.manifest.startX + SSampleGroundAim::kDx) + ","
+                + std::to_string(casting.manifest.startY + SSampleGroundAim::kDy)
+            : " target " + std::to_string(target);
+        const std::string request
+            = "use skill " + std::to_string(skill.id) + " level " + std::to_string(skill.level) + aimed;
         EXPECT_NE(log.find(request), std::string::npos) << request << "\n" << context;
         // The launches in order, and everything gone again within the effects' time.
         const std::vector<std::string> launched = LinesBetween(g_effectLaunchLog, cast.keyFrame, cast.endedFrame);
@@ -480,9 +531,10 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
                     << line.text << " twice in frame " << line.frame;
             }
         }
-        // The screenshot during the cast differs around the caster (the monster for a skill aimed
-        // at it), and a twentieth of the box at least took on the skill's colour; the one after
-        // its end matches the baseline there again.
+        // The screenshot during the cast differs around the caster (the monster or the ground unit
+        // for skills aimed at them), and a twentieth of the box at least took on the skill's
+        // colour; in the one after its end the box matches the baseline again (the caster may
+        // have turned to face its aim).
         SDecodedJpeg during;
         SDecodedJpeg after;
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1 + 2 * i]), during)) << shots[1 + 2 * i];
@@ -494,6 +546,25 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
             << name << " " << shots[1 + 2 * i];
         EXPECT_LT(MeanColourShift(after, baseline, cast.box), 3.0) << name << " " << shots[2 + 2 * i];
         EXPECT_EQ(PixelsNear(after, cast.box, skill.signature), 0u) << name << " " << shots[2 + 2 * i];
-        EXPECT_EQ(PixelsTowards(after, baseline, cast.box, skill.signature), 0u) << name << " " << shots[2 + 2 * i];
+        EXPECT_LT(PixelsTowards(after, baseline, cast.box, skill.signature), boxPixels / 20)
+            << name << " " << shots[2 + 2 * i];
+        // A ground skill's unit stood on its cell at the screenshot and was gone, taken by the
+        // server, once its effects had ended.
+        if (skill.aim == SSampleSkill::EAim::Ground) {
+            EXPECT_TRUE(cast.unitSeen) << name << "\n" << context;
+            // Its effect lives as long as the unit, not just a few frames.
+            EXPECT_TRUE(cast.unitEffectRan) << name << "\n" << context;
+            EXPECT_TRUE(cast.unitGone) << name << "\n" << context;
+            EXPECT_NE(log.find("unit " + std::to_string(skill.unitId) + " gone"), std::string::npos) << context;
+        }
+        // A status skill's icon fills the status column's first slot while the status lasts and
+        // is gone once the server has ended it.
+        if (skill.status != 0) {
+            const SBox slot = FirstStatusSlot(during.width);
+            EXPECT_GE(PixelsNear(during, slot, skill.statusColour), 32u * 32u / 2) << name << " " << shots[1 + 2 * i];
+            EXPECT_EQ(PixelsNear(baseline, slot, skill.statusColour), 0u) << shots.front();
+            EXPECT_EQ(PixelsNear(after, slot, skill.statusColour), 0u) << name << " " << shots[2 + 2 * i];
+            EXPECT_NE(log.find("status " + std::to_string(skill.status) + " ended"), std::string::npos) << context;
+        }
     }
 }
