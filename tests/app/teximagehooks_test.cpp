@@ -11,6 +11,7 @@
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
+#include "support/tgawriter.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,23 @@ TEST_F(TexImageHooksTest, TexturesAreMadeFromPictureResourcesWhichGoAfterwards)
 
     // A name no picture answers gets the placeholder, not a picture.
     EXPECT_EQ(g_TexMgr.GetTexture("missing.bmp", false, true)->UsedWidth(), 1u);
+}
+
+// Effects name their textures below "effect\"; the pictures lie below "data\texture\effect\".
+// One that is missing is reported once, however many frames ask for it.
+TEST_F(TexImageHooksTest, EffectTexturesComeFromTheTextureFolderAndAMissingOneIsReportedOnce)
+{
+    const std::vector<std::uint8_t> tga = WriteTga(4, 4, 32, std::vector<std::uint32_t>(16, 0xFF20C0E0u));
+    m_root.WriteFile("data/texture/effect/Ring_Blue.tga", std::string(tga.begin(), tga.end()));
+    EXPECT_EQ(g_TexMgr.GetTexture("effect\\ring_blue.tga", false, false)->UsedWidth(), 4u);
+
+    testing::internal::CaptureStderr();
+    const CTexture* missing = g_TexMgr.GetTexture("effect\\gone_white.tga", false, false);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(g_TexMgr.GetTexture("effect\\gone_white.tga", false, false), missing);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Resource File Loading fail: texture\\effect\\gone_white.tga\n");
+    EXPECT_EQ(missing->UsedWidth(), 1u);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "sampleskills.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
+#include "3dlib/ezeffectres.h"
 #include "3dlib/sprres.h"
+#include "3dlib/texture.h"
+#include "3dlib/textureconvert.h"
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
 #include "appbase/clientinfo.h"
@@ -13,6 +17,7 @@
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "resource/attrfile.h"
+#include "resource/bitmapres.h"
 #include "resource/filemgr.h"
 #include "resource/gndfile.h"
 #include "resource/resmgr.h"
@@ -33,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +148,52 @@ TEST_F(SampleDataOnDisk, EveryPictureSpriteMapAndModelLoadsAsAResource)
     InstanceCResMgr().ReadResNameTable("resNameTable.txt");
     EXPECT_NE(InstanceCResMgr().GetFromString("유저인터페이스\\map\\" + s_manifest.mapName + "_alias.bmp"), nullptr);
     EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// The sample skills' pictures are flat in their signature colour so that screenshots can be
+// checked for it; a picture in the colour key, or a clip whose picture is never drawn, would
+// load and show nothing at all.
+TEST_F(SampleDataOnDisk, SampleSkillPicturesKeepTheirSignatureColourOnTheScreen)
+{
+    for (const SSampleSkill& skill : SampleSkills()) {
+        std::vector<std::string> names = { "유저인터페이스\\item\\" + skill.iconName + ".bmp" };
+        for (const std::string& texture : skill.textures) {
+            names.push_back("effect\\" + texture);
+        }
+        for (const std::string& name : names) {
+            const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(name);
+            ASSERT_NE(picture, nullptr) << name;
+            ASSERT_NE(picture->Pixels(), nullptr) << name;
+            const std::span pixels(picture->Pixels(), std::size_t(picture->Width()) * std::size_t(picture->Height()));
+            const std::uint32_t flat = 0xFF000000u | skill.signature;
+            EXPECT_EQ(std::size_t(std::ranges::count(pixels, flat)), pixels.size())
+                << name << " is not flat and opaque";
+            // The texels the texture manager uploads for it (no colour keying asked).
+            std::vector<std::uint16_t> texels(pixels.size());
+            ConvertTexelRow(picture->HasAlpha() ? kTexFormat4444 : kTexFormat1555, false, pixels.data(), 1,
+                texels.data(), texels.size());
+            EXPECT_EQ(std::ranges::count(texels, 0), 0) << name << " uploads transparent texels";
+        }
+        // Each clip draws the skill's last texture as a square: layer 0 is never drawn, so the
+        // picture is layer 1, its corners going round the quad (not a bow tie).
+        for (const std::string& clip : skill.clips) {
+            const auto* res = InstanceCResMgr().GetAs<CEZeffectRes>(clip);
+            ASSERT_NE(res, nullptr) << clip;
+            ASSERT_EQ(res->GetLayerCount(), 2) << clip;
+            EXPECT_TRUE(res->GetLayer(0)->keyFrames.empty()) << clip;
+            EXPECT_EQ(res->GetTextureName(1, 0), skill.textures.back()) << clip;
+            for (const SStrKeyFrame& key : res->GetLayer(1)->keyFrames) {
+                float twiceArea = 0;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const std::size_t next = (i + 1) % 4;
+                    twiceArea += key.cornerX[i] * key.cornerY[next] - key.cornerX[next] * key.cornerY[i];
+                }
+                const float width = *std::ranges::max_element(key.cornerX) - *std::ranges::min_element(key.cornerX);
+                const float height = *std::ranges::max_element(key.cornerY) - *std::ranges::min_element(key.cornerY);
+                EXPECT_FLOAT_EQ(std::abs(twiceArea), 2 * width * height) << clip << " frame " << key.frame;
+            }
+        }
+    }
 }
 
 TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)

@@ -56,9 +56,14 @@ constexpr const char* kSkillIcons = "data\\texture\\유저인터페이스\\item\
 constexpr std::uint32_t kWaveMs = 120;
 constexpr std::uint32_t kAimMark = 0x80E0E0E0;
 constexpr int kClipFrames = 30;
+// The colour of the heal effect's textures, which the mending and status skills share:
+// magenta, but not 0xFF00FF, the colour key that the texture upload and the bitmap reader turn
+// transparent.
+constexpr std::uint32_t kMendColour = 0xE020E0;
 
-// A clip of one layer: the texture as a 128-pixel square over the screen point of its
-// owner, opaque for the clip's frames.
+// A clip of one drawn layer: the texture as a 128-pixel square over the screen point of its
+// owner, opaque for the clip's frames. Layer 0 is never drawn, so it is left empty and the
+// picture is layer 1.
 std::vector<std::uint8_t> ClipOf(const std::string& texture)
 {
     SStrKeyFrame key;
@@ -66,7 +71,8 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     key.y = 240;
     key.uv[2] = 1;
     key.uv[3] = 1;
-    const float corners[4][2] = { { -64, -64 }, { 64, -64 }, { -64, 64 }, { 64, 64 } };
+    // The corners go round the quad.
+    const float corners[4][2] = { { -64, -64 }, { 64, -64 }, { 64, 64 }, { -64, 64 } };
     for (int i = 0; i < 4; ++i) {
         key.cornerX[i] = corners[i][0];
         key.cornerY[i] = corners[i][1];
@@ -78,7 +84,7 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     key.destinationBlend = 6;
     SStrKeyFrame last = key;
     last.frame = kClipFrames - 1;
-    return StrWriter().Header(60, kClipFrames).Layer({ texture }, { key, last }).Build();
+    return StrWriter().Header(60, kClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
 }
 
 // The look-up the client asks for a status icon; an empty name leaves it to its own table.
@@ -118,7 +124,7 @@ std::vector<SSampleSkill> SampleSkills()
             .aim = A::Self,
             .slot = 0,
             .iconName = "sample_mend",
-            .signature = 0xFF00FF,
+            .signature = kMendColour,
             .textures = { "ring_white.tga", "pok1.tga", "pok3.tga" },
             .clips = {},
             .waves = {} },
@@ -157,7 +163,7 @@ std::vector<SSampleSkill> SampleSkills()
             .statusIcon = "글로리아.tga",
             .statusColour = 0xFF6000,
             .iconName = "sample_glory",
-            .signature = 0xFF00FF,
+            .signature = kMendColour,
             .textures = {},
             .clips = {},
             .waves = {} },

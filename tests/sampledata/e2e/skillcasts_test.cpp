@@ -1,8 +1,9 @@
 // The sample skills cast in the sample map: the scripted player of the sample road presses the
 // shortcut keys 1 to 4, aims where a skill asks for it, and takes a screenshot a fixed number of
-// frames after each cast and another once its effects have ended. The test checks what the
-// server saw, what the effect code launched and that it all ended, the waves asked for, and the
-// screenshots against the one taken before the first cast.
+// frames after each cast (for a skill aimed at the monster, after its last effect there began)
+// and another once its effects have ended. The test checks what the server saw, what the effect
+// code launched and that it all ended, the waves asked for, and the screenshots against the one
+// taken before the first cast.
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
@@ -46,6 +47,8 @@ constexpr std::uint32_t kSettleFrames = 60;
 constexpr std::uint32_t kShowFrames = 20;
 // Frames from a key to the click that aims the skill.
 constexpr std::uint32_t kAimFrames = 5;
+// Frames from the last launch of a skill aimed at the monster to the screenshot of its target.
+constexpr std::uint32_t kTargetShowFrames = 3;
 constexpr std::uint32_t kEndFrames = 1500;
 constexpr std::uint32_t kRoadFrames = 6000;
 
@@ -121,6 +124,8 @@ struct SCastSeen {
     std::uint32_t keyFrame = 0;
     bool aimed = false;
     std::uint32_t shotFrame = 0;
+    // Skills aimed at the monster: the frame their last launch was seen.
+    std::uint32_t lastLaunchFrame = 0;
     // The frame the live counts were back at the baseline, or the last frame waited for.
     std::uint32_t endedFrame = 0;
     bool ended = false;
@@ -178,6 +183,13 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
         ++at;
     }
     return true;
+}
+
+// Whether everything the skill must launch was launched, in order, from one frame to another.
+bool AllLaunched(int skillId, std::uint32_t from, std::uint32_t to)
+{
+    const auto expected = std::ranges::find(kExpectedCasts, skillId, &SExpectedCast::skillId);
+    return expected != kExpectedCasts.end() && InOrder(LinesBetween(g_effectLaunchLog, from, to), expected->launches);
 }
 
 // The casts, one after the other: the key, the aim, a screenshot, the wait for the effects to
@@ -268,10 +280,22 @@ struct SCasting {
             }
             return;
         }
+        const bool atMonster = skill.aim == SSampleSkill::EAim::Monster;
+        if (atMonster && cast.lastLaunchFrame == 0) {
+            // Its last effect, on the monster, comes once the casting time has passed.
+            if (AllLaunched(skill.id, cast.keyFrame, inMap) || inMap >= cast.keyFrame + kEndFrames) {
+                cast.lastLaunchFrame = inMap;
+                nextAt = inMap + kTargetShowFrames;
+            } else {
+                nextAt = inMap + 1;
+            }
+            return;
+        }
         if (cast.shotFrame == 0) {
             cast.shotFrame = inMap;
-            if (const CGameObject* caster = world.Player(); caster && mode.View()) {
-                cast.box = ScreenBoxOf(*caster, mode);
+            const CGameObject* pictured = atMonster ? world.GetAnyActorByAID(SSampleMonster::kActorId) : world.Player();
+            if (pictured && mode.View()) {
+                cast.box = ScreenBoxOf(*pictured, mode);
             }
             if (skill.aim == SSampleSkill::EAim::Ground) {
                 const CGameObject* unit = world.GetSkillByAID(std::uint32_t(skill.unitId));
@@ -289,10 +313,7 @@ struct SCasting {
         }
         if (cast.endedFrame == 0) {
             // Ended: everything the cast must launch was launched, and the counts are back.
-            const auto expected = std::ranges::find(kExpectedCasts, skill.id, &SExpectedCast::skillId);
-            const bool launched = expected != kExpectedCasts.end()
-                && InOrder(LinesBetween(g_effectLaunchLog, cast.keyFrame, inMap), expected->launches);
-            if (launched && LiveCounts().NotAbove(baseline)) {
+            if (AllLaunched(skill.id, cast.keyFrame, inMap) && LiveCounts().NotAbove(baseline)) {
                 cast.endedFrame = inMap;
                 cast.ended = true;
                 cast.unitGone = world.GetSkillByAID(std::uint32_t(skill.unitId)) == nullptr;
@@ -402,6 +423,34 @@ std::size_t PixelsNear(const SDecodedJpeg& image, const SBox& box, std::uint32_t
     return count;
 }
 
+// The pixels inside the box whose change from the baseline runs towards the colour: every
+// channel where the colour is bright rose by at least `kRise`, and no other channel rose by
+// more than half the least of those. An effect drawn over the ground adds its texture's colour
+// scaled by the vertex colour and alpha (additive) or moves the pixel towards it (blended):
+// either way the change keeps the colour's family, not its value.
+std::size_t PixelsTowards(
+    const SDecodedJpeg& image, const SDecodedJpeg& baseline, const SBox& box, std::uint32_t colour)
+{
+    constexpr int kRise = 16;
+    std::size_t count = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height); ++y) {
+        for (int x = std::max(box.left, 0); x < std::min(box.right, image.width); ++x) {
+            int leastBright = 255;
+            int mostDark = -255;
+            for (const int shift : { 16, 8, 0 }) {
+                const int rise = int(image.At(x, y) >> shift & 0xFF) - int(baseline.At(x, y) >> shift & 0xFF);
+                if ((colour >> shift & 0xFF) >= 0x80) {
+                    leastBright = std::min(leastBright, rise);
+                } else {
+                    mostDark = std::max(mostDark, rise);
+                }
+            }
+            count += leastBright >= kRise && 2 * mostDark <= leastBright ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 std::string LogText(const CLaunchLog& log)
 {
     std::string text;
@@ -452,7 +501,6 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     ASSERT_EQ(shots.size(), 1 + 2 * casting.skills.size()) << context;
     SDecodedJpeg baseline;
     ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.front()), baseline)) << shots.front();
-    std::string missing;
     for (std::size_t i = 0; i < casting.skills.size(); ++i) {
         const SSampleSkill& skill = casting.skills[i];
         const SCastSeen& cast = casting.seen[i];
@@ -483,14 +531,23 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
                     << line.text << " twice in frame " << line.frame;
             }
         }
-        // The screenshot during the cast differs around the caster and shows the skill's
-        // colour; the one after its end matches the baseline there again.
+        // The screenshot during the cast differs around the caster (the monster or the ground unit
+        // for skills aimed at them), and a twentieth of the box at least took on the skill's
+        // colour; in the one after its end the box matches the baseline again (the caster may
+        // have turned to face its aim).
         SDecodedJpeg during;
         SDecodedJpeg after;
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1 + 2 * i]), during)) << shots[1 + 2 * i];
         ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[2 + 2 * i]), after)) << shots[2 + 2 * i];
+        const auto boxPixels
+            = std::size_t(cast.box.right - cast.box.left) * std::size_t(cast.box.bottom - cast.box.top);
+        EXPECT_GT(MeanDifference(during, baseline, cast.box), 4.0) << name << " " << shots[1 + 2 * i];
+        EXPECT_GT(PixelsTowards(during, baseline, cast.box, skill.signature), boxPixels / 20)
+            << name << " " << shots[1 + 2 * i];
         EXPECT_LT(MeanColourShift(after, baseline, cast.box), 3.0) << name << " " << shots[2 + 2 * i];
         EXPECT_EQ(PixelsNear(after, cast.box, skill.signature), 0u) << name << " " << shots[2 + 2 * i];
+        EXPECT_LT(PixelsTowards(after, baseline, cast.box, skill.signature), boxPixels / 20)
+            << name << " " << shots[2 + 2 * i];
         // A ground skill's unit stood on its cell at the screenshot and was gone, taken by the
         // server, once its effects had ended.
         if (skill.aim == SSampleSkill::EAim::Ground) {
@@ -509,13 +566,5 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
             EXPECT_EQ(PixelsNear(after, slot, skill.statusColour), 0u) << name << " " << shots[2 + 2 * i];
             EXPECT_NE(log.find("status " + std::to_string(skill.status) + " ended"), std::string::npos) << context;
         }
-        // What the casts need beyond this is named rather than failed until it draws: the
-        // effects' pictures around the caster.
-        if (MeanDifference(during, baseline, cast.box) <= 4.0 || PixelsNear(during, cast.box, skill.signature) <= 20) {
-            missing += name + " shows nothing around the caster; ";
-        }
-    }
-    if (!missing.empty()) {
-        GTEST_SKIP() << "not checked yet: " << missing;
     }
 }
