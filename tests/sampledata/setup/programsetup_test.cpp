@@ -64,14 +64,15 @@ constexpr std::string_view kWindowsNotWired
     = "not set by src/app yet; the window manager and its windows are to answer it";
 constexpr std::string_view kSoundNotWired
     = "not set by src/app yet; the sound manager is to answer it (the client state keeps the option values)";
-constexpr std::string_view kActorClassesNotWired
-    = "not set by the game mode's set-up yet; the actor classes are to answer it";
+constexpr std::string_view kActorClassesNotWired = "the actor classes do not offer this operation yet";
 constexpr std::string_view kResourcesNotWired = "not set by src/app yet; the resource manager is to answer it";
 constexpr std::string_view kLanguageNotWired = "not set by src/app yet; the language object is to answer it";
 constexpr std::string_view kMainWindowNotWired = "not set by src/app yet; the main window is to answer it";
 constexpr std::string_view kConnectionNotWired = "not set by src/app yet; the map-server connection is to answer it";
 constexpr std::string_view kNameDictionaryNotWired
     = "not set by src/app yet; the player-name dictionary is to answer it";
+constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
+constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
 constexpr std::string_view kTavineBoxes = "the Tavine box windows (290, 302) are not built yet";
 constexpr std::string_view kOtherProgramsWindows
@@ -91,7 +92,7 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "basicInfoWndOpen", kWindowsNotWired },
     { "SClientStateHooks", "bgmTargetVolume", kSoundNotWired },
     { "SClientStateHooks", "bgmVolume", kSoundNotWired },
-    { "SClientStateHooks", "bodyPathScaled", kNotWired },
+    { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
     { "SClientStateHooks", "canSetChatMode", kWindowsNotWired },
     { "SClientStateHooks", "clearGameModeList", kNotWired },
     { "SClientStateHooks", "clearInstantVar", kNotWired },
@@ -108,7 +109,7 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "pendingWhisperCounter", kGameModeNotWired },
     { "SClientStateHooks", "rebuildMemberWindows", kWindowsNotWired },
     { "SClientStateHooks", "refreshStatusPanel", kGameModeNotWired },
-    { "SClientStateHooks", "replayHidesStorage", kGameModeNotWired },
+    { "SClientStateHooks", "replayHidesStorage", kReplayNotWired },
     { "SClientStateHooks", "sendCurrentModeMsg", kGameModeNotWired },
     { "SClientStateHooks", "sendModeTextMsg", kGameModeNotWired },
     { "SClientStateHooks", "setBgmTargetVolume", kSoundNotWired },
@@ -167,21 +168,19 @@ struct SMissingWindow {
     std::string_view reason;
 };
 
-constexpr std::string_view kNoRow = "no row in the window factory's table and no class";
 constexpr std::string_view kBeingBuilt = "its window class is being built";
 
 constexpr SMissingWindow kMissingWindows[] = {
     { 40, "made only where the map has property 40; elsewhere refused with a chat line" },
-    { 67, kNoRow },
+    { 67, "no row in the window factory's table; the game mode shows and hides it as its shortcut bar" },
     { 69, "answered by the messenger window (34) opened on its friend tab" },
     { 113, "made only while the player has a homunculus" },
-    { 122, kNoRow },
-    { 124, kNoRow },
+    { 122, "no row in the window factory's table; the picture menu only deletes it" },
     { 125, "made only while the player has a mercenary" },
     { 137, "made only while a memorial dungeon is named" },
-    { 145, kNoRow },
+    { 145, "no row in the window factory's table; only its focus history asks for it" },
     { 168, "refused while window 164 is open, which the walk made before it" },
-    { 189, kNoRow },
+    { 189, "no row in the window factory's table; the actors make their shop title boards themselves" },
     { 204, "answered by the quest display, made in its place" },
     { 286, kBeingBuilt },
     { 290, kBeingBuilt },
