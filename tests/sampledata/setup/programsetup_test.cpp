@@ -6,6 +6,7 @@
 #include "3dlib/texmgr.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
+#include "actor/actorskilltables.h"
 #include "app/client.h"
 #include "app/savewait.h"
 #include "appbase/clientinfo.h"
@@ -22,6 +23,7 @@
 #include "resource/emblemres.h"
 #include "state/clientstatehooks.h"
 #include "ui/askedwindowids.h"
+#include "ui/gamesceneview.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrhooks.h"
@@ -73,6 +75,8 @@ constexpr std::string_view kNameDictionaryNotWired
     = "not set by src/app yet; the player-name dictionary is to answer it";
 constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
+constexpr std::string_view kSkillTablesNotWired
+    = "not set by src/app yet; the game data's skill list and the packet handlers' actor values are to answer it";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
 constexpr std::string_view kTavineBoxes = "the Tavine box windows (290, 302) are not built yet";
 constexpr std::string_view kOtherProgramsWindows
@@ -84,6 +88,8 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SActorStepHooks", "setDelayEnd", kActorClassesNotWired },
     { "SActorStepHooks", "setJobAndSex", kActorClassesNotWired },
     { "SActorStepHooks", "setMotionSpeed", kActorClassesNotWired },
+    { "SActorSkillTables", "showsCasterEffect", kSkillTablesNotWired },
+    { "SActorSkillTables", "actorValue", kSkillTablesNotWired },
     { "SCharLayerHooks", "cameraDistance", kGameModeNotWired },
     { "SCharLayerHooks", "groundHeight", kGameModeNotWired },
     { "SCharLayerHooks", "viewLatitude", kGameModeNotWired },
@@ -131,6 +137,8 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SGameDataHooks", "resourceExists", kResourcesNotWired },
     { "SGameDataHooks", "sendPacket", kConnectionNotWired },
     { "SGameDataHooks", "shortenForBasicInfo", kWindowsNotWired },
+    { "SGameSceneView", "cameraInfo", kGameModeNotWired },
+    { "SGameSceneView", "actorScreen", kGameModeNotWired },
     { "SGuildHooks", "clearOwnActorGuildId", kGameModeNotWired },
     { "SGuildHooks", "setActorGuildIdByCharId", kGameModeNotWired },
     { "SLanguageHooks", "focusWindow", kWindowsNotWired },
@@ -202,6 +210,7 @@ std::vector<SRecordStates> ReadRecords()
         { "STexMgrHooks", ListTexMgrHooks(CTexMgr::Hooks()) },
         { "SActorClassFactory", ListActorClassFactory(ActorClassFactory()) },
         { "SActorEffectHooks", ListActorEffectHooks(ActorEffectHooks()) },
+        { "SActorSkillTables", ListActorSkillTables(ActorSkillTables()) },
         { "SClientInfoHooks", ListClientInfoHooks(ClientInfoHooks()) },
         { "SLanguageHooks", ListLanguageHooks(g_Language ? g_Language->Hooks() : SLanguageHooks {}) },
         { "SModeHooks", ListModeHooks(ModeHooks()) },
@@ -221,6 +230,7 @@ std::vector<SRecordStates> ReadRecords()
         { "SWorldObjectFactory", ListWorldObjectFactory(WorldObjectFactory()) },
         { "UIRenderTargetWnd::SEffectHooks", ListRenderTargetEffectHooks(UIRenderTargetWnd::EffectHooks()) },
         { "SSaveWait", ListSaveWait(GetSaveWait()) },
+        { "SGameSceneView", ListGameSceneView(GameSceneView()) },
     };
 }
 
