@@ -1,5 +1,6 @@
 #include "3dlib/charlayerhooks.h"
 
+#include "nlib/hookmembers.h"
 #include "state/clientstate.h"
 
 namespace {
@@ -38,4 +39,21 @@ int LayerBaseJob(int job)
 float GameCameraDistance()
 {
     return s_charLayerHooks.cameraDistance ? s_charLayerHooks.cameraDistance() : 300.0f;
+}
+
+namespace {
+
+constexpr NHookMemberList kCharLayerHookMembers {
+    HookMember("groundHeight", &SCharLayerHooks::groundHeight),
+    HookMember("viewMatrix", &SCharLayerHooks::viewMatrix),
+    HookMember("viewLatitude", &SCharLayerHooks::viewLatitude),
+    HookMember("cameraDistance", &SCharLayerHooks::cameraDistance),
+};
+static_assert(kCharLayerHookMembers.Count() == AggregateMemberCount<SCharLayerHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListCharLayerHooks(const SCharLayerHooks& hooks)
+{
+    return kCharLayerHookMembers.States(hooks);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
+#include <vector>
 
 class CMatrix;
 
@@ -19,6 +22,8 @@ struct SCharLayerHooks {
 
 void SetCharLayerHooks(const SCharLayerHooks& hooks);
 const SCharLayerHooks& CharLayerHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListCharLayerHooks(const SCharLayerHooks& hooks);
 // Changes with every SetCharLayerHooks, for drawers that keep what the hooks answered.
 std::uint64_t CharLayerHooksGeneration();
 

@@ -1,9 +1,11 @@
 #include "3dlib/screenoverlays.h"
+
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "3dlib/surface.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
+#include "nlib/hookmembers.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -143,4 +145,24 @@ void CScreenOverlays::Distort(CRenderer& renderer)
         m_distortionPhase = 2;
     }
     renderer.UnlockBackBuffer();
+}
+
+namespace {
+
+constexpr NHookMemberList kScreenOverlayHookMembers {
+    HookMember("serviceType", &SScreenOverlayHooks::serviceType),
+    HookMember("scoreBoardMap", &SScreenOverlayHooks::scoreBoardMap),
+    HookMember("effectsOn", &SScreenOverlayHooks::effectsOn),
+    HookMember("random", &SScreenOverlayHooks::random),
+    HookMember("drawTextureRect", &SScreenOverlayHooks::drawTextureRect),
+    HookMember("drawRankDigit", &SScreenOverlayHooks::drawRankDigit),
+};
+static_assert(
+    kScreenOverlayHookMembers.Count() == AggregateMemberCount<SScreenOverlayHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListScreenOverlayHooks(const SScreenOverlayHooks& hooks)
+{
+    return kScreenOverlayHookMembers.States(hooks);
 }

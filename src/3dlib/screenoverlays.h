@@ -1,8 +1,11 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CRenderer;
 class CTexture;
@@ -37,6 +40,7 @@ public:
     static constexpr int kRatingMaxAlpha = 220;
 
     void SetHooks(SScreenOverlayHooks hooks) { m_hooks = std::move(hooks); }
+    const SScreenOverlayHooks& Hooks() const { return m_hooks; }
     // Everything of one frame; the textures and sprites are queued for the next DrawScene.
     void Draw(CRenderer& renderer);
 
@@ -77,3 +81,5 @@ private:
 };
 
 extern CScreenOverlays g_ScreenOverlays;
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListScreenOverlayHooks(const SScreenOverlayHooks& hooks);

@@ -1,5 +1,7 @@
 #include "3dlib/texmgr.h"
+
 #include "3dlib/texture.h"
+#include "nlib/hookmembers.h"
 #include "platform/clock.h"
 
 CTexMgr g_TexMgr;
@@ -49,6 +51,11 @@ CTexMgr::~CTexMgr()
 void CTexMgr::SetHooks(const STexMgrHooks& hooks)
 {
     s_hooks = hooks;
+}
+
+const STexMgrHooks& CTexMgr::Hooks()
+{
+    return s_hooks;
 }
 
 void CTexMgr::SetDetailDivisor(std::int32_t divisor)
@@ -185,4 +192,20 @@ void CTexMgr::ReleaseAll()
 {
     std::lock_guard guard(m_mutex);
     m_textures.clear();
+}
+
+namespace {
+
+constexpr NHookMemberList kTexMgrHookMembers {
+    HookMember("getImage", &STexMgrHooks::getImage),
+    HookMember("releaseImage", &STexMgrHooks::releaseImage),
+    HookMember("openVideo", &STexMgrHooks::openVideo),
+};
+static_assert(kTexMgrHookMembers.Count() == AggregateMemberCount<STexMgrHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListTexMgrHooks(const STexMgrHooks& hooks)
+{
+    return kTexMgrHookMembers.States(hooks);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -7,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CTexture;
 
@@ -54,6 +57,7 @@ public:
     CTexMgr& operator=(const CTexMgr&) = delete;
 
     static void SetHooks(const STexMgrHooks& hooks);
+    static const STexMgrHooks& Hooks();
 
     // The cached texture of `name` with its last use set to now, or the newly loaded one: the
     // image in format 1 when it has alpha, else 0, reduced by the detail divisor unless
@@ -96,3 +100,5 @@ private:
 };
 
 extern CTexMgr g_TexMgr;
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListTexMgrHooks(const STexMgrHooks& hooks);

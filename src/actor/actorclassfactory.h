@@ -1,9 +1,12 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGameActor;
 class CGameObject;
@@ -36,3 +39,5 @@ struct SActorClassFactory {
 
 void SetActorClassFactory(SActorClassFactory factory);
 const SActorClassFactory& ActorClassFactory();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListActorClassFactory(const SActorClassFactory& hooks);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CEffect;
 class CGameActor;
@@ -69,3 +72,5 @@ struct SActorEffectHooks {
 
 void SetActorEffectHooks(SActorEffectHooks hooks);
 const SActorEffectHooks& ActorEffectHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListActorEffectHooks(const SActorEffectHooks& hooks);

@@ -1,5 +1,7 @@
 #include "actor/actorskilltables.h"
 
+#include "nlib/hookmembers.h"
+
 #include <utility>
 
 namespace {
@@ -16,4 +18,19 @@ void SetActorSkillTables(SActorSkillTables tables)
 const SActorSkillTables& ActorSkillTables()
 {
     return s_tables;
+}
+
+namespace {
+
+constexpr NHookMemberList kActorSkillTableMembers {
+    HookMember("showsCasterEffect", &SActorSkillTables::showsCasterEffect),
+    HookMember("actorValue", &SActorSkillTables::actorValue),
+};
+static_assert(kActorSkillTableMembers.Count() == AggregateMemberCount<SActorSkillTables>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListActorSkillTables(const SActorSkillTables& hooks)
+{
+    return kActorSkillTableMembers.States(hooks);
 }

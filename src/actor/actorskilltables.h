@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // What the skill presentation of the actors reads beyond the client state's skill effect
 // tables: the game data's list of skills whose caster effect is not shown, and the per-actor
@@ -17,3 +20,5 @@ struct SActorSkillTables {
 
 void SetActorSkillTables(SActorSkillTables tables);
 const SActorSkillTables& ActorSkillTables();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListActorSkillTables(const SActorSkillTables& hooks);

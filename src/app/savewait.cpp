@@ -1,5 +1,6 @@
 #include "app/savewait.h"
 
+#include "nlib/hookmembers.h"
 #include "platform/clock.h"
 
 namespace {
@@ -28,4 +29,19 @@ int WaitForPendingSaves(const SSaveWait& wait)
         plat::SleepMs(kSaveWaitRoundMs);
     }
     return kSaveWaitRounds;
+}
+
+namespace {
+
+constexpr NHookMemberList kSaveWaitMembers {
+    HookMember("savesOutstanding", &SSaveWait::savesOutstanding),
+    HookMember("completeWorks", &SSaveWait::completeWorks),
+};
+static_assert(kSaveWaitMembers.Count() == AggregateMemberCount<SSaveWait>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListSaveWait(const SSaveWait& hooks)
+{
+    return kSaveWaitMembers.States(hooks);
 }

@@ -4,6 +4,7 @@
 #include "appbase/language.h"
 #include "appbase/languagecodes.h"
 #include "appbase/languagelocale.h"
+#include "nlib/hookmembers.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "resource/file.h"
@@ -367,6 +368,11 @@ void SetClientInfoHooks(SClientInfoHooks hooks)
     State().hooks = std::move(hooks);
 }
 
+const SClientInfoHooks& ClientInfoHooks()
+{
+    return State().hooks;
+}
+
 void LoadClientInfo(std::string_view fileName, bool accountFile)
 {
     XMLNode& document = State().document;
@@ -638,4 +644,21 @@ void ResetClientInfo()
     state.rootRead = false;
     CFileMgr::SetReadFolderFirst(false);
     plat::SetAnsiCodePage(plat::kAnsiCodePage);
+}
+
+namespace {
+
+constexpr NHookMemberList kClientInfoHookMembers {
+    HookMember("loadHashTable", &SClientInfoHooks::loadHashTable),
+    HookMember("resourceExists", &SClientInfoHooks::resourceExists),
+    HookMember("addWeather", &SClientInfoHooks::addWeather),
+    HookMember("languageChanged", &SClientInfoHooks::languageChanged),
+};
+static_assert(kClientInfoHookMembers.Count() == AggregateMemberCount<SClientInfoHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListClientInfoHooks(const SClientInfoHooks& hooks)
+{
+    return kClientInfoHookMembers.States(hooks);
 }

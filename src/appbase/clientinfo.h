@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -103,6 +105,9 @@ struct SClientInfoHooks {
     std::function<void(CLanguage* language)> languageChanged;
 };
 void SetClientInfoHooks(SClientInfoHooks hooks);
+const SClientInfoHooks& ClientInfoHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListClientInfoHooks(const SClientInfoHooks& hooks);
 
 // The whole start-up reading: parses the file (a missing or unreadable one leaves an empty
 // document and is silent), reads the root and "etcinfo.txt", applies the service type (the

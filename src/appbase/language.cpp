@@ -4,6 +4,7 @@
 #include "appbase/languagecodes.h"
 #include "appbase/languagetc.h"
 #include "appbase/languageth.h"
+#include "nlib/hookmembers.h"
 #include "platform/codepage.h"
 #include "platform/display.h"
 #include "resource/file.h"
@@ -172,4 +173,20 @@ std::unique_ptr<CLanguage> CreateLanguage(const SLanguageConfig& config)
     default:
         return std::make_unique<CLanguage>(config);
     }
+}
+
+namespace {
+
+constexpr NHookMemberList kLanguageHookMembers {
+    HookMember("resourceExists", &SLanguageHooks::resourceExists),
+    HookMember("focusWindow", &SLanguageHooks::focusWindow),
+    HookMember("macroAnswerField", &SLanguageHooks::macroAnswerField),
+};
+static_assert(kLanguageHookMembers.Count() == AggregateMemberCount<SLanguageHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListLanguageHooks(const SLanguageHooks& hooks)
+{
+    return kLanguageHookMembers.States(hooks);
 }

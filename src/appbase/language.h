@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appbase/windowinput.h"
+#include "nlib/hookmembers.h"
 
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,7 @@ public:
     // the held keys, and the code page the window delivers typed text in.
     void AttachWindow(plat::Window* window);
     void SetHooks(SLanguageHooks hooks) { m_hooks = std::move(hooks); }
+    const SLanguageHooks& Hooks() const { return m_hooks; }
 
 protected:
     std::string m_readingText;
@@ -189,6 +191,8 @@ private:
 // The current language object, chosen once at start-up (CreateLanguage) and owned by the
 // start-up chain; null before.
 extern CLanguage* g_Language;
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListLanguageHooks(const SLanguageHooks& hooks);
 
 // Builds the language object of a service: the Traditional Chinese one for services 3 and 4,
 // the Thai one (which loads the word-break lexicon, so the file manager must be ready) for 5,

@@ -1,5 +1,7 @@
 #include "appmode/modehooks.h"
 
+#include "nlib/hookmembers.h"
+
 namespace {
 SModeHooks s_hooks;
 } // namespace
@@ -12,4 +14,25 @@ void SetModeHooks(const SModeHooks& hooks)
 const SModeHooks& ModeHooks()
 {
     return s_hooks;
+}
+
+namespace {
+
+constexpr NHookMemberList kModeHookMembers {
+    HookMember("windows", &SModeHooks::windows),
+    HookMember("fadeInMusic", &SModeHooks::fadeInMusic),
+    HookMember("fadeOutMusic", &SModeHooks::fadeOutMusic),
+    HookMember("cursorSprite", &SModeHooks::cursorSprite),
+    HookMember("underscoreToBlank", &SModeHooks::underscoreToBlank),
+    HookMember("screenShotOwner", &SModeHooks::screenShotOwner),
+    HookMember("textOutScreen", &SModeHooks::textOutScreen),
+    HookMember("screenShotLogo", &SModeHooks::screenShotLogo),
+};
+static_assert(kModeHookMembers.Count() == AggregateMemberCount<SModeHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListModeHooks(const SModeHooks& hooks)
+{
+    return kModeHookMembers.States(hooks);
 }

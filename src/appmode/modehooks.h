@@ -1,8 +1,11 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IActSprite;
 class IModeWindows;
@@ -42,3 +45,5 @@ struct SModeHooks {
 // Replaces every hook at once; an empty record removes them.
 void SetModeHooks(const SModeHooks& hooks);
 const SModeHooks& ModeHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListModeHooks(const SModeHooks& hooks);

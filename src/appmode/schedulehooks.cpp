@@ -1,5 +1,7 @@
 #include "appmode/schedulehooks.h"
 
+#include "nlib/hookmembers.h"
+
 namespace {
 
 SScheduleHooks& Hooks()
@@ -35,4 +37,20 @@ bool SendSchedulePacket(std::span<const std::uint8_t> packet)
 std::string SchedulePlayerName(std::uint32_t characterId)
 {
     return Hooks().playerName ? Hooks().playerName(characterId) : std::string();
+}
+
+namespace {
+
+constexpr NHookMemberList kScheduleHookMembers {
+    HookMember("addChatLine", &SScheduleHooks::addChatLine),
+    HookMember("sendPacket", &SScheduleHooks::sendPacket),
+    HookMember("playerName", &SScheduleHooks::playerName),
+};
+static_assert(kScheduleHookMembers.Count() == AggregateMemberCount<SScheduleHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListScheduleHooks(const SScheduleHooks& hooks)
+{
+    return kScheduleHookMembers.States(hooks);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the timed tasks reach in subsystems built above the application frame: the chat
 // window, the connection and the player-name dictionary. Registered by those subsystems at
@@ -24,6 +27,8 @@ struct SScheduleHooks {
 void SetScheduleHooks(SScheduleHooks hooks);
 // The hooks set now, for a subsystem that sets its own and keeps the others.
 const SScheduleHooks& ScheduleHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListScheduleHooks(const SScheduleHooks& hooks);
 
 // The hooks' answers, with the defaults above.
 void AddScheduleChatLine(std::string_view text, std::uint32_t colour);

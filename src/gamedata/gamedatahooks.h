@@ -1,10 +1,13 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the game data readers need of the application frame, the resource manager, the skin
 // manager and the mode manager, which sit in libraries that are built and started around
@@ -76,6 +79,8 @@ struct SGameDataHooks {
 // Replaces every hook at once; an empty record removes them.
 void SetGameDataHooks(const SGameDataHooks& hooks);
 const SGameDataHooks& GameDataHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListGameDataHooks(const SGameDataHooks& hooks);
 
 // The answers of the hooks, with the defaults above.
 int ServiceType();

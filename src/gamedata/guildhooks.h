@@ -1,6 +1,9 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <string>
+#include <vector>
 
 // What the own guild record and the guild emblem manager need of the client state, the
 // window manager, the game mode and its world, and the emblem downloads, all of which sit
@@ -36,6 +39,8 @@ struct SGuildHooks {
 // Replaces every hook at once; an empty record removes them.
 void SetGuildHooks(const SGuildHooks& hooks);
 const SGuildHooks& GuildHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListGuildHooks(const SGuildHooks& hooks);
 
 // The answers of the two value hooks, with the defaults above.
 std::string GuildWorldName();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CGameActor;
 class CSkill;
@@ -17,6 +20,8 @@ struct SActorFactory {
 
 void SetActorFactory(SActorFactory factory);
 const SActorFactory& ActorFactory();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListActorFactory(const SActorFactory& hooks);
 
 // How the ground skill announcements make their objects: a unit, or a graffiti text. Set and
 // unset like SActorFactory; an unset member makes nothing, and the announcement then adds no
@@ -28,3 +33,5 @@ struct SSkillUnitFactory {
 
 void SetSkillUnitFactory(SSkillUnitFactory factory);
 const SSkillUnitFactory& SkillUnitFactory();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListSkillUnitFactory(const SSkillUnitFactory& hooks);

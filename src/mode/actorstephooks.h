@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CGameActor;
 class CGameObject;
@@ -33,3 +36,5 @@ struct SActorStepHooks {
 
 void SetActorStepHooks(SActorStepHooks hooks);
 const SActorStepHooks& ActorStepHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListActorStepHooks(const SActorStepHooks& hooks);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -99,11 +101,6 @@ struct SGameModeHooks {
 void SetGameModeHooks(SGameModeHooks hooks);
 const SGameModeHooks& GameModeHooks();
 
-// One member of the record by name, and whether it is set.
-struct SHookMemberState {
-    std::string_view name;
-    bool set = false;
-};
 // Every member, in the order of the record, so that a check of the program's set-up sees each
 // one; a member added to the record gets its row here too.
 std::vector<SHookMemberState> ListGameModeHooks(const SGameModeHooks& hooks);

@@ -1,5 +1,7 @@
 #include "net/loginhooks.h"
 
+#include "nlib/hookmembers.h"
+
 #include <algorithm>
 
 void CLoginHookList::Add(std::string_view name, std::function<void()> step)
@@ -33,4 +35,26 @@ SLoginHooks& LoginHooks()
 {
     static SLoginHooks hooks;
     return hooks;
+}
+
+namespace {
+
+constexpr NHookMemberList kLoginHookMembers {
+    HookMember("onLoginInit", &SLoginHooks::onLoginInit),
+    HookMember("onEnterLoginWindow", &SLoginHooks::onEnterLoginWindow),
+    HookMember("onAccountServerConnect", &SLoginHooks::onAccountServerConnect),
+    HookMember("onCharServerConnect", &SLoginHooks::onCharServerConnect),
+    HookMember("onEnterCharacterSelection", &SLoginHooks::onEnterCharacterSelection),
+    HookMember("onMapServerConnect", &SLoginHooks::onMapServerConnect),
+    HookMember("onFrame", &SLoginHooks::onFrame),
+    HookMember("onLoginExit", &SLoginHooks::onLoginExit),
+    HookMember("isPingLogOn", &SLoginHooks::isPingLogOn),
+};
+static_assert(kLoginHookMembers.Count() == AggregateMemberCount<SLoginHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListLoginHooks(const SLoginHooks& hooks)
+{
+    return kLoginHookMembers.States(hooks);
 }

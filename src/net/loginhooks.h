@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@ public:
     void Remove(std::string_view name);
     // Runs every step in order.
     void Run() const;
+    bool IsEmpty() const { return m_steps.empty(); }
 
 private:
     struct SStep {
@@ -23,6 +26,12 @@ private:
     };
     std::vector<SStep> m_steps;
 };
+
+// A point of the login is set when at least one owner takes part in it.
+inline bool HookIsSet(const CLoginHookList& list)
+{
+    return !list.IsEmpty();
+}
 
 // The points of the login mode at which other subsystems take part. Main thread only.
 struct SLoginHooks {
@@ -51,3 +60,5 @@ struct SLoginHooks {
 };
 
 SLoginHooks& LoginHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListLoginHooks(const SLoginHooks& hooks);

@@ -1,5 +1,6 @@
 #include "resource/emblemres.h"
 
+#include "nlib/hookmembers.h"
 #include "platform/fs.h"
 #include "resource/decodedimage.h"
 #include "resource/file.h"
@@ -42,6 +43,11 @@ void CEmblemRes::SetGuildHooks(const SEmblemGuildHooks& hooks)
     s_hooks = hooks;
 }
 
+const SEmblemGuildHooks& CEmblemRes::GuildHooks()
+{
+    return s_hooks;
+}
+
 std::unique_ptr<CRes> CEmblemRes::Clone() const
 {
     return std::make_unique<CEmblemRes>();
@@ -78,4 +84,20 @@ void CEmblemRes::MarkBroken(std::string_view name)
         s_hooks.addBrokenEmblem(name);
     }
     m_picture.CreateBlank(kExactImageSide, kExactImageSide);
+}
+
+namespace {
+
+constexpr NHookMemberList kEmblemGuildHookMembers {
+    HookMember("isBrokenEmblem", &SEmblemGuildHooks::isBrokenEmblem),
+    HookMember("addBrokenEmblem", &SEmblemGuildHooks::addBrokenEmblem),
+    HookMember("largestEmblemSize", &SEmblemGuildHooks::largestEmblemSize),
+};
+static_assert(kEmblemGuildHookMembers.Count() == AggregateMemberCount<SEmblemGuildHooks>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListEmblemGuildHooks(const SEmblemGuildHooks& hooks)
+{
+    return kEmblemGuildHookMembers.States(hooks);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
 #include "resource/gifres.h"
 #include "resource/res.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // What the emblem resource asks of the guild manager, which lives above the resource layer and
 // sets these at start-up. Names are the emblem's full resource name; the guild manager keys
@@ -30,6 +32,7 @@ public:
     static constexpr double kBufferFactor = 1.2;
 
     static void SetGuildHooks(const SEmblemGuildHooks& hooks);
+    static const SEmblemGuildHooks& GuildHooks();
 
     CEmblemRes() = default;
     ~CEmblemRes() override = default;
@@ -51,3 +54,6 @@ private:
 
     CGifRes m_picture;
 };
+
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListEmblemGuildHooks(const SEmblemGuildHooks& hooks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
 #include "platform/device3d.h"
 #include "state/actorview.h"
 
@@ -31,6 +32,11 @@ struct SClientStateManager {
     bool (*create)() = nullptr;
     void (*destroy)() = nullptr;
 };
+// A manager row is set when it can both make and remove its manager.
+inline bool HookIsSet(const SClientStateManager& manager)
+{
+    return manager.create && manager.destroy;
+}
 
 // The windows the client state tells about changes, whose ids belong to the window manager.
 enum class EStateWindow {
@@ -279,3 +285,5 @@ struct SClientStateHooks {
 // Replaces every hook at once; an empty record removes them.
 void SetClientStateHooks(const SClientStateHooks& hooks);
 const SClientStateHooks& ClientStateHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListClientStateHooks(const SClientStateHooks& hooks);

@@ -1,5 +1,7 @@
 #include "ui/gamesceneview.h"
 
+#include "nlib/hookmembers.h"
+
 namespace {
 SGameSceneView g_gameSceneView;
 } // namespace
@@ -12,4 +14,19 @@ void SetGameSceneView(const SGameSceneView& view)
 const SGameSceneView& GameSceneView()
 {
     return g_gameSceneView;
+}
+
+namespace {
+
+constexpr NHookMemberList kGameSceneViewMembers {
+    HookMember("cameraInfo", &SGameSceneView::cameraInfo),
+    HookMember("actorScreen", &SGameSceneView::actorScreen),
+};
+static_assert(kGameSceneViewMembers.Count() == AggregateMemberCount<SGameSceneView>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListGameSceneView(const SGameSceneView& hooks)
+{
+    return kGameSceneViewMembers.States(hooks);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
+#include <vector>
+
 // What the windows over the game view ask of the game scene, which lives above this library.
 // The game mode sets it when it starts; unset, or answering false, means there is no game mode
 // with a world and the player's character in it. Main thread only.
@@ -13,3 +17,5 @@ struct SGameSceneView {
 
 void SetGameSceneView(const SGameSceneView& view);
 const SGameSceneView& GameSceneView();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListGameSceneView(const SGameSceneView& hooks);

@@ -3,6 +3,7 @@
 #include "3dlib/characterrender.h"
 #include "3dlib/renderer.h"
 #include "3dlib/renderprim.h"
+#include "nlib/hookmembers.h"
 #include "ui/uihost.h"
 
 namespace {
@@ -19,6 +20,11 @@ std::uint32_t CurrentFrame()
 void UIRenderTargetWnd::SetEffectHooks(const SEffectHooks& hooks)
 {
     s_effectHooks = hooks;
+}
+
+const UIRenderTargetWnd::SEffectHooks& UIRenderTargetWnd::EffectHooks()
+{
+    return s_effectHooks;
 }
 
 UIRenderTargetWnd::UIRenderTargetWnd()
@@ -108,4 +114,21 @@ void UIRenderTargetWnd::AddEffectPrimitive(const SQuadPrim& prim)
         m_effectFrame = frame;
     }
     m_effectPrims.push_back(ToWindowQuad(prim));
+}
+
+namespace {
+
+constexpr NHookMemberList kRenderTargetEffectHookMembers {
+    HookMember("create", &UIRenderTargetWnd::SEffectHooks::create),
+    HookMember("setDrawCallback", &UIRenderTargetWnd::SEffectHooks::setDrawCallback),
+    HookMember("remove", &UIRenderTargetWnd::SEffectHooks::remove),
+};
+static_assert(kRenderTargetEffectHookMembers.Count() == AggregateMemberCount<UIRenderTargetWnd::SEffectHooks>(),
+    "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListRenderTargetEffectHooks(const UIRenderTargetWnd::SEffectHooks& hooks)
+{
+    return kRenderTargetEffectHookMembers.States(hooks);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
 #include "ui/uiwindow.h"
 
 #include <array>
@@ -31,6 +32,7 @@ public:
         void (*remove)(std::uint64_t effect) = nullptr;
     };
     static void SetEffectHooks(const SEffectHooks& hooks);
+    static const SEffectHooks& EffectHooks();
 
     UIRenderTargetWnd();
     ~UIRenderTargetWnd() override;
@@ -61,3 +63,6 @@ private:
     std::vector<SUIQuad> m_effectPrims;
     std::uint32_t m_effectFrame = 0;
 };
+
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListRenderTargetEffectHooks(const UIRenderTargetWnd::SEffectHooks& hooks);

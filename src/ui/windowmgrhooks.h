@@ -1,12 +1,14 @@
 #pragma once
 
 #include "3dlib/surface.h"
+#include "nlib/hookmembers.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class IWebBrowser;
 enum class EBrowserKind;
@@ -103,3 +105,6 @@ struct SWindowMgrHooks {
     // The snap map takes the window's present rectangle.
     std::function<void(UIWindow* window)> updateSnapRect;
 };
+
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListWindowMgrHooks(const SWindowMgrHooks& hooks);

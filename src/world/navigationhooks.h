@@ -1,9 +1,12 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class C3dAttr;
 class C3dGround;
@@ -60,3 +63,5 @@ struct SNavigationHooks {
 
 void SetNavigationHooks(SNavigationHooks hooks);
 const SNavigationHooks& NavigationHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListNavigationHooks(const SNavigationHooks& hooks);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <array>
 #include <functional>
+#include <vector>
 
 class CMatrix;
 
@@ -21,3 +24,5 @@ struct SWorldEffectHooks {
 
 void SetWorldEffectHooks(SWorldEffectHooks hooks);
 const SWorldEffectHooks& WorldEffectHooks();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListWorldEffectHooks(const SWorldEffectHooks& hooks);

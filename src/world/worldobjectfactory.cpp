@@ -1,5 +1,7 @@
 #include "world/worldobjectfactory.h"
 
+#include "nlib/hookmembers.h"
+
 #include <utility>
 
 namespace {
@@ -16,4 +18,21 @@ void SetWorldObjectFactory(SWorldObjectFactory factory)
 const SWorldObjectFactory& WorldObjectFactory()
 {
     return s_objectFactory;
+}
+
+namespace {
+
+constexpr NHookMemberList kWorldObjectFactoryMembers {
+    HookMember("createPlayer", &SWorldObjectFactory::createPlayer),
+    HookMember("createEffectEmitter", &SWorldObjectFactory::createEffectEmitter),
+    HookMember("createSoundEmitter", &SWorldObjectFactory::createSoundEmitter),
+};
+static_assert(
+    kWorldObjectFactoryMembers.Count() == AggregateMemberCount<SWorldObjectFactory>(), "a member without its row");
+
+} // namespace
+
+std::vector<SHookMemberState> ListWorldObjectFactory(const SWorldObjectFactory& hooks)
+{
+    return kWorldObjectFactoryMembers.States(hooks);
 }

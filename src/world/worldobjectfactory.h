@@ -1,7 +1,10 @@
 #pragma once
 
+#include "nlib/hookmembers.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CGameObject;
 struct SWorldEffect;
@@ -19,3 +22,5 @@ struct SWorldObjectFactory {
 
 void SetWorldObjectFactory(SWorldObjectFactory factory);
 const SWorldObjectFactory& WorldObjectFactory();
+// Every member of the record and whether it is set, in the record's order.
+std::vector<SHookMemberState> ListWorldObjectFactory(const SWorldObjectFactory& hooks);
