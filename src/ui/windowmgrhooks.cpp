@@ -6,6 +6,7 @@ namespace {
 
 constexpr NHookMemberList kWindowMgrHookMembers {
     HookMember("setCursorAction", &SWindowMgrHooks::setCursorAction),
+    HookMember("cursorAction", &SWindowMgrHooks::cursorAction),
     HookMember("showBalloonText", &SWindowMgrHooks::showBalloonText),
     HookMember("sendModeMsg", &SWindowMgrHooks::sendModeMsg),
     HookMember("isGameMode", &SWindowMgrHooks::isGameMode),

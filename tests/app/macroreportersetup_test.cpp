@@ -11,7 +11,7 @@
 #include "support/tempinstallroot.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uiwindowmgr.h"
-#include "windows/quietgamemodeview.h"
+#include "support/quietgamemodeview.h"
 #include "windows/uimacroreporterwnd.h"
 #include "windows/uimacrouserinfownd.h"
 

@@ -3,7 +3,7 @@
 // that the window manager keeps between openings.
 #include "windows/uimacroreporterwnd.h"
 
-#include "quietgamemodeview.h"
+#include "support/quietgamemodeview.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"

@@ -78,7 +78,6 @@ constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager ha
 constexpr std::string_view kSkillTablesNotWired
     = "not set by src/app yet; the game data's skill list and the packet handlers' actor values are to answer it";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
-constexpr std::string_view kTavineBoxes = "the Tavine box windows (290, 302) are not built yet";
 constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
@@ -128,8 +127,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "soundSwitch", kSoundNotWired },
     { "SClientStateHooks", "specialServerMode", kGameModeNotWired },
     { "SClientStateHooks", "windowPosition", kMainWindowNotWired },
-    { "SGameDataHooks", "addTavineIngredient", kTavineBoxes },
-    { "SGameDataHooks", "addTavineUpgradeIngredient", kTavineBoxes },
     { "SGameDataHooks", "charsetTag", kLanguageNotWired },
     { "SGameDataHooks", "isGameModeRunning", kGameModeNotWired },
     { "SGameDataHooks", "localizedPath", kLanguageNotWired },
@@ -190,10 +187,6 @@ constexpr SMissingWindow kMissingWindows[] = {
     { 168, "refused while window 164 is open, which the walk made before it" },
     { 189, "no row in the window factory's table; the actors make their shop title boards themselves" },
     { 204, "answered by the quest display, made in its place" },
-    { 286, kBeingBuilt },
-    { 290, kBeingBuilt },
-    { 302, kBeingBuilt },
-    { 335, kBeingBuilt },
 };
 
 struct SRecordStates {
