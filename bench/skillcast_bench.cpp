@@ -53,7 +53,7 @@ constexpr int kSkillId = 16;
 constexpr std::uint32_t kRoundMs = 1000;
 // Rounds of casting in a stretch, the quiet time after one, and the stretches of a run.
 constexpr int kRounds = 8;
-constexpr std::uint32_t kQuietMs = 6000;
+constexpr std::uint32_t kQuietMs = 10000;
 constexpr int kStretches = 3;
 constexpr std::uint32_t kStretchMs = kRounds * kRoundMs + kQuietMs;
 // From the map-loaded notice to the first casts, and the map's own settling before the first
@@ -61,10 +61,10 @@ constexpr std::uint32_t kStretchMs = kRounds * kRoundMs + kQuietMs;
 constexpr std::uint32_t kFirstCastMs = 8000;
 constexpr std::uint32_t kSettleMs = 3000;
 // Margins: the steady casting starts with the first skill use and leaves out the last round;
-// the quiet frames start once the last clip and opener have ended.
+// the quiet frames start once the last clip, opener and casting balloon have gone.
 constexpr double kSteadyFromMs = 1500;
 constexpr double kSteadyBeforeEndMs = 500;
-constexpr double kQuietAfterCastsMs = 2500;
+constexpr double kQuietAfterCastsMs = 6000;
 constexpr double kQuietBeforeCastsMs = 500;
 constexpr std::uint32_t kRoadFrames = 100000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
