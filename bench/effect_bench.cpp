@@ -222,12 +222,6 @@ struct SEffectWorld {
     CMatrix view;
 };
 
-double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * share))];
-}
-
 // Times `frame(withEffects)` against `frame(false)`, alternating, and reports both.
 void RunPairedFrames(
     benchmark::State& state, const std::function<bool(bool)>& frame, const std::function<void()>& beforeEffects = {})
@@ -267,9 +261,9 @@ void RunPairedFrames(
         return;
     }
     state.counters["median_ms"] = bench::Median(ours);
-    state.counters["p99_ms"] = Percentile(ours, 0.99);
+    state.counters["p99_ms"] = bench::Percentile(ours, 0.99);
     state.counters["reference_median_ms"] = bench::Median(reference);
-    state.counters["reference_p99_ms"] = Percentile(reference, 0.99);
+    state.counters["reference_p99_ms"] = bench::Percentile(reference, 0.99);
     state.counters["effects_median_ms"] = bench::Median(differences);
     state.counters["effects_share_of_16.7ms"] = bench::Median(differences) / kFrameBudgetMs;
 }

@@ -42,6 +42,13 @@ inline double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The value below which `share` of the values lie (0.99: the 99th percentile).
+inline double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * share))];
+}
+
 // One quad of the frame: where it goes, its textures and the list it is queued in.
 struct SFrameQuad {
     float x, y, w, h, rhw;

@@ -4,6 +4,7 @@ A scenario is a JSON object; every key is optional. See README.md beside this fi
 """
 
 import json
+from dataclasses import dataclass
 
 from accountstore import AccountStore
 from logincipher import LoginCipher
@@ -43,6 +44,28 @@ CIPHERS = ("any", "plain", "rijndael24", "aes24")
 
 class ScenarioError(ValueError):
     pass
+
+
+@dataclass(frozen=True)
+class Injection:
+    """Raw bytes sent at a stage: `after_ms` later, then `times` in all, `every_ms` apart."""
+    stage: str
+    data: bytes
+    after_ms: int = 0
+    every_ms: int = 0
+    times: int = 1
+
+    @classmethod
+    def of(cls, entry):
+        unknown = set(entry) - {"stage", "hex", "after_ms", "every_ms", "times"}
+        if unknown:
+            raise ScenarioError(f"unknown keys in an injection: {', '.join(sorted(unknown))}")
+        injection = cls(entry["stage"], bytes.fromhex(entry["hex"]), entry.get("after_ms", 0),
+                        entry.get("every_ms", 0), entry.get("times", 1))
+        if injection.after_ms < 0 or injection.times < 1 or (injection.times > 1 and injection.every_ms < 1):
+            raise ScenarioError("an injection needs after_ms of 0 or more, times of 1 or more, "
+                                "and every_ms of 1 or more when it repeats")
+        return injection
 
 
 def _merge(defaults, given, where):
@@ -95,7 +118,7 @@ class Scenario:
             self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
             self.skills = [Skill(**s) for s in merged["skills"]]
-            self.injections = [(i["stage"], bytes.fromhex(i["hex"])) for i in merged["inject"]]
+            self.injections = [Injection.of(i) for i in merged["inject"]]
             self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
         except (LookupError, TypeError, ValueError) as error:
             raise ScenarioError(str(error)) from None
@@ -131,7 +154,7 @@ class Scenario:
         maps += [w.to for w in self.warps]
         for name in maps:
             fixed_text(name + ".gat", 16, self.codepage)
-        stages = [s for s, _ in self.injections] + [self.faults["close_at"], self.end]
+        stages = [i.stage for i in self.injections] + [self.faults["close_at"], self.end]
         for stage in stages:
             if stage is not None and stage not in STAGES:
                 raise ScenarioError(f"unknown stage {stage!r}")
@@ -152,4 +175,4 @@ class Scenario:
         return cls(data, scripted=True, key_file=key_file)
 
     def injected_at(self, stage):
-        return [data for at, data in self.injections if at == stage]
+        return [i for i in self.injections if i.stage == stage]

@@ -91,14 +91,24 @@ class TestServer:
         conn.stage = stage
         self._last_stage = stage
         self.transcript.event(conn.role, f"stage {stage}")
-        for data in self.scenario.injected_at(stage):
-            self.send(conn, data, "raw")
+        for injection in self.scenario.injected_at(stage):
+            self._inject(conn, injection, injection.times, injection.after_ms)
         if self.scenario.end == stage and self._result is None:
             self._result = (EXIT_OK, None)
         if self.scenario.faults["close_at"] == stage:
             conn.closing = True
             return False
         return True
+
+    def _inject(self, conn, injection, left, delay_ms):
+        if delay_ms:
+            self.after(conn, delay_ms, lambda: self._inject(conn, injection, left, 0))
+            return
+        if conn.closed or conn.closing:
+            return
+        self.send(conn, injection.data, "raw")
+        if left > 1:
+            self._inject(conn, injection, left - 1, injection.every_ms)
 
     def fail(self, conn, reason):
         """A broken expectation: a scripted run ends, an interactive one drops the connection."""

@@ -22,7 +22,11 @@ class BoundsTest(unittest.TestCase):
                  "cipher without keys": {"login": {"cipher": "aes24"}},
                  "map name too long": {"create": {"map": "a_very_long_map_name"}},
                  "misspelt actor field": {"map": {"actors": [{"actor_id": 1, "job": 1, "x": 1, "y": 1,
-                                                             "dirction": 2}]}}}
+                                                             "dirction": 2}]}},
+                 "injection repeated without a period": {"inject": [{"stage": "map_loaded", "hex": "00",
+                                                                    "times": 2}]},
+                 "injection never sent": {"inject": [{"stage": "map_loaded", "hex": "00", "times": 0}]},
+                 "misspelt injection field": {"inject": [{"stage": "map_loaded", "hex": "00", "evry_ms": 5}]}}
         for name, data in cases.items():
             with self.subTest(name):
                 code, _, stderr, _ = ServerRun(scenario(**data)).finish()

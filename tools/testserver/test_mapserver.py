@@ -2,6 +2,7 @@
 
 import os
 import struct
+import time
 import unittest
 
 from records import pack_move, pack_position
@@ -88,6 +89,29 @@ class MapEntryTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         self.assertEqual(stdout.count("stage map_warped"), 1)
+
+
+class RepeatedInjectionTest(unittest.TestCase):
+    def test_an_injection_repeats_after_its_delay_and_stops_after_its_times(self):
+        inject = [{"stage": "map_loaded", "hex": "8a01", "after_ms": 300, "every_ms": 100, "times": 3},
+                  {"stage": "map_loaded", "hex": "8b01"}]
+        run = ServerRun(scenario(inject=inject, end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(bytes.fromhex("7d00"))
+        # The plain injection goes at once; the repeated one only after its delay.
+        recv_fixed(sock, 0x018B, 2)
+        started = time.monotonic()
+        for _ in range(3):
+            recv_fixed(sock, 0x018A, 2)
+        self.assertGreaterEqual(time.monotonic() - started, 0.45)
+        sock.settimeout(0.4)
+        with self.assertRaises(TimeoutError):
+            sock.recv(1)
+        sock.close()
+        code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
 
 
 class HostileScenarioTest(unittest.TestCase):

@@ -230,10 +230,10 @@ bool CSampleRoad::Prepare(std::string& error, const std::vector<std::filesystem:
     return true;
 }
 
-int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames)
+int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend)
 {
     SClientEnvironment environment;
-    environment.windowBackend = plat::WindowBackend::Sdl;
+    environment.windowBackend = backend;
     environment.audioBackend = plat::AudioBackend::Null;
     environment.maxFrames = maxFrames;
     environment.onFrame = [&player](plat::Window& window) { player.OnFrame(window); };

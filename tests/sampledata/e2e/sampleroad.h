@@ -7,6 +7,7 @@
 // what it does in the map is its owner's. The server listens on the development ports of the
 // built-in connection (the client's one-time-password port is not configurable), so they must
 // be free.
+#include "platform/display.h"
 #include "platform/inputevent.h"
 #include "samplemanifest.h"
 #include "support/tempinstallroot.h"
@@ -82,8 +83,9 @@ public:
     // laid on the road's own scenario, in order.
     bool Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers = {});
     // The whole program from the install root (made the working folder) with `player`, for at
-    // most `maxFrames` frames; its exit code.
-    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames);
+    // most `maxFrames` frames, its main window on `backend` (the headless one brings the
+    // recording device, which draws nothing); its exit code.
+    int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl);
 
     TestServerProcess& Server() { return m_server; }
     const SSampleManifest& Manifest() const { return m_manifest; }
