@@ -8,8 +8,8 @@
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
 #include "actor/actormsg.h"
-#include "actor/pc.h"
 #include "actor/actorskilltables.h"
+#include "actor/pc.h"
 #include "app/client.h"
 #include "app/savewait.h"
 #include "appbase/clientinfo.h"
@@ -186,8 +186,17 @@ constexpr SMissingWindow kMissingWindows[] = {
     { 125, "made only while the player has a mercenary" },
     { 137, "made only while a memorial dungeon is named" },
     { 145, "no row in the window factory's table; only its focus history asks for it" },
-    { 168, "refused while window 164 is open, which the walk made before it" },
-    { 204, "answered by the quest display, made in its place" },
+};
+
+// Windows that the factory refuses while another one is open, and that other one: the walk
+// closes it first.
+struct SRefusedWhileOpen {
+    int id;
+    int openId;
+};
+
+constexpr SRefusedWhileOpen kRefusedWhileOpen[] = {
+    { 168, 164 },
 };
 
 // Window ids that the factory refuses by design because another maker gives their windows,
@@ -296,12 +305,19 @@ protected:
         s_looked = true;
         s_records = ReadRecords();
         for (const int id : kAskedWindowIds) {
-            s_made[id] = g_WindowMgr && g_WindowMgr->MakeWindow(id);
-        }
-        for (const SMadeElsewhere& row : kMadeElsewhere) {
             if (!g_WindowMgr) {
                 return;
             }
+            for (const SRefusedWhileOpen& row : kRefusedWhileOpen) {
+                if (row.id == id) {
+                    g_WindowMgr->DeleteWindow(row.openId);
+                }
+            }
+            // A few ids are made in a slot of their own while the factory answers null (the
+            // quest display); the window of the id is there all the same.
+            s_made[id] = g_WindowMgr->MakeWindow(id) || g_WindowMgr->GetWindow(id);
+        }
+        for (const SMadeElsewhere& row : kMadeElsewhere) {
             row.make();
             s_elsewhere[row.id].made = LookAtWindowsOf(row.id);
             g_WindowMgr->SetShownById(row.id, 0);
