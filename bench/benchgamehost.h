@@ -17,6 +17,7 @@ public:
     void OpenWaitWindow(std::string_view) override { }
     bool HasWindow(int) override { return false; }
     void ShowWindow(int, bool) override { }
+    void SetShownById(int, bool) override { }
     bool IsWindowShown(int) override { return false; }
     void MoveWindow(int, int, int) override { }
     void PostDeleteBySerial(std::uint32_t) override { }

@@ -290,7 +290,7 @@ void CGameMode::DrawLoadingFrame()
     g_clientState.m_own.m_maxWeight = 0;
     g_clientState.RefreshItemWnd();
     m_host.ResetMapWindows();
-    m_host.ShowWindow(kShortcutBarWnd, false);
+    m_host.SetShownById(kWhisperWnd, false);
     m_host.MakeWindow(kLoadingWnd);
     m_host.SendManagerMsg(kManagerMsgMapLoading);
     m_host.CenterWallpaper();
@@ -335,7 +335,7 @@ void CGameMode::ResetWorldState()
     RemoveBalloonText();
     m_host.ResetMapWindows();
     m_host.MakeWindow(kBasicInfoWnd);
-    m_host.ShowWindow(kShortcutBarWnd, true);
+    m_host.SetShownById(kWhisperWnd, true);
     m_host.MakeWindow(kQuestDisplayWnd);
     if (m_worldName == kEventMap) {
         m_host.MakeWindow(kEventFrameWnd);

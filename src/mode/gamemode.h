@@ -116,7 +116,7 @@ public:
     static constexpr int kCartWnd = 40;
     static constexpr int kLoadingWnd = 7;
     static constexpr int kItemDropCountWnd = 15;
-    static constexpr int kShortcutBarWnd = 67;
+    static constexpr int kWhisperWnd = 67;
     static constexpr int kMemorialDungeonWnd = 137;
     static constexpr int kStartWnd = 159;
     static constexpr int kSeekPartyWnd = 164;

@@ -24,6 +24,8 @@ public:
     virtual void OpenWaitWindow(std::string_view text) = 0;
     virtual bool HasWindow(int windowId) = 0;
     virtual void ShowWindow(int windowId, bool shown) = 0;
+    // Shows or hides every window of the id (the whisper windows all share one).
+    virtual void SetShownById(int windowId, bool shown) = 0;
     virtual bool IsWindowShown(int windowId) = 0;
     virtual void MoveWindow(int windowId, int x, int y) = 0;
     // Queues the window of a serial for deletion; nothing when it has gone already.

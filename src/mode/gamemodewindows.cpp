@@ -61,6 +61,11 @@ void CGameModeWindows::ShowWindow(int windowId, bool shown)
     }
 }
 
+void CGameModeWindows::SetShownById(int windowId, bool shown)
+{
+    m_windows.SetShownById(windowId, shown ? 1 : 0);
+}
+
 bool CGameModeWindows::IsWindowShown(int windowId)
 {
     const UIWindow* window = m_windows.GetWindow(windowId);

@@ -15,6 +15,7 @@ public:
     void OpenWaitWindow(std::string_view text) override;
     bool HasWindow(int windowId) override;
     void ShowWindow(int windowId, bool shown) override;
+    void SetShownById(int windowId, bool shown) override;
     bool IsWindowShown(int windowId) override;
     void MoveWindow(int windowId, int x, int y) override;
     void PostDeleteBySerial(std::uint32_t serial) override;

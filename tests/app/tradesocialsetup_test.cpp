@@ -1,7 +1,10 @@
 // The program's window manager makes the trade and social windows by id, routes whispers
 // into whisper windows, passes the client state's trade notices to the trade window and has
-// the e-mail prompt.
+// the e-mail prompt; the game mode hides and shows every whisper window around a map load.
 #include "app/windowmgrsetup.h"
+#include "mode/gamemode.h"
+#include "mode/gamemodewindows.h"
+#include "net/network.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 #include "ui/uichathisbox2.h"
@@ -61,5 +64,24 @@ TEST(TradeSocialSetup, TheWindowsAreMadeByIdAndReached)
     UIWindow* prompt = g_WindowMgr->Hooks().makeEmailAddressWnd();
     EXPECT_NE(dynamic_cast<UIEmailAddressWnd*>(prompt), nullptr);
     UIWindow::Destroy(prompt);
+    DestroyWindowMgr();
+}
+
+TEST(TradeSocialSetup, TheGameModeHidesAndShowsEveryWhisperWindow)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    ASSERT_EQ(g_WindowMgr->OpenWhisperWnd("Ann", nullptr, nullptr), 1);
+    ASSERT_EQ(g_WindowMgr->OpenWhisperWnd("Bob", nullptr, nullptr), 1);
+    const UIWindow* windows[] = { g_WindowMgr->GetWhisperWnd("Ann"), g_WindowMgr->GetWhisperWnd("Bob") };
+    CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+    for (const bool shown : { false, true }) {
+        host.SetShownById(CGameMode::kWhisperWnd, shown);
+        for (const UIWindow* window : windows) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->IsShown() != 0, shown) << window->GetId();
+        }
+    }
     DestroyWindowMgr();
 }

@@ -34,6 +34,10 @@ public:
     void OpenWaitWindow(std::string_view text) override { Log("wait " + std::string(text)); }
     bool HasWindow(int id) override { return id == shownWindow || existingWindows.contains(id); }
     void ShowWindow(int id, bool shown) override { Log((shown ? "show " : "hide ") + std::to_string(id)); }
+    void SetShownById(int id, bool shown) override
+    {
+        Log((shown ? "show every " : "hide every ") + std::to_string(id));
+    }
     bool IsWindowShown(int id) override { return id == shownWindow; }
     void MoveWindow(int id, int x, int y) override
     {

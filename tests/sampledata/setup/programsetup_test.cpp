@@ -1,12 +1,15 @@
 // The program's own start-up on the sample data set, looked at in its first frame: every
 // member of every hook and factory record through which a lower library calls up is set, and
-// every window id that the code asks the window manager for is made by the window factory.
+// every window id that the code asks the window manager for is made by the window factory, or
+// by the one maker that gives windows of that id.
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/screenoverlays.h"
 #include "3dlib/texmgr.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actoreffecthooks.h"
+#include "actor/actormsg.h"
 #include "actor/actorskilltables.h"
+#include "actor/pc.h"
 #include "app/client.h"
 #include "app/savewait.h"
 #include "appbase/clientinfo.h"
@@ -177,17 +180,60 @@ constexpr std::string_view kBeingBuilt = "its window class is being built";
 
 constexpr SMissingWindow kMissingWindows[] = {
     { 40, "made only where the map has property 40; elsewhere refused with a chat line" },
-    { 67, "no row in the window factory's table; the game mode shows and hides it as its shortcut bar" },
     { 69, "answered by the messenger window (34) opened on its friend tab" },
     { 113, "made only while the player has a homunculus" },
     { 122, "no row in the window factory's table; the picture menu only deletes it" },
     { 125, "made only while the player has a mercenary" },
     { 137, "made only while a memorial dungeon is named" },
     { 145, "no row in the window factory's table; only its focus history asks for it" },
-    { 168, "refused while window 164 is open, which the walk made before it" },
-    { 189, "no row in the window factory's table; the actors make their shop title boards themselves" },
-    { 204, "answered by the quest display, made in its place" },
 };
+
+// Windows that the factory refuses while another one is open, and that other one: the walk
+// closes it first.
+struct SRefusedWhileOpen {
+    int id;
+    int openId;
+};
+
+constexpr SRefusedWhileOpen kRefusedWhileOpen[] = {
+    { 168, 164 },
+};
+
+// Window ids that the factory refuses by design because another maker gives their windows,
+// several at a time; the code asks for them only to show or hide every window of the id.
+struct SMadeElsewhere {
+    int id;
+    std::string_view maker;
+    void (*make)();
+};
+
+constexpr SMadeElsewhere kMadeElsewhere[] = {
+    { 67, "a whisper window per other player, opened by that player's name",
+        [] { g_WindowMgr->OpenWhisperWnd("Walker", nullptr, nullptr); } },
+    { 189, "a shop title board over each vending player, made by that player's actor",
+        [] {
+            CPc owner;
+            owner.SendMsg(nullptr, AMSG_SHOP_SIGN, reinterpret_cast<std::intptr_t>("Walker's shop"), 0, 0, 0);
+        } },
+};
+
+// How many windows of the id the window list holds, and how many of them are shown.
+struct SWindowsOfId {
+    int count = 0;
+    int shown = 0;
+};
+
+SWindowsOfId LookAtWindowsOf(int id)
+{
+    SWindowsOfId seen;
+    for (const UIWindow* window : g_WindowMgr->Windows()) {
+        if (window->GetId() == id) {
+            ++seen.count;
+            seen.shown += window->IsShown() != 0 ? 1 : 0;
+        }
+    }
+    return seen;
+}
 
 struct SRecordStates {
     std::string_view record;
@@ -259,15 +305,37 @@ protected:
         s_looked = true;
         s_records = ReadRecords();
         for (const int id : kAskedWindowIds) {
-            s_made[id] = g_WindowMgr && g_WindowMgr->MakeWindow(id);
+            if (!g_WindowMgr) {
+                return;
+            }
+            for (const SRefusedWhileOpen& row : kRefusedWhileOpen) {
+                if (row.id == id) {
+                    g_WindowMgr->DeleteWindow(row.openId);
+                }
+            }
+            // A few ids are made in a slot of their own while the factory answers null (the
+            // quest display); the window of the id is there all the same.
+            s_made[id] = g_WindowMgr->MakeWindow(id) || g_WindowMgr->GetWindow(id);
+        }
+        for (const SMadeElsewhere& row : kMadeElsewhere) {
+            row.make();
+            s_elsewhere[row.id].made = LookAtWindowsOf(row.id);
+            g_WindowMgr->SetShownById(row.id, 0);
+            s_elsewhere[row.id].hidden = LookAtWindowsOf(row.id).shown == 0;
         }
     }
+
+    struct SMadeAndHidden {
+        SWindowsOfId made;
+        bool hidden = false;
+    };
 
     static inline std::unique_ptr<TempInstallRoot> s_root;
     static inline int s_exitCode = -1;
     static inline bool s_looked = false;
     static inline std::vector<SRecordStates> s_records;
     static inline std::map<int, bool> s_made;
+    static inline std::map<int, SMadeAndHidden> s_elsewhere;
 };
 
 TEST_F(ProgramSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
@@ -300,14 +368,28 @@ TEST_F(ProgramSetUp, EveryAskedWindowIdIsMadeByTheWindowFactory)
     for (const int id : kAskedWindowIds) {
         const bool missing
             = std::ranges::any_of(kMissingWindows, [id](const SMissingWindow& row) { return row.id == id; });
-        if (missing) {
-            EXPECT_FALSE(s_made[id]) << "window " << id << " is made now: take its row out of kMissingWindows";
+        const bool elsewhere
+            = std::ranges::any_of(kMadeElsewhere, [id](const SMadeElsewhere& row) { return row.id == id; });
+        if (missing || elsewhere) {
+            EXPECT_FALSE(s_made[id]) << "window " << id << " is made now: take its row out of its list";
         } else {
             EXPECT_TRUE(s_made[id]) << "no window class answers id " << id;
         }
     }
     for (const SMissingWindow& row : kMissingWindows) {
         EXPECT_TRUE(std::ranges::count(kAskedWindowIds, row.id) == 1) << row.id << " is not asked for";
+    }
+}
+
+TEST_F(ProgramSetUp, TheWindowsOfAnIdMadeElsewhereCarryItAndAreHiddenByIt)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    for (const SMadeElsewhere& row : kMadeElsewhere) {
+        EXPECT_TRUE(std::ranges::count(kAskedWindowIds, row.id) == 1) << row.id << " is not asked for";
+        const SMadeAndHidden& seen = s_elsewhere[row.id];
+        EXPECT_EQ(seen.made.count, 1) << "windows of id " << row.id << " after its maker ran: " << row.maker;
+        EXPECT_EQ(seen.made.shown, seen.made.count) << row.maker;
+        EXPECT_TRUE(seen.hidden) << "hiding by id " << row.id << " missed one: " << row.maker;
     }
 }
 

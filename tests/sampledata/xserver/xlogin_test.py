@@ -2,8 +2,10 @@
 """The program on a real X server, as a person starts it: Xvfb on a free display, the local
 test server on the sample data set's ports, and the program on a copy of the set. Checks, from
 outside the program, that the login picture is on the window within 5 s of the start, that the
-account and password typed into the window reach the character list, and that SIGTERM ends
-the program with exit code 0 within 1 s. Exits 77 (skipped) only when Xvfb is not installed.
+account and password typed into the window reach the character list, that Enter on the list
+enters the sample map, whose first frame shows the map's ground and the basic information
+window, and that SIGTERM ends the program with exit code 0 within 1 s. Exits 77 (skipped)
+only when Xvfb is not installed.
 
 Waits without a figure of the issue are generous, for a loaded two-core machine; every wait
 polls and ends as soon as its condition holds."""
@@ -36,6 +38,13 @@ PANEL_DARKEST, PANEL_LIGHTEST = -48, 60
 QUANTUM = 8
 # Share of the window the login picture must show (the boxes cover the rest).
 LOGIN_SHARE = 0.25
+# The sample map's first frame: the field's grass (green clearly above red and blue) around the
+# own character, under the windows the map opens; and the basic information window at its
+# default place, a panel of its own colour (tools/sampledata) behind the name and the gauges.
+GRASS_SHARE = 0.25
+BASIC_INFO_RECTANGLE = (0, 0, 220, 134)
+BASIC_INFO_COLOUR = 0x4A5A70
+BASIC_INFO_SHARE = 0.5
 
 
 class Failure(Exception):
@@ -61,6 +70,28 @@ def panel_family(colours):
                 for base in bases)
         return cache[rgb]
     return holds
+
+
+def is_grass(rgb):
+    red, green, blue = channels(rgb)
+    return green > red + 12 and green > blue + 12
+
+
+def map_frame(env, window, basic_info):
+    """A screenshot of the window once it shows the sample map and the basic information
+    window, else None."""
+    shot = xwindow.take(window, env)
+    if shot is None or shot.share(is_grass) < GRASS_SHARE:
+        return None
+    return shot if shot.share(basic_info, BASIC_INFO_RECTANGLE) >= BASIC_INFO_SHARE else None
+
+
+def keep(args, env, window, name):
+    """Keeps a whole screenshot of a step as a PNG where --shots asks for them."""
+    shot = xwindow.take(window, env, step=1) if args.shots else None
+    if shot is not None:
+        os.makedirs(args.shots, exist_ok=True)
+        shot.save_png(os.path.join(args.shots, f"{name}.png"))
 
 
 def wait_for(what, deadline, condition):
@@ -175,6 +206,7 @@ def run(args, work):
         window = wait_for("the program's window", deadline, lambda: program_window(env, program.pid))
         wait_for("the login picture on the window", deadline, lambda: shows(env, window, login, LOGIN_SHARE))
         print(f"xlogin: the login picture is on the window {time.monotonic() - started:.2f} s after the start")
+        keep(args, env, window, "login")
         # On a DirectColor visual the screen shows each pixel through the window's colour map;
         # the program's colours are right only when that map is the identity.
         shot = xwindow.take(window, env)
@@ -196,7 +228,18 @@ def run(args, work):
         wait_for("the character list from the server", time.monotonic() + STEP_WITHIN_S,
                  server_reached(server_log, "list_sent"))
         stable_shot(env, window, time.monotonic() + STEP_WITHIN_S)
+        keep(args, env, window, "characters")
         print("xlogin: the character list is on the window")
+
+        chosen = time.monotonic()
+        xwindow.xdotool(env, "key", "Return")
+        wait_for("the map server's notice that the map is loaded", time.monotonic() + STEP_WITHIN_S,
+                 server_reached(server_log, "map_loaded"))
+        basic_info = panel_family([BASIC_INFO_COLOUR])
+        wait_for("the map's first frame on the window", time.monotonic() + STEP_WITHIN_S,
+                 lambda: map_frame(env, window, basic_info))
+        keep(args, env, window, "map")
+        print(f"xlogin: the sample map is on the window {time.monotonic() - chosen:.2f} s after the choice")
 
         program.send_signal(signal.SIGTERM)
         signalled = time.monotonic()
@@ -220,6 +263,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--root", required=True, help="the sample data set's install root")
     parser.add_argument("--server", required=True, help="tools/testserver/testserver.py")
+    parser.add_argument("--shots", help="a folder to keep each step's screenshot in, as PNG")
     args = parser.parse_args()
     if shutil.which("Xvfb") is None:
         print("xlogin: SKIPPED: Xvfb is not installed")

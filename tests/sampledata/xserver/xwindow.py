@@ -3,6 +3,7 @@ with xwd, decoded as the display shows them, and input through xdotool."""
 
 import struct
 import subprocess
+import zlib
 
 # Visual classes of the X protocol.
 DIRECT_COLOR = 5
@@ -23,7 +24,7 @@ class Screenshot:
          _bits_per_rgb, _entries, colours) = fields[:20]
         if version != 7 or bits_per_pixel != 32:
             raise ValueError(f"unexpected xwd dump: version {version}, {bits_per_pixel} bits per pixel")
-        self.width, self.height, self.visual_class = width, height, visual_class
+        self.width, self.height, self.visual_class, self.step = width, height, visual_class, step
         offset = header_size
         # Entry i of a DirectColor dump holds column i of each channel's map.
         colour_map = []
@@ -52,21 +53,36 @@ class Screenshot:
                         for i, index in enumerate(channels)]
         return channels[0] << 16 | channels[1] << 8 | channels[2]
 
+    def save_png(self, path):
+        """Writes the sampled pixels as an RGB PNG, for a person to look at."""
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        rows = b"".join(b"\0" + b"".join(p.to_bytes(3, "big") for p in row) for row in self.pixels)
+        header = struct.pack(">IIBBBBB", len(self.pixels[0]), len(self.pixels), 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+                      + chunk(b"IEND", b""))
+
     def colours(self):
         return {p for row in self.pixels for p in row}
 
-    def share(self, predicate):
-        """The share of pixels for which `predicate(rgb)` holds."""
-        hits = sum(1 for row in self.pixels for p in row if predicate(p))
-        return hits / sum(len(row) for row in self.pixels)
+    def share(self, predicate, rectangle=None):
+        """The share of pixels for which `predicate(rgb)` holds, in the whole window or in a
+        rectangle (x, y, width, height) of window pixels."""
+        rows = self.pixels
+        if rectangle is not None:
+            x, y, width, height = (value // self.step for value in rectangle)
+            rows = [row[x:x + width] for row in rows[y:y + height]]
+        hits = sum(1 for row in rows for p in row if predicate(p))
+        return hits / max(1, sum(len(row) for row in rows))
 
 
-def take(window_id, display_env):
+def take(window_id, display_env, step=4):
     """A screenshot of the window, or None while it cannot be taken (not mapped yet)."""
     done = subprocess.run(["xwd", "-silent", "-id", str(window_id)], env=display_env, capture_output=True)
     if done.returncode != 0 or not done.stdout:
         return None
-    return Screenshot(done.stdout)
+    return Screenshot(done.stdout, step)
 
 
 def xdotool(display_env, *args):
