@@ -24,6 +24,7 @@
 #include "appmode/modemgr.h"
 #include "appmode/resactsprite.h"
 #include "appmode/schedulehooks.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
 #include "app/resourcetypes.h"
 #include "app/runlimit.h"
@@ -116,6 +117,29 @@ struct SCrashReportsInstance {
     SCrashReportsInstance& operator=(const SCrashReportsInstance&) = delete;
 };
 
+// The options read and write their volumes in the sound manager while it exists.
+void SetVolumeHooks(bool on)
+{
+    SClientStateHooks hooks = ClientStateHooks();
+    hooks.effectVolume = nullptr;
+    hooks.setEffectVolume = nullptr;
+    hooks.setEffect3dVolume = nullptr;
+    hooks.bgmVolume = nullptr;
+    hooks.setBgmVolume = nullptr;
+    hooks.bgmTargetVolume = nullptr;
+    hooks.setBgmTargetVolume = nullptr;
+    if (on) {
+        hooks.effectVolume = [] { return g_SoundMgr->GetEffectVolume(); };
+        hooks.setEffectVolume = [](int volume) { g_SoundMgr->SetEffectVolume(volume); };
+        hooks.setEffect3dVolume = [](int volume) { g_SoundMgr->SetEffect3dVolume(volume); };
+        hooks.bgmVolume = &CSoundMgr::GetBgmVolume;
+        hooks.setBgmVolume = [](int volume) { g_SoundMgr->SetBgmVolume(volume); };
+        hooks.bgmTargetVolume = [] { return g_SoundMgr->GetBgmTargetVolume(); };
+        hooks.setBgmTargetVolume = [](int volume) { g_SoundMgr->SetBgmTargetVolume(volume); };
+    }
+    SetClientStateHooks(hooks);
+}
+
 // The sound manager goes after every other manager, whichever way RunClient returns.
 struct SSoundMgrInstance {
     SSoundMgrInstance() = default;
@@ -125,6 +149,7 @@ struct SSoundMgrInstance {
         hooks.fadeInMusic = nullptr;
         hooks.fadeOutMusic = nullptr;
         SetModeHooks(hooks);
+        SetVolumeHooks(false);
         CSoundMgr::DestroyInstance();
     }
     SSoundMgrInstance(const SSoundMgrInstance&) = delete;
@@ -148,6 +173,7 @@ bool StartSound(const SClientEnvironment& environment)
     hooks.fadeInMusic = [] { g_SoundMgr->FadeInBgm(); };
     hooks.fadeOutMusic = [] { g_SoundMgr->FadeOutBgm(); };
     SetModeHooks(hooks);
+    SetVolumeHooks(true);
     return true;
 }
 
@@ -156,6 +182,19 @@ std::vector<plat::DisplayMode> HeadlessDisplayModes()
 {
     const plat::WindowSize desktop = plat::kHeadlessDesktop;
     return { { desktop.width, desktop.height, 16 }, { desktop.width, desktop.height, 32 } };
+}
+
+// The main window's client area on the desktop; false while there is no main window.
+bool MainWindowPosition(int& x, int& y)
+{
+    const plat::Window* window = MainWindow();
+    if (!window) {
+        return false;
+    }
+    const plat::WindowPoint position = window->Position();
+    x = position.x;
+    y = position.y;
+    return true;
 }
 
 // The client state is built empty before the process entry runs. Its construction steps come
@@ -168,6 +207,7 @@ struct SClientStateLifetime {
         hooks.fontRaster = [] { return &g_FontCache.Raster(); };
         hooks.setNavigationBridge = [](CLuaBridge& lua) { g_NavigationMgr.LoadNaviData(lua); };
         hooks.loadWorldViewData = [](CLuaBridge& lua) { g_WorldViewData.Load(lua); };
+        hooks.windowPosition = &MainWindowPosition;
         if (!hooks.userHotkeyMgr.create) { // a test's probe row stays
             hooks.userHotkeyMgr = { &CUserHotkeyMgr::CreateInstance, &CUserHotkeyMgr::DestroyInstance };
         }
@@ -272,6 +312,14 @@ void StopAfterFailure(const SClientEnvironment& environment, std::unique_ptr<pla
     DestroyMainWindow(window);
 }
 
+void SendIfConnected(std::span<const std::uint8_t> packet)
+{
+    CQenConnection& connection = InstanceCQenConnection();
+    if (connection.IsConnected()) {
+        connection.Send(packet);
+    }
+}
+
 // The connection starts (unless a replay plays) and becomes what the timed tasks send
 // through; the password-field cipher keys of the start-up configuration are handed over.
 bool StartNetwork(const SClientEnvironment& environment, bool replay)
@@ -293,17 +341,15 @@ bool StartNetwork(const SClientEnvironment& environment, bool replay)
     };
     SetScheduleHooks(hooks);
     SClientStateHooks stateHooks = ClientStateHooks();
-    stateHooks.sendPacket = [](std::span<const std::uint8_t> packet) {
-        CQenConnection& connection = InstanceCQenConnection();
-        if (connection.IsConnected()) {
-            connection.Send(packet);
-        }
-    };
+    stateHooks.sendPacket = &SendIfConnected;
     stateHooks.packetLength = [](int packetId) {
         const SPacketInfo info = CPacketLengthTable::GetInfo(packetId);
         return info.kind == 1 ? info.length : -1;
     };
     SetClientStateHooks(stateHooks);
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.sendPacket = &SendIfConnected;
+    SetGameDataHooks(dataHooks);
     return true;
 }
 
@@ -316,6 +362,9 @@ void StopNetwork()
     stateHooks.sendPacket = nullptr;
     stateHooks.packetLength = nullptr;
     SetClientStateHooks(stateHooks);
+    SGameDataHooks dataHooks = GameDataHooks();
+    dataHooks.sendPacket = nullptr;
+    SetGameDataHooks(dataHooks);
     ShutdownNetwork();
     ClearLoginCipherKeys();
 }
@@ -363,6 +412,8 @@ int RunClient(const SClientEnvironment& environment)
     // 3, 4. The command line. The replay manager takes mode 1 when the start-up chain makes it.
     g_startup = ParseCommandLine(environment.commandLine);
     const SArchivesOpen archives; // 5
+    // The start-up configuration looks for its loading screens in the resource manager.
+    RegisterResourceTypes(InstanceCResMgr());
     const CClientInfoScope clientInfo(g_startup.configFile, g_startup.accountFile); // 6
     const int serviceType = GetServiceType();
     const int serverKind = GetServerKind();
@@ -397,7 +448,6 @@ int RunClient(const SClientEnvironment& environment)
     if (!g_clientState.InitAfterAudio()) { // 17: a missing font file has shown its box
         return kExitNormal;
     }
-    RegisterResourceTypes(InstanceCResMgr());
     SModeHooks modeHooks = ModeHooks();
     modeHooks.cursorSprite = &CursorActSprite;
     SetModeHooks(modeHooks);

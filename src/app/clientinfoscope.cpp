@@ -3,11 +3,17 @@
 #include "3dlib/textdc.h"
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
+#include "app/resourcetypes.h"
 #include "app/wndproc.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/texttablereader.h"
 #include "state/clientstatehooks.h"
+#include "ui/uieditctrl.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uimacrodetectorwnd.h"
 #include "world/mapenvironment.h"
+
+#include <utility>
 
 namespace {
 
@@ -35,10 +41,25 @@ STextLanguage CurrentTextLanguage()
     return text;
 }
 
+// The answer field of the macro detector while it is open; the language object refuses to
+// paste into it.
+const UIWindow* MacroAnswerField()
+{
+    const auto* detector = g_WindowMgr
+        ? dynamic_cast<UIMacroDetectorWnd*>(g_WindowMgr->GetWindow(UIMacroDetectorWnd::kWindowId))
+        : nullptr;
+    return detector ? detector->GetAnswerEdit() : nullptr;
+}
+
 void FollowLanguage(CLanguage* language)
 {
     if (language) {
         language->AttachWindow(MainWindow());
+        SLanguageHooks hooks;
+        hooks.resourceExists = &ResourceExists;
+        hooks.focusWindow = []() -> const UIWindow* { return g_WindowMgr ? g_WindowMgr->GetFocusEdit() : nullptr; };
+        hooks.macroAnswerField = &MacroAnswerField;
+        language->SetHooks(std::move(hooks));
     }
     SetTextInput(language);
 }
@@ -62,6 +83,7 @@ CClientInfoScope::CClientInfoScope(std::string_view fileName, bool accountFile)
 {
     SClientInfoHooks hooks;
     hooks.loadHashTable = &LoadTableFields;
+    hooks.resourceExists = &ResourceExists;
     hooks.languageChanged = &FollowLanguage;
     hooks.addWeather = [](const std::string& mapName, const std::string& weather) {
         g_MapEnvironment.AddMapWeather(mapName, weather);

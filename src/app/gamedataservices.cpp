@@ -1,5 +1,6 @@
 #include "app/gamedataservices.h"
 
+#include "app/resourcetypes.h"
 #include "appbase/language.h"
 #include "appmode/mode.h"
 #include "appmode/modemgr.h"
@@ -19,6 +20,8 @@
 #include "windows/warpservicetables.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -28,6 +31,14 @@ void SendCurrentModeMsg(int message, std::intptr_t v1, std::intptr_t v2, std::in
     if (CMode* mode = g_modeMgr.GetMode(g_modeMgr.GetModeType())) {
         mode->SendMsg(message, v1, v2, v3, v4);
     }
+}
+
+// The current mode's message with a text as its first value, which the mode reads during
+// the call only.
+void SendCurrentModeTextMsg(int message, std::string_view text)
+{
+    const std::string terminated(text);
+    SendCurrentModeMsg(message, reinterpret_cast<std::intptr_t>(terminated.c_str()), 0, 0, 0);
 }
 
 int CurrentLanguageCodePage()
@@ -63,6 +74,16 @@ void SetHooks(bool on)
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.sendModeMsg = on ? &SendCurrentModeMsg : nullptr;
     dataHooks.languageCodePage = on ? &CurrentLanguageCodePage : nullptr;
+    dataHooks.multiLanguageMode = nullptr;
+    dataHooks.localizedPath = nullptr;
+    dataHooks.charsetTag = nullptr;
+    if (on) {
+        dataHooks.multiLanguageMode = [] { return g_Language && g_Language->IsMultiLanguageInput(); };
+        dataHooks.localizedPath
+            = [](std::string_view name) { return g_Language ? g_Language->GetLocalizedPath(name) : std::string(name); };
+        dataHooks.charsetTag = [] { return g_Language ? g_Language->GetCharsetTag(false) : std::string(); };
+    }
+    dataHooks.resourceExists = on ? &ResourceExists : nullptr;
     dataHooks.isAchievementCompleted = on ? &IsAchievementCompleted : nullptr;
     dataHooks.addCashShopBanner = on ? &UICashShopWnd::AddBannerEntry : nullptr;
     dataHooks.addTavineIngredient = on ? &UITavineBoxWnd::AddIngredientToOpenBox : nullptr;
@@ -71,6 +92,12 @@ void SetHooks(bool on)
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.loadMannerWords = on ? &LoadMannerWordFile : nullptr;
     stateHooks.makeRankingSchedule = on ? &MakeRankingSchedule : nullptr;
+    stateHooks.sendCurrentModeMsg = nullptr;
+    if (on) {
+        stateHooks.sendCurrentModeMsg
+            = [](int message, int value1, int value2) { SendCurrentModeMsg(message, value1, value2, 0, 0); };
+    }
+    stateHooks.sendModeTextMsg = on ? &SendCurrentModeTextMsg : nullptr;
     SetClientStateHooks(stateHooks);
 }
 

@@ -30,6 +30,7 @@
 #include "contents/accountlinkeduserdatamgr.h"
 #include "effect/primenvadapter.h"
 #include "effect/scriptedeffecthooks.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actoreffectsteps.h"
 #include "mode/actorfactory.h"
@@ -107,6 +108,19 @@ CGameActor* WorldGameActor(int aid)
 {
     CWorld* world = CurrentWorld();
     return world ? AsGameActor(world->GetGameActorByAID(static_cast<std::uint32_t>(aid))) : nullptr;
+}
+
+bool GameModeRuns()
+{
+    return CurrentGameMode() != nullptr;
+}
+
+// The guild id of the own player's actor in the game mode's world; none before it exists.
+std::optional<int> OwnPlayerGuildId()
+{
+    CWorld* world = CurrentWorld();
+    const CGameActor* player = world ? AsGameActor(world->Player()) : nullptr;
+    return player ? std::optional(player->GetGuildId()) : std::nullopt;
 }
 
 // The party marker's view of the game mode's actors.
@@ -246,8 +260,13 @@ void InstallGameMode(UIWindowMgr& windows)
         }
     };
     state.skillFx = &g_skillFxLink;
+    state.hasGameMode = &GameModeRuns;
+    state.ownPlayerGuildId = &OwnPlayerGuildId;
     SetPartyMarkerHooks(state);
     SetClientStateHooks(state);
+    SGameDataHooks data = GameDataHooks();
+    data.isGameModeRunning = &GameModeRuns;
+    SetGameDataHooks(data);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = &UINormalMB::ShowConfirmation;
     SetEffectModeHooks(modeHooks);
@@ -314,7 +333,12 @@ void UninstallGameMode()
     state.gameActorEffect = nullptr;
     state.sendActorMsg = nullptr;
     state.launchActorEffect = nullptr;
+    state.hasGameMode = nullptr;
+    state.ownPlayerGuildId = nullptr;
     SetClientStateHooks(state);
+    SGameDataHooks data = GameDataHooks();
+    data.isGameModeRunning = nullptr;
+    SetGameDataHooks(data);
     SGameModeHooks modeHooks = GameModeHooks();
     modeHooks.confirm = nullptr;
     ClearEffectModeHooks(modeHooks);

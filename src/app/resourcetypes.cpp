@@ -59,3 +59,8 @@ void RegisterResourceTypes(CResMgr& manager)
         manager.RegisterType(type.extension, type.folder, type.prototype());
     }
 }
+
+bool ResourceExists(std::string_view name)
+{
+    return InstanceCResMgr().IsExistFromString(name);
+}

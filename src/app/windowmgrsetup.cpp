@@ -200,6 +200,8 @@
 #include "windows/windowsupport.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -328,6 +330,24 @@ void RegisterGuildWindows(UIWindowMgr& windows)
     }
 }
 
+void InvalidateOpenWindow(int windowId)
+{
+    if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
+        window->Invalidate();
+    }
+}
+
+// The basic-information window's shortened form of a text; false while it is closed.
+bool ShortenForBasicInfo(std::string& text, int width, int font, int height, bool bold)
+{
+    UIWindow* basicInfo = g_WindowMgr->GetWindow(UIBasicInfoWnd::kWindowId);
+    if (!basicInfo) {
+        return false;
+    }
+    text = basicInfo->GetShortenedText(width, text, font, height, bold);
+    return true;
+}
+
 // The guild record's changes reach the open guild pages (unset again with the manager).
 void SetGuildWindowHooks(bool set)
 {
@@ -342,11 +362,7 @@ void SetGuildWindowHooks(bool set)
                 page->Invalidate();
             }
         };
-        hooks.invalidateWindow = [](int windowId) {
-            if (UIWindow* window = g_WindowMgr->GetWindow(windowId)) {
-                window->Invalidate();
-            }
-        };
+        hooks.invalidateWindow = &InvalidateOpenWindow;
     }
     SetGuildHooks(hooks);
 }
@@ -800,6 +816,13 @@ bool CreateWindowMgr()
     };
     stateHooks.partyBookingListWindow
         = [] { return dynamic_cast<IPartyBookingListWindow*>(g_WindowMgr->GetWindow(kPartyBookingListWnd)); };
+    stateHooks.basicInfoWndOpen = [] { return g_WindowMgr->GetWindow(UIBasicInfoWnd::kWindowId) != nullptr; };
+    stateHooks.invalidateBasicInfoWnd = [] { InvalidateOpenWindow(UIBasicInfoWnd::kWindowId); };
+    stateHooks.invalidateWindow = &InvalidateOpenWindow;
+    stateHooks.rebuildMemberWindows = [] { g_WindowMgr->RebuildMiniPartyWnds(); };
+    stateHooks.showMsgBox = [](std::string_view text, std::string_view caption, int width, int height) {
+        g_WindowMgr->ShowMsgBox(text, 0, caption, width, height);
+    };
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine
@@ -819,6 +842,7 @@ bool CreateWindowMgr()
               }
               return window != nullptr;
           };
+    dataHooks.shortenForBasicInfo = &ShortenForBasicInfo;
     SetGameDataHooks(dataHooks);
     SetGuildWindowHooks(true);
     InstallLoginMode(*g_WindowMgr);
@@ -845,6 +869,11 @@ void DestroyWindowMgr()
     stateHooks.sendChatWndTextMsg = nullptr;
     stateHooks.addChatLine = nullptr;
     stateHooks.partyBookingListWindow = nullptr;
+    stateHooks.basicInfoWndOpen = nullptr;
+    stateHooks.invalidateBasicInfoWnd = nullptr;
+    stateHooks.invalidateWindow = nullptr;
+    stateHooks.rebuildMemberWindows = nullptr;
+    stateHooks.showMsgBox = nullptr;
     SetClientStateHooks(stateHooks);
     SScheduleHooks scheduleHooks = ScheduleHooks();
     scheduleHooks.addChatLine = nullptr;
@@ -852,6 +881,7 @@ void DestroyWindowMgr()
     SGameDataHooks dataHooks = GameDataHooks();
     dataHooks.invalidateQuestDisplay = nullptr;
     dataHooks.sendWindowMsg = nullptr;
+    dataHooks.shortenForBasicInfo = nullptr;
     SetGameDataHooks(dataHooks);
     SetWindowMsgBoxHook(nullptr);
     SetWindowPacketSender(nullptr);

@@ -43,7 +43,6 @@ constexpr NHookMemberList kClientStateHookMembers {
     HookMember("setBgmVolume", &SClientStateHooks::setBgmVolume),
     HookMember("bgmTargetVolume", &SClientStateHooks::bgmTargetVolume),
     HookMember("setBgmTargetVolume", &SClientStateHooks::setBgmTargetVolume),
-    HookMember("soundSwitch", &SClientStateHooks::soundSwitch),
     HookMember("skinName", &SClientStateHooks::skinName),
     HookMember("setSkinName", &SClientStateHooks::setSkinName),
     HookMember("canSetChatMode", &SClientStateHooks::canSetChatMode),

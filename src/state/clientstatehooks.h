@@ -98,9 +98,9 @@ struct SClientStateHooks {
     // The start-up configuration's server kind (0 primary, 1 test, 2 local, 5 pk). Unset: 0.
     int (*serverType)() = nullptr;
 
-    // The sound manager's volumes (0 to 127) and its two command switches (7 music on,
-    // 11 sound on). Unset: the client state holds the values the options file gave, so they
-    // are written back unchanged.
+    // The sound manager's volumes (0 to 127). Unset: the client state holds the values the
+    // options file gave, so they are written back unchanged. (The music and sound switches,
+    // commands 7 and 11, reach the sound manager through the command switch table.)
     int (*effectVolume)() = nullptr;
     void (*setEffectVolume)(int volume) = nullptr;
     void (*setEffect3dVolume)(int volume) = nullptr;
@@ -108,7 +108,6 @@ struct SClientStateHooks {
     void (*setBgmVolume)(int volume) = nullptr;
     int (*bgmTargetVolume)() = nullptr;
     void (*setBgmTargetVolume)(int volume) = nullptr;
-    int* (*soundSwitch)(int command) = nullptr;
 
     // The skin manager's current skin name and the window manager's chat-mode switch.
     // Unset: held by the client state as above.

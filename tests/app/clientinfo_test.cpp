@@ -1,5 +1,7 @@
 #include "appbase/clientinfo.h"
 #include "app/clientinfoscope.h"
+#include "app/resourcetypes.h"
+#include "app/windowmgrsetup.h"
 #include "appbase/language.h"
 #include "appbase/languagearb.h"
 #include "appbase/languagetc.h"
@@ -11,11 +13,15 @@
 #include "platform/windowmessage.h"
 #include "resource/file.h"
 #include "resource/filemgr.h"
+#include "resource/resmgr.h"
 #include "resource/xmlnode.h"
 #include "support/archivewriter.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
+#include "ui/uieditctrl.h"
+#include "ui/uiwindowmgr.h"
+#include "windows/uimacrodetectorwnd.h"
 
 #include <gtest/gtest.h>
 
@@ -535,4 +541,32 @@ TEST_F(ClientInfoTest, TheStartUpScopeReadsTheFilesAndCleansUp)
     EXPECT_EQ(GetServiceType(), 0);
     EXPECT_EQ(GetClientInfoRoot(), nullptr);
     EXPECT_EQ(plat::AnsiCodePage(), 1252);
+}
+
+// The language object asks the resource manager for its localized files and the window
+// manager for the focus, which must not be the macro detector's answer field for a paste.
+TEST_F(ClientInfoTest, TheLanguageObjectAsksTheResourcesAndTheWindows)
+{
+    ResetClientInfo();
+    RegisterResourceTypes(InstanceCResMgr());
+    root.WriteFile("data/texture/here.bmp", "BM");
+    const CClientInfoScope scope("missing.xml", false);
+    ASSERT_NE(g_Language, nullptr);
+    const SLanguageHooks& hooks = g_Language->Hooks();
+    ASSERT_TRUE(hooks.resourceExists && hooks.focusWindow && hooks.macroAnswerField);
+    EXPECT_TRUE(hooks.resourceExists("here.bmp"));
+    EXPECT_FALSE(hooks.resourceExists("gone.bmp"));
+    EXPECT_EQ(hooks.focusWindow(), nullptr) << "no window manager";
+    EXPECT_EQ(hooks.macroAnswerField(), nullptr);
+
+    ASSERT_TRUE(CreateWindowMgr());
+    auto* detector = dynamic_cast<UIMacroDetectorWnd*>(g_WindowMgr->MakeWindow(UIMacroDetectorWnd::kWindowId));
+    ASSERT_NE(detector, nullptr);
+    ASSERT_NE(detector->GetAnswerEdit(), nullptr);
+    g_WindowMgr->SetFocusEdit(detector->GetAnswerEdit());
+    EXPECT_EQ(hooks.focusWindow(), detector->GetAnswerEdit());
+    EXPECT_EQ(hooks.macroAnswerField(), detector->GetAnswerEdit());
+    g_WindowMgr->DeleteWindow(UIMacroDetectorWnd::kWindowId);
+    EXPECT_EQ(hooks.macroAnswerField(), nullptr);
+    DestroyWindowMgr();
 }

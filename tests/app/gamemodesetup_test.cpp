@@ -4,6 +4,7 @@
 #include "appmode/schedulehooks.h"
 #include "effect/primenv.h"
 #include "effect/primenvadapter.h"
+#include "gamedata/gamedatahooks.h"
 #include "mode/gamemodehooks.h"
 #include "mode/handlerwindows.h"
 #include "net/loginhooks.h"
@@ -344,4 +345,43 @@ TEST(GameModeSetup, TheInterfaceHidingHotkeyReachesTheStatusIconEffect)
     hooks.playerEffect(164, false);
     hooks.playerEffect(164, true);
     DestroyWindowMgr();
+}
+
+// The client state and the quest table ask the basic-information window by its id, and the
+// game mode's presence and own guild through its set-up.
+TEST(GameModeSetup, TheBasicInformationWindowShortensTextsWhileItIsOpen)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    g_WindowMgr->SetScreenSize(1024, 768);
+    const SClientStateHooks& state = ClientStateHooks();
+    ASSERT_TRUE(state.basicInfoWndOpen && state.invalidateBasicInfoWnd && state.hasGameMode && state.ownPlayerGuildId);
+    const auto shorten = GameDataHooks().shortenForBasicInfo;
+    ASSERT_NE(shorten, nullptr);
+    const std::string longText(120, 'W');
+    std::string text = longText;
+    EXPECT_FALSE(state.basicInfoWndOpen());
+    EXPECT_FALSE(shorten(text, 60, 0, 12, false));
+    EXPECT_EQ(text, longText);
+    state.invalidateBasicInfoWnd();
+
+    ASSERT_NE(g_WindowMgr->MakeWindow(UIBasicInfoWnd::kWindowId), nullptr);
+    EXPECT_TRUE(state.basicInfoWndOpen());
+    EXPECT_TRUE(shorten(text, 60, 0, 12, false));
+    EXPECT_LT(text.size(), longText.size());
+    EXPECT_TRUE(text.ends_with("...")) << text;
+    std::string shortText = "Hi";
+    EXPECT_TRUE(shorten(shortText, 60, 0, 12, false));
+    EXPECT_EQ(shortText, "Hi");
+    state.invalidateBasicInfoWnd();
+
+    // No game mode runs: none is reported and there is no own guild.
+    EXPECT_FALSE(state.hasGameMode());
+    EXPECT_FALSE(GameDataHooks().isGameModeRunning());
+    EXPECT_FALSE(state.ownPlayerGuildId().has_value());
+
+    DestroyWindowMgr();
+    EXPECT_FALSE(ClientStateHooks().basicInfoWndOpen || ClientStateHooks().invalidateBasicInfoWnd
+        || ClientStateHooks().hasGameMode || ClientStateHooks().ownPlayerGuildId);
+    EXPECT_FALSE(GameDataHooks().shortenForBasicInfo || GameDataHooks().isGameModeRunning);
 }

@@ -65,18 +65,12 @@ struct SUnsetMember {
 // Why a member is unset: what is to answer it, or that nothing can here.
 constexpr std::string_view kNotWired = "not set by src/app yet";
 constexpr std::string_view kGameModeNotWired = "not set by src/app yet; the game mode and its world are to answer it";
-constexpr std::string_view kWindowsNotWired
-    = "not set by src/app yet; the window manager and its windows are to answer it";
-constexpr std::string_view kSoundNotWired
-    = "not set by src/app yet; the sound manager is to answer it (the client state keeps the option values)";
 constexpr std::string_view kActorClassesNotWired = "the actor classes do not offer this operation yet";
-constexpr std::string_view kResourcesNotWired = "not set by src/app yet; the resource manager is to answer it";
-constexpr std::string_view kLanguageNotWired = "not set by src/app yet; the language object is to answer it";
-constexpr std::string_view kMainWindowNotWired = "not set by src/app yet; the main window is to answer it";
-constexpr std::string_view kConnectionNotWired = "not set by src/app yet; the map-server connection is to answer it";
 constexpr std::string_view kNameDictionaryNotWired
     = "not set by src/app yet; the player-name dictionary is to answer it";
-constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
+constexpr std::string_view kChatModeSwitchInState
+    = "nothing to call: the windows keep the chat-mode switch in the client state, and the window manager has no copy";
+constexpr std::string_view kNoInstantValues = "the client state's instant-value holder is not built yet";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
 constexpr std::string_view kSkillTablesNotWired
     = "not set by src/app yet; the game data's skill list and the packet handlers' actor values are to answer it";
@@ -96,54 +90,31 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SCharLayerHooks", "groundHeight", kGameModeNotWired },
     { "SCharLayerHooks", "viewLatitude", kGameModeNotWired },
     { "SCharLayerHooks", "viewMatrix", kGameModeNotWired },
-    { "SClientInfoHooks", "resourceExists", kResourcesNotWired },
-    { "SClientStateHooks", "basicInfoWndOpen", kWindowsNotWired },
-    { "SClientStateHooks", "bgmTargetVolume", kSoundNotWired },
-    { "SClientStateHooks", "bgmVolume", kSoundNotWired },
     { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
-    { "SClientStateHooks", "canSetChatMode", kWindowsNotWired },
-    { "SClientStateHooks", "clearGameModeList", kNotWired },
-    { "SClientStateHooks", "clearInstantVar", kNotWired },
-    { "SClientStateHooks", "closeSharedLuaState", kNotWired },
+    { "SClientStateHooks", "canSetChatMode", kChatModeSwitchInState },
+    { "SClientStateHooks", "clearGameModeList",
+        "nothing to call: the game mode keeps no list for the client state's start to empty" },
+    { "SClientStateHooks", "clearInstantVar", kNoInstantValues },
+    { "SClientStateHooks", "closeSharedLuaState",
+        "nothing to close: the game data tables read the client state's main Lua state, which it closes itself" },
     { "SClientStateHooks", "closeTopLevelWindow", kOtherProgramsWindows },
-    { "SClientStateHooks", "convertMapName", kGameModeNotWired },
-    { "SClientStateHooks", "destroyInstantVar", kNotWired },
-    { "SClientStateHooks", "effectVolume", kSoundNotWired },
+    { "SClientStateHooks", "convertMapName",
+        "the game mode has no map-name conversion yet; the name is compared as it is" },
+    { "SClientStateHooks", "destroyInstantVar", kNoInstantValues },
     { "SClientStateHooks", "findTopLevelWindow", kOtherProgramsWindows },
-    { "SClientStateHooks", "hasGameMode", kGameModeNotWired },
-    { "SClientStateHooks", "invalidateBasicInfoWnd", kWindowsNotWired },
-    { "SClientStateHooks", "invalidateWindow", kWindowsNotWired },
-    { "SClientStateHooks", "ownPlayerGuildId", kGameModeNotWired },
-    { "SClientStateHooks", "pendingWhisperCounter", kGameModeNotWired },
-    { "SClientStateHooks", "rebuildMemberWindows", kWindowsNotWired },
-    { "SClientStateHooks", "refreshStatusPanel", kGameModeNotWired },
-    { "SClientStateHooks", "replayHidesStorage", kReplayNotWired },
-    { "SClientStateHooks", "sendCurrentModeMsg", kGameModeNotWired },
-    { "SClientStateHooks", "sendModeTextMsg", kGameModeNotWired },
-    { "SClientStateHooks", "setBgmTargetVolume", kSoundNotWired },
-    { "SClientStateHooks", "setBgmVolume", kSoundNotWired },
-    { "SClientStateHooks", "setCanSetChatMode", kWindowsNotWired },
-    { "SClientStateHooks", "setEffect3dVolume", kSoundNotWired },
-    { "SClientStateHooks", "setEffectVolume", kSoundNotWired },
-    { "SClientStateHooks", "setStateIcon", kGameModeNotWired },
-    { "SClientStateHooks", "showMsgBox", kWindowsNotWired },
-    { "SClientStateHooks", "soundSwitch", kSoundNotWired },
-    { "SClientStateHooks", "specialServerMode", kGameModeNotWired },
-    { "SClientStateHooks", "windowPosition", kMainWindowNotWired },
-    { "SGameDataHooks", "charsetTag", kLanguageNotWired },
-    { "SGameDataHooks", "isGameModeRunning", kGameModeNotWired },
-    { "SGameDataHooks", "localizedPath", kLanguageNotWired },
-    { "SGameDataHooks", "multiLanguageMode", kLanguageNotWired },
-    { "SGameDataHooks", "resourceExists", kResourcesNotWired },
-    { "SGameDataHooks", "sendPacket", kConnectionNotWired },
-    { "SGameDataHooks", "shortenForBasicInfo", kWindowsNotWired },
+    { "SClientStateHooks", "pendingWhisperCounter", "the game mode keeps no pending-whisper counter yet" },
+    { "SClientStateHooks", "refreshStatusPanel",
+        "the game mode has no status-panel refresh yet (its message 44 is the chat-room change)" },
+    { "SClientStateHooks", "replayHidesStorage",
+        "the replay manager has no storage-shown flag: no record option names the storage" },
+    { "SClientStateHooks", "setCanSetChatMode", kChatModeSwitchInState },
+    { "SClientStateHooks", "setStateIcon",
+        "the game mode keeps no list of shown state icons yet; the own icons follow the own actor's effects" },
+    { "SClientStateHooks", "specialServerMode", "the actors keep no special-mode value and kind yet" },
     { "SGameSceneView", "cameraInfo", kGameModeNotWired },
     { "SGameSceneView", "actorScreen", kGameModeNotWired },
     { "SGuildHooks", "clearOwnActorGuildId", kGameModeNotWired },
     { "SGuildHooks", "setActorGuildIdByCharId", kGameModeNotWired },
-    { "SLanguageHooks", "focusWindow", kWindowsNotWired },
-    { "SLanguageHooks", "macroAnswerField", kWindowsNotWired },
-    { "SLanguageHooks", "resourceExists", kResourcesNotWired },
     { "SLoginHooks", "isPingLogOn", kGameModeNotWired },
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
