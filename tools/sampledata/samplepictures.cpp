@@ -386,7 +386,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         }
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
-    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
+    // The field's minimap at the big minimap's picture size (the corner one scales it down).
+    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 512, 512, samplepaint::Checker(512, 512, 32, 0x4A7A3A, 0x5A8A4A));
     AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));
     files.AddArchive(
         std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));

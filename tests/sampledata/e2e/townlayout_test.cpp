@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,6 @@ constexpr std::uint32_t kRoadFrames = 4000;
 // stays on the screen (a saved place off the screen is not restored).
 constexpr int kDragX = -120;
 constexpr int kDragY = -60;
-// The world map covers the screen; without a world picture of the map's world it shows its bar
-// of controls along the top.
-constexpr int kWorldMapBarHeight = 20;
 // Where the pointer rests between steps, clear of the windows: the game draws its own pointer,
 // which would otherwise stand in the screenshots where the last click was.
 constexpr int kRestInsetX = 8;
@@ -365,6 +363,8 @@ struct SStart {
     std::string serverLog;
     std::string context;
     std::string blemishes;
+    // Lines of the client's standard error that report a script error.
+    std::string scriptErrors;
     bool inMap = false;
 };
 
@@ -386,6 +386,12 @@ SStart RunSession(CSampleRoad& road, CTownSession& session, const std::function<
     start.serverExit = road.Server().Wait();
     start.serverLog = road.Server().Log();
     start.blemishes = BlemishesOnTheRoad(boxes);
+    std::istringstream lines(clientErrors);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("attempt to") != std::string::npos) {
+            start.scriptErrors += line + "\n";
+        }
+    }
     start.inMap = player.groundLoaded;
     start.context = "the player's trail:\n" + player.trail + "the client's errors:\n" + clientErrors
         + "the server's log:\n" + start.serverLog + road.Server().Errors();
@@ -433,11 +439,7 @@ TEST(TownLayoutEndToEnd, MapsSkillsAndSettingsAndTheNextStartRestoresLayoutAndOp
     std::optional<int> soundAfter;
     first.Closes("the map", [&first] { CloseTipBox(first); }, UITipboxWnd::kWindowId);
     first.Opens("the minimap", [&first] { first.Chord(plat::VK_LMENU, 'M'); }, UIMiniMapWnd::kWindowId);
-    first.Opens("the world map", [&first] { first.Chord(plat::VK_LMENU, 'W'); }, UIVqMapWnd::kWindowId).changed
-        = [] {
-              const std::optional<SWindowArea> rect = RectOf(UIVqMapWnd::kWindowId);
-              return rect ? std::optional(SWindowArea { rect->x, rect->y, rect->width, kWorldMapBarHeight }) : rect;
-          };
+    first.Opens("the world map", [&first] { first.Chord(plat::VK_LMENU, 'W'); }, UIVqMapWnd::kWindowId);
     first.Closes("the world map closed", [&first] { first.Chord(plat::VK_LMENU, 'W'); }, UIVqMapWnd::kWindowId);
     first.Opens("the skill window", [&first] { first.Chord(plat::VK_LMENU, 'S'); }, UINewSkillListWnd::kWindowId);
     first.Opens("the skill window moved",
@@ -471,6 +473,7 @@ TEST(TownLayoutEndToEnd, MapsSkillsAndSettingsAndTheNextStartRestoresLayoutAndOp
     EXPECT_EQ(one.exitCode, kExitNormal) << one.context;
     EXPECT_EQ(one.serverExit, 0) << one.context;
     EXPECT_EQ(one.blemishes, "") << one.context;
+    EXPECT_EQ(one.scriptErrors, "") << one.context;
     ASSERT_TRUE(one.inMap) << one.context;
     EXPECT_TRUE(first.Done()) << one.context;
     // The leave button asked the server, which let the client go.
@@ -498,6 +501,7 @@ TEST(TownLayoutEndToEnd, MapsSkillsAndSettingsAndTheNextStartRestoresLayoutAndOp
     EXPECT_EQ(two.exitCode, kExitNormal) << two.context;
     EXPECT_EQ(two.serverExit, 0) << two.context;
     EXPECT_EQ(two.blemishes, "") << two.context;
+    EXPECT_EQ(two.scriptErrors, "") << two.context;
     ASSERT_TRUE(two.inMap) << two.context;
     EXPECT_TRUE(second.Done()) << two.context;
     const std::string context = one.context + "the second start:\n" + two.context;
