@@ -42,6 +42,52 @@ constexpr SPanelPicture kPanels[] = {
     { "esc_04a.bmp", 222, 20, 0xB8A86C },
     { "esc_04b.bmp", 222, 20, 0xC8B87C },
     { "esc_04c.bmp", 222, 20, 0xA8985C },
+    // The skill window (greens): its top and bottom bars (a left end, a 5-pixel middle piece
+    // repeated, a right end), the empty cell, the raise button, the tab arrows and the resize
+    // grip.
+    { "basic_interface\\skill_upbar_left.bmp", 12, 20, 0x3C7A4C },
+    { "basic_interface\\skill_upbar_mid.bmp", 5, 20, 0x3C7A4C },
+    { "basic_interface\\skill_upbar_right.bmp", 12, 20, 0x3C7A4C },
+    { "basic_interface\\skill_botbar_left.bmp", 12, 32, 0x5C9A6C },
+    { "basic_interface\\skill_botbar_mid.bmp", 5, 32, 0x5C9A6C },
+    { "basic_interface\\skill_botbar_right.bmp", 12, 32, 0x5C9A6C },
+    { "basic_interface\\no_skill.bmp", 24, 24, 0xB8C8B8 },
+    { "basic_interface\\arw_left.bmp", 12, 12, 0x4C8A5C },
+    { "basic_interface\\arw_right.bmp", 12, 12, 0x4C8A5C },
+    { "btn_resize.bmp", 12, 12, 0x6A8A6A },
+    // The corners of drop-down lists.
+    { "basic_interface\\sysboxs_lu.bmp", 5, 5, 0xC8C0B0 },
+    { "basic_interface\\sysboxs_ld.bmp", 5, 5, 0xC8C0B0 },
+    { "basic_interface\\sysboxs_ru.bmp", 5, 5, 0xC8C0B0 },
+    { "basic_interface\\sysboxs_rd.bmp", 5, 5, 0xC8C0B0 },
+    // The settings window (teal): its bottom bar, the plain button's pieces and the pieces of
+    // its horizontal volume bars.
+    { "basic_interface\\btnbar_left1.bmp", 12, 21, 0x5CA0A0 },
+    { "basic_interface\\btnbar_mid1.bmp", 12, 21, 0x5CA0A0 },
+    { "basic_interface\\btnbar_right1.bmp", 12, 21, 0x5CA0A0 },
+    { "basic_interface\\btn_out_left.bmp", 4, 20, 0xC8D8D8 },
+    { "basic_interface\\btn_out_mid.bmp", 4, 20, 0xC8D8D8 },
+    { "basic_interface\\btn_out_right.bmp", 4, 20, 0xC8D8D8 },
+    { "scroll1left.bmp", 13, 13, 0xC8C0B0 },
+    { "scroll1mid.bmp", 13, 13, 0xA8A090 },
+    { "scroll1right.bmp", 13, 13, 0xC8C0B0 },
+    { "scroll1bar_left.bmp", 4, 13, 0x4C9A9A },
+    { "scroll1bar_mid.bmp", 4, 13, 0x4C9A9A },
+    { "scroll1bar_right.bmp", 4, 13, 0x4C9A9A },
+    // The minimap (ochre, as the world map): the own arrow, the marks of party and guild
+    // members, warps and the boss, and the memo points.
+    { "map\\map_arrow.bmp", 12, 12, 0xE04040 },
+    { "minimap\\party.bmp", 8, 8, 0x40A0E0 },
+    { "minimap\\guild.bmp", 8, 8, 0x40E0A0 },
+    { "minimap\\warp.bmp", 10, 10, 0xE0A040 },
+    { "minimap\\boss_1.bmp", 12, 12, 0xC04040 },
+    { "minimap\\boss_2.bmp", 12, 12, 0xD05050 },
+    { "minimap\\boss_3.bmp", 12, 12, 0xB03030 },
+    { "minimap\\memopoint_1.bmp", 10, 10, 0xE0E040 },
+    { "minimap\\memopoint_2.bmp", 10, 10, 0xF0F050 },
+    { "minimap\\memopoint_3.bmp", 10, 10, 0xD0D030 },
+    // Check boxes: unchecked light; checked in kButtons.
+    { "checkbox_0.bmp", 12, 12, 0xF0F0F0 },
     { "basic_interface\\titlebar_left.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
@@ -223,6 +269,68 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_del.bmp", 58, 20, 0xB86C6C, "DELETE" },
     { "btn_del_a.bmp", 58, 20, 0xC87C7C, "DELETE" },
     { "btn_del_b.bmp", 58, 20, 0xA85C5C, "DELETE" },
+    // The escape menu's further choices (blue-grey, as its first ones), and the settings
+    // window's apply and reset buttons (teal).
+    { "esc_001a.bmp", 222, 20, 0x6C8CB8, "SETTINGS" },
+    { "esc_001b.bmp", 222, 20, 0x7C9CC8, "SETTINGS" },
+    { "esc_001c.bmp", 222, 20, 0x5C7CA8, "SETTINGS" },
+    { "esc_08a.bmp", 222, 20, 0x6C8CB8, "HOTKEYS" },
+    { "esc_08b.bmp", 222, 20, 0x7C9CC8, "HOTKEYS" },
+    { "esc_08c.bmp", 222, 20, 0x5C7CA8, "HOTKEYS" },
+    { "esc_09a.bmp", 222, 20, 0x6C8CB8, "QUIT GAME" },
+    { "esc_09b.bmp", 222, 20, 0x7C9CC8, "QUIT GAME" },
+    { "esc_09c.bmp", 222, 20, 0x5C7CA8, "QUIT GAME" },
+    { "esc_05a.bmp", 222, 20, 0x6C8CB8, "REVIVE" },
+    { "esc_05b.bmp", 222, 20, 0x7C9CC8, "REVIVE" },
+    { "esc_05c.bmp", 222, 20, 0x5C7CA8, "REVIVE" },
+    { "esc_10a.bmp", 222, 20, 0x6C8CB8, "RESTART" },
+    { "esc_10b.bmp", 222, 20, 0x7C9CC8, "RESTART" },
+    { "esc_10c.bmp", 222, 20, 0x5C7CA8, "RESTART" },
+    { "btn_apply.bmp", 42, 20, 0x4C9A9A, "APPLY" },
+    { "btn_apply_a.bmp", 42, 20, 0x5CAAAA, "APPLY" },
+    { "btn_apply_b.bmp", 42, 20, 0x3C8A8A, "APPLY" },
+    { "btn_reset.bmp", 42, 20, 0x4C9A9A, "RESET" },
+    { "btn_reset_a.bmp", 42, 20, 0x5CAAAA, "RESET" },
+    { "btn_reset_b.bmp", 42, 20, 0x3C8A8A, "RESET" },
+    { "checkbox_1.bmp", 12, 12, 0xF0F0F0, "X" },
+    // The drop-down button of combo boxes.
+    { "basic_interface\\txtbox_btn_a.bmp", 13, 13, 0xB0B0B0, "V" },
+    { "basic_interface\\txtbox_btn_b.bmp", 13, 13, 0xC0C0C0, "V" },
+    { "basic_interface\\txtbox_btn_c.bmp", 13, 13, 0xA0A0A0, "V" },
+    // The skill window's raise button.
+    { "basic_interface\\skill_up_a.bmp", 13, 13, 0x4C8A5C, "UP" },
+    { "basic_interface\\skill_up_b.bmp", 13, 13, 0x5C9A6C, "UP" },
+    { "basic_interface\\skill_up_c.bmp", 13, 13, 0x3C7A4C, "UP" },
+    // The settings window's close button.
+    { "btn_close.bmp", 42, 20, 0x4C9A9A, "CLOSE" },
+    { "btn_close_a.bmp", 42, 20, 0x5CAAAA, "CLOSE" },
+    { "btn_close_b.bmp", 42, 20, 0x3C8A8A, "CLOSE" },
+    // The corner minimap's tool buttons (facilities, zoom in and out, the big minimap, the
+    // world map) and the big minimap's memo button.
+    { "minimap\\i_object_1.bmp", 13, 13, 0xB8944C, "F" },
+    { "minimap\\i_object_2.bmp", 13, 13, 0xC8A45C, "F" },
+    { "minimap\\i_object_3.bmp", 13, 13, 0xA8843C, "F" },
+    { "minimap\\i_plus_1.bmp", 13, 13, 0xB8944C, "I" },
+    { "minimap\\i_plus_2.bmp", 13, 13, 0xC8A45C, "I" },
+    { "minimap\\i_plus_3.bmp", 13, 13, 0xA8843C, "I" },
+    { "minimap\\i_minus_1.bmp", 13, 13, 0xB8944C, "O" },
+    { "minimap\\i_minus_2.bmp", 13, 13, 0xC8A45C, "O" },
+    { "minimap\\i_minus_3.bmp", 13, 13, 0xA8843C, "O" },
+    { "minimap\\i_mini_1.bmp", 13, 13, 0xB8944C, "B" },
+    { "minimap\\i_mini_2.bmp", 13, 13, 0xC8A45C, "B" },
+    { "minimap\\i_mini_3.bmp", 13, 13, 0xA8843C, "B" },
+    { "minimap\\i_viewon_1.bmp", 13, 13, 0xB8944C, "W" },
+    { "minimap\\i_viewon_2.bmp", 13, 13, 0xC8A45C, "W" },
+    { "minimap\\i_viewon_3.bmp", 13, 13, 0xA8843C, "W" },
+    { "minimap\\memo_ready_1.bmp", 40, 16, 0xB8944C, "MEMO" },
+    { "minimap\\memo_ready_2.bmp", 40, 16, 0xC8A45C, "MEMO" },
+    { "minimap\\memo_ready_3.bmp", 40, 16, 0xA8843C, "MEMO" },
+    // The world map (ochre): its close button and the search button of its navigation part.
+    { "basic_interface\\world_close_off.bmp", 18, 18, 0xB8944C, "X" },
+    { "basic_interface\\world_close_on.bmp", 18, 18, 0xC8A45C, "X" },
+    { "navigation_interface\\navisearch_a.bmp", 40, 20, 0xB8944C, "FIND" },
+    { "navigation_interface\\navisearch_b.bmp", 40, 20, 0xC8A45C, "FIND" },
+    { "navigation_interface\\navisearch_c.bmp", 40, 20, 0xA8843C, "FIND" },
     { "replay_interface\\btn_replay.bmp", 58, 20, 0x6CB88C, "REPLAY" },
     { "replay_interface\\btn_replay_a.bmp", 58, 20, 0x7CC89C, "REPLAY" },
     { "replay_interface\\btn_replay_b.bmp", 58, 20, 0x5CA87C, "REPLAY" },
@@ -278,7 +386,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         }
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
-    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
+    // The field's minimap at the big minimap's picture size (the corner one scales it down).
+    AddBmp(files, "map\\" + manifest.mapName + ".bmp", 512, 512, samplepaint::Checker(512, 512, 32, 0x4A7A3A, 0x5A8A4A));
     AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));
     files.AddArchive(
         std::string(kInterface) + "T_GameGrade.tga", WriteTga(203, 115, 32, samplepaint::Panel(203, 115, 0xE0C040)));

@@ -59,7 +59,26 @@ function SetCmdOnOffList()
     end
 end
 
+-- The switches the settings window offers, written as the table that the next start reads back
+-- (the program adds its own options behind it). The program makes the save folder in lower
+-- case when there is none; an older one may be named in mixed case.
+SavedCmdSwitches = { "/bgm", "/sound", "/effect", "/fog", "/snap", "/skillsnap", "/itemsnap", "/aura", "/aura2",
+    "/lightmap", "/noctrl", "/noshift" }
+
 function SaveToFileCmdOnOffValueEx(kind)
+    local file = io.open("savedata/OptionInfo.lua", "w") or io.open("SaveData/OptionInfo.lua", "w")
+    if not file then
+        return
+    end
+    file:write("CmdOnOffList = {\r\n")
+    for _, name in ipairs(SavedCmdSwitches) do
+        local value = c_GetCmdOnOffValue(name)
+        if value >= 0 then
+            file:write(string.format("    [%q] = %d,\r\n", name, value))
+        end
+    end
+    file:write("}\r\n")
+    file:close()
 end
 )";
 
@@ -79,6 +98,16 @@ function GetBehaviorOfHotKey(keySet, key, modifier)
     if modifier == 0 and key >= 49 and key <= 52 then
         return key - 49
     end
+    -- Alt (18) with M (77) the minimap, W (87) the world map, S (83) the skill window.
+    if modifier == 18 and key == 77 then
+        return 150
+    end
+    if modifier == 18 and key == 87 then
+        return 108
+    end
+    if modifier == 18 and key == 83 then
+        return 102
+    end
     return -1
 end
 
@@ -93,6 +122,21 @@ end
 -- The key that opens a window, named in its buttons' tooltips; the sample binds none.
 function GetBeHaviorOfWindow(windowId)
     return ""
+end
+)";
+
+// The skill window's three tab captions of a job (0: the defaults); the sample's Novice has one
+// tree.
+constexpr const char* kSkillTreeView = R"(function JobSkillTab_GetTabName(job)
+    return "Basic", "Job", "Extra"
+end
+)";
+
+// The warp service between maps, which the world map shows: the sample has none.
+constexpr const char* kPorterMoveMapService = R"(function ReadPorterMoveMapServiceInfo()
+end
+
+function ReadPorterMiniMapPosInfo()
 end
 )";
 
@@ -637,6 +681,8 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "DataInfo\\ShadowTable", kShadowTable);
     AddData(files, "OptionInfo\\CmdInfo", kCmdInfo);
     AddData(files, "transparentItem\\transparentItem", kTransparentItems);
+    AddData(files, "SkillInfoz\\skilltreeview", kSkillTreeView);
+    AddData(files, "DataInfo\\PorterMoveMapServiceList_F", kPorterMoveMapService);
     AddData(files, "SprEditInfo\\_New_2DLayerDir_F", kNewLayerFunctions);
     for (const char* table : { "_New_BigLayerDir_male", "_New_BigLayerDir_female", "_New_SmallLayerDir_male",
              "_New_SmallLayerDir_female" }) {

@@ -8,6 +8,8 @@ quick-list request and the map-properties receipt are taken without an answer.
 Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
+import struct
+
 import packets
 import skillscenario
 from framer import Framer, ProtocolError
@@ -22,6 +24,7 @@ class MapHandler(Handler):
     game_routes = {0x007D: "on_map_loaded", 0x08C9: "on_taken", 0x0447: "on_taken",
                    0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request",
                    0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
+    game_routes[0x018A] = "on_quit_request"
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
@@ -147,6 +150,12 @@ class MapHandler(Handler):
 
     def on_public_chat(self, packet):
         self.send(packets.own_chat(packet[4:]))
+
+    def on_quit_request(self, packet):
+        """The request to leave the game is always granted."""
+        self.event(f"quit request {struct.unpack_from('<H', packet, 2)[0]}")
+        self.send(packets.quit_answer(0))
+        self.reach("map_quit")
 
     def on_close(self):
         if self.accepted and self.expected_rest:

@@ -19,6 +19,8 @@ MAP_ENTRY_REQUESTS = {0x0436: 19}
 # In the world: the map-loaded notice, the quick-list request, the map-properties receipt, the
 # tick request, public chat and the move request.
 MAP_GAME_REQUESTS = {0x007D: 2, 0x08C9: 2, 0x0447: 2, 0x0360: 6, 0x00F3: -4, 0x035F: 5}
+# The request to leave the game: a 16-bit 0.
+MAP_GAME_REQUESTS[0x018A] = 4
 
 # Plain login: version, name[24], password field[24], client type.
 PLAIN_LOGIN = struct.Struct("<HI24s24sB")
@@ -165,6 +167,11 @@ def server_tick(server_time_ms):
 
 def own_chat(text):
     return variable(0x008E, text)
+
+
+def quit_answer(result):
+    """0x018B: 0 lets the client leave, 1 refuses."""
+    return struct.pack("<Hh", 0x018B, result)
 
 
 def otp_result(result, token):

@@ -90,6 +90,19 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertEqual(stdout.count("stage map_warped"), 1)
 
+    def test_the_request_to_leave_the_game_is_granted(self):
+        run = ServerRun(scenario(end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(struct.pack("<HH", 0x018A, 0))
+        self.assertEqual(struct.unpack_from("<h", recv_fixed(sock, 0x018B, 4), 2)[0], 0)
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertIn("quit request 0", stdout)
+        self.assertEqual(stdout.count("stage map_quit"), 1)
+
 
 class RepeatedInjectionTest(unittest.TestCase):
     def test_an_injection_repeats_after_its_delay_and_stops_after_its_times(self):

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -208,14 +209,8 @@ void CSampleRoadPlayer::Type(const std::string& text)
 
 bool CSampleRoad::Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers)
 {
-    const std::filesystem::path serverFolder = Root() / "testserver";
-    std::filesystem::create_directories(serverFolder);
-    std::vector<std::string> serverArgs = kSampleRoadPorts;
-    for (const std::filesystem::path& layer : scenarioLayers) {
-        serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
-    }
-    if (!m_server.Start(SampleRoadScenario(m_manifest), serverFolder, 10000, serverArgs)) {
-        error = "the development ports 6900-6902 and 6951-6953 must be free\n" + m_server.Errors();
+    m_scenarioLayers = scenarioLayers;
+    if (!StartServer(Root() / "testserver", error)) {
         return false;
     }
     if (!WriteSampleDataSet(m_manifest, Root(), error)) {
@@ -227,6 +222,27 @@ bool CSampleRoad::Prepare(std::string& error, const std::vector<std::filesystem:
     }
     plat::UseRegistryFile(Root() / "registry.json");
     plat::StartMessageBoxes(plat::MessageBackend::Headless);
+    return true;
+}
+
+bool CSampleRoad::ServeAgain(std::string& error)
+{
+    // A server that was waited for already answers at once.
+    m_server.Wait();
+    return StartServer(Root() / ("testserver" + std::to_string(++m_serverRuns)), error);
+}
+
+bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& error)
+{
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> serverArgs = kSampleRoadPorts;
+    for (const std::filesystem::path& layer : m_scenarioLayers) {
+        serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
+    }
+    if (!m_server.Start(SampleRoadScenario(m_manifest), folder, 10000, serverArgs)) {
+        error = "the development ports 6900-6902 and 6951-6953 must be free\n" + m_server.Errors();
+        return false;
+    }
     return true;
 }
 
@@ -255,5 +271,19 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
     for (const int id : MsgIdsAskedWithoutText()) {
         found += "a message without text: " + std::to_string(id) + "\n";
     }
+    return found;
+}
+
+std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "ScreenShot", ec)) {
+        if (entry.path().extension() == ".jpg") {
+            found.push_back(entry.path());
+        }
+    }
+    // The names end in a running number, so the order is the order they were taken in.
+    std::ranges::sort(found);
     return found;
 }

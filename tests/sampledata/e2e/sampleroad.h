@@ -86,18 +86,30 @@ public:
     // most `maxFrames` frames, its main window on `backend` (the headless one brings the
     // recording device, which draws nothing); its exit code.
     int Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::WindowBackend backend = plat::WindowBackend::Sdl);
+    // A fresh server on the same scenario, for the program's next start on the same install
+    // root and settings: the last server is waited for first (it ends when the client leaves
+    // the map), and the new one's files go to a folder of their own. False, with what failed in
+    // `error`, when it could not be started.
+    bool ServeAgain(std::string& error);
 
     TestServerProcess& Server() { return m_server; }
     const SSampleManifest& Manifest() const { return m_manifest; }
     const std::filesystem::path& Root() const { return m_root.Path(); }
 
 private:
+    bool StartServer(const std::filesystem::path& folder, std::string& error);
+
     TempInstallRoot m_root;
     SSampleManifest m_manifest;
     TestServerProcess m_server;
+    std::vector<std::filesystem::path> m_scenarioLayers;
+    int m_serverRuns = 0;
 };
 
 // What a new user should never meet on the road, one line each: message boxes (script errors
 // and data readers' boxes among them), boxes asked for during play, files that failed to load,
 // and texts shown as "NO MSG".
 std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes);
+
+// The screenshots the program saved in the install root, in the order they were taken.
+std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root);

@@ -136,7 +136,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SWindowMgrHooks", "commandCompanion", kGameModeNotWired },
     { "SWindowMgrHooks", "isInClan", kGameModeNotWired },
     { "SWindowMgrHooks", "isModeBalloonWindow", kGameModeNotWired },
-    { "SWindowMgrHooks", "isOutdoorMap", kGameModeNotWired },
     { "SWindowMgrHooks", "mapHasProperty", kGameModeNotWired },
 };
 
