@@ -23,13 +23,11 @@
 #include "state/clientstate.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
+#include "windows/uibasicinfownd.h"
+#include "windows/uicommandlistwnd.h"
+#include "windows/uiemotionlistwnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiescoptionwnd.h"
-#include "windows/uiemotionlistwnd.h"
-#include "windows/uibasicinfownd.h"
-#include "windows/uibattlemsgoptionwnd.h"
-#include "windows/uicommandlistwnd.h"
-#include "windows/uigraphicsettingwnd.h"
 #include "windows/uiitemwnd.h"
 #include "windows/uimenuiconwnd.h"
 #include "windows/uimessengergroupwnd.h"
@@ -39,7 +37,6 @@
 #include "windows/uirenewquestwnd.h"
 #include "windows/uistatuswnd.h"
 #include "windows/uivamelinboxwnd.h"
-#include "windows/uivqmapwnd.h"
 
 #include "sampleroad.h"
 #include "syntheticframe.h"
@@ -49,6 +46,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
