@@ -61,6 +61,7 @@ void CDCBitmap::MakePixels(int width, int height)
     m_height = std::max(height, 0);
     m_dirty = true;
     m_textures.clear();
+    m_uploaded.clear();
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), 0);
 }
 
@@ -242,6 +243,20 @@ void CDCBitmap::AlphaFromBrightness(std::uint8_t level)
     m_dirty = true;
 }
 
+bool CDCBitmap::TakeChangedBlock(int x, int y, int width, int height)
+{
+    const std::size_t rowBytes = std::size_t(width) * sizeof(std::uint32_t);
+    bool changed = false;
+    for (int row = y; row < y + height; ++row) {
+        const std::size_t at = std::size_t(row) * std::size_t(m_width) + std::size_t(x);
+        if (std::memcmp(&m_uploaded[at], &m_pixels[at], rowBytes) != 0) {
+            std::memcpy(&m_uploaded[at], &m_pixels[at], rowBytes);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void CDCBitmap::Upload()
 {
     if (!m_dirty) {
@@ -252,10 +267,17 @@ void CDCBitmap::Upload()
         if (m_textures.empty()) {
             if (auto texture = g_TexMgr.CreateTexture(width, std::uint32_t(m_height), kTexFormat8888)) {
                 m_textures.push_back(std::move(texture));
+                m_uploaded.clear();
             }
         }
-        for (const auto& texture : m_textures) {
-            texture->Update(0, 0, width, std::uint32_t(m_height), m_pixels.data(), false, width);
+        const bool fresh = m_uploaded.size() != m_pixels.size();
+        if (fresh) {
+            m_uploaded = m_pixels;
+        }
+        if (fresh || TakeChangedBlock(0, 0, m_width, m_height)) {
+            for (const auto& texture : m_textures) {
+                texture->Update(0, 0, width, std::uint32_t(m_height), m_pixels.data(), false, width);
+            }
         }
         m_dirty = false;
         return;
@@ -263,6 +285,9 @@ void CDCBitmap::Upload()
     const bool make = m_textures.empty();
     for (std::uint32_t& p : m_pixels) {
         p |= 0xFF000000u;
+    }
+    if (make) {
+        m_uploaded = m_pixels;
     }
     std::size_t tile = 0;
     for (int oy = 0; oy < m_height; oy += kTileSize) {
@@ -277,7 +302,7 @@ void CDCBitmap::Upload()
                 }
                 m_textures.push_back(std::move(texture));
             }
-            if (tile < m_textures.size()) {
+            if (tile < m_textures.size() && (make || TakeChangedBlock(ox, oy, int(tw), int(th)))) {
                 m_textures[tile]->Update(0, 0, tw, th, &Pixel(ox, oy), false, width);
             }
             ++tile;

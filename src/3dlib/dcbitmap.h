@@ -15,7 +15,9 @@ constexpr std::uint32_t kDCColorKey = 0xFFFF00FF;
 // textures made on first need and updated only when the pixels changed: 256 x 256 tiles in
 // ARGB1555 for an opaque surface with a colour key, one ARGB8888 texture for a surface whose
 // pixels carry real alpha (the alpha flag, set by the owner, which also decides how DrawDC
-// composes). Owned by its window; main thread only.
+// composes). A redraw is compared, tile by tile, with a copy of the pixels last put into the
+// textures, since windows that animate are redrawn every frame, mostly to the same picture.
+// Owned by its window; main thread only.
 class CDCBitmap : public CDC {
 public:
     CDCBitmap(int width, int height);
@@ -74,11 +76,16 @@ private:
     void MakePixels(int width, int height);
     plat::Bitmap32 View() { return { m_pixels.data(), m_width, m_height, m_width }; }
     void Upload();
+    // Whether the width x height block at (x, y) differs from the copy last put into the
+    // textures; a changed block's pixels become the new copy.
+    bool TakeChangedBlock(int x, int y, int width, int height);
     std::uint32_t& Pixel(int x, int y) { return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]; }
 
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;
+    // The pixels as the textures hold them; empty until the textures are made.
+    std::vector<std::uint32_t> m_uploaded;
     bool m_dirty = true;
     bool m_alpha = false;
     std::vector<std::unique_ptr<CTexture>> m_textures;

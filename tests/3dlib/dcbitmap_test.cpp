@@ -2,6 +2,8 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/spriteimage.h"
 #include "3dlib/surface.h"
+#include "3dlib/texture.h"
+#include "platform/devicetexture.h"
 #include "platform/fontraster.h"
 #include "texturefixture.h"
 
@@ -304,4 +306,66 @@ TEST_F(DCBitmapTextures, OpaqueSurfacesUploadAsTilesAndAlphaSurfacesAsOneTexture
     ASSERT_EQ(alpha.Textures().size(), 1u);
     EXPECT_EQ(alpha.Textures()[0]->Format(), kTexFormat8888);
     EXPECT_EQ(Texels(*alpha.Textures()[0])[0], 0x80FF0000u);
+}
+
+namespace {
+
+// Forgets the changes a texture holds for its device, as a draw does.
+void TakeTextureChanges(const CTexture& texture)
+{
+    texture.DeviceTexture()->TakeChanges([](std::uint32_t, const plat::TexRect&, const std::uint8_t*, int) { });
+}
+
+} // namespace
+
+TEST_F(DCBitmapTextures, RedrawsUpdateOnlyTheTilesWhosePixelsChanged)
+{
+    auto bitmap = CreateDCBitmap(300, 20);
+    bitmap->Clear(nullptr, 0xFF00FF00u);
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(bitmap->Textures().size(), 2u);
+    for (const auto& texture : bitmap->Textures()) {
+        EXPECT_TRUE(texture->DeviceTexture()->HasChanges());
+        TakeTextureChanges(*texture);
+    }
+    // The same picture drawn again: the surface is dirty, the textures stay as they are.
+    bitmap->Clear(nullptr, 0xFF00FF00u);
+    ASSERT_TRUE(bitmap->IsDirty());
+    bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+    EXPECT_FALSE(bitmap->IsDirty());
+    EXPECT_FALSE(bitmap->Textures()[0]->DeviceTexture()->HasChanges());
+    EXPECT_FALSE(bitmap->Textures()[1]->DeviceTexture()->HasChanges());
+    // One pixel in the second tile: only that tile takes the new picture, and a change back is
+    // seen too.
+    const SRect pixel { 270, 5, 271, 6 };
+    for (const std::uint32_t colour : { 0xFF0000FFu, 0xFF00FF00u }) {
+        bitmap->Clear(&pixel, colour);
+        bitmap->DrawToScreen(0, 0, 300, 20, 0xFFFFFFFFu);
+        EXPECT_FALSE(bitmap->Textures()[0]->DeviceTexture()->HasChanges());
+        ASSERT_TRUE(bitmap->Textures()[1]->DeviceTexture()->HasChanges());
+        const std::uint32_t texWidth = bitmap->Textures()[1]->Width();
+        EXPECT_EQ(Texels(*bitmap->Textures()[1])[5 * texWidth + 14], colour == 0xFF0000FFu ? 0xFC00u : 0x83E0u);
+        TakeTextureChanges(*bitmap->Textures()[1]);
+    }
+
+    // A surface with alpha: its one texture, the same way.
+    CDCBitmap alpha(40, 30);
+    alpha.SetAlpha(true);
+    alpha.Clear(nullptr, 0x800000FFu);
+    alpha.DrawToScreen(0, 0, 40, 30, 0xFFFFFFFFu);
+    ASSERT_EQ(alpha.Textures().size(), 1u);
+    TakeTextureChanges(*alpha.Textures()[0]);
+    alpha.Clear(nullptr, 0x800000FFu);
+    alpha.DrawToScreen(0, 0, 40, 30, 0xFFFFFFFFu);
+    EXPECT_FALSE(alpha.Textures()[0]->DeviceTexture()->HasChanges());
+    const SRect corner { 39, 29, 40, 30 };
+    alpha.Clear(&corner, 0x40FF0000u);
+    alpha.DrawToScreen(0, 0, 40, 30, 0xFFFFFFFFu);
+    EXPECT_TRUE(alpha.Textures()[0]->DeviceTexture()->HasChanges());
+    // A larger size makes new textures that take the whole picture.
+    bitmap->Resize(400, 20);
+    bitmap->Clear(nullptr, 0xFF00FF00u);
+    bitmap->DrawToScreen(0, 0, 400, 20, 0xFFFFFFFFu);
+    ASSERT_EQ(bitmap->Textures().size(), 2u);
+    EXPECT_TRUE(bitmap->Textures()[1]->DeviceTexture()->HasChanges());
 }
