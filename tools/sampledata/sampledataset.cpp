@@ -9,6 +9,7 @@
 #include "samplescripts.h"
 #include "sampleskills.h"
 #include "sampletables.h"
+#include "sampletown.h"
 
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
 {
@@ -22,6 +23,7 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleMap(files, manifest);
     AddSampleAccount(files, manifest);
     AddSampleSkills(files);
+    AddSampleTown(files);
     return true;
 }
 

@@ -27,6 +27,22 @@ tbl = {
         slotCount = 0,
         ClassNum = 0,
     },
+    [1201] = {
+        unidentifiedDisplayName = "Knife",
+        unidentifiedResourceName = "sample_knife",
+        identifiedDisplayName = "Sample Knife",
+        identifiedResourceName = "sample_knife",
+        slotCount = 0,
+        ClassNum = 1,
+    },
+    [2220] = {
+        unidentifiedDisplayName = "Hat",
+        unidentifiedResourceName = "sample_hat",
+        identifiedDisplayName = "Sample Hat",
+        identifiedResourceName = "sample_hat",
+        slotCount = 0,
+        ClassNum = 7,
+    },
 }
 
 function main()
@@ -102,6 +118,7 @@ constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
     [45] = "sample_warp",
     [46] = "sample_stand_in",
+    [100] = "sample_keeper",
     [1002] = "sample_monster",
 }
 
@@ -110,7 +127,9 @@ function ReqJobName(job)
 end
 )";
 
-constexpr const char* kAccessoryNames = R"(AccNameTable = {}
+constexpr const char* kAccessoryNames = R"(AccNameTable = {
+    [7] = "_sample_hat",
+}
 
 function ReqAccName(id)
     return AccNameTable[id]

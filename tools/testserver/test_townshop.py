@@ -20,7 +20,7 @@ TOWN = {"npc_id": NPC, "job": 100, "x": 44, "y": 40, "pages": ["Welcome.", "Have
 
 LENGTH_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "net", "packetlengths.inc")
 # Requests the client sends with lengths of its own, which its table leaves undescribed.
-CLIENT_OWN_LENGTHS = {0x00B8: 7, 0x00B9: 6, 0x0146: 6, 0x00C5: 7}
+CLIENT_OWN_LENGTHS = {0x00B8: 7, 0x00B9: 6, 0x0146: 6, 0x00C5: 7, 0x0368: 6, 0x0361: 5}
 
 
 def client_length_table():
@@ -47,6 +47,11 @@ class TownShopTest(unittest.TestCase):
         self.assertEqual(struct.unpack_from("<BI", keeper, 2), (townshop.NPC_OBJECT, NPC))
         self.assertEqual(recv_fixed(sock, 0x00B1, 8)[2:], struct.pack("<Hi", 20, 1000))
 
+        # The pointer on the keeper asks its name; the turn towards it needs no answer.
+        sock.sendall(struct.pack("<HI", 0x0368, NPC))
+        self.assertEqual(recv_fixed(sock, 0x0095, 30)[6:], b"Keeper".ljust(24, b"\0"))
+        sock.sendall(struct.pack("<HHB", 0x0361, 0, 2))
+
         # The talk: a page with its next button, the second page with the menu.
         sock.sendall(struct.pack("<HIB", 0x0090, NPC, 1))
         self.assertEqual(recv_variable(sock, 0x00B4)[4:], struct.pack("<I", NPC) + b"Welcome.\0")
@@ -58,7 +63,7 @@ class TownShopTest(unittest.TestCase):
         recv_fixed(sock, 0x00C4, 6)
 
         # The goods, then a buy of two potions, the weapon and the headgear.
-        sock.sendall(struct.pack("<HIB", 0x00C5, NPC, 1))
+        sock.sendall(struct.pack("<HIB", 0x00C5, NPC, 0))
         goods = recv_variable(sock, 0x00C6)
         self.assertEqual(len(goods), 4 + 3 * 13)
         self.assertEqual(struct.unpack_from("<IIBI", goods, 4 + 13), (300, 300, 5, 1201))
@@ -129,7 +134,8 @@ class TownShopTest(unittest.TestCase):
                 townshop.item_added(2, 1, goods), townshop.money(5),
                 townshop.WEAR_RESULT.pack(0x0999, 2, 2, 1, 0), townshop.LOOK_CHANGE.pack(0x01D7, 1, 2, 1, 0),
                 townshop.NPC_ONLY.pack(0x00B5, 1), townshop.NPC_ONLY.pack(0x00B6, 1),
-                townshop.NPC_ONLY.pack(0x00C4, 1), struct.pack("<HB", 0x00CA, 0)]
+                townshop.NPC_ONLY.pack(0x00C4, 1), struct.pack("<HB", 0x00CA, 0),
+                townshop.ACTOR_NAME.pack(0x0095, 1, b"")]
         for packet in sent:
             packet_id = struct.unpack_from("<H", packet)[0]
             with self.subTest(answer=hex(packet_id)):

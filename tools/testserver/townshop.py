@@ -2,10 +2,11 @@
 money and the items bought, and wearing them.
 
 On the map-loaded notice the keeper stands in view (0x0078) and the character's money comes
-(0x00B1, value 20). Contacting the keeper (0x0090) shows the first page (0x00B4) with its next
+(0x00B1, value 20). The pointer resting on the keeper asks its name (0x0368, answered with
+0x0095); the turn towards it (0x0361) is taken without an answer. Contacting the keeper (0x0090) shows the first page (0x00B4) with its next
 button (0x00B5); the next request (0x00B9) shows the second page and the menu (0x00B7). The
 menu's shop choice (0x00B8) opens the buy-or-sell choice (0x00C4), another choice ends the talk
-(0x00B6). Asking to buy (0x00C5) gets the goods list (0x00C6); a buy list (0x00C8) gets the
+(0x00B6). Answering buy (0x00C5, deal 0) gets the goods list (0x00C6); a buy list (0x00C8) gets the
 result (0x00CA), each item added (0x0A37) and the money left, or result 1 when the money is
 short. Wearing an item held (0x0998) gets the wear result (0x0999) and the character's look
 change (0x01D7). Every request is logged with its fields."""
@@ -13,21 +14,26 @@ change (0x01D7). Every request is logged with its fields."""
 import struct
 from dataclasses import dataclass, field
 
-from records import Actor
+from records import Actor, fixed_text
 
 # Requests: contact (id, kind), next (id), menu choice (id, choice), close (id), buy or sell
-# (id, 1 to buy), buy list (records of count and item id), wear (index, location).
+# (id, 0 to buy, 1 to sell), buy list (records of count and item id), wear (index, location).
 CONTACT = struct.Struct("<HIB")
 NPC_ONLY = struct.Struct("<HI")
 MENU_CHOICE = struct.Struct("<HIB")
 SHOP_MODE = struct.Struct("<HIB")
 BUY_RECORD = struct.Struct("<HI")
 WEAR_REQUEST = struct.Struct("<HHI")
-REQUESTS = {0x0090: CONTACT.size, 0x00B9: NPC_ONLY.size, 0x00B8: MENU_CHOICE.size,
+# The name request (id) of the pointer resting on an actor, and the turn (head, body) towards
+# what was clicked.
+TURN = struct.Struct("<HHB")
+REQUESTS = {0x0368: NPC_ONLY.size, 0x0361: TURN.size, 0x0090: CONTACT.size, 0x00B9: NPC_ONLY.size, 0x00B8: MENU_CHOICE.size,
             0x0146: NPC_ONLY.size, 0x00C5: SHOP_MODE.size, 0x00C8: -4, 0x0998: WEAR_REQUEST.size}
-ROUTES = {0x0090: "on_contact", 0x00B9: "on_next", 0x00B8: "on_choice", 0x0146: "on_close",
+ROUTES = {0x0368: "on_name_request", 0x0361: "on_turn", 0x0090: "on_contact", 0x00B9: "on_next", 0x00B8: "on_choice", 0x0146: "on_close",
           0x00C5: "on_shop_mode", 0x00C8: "on_buy", 0x0998: "on_wear"}
 
+# Actor name: id, name[24].
+ACTOR_NAME = struct.Struct("<HI24s")
 # Goods record: price, discount price, item type, item id.
 GOODS_RECORD = struct.Struct("<IIBI")
 # Long parameter: value id, value.
@@ -42,6 +48,8 @@ WEAR_RESULT = struct.Struct("<HHIHB")
 LOOK_CHANGE = struct.Struct("<HIBii")
 # The look kind each equip location changes: the weapon and the upper headgear.
 LOOK_OF_LOCATION = {0x0002: 2, 0x0100: 4}
+# The deal kind of the buy-or-sell answer that asks for the goods.
+BUY = 0
 # The object type of a non-player character.
 NPC_OBJECT = 6
 # The first index of the inventory's items.
@@ -64,6 +72,7 @@ class Goods:
 class Town:
     """The shop keeper, its talk and its goods, and the character's money at entry."""
     npc_id: int = 0
+    name: str = "Keeper"
     job: int = 0
     x: int = 0
     y: int = 0
@@ -137,6 +146,15 @@ class TownShop:
     def _text(self, text):
         return text.encode(self.handler.scenario.codepage)
 
+    def on_name_request(self, packet):
+        _, actor_id = NPC_ONLY.unpack(packet)
+        if actor_id == self.town.npc_id:
+            name = fixed_text(self.town.name, 24, self.handler.scenario.codepage)
+            self.handler.send(ACTOR_NAME.pack(0x0095, actor_id, name))
+
+    def on_turn(self, packet):
+        """Needs no answer from this server."""
+
     def on_contact(self, packet):
         _, npc_id, kind = CONTACT.unpack(packet)
         self.handler.event(f"contact npc {npc_id} kind {kind}")
@@ -175,9 +193,9 @@ class TownShop:
         self.handler.event(f"npc close {NPC_ONLY.unpack(packet)[1]}")
 
     def on_shop_mode(self, packet):
-        _, npc_id, buy = SHOP_MODE.unpack(packet)
-        self.handler.event(f"shop {'buy' if buy else 'sell'} {npc_id}")
-        if npc_id == self.town.npc_id and buy:
+        _, npc_id, deal = SHOP_MODE.unpack(packet)
+        self.handler.event(f"shop {'buy' if deal == BUY else 'sell'} {npc_id}")
+        if npc_id == self.town.npc_id and deal == BUY:
             self.handler.send(goods_list(self.town.goods))
 
     def on_buy(self, packet):

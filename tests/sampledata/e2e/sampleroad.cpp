@@ -15,11 +15,15 @@
 #include "sampleaccount.h"
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "support/jpegdecode.h"
 #include "support/recordingmessagesink.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -256,4 +260,40 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
         found += "a message without text: " + std::to_string(id) + "\n";
     }
     return found;
+}
+
+std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "ScreenShot", ec)) {
+        if (entry.path().extension() == ".jpg") {
+            found.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+double MeanDifferenceInside(const SDecodedJpeg& a, const SDecodedJpeg& b, const SScreenRect& rect)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    const int width = std::min(a.width, b.width);
+    const int height = std::min(a.height, b.height);
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, width); ++x) {
+            for (const int shift : { 16, 8, 0 }) {
+                sum += std::abs(int(a.At(x, y) >> shift & 0xFF) - int(b.At(x, y) >> shift & 0xFF));
+            }
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : sum / double(3 * count);
 }
