@@ -152,6 +152,11 @@ end
 function GetRealWeaponId(weaponType)
     return weaponType
 end
+
+-- The weapon sprite of an item's view class: none of the sample's has a name.
+function ReqWeaponNameByClassNum(classNum)
+    return WeaponNameTable[classNum] or ""
+end
 )";
 
 constexpr const char* kShadowTable = R"(ShadowFactorTable = {
@@ -329,6 +334,11 @@ end
 
 function TB_Layer_Priority.IsIgnoredRidingState(id)
     return false
+end
+
+-- Head gear is drawn over the head in the order of its layer: lower, middle, then upper.
+function GetLayerPriority(direction, layer, id)
+    return layer
 end
 )";
 

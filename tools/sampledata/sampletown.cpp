@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kItemIcons = "data\\texture\\유저인터페이스\\item\\";
 constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr int kIconSize = 24;
-// The talk windows' family colour (a warm brown) and the shop's (a leaf green).
+// The talk windows' family colour (a warm brown), the shop's (a leaf green) and the item
+// windows' (a slate violet).
+constexpr std::uint32_t kItemColour = 0x6A5ACD;
 constexpr std::uint32_t kTalkColour = 0xA07848;
 constexpr std::uint32_t kShopColour = 0x4C9A64;
 // The system box's frame pieces around the talk windows: corners and edges, 10 pixels deep.
@@ -58,6 +60,29 @@ constexpr STownPanel kTownPanels[] = {
     { "btn_resize.bmp", 16, 16, 0x808080 },
     { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
     { "checkbox_1.bmp", 12, 12, 0x3050C0 },
+    { "basic_interface\\new_item.bmp", 8, 8, 0xF0D040 },
+    { "inventory\\bt_itemdeal_lock_off.bmp", 16, 16, kItemColour },
+    { "inventory\\bt_itemdeal_lock_over.bmp", 16, 16, kItemColour + 0x101010 },
+    { "inventory\\bt_itemdeal_lock_press.bmp", 16, 16, kItemColour - 0x101010 },
+    { "inventory\\bt_sort.bmp", 16, 16, kItemColour },
+    { "inventory\\bt_sort_over.bmp", 16, 16, kItemColour + 0x101010 },
+    { "inventory\\bt_sort_press.bmp", 16, 16, kItemColour - 0x101010 },
+    { "inventory\\icon_num.bmp", 16, 16, kItemColour },
+    { "inventory\\item_compare_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "inventory\\item_compare_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "inventory\\item_drop_lock_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "inventory\\item_drop_lock_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "swap_equipment\\bg_change.bmp", 24, 24, kItemColour },
+    { "swap_equipment\\ico_change.bmp", 16, 16, kItemColour + 0x202020 },
+    { "basic_interface\\btn_items_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "basic_interface\\btn_items_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "basic_interface\\btn_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "basic_interface\\btn_out_left.bmp", 12, 17, kItemColour },
+    { "basic_interface\\btn_out_mid.bmp", 12, 17, kItemColour },
+    { "basic_interface\\btn_out_right.bmp", 12, 17, kItemColour },
+    { "basic_interface\\equipwin_bg2.bmp", 280, 167, 0xD8D4E8 },
+    { "basic_interface\\item_invert.bmp", 24, 24, kItemColour + 0x303030 },
+    { "basic_interface\\titlebar_fix.bmp", 12, 17, kItemColour },
 };
 
 void AddTownWindowPictures(CSampleFiles& files)

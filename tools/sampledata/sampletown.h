@@ -19,6 +19,7 @@ struct SSampleTown {
     static constexpr int kWeaponPrice = 1200;
     // Worn in the right hand, where it shows weapon class 1.
     static constexpr int kWeaponLocation = 0x0002;
+    static constexpr int kWeaponLook = 1;
     static constexpr int kHeadgearId = 2220;
     static constexpr int kHeadgearPrice = 800;
     // Worn on top of the head, where it shows accessory 7.

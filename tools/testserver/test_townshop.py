@@ -20,7 +20,7 @@ TOWN = {"npc_id": NPC, "job": 100, "x": 44, "y": 40, "pages": ["Welcome.", "Have
 
 LENGTH_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "net", "packetlengths.inc")
 # Requests the client sends with lengths of its own, which its table leaves undescribed.
-CLIENT_OWN_LENGTHS = {0x00B8: 7, 0x00B9: 6, 0x0146: 6, 0x00C5: 7, 0x0368: 6, 0x0361: 5}
+CLIENT_OWN_LENGTHS = {0x00B8: 7, 0x00B9: 6, 0x0146: 6, 0x00C5: 7, 0x0368: 6, 0x0361: 5, 0x09D4: 2}
 
 
 def client_length_table():
@@ -79,6 +79,8 @@ class TownShopTest(unittest.TestCase):
         sock.sendall(struct.pack("<HH", 0x00C8, 10) + struct.pack("<HI", 9, 501))
         self.assertEqual(recv_fixed(sock, 0x00CA, 3)[2], townshop.SHORT_OF_MONEY)
 
+        sock.sendall(bytes.fromhex("d409"))
+
         # Wearing: the result with the item's own location and look, and the look change.
         sock.sendall(struct.pack("<HHI", 0x0998, 3, 2))
         self.assertEqual(struct.unpack_from("<HIHB", recv_fixed(sock, 0x0999, 11), 2), (3, 2, 1, 0))
@@ -93,7 +95,7 @@ class TownShopTest(unittest.TestCase):
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)
         for line in (f"contact npc {NPC} kind 1", f"npc next {NPC}", f"npc choice {NPC} 1", f"shop buy {NPC}",
-                     "buy 501 count 2", "buy 1201 count 1", "buy 2220 count 1", "money 400",
+                     "buy 501 count 2", "buy 1201 count 1", "buy 2220 count 1", "money 400", "shop closed",
                      "wear index 3 location 2", "wear index 4 location 256"):
             self.assertIn(line, stdout)
 

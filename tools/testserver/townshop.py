@@ -27,9 +27,10 @@ WEAR_REQUEST = struct.Struct("<HHI")
 # The name request (id) of the pointer resting on an actor, and the turn (head, body) towards
 # what was clicked.
 TURN = struct.Struct("<HHB")
-REQUESTS = {0x0368: NPC_ONLY.size, 0x0361: TURN.size, 0x0090: CONTACT.size, 0x00B9: NPC_ONLY.size, 0x00B8: MENU_CHOICE.size,
+# The close of the shop windows (id only).
+REQUESTS = {0x09D4: 2, 0x0368: NPC_ONLY.size, 0x0361: TURN.size, 0x0090: CONTACT.size, 0x00B9: NPC_ONLY.size, 0x00B8: MENU_CHOICE.size,
             0x0146: NPC_ONLY.size, 0x00C5: SHOP_MODE.size, 0x00C8: -4, 0x0998: WEAR_REQUEST.size}
-ROUTES = {0x0368: "on_name_request", 0x0361: "on_turn", 0x0090: "on_contact", 0x00B9: "on_next", 0x00B8: "on_choice", 0x0146: "on_close",
+ROUTES = {0x09D4: "on_shop_closed", 0x0368: "on_name_request", 0x0361: "on_turn", 0x0090: "on_contact", 0x00B9: "on_next", 0x00B8: "on_choice", 0x0146: "on_close",
           0x00C5: "on_shop_mode", 0x00C8: "on_buy", 0x0998: "on_wear"}
 
 # Actor name: id, name[24].
@@ -151,6 +152,9 @@ class TownShop:
         if actor_id == self.town.npc_id:
             name = fixed_text(self.town.name, 24, self.handler.scenario.codepage)
             self.handler.send(ACTOR_NAME.pack(0x0095, actor_id, name))
+
+    def on_shop_closed(self, _packet):
+        self.handler.event("shop closed")
 
     def on_turn(self, packet):
         """Needs no answer from this server."""

@@ -5,6 +5,7 @@
 // fields, the window the step works on is open with its rows, and the screenshot taken after the
 // step differs from the one before it inside that window's rectangle.
 #include "3dlib/renderer.h"
+#include "actor/pc.h"
 #include "app/client.h"
 #include "mode/gamemode.h"
 #include "platform/clock.h"
@@ -48,8 +49,16 @@ constexpr std::uint32_t kAnswerFrames = 600;
 constexpr std::uint32_t kShowFrames = 10;
 constexpr std::uint32_t kRoadFrames = 8000;
 constexpr int kInventoryWnd = 8;
+// The basic information window, which shows the money.
+constexpr int kBasicInfoWnd = 0;
 constexpr int kEquipWnd = 10;
 constexpr int kPotionsBought = 2;
+// The hat sprite's trim colour, which the character's belt wears too, and the pixels of it the
+// hat adds at the least.
+constexpr std::uint32_t kHatColour = 0xC8AA3C;
+constexpr std::size_t kHatPixels = 250;
+// The count window that asks how many of a stack to move.
+constexpr int kCountWnd = 15;
 // Frames the pointer rests on an actor before the click.
 constexpr std::uint32_t kPointFrames = 3;
 constexpr std::uint32_t kHumanGapMs = 500;
@@ -62,6 +71,12 @@ constexpr int kTipboxCloseY = 346;
 // The inventory's and the equipment window's buttons of the basic information window.
 constexpr int kInventoryButton = 177;
 constexpr int kEquipButton = 178;
+// The own character's box on the screen around its feet: wide and tall enough for the hat.
+constexpr int kOwnBoxHalfWidth = 40;
+constexpr int kOwnBoxHeight = 180;
+// A point on the inventory's equipment tab, the second of the tabs down its left side.
+constexpr int kEquipTabX = 10;
+constexpr int kEquipTabY = 100;
 // Frames from the first click of a double click to the second: after the first's release,
 // well within the double-click time.
 constexpr std::uint32_t kDoubleClickGapFrames = 7;
@@ -195,6 +210,16 @@ std::string ListRows(int windowId)
     return rows;
 }
 
+int ListedToBuy(int itemId)
+{
+    int listed = 0;
+    for (int n = 0; n < g_clientState.GetPurchaseItemCount(); ++n) {
+        const SItemInfo item = g_clientState.GetPurchaseItemAt(n);
+        listed += item.ItemIdNumber() == itemId ? item.m_count : 0;
+    }
+    return listed;
+}
+
 int HeldCount(int itemId)
 {
     int count = 0;
@@ -257,9 +282,10 @@ public:
         if (m_drag && ContinueDrag(window, inMap)) {
             return;
         }
-        if (m_pendingClick && inMap >= m_clickAt) {
-            player.Click(window, (*m_pendingClick)[0], (*m_pendingClick)[1]);
-            m_pendingClick.reset();
+        if (m_pending && inMap >= m_pendingAt) {
+            const auto pending = std::move(m_pending);
+            m_pending = nullptr;
+            pending(player, window);
             return;
         }
         if (inMap < kSettleFrames) {
@@ -294,6 +320,15 @@ public:
         if (m_current >= m_steps.size()) {
             if (!m_closed) {
                 m_closed = true;
+                // The look the own character shows now, and where it stands on the screen.
+                if (const auto* own = dynamic_cast<const CPc*>(world.Player()); own && mode.View()) {
+                    topLook = own->m_topAccessory;
+                    weaponLook = own->m_weapon;
+                    const std::array<float, 3> at = own->Position();
+                    float x = 0, y = 0, rhw = 0;
+                    g_Renderer->ProjectPoint(at.data(), mode.View()->ViewMatrix(), x, y, rhw);
+                    ownBox = { int(x) - kOwnBoxHalfWidth, int(y) - kOwnBoxHeight, int(x) + kOwnBoxHalfWidth, int(y) };
+                }
                 player.Note("closes the program");
                 window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
             }
@@ -337,6 +372,9 @@ public:
     std::vector<SStepSeen> seen;
     int potionsHeld = 0;
     int moneyAfterBuying = 0;
+    int topLook = -1;
+    int weaponLook = -1;
+    SScreenRect ownBox {};
 
 private:
     void StartDrag(plat::Window& window, std::array<int, 2> from, std::array<int, 2> to)
@@ -383,10 +421,12 @@ private:
             player.Note("the shop or the purchase window does not show item " + std::to_string(itemId));
             return;
         }
+        player.Note("drags item " + std::to_string(itemId) + " from " + std::to_string((*from)[0]) + ", "
+            + std::to_string((*from)[1]) + " to " + std::to_string((*to)[0]) + ", " + std::to_string((*to)[1]));
         StartDrag(window, *from, *to);
     }
 
-    void Wear(CSampleRoadPlayer& player, plat::Window& window, int itemId, std::uint32_t inMap)
+    void Wear(CSampleRoadPlayer& player, plat::Window& window, int itemId)
     {
         const auto at = SlotOf(kInventoryWnd, itemId);
         if (!at) {
@@ -395,8 +435,14 @@ private:
         }
         // A double click: two clicks well within the double-click time.
         player.Click(window, (*at)[0], (*at)[1]);
-        m_pendingClick = *at;
-        m_clickAt = inMap + kDoubleClickGapFrames;
+        ClickLater(*at, kDoubleClickGapFrames);
+    }
+
+    // A click a few frames from now.
+    void ClickLater(std::array<int, 2> at, std::uint32_t frames)
+    {
+        m_pending = [at](CSampleRoadPlayer& player, plat::Window& window) { player.Click(window, at[0], at[1]); };
+        m_pendingAt = m_inMap + frames;
     }
 
     void ClickButton(CSampleRoadPlayer& player, plat::Window& window, int buttonId)
@@ -427,8 +473,7 @@ private:
                 // it points at when the button goes down.
                 player.Note("points at the keeper at " + std::to_string(int(x)) + ", " + std::to_string(int(y) - 30));
                 window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::MouseMove, int(x), int(y) - 30));
-                m_pendingClick = std::array<int, 2> { int(x), int(y) - 30 };
-                m_clickAt = m_inMap + kPointFrames;
+                ClickLater({ int(x), int(y) - 30 }, kPointFrames);
             },
             [] { return ChildOf(UISayDialogWnd::kWindowId, UISayDialogWnd::kNextButton) != nullptr; },
             UISayDialogWnd::kWindowId, "contact npc " + keeper + " kind 1" });
@@ -448,8 +493,7 @@ private:
                     return;
                 }
                 player.Click(window, (*row)[0], (*row)[1]);
-                m_pendingClick = *ok;
-                m_clickAt = m_inMap + kDoubleClickGapFrames;
+                ClickLater(*ok, kDoubleClickGapFrames);
             },
             [] { return g_WindowMgr->GetWindow(UIChooseSellBuyWnd::kWindowId) != nullptr; },
             UIChooseSellBuyWnd::kWindowId, "npc choice " + keeper + " 1" });
@@ -459,23 +503,29 @@ private:
             },
             [] { return SlotOf(UIItemShopWnd::kWindowId, T::kHeadgearId).has_value(); }, UIItemShopWnd::kWindowId,
             "shop buy " + keeper });
-        for (const int itemId : { T::kPotionId, T::kPotionId, T::kWeaponId, T::kHeadgearId }) {
-            steps.push_back({ "put item " + std::to_string(itemId) + " into the purchase list",
+        // Each potion dragged asks how many: the count window's OK takes its one.
+        for (int potion = 1; potion <= kPotionsBought; ++potion) {
+            steps.push_back({ "drag a potion into the purchase list",
+                [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                    BuyOne(window, T::kPotionId, player);
+                },
+                [] {
+                    UIWindow* count = g_WindowMgr->GetWindow(kCountWnd);
+                    return count && count->IsShown();
+                },
+                kCountWnd, "" });
+            steps.push_back({ "take one potion",
+                [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                    ClickChild(player, window, kCountWnd, UIChooseWnd::kOkButton);
+                },
+                [potion] { return ListedToBuy(T::kPotionId) == potion; }, UIItemPurchaseWnd::kWindowId, "" });
+        }
+        for (const int itemId : { T::kWeaponId, T::kHeadgearId }) {
+            steps.push_back({ "drag item " + std::to_string(itemId) + " into the purchase list",
                 [this, itemId](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
                     BuyOne(window, itemId, player);
                 },
-                [itemId, before = -1]() mutable {
-                    int listed = 0;
-                    for (int n = 0; n < g_clientState.GetPurchaseItemCount(); ++n) {
-                        const SItemInfo item = g_clientState.GetPurchaseItemAt(n);
-                        listed += item.ItemIdNumber() == itemId ? item.m_count : 0;
-                    }
-                    if (before < 0) {
-                        before = listed;
-                    }
-                    return listed > before;
-                },
-                UIItemPurchaseWnd::kWindowId, "" });
+                [itemId] { return ListedToBuy(itemId) == 1; }, UIItemPurchaseWnd::kWindowId, "" });
         }
         steps.push_back({ "buy",
             [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
@@ -489,24 +539,30 @@ private:
                 moneyAfterBuying = g_clientState.m_own.m_money;
                 return true;
             },
-            UIItemPurchaseWnd::kWindowId,
-            "buy " + std::to_string(T::kPotionId) + " count " + std::to_string(kPotionsBought) });
-        steps.push_back({ "open the inventory",
-            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
-                ClickButton(player, window, kInventoryButton);
-            },
-            [] { return SlotOf(kInventoryWnd, T::kWeaponId).has_value(); }, kInventoryWnd, "" });
+            kBasicInfoWnd, "buy " + std::to_string(T::kPotionId) + " count " + std::to_string(kPotionsBought) });
+        // The equipment window first: the inventory opens over the basic window's buttons.
         steps.push_back({ "open the equipment window",
             [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
                 ClickButton(player, window, kEquipButton);
             },
             [] { return g_WindowMgr->GetWindow(kEquipWnd) != nullptr; }, kEquipWnd, "" });
+        steps.push_back({ "open the inventory",
+            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                ClickButton(player, window, kInventoryButton);
+            },
+            [] { return SlotOf(kInventoryWnd, T::kPotionId).has_value(); }, kInventoryWnd, "" });
+        steps.push_back({ "show the inventory's equipment tab",
+            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                const SScreenRect inventory = RectOf(kInventoryWnd);
+                player.Click(window, inventory.left + kEquipTabX, inventory.top + kEquipTabY);
+            },
+            [] { return SlotOf(kInventoryWnd, T::kWeaponId).has_value(); }, kInventoryWnd, "" });
         const std::array<std::array<int, 2>, 2> worn { { { T::kWeaponId, T::kWeaponLocation },
             { T::kHeadgearId, T::kHeadgearLocation } } };
         for (const auto& [itemId, location] : worn) {
             steps.push_back({ "wear item " + std::to_string(itemId),
                 [this, itemId](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
-                    Wear(player, window, itemId, m_inMap);
+                    Wear(player, window, itemId);
                 },
                 [itemId, location] { return WornIn(location) == itemId; }, kEquipWnd,
                 "wear index " });
@@ -523,8 +579,9 @@ private:
     std::uint32_t m_lastActMs = 0;
     bool m_closed = false;
     std::optional<SDrag> m_drag;
-    std::optional<std::array<int, 2>> m_pendingClick;
-    std::uint32_t m_clickAt = 0;
+    // What the player does a few frames after a step's first action, and in which frame.
+    std::function<void(CSampleRoadPlayer&, plat::Window&)> m_pending;
+    std::uint32_t m_pendingAt = 0;
     std::uint32_t m_inMap = 0;
 };
 
@@ -556,8 +613,6 @@ TEST(SampleTownEndToEnd, TalksToTheKeeperBuysFromItsShopAndWearsWhatWasBought)
     EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
 
     const std::vector<std::filesystem::path> shots = RoadScreenshots(road.Root());
-    std::filesystem::remove_all("/tmp/town1-shots");
-    std::filesystem::copy(road.Root() / "ScreenShot", "/tmp/town1-shots");
     const std::vector<STownStep>& steps = session.Steps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const SStepSeen& seen = session.seen[i];
@@ -589,4 +644,13 @@ TEST(SampleTownEndToEnd, TalksToTheKeeperBuysFromItsShopAndWearsWhatWasBought)
     const SScreenRect equipment = session.seen.back().rect;
     EXPECT_GT(PixelsNearInside(last, equipment, T::kWeaponColour), 100u) << shots.back();
     EXPECT_GT(PixelsNearInside(last, equipment, T::kHeadgearColour), 100u) << shots.back();
+    // The character in the map shows the weapon's class and the hat, which the screenshot
+    // after the hat shows on its head and the one before does not.
+    EXPECT_EQ(session.weaponLook, T::kWeaponLook) << context;
+    EXPECT_EQ(session.topLook, T::kHeadgearLook) << context;
+    SDecodedJpeg beforeHat;
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[shots.size() - 2]), beforeHat)) << shots[shots.size() - 2];
+    EXPECT_GT(PixelsNearInside(last, session.ownBox, kHatColour),
+        PixelsNearInside(beforeHat, session.ownBox, kHatColour) + kHatPixels)
+        << shots[shots.size() - 2] << " " << shots.back();
 }
