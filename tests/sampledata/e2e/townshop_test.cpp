@@ -77,9 +77,9 @@ constexpr int kOwnBoxHeight = 180;
 // A point on the inventory's equipment tab, the second of the tabs down its left side.
 constexpr int kEquipTabX = 10;
 constexpr int kEquipTabY = 100;
-// Frames from the first click of a double click to the second: after the first's release,
-// well within the double-click time.
-constexpr std::uint32_t kDoubleClickGapFrames = 7;
+// Frames from a click to the next one of the same step (the second of a double click, OK
+// after a row): after the first's release, well within the double-click time.
+constexpr std::uint32_t kFollowUpFrames = 7;
 
 // A window's rectangle on the screen, or an empty one when it is not open.
 SScreenRect RectOf(int windowId)
@@ -269,8 +269,7 @@ struct SDrag {
 
 class CTownSession {
 public:
-    explicit CTownSession(const SSampleManifest& manifest)
-        : m_manifest(manifest)
+    CTownSession()
     {
         m_steps = MakeSteps();
         seen.resize(m_steps.size());
@@ -435,7 +434,7 @@ private:
         }
         // A double click: two clicks well within the double-click time.
         player.Click(window, (*at)[0], (*at)[1]);
-        ClickLater(*at, kDoubleClickGapFrames);
+        ClickLater(*at, kFollowUpFrames);
     }
 
     // A click a few frames from now.
@@ -493,7 +492,7 @@ private:
                     return;
                 }
                 player.Click(window, (*row)[0], (*row)[1]);
-                ClickLater(*ok, kDoubleClickGapFrames);
+                ClickLater(*ok, kFollowUpFrames);
             },
             [] { return g_WindowMgr->GetWindow(UIChooseSellBuyWnd::kWindowId) != nullptr; },
             UIChooseSellBuyWnd::kWindowId, "npc choice " + keeper + " 1" });
@@ -565,12 +564,11 @@ private:
                     Wear(player, window, itemId);
                 },
                 [itemId, location] { return WornIn(location) == itemId; }, kEquipWnd,
-                "wear index " });
+                "location " + std::to_string(location) + "\n" });
         }
         return steps;
     }
 
-    const SSampleManifest& m_manifest;
     std::vector<STownStep> m_steps;
     std::size_t m_current = 0;
     std::uint32_t m_nextAt = 0;
@@ -594,7 +592,7 @@ TEST(SampleTownEndToEnd, TalksToTheKeeperBuysFromItsShopAndWearsWhatWasBought)
     ASSERT_TRUE(road.Prepare(error, { QUEN_TOWN_SHOP_SCENARIO })) << error;
     TestServerProcess& server = road.Server();
 
-    CTownSession session(road.Manifest());
+    CTownSession session;
     CSampleRoadPlayer player([&session](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld& world,
                                  std::uint32_t inMap) { session.Step(self, window, mode, world, inMap); });
     RecordingMessageSink boxes;
