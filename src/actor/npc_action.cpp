@@ -73,6 +73,8 @@ void CNpc::SetAction(int kind, int /*flag*/)
             m_pos[2] = m_slideTarget[1];
         }
         if (IsNpcLike() && job != kNoStandJob && m_objectType != 12) {
+            // A standing non-player character answers a click, so it offers a pick box.
+            m_pickable = 1;
             SetMotionDelay(0, 0, kLoop);
             ReportStandCell();
             break;

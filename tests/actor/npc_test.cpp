@@ -192,6 +192,15 @@ TEST_F(NpcTest, PickOnlyJobRegistersAPickBoxAndHiddenJobDrawsNothing)
     EXPECT_TRUE(Quads().empty());
 }
 
+TEST_F(NpcTest, AStandingNonPlayerCharacterCanBeClicked)
+{
+    CNpc* keeper = AddActor<CNpc>(13);
+    Appear(*keeper, 100);
+    keeper->m_pickable = 0;
+    keeper->SetAction(0, 1);
+    EXPECT_EQ(keeper->m_pickable, 1);
+}
+
 TEST_F(NpcTest, SetActionPlaysTheTableOfNonPlayerActions)
 {
     struct SCase {

@@ -150,6 +150,17 @@ SCanvas HeadImage(int direction, int hairStyle)
     return canvas;
 }
 
+// The sample headgear: a flat-topped hat in the trim colour with a dark band, wider than the
+// head so it reads at a glance.
+SCanvas HatImage()
+{
+    SCanvas canvas(24, 10);
+    canvas.Fill(5, 0, 19, 6, kTrim);
+    canvas.Fill(5, 5, 19, 7, kDark);
+    canvas.Fill(0, 7, 24, 10, kTrim);
+    return canvas;
+}
+
 // A clip's (x, y) places the centre of its picture relative to the actor's point; the program
 // finds the centre from the picture's size written in the clip, so the size must be there.
 // The program draws a head from the second clip of its motions and every other layer from
@@ -176,12 +187,12 @@ ActWriter::SMotion Motion(int imageIndex, const SCanvas& picture, int x, int y, 
 
 // Every action group in every direction; walking steps through its frames, the other groups
 // show the standing picture of their direction. Only the body walks in steps.
-enum class ELayer { Body, Head };
+enum class ELayer { Body, Head, Hat };
 
 CSampleFiles::Bytes LayerActions(ELayer layer, int y, std::array<std::int32_t, 3> attach)
 {
     const bool animated = layer == ELayer::Body;
-    const SCanvas picture = Scaled(animated ? BodyImage(0, 0) : HeadImage(0, 0));
+    const SCanvas picture = Scaled(animated ? BodyImage(0, 0) : layer == ELayer::Head ? HeadImage(0, 0) : HatImage());
     ActWriter act(kActVersion);
     for (int group = 0; group < kActionGroups; ++group) {
         for (int direction = 0; direction < kDirections; ++direction) {
@@ -218,6 +229,18 @@ CSampleFiles::Bytes HeadSprite(int hairStyle)
     SetPalette(spr, 0);
     for (int direction = 0; direction < kDirections; ++direction) {
         const SCanvas canvas = Scaled(HeadImage(direction, hairStyle));
+        spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
+    }
+    return spr.Build();
+}
+
+// The hat seen from every direction alike.
+CSampleFiles::Bytes HatSprite()
+{
+    SprWriter spr(kSprVersion);
+    SetPalette(spr, 0);
+    const SCanvas canvas = Scaled(HatImage());
+    for (int direction = 0; direction < kDirections; ++direction) {
         spr.AddPaletteImage(canvas.width, canvas.height, canvas.indexes);
     }
     return spr.Build();
@@ -327,6 +350,15 @@ SCanvas StandIn()
     return canvas;
 }
 
+// The shop keeper: the stand-in's figure in an apron of the trim colour with a dark purse.
+SCanvas Keeper()
+{
+    SCanvas canvas = StandIn();
+    canvas.Fill(8, 24, 16, 44, kTrim);
+    canvas.Fill(10, 30, 14, 34, kDark);
+    return canvas;
+}
+
 // The warp portal's sprite, a bright ring lying on the ground: the program loads it for the
 // portal's job, though it shows a portal through its effect.
 SCanvas WarpRing()
@@ -358,6 +390,11 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
                     PaletteFile(palette));
             }
         }
+        // The sample headgear (accessory 7) sits on the head: its picture's centre twenty grid
+        // rows above the chin, where the head's anchor goes.
+        const std::string hat = "data\\sprite\\악세사리\\" + sexName + "\\" + sexName + "_sample_hat";
+        files.AddArchive(hat + ".spr", HatSprite());
+        files.AddArchive(hat + ".act", LayerActions(ELayer::Hat, -20 * kPixelScale, kChin));
         for (const int hairStyle : manifest.hairStyles) {
             const std::string hair
                 = kHairNumbers.at(static_cast<std::size_t>(sex)).at(static_cast<std::size_t>(hairStyle));
@@ -385,6 +422,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     // The NPC sprites of the job names in the job name script.
     AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
+    AddSimpleSprite(files, "npc\\sample_keeper", { Keeper() }, kActionGroups * kDirections, EAnchor::Feet);
     // The monster the sample skills are cast at.
     AddSimpleSprite(files, "몬스터\\sample_monster", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
 }

@@ -9,6 +9,7 @@
 #include "samplescripts.h"
 #include "sampleskills.h"
 #include "sampletables.h"
+#include "sampletown.h"
 #include "sampleworldview.h"
 
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
@@ -24,6 +25,7 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleAccount(files, manifest);
     AddSampleSkills(files);
     AddSampleWorldView(files, manifest);
+    AddSampleTown(files);
     return true;
 }
 

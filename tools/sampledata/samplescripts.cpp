@@ -27,6 +27,22 @@ tbl = {
         slotCount = 0,
         ClassNum = 0,
     },
+    [1201] = {
+        unidentifiedDisplayName = "Knife",
+        unidentifiedResourceName = "sample_knife",
+        identifiedDisplayName = "Sample Knife",
+        identifiedResourceName = "sample_knife",
+        slotCount = 0,
+        ClassNum = 1,
+    },
+    [2220] = {
+        unidentifiedDisplayName = "Hat",
+        unidentifiedResourceName = "sample_hat",
+        identifiedDisplayName = "Sample Hat",
+        identifiedResourceName = "sample_hat",
+        slotCount = 0,
+        ClassNum = 7,
+    },
 }
 
 function main()
@@ -146,6 +162,7 @@ constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
     [45] = "sample_warp",
     [46] = "sample_stand_in",
+    [100] = "sample_keeper",
     [1002] = "sample_monster",
 }
 
@@ -154,7 +171,9 @@ function ReqJobName(job)
 end
 )";
 
-constexpr const char* kAccessoryNames = R"(AccNameTable = {}
+constexpr const char* kAccessoryNames = R"(AccNameTable = {
+    [7] = "_sample_hat",
+}
 
 function ReqAccName(id)
     return AccNameTable[id]
@@ -176,6 +195,11 @@ end
 
 function GetRealWeaponId(weaponType)
     return weaponType
+end
+
+-- The weapon sprite of an item's view class: none of the sample's has a name.
+function ReqWeaponNameByClassNum(classNum)
+    return WeaponNameTable[classNum] or ""
 end
 )";
 
@@ -354,6 +378,11 @@ end
 
 function TB_Layer_Priority.IsIgnoredRidingState(id)
     return false
+end
+
+-- Head gear is drawn over the head in the order of its layer: lower, middle, then upper.
+function GetLayerPriority(direction, layer, id)
+    return layer
 end
 )";
 

@@ -12,6 +12,7 @@ import struct
 
 import packets
 import skillscenario
+import townshop
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
@@ -25,6 +26,8 @@ class MapHandler(Handler):
                    0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request",
                    0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
     game_routes[0x018A] = "on_quit_request"
+    game_requests = {**game_requests, **townshop.REQUESTS}
+    game_routes = {**game_routes, **{i: "on_town_request" for i in townshop.ROUTES}}
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
@@ -34,6 +37,7 @@ class MapHandler(Handler):
         self.character = None
         self.character_account_id = 0
         self.skills = skillscenario.SkillPlayer(self, self.scenario.skills)
+        self.town = townshop.TownShop(self, self.scenario.town)
 
     def on_bytes(self, data):
         if self.entered and not self.accepted:
@@ -110,6 +114,7 @@ class MapHandler(Handler):
             if warp.map == self.character.map:
                 self.send(warp.actor().packet())
         self.skills.on_map_loaded()
+        self.town.on_map_loaded()
         self.reach("map_loaded")
 
     def on_tick_request(self, _packet):
@@ -138,6 +143,9 @@ class MapHandler(Handler):
 
     def on_use_ground_skill(self, packet):
         self.skills.on_use_ground_skill(packet)
+
+    def on_town_request(self, packet):
+        self.town.on_request(packet)
 
     def event(self, text):
         self.server.transcript.event(self.conn.role, text)

@@ -15,12 +15,15 @@
 #include "sampleaccount.h"
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "support/jpegdecode.h"
 #include "support/recordingmessagesink.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -286,4 +289,27 @@ std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& 
     // The names end in a running number, so the order is the order they were taken in.
     std::ranges::sort(found);
     return found;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+double MeanDifferenceInside(const SDecodedJpeg& a, const SDecodedJpeg& b, const SScreenRect& rect)
+{
+    double sum = 0;
+    std::size_t count = 0;
+    const int width = std::min(a.width, b.width);
+    const int height = std::min(a.height, b.height);
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, width); ++x) {
+            for (const int shift : { 16, 8, 0 }) {
+                sum += std::abs(int(a.At(x, y) >> shift & 0xFF) - int(b.At(x, y) >> shift & 0xFF));
+            }
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : sum / double(3 * count);
 }

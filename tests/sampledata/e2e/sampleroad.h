@@ -7,6 +7,7 @@
 // what it does in the map is its owner's. The server listens on the development ports of the
 // built-in connection (the client's one-time-password port is not configurable), so they must
 // be free.
+#include "appmode/mode.h"
 #include "platform/display.h"
 #include "platform/inputevent.h"
 #include "samplemanifest.h"
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+struct SDecodedJpeg;
 class CGameMode;
 class CWorld;
 class RecordingMessageSink;
@@ -113,3 +115,6 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes);
 
 // The screenshots the program saved in the install root, in the order they were taken.
 std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root);
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// The mean difference of red, green and blue between two screenshots inside the rectangle.
+double MeanDifferenceInside(const SDecodedJpeg& a, const SDecodedJpeg& b, const SScreenRect& rect);

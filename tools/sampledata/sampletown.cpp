@@ -1,0 +1,123 @@
+#include "sampletown.h"
+
+#include "samplefiles.h"
+#include "samplepaint.h"
+#include "support/bmpwriter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kItemIcons = "data\\texture\\유저인터페이스\\item\\";
+constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
+constexpr int kIconSize = 24;
+// The talk windows' family colour (a warm brown), the shop's (a leaf green) and the item
+// windows' (a slate violet).
+constexpr std::uint32_t kItemColour = 0x6A5ACD;
+constexpr std::uint32_t kTalkColour = 0xA07848;
+constexpr std::uint32_t kShopColour = 0x4C9A64;
+// The system box's frame pieces around the talk windows: corners and edges, 10 pixels deep.
+constexpr int kFrameDepth = 10;
+
+// A button in its three looks (normal, hover, pressed), each a shade apart.
+struct STownButton {
+    const char* stem;
+    int width;
+    int height;
+    std::uint32_t colour;
+    const char* caption;
+};
+
+constexpr STownButton kTownButtons[] = {
+    { "btn_next", 42, 20, kTalkColour, "NEXT" },
+    { "btn_close", 42, 20, kTalkColour, "CLOSE" },
+    { "btn_buy", 42, 20, kShopColour, "BUY" },
+    { "btn_sell", 42, 20, kShopColour, "SELL" },
+};
+
+std::vector<std::uint32_t> FlatIcon(std::uint32_t colour)
+{
+    return std::vector<std::uint32_t>(kIconSize * kIconSize, colour);
+}
+
+// The flat pieces of the shop and item windows: their side strips, button bar, size grip and
+// check box.
+struct STownPanel {
+    const char* name;
+    int width;
+    int height;
+    std::uint32_t colour;
+};
+
+constexpr STownPanel kTownPanels[] = {
+    { "basic_interface\\itemwin_left.bmp", 12, 8, kShopColour },
+    { "basic_interface\\itemwin_mid.bmp", 12, 8, kShopColour + 0x202020 },
+    { "basic_interface\\itemwin_right.bmp", 12, 8, kShopColour },
+    { "basic_interface\\btnbar_left2.bmp", 12, 21, kShopColour - 0x101010 },
+    { "basic_interface\\btnbar_mid2.bmp", 12, 21, kShopColour - 0x101010 },
+    { "basic_interface\\btnbar_right2.bmp", 12, 21, kShopColour - 0x101010 },
+    { "btn_resize.bmp", 16, 16, 0x808080 },
+    { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
+    { "checkbox_1.bmp", 12, 12, 0x3050C0 },
+    { "basic_interface\\new_item.bmp", 8, 8, 0xF0D040 },
+    { "inventory\\bt_itemdeal_lock_off.bmp", 16, 16, kItemColour },
+    { "inventory\\bt_itemdeal_lock_over.bmp", 16, 16, kItemColour + 0x101010 },
+    { "inventory\\bt_itemdeal_lock_press.bmp", 16, 16, kItemColour - 0x101010 },
+    { "inventory\\bt_sort.bmp", 16, 16, kItemColour },
+    { "inventory\\bt_sort_over.bmp", 16, 16, kItemColour + 0x101010 },
+    { "inventory\\bt_sort_press.bmp", 16, 16, kItemColour - 0x101010 },
+    { "inventory\\icon_num.bmp", 16, 16, kItemColour },
+    { "inventory\\item_compare_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "inventory\\item_compare_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "inventory\\item_drop_lock_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "inventory\\item_drop_lock_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "swap_equipment\\bg_change.bmp", 24, 24, kItemColour },
+    { "swap_equipment\\ico_change.bmp", 16, 16, kItemColour + 0x202020 },
+    { "basic_interface\\btn_items_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "basic_interface\\btn_items_on.bmp", 16, 16, kItemColour + 0x202020 },
+    { "basic_interface\\btn_off.bmp", 16, 16, kItemColour - 0x202020 },
+    { "basic_interface\\btn_out_left.bmp", 12, 17, kItemColour },
+    { "basic_interface\\btn_out_mid.bmp", 12, 17, kItemColour },
+    { "basic_interface\\btn_out_right.bmp", 12, 17, kItemColour },
+    { "basic_interface\\equipwin_bg2.bmp", 280, 167, 0xD8D4E8 },
+    { "basic_interface\\item_invert.bmp", 24, 24, kItemColour + 0x303030 },
+    { "basic_interface\\titlebar_fix.bmp", 12, 17, kItemColour },
+};
+
+void AddTownWindowPictures(CSampleFiles& files)
+{
+    for (const STownPanel& panel : kTownPanels) {
+        files.AddArchive(std::string(kInterface) + panel.name,
+            WriteBmp24(panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour)));
+    }
+    for (const char* piece : { "lu", "mu", "ru", "lm", "rm", "ld", "md", "rd" }) {
+        files.AddArchive(std::string(kInterface) + "sysbox_" + piece + ".bmp",
+            WriteBmp24(kFrameDepth, kFrameDepth, samplepaint::Panel(kFrameDepth, kFrameDepth, kTalkColour)));
+    }
+    for (const STownButton& button : kTownButtons) {
+        const std::pair<const char*, std::uint32_t> looks[] = { { "", 0 }, { "_a", 0x101010 }, { "_b", 0 } };
+        for (const auto& [suffix, lighter] : looks) {
+            const std::uint32_t colour = *suffix == 'b' ? button.colour - 0x101010 : button.colour + lighter;
+            files.AddArchive(std::string(kInterface) + button.stem + suffix + ".bmp",
+                WriteBmp24(button.width, button.height,
+                    samplepaint::CaptionedButton(button.width, button.height, colour, button.caption)));
+        }
+    }
+}
+
+} // namespace
+
+void AddSampleTown(CSampleFiles& files)
+{
+    AddTownWindowPictures(files);
+    using T = SSampleTown;
+    const std::pair<const char*, std::uint32_t> icons[] = {
+        { "sample_potion", T::kPotionColour },
+        { "sample_knife", T::kWeaponColour },
+        { "sample_hat", T::kHeadgearColour },
+    };
+    for (const auto& [name, colour] : icons) {
+        files.AddArchive(std::string(kItemIcons) + name + ".bmp", WriteBmp24(kIconSize, kIconSize, FlatIcon(colour)));
+    }
+}
