@@ -42,7 +42,7 @@ const CView* SceneView()
 const CRenderObject* SceneActor(int aid)
 {
     const CWorld* world = SceneWorld();
-    return world ? dynamic_cast<const CRenderObject*>(world->GetGameActorByAID(static_cast<std::uint32_t>(aid)))
+    return world ? dynamic_cast<const CRenderObject*>(world->GetAnyActorByAID(static_cast<std::uint32_t>(aid)))
                  : nullptr;
 }
 

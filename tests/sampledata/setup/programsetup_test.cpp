@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -255,17 +256,26 @@ protected:
     static inline std::map<int, bool> s_made;
 };
 
-// Every member is set but those listed in kUnsetMembers, which are unset; every row names a
-// member and gives its reason. `frame` names the frame the records were read in.
-void ExpectSetOrListed(const std::vector<SRecordStates>& records, std::string_view frame)
+// Members that the headless back-end of the first-frame check has set and that a program on a
+// real window leaves to the platform, as the sample road's program does.
+constexpr SUnsetMember kUnsetOnARealWindow[] = {
+    { "SClientStateHooks", "listDisplayModes",
+        "unset, the platform lists the display's modes; set only for the headless back-end" },
+};
+
+// Every member is set but those listed in kUnsetMembers (and in `alsoUnset`), which are unset;
+// every row names a member and gives its reason. `frame` names the frame the records were read in.
+void ExpectSetOrListed(const std::vector<SRecordStates>& records, std::string_view frame,
+    std::span<const SUnsetMember> alsoUnset = {})
 {
     std::set<std::pair<std::string_view, std::string_view>> members;
     for (const SRecordStates& record : records) {
         for (const SHookMemberState& member : record.members) {
             members.emplace(record.record, member.name);
-            const auto unset = std::ranges::find_if(kUnsetMembers,
-                [&](const SUnsetMember& row) { return row.record == record.record && row.member == member.name; });
-            if (unset == std::end(kUnsetMembers)) {
+            const auto names = [&](const SUnsetMember& row) {
+                return row.record == record.record && row.member == member.name;
+            };
+            if (!std::ranges::any_of(kUnsetMembers, names) && !std::ranges::any_of(alsoUnset, names)) {
                 EXPECT_TRUE(member.set) << record.record << "::" << member.name << " is left unset in " << frame;
             } else {
                 EXPECT_FALSE(member.set) << record.record << "::" << member.name << " is set in " << frame
@@ -389,7 +399,7 @@ protected:
 TEST_F(MapFrameSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
 {
     ASSERT_TRUE(s_looked) << "the road did not reach the map; exit code " << s_exitCode << "\n" << s_trail;
-    ExpectSetOrListed(s_records, "a frame of the sample map");
+    ExpectSetOrListed(s_records, "a frame of the sample map", kUnsetOnARealWindow);
 }
 
 TEST_F(MapFrameSetUp, TheGameSceneHooksAnswerWithTheShownMap)
