@@ -400,6 +400,10 @@ int RunClient(const SClientEnvironment& environment)
     RegisterResourceTypes(InstanceCResMgr());
     SModeHooks modeHooks = ModeHooks();
     modeHooks.cursorSprite = &CursorActSprite;
+    modeHooks.underscoreToBlank = &CClientState::UnderscoreToBlank;
+    modeHooks.screenShotOwner = [] {
+        return SScreenShotOwner { static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName() };
+    };
     SetModeHooks(modeHooks);
     InstallTexImageHooks();
     InstallTableDrawingHooks();

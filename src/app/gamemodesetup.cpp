@@ -202,7 +202,7 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.setMotionSpeed = [](CGameActor& actor, float factor) { actor.SetFrameDelay(factor); };
     SetActorStepHooks(std::move(steps));
     SActorSkillTables skillTables = ActorSkillTables();
-    skillTables.actorValue = [](std::int32_t actorId) { return g_clientState.LookupActorValue(actorId); };
+    skillTables.actorValue = [](std::int32_t actorId) { return g_clientState.FindPairValue(actorId); };
     SetActorSkillTables(std::move(skillTables));
     InstallGameSceneHooks();
 

@@ -931,8 +931,6 @@ public:
     // first ten entries; an entry missing from one list only counts as different.
     bool IsWhisperBlockListChanged() const;
     void SetActorTimer(int aid, int durationMs);
-    // The duration SetActorTimer kept for the actor; -1 when none is kept.
-    int LookupActorValue(int aid) const;
     // Kinds 0, 1 and 2; others are ignored.
     void SetOwnLookJob(int value, int kind);
 

@@ -78,13 +78,6 @@ void CClientState::SetActorTimer(int aid, int durationMs)
     }
 }
 
-int CClientState::LookupActorValue(int aid) const
-{
-    const auto found = std::find_if(
-        m_actorDurations.begin(), m_actorDurations.end(), [aid](const auto& pair) { return pair.first == aid; });
-    return found != m_actorDurations.end() ? found->second : -1;
-}
-
 void CClientState::SetOwnLookJob(int value, int kind)
 {
     if (kind >= 0 && kind < static_cast<int>(m_ownLookValues.size())) {

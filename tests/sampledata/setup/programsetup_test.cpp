@@ -76,7 +76,6 @@ constexpr std::string_view kWindowsNotWired
     = "not set by src/app yet; the window manager and its windows are to answer it";
 constexpr std::string_view kSoundNotWired
     = "not set by src/app yet; the sound manager is to answer it (the client state keeps the option values)";
-constexpr std::string_view kActorClassesNotWired = "the actor classes do not offer this operation yet";
 constexpr std::string_view kResourcesNotWired = "not set by src/app yet; the resource manager is to answer it";
 constexpr std::string_view kLanguageNotWired = "not set by src/app yet; the language object is to answer it";
 constexpr std::string_view kMainWindowNotWired = "not set by src/app yet; the main window is to answer it";
@@ -85,15 +84,25 @@ constexpr std::string_view kNameDictionaryNotWired
     = "not set by src/app yet; the player-name dictionary is to answer it";
 constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
-constexpr std::string_view kSkillTablesNotWired
-    = "not set by src/app yet; the game data's skill list and the packet handlers' actor values are to answer it";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
+constexpr std::string_view kNoDelayEnd
+    = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
+constexpr std::string_view kNoHiddenCasterList
+    = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
+constexpr std::string_view kNoPingLogSwitch
+    = "the game mode has no ping-log switch yet (nothing turns it on): the hand-off is not logged";
+constexpr std::string_view kNoRankFontSprite
+    = "no resource sprite for the rank digits is bound for the game mode's sprite drawing yet";
+constexpr std::string_view kOverlaysOwnRandom
+    = "nothing to call: the overlays' own generator serves the distortion; no other random source is shared";
+constexpr std::string_view kBalloonsNotNamed
+    = "the game mode keeps more than three balloon windows and which three stay shown is not decided";
 constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
 constexpr SUnsetMember kUnsetMembers[] = {
-    { "SActorStepHooks", "setDelayEnd", kActorClassesNotWired },
-    { "SActorSkillTables", "showsCasterEffect", kSkillTablesNotWired },
+    { "SActorStepHooks", "setDelayEnd", kNoDelayEnd },
+    { "SActorSkillTables", "showsCasterEffect", kNoHiddenCasterList },
     { "SClientInfoHooks", "resourceExists", kResourcesNotWired },
     { "SClientStateHooks", "basicInfoWndOpen", kWindowsNotWired },
     { "SClientStateHooks", "bgmTargetVolume", kSoundNotWired },
@@ -138,18 +147,16 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SLanguageHooks", "focusWindow", kWindowsNotWired },
     { "SLanguageHooks", "macroAnswerField", kWindowsNotWired },
     { "SLanguageHooks", "resourceExists", kResourcesNotWired },
-    { "SLoginHooks", "isPingLogOn", kGameModeNotWired },
+    { "SLoginHooks", "isPingLogOn", kNoPingLogSwitch },
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
     { "SModeHooks", "screenShotLogo", kNotWired },
-    { "SModeHooks", "screenShotOwner", kNotWired },
     { "SModeHooks", "textOutScreen", kNotWired },
-    { "SModeHooks", "underscoreToBlank", kNotWired },
     { "SScheduleHooks", "playerName", kNameDictionaryNotWired },
-    { "SScreenOverlayHooks", "drawRankDigit", kGameModeNotWired },
-    { "SScreenOverlayHooks", "random", kGameModeNotWired },
-    { "SWindowMgrHooks", "isModeBalloonWindow", kGameModeNotWired },
+    { "SScreenOverlayHooks", "drawRankDigit", kNoRankFontSprite },
+    { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
+    { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
 };
 
 // Window ids that the walk does not get a window for, with why: no window class answers
