@@ -80,8 +80,6 @@ constexpr std::string_view kResourcesNotWired = "not set by src/app yet; the res
 constexpr std::string_view kLanguageNotWired = "not set by src/app yet; the language object is to answer it";
 constexpr std::string_view kMainWindowNotWired = "not set by src/app yet; the main window is to answer it";
 constexpr std::string_view kConnectionNotWired = "not set by src/app yet; the map-server connection is to answer it";
-constexpr std::string_view kNameDictionaryNotWired
-    = "not set by src/app yet; the player-name dictionary is to answer it";
 constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
@@ -153,7 +151,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
     { "SModeHooks", "screenShotLogo", kNotWired },
     { "SModeHooks", "textOutScreen", kNotWired },
-    { "SScheduleHooks", "playerName", kNameDictionaryNotWired },
     { "SScreenOverlayHooks", "drawRankDigit", kNoRankFontSprite },
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
     { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
