@@ -296,6 +296,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         }
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
+    // The logo stamped on screenshots.
+    files.AddArchive("data\\texture\\scr_logo.bmp", WriteBmp24(48, 16, samplepaint::Panel(48, 16, 0xD8C040)));
     AddBmp(files, "map\\" + manifest.mapName + ".bmp", 128, 128, samplepaint::Checker(128, 128, 8, 0x4A7A3A, 0x5A8A4A));
     AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));
     files.AddArchive(

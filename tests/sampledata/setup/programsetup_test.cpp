@@ -83,6 +83,7 @@ constexpr std::string_view kConnectionNotWired = "not set by src/app yet; the ma
 constexpr std::string_view kReplayNotWired = "not set by src/app yet; the replay manager is to answer it";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
+constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
 constexpr std::string_view kNoDelayEnd
     = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
 constexpr std::string_view kNoHiddenCasterList
@@ -149,8 +150,7 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
-    { "SModeHooks", "screenShotLogo", kNotWired },
-    { "SModeHooks", "textOutScreen", kNotWired },
+    { "SModeHooks", "textOutScreen", kNoScreenText },
     { "SScreenOverlayHooks", "drawRankDigit", kNoRankFontSprite },
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
     { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
