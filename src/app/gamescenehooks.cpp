@@ -7,6 +7,7 @@
 #include "actor/renderobject.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemgr.h"
+#include "appmode/resactsprite.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildhooks.h"
 #include "mode/gamemode.h"
@@ -174,6 +175,13 @@ SScreenOverlayHooks ScreenOverlayAnswers()
         if (CGameMode* mode = SceneGameMode()) {
             mode->DrawTextureRect(
                 { rect.left, rect.top, rect.right, rect.bottom }, 0, rhw, argb, texture, 0.0f, 0.0f, 1.0f, 1.0f);
+        }
+    };
+    hooks.drawRankDigit = [](int x, int y, int digit) {
+        CGameMode* mode = SceneGameMode();
+        IActSprite* font = mode ? RankFontActSprite() : nullptr;
+        if (font) {
+            mode->DrawActSprite(float(x), float(y), *font, digit, 0, 1.0f, 0, 0xFFFFFFFFu, 0x201);
         }
     };
     return hooks;

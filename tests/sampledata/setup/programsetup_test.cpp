@@ -90,8 +90,6 @@ constexpr std::string_view kNoHiddenCasterList
     = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
 constexpr std::string_view kNoPingLogSwitch
     = "the game mode has no ping-log switch yet (nothing turns it on): the hand-off is not logged";
-constexpr std::string_view kNoRankFontSprite
-    = "no resource sprite for the rank digits is bound for the game mode's sprite drawing yet";
 constexpr std::string_view kOverlaysOwnRandom
     = "nothing to call: the overlays' own generator serves the distortion; no other random source is shared";
 constexpr std::string_view kBalloonsNotNamed
@@ -151,7 +149,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
     { "SModeHooks", "textOutScreen", kNoScreenText },
-    { "SScreenOverlayHooks", "drawRankDigit", kNoRankFontSprite },
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
     { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
 };
