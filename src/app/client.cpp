@@ -45,6 +45,7 @@
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "platform/windowmessage.h"
+#include "resource/bitmapres.h"
 #include "resource/errorbox.h"
 #include "resource/filemgr.h"
 #include "resource/resmgr.h"
@@ -395,6 +396,18 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // 14: the restart page of the graphic settings is opened here once the message table exists.
 }
 
+// "scr_logo.bmp" as screenshots stamp it, read anew for each screenshot (the sweeps may free
+// the resource between them); null when the picture is missing.
+const SScreenLogo* ScreenShotLogo()
+{
+    static SScreenLogo logo;
+    const CBitmapRes* bitmap = InstanceCResMgr().GetAs<CBitmapRes>("scr_logo.bmp");
+    if (!bitmap || !bitmap->Pixels()) {
+        return nullptr;
+    }
+    logo = { bitmap->Width(), bitmap->Height(), bitmap->Pixels() };
+    return &logo;
+}
 } // namespace
 
 int RunClient(const SClientEnvironment& environment)
@@ -450,6 +463,11 @@ int RunClient(const SClientEnvironment& environment)
     }
     SModeHooks modeHooks = ModeHooks();
     modeHooks.cursorSprite = &CursorActSprite;
+    modeHooks.underscoreToBlank = &CClientState::UnderscoreToBlank;
+    modeHooks.screenShotOwner = [] {
+        return SScreenShotOwner { static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName() };
+    };
+    modeHooks.screenShotLogo = &ScreenShotLogo;
     SetModeHooks(modeHooks);
     InstallTexImageHooks();
     InstallTableDrawingHooks();

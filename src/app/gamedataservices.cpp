@@ -4,11 +4,13 @@
 #include "appbase/language.h"
 #include "appmode/mode.h"
 #include "appmode/modemgr.h"
+#include "appmode/schedulehooks.h"
 #include "appmode/showrankingscheduler.h"
 #include "effect/effecttool.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/mannerwords.h"
+#include "gamedata/playernamedictionary.h"
 #include "platform/codepage.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
@@ -69,6 +71,14 @@ bool IsAchievementCompleted(int id)
     return g_clientState.GetAchievementInfo(id).progress.completed != 0;
 }
 
+// The dictionary's name of a character id; empty while it holds none (nothing is asked for).
+std::string KnownPlayerName(std::uint32_t characterId)
+{
+    return g_PlayerNameDictionary && g_PlayerNameDictionary->HasName(characterId)
+        ? g_PlayerNameDictionary->GetName(characterId)
+        : std::string();
+}
+
 void SetHooks(bool on)
 {
     SGameDataHooks dataHooks = GameDataHooks();
@@ -99,6 +109,9 @@ void SetHooks(bool on)
     }
     stateHooks.sendModeTextMsg = on ? &SendCurrentModeTextMsg : nullptr;
     SetClientStateHooks(stateHooks);
+    SScheduleHooks scheduleHooks = ScheduleHooks();
+    scheduleHooks.playerName = on ? &KnownPlayerName : nullptr;
+    SetScheduleHooks(std::move(scheduleHooks));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "actor/actormsg.h"
 #include "actor/actorpacketsender.h"
 #include "actor/actorrecords.h"
+#include "actor/actorskilltables.h"
 #include "actor/actorviewof.h"
 #include "actor/arroweffect.h"
 #include "actor/corpse.h"
@@ -25,6 +26,7 @@
 #include "actor/skill.h"
 #include "actor/soundmaker.h"
 #include "app/effectmgrsetup.h"
+#include "app/gamescenehooks.h"
 #include "app/signboardsetup.h"
 #include "appmode/modemgr.h"
 #include "contents/accountlinkeduserdatamgr.h"
@@ -206,7 +208,22 @@ void InstallGameMode(UIWindowMgr& windows)
     steps.isPcJob = &CGameActor::IsPcJob;
     steps.setAction = [](CGameActor& actor, int action, int flag) { actor.SetAction(action, flag); };
     steps.restartOwnStatusEffects = [](CGameActor& player) { player.StartStatusEffects(); };
+    // An act index is an action of the act file: the motion starts from its frame 0 at the
+    // act's frame delay times the speed factor.
+    steps.playActIndex = [](CGameActor& actor, int actIndex, int mode, int playModeFlag) {
+        actor.SetMotionDelay(actIndex, mode, playModeFlag);
+    };
+    // Only a player character keeps a conduct value (and its mark); others ignore it.
+    steps.setConduct = [](CGameActor& actor, int conduct) { actor.SetStandingValue(conduct); };
+    // Only the non-player actors take a job and sex and load its body.
+    steps.setJobAndSex = [](CGameActor& actor, int job, int sex) { actor.SetBasicLook(job, sex, 0); };
+    // The motion speed is the frame delay in motion ticks; 0 or less leaves it.
+    steps.setMotionSpeed = [](CGameActor& actor, float factor) { actor.SetFrameDelay(factor); };
     SetActorStepHooks(std::move(steps));
+    SActorSkillTables skillTables = ActorSkillTables();
+    skillTables.actorValue = [](std::int32_t actorId) { return g_clientState.FindPairValue(actorId); };
+    SetActorSkillTables(std::move(skillTables));
+    InstallGameSceneHooks();
 
     // Player characters: the appearance packets make the others, the world the own one.
     SActorFactory actors = ActorFactory();
@@ -360,6 +377,10 @@ void UninstallGameMode()
     SetGameModeHooks(std::move(modeHooks));
     g_partyBookingData.reset();
     SetActorStepHooks({});
+    SActorSkillTables skillTables = ActorSkillTables();
+    skillTables.actorValue = nullptr;
+    SetActorSkillTables(std::move(skillTables));
+    UninstallGameSceneHooks();
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.flushCooltimeGauges = nullptr;

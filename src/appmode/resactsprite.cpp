@@ -65,22 +65,42 @@ bool CResActSprite::GetClip(int action, int frame, int index, SActSpriteClip& ou
     return true;
 }
 
+namespace {
+
+// A sprite of the resource manager bound for this frame. Asked every frame: once its files
+// failed to load, they are not looked for again, or each frame would show the loaders' error
+// boxes anew.
+struct SBoundActSprite {
+    CResActSprite sprite;
+    bool missing = false;
+
+    IActSprite* Bind(const char* actName, const char* sprName)
+    {
+        if (missing) {
+            return nullptr;
+        }
+        CResMgr& manager = InstanceCResMgr();
+        const CActRes* act = manager.GetAs<CActRes>(actName);
+        const CSprRes* spr = act ? manager.GetAs<CSprRes>(sprName) : nullptr;
+        if (!act || !spr) {
+            missing = true;
+            return nullptr;
+        }
+        sprite.Bind(act, spr);
+        return &sprite;
+    }
+};
+
+} // namespace
+
 IActSprite* CursorActSprite()
 {
-    static CResActSprite cursor;
-    // Asked every frame: once the files failed to load, they are not looked for again, or
-    // each frame would show the loaders' error boxes anew.
-    static bool missing = false;
-    if (missing) {
-        return nullptr;
-    }
-    CResMgr& manager = InstanceCResMgr();
-    const CActRes* act = manager.GetAs<CActRes>("cursors.act");
-    const CSprRes* sprite = act ? manager.GetAs<CSprRes>("cursors.spr") : nullptr;
-    if (!act || !sprite) {
-        missing = true;
-        return nullptr;
-    }
-    cursor.Bind(act, sprite);
-    return &cursor;
+    static SBoundActSprite cursor;
+    return cursor.Bind("cursors.act", "cursors.spr");
+}
+
+IActSprite* RankFontActSprite()
+{
+    static SBoundActSprite rankFont;
+    return rankFont.Bind("이팩트\\RankFont.act", "이팩트\\RankFont.spr");
 }

@@ -27,3 +27,6 @@ private:
 // bound for this frame; null when either cannot be had (and from then on). Start-up sets it as
 // the cursorSprite mode hook.
 IActSprite* CursorActSprite();
+// The score board's digits: "이팩트\RankFont.act" with "이팩트\RankFont.spr", bound and
+// given up on as the cursor is.
+IActSprite* RankFontActSprite();

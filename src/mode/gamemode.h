@@ -301,6 +301,9 @@ public:
         std::uint16_t skillId, std::int32_t attribute, std::uint32_t castMs, std::uint8_t quiet, std::int32_t extra);
     // The camera's rotation in degrees; 0 without a view.
     float GetViewAngle() const;
+    // The companion's (0 homunculus, 1 mercenary) command record becomes "wait"; the window
+    // manager's companion hotkeys ask for it too.
+    void CommandCompanionToWait(int kind);
 
     // The effects' host, set while a map is entered.
     std::string MapFileName() const override { return m_worldName; }
@@ -1780,8 +1783,6 @@ private:
     void OpenChatBanCountWnd(int resultMsg, int titleMsgId);
     // The pet (false) or homunculus (true) feeding, after the player's "yes".
     void AskToFeed(bool homunculus);
-    // The companion's (0 homunculus, 1 mercenary) command record becomes "wait".
-    void CommandCompanionToWait(int kind);
     // The character code of a player-character actor; empty for anything else.
     std::string ActorCharacterCode(std::uint32_t id) const;
     // True (with the line in `chatKind`; -1 the plain chat) when riding refuses the skill.

@@ -117,6 +117,24 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
+    // The minimap's five tool buttons (normal, hover, pressed) and the arrow over the map that
+    // points at a marked place, which the outdoor sample field shows.
+    { "minimap\\i_object_1.bmp", 13, 13, 0x6C8CB8 },
+    { "minimap\\i_object_2.bmp", 13, 13, 0x7C9CC8 },
+    { "minimap\\i_object_3.bmp", 13, 13, 0x5C7CA8 },
+    { "minimap\\i_plus_1.bmp", 13, 13, 0x6CB88C },
+    { "minimap\\i_plus_2.bmp", 13, 13, 0x7CC89C },
+    { "minimap\\i_plus_3.bmp", 13, 13, 0x5CA87C },
+    { "minimap\\i_minus_1.bmp", 13, 13, 0xB86C6C },
+    { "minimap\\i_minus_2.bmp", 13, 13, 0xC87C7C },
+    { "minimap\\i_minus_3.bmp", 13, 13, 0xA85C5C },
+    { "minimap\\i_mini_1.bmp", 13, 13, 0xB8A86C },
+    { "minimap\\i_mini_2.bmp", 13, 13, 0xC8B87C },
+    { "minimap\\i_mini_3.bmp", 13, 13, 0xA8985C },
+    { "minimap\\i_viewon_1.bmp", 13, 13, 0x8C6CB8 },
+    { "minimap\\i_viewon_2.bmp", 13, 13, 0x9C7CC8 },
+    { "minimap\\i_viewon_3.bmp", 13, 13, 0x7C5CA8 },
+    { "map\\map_arrow.bmp", 9, 9, 0xD8C040 },
     // The two quick slots' frame, at the size the window script gives them.
     { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
@@ -386,6 +404,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         }
     }
     AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
+    // The logo stamped on screenshots.
+    files.AddArchive("data\\texture\\scr_logo.bmp", WriteBmp24(48, 16, samplepaint::Panel(48, 16, 0xD8C040)));
     // The field's minimap at the big minimap's picture size (the corner one scales it down).
     AddBmp(files, "map\\" + manifest.mapName + ".bmp", 512, 512, samplepaint::Checker(512, 512, 32, 0x4A7A3A, 0x5A8A4A));
     AddBmp(files, "map\\" + manifest.hallName + ".bmp", 32, 32, samplepaint::Checker(32, 32, 4, 0x8A7A60, 0x9A8A70));

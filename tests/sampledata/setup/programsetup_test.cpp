@@ -1,8 +1,11 @@
 // The program's own start-up on the sample data set, looked at in its first frame: every
 // member of every hook and factory record through which a lower library calls up is set, and
 // every window id that the code asks the window manager for is made by the window factory, or
-// by the one maker that gives windows of that id.
+// by the one maker that gives windows of that id. Looked at again in a frame of the sample map,
+// after the game mode has started: the records are as filled there, and the game scene's hooks
+// answer with the map that is shown.
 #include "3dlib/charlayerhooks.h"
+#include "3dlib/matrix.h"
 #include "3dlib/screenoverlays.h"
 #include "3dlib/texmgr.h"
 #include "actor/actorclassfactory.h"
@@ -21,21 +24,26 @@
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemodehooks.h"
+#include "mode/gamemode.h"
 #include "net/loginhooks.h"
 #include "platform/registry.h"
 #include "resource/emblemres.h"
 #include "state/clientstatehooks.h"
+#include "state/clientstate.h"
 #include "ui/askedwindowids.h"
 #include "ui/gamesceneview.h"
 #include "ui/uirendertargetwnd.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowmgrhooks.h"
+#include "world/gameobject.h"
 #include "world/navigationhooks.h"
+#include "world/world.h"
 #include "world/worldeffecthooks.h"
 #include "world/worldobjectfactory.h"
 
 #include "sampledataset.h"
 #include "samplemanifest.h"
+#include "sampleroad.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 
@@ -43,9 +51,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,33 +73,28 @@ struct SUnsetMember {
 };
 
 // Why a member is unset: what is to answer it, or that nothing can here.
-constexpr std::string_view kNotWired = "not set by src/app yet";
-constexpr std::string_view kGameModeNotWired = "not set by src/app yet; the game mode and its world are to answer it";
-constexpr std::string_view kActorClassesNotWired = "the actor classes do not offer this operation yet";
-constexpr std::string_view kNameDictionaryNotWired
-    = "not set by src/app yet; the player-name dictionary is to answer it";
 constexpr std::string_view kChatModeSwitchInState
     = "nothing to call: the windows keep the chat-mode switch in the client state, and the window manager has no copy";
 constexpr std::string_view kNoInstantValues = "the client state's instant-value holder is not built yet";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
-constexpr std::string_view kSkillTablesNotWired
-    = "not set by src/app yet; the game data's skill list and the packet handlers' actor values are to answer it";
 constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
+constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
+constexpr std::string_view kNoDelayEnd
+    = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
+constexpr std::string_view kNoHiddenCasterList
+    = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
+constexpr std::string_view kNoPingLogSwitch
+    = "the game mode has no ping-log switch yet (nothing turns it on): the hand-off is not logged";
+constexpr std::string_view kOverlaysOwnRandom
+    = "nothing to call: the overlays' own generator serves the distortion; no other random source is shared";
+constexpr std::string_view kBalloonsNotNamed
+    = "the game mode keeps more than three balloon windows and which three stay shown is not decided";
 constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
 constexpr SUnsetMember kUnsetMembers[] = {
-    { "SActorStepHooks", "playActIndex", kActorClassesNotWired },
-    { "SActorStepHooks", "setConduct", kActorClassesNotWired },
-    { "SActorStepHooks", "setDelayEnd", kActorClassesNotWired },
-    { "SActorStepHooks", "setJobAndSex", kActorClassesNotWired },
-    { "SActorStepHooks", "setMotionSpeed", kActorClassesNotWired },
-    { "SActorSkillTables", "showsCasterEffect", kSkillTablesNotWired },
-    { "SActorSkillTables", "actorValue", kSkillTablesNotWired },
-    { "SCharLayerHooks", "cameraDistance", kGameModeNotWired },
-    { "SCharLayerHooks", "groundHeight", kGameModeNotWired },
-    { "SCharLayerHooks", "viewLatitude", kGameModeNotWired },
-    { "SCharLayerHooks", "viewMatrix", kGameModeNotWired },
+    { "SActorStepHooks", "setDelayEnd", kNoDelayEnd },
+    { "SActorSkillTables", "showsCasterEffect", kNoHiddenCasterList },
     { "SClientStateHooks", "bodyPathScaled", kScaledBodyPathNotBuilt },
     { "SClientStateHooks", "canSetChatMode", kChatModeSwitchInState },
     { "SClientStateHooks", "clearGameModeList",
@@ -111,32 +116,13 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SClientStateHooks", "setStateIcon",
         "the game mode keeps no list of shown state icons yet; the own icons follow the own actor's effects" },
     { "SClientStateHooks", "specialServerMode", "the actors keep no special-mode value and kind yet" },
-    { "SGameSceneView", "cameraInfo", kGameModeNotWired },
-    { "SGameSceneView", "actorScreen", kGameModeNotWired },
-    { "SGuildHooks", "clearOwnActorGuildId", kGameModeNotWired },
-    { "SGuildHooks", "setActorGuildIdByCharId", kGameModeNotWired },
-    { "SLoginHooks", "isPingLogOn", kGameModeNotWired },
+    { "SLoginHooks", "isPingLogOn", kNoPingLogSwitch },
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
-    { "SModeHooks", "screenShotLogo", kNotWired },
-    { "SModeHooks", "screenShotOwner", kNotWired },
-    { "SModeHooks", "textOutScreen", kNotWired },
-    { "SModeHooks", "underscoreToBlank", kNotWired },
-    { "SNavigationHooks", "gameWorld", kGameModeNotWired },
-    { "SNavigationHooks", "playerCell", kGameModeNotWired },
-    { "SScheduleHooks", "playerName", kNameDictionaryNotWired },
-    { "SScreenOverlayHooks", "drawRankDigit", kGameModeNotWired },
-    { "SScreenOverlayHooks", "drawTextureRect", kGameModeNotWired },
-    { "SScreenOverlayHooks", "effectsOn", kGameModeNotWired },
-    { "SScreenOverlayHooks", "random", kGameModeNotWired },
-    { "SScreenOverlayHooks", "scoreBoardMap", kGameModeNotWired },
-    { "SScreenOverlayHooks", "serviceType", kGameModeNotWired },
-    { "SWindowMgrHooks", "clearWorldRecordList", kGameModeNotWired },
-    { "SWindowMgrHooks", "commandCompanion", kGameModeNotWired },
-    { "SWindowMgrHooks", "isInClan", kGameModeNotWired },
-    { "SWindowMgrHooks", "isModeBalloonWindow", kGameModeNotWired },
-    { "SWindowMgrHooks", "mapHasProperty", kGameModeNotWired },
+    { "SModeHooks", "textOutScreen", kNoScreenText },
+    { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
+    { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
 };
 
 // Window ids that the walk does not get a window for, with why: no window class answers
@@ -308,20 +294,30 @@ protected:
     static inline std::map<int, SMadeAndHidden> s_elsewhere;
 };
 
-TEST_F(ProgramSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
+// Members that the headless back-end of the first-frame check has set and that a program on a
+// real window leaves to the platform, as the sample road's program does.
+constexpr SUnsetMember kUnsetOnARealWindow[] = {
+    { "SClientStateHooks", "listDisplayModes",
+        "unset, the platform lists the display's modes; set only for the headless back-end" },
+};
+
+// Every member is set but those listed in kUnsetMembers (and in `alsoUnset`), which are unset;
+// every row names a member and gives its reason. `frame` names the frame the records were read in.
+void ExpectSetOrListed(const std::vector<SRecordStates>& records, std::string_view frame,
+    std::span<const SUnsetMember> alsoUnset = {})
 {
-    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
     std::set<std::pair<std::string_view, std::string_view>> members;
-    for (const SRecordStates& record : s_records) {
+    for (const SRecordStates& record : records) {
         for (const SHookMemberState& member : record.members) {
             members.emplace(record.record, member.name);
-            const auto unset = std::ranges::find_if(kUnsetMembers,
-                [&](const SUnsetMember& row) { return row.record == record.record && row.member == member.name; });
-            if (unset == std::end(kUnsetMembers)) {
-                EXPECT_TRUE(member.set) << record.record << "::" << member.name << " is left unset";
+            const auto names = [&](const SUnsetMember& row) {
+                return row.record == record.record && row.member == member.name;
+            };
+            if (!std::ranges::any_of(kUnsetMembers, names) && !std::ranges::any_of(alsoUnset, names)) {
+                EXPECT_TRUE(member.set) << record.record << "::" << member.name << " is left unset in " << frame;
             } else {
-                EXPECT_FALSE(member.set) << record.record << "::" << member.name
-                                         << " is set now: take its row out of kUnsetMembers";
+                EXPECT_FALSE(member.set) << record.record << "::" << member.name << " is set in " << frame
+                                         << " now: take its row out of kUnsetMembers";
             }
         }
     }
@@ -330,6 +326,12 @@ TEST_F(ProgramSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
             << row.record << "::" << row.member << " is no member";
         EXPECT_FALSE(row.reason.empty()) << row.record << "::" << row.member;
     }
+}
+
+TEST_F(ProgramSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    ExpectSetOrListed(s_records, "the login screen's first frame");
 }
 
 TEST_F(ProgramSetUp, EveryAskedWindowIdIsMadeByTheWindowFactory)
@@ -361,6 +363,112 @@ TEST_F(ProgramSetUp, TheWindowsOfAnIdMadeElsewhereCarryItAndAreHiddenByIt)
         EXPECT_EQ(seen.made.shown, seen.made.count) << row.maker;
         EXPECT_TRUE(seen.hidden) << "hiding by id " << row.id << " missed one: " << row.maker;
     }
+}
+
+// What the game scene's hooks answered in a frame of the sample map.
+struct SSceneAnswers {
+    bool viewMatrix = false;
+    bool viewLatitude = false;
+    bool groundHeight = false;
+    float cameraDistance = 0;
+    std::array<float, 3> camera {};
+    bool cameraInfo = false;
+    bool ownActorScreen = false;
+    bool strangerScreen = true;
+    bool gameWorld = false;
+    bool playerCell = false;
+    std::array<std::int32_t, 2> cell {};
+    std::array<std::int32_t, 2> expectedCell {};
+    bool outdoorMap = false;
+};
+
+SSceneAnswers AskTheScene(CGameMode& mode, CWorld& world)
+{
+    SSceneAnswers answers;
+    CMatrix matrix;
+    float value = 0;
+    const SCharLayerHooks& layers = CharLayerHooks();
+    answers.viewMatrix = layers.viewMatrix && layers.viewMatrix(matrix);
+    answers.viewLatitude = layers.viewLatitude && layers.viewLatitude(value);
+    const std::array<float, 3> at = world.Player() ? world.Player()->Position() : std::array<float, 3> {};
+    answers.groundHeight = layers.groundHeight && layers.groundHeight(at[0], at[2], value);
+    answers.cameraDistance = GameCameraDistance();
+    const SGameSceneView& scene = GameSceneView();
+    answers.cameraInfo = scene.cameraInfo && scene.cameraInfo(answers.camera[0], answers.camera[1], answers.camera[2]);
+    int x = 0;
+    int y = 0;
+    float scale = 0;
+    answers.ownActorScreen = scene.actorScreen && scene.actorScreen(g_clientState.m_accountId, x, y, scale);
+    answers.strangerScreen = scene.actorScreen && scene.actorScreen(-7, x, y, scale);
+    const SNavigationHooks& navigation = NavigationHooks();
+    answers.gameWorld = navigation.gameWorld && navigation.gameWorld().ground == world.Ground()
+        && navigation.gameWorld().attr == world.Attr() && world.Ground();
+    answers.playerCell = navigation.playerCell && navigation.playerCell(answers.cell[0], answers.cell[1]);
+    mode.WorldToCell(at[0], at[2], answers.expectedCell[0], answers.expectedCell[1]);
+    const SWindowMgrHooks& windows = g_WindowMgr->Hooks();
+    answers.outdoorMap = windows.isOutdoorMap && windows.isOutdoorMap();
+    return answers;
+}
+
+// The sample road into the map; a frame there, once the game mode has settled, is looked at.
+class MapFrameSetUp : public testing::Test {
+protected:
+    static constexpr std::uint32_t kSettleFrames = 30;
+    static constexpr std::uint32_t kRoadFrames = 6000;
+
+    static void SetUpTestSuite()
+    {
+        s_road = std::make_unique<CSampleRoad>();
+        std::string error;
+        ASSERT_TRUE(s_road->Prepare(error)) << error;
+        CSampleRoadPlayer player([](CSampleRoadPlayer& self, plat::Window& window, CGameMode& mode, CWorld& world,
+                                     std::uint32_t inMap) {
+            if (inMap != kSettleFrames) {
+                return;
+            }
+            s_records = ReadRecords();
+            s_answers = AskTheScene(mode, world);
+            s_looked = true;
+            self.Note("looks at the records and closes the window");
+            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
+        });
+        RecordingMessageSink boxes;
+        const ScopedMessageSink scopedBoxes(boxes);
+        s_exitCode = s_road->Run(player, kRoadFrames);
+        s_road->Server().Wait();
+        s_trail = player.trail;
+    }
+    static void TearDownTestSuite() { s_road.reset(); }
+
+    static inline std::unique_ptr<CSampleRoad> s_road;
+    static inline int s_exitCode = -1;
+    static inline bool s_looked = false;
+    static inline std::vector<SRecordStates> s_records;
+    static inline SSceneAnswers s_answers;
+    static inline std::string s_trail;
+};
+
+TEST_F(MapFrameSetUp, EveryHookAndFactoryMemberIsSetOrListedWithItsReason)
+{
+    ASSERT_TRUE(s_looked) << "the road did not reach the map; exit code " << s_exitCode << "\n" << s_trail;
+    ExpectSetOrListed(s_records, "a frame of the sample map", kUnsetOnARealWindow);
+}
+
+TEST_F(MapFrameSetUp, TheGameSceneHooksAnswerWithTheShownMap)
+{
+    ASSERT_TRUE(s_looked) << "the road did not reach the map; exit code " << s_exitCode << "\n" << s_trail;
+    EXPECT_TRUE(s_answers.viewMatrix);
+    EXPECT_TRUE(s_answers.viewLatitude);
+    EXPECT_TRUE(s_answers.groundHeight);
+    EXPECT_TRUE(s_answers.cameraInfo);
+    EXPECT_EQ(s_answers.cameraDistance, s_answers.camera[0]) << "the drawers' and the windows' camera differ";
+    EXPECT_GT(s_answers.cameraDistance, 0.0f);
+    EXPECT_TRUE(s_answers.ownActorScreen) << "the own character has no screen place";
+    EXPECT_FALSE(s_answers.strangerScreen) << "an id no actor has got a screen place";
+    EXPECT_TRUE(s_answers.gameWorld);
+    EXPECT_TRUE(s_answers.playerCell);
+    EXPECT_EQ(s_answers.cell, s_answers.expectedCell);
+    EXPECT_TRUE(s_answers.outdoorMap) << "the sample field is not listed indoors";
 }
 
 } // namespace
