@@ -195,11 +195,6 @@ void InstallGameMode(UIWindowMgr& windows)
             player->SendMsg(player, AMSG_EFFECT_STOP, effectId, 0, 0, 0);
         }
     };
-    // The corner minimap and the minimap keys are for maps outside the indoor map list.
-    hooks.isOutdoorMap = [] {
-        const CGameMode* mode = CurrentGameMode();
-        return mode && !g_clientState.IsIndoorMap(mode->WorldName());
-    };
     windows.SetHooks(std::move(hooks));
 
     SActorStepHooks steps;
@@ -384,7 +379,6 @@ void UninstallGameMode()
     if (g_WindowMgr) {
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.flushCooltimeGauges = nullptr;
-        hooks.isOutdoorMap = nullptr;
         g_WindowMgr->SetHooks(std::move(hooks));
     }
     g_modeMgr.SetFactory(CModeMgr::kGameMode, nullptr);
