@@ -10,6 +10,7 @@ from accountstore import AccountStore
 from logincipher import LoginCipher
 from records import Actor, ServerEntry, Warp, fixed_text
 from skillscenario import Skill
+from socialscenario import Social
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
@@ -32,6 +33,7 @@ DEFAULTS = {
             "refusal_reason": 3},
     "otp": {"result": 0, "code": ""},
     "skills": [],
+    "social": None,
     "inject": [],
     "faults": {"split_writes": False, "coalesce": False, "close_at": None},
     "end": None,
@@ -118,6 +120,7 @@ class Scenario:
             self.after_accept = bytes.fromhex(merged["map"]["after_accept_hex"])
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
             self.skills = [Skill(**s) for s in merged["skills"]]
+            self.social = Social.of(merged["social"]) if merged["social"] else None
             self.injections = [Injection.of(i) for i in merged["inject"]]
             self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
         except (LookupError, TypeError, ValueError) as error:
