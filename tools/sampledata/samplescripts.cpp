@@ -74,10 +74,13 @@ constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
 end
 
 -- Keys 1 to 4 (virtual keys 49 to 52) without a modifier use the first four shortcut slots;
--- -1 leaves every other key to the windows.
+-- Enter (13) opens and closes the chat line; -1 leaves every other key to the windows.
 function GetBehaviorOfHotKey(keySet, key, modifier)
     if modifier == 0 and key >= 49 and key <= 52 then
         return key - 49
+    end
+    if modifier == 0 and key == 13 then
+        return 131
     end
     return -1
 end
