@@ -8,6 +8,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "samplesocialpictures.h"
 #include "sampletables.h"
 
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
@@ -22,6 +23,7 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleMap(files, manifest);
     AddSampleAccount(files, manifest);
     AddSampleSkills(files);
+    AddSampleSocialPictures(files);
     return true;
 }
 

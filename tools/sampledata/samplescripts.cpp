@@ -17,13 +17,29 @@ constexpr const char* kEmptyTableScript = R"(function main()
 end
 )";
 
-constexpr const char* kItemInfo = R"(-- One item, so the item names have something to show.
+constexpr const char* kItemInfo = R"(-- The sample items, so the item names have something to show.
 tbl = {
     [501] = {
         unidentifiedDisplayName = "Sample Potion",
         unidentifiedResourceName = "sample_potion",
         identifiedDisplayName = "Sample Potion",
         identifiedResourceName = "sample_potion",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [512] = {
+        unidentifiedDisplayName = "Sample Apple",
+        unidentifiedResourceName = "sample_apple",
+        identifiedDisplayName = "Sample Apple",
+        identifiedResourceName = "sample_apple",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [909] = {
+        unidentifiedDisplayName = "Sample Jellopy",
+        unidentifiedResourceName = "sample_jellopy",
+        identifiedDisplayName = "Sample Jellopy",
+        identifiedResourceName = "sample_jellopy",
         slotCount = 0,
         ClassNum = 0,
     },

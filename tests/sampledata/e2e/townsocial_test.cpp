@@ -56,6 +56,7 @@ constexpr int kMailComposeWnd = 264;
 constexpr int kMailContentsWnd = 265;
 // Buttons and controls, by their ids in their windows.
 constexpr int kOkButton = 167;
+constexpr int kCloseButton = 184;
 constexpr int kExchangeButton = 213;
 constexpr int kMenuItemIcon = 177;
 constexpr int kMenuMailIcon = 459;
@@ -486,7 +487,8 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
             [&visit] { return visit.LogHas("exchange lock") && FindChild(Window(kExchangeWnd), kExchangeButton); } },
         { "trades", kItemWnd, { ClickChild(kExchangeWnd, kExchangeButton) },
             [] { return Window(kExchangeWnd) == nullptr && InventoryCount(kPartnerItemId) == kPartnerItemCount; } },
-        { "opens the mailbox", kMailInboxWnd, { menuIcon(kMenuMailIcon), ClickChild(kMenuIconWnd, kMenuMailIcon) },
+        { "opens the mailbox", kMailInboxWnd,
+            { ClickChild(kItemWnd, kCloseButton), menuIcon(kMenuMailIcon), ClickChild(kMenuIconWnd, kMenuMailIcon) },
             [] {
                 return g_VamelSystemMgr && g_VamelSystemMgr->FindMail(0, kLetterId) != nullptr
                     && FindChild(Window(kMailInboxWnd), kInboxTitleButton) != nullptr;
@@ -495,7 +497,8 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
             [] { return Window(kMailContentsWnd) != nullptr; } },
         { "takes the attachment", kMailContentsWnd, { ClickChild(kMailContentsWnd, kTakeItemsButton) },
             [] { return InventoryCount(kAttachmentId) == 1; } },
-        { "opens a new mail", kMailComposeWnd, { ClickChild(kMailInboxWnd, kInboxWriteButton) },
+        { "closes the letter and opens a new mail", kMailComposeWnd,
+            { ClickChild(kMailContentsWnd, kCloseButton), ClickChild(kMailInboxWnd, kInboxWriteButton) },
             [] { return Window(kMailComposeWnd) != nullptr; } },
         { "writes and sends the mail", kMailComposeWnd,
             { clickReceiver, TypeText(kPartnerName), ClickChild(kMailComposeWnd, kComposeCheckButton),
