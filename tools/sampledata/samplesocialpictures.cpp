@@ -97,10 +97,42 @@ constexpr SSocialPicture kFramePieces[] = {
     { "sysbox_rd.bmp", 12, 12, kBoardColour, "" },
 };
 
+// The inventory window, which the exchange takes its offer from and the attachment lands in:
+// its edges, slots and small controls, in the inventory family's slate blue.
+constexpr std::uint32_t kInventoryColour = 0x5A6E96;
+constexpr SSocialPicture kInventoryPictures[] = {
+    { "basic_interface\\itemwin_left.bmp", 20, 32, kInventoryColour, "" },
+    { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
+    { "basic_interface\\itemwin_right.bmp", 4, 32, kInventoryColour, "" },
+    { "basic_interface\\new_item.bmp", 32, 32, 0x9AAED6, "" },
+    { "basic_interface\\btn_over_left.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_over_mid.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_over_right.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_press_left.bmp", 4, 20, 0x6A7A90, "" },
+    { "basic_interface\\btn_press_mid.bmp", 4, 20, 0x6A7A90, "" },
+    { "basic_interface\\btn_press_right.bmp", 4, 20, 0x6A7A90, "" },
+    { "btn_resize.bmp", 12, 12, kInventoryColour, "" },
+    { "checkbox_0.bmp", 12, 12, 0xA0A0A0, "" },
+    { "checkbox_1.bmp", 12, 12, 0x40A040, "" },
+    { "inventory\\bt_itemdeal_lock_off.bmp", 20, 20, kInventoryColour, "L" },
+    { "inventory\\bt_itemdeal_lock_over.bmp", 20, 20, 0x6A7EA6, "L" },
+    { "inventory\\bt_itemdeal_lock_press.bmp", 20, 20, 0x4A5E86, "L" },
+    { "inventory\\bt_sort.bmp", 20, 20, kInventoryColour, "S" },
+    { "inventory\\bt_sort_over.bmp", 20, 20, 0x6A7EA6, "S" },
+    { "inventory\\bt_sort_press.bmp", 20, 20, 0x4A5E86, "S" },
+    { "inventory\\icon_num.bmp", 12, 12, kInventoryColour, "" },
+    { "inventory\\item_compare_off.bmp", 16, 16, 0xA0A0A0, "" },
+    { "inventory\\item_compare_on.bmp", 16, 16, 0x40A040, "" },
+    { "inventory\\item_drop_lock_off.bmp", 16, 16, 0xA0A0A0, "" },
+    { "inventory\\item_drop_lock_on.bmp", 16, 16, 0x40A040, "" },
+    { "swap_equipment\\bg_change.bmp", 32, 32, kInventoryColour, "" },
+    { "swap_equipment\\ico_change.bmp", 16, 16, 0x9AAED6, "" },
+};
+
 // The icons of the sample items that are exchanged and mailed, by resource name.
 constexpr SSocialPicture kItemIcons[] = {
     { "item\\sample_potion.bmp", 24, 24, 0xD04040, "P" },
-    { "item\\sample_jellopy.bmp", 24, 24, 0x60A0E0, "J" },
+    { "item\\sample_herb.bmp", 24, 24, 0x60A0E0, "H" },
     { "item\\sample_apple.bmp", 24, 24, 0x40B040, "A" },
 };
 
@@ -136,7 +168,8 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
     using Group = std::span<const SSocialPicture>;
-    for (const Group group : { Group(kExchangePictures), Group(kFramePieces), Group(kItemIcons) }) {
+    for (const Group group :
+        { Group(kExchangePictures), Group(kFramePieces), Group(kInventoryPictures), Group(kItemIcons) }) {
         for (const SSocialPicture& picture : group) {
             AddPicture(files, picture.name, picture);
         }

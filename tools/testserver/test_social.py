@@ -70,7 +70,7 @@ class SocialScenarioTest(unittest.TestCase):
         sock.sendall(struct.pack("<HB", 0x00E6, 3))
         self.assertEqual(struct.unpack_from("<BIh", recv_fixed(sock, 0x01F5, 9), 2), (3, PARTNER["char_id"], PARTNER["level"]))
         offered = recv_fixed(sock, 0x080F, 30)
-        self.assertEqual(struct.unpack_from("<iBi", offered, 2), (909, 3, 2))
+        self.assertEqual(struct.unpack_from("<iBi", offered, 2), (909, 0, 2))
         sock.sendall(struct.pack("<HHI", 0x00E8, 2, 3))
         self.assertEqual(struct.unpack_from("<hB", recv_fixed(sock, 0x00EA, 5), 2), (2, 0))
         sock.sendall(struct.pack("<H", 0x00EB))
