@@ -344,13 +344,11 @@ StepAction PressKey(int virtualKey)
     };
 }
 
-UIWindow* ChatInput(bool whisperName)
+// The chat window's input line (where it is while the line is open).
+UIWindow* ChatLine()
 {
     auto* chat = dynamic_cast<UINewChatWnd*>(Window(kChatWnd));
-    if (!chat) {
-        return nullptr;
-    }
-    return whisperName ? chat->GetSecondInputLine() : chat->GetInputLine();
+    return chat ? chat->GetInputLine() : nullptr;
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
@@ -419,7 +417,7 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
     using P = CSampleRoadPlayer;
     using W = plat::Window;
     const StepAction clickChatLine = [](P& player, W& window) {
-        return ClickAt(player, window, CentreOf(ChatInput(false)), "the chat line");
+        return ClickAt(player, window, CentreOf(ChatLine()), "the chat line");
     };
     // A menu icon, unfolding the menu bar first when it is folded.
     const auto menuIcon = [](int icon) {
@@ -533,11 +531,14 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << context;
     }
     // Both sides' items moved: the offered stack left, the partner's item and the attachment
-    // arrived.
-    const std::string& afterTrade = visit.results[7].state;
-    EXPECT_NE(afterTrade.find("own item 0; partner's item 2"), std::string::npos) << afterTrade;
-    EXPECT_NE(visit.results[10].state.find("attachment 1"), std::string::npos) << visit.results[10].state;
-    EXPECT_NE(visit.results[2].state.find("party members 2"), std::string::npos) << visit.results[2].state;
+    // arrived; the party has both players.
+    const auto stateAfter = [&visit](const std::string& step) {
+        const auto found = std::ranges::find(visit.results, step, &SStepResult::name);
+        return found == visit.results.end() ? std::string() : found->state;
+    };
+    EXPECT_NE(stateAfter("trades").find("own item 0; partner's item 2"), std::string::npos) << stateAfter("trades");
+    EXPECT_NE(stateAfter("takes the attachment").find("attachment 1"), std::string::npos) << context;
+    EXPECT_NE(stateAfter("accepts the party invitation").find("party members 2"), std::string::npos) << context;
 
     // Each step's window changed on the screen since the step before.
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
