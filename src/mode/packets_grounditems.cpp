@@ -170,6 +170,8 @@ void CGameMode::ApplyItemAdded(const SItemAddedLayout& version, const SItemInfo&
         }
         g_clientState.UpdateInventoryItem(item, true);
     }
+    // The inventory changed: a quick move waiting for an item answer may go again.
+    itemChanged = 1;
     if (version.menuIcon && m_host.HasWindow(kMenuIconWnd)) {
         m_host.SendWindowMsg(kMenuIconWnd, kMenuIconMarkMsg, kMenuIconInventory, kMenuIconMarkKind, 1);
     }

@@ -8,6 +8,7 @@
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
+#include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletown.h"
 #include "sampleworldview.h"
@@ -26,6 +27,7 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleSkills(files);
     AddSampleWorldView(files, manifest);
     AddSampleTown(files);
+    AddSampleSocialPictures(files);
     return true;
 }
 

@@ -17,7 +17,7 @@ constexpr const char* kEmptyTableScript = R"(function main()
 end
 )";
 
-constexpr const char* kItemInfo = R"(-- One item, so the item names have something to show.
+constexpr const char* kItemInfo = R"(-- The sample items, so the item names have something to show.
 tbl = {
     [501] = {
         unidentifiedDisplayName = "Sample Potion",
@@ -42,6 +42,22 @@ tbl = {
         identifiedResourceName = "sample_hat",
         slotCount = 0,
         ClassNum = 7,
+    },
+    [512] = {
+        unidentifiedDisplayName = "Sample Apple",
+        unidentifiedResourceName = "sample_apple",
+        identifiedDisplayName = "Sample Apple",
+        identifiedResourceName = "sample_apple",
+        slotCount = 0,
+        ClassNum = 0,
+    },
+    [909] = {
+        unidentifiedDisplayName = "Sample Herb",
+        unidentifiedResourceName = "sample_herb",
+        identifiedDisplayName = "Sample Herb",
+        identifiedResourceName = "sample_herb",
+        slotCount = 0,
+        ClassNum = 0,
     },
 }
 
@@ -109,7 +125,7 @@ constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
 end
 
 -- Keys 1 to 4 (virtual keys 49 to 52) without a modifier use the first four shortcut slots;
--- -1 leaves every other key to the windows.
+-- Enter (13) opens and closes the chat line; -1 leaves every other key to the windows.
 function GetBehaviorOfHotKey(keySet, key, modifier)
     if modifier == 0 and key >= 49 and key <= 52 then
         return key - 49
@@ -123,6 +139,9 @@ function GetBehaviorOfHotKey(keySet, key, modifier)
     end
     if modifier == 18 and key == 83 then
         return 102
+    end
+    if modifier == 0 and key == 13 then
+        return 131
     end
     return -1
 end

@@ -13,6 +13,7 @@ import struct
 import packets
 import skillscenario
 import townshop
+import socialscenario
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
@@ -22,6 +23,7 @@ class MapHandler(Handler):
     requests = packets.MAP_ENTRY_REQUESTS
     routes = {0x0436: "on_enter"}
     game_requests = {**packets.MAP_GAME_REQUESTS, **skillscenario.REQUESTS}
+    game_requests.update(socialscenario.REQUESTS)
     game_routes = {0x007D: "on_map_loaded", 0x08C9: "on_taken", 0x0447: "on_taken",
                    0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request",
                    0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
@@ -38,6 +40,7 @@ class MapHandler(Handler):
         self.character_account_id = 0
         self.skills = skillscenario.SkillPlayer(self, self.scenario.skills)
         self.town = townshop.TownShop(self, self.scenario.town)
+        self.social = socialscenario.SocialPlayer(self, self.scenario.social)
 
     def on_bytes(self, data):
         if self.entered and not self.accepted:
@@ -68,7 +71,9 @@ class MapHandler(Handler):
             return None
 
     def on_packet(self, packet):
-        if self.accepted:
+        if self.accepted and packet_id_of(packet) in socialscenario.SocialPlayer.routes:
+            self.social.on_packet(packet_id_of(packet), packet)
+        elif self.accepted:
             getattr(self, self.game_routes[packet_id_of(packet)])(packet)
         else:
             super().on_packet(packet)
@@ -115,6 +120,7 @@ class MapHandler(Handler):
                 self.send(warp.actor().packet())
         self.skills.on_map_loaded()
         self.town.on_map_loaded()
+        self.social.on_map_loaded()
         self.reach("map_loaded")
 
     def on_tick_request(self, _packet):
@@ -158,6 +164,7 @@ class MapHandler(Handler):
 
     def on_public_chat(self, packet):
         self.send(packets.own_chat(packet[4:]))
+        self.social.on_public_chat()
 
     def on_quit_request(self, packet):
         """The request to leave the game is always granted."""

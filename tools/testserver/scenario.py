@@ -11,6 +11,7 @@ from logincipher import LoginCipher
 from records import Actor, ServerEntry, Warp, fixed_text
 from skillscenario import Skill
 from townshop import Town
+from socialscenario import Social
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
@@ -34,6 +35,7 @@ DEFAULTS = {
     "otp": {"result": 0, "code": ""},
     "skills": [],
     "town": None,
+    "social": None,
     "inject": [],
     "faults": {"split_writes": False, "coalesce": False, "close_at": None},
     "end": None,
@@ -121,6 +123,7 @@ class Scenario:
             self.expect_after_accept = bytes.fromhex(merged["map"]["expect_after_accept_hex"])
             self.skills = [Skill(**s) for s in merged["skills"]]
             self.town = Town() if merged["town"] is None else Town(**merged["town"])
+            self.social = Social.of(merged["social"]) if merged["social"] else None
             self.injections = [Injection.of(i) for i in merged["inject"]]
             self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
         except (LookupError, TypeError, ValueError) as error:

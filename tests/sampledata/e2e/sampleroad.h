@@ -54,6 +54,8 @@ public:
     // button goes down now, and up a few frames later (a press released within the frame it
     // was made in is never seen pressed).
     void Click(plat::Window& window, int x, int y);
+    // Each character typed as a key of its own, one a frame.
+    void Type(const std::string& text);
 
     bool groundLoaded = false;
     std::string trail;
@@ -61,7 +63,6 @@ public:
 private:
     void NoteOpenWindows();
     void Act(int windowId);
-    void Type(const std::string& text);
 
     SampleMapStep m_mapStep;
     std::uint32_t m_frame = 0;

@@ -1,0 +1,177 @@
+#include "samplesocialpictures.h"
+
+#include "samplefiles.h"
+#include "samplepaint.h"
+#include "support/bmpwriter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
+constexpr const char* kMailFolder = "basic_interface\\vamelsystem\\renewal\\";
+// One colour per window family.
+constexpr std::uint32_t kMailColour = 0x3C8C8C;
+constexpr std::uint32_t kExchangeColour = 0xC09040;
+constexpr std::uint32_t kBoardColour = 0x505A6E;
+constexpr int kCaptionHeight = 16;
+
+void AddSocialBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
+{
+    files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
+}
+
+// A window background: a flat panel under a lighter strip that names the window.
+samplepaint::Pixels CaptionedFrame(int width, int height, std::uint32_t colour, std::string_view caption)
+{
+    samplepaint::Pixels pixels = samplepaint::Panel(width, height, colour);
+    const samplepaint::Pixels strip = samplepaint::CaptionedButton(width, kCaptionHeight, colour + 0x202020, caption);
+    std::copy(strip.begin(), strip.end(), pixels.begin());
+    return pixels;
+}
+
+struct SSocialPicture {
+    const char* name;
+    int width;
+    int height;
+    std::uint32_t colour;
+    const char* caption; // empty: a plain panel
+};
+
+// The mail windows' pictures, under the mail folder.
+constexpr SSocialPicture kMailPictures[] = {
+    { "bg_vamel_list.bmp", 309, 416, kMailColour, "MAILBOX" },
+    { "bg_vamel_read.bmp", 300, 400, kMailColour, "MAIL" },
+    { "img_notice.bmp", 248, 70, 0x5C9C9C, "" },
+    { "icon_dazo.bmp", 16, 16, 0xD0B040, "" },
+    { "shadow_item_off.bmp", 24, 24, 0x2C6C6C, "" },
+    { "shadow_item_on.bmp", 24, 24, 0x4CACAC, "" },
+    { "checkbox_off.bmp", 12, 12, 0xA0A0A0, "" },
+    { "checkbox_on.bmp", 12, 12, 0x40A040, "" },
+    { "checkbox_search_off.bmp", 12, 12, 0xA0A0A0, "" },
+    { "checkbox_search_on.bmp", 12, 12, 0x40A040, "" },
+    { "icon_status_mail_received.bmp", 16, 16, 0xE0E060, "" },
+    { "icon_status_mail_read.bmp", 16, 16, 0x90B0B0, "" },
+    { "icon_status_mail_returned.bmp", 16, 16, 0xC07060, "" },
+    { "bg_id_balloon.bmp", 130, 20, 0x6CACAC, "" },
+    { "bg_weight.bmp", 90, 14, 0x2C7C7C, "" },
+    { "bg_tax.bmp", 282, 18, 0x2C7C7C, "" },
+};
+
+// The mail windows' buttons: the stem, its size and caption, in three states.
+constexpr SSocialPicture kMailButtons[] = {
+    { "btn_refresh", 20, 20, kMailColour, "R" },
+    { "btn_write", 20, 20, kMailColour, "W" },
+    { "btn_prev", 14, 14, kMailColour, "<" },
+    { "btn_next", 14, 14, kMailColour, ">" },
+    { "btn_search", 40, 18, kMailColour, "FIND" },
+    { "btn_listtab_empty", 60, 20, kMailColour, "" },
+    { "btn_receive", 42, 20, kMailColour, "TAKE" },
+    { "btn_confirm_id_empty", 50, 18, kMailColour, "CHECK" },
+};
+
+// The exchange window's background and its disabled buttons.
+constexpr SSocialPicture kExchangePictures[] = {
+    { "basic_interface\\titlebar_fix2.bmp", 560, 17, kExchangeColour + 0x202020, "EXCHANGE" },
+    { "basic_interface\\exchange_bg2.bmp", 560, 360, kExchangeColour, "" },
+    { "btn_ok_dis.bmp", 42, 20, 0x8A8A8A, "OK" },
+    { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
+};
+
+// The edges and the middle of the text buttons, and the message board's nine pieces.
+constexpr SSocialPicture kFramePieces[] = {
+    { "basic_interface\\btn_out_left.bmp", 4, 20, 0x7A8AA0, "" },
+    { "basic_interface\\btn_out_mid.bmp", 4, 20, 0x7A8AA0, "" },
+    { "basic_interface\\btn_out_right.bmp", 4, 20, 0x7A8AA0, "" },
+    { "sysbox_lu.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_mu.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_ru.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_lm.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_rm.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_ld.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_md.bmp", 12, 12, kBoardColour, "" },
+    { "sysbox_rd.bmp", 12, 12, kBoardColour, "" },
+};
+
+// The inventory window, which the exchange takes its offer from and the attachment lands in:
+// its edges, slots and small controls, in the inventory family's slate blue.
+constexpr std::uint32_t kInventoryColour = 0x5A6E96;
+constexpr SSocialPicture kInventoryPictures[] = {
+    { "basic_interface\\itemwin_left.bmp", 20, 32, kInventoryColour, "" },
+    { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
+    { "basic_interface\\itemwin_right.bmp", 4, 32, kInventoryColour, "" },
+    { "basic_interface\\new_item.bmp", 32, 32, 0x9AAED6, "" },
+    { "basic_interface\\btn_over_left.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_over_mid.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_over_right.bmp", 4, 20, 0x8A9AB0, "" },
+    { "basic_interface\\btn_press_left.bmp", 4, 20, 0x6A7A90, "" },
+    { "basic_interface\\btn_press_mid.bmp", 4, 20, 0x6A7A90, "" },
+    { "basic_interface\\btn_press_right.bmp", 4, 20, 0x6A7A90, "" },
+    { "btn_resize.bmp", 12, 12, kInventoryColour, "" },
+    { "checkbox_0.bmp", 12, 12, 0xA0A0A0, "" },
+    { "checkbox_1.bmp", 12, 12, 0x40A040, "" },
+    { "inventory\\bt_itemdeal_lock_off.bmp", 20, 20, kInventoryColour, "L" },
+    { "inventory\\bt_itemdeal_lock_over.bmp", 20, 20, 0x6A7EA6, "L" },
+    { "inventory\\bt_itemdeal_lock_press.bmp", 20, 20, 0x4A5E86, "L" },
+    { "inventory\\bt_sort.bmp", 20, 20, kInventoryColour, "S" },
+    { "inventory\\bt_sort_over.bmp", 20, 20, 0x6A7EA6, "S" },
+    { "inventory\\bt_sort_press.bmp", 20, 20, 0x4A5E86, "S" },
+    { "inventory\\icon_num.bmp", 12, 12, kInventoryColour, "" },
+    { "inventory\\item_compare_off.bmp", 16, 16, 0xA0A0A0, "" },
+    { "inventory\\item_compare_on.bmp", 16, 16, 0x40A040, "" },
+    { "inventory\\item_drop_lock_off.bmp", 16, 16, 0xA0A0A0, "" },
+    { "inventory\\item_drop_lock_on.bmp", 16, 16, 0x40A040, "" },
+    { "swap_equipment\\bg_change.bmp", 32, 32, kInventoryColour, "" },
+    { "swap_equipment\\ico_change.bmp", 16, 16, 0x9AAED6, "" },
+};
+
+// The icons of the sample items that are exchanged and mailed, by resource name.
+constexpr SSocialPicture kItemIcons[] = {
+    { "item\\sample_potion.bmp", 24, 24, 0xD04040, "P" },
+    { "item\\sample_herb.bmp", 24, 24, 0x60A0E0, "H" },
+    { "item\\sample_apple.bmp", 24, 24, 0x40B040, "A" },
+};
+
+void AddPicture(CSampleFiles& files, const std::string& name, const SSocialPicture& picture)
+{
+    const std::string_view caption = picture.caption;
+    const bool background = picture.height > 2 * kCaptionHeight;
+    AddSocialBmp(files, name, picture.width, picture.height,
+        caption.empty() ? samplepaint::Panel(picture.width, picture.height, picture.colour)
+            : background ? CaptionedFrame(picture.width, picture.height, picture.colour, caption)
+                         : samplepaint::CaptionedButton(picture.width, picture.height, picture.colour, caption));
+}
+
+SSocialPicture Shaded(const SSocialPicture& picture, std::uint32_t step, bool lighter)
+{
+    SSocialPicture shaded = picture;
+    shaded.colour = lighter ? picture.colour + step : picture.colour - step;
+    return shaded;
+}
+
+} // namespace
+
+void AddSampleSocialPictures(CSampleFiles& files)
+{
+    for (const SSocialPicture& picture : kMailPictures) {
+        AddPicture(files, std::string(kMailFolder) + picture.name, picture);
+    }
+    // Out, over and pressed: the same button a little lighter, then a little darker.
+    for (const SSocialPicture& button : kMailButtons) {
+        const std::string stem = std::string(kMailFolder) + button.name;
+        AddPicture(files, stem + "_out.bmp", button);
+        AddPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
+        AddPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
+    }
+    using Group = std::span<const SSocialPicture>;
+    for (const Group group :
+        { Group(kExchangePictures), Group(kFramePieces), Group(kInventoryPictures), Group(kItemIcons) }) {
+        for (const SSocialPicture& picture : group) {
+            AddPicture(files, picture.name, picture);
+        }
+    }
+}
