@@ -47,6 +47,7 @@
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
+#include "state/ownstatuslist.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uimerchantitemshopwnd.h"
 #include "windows/uinormalmb.h"
@@ -279,6 +280,14 @@ void InstallGameMode(UIWindowMgr& windows)
     state.skillFx = &g_skillFxLink;
     state.hasGameMode = &GameModeRuns;
     state.ownPlayerGuildId = &OwnPlayerGuildId;
+    state.setStateIcon = [](int iconId, bool shown) {
+        g_ownStatusList.SetIconShown(static_cast<std::uint32_t>(iconId), shown, CCooltimerMgr::Now());
+    };
+    state.refreshStatusPanel = [] {
+        if (CGameMode* mode = CurrentGameMode()) {
+            mode->NotifyOwnEffect(static_cast<std::uint32_t>(g_clientState.m_accountId));
+        }
+    };
     SetPartyMarkerHooks(state);
     SetClientStateHooks(state);
     SGameDataHooks data = GameDataHooks();
@@ -352,6 +361,8 @@ void UninstallGameMode()
     state.launchActorEffect = nullptr;
     state.hasGameMode = nullptr;
     state.ownPlayerGuildId = nullptr;
+    state.setStateIcon = nullptr;
+    state.refreshStatusPanel = nullptr;
     SetClientStateHooks(state);
     SGameDataHooks data = GameDataHooks();
     data.isGameModeRunning = nullptr;

@@ -31,6 +31,15 @@ std::size_t COwnStatusList::Remove(std::uint32_t id, bool byKey, std::uint32_t k
         [id, byKey, key](const SOwnStatusEntry& entry) { return entry.id == id && (!byKey || entry.key == key); });
 }
 
+void COwnStatusList::SetIconShown(std::uint32_t id, bool shown, std::uint32_t nowMs)
+{
+    if (!shown) {
+        Remove(id, false, 0);
+    } else if (!IsActive(id)) {
+        Add(id, 0, 0, 0, nowMs);
+    }
+}
+
 bool COwnStatusList::RemoveFirstOf(std::span<const std::uint32_t> ids)
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [ids](const SOwnStatusEntry& entry) {

@@ -51,6 +51,10 @@ public:
     // Removes every entry of the id (with `key` only when `byKey`); gives the number removed.
     std::size_t Remove(std::uint32_t id, bool byKey, std::uint32_t key);
     bool IsActive(std::uint32_t id) const;
+    // Shows or hides an icon that no server status stands behind (the equipped ammunition):
+    // shown adds one entry of the id with no duration unless one is there, hidden removes
+    // every entry of the id.
+    void SetIconShown(std::uint32_t id, bool shown, std::uint32_t nowMs);
     // Removes the first entry, in list order, whose id is one of `ids`; false when none is.
     bool RemoveFirstOf(std::span<const std::uint32_t> ids);
     const std::vector<SOwnStatusEntry>& Entries() const { return m_entries; }
