@@ -17,7 +17,6 @@
 #include "resource/file.h"
 #include "state/awayautoreply.h"
 #include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 
 #include <algorithm>
 #include <array>
@@ -317,9 +316,9 @@ void CGameMode::SendWhisper(std::string_view target)
         FilterMannerWords(line);
         m_host.SetChatText(line);
     }
-    const auto pendingCounter = ClientStateHooks().pendingWhisperCounter;
-    const std::uint8_t* pending = pendingCounter ? pendingCounter() : nullptr;
-    if (!pending || *pending == 0) {
+    // Whispers to every friend at once carry one text: the repeat check waits until their
+    // results have come back.
+    if (g_clientState.m_play.whisperEchoes <= 0) {
         chatRepeatCount = line == lastChatText ? chatRepeatCount + 1 : 0;
         if (!g_autoReplyOn && IsRepeatBlocked(chatRepeatCount)) {
             return;

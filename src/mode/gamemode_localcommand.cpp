@@ -16,7 +16,6 @@
 #include "platform/fs.h"
 #include "state/awayautoreply.h"
 #include "state/clientstate.h"
-#include "state/clientstatehooks.h"
 #include "state/cmdswitches.h"
 #include "state/viewsettings.h"
 #include "ui/uiwindow.h"
@@ -64,7 +63,6 @@ constexpr std::uint32_t kLocalCmdShakeMaxMs = 2999;
 constexpr int kLocalCmdHeadShakeMsg = 169;
 constexpr int kLocalCmdMaxHelpLines = 1000;
 constexpr int kLocalCmdMaxChatLogs = 999;
-constexpr std::uint8_t kLocalCmdMaxPendingGreetings = 40;
 constexpr int kLocalCmdNoSecondBoxService = 10;
 constexpr const char* kLocalCmdChatFolder = "Chat";
 constexpr const char* kLocalCmdTraceFile = "TraceAI.txt";
@@ -504,13 +502,12 @@ void CGameMode::AppendChatLogLine(std::string_view text)
 void CGameMode::GreetFriends(bool plain)
 {
     const std::string greeting = plain ? "*^_^*" : m_host.GetChatText();
-    const auto pendingCounter = ClientStateHooks().pendingWhisperCounter;
+    std::int8_t& pending = g_clientState.m_play.whisperEchoes;
     for (const SMemberInfo& member : g_clientState.m_friendList) {
         m_host.SetChatText("(Hi) " + greeting);
         SendMsg(GMSG_SEND_WHISPER, reinterpret_cast<std::intptr_t>(member.m_name.c_str()));
-        if (std::uint8_t* pending = pendingCounter ? pendingCounter() : nullptr;
-            pending && *pending < kLocalCmdMaxPendingGreetings) {
-            ++*pending;
+        if (pending < CClientState::kMaxPendingWhispers) {
+            ++pending;
         }
     }
     std::string line = "[ To Friends ] : (Hi) ";

@@ -229,9 +229,8 @@ void CClientState::SendGreetingToFriends(const char* text)
         if (hooks.sendModeTextMsg) {
             hooks.sendModeTextMsg(kWhisperModeMsg, member.m_name);
         }
-        std::uint8_t* pending = hooks.pendingWhisperCounter ? hooks.pendingWhisperCounter() : nullptr;
-        if (pending && *pending < kMaxPendingWhispers) {
-            ++*pending;
+        if (m_play.whisperEchoes < kMaxPendingWhispers) {
+            ++m_play.whisperEchoes;
         }
     }
 }

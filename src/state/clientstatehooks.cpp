@@ -110,7 +110,6 @@ constexpr NHookMemberList kClientStateHookMembers {
     HookMember("sendActorMsg", &SClientStateHooks::sendActorMsg),
     HookMember("launchActorEffect", &SClientStateHooks::launchActorEffect),
     HookMember("sendModeTextMsg", &SClientStateHooks::sendModeTextMsg),
-    HookMember("pendingWhisperCounter", &SClientStateHooks::pendingWhisperCounter),
     HookMember("fontRaster", &SClientStateHooks::fontRaster),
     HookMember("skillFx", &SClientStateHooks::skillFx),
     HookMember("sendPacket", &SClientStateHooks::sendPacket),

@@ -241,10 +241,8 @@ struct SClientStateHooks {
     void (*launchActorEffect)(int aid, int effectId) = nullptr;
 
     // The current mode's message entry with a text as its first value (message 11 whispers
-    // the outgoing chat text to that name), and the game mode's pending-whisper counter
-    // (null while there is no game mode). Unset: nothing is sent.
+    // the outgoing chat text to that name). Unset: nothing is sent.
     void (*sendModeTextMsg)(int message, std::string_view text) = nullptr;
-    std::uint8_t* (*pendingWhisperCounter)() = nullptr;
 
     // The text layer the service's embedded fonts are added to. Unset: the font files are
     // still checked for, but none is loaded.

@@ -211,6 +211,23 @@ TEST_F(GameModeChatSendTest, WhispersCarryAZeroFilledNameAndRefuseOneselfAndLong
     EXPECT_EQ(Sent()[0].size(), (221u + 28u) * 3 - 1);
 }
 
+TEST_F(GameModeChatSendTest, WhispersAwaitingTheirResultsAreNotRefusedAsRepeats)
+{
+    g_clientState.m_play.whisperEchoes = 3;
+    for (int i = 0; i < 3; ++i) {
+        Say(GMSG_SEND_WHISPER, "(Hi) yo", reinterpret_cast<std::intptr_t>("Bob"));
+    }
+    EXPECT_EQ(Sent().size(), 3u);
+
+    g_clientState.m_play.whisperEchoes = 0;
+    host.log.clear();
+    mode->lastChatText.clear();
+    for (int i = 0; i < 3; ++i) {
+        Say(GMSG_SEND_WHISPER, "(Hi) yo", reinterpret_cast<std::intptr_t>("Bob"));
+    }
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
 TEST_F(GameModeChatSendTest, BroadcastFormsPickThePacketAndThePrefix)
 {
     struct SRow {

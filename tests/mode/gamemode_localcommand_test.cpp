@@ -205,6 +205,12 @@ TEST_F(GameModeLocalCommandTest, GreetingGoesToEveryFriend)
     host.chatText = "hello";
     Run(149, { "hello" });
     EXPECT_EQ(host.log.back(), "chat 1EFFFF [ To Friends ] : (Hi) hello");
+    EXPECT_EQ(g_clientState.m_play.whisperEchoes, 4) << "one result per whisper is still to come";
+
+    g_clientState.m_play.whisperEchoes = 39;
+    Run(149);
+    EXPECT_EQ(g_clientState.m_play.whisperEchoes, 40);
+    g_clientState.m_play.whisperEchoes = 0;
 }
 
 TEST_F(GameModeLocalCommandTest, ChatSavingPicksAFreeLogAndAppends)

@@ -21,7 +21,6 @@ struct SFakeWorld {
 
     std::map<int, std::set<int>> actors;
     std::vector<std::string> whispers;
-    std::uint8_t pending = 0;
 
     void Install(SRecordedNotices& notices)
     {
@@ -51,7 +50,6 @@ struct SFakeWorld {
         hooks.sendModeTextMsg = [](int message, std::string_view name) {
             SRecordedNotices::Record("mode " + std::to_string(message) + " " + std::string(name));
         };
-        hooks.pendingWhisperCounter = [] { return &Current()->pending; };
         SetClientStateHooks(hooks);
     }
 };
@@ -184,15 +182,15 @@ TEST_F(Party, FriendsAreKeptByCharacterIdAndGreeted)
     EXPECT_EQ(state.GetFriendAt(1).m_color, 0xFF007878u);
     EXPECT_EQ(state.GetFriendAt(3).m_valid, 0);
 
-    world.pending = 38;
+    state.m_play.whisperEchoes = 38;
     state.SendGreetingToFriends(nullptr);
     EXPECT_EQ(notices.log,
         (std::vector<std::string> {
             "chat (Hi) *^_^*", "mode 11 f1", "chat (Hi) *^_^*", "mode 11 f2b", "chat (Hi) *^_^*", "mode 11 f3" }));
-    EXPECT_EQ(world.pending, 40);
-    world.pending = 0;
+    EXPECT_EQ(state.m_play.whisperEchoes, 40);
+    state.m_play.whisperEchoes = 0;
     state.SendGreetingToFriends("yo");
-    EXPECT_EQ(world.pending, 3);
+    EXPECT_EQ(state.m_play.whisperEchoes, 3);
     EXPECT_EQ(notices.log.back(), "mode 11 f3");
     EXPECT_EQ(notices.log[6], "chat (Hi) yo");
 
