@@ -14,6 +14,7 @@
 #include "resource/3dattr.h"
 #include "state/clientstate.h"
 #include "ui/gamesceneview.h"
+#include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/view.h"
@@ -163,6 +164,10 @@ void SetWindowAnswers(SWindowMgrHooks& hooks)
         }
     };
     hooks.isInClan = [] { return g_ClanInfoMgr && g_ClanInfoMgr->m_inClan; };
+    hooks.isModeBalloonWindow = [](const UIWindow* window) {
+        const CGameMode* mode = SceneGameMode();
+        return mode && window && mode->IsOwnTextBalloon(window->GetSerial());
+    };
 }
 
 SScreenOverlayHooks ScreenOverlayAnswers()
@@ -217,6 +222,7 @@ void UninstallGameSceneHooks()
         windows.clearWorldRecordList = nullptr;
         windows.commandCompanion = nullptr;
         windows.isInClan = nullptr;
+        windows.isModeBalloonWindow = nullptr;
         g_WindowMgr->SetHooks(std::move(windows));
     }
     SGuildHooks guild = GuildHooks();

@@ -808,6 +808,10 @@ public:
     // The own character's kept move effect gets its message 44 (not while every window is
     // hidden).
     void NotifyOwnEffect(std::uint32_t accountId);
+    // Whether the window of that serial is one of the balloons that the mode fills with its own
+    // texts and deletes after a while (quest, notice, announcement, short and achievement
+    // balloons): hiding the interface leaves these shown.
+    bool IsOwnTextBalloon(std::uint32_t serial) const;
 
     // --- Status-icon tooltip (gamemode_statetooltip.cpp) ---
     // The tooltip step for the mouse position: the description balloon of the status icon

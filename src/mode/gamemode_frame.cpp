@@ -30,6 +30,9 @@
 #include "world/view.h"
 #include "world/world.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr int kReplayEndWindowMsg = 35;
@@ -173,6 +176,12 @@ void CGameMode::ExpireBalloon(std::uint32_t& serial, std::uint32_t shownMs, std:
     }
 }
 
+bool CGameMode::IsOwnTextBalloon(std::uint32_t serial) const
+{
+    const std::array balloons { questBalloon, timedBalloon, announceBalloon, shortBalloon, achieveBalloon };
+    return serial != 0 && std::ranges::find(balloons, serial) != balloons.end();
+}
+
 void CGameMode::PlayTimedSounds()
 {
     const std::uint32_t now = plat::Ms32();
@@ -283,3 +292,4 @@ void CGameMode::DrawDraggedIcon()
     DrawActSprite(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()), icon, 0, 0, 1.0f, 0,
         kDragIconColor, kScreenFlags);
 }
+

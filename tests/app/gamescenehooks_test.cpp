@@ -60,8 +60,9 @@ TEST(GameSceneHooks, WithoutAGameModeTheSceneAnswersNoneAndTheHooksGoWithTheWind
 
     const SWindowMgrHooks& windows = g_WindowMgr->Hooks();
     ASSERT_TRUE(windows.isOutdoorMap && windows.mapHasProperty && windows.clearWorldRecordList
-        && windows.commandCompanion && windows.isInClan);
+        && windows.commandCompanion && windows.isInClan && windows.isModeBalloonWindow);
     EXPECT_FALSE(windows.isOutdoorMap());
+    EXPECT_FALSE(windows.isModeBalloonWindow(nullptr)); // no game mode, no balloon of its own
     EXPECT_FALSE(windows.mapHasProperty(40));
     windows.clearWorldRecordList();
     windows.commandCompanion(0, 9);

@@ -104,6 +104,24 @@ TEST_F(GameModeUtilitiesTest, TheQuestBalloonIsReusedAndGoesFiveSecondsLater)
     EXPECT_EQ(host.Count("delete serial " + std::to_string(serial)), 1);
 }
 
+TEST_F(GameModeUtilitiesTest, TheTimedTextBalloonsAreTheModesOwnAndNameBalloonsAreNot)
+{
+    EXPECT_FALSE(mode->IsOwnTextBalloon(0)) << "no window has serial 0, though every balloon field holds it";
+    mode->ShowQuestBalloon({ "one" });
+    mode->timedBalloon = 41;
+    mode->announceBalloon = 42;
+    mode->shortBalloon = 43;
+    mode->achieveBalloon = 44;
+    mode->hoverBalloon = 45;
+    mode->stateIconBalloon = 46;
+    for (const std::uint32_t serial : { mode->questBalloon, 41u, 42u, 43u, 44u }) {
+        EXPECT_TRUE(mode->IsOwnTextBalloon(serial)) << serial;
+    }
+    for (const std::uint32_t serial : { 45u, 46u, 47u }) {
+        EXPECT_FALSE(mode->IsOwnTextBalloon(serial)) << serial;
+    }
+}
+
 TEST_F(GameModeUtilitiesTest, StatusAndItemRangeQueries)
 {
     g_ownStatusList.Add(42, 0, 0, SOwnStatusEntry::kLastingMs, clock.Ms32());
