@@ -6,6 +6,7 @@
 #include "appmode/modemgr.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/renewquestmgr.h"
 #include "net/charserverrequests.h"
 #include "net/clienttypebyte.h"
 #include "net/localaddresstext.h"
@@ -412,9 +413,13 @@ void CLoginMode::EnterCharSelect()
 {
     g_clientState.SetAmmoIndex(0);
     LoginHooks().onEnterCharacterSelection.Run();
-    // The next character starts with an empty mailbox.
+    // The next character starts with an empty mailbox, and with no quests until its map
+    // server sends them.
     if (g_VamelSystemMgr) {
         g_VamelSystemMgr->Clear();
+    }
+    if (g_RenewQuestMgr) {
+        g_RenewQuestMgr->ClearOngoingQuests();
     }
     SetBackground();
     m_screen.MakeWindow(kCharSelectWnd);

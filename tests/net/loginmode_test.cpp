@@ -6,6 +6,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/renewquestmgr.h"
 #include "net/loginmode.h"
 #include "net/loginsession.h"
 #include "net/qenconnection.h"
@@ -337,6 +338,16 @@ TEST_F(LoginModeTest, ALoginForgetsThePreviousPlayersGuildAndNames)
     EXPECT_FALSE(g_PlayerNameDictionary->HasName(7));
     rig.mode.OnExit();
     CPlayerNameDictionary::DestroyInstance();
+}
+
+TEST_F(LoginModeTest, TheCharacterSelectionForgetsThePreviousCharactersQuests)
+{
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    g_RenewQuestMgr->FindOrAddOngoingQuest(7);
+    LoginRig rig;
+    rig.Enter(CLoginMode::kCharSelect);
+    EXPECT_TRUE(g_RenewQuestMgr->OngoingQuests().empty());
+    CRenewQuestMgr::DestroyInstance();
 }
 
 TEST_F(LoginModeTest, TimeLimitsEndTheWaitsAcrossTheClockWrap)
