@@ -75,20 +75,21 @@ struct SUnsetMember {
 // Why a member is unset: what is to answer it, or that nothing can here.
 constexpr std::string_view kChatModeSwitchInState
     = "nothing to call: the windows keep the chat-mode switch in the client state, and the window manager has no copy";
-constexpr std::string_view kNoInstantValues = "the client state's instant-value holder is not built yet";
+constexpr std::string_view kNoInstantValues
+    = "nothing writes the client state's instant values (the connection's send hold on key 5 is never set): "
+      "a holder would stay empty";
 constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
-constexpr std::string_view kNoLoginStep = "no subsystem takes part at this point of the login yet";
+constexpr std::string_view kNoLoginStep
+    = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
 constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
 constexpr std::string_view kNoDelayEnd
     = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
 constexpr std::string_view kNoHiddenCasterList
     = "no table or data file names the skills whose caster effect is not shown: every caster effect shows";
 constexpr std::string_view kNoPingLogSwitch
-    = "the game mode has no ping-log switch yet (nothing turns it on): the hand-off is not logged";
+    = "no command or option turns the game mode's ping-log flag on: the hand-off is never logged";
 constexpr std::string_view kOverlaysOwnRandom
     = "nothing to call: the overlays' own generator serves the distortion; no other random source is shared";
-constexpr std::string_view kBalloonsNotNamed
-    = "the game mode keeps more than three balloon windows and which three stay shown is not decided";
 constexpr std::string_view kOtherProgramsWindows
     = "nothing to call here: the platform layer does not look up other programs' top-level windows";
 
@@ -107,22 +108,17 @@ constexpr SUnsetMember kUnsetMembers[] = {
         "the game mode has no map-name conversion yet; the name is compared as it is" },
     { "SClientStateHooks", "destroyInstantVar", kNoInstantValues },
     { "SClientStateHooks", "findTopLevelWindow", kOtherProgramsWindows },
-    { "SClientStateHooks", "pendingWhisperCounter", "the game mode keeps no pending-whisper counter yet" },
-    { "SClientStateHooks", "refreshStatusPanel",
-        "the game mode has no status-panel refresh yet (its message 44 is the chat-room change)" },
     { "SClientStateHooks", "replayHidesStorage",
         "the replay manager has no storage-shown flag: no record option names the storage" },
     { "SClientStateHooks", "setCanSetChatMode", kChatModeSwitchInState },
-    { "SClientStateHooks", "setStateIcon",
-        "the game mode keeps no list of shown state icons yet; the own icons follow the own actor's effects" },
-    { "SClientStateHooks", "specialServerMode", "the actors keep no special-mode value and kind yet" },
+    { "SClientStateHooks", "specialServerMode",
+        "nothing sets the actors' special-mode value or kind: the special server mode is never on" },
     { "SLoginHooks", "isPingLogOn", kNoPingLogSwitch },
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
     { "SModeHooks", "textOutScreen", kNoScreenText },
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
-    { "SWindowMgrHooks", "isModeBalloonWindow", kBalloonsNotNamed },
 };
 
 // Window ids that the walk does not get a window for, with why: no window class answers
