@@ -78,7 +78,8 @@ constexpr std::string_view kChatModeSwitchInState
 constexpr std::string_view kNoInstantValues
     = "nothing writes the client state's instant values (the connection's send hold on key 5 is never set): "
       "a holder would stay empty";
-constexpr std::string_view kScaledBodyPathNotBuilt = "the UI resource manager has no scaled body-path builder yet";
+constexpr std::string_view kScaledBodyPathNotBuilt
+    = "nothing calls the scaled body name, and what the builder writes to its scale is described nowhere";
 constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
 constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
