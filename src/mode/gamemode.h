@@ -1750,6 +1750,9 @@ private:
     // Dragging and the item requests (gamemode_drag.cpp).
     // The release of a drag over the world at a screen point.
     void DropDragged(int x, int y);
+    // Something rides on the mouse: a drag is on and no count window has taken it over to ask
+    // how many of it to move (that window's own clicks then belong to it, not to the drag).
+    bool IsCarryingDrag();
     void EndDrag();
     void RequestDropItem(std::intptr_t index, std::intptr_t count);
     // `confirm`: an item that asks before it is worn opens the confirmation window instead.

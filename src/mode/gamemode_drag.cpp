@@ -181,12 +181,17 @@ bool CGameMode::TakeItemMoveReady()
 
 // The window manager's close of its loading member window after a drop on the world is not
 // built; the steps that would call it end there.
+bool CGameMode::IsCarryingDrag()
+{
+    return m_drag.m_kind != SDragRecord::kNone && !m_host.IsWindowShown(kItemDropCountWnd);
+}
+
 void CGameMode::DropDragged(int x, int y)
 {
-    const int kind = m_drag.m_kind;
-    if (kind == SDragRecord::kNone) {
+    if (!IsCarryingDrag()) {
         return;
     }
+    const int kind = m_drag.m_kind;
     if ((kind == kDragFromInventory && (!g_clientState.HasItem(m_drag.m_index) || !ItemGatePasses()))
         || (kind == kDragFromEquipment && !g_clientState.IsEquippedIndex(m_drag.m_index))) {
         m_drag.m_kind = SDragRecord::kNone;

@@ -262,7 +262,7 @@ void CGameMode::Draw()
 
 void CGameMode::DrawDraggedIcon()
 {
-    if (m_drag.m_kind == SDragRecord::kNone || m_host.IsWindowShown(kItemDropCountWnd)) {
+    if (!IsCarryingDrag()) {
         return;
     }
     if (m_drag.m_kind == SDragRecord::kWindow) {

@@ -153,6 +153,25 @@ TEST_F(GameModeDragTest, AStackDroppedOnTheWorldAsksForTheCountAndASingleItemGoe
     EXPECT_EQ(Sent(), std::vector<std::string> { "63 03 06 00 01 00" });
 }
 
+TEST_F(GameModeDragTest, WhileTheCountWindowAsksAReleaseLeavesTheDragToIt)
+{
+    // A stack dropped on a window that asks how many: the count window is up and the drag waits
+    // for its answer. A click into its edit line (any release) is no drop of the stack.
+    host.existingWindows.insert(15);
+    CarryFromInventory(4, 5);
+    host.shownWindow = 15;
+    host.dropTaken = true;
+    mode->SendMsg(GMSG_DROP_DRAGGED, 105, 210);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(mode->Drag().m_kind, 1);
+    EXPECT_EQ(mode->Drag().m_count, 5);
+
+    // Hidden again (answered or closed), a release drops what is carried as before.
+    host.shownWindow = -1;
+    mode->SendMsg(GMSG_DROP_DRAGGED, 105, 210);
+    EXPECT_EQ(host.log, std::vector<std::string> { "drop 105 210" });
+}
+
 TEST_F(GameModeDragTest, DropsOverTheWorldAreRefusedWithTheirLines)
 {
     // A window under the point takes it: nothing more.

@@ -1,9 +1,9 @@
 // The first half of a session in the sample town, played through the game windows: the scripted
 // player of the sample road clicks the shop keeper, reads its two pages, chooses its shop from
-// the menu, buys two potions, the knife and the hat, opens the inventory and wears the knife
-// and the hat. Each step is checked three ways: the server's log names the request with its
-// fields, the window the step works on is open with its rows, and the screenshot taken after the
-// step differs from the one before it inside that window's rectangle.
+// the menu, buys two potions (typing their count), the knife and the hat, opens the inventory and
+// wears the knife and the hat. Each step is checked three ways: the server's log names the
+// request with its fields, the window the step works on is open with its rows, and the screenshot
+// taken after the step differs from the one before it inside that window's rectangle.
 #include "3dlib/renderer.h"
 #include "actor/pc.h"
 #include "app/client.h"
@@ -13,12 +13,14 @@
 #include "platform/inputevent.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "ui/uieditctrl.h"
 #include "ui/uilistbox.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uichoosesellbuywnd.h"
 #include "windows/uichoosewnd.h"
 #include "windows/uiequipwnd.h"
 #include "windows/uiitembasewnd.h"
+#include "windows/uiitemdropcntwnd.h"
 #include "windows/uiitempurchasewnd.h"
 #include "windows/uiitemshopwnd.h"
 #include "windows/uisaydialogwnd.h"
@@ -107,6 +109,13 @@ UIWindow* ChildOf(int windowId, int childId)
         }
     }
     return nullptr;
+}
+
+// The count window's edit line, while the window is shown.
+UIEditCtrl* CountEdit()
+{
+    auto* count = dynamic_cast<UIItemDropCntWnd*>(g_WindowMgr ? g_WindowMgr->GetWindow(kCountWnd) : nullptr);
+    return count && count->IsShown() ? count->CountEdit() : nullptr;
 }
 
 // The centre of a window on the screen.
@@ -444,6 +453,13 @@ private:
         m_pendingAt = m_inMap + frames;
     }
 
+    // Text typed a few frames from now.
+    void TypeLater(std::string text, std::uint32_t frames)
+    {
+        m_pending = [text](CSampleRoadPlayer& player, plat::Window&) { player.Type(text); };
+        m_pendingAt = m_inMap + frames;
+    }
+
     void ClickButton(CSampleRoadPlayer& player, plat::Window& window, int buttonId)
     {
         if (const auto at = CentreOf(FindButton(buttonId))) {
@@ -502,23 +518,36 @@ private:
             },
             [] { return SlotOf(UIItemShopWnd::kWindowId, T::kHeadgearId).has_value(); }, UIItemShopWnd::kWindowId,
             "shop buy " + keeper });
-        // Each potion dragged asks how many: the count window's OK takes its one.
-        for (int potion = 1; potion <= kPotionsBought; ++potion) {
-            steps.push_back({ "drag a potion into the purchase list",
-                [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
-                    BuyOne(window, T::kPotionId, player);
-                },
-                [] {
-                    UIWindow* count = g_WindowMgr->GetWindow(kCountWnd);
-                    return count && count->IsShown();
-                },
-                kCountWnd, "" });
-            steps.push_back({ "take one potion",
-                [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
-                    ClickChild(player, window, kCountWnd, UIChooseWnd::kOkButton);
-                },
-                [potion] { return ListedToBuy(T::kPotionId) == potion; }, UIItemPurchaseWnd::kWindowId, "" });
-        }
+        // The potions dragged ask how many: the count typed into the count window's line.
+        steps.push_back({ "drag the potions into the purchase list",
+            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                BuyOne(window, T::kPotionId, player);
+            },
+            [] {
+                UIWindow* count = g_WindowMgr->GetWindow(kCountWnd);
+                return count && count->IsShown();
+            },
+            kCountWnd, "" });
+        steps.push_back({ "type the count",
+            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                const auto at = CentreOf(CountEdit());
+                if (!at) {
+                    player.Note("the count window has no edit line");
+                    return;
+                }
+                player.Click(window, (*at)[0], (*at)[1]);
+                TypeLater(std::to_string(kPotionsBought), kFollowUpFrames);
+            },
+            [] {
+                UIEditCtrl* edit = CountEdit();
+                return edit && edit->GetText() == std::to_string(kPotionsBought);
+            },
+            kCountWnd, "" });
+        steps.push_back({ "take the potions",
+            [this](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {
+                ClickChild(player, window, kCountWnd, UIItemDropCntWnd::kOkButton);
+            },
+            [] { return ListedToBuy(T::kPotionId) == kPotionsBought; }, UIItemPurchaseWnd::kWindowId, "" });
         for (const int itemId : { T::kWeaponId, T::kHeadgearId }) {
             steps.push_back({ "drag item " + std::to_string(itemId) + " into the purchase list",
                 [this, itemId](CSampleRoadPlayer& player, plat::Window& window, CGameMode&, CWorld&) {

@@ -1,10 +1,10 @@
 // The social half of a town visit on the sample road, under the test server's social scenario:
 // the player chats a line, answers the second player's whisper, accepts the party invitation and
 // the exchange (offering a stack from the inventory), opens the mailbox, reads the letter, takes
-// its attachment and sends a mail. Every step is done with the mouse and the keyboard, as a
-// person does, and checked three ways: the request with its fields in the server's log, the
-// client's windows and what they hold, and a screenshot that changed inside the window the step
-// is about since the screenshot of the step before.
+// its attachment and answers it with a typed letter. Every step is done with the mouse and the
+// keyboard, as a person does, and checked three ways: the request with its fields in the server's
+// log, the client's windows and what they hold, and a screenshot that changed inside the window
+// the step is about since the screenshot of the step before.
 #include "app/client.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
@@ -16,6 +16,8 @@
 #include "windows/uiitembasewnd.h"
 #include "windows/uinewchatwnd.h"
 #include "windows/uitipboxwnd.h"
+#include "windows/uivamelcomposewnd.h"
+#include "windows/uivameleditctrl3.h"
 
 #include "sampleroad.h"
 #include "support/jpegdecode.h"
@@ -44,6 +46,8 @@ constexpr int kOwnItemIndex = 2;
 constexpr int kOwnItemCount = 5;
 constexpr std::int64_t kLetterId = 7001;
 constexpr int kAttachmentId = 512;
+// What the player types into the answer's body.
+constexpr const char* kLetterBody = "see you at the well";
 
 constexpr int kChatWnd = 1;
 constexpr int kItemWnd = 8;
@@ -351,6 +355,14 @@ UIWindow* ChatLine()
     return chat ? chat->GetInputLine() : nullptr;
 }
 
+// The text of the mail compose window's body, as typed so far.
+std::string LetterBody()
+{
+    auto* compose = dynamic_cast<UIVamelComposeWnd*>(Window(kMailComposeWnd));
+    UIEditCtrl* body = compose ? compose->GetBodyEdit() : nullptr;
+    return body ? body->GetText() : std::string();
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -454,7 +466,11 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
         onStack([](W& window, int x, int y) {
             window.Inject(plat::InputEvent::Pointer(K::ButtonUp, x, y, plat::InputEvent::Button::Right));
         }),
-        onStack([](W& window, int, int) { window.Inject(plat::InputEvent::Key(false, plat::VK_LMENU)); }),
+        // Alt is let go wherever the stack went (offered whole, it has left the inventory by now).
+        [](P&, W& window) {
+            window.Inject(plat::InputEvent::Key(false, plat::VK_LMENU));
+            return std::uint32_t(3);
+        },
     };
     visit.steps = {
         { "chats a line", kChatWnd, { PressKey(plat::VK_RETURN), TypeText("hello town"), PressKey(plat::VK_RETURN) },
@@ -486,6 +502,9 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
             [] { return InventoryCount(kAttachmentId) == 1; } },
         { "answers the letter", kMailComposeWnd, { ClickChild(kMailContentsWnd, kReplyButton) },
             [] { return Window(kMailComposeWnd) != nullptr; } },
+        { "writes the letter", kMailComposeWnd,
+            { ClickChild(kMailComposeWnd, UIVamelComposeWnd::kBodyEditId), TypeText(kLetterBody) },
+            [] { return LetterBody() == kLetterBody; } },
         { "checks the receiver and sends the mail", kMailComposeWnd,
             { ClickChild(kMailComposeWnd, kComposeCheckButton), ClickChild(kMailComposeWnd, kComposeSendButton) },
             [&visit] { return visit.LogHas("mail send to") && Window(kMailComposeWnd) == nullptr; } },
@@ -527,7 +546,7 @@ TEST(TownSocialEndToEnd, ChatsWhispersJoinsThePartyExchangesAndUsesTheMail)
              std::string("exchange lock"), std::string("exchange commit"), std::string("mail open"),
              "mail read " + std::to_string(kLetterId) + " tab 0", "mail take items " + std::to_string(kLetterId) + " tab 0",
              std::string("mail receiver ") + kPartnerName,
-             std::string("mail send to ") + kPartnerName + " id 150101 title TITLE body  money 0" }) {
+             std::string("mail send to ") + kPartnerName + " id 150101 title TITLE body " + kLetterBody + " money 0" }) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << context;
     }
     // Both sides' items moved: the offered stack left, the partner's item and the attachment
