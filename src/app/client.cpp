@@ -386,6 +386,8 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     // 5: the map information (with its banner's picture), the resources, the textures, the
     // renderer and the device.
     CMapInfoMgr::DestroyInstance();
+    // The world map's pictures hold textures, which go with the device just below.
+    g_WorldViewData.Clear();
     InstanceCResMgr().UnloadAll();
     ReleaseDevice();
     DestroyMainWindow(window); // 6-7
