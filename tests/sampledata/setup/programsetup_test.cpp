@@ -21,6 +21,7 @@
 #include "appmode/modehooks.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/luabridge.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
@@ -297,6 +298,7 @@ protected:
         environment.onFrame = [](plat::Window&) { LookOnce(); };
         s_exitCode = RunClient(environment);
         s_failedLoads = InstanceCResMgr().ErrorSink().ReportedNames();
+        s_scriptErrors = ShownLuaErrorLines();
     }
     static void TearDownTestSuite() { s_root.reset(); }
 
@@ -341,6 +343,8 @@ protected:
     static inline std::map<int, SMadeAndHidden> s_elsewhere;
     // The files that failed to load while the windows were made and drawn.
     static inline std::vector<std::string> s_failedLoads;
+    // The script errors that the made and drawn windows met; they reach the log and the chat.
+    static inline std::vector<std::string> s_scriptErrors;
 };
 
 // Members that the headless back-end of the first-frame check has set and that a program on a
@@ -429,6 +433,17 @@ TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsPicturesInTheSampleSet)
     for (const SUnmadeFile& row : kUnmadeFiles) {
         EXPECT_EQ(std::ranges::count(s_failedLoads, row.name), 1) << row.name << " loads now: take its row out";
     }
+}
+
+// The sample scripts answer every script function that the walked windows call.
+TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsScriptFunctionsInTheSampleSet)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    std::string errors;
+    for (const std::string& line : s_scriptErrors) {
+        errors += line + "\n";
+    }
+    EXPECT_EQ(errors, "") << "add the functions to tools/sampledata/samplescripts.cpp";
 }
 
 // What the game scene's hooks answered in a frame of the sample map.
