@@ -4,9 +4,9 @@ namespace {
 
 // The pictures below achievement_re/, in that family's own colour.
 constexpr SWindowPicture kAchievementRe[] = {
-    { "achievement_re\\bg_summary.bmp", 280, 200, 0x7A5C9C, "ACHIEVEMENT RE" },
-    { "achievement_re\\bg_tab.bmp", 280, 200, 0x7A5C9C, "ACHIEVEMENT RE" },
-    { "achievement_re\\bg_upper.bmp", 280, 200, 0x7A5C9C, "ACHIEVEMENT RE" },
+    { "achievement_re\\bg_summary.bmp", 280, 200, 0x7A5C9C, "SUMMARY" },
+    { "achievement_re\\bg_tab.bmp", 280, 200, 0x7A5C9C, "TAB" },
+    { "achievement_re\\bg_upper.bmp", 280, 200, 0x7A5C9C, "UPPER" },
     { "achievement_re\\btn_receive_disable.bmp", 60, 20, 0x8A8A8A, "RECEIVE" },
     { "achievement_re\\btn_receive_out.bmp", 60, 20, 0x7A5C9C, "RECEIVE" },
     { "achievement_re\\btn_receive_over.bmp", 60, 20, 0x8A6CAC, "RECEIVE" },
@@ -58,7 +58,7 @@ constexpr SWindowPicture kGuildHelper[] = {
 
 // The pictures below hotkey_guide/, in that family's own colour.
 constexpr SWindowPicture kHotkeyGuide[] = {
-    { "hotkey_guide\\bg_shortcuts.bmp", 280, 200, 0x6040A0, "HOTKEY GUIDE" },
+    { "hotkey_guide\\bg_shortcuts.bmp", 280, 200, 0x6040A0, "SHORTCUTS" },
     { "hotkey_guide\\bt_keysettings_normal.bmp", 60, 20, 0x6040A0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_over.bmp", 60, 20, 0x7050B0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_press.bmp", 60, 20, 0x503090, "KEYSETTING" },
@@ -71,13 +71,13 @@ constexpr SWindowPicture kIllust[] = {
 
 // The pictures below navigation_interface3/, in that family's own colour.
 constexpr SWindowPicture kNavigationInterface3[] = {
-    { "navigation_interface3\\bg_combo.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
-    { "navigation_interface3\\bg_dot.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
-    { "navigation_interface3\\bg_down.bmp", 280, 200, 0x68A040, "NAVIGATION INT" },
-    { "navigation_interface3\\bg_roadiocn_select.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
-    { "navigation_interface3\\bg_search.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
-    { "navigation_interface3\\bt_back.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
-    { "navigation_interface3\\bt_back_on.bmp", 280, 200, 0x88C060, "NAVIGATION INT" },
+    { "navigation_interface3\\bg_combo.bmp", 61, 18, 0x78B050, "" },
+    { "navigation_interface3\\bg_dot.bmp", 12, 12, 0x78B050, "" },
+    { "navigation_interface3\\bg_down.bmp", 280, 24, 0x68A040, "" },
+    { "navigation_interface3\\bg_roadiocn_select.bmp", 24, 24, 0x78B050, "" },
+    { "navigation_interface3\\bg_search.bmp", 120, 18, 0x78B050, "" },
+    { "navigation_interface3\\bt_back.bmp", 60, 20, 0x78B050, "BACK" },
+    { "navigation_interface3\\bt_back_on.bmp", 60, 20, 0x88C060, "BACK" },
     { "navigation_interface3\\btn_close_normal.bmp", 60, 20, 0x78B050, "CLOSE" },
     { "navigation_interface3\\btn_close_over.bmp", 60, 20, 0x88C060, "CLOSE" },
     { "navigation_interface3\\btn_close_press.bmp", 60, 20, 0x68A040, "CLOSE" },
@@ -100,7 +100,7 @@ constexpr SWindowPicture kNavigationInterface3[] = {
     { "navigation_interface3\\dropdown_on_over.bmp", 60, 20, 0x88C060, "DROPDOWN" },
     { "navigation_interface3\\dropdown_on_press.bmp", 60, 20, 0x68A040, "DROPDOWN" },
     { "navigation_interface3\\icon_list_target.bmp", 16, 16, 0x78B050, "" },
-    { "navigation_interface3\\img_roadiocn_bg_select.bmp", 280, 200, 0x78B050, "NAVIGATION INT" },
+    { "navigation_interface3\\img_roadiocn_bg_select.bmp", 24, 24, 0x78B050, "" },
     { "navigation_interface3\\navi_bar_down.bmp", 60, 20, 0x68A040, "NAVI BAR" },
     { "navigation_interface3\\navi_bar_mid.bmp", 12, 20, 0x78B050, "" },
     { "navigation_interface3\\navi_bar_up.bmp", 60, 20, 0x78B050, "NAVI BAR U" },
@@ -133,8 +133,8 @@ constexpr SWindowPicture kPrivateAirplane[] = {
 
 // The pictures below renew_questui/, in that family's own colour.
 constexpr SWindowPicture kRenewQuestui[] = {
-    { "renew_questui\\bg_quest1.bmp", 280, 200, 0x909060, "RENEW QUESTUI" },
-    { "renew_questui\\bg_questsub.bmp", 280, 200, 0x909060, "RENEW QUESTUI" },
+    { "renew_questui\\bg_quest1.bmp", 280, 200, 0x909060, "QUEST" },
+    { "renew_questui\\bg_questsub.bmp", 280, 200, 0x909060, "QUESTSUB" },
     { "renew_questui\\bt_check_off.bmp", 16, 16, 0x8A8A8A, "" },
     { "renew_questui\\bt_check_on.bmp", 16, 16, 0xA0A070, "" },
     { "renew_questui\\bt_lock.bmp", 16, 16, 0x909060, "" },
@@ -170,7 +170,7 @@ constexpr SWindowPicture kReplayInterface[] = {
     { "replay_interface\\rec1.bmp", 60, 20, 0x906090, "REC" },
     { "replay_interface\\rec2.bmp", 60, 20, 0xA070A0, "REC" },
     { "replay_interface\\rec3.bmp", 60, 20, 0x805080, "REC" },
-    { "replay_interface\\replay_base.bmp", 280, 200, 0x906090, "REPLAY INTERFA" },
+    { "replay_interface\\replay_base.bmp", 280, 200, 0x906090, "REPLAY" },
     { "replay_interface\\replay_end_a.bmp", 60, 20, 0x906090, "REPLAY END" },
     { "replay_interface\\replay_end_b.bmp", 60, 20, 0xA070A0, "REPLAY END" },
     { "replay_interface\\replay_pause_a.bmp", 60, 20, 0x906090, "REPLAY PAU" },

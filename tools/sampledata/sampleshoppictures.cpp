@@ -31,8 +31,8 @@ constexpr SWindowPicture kCashshop[] = {
     { "cashshop\\btn_searchbar_normal.bmp", 60, 20, 0x4060A0, "SEARCHBAR" },
     { "cashshop\\btn_searchbar_over.bmp", 60, 20, 0x5070B0, "SEARCHBAR" },
     { "cashshop\\btn_searchbar_press.bmp", 60, 20, 0x305090, "SEARCHBAR" },
-    { "cashshop\\img_shop_bg.bmp", 280, 200, 0x4060A0, "CASHSHOP" },
-    { "cashshop\\img_shop_cart_bg.bmp", 280, 200, 0x4060A0, "CASHSHOP" },
+    { "cashshop\\img_shop_bg.bmp", 280, 200, 0x4060A0, "SHOP" },
+    { "cashshop\\img_shop_cart_bg.bmp", 280, 200, 0x4060A0, "SHOP CART" },
     { "cashshop\\img_shop_tap0_disable.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
     { "cashshop\\img_shop_tap0_off.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
     { "cashshop\\img_shop_tap0_on.bmp", 60, 20, 0x5070B0, "IMG SHOP T" },
@@ -73,8 +73,8 @@ constexpr SWindowPicture kStyleshop[] = {
     { "styleshop\\arrow_chr_l_upper_over.bmp", 16, 16, 0x98B068, "" },
     { "styleshop\\arrow_chr_r_upper_out.bmp", 16, 16, 0x88A058, "" },
     { "styleshop\\arrow_chr_r_upper_over.bmp", 16, 16, 0x98B068, "" },
-    { "styleshop\\bg_styling.bmp", 280, 200, 0x88A058, "STYLESHOP" },
-    { "styleshop\\bg_styling_color.bmp", 280, 200, 0x88A058, "STYLESHOP" },
+    { "styleshop\\bg_styling.bmp", 280, 200, 0x88A058, "STYLING" },
+    { "styleshop\\bg_styling_color.bmp", 280, 200, 0x88A058, "STYLING COLO" },
     { "styleshop\\btn_buy_disable.bmp", 60, 20, 0x8A8A8A, "BUY" },
     { "styleshop\\btn_buy_down.bmp", 60, 20, 0x789048, "BUY" },
     { "styleshop\\btn_buy_out.bmp", 60, 20, 0x88A058, "BUY" },
@@ -143,7 +143,7 @@ constexpr SWindowPicture kBank[] = {
 // The pictures below tavine/, in that family's own colour.
 constexpr SWindowPicture kTavine[] = {
     { "tavine\\bg_tavine.bmp", 280, 200, 0xA05888, "TAVINE" },
-    { "tavine\\bg_tavineupgrade.bmp", 280, 200, 0xA05888, "TAVINE" },
+    { "tavine\\bg_tavineupgrade.bmp", 280, 200, 0xA05888, "TAVINEUPGRAD" },
     { "tavine\\btn_cancel_dis.bmp", 60, 20, 0x8A8A8A, "CANCEL" },
     { "tavine\\btn_cancel_out.bmp", 60, 20, 0xA05888, "CANCEL" },
     { "tavine\\btn_cancel_over.bmp", 60, 20, 0xB06898, "CANCEL" },
@@ -161,8 +161,8 @@ constexpr SWindowPicture kTavine[] = {
 
 // The pictures below refining_renewal/, in that family's own colour.
 constexpr SWindowPicture kRefiningRenewal[] = {
-    { "refining_renewal\\bg_refining_wait_01.bmp", 280, 200, 0x7850B0, "REFINING RENEW" },
-    { "refining_renewal\\bg_refining_wait_02.bmp", 280, 200, 0x8860C0, "REFINING RENEW" },
+    { "refining_renewal\\bg_refining_wait_01.bmp", 280, 200, 0x7850B0, "REFINING WAI" },
+    { "refining_renewal\\bg_refining_wait_02.bmp", 280, 200, 0x8860C0, "REFINING WAI" },
     { "refining_renewal\\bt_refining_again_success_normal.bmp", 60, 20, 0x7850B0, "REFINING A" },
     { "refining_renewal\\bt_refining_again_success_press.bmp", 60, 20, 0x6840A0, "REFINING A" },
     { "refining_renewal\\bt_refining_disable.bmp", 60, 20, 0x8A8A8A, "REFINING" },
@@ -183,12 +183,12 @@ constexpr SWindowPicture kBasicInterfaceRoullette[] = {
 
 // The pictures below equip_preview/, in that family's own colour.
 constexpr SWindowPicture kEquipPreview[] = {
-    { "equip_preview\\bg_mounting2.bmp", 280, 200, 0xB05070, "EQUIP PREVIEW" },
+    { "equip_preview\\bg_mounting2.bmp", 280, 200, 0xB05070, "MOUNTING" },
 };
 
 // The pictures below check_attendance/, in that family's own colour.
 constexpr SWindowPicture kCheckAttendance[] = {
-    { "check_attendance\\attendance_bg.bmp", 280, 200, 0x60A040, "CHECK ATTENDAN" },
+    { "check_attendance\\attendance_bg.bmp", 280, 200, 0x60A040, "ATTENDANCE" },
     { "check_attendance\\bt_ok_normal.bmp", 60, 20, 0x60A040, "OK" },
     { "check_attendance\\bt_ok_press.bmp", 60, 20, 0x509030, "OK" },
 };
