@@ -58,7 +58,7 @@ constexpr SWindowPicture kGuildHelper[] = {
 
 // The pictures below hotkey_guide/, in that family's own colour.
 constexpr SWindowPicture kHotkeyGuide[] = {
-    { "hotkey_guide\\bg_shortcuts.bmp", 280, 200, 0x6040A0, "SHORTCUTS" },
+    { "hotkey_guide\\bg_shortcuts.bmp", 934, 498, 0x6040A0, "SHORTCUTS" },
     { "hotkey_guide\\bt_keysettings_normal.bmp", 60, 20, 0x6040A0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_over.bmp", 60, 20, 0x7050B0, "KEYSETTING" },
     { "hotkey_guide\\bt_keysettings_press.bmp", 60, 20, 0x503090, "KEYSETTING" },
@@ -133,8 +133,8 @@ constexpr SWindowPicture kPrivateAirplane[] = {
 
 // The pictures below renew_questui/, in that family's own colour.
 constexpr SWindowPicture kRenewQuestui[] = {
-    { "renew_questui\\bg_quest1.bmp", 280, 200, 0x909060, "QUEST" },
-    { "renew_questui\\bg_questsub.bmp", 280, 200, 0x909060, "QUESTSUB" },
+    { "renew_questui\\bg_quest1.bmp", 381, 466, 0x909060, "QUEST" },
+    { "renew_questui\\bg_questsub.bmp", 342, 412, 0x909060, "QUESTSUB" },
     { "renew_questui\\bt_check_off.bmp", 16, 16, 0x8A8A8A, "" },
     { "renew_questui\\bt_check_on.bmp", 16, 16, 0xA0A070, "" },
     { "renew_questui\\bt_lock.bmp", 16, 16, 0x909060, "" },
@@ -170,7 +170,7 @@ constexpr SWindowPicture kReplayInterface[] = {
     { "replay_interface\\rec1.bmp", 60, 20, 0x906090, "REC" },
     { "replay_interface\\rec2.bmp", 60, 20, 0xA070A0, "REC" },
     { "replay_interface\\rec3.bmp", 60, 20, 0x805080, "REC" },
-    { "replay_interface\\replay_base.bmp", 280, 200, 0x906090, "REPLAY" },
+    { "replay_interface\\replay_base.bmp", 197, 138, 0x906090, "REPLAY" },
     { "replay_interface\\replay_end_a.bmp", 60, 20, 0x906090, "REPLAY END" },
     { "replay_interface\\replay_end_b.bmp", 60, 20, 0xA070A0, "REPLAY END" },
     { "replay_interface\\replay_pause_a.bmp", 60, 20, 0x906090, "REPLAY PAU" },

@@ -31,7 +31,7 @@ constexpr SWindowPicture kCashshop[] = {
     { "cashshop\\btn_searchbar_normal.bmp", 60, 20, 0x4060A0, "SEARCHBAR" },
     { "cashshop\\btn_searchbar_over.bmp", 60, 20, 0x5070B0, "SEARCHBAR" },
     { "cashshop\\btn_searchbar_press.bmp", 60, 20, 0x305090, "SEARCHBAR" },
-    { "cashshop\\img_shop_bg.bmp", 280, 200, 0x4060A0, "SHOP" },
+    { "cashshop\\img_shop_bg.bmp", 723, 540, 0x4060A0, "SHOP" },
     { "cashshop\\img_shop_cart_bg.bmp", 280, 200, 0x4060A0, "SHOP CART" },
     { "cashshop\\img_shop_tap0_disable.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
     { "cashshop\\img_shop_tap0_off.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
@@ -176,19 +176,19 @@ constexpr SWindowPicture kRefiningRenewal[] = {
 constexpr SWindowPicture kBasicInterfaceRoullette[] = {
     { "basic_interface\\roullette\\getwinprize_a.bmp", 60, 20, 0x9C7A5C, "GETWINPRIZ" },
     { "basic_interface\\roullette\\getwinprize_b.bmp", 60, 20, 0xAC8A6C, "GETWINPRIZ" },
-    { "basic_interface\\roullette\\roullettebg.bmp", 280, 200, 0x9C7A5C, "ROULLETTE" },
+    { "basic_interface\\roullette\\roullettebg.bmp", 640, 497, 0x9C7A5C, "ROULLETTE" },
     { "basic_interface\\roullette\\startroullette_a.bmp", 60, 20, 0x9C7A5C, "STARTROULL" },
     { "basic_interface\\roullette\\startroullette_b.bmp", 60, 20, 0xAC8A6C, "STARTROULL" },
 };
 
 // The pictures below equip_preview/, in that family's own colour.
 constexpr SWindowPicture kEquipPreview[] = {
-    { "equip_preview\\bg_mounting2.bmp", 280, 200, 0xB05070, "MOUNTING" },
+    { "equip_preview\\bg_mounting2.bmp", 280, 260, 0xB05070, "MOUNTING" },
 };
 
 // The pictures below check_attendance/, in that family's own colour.
 constexpr SWindowPicture kCheckAttendance[] = {
-    { "check_attendance\\attendance_bg.bmp", 280, 200, 0x60A040, "ATTENDANCE" },
+    { "check_attendance\\attendance_bg.bmp", 488, 413, 0x60A040, "ATTENDANCE" },
     { "check_attendance\\bt_ok_normal.bmp", 60, 20, 0x60A040, "OK" },
     { "check_attendance\\bt_ok_press.bmp", 60, 20, 0x509030, "OK" },
 };
