@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <new>
+#include <set>
 #include <vector>
 
 // Lua raises its errors with longjmp. Every function below that runs inside lua_cpcall
@@ -37,6 +38,8 @@ std::uint64_t s_lastGeneration = 0;
 int s_muteDepth = 0;
 int s_mutedBoxes = 0;
 LuaErrorLineFn s_errorLine = nullptr;
+// Distinct texts only: a failing function is shown once, but a wrong signature on every call.
+std::set<std::string, std::less<>> s_shownLines;
 
 constexpr const char* kScriptFolder = "LuaFiles514\\";
 constexpr const char* kChunkName = "buf";
@@ -347,7 +350,13 @@ void LuaMessageBox(std::string_view caption, std::string_view text)
         line.pop_back();
     }
     std::fprintf(stderr, "%s\n", line.c_str());
+    s_shownLines.insert(line);
     s_errorLine(line);
+}
+
+std::vector<std::string> ShownLuaErrorLines()
+{
+    return { s_shownLines.begin(), s_shownLines.end() };
 }
 
 CLuaErrorBoxMute::CLuaErrorBoxMute()

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NLuaState;
 struct SLuaTableKey;
@@ -142,6 +143,9 @@ void LuaMessageBox(std::string_view caption, std::string_view text);
 // application frame sets it for the time of play; unset, errors open a box as at start-up.
 using LuaErrorLineFn = void (*)(const std::string& line);
 void SetLuaErrorLine(LuaErrorLineFn show);
+// Every distinct line shown through the line hook since the program started, so that a run
+// can be checked afterwards for script errors that only reached the chat window and the log.
+std::vector<std::string> ShownLuaErrorLines();
 
 // While one exists, the bridge's error boxes are counted instead of shown: a loader that
 // calls one Lua function thousands of times boxes only its first failure, so a broken script

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -479,4 +480,8 @@ TEST_F(LuaBridgeTest, DuringPlayAFailingFunctionIsLoggedAndShownOnceWithoutABox)
     EXPECT_EQ(s_lines[0].rfind("broken: ", 0), 0u) << s_lines[0];
     EXPECT_EQ(s_lines[1].rfind("missing: ", 0), 0u) << s_lines[1];
     EXPECT_EQ(log, s_lines[0] + "\n" + s_lines[1] + "\n");
+    const std::vector<std::string> shown = ShownLuaErrorLines();
+    for (const std::string& line : s_lines) {
+        EXPECT_EQ(std::ranges::count(shown, line), 1) << "not kept for the checks after play: " << line;
+    }
 }

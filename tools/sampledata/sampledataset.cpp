@@ -11,6 +11,7 @@
 #include "samplesocialpictures.h"
 #include "sampletables.h"
 #include "sampletown.h"
+#include "samplewindowpictures.h"
 #include "sampleworldview.h"
 
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
@@ -28,6 +29,9 @@ bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, st
     AddSampleWorldView(files, manifest);
     AddSampleTown(files);
     AddSampleSocialPictures(files);
+    AddSampleBasicWindowPictures(files);
+    AddSampleShopWindowPictures(files);
+    AddSampleMenuWindowPictures(files);
     return true;
 }
 

@@ -403,6 +403,54 @@ end
 function GetLayerPriority(direction, layer, id)
     return layer
 end
+
+-- No garment of the sample is drawn over the body's top layer.
+function IsTopLayer(id)
+    return false
+end
+)";
+
+// The sample set has no emotion pictures, so the emotion list is empty and no word names an
+// emotion.
+constexpr const char* kEmotionList = R"(function GetEmotionOrderListSize()
+    return 0
+end
+
+function GetEmotionActionByWndIdx(index)
+    return -1
+end
+
+function GetEmotionAction(emotion)
+    return -1
+end
+
+function GetEmotionMsg(emotion)
+    return ""
+end
+
+function ReqEmotionByIndex(emotion)
+end
+
+function ReqEmotionByMsgStr(word)
+    return -1
+end
+)";
+
+// The party booking window's help text.
+constexpr const char* kPartyBookingFunctions = R"(function GetPartyBookingHelp(page)
+    return "Pick a level range and a job, then search for a party to join."
+end
+)";
+
+// The cash shop shows no banner: the sample set has no banner pictures.
+constexpr const char* kCashShopBanner = R"(function set_cashshop_banner()
+end
+)";
+
+// No sample item is a pet egg.
+constexpr const char* kPetInfo = R"(function GetPetJTID_by_PetEggITID(egg)
+    return -1
+end
 )";
 
 // The jobs each job grew out of, earliest first. The Novice grew out of none, so its skill
@@ -719,6 +767,10 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, "HatEffectInfo\\HatEffectInfo", kHatEffectInfo);
     AddData(files, "wndInfo", kWindowInfo);
     AddData(files, "DataInfo\\TB_Layer_Priority", kLayerPriority);
+    AddData(files, "Emotion\\EmotionList_F", kEmotionList);
+    AddData(files, "seekparty\\party_booking_function", kPartyBookingFunctions);
+    AddData(files, "datainfo\\tb_cashshop_banner", kCashShopBanner);
+    AddData(files, "DataInfo\\PetInfo", kPetInfo);
     AddData(files, "DataInfo\\NpcLocationRadius_F", kNpcLocationRadius);
     AddData(files, "EntryQueue\\EntryQueueList", kEntryQueueList);
     AddData(files, "SkillInfoz\\jobinheritlist", kJobInheritance);

@@ -1,49 +1,21 @@
 #include "samplesocialpictures.h"
 
-#include "samplefiles.h"
-#include "samplepaint.h"
-#include "support/bmpwriter.h"
+#include "samplewindowpictures.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace {
 
-constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr const char* kMailFolder = "basic_interface\\vamelsystem\\renewal\\";
 // One colour per window family.
 constexpr std::uint32_t kMailColour = 0x3C8C8C;
 constexpr std::uint32_t kExchangeColour = 0xC09040;
 constexpr std::uint32_t kBoardColour = 0x505A6E;
-constexpr int kCaptionHeight = 16;
-
-void AddSocialBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
-{
-    files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
-}
-
-// A window background: a flat panel under a lighter strip that names the window.
-samplepaint::Pixels CaptionedFrame(int width, int height, std::uint32_t colour, std::string_view caption)
-{
-    samplepaint::Pixels pixels = samplepaint::Panel(width, height, colour);
-    const samplepaint::Pixels strip = samplepaint::CaptionedButton(width, kCaptionHeight, colour + 0x202020, caption);
-    std::copy(strip.begin(), strip.end(), pixels.begin());
-    return pixels;
-}
-
-struct SSocialPicture {
-    const char* name;
-    int width;
-    int height;
-    std::uint32_t colour;
-    const char* caption; // empty: a plain panel
-};
 
 // The mail windows' pictures, under the mail folder.
-constexpr SSocialPicture kMailPictures[] = {
+constexpr SWindowPicture kMailPictures[] = {
     { "bg_vamel_list.bmp", 309, 416, kMailColour, "MAILBOX" },
     { "bg_vamel_read.bmp", 300, 400, kMailColour, "MAIL" },
     { "img_notice.bmp", 248, 70, 0x5C9C9C, "" },
@@ -63,7 +35,7 @@ constexpr SSocialPicture kMailPictures[] = {
 };
 
 // The mail windows' buttons: the stem, its size and caption, in three states.
-constexpr SSocialPicture kMailButtons[] = {
+constexpr SWindowPicture kMailButtons[] = {
     { "btn_refresh", 20, 20, kMailColour, "R" },
     { "btn_write", 20, 20, kMailColour, "W" },
     { "btn_prev", 14, 14, kMailColour, "<" },
@@ -75,7 +47,7 @@ constexpr SSocialPicture kMailButtons[] = {
 };
 
 // The exchange window's background and its disabled buttons.
-constexpr SSocialPicture kExchangePictures[] = {
+constexpr SWindowPicture kExchangePictures[] = {
     { "basic_interface\\titlebar_fix2.bmp", 560, 17, kExchangeColour + 0x202020, "EXCHANGE" },
     { "basic_interface\\exchange_bg2.bmp", 560, 360, kExchangeColour, "" },
     { "btn_ok_dis.bmp", 42, 20, 0x8A8A8A, "OK" },
@@ -83,7 +55,7 @@ constexpr SSocialPicture kExchangePictures[] = {
 };
 
 // The edges and the middle of the text buttons, and the message board's nine pieces.
-constexpr SSocialPicture kFramePieces[] = {
+constexpr SWindowPicture kFramePieces[] = {
     { "basic_interface\\btn_out_left.bmp", 4, 20, 0x7A8AA0, "" },
     { "basic_interface\\btn_out_mid.bmp", 4, 20, 0x7A8AA0, "" },
     { "basic_interface\\btn_out_right.bmp", 4, 20, 0x7A8AA0, "" },
@@ -100,7 +72,7 @@ constexpr SSocialPicture kFramePieces[] = {
 // The inventory window, which the exchange takes its offer from and the attachment lands in:
 // its edges, slots and small controls, in the inventory family's slate blue.
 constexpr std::uint32_t kInventoryColour = 0x5A6E96;
-constexpr SSocialPicture kInventoryPictures[] = {
+constexpr SWindowPicture kInventoryPictures[] = {
     { "basic_interface\\itemwin_left.bmp", 20, 32, kInventoryColour, "" },
     { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
     { "basic_interface\\itemwin_right.bmp", 4, 32, kInventoryColour, "" },
@@ -130,25 +102,15 @@ constexpr SSocialPicture kInventoryPictures[] = {
 };
 
 // The icons of the sample items that are exchanged and mailed, by resource name.
-constexpr SSocialPicture kItemIcons[] = {
+constexpr SWindowPicture kItemIcons[] = {
     { "item\\sample_potion.bmp", 24, 24, 0xD04040, "P" },
     { "item\\sample_herb.bmp", 24, 24, 0x60A0E0, "H" },
     { "item\\sample_apple.bmp", 24, 24, 0x40B040, "A" },
 };
 
-void AddPicture(CSampleFiles& files, const std::string& name, const SSocialPicture& picture)
+SWindowPicture Shaded(const SWindowPicture& picture, std::uint32_t step, bool lighter)
 {
-    const std::string_view caption = picture.caption;
-    const bool background = picture.height > 2 * kCaptionHeight;
-    AddSocialBmp(files, name, picture.width, picture.height,
-        caption.empty() ? samplepaint::Panel(picture.width, picture.height, picture.colour)
-            : background ? CaptionedFrame(picture.width, picture.height, picture.colour, caption)
-                         : samplepaint::CaptionedButton(picture.width, picture.height, picture.colour, caption));
-}
-
-SSocialPicture Shaded(const SSocialPicture& picture, std::uint32_t step, bool lighter)
-{
-    SSocialPicture shaded = picture;
+    SWindowPicture shaded = picture;
     shaded.colour = lighter ? picture.colour + step : picture.colour - step;
     return shaded;
 }
@@ -157,21 +119,21 @@ SSocialPicture Shaded(const SSocialPicture& picture, std::uint32_t step, bool li
 
 void AddSampleSocialPictures(CSampleFiles& files)
 {
-    for (const SSocialPicture& picture : kMailPictures) {
-        AddPicture(files, std::string(kMailFolder) + picture.name, picture);
+    for (const SWindowPicture& picture : kMailPictures) {
+        AddWindowPicture(files, std::string(kMailFolder) + picture.name, picture);
     }
     // Out, over and pressed: the same button a little lighter, then a little darker.
-    for (const SSocialPicture& button : kMailButtons) {
+    for (const SWindowPicture& button : kMailButtons) {
         const std::string stem = std::string(kMailFolder) + button.name;
-        AddPicture(files, stem + "_out.bmp", button);
-        AddPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
-        AddPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
+        AddWindowPicture(files, stem + "_out.bmp", button);
+        AddWindowPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
+        AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
-    using Group = std::span<const SSocialPicture>;
+    using Group = std::span<const SWindowPicture>;
     for (const Group group :
         { Group(kExchangePictures), Group(kFramePieces), Group(kInventoryPictures), Group(kItemIcons) }) {
-        for (const SSocialPicture& picture : group) {
-            AddPicture(files, picture.name, picture);
+        for (const SWindowPicture& picture : group) {
+            AddWindowPicture(files, picture.name, picture);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/client.h"
 #include "appmode/modemgr.h"
+#include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
@@ -270,6 +271,10 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
     }
     for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
         found += "a file that failed to load: " + name + "\n";
+    }
+    // During play a script error opens no box: it reaches the log and the chat window only.
+    for (const std::string& line : ShownLuaErrorLines()) {
+        found += "a script error in the chat window: " + line + "\n";
     }
     for (const int id : MsgIdsAskedWithoutText()) {
         found += "a message without text: " + std::to_string(id) + "\n";

@@ -10,10 +10,8 @@
 #include "effect/effectmgr.h"
 #include "effect/effectprim.h"
 #include "effect/qeneffect.h"
-#include "gamedata/msgstringtable.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
-#include "resource/resmgr.h"
 #include "ui/uiwindowmgr.h"
 #include "windows/uitipboxwnd.h"
 #include "world/gameobject.h"
@@ -333,25 +331,6 @@ struct SCasting {
     }
 };
 
-// Message boxes, files that failed to load and messages without text.
-std::string BlemishesOn(const RecordingMessageSink& boxes)
-{
-    std::string found;
-    for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
-        found += "a message box: " + box.caption + ": " + box.text + "\n";
-    }
-    for (const RecordingMessageSink::Box& box : boxes.BarredBoxes()) {
-        found += "a message box asked for during play: " + box.caption + ": " + box.text + "\n";
-    }
-    for (const std::string& name : InstanceCResMgr().ErrorSink().ReportedNames()) {
-        found += "a file that failed to load: " + name + "\n";
-    }
-    for (const int id : MsgIdsAskedWithoutText()) {
-        found += "a message without text: " + std::to_string(id) + "\n";
-    }
-    return found;
-}
-
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -495,7 +474,7 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     EXPECT_EQ(exitCode, kExitNormal) << context;
     EXPECT_EQ(serverExit, 0) << context;
     ASSERT_TRUE(player.groundLoaded) << context;
-    EXPECT_EQ(BlemishesOn(boxes), "") << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
 
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
     ASSERT_EQ(shots.size(), 1 + 2 * casting.skills.size()) << context;

@@ -1,7 +1,8 @@
 // The program's own start-up on the sample data set, looked at in its first frame: every
 // member of every hook and factory record through which a lower library calls up is set, and
 // every window id that the code asks the window manager for is made by the window factory, or
-// by the one maker that gives windows of that id. Looked at again in a frame of the sample map,
+// by the one maker that gives windows of that id, and finds every picture it loads in the sample
+// set. Looked at again in a frame of the sample map,
 // after the game mode has started: the records are as filled there, and the game scene's hooks
 // answer with the map that is shown.
 #include "3dlib/charlayerhooks.h"
@@ -20,14 +21,17 @@
 #include "appmode/modehooks.h"
 #include "appmode/schedulehooks.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/luabridge.h"
 #include "gamedata/guildhooks.h"
 #include "mode/actorfactory.h"
 #include "mode/actorstephooks.h"
 #include "mode/gamemodehooks.h"
 #include "mode/gamemode.h"
 #include "net/loginhooks.h"
+#include "nlib/sourcecharset.h"
 #include "platform/registry.h"
 #include "resource/emblemres.h"
+#include "resource/resmgr.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstate.h"
 #include "ui/askedwindowids.h"
@@ -141,6 +145,49 @@ constexpr SMissingWindow kMissingWindows[] = {
     { 145, "no row in the window factory's table; only its focus history asks for it" },
 };
 
+// Files that the walked windows load and the sample set does not hold yet, with why. A change
+// that adds one to tools/sampledata takes its row out; the test fails on a row that loads.
+struct SUnmadeFile {
+    std::string_view name;
+    std::string_view reason;
+};
+
+constexpr std::string_view kNoSampleAnimation
+    = "an animated sprite of a window that the sample map does not open; the sample set draws none yet";
+
+constexpr SUnmadeFile kUnmadeFiles[] = {
+    { "sprite\\book\\책갈피.act", kNoSampleAnimation },
+    { "sprite\\book\\책갈피.spr", kNoSampleAnimation },
+    { "sprite\\book\\책닫기.act", kNoSampleAnimation },
+    { "sprite\\book\\책닫기.spr", kNoSampleAnimation },
+    { "sprite\\book\\책오른쪽.act", kNoSampleAnimation },
+    { "sprite\\book\\책오른쪽.spr", kNoSampleAnimation },
+    { "sprite\\book\\책왼쪽.act", kNoSampleAnimation },
+    { "sprite\\book\\책왼쪽.spr", kNoSampleAnimation },
+    { "sprite\\book\\책읽기.act", kNoSampleAnimation },
+    { "sprite\\book\\책읽기.spr", kNoSampleAnimation },
+    { "sprite\\collection_slotmachine.act", kNoSampleAnimation },
+    { "sprite\\collection_slotmachine.spr", kNoSampleAnimation },
+    { "sprite\\roullette\\getwinprize.act", kNoSampleAnimation },
+    { "sprite\\roullette\\getwinprize.spr", kNoSampleAnimation },
+    { "sprite\\roullette\\stagearrow.act", kNoSampleAnimation },
+    { "sprite\\roullette\\stagearrow.spr", kNoSampleAnimation },
+    { "sprite\\roullette\\start.act", kNoSampleAnimation },
+    { "sprite\\roullette\\start.spr", kNoSampleAnimation },
+    { "sprite\\slotmachine.act", kNoSampleAnimation },
+    { "sprite\\slotmachine.spr", kNoSampleAnimation },
+    { "sprite\\악세사리\\남\\남_병아리모자.act",
+        "a head gear that a preview window puts on the character; the sample items have no such head gear" },
+    { "sprite\\악세사리\\남\\남_병아리모자.spr",
+        "a head gear that a preview window puts on the character; the sample items have no such head gear" },
+    { "sprite\\인간족\\몸통\\남\\가드_남.act",
+        "a job body that a preview window dresses the character in; the sample set draws only the Novice" },
+    { "sprite\\인간족\\몸통\\남\\가드_남.spr",
+        "a job body that a preview window dresses the character in; the sample set draws only the Novice" },
+    { "texture\\effect\\arrows_effect_finish\\pol.str",
+        "an effect animation of a window the sample map does not open; the sample set writes no effect animations" },
+};
+
 // Windows that the factory refuses while another one is open, and that other one: the walk
 // closes it first.
 struct SRefusedWhileOpen {
@@ -247,6 +294,8 @@ protected:
         environment.maxFrames = 2;
         environment.onFrame = [](plat::Window&) { LookOnce(); };
         s_exitCode = RunClient(environment);
+        s_failedLoads = InstanceCResMgr().ErrorSink().ReportedNames();
+        s_scriptErrors = ShownLuaErrorLines();
     }
     static void TearDownTestSuite() { s_root.reset(); }
 
@@ -289,6 +338,10 @@ protected:
     static inline std::vector<SRecordStates> s_records;
     static inline std::map<int, bool> s_made;
     static inline std::map<int, SMadeAndHidden> s_elsewhere;
+    // The files that failed to load while the windows were made and drawn.
+    static inline std::vector<std::string> s_failedLoads;
+    // The script errors that the made and drawn windows met; they reach the log and the chat.
+    static inline std::vector<std::string> s_scriptErrors;
 };
 
 // Members that the headless back-end of the first-frame check has set and that a program on a
@@ -360,6 +413,34 @@ TEST_F(ProgramSetUp, TheWindowsOfAnIdMadeElsewhereCarryItAndAreHiddenByIt)
         EXPECT_EQ(seen.made.shown, seen.made.count) << row.maker;
         EXPECT_TRUE(seen.hidden) << "hiding by id " << row.id << " missed one: " << row.maker;
     }
+}
+
+// The sample data set holds every picture that the walked windows load when they are made and
+// drawn, so a window added to the factory without its pictures in tools/sampledata fails here.
+TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsPicturesInTheSampleSet)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    std::string missing;
+    for (const std::string& name : s_failedLoads) {
+        if (std::ranges::none_of(kUnmadeFiles, [&name](const SUnmadeFile& row) { return row.name == name; })) {
+            missing += name + "\n";
+        }
+    }
+    EXPECT_EQ(missing, "") << "add these to tools/sampledata";
+    for (const SUnmadeFile& row : kUnmadeFiles) {
+        EXPECT_EQ(std::ranges::count(s_failedLoads, row.name), 1) << row.name << " loads now: take its row out";
+    }
+}
+
+// The sample scripts answer every script function that the walked windows call.
+TEST_F(ProgramSetUp, EveryWalkedWindowFindsItsScriptFunctionsInTheSampleSet)
+{
+    ASSERT_TRUE(s_looked) << "the program ran no frame; exit code " << s_exitCode;
+    std::string errors;
+    for (const std::string& line : s_scriptErrors) {
+        errors += line + "\n";
+    }
+    EXPECT_EQ(errors, "") << "add the functions to tools/sampledata/samplescripts.cpp";
 }
 
 // What the game scene's hooks answered in a frame of the sample map.

@@ -1,0 +1,228 @@
+#include "samplewindowpictures.h"
+
+namespace {
+
+// The pictures below achievement_re/, in that family's own colour.
+constexpr SWindowPicture kAchievementRe[] = {
+    { "achievement_re\\bg_summary.bmp", 280, 200, 0x7A5C9C, "SUMMARY" },
+    { "achievement_re\\bg_tab.bmp", 280, 200, 0x7A5C9C, "TAB" },
+    { "achievement_re\\bg_upper.bmp", 280, 200, 0x7A5C9C, "UPPER" },
+    { "achievement_re\\btn_receive_disable.bmp", 60, 20, 0x8A8A8A, "RECEIVE" },
+    { "achievement_re\\btn_receive_out.bmp", 60, 20, 0x7A5C9C, "RECEIVE" },
+    { "achievement_re\\btn_receive_over.bmp", 60, 20, 0x8A6CAC, "RECEIVE" },
+    { "achievement_re\\btn_receive_press.bmp", 60, 20, 0x6A4C8C, "RECEIVE" },
+    { "achievement_re\\tab_out.bmp", 60, 20, 0x7A5C9C, "TAB" },
+    { "achievement_re\\tab_press.bmp", 60, 20, 0x6A4C8C, "TAB" },
+};
+
+// The pictures below battle_field/, in that family's own colour.
+constexpr SWindowPicture kBattleField[] = {
+    { "battle_field\\apply_guild.bmp", 60, 20, 0x7A9C5C, "APPLY GUIL" },
+    { "battle_field\\apply_guild_a.bmp", 60, 20, 0x7A9C5C, "APPLY GUIL" },
+    { "battle_field\\apply_guild_b.bmp", 60, 20, 0x8AAC6C, "APPLY GUIL" },
+    { "battle_field\\apply_individual.bmp", 60, 20, 0x7A9C5C, "APPLY INDI" },
+    { "battle_field\\apply_individual_a.bmp", 60, 20, 0x7A9C5C, "APPLY INDI" },
+    { "battle_field\\apply_individual_b.bmp", 60, 20, 0x8AAC6C, "APPLY INDI" },
+    { "battle_field\\apply_party.bmp", 60, 20, 0x7A9C5C, "APPLY PART" },
+    { "battle_field\\apply_party_a.bmp", 60, 20, 0x7A9C5C, "APPLY PART" },
+    { "battle_field\\apply_party_b.bmp", 60, 20, 0x8AAC6C, "APPLY PART" },
+    { "battle_field\\btn_cancel.bmp", 60, 20, 0x7A9C5C, "CANCEL" },
+    { "battle_field\\btn_cancel_a.bmp", 60, 20, 0x7A9C5C, "CANCEL" },
+    { "battle_field\\btn_cancel_b.bmp", 60, 20, 0x8AAC6C, "CANCEL" },
+    { "battle_field\\btn_close.bmp", 60, 20, 0x7A9C5C, "CLOSE" },
+    { "battle_field\\btn_close_a.bmp", 60, 20, 0x7A9C5C, "CLOSE" },
+    { "battle_field\\btn_close_b.bmp", 60, 20, 0x8AAC6C, "CLOSE" },
+    { "battle_field\\btn_help.bmp", 60, 20, 0x7A9C5C, "HELP" },
+    { "battle_field\\btn_help_a.bmp", 60, 20, 0x7A9C5C, "HELP" },
+    { "battle_field\\btn_help_b.bmp", 60, 20, 0x8AAC6C, "HELP" },
+    { "battle_field\\btn_ok.bmp", 60, 20, 0x7A9C5C, "OK" },
+    { "battle_field\\btn_ok_a.bmp", 60, 20, 0x7A9C5C, "OK" },
+    { "battle_field\\btn_ok_b.bmp", 60, 20, 0x8AAC6C, "OK" },
+    { "battle_field\\cancel_waiting.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
+    { "battle_field\\cancel_waiting_a.bmp", 60, 20, 0x7A9C5C, "CANCEL WAI" },
+    { "battle_field\\cancel_waiting_b.bmp", 60, 20, 0x8AAC6C, "CANCEL WAI" },
+};
+
+// The pictures below guild_helper/, in that family's own colour.
+constexpr SWindowPicture kGuildHelper[] = {
+    { "guild_helper\\btn_help.bmp", 60, 20, 0x40A060, "HELP" },
+    { "guild_helper\\btn_help_a.bmp", 60, 20, 0x40A060, "HELP" },
+    { "guild_helper\\btn_help_b.bmp", 60, 20, 0x50B070, "HELP" },
+    { "guild_helper\\btn_ok.bmp", 60, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_a.bmp", 60, 20, 0x40A060, "OK" },
+    { "guild_helper\\btn_ok_b.bmp", 60, 20, 0x50B070, "OK" },
+    { "guild_helper\\create_guild.bmp", 60, 20, 0x40A060, "CREATE GUI" },
+    { "guild_helper\\create_guild_a.bmp", 60, 20, 0x40A060, "CREATE GUI" },
+    { "guild_helper\\create_guild_b.bmp", 60, 20, 0x50B070, "CREATE GUI" },
+};
+
+// The pictures below hotkey_guide/, in that family's own colour.
+constexpr SWindowPicture kHotkeyGuide[] = {
+    { "hotkey_guide\\bg_shortcuts.bmp", 934, 498, 0x6040A0, "SHORTCUTS" },
+    { "hotkey_guide\\bt_keysettings_normal.bmp", 60, 20, 0x6040A0, "KEYSETTING" },
+    { "hotkey_guide\\bt_keysettings_over.bmp", 60, 20, 0x7050B0, "KEYSETTING" },
+    { "hotkey_guide\\bt_keysettings_press.bmp", 60, 20, 0x503090, "KEYSETTING" },
+};
+
+// The pictures below illust/, in that family's own colour.
+constexpr SWindowPicture kIllust[] = {
+    { "illust\\펫_포포링.bmp", 60, 20, 0x808040, "" },
+};
+
+// The pictures below navigation_interface3/, in that family's own colour.
+constexpr SWindowPicture kNavigationInterface3[] = {
+    { "navigation_interface3\\bg_combo.bmp", 61, 18, 0x78B050, "" },
+    { "navigation_interface3\\bg_dot.bmp", 12, 12, 0x78B050, "" },
+    { "navigation_interface3\\bg_down.bmp", 280, 24, 0x68A040, "" },
+    { "navigation_interface3\\bg_roadiocn_select.bmp", 24, 24, 0x78B050, "" },
+    { "navigation_interface3\\bg_search.bmp", 120, 18, 0x78B050, "" },
+    { "navigation_interface3\\bt_back.bmp", 60, 20, 0x78B050, "BACK" },
+    { "navigation_interface3\\bt_back_on.bmp", 60, 20, 0x88C060, "BACK" },
+    { "navigation_interface3\\btn_close_normal.bmp", 60, 20, 0x78B050, "CLOSE" },
+    { "navigation_interface3\\btn_close_over.bmp", 60, 20, 0x88C060, "CLOSE" },
+    { "navigation_interface3\\btn_close_press.bmp", 60, 20, 0x68A040, "CLOSE" },
+    { "navigation_interface3\\btn_maximize_normal.bmp", 60, 20, 0x78B050, "MAXIMIZE" },
+    { "navigation_interface3\\btn_maximize_over.bmp", 60, 20, 0x88C060, "MAXIMIZE" },
+    { "navigation_interface3\\btn_maximize_press.bmp", 60, 20, 0x68A040, "MAXIMIZE" },
+    { "navigation_interface3\\btn_navidata_open_normal.bmp", 60, 20, 0x78B050, "NAVIDATA O" },
+    { "navigation_interface3\\btn_navidata_open_over.bmp", 60, 20, 0x88C060, "NAVIDATA O" },
+    { "navigation_interface3\\btn_navidata_open_press.bmp", 60, 20, 0x68A040, "NAVIDATA O" },
+    { "navigation_interface3\\btn_roadiocn_select1_normal.bmp", 60, 20, 0x78B050, "ROADIOCN S" },
+    { "navigation_interface3\\btn_roadiocn_select1_over.bmp", 60, 20, 0x88C060, "ROADIOCN S" },
+    { "navigation_interface3\\btn_roadiocn_select1_press.bmp", 60, 20, 0x68A040, "ROADIOCN S" },
+    { "navigation_interface3\\btn_roadlistwnd_normal.bmp", 60, 20, 0x78B050, "ROADLISTWN" },
+    { "navigation_interface3\\btn_roadlistwnd_over.bmp", 60, 20, 0x88C060, "ROADLISTWN" },
+    { "navigation_interface3\\btn_roadlistwnd_press.bmp", 60, 20, 0x68A040, "ROADLISTWN" },
+    { "navigation_interface3\\btn_searchbar_normal.bmp", 60, 20, 0x78B050, "SEARCHBAR" },
+    { "navigation_interface3\\btn_searchbar_over.bmp", 60, 20, 0x88C060, "SEARCHBAR" },
+    { "navigation_interface3\\btn_searchbar_press.bmp", 60, 20, 0x68A040, "SEARCHBAR" },
+    { "navigation_interface3\\dropdown_on_out.bmp", 60, 20, 0x78B050, "DROPDOWN" },
+    { "navigation_interface3\\dropdown_on_over.bmp", 60, 20, 0x88C060, "DROPDOWN" },
+    { "navigation_interface3\\dropdown_on_press.bmp", 60, 20, 0x68A040, "DROPDOWN" },
+    { "navigation_interface3\\icon_list_target.bmp", 16, 16, 0x78B050, "" },
+    { "navigation_interface3\\img_roadiocn_bg_select.bmp", 24, 24, 0x78B050, "" },
+    { "navigation_interface3\\navi_bar_down.bmp", 60, 20, 0x68A040, "NAVI BAR" },
+    { "navigation_interface3\\navi_bar_mid.bmp", 12, 20, 0x78B050, "" },
+    { "navigation_interface3\\navi_bar_up.bmp", 60, 20, 0x78B050, "NAVI BAR U" },
+    { "navigation_interface3\\navi_scroll_down.bmp", 16, 16, 0x68A040, "" },
+    { "navigation_interface3\\navi_scroll_mid.bmp", 12, 20, 0x78B050, "" },
+    { "navigation_interface3\\navi_scroll_up.bmp", 16, 16, 0x78B050, "" },
+};
+
+// The pictures below navigation_interface/, in that family's own colour.
+constexpr SWindowPicture kNavigationInterface[] = {
+    { "navigation_interface\\btn_navigation_a.bmp", 60, 20, 0xB05078, "NAVIGATION" },
+    { "navigation_interface\\btn_navigation_b.bmp", 60, 20, 0xC06088, "NAVIGATION" },
+    { "navigation_interface\\btn_navigation_c.bmp", 60, 20, 0xA04068, "NAVIGATION" },
+    { "navigation_interface\\navihelp_off.bmp", 60, 20, 0x8A8A8A, "NAVIHELP" },
+    { "navigation_interface\\navihelp_on.bmp", 60, 20, 0xC06088, "NAVIHELP" },
+};
+
+// The pictures below private_airplane/, in that family's own colour.
+constexpr SWindowPicture kPrivateAirplane[] = {
+    { "private_airplane\\btn_find_normal.bmp", 60, 20, 0x50B078, "FIND" },
+    { "private_airplane\\btn_find_over.bmp", 60, 20, 0x60C088, "FIND" },
+    { "private_airplane\\btn_find_press.bmp", 60, 20, 0x40A068, "FIND" },
+    { "private_airplane\\btn_move_normal.bmp", 60, 20, 0x50B078, "MOVE" },
+    { "private_airplane\\btn_move_over.bmp", 60, 20, 0x60C088, "MOVE" },
+    { "private_airplane\\btn_move_press.bmp", 60, 20, 0x40A068, "MOVE" },
+    { "private_airplane\\btn_share_normal.bmp", 60, 20, 0x50B078, "SHARE" },
+    { "private_airplane\\btn_share_over.bmp", 60, 20, 0x60C088, "SHARE" },
+    { "private_airplane\\btn_share_press.bmp", 60, 20, 0x40A068, "SHARE" },
+};
+
+// The pictures below renew_questui/, in that family's own colour.
+constexpr SWindowPicture kRenewQuestui[] = {
+    { "renew_questui\\bg_quest1.bmp", 381, 466, 0x909060, "QUEST" },
+    { "renew_questui\\bg_questsub.bmp", 342, 412, 0x909060, "QUESTSUB" },
+    { "renew_questui\\bt_check_off.bmp", 16, 16, 0x8A8A8A, "" },
+    { "renew_questui\\bt_check_on.bmp", 16, 16, 0xA0A070, "" },
+    { "renew_questui\\bt_lock.bmp", 16, 16, 0x909060, "" },
+    { "renew_questui\\bt_lock_open.bmp", 16, 16, 0x909060, "" },
+    { "renew_questui\\checkbox_off.bmp", 16, 16, 0x8A8A8A, "" },
+    { "renew_questui\\checkbox_on.bmp", 16, 16, 0xA0A070, "" },
+    { "renew_questui\\ico_nq.bmp", 16, 16, 0x909060, "" },
+};
+
+// The pictures below renewalparty/, in that family's own colour.
+constexpr SWindowPicture kRenewalparty[] = {
+    { "renewalparty\\btn_titlebar_maximum_normal.bmp", 60, 20, 0x609090, "TITLEBAR M" },
+    { "renewalparty\\btn_titlebar_maximum_over.bmp", 60, 20, 0x70A0A0, "TITLEBAR M" },
+    { "renewalparty\\btn_titlebar_maximum_press.bmp", 60, 20, 0x508080, "TITLEBAR M" },
+    { "renewalparty\\icon_jobs_4046.bmp", 16, 16, 0x609090, "" },
+};
+
+// The pictures below replay_interface/, in that family's own colour.
+constexpr SWindowPicture kReplayInterface[] = {
+    { "replay_interface\\btn_close_a.bmp", 60, 20, 0x906090, "CLOSE" },
+    { "replay_interface\\btn_close_b.bmp", 60, 20, 0xA070A0, "CLOSE" },
+    { "replay_interface\\btn_save_a.bmp", 60, 20, 0x906090, "SAVE" },
+    { "replay_interface\\btn_save_b.bmp", 60, 20, 0xA070A0, "SAVE" },
+    { "replay_interface\\btn_selectserver.bmp", 60, 20, 0x906090, "SELECTSERV" },
+    { "replay_interface\\btn_selectserver_a.bmp", 60, 20, 0x906090, "SELECTSERV" },
+    { "replay_interface\\btn_selectserver_b.bmp", 60, 20, 0xA070A0, "SELECTSERV" },
+    { "replay_interface\\btn_setup_a.bmp", 60, 20, 0x906090, "SETUP" },
+    { "replay_interface\\btn_setup_b.bmp", 60, 20, 0xA070A0, "SETUP" },
+    { "replay_interface\\btn_start_a.bmp", 60, 20, 0x906090, "START" },
+    { "replay_interface\\btn_start_b.bmp", 60, 20, 0xA070A0, "START" },
+    { "replay_interface\\btn_stop_a.bmp", 60, 20, 0x906090, "STOP" },
+    { "replay_interface\\btn_stop_b.bmp", 60, 20, 0xA070A0, "STOP" },
+    { "replay_interface\\rec1.bmp", 60, 20, 0x906090, "REC" },
+    { "replay_interface\\rec2.bmp", 60, 20, 0xA070A0, "REC" },
+    { "replay_interface\\rec3.bmp", 60, 20, 0x805080, "REC" },
+    { "replay_interface\\replay_base.bmp", 197, 138, 0x906090, "REPLAY" },
+    { "replay_interface\\replay_end_a.bmp", 60, 20, 0x906090, "REPLAY END" },
+    { "replay_interface\\replay_end_b.bmp", 60, 20, 0xA070A0, "REPLAY END" },
+    { "replay_interface\\replay_pause_a.bmp", 60, 20, 0x906090, "REPLAY PAU" },
+    { "replay_interface\\replay_pause_b.bmp", 60, 20, 0xA070A0, "REPLAY PAU" },
+    { "replay_interface\\replay_speedadd_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },
+    { "replay_interface\\replay_speedadd_b.bmp", 60, 20, 0xA070A0, "REPLAY SPE" },
+    { "replay_interface\\replay_speedmin_a.bmp", 60, 20, 0x906090, "REPLAY SPE" },
+    { "replay_interface\\replay_speedmin_b.bmp", 60, 20, 0xA070A0, "REPLAY SPE" },
+    { "replay_interface\\replay_start_a.bmp", 60, 20, 0x906090, "REPLAY STA" },
+    { "replay_interface\\replay_start_b.bmp", 60, 20, 0xA070A0, "REPLAY STA" },
+    { "replay_interface\\replay_stop_a.bmp", 60, 20, 0x906090, "REPLAY STO" },
+    { "replay_interface\\replay_stop_b.bmp", 60, 20, 0xA070A0, "REPLAY STO" },
+};
+
+// The pictures below sns/, in that family's own colour.
+constexpr SWindowPicture kSns[] = {
+    { "sns\\btn_capture_normal.bmp", 60, 20, 0x5888A0, "CAPTURE" },
+    { "sns\\btn_capture_over.bmp", 60, 20, 0x6898B0, "CAPTURE" },
+    { "sns\\btn_capture_press.bmp", 60, 20, 0x487890, "CAPTURE" },
+    { "sns\\btn_capturepart_normal.bmp", 60, 20, 0x5888A0, "CAPTUREPAR" },
+    { "sns\\btn_capturepart_over.bmp", 60, 20, 0x6898B0, "CAPTUREPAR" },
+    { "sns\\btn_capturepart_press.bmp", 60, 20, 0x487890, "CAPTUREPAR" },
+    { "sns\\btn_send_normal.bmp", 60, 20, 0x5888A0, "SEND" },
+    { "sns\\btn_send_over.bmp", 60, 20, 0x6898B0, "SEND" },
+    { "sns\\btn_send_press.bmp", 60, 20, 0x487890, "SEND" },
+    { "sns\\ico_caution.bmp", 16, 16, 0x5888A0, "" },
+    { "sns\\img_lumet1.bmp", 60, 20, 0x5888A0, "IMG LUMET" },
+    { "sns\\img_lumet2.bmp", 60, 20, 0x6898B0, "IMG LUMET" },
+    { "sns\\scrollbar.bmp", 16, 16, 0x5888A0, "" },
+};
+
+// The pictures below vq_menu_icon/, in that family's own colour.
+constexpr SWindowPicture kVqMenuIcon[] = {
+    { "vq_menu_icon\\achievement_1.bmp", 60, 20, 0x6C6CA8, "ACHIEVEMEN" },
+    { "vq_menu_icon\\achievement_2.bmp", 60, 20, 0x7C7CB8, "ACHIEVEMEN" },
+    { "vq_menu_icon\\achievement_3.bmp", 60, 20, 0x5C5C98, "ACHIEVEMEN" },
+};
+} // namespace
+
+void AddSampleMenuWindowPictures(CSampleFiles& files)
+{
+    AddWindowPictures(files, kAchievementRe);
+    AddWindowPictures(files, kBattleField);
+    AddWindowPictures(files, kGuildHelper);
+    AddWindowPictures(files, kHotkeyGuide);
+    AddWindowPictures(files, kIllust);
+    AddWindowPictures(files, kNavigationInterface3);
+    AddWindowPictures(files, kNavigationInterface);
+    AddWindowPictures(files, kPrivateAirplane);
+    AddWindowPictures(files, kRenewQuestui);
+    AddWindowPictures(files, kRenewalparty);
+    AddWindowPictures(files, kReplayInterface);
+    AddWindowPictures(files, kSns);
+    AddWindowPictures(files, kVqMenuIcon);
+}

@@ -1,0 +1,53 @@
+#include "samplewindowpictures.h"
+
+#include "nlib/sourcecharset.h"
+#include "samplefiles.h"
+#include "samplepaint.h"
+#include "support/bmpwriter.h"
+#include "support/tgawriter.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kInterfaceFolder = "data\\texture\\유저인터페이스\\";
+constexpr int kCaptionStrip = 16;
+
+// A window background: a flat panel under a lighter strip that names the window.
+samplepaint::Pixels CaptionedFrame(int width, int height, std::uint32_t colour, std::string_view caption)
+{
+    samplepaint::Pixels pixels = samplepaint::Panel(width, height, colour);
+    const samplepaint::Pixels strip = samplepaint::CaptionedButton(width, kCaptionStrip, colour + 0x202020, caption);
+    std::copy(strip.begin(), strip.end(), pixels.begin());
+    return pixels;
+}
+
+samplepaint::Pixels Paint(const SWindowPicture& picture)
+{
+    const std::string_view caption = picture.caption;
+    if (caption.empty()) {
+        return samplepaint::Panel(picture.width, picture.height, picture.colour);
+    }
+    if (picture.height > 2 * kCaptionStrip) {
+        return CaptionedFrame(picture.width, picture.height, picture.colour, caption);
+    }
+    return samplepaint::CaptionedButton(picture.width, picture.height, picture.colour, caption);
+}
+
+} // namespace
+
+void AddWindowPicture(CSampleFiles& files, const std::string& name, const SWindowPicture& picture)
+{
+    const samplepaint::Pixels pixels = Paint(picture);
+    files.AddArchive(kInterfaceFolder + name,
+        name.ends_with(".tga") ? WriteTga(picture.width, picture.height, 32, pixels)
+                               : WriteBmp24(picture.width, picture.height, pixels));
+}
+
+void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pictures)
+{
+    for (const SWindowPicture& picture : pictures) {
+        AddWindowPicture(files, picture.name, picture);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class CSampleFiles;
+
+// One picture of a window, below the interface folder: a flat frame in its window family's
+// colour with a readable caption. Sizes follow how the windows place them: backgrounds as a
+// window, buttons and tabs as a caption fits, edge pieces and marks small.
+struct SWindowPicture {
+    const char* name;
+    int width;
+    int height;
+    std::uint32_t colour;
+    const char* caption; // empty: a plain panel
+};
+
+// A picture taller than two caption strips is a window background: its caption goes into a
+// strip along the top. A lower one with a caption is a button with the caption in its middle.
+// A name ending in ".tga" is written as a Targa picture, any other as a bitmap.
+void AddWindowPicture(CSampleFiles& files, const std::string& name, const SWindowPicture& picture);
+void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pictures);
+
+// The pictures of the frame windows in the sample map that the other picture groups do not
+// give: the basic interface (status, equipment, options, messenger, chat pieces), the login
+// and character screens' extra buttons, and the map marks.
+void AddSampleBasicWindowPictures(CSampleFiles& files);
+// The pictures of the shop windows: the cash shop, the style shop, the bank, the crafting and
+// refining windows, the roulette, the equipment preview and the attendance check.
+void AddSampleShopWindowPictures(CSampleFiles& files);
+// The pictures of the menu windows: achievements, the battle field queue, the guild helper,
+// the hot key guide, the navigation, the private airship, the quest list, the party, the
+// replay, the picture sharing and the quest menu icons.
+void AddSampleMenuWindowPictures(CSampleFiles& files);
