@@ -104,6 +104,36 @@ def _choice(value, allowed, name):
     return value
 
 
+def read_layers(paths):
+    """The settings of one or more scenario files, each laid on the ones before it."""
+    data = {}
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8") as file:
+                layer = json.load(file)
+        except (OSError, ValueError) as error:
+            raise ScenarioError(f"cannot read scenario {path}: {error}") from None
+        if not isinstance(layer, dict):
+            raise ScenarioError(f"scenario {path} is not a JSON object")
+        data = layered(data, layer)
+    return data
+
+
+WORLD_KEYS = ("map", "skills", "town", "social")
+
+
+def world_layers(paths):
+    """The world that scenario files lay on the development server: their map, skills, shop
+    keeper and second player; anything else (logins, injections, an end) belongs to scripted
+    runs and is refused."""
+    data = read_layers(paths)
+    other = sorted(set(data) - set(WORLD_KEYS))
+    if other:
+        raise ScenarioError(f"a layer of the development server takes only {', '.join(WORLD_KEYS)}, "
+                            f"not {', '.join(other)}")
+    return data
+
+
 class Scenario:
     """The run's settings, checked once at start so handlers never meet a bad value."""
 
@@ -168,17 +198,7 @@ class Scenario:
     @classmethod
     def load(cls, paths, key_file=None):
         """One scenario from one or more files, each laid on the ones before it."""
-        data = {}
-        for path in paths:
-            try:
-                with open(path, encoding="utf-8") as file:
-                    layer = json.load(file)
-            except (OSError, ValueError) as error:
-                raise ScenarioError(f"cannot read scenario {path}: {error}") from None
-            if not isinstance(layer, dict):
-                raise ScenarioError(f"scenario {path} is not a JSON object")
-            data = layered(data, layer)
-        return cls(data, scripted=True, key_file=key_file)
+        return cls(read_layers(paths), scripted=True, key_file=key_file)
 
     def injected_at(self, stage):
         return [i for i in self.injections if i.stage == stage]

@@ -79,6 +79,29 @@ class DataFileTest(unittest.TestCase):
             saved = json.load(file)["accounts"][0]["characters"]
         self.assertEqual([(c["name"], c["slot"], c["map"]) for c in saved], [("Maker", 2, "field02")])
 
+    def test_layers_lay_the_town_on_the_development_world_and_nothing_else(self):
+        store = AccountStore([], self.path)
+        store.add_account("tester", PASSWORD)
+        store.save()
+        scenarios = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios")
+        layers = [os.path.join(scenarios, name) for name in ("town_shop.json", "town-social.json")]
+        _, arguments = testserver.parse_arguments(["--data", self.path, *[a for l in layers for a in ("--layer", l)]])
+        scenario = testserver.development_scenario(arguments)
+        self.assertFalse(scenario.scripted)
+        self.assertEqual(scenario.town.name, "Sample Keeper")
+        self.assertIsNotNone(scenario.social)
+        self.assertEqual([a.name for a in scenario.store.accounts], ["tester"])
+
+        login = os.path.join(self.folder.name, "login.json")
+        with open(login, "w", encoding="utf-8") as file:
+            json.dump({"town": {"name": "Keeper"}, "login": {"variant": "plain"}}, file)
+        with mock.patch("sys.stderr"):
+            self.assertEqual(testserver.main(["--data", self.path, "--layer", login, *ZERO_PORTS]),
+                             testserver.EXIT_USAGE)
+            with self.assertRaises(SystemExit) as refused:
+                testserver.parse_arguments(["--layer", layers[0], "--scenario", layers[0]])
+        self.assertEqual(refused.exception.code, testserver.EXIT_USAGE)
+
 
 if __name__ == "__main__":
     unittest.main()

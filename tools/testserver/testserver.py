@@ -23,7 +23,7 @@ from charserver import CharHandler  # noqa: E402
 from logincipher import CipherKeyError  # noqa: E402
 from mapserver import MapHandler  # noqa: E402
 from otpserver import OtpHandler  # noqa: E402
-from scenario import Scenario, ScenarioError  # noqa: E402
+from scenario import Scenario, ScenarioError, layered, world_layers  # noqa: E402
 from server import TestServer  # noqa: E402
 from transcript import Transcript, log_error  # noqa: E402
 
@@ -59,6 +59,9 @@ def parse_arguments(argv):
                         help="add an account to the data file, asking for its password, and exit")
     parser.add_argument("--scenario", metavar="FILE", action="append",
                         help="play this JSON scenario; each further one is laid on the ones before")
+    parser.add_argument("--layer", metavar="FILE", action="append",
+                        help="without --scenario: lay the world of this JSON scenario (its map, skills, "
+                             "town and social keys) on the development server")
     parser.add_argument("--bind", default="127.0.0.1", help="a loopback address (127.0.0.0/8)")
     for role, port in DEVELOPMENT_PORTS.items():
         parser.add_argument(f"--{role}-port", type=port_list if role == "otp" else int, default=None,
@@ -72,7 +75,10 @@ def parse_arguments(argv):
                         help="map (without .gat) of characters made in development mode (default town01)")
     parser.add_argument("--key-file", metavar="FILE",
                         help='password-cipher keys as JSON {"main": hex32, "second": hex16}')
-    return parser, parser.parse_args(argv)
+    arguments = parser.parse_args(argv)
+    if arguments.layer and arguments.scenario:
+        parser.error("--layer lays a world on the development server; a scripted run takes --scenario layers")
+    return parser, arguments
 
 
 def add_account(path, name):
@@ -87,6 +93,20 @@ def add_account(path, name):
     return 0
 
 
+def development_scenario(arguments):
+    """The development server's settings: the data file's accounts and world, with the world of
+    the --layer files laid on them."""
+    store = AccountStore.load_file(arguments.data)
+    settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
+    if store.world:
+        settings["map"] = store.world
+    if store.skills:
+        settings["skills"] = store.skills
+    if arguments.layer:
+        settings = layered(settings, world_layers(arguments.layer))
+    return Scenario(settings, scripted=False, store=store, key_file=arguments.key_file)
+
+
 def main(argv=None):
     parser, arguments = parse_arguments(argv)
     try:
@@ -96,13 +116,7 @@ def main(argv=None):
             scenario = Scenario.load(arguments.scenario, arguments.key_file)
             timeout = 30.0 if arguments.timeout is None else arguments.timeout
         else:
-            store = AccountStore.load_file(arguments.data)
-            settings = {"create": {"map": arguments.start_map}} if arguments.start_map else {}
-            if store.world:
-                settings["map"] = store.world
-            if store.skills:
-                settings["skills"] = store.skills
-            scenario = Scenario(settings, scripted=False, store=store, key_file=arguments.key_file)
+            scenario = development_scenario(arguments)
             timeout = arguments.timeout
         ports = {role: getattr(arguments, f"{role}_port") for role in HANDLERS}
         ports = {role: (port if port is not None else (0 if scenario.scripted else DEVELOPMENT_PORTS[role]))
