@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -253,8 +254,13 @@ TEST_F(CAccountLinkedUserDataMgrTest, SavesCarryTheChangedPartsInTheServicesLayo
     g_WhisperBlockMgr->RemoveName(gana);
     g_clientState.m_emotionShortcutTexts[1] = "";
     Mgr().Save();
-    const std::vector<SHttpRequest> requests = Requests(2);
+    std::vector<SHttpRequest> requests = Requests(2);
     ASSERT_EQ(requests.size(), 2u);
+    // The two saves are separate works of the background workers, which may send them in either
+    // order: the first save is the one that carries the names.
+    if (SavedData(requests[1]).isMember("EmotionHotkey")) {
+        std::swap(requests[0], requests[1]);
+    }
     const std::vector<SHttpFormPart>& parts = requests[0].parts;
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(requests[0].path, "/save");

@@ -24,6 +24,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,8 +138,13 @@ TEST_F(CCharacterLinkedUserDataMgrTest, NothingStoredImportsTheLocalLevelsAndSav
     EXPECT_EQ(g_clientState.GetKeyedValue(7), 1);
     EXPECT_EQ(g_clientState.GetKeyedValue(8), 1);
     CharacterLinkedSave()->Save();
-    const std::vector<SHttpRequest> requests = Requests();
+    std::vector<SHttpRequest> requests = Requests();
     ASSERT_EQ(requests.size(), 2u);
+    // The two saves are separate works of the background workers, which may send them in either
+    // order: the first save is the one whose lists are null.
+    if (SavedData(requests[1])["UseSkillInfo"].isNull()) {
+        std::swap(requests[0], requests[1]);
+    }
     std::string fields;
     for (const SHttpFormPart& part : requests[1].parts) {
         fields += part.name + "=" + (part.name == "data" ? "" : part.bytes) + " ";
