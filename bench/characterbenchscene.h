@@ -1,5 +1,6 @@
 #pragma once
 
+#include "3dlib/charlayerhooks.h"
 #include "3dlib/renderer.h"
 #include "3dlib/zbuffervalue.h"
 #include "platform/display.h"
@@ -54,6 +55,23 @@ inline bool OpenCharacterBenchScene(SCharacterBenchScene& scene, int width, int 
     scene.files->WriteSprite("shadow.spr", CharacterLayerFiles::RowSprite(8, 8));
     scene.files->WriteSprite("shadow.act", CharacterLayerFiles::TaggedAction(1, 1, 30));
     return true;
+}
+
+// The character layers' view of the benchmarks: flat ground at height 0 and the camera's
+// matrix, made once, looking at the origin from 200 up and 400 away.
+inline void SetFlatGroundBenchView()
+{
+    SCharLayerHooks hooks;
+    hooks.groundHeight = [](float, float, float& height) {
+        height = 0;
+        return true;
+    };
+    hooks.viewMatrix = [](CMatrix& out) {
+        static const CMatrix view = LookAtOrigin(200, 400);
+        out = view;
+        return true;
+    };
+    SetCharLayerHooks(hooks);
 }
 
 // The reference the character benchmarks compare with: borrowing and filling `count` quads of

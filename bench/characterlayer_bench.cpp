@@ -49,18 +49,7 @@ SCharacterBenchScene& Scene()
             std::vector<std::vector<SImfMotion>>(8, { { 0, 0, 0 } }) };
         s.files->WriteResource("bench.imf", "imf\\", WriteImfFile(1.01f, imf));
 
-        SCharLayerHooks hooks;
-        hooks.groundHeight = [](float, float, float& height) {
-            height = 0;
-            return true;
-        };
-        // The game hands over the camera's matrix, made once a frame.
-        hooks.viewMatrix = [](CMatrix& out) {
-            static const CMatrix view = LookAtOrigin(200, 400);
-            out = view;
-            return true;
-        };
-        SetCharLayerHooks(hooks);
+        SetFlatGroundBenchView();
         s.ready = true;
         return s;
     }();

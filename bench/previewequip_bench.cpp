@@ -81,17 +81,7 @@ bool OpenPreviewScene(SCharacterBenchScene& scene)
     const std::vector<std::uint32_t> pixels(std::size_t(kWindowWidth) * kWindowHeight, 0x506070);
     scene.files->WriteResource("유저인터페이스\\equip_preview\\bg_mounting2.bmp", "texture\\",
         WriteBmp24(kWindowWidth, kWindowHeight, pixels));
-    SCharLayerHooks hooks;
-    hooks.groundHeight = [](float, float, float& height) {
-        height = 0;
-        return true;
-    };
-    hooks.viewMatrix = [](CMatrix& out) {
-        static const CMatrix view = LookAtOrigin(200, 400);
-        out = view;
-        return true;
-    };
-    SetCharLayerHooks(hooks);
+    SetFlatGroundBenchView();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // the two balances instead of closing the shop on the server, the close goes out when the
 // window is deleted, and while the game data services exist the banner script reaches the
 // open shop's banner.
+#include "loopbackconnection.h"
 #include "app/gamedataservices.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
@@ -13,7 +14,6 @@
 #include "mode/packetview.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
-#include "net/serveraddr.h"
 #include "platform/registry.h"
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,12 +51,8 @@ TEST(CashShopSetup, TheOpenReplyOpensTheShopAndNoCloseGoesOut)
     const TempInstallRoot root;
     plat::UseRegistryFile(root.Path() / "registry.json");
     LoopbackPeer peer;
-    SServerAddr address;
-    std::snprintf(address.ipText, sizeof address.ipText, "127.0.0.1");
-    address.port = peer.Port();
     CQenConnection& connection = InstanceCQenConnection();
-    ASSERT_TRUE(connection.Connect(address));
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(ConnectToLoopbackPeer(connection, peer));
     SClientStateHooks stateHooks = ClientStateHooks();
     stateHooks.sendPacket = &SendThroughConnection;
     SetClientStateHooks(stateHooks);

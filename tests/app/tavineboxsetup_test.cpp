@@ -1,6 +1,7 @@
 // The program's window manager makes the two Tavine boxes when the server opens them, the
 // boxes' scripts reach them through the game data services' hooks, the result packets release
 // or close them, and each way a box closes sends its close notice once on the connection.
+#include "loopbackconnection.h"
 #include "app/gamedataservices.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
@@ -12,7 +13,6 @@
 #include "mode/packetview.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
-#include "net/serveraddr.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -61,12 +60,8 @@ TEST(TavineBoxSetup, TheOpenPacketsMakeTheBoxesTheScriptsFillThemAndTheResultsCl
     const TempInstallRoot root;
     plat::UseRegistryFile(root.Path() / "registry.json");
     LoopbackPeer peer;
-    SServerAddr address;
-    std::snprintf(address.ipText, sizeof address.ipText, "127.0.0.1");
-    address.port = peer.Port();
     CQenConnection& connection = InstanceCQenConnection();
-    ASSERT_TRUE(connection.Connect(address));
-    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(ConnectToLoopbackPeer(connection, peer));
     StockTavineItem(2, 1201, 0, 0);
     StockTavineItem(3, 1301, 4, 1);
     ASSERT_TRUE(CreateWindowMgr());

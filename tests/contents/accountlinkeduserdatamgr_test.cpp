@@ -89,20 +89,7 @@ protected:
     {
         ASSERT_EQ(luaL_dostring(g_clientState.m_luaBridge->GetState(), chunk.c_str()), 0);
     }
-    std::vector<std::string> Calls()
-    {
-        std::vector<std::string> calls;
-        lua_State* state = g_clientState.m_luaBridge->GetState();
-        lua_getglobal(state, "calls");
-        for (int i = 1; i <= static_cast<int>(lua_objlen(state, -1)); ++i) {
-            lua_rawgeti(state, -1, i);
-            calls.emplace_back(lua_tostring(state, -1));
-            lua_pop(state, 1);
-        }
-        lua_pop(state, 1);
-        luaL_dostring(state, "calls = {}");
-        return calls;
-    }
+    std::vector<std::string> Calls() { return TakeLuaCalls(g_clientState.m_luaBridge->GetState()); }
     // Waits until the server has `count` requests and every posted save completed (bounded).
     std::vector<SHttpRequest> Requests(std::size_t count)
     {

@@ -51,20 +51,7 @@ protected:
         g_clientState.m_luaBridge.reset();
     }
     CUserHotkeyMgr& Mgr() { return *g_UserHotkeyMgr; }
-    std::vector<std::string> Calls()
-    {
-        std::vector<std::string> calls;
-        lua_State* lua = g_clientState.m_luaBridge->GetState();
-        lua_getglobal(lua, "calls");
-        for (int i = 1; i <= static_cast<int>(lua_objlen(lua, -1)); ++i) {
-            lua_rawgeti(lua, -1, i);
-            calls.emplace_back(lua_tostring(lua, -1));
-            lua_pop(lua, 1);
-        }
-        lua_pop(lua, 1);
-        luaL_dostring(lua, "calls = {}");
-        return calls;
-    }
+    std::vector<std::string> Calls() { return TakeLuaCalls(g_clientState.m_luaBridge->GetState()); }
     void SetOriginal(const char* chunk) { ASSERT_EQ(luaL_dostring(g_clientState.m_luaBridge->GetState(), chunk), 0); }
 
     TempInstallRoot root;

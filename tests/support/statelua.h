@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Gives a client state its main Lua bridge with `source` run in it; the error text, or empty
 // when the chunk ran.
@@ -24,6 +25,21 @@ inline std::string OpenStateLua(CClientState& state, const std::string& source)
     }
     lua_settop(lua, 0);
     return error;
+}
+
+// The texts a script collected in its global list `calls`, in order; the list is emptied.
+inline std::vector<std::string> TakeLuaCalls(lua_State* lua)
+{
+    std::vector<std::string> calls;
+    lua_getglobal(lua, "calls");
+    for (int i = 1; i <= static_cast<int>(lua_objlen(lua, -1)); ++i) {
+        lua_rawgeti(lua, -1, i);
+        calls.emplace_back(lua_tostring(lua, -1));
+        lua_pop(lua, 1);
+    }
+    lua_pop(lua, 1);
+    luaL_dostring(lua, "calls = {}");
+    return calls;
 }
 
 // Opens the client state's Lua bridge with `source` run in it and makes it the main bridge
