@@ -73,11 +73,6 @@ std::unique_ptr<CMode> MakeGameMode()
     return std::make_unique<CGameMode>(*g_gameModeHost, g_modeMgr);
 }
 
-CGameMode* CurrentGameMode()
-{
-    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
-}
-
 // The skill presentation's effects over whichever game mode runs.
 CGameSkillFxLink g_skillFxLink { &CurrentGameMode };
 
@@ -169,6 +164,11 @@ CPlayer* OwnPlayer()
 }
 
 } // namespace
+
+CGameMode* CurrentGameMode()
+{
+    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
+}
 
 void InstallGameMode(UIWindowMgr& windows)
 {

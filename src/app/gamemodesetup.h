@@ -1,5 +1,6 @@
 #pragma once
 
+class CGameMode;
 class UIWindowMgr;
 
 // The game mode exists once the window manager does: InstallGameMode registers it with the
@@ -8,3 +9,6 @@ class UIWindowMgr;
 // the window manager must outlive the installation.
 void InstallGameMode(UIWindowMgr& windows);
 void UninstallGameMode();
+
+// The mode manager's game mode; null while none exists.
+CGameMode* CurrentGameMode();

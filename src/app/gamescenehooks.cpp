@@ -1,12 +1,12 @@
 #include "app/gamescenehooks.h"
 
+#include "app/gamemodesetup.h"
 #include "3dlib/charlayerhooks.h"
 #include "3dlib/matrix.h"
 #include "3dlib/screenoverlays.h"
 #include "actor/gameactor.h"
 #include "actor/renderobject.h"
 #include "appbase/clientinfo.h"
-#include "appmode/modemgr.h"
 #include "appmode/resactsprite.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildhooks.h"
@@ -22,21 +22,16 @@
 
 namespace {
 
-CGameMode* SceneGameMode()
-{
-    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
-}
-
 CWorld* SceneWorld()
 {
-    CGameMode* mode = SceneGameMode();
+    CGameMode* mode = CurrentGameMode();
     return mode ? mode->World() : nullptr;
 }
 
 // The camera of the game mode's view; null without a game mode or a view.
 const CView* SceneView()
 {
-    const CGameMode* mode = SceneGameMode();
+    const CGameMode* mode = CurrentGameMode();
     return mode ? mode->View() : nullptr;
 }
 
@@ -116,7 +111,7 @@ void SetNavigationAnswers(SNavigationHooks& hooks)
         return world ? SNaviWorldView { world->Ground(), world->Attr() } : SNaviWorldView {};
     };
     hooks.playerCell = [](std::int32_t& x, std::int32_t& y) {
-        const CGameMode* mode = SceneGameMode();
+        const CGameMode* mode = CurrentGameMode();
         const CWorld* world = SceneWorld();
         if (!world || !world->Player()) {
             return false;
@@ -146,7 +141,7 @@ void SetGuildAnswers(SGuildHooks& hooks)
 void SetWindowAnswers(SWindowMgrHooks& hooks)
 {
     hooks.isOutdoorMap = [] {
-        const CGameMode* mode = SceneGameMode();
+        const CGameMode* mode = CurrentGameMode();
         return mode && !g_clientState.IsIndoorMap(mode->WorldName());
     };
     hooks.mapHasProperty = [](int property) {
@@ -159,13 +154,13 @@ void SetWindowAnswers(SWindowMgrHooks& hooks)
         }
     };
     hooks.commandCompanion = [](int slot, int) {
-        if (CGameMode* mode = SceneGameMode()) {
+        if (CGameMode* mode = CurrentGameMode()) {
             mode->CommandCompanionToWait(slot);
         }
     };
     hooks.isInClan = [] { return g_ClanInfoMgr && g_ClanInfoMgr->m_inClan; };
     hooks.isModeBalloonWindow = [](const UIWindow* window) {
-        const CGameMode* mode = SceneGameMode();
+        const CGameMode* mode = CurrentGameMode();
         return mode && window && mode->IsOwnTextBalloon(window->GetSerial());
     };
 }
@@ -177,13 +172,13 @@ SScreenOverlayHooks ScreenOverlayAnswers()
     hooks.scoreBoardMap = [] { return g_clientState.GetWorldFlagB(); };
     hooks.effectsOn = [] { return g_clientState.m_isEffectOn != 0; };
     hooks.drawTextureRect = [](const SRect& rect, float rhw, std::uint32_t argb, CTexture* texture) {
-        if (CGameMode* mode = SceneGameMode()) {
+        if (CGameMode* mode = CurrentGameMode()) {
             mode->DrawTextureRect(
                 { rect.left, rect.top, rect.right, rect.bottom }, 0, rhw, argb, texture, 0.0f, 0.0f, 1.0f, 1.0f);
         }
     };
     hooks.drawRankDigit = [](int x, int y, int digit) {
-        CGameMode* mode = SceneGameMode();
+        CGameMode* mode = CurrentGameMode();
         IActSprite* font = mode ? RankFontActSprite() : nullptr;
         if (font) {
             mode->DrawActSprite(float(x), float(y), *font, digit, 0, 1.0f, 0, 0xFFFFFFFFu, 0x201);

@@ -1,6 +1,6 @@
 #include "app/replaysetup.h"
 
-#include "appmode/modemgr.h"
+#include "app/gamemodesetup.h"
 #include "mode/gamemode.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
@@ -67,11 +67,6 @@ const SGameModeSection kGameModeSections[] = {
     { 16, 17000, [](CGameMode& mode) { return mode.WriteReplaySkillObjectBlock(); }, nullptr },
 };
 
-CGameMode* RunningGameMode()
-{
-    return dynamic_cast<CGameMode*>(g_modeMgr.GetMode(CModeMgr::kGameMode));
-}
-
 constexpr int kRouteGuideKind = 23;
 constexpr std::uint16_t kRouteGuideTag = 8000;
 
@@ -118,13 +113,13 @@ void RegisterProducers(CReplayMgr& replay)
     for (const SGameModeSection& section : kGameModeSections) {
         SReplaySnapshot snapshot { section.kind, section.beginTag,
             [write = section.write] {
-                CGameMode* mode = RunningGameMode();
+                CGameMode* mode = CurrentGameMode();
                 return mode ? write(*mode) : std::vector<std::uint8_t>();
             },
             {} };
         if (section.read) {
             snapshot.read = [read = section.read](std::span<const std::uint8_t> block) {
-                if (CGameMode* mode = RunningGameMode()) {
+                if (CGameMode* mode = CurrentGameMode()) {
                     (mode->*read)(block);
                 }
             };
