@@ -83,7 +83,7 @@ constexpr std::string_view kNoInstantValues
     = "nothing writes the client state's instant values (the connection's send hold on key 5 is never set): "
       "a holder would stay empty";
 constexpr std::string_view kScaledBodyPathNotBuilt
-    = "nothing calls the scaled body name, and what the builder writes to its scale is described nowhere";
+    = "nothing calls the scaled body name, and no caller says what its scale should receive";
 constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
 constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
@@ -110,7 +110,7 @@ constexpr SUnsetMember kUnsetMembers[] = {
         "nothing to close: the game data tables read the client state's main Lua state, which it closes itself" },
     { "SClientStateHooks", "closeTopLevelWindow", kOtherProgramsWindows },
     { "SClientStateHooks", "convertMapName",
-        "the game mode has no map-name conversion yet; the name is compared as it is" },
+        "the game mode converts no map names: the name is compared as it is" },
     { "SClientStateHooks", "destroyInstantVar", kNoInstantValues },
     { "SClientStateHooks", "findTopLevelWindow", kOtherProgramsWindows },
     { "SClientStateHooks", "replayHidesStorage",
