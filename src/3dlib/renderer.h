@@ -187,6 +187,12 @@ public:
     // the back buffer as the JPEG file `name`. False for an empty rectangle, when the back
     // buffer cannot be read or the file written.
     bool WriteScreenRectJpeg(std::string_view name, const SRect& rect);
+    // Draws one line of text on the back buffer of the current frame at (x, y) (the top left
+    // of the line) in the GDI colour `colorRef` (0x00BBGGRR), in font index 0 at size 12, the
+    // way the windows draw theirs; what is drawn stays until the next clear, so a screenshot
+    // saved right after holds it. Nothing for an empty text or when the back buffer cannot be
+    // locked.
+    void TextOutScreen(int x, int y, std::string_view text, std::uint32_t colorRef);
     // The overlays of one frame (g_ScreenOverlays), after DrawScene and before Flip.
     void DrawScreenOverlays();
     // Sets the texture stages for stage mode 0-15; a larger mode changes nothing.

@@ -470,6 +470,11 @@ int RunClient(const SClientEnvironment& environment)
         return SScreenShotOwner { static_cast<std::uint32_t>(g_clientState.m_charId), g_clientState.GetCharName() };
     };
     modeHooks.screenShotLogo = &ScreenShotLogo;
+    modeHooks.textOutScreen = [](int x, int y, std::string_view text, std::uint32_t color) {
+        if (g_Renderer) {
+            g_Renderer->TextOutScreen(x, y, text, color);
+        }
+    };
     SetModeHooks(modeHooks);
     InstallTexImageHooks();
     InstallTableDrawingHooks();

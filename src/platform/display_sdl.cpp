@@ -153,6 +153,9 @@ void SdlWindow::Translate(const SDL_Event& event)
         }
         const SDL_Keysym& key = event.key.keysym;
         const int virtualKey = VirtualKeyOfSdlKey(key.scancode, key.sym, (key.mod & KMOD_NUM) != 0);
+        if (!IsDeliveredKeyEvent(virtualKey, event.type == SDL_KEYDOWN)) {
+            return;
+        }
         const bool printable = key.sym >= 0x20 && key.sym < 0x7F;
         InputEvent input = InputEvent::Key(event.type == SDL_KEYDOWN, virtualKey, event.key.repeat != 0,
             printable ? static_cast<char>(key.sym) : '\0');

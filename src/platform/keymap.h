@@ -10,4 +10,10 @@ namespace plat {
 // src/platform/*.cpp files use this.
 int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock);
 
+// False for a key event that the desktop system the program was designed for never
+// delivers, so the program must not see it: the press of Print Screen, of which only the
+// release arrives there (the window procedure takes the screenshot on that release, and a
+// press as well would take a second one).
+bool IsDeliveredKeyEvent(int virtualKey, bool pressed);
+
 } // namespace plat

@@ -109,4 +109,9 @@ int VirtualKeyOfSdlKey(int scancode, std::int32_t keycode, bool numLock)
     return 0;
 }
 
+bool IsDeliveredKeyEvent(int virtualKey, bool pressed)
+{
+    return !(pressed && virtualKey == VK_SNAPSHOT);
+}
+
 } // namespace plat

@@ -3,6 +3,7 @@
 // pixel. No display or GPU is needed.
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screentext.h"
 #include "3dlib/texture.h"
 #include "glsupport.h"
 #include "loggingdevice.h"
@@ -480,6 +481,30 @@ TEST_F(GlRenderer, FlipKeepsTheBackBufferAndAFailedPresentRestoresTheSavedFrame)
     EXPECT_EQ(Pixel(5, 5), 0x010203u);
     m_renderer->RestoreFrame();
     EXPECT_EQ(Pixel(5, 5), 0x336699u);
+}
+
+// Screen text on the OpenGL device lands in the back buffer of the drawn frame: inside its
+// extent and nowhere else, and still there for the read-back that a screenshot makes.
+TEST_F(GlRenderer, ScreenTextIsWrittenIntoTheDrawnFrame)
+{
+    m_renderer->AddPrimitive(Quad(0, 0, 64, 64, 0.5f, 0xFF203040u), 0x201);
+    Frame();
+    const int top = kSize - 16;
+    m_renderer->TextOutScreen(4, top, "Hi!", 0x00FFFFFF);
+    const STextSize size = MeasureScreenText("Hi!", 0, 12, false);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(m_log->ReadBackBuffer(pixels));
+    int white = 0, changedOutside = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const std::uint32_t p = pixels[std::size_t(y) * kSize + x] & 0xFFFFFF;
+            const bool inside = x >= 4 && x < 4 + size.cx && y >= top && y < top + size.cy;
+            white += p == 0xFFFFFF;
+            changedOutside += !inside && p != 0x203040;
+        }
+    }
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(changedOutside, 0);
 }
 
 } // namespace

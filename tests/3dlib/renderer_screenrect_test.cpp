@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using RendererScreenRect = HeadlessRenderer;
 
 namespace {
@@ -57,23 +60,33 @@ TEST_F(RendererScreenRect, RectangleTakesRowsTopToBottomExclusiveAndIsClipped)
     EXPECT_TRUE(NearColor(image.At(kWidth - 3, kHeight - 3), 0xFFFFFF));
 }
 
-TEST_F(RendererScreenRect, ScreenTextIsDrawnOntoTheBackBuffer)
+TEST_F(RendererScreenRect, ScreenTextIsDrawnOntoTheBackBufferInsideItsExtent)
 {
     m_device.ClearTargetAndZ(0x00000000u);
-    DrawScreenText(*m_renderer, 2, 2, "Hi!", 0x0000FF00);
+    m_renderer->TextOutScreen(3, 20, "Hi!", 0x0000FF00);
+    const STextSize size = MeasureScreenText("Hi!", 0, 12, false);
+    ASSERT_GT(size.cx, 5);
+    ASSERT_GT(size.cy, 5);
     std::vector<std::uint32_t> pixels;
     ASSERT_TRUE(Headless().ReadBackBuffer(pixels));
-    std::size_t green = 0;
-    for (std::uint32_t p : pixels) {
-        green += (p & 0xFFFFFF) == 0x00FF00;
+    std::size_t green = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = pixels[std::size_t(y) * kWidth + x] & 0xFFFFFF;
+            const bool inside = x >= 3 && x < 3 + size.cx && y >= 20 && y < 20 + size.cy;
+            green += p == 0x00FF00;
+            outside += !inside && p != 0;
+        }
     }
     EXPECT_GT(green, 10u);
-    const STextSize size = MeasureScreenText("Hi!", 0, 12, false);
-    EXPECT_GT(size.cx, 5);
-    EXPECT_GT(size.cy, 5);
+    EXPECT_EQ(outside, 0u);
     EXPECT_EQ(MeasureScreenText("", 0, 12, false).cx, 0);
 
+    // A locked back buffer takes no text.
+    m_device.ClearTargetAndZ(0x00000000u);
     ASSERT_TRUE(m_renderer->LockBackBuffer());
-    DrawScreenText(*m_renderer, 2, 2, "x", 0x000000FF); // locked already: nothing
+    m_renderer->TextOutScreen(2, 2, "x", 0x000000FF);
     m_renderer->UnlockBackBuffer();
+    ASSERT_TRUE(Headless().ReadBackBuffer(pixels));
+    EXPECT_TRUE(std::ranges::all_of(pixels, [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; }));
 }

@@ -48,3 +48,23 @@ TEST(KeyMap, SdlKeysGetTheVirtualKeysSavedHotkeysUse)
             << SDL_GetScancodeName(c.scancode) << " num lock " << c.numLock;
     }
 }
+
+TEST(KeyMap, PrintScreenIsDeliveredOnlyOnItsRelease)
+{
+    struct Case {
+        int virtualKey;
+        bool pressed;
+        bool delivered;
+    };
+    const Case cases[] = {
+        { VK_SNAPSHOT, true, false },
+        { VK_SNAPSHOT, false, true },
+        { VK_SCROLL, true, true }, // the other screenshot key keeps its press
+        { 'A', true, true },
+        { 'A', false, true },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsDeliveredKeyEvent(c.virtualKey, c.pressed), c.delivered)
+            << "key " << c.virtualKey << " pressed " << c.pressed;
+    }
+}

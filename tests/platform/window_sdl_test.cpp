@@ -154,6 +154,21 @@ TEST_F(SdlWindowPump, KeysAreHeldUntilReleased)
     EXPECT_TRUE(window->IsKeyHeld(VK_CONTROL));
 }
 
+// The window system under SDL reports both the press and the release of Print Screen; the
+// program sees only the release, so one press takes one screenshot.
+TEST_F(SdlWindowPump, PrintScreenArrivesOnlyAsItsRelease)
+{
+    PushKey(true, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+    PushKey(false, SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+    PushKey(true, SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK);
+    const std::vector<ExpectedMessage> expected = {
+        { WM_KEYUP, VK_SNAPSHOT, kUp },
+        { WM_KEYDOWN, VK_SCROLL, kDown },
+    };
+    EXPECT_THAT(Drain(*window), ElementsAreArray(expected));
+    EXPECT_FALSE(window->IsKeyHeld(VK_SNAPSHOT));
+}
+
 TEST_F(SdlWindowPump, CompositionOffStopsTheInputMethod)
 {
     EXPECT_TRUE(SDL_IsTextInputActive());

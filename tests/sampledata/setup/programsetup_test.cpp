@@ -86,7 +86,6 @@ constexpr std::string_view kScaledBodyPathNotBuilt
     = "nothing calls the scaled body name, and no caller says what its scale should receive";
 constexpr std::string_view kNoLoginStep
     = "nothing above the login mode takes part at this point: its steps call what lies below it directly";
-constexpr std::string_view kNoScreenText = "the renderer has no text drawing on the back buffer yet";
 constexpr std::string_view kNoDelayEnd
     = "the actor classes keep no delay end time, and nothing reads one: there is no field to set";
 constexpr std::string_view kNoHiddenCasterList
@@ -122,7 +121,6 @@ constexpr SUnsetMember kUnsetMembers[] = {
     { "SLoginHooks", "onAccountServerConnect", kNoLoginStep },
     { "SLoginHooks", "onEnterCharacterSelection", kNoLoginStep },
     { "SLoginHooks", "onLoginExit", kNoLoginStep },
-    { "SModeHooks", "textOutScreen", kNoScreenText },
     { "SScreenOverlayHooks", "random", kOverlaysOwnRandom },
 };
 
