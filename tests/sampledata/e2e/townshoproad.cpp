@@ -55,7 +55,7 @@ constexpr std::uint32_t kPointFrames = 2;
 // Frames from a click's release to the next click of the same action (the second of a double
 // click, OK after a row): well within the double-click time.
 constexpr std::uint32_t kFollowUpFrames = 1;
-constexpr std::uint32_t kDragFrames = 4;
+constexpr std::uint32_t kBuyDragFrames = 4;
 // Frames the screen is looked at after each step, and the least change of its screenshot.
 constexpr std::uint32_t kShopLookFrames = 10;
 constexpr double kShopMeanChange = 1.0;
@@ -132,7 +132,7 @@ void DragToBuy(CTownSession& session, int itemId)
         session.Note("the shop or the purchase window does not show item " + std::to_string(itemId));
         return;
     }
-    session.Drag(*from, *to, kDragFrames);
+    session.Drag(*from, *to, kBuyDragFrames);
 }
 
 // A step of the shop: looked at briefly, with its change measured by the mean.

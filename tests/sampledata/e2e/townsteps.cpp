@@ -30,7 +30,7 @@ constexpr std::uint32_t kAnswerFrames = 900;
 // A person takes half a second at least from one step to the next, and the talk windows
 // refuse presses closer than that.
 constexpr std::uint32_t kHumanGapMs = 500;
-constexpr std::uint32_t kClickHoldFrames = 5;
+constexpr std::uint32_t kStepClickHoldFrames = 5;
 // The tip box's close button, inside the box.
 constexpr int kTipboxCloseX = 425;
 constexpr int kTipboxCloseY = 346;
@@ -95,7 +95,7 @@ void CTownSession::Click(int x, int y)
         window.Inject(plat::InputEvent::Pointer(K::MouseMove, x, y));
         window.Inject(plat::InputEvent::Pointer(K::ButtonDown, x, y));
     });
-    Wait(kClickHoldFrames - 1);
+    Wait(kStepClickHoldFrames - 1);
     Then([x, y](plat::Window& window) { window.Inject(plat::InputEvent::Pointer(K::ButtonUp, x, y)); });
 }
 
