@@ -269,7 +269,6 @@ void CTownSession::Look(CSampleRoadPlayer& player, std::uint32_t inMap)
     const STownStep& step = m_steps[m_current];
     STownStepSeen& seen = m_seen[m_current];
     seen.windowRect = WindowRect(step.windowId);
-    seen.open = seen.windowRect.has_value();
     seen.rect = step.changed ? step.changed() : (seen.windowRect ? seen.windowRect : m_lastRect);
     seen.rows = ListRows(step.windowId);
     seen.state = step.note ? step.note() : std::string();

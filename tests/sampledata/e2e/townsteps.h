@@ -66,7 +66,6 @@ struct STownStep {
 struct STownStepSeen {
     bool acted = false;
     bool done = false;
-    bool open = false;
     int repeats = 0;
     // The window's rectangle at the screenshot (while open), and the part compared with the
     // screenshot before (the window's last rectangle when the step closed it).
@@ -169,8 +168,8 @@ struct STownStart {
 
 // The program started once on the road with the session, for at most `maxFrames` frames.
 STownStart RunTownStart(CSampleRoad& road, CTownSession& session, std::uint32_t maxFrames);
-// The start ended well: the normal exit, the server content, nothing a new user should never
-// meet, the map reached and every step done.
+// The start ended well: the normal exit on both sides, nothing a new user should never meet, the
+// map reached and every step done.
 void ExpectCleanStart(const STownStart& start, const CTownSession& session);
 // The screenshots of the install root, decoded in the order they were taken; empty when one
 // does not decode.
