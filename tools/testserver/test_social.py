@@ -79,7 +79,7 @@ class SocialScenarioTest(unittest.TestCase):
         self.assertEqual(recv_fixed(sock, 0x00F0, 3)[2], 0)
         # Both sides' items move: the offered count leaves, the partner's item arrives.
         self.assertEqual(struct.unpack_from("<Hh", recv_fixed(sock, 0x07FA, 8), 4), (2, 3))
-        self.assertEqual(item_added(sock), (3, 2, 909))
+        self.assertEqual(item_added(sock), (PARTNER["item"]["index"], 2, 909))
         stdout = self.finish()
         for line in ("whisper to Tamsin: sure!", "party answer 41 accept 1", "exchange answer 3",
                      "exchange offer index 2 count 3", "exchange lock", "exchange commit"):
@@ -105,7 +105,7 @@ class SocialScenarioTest(unittest.TestCase):
 
         sock.sendall(struct.pack("<HqB", 0x09F3, mail_id, 0))
         self.assertEqual(struct.unpack_from("<qBB", recv_fixed(sock, 0x09F4, 12), 2), (mail_id, 0, 0))
-        self.assertEqual(item_added(sock), (4, 1, 512))
+        self.assertEqual(item_added(sock), (LETTER["item"]["index"], 1, 512))
         # Taken once: a second take fails and the letter no longer shows an attachment.
         sock.sendall(struct.pack("<HqB", 0x09F3, mail_id, 0))
         self.assertEqual(recv_fixed(sock, 0x09F4, 12)[11], 1)
