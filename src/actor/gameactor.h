@@ -192,6 +192,9 @@ public:
     virtual void SetDoramArrow(int /*flag*/) { }
     // The own character's status effects, started once by the player character; nothing here.
     virtual void StartStatusEffects() { }
+    // False for an actor that is never drawn as a sprite (a warp portal, an effect source): its
+    // visible byte stays cleared for the missing sprite, and its effects are all there is to see.
+    virtual bool HasSpriteBody() const { return true; }
 
     // Jobs, transformations and status words (gameactor_state.cpp).
 

@@ -30,6 +30,11 @@ bool IsHiddenBodyJob(int job)
 
 } // namespace
 
+bool CNpc::HasSpriteBody() const
+{
+    return !IsHiddenBodyJob(GetDisplayJob());
+}
+
 CNpc::CNpc()
 {
     m_periodicEffectTime = plat::Ms32();

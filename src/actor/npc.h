@@ -39,6 +39,8 @@ public:
     void SetBasicLook(int job, int sex, int flag) override;
     // Loads the sprite and action files of the job's folder.
     void SetBody(int displayJob) override;
+    // Jobs 45, 104 and 111 have no sprite.
+    bool HasSpriteBody() const override;
 
     // Shows, replaces or ends the quest mark from the game mode's table.
     void UpdateNpcMark();

@@ -52,7 +52,7 @@ void CEffectPrim::Render(const CMatrix& viewMatrix)
 
 bool CEffectPrim::IsActorHidden(const SPrimActorView& actor) const
 {
-    return actor.visible == 0 || actor.bodyVisible == 0 || IsOptionBit2(actor.option);
+    return (actor.visible == 0 && actor.spriteBody) || actor.bodyVisible == 0 || IsOptionBit2(actor.option);
 }
 
 bool CEffectPrim::ShouldDraw() const

@@ -20,6 +20,8 @@ struct SPrimActorView {
     std::uint8_t stateByte = 0; // the actor's body condition; 0 for a sound body
     std::uint8_t visible = 1;
     std::uint8_t bodyVisible = 1;
+    // False for an actor without a sprite, whose cleared visible byte does not hide its effects.
+    bool spriteBody = true;
     std::uint32_t option = 0; // the option word (IsOptionBit2: hidden)
     float mountHeight = 0;
 };

@@ -30,6 +30,7 @@ std::optional<SPrimActorView> Snapshot(const CGameObject* object)
     view.stateByte = std::uint8_t(actor.m_bodyState);
     view.visible = actor.m_visible;
     view.bodyVisible = actor.m_bodyVisible;
+    view.spriteBody = actor.HasSpriteBody();
     view.option = std::uint32_t(actor.m_option);
     view.mountHeight = actor.GetMountHeightOffset();
     return view;

@@ -3,6 +3,7 @@
 #include "facingfixture.h"
 
 #include "actor/actoreffecthooks.h"
+#include "actor/npc.h"
 #include "actor/player.h"
 #include "appmode/modemsg.h"
 #include "world/world.h"
@@ -10,13 +11,17 @@
 
 #include "appbase/soundmgr.h"
 #include "effect/primenvadapter.h"
+#include "effect/support/scopedprimenvadapter.h"
 #include "effect/support/waverecorder.h"
 #include "gamedata/replayflag.h"
 #include "net/replaymgr.h"
+#include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 #include "support/manualclock.h"
 #include "world/cooltimermgr.h"
 #include "world/playerblindflag.h"
+
+#include <utility>
 
 class PrimEnvAdapter : public PrimFixture {
 protected:
@@ -145,5 +150,42 @@ TEST_F(PrimEnvAdapter, ShakesAndPlayerLaunchesNeedAGameModeAndAPlayer)
     SetActorEffectHooks({});
     world.ClearObjects();
     SetWorldObjectFactory({});
+    m_host.world = nullptr;
+}
+
+// A warp portal's visible byte is cleared at its appearance because it has no sprite; its effect
+// is all a player sees of it, so that byte must not hide the effect's primitives. An ordinary
+// actor's cleared byte still does, and so does a hidden portal.
+TEST_F(PrimEnvAdapter, ThePrimitivesOfAnActorWithoutASpriteAreDrawn)
+{
+    CWorld world;
+    m_host.world = &world;
+    const auto add = [&world](int gid, int job) {
+        auto* npc = static_cast<CNpc*>(world.AddActor(std::make_unique<CNpc>()));
+        npc->m_gid = gid;
+        npc->m_job = job;
+        npc->m_visible = 0;
+        return npc;
+    };
+    CNpc* portal = add(70, CNpc::kAreaJob);
+    CNpc* source = add(71, CNpc::kPeriodicEffectJob);
+    CNpc* hiddenNpc = add(72, 46);
+    CNpc* hiddenPortal = add(73, CNpc::kAreaJob);
+    hiddenPortal->m_bodyVisible = 0;
+    const int effectOption = g_clientState.m_isEffectOn;
+    g_clientState.m_isEffectOn = 1;
+    {
+        ScopedPrimEnvAdapter installed;
+        for (const auto& [owner, drawn] : { std::pair<CNpc*, bool> { portal, true }, { source, true },
+                 { hiddenNpc, false }, { hiddenPortal, false } }) {
+            FakeMaster master;
+            master.owner = owner;
+            CEffectPrim prim;
+            prim.Init(&master, 65, 0, 0, 0);
+            EXPECT_EQ(prim.ShouldDraw(), drawn) << "job " << owner->m_job;
+        }
+    }
+    g_clientState.m_isEffectOn = effectOption;
+    world.ClearObjects();
     m_host.world = nullptr;
 }

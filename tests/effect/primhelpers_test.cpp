@@ -372,6 +372,18 @@ TEST_F(PrimHelpers, ShouldDrawFollowsTheOptionTheOwnerAndItsVisibility)
         { "actor missing", [](FakePrimEnv& e, FakeMaster&) { e.actors.erase(50); }, true },
         { "hidden", [](FakePrimEnv& e, FakeMaster&) { e.actors[50].visible = 0; }, false },
         { "body hidden", [](FakePrimEnv& e, FakeMaster&) { e.actors[50].bodyVisible = 0; }, false },
+        { "no sprite, visible byte clear",
+            [](FakePrimEnv& e, FakeMaster&) {
+                e.actors[50].visible = 0;
+                e.actors[50].spriteBody = false;
+            },
+            true },
+        { "no sprite, body hidden",
+            [](FakePrimEnv& e, FakeMaster&) {
+                e.actors[50].spriteBody = false;
+                e.actors[50].bodyVisible = 0;
+            },
+            false },
         { "option bit 2", [](FakePrimEnv& e, FakeMaster&) { e.actors[50].option = 4; }, false },
         { "hidden, state byte set",
             [](FakePrimEnv& e, FakeMaster&) {

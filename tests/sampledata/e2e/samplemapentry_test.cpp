@@ -1,8 +1,11 @@
 // The road from the login window into the sample map: the scripted player of the sample road
-// waits, clicks the ground, takes a screenshot and closes the window; the test checks what the
-// server saw, the screenshot and that the own character moved.
+// waits, takes a screenshot of the warp portal beside the start, clicks the ground, takes a
+// screenshot, walks through the portal into the hall and closes the window there; the test
+// checks what the server saw, what the effect code launched, the screenshots and that the own
+// character moved.
 #include "3dlib/renderer.h"
 #include "app/client.h"
+#include "appbase/launchlog.h"
 #include "mode/gamemode.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
@@ -47,8 +50,20 @@ std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, f
         (static_cast<float>(y - manifest.attrHeight / 2) + 0.5f) * kHalfTile };
 }
 
-// In the map: a click on the ground, then a screenshot, then a click on the warp portal's
-// cell; in the hall that the portal leads to, a second screenshot and the window's close button.
+// The square of `half` pixels each way around where a world point lies on the screen.
+SScreenRect SquareAround(CGameMode& mode, const std::array<float, 3>& at, int half)
+{
+    float x = 0, y = 0, rhw = 0;
+    g_Renderer->ProjectPoint(at.data(), mode.View()->ViewMatrix(), x, y, rhw);
+    return { int(x) - half, int(y) - half, int(x) + half, int(y) + half };
+}
+
+// Half the side of the squares looked at around the portal: well inside its rings.
+constexpr int kPortalHalfSquare = 50;
+
+// In the map: a screenshot of the warp portal, a click on the ground, then a screenshot, then a
+// click on the warp portal's cell; in the hall that the portal leads to, a screenshot and the
+// window's close button.
 struct SMapVisit {
     const SSampleManifest& manifest;
     // Position of the own character just before the click and at the screenshot; nothing
@@ -56,6 +71,11 @@ struct SMapVisit {
     std::optional<std::array<float, 3>> before {};
     std::optional<std::array<float, 3>> after {};
     bool tipsClosed = false;
+    // The portal's screenshot: the square around the portal's cell, and the same square as far
+    // from the own character on the other side, on the ground.
+    bool portalShot = false;
+    SScreenRect portalSquare {};
+    SScreenRect groundSquare {};
     bool clicked = false;
     bool screenshotAsked = false;
     std::uint32_t warpClickedAt = 0;
@@ -100,7 +120,11 @@ struct SMapVisit {
             }
             return;
         }
-        if (!clicked && inMap >= kSettleFrames) {
+        if (!portalShot && inMap >= kSettleFrames) {
+            ShootPortal(player, mode, position);
+            return;
+        }
+        if (!clicked && inMap >= kSettleFrames + kLookFrames) {
             before = position;
             // Below and right of the centre, where the camera looks at the own character.
             const int x = g_Renderer->Width() / 2 + 90;
@@ -108,15 +132,33 @@ struct SMapVisit {
             player.Note("clicks the ground at " + std::to_string(x) + ", " + std::to_string(y));
             player.Click(window, x, y);
             clicked = true;
-        } else if (clicked && !screenshotAsked && inMap >= kSettleFrames + kWalkFrames) {
+        } else if (clicked && !screenshotAsked && inMap >= kSettleFrames + kLookFrames + kWalkFrames) {
             after = position;
             player.Note("takes a screenshot");
             player.Press(plat::VK_SNAPSHOT);
             screenshotAsked = true;
-        } else if (screenshotAsked && inMap >= kSettleFrames + kWalkFrames + kLookFrames) {
+        } else if (screenshotAsked && inMap >= kSettleFrames + kWalkFrames + 2 * kLookFrames) {
             ClickWarp(player, window, mode, position);
             warpClickedAt = inMap;
         }
+    }
+
+    void ShootPortal(CSampleRoadPlayer& player, CGameMode& mode, const std::optional<std::array<float, 3>>& position)
+    {
+        portalShot = true;
+        if (!position || !mode.View()) {
+            player.Note("finds no warp portal to look at");
+            return;
+        }
+        const std::array<float, 3> portal
+            = CellCentre(manifest, manifest.fieldToHall.x, manifest.fieldToHall.y, (*position)[1]);
+        const std::array<float, 3> mirrored { 2 * (*position)[0] - portal[0], portal[1],
+            2 * (*position)[2] - portal[2] };
+        portalSquare = SquareAround(mode, portal, kPortalHalfSquare);
+        groundSquare = SquareAround(mode, mirrored, kPortalHalfSquare);
+        player.Note("takes a screenshot of the warp portal around " + std::to_string(portalSquare.left) + ", "
+            + std::to_string(portalSquare.top));
+        player.Press(plat::VK_SNAPSHOT);
     }
 
     void ClickWarp(CSampleRoadPlayer& player, plat::Window& window, CGameMode& mode,
@@ -180,14 +222,38 @@ bool IsRoofRed(int r, int g, int b)
     return r > g + 40 && r > b + 40;
 }
 
+// The warp portal's blue rings over the grass or the road: blue above green and well above red.
+bool IsPortalBlue(int r, int g, int b)
+{
+    return b > g && b > r + 30;
+}
+
+// The share of the pixels inside the rectangle that are of a kind.
+double ColourShareInside(const SDecodedJpeg& image, const SScreenRect& rect, bool (*isOfKind)(int r, int g, int b))
+{
+    std::size_t count = 0;
+    std::size_t all = 0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, image.height); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, image.width); ++x) {
+            const std::uint32_t pixel = image.At(x, y);
+            count += isOfKind(int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : double(count) / double(all);
+}
+
 // The share of the pixels that are of a kind.
 double ColourShare(const SDecodedJpeg& image, bool (*isOfKind)(int r, int g, int b))
 {
-    std::size_t count = 0;
-    for (const std::uint32_t pixel : image.pixels) {
-        count += isOfKind(int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)) ? 1 : 0;
-    }
-    return image.pixels.empty() ? 0.0 : double(count) / double(image.pixels.size());
+    return ColourShareInside(image, { 0, 0, image.width, image.height }, isOfKind);
+}
+
+// The effect log's lines that start with `prefix`.
+std::size_t LaunchesStartingWith(const std::string& prefix)
+{
+    return std::size_t(std::ranges::count_if(
+        g_effectLaunchLog.Lines(), [&](const CLaunchLog::SLine& line) { return line.text.starts_with(prefix); }));
 }
 
 bool AllOneColour(const SDecodedJpeg& image)
@@ -214,9 +280,12 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
                                  std::uint32_t inMap) { visit.Step(self, window, mode, world, inMap); });
     RecordingMessageSink boxes;
     ScopedMessageSink routeBoxes(boxes);
+    g_effectLaunchLog.Clear();
+    g_effectLaunchLog.SetEnabled(true);
     testing::internal::CaptureStderr();
     const int exitCode = road.Run(player, kRoadFrames);
     const std::string clientErrors = testing::internal::GetCapturedStderr();
+    g_effectLaunchLog.SetEnabled(false);
     const std::optional<int> serverExit = server.Wait();
     const std::string log = server.Log();
     const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + clientErrors
@@ -236,16 +305,29 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     EXPECT_NE(log.find("stage map_warped"), std::string::npos) << context;
     EXPECT_NE(visit.inHallFrom, 0u) << context;
 
+    // Each warp portal, on the field and in the hall, started its effect once, and the effect
+    // its glow column, its particles and its rings.
+    EXPECT_EQ(LaunchesStartingWith("scripted 321"), 2u) << context;
+    for (const int kind : { 12, 7, 65 }) {
+        EXPECT_GE(LaunchesStartingWith("primitive " + std::to_string(kind) + " of 321"), 2u) << kind << "\n" << context;
+    }
+
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
-    ASSERT_EQ(shots.size(), 2u) << context;
+    ASSERT_EQ(shots.size(), 3u) << context;
+    // The portal's rings are drawn on its cell, in a colour that the ground as far away on the
+    // other side of the own character does not have.
+    SDecodedJpeg portal;
+    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[0]), portal)) << shots[0];
+    EXPECT_GT(ColourShareInside(portal, visit.portalSquare, IsPortalBlue), 0.1) << shots[0];
+    EXPECT_LT(ColourShareInside(portal, visit.groundSquare, IsPortalBlue), 0.01) << shots[0];
     SDecodedJpeg image;
-    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.front()), image)) << shots.front();
+    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1]), image)) << shots[1];
     EXPECT_EQ(image.width, g_screenWidth);
     EXPECT_EQ(image.height, g_screenHeight);
     EXPECT_FALSE(AllOneColour(image));
     // The sample models' red roof, drawn over the map's grass.
-    EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots.front();
-    EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots.front();
+    EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots[1];
+    EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots[1];
     // The hall's floor is drawn around the own character, not a black screen.
     SDecodedJpeg hall;
     ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.back()), hall)) << shots.back();
