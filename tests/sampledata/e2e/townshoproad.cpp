@@ -63,8 +63,11 @@ constexpr double kShopMeanChange = 1.0;
 constexpr int kOwnBoxHalfWidth = 40;
 constexpr int kOwnBoxHeight = 180;
 // The hat sprite's trim colour, which the character's belt wears too, and the pixels of it the
-// hat adds at the least; the pixels of an item icon's colour in the equipment window.
+// hat adds at the least; the pixels of an item icon's colour in the equipment window. The hat's
+// colour is matched closely: the road behind the character and the warp portal's light over it
+// come within the looser tolerance of other checks.
 constexpr std::uint32_t kHatColour = 0xC8AA3C;
+constexpr int kHatTolerance = 20;
 constexpr std::size_t kHatPixels = 250;
 constexpr std::size_t kIconPixels = 100;
 
@@ -337,7 +340,7 @@ void ExpectShopRoad(const CTownSession& session, const SShopRoadSeen& seen, cons
     // after the hat shows on its head and the one before does not.
     EXPECT_EQ(seen.weaponLook, T::kWeaponLook) << context;
     EXPECT_EQ(seen.topLook, T::kHeadgearLook) << context;
-    EXPECT_GT(PixelsNearInside(last, seen.ownBox, kHatColour),
-        PixelsNearInside(shots[hat.shot - 1], seen.ownBox, kHatColour) + kHatPixels)
+    EXPECT_GT(PixelsNearInside(last, seen.ownBox, kHatColour, kHatTolerance),
+        PixelsNearInside(shots[hat.shot - 1], seen.ownBox, kHatColour, kHatTolerance) + kHatPixels)
         << context;
 }

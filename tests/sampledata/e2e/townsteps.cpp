@@ -384,12 +384,12 @@ std::size_t ChangedPixels(const SDecodedJpeg& before, const SDecodedJpeg& after,
     return changed;
 }
 
-std::size_t PixelsNearInside(const SDecodedJpeg& image, const SScreenRect& rect, std::uint32_t colour)
+std::size_t PixelsNearInside(const SDecodedJpeg& image, const SScreenRect& rect, std::uint32_t colour, int tolerance)
 {
     std::size_t count = 0;
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, image.height); ++y) {
         for (int x = std::max(rect.left, 0); x < std::min(rect.right, image.width); ++x) {
-            count += NearColor(image.At(x, y), colour, 40) ? 1 : 0;
+            count += NearColor(image.At(x, y), colour, tolerance) ? 1 : 0;
         }
     }
     return count;

@@ -180,6 +180,7 @@ void ExpectTownSteps(
     const CTownSession& session, const std::vector<SDecodedJpeg>& shots, const std::string& log, const std::string& context);
 // The pixels of the rectangle that differ clearly between two screenshots.
 std::size_t ChangedPixels(const SDecodedJpeg& before, const SDecodedJpeg& after, const SScreenRect& rect);
-// The pixels inside the rectangle near the colour.
-std::size_t PixelsNearInside(const SDecodedJpeg& image, const SScreenRect& rect, std::uint32_t colour);
+// The pixels inside the rectangle within `tolerance` of the colour in each channel.
+std::size_t PixelsNearInside(
+    const SDecodedJpeg& image, const SScreenRect& rect, std::uint32_t colour, int tolerance = 40);
 std::string DescribeRect(const SScreenRect& rect);
