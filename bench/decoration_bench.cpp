@@ -186,10 +186,7 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
             state.counters["culled_share_of_16.7ms"] = bench::Median(culled) / kFrameBudgetMs;
         }
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 } // namespace

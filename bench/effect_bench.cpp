@@ -296,10 +296,7 @@ void PrimitiveLaunchFrameCpu(benchmark::State& state)
         headless.renderer->DrawScene();
         return stepped;
     });
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Times the effect frame (its steps and queueing) against the same records queued directly and
@@ -429,10 +426,7 @@ void SpriteTrailFrameCpu(benchmark::State& state)
         }
     }
     CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(scene.renderer);
 }
 
 constexpr int kGlowSpritePrimitives = 10;
@@ -514,10 +508,7 @@ void GlowSpriteFrameCpu(benchmark::State& state)
         }
     }
     CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(scene.renderer);
 }
 
 constexpr int kFacingPrimitives = 100;
@@ -613,10 +604,7 @@ void FacingQuadFrameCpu(benchmark::State& state)
         }
         g_Renderer->ResetLists();
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The standing scene: every primitive textured, aimed into the view, living far past the run.
@@ -868,10 +856,7 @@ void SceneCpu(benchmark::State& state, SPrimitiveScene::Populate populate)
         RunPrimitiveScene(
             state, renderer, &texture, populate, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The same drawn on the OpenGL device of an offscreen window and finished, in wall time (the
@@ -1245,10 +1230,7 @@ void RunClipSceneCpu(benchmark::State& state, bool clips, bool hats, bool option
             return scene.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void ClipSceneCpu(benchmark::State& state)
@@ -1464,10 +1446,7 @@ void RunAuraTownCpu(benchmark::State& state, bool plainQuads)
             return town.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void AuraTownCpu(benchmark::State& state)
@@ -1538,10 +1517,7 @@ void LootAndCrowdCpu(benchmark::State& state)
             return town.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 
@@ -1690,10 +1666,7 @@ void MagicCircleFrameCpu(benchmark::State& state)
         circle.m_groundTexture.Reset();
         g_TexMgr.ReleaseAll();
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Two worlds with the player standing at `playerAt`: one for the effects and a plain one for
@@ -1869,10 +1842,7 @@ void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameSce
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void SkyDriftLaunchCpu(benchmark::State& state)
@@ -1934,10 +1904,7 @@ void RunSteadyFrames(benchmark::State& state, int effectId, const LaunchFrameSce
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void PotionRainSteadyCpu(benchmark::State& state)
@@ -1985,10 +1952,7 @@ void SnowfallCpu(benchmark::State& state)
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Effect 522's debris: a world holding the chips of one stone-and-ice burst (100 primitives
@@ -2071,10 +2035,7 @@ void DebrisLaunchFrameCpu(benchmark::State& state)
         }
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The steady step of the 100 live chips over their life, paired with the plain world.
@@ -2097,10 +2058,7 @@ void DebrisSteadyCpu(benchmark::State& state)
         state.counters["live_chips"] = double(scene.Chips());
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 constexpr int kBattlefieldMasters = 200;

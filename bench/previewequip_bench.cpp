@@ -184,10 +184,7 @@ void PreviewEquipFrame(benchmark::State& state)
     }
     SetGameModeView(nullptr);
     CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(scene.renderer);
 }
 
 } // namespace
