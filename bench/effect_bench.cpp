@@ -162,6 +162,7 @@
 #include "world/worldobjectfactory.h"
 
 #include "effect/support/fakeeffecthost.h"
+#include "effecttownscene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -1068,22 +1069,10 @@ void ClipPlayback(benchmark::State& state)
         });
 }
 
-// An actor of the clip scene that stands where it is put.
-class SceneActor final : public CGameActor {
-public:
-    SceneActor(std::uint32_t id, std::array<float, 3> position)
-    {
-        m_gid = id;
-        m_pos = position;
-    }
-    bool OnProcess() override { return true; }
-};
-
 constexpr int kSceneClipEffects = 300;
 constexpr int kHatEffects = 100;
 constexpr int kClipLayers = 8;
 constexpr int kClipKeys = 30;
-constexpr std::uint32_t kScenePlayerId = 2000001;
 
 // The scene clip: every layer a run of 30 keys, absolute and delta by turns, over 120 frames.
 StrWriter SceneClip()
@@ -1274,57 +1263,6 @@ constexpr int kLevel150Pairs[] = { 978, 1022, 1226 };
 // as its creator does) with its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
 // within 100 units of the player; or, for the reference, as many plain quad particles whose
 // textures are set once and which are only drawn.
-// A world with the player at the origin, a camera, the fake game mode as both hosts, the
-// particle pools and a manager over the program's registry: the ground of the effect towns.
-class EffectTownScene {
-public:
-    EffectTownScene()
-    {
-        BuildTrigTables();
-        g_clientState.m_accountId = std::int32_t(kScenePlayerId);
-        g_clientState.m_isEffectOn = 1;
-        SetWorldObjectFactory(
-            { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> {}); }, {}, {} });
-        m_world.CreatePlayer();
-        m_view.Reset();
-        m_view.SetWorld(&m_world);
-        m_view.Update();
-        m_host.world = &m_world;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
-        CEffectMemoryMgr::CreateInstance();
-        m_mgr.RegisterEffects(EffectRegistryRows());
-        g_EffectMgr = &m_mgr;
-    }
-    ~EffectTownScene()
-    {
-        m_mgr.RemoveAllEffects();
-        g_EffectMgr = nullptr;
-        CEffectMemoryMgr::DestroyInstance();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        m_world.ClearObjects();
-        SetWorldObjectFactory({});
-        g_clientState.m_accountId = 0;
-        g_clientState.m_isEffectOn = 0;
-    }
-    EffectTownScene(const EffectTownScene&) = delete;
-    EffectTownScene& operator=(const EffectTownScene&) = delete;
-
-    bool Live() const { return m_mgr.LiveCount() > 0; }
-
-protected:
-    std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }
-
-    std::mt19937 m_random { 7 };
-    std::uniform_real_distribution<float> m_offset { -60, 60 };
-    CWorld m_world;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
-    CEffectMgr m_mgr;
-};
-
 class AuraTown : public EffectTownScene {
 public:
     explicit AuraTown(bool plainQuads)
