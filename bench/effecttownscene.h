@@ -2,7 +2,6 @@
 
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
-#include "actor/gameactor.h"
 #include "effect/effecthost.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
@@ -12,22 +11,12 @@
 #include "world/worldobjectfactory.h"
 
 #include "effect/support/fakeeffecthost.h"
+#include "effect/support/sceneactor.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
-
-// An actor of the effect benchmarks' scenes that stands where it is put.
-class SceneActor final : public CGameActor {
-public:
-    SceneActor(std::uint32_t id, std::array<float, 3> position)
-    {
-        m_gid = id;
-        m_pos = position;
-    }
-    bool OnProcess() override { return true; }
-};
 
 inline constexpr std::uint32_t kScenePlayerId = 2000001;
 
