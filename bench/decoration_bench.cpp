@@ -7,68 +7,34 @@
 // on the full frame). Light spheres that end are made again. Reported in this thread's CPU
 // time as medians in ms and as shares of a 16.7 ms frame; no goal gates these figures.
 #include "3dlib/renderer.h"
-#include "3dlib/trigtables.h"
-#include "actor/gameactor.h"
 #include "effect/effect.h"
-#include "effect/effectmemorymgr.h"
 #include "effect/effectmgr.h"
-#include "state/clientstate.h"
+#include "effecttownscene.h"
 #include "support/headlessrenderer.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
-#include "world/view.h"
-#include "world/world.h"
-#include "world/worldobjectfactory.h"
-
-#include "effect/support/fakeeffecthost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr int kFrames = 200;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-constexpr std::uint32_t kPlayerId = 2000001;
 constexpr int kEach = 5;
 constexpr float kFarAway = 200.0f;
 
-class StandingActor final : public CGameActor {
-public:
-    StandingActor(std::uint32_t id, std::array<float, 3> position)
-    {
-        m_gid = id;
-        m_pos = position;
-    }
-    bool OnProcess() override { return true; }
-};
-
 // The decorated place: the player at the origin, the camera on it, the hosts, the pools, the
 // program's registry and the fifteen decorations around the player.
-class DecoratedPlace {
+class DecoratedPlace : public EffectTownScene {
 public:
     DecoratedPlace()
     {
-        BuildTrigTables();
-        g_clientState.m_accountId = std::int32_t(kPlayerId);
-        g_clientState.m_isEffectOn = 1;
-        SetWorldObjectFactory(
-            { [] { return std::make_unique<StandingActor>(kPlayerId, std::array<float, 3> {}); }, {}, {} });
-        m_world.CreatePlayer();
-        m_player = static_cast<StandingActor*>(m_world.Player());
-        m_view.Reset();
-        m_view.SetWorld(&m_world);
-        m_view.Update();
-        m_host.world = &m_world;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
-        CEffectMemoryMgr::CreateInstance();
-        m_mgr.RegisterEffects(EffectRegistryRows());
-        g_EffectMgr = &m_mgr;
+        m_player = static_cast<SceneActor*>(m_world.Player());
         for (int i = 0; i < kEach; ++i) {
             Make(1024, i);
             Make(1025, i);
@@ -76,20 +42,6 @@ public:
         m_spheres.resize(kEach);
         MakeSpheres();
     }
-    ~DecoratedPlace()
-    {
-        m_mgr.RemoveAllEffects();
-        g_EffectMgr = nullptr;
-        CEffectMemoryMgr::DestroyInstance();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        m_world.ClearObjects();
-        SetWorldObjectFactory({});
-        g_clientState.m_accountId = 0;
-        g_clientState.m_isEffectOn = 0;
-    }
-    DecoratedPlace(const DecoratedPlace&) = delete;
-    DecoratedPlace& operator=(const DecoratedPlace&) = delete;
 
     // One step and one drawing pass of every decoration; the player stands far away for the
     // culled frame. False when the scene has lost its decorations.
@@ -121,11 +73,7 @@ private:
         }
     }
 
-    CWorld m_world;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
-    CEffectMgr m_mgr;
-    StandingActor* m_player = nullptr;
+    SceneActor* m_player = nullptr;
     std::vector<std::uint64_t> m_spheres;
 };
 
@@ -186,10 +134,7 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
             state.counters["culled_share_of_16.7ms"] = bench::Median(culled) / kFrameBudgetMs;
         }
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 } // namespace

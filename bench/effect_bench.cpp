@@ -162,9 +162,13 @@
 #include "world/worldobjectfactory.h"
 
 #include "effect/support/fakeeffecthost.h"
+#include "effecttownscene.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -296,10 +300,7 @@ void PrimitiveLaunchFrameCpu(benchmark::State& state)
         headless.renderer->DrawScene();
         return stepped;
     });
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Times the effect frame (its steps and queueing) against the same records queued directly and
@@ -359,57 +360,63 @@ void QueueSpriteQuads(const CEffectPrim& prim, const std::vector<std::pair<SSpri
     }
 }
 
-constexpr int kSpritePrimitives = 100;
-constexpr int kTrailRecords = 10;
-
-// The sprite primitives of SpriteTrailFrameCpu, spread over the screen, and the quads their
-// trails queue, captured once for the direct reference.
-struct SSpriteTrails {
-    explicit SSpriteTrails(CharacterLayerFiles& files)
+// Sprite primitives flying along their heading from the start, spread over the screen, and the
+// quads one frame of them queues, captured once for the direct reference.
+struct SSpritePrims {
+    // Writes the placeholder every render object takes at its construction, then the
+    // primitives' 32 x 32 sprite with its action.
+    SSpritePrims(CharacterLayerFiles& files, const std::vector<std::uint8_t>& action, std::uint32_t renderFlags)
+        : renderFlags(renderFlags)
     {
-        // The placeholder every render object takes at its construction, then the sprite.
         const std::string placeholder = "NPC\\" + g_clientState.GetJobName(46, 0);
         files.WriteSprite(placeholder + ".spr", CharacterLayerFiles::RowSprite(4, 4));
         files.WriteSprite(placeholder + ".act", CharacterLayerFiles::TaggedAction(1, 1, 46));
         files.WriteSprite("benchfx.spr", CharacterLayerFiles::RowSprite(32, 32));
-        files.WriteSprite("benchfx.act", CharacterLayerFiles::TaggedAction(1, 4, 1));
+        files.WriteSprite("benchfx.act", action);
         view.MakeTranslation(0, 0, 400);
-        for (int i = 0; i < kSpritePrimitives; ++i) {
-            auto prim = std::make_unique<CEffectPrim>();
-            prim->Init(&master, 5, 0, 0, 0);
-            prim->SetSprName("benchfx.spr");
-            prim->SetActName("benchfx.act");
-            prim->m_duration = 1 << 30;
-            prim->m_flags = 0x1; // flies along its heading from the start
-            prim->m_speed = 0.05f;
-            prim->m_baseOffset = { float(i % 10) * 8 - 40, float(i / 10) * 5 - 25, 0 };
-            prim->m_instanceCount = kTrailRecords;
-            prim->OnProcess();
-            prim->SetupInstances();
-            prims.push_back(std::move(prim));
-        }
-        for (const auto& prim : prims) {
-            for (int r = 0; r < kTrailRecords; ++r) {
-                const SPrimInstance& instance = prim->m_instances[std::size_t(r)];
-                ForEachSpriteClipQuad(*prim, instance, view,
-                    [&](SSpriteQuad& quad, const CSprClip&, const std::uint32_t* palette) {
-                        quad.color = instance.color;
-                        quads.push_back({ quad, palette });
-                    });
+    }
+
+    CEffectPrim& Add(int kind, const std::array<float, 3>& offset, int records)
+    {
+        auto prim = std::make_unique<CEffectPrim>();
+        prim->Init(&master, kind, 0, 0, 0);
+        prim->SetSprName("benchfx.spr");
+        prim->SetActName("benchfx.act");
+        prim->m_duration = 1 << 30;
+        prim->m_flags = 0x1; // flies along its heading from the start
+        prim->m_speed = 0.05f;
+        prim->m_baseOffset = offset;
+        prim->m_instanceCount = records;
+        prims.push_back(std::move(prim));
+        return *prims.back();
+    }
+
+    // Captures the quads of one record drawn `copies` times.
+    void Capture(const CEffectPrim& prim, const SPrimInstance& instance, int copies)
+    {
+        ForEachSpriteClipQuad(prim, instance, view, [&](SSpriteQuad& quad, const CSprClip&, const std::uint32_t* palette) {
+            quad.color = instance.color;
+            for (int c = 0; c < copies; ++c) {
+                quads.push_back({ quad, palette });
             }
-        }
+        });
     }
 
     bool StepAndDraw() { return StepAndDrawAll(prims, view); }
-    void QueueDirectly() const { QueueSpriteQuads(*prims.front(), quads, 1); }
+    void QueueDirectly() const { QueueSpriteQuads(*prims.front(), quads, renderFlags); }
 
     BenchMaster master;
     CMatrix view;
+    std::uint32_t renderFlags;
     std::vector<std::unique_ptr<CEffectPrim>> prims;
     std::vector<std::pair<SSpriteQuad, const std::uint32_t*>> quads;
 };
 
-void SpriteTrailFrameCpu(benchmark::State& state)
+// Times a set of sprite primitives (made by `make` on the character scene's files) against its
+// captured quads; `expectedQuads` tells that the whole set lies on the screen.
+void RunSpriteFrames(benchmark::State& state, const std::function<void(SSpritePrims&)>& make,
+    const std::vector<std::uint8_t>& action, std::uint32_t renderFlags, std::size_t expectedQuads,
+    const std::string& name)
 {
     SCharacterBenchScene scene;
     if (!OpenCharacterBenchScene(scene, bench::kWidth, bench::kHeight, nullptr)) {
@@ -417,107 +424,73 @@ void SpriteTrailFrameCpu(benchmark::State& state)
         return;
     }
     {
-        SSpriteTrails trails(*scene.files);
-        if (trails.quads.size() != std::size_t(kSpritePrimitives * kTrailRecords)) {
-            state.SkipWithError("the trails do not lie on the screen");
-        } else {
-            const bool alive = RunAgainstDirect(
-                state, [&] { return trails.StepAndDraw(); }, [&] { trails.QueueDirectly(); }, "sprites");
-            if (!alive) {
-                state.SkipWithError("a sprite primitive ended");
-            }
+        SSpritePrims sprites(*scene.files, action, renderFlags);
+        make(sprites);
+        if (sprites.quads.size() != expectedQuads) {
+            state.SkipWithError("the sprites do not lie on the screen");
+        } else if (!RunAgainstDirect(
+                       state, [&] { return sprites.StepAndDraw(); }, [&] { sprites.QueueDirectly(); }, name)) {
+            state.SkipWithError("a sprite primitive ended");
         }
     }
     CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(scene.renderer);
+}
+
+constexpr int kSpritePrimitives = 100;
+constexpr int kTrailRecords = 10;
+
+// A hundred sprite primitives, each drawing its trail of ten records.
+void SpriteTrailFrameCpu(benchmark::State& state)
+{
+    const auto make = [](SSpritePrims& sprites) {
+        for (int i = 0; i < kSpritePrimitives; ++i) {
+            CEffectPrim& prim
+                = sprites.Add(5, { float(i % 10) * 8 - 40, float(i / 10) * 5 - 25, 0 }, kTrailRecords);
+            prim.OnProcess();
+            prim.SetupInstances();
+        }
+        for (const auto& prim : sprites.prims) {
+            for (int r = 0; r < kTrailRecords; ++r) {
+                sprites.Capture(*prim, prim->m_instances[std::size_t(r)], 1);
+            }
+        }
+    };
+    RunSpriteFrames(state, make, CharacterLayerFiles::TaggedAction(1, 4, 1), 1,
+        std::size_t(kSpritePrimitives * kTrailRecords), "sprites");
 }
 
 constexpr int kGlowSpritePrimitives = 10;
 constexpr int kGlowSpriteRecords = 10;
 
-// The glowing sprites of GlowSpriteFrameCpu, spread over the screen, and the quads one frame of
-// them queues, captured once for the direct reference.
-struct SGlowSprites {
-    explicit SGlowSprites(CharacterLayerFiles& files)
-    {
-        const std::string placeholder = "NPC\\" + g_clientState.GetJobName(46, 0);
-        files.WriteSprite(placeholder + ".spr", CharacterLayerFiles::RowSprite(4, 4));
-        files.WriteSprite(placeholder + ".act", CharacterLayerFiles::TaggedAction(1, 1, 46));
-        files.WriteSprite("benchglow.spr", CharacterLayerFiles::RowSprite(32, 32));
-        files.WriteSprite("benchglow.act",
-            CharacterLayerFiles::TaggedAction(
-                1, 4, 1, { ActWriter::SClip { -16, -16 }, ActWriter::SClip { -8, -8 }, ActWriter::SClip { 0, 0 } }));
-        view.MakeTranslation(0, 0, 400);
+// Ten glowing sprite primitives, each drawing every part's records (three clips, twice each).
+void GlowSpriteFrameCpu(benchmark::State& state)
+{
+    const auto make = [](SSpritePrims& sprites) {
         for (int i = 0; i < kGlowSpritePrimitives; ++i) {
-            auto prim = std::make_unique<CEffectPrim>();
-            prim->Init(&master, 167, 0, 0, 0);
-            prim->SetSprName("benchglow.spr");
-            prim->SetActName("benchglow.act");
-            prim->m_duration = 1 << 30;
-            prim->m_flags = 0x1;
-            prim->m_speed = 0.05f;
-            prim->m_baseOffset = { float(i % 5) * 16 - 40, float(i / 5) * 20 - 10, 0 };
-            prim->m_instanceCount = kGlowSpriteRecords;
-            for (std::size_t k = 0; k < prim->m_part.size(); ++k) {
-                prim->m_part[k].quad.p[0] = { float(k) * 3, 0, 0 };
+            CEffectPrim& prim
+                = sprites.Add(167, { float(i % 5) * 16 - 40, float(i / 5) * 20 - 10, 0 }, kGlowSpriteRecords);
+            for (std::size_t k = 0; k < prim.m_part.size(); ++k) {
+                prim.m_part[k].quad.p[0] = { float(k) * 3, 0, 0 };
             }
-            prim->OnProcess();
-            prim->SetupInstances();
-            prims.push_back(std::move(prim));
+            prim.OnProcess();
+            prim.SetupInstances();
         }
-        for (const auto& prim : prims) {
+        for (const auto& prim : sprites.prims) {
             for (const SPrimPart& part : prim->m_part) {
                 for (int r = 0; r < kGlowSpriteRecords; ++r) {
                     SPrimInstance instance = prim->m_instances[std::size_t(r)];
                     instance.pos = { instance.pos[0] + part.quad.p[0][0], instance.pos[1] + part.quad.p[0][1],
                         instance.pos[2] + part.quad.p[0][2] };
-                    ForEachSpriteClipQuad(*prim, instance, view,
-                        [&](SSpriteQuad& quad, const CSprClip&, const std::uint32_t* palette) {
-                            quad.color = instance.color;
-                            quads.push_back({ quad, palette });
-                            quads.push_back({ quad, palette });
-                        });
+                    sprites.Capture(*prim, instance, 2);
                 }
             }
         }
-    }
-
-    bool StepAndDraw() { return StepAndDrawAll(prims, view); }
-    void QueueDirectly() const { QueueSpriteQuads(*prims.front(), quads, 5); }
-
-    BenchMaster master;
-    CMatrix view;
-    std::vector<std::unique_ptr<CEffectPrim>> prims;
-    std::vector<std::pair<SSpriteQuad, const std::uint32_t*>> quads;
-};
-
-void GlowSpriteFrameCpu(benchmark::State& state)
-{
-    SCharacterBenchScene scene;
-    if (!OpenCharacterBenchScene(scene, bench::kWidth, bench::kHeight, nullptr)) {
-        state.SkipWithError("no headless device or layer state");
-        return;
-    }
-    {
-        SGlowSprites sprites(*scene.files);
-        if (sprites.quads.size() != std::size_t(kGlowSpritePrimitives * kPrimPartCount * kGlowSpriteRecords * 3 * 2)) {
-            state.SkipWithError("the glowing sprites do not lie on the screen");
-        } else {
-            const bool alive = RunAgainstDirect(
-                state, [&] { return sprites.StepAndDraw(); }, [&] { sprites.QueueDirectly(); }, "glow_sprites");
-            if (!alive) {
-                state.SkipWithError("a glowing sprite ended");
-            }
-        }
-    }
-    CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    };
+    RunSpriteFrames(state, make,
+        CharacterLayerFiles::TaggedAction(
+            1, 4, 1, { ActWriter::SClip { -16, -16 }, ActWriter::SClip { -8, -8 }, ActWriter::SClip { 0, 0 } }),
+        5, std::size_t(kGlowSpritePrimitives * kPrimPartCount * kGlowSpriteRecords * 3 * 2), "glow_sprites");
 }
 
 constexpr int kFacingPrimitives = 100;
@@ -613,10 +586,7 @@ void FacingQuadFrameCpu(benchmark::State& state)
         }
         g_Renderer->ResetLists();
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The standing scene: every primitive textured, aimed into the view, living far past the run.
@@ -868,10 +838,7 @@ void SceneCpu(benchmark::State& state, SPrimitiveScene::Populate populate)
         RunPrimitiveScene(
             state, renderer, &texture, populate, [&] { renderer.DrawScene(); }, [] { return ThreadMs(); });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The same drawn on the OpenGL device of an offscreen window and finished, in wall time (the
@@ -1102,22 +1069,10 @@ void ClipPlayback(benchmark::State& state)
         });
 }
 
-// An actor of the clip scene that stands where it is put.
-class SceneActor final : public CGameActor {
-public:
-    SceneActor(std::uint32_t id, std::array<float, 3> position)
-    {
-        m_gid = id;
-        m_pos = position;
-    }
-    bool OnProcess() override { return true; }
-};
-
 constexpr int kSceneClipEffects = 300;
 constexpr int kHatEffects = 100;
 constexpr int kClipLayers = 8;
 constexpr int kClipKeys = 30;
-constexpr std::uint32_t kScenePlayerId = 2000001;
 
 // The scene clip: every layer a run of 30 keys, absolute and delta by turns, over 120 frames.
 StrWriter SceneClip()
@@ -1245,10 +1200,7 @@ void RunClipSceneCpu(benchmark::State& state, bool clips, bool hats, bool option
             return scene.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void ClipSceneCpu(benchmark::State& state)
@@ -1311,57 +1263,6 @@ constexpr int kLevel150Pairs[] = { 978, 1022, 1226 };
 // as its creator does) with its two orb effects, 50 heals made again as they end, and 20 emitters of 40 particles, all
 // within 100 units of the player; or, for the reference, as many plain quad particles whose
 // textures are set once and which are only drawn.
-// A world with the player at the origin, a camera, the fake game mode as both hosts, the
-// particle pools and a manager over the program's registry: the ground of the effect towns.
-class EffectTownScene {
-public:
-    EffectTownScene()
-    {
-        BuildTrigTables();
-        g_clientState.m_accountId = std::int32_t(kScenePlayerId);
-        g_clientState.m_isEffectOn = 1;
-        SetWorldObjectFactory(
-            { [] { return std::make_unique<SceneActor>(kScenePlayerId, std::array<float, 3> {}); }, {}, {} });
-        m_world.CreatePlayer();
-        m_view.Reset();
-        m_view.SetWorld(&m_world);
-        m_view.Update();
-        m_host.world = &m_world;
-        m_host.view = &m_view;
-        SetActorHost(&m_host);
-        SetEffectHost(&m_host);
-        CEffectMemoryMgr::CreateInstance();
-        m_mgr.RegisterEffects(EffectRegistryRows());
-        g_EffectMgr = &m_mgr;
-    }
-    ~EffectTownScene()
-    {
-        m_mgr.RemoveAllEffects();
-        g_EffectMgr = nullptr;
-        CEffectMemoryMgr::DestroyInstance();
-        SetEffectHost(nullptr);
-        SetActorHost(nullptr);
-        m_world.ClearObjects();
-        SetWorldObjectFactory({});
-        g_clientState.m_accountId = 0;
-        g_clientState.m_isEffectOn = 0;
-    }
-    EffectTownScene(const EffectTownScene&) = delete;
-    EffectTownScene& operator=(const EffectTownScene&) = delete;
-
-    bool Live() const { return m_mgr.LiveCount() > 0; }
-
-protected:
-    std::array<float, 3> Place() { return { m_offset(m_random), 0, m_offset(m_random) }; }
-
-    std::mt19937 m_random { 7 };
-    std::uniform_real_distribution<float> m_offset { -60, 60 };
-    CWorld m_world;
-    CView m_view { 7 };
-    FakeEffectHost m_host;
-    CEffectMgr m_mgr;
-};
-
 class AuraTown : public EffectTownScene {
 public:
     explicit AuraTown(bool plainQuads)
@@ -1464,10 +1365,7 @@ void RunAuraTownCpu(benchmark::State& state, bool plainQuads)
             return town.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void AuraTownCpu(benchmark::State& state)
@@ -1538,10 +1436,7 @@ void LootAndCrowdCpu(benchmark::State& state)
             return town.Live();
         });
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 
@@ -1690,10 +1585,7 @@ void MagicCircleFrameCpu(benchmark::State& state)
         circle.m_groundTexture.Reset();
         g_TexMgr.ReleaseAll();
     }
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Two worlds with the player standing at `playerAt`: one for the effects and a plain one for
@@ -1869,10 +1761,7 @@ void RunLaunchFrames(benchmark::State& state, int effectId, const LaunchFrameSce
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void SkyDriftLaunchCpu(benchmark::State& state)
@@ -1934,10 +1823,7 @@ void RunSteadyFrames(benchmark::State& state, int effectId, const LaunchFrameSce
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 void PotionRainSteadyCpu(benchmark::State& state)
@@ -1985,10 +1871,7 @@ void SnowfallCpu(benchmark::State& state)
         state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // Effect 522's debris: a world holding the chips of one stone-and-ice burst (100 primitives
@@ -2071,10 +1954,7 @@ void DebrisLaunchFrameCpu(benchmark::State& state)
         }
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 // The steady step of the 100 live chips over their life, paired with the plain world.
@@ -2097,10 +1977,7 @@ void DebrisSteadyCpu(benchmark::State& state)
         state.counters["live_chips"] = double(scene.Chips());
     }
     g_TexMgr.ReleaseAll();
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }
 
 constexpr int kBattlefieldMasters = 200;

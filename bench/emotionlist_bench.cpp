@@ -11,6 +11,7 @@
 #include "3dlib/actres.h"
 #include "3dlib/dcbitmap.h"
 #include "3dlib/sprres.h"
+#include "benchwindow.h"
 #include "resource/resmgr.h"
 #include "support/actwriter.h"
 #include "support/mainluascope.h"
@@ -59,10 +60,6 @@ void WriteEmotionSprite(const TempInstallRoot& root)
     root.WriteFile(u8"data/sprite/이팩트/emotion.act", act);
 }
 
-struct WindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-
 void EmotionListFrame(benchmark::State& state)
 {
     RendererScene scene;
@@ -80,7 +77,7 @@ void EmotionListFrame(benchmark::State& state)
     lua.Run("function GetEmotionOrderListSize() return 61 end\n"
             "function GetEmotionActionByWndIdx(i) return i % 40 end\n");
 
-    std::unique_ptr<UIEmotionListWnd, WindowDeleter> window(new UIEmotionListWnd);
+    std::unique_ptr<UIEmotionListWnd, BenchWindowDeleter> window(new UIEmotionListWnd);
     window->Create(246, 330);
     window->Move(200, 100);
     const bool animated = state.range(0) != 0;
@@ -91,9 +88,7 @@ void EmotionListFrame(benchmark::State& state)
         const UIDispatchScope dispatch;
         window->OnProcess();
         window->DoDraw(false);
-        window->Surface()->DrawToScreen(
-            window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight(), window->GetColor());
-        window->FlushTextures();
+        ComposeWindow(*window);
     };
     scene.Frame(withWindow); // first paint, caches warm
     for (auto _ : state) {

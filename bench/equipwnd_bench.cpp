@@ -10,6 +10,7 @@
 // redraw. Goal: under 2 ms.
 
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "gamedata/itemtable.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
@@ -18,7 +19,6 @@
 #include "support/bmpwriter.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
-#include "ui/uidispatchscope.h"
 #include "ui/uiimage.h"
 #include "windows/uiequipwnd.h"
 
@@ -97,10 +97,6 @@ public:
     }
 };
 
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-
 void EquipWndRedraw(benchmark::State& state)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(kScreenWidth, kScreenHeight);
@@ -130,20 +126,7 @@ void EquipWndRedraw(benchmark::State& state)
         window->Move(200, 200);
         CRenderer& renderer = *headless.renderer;
         std::vector<std::uint32_t> pixels;
-        const auto frame = [&] {
-            renderer.Clear(true);
-            {
-                const UIDispatchScope dispatch;
-                window->Invalidate();
-                window->DoDraw(false);
-                window->Surface()->DrawToScreen(
-                    window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight(), window->GetColor());
-                window->FlushTextures();
-            }
-            renderer.DrawScene();
-            g_3dDevice.Device()->ReadBackBuffer(pixels);
-            renderer.Flip(false);
-        };
+        const auto frame = [&] { RedrawWindowFrame(renderer, *window, pixels); };
         frame(); // first paint: files loaded, textures made
         if (!GetUIBitmap(g_clientState.GetItemIconPath(g_clientState.GetEquipItem(0).m_itemId, true))) {
             state.SkipWithError("the item icons did not load");

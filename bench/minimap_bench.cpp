@@ -7,6 +7,7 @@
 // does nothing else. Figures: the redraw's CPU time per run in milliseconds (ours_ms), the
 // copy's (reference_ms) and their ratio. Goal: at most 1 ms per redraw, 6% of a 16.7 ms frame.
 
+#include "benchwindow.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
@@ -55,10 +56,6 @@ void WritePicture(const TempInstallRoot& root)
     const std::vector<std::uint8_t> bytes = WriteBmp24(512, 512, pixels);
     root.WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
-
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
 
 void MinimapRedraw(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 // the reference (ratio above 0.25).
 
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "pairedratio.h"
 #include "platform/codepage.h"
 #include "resource/3dattr.h"
@@ -83,10 +84,6 @@ public:
         const int top = DrawTitleBar(false, "Navigation", 0);
         DrawBackground(top, 0, {});
     }
-};
-
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
 };
 
 void NavigationWndFrame(benchmark::State& state)

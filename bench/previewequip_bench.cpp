@@ -15,6 +15,7 @@
 #include "3dlib/texture.h"
 #include "appmode/chatroominfo.h"
 #include "appmode/gamemodeview.h"
+#include "benchwindow.h"
 #include "characterbenchscene.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
@@ -85,9 +86,6 @@ bool OpenPreviewScene(SCharacterBenchScene& scene)
     return true;
 }
 
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
 using PreviewPtr = std::unique_ptr<UIPreviewEquipWnd, BenchWindowDeleter>;
 
 PreviewPtr MakePreview()
@@ -184,10 +182,7 @@ void PreviewEquipFrame(benchmark::State& state)
     }
     SetGameModeView(nullptr);
     CloseCharacterLayerState();
-    g_Renderer = nullptr;
-    scene.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(scene.renderer);
 }
 
 } // namespace

@@ -9,11 +9,11 @@
 
 #include "3dlib/dcbitmap.h"
 #include "appmode/loginmodeview.h"
+#include "benchwindow.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
-#include "ui/uidispatchscope.h"
 #include "windows/uinewselectcharwnd.h"
 
 #include <benchmark/benchmark.h>
@@ -72,10 +72,6 @@ public:
     std::map<int, SCharacterRecord> records;
 };
 
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-
 void SelectCharRedraw(benchmark::State& state)
 {
     SHeadlessRenderer headless = MakeHeadlessRenderer(kScreenWidth, kScreenHeight);
@@ -92,20 +88,7 @@ void SelectCharRedraw(benchmark::State& state)
         window->Create(1000, 620);
         CRenderer& renderer = *headless.renderer;
         std::vector<std::uint32_t> pixels;
-        const auto frame = [&] {
-            renderer.Clear(true);
-            {
-                const UIDispatchScope dispatch;
-                window->Invalidate();
-                window->DoDraw(false);
-                window->Surface()->DrawToScreen(
-                    window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight(), window->GetColor());
-                window->FlushTextures();
-            }
-            renderer.DrawScene();
-            g_3dDevice.Device()->ReadBackBuffer(pixels);
-            renderer.Flip(false);
-        };
+        const auto frame = [&] { RedrawWindowFrame(renderer, *window, pixels); };
         frame(); // first paint: files loaded, textures made
         for (auto _ : state) {
             frame();

@@ -11,6 +11,7 @@
 // 16.7 ms frame); the ratio to the reference is the second figure.
 
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
@@ -119,10 +120,7 @@ public:
     }
 };
 
-struct WindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-using WindowPtr = std::unique_ptr<UIWindow, WindowDeleter>;
+using WindowPtr = std::unique_ptr<UIWindow, BenchWindowDeleter>;
 
 void Compose(UIWindow& window)
 {

@@ -11,6 +11,7 @@
 // shop adds well under 1 ms, under 6 % of the frame.
 
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "gamedata/mainlua.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
@@ -64,10 +65,6 @@ TB_Layer_Priority = {
   IsIgnoredRidingState = function(id) return false end,
 }
 )";
-
-struct BenchWindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
 
 double MsSince(std::uint64_t start)
 {
@@ -138,9 +135,7 @@ void StylingShopFrame(benchmark::State& state)
                     hair.GetShowInfo()->Invalidate();
                 }
                 shop->DoDraw(false);
-                shop->Surface()->DrawToScreen(
-                    shop->GetX(), shop->GetY(), shop->GetWidth(), shop->GetHeight(), shop->GetColor());
-                shop->FlushTextures();
+                ComposeWindow(*shop);
             }
             renderer.DrawScene();
             g_3dDevice.Device()->ReadBackBuffer(pixels);

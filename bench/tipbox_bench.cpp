@@ -7,6 +7,7 @@
 // marks, which is drawn once and then only stepped. The figure is microseconds per frame
 // against the 16.7 ms frame budget. Goal: under 1 ms per frame.
 
+#include "benchwindow.h"
 #include "gamedata/tipboxmgr.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
@@ -36,10 +37,6 @@ void WriteTipBitmap(const TempInstallRoot& root, const std::string& name, int wi
     root.WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-struct BenchTipboxDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-
 void TipboxFrame(benchmark::State& state)
 {
     const bool marks = state.range(0) != 0;
@@ -65,7 +62,7 @@ void TipboxFrame(benchmark::State& state)
             tip.marks.push_back({ 1 + i % 5, i % 2, 20 + 30 * i, 40, 200 - 20 * i, 280, 1.5f + float(i) * 0.25f });
         }
     }
-    std::unique_ptr<UITipboxWnd, BenchTipboxDeleter> box(new UITipboxWnd);
+    std::unique_ptr<UITipboxWnd, BenchWindowDeleter> box(new UITipboxWnd);
     box->Create(480, 365);
     for (auto _ : state) {
         clock.AdvanceMs(16);

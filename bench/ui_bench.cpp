@@ -20,6 +20,7 @@
 // names and numbers change), as when a flood of new chat arrives.
 
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "syntheticframe.h"
 #include "ui/uidispatchscope.h"
 #include "ui/uiwindow.h"
@@ -91,12 +92,8 @@ private:
     int m_paints = 0;
 };
 
-struct WindowDeleter {
-    void operator()(UIWindow* window) const { UIWindow::Destroy(window); }
-};
-
 // The window manager's draw pass over the top-level windows.
-void ComposeWindows(const std::vector<std::unique_ptr<UIWindow, WindowDeleter>>& windows)
+void ComposeWindows(const std::vector<std::unique_ptr<UIWindow, BenchWindowDeleter>>& windows)
 {
     const UIDispatchScope dispatch;
     for (const auto& window : windows) {
@@ -123,9 +120,9 @@ void WindowsInFrame(benchmark::State& state)
         return;
     }
     g_Renderer = &scene.Renderer();
-    std::vector<std::unique_ptr<UIWindow, WindowDeleter>> windows;
+    std::vector<std::unique_ptr<UIWindow, BenchWindowDeleter>> windows;
     for (int i = 0; i < kWindows; ++i) {
-        auto window = std::unique_ptr<UIWindow, WindowDeleter>(new TextPanel(i, i % 10 == 0));
+        auto window = std::unique_ptr<UIWindow, BenchWindowDeleter>(new TextPanel(i, i % 10 == 0));
         window->Create(180, 110);
         window->Move((i % 8) * 100, (i / 8) * 70);
         windows.push_back(std::move(window));
@@ -174,9 +171,9 @@ private:
 
 void Composition(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<UIWindow, WindowDeleter>> windows;
+    std::vector<std::unique_ptr<UIWindow, BenchWindowDeleter>> windows;
     for (int i = 0; i < 40; ++i) {
-        auto window = std::unique_ptr<UIWindow, WindowDeleter>(new Leaf);
+        auto window = std::unique_ptr<UIWindow, BenchWindowDeleter>(new Leaf);
         window->Create(200, 150);
         for (int c = 0; c < 12; ++c) {
             auto* child = new Leaf;

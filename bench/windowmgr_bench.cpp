@@ -10,6 +10,7 @@
 // out the rasterizer's threads, whose share of a shared machine varies most. The manager's steps
 // that draw nothing (the two OnProcess and ProcessWindows passes) are also timed alone.
 #include "3dlib/dcbitmap.h"
+#include "benchwindow.h"
 #include "countingnew.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
@@ -57,9 +58,7 @@ void ComposeDirectly(const std::vector<UIWindow*>& windows)
     const UIDispatchScope dispatch;
     for (UIWindow* window : windows) {
         window->DoDraw(false);
-        window->Surface()->DrawToScreen(
-            window->GetX(), window->GetY(), window->GetWidth(), window->GetHeight(), window->GetColor());
-        window->FlushTextures();
+        ComposeWindow(*window);
         window->OnPostDraw();
     }
 }

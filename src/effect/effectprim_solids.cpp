@@ -52,6 +52,18 @@ void AnchorSolidAtMaster(CEffectPrim& prim)
     prim.m_base = VecSum(prim.Master()->Position(), prim.m_baseOffset);
 }
 
+// On the key frame the pending speed and acceleration take over, the speed already a step
+// ahead; on any other step the speed grows by the acceleration.
+void StepSolidSpeed(const CEffectPrim& prim, float& speed, float& accel)
+{
+    if (prim.m_counter == prim.m_keyFrame) {
+        accel = prim.m_pendingAccel;
+        speed = prim.m_pendingSpeed + prim.m_pendingAccel;
+    } else {
+        speed += accel;
+    }
+}
+
 void SetSolidPitchYaw(CEffectPrim& prim)
 {
     prim.m_matrix.MakeXRotation(GetRadian(WholeDegrees(prim.m_pitch)));
@@ -61,12 +73,7 @@ void SetSolidPitchYaw(CEffectPrim& prim)
 bool StepSpike(CEffectPrim& prim)
 {
     AnchorSolidAtMaster(prim);
-    if (prim.m_counter == prim.m_keyFrame) {
-        prim.m_accel = prim.m_pendingAccel;
-        prim.m_speed = prim.m_pendingSpeed + prim.m_pendingAccel;
-    } else {
-        prim.m_speed += prim.m_accel;
-    }
+    StepSolidSpeed(prim, prim.m_speed, prim.m_accel);
     AdvanceSolidAlongHeading(prim);
     if ((prim.m_flags & kSpikeStop) && prim.m_counter == prim.m_stepParam) {
         prim.m_speed = 0;
@@ -169,12 +176,7 @@ void DrawRibbon(CEffectPrim& prim, const CMatrix& view)
 bool StepDiscRing(CEffectPrim& prim)
 {
     AnchorSolidAtMaster(prim);
-    if (prim.m_counter == prim.m_keyFrame) {
-        prim.m_radiusAccel = prim.m_pendingAccel;
-        prim.m_radiusSpeed = prim.m_pendingSpeed + prim.m_pendingAccel;
-    } else {
-        prim.m_radiusSpeed += prim.m_radiusAccel;
-    }
+    StepSolidSpeed(prim, prim.m_radiusSpeed, prim.m_radiusAccel);
     prim.m_radius += prim.m_radiusSpeed;
     prim.m_speed += prim.m_accel;
     prim.m_angleSpeed += prim.m_angleAccel;

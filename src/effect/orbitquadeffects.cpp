@@ -270,11 +270,6 @@ void CSoulCollectEffect::Release()
     FreeParticles(m_souls);
 }
 
-CSoulUnityEffect::~CSoulUnityEffect()
-{
-    CSoulUnityEffect::Release();
-}
-
 void CSoulUnityEffect::Init()
 {
     if (CParticle* quad = NewEffectQuad(*this, 0, "effect\\soul_unity\\soul_unity.bmp", 1)) {
@@ -313,16 +308,6 @@ void CSoulUnityEffect::Render()
     }
 }
 
-void CSoulUnityEffect::Release()
-{
-    FreeParticles(m_quads);
-}
-
-CSunStanceEffect::~CSunStanceEffect()
-{
-    CSunStanceEffect::Release();
-}
-
 void CSunStanceEffect::Init()
 {
     constexpr const char* kSun = "effect\\sun_stance\\sun_stance.tga";
@@ -359,11 +344,6 @@ void CSunStanceEffect::Render()
     for (CParticle* quad : m_quads) {
         quad->RenderQuad(0, 0, 1, 0, 1, 0, 1);
     }
-}
-
-void CSunStanceEffect::Release()
-{
-    FreeParticles(m_quads);
 }
 
 void ApplyEffectCount(CEffect& effect, std::uint16_t count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/effect.h"
+#include "effect/quadlisteffect.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,38 +64,22 @@ private:
 };
 
 // Effect 1222: one camera-facing quad above the owner, higher while the owner rides.
-class CSoulUnityEffect final : public CEffect {
+class CSoulUnityEffect final : public CQuadListEffect {
 public:
-    ~CSoulUnityEffect() override;
-
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-
-    const std::vector<CParticle*>& Quads() const { return m_quads; }
-
-private:
-    std::vector<CParticle*> m_quads;
 };
 
 // Effects 1214 to 1217: three quads circling the owner, suns, moons or stars by id (one of
 // each for 1217).
-class CSunStanceEffect final : public CEffect {
+class CSunStanceEffect final : public CQuadListEffect {
 public:
-    ~CSunStanceEffect() override;
-
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-
-    const std::vector<CParticle*>& Quads() const { return m_quads; }
-
-private:
-    std::vector<CParticle*> m_quads;
 };
 
 // The count packet's coins or souls into an effect it made: for the coin effect the coin count,

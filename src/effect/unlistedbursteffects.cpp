@@ -54,11 +54,6 @@ void RenderAll(const std::vector<CSpriteParticle*>& sprites)
 
 } // namespace unlistedburst
 
-CBash::~CBash()
-{
-    CBash::Release();
-}
-
 void CBash::Init()
 {
     m_lifeTime = 40;
@@ -96,16 +91,6 @@ void CBash::Render()
     unlistedburst::RenderAll(m_quads);
 }
 
-void CBash::Release()
-{
-    FreeParticles(m_quads);
-}
-
-CGlassWall::~CGlassWall()
-{
-    CGlassWall::Release();
-}
-
 void CGlassWall::Init()
 {
     m_lifeTime = 9999;
@@ -138,11 +123,6 @@ void CGlassWall::Render()
     }
 }
 
-void CGlassWall::Release()
-{
-    FreeParticles(m_quads);
-}
-
 CHealSp::~CHealSp()
 {
     CHealSp::Release();
@@ -163,7 +143,7 @@ void CHealSp::Init()
         look.green = 176;
         look.blue = 232;
         look.row = r;
-        AddBand(*this, m_bands, look);
+        AddBand(*this, m_quads, look);
     }
     for (int k = 0; k < 10; ++k) {
         CSpriteParticle* sparkle
@@ -178,11 +158,11 @@ void CHealSp::Init()
 
 void CHealSp::Update()
 {
-    for (CParticle* band : m_bands) {
+    for (CParticle* band : m_quads) {
         band->m_alpha = LinearFade(255, band->m_age, m_lifeTime);
         ++band->m_age;
     }
-    ShapeBands(*this, m_bands);
+    ShapeBands(*this, m_quads);
     for (CSpriteParticle* sparkle : m_sparkles) {
         const int heading = sparkle->m_iWork[0];
         sparkle->m_pos = { m_pos[0] + GetCos(heading) * sparkle->m_speed, m_pos[1] - float(sparkle->m_age) * 0.5f,
@@ -194,13 +174,13 @@ void CHealSp::Update()
 
 void CHealSp::Render()
 {
-    RenderBands(m_bands, 11);
+    RenderBands(m_quads, 11);
     unlistedburst::RenderAll(m_sparkles);
 }
 
 void CHealSp::Release()
 {
-    FreeParticles(m_bands);
+    CQuadListEffect::Release();
     FreeParticles(m_sparkles);
 }
 
@@ -219,7 +199,7 @@ void CMagnumBreak::Init()
         look.height = 4;
         look.tilt = 10;
         look.row = r;
-        AddBand(*this, m_rings, look);
+        AddBand(*this, m_quads, look);
     }
     for (int latitude = 0; latitude < 5; ++latitude) {
         for (int around = 0; around < 10; ++around) {
@@ -233,12 +213,12 @@ void CMagnumBreak::Init()
 
 void CMagnumBreak::Update()
 {
-    for (CParticle* ring : m_rings) {
+    for (CParticle* ring : m_quads) {
         ring->m_size += 1.5f;
         ring->m_alpha = LinearFade(255, ring->m_age, m_lifeTime);
         ++ring->m_age;
     }
-    ShapeBands(*this, m_rings);
+    ShapeBands(*this, m_quads);
     for (CParticle* blast : m_burst) {
         const int latitude = 30 * blast->m_row - 60;
         const int longitude = 36 * blast->m_index;
@@ -253,19 +233,14 @@ void CMagnumBreak::Update()
 
 void CMagnumBreak::Render()
 {
-    RenderBands(m_rings, 21);
+    RenderBands(m_quads, 21);
     unlistedburst::RenderAll(m_burst);
 }
 
 void CMagnumBreak::Release()
 {
-    FreeParticles(m_rings);
+    CQuadListEffect::Release();
     FreeParticles(m_burst);
-}
-
-CMappillarEffect::~CMappillarEffect()
-{
-    CMappillarEffect::Release();
 }
 
 void CMappillarEffect::Init()
@@ -282,26 +257,21 @@ void CMappillarEffect::Init()
         look.blue = 255;
         look.alpha = 70;
         look.row = r;
-        AddBand(*this, m_bands, look);
+        AddBand(*this, m_quads, look);
     }
 }
 
 void CMappillarEffect::Update()
 {
-    ShapeBands(*this, m_bands);
-    for (CParticle* band : m_bands) {
+    ShapeBands(*this, m_quads);
+    for (CParticle* band : m_quads) {
         ++band->m_age;
     }
 }
 
 void CMappillarEffect::Render()
 {
-    RenderBands(m_bands, 22);
-}
-
-void CMappillarEffect::Release()
-{
-    FreeParticles(m_bands);
+    RenderBands(m_quads, 22);
 }
 
 CSteal::~CSteal()

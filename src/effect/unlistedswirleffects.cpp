@@ -5,7 +5,6 @@
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
-#include "effect/particlelist.h"
 
 #include <algorithm>
 #include <array>
@@ -65,11 +64,6 @@ void TurnRibbons(const CEffect& effect, const std::vector<CParticle*>& ribbons)
 
 } // namespace unlistedswirl
 
-CSaintCastingEffect::~CSaintCastingEffect()
-{
-    CSaintCastingEffect::Release();
-}
-
 void CSaintCastingEffect::Init()
 {
     m_lifeTime = 60;
@@ -82,7 +76,7 @@ void CSaintCastingEffect::Init()
             look.footHeight = 4.0f * float(level);
             look.height = 3;
             look.row = 4 * set + level;
-            AddBand(*this, m_rings, look);
+            AddBand(*this, m_quads, look);
         }
     }
 }
@@ -94,35 +88,25 @@ void CSaintCastingEffect::InitSound()
 
 void CSaintCastingEffect::Update()
 {
-    for (CParticle* segment : m_rings) {
+    for (CParticle* segment : m_quads) {
         // Wider by the step, wavering in height by a few units around its level.
         segment->m_size += 0.1f;
         segment->m_vec[0] = 3.0f + GetSin(10 * segment->m_age + 40 * segment->m_row);
         segment->m_alpha = LinearFade(255, segment->m_age, m_lifeTime);
         ++segment->m_age;
     }
-    ShapeBands(*this, m_rings);
+    ShapeBands(*this, m_quads);
 }
 
 void CSaintCastingEffect::Render()
 {
-    RenderBands(m_rings, 21);
-}
-
-void CSaintCastingEffect::Release()
-{
-    FreeParticles(m_rings);
-}
-
-CSphereWind2Effect::~CSphereWind2Effect()
-{
-    CSphereWind2Effect::Release();
+    RenderBands(m_quads, 21);
 }
 
 void CSphereWind2Effect::Init()
 {
     m_lifeTime = 200;
-    unlistedswirl::AddTwistingRibbons(*this, m_ribbons, "effect\\fire_ivy.bmp", 255, 89, 182, 255);
+    unlistedswirl::AddTwistingRibbons(*this, m_quads, "effect\\fire_ivy.bmp", 255, 89, 182, 255);
 }
 
 void CSphereWind2Effect::InitSound()
@@ -132,51 +116,31 @@ void CSphereWind2Effect::InitSound()
 
 void CSphereWind2Effect::Update()
 {
-    unlistedswirl::TurnRibbons(*this, m_ribbons);
+    unlistedswirl::TurnRibbons(*this, m_quads);
 }
 
 void CSphereWind2Effect::Render()
 {
-    RenderBands(m_ribbons, 21);
-}
-
-void CSphereWind2Effect::Release()
-{
-    FreeParticles(m_ribbons);
-}
-
-CSphereWindEffect::~CSphereWindEffect()
-{
-    CSphereWindEffect::Release();
+    RenderBands(m_quads, 21);
 }
 
 void CSphereWindEffect::Init()
 {
     if (unlistedswirl::Variant(m_param, 2) == 1) {
-        unlistedswirl::AddTwistingRibbons(*this, m_ribbons, "effect\\fire_ivy.bmp", 255, 100, 100, 100);
+        unlistedswirl::AddTwistingRibbons(*this, m_quads, "effect\\fire_ivy.bmp", 255, 100, 100, 100);
     } else {
-        unlistedswirl::AddTwistingRibbons(*this, m_ribbons, "effect\\blue_ivy.bmp", 100, 100, 255, 100);
+        unlistedswirl::AddTwistingRibbons(*this, m_quads, "effect\\blue_ivy.bmp", 100, 100, 255, 100);
     }
 }
 
 void CSphereWindEffect::Update()
 {
-    unlistedswirl::TurnRibbons(*this, m_ribbons);
+    unlistedswirl::TurnRibbons(*this, m_quads);
 }
 
 void CSphereWindEffect::Render()
 {
-    RenderBands(m_ribbons, 21);
-}
-
-void CSphereWindEffect::Release()
-{
-    FreeParticles(m_ribbons);
-}
-
-CStarEffect::~CStarEffect()
-{
-    CStarEffect::Release();
+    RenderBands(m_quads, 21);
 }
 
 void CStarEffect::Init()
@@ -191,7 +155,7 @@ void CStarEffect::Init()
         star->m_vel = { GetCos(heading) * reach, -float(EffectRand(30)), GetSin(heading) * reach };
         star->m_age = EffectRand(unlistedswirl::kStarPictures * unlistedswirl::kStarPictureSteps);
         star->m_size = 0.5f;
-        m_stars.push_back(star);
+        m_quads.push_back(star);
     }
 }
 
@@ -200,7 +164,7 @@ void CStarEffect::Update()
     using namespace unlistedswirl;
     CMatrix tilt;
     tilt.MakeXRotation(EffectViewPitch() * kDegreesToRadians);
-    for (CParticle* star : m_stars) {
+    for (CParticle* star : m_quads) {
         for (int axis = 0; axis < 3; ++axis) {
             star->m_pos[axis] = m_pos[axis] + star->m_vel[axis];
         }
@@ -219,19 +183,9 @@ void CStarEffect::Update()
 
 void CStarEffect::Render()
 {
-    for (CParticle* star : m_stars) {
+    for (CParticle* star : m_quads) {
         star->RenderQuad(0, 0, 1, 0, 1, 0, 1);
     }
-}
-
-void CStarEffect::Release()
-{
-    FreeParticles(m_stars);
-}
-
-CStormGustEffect::~CStormGustEffect()
-{
-    CStormGustEffect::Release();
 }
 
 void CStormGustEffect::Init()
@@ -247,13 +201,13 @@ void CStormGustEffect::Init()
         shard->m_vel = { GetCos(heading) * reach, 0, GetSin(heading) * reach };
         shard->m_iWork[1] = 20 + EffectRand(40);
         shard->m_size = 4;
-        m_shards.push_back(shard);
+        m_quads.push_back(shard);
     }
 }
 
 void CStormGustEffect::Update()
 {
-    for (CParticle* shard : m_shards) {
+    for (CParticle* shard : m_quads) {
         const int tilt = shard->m_iWork[1];
         // Sliding along the tilt, down into the ground, for the first three steps only.
         if (shard->m_age < 3) {
@@ -274,19 +228,9 @@ void CStormGustEffect::Update()
 
 void CStormGustEffect::Render()
 {
-    for (CParticle* shard : m_shards) {
+    for (CParticle* shard : m_quads) {
         shard->RenderQuad(0, 0, 1, 0, 1, 0, 1);
     }
-}
-
-void CStormGustEffect::Release()
-{
-    FreeParticles(m_shards);
-}
-
-CVolcanoEffect::~CVolcanoEffect()
-{
-    CVolcanoEffect::Release();
 }
 
 void CVolcanoEffect::Init()
@@ -302,32 +246,27 @@ void CVolcanoEffect::Init()
         look.startDegrees = 90 * k;
         look.turnDegrees = 18;
         look.row = k;
-        AddBand(*this, m_strands, look);
+        AddBand(*this, m_quads, look);
     }
 }
 
 void CVolcanoEffect::Update()
 {
-    for (CParticle* segment : m_strands) {
+    for (CParticle* segment : m_quads) {
         segment->m_angle = float(WholeDegrees(segment->m_angle + 2) % 360);
         segment->m_size += 0.15f;
         segment->m_alpha = std::max(0, segment->m_alpha - 3);
         ++segment->m_age;
     }
-    ShapeBands(*this, m_strands);
+    ShapeBands(*this, m_quads);
 }
 
 void CVolcanoEffect::Render()
 {
-    RenderBands(m_strands, 22);
-}
-
-void CVolcanoEffect::Release()
-{
-    FreeParticles(m_strands);
+    RenderBands(m_quads, 22);
 }
 
 bool CVolcanoEffect::IsAlive()
 {
-    return std::any_of(m_strands.begin(), m_strands.end(), [](const CParticle* segment) { return segment->m_alpha > 0; });
+    return std::any_of(m_quads.begin(), m_quads.end(), [](const CParticle* segment) { return segment->m_alpha > 0; });
 }

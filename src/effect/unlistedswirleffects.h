@@ -1,10 +1,6 @@
 #pragma once
 
-#include "effect/effect.h"
-
-#include <vector>
-
-class CParticle;
+#include "effect/quadlisteffect.h"
 
 // Effect classes of the drifting-sprite family that no effect id creates; a creator makes them
 // directly. Each is told by its look and its life time; where the look depends on an id that
@@ -14,98 +10,62 @@ class CParticle;
 
 // Two sets of four stacked rings of 21 quads around the caster that widen, waver and fade, in
 // one of five ring colours; plays the spell-start sound when made. 60 steps.
-class CSaintCastingEffect final : public CEffect {
+class CSaintCastingEffect final : public CQuadListEffect {
 public:
-    ~CSaintCastingEffect() override;
     void Init() override;
     void InitSound() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return !IsLifeOver(); }
-    const std::vector<CParticle*>& Quads() const { return m_rings; }
-
-private:
-    std::vector<CParticle*> m_rings;
 };
 
 // Five rounds of four twisting pink ribbons of 21 quads; plays the blessing sound when made.
 // 200 steps.
-class CSphereWind2Effect final : public CEffect {
+class CSphereWind2Effect final : public CQuadListEffect {
 public:
-    ~CSphereWind2Effect() override;
     void Init() override;
     void InitSound() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return !IsLifeOver(); }
-    const std::vector<CParticle*>& Quads() const { return m_ribbons; }
-
-private:
-    std::vector<CParticle*> m_ribbons;
 };
 
 // The same twisting ribbons in blue (variant 0) or red (variant 1) at alpha 100, while the owner
 // exists.
-class CSphereWindEffect final : public CEffect {
+class CSphereWindEffect final : public CQuadListEffect {
 public:
-    ~CSphereWindEffect() override;
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    const std::vector<CParticle*>& Quads() const { return m_ribbons; }
-
-private:
-    std::vector<CParticle*> m_ribbons;
 };
 
 // 260 twinkling star quads scattered around the owner, stepping through the numbered star
 // pictures, while the owner exists.
-class CStarEffect final : public CEffect {
+class CStarEffect final : public CQuadListEffect {
 public:
-    ~CStarEffect() override;
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    const std::vector<CParticle*>& Quads() const { return m_stars; }
-
-private:
-    std::vector<CParticle*> m_stars;
 };
 
 // Two tilted ice shards at random points 3 to 27 units around the position that slide along
 // their tilt for their first three steps, while the owner exists.
-class CStormGustEffect final : public CEffect {
+class CStormGustEffect final : public CQuadListEffect {
 public:
-    ~CStormGustEffect() override;
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override { return IsOwnerAlive(); }
-    const std::vector<CParticle*>& Quads() const { return m_shards; }
-
-private:
-    std::vector<CParticle*> m_shards;
 };
 
 // Four strands of 22 quads forming a band that stands on the ground around the position and
 // turns, widens and fades, in one of seven ring textures; alive while any quad shows.
-class CVolcanoEffect final : public CEffect {
+class CVolcanoEffect final : public CQuadListEffect {
 public:
-    ~CVolcanoEffect() override;
     void Init() override;
     void Update() override;
     void Render() override;
-    void Release() override;
     bool IsAlive() override;
-    const std::vector<CParticle*>& Quads() const { return m_strands; }
-
-private:
-    std::vector<CParticle*> m_strands;
 };

@@ -19,14 +19,11 @@
 #include "mode/recordinggamehost.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
-#include "support/attrwriter.h"
 #include "support/bytewriter.h"
-#include "support/gndwriter.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
-#include "support/worldwriter.h"
 #include "ui/uiwindowmgr.h"
 #include "world/cooltimermgr.h"
 #include "world/mapenvironment.h"
@@ -47,24 +44,13 @@ constexpr std::uint32_t kOwnAid = 2000001;
 // logic steps to its duration.
 constexpr int kEffectId = 0;
 
-std::string_view AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
-}
-
 class ActorEffectPacketRoad : public HeadlessRendererFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartHeadlessRenderer(64, 48));
         PrepareModeResources(m_root);
-        m_root.WriteFile("data/m.gat", AsText(AttrWriter::Grid(8, 8).Build()));
-        m_root.WriteFile("data/m.gnd", AsText(GndWriter::Flat(4, 4).Build()));
-        WorldWriter world;
-        world.world.versionMinor = 0;
-        world.world.attrFileName = "m.gat";
-        world.world.groundFileName = "m.gnd";
-        m_root.WriteFile("data/yuno.rsw", AsText(world.Build()));
+        WriteSmallModeMap(m_root, { "data/yuno.rsw" });
         g_MapEnvironment = CMapEnvironment {};
         g_clientState.m_accountId = int(kOwnAid);
         g_app = SAppState {};

@@ -119,8 +119,5 @@ TEST(RouletteSetup, TheHighlightIsQueuedRightAfterTheBoardAndClosingTheBoardTell
     CRoulletteMgr::DestroyInstance();
     stateHooks.sendPacket = nullptr;
     SetClientStateHooks(stateHooks);
-    g_Renderer = nullptr;
-    headless.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(headless.renderer);
 }

@@ -13,6 +13,7 @@
 #include "world/worldobjectfactory.h"
 
 #include "effect/support/fakeeffecthost.h"
+#include "effect/support/sceneactor.h"
 #include "support/errorboxrecorder.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
@@ -25,17 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// An actor of the scene that stands where it is put.
-class SceneActor final : public CGameActor {
-public:
-    SceneActor(std::uint32_t id, std::array<float, 3> position)
-    {
-        m_gid = id;
-        m_pos = position;
-    }
-    bool OnProcess() override { return true; }
-};
 
 // Registry effects in a small game scene: the headless renderer, a world whose player stands
 // at the origin, a camera looking at it, the fake game mode as both hosts, the particle pools,

@@ -1,6 +1,6 @@
 // The layered launchers' schedules: on which frames each routine launches (kinds, counted) and
 // which waves it plays there, called directly on frames 0 to 109 of a 300-frame effect.
-#include "effect/routinefixture.h"
+#include "routineschedulefixture.h"
 
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/cardletters.h"
@@ -11,7 +11,6 @@
 #include "effect/recipes/risingstreaks.h"
 #include "effect/recipes/singlesprites.h"
 #include "effect/support/scopedeffectrandom.h"
-#include "effect/support/waverecorder.h"
 
 #include <functional>
 #include <map>
@@ -20,51 +19,9 @@
 
 namespace {
 
-using Call = std::function<void(CQenEffect&)>;
-// Per acting frame: the kinds launched (kind to count) and the waves played.
-struct SFrameActs {
-    std::map<int, int> kinds;
-    std::vector<std::string> waves;
-    bool operator==(const SFrameActs&) const = default;
-};
-using Schedule = std::map<int, SFrameActs>;
-
-std::ostream& operator<<(std::ostream& out, const SFrameActs& acts)
-{
-    for (const auto& [kind, count] : acts.kinds) {
-        out << " kind " << kind << " x" << count;
-    }
-    for (const std::string& wave : acts.waves) {
-        out << " wave " << wave;
-    }
-    return out;
-}
-
-class LayerSchedulesTest : public RoutineFixture {
+class LayerSchedulesTest : public RoutineScheduleFixture {
 protected:
-    Schedule Run(const Call& routine, int frames = 110)
-    {
-        CQenEffect& effect = FreshEffect();
-        effect.SetDuration(300);
-        effect.m_launchVec = { 3, 0, 0 };
-        WaveRecorder waves;
-        Schedule schedule;
-        for (int frame = 0; frame < frames; ++frame) {
-            effect.m_wavesThisStep.clear();
-            const std::size_t heard = waves.waves.size();
-            SFrameActs acts;
-            for (const CEffectPrim* prim : CallAt(effect, frame, routine)) {
-                ++acts.kinds[prim->m_kind];
-            }
-            for (std::size_t i = heard; i < waves.waves.size(); ++i) {
-                acts.waves.push_back(waves.waves[i].name);
-            }
-            if (!acts.kinds.empty() || !acts.waves.empty()) {
-                schedule[frame] = acts;
-            }
-        }
-        return schedule;
-    }
+    Schedule Run(const Call& routine, int frames = 110) { return RecordSchedule(routine, frames, 300, { 3, 0, 0 }); }
 };
 
 Schedule Each(int first, int last, int kind, int count = 1)
@@ -73,21 +30,6 @@ Schedule Each(int first, int last, int kind, int count = 1)
     for (int frame = first; frame <= last; ++frame) {
         schedule[frame] = { { { kind, count } }, {} };
     }
-    return schedule;
-}
-
-Schedule At(std::initializer_list<int> frames, int kind, int count = 1)
-{
-    Schedule schedule;
-    for (const int frame : frames) {
-        schedule[frame] = { { { kind, count } }, {} };
-    }
-    return schedule;
-}
-
-Schedule WithWave(Schedule schedule, int frame, const std::string& wave)
-{
-    schedule[frame].waves.push_back(wave);
     return schedule;
 }
 

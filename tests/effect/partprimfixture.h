@@ -5,6 +5,7 @@
 #include "effect/primpartmath.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 class PartPrimFixture : public PrimFixture {
 protected:
     using SPoint = std::array<float, 3>;
+    using Setup = std::function<void(CEffectPrim&)>;
 
     void TearDown() override
     {
@@ -28,6 +30,15 @@ protected:
         CEffectPrim& prim = *m_prims.back();
         prim.SetTextures({ m_textures[0].get(), m_textures[1].get() });
         prim.m_duration = 1000000;
+        return prim;
+    }
+
+    // A live part 0 of `kind` after `setup`.
+    CEffectPrim& MakeLive(int kind, const Setup& setup)
+    {
+        CEffectPrim& prim = Make(kind);
+        Live(prim, 0);
+        setup(prim);
         return prim;
     }
 

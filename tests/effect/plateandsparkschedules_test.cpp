@@ -1,7 +1,7 @@
 // The schedules of the plate, sprite, spark, throw, light, portal, flare, wind, ivy and
 // waterfall routines: on which frames each launches (kinds, counted) and which waves it plays,
 // called directly frame by frame on a long-lived effect.
-#include "effect/routinefixture.h"
+#include "routineschedulefixture.h"
 
 #include "effect/recipes/animatedsprites.h"
 #include "effect/recipes/flarestreaks.h"
@@ -14,7 +14,6 @@
 #include "effect/recipes/waterfalls.h"
 #include "effect/recipes/windstorms.h"
 #include "effect/support/scopedeffectrandom.h"
-#include "effect/support/waverecorder.h"
 
 #include <functional>
 #include <map>
@@ -24,34 +23,6 @@
 // A named namespace: the test files are compiled in batches, and file-local helpers must not
 // meet another file's of the same name.
 namespace platesparkschedules {
-
-using Call = std::function<void(CQenEffect&)>;
-struct SFrameActs {
-    std::map<int, int> kinds;
-    std::vector<std::string> waves;
-    bool operator==(const SFrameActs&) const = default;
-};
-using Schedule = std::map<int, SFrameActs>;
-
-std::ostream& operator<<(std::ostream& out, const SFrameActs& acts)
-{
-    for (const auto& [kind, count] : acts.kinds) {
-        out << " kind " << kind << " x" << count;
-    }
-    for (const std::string& wave : acts.waves) {
-        out << " wave " << wave;
-    }
-    return out;
-}
-
-Schedule At(std::initializer_list<int> frames, int kind, int count = 1)
-{
-    Schedule schedule;
-    for (const int frame : frames) {
-        schedule[frame].kinds[kind] += count;
-    }
-    return schedule;
-}
 
 Schedule Every(int first, int last, int period, int kind)
 {
@@ -75,37 +46,9 @@ Schedule With(Schedule schedule, const Schedule& more)
     return schedule;
 }
 
-Schedule WithWave(Schedule schedule, int frame, const std::string& wave)
-{
-    schedule[frame].waves.push_back(wave);
-    return schedule;
-}
-
-class PlateAndSparkSchedulesTest : public RoutineFixture {
+class PlateAndSparkSchedulesTest : public RoutineScheduleFixture {
 protected:
-    Schedule Run(const Call& routine, int frames)
-    {
-        CQenEffect& effect = FreshEffect();
-        effect.SetDuration(400);
-        effect.m_launchVec = { 160, -20, 90 };
-        WaveRecorder waves;
-        Schedule schedule;
-        for (int frame = 0; frame < frames; ++frame) {
-            effect.m_wavesThisStep.clear();
-            const std::size_t heard = waves.waves.size();
-            SFrameActs acts;
-            for (const CEffectPrim* prim : CallAt(effect, frame, routine)) {
-                ++acts.kinds[prim->m_kind];
-            }
-            for (std::size_t i = heard; i < waves.waves.size(); ++i) {
-                acts.waves.push_back(waves.waves[i].name);
-            }
-            if (!acts.kinds.empty() || !acts.waves.empty()) {
-                schedule[frame] = acts;
-            }
-        }
-        return schedule;
-    }
+    Schedule Run(const Call& routine, int frames) { return RecordSchedule(routine, frames, 400, { 160, -20, 90 }); }
 };
 
 constexpr const char* kTexture = "effect\\ring_blue.tga";

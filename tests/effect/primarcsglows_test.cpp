@@ -29,17 +29,6 @@ private:
 
 class PrimArcsGlows : public PartPrimFixture {
 protected:
-    using Setup = std::function<void(CEffectPrim&)>;
-
-    // A live part 0 of `kind` after `setup`.
-    CEffectPrim& MakeWith(int kind, const Setup& setup)
-    {
-        CEffectPrim& prim = Make(kind);
-        Live(prim, 0);
-        setup(prim);
-        return prim;
-    }
-
     // The world point projected by the renderer, for comparison with a drawn vertex.
     D3DTLVERTEX Projected(const SPoint& world) const
     {
@@ -152,7 +141,7 @@ TEST_F(PrimArcsGlows, StepTableFollowsEachKindsRampsCapsAndWraps)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
-        CEffectPrim& prim = MakeWith(row.kind, row.setup);
+        CEffectPrim& prim = MakeLive(row.kind, row.setup);
         Step(prim, row.steps);
         EXPECT_NEAR(row.value(prim.m_part[0]), row.expected, 1e-3);
     }
@@ -319,7 +308,7 @@ TEST_F(PrimArcsGlows, DrawCensusCountsBlendingColourSlotAndDepth)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.what);
-        CEffectPrim& prim = MakeWith(row.kind, row.setup);
+        CEffectPrim& prim = MakeLive(row.kind, row.setup);
         ASSERT_EQ(Draw(prim), row.quads);
         if (row.quads == 0) {
             continue;
@@ -336,7 +325,7 @@ TEST_F(PrimArcsGlows, FacingCardsTurnToTheCameraAndHideBelowTheBase)
 {
     m_env.yaw = 30;
     m_env.pitch = 60;
-    CEffectPrim& prim = MakeWith(111, [](CEffectPrim& p) {
+    CEffectPrim& prim = MakeLive(111, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.params[15] = 0;
         part.params[12] = part.params[13] = part.params[14] = 90;
@@ -371,7 +360,7 @@ TEST_F(PrimArcsGlows, FacingCardsTurnToTheCameraAndHideBelowTheBase)
 TEST_F(PrimArcsGlows, WanderingQuartetsKeepToTheirBoxAndRespawnInside)
 {
     const auto quartet = [&](float x, int alpha, int mode) -> CEffectPrim& {
-        return MakeWith(130, [=](CEffectPrim& p) {
+        return MakeLive(130, [=](CEffectPrim& p) {
             SPrimPart& part = p.m_part[0];
             part.bytes[0] = std::uint8_t(mode);
             part.quad.p[2] = { x, 0, 0 };
@@ -423,7 +412,7 @@ TEST_F(PrimArcsGlows, FlickerDropsBy6RisesBy4AndResetsAt120)
 {
     int draws = 0;
     ConstantRandom random(EffectRandomSource([&draws] { return draws++ == 0 ? 0 : 1; }));
-    CEffectPrim& prim = MakeWith(130, [](CEffectPrim& p) { p.m_part[0].bytes[11] = 110; });
+    CEffectPrim& prim = MakeLive(130, [](CEffectPrim& p) { p.m_part[0].bytes[11] = 110; });
     const auto alpha = [&] { return int(prim.m_part[0].bytes[11]); };
     const auto counter = [&] { return int(prim.m_part[0].bytes[7]); };
     Step(prim, 1);
@@ -453,7 +442,7 @@ TEST_F(PrimArcsGlows, WanderPairsDrawOnlyWhereTheScriptSays)
         EXPECT_EQ(target, 359.0f);
     }
     ScopedEffectRandom random({ 7 });
-    CEffectPrim& prim = MakeWith(111, [](CEffectPrim& p) {
+    CEffectPrim& prim = MakeLive(111, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.params[0] = 10;
         part.params[1] = 5;
@@ -509,7 +498,7 @@ TEST_F(PrimArcsGlows, JitterAndRandomColoursComeFromTheSeam)
     const auto drawWith = [&](int kind, int seed, int spin) {
         int next = seed;
         ConstantRandom random(EffectRandomSource([&next] { return next = (next * 7 + 3) % 1000; }));
-        CEffectPrim& prim = MakeWith(kind, [spin](CEffectPrim& p) {
+        CEffectPrim& prim = MakeLive(kind, [spin](CEffectPrim& p) {
             SPrimPart& part = p.m_part[0];
             part.age = 1;
             part.alpha = 200;
@@ -537,7 +526,7 @@ TEST_F(PrimArcsGlows, DomeTurnsWithItsOwnerAndBeamsReachTheirSecondEnd)
     m_master.owner = &owner;
     m_env.owners[&owner] = 50;
     m_env.AddActor(50).facingDegrees = 200.5f;
-    CEffectPrim& dome = MakeWith(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
+    CEffectPrim& dome = MakeLive(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
     Step(dome, 1);
     EXPECT_EQ(dome.m_part[0].index, 20);
     EXPECT_NEAR(dome.m_part[0].quad.p[1][0], -5 * GetSin(20), 1e-5);
@@ -545,11 +534,11 @@ TEST_F(PrimArcsGlows, DomeTurnsWithItsOwnerAndBeamsReachTheirSecondEnd)
     EXPECT_EQ(dome.m_part[0].alpha, 5);
 
     m_master.owner = nullptr;
-    CEffectPrim& ownerless = MakeWith(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
+    CEffectPrim& ownerless = MakeLive(104, [](CEffectPrim& p) { p.m_part[0].index = 7; });
     Step(ownerless, 1);
     EXPECT_EQ(ownerless.m_part[0].index, 7);
 
-    CEffectPrim& beam = MakeWith(69, [](CEffectPrim& p) {
+    CEffectPrim& beam = MakeLive(69, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.index = 90;
         part.param = 12;
@@ -564,7 +553,7 @@ TEST_F(PrimArcsGlows, DomeTurnsWithItsOwnerAndBeamsReachTheirSecondEnd)
 TEST_F(PrimArcsGlows, RibbonPathsBendAndTrainsSlideAlongTheDirection)
 {
     // Kind 165: a member at 33.5 lies 20 along h, 13 along h + 5 and 0.5 along h + 10.
-    CEffectPrim& ribbon = MakeWith(165, [](CEffectPrim& p) {
+    CEffectPrim& ribbon = MakeLive(165, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.alpha = 40;
         part.size = 12;
@@ -579,7 +568,7 @@ TEST_F(PrimArcsGlows, RibbonPathsBendAndTrainsSlideAlongTheDirection)
     ExpectCornerAt(ribbon, 0, 0, PointSum(at, { GetCos(10 - 165 + 360) * 12, 0, GetSin(10 - 165 + 360) * 12 }));
 
     // Kind 164: the member at 40 is the shape moved 40 along the direction.
-    CEffectPrim& train = MakeWith(164, [](CEffectPrim& p) {
+    CEffectPrim& train = MakeLive(164, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.alpha = 40;
         part.size = 30;
@@ -590,7 +579,7 @@ TEST_F(PrimArcsGlows, RibbonPathsBendAndTrainsSlideAlongTheDirection)
     ExpectCornerAt(train, 1, 0, { GetCos(290) * 30 + GetCos(90) * 40, 0, GetSin(290) * 30 + GetSin(90) * 40 });
 
     // Kind 166 at s = 0.5: the seam of the straight tile lies 12 units out.
-    CEffectPrim& band = MakeWith(166, [](CEffectPrim& p) {
+    CEffectPrim& band = MakeLive(166, [](CEffectPrim& p) {
         SPrimPart& part = p.m_part[0];
         part.alpha = 40;
         part.param = 5;

@@ -76,17 +76,6 @@ void BuildArch(SPrimPart& part, int alpha)
 
 class PrimBeamsArches : public PartPrimFixture {
 protected:
-    using Setup = std::function<void(CEffectPrim&)>;
-
-    // A live part 0 of `kind` after `setup`.
-    CEffectPrim& MakeLive(int kind, const Setup& setup)
-    {
-        CEffectPrim& prim = Make(kind);
-        Live(prim, 0);
-        setup(prim);
-        return prim;
-    }
-
     // Turns left as they are: part 0's and part 1's yaw at 0.
     static void NoTurn(CEffectPrim& prim)
     {

@@ -261,10 +261,7 @@ TEST_F(QenEffectClipTest, DrawingQueuesOneQuadPerShownLayerButTheFirst)
     EXPECT_GT(quad->quad[3].x, quad->quad[0].x); // mirrored in x: x0 lands on the last vertex
     device.renderer->ResetLists();
     m_world->RemoveObject(effect);
-    g_Renderer = nullptr;
-    device.renderer.reset();
-    g_3dDevice.ReleaseAll();
-    g_3dDevice.SetDeviceFactory(nullptr);
+    CloseHeadlessRenderer(device.renderer);
 }
 
 TEST_F(QenEffectClipTest, MirroredCornersKeepTheWindingAndScaleTheirTextureCorners)

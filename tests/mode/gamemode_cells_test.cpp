@@ -72,34 +72,27 @@ TEST_F(GameModeCellsTest, WalkingNeedsAFreeReachableUnoccupiedCellOtherThanTheOw
 TEST_F(GameModeCellsTest, TheReachableCellLiesOnTheLineTowardThePlayerOrThereIsNone)
 {
     EnterMap(kCellsMap, 1, 6);
-    // From the type-5 cell toward the player: the first free cell of the nine is (7, 6).
-    std::int32_t x = 6;
-    std::int32_t y = 6;
-    ASSERT_TRUE(mode->FindReachableCellToward(x, y));
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, 6);
-
-    // Along the rows: from the wall's top toward a player below it.
-    PlacePlayer(5, 7);
-    x = 5;
-    y = 2;
-    ASSERT_TRUE(mode->FindReachableCellToward(x, y));
-    EXPECT_EQ(x, 6);
-    EXPECT_EQ(y, 1);
-
-    // The first free candidate, the walled cell, has no path: no other cell is tried.
-    PlacePlayer(1, 3);
-    x = 5;
-    y = 3;
-    EXPECT_FALSE(mode->FindReachableCellToward(x, y));
-    EXPECT_EQ(x, 5);
-    EXPECT_EQ(y, 3);
-
-    // On the player's own column nothing is walked.
-    PlacePlayer(5, 7);
-    x = 5;
-    y = 7;
-    EXPECT_FALSE(mode->FindReachableCellToward(x, y));
+    // Where the search ends, or the start itself when there is no reachable cell.
+    const struct {
+        const char* what;
+        std::int32_t playerX, playerY, fromX, fromY;
+        bool found;
+        std::int32_t toX, toY;
+    } cases[] = {
+        { "from the type-5 cell, the first free cell of the nine", 1, 6, 6, 6, true, 7, 6 },
+        { "along the rows, from the wall's top toward a player below it", 5, 7, 5, 2, true, 6, 1 },
+        { "the first free candidate, the walled cell, has no path: no other is tried", 1, 3, 5, 3, false, 5, 3 },
+        { "on the player's own column nothing is walked", 5, 7, 5, 7, false, 5, 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacePlayer(c.playerX, c.playerY);
+        std::int32_t x = c.fromX;
+        std::int32_t y = c.fromY;
+        EXPECT_EQ(mode->FindReachableCellToward(x, y), c.found);
+        EXPECT_EQ(x, c.toX);
+        EXPECT_EQ(y, c.toY);
+    }
 }
 
 TEST_F(GameModeCellsTest, StepsAndDistancesLandOnFreeCells)

@@ -34,10 +34,7 @@ protected:
     void TearDown() override
     {
         g_clientState.m_play = SPlayValues {};
-        g_Renderer = nullptr;
-        renderer.reset();
-        g_3dDevice.ReleaseAll();
-        g_3dDevice.SetDeviceFactory(nullptr);
+        CloseHeadlessRenderer(renderer);
         ActorWorldPacketFixture::TearDown();
     }
     // `count` states 100, 101, ... shown in that order, each lasting `ms`.

@@ -105,15 +105,7 @@ protected:
     {
         ASSERT_TRUE(StartHeadlessRenderer(64, 48));
         PrepareModeResources(root);
-        root.WriteFile("data/m.gat", GameModeText(AttrWriter::Grid(8, 8).Build()));
-        root.WriteFile("data/m.gnd", GameModeText(GndWriter::Flat(4, 4).Build()));
-        WorldWriter world;
-        world.world.versionMinor = 0;
-        world.world.attrFileName = "m.gat";
-        world.world.groundFileName = "m.gnd";
-        for (const char* name : { "data/yuno.rsw", "data/new_event.rsw" }) {
-            root.WriteFile(name, GameModeText(world.Build()));
-        }
+        WriteSmallModeMap(root, { "data/yuno.rsw", "data/new_event.rsw" });
         g_MapEnvironment = CMapEnvironment {};
         g_clientState.m_worldName = "Server";
         g_clientState.m_firstMapAfterLogin = false;

@@ -55,14 +55,6 @@ protected:
         CGuildMgr::DestroyInstance();
         InfoPacketFixture::TearDown();
     }
-    // A variable packet with its total length filled in.
-    static std::vector<std::uint8_t> Framed(const ByteWriter& writer)
-    {
-        std::vector<std::uint8_t> bytes = writer.Data();
-        bytes[2] = static_cast<std::uint8_t>(bytes.size());
-        bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-        return bytes;
-    }
     static void AchievementRecord(ByteWriter& packet, std::int32_t id, std::uint8_t reward)
     {
         packet.I32(id).U8(1);
@@ -107,7 +99,7 @@ TEST_F(AchievementNoticesTest, AchievementListKeepsTheSummaryAndOnlyTheRecordsTh
 {
     host.existingWindows.insert(270);
     // No record: the summary is stored and the window refreshed all the same.
-    EXPECT_EQ(Run(Framed(ByteWriter().U16(0x0A23).U16(0).U32(0).I32(1200).I16(3).I32(33).I32(44))),
+    EXPECT_EQ(Run(WithPacketLength(ByteWriter().U16(0x0A23).U16(0).U32(0).I32(1200).I16(3).I32(33).I32(44))),
         (std::vector<std::string> { "window 270 msg 60" }));
     EXPECT_EQ(g_clientState.m_achievementSummary, (SAchievementSummary { 1200, 3, 33, 44 }));
 
@@ -116,7 +108,7 @@ TEST_F(AchievementNoticesTest, AchievementListKeepsTheSummaryAndOnlyTheRecordsTh
     packet.U16(0x0A23).U16(0).U32(3).I32(1300).I16(4).I32(1).I32(2);
     AchievementRecord(packet, 5, 1);
     AchievementRecord(packet, 6, 0);
-    Run(Framed(packet));
+    Run(WithPacketLength(packet));
     EXPECT_EQ(g_clientState.m_achievements.size(), 2u);
     const SAchievementRecord slayer = g_clientState.GetAchievementInfo(5);
     EXPECT_EQ(slayer.progress.completed, 1);
@@ -192,7 +184,7 @@ TEST_F(AchievementNoticesTest, QuestListsSkipHeldQuestsWithTheirHuntsAndNameEver
         // A record whose hunts the packet does not hold ends the list.
         quest(packet, 13, 1, 0, 2);
         hunt(packet, 1002, "Cut");
-        Run(Framed(packet));
+        Run(WithPacketLength(packet));
         SetGameDataHooks({});
 
         EXPECT_EQ(g_RenewQuestMgr->OngoingQuests().size(), 3u);
@@ -273,9 +265,9 @@ TEST_F(AchievementNoticesTest, AgitIdsFollowTheChangesAndTheWholeList)
     change(3, kNoticeOwnCharId, 2);
     EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 4 }));
 
-    Run(Framed(ByteWriter().U16(0x0B27).U16(0).U8(8).U8(9).U8(8)));
+    Run(WithPacketLength(ByteWriter().U16(0x0B27).U16(0).U8(8).U8(9).U8(8)));
     EXPECT_EQ(g_GuildInfo.m_agitIds, (std::vector<int> { 8, 9 }));
-    Run(Framed(ByteWriter().U16(0x0B27).U16(0)));
+    Run(WithPacketLength(ByteWriter().U16(0x0B27).U16(0)));
     EXPECT_TRUE(g_GuildInfo.m_agitIds.empty());
 }
 

@@ -1,4 +1,3 @@
-#include "actorworldpacketfixture.h"
 #include "chatlogcapture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildhooks.h"
@@ -7,6 +6,7 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "guildpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "platform/fs.h"
 #include "support/bytewriter.h"
@@ -22,14 +22,6 @@ namespace {
 
 constexpr std::int32_t kGuildTestOwnCharId = 150001;
 int g_guildTestRefreshes = 0;
-
-std::vector<std::uint8_t> GuildTestSized(const ByteWriter& writer)
-{
-    std::vector<std::uint8_t> bytes = writer.Data();
-    bytes[2] = static_cast<std::uint8_t>(bytes.size());
-    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
 
 // A 104-byte member record (the name last) or, without a name, the 80-byte one.
 void GuildTestMember(ByteWriter& out, std::int32_t aid, std::int32_t charId, std::int32_t exp, std::int32_t position,
@@ -49,43 +41,29 @@ SGuildMemberInfo GuildTestListed(int accountId, int charId)
     return member;
 }
 
-class GuildPacketsTest : public ActorWorldPacketFixture {
+class GuildPacketsTest : public GuildPacketFixture {
 protected:
+    GuildPacketsTest()
+        : GuildPacketFixture(kGuildTestOwnCharId)
+    {
+    }
     void SetUp() override
     {
-        ActorWorldPacketFixture::SetUp();
-        g_clientState.SetCharName("Me");
-        g_clientState.m_charId = kGuildTestOwnCharId;
-        g_GuildInfo = CGuildInfo {};
-        g_MannerWords.Add("bad");
+        GuildPacketFixture::SetUp();
         SGuildHooks hooks;
         hooks.refreshGuildWnds = [] { ++g_guildTestRefreshes; };
         hooks.ownCharId = [] { return g_clientState.m_charId; };
         SetGuildHooks(hooks);
         g_guildTestRefreshes = 0;
-        ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
     }
     void TearDown() override
     {
-        CPlayerNameDictionary::DestroyInstance();
-        SetGuildHooks({});
-        g_MannerWords.Clear();
-        g_GuildInfo = CGuildInfo {};
-        g_clientState.m_charId = 0;
         g_clientState.m_cmdLoginOut = 0;
         g_clientState.m_cmdNoTalkMsg2 = 0;
         g_clientState.m_play.chatAutoSave = 0;
-        ActorWorldPacketFixture::TearDown();
+        GuildPacketFixture::TearDown();
     }
     static std::string Nameless() { return std::string(GetMsgString(581)) + "<NAMELESS>"; }
-    std::vector<std::string> MemberNames() const
-    {
-        std::vector<std::string> names;
-        for (const SGuildMemberInfo& member : g_GuildInfo.m_members) {
-            names.push_back(member.name);
-        }
-        return names;
-    }
 };
 
 // Every id of the guild record is framed as its handler reads it and reaches a handler.
@@ -96,11 +74,7 @@ TEST_F(GuildPacketsTest, LengthTableFramesEveryIdForItsHandler)
         { 0x0A85, { 1, 82 } }, { 0x016D, { 1, 14 } }, { 0x01F2, { 1, 20 } }, { 0x0160, { 0, 4 } },
         { 0x0166, { 0, 4 } }, { 0x0174, { 0, 4 } }, { 0x0156, { 0, 4 } }, { 0x0152, { 0, 12 } },
         { 0x016F, { 1, 182 } }, { 0x017F, { 0, 4 } } };
-    for (const auto& [id, info] : rows) {
-        EXPECT_EQ(CPacketLengthTable::GetInfo(id), info) << id;
-        EXPECT_NE(CPacketLengthTable::IsRecorded(id), 0) << id;
-        EXPECT_EQ(mode->Packets().SlotOf(id), CGamePacketPump::ESlot::Handler) << id;
-    }
+    ExpectFramedForHandlers(rows);
 }
 
 TEST_F(GuildPacketsTest, InformationPacketsSetCountsNamesAndMasterFlag)
@@ -150,7 +124,7 @@ TEST_F(GuildPacketsTest, MemberListsNameCountAndShareTheirMembers)
 {
     g_GuildInfo.m_positionNames[1] = "Knight";
     g_GuildInfo.m_members.push_back(SGuildMemberInfo {});
-    Deliver(GuildTestSized(ByteWriter().U16(0x0154).U16(0)));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0154).U16(0)));
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
     EXPECT_EQ(g_GuildInfo.m_memberCount, 0);
     EXPECT_EQ(g_guildTestRefreshes, 1);
@@ -161,7 +135,7 @@ TEST_F(GuildPacketsTest, MemberListsNameCountAndShareTheirMembers)
     GuildTestMember(list, 1, 11, 2000000000, 1, "Ann");
     GuildTestMember(list, 2, 12, 2000000000, 9, "Bo");
     list.Zeros(103);
-    Deliver(GuildTestSized(list));
+    Deliver(WithPacketLength(list));
     EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Ann", "Bo" }));
     EXPECT_EQ(g_GuildInfo.m_memberCount, 2);
     EXPECT_FLOAT_EQ(g_GuildInfo.m_members.front().contribution, 50.0f);
@@ -177,11 +151,11 @@ TEST_F(GuildPacketsTest, MemberListsNameCountAndShareTheirMembers)
     v2.U16(0x0A86).U16(0);
     GuildTestMember(v2, 1, kGuildTestOwnCharId, 0, 1);
     GuildTestMember(v2, 2, 12, 0, 1);
-    Deliver(GuildTestSized(v2));
+    Deliver(WithPacketLength(v2));
     EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Me", "Bo" }));
     EXPECT_FLOAT_EQ(g_GuildInfo.m_members.front().contribution, 0.0f);
     CPlayerNameDictionary::DestroyInstance();
-    Deliver(GuildTestSized(v2));
+    Deliver(WithPacketLength(v2));
     EXPECT_EQ(MemberNames(), (std::vector<std::string> { "Me", Nameless() }));
     ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
 }
@@ -201,7 +175,7 @@ TEST_F(GuildPacketsTest, PageGatedPacketsWaitForTheirPage)
     const auto deliverAll = [&] {
         Deliver(joined.Data());
         Deliver(joinedV2.Data());
-        Deliver(GuildTestSized(change));
+        Deliver(WithPacketLength(change));
     };
     deliverAll();
     EXPECT_TRUE(g_GuildInfo.m_members.empty());
@@ -247,21 +221,21 @@ TEST_F(GuildPacketsTest, PositionsSortAndMemberPositionsNameTheMaster)
     for (const std::int32_t id : { 5, 2, 0 }) {
         list.I32(id).U32(0x100).I32(id * 10).I32(1);
     }
-    Deliver(GuildTestSized(list));
+    Deliver(WithPacketLength(list));
     std::vector<std::string> positions;
     for (const SGuildPositionInfo& position : g_GuildInfo.m_positions) {
         positions.push_back(std::to_string(position.positionId) + position.title + std::to_string(position.storageRight));
     }
     EXPECT_EQ(positions, (std::vector<std::string> { "01", "2Second1", "51" }));
 
-    Deliver(GuildTestSized(ByteWriter().U16(0x0166).U16(0).I32(5).Fixed("bad", 24).I32(6).Fixed("Sixth", 24)));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0166).U16(0).I32(5).Fixed("bad", 24).I32(6).Fixed("Sixth", 24)));
     EXPECT_EQ(g_GuildInfo.m_positionNames.at(5), "***");
     EXPECT_EQ(g_GuildInfo.m_positionNames.at(6), "Sixth");
 
     // Position 0 names the master; the member page rebuilds its buttons only when open.
     g_GuildInfo.m_members = { GuildTestListed(1, kGuildTestOwnCharId), GuildTestListed(2, 12) };
     const auto moves = [this] {
-        Deliver(GuildTestSized(
+        Deliver(WithPacketLength(
             ByteWriter().U16(0x0156).U16(0).I32(2).I32(12).I32(2).I32(1).I32(kGuildTestOwnCharId).I32(0)));
     };
     moves();
@@ -322,7 +296,7 @@ TEST_F(GuildPacketsTest, GuildChatBoundsFiltersAndSaves)
     g_clientState.m_play.chatAutoSave = 1;
     const ChatLogCapture chatLog;
     const auto chat = [this](const std::string& text) {
-        Deliver(GuildTestSized(ByteWriter().U16(0x017F).U16(0).Bytes(text)));
+        Deliver(WithPacketLength(ByteWriter().U16(0x017F).U16(0).Bytes(text)));
     };
     chat("");
     chat(std::string(362, 'x'));
@@ -344,7 +318,7 @@ TEST_F(GuildPacketsTest, EmblemOfTheOwnGuildIsStoredAndShown)
     g_GuildInfo.m_guildId = 7;
     host.existingWindows.insert(60);
     const auto emblem = [this](std::int32_t guildId, std::int32_t version) {
-        Deliver(GuildTestSized(ByteWriter().U16(0x0152).U16(0).I32(guildId).I32(version).Bytes("picture")));
+        Deliver(WithPacketLength(ByteWriter().U16(0x0152).U16(0).I32(guildId).I32(version).Bytes("picture")));
     };
     emblem(8, 2);
     EXPECT_EQ(g_GuildMgr->GetEmblemVersion(8), 0) << "another guild's version comes with its actors";

@@ -1,10 +1,10 @@
-#include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "guildpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 
@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::int32_t kGuildChangeOwnCharId = 160001;
 int g_guildChangeRefreshes = 0;
-
-std::vector<std::uint8_t> GuildChangeSized(const ByteWriter& writer)
-{
-    std::vector<std::uint8_t> bytes = writer.Data();
-    bytes[2] = static_cast<std::uint8_t>(bytes.size());
-    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
 
 std::string GuildChangeLine(const char* color, int kind, const std::string& text)
 {
@@ -40,31 +32,25 @@ SGuildMemberInfo GuildChangeMember(int accountId, int charId, const char* name)
     return member;
 }
 
-class GuildChangePacketsTest : public ActorWorldPacketFixture {
+class GuildChangePacketsTest : public GuildPacketFixture {
 protected:
+    GuildChangePacketsTest()
+        : GuildPacketFixture(kGuildChangeOwnCharId)
+    {
+    }
     void SetUp() override
     {
-        ActorWorldPacketFixture::SetUp();
-        g_clientState.SetCharName("Me");
-        g_clientState.m_charId = kGuildChangeOwnCharId;
-        g_GuildInfo = CGuildInfo {};
-        g_MannerWords.Add("bad");
+        GuildPacketFixture::SetUp();
         SGuildHooks hooks;
         hooks.refreshGuildWnds = [] { ++g_guildChangeRefreshes; };
         SetGuildHooks(hooks);
         g_guildChangeRefreshes = 0;
-        ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
         g_PlayerNameDictionary->AddName(12, "Bo");
     }
     void TearDown() override
     {
-        CPlayerNameDictionary::DestroyInstance();
-        SetGuildHooks({});
-        g_MannerWords.Clear();
-        g_GuildInfo = CGuildInfo {};
-        g_clientState.m_charId = 0;
         g_clientState.m_shortcutBanks = {};
-        ActorWorldPacketFixture::TearDown();
+        GuildPacketFixture::TearDown();
     }
     // A guild with two members whose pages were all asked for, a guild skill and an item on
     // the shortcut bar, an agit and a guild member's minimap mark.
@@ -78,14 +64,6 @@ protected:
         g_clientState.m_shortcutBanks[1][5] = SShortcutEntry { 1, 501, 1 };
         mode->OtherMarks()[1] = SMinimapMark {};
     }
-    std::vector<std::string> MemberNames() const
-    {
-        std::vector<std::string> names;
-        for (const SGuildMemberInfo& member : g_GuildInfo.m_members) {
-            names.push_back(member.name);
-        }
-        return names;
-    }
 };
 
 TEST_F(GuildChangePacketsTest, LengthTableFramesEveryIdForItsHandler)
@@ -95,11 +73,7 @@ TEST_F(GuildChangePacketsTest, LengthTableFramesEveryIdForItsHandler)
         { 0x014C, { 0, 4 } }, { 0x0185, { 1, 34 } }, { 0x0184, { 1, 10 } }, { 0x0171, { 1, 30 } },
         { 0x016A, { 1, 30 } }, { 0x0169, { 1, 3 } }, { 0x0173, { 1, 3 } }, { 0x0181, { 1, 3 } },
         { 0x0167, { 1, 3 } }, { 0x015E, { 1, 6 } }, { 0x015F, { 1, 42 } } };
-    for (const auto& [id, info] : rows) {
-        EXPECT_EQ(CPacketLengthTable::GetInfo(id), info) << id;
-        EXPECT_NE(CPacketLengthTable::IsRecorded(id), 0) << id;
-        EXPECT_EQ(mode->Packets().SlotOf(id), CGamePacketPump::ESlot::Handler) << id;
-    }
+    ExpectFramedForHandlers(rows);
 }
 
 // The four ways the player leaves: each ends the guild id, the guild window and the guild's
@@ -170,17 +144,17 @@ TEST_F(GuildChangePacketsTest, OthersLeavingShowLinesAndExpelledRecords)
 TEST_F(GuildChangePacketsTest, ExpelledAndRelationListsReplaceTheirLists)
 {
     g_GuildInfo.m_expelled = { SGuildBanInfo { 5, "old", "" } };
-    Deliver(GuildChangeSized(
+    Deliver(WithPacketLength(
         ByteWriter().U16(0x0163).U16(0).Fixed("", 24).Fixed("r1", 40).Fixed("Cy", 24).Fixed("r2", 40).Zeros(63)));
     ASSERT_EQ(g_GuildInfo.m_expelled.size(), 2u);
     EXPECT_EQ(g_GuildInfo.m_expelled.back().name, "Cy");
     EXPECT_EQ(g_GuildInfo.m_expelled.back().reason, "r2");
-    Deliver(GuildChangeSized(ByteWriter().U16(0x0A87).U16(0).I32(0).Fixed("r1", 40).I32(12).Fixed("r2", 40)));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0A87).U16(0).I32(0).Fixed("r1", 40).I32(12).Fixed("r2", 40)));
     ASSERT_EQ(g_GuildInfo.m_expelled.size(), 1u);
     EXPECT_EQ(g_GuildInfo.m_expelled.front().charId, 12);
     EXPECT_EQ(g_GuildInfo.m_expelled.front().name, "Bo");
 
-    Deliver(GuildChangeSized(ByteWriter().U16(0x014C).U16(0).I32(1).I32(40).Fixed("bad foes", 24)));
+    Deliver(WithPacketLength(ByteWriter().U16(0x014C).U16(0).I32(1).I32(40).Fixed("bad foes", 24)));
     ASSERT_EQ(g_GuildInfo.m_relations.size(), 1u);
     EXPECT_EQ(g_GuildInfo.m_relations.front().guildId, 40);
     EXPECT_EQ(g_GuildInfo.m_relations.front().relation, 1);

@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "packettablecheck.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace {
 
 // The item packets' lengths: fixed, or the smallest of a variable one (negative).
-const std::map<std::uint16_t, int> kItemPacketLengths = {
+const PacketLengthList kItemPacketLengths = {
     { 0x009D, 19 }, { 0x009E, 19 }, { 0x084B, 21 }, { 0x00A0, 33 }, { 0x029A, 37 }, { 0x02D4, 39 }, { 0x0990, 41 },
     { 0x0A0C, 66 }, { 0x0A37, 69 }, { 0x00A4, -4 }, { 0x0295, -4 }, { 0x02D0, -4 }, { 0x0901, -4 }, { 0x0992, -4 },
     { 0x0A0D, -4 }, { 0x0991, -4 }, { 0x0908, 5 }, { 0x07FA, 8 }, { 0x0299, 8 }, { 0x0298, 10 }, { 0x00E7, 3 },
@@ -24,28 +25,15 @@ const std::map<std::uint16_t, int> kItemPacketLengths = {
 
 std::vector<SGamePacketRow> ItemTableRows()
 {
-    std::vector<SGamePacketRow> rows;
-    for (const auto theme : { GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
-             CartStoragePacketRows(), EquipViewPacketRows() }) {
-        rows.insert(rows.end(), theme.begin(), theme.end());
-    }
-    return rows;
+    return JoinPacketRows({ GroundItemPacketRows(), InventoryPacketRows(), ExchangePacketRows(),
+        CartStoragePacketRows(), EquipViewPacketRows() });
 }
 
 using ItemPacketTableTest = ItemPacketFixture;
 
 TEST_F(ItemPacketTableTest, EveryItemPacketHasItsLengthAndReachesItsHandler)
 {
-    const std::vector<SGamePacketRow> rows = ItemTableRows();
-    ASSERT_EQ(rows.size(), kItemPacketLengths.size());
-    for (const SGamePacketRow& row : rows) {
-        const auto it = kItemPacketLengths.find(row.id);
-        ASSERT_NE(it, kItemPacketLengths.end()) << row.id;
-        const int length = it->second;
-        EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), (SPacketInfo { length > 0 ? 1 : 0, length > 0 ? length : -length }))
-            << row.id;
-        EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
-    }
+    ExpectLengthsAndHandlers(ItemTableRows(), kItemPacketLengths, mode->Packets());
     // Sent by the client state when the pet cannot feed itself.
     EXPECT_EQ(CPacketLengthTable::GetInfo(0x02D8), (SPacketInfo { 1, 10 }));
 }

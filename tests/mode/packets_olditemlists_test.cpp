@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "packettablecheck.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(OldItemListPacketsTest, CartListsFillTheCartAndMakeNoWindow)
 
 // The lengths of every packet of the item results, NPC dialogs and older lists: fixed, or the
 // smallest of a variable one (negative).
-const std::map<std::uint16_t, int> kOldListPacketLengths = {
+const PacketLengthList kOldListPacketLengths = {
     { 0x00A3, -4 }, { 0x00A5, -4 }, { 0x00A6, -4 }, { 0x0123, -4 }, { 0x01EE, -4 }, { 0x01EF, -4 }, { 0x01F0, -4 },
     { 0x02E8, -4 }, { 0x02EA, -4 }, { 0x0900, -4 }, { 0x0902, -4 }, { 0x0903, -4 }, { 0x0904, -4 },
     { 0x00A8, 7 }, { 0x00AA, 9 }, { 0x00AC, 7 }, { 0x00AF, 6 }, { 0x00E5, 26 }, { 0x00EC, 3 }, { 0x00EE, 2 },
@@ -166,25 +167,12 @@ const std::map<std::uint16_t, int> kOldListPacketLengths = {
 
 std::vector<SGamePacketRow> OldListTableRows()
 {
-    std::vector<SGamePacketRow> rows;
-    for (const auto theme : { ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows() }) {
-        rows.insert(rows.end(), theme.begin(), theme.end());
-    }
-    return rows;
+    return JoinPacketRows({ ItemResultPacketRows(), NpcDialogPacketRows(), OldItemListPacketRows() });
 }
 
 TEST_F(OldItemListPacketsTest, EveryPacketHasItsLengthAndReachesItsHandler)
 {
-    const std::vector<SGamePacketRow> rows = OldListTableRows();
-    ASSERT_EQ(rows.size(), kOldListPacketLengths.size());
-    for (const SGamePacketRow& row : rows) {
-        const auto it = kOldListPacketLengths.find(row.id);
-        ASSERT_NE(it, kOldListPacketLengths.end()) << row.id;
-        const int length = it->second;
-        EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), (SPacketInfo { length > 0 ? 1 : 0, length > 0 ? length : -length }))
-            << row.id;
-        EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
-    }
+    ExpectLengthsAndHandlers(OldListTableRows(), kOldListPacketLengths, mode->Packets());
 }
 
 // Every handler is handed its packet at every size up to its length (and, for the variable ones,

@@ -5,6 +5,7 @@
 #include "mode/gamepackettable.h"
 #include "net/packetlengthtable.h"
 #include "nlib/mstimer.h"
+#include "packettablecheck.h"
 #include "support/bytewriter.h"
 #include "support/statelua.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // The status, actor-effect, name-card, gauge, warning-area and clan packets: fixed lengths, or
 // the smallest of a variable one (negative).
-const std::map<std::uint16_t, int> kOverheadNoticeLengths = {
+const PacketLengthList kOverheadNoticeLengths = {
     { 0x0196, 9 }, { 0x043F, 25 }, { 0x08FF, 24 }, { 0x0A3B, -12 }, { 0x0AF5, 3 }, { 0x028A, 18 },
     { 0x0B0D, 10 }, { 0x019B, 10 }, { 0x01F3, 10 }, { 0x0284, 14 }, { 0x01EA, 6 }, { 0x0440, 10 },
     { 0x01E1, 8 }, { 0x01D0, 8 }, { 0x01D1, 14 }, { 0x08D2, 10 }, { 0x08CF, 10 }, { 0x08B3, -8 },
@@ -33,21 +34,9 @@ using OverheadPacketTableTest = GameModePacketFixture;
 
 TEST_F(OverheadPacketTableTest, EveryNoticeIdHasItsLengthAndReachesItsHandler)
 {
-    std::size_t rows = 0;
-    for (const auto theme :
-        { StatusNoticePacketRows(), ActorEffectPacketRows(), OverheadPacketRows(), ClanPacketRows() }) {
-        for (const SGamePacketRow& row : theme) {
-            ++rows;
-            const auto it = kOverheadNoticeLengths.find(row.id);
-            ASSERT_NE(it, kOverheadNoticeLengths.end()) << row.id;
-            const int length = it->second;
-            EXPECT_EQ(CPacketLengthTable::GetInfo(row.id),
-                (SPacketInfo { length > 0 ? 1 : 0, length > 0 ? length : -length }))
-                << row.id;
-            EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
-        }
-    }
-    EXPECT_EQ(rows, kOverheadNoticeLengths.size());
+    ExpectLengthsAndHandlers(
+        JoinPacketRows({ StatusNoticePacketRows(), ActorEffectPacketRows(), OverheadPacketRows(), ClanPacketRows() }),
+        kOverheadNoticeLengths, mode->Packets());
 }
 
 class OverheadPacketsTest : public ActorWorldPacketFixture {

@@ -38,14 +38,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// A variable packet's bytes with its total length written at offset 2.
-std::vector<std::uint8_t> OwnValueSized(std::vector<std::uint8_t> bytes)
-{
-    bytes[2] = static_cast<std::uint8_t>(bytes.size());
-    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 // Message texts that name their number ("m148"), and the formatted message's cases: none, one,
 // two and four text slots, and a double-byte character whose trail byte is '%' before an 's'.
 constexpr int kOwnValuePlainMsg = 100;
@@ -188,7 +180,7 @@ TEST_F(OwnValuePacketsTest, MessageWithAValueNamesTheItemForItsItemMessage)
 TEST_F(OwnValuePacketsTest, FormattedMessagesTakeTheirTextsInsideThePacket)
 {
     const auto send = [this](int id, std::string_view tail) {
-        Deliver(OwnValueSized(ByteWriter().U16(0x02C2).U16(0).U16(static_cast<std::uint16_t>(id)).Bytes(tail).Data()));
+        Deliver(WithPacketLength(ByteWriter().U16(0x02C2).U16(0).U16(static_cast<std::uint16_t>(id)).Bytes(tail)));
     };
     send(kOwnValuePlainMsg, std::string_view("Ann\0", 4));
     // The last text has no zero: it ends with the packet; a missing second text is empty.
@@ -203,14 +195,14 @@ TEST_F(OwnValuePacketsTest, FormattedMessagesTakeTheirTextsInsideThePacket)
 
 TEST_F(OwnValuePacketsTest, HuntingListAndItemNameListAreCapped)
 {
-    Deliver(OwnValueSized(ByteWriter().U16(0x027A).U16(0).Bytes(std::string(5996, 'h')).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x027A).U16(0).Bytes(std::string(5996, 'h')).Data()));
     GetItemTable()[501].m_identifiedName = "A";
     GetItemTable()[502].m_identifiedName = "B";
     GetItemTable()[503].m_identifiedName = "C";
-    Deliver(OwnValueSized(ByteWriter().U16(0x08B1).U16(0).I32(501).I32(502).I32(503).Data()));
-    Deliver(OwnValueSized(ByteWriter().U16(0x08B1).U16(0).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x08B1).U16(0).I32(501).I32(502).I32(503).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x08B1).U16(0).Data()));
     GetItemTable()[504].m_identifiedName = std::string(200, 'n');
-    Deliver(OwnValueSized(ByteWriter().U16(0x08B1).U16(0).I32(504).I32(504).I32(504).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x08B1).U16(0).I32(504).I32(504).I32(504).Data()));
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "chat 9BCD9B kind 0 =========== HUNTING LIST =============");

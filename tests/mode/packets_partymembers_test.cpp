@@ -56,10 +56,7 @@ protected:
             packet.Bytes(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
         }
         packet.Zeros(extraBytes);
-        std::vector<std::uint8_t> bytes = packet.Data();
-        bytes[2] = static_cast<std::uint8_t>(bytes.size());
-        bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-        Deliver(bytes);
+        Deliver(WithPacketLength(packet));
     }
     // 0x0AE4 for a member on a map, with the two setting bytes.
     void OneMember(std::uint32_t aid, std::uint8_t state, const char* map, std::uint8_t setting2 = 0,

@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "packettablecheck.h"
 #include "shopbookingfixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace {
 
 // The shop and booking packets' lengths: fixed, or the smallest of a variable one (negative).
-const std::map<std::uint16_t, int> kShopBookingLengths = {
+const PacketLengthList kShopBookingLengths = {
     { 0x0813, -12 }, { 0x0812, 8 }, { 0x081A, 4 }, { 0x0824, 8 }, { 0x081C, 10 }, { 0x0816, 6 }, { 0x01AD, -4 },
     { 0x025A, -4 }, { 0x02CD, 71 }, { 0x02CE, 10 }, { 0x02CB, 65 }, { 0x02CC, 4 }, { 0x02D5, 2 }, { 0x02B4, 6 },
     { 0x08FE, -4 }, { 0x00DB, -8 }, { 0x09B2, 10 }, { 0x09B3, 6 }, { 0x09E5, 18 }, { 0x09E6, 24 }, { 0x0818, -16 },
@@ -24,29 +25,15 @@ const std::map<std::uint16_t, int> kShopBookingLengths = {
 
 std::vector<SGamePacketRow> ShopBookingRows()
 {
-    std::vector<SGamePacketRow> rows;
-    for (const auto theme : { BuyingStorePacketRows(), DungeonSalePacketRows(), MerchantSalePacketRows(),
-             CashShopPacketRows(), PartyBookingPacketRows() }) {
-        rows.insert(rows.end(), theme.begin(), theme.end());
-    }
-    return rows;
+    return JoinPacketRows({ BuyingStorePacketRows(), DungeonSalePacketRows(), MerchantSalePacketRows(),
+        CashShopPacketRows(), PartyBookingPacketRows() });
 }
 
 using ShopBookingTableTest = ShopBookingFixture;
 
 TEST_F(ShopBookingTableTest, EveryShopAndBookingPacketHasItsLengthAndReachesItsHandler)
 {
-    const std::vector<SGamePacketRow> rows = ShopBookingRows();
-    ASSERT_EQ(rows.size(), kShopBookingLengths.size());
-    for (const SGamePacketRow& row : rows) {
-        const auto it = kShopBookingLengths.find(row.id);
-        ASSERT_NE(it, kShopBookingLengths.end()) << row.id;
-        const int length = it->second;
-        EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), (SPacketInfo { length > 0 ? 1 : 0, length > 0 ? length : -length }))
-            << row.id;
-        EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
-        EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
-    }
+    ExpectLengthsAndHandlers(ShopBookingRows(), kShopBookingLengths, mode->Packets());
 }
 
 // Every handler is fed its packet cut short at every length, with a total length and counts

@@ -26,13 +26,6 @@ void SocialCountRebuild()
     ++g_socialRebuilds;
 }
 
-std::vector<std::uint8_t> SocialSized(std::vector<std::uint8_t> bytes)
-{
-    bytes[2] = static_cast<std::uint8_t>(bytes.size());
-    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 class SocialPacketsTest : public ActorWorldPacketFixture {
 protected:
     void SetUp() override
@@ -74,7 +67,7 @@ protected:
         for (const auto& member : members) {
             packet.Bytes(std::string_view(reinterpret_cast<const char*>(member.data()), member.size()));
         }
-        Deliver(SocialSized(packet.Data()));
+        Deliver(WithPacketLength(packet.Data()));
     }
     std::vector<std::string> Names() const
     {
@@ -173,7 +166,7 @@ TEST_F(SocialPacketsTest, PartyChatBoundsSpeakersAndChatLog)
     g_clientState.m_play.chatAutoSave = 1;
     const ChatLogCapture chatLog;
     const auto chat = [this](std::uint32_t aid, const std::string& text) {
-        Deliver(SocialSized(ByteWriter().U16(0x0109).U16(0).U32(aid).Bytes(text).Data()));
+        Deliver(WithPacketLength(ByteWriter().U16(0x0109).U16(0).U32(aid).Bytes(text).Data()));
     };
     chat(kActorWorldMemberId, "");
     chat(kActorWorldMemberId, std::string(362, 'x'));
@@ -191,7 +184,7 @@ TEST_F(SocialPacketsTest, PartyChatBoundsSpeakersAndChatLog)
 TEST_F(SocialPacketsTest, FriendListNamesThroughTheDictionaryAndStateRenames)
 {
     g_PlayerNameDictionary->AddName(150001, "Eli");
-    Deliver(SocialSized(ByteWriter().U16(0x0201).U16(0).U32(2000010).U32(150001).U32(2000011).U32(150002).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0201).U16(0).U32(2000010).U32(150001).U32(2000011).U32(150002).Data()));
     ASSERT_EQ(g_clientState.GetFriendCount(), 2);
     EXPECT_EQ(g_clientState.GetFriendAt(0).m_name, "Eli");
     EXPECT_EQ(g_clientState.GetFriendAt(1).m_name, GetMsgString(581));
@@ -203,7 +196,7 @@ TEST_F(SocialPacketsTest, FriendListNamesThroughTheDictionaryAndStateRenames)
     ASSERT_EQ(g_clientState.GetFriendCount(), 1);
     EXPECT_EQ(g_clientState.GetFriendAt(0).m_name, "Fay");
 
-    Deliver(SocialSized(ByteWriter().U16(0x0201).U16(0).Data()));
+    Deliver(WithPacketLength(ByteWriter().U16(0x0201).U16(0).Data()));
     EXPECT_EQ(g_clientState.GetFriendCount(), 0);
 }
 
@@ -229,7 +222,7 @@ TEST_F(SocialPacketsTest, GuildInformationSkillsAndEmblems)
     for (const int id : { 10000, 10020, 10019 }) {
         skills.U16(static_cast<std::uint16_t>(id)).I32(1).I16(2).I16(30).Zeros(26).U8(1);
     }
-    Deliver(SocialSized(skills.Data()));
+    Deliver(WithPacketLength(skills.Data()));
     EXPECT_EQ(mode->skillUpPending, 0);
     ASSERT_EQ(g_clientState.m_guildSkillList.size(), 2u);
     EXPECT_EQ(g_clientState.m_guildSkillList.front().m_skillId, 10000);

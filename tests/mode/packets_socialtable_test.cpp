@@ -2,6 +2,7 @@
 #include "mode/gamepackettable.h"
 #include "mode/packetview.h"
 #include "net/packetlengthtable.h"
+#include "packettablecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 // The lengths of the own-value, social, window-request and companion packets: fixed, or the
 // smallest of a variable one (negative).
-const std::map<std::uint16_t, int> kSocialTableLengths = {
+const PacketLengthList kSocialTableLengths = {
     { 0x00B1, 8 }, { 0x07F6, 14 }, { 0x0291, 4 }, { 0x09CD, 8 }, { 0x07E2, 8 }, { 0x02C2, -6 }, { 0x027A, -4 },
     { 0x08B1, -4 }, { 0x01C2, 10 }, { 0x0205, 26 }, { 0x00FB, -28 }, { 0x0105, 31 }, { 0x07FC, 10 }, { 0x02B8, 32 },
     { 0x02BB, 8 }, { 0x0109, -8 }, { 0x0201, -4 }, { 0x0206, 35 }, { 0x01B6, 114 }, { 0x0162, -6 }, { 0x01B4, 12 },
@@ -25,11 +26,8 @@ const std::map<std::uint16_t, int> kSocialTableLengths = {
 
 std::vector<SGamePacketRow> SocialTableRows()
 {
-    std::vector<SGamePacketRow> rows;
-    for (const auto theme : { OwnValuePacketRows(), SocialPacketRows(), WindowRequestPacketRows(), CompanionPacketRows() }) {
-        rows.insert(rows.end(), theme.begin(), theme.end());
-    }
-    return rows;
+    return JoinPacketRows(
+        { OwnValuePacketRows(), SocialPacketRows(), WindowRequestPacketRows(), CompanionPacketRows() });
 }
 
 class SocialPacketTableTest : public ActorWorldPacketFixture {
@@ -39,17 +37,7 @@ protected:
 
 TEST_F(SocialPacketTableTest, EveryPacketHasItsLengthAndReachesItsHandler)
 {
-    const std::vector<SGamePacketRow> rows = SocialTableRows();
-    ASSERT_EQ(rows.size(), kSocialTableLengths.size());
-    for (const SGamePacketRow& row : rows) {
-        const auto it = kSocialTableLengths.find(row.id);
-        ASSERT_NE(it, kSocialTableLengths.end()) << row.id;
-        const int length = it->second;
-        EXPECT_EQ(CPacketLengthTable::GetInfo(row.id), (SPacketInfo { length > 0 ? 1 : 0, length > 0 ? length : -length }))
-            << row.id;
-        EXPECT_TRUE(CPacketLengthTable::IsDescribed(row.id)) << row.id;
-        EXPECT_EQ(mode->Packets().SlotOf(row.id), CGamePacketPump::ESlot::Handler) << row.id;
-    }
+    ExpectLengthsAndHandlers(SocialTableRows(), kSocialTableLengths, mode->Packets());
     // The request 0x0A38 kind 0 sends.
     EXPECT_EQ(CPacketLengthTable::GetInfo(0x09AB), (SPacketInfo { 1, 6 }));
 }

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> RequestSized(std::vector<std::uint8_t> bytes)
-{
-    bytes[2] = static_cast<std::uint8_t>(bytes.size());
-    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    return bytes;
-}
-
 class WindowRequestPacketsTest : public ActorWorldPacketFixture {
 protected:
     void TearDown() override
@@ -70,7 +63,7 @@ protected:
         for (const auto& record : records) {
             packet.Bytes(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
         }
-        Deliver(RequestSized(packet.Data()));
+        Deliver(WithPacketLength(packet.Data()));
     }
     static std::vector<std::string> Times(const std::vector<SGuildStorageLogEntry>& entries)
     {

@@ -65,3 +65,16 @@ inline void PatchLeU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::ui
 {
     std::memcpy(bytes.data() + at, &v, 4);
 }
+
+// A variable-length packet's bytes with its total length written at offset 2, where framing
+// reads it.
+inline std::vector<std::uint8_t> WithPacketLength(std::vector<std::uint8_t> bytes)
+{
+    PatchLeU16(bytes, 2, static_cast<std::uint16_t>(bytes.size()));
+    return bytes;
+}
+
+inline std::vector<std::uint8_t> WithPacketLength(const ByteWriter& writer)
+{
+    return WithPacketLength(writer.Data());
+}

@@ -34,3 +34,14 @@ inline SHeadlessRenderer MakeHeadlessRenderer(int width, int height)
     g_Renderer = made.renderer.get();
     return made;
 }
+
+// Undoes MakeHeadlessRenderer, once the caller has released what it made on the device:
+// g_Renderer no longer points at the renderer, the renderer is gone and the process device is
+// back to having no factory.
+inline void CloseHeadlessRenderer(std::unique_ptr<CRenderer>& renderer)
+{
+    g_Renderer = nullptr;
+    renderer.reset();
+    g_3dDevice.ReleaseAll();
+    g_3dDevice.SetDeviceFactory(nullptr);
+}

@@ -22,10 +22,7 @@ protected:
 
     void StopHeadlessRenderer()
     {
-        g_Renderer = nullptr;
-        m_renderer.reset();
-        g_3dDevice.ReleaseAll();
-        g_3dDevice.SetDeviceFactory(nullptr);
+        CloseHeadlessRenderer(m_renderer);
     }
 
     std::unique_ptr<plat::Window> m_window;

@@ -1,0 +1,13 @@
+#include "effect/quadlisteffect.h"
+
+#include "effect/particlelist.h"
+
+CQuadListEffect::~CQuadListEffect()
+{
+    CQuadListEffect::Release();
+}
+
+void CQuadListEffect::Release()
+{
+    FreeParticles(m_quads);
+}
