@@ -54,11 +54,8 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
 };
 
-// The edges and the middle of the text buttons, and the message board's nine pieces.
+// The message board's nine pieces.
 constexpr SWindowPicture kFramePieces[] = {
-    { "basic_interface\\btn_out_left.bmp", 4, 20, 0x7A8AA0, "" },
-    { "basic_interface\\btn_out_mid.bmp", 4, 20, 0x7A8AA0, "" },
-    { "basic_interface\\btn_out_right.bmp", 4, 20, 0x7A8AA0, "" },
     { "sysbox_lu.bmp", 12, 12, kBoardColour, "" },
     { "sysbox_mu.bmp", 12, 12, kBoardColour, "" },
     { "sysbox_ru.bmp", 12, 12, kBoardColour, "" },
@@ -77,12 +74,6 @@ constexpr SWindowPicture kInventoryPictures[] = {
     { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
     { "basic_interface\\itemwin_right.bmp", 4, 32, kInventoryColour, "" },
     { "basic_interface\\new_item.bmp", 32, 32, 0x9AAED6, "" },
-    { "basic_interface\\btn_over_left.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_over_mid.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_over_right.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_press_left.bmp", 4, 20, 0x6A7A90, "" },
-    { "basic_interface\\btn_press_mid.bmp", 4, 20, 0x6A7A90, "" },
-    { "basic_interface\\btn_press_right.bmp", 4, 20, 0x6A7A90, "" },
     { "btn_resize.bmp", 12, 12, kInventoryColour, "" },
     { "checkbox_0.bmp", 12, 12, 0xA0A0A0, "" },
     { "checkbox_1.bmp", 12, 12, 0x40A040, "" },

@@ -2,6 +2,7 @@
 
 #include "samplefiles.h"
 #include "samplepaint.h"
+#include "samplewindowpictures.h"
 #include "support/bmpwriter.h"
 
 #include <string>
@@ -54,9 +55,6 @@ constexpr STownPanel kTownPanels[] = {
     { "basic_interface\\itemwin_left.bmp", 12, 8, kShopColour },
     { "basic_interface\\itemwin_mid.bmp", 12, 8, kShopColour + 0x202020 },
     { "basic_interface\\itemwin_right.bmp", 12, 8, kShopColour },
-    { "basic_interface\\btnbar_left2.bmp", 12, 21, kShopColour - 0x101010 },
-    { "basic_interface\\btnbar_mid2.bmp", 12, 21, kShopColour - 0x101010 },
-    { "basic_interface\\btnbar_right2.bmp", 12, 21, kShopColour - 0x101010 },
     { "btn_resize.bmp", 16, 16, 0x808080 },
     { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
     { "checkbox_1.bmp", 12, 12, 0x3050C0 },
@@ -77,16 +75,18 @@ constexpr STownPanel kTownPanels[] = {
     { "basic_interface\\btn_items_off.bmp", 16, 16, kItemColour - 0x202020 },
     { "basic_interface\\btn_items_on.bmp", 16, 16, kItemColour + 0x202020 },
     { "basic_interface\\btn_off.bmp", 16, 16, kItemColour - 0x202020 },
-    { "basic_interface\\btn_out_left.bmp", 12, 17, kItemColour },
-    { "basic_interface\\btn_out_mid.bmp", 12, 17, kItemColour },
-    { "basic_interface\\btn_out_right.bmp", 12, 17, kItemColour },
     { "basic_interface\\equipwin_bg2.bmp", 280, 167, 0xD8D4E8 },
     { "basic_interface\\item_invert.bmp", 24, 24, kItemColour + 0x303030 },
-    { "basic_interface\\titlebar_fix.bmp", 12, 17, kItemColour },
+    // The fixed title bar that the status, equipment and chat room windows draw once across.
+    { "basic_interface\\titlebar_fix.bmp", 280, 17, kItemColour },
 };
+
+// The shop windows' bottom button bar.
+constexpr SRowPieces kTownRows[] = { { "basic_interface\\btnbar_", "2", 12, 21, kShopColour - 0x101010 } };
 
 void AddTownWindowPictures(CSampleFiles& files)
 {
+    AddRowPieces(files, kTownRows);
     for (const STownPanel& panel : kTownPanels) {
         files.AddArchive(std::string(kInterface) + panel.name,
             WriteBmp24(panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour)));
