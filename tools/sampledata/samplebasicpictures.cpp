@@ -1,9 +1,7 @@
 #include "samplewindowpictures.h"
 
 #include "nlib/sourcecharset.h"
-#include "samplefiles.h"
 #include "samplepaint.h"
-#include "support/bmpwriter.h"
 
 namespace {
 
@@ -376,9 +374,8 @@ constexpr SRowPieces kBasicRows[] = { { "basic_interface\\btnbar_", "3", 12, 20,
 void AddSampleBasicWindowPictures(CSampleFiles& files)
 {
     AddRowPieces(files, kBasicRows);
-    files.AddArchive(std::string("data\\texture\\유저인터페이스\\basic_interface\\statwin_bg.bmp"),
-        WriteBmp24(kStatusWidth, kStatusBodyHeight,
-            samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels)));
+    AddInterfaceBmp(files, "basic_interface\\statwin_bg.bmp", kStatusWidth, kStatusBodyHeight,
+        samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels));
     AddWindowPictures(files, kRoot);
     AddWindowPictures(files, kBasicInterface);
     AddWindowPictures(files, kBasicInterfaceVamelsystem);

@@ -118,6 +118,18 @@ Pixels Piece(int width, int height, std::uint32_t colour, bool leftEdge, bool ri
     return pixels;
 }
 
+Pixels Strip(int width, int height, std::uint32_t colour)
+{
+    Pixels pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * width + x]
+                = x == 0 || x == width - 1 ? Shade(colour, 60) : Shade(colour, 0);
+        }
+    }
+    return pixels;
+}
+
 Pixels Checker(int width, int height, int cell, std::uint32_t first, std::uint32_t second)
 {
     Pixels pixels(static_cast<std::size_t>(width) * height);

@@ -422,6 +422,11 @@ samplepaint::Pixels ColourChips()
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
     AddRowPieces(files, kFrameRows);
+    // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
+    // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
+    // 280-pixel window.
+    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96));
+    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96));
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));

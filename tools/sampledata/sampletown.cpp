@@ -18,8 +18,6 @@ constexpr int kIconSize = 24;
 constexpr std::uint32_t kItemColour = 0x6A5ACD;
 constexpr std::uint32_t kTalkColour = 0xA07848;
 constexpr std::uint32_t kShopColour = 0x4C9A64;
-// The system box's frame pieces around the talk windows: corners and edges, 10 pixels deep.
-constexpr int kFrameDepth = 10;
 
 // A button in its three looks (normal, hover, pressed), each a shade apart.
 struct STownButton {
@@ -52,9 +50,6 @@ struct STownPanel {
 };
 
 constexpr STownPanel kTownPanels[] = {
-    { "basic_interface\\itemwin_left.bmp", 12, 8, kShopColour },
-    { "basic_interface\\itemwin_mid.bmp", 12, 8, kShopColour + 0x202020 },
-    { "basic_interface\\itemwin_right.bmp", 12, 8, kShopColour },
     { "btn_resize.bmp", 16, 16, 0x808080 },
     { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
     { "checkbox_1.bmp", 12, 12, 0x3050C0 },
@@ -90,10 +85,6 @@ void AddTownWindowPictures(CSampleFiles& files)
     for (const STownPanel& panel : kTownPanels) {
         files.AddArchive(std::string(kInterface) + panel.name,
             WriteBmp24(panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour)));
-    }
-    for (const char* piece : { "lu", "mu", "ru", "lm", "rm", "ld", "md", "rd" }) {
-        files.AddArchive(std::string(kInterface) + "sysbox_" + piece + ".bmp",
-            WriteBmp24(kFrameDepth, kFrameDepth, samplepaint::Panel(kFrameDepth, kFrameDepth, kTalkColour)));
     }
     for (const STownButton& button : kTownButtons) {
         const std::pair<const char*, std::uint32_t> looks[] = { { "", 0 }, { "_a", 0x101010 }, { "_b", 0 } };

@@ -46,14 +46,19 @@ void AddWindowPicture(CSampleFiles& files, const std::string& name, const SWindo
                                : WriteBmp24(picture.width, picture.height, pixels));
 }
 
+void AddInterfaceBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
+{
+    files.AddArchive(kInterfaceFolder + name, WriteBmp24(width, height, pixels));
+}
+
 void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows)
 {
     for (const SRowPieces& row : rows) {
         for (const auto& [part, leftEdge, rightEdge] :
             { std::tuple { "left", true, false }, std::tuple { "mid", false, false }, std::tuple { "right", false, true } }) {
             const std::string name = std::string(row.prefix) + part + row.suffix + ".bmp";
-            files.AddArchive(kInterfaceFolder + name,
-                WriteBmp24(row.width, row.height, samplepaint::Piece(row.width, row.height, row.colour, leftEdge, rightEdge)));
+            AddInterfaceBmp(
+                files, name, row.width, row.height, samplepaint::Piece(row.width, row.height, row.colour, leftEdge, rightEdge));
         }
     }
 }
