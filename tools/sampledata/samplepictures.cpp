@@ -9,8 +9,10 @@
 #include "support/tgawriter.h"
 #include "support/wavewriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -90,7 +92,6 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\dialog_btn0.bmp", 12, 14, 0xC8C0B0 },
     { "basic_interface\\dialog_btn1.bmp", 12, 14, 0xD8D0C0 },
     { "basic_interface\\dialog_btn2.bmp", 12, 14, 0xB8B0A0 },
-    { "basic_interface\\dialog_mid.bmp", 594, 21, 0x5A6A80 },
     { "basic_interface\\dialog_bg.bmp", 600, 24, 0x4A5A70 },
     { "basic_interface\\chatmode_on.bmp", 12, 10, 0x6CB88C },
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
@@ -386,6 +387,23 @@ constexpr SRowPieces kFrameRows[] = {
     { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
 };
 
+// The chat input line's decoration, 594 x 21, laid over the line's two edit fields 3 pixels
+// from the window's left edge: it lets them through where they lie (the whisper name's 90 x 16
+// and the chat line's 460 x 16, one pixel down), as the windows' colour key does.
+samplepaint::Pixels ChatInputDecoration()
+{
+    constexpr int kWidth = 594;
+    constexpr int kHeight = 21;
+    constexpr std::uint32_t kKey = 0xFF00FF;
+    samplepaint::Pixels pixels = samplepaint::Panel(kWidth, kHeight, 0x5A6A80);
+    for (const auto& [left, width] : { std::pair { 3, 90 }, std::pair { 107, 460 } }) {
+        for (int y = 1; y < 17; ++y) {
+            std::fill_n(pixels.begin() + y * kWidth + left, width, kKey);
+        }
+    }
+    return pixels;
+}
+
 void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
 {
     files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
@@ -422,6 +440,7 @@ samplepaint::Pixels ColourChips()
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
     AddRowPieces(files, kFrameRows);
+    AddInterfaceBmp(files, "basic_interface\\dialog_mid.bmp", 594, 21, ChatInputDecoration());
     // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
     // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
     // 280-pixel window.
