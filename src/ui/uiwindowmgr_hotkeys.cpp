@@ -366,9 +366,13 @@ bool UIWindowMgr::RunBehavior(int behavior)
 void UIWindowMgr::ShowMessengerPage(int page)
 {
     std::int32_t& radio = m_layout.Record(34)->more[1];
-    const std::int32_t before = radio;
+    // Deleting an open messenger stores the page it showed into this same value, so the asked
+    // page is set only after the deletion: an open window on the other page is made again on
+    // the asked one, one on the asked page stays closed.
+    const bool wasOpen = DeleteWindow(kMessengerId);
+    const std::int32_t shown = radio;
     radio = page;
-    if (!DeleteWindow(kMessengerId) || before != page) {
+    if (!wasOpen || shown != page) {
         MakeWindow(kMessengerId);
     }
 }

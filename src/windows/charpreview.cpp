@@ -39,7 +39,8 @@ void DrawCharPreviewLayer(UIWindow& window, int layer, const SCharPreviewLayer& 
             palette = own->Palette().data();
         }
     }
-    const CSprClip& clip = shown.GetClip(0);
+    // Each layer draws the clip of its own index: a head keeps its picture in the second clip.
+    const CSprClip& clip = shown.GetClip(layer);
     const CSprImg* image = clip.imageIndex == -1 ? nullptr : spr->GetImage(clip.kind, clip.imageIndex);
     if (!image) {
         return;

@@ -13,7 +13,7 @@ struct SCharPreviewLayer {
     std::string paletteName;
 };
 
-// Draws the first clip of the layer's motion (action, motion) as a sprite of `window` with its
+// Draws the clip of the layer's index (0 the body, 1 the head) of the layer's motion (action, motion) as a sprite of `window` with its
 // feet at (x, y) moved by the layer offset of the imf file. A head (bodyMotion given) moves on
 // by the body's attach point when both motions carry one of the same kind. `drawnMotion`, when
 // given, receives the motion used (the body's, for the head after it). Missing files draw

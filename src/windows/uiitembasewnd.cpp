@@ -154,12 +154,7 @@ bool UIItemBaseWnd::IsKeyHeld(int virtualKey)
 
 std::uint32_t UIItemBaseWnd::ChipColor(int x, int y)
 {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    GetColorChipRGB(x, y, red, green, blue);
-    return (static_cast<std::uint32_t>(red) << 16) | (static_cast<std::uint32_t>(green) << 8)
-        | static_cast<std::uint32_t>(blue);
+    return GetColorChipColor(x, y);
 }
 
 void UIItemBaseWnd::DrawGridEdges(int body)

@@ -84,7 +84,7 @@ protected:
     static void EndDrag();
     // Whether the key (a virtual key) is held now, as the window manager is told.
     static bool IsKeyHeld(int virtualKey);
-    // The colour of a cell of the skin's colour chip.
+    // The colour word (red lowest, as the drawing takes it) of a cell of the skin's colour chip.
     static std::uint32_t ChipColor(int x, int y);
     // The side edges down a body of that height and the two fill boxes beside the slots.
     void DrawGridEdges(int body);

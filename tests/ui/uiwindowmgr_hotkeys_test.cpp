@@ -38,6 +38,25 @@ function GetHotKey(page, i) return 65 + i, 0, "", "" end
 function ReqEmotionByMsgStr(word) if word == "/lol" then return 3 end return -1 end
 )";
 
+// A messenger window as the real one keeps its page: it shows the page of the messenger record
+// when it is made and writes the page it shows back into the record when it is stored on
+// deletion.
+class PagedMessenger : public WmTestWindow {
+public:
+    PagedMessenger()
+        : WmTestWindow(s_messengerLog, "messenger")
+    {
+    }
+    void OnCreate(int, int) override { shownPage = g_WindowMgr->Layout().Record(34)->more[1]; }
+    void StoreInfo() override { g_WindowMgr->Layout().Record(34)->more[1] = shownPage; }
+    static UIWindow* Make(int) { return new PagedMessenger; }
+
+    std::int32_t shownPage = 0;
+
+private:
+    inline static std::vector<std::string> s_messengerLog;
+};
+
 class WmHotkeyTest : public WmFixture {
 protected:
     WmHotkeyTest()
@@ -259,6 +278,29 @@ TEST_F(WmHotkeyTest, BehaviourTableSamples)
     // Shortcut slot keys: column and row.
     Press(22);
     EXPECT_EQ(log.back(), Window(36)->Name() + ":SendMsg(41,4)");
+}
+
+// The page keys of the messenger switch an open window to the other page, and close it on its
+// own page: deleting the window stores the page it showed into the very value the key sets.
+TEST_F(WmHotkeyTest, MessengerPageKeysSwitchTheOpenWindowsPage)
+{
+    mgr.RegisterWindowClass(34, { &PagedMessenger::Make });
+    mgr.MakeWindow(0);
+    auto& page = mgr.Layout().Record(34)->more[1];
+    page = 0;
+    Press(104);
+    auto* messenger = dynamic_cast<PagedMessenger*>(mgr.GetWindow(34));
+    ASSERT_NE(messenger, nullptr);
+    EXPECT_EQ(messenger->shownPage, 0);
+    Press(105);
+    mgr.OnProcess(SMouseFrame {});
+    messenger = dynamic_cast<PagedMessenger*>(mgr.GetWindow(34));
+    ASSERT_NE(messenger, nullptr) << "made again on the party page";
+    EXPECT_EQ(messenger->shownPage, 1);
+    Press(105);
+    mgr.OnProcess(SMouseFrame {});
+    EXPECT_EQ(mgr.GetWindow(34), nullptr) << "closed by its own page's key";
+    EXPECT_EQ(page, 1);
 }
 
 TEST_F(WmHotkeyTest, TheMinimapKeyExplainsAMapWithoutMinimap)

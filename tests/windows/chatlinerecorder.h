@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/uiwindow.h"
 #include "ui/uiwindowmgr.h"
 #include "ui/windowids.h"
 

@@ -1,4 +1,5 @@
 #include "infowindowtestsupport.h"
+#include "interfacepictures.h"
 #include "itemdragview.h"
 #include "appmode/modemsg.h"
 #include "mode/replaydrop.h"
@@ -10,6 +11,7 @@
 #include "support/manualclock.h"
 #include "ui/itemdragrecord.h"
 #include "ui/snapmgr.h"
+#include "ui/uicolours.h"
 #include "ui/uieditctrl.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uiscrollbar.h"
@@ -36,6 +38,7 @@ namespace {
 // A plain grid with a scroll bar, as a derived window sets one up.
 class GridWnd : public UIItemBaseWnd {
 public:
+    using UIItemBaseWnd::ChipColor;
     GridWnd(int columns, int rows, int count, std::vector<int> hiddenAt = {})
     {
         m_columnCount = columns;
@@ -176,6 +179,15 @@ TEST(ItemGridResize, SnapsToWholeSlots)
     auto other = Made(new GridWnd(1, 1, 0), 100, 100);
     other->SendMsg(nullptr, 14, 3, 250, 250, 0);
     EXPECT_EQ(other->GetWidth(), 100);
+}
+
+// The fill beside the slots is the skin's colour-chip cell as a colour word, red lowest, as
+// every other window fills with it: a chip read the other way round turns blue margins red.
+TEST(ItemGridDraw, ChipColourIsTheColourWordOfTheCell)
+{
+    const InterfacePictures pictures;
+    pictures.Write("colorchip.bmp", 32, 8);
+    EXPECT_EQ(GridWnd::ChipColor(2, 2), ColorRefFromRgb(0x406080));
 }
 
 TEST(ItemGridSort, TypeRanks)

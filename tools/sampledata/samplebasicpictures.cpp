@@ -1,6 +1,7 @@
 #include "samplewindowpictures.h"
 
 #include "nlib/sourcecharset.h"
+#include "samplepaint.h"
 
 namespace {
 
@@ -132,9 +133,6 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\btn_status_a.bmp", 60, 20, 0x5C9C7A, "STATUS" },
     { "basic_interface\\btn_status_b.bmp", 60, 20, 0x6CAC8A, "STATUS" },
     { "basic_interface\\btn_status_c.bmp", 60, 20, 0x4C8C6A, "STATUS" },
-    { "basic_interface\\btnbar_left3.bmp", 12, 20, 0x4C8C6A, "" },
-    { "basic_interface\\btnbar_mid3.bmp", 12, 20, 0x4C8C6A, "" },
-    { "basic_interface\\btnbar_right3.bmp", 12, 20, 0x4C8C6A, "" },
     { "basic_interface\\chatwin0_bg.bmp", 280, 200, 0x5C9C7A, "CHATWIN" },
     { "basic_interface\\collection_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION" },
     { "basic_interface\\collection_comparison_bg.bmp", 280, 200, 0x5C9C7A, "COLLECTION C" },
@@ -189,9 +187,6 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\mesbtn_09.bmp", 60, 20, 0x5C9C7A, "09" },
     { "basic_interface\\mesbtn_09_a.bmp", 60, 20, 0x5C9C7A, "09" },
     { "basic_interface\\mesbtn_09_b.bmp", 60, 20, 0x6CAC8A, "09" },
-    { "basic_interface\\mesbtn_left.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\mesbtn_mid.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\mesbtn_right.bmp", 12, 20, 0x5C9C7A, "" },
     { "basic_interface\\mileage_bg1.bmp", 280, 200, 0x5C9C7A, "MILEAGE" },
     { "basic_interface\\notice_ravazi.bmp", 120, 40, 0x5C9C7A, "NOTICE" },
     { "basic_interface\\option1.bmp", 60, 20, 0x5C9C7A, "OPTION" },
@@ -218,7 +213,6 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\skill2.bmp", 60, 20, 0x6CAC8A, "SKILL" },
     { "basic_interface\\skill3.bmp", 60, 20, 0x4C8C6A, "SKILL" },
     { "basic_interface\\st_b.tga", 60, 20, 0x6CAC8A, "ST" },
-    { "basic_interface\\statwin_bg.bmp", 280, 200, 0x5C9C7A, "STATWIN" },
     { "basic_interface\\stickoff.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\stickon.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\sysbox_comparison_ld.bmp", 12, 20, 0x5C9C7A, "" },
@@ -361,10 +355,27 @@ constexpr SWindowPicture kMinimap[] = {
     { "minimap\\memo_ok_2.bmp", 60, 20, 0x6088C0, "MEMO OK" },
     { "minimap\\memo_ok_3.bmp", 60, 20, 0x4068A0, "MEMO OK" },
 };
+// The status window's body under its 17-pixel title, which carries the names of the values
+// the window writes: the six stats down the left, the attack values in the middle and the
+// defence values, the status points and the guild on the right, one row each 16 pixels.
+constexpr int kStatusWidth = 280;
+constexpr int kStatusBodyHeight = 103;
+constexpr samplepaint::SLabel kStatusLabels[] = { { 4, 7, "STR" }, { 4, 23, "AGI" }, { 4, 39, "VIT" },
+    { 4, 55, "INT" }, { 4, 71, "DEX" }, { 4, 87, "LUK" }, { 110, 7, "ATK" }, { 110, 23, "MATK" }, { 110, 39, "HIT" },
+    { 110, 55, "CRIT" }, { 198, 7, "DEF" }, { 198, 23, "MDEF" }, { 198, 39, "FLEE" }, { 198, 55, "ASPD" },
+    { 198, 71, "POINT" }, { 198, 87, "GUILD" } };
+
 } // namespace
+
+// The third bottom button bar and the messenger's bottom strip, laid from pieces.
+constexpr SRowPieces kBasicRows[] = { { "basic_interface\\btnbar_", "3", 12, 20, 0x4C8C6A },
+    { "basic_interface\\mesbtn_", "", 12, 20, 0x5C9C7A } };
 
 void AddSampleBasicWindowPictures(CSampleFiles& files)
 {
+    AddRowPieces(files, kBasicRows);
+    AddInterfaceBmp(files, "basic_interface\\statwin_bg.bmp", kStatusWidth, kStatusBodyHeight,
+        samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels));
     AddWindowPictures(files, kRoot);
     AddWindowPictures(files, kBasicInterface);
     AddWindowPictures(files, kBasicInterfaceVamelsystem);

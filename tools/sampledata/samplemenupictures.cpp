@@ -150,6 +150,9 @@ constexpr SWindowPicture kRenewalparty[] = {
     { "renewalparty\\btn_titlebar_maximum_over.bmp", 60, 20, 0x70A0A0, "TITLEBAR M" },
     { "renewalparty\\btn_titlebar_maximum_press.bmp", 60, 20, 0x508080, "TITLEBAR M" },
     { "renewalparty\\icon_jobs_4046.bmp", 16, 16, 0x609090, "" },
+    // The friend page's pictures behind its rows, pale so that the names stay readable.
+    { "renewalparty\\img_friend1.bmp", 100, 140, 0xDCE2EE, "" },
+    { "renewalparty\\img_friend2.bmp", 150, 60, 0xDCE2EE, "" },
 };
 
 // The pictures below replay_interface/, in that family's own colour.

@@ -61,16 +61,70 @@ const char* GlyphDots(char letter)
     return letter >= 'A' && letter <= 'Z' ? kDots[letter - 'A'] : nullptr;
 }
 
+// Labels are written at twice the dots' size.
+constexpr int kLabelScale = 2;
+
+// The width of a text in dots, one dot between letters.
+int TextWidth(std::string_view text)
+{
+    return static_cast<int>(text.size()) * (kGlyphWidth + 1) - 1;
+}
+
+// Dark ink on a light colour, white ink on a dark one.
+std::uint32_t InkOn(std::uint32_t colour)
+{
+    return Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0) > 384 ? 0xFF202020 : 0xFFFFFFFF;
+}
+
+// Writes the label's text with its first letter's top left at the label's place, each dot
+// `scale` pixels square; what falls outside the picture is dropped.
+void Write(Pixels& pixels, int width, int height, const SLabel& label, int scale, std::uint32_t ink)
+{
+    const int advance = kGlyphWidth + 1;
+    for (std::size_t i = 0; i < label.text.size(); ++i) {
+        const char* dots = GlyphDots(label.text[i]);
+        for (int dot = 0; dots && dot < kGlyphWidth * kGlyphHeight; ++dot) {
+            if (dots[dot] != '#') {
+                continue;
+            }
+            const int x0 = label.x + (static_cast<int>(i) * advance + dot % kGlyphWidth) * scale;
+            const int y0 = label.y + dot / kGlyphWidth * scale;
+            for (int y = std::max(y0, 0); y < std::min(y0 + scale, height); ++y) {
+                for (int x = std::max(x0, 0); x < std::min(x0 + scale, width); ++x) {
+                    pixels[static_cast<std::size_t>(y) * width + x] = ink;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 Pixels Panel(int width, int height, std::uint32_t colour)
 {
+    return Piece(width, height, colour, true, true);
+}
+
+Pixels Piece(int width, int height, std::uint32_t colour, bool leftEdge, bool rightEdge)
+{
     Pixels pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const bool frame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const bool frame = (leftEdge && x == 0) || y == 0 || (rightEdge && x == width - 1) || y == height - 1;
             pixels[static_cast<std::size_t>(y) * width + x]
                 = frame ? Shade(colour, 60) : Shade(colour, -(y * 48) / height);
+        }
+    }
+    return pixels;
+}
+
+Pixels Strip(int width, int height, std::uint32_t colour)
+{
+    Pixels pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * width + x]
+                = x == 0 || x == width - 1 ? Shade(colour, 60) : Shade(colour, 0);
         }
     }
     return pixels;
@@ -101,27 +155,18 @@ Pixels Speckle(int width, int height, std::uint32_t colour, int spread, unsigned
 Pixels CaptionedButton(int width, int height, std::uint32_t colour, std::string_view caption)
 {
     Pixels pixels = Panel(width, height, colour);
-    const int advance = kGlyphWidth + 1;
-    const int captionWidth = static_cast<int>(caption.size()) * advance - 1;
+    const int captionWidth = TextWidth(caption);
     const int scale = std::max(1, std::min((height - 4) / kGlyphHeight, (width - 4) / std::max(1, captionWidth)));
-    const int left = (width - captionWidth * scale) / 2;
-    const int top = (height - kGlyphHeight * scale) / 2;
-    const std::uint32_t ink
-        = Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0) > 384 ? 0xFF202020 : 0xFFFFFFFF;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        const char* dots = GlyphDots(caption[i]);
-        for (int dot = 0; dots && dot < kGlyphWidth * kGlyphHeight; ++dot) {
-            if (dots[dot] != '#') {
-                continue;
-            }
-            const int x0 = left + (static_cast<int>(i) * advance + dot % kGlyphWidth) * scale;
-            const int y0 = top + dot / kGlyphWidth * scale;
-            for (int y = std::max(y0, 0); y < std::min(y0 + scale, height); ++y) {
-                for (int x = std::max(x0, 0); x < std::min(x0 + scale, width); ++x) {
-                    pixels[static_cast<std::size_t>(y) * width + x] = ink;
-                }
-            }
-        }
+    Write(pixels, width, height, { (width - captionWidth * scale) / 2, (height - kGlyphHeight * scale) / 2, caption },
+        scale, InkOn(colour));
+    return pixels;
+}
+
+Pixels LabelledPanel(int width, int height, std::uint32_t colour, std::span<const SLabel> labels)
+{
+    Pixels pixels = Panel(width, height, colour);
+    for (const SLabel& label : labels) {
+        Write(pixels, width, height, label, kLabelScale, InkOn(colour));
     }
     return pixels;
 }

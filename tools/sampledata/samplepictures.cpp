@@ -3,20 +3,27 @@
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "samplepaint.h"
+#include "samplewindowpictures.h"
 #include "support/bmpwriter.h"
 #include "support/jpegwriter.h"
 #include "support/tgawriter.h"
 #include "support/wavewriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr const char* kInterface = "data\\texture\\유저인터페이스\\";
 constexpr int kLoadingScreens = 7;
 constexpr int kSlotGlowPictures = 8;
-constexpr int kChipCells = 16;
+// The skin's colour chips: cells of 4 x 4 pixels, 8 across and 3 down, read at their middles
+// (and a few single pixels inside them).
+constexpr int kChipSize = 4;
+constexpr int kChipColumns = 8;
+constexpr int kChipRows = 3;
 constexpr std::uint32_t kButtonSoundMs = 60;
 
 struct SPanelPicture {
@@ -29,19 +36,6 @@ struct SPanelPicture {
 constexpr SPanelPicture kPanels[] = {
     { "login_interface\\warning2.bmp", 640, 480, 0x2A3F5F },
     { "win_msgbox.bmp", 280, 120, 0xD8D0C0 },
-    // The escape and restart boxes' choices: normal, hover, pressed.
-    { "esc_01a.bmp", 222, 20, 0x6C8CB8 },
-    { "esc_01b.bmp", 222, 20, 0x7C9CC8 },
-    { "esc_01c.bmp", 222, 20, 0x5C7CA8 },
-    { "esc_02a.bmp", 222, 20, 0xB86C6C },
-    { "esc_02b.bmp", 222, 20, 0xC87C7C },
-    { "esc_02c.bmp", 222, 20, 0xA85C5C },
-    { "esc_03a.bmp", 222, 20, 0x6CB88C },
-    { "esc_03b.bmp", 222, 20, 0x7CC89C },
-    { "esc_03c.bmp", 222, 20, 0x5CA87C },
-    { "esc_04a.bmp", 222, 20, 0xB8A86C },
-    { "esc_04b.bmp", 222, 20, 0xC8B87C },
-    { "esc_04c.bmp", 222, 20, 0xA8985C },
     // The skill window (greens): its top and bottom bars (a left end, a 5-pixel middle piece
     // repeated, a right end), the empty cell, the raise button, the tab arrows and the resize
     // grip.
@@ -60,14 +54,7 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\sysboxs_ld.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_ru.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_rd.bmp", 5, 5, 0xC8C0B0 },
-    // The settings window (teal): its bottom bar, the plain button's pieces and the pieces of
-    // its horizontal volume bars.
-    { "basic_interface\\btnbar_left1.bmp", 12, 21, 0x5CA0A0 },
-    { "basic_interface\\btnbar_mid1.bmp", 12, 21, 0x5CA0A0 },
-    { "basic_interface\\btnbar_right1.bmp", 12, 21, 0x5CA0A0 },
-    { "basic_interface\\btn_out_left.bmp", 4, 20, 0xC8D8D8 },
-    { "basic_interface\\btn_out_mid.bmp", 4, 20, 0xC8D8D8 },
-    { "basic_interface\\btn_out_right.bmp", 4, 20, 0xC8D8D8 },
+    // The settings window (teal): the pieces of its horizontal volume bars.
     { "scroll1left.bmp", 13, 13, 0xC8C0B0 },
     { "scroll1mid.bmp", 13, 13, 0xA8A090 },
     { "scroll1right.bmp", 13, 13, 0xC8C0B0 },
@@ -88,13 +75,7 @@ constexpr SPanelPicture kPanels[] = {
     { "minimap\\memopoint_3.bmp", 10, 10, 0xD0D030 },
     // Check boxes: unchecked light; checked in kButtons.
     { "checkbox_0.bmp", 12, 12, 0xF0F0F0 },
-    { "basic_interface\\titlebar_left.bmp", 12, 17, 0x4A6A9A },
-    { "basic_interface\\titlebar_mid.bmp", 12, 17, 0x4A6A9A },
-    { "basic_interface\\titlebar_right.bmp", 12, 17, 0x4A6A9A },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
-    { "basic_interface\\btnbar_left.bmp", 12, 21, 0xC8C0B0 },
-    { "basic_interface\\btnbar_mid.bmp", 12, 21, 0xC8C0B0 },
-    { "basic_interface\\btnbar_right.bmp", 12, 21, 0xC8C0B0 },
     // The chat window: its header buttons (normal, then hover and pressed), the input line's
     // buttons and backgrounds, the mode and lock icons, and its history's scroll arrows.
     { "basic_interface\\stickoff_a.bmp", 13, 12, 0x6C8CB8 },
@@ -111,7 +92,6 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\dialog_btn0.bmp", 12, 14, 0xC8C0B0 },
     { "basic_interface\\dialog_btn1.bmp", 12, 14, 0xD8D0C0 },
     { "basic_interface\\dialog_btn2.bmp", 12, 14, 0xB8B0A0 },
-    { "basic_interface\\dialog_mid.bmp", 594, 21, 0x5A6A80 },
     { "basic_interface\\dialog_bg.bmp", 600, 24, 0x4A5A70 },
     { "basic_interface\\chatmode_on.bmp", 12, 10, 0x6CB88C },
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
@@ -139,7 +119,7 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
     // frame buttons, one row of the bar, its row buttons and its set switch.
-    { "basic_interface\\basewin_bg2.bmp", 220, 134, 0x4A5A70 },
+    { "basic_interface\\basewin_bg2.bmp", 220, 134, 0xD0D8E8 },
     { "basic_interface\\gze_bg1.bmp", 135, 9, 0x303030 },
     { "basic_interface\\gzeblue_left.bmp", 2, 6, 0x3C6CD8 },
     { "basic_interface\\gzeblue_mid.bmp", 2, 6, 0x3C6CD8 },
@@ -289,6 +269,20 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_del_b.bmp", 58, 20, 0xA85C5C, "DELETE" },
     // The escape menu's further choices (blue-grey, as its first ones), and the settings
     // window's apply and reset buttons (teal).
+    // The escape and restart boxes' choices (normal, hover, pressed): back to the character
+    // selection, close the box, leave the game, go back to the save point.
+    { "esc_01a.bmp", 222, 20, 0x6C8CB8, "CHARACTERS" },
+    { "esc_01b.bmp", 222, 20, 0x7C9CC8, "CHARACTERS" },
+    { "esc_01c.bmp", 222, 20, 0x5C7CA8, "CHARACTERS" },
+    { "esc_02a.bmp", 222, 20, 0xB86C6C, "CLOSE" },
+    { "esc_02b.bmp", 222, 20, 0xC87C7C, "CLOSE" },
+    { "esc_02c.bmp", 222, 20, 0xA85C5C, "CLOSE" },
+    { "esc_03a.bmp", 222, 20, 0x6CB88C, "EXIT" },
+    { "esc_03b.bmp", 222, 20, 0x7CC89C, "EXIT" },
+    { "esc_03c.bmp", 222, 20, 0x5CA87C, "EXIT" },
+    { "esc_04a.bmp", 222, 20, 0xB8A86C, "SAVE POINT" },
+    { "esc_04b.bmp", 222, 20, 0xC8B87C, "SAVE POINT" },
+    { "esc_04c.bmp", 222, 20, 0xA8985C, "SAVE POINT" },
     { "esc_001a.bmp", 222, 20, 0x6C8CB8, "SETTINGS" },
     { "esc_001b.bmp", 222, 20, 0x7C9CC8, "SETTINGS" },
     { "esc_001c.bmp", 222, 20, 0x5C7CA8, "SETTINGS" },
@@ -360,21 +354,82 @@ constexpr SButtonPicture kButtons[] = {
     { "btn_exchange_b.bmp", 58, 20, 0xB08030, "TRADE" },
 };
 
+// The menu icon bar's size and where its background starts.
+constexpr int kMenuBarWidth = 220;
+constexpr int kMenuBarHeight = 197;
+constexpr int kMenuBackgroundTop = 13;
+
+struct SCaptioned {
+    const char* name;
+    const char* caption;
+};
+
+// The bar's own buttons: unfold (also in its "new" look) and fold.
+constexpr SCaptioned kMenuButtons[] = { { "bt_menu", "MENU" }, { "bt_menu_new", "NEW" }, { "bt_menu_close", "X" } };
+
+// The bar's icons by name, with the word each shows.
+constexpr SCaptioned kMenuIcons[] = { { "status", "STAT" }, { "equip", "EQUIP" }, { "item", "ITEM" },
+    { "skill", "SKILL" }, { "party", "PARTY" }, { "guild", "GUILD" }, { "battle", "BATTL" }, { "quest", "QUEST" },
+    { "map", "MAP" }, { "navigation", "NAVI" }, { "option", "OPTN" }, { "bank", "BANK" }, { "rec", "REC" },
+    { "mail", "MAIL" }, { "achievement", "ACHV" }, { "tip", "TIP" }, { "shop", "SHOP" }, { "keyboard", "KEYS" },
+    { "attendance", "ATTND" } };
+
+// The rows the frame windows lay from pieces: the title bar, the bottom button bars (the
+// settings window's teal one too) and the plain text button in its four looks, 6 pixels a
+// piece and 20 high as the button draws them.
+constexpr SRowPieces kFrameRows[] = {
+    { "basic_interface\\titlebar_", "", 12, 17, 0x4A6A9A },
+    { "basic_interface\\btnbar_", "", 12, 21, 0xC8C0B0 },
+    { "basic_interface\\btnbar_", "1", 12, 21, 0x5CA0A0 },
+    { "basic_interface\\btn_out_", "", 6, 20, 0x7A8AA0 },
+    { "basic_interface\\btn_over_", "", 6, 20, 0x8A9AB0 },
+    { "basic_interface\\btn_press_", "", 6, 20, 0x6A7A90 },
+    { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
+};
+
+// The chat input line's decoration, 594 x 21, laid over the line's two edit fields 3 pixels
+// from the window's left edge: it lets them through where they lie (the whisper name's 90 x 16
+// and the chat line's 460 x 16, one pixel down), as the windows' colour key does.
+samplepaint::Pixels ChatInputDecoration()
+{
+    constexpr int kWidth = 594;
+    constexpr int kHeight = 21;
+    constexpr std::uint32_t kKey = 0xFF00FF;
+    samplepaint::Pixels pixels = samplepaint::Panel(kWidth, kHeight, 0x5A6A80);
+    for (const auto& [left, width] : { std::pair { 3, 90 }, std::pair { 107, 460 } }) {
+        for (int y = 1; y < 17; ++y) {
+            std::fill_n(pixels.begin() + y * kWidth + left, width, kKey);
+        }
+    }
+    return pixels;
+}
+
 void AddBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
 {
     files.AddArchive(kInterface + name, WriteBmp24(width, height, pixels));
 }
 
-// Each chip cell holds its own colour, so a chip read at any (column, row) is recognisable.
+// A light skin: pale fills under black text, a light blue for chosen rows and hovered
+// buttons, blue-grey frames and borders, a dark gauge track with a blue bar. Cells no window
+// reads keep a neutral grey.
+constexpr std::uint32_t kChipColours[kChipRows][kChipColumns] = {
+    // Window body, chosen row, tab band, free skill, plain button and text viewer, border and
+    // label text, gauge frame, gauge track.
+    { 0xECEEF4, 0xB4C8F0, 0xD6DCE8, 0xC8C8C8, 0xF8F8F8, 0x5A6E96, 0x5A6478, 0x282C38 },
+    // Gauge bar, list and menu fill, locked exchange side, frame line, -, column line, -,
+    // comparison viewer.
+    { 0x60AAF0, 0xFFFFFF, 0xE6D6BE, 0x8C96AA, 0xC0C0C0, 0xA0A0AA, 0xC0C0C0, 0xF8F8F0 },
+    // The inventory's locked look.
+    { 0xC8C8D2, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0 },
+};
+
 samplepaint::Pixels ColourChips()
 {
-    samplepaint::Pixels pixels(kChipCells * kChipCells);
-    for (int row = 0; row < kChipCells; ++row) {
-        for (int column = 0; column < kChipCells; ++column) {
-            const auto red = static_cast<std::uint32_t>(column * 16 + 8);
-            const auto green = static_cast<std::uint32_t>(row * 16 + 8);
-            const auto blue = static_cast<std::uint32_t>(255 - column * 8 - row * 8);
-            pixels[static_cast<std::size_t>(row) * kChipCells + column] = red << 16 | green << 8 | blue;
+    constexpr int kWidth = kChipColumns * kChipSize;
+    samplepaint::Pixels pixels(static_cast<std::size_t>(kWidth) * kChipRows * kChipSize);
+    for (int y = 0; y < kChipRows * kChipSize; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            pixels[static_cast<std::size_t>(y) * kWidth + x] = kChipColours[y / kChipSize][x / kChipSize];
         }
     }
     return pixels;
@@ -384,6 +439,13 @@ samplepaint::Pixels ColourChips()
 
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
+    AddRowPieces(files, kFrameRows);
+    AddInterfaceBmp(files, "basic_interface\\dialog_mid.bmp", 594, 21, ChatInputDecoration());
+    // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
+    // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
+    // 280-pixel window.
+    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96));
+    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96));
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
@@ -407,7 +469,7 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
             AddBmp(files, name, 256, 256, samplepaint::Panel(256, 256, colour));
         }
     }
-    AddBmp(files, "colorchip.bmp", kChipCells, kChipCells, ColourChips());
+    AddBmp(files, "colorchip.bmp", kChipColumns * kChipSize, kChipRows * kChipSize, ColourChips());
     // The logo stamped on screenshots.
     files.AddArchive("data\\texture\\scr_logo.bmp", WriteBmp24(48, 16, samplepaint::Panel(48, 16, 0xD8C040)));
     // The field's minimap at the big minimap's picture size (the corner one scales it down).
@@ -422,22 +484,24 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         files.AddArchive(std::string(kInterface) + "T_R" + std::to_string(i) + ".tga",
             WriteTga(64, 64, 32, samplepaint::Panel(64, 64, static_cast<std::uint32_t>(0x406080 + i * 0x100804))));
     }
-    // The menu icon bar: its background, the menu buttons and an icon (with its pressed look,
-    // and a "new" look for the markable ones) per entry.
+    // The menu icon bar: its background under the icons (the bar is 220 x 197 and draws it 13
+    // pixels down), the menu buttons and an icon (with its pressed look, and a "new" look for the
+    // markable ones) per entry, each named so that a player tells them apart.
     files.AddArchive(std::string(kInterface) + "menu_icon\\bg_menu.tga",
-        WriteTga(256, 48, 32, samplepaint::Panel(256, 48, 0x304860)));
-    for (const char* button : { "bt_menu", "bt_menu_new", "bt_menu_close" }) {
+        WriteTga(kMenuBarWidth, kMenuBarHeight - kMenuBackgroundTop, 32,
+            samplepaint::Panel(kMenuBarWidth, kMenuBarHeight - kMenuBackgroundTop, 0x304860)));
+    for (const auto& [button, caption] : kMenuButtons) {
         for (const char* look : { "_normal", "_over", "_press" }) {
-            AddBmp(files, std::string("menu_icon\\") + button + look + ".bmp", 24, 24, samplepaint::Panel(24, 24, 0x5878A0));
+            AddBmp(files, std::string("menu_icon\\") + button + look + ".bmp", 24, 24,
+                samplepaint::CaptionedButton(24, 24, 0x5878A0, caption));
         }
     }
-    for (const char* icon : { "status", "equip", "item", "skill", "party", "guild", "battle", "quest", "map",
-             "navigation", "option", "bank", "rec", "mail", "achievement", "tip", "shop", "keyboard", "attendance" }) {
+    for (const auto& [icon, caption] : kMenuIcons) {
         const std::string stem = std::string("menu_icon\\bt_") + icon;
-        AddBmp(files, stem + ".bmp", 32, 32, samplepaint::Panel(32, 32, 0x6080B0));
-        AddBmp(files, stem + "_press.bmp", 32, 32, samplepaint::Panel(32, 32, 0x507098));
-        AddBmp(files, stem + "_new.bmp", 32, 32, samplepaint::Panel(32, 32, 0x80A0D0));
-        AddBmp(files, stem + "_new_press.bmp", 32, 32, samplepaint::Panel(32, 32, 0x7090C0));
+        AddBmp(files, stem + ".bmp", 32, 32, samplepaint::CaptionedButton(32, 32, 0x6080B0, caption));
+        AddBmp(files, stem + "_press.bmp", 32, 32, samplepaint::CaptionedButton(32, 32, 0x507098, caption));
+        AddBmp(files, stem + "_new.bmp", 32, 32, samplepaint::CaptionedButton(32, 32, 0x80A0D0, caption));
+        AddBmp(files, stem + "_new_press.bmp", 32, 32, samplepaint::CaptionedButton(32, 32, 0x7090C0, caption));
     }
     files.AddArchive(std::string(kInterface) + "T_GameGradeAdult.tga",
         WriteTga(128, 64, 32, samplepaint::Panel(128, 64, 0xC04040)));

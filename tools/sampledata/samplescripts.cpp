@@ -140,6 +140,13 @@ function GetBehaviorOfHotKey(keySet, key, modifier)
     if modifier == 18 and key == 83 then
         return 102
     end
+    -- Alt with the keys the windows' close buttons name: E (69) the inventory, Q (81) the
+    -- equipment, A (65) the status; U (85) the quest list, H (72) the friends and Z (90) the
+    -- party page of the messenger.
+    local altWindows = { [69] = 109, [81] = 101, [65] = 147, [85] = 103, [72] = 104, [90] = 105 }
+    if modifier == 18 and altWindows[key] then
+        return altWindows[key]
+    end
     if modifier == 0 and key == 13 then
         return 131
     end

@@ -12,7 +12,7 @@ constexpr const char* kMailFolder = "basic_interface\\vamelsystem\\renewal\\";
 // One colour per window family.
 constexpr std::uint32_t kMailColour = 0x3C8C8C;
 constexpr std::uint32_t kExchangeColour = 0xC09040;
-constexpr std::uint32_t kBoardColour = 0x505A6E;
+constexpr std::uint32_t kBoardColour = 0xA8B4C8;
 
 // The mail windows' pictures, under the mail folder.
 constexpr SWindowPicture kMailPictures[] = {
@@ -54,35 +54,16 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
 };
 
-// The edges and the middle of the text buttons, and the message board's nine pieces.
-constexpr SWindowPicture kFramePieces[] = {
-    { "basic_interface\\btn_out_left.bmp", 4, 20, 0x7A8AA0, "" },
-    { "basic_interface\\btn_out_mid.bmp", 4, 20, 0x7A8AA0, "" },
-    { "basic_interface\\btn_out_right.bmp", 4, 20, 0x7A8AA0, "" },
-    { "sysbox_lu.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_mu.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_ru.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_lm.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_rm.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_ld.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_md.bmp", 12, 12, kBoardColour, "" },
-    { "sysbox_rd.bmp", 12, 12, kBoardColour, "" },
-};
+// The system box's border pieces (the talk windows, the message board), laid 14 pixels apart:
+// corners, the top and bottom edges laid side by side and the side edges laid one under another.
+constexpr int kBoxPiece = 14;
 
 // The inventory window, which the exchange takes its offer from and the attachment lands in:
 // its edges, slots and small controls, in the inventory family's slate blue.
 constexpr std::uint32_t kInventoryColour = 0x5A6E96;
 constexpr SWindowPicture kInventoryPictures[] = {
-    { "basic_interface\\itemwin_left.bmp", 20, 32, kInventoryColour, "" },
     { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
-    { "basic_interface\\itemwin_right.bmp", 4, 32, kInventoryColour, "" },
     { "basic_interface\\new_item.bmp", 32, 32, 0x9AAED6, "" },
-    { "basic_interface\\btn_over_left.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_over_mid.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_over_right.bmp", 4, 20, 0x8A9AB0, "" },
-    { "basic_interface\\btn_press_left.bmp", 4, 20, 0x6A7A90, "" },
-    { "basic_interface\\btn_press_mid.bmp", 4, 20, 0x6A7A90, "" },
-    { "basic_interface\\btn_press_right.bmp", 4, 20, 0x6A7A90, "" },
     { "btn_resize.bmp", 12, 12, kInventoryColour, "" },
     { "checkbox_0.bmp", 12, 12, 0xA0A0A0, "" },
     { "checkbox_1.bmp", 12, 12, 0x40A040, "" },
@@ -129,9 +110,20 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddWindowPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
         AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
+    for (const char* corner : { "lu", "ru", "ld", "rd" }) {
+        AddInterfaceBmp(files, std::string("sysbox_") + corner + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::Panel(kBoxPiece, kBoxPiece, kBoardColour));
+    }
+    for (const char* edge : { "mu", "md" }) {
+        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::Piece(kBoxPiece, kBoxPiece, kBoardColour, false, false));
+    }
+    for (const char* edge : { "lm", "rm" }) {
+        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::Strip(kBoxPiece, kBoxPiece, kBoardColour));
+    }
     using Group = std::span<const SWindowPicture>;
-    for (const Group group :
-        { Group(kExchangePictures), Group(kFramePieces), Group(kInventoryPictures), Group(kItemIcons) }) {
+    for (const Group group : { Group(kExchangePictures), Group(kInventoryPictures), Group(kItemIcons) }) {
         for (const SWindowPicture& picture : group) {
             AddWindowPicture(files, picture.name, picture);
         }

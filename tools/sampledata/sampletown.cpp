@@ -2,6 +2,7 @@
 
 #include "samplefiles.h"
 #include "samplepaint.h"
+#include "samplewindowpictures.h"
 #include "support/bmpwriter.h"
 
 #include <string>
@@ -17,8 +18,6 @@ constexpr int kIconSize = 24;
 constexpr std::uint32_t kItemColour = 0x6A5ACD;
 constexpr std::uint32_t kTalkColour = 0xA07848;
 constexpr std::uint32_t kShopColour = 0x4C9A64;
-// The system box's frame pieces around the talk windows: corners and edges, 10 pixels deep.
-constexpr int kFrameDepth = 10;
 
 // A button in its three looks (normal, hover, pressed), each a shade apart.
 struct STownButton {
@@ -51,12 +50,6 @@ struct STownPanel {
 };
 
 constexpr STownPanel kTownPanels[] = {
-    { "basic_interface\\itemwin_left.bmp", 12, 8, kShopColour },
-    { "basic_interface\\itemwin_mid.bmp", 12, 8, kShopColour + 0x202020 },
-    { "basic_interface\\itemwin_right.bmp", 12, 8, kShopColour },
-    { "basic_interface\\btnbar_left2.bmp", 12, 21, kShopColour - 0x101010 },
-    { "basic_interface\\btnbar_mid2.bmp", 12, 21, kShopColour - 0x101010 },
-    { "basic_interface\\btnbar_right2.bmp", 12, 21, kShopColour - 0x101010 },
     { "btn_resize.bmp", 16, 16, 0x808080 },
     { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
     { "checkbox_1.bmp", 12, 12, 0x3050C0 },
@@ -77,23 +70,21 @@ constexpr STownPanel kTownPanels[] = {
     { "basic_interface\\btn_items_off.bmp", 16, 16, kItemColour - 0x202020 },
     { "basic_interface\\btn_items_on.bmp", 16, 16, kItemColour + 0x202020 },
     { "basic_interface\\btn_off.bmp", 16, 16, kItemColour - 0x202020 },
-    { "basic_interface\\btn_out_left.bmp", 12, 17, kItemColour },
-    { "basic_interface\\btn_out_mid.bmp", 12, 17, kItemColour },
-    { "basic_interface\\btn_out_right.bmp", 12, 17, kItemColour },
     { "basic_interface\\equipwin_bg2.bmp", 280, 167, 0xD8D4E8 },
     { "basic_interface\\item_invert.bmp", 24, 24, kItemColour + 0x303030 },
-    { "basic_interface\\titlebar_fix.bmp", 12, 17, kItemColour },
+    // The fixed title bar that the status, equipment and chat room windows draw once across.
+    { "basic_interface\\titlebar_fix.bmp", 280, 17, kItemColour },
 };
+
+// The shop windows' bottom button bar.
+constexpr SRowPieces kTownRows[] = { { "basic_interface\\btnbar_", "2", 12, 21, kShopColour - 0x101010 } };
 
 void AddTownWindowPictures(CSampleFiles& files)
 {
+    AddRowPieces(files, kTownRows);
     for (const STownPanel& panel : kTownPanels) {
         files.AddArchive(std::string(kInterface) + panel.name,
             WriteBmp24(panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour)));
-    }
-    for (const char* piece : { "lu", "mu", "ru", "lm", "rm", "ld", "md", "rd" }) {
-        files.AddArchive(std::string(kInterface) + "sysbox_" + piece + ".bmp",
-            WriteBmp24(kFrameDepth, kFrameDepth, samplepaint::Panel(kFrameDepth, kFrameDepth, kTalkColour)));
     }
     for (const STownButton& button : kTownButtons) {
         const std::pair<const char*, std::uint32_t> looks[] = { { "", 0 }, { "_a", 0x101010 }, { "_b", 0 } };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -43,6 +44,23 @@ void AddWindowPicture(CSampleFiles& files, const std::string& name, const SWindo
     files.AddArchive(kInterfaceFolder + name,
         name.ends_with(".tga") ? WriteTga(picture.width, picture.height, 32, pixels)
                                : WriteBmp24(picture.width, picture.height, pixels));
+}
+
+void AddInterfaceBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels)
+{
+    files.AddArchive(kInterfaceFolder + name, WriteBmp24(width, height, pixels));
+}
+
+void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows)
+{
+    for (const SRowPieces& row : rows) {
+        for (const auto& [part, leftEdge, rightEdge] :
+            { std::tuple { "left", true, false }, std::tuple { "mid", false, false }, std::tuple { "right", false, true } }) {
+            const std::string name = std::string(row.prefix) + part + row.suffix + ".bmp";
+            AddInterfaceBmp(
+                files, name, row.width, row.height, samplepaint::Piece(row.width, row.height, row.colour, leftEdge, rightEdge));
+        }
+    }
 }
 
 void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pictures)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "samplepaint.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,6 +18,21 @@ struct SWindowPicture {
     std::uint32_t colour;
     const char* caption; // empty: a plain panel
 };
+
+// A bitmap below the interface folder, drawn by the caller.
+void AddInterfaceBmp(CSampleFiles& files, const std::string& name, int width, int height, const samplepaint::Pixels& pixels);
+
+// The three pieces of a row that a window draws from a left end, a middle repeated and a
+// right end: "<prefix>left<suffix>.bmp", "<prefix>mid<suffix>.bmp" and
+// "<prefix>right<suffix>.bmp" below the interface folder, joining without seams.
+struct SRowPieces {
+    const char* prefix;
+    const char* suffix;
+    int width;
+    int height;
+    std::uint32_t colour;
+};
+void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows);
 
 // A picture taller than two caption strips is a window background: its caption goes into a
 // strip along the top. A lower one with a caption is a button with the caption in its middle.

@@ -43,7 +43,7 @@ LOGIN_SHARE = 0.25
 # default place, a panel of its own colour (tools/sampledata) behind the name and the gauges.
 GRASS_SHARE = 0.25
 BASIC_INFO_RECTANGLE = (0, 0, 220, 134)
-BASIC_INFO_COLOUR = 0x4A5A70
+BASIC_INFO_COLOUR = 0xD0D8E8
 BASIC_INFO_SHARE = 0.5
 
 
