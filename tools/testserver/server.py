@@ -15,7 +15,10 @@ from sessions import SessionRegistry
 from transcript import log_error
 
 MAX_CONNECTIONS = 16
-FLUSH_GRACE_S = 1.0
+# How long the writes still queued at the end may take. Split writes go out a byte a
+# millisecond, so a loaded machine needs seconds for a few hundred bytes; the wait ends as soon
+# as they are out.
+FLUSH_GRACE_S = 10.0
 EXIT_OK, EXIT_FAIL, EXIT_TIMEOUT = 0, 1, 2
 
 
