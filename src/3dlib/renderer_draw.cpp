@@ -195,8 +195,9 @@ void CRenderer::PlanScreenList()
     m_occlusion.Reset();
     for (std::size_t i = entries.size(); i-- > 0;) {
         const SRenderPrim& prim = *entries[i].prim;
+        // An entry that touches no pixel is drawn all the same: it costs no fill.
         const std::optional<plat::PixelRect> footprint = ScreenFootprint(prim, m_deviceWidth, m_deviceHeight);
-        if (!footprint) {
+        if (!footprint || footprint->IsEmpty()) {
             continue;
         }
         const double area = PixelArea(*footprint);
