@@ -80,16 +80,15 @@ std::optional<plat::PixelRect> ScreenFootprint(const SRenderPrim& prim, int widt
 
 std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim)
 {
-    if (!prim.vertices || prim.vertexCount != 4 || prim.primitiveType != kPrimTriangleStrip
-        || prim.indexCount != 0) {
+    if (!prim.vertices || prim.vertexCount != 4 || prim.primitiveType != kPrimTriangleStrip || prim.indexCount != 0) {
         return std::nullopt;
     }
     const D3DTLVERTEX* v = prim.vertices;
     // Strip order: top left, top right, bottom left, bottom right.
     const float left = v[0].x, top = v[0].y, right = v[3].x, bottom = v[3].y;
-    if (v[1].x != right || v[1].y != top || v[2].x != left || v[2].y != bottom || !(left < right)
-        || !(top < bottom) || !IsWhole(left) || !IsWhole(top) || !IsWhole(right) || !IsWhole(bottom)
-        || std::fabs(left) > 1e6f || std::fabs(right) > 1e6f || std::fabs(top) > 1e6f || std::fabs(bottom) > 1e6f) {
+    if (v[1].x != right || v[1].y != top || v[2].x != left || v[2].y != bottom || !(left < right) || !(top < bottom)
+        || !IsWhole(left) || !IsWhole(top) || !IsWhole(right) || !IsWhole(bottom) || std::fabs(left) > 1e6f
+        || std::fabs(right) > 1e6f || std::fabs(top) > 1e6f || std::fabs(bottom) > 1e6f) {
         return std::nullopt;
     }
     for (int i = 0; i < 4; ++i) {

@@ -104,7 +104,8 @@ class GlDevice3D;
 // Blits are cut by the scissor; these copy whole frames, so the scissor is off around them.
 class ScissorOff {
 public:
-    explicit ScissorOff(bool on) : m_on(on)
+    explicit ScissorOff(bool on)
+        : m_on(on)
     {
         if (m_on) {
             glDisable(GL_SCISSOR_TEST);

@@ -19,7 +19,11 @@ constexpr int kSize = 64;
 // and their screen quads use.
 class GlSurfaces : public testing::Test {
 protected:
-    explicit GlSurfaces(int width = kSize, int height = kSize) : m_width(width), m_height(height) { }
+    explicit GlSurfaces(int width = kSize, int height = kSize)
+        : m_width(width)
+        , m_height(height)
+    {
+    }
 
     static void SetUpTestSuite() { HoldOffscreenGl(); }
 
@@ -147,7 +151,10 @@ std::uint32_t Alphas(int x, int y, std::uint32_t rgb)
 
 class GlScreenFill : public GlSurfaces {
 protected:
-    GlScreenFill() : GlSurfaces(kFillWidth, kFillHeight) { }
+    GlScreenFill()
+        : GlSurfaces(kFillWidth, kFillHeight)
+    {
+    }
 
     // The screen after drawing `queue`'s windows with or without the screen list's savings.
     template <class Queue> std::vector<std::uint32_t> Frame(bool saving, Queue&& queue)
