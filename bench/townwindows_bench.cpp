@@ -3,12 +3,14 @@
 // development ports 6900-6902 and 6951-6953 must be free; run it alone, e.g. inside a network
 // namespace of its own), at 800 x 664 (the program takes no screen lower than 664 lines).
 //
-// Once the map has settled, the player alternates stretches of frames in one run: with 20
-// windows of a player in town open (the chat window holding 200 lines, the inventory 100
-// items, the equipment, the skill tree, the minimap, the world map, the party list with six
-// members, the shortcut bar and the windows listed below with those they bring along) and with
-// no window at all (the map's own windows closed too). The first frames after each change are
-// left out (the windows load their pictures once).
+// Once the map has settled, the player alternates stretches of frames in one run: with no
+// window at all (the map's own windows closed too), with 20 windows of a player in town open
+// (the chat window holding 200 lines, the inventory 100 items, the equipment, the skill tree,
+// the minimap, the world map, the party list with six members, the shortcut bar and the
+// windows listed below with those they bring along), and with the same windows drawn without
+// the screen list's fill saving (CRenderer::SetScreenFillSaving), which shows what the saving
+// gives under the same load. The first frames after each change are left out (the windows
+// load their pictures once).
 //
 // TownWindowsGl: the OpenGL device of SDL's off-screen driver (Mesa's llvmpipe here), wall-clock
 // time between frames (the game mode sleeps 1 ms after each). TownWindowsCpu: the same on the
@@ -16,8 +18,10 @@
 // per frame: the CPU side alone. Counters: the medians and 99th percentiles of both scenes in
 // ms, the windows' share (the open median over the bare one, less 1; goal under 0.30), the main
 // thread's CPU medians, the windows open and the shown windows' area inside the screen (in
-// screens) in the open scene, which show that the frames were sorted right.
+// screens) in the open scene, which show that the frames were sorted right, and the screen
+// list's fill in screens with and without the saving.
 
+#include "3dlib/renderer.h"
 #include "appbase/appstate.h"
 #include "platform/display.h"
 #include "state/clientstate.h"
@@ -70,8 +74,10 @@ constexpr int kPartyMembers = 6;
 // The sample set's potion.
 constexpr const char* kSampleItemId = "501";
 constexpr std::uint32_t kSettleFrames = 120;
-// Stretches alternate bare (even) and open (odd); the first frames of each are left out.
-constexpr std::uint32_t kStretches = 8;
+// Stretches go bare, open, open without the fill saving, and again; the first frames of each
+// are left out.
+constexpr std::uint32_t kSceneKinds = 3;
+constexpr std::uint32_t kStretches = 4 * kSceneKinds;
 constexpr std::uint32_t kStretchFrames = 200;
 constexpr std::uint32_t kChangeFrames = 50;
 constexpr std::uint32_t kRoadFrames = 20000;
@@ -108,7 +114,7 @@ void FillParty()
 }
 
 // The scene a frame belongs to.
-enum class EScene { Changing, Bare, Open };
+enum class EScene { Changing, Bare, Open, Unsaved };
 
 // The shown windows' area inside the screen, in screens.
 double ShownWindowScreens()
@@ -131,6 +137,7 @@ struct SScene {
     std::vector<double> cpuMs;
     double windows = 0;
     double screens = 0;
+    double screenListFill = 0;
 
     void Add(double ms, double cpu)
     {
@@ -138,6 +145,10 @@ struct SScene {
         cpuMs.push_back(cpu);
         windows += double(g_WindowMgr->Windows().size());
         screens += ShownWindowScreens();
+        if (g_Renderer) {
+            screenListFill
+                += g_Renderer->ScreenListStats().filledPixels / (double(kScreenWidth) * double(kScreenHeight));
+        }
     }
     double Mean(double sum) const { return frameMs.empty() ? 0.0 : sum / double(frameMs.size()); }
 };
@@ -148,6 +159,7 @@ struct SWindowsMeasure {
     bool cpuTime = false;
     SScene bare;
     SScene open;
+    SScene unsaved;
     std::uint64_t lastFrame = 0;
     double lastCpu = 0;
     EScene lastScene = EScene::Changing;
@@ -167,19 +179,25 @@ struct SWindowsMeasure {
             window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
             return;
         }
-        const bool opened = stretch % 2 == 1;
+        const auto kind = EScene(1 + stretch % kSceneKinds);
         if (frame == 0) {
             FillInventory();
             FillParty();
         }
         if (frame % kStretchFrames == 0) {
-            opened ? OpenWindows(player) : CloseWindows();
+            if (kind == EScene::Bare) {
+                CloseWindows();
+            } else if (kind == EScene::Open) {
+                OpenWindows(player);
+            }
+            if (g_Renderer) {
+                g_Renderer->SetScreenFillSaving(kind != EScene::Unsaved);
+            }
         }
-        const EScene scene = frame % kStretchFrames < kChangeFrames ? EScene::Changing
-            : opened                                                ? EScene::Open
-                                                                    : EScene::Bare;
+        const EScene scene = frame % kStretchFrames < kChangeFrames ? EScene::Changing : kind;
         if (scene != EScene::Changing && scene == lastScene) {
-            (opened ? open : bare).Add(cpuTime ? cpu - lastCpu : MsBetween(lastFrame, now), cpu - lastCpu);
+            SScene& into = scene == EScene::Bare ? bare : scene == EScene::Open ? open : unsaved;
+            into.Add(cpuTime ? cpu - lastCpu : MsBetween(lastFrame, now), cpu - lastCpu);
         }
         lastScene = scene;
         lastFrame = now;
@@ -235,9 +253,11 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         road.Server().Wait();
         const SScene& open = measure.open;
         const SScene& bare = measure.bare;
+        const SScene& unsaved = measure.unsaved;
         // The open frames must show all the windows, the bare ones none.
-        if (!measure.closed || bare.frameMs.empty() || open.frameMs.empty()
-            || open.Mean(open.windows) < double(kOpenWindows) || bare.Mean(bare.windows) > 0) {
+        if (!measure.closed || bare.frameMs.empty() || open.frameMs.empty() || unsaved.frameMs.empty()
+            || open.Mean(open.windows) < double(kOpenWindows) || unsaved.Mean(unsaved.windows) < double(kOpenWindows)
+            || bare.Mean(bare.windows) > 0) {
             state.SkipWithError(("the two scenes were not reached\n" + player.trail).c_str());
             return;
         }
@@ -255,6 +275,11 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         state.counters["bare_frames"] = double(bare.frameMs.size());
         state.counters["open_windows"] = open.Mean(open.windows);
         state.counters["open_window_screens"] = open.Mean(open.screens);
+        state.counters["open_screen_list_fill"] = open.Mean(open.screenListFill);
+        state.counters["unsaved_median_ms"] = Median(unsaved.frameMs);
+        state.counters["unsaved_share"] = Median(unsaved.frameMs) / bareMs - 1.0;
+        state.counters["unsaved_cpu_median_ms"] = Median(unsaved.cpuMs);
+        state.counters["unsaved_screen_list_fill"] = unsaved.Mean(unsaved.screenListFill);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/renderpool.h"
 #include "3dlib/renderprim.h"
+#include "3dlib/screenocclusion.h"
 #include "3dlib/spritecache.h"
 #include "3dlib/vertexpool.h"
 
@@ -208,6 +209,21 @@ public:
 
     std::uint32_t BackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(std::uint32_t argb) { m_backgroundColor = argb; }
+    // Whether the screen list saves fill: it leaves out what opaque rectangles queued later
+    // hide (see OpaqueScreenRect), drawing entries wholly hidden not at all and an entry
+    // hidden in large part once for each uncovered piece, with the device's scissor around it;
+    // and it draws entries of binary alpha (HasBinaryAlpha) without blending. On by default;
+    // what reaches the screen is the same either way.
+    void SetScreenFillSaving(bool on) { m_screenFillSaving = on; }
+    bool IsScreenFillSavingOn() const { return m_screenFillSaving; }
+    // What the last DrawScene did with the screen list: its entries, those left out, those
+    // drawn in pieces, and the pixels it filled (footprints and pieces, overlaps counted
+    // each time).
+    struct SScreenListStats {
+        std::size_t entries = 0, hidden = 0, split = 0;
+        double filledPixels = 0;
+    };
+    const SScreenListStats& ScreenListStats() const { return m_screenStats; }
     // 1 draws the blended lists in two passes (opaque texels first); set from the world file.
     std::uint8_t AlphaTwoPass() const { return m_alphaTwoPass; }
     void SetAlphaTwoPass(std::uint8_t twoPass) { m_alphaTwoPass = twoPass; }
@@ -267,6 +283,8 @@ private:
     void BindTexture(int stage, const CTexture* texture);
     void DrawPrim(const SRenderPrim& prim);
     void DrawList(RenderList list);
+    void PlanScreenList();
+    void DrawScreenList();
     void DrawCustomList(RenderList list);
     void DrawMeshList(RenderList list);
     void DrawGroundMultiTexture();
@@ -304,6 +322,17 @@ private:
     std::array<float, 4> m_guardBand {}; // left, right, top, bottom
     std::uint32_t m_backgroundColor = 0;
     std::uint8_t m_alphaTwoPass = 0;
+    // How the screen list draws an entry: whole, or its pieces [first, first + count) of
+    // m_screenPieces (none: hidden).
+    struct SScreenDraw {
+        bool whole = true;
+        std::uint32_t first = 0, count = 0;
+    };
+    bool m_screenFillSaving = true;
+    SScreenListStats m_screenStats;
+    CScreenOcclusion m_occlusion;
+    std::vector<SScreenDraw> m_screenDraws;
+    std::vector<plat::PixelRect> m_screenPieces;
     int m_deviceWidth = 0, m_deviceHeight = 0;
     std::int32_t m_pixelFormat = 0;
     std::uint32_t* m_backBufferPixels = nullptr;

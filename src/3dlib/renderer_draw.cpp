@@ -76,6 +76,15 @@ std::uint64_t SerialOf(const CTexture* texture)
     return texture ? texture->BindSerial() : 0;
 }
 
+// Below this many hidden pixels an entry is drawn whole rather than in pieces: each piece is a
+// draw of its own.
+constexpr double kMinHiddenPixels = 4096;
+
+double PixelArea(const plat::PixelRect& rect)
+{
+    return double(rect.right - rect.left) * double(rect.bottom - rect.top);
+}
+
 bool TextureLess(const CTexture* a, const CTexture* b)
 {
     return std::less<const CTexture*>()(a, b);
@@ -150,15 +159,16 @@ void CRenderer::DrawPrim(const SRenderPrim& prim)
 void CRenderer::DrawList(RenderList list)
 {
     const std::size_t i = std::size_t(list);
+    if (list == RenderList::Screen) {
+        DrawScreenList();
+        return;
+    }
     if (IsKeyedList(list)) {
         auto& entries = m_keyedLists[i];
-        // Far (small rhw) first; equal keys by record address. The screen list keeps the
-        // order of queuing, later entries on top.
-        if (list != RenderList::Screen) {
-            std::sort(entries.begin(), entries.end(), [](const SKeyedPrim& a, const SKeyedPrim& b) {
-                return a.key < b.key || (a.key == b.key && std::less<const SRenderPrim*>()(a.prim, b.prim));
-            });
-        }
+        // Far (small rhw) first; equal keys by record address.
+        std::sort(entries.begin(), entries.end(), [](const SKeyedPrim& a, const SKeyedPrim& b) {
+            return a.key < b.key || (a.key == b.key && std::less<const SRenderPrim*>()(a.prim, b.prim));
+        });
         for (const SKeyedPrim& entry : entries) {
             DrawPrim(*entry.prim);
         }
@@ -169,6 +179,98 @@ void CRenderer::DrawList(RenderList list)
         [](const SRenderPrim* a, const SRenderPrim* b) { return TextureLess(a->texture, b->texture); });
     for (const SRenderPrim* prim : prims) {
         DrawPrim(*prim);
+    }
+}
+
+// Walks the screen list from the top down and decides for each entry what of it to draw: what
+// later opaque rectangles hide is left out. The windows lie over each other several screens
+// deep, and filling their hidden pixels is the larger part of the frame on a software
+// rasteriser.
+void CRenderer::PlanScreenList()
+{
+    const auto& entries = m_keyedLists[std::size_t(RenderList::Screen)];
+    m_screenStats = { entries.size(), 0, 0, 0.0 };
+    m_screenDraws.assign(entries.size(), SScreenDraw {});
+    m_screenPieces.clear();
+    m_occlusion.Reset();
+    for (std::size_t i = entries.size(); i-- > 0;) {
+        const SRenderPrim& prim = *entries[i].prim;
+        // An entry that touches no pixel is drawn all the same: it costs no fill.
+        const std::optional<plat::PixelRect> footprint = ScreenFootprint(prim, m_deviceWidth, m_deviceHeight);
+        if (!footprint || footprint->IsEmpty()) {
+            continue;
+        }
+        const double area = PixelArea(*footprint);
+        double uncovered = area;
+        const std::size_t mark = m_screenPieces.size();
+        const std::optional<std::size_t> pieces
+            = m_screenFillSaving ? m_occlusion.Uncover(*footprint, m_screenPieces) : std::nullopt;
+        if (pieces) {
+            uncovered = 0;
+            for (std::size_t p = mark; p < m_screenPieces.size(); ++p) {
+                uncovered += PixelArea(m_screenPieces[p]);
+            }
+        }
+        if (pieces && (*pieces == 0 || area - uncovered >= kMinHiddenPixels)) {
+            m_screenDraws[i] = { false, std::uint32_t(mark), std::uint32_t(*pieces) };
+            ++(*pieces == 0 ? m_screenStats.hidden : m_screenStats.split);
+        } else {
+            m_screenPieces.resize(mark);
+            uncovered = area;
+        }
+        m_screenStats.filledPixels += uncovered;
+        if (const std::optional<plat::PixelRect> opaque = OpaqueScreenRect(prim)) {
+            m_occlusion.Add(*opaque);
+        }
+    }
+}
+
+// In the order of queuing, later entries on top, as PlanScreenList decided. A piece drawn under
+// the scissor gets exactly the pixels the whole entry would give there. Entries of binary
+// alpha are drawn without blending where the alpha test drops their transparent pixels, which
+// saves reading the pixels under them.
+void CRenderer::DrawScreenList()
+{
+    PlanScreenList();
+    const auto& entries = m_keyedLists[std::size_t(RenderList::Screen)];
+    const bool dropsTransparent = m_device.GetRenderState(RenderState::AlphaTestEnable) != 0
+        && m_device.GetRenderState(RenderState::AlphaFunc) == U(plat::CompareFunc::GreaterEqual)
+        && m_device.GetRenderState(RenderState::AlphaRef) >= 1
+        && m_device.GetRenderState(RenderState::AlphaBlendEnable) != 0
+        && m_device.GetRenderState(RenderState::SrcBlend) == U(plat::BlendFactor::SrcAlpha)
+        && m_device.GetRenderState(RenderState::DestBlend) == U(plat::BlendFactor::InvSrcAlpha);
+    bool blending = true;
+    bool scissored = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SScreenDraw& draw = m_screenDraws[i];
+        if (draw.whole || draw.count > 0) {
+            const bool blend = !(m_screenFillSaving && dropsTransparent && HasBinaryAlpha(*entries[i].prim));
+            if (blend != blending) {
+                SetRender(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+                blending = blend;
+            }
+        }
+        if (draw.whole) {
+            if (scissored) {
+                m_device.SetScissor(nullptr);
+                scissored = false;
+            }
+            DrawPrim(*entries[i].prim);
+            continue;
+        }
+        for (std::uint32_t p = draw.first; p < draw.first + draw.count; ++p) {
+            scissored = m_device.SetScissor(&m_screenPieces[p]);
+            DrawPrim(*entries[i].prim);
+            if (!scissored) {
+                break; // a device without a scissor: the whole entry went
+            }
+        }
+    }
+    if (scissored) {
+        m_device.SetScissor(nullptr);
+    }
+    if (!blending) {
+        SetRender(RenderState::AlphaBlendEnable, 1);
     }
 }
 

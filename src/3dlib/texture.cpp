@@ -172,6 +172,7 @@ void CTexture::ReleaseDeviceTexture()
 {
     m_texture.reset();
     m_bindSerial = 0;
+    m_opaque = false;
     m_bumpTexels.clear();
 }
 
@@ -203,6 +204,7 @@ void CTexture::FitUsedSize(std::uint32_t width, std::uint32_t height)
 {
     m_usedWidth = HalvedToFit(width, m_width);
     m_usedHeight = HalvedToFit(height, m_height);
+    m_opaque = false;
 }
 
 void CTexture::SetUsedSize(std::uint32_t width, std::uint32_t height)
@@ -238,17 +240,21 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
     if (!m_texture->Lock(0, &rect, lock)) {
         return false;
     }
+    bool opaque = true;
     for (std::uint32_t row = 0; row < targetHeight; ++row) {
-        ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX,
-            lock.bits + std::size_t(row) * lock.pitchBytes, targetWidth);
+        std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
+        ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX, texels, targetWidth);
+        opaque = opaque && AreTexelsOpaque(m_format, texels, targetWidth);
     }
     m_texture->Unlock();
+    m_opaque = opaque && left == 0 && top == 0 && targetWidth >= m_usedWidth && targetHeight >= m_usedHeight;
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });
     return true;
 }
 
 void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
 {
+    m_opaque = false;
     if (!m_texture) {
         return;
     }
@@ -342,6 +348,7 @@ bool CTexture::BltFrom(const CSurface& source, const SRect& rect)
     if (!m_texture->Lock(0, &lockRect, lock)) {
         return false;
     }
+    m_opaque = false;
     const std::uint32_t* first = pixels.data() + std::size_t(rect.top) * source.Width() + std::size_t(rect.left);
     const std::uint32_t format = m_format;
     const auto width = std::uint32_t(rect.right - rect.left), height = std::uint32_t(rect.bottom - rect.top);
@@ -377,6 +384,7 @@ bool CTexture::CopyFrom(const CTexture& source, std::uint32_t sourceX, std::uint
     if (!m_texture->Lock(0, &targetRect, lock)) {
         return false;
     }
+    m_opaque = false;
     Stretch(texels.data(), sourceWidth, sourceHeight, lock, width, height, bytes);
     m_texture->Unlock();
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });

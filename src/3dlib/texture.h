@@ -107,6 +107,11 @@ public:
     void SetLastUse(std::uint32_t ms) { m_lastUse.store(ms, std::memory_order_release); }
     bool IsFullSize() const { return m_fullSize; }
     void SetFullSize(bool fullSize) { m_fullSize = fullSize; }
+    // Whether every texel of the used area is known to have full alpha: set by an Update that
+    // wrote the whole used area with such texels, cleared by any other change of the texels
+    // or of the used size. The renderer lets a quad of such a texture hide what the screen
+    // list drew under it.
+    bool IsOpaque() const { return m_opaque; }
 
     // The device texture (null when there is none, and for bump maps).
     plat::DeviceTexture* DeviceTexture() const { return m_texture.get(); }
@@ -135,6 +140,7 @@ private:
     std::atomic<std::int32_t> m_useCount { 0 };
     std::atomic<std::uint32_t> m_lastUse { 0 };
     bool m_fullSize = false;
+    bool m_opaque = false;
     std::unique_ptr<plat::DeviceTexture> m_texture;
     std::uint64_t m_bindSerial = 0;
     std::vector<std::uint8_t> m_bumpTexels;

@@ -107,3 +107,28 @@ TEXEL_ROW_TARGETS void ConvertTexelRow(
         break;
     }
 }
+
+bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count)
+{
+    // Texels are copied out one by one: the locked bytes need not be aligned for them.
+    auto all = [&](auto texel, auto full) {
+        const auto* bytes = static_cast<const std::uint8_t*>(texels);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::memcpy(&texel, bytes + i * sizeof texel, sizeof texel);
+            if ((texel & full) != full) {
+                return false;
+            }
+        }
+        return true;
+    };
+    switch (format) {
+    case kTexFormat1555:
+        return all(std::uint16_t(0), std::uint16_t(0x8000));
+    case kTexFormat4444:
+        return all(std::uint16_t(0), std::uint16_t(0xF000));
+    case kTexFormat8888:
+        return all(std::uint32_t(0), std::uint32_t(0xFF000000u));
+    default:
+        return false;
+    }
+}

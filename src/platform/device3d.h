@@ -193,6 +193,15 @@ struct DeviceCaps {
     float texelOffsetV = 0.5f;
 };
 
+// A rectangle of whole pixels of the drawing target, rows from the top: columns [left, right),
+// rows [top, bottom).
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct DisplayMode {
     int width = 0;
     int height = 0;
@@ -315,6 +324,11 @@ public:
     virtual bool SetRenderTarget(RenderTarget* target) { return target == nullptr; }
     virtual RenderTarget* GetRenderTarget() const { return nullptr; }
     virtual bool ReadRenderTarget(RenderTarget& /*target*/, std::vector<std::uint32_t>& /*pixels*/) { return false; }
+
+    // Lets the following draws change only the pixels inside `rect` (null: the whole target);
+    // clears and the saved frame ignore it. False, with nothing limited, on a device without
+    // a scissor.
+    virtual bool SetScissor(const PixelRect* rect) { return rect == nullptr; }
 };
 
 // The OpenGL device on the program's window (made with OpenGL support), with a `width` x

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -100,6 +101,29 @@ void ColorToFloats(std::uint32_t argb, float out[4])
 
 class GlDevice3D;
 
+// Blits are cut by the scissor; these copy whole frames, so the scissor is off around them.
+class ScissorOff {
+public:
+    explicit ScissorOff(bool on)
+        : m_on(on)
+    {
+        if (m_on) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    ~ScissorOff()
+    {
+        if (m_on) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    ScissorOff(const ScissorOff&) = delete;
+    ScissorOff& operator=(const ScissorOff&) = delete;
+
+private:
+    bool m_on;
+};
+
 // An RGBA8 texture with its framebuffer, drawn top-down like the back buffer.
 class GlRenderTarget final : public RenderTarget {
 public:
@@ -173,6 +197,7 @@ public:
     bool SetRenderTarget(RenderTarget* target) override;
     RenderTarget* GetRenderTarget() const override { return m_target; }
     bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
+    bool SetScissor(const PixelRect* rect) override;
 
     // A target going away stops being the current one.
     void ForgetTarget(const GlRenderTarget* target);
@@ -209,6 +234,7 @@ private:
     std::array<GlStageTexture, kTextureStages> m_boundTextures {};
     bool m_statesDirty = true;
     bool m_inScene = false;
+    std::optional<PixelRect> m_scissor;
     int m_swapInterval = -1;
 
     GLuint m_framebuffer = 0, m_colorTexture = 0, m_depthBuffer = 0;
@@ -369,7 +395,28 @@ void GlDevice3D::Clear(bool color, std::uint32_t argb, bool depth, float z)
     if (mask != 0) {
         glClear(mask);
     }
+    if (m_scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
     m_statesDirty = true;
+}
+
+// Set at once rather than with the other states, so that no blit after the last draw is cut.
+bool GlDevice3D::SetScissor(const PixelRect* rect)
+{
+    if ((rect ? std::optional(*rect) : std::nullopt) == m_scissor) {
+        return true;
+    }
+    Flush();
+    m_scissor = rect ? std::optional(*rect) : std::nullopt;
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+    }
+    // The target is drawn top-down: its row 0 is GL's row 0.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->left, rect->top, std::max(rect->right - rect->left, 0), std::max(rect->bottom - rect->top, 0));
+    return true;
 }
 
 bool GlDevice3D::SetRenderState(RenderState state, std::uint32_t value)
@@ -654,6 +701,7 @@ void GlDevice3D::CopyFrame(GLuint from, GLuint to)
     Flush();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const ScissorOff whole(m_scissor.has_value());
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
 }
@@ -684,6 +732,7 @@ bool GlDevice3D::Present(bool waitForVBlank)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool scaled = drawableWidth != m_width || drawableHeight != m_height;
+    const ScissorOff whole(m_scissor.has_value());
     glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
         scaled ? GL_LINEAR : GL_NEAREST);
     SDL_GL_SwapWindow(m_window);

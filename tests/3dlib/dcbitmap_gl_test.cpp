@@ -19,12 +19,18 @@ constexpr int kSize = 64;
 // and their screen quads use.
 class GlSurfaces : public testing::Test {
 protected:
+    explicit GlSurfaces(int width = kSize, int height = kSize)
+        : m_width(width)
+        , m_height(height)
+    {
+    }
+
     static void SetUpTestSuite() { HoldOffscreenGl(); }
 
     void SetUp() override
     {
         ResetDeviceGlobals();
-        m_window = plat::CreateWindow(plat::WindowBackend::Sdl, plat::WindowOptions { "", 0, 0, kSize, kSize });
+        m_window = plat::CreateWindow(plat::WindowBackend::Sdl, plat::WindowOptions { "", 0, 0, m_width, m_height });
         ASSERT_NE(m_window, nullptr);
         g_3dDevice.SetDeviceFactory([](plat::Window& window, int width, int height, std::string* error) {
             return plat::CreateDevice3D(window, width, height, error);
@@ -58,6 +64,7 @@ protected:
         return pixels;
     }
 
+    int m_width, m_height;
     std::unique_ptr<plat::Window> m_window;
     std::unique_ptr<CRenderer> m_renderer;
 };
@@ -104,4 +111,122 @@ TEST_F(GlSurfaces, AlphaSurfaceBlendsOverTheScreen)
     EXPECT_EQ((blended >> 8) & 0xFF, 0u);
     EXPECT_NEAR(int(blended & 0xFF), 127, 2);
     EXPECT_EQ(screen[std::size_t(30) * kSize + 30], 0x0000FFu);
+}
+
+namespace {
+
+constexpr int kFillWidth = 512;
+constexpr int kFillHeight = 384;
+
+// A surface of coloured noise, so that a texel out of place shows; `hole(x, y)` makes a pixel
+// the key (or, on an alpha surface, gives it the alpha `hole` returns).
+template <class Hole> std::unique_ptr<CDCBitmap> NoiseSurface(int width, int height, std::uint32_t seed, Hole hole)
+{
+    auto bitmap = CreateDCBitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            bitmap->Pixels()[std::size_t(y) * std::size_t(width) + std::size_t(x)] = hole(x, y, seed >> 8);
+        }
+    }
+    return bitmap;
+}
+
+// Green never below 0x20: nothing near magenta, which the 16-bit textures also take for the key.
+std::uint32_t Opaque(int, int, std::uint32_t rgb)
+{
+    return 0xFF002000u | rgb;
+}
+
+std::uint32_t KeyHoles(int x, int y, std::uint32_t rgb)
+{
+    const bool hole = (x >= 40 && x < 90 && y >= 30 && y < 70) || (x * 7 + y * 3) % 23 == 0;
+    return hole ? kDCColorKey : Opaque(x, y, rgb);
+}
+
+std::uint32_t Alphas(int x, int y, std::uint32_t rgb)
+{
+    return std::uint32_t((x + y) * 5 % 256) << 24 | rgb;
+}
+
+class GlScreenFill : public GlSurfaces {
+protected:
+    GlScreenFill()
+        : GlSurfaces(kFillWidth, kFillHeight)
+    {
+    }
+
+    // The screen after drawing `queue`'s windows with or without the screen list's savings.
+    template <class Queue> std::vector<std::uint32_t> Frame(bool saving, Queue&& queue)
+    {
+        m_renderer->SetScreenFillSaving(saving);
+        m_renderer->Clear(true);
+        queue();
+        return Screen();
+    }
+};
+
+// The first pixel where two screens differ, for the failure message.
+std::string FirstDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i]) {
+            return "at " + std::to_string(i % kFillWidth) + "," + std::to_string(i / kFillWidth) + ": "
+                + std::to_string(a[i]) + " instead of " + std::to_string(b[i]);
+        }
+    }
+    return a.size() == b.size() ? "none" : "sizes differ";
+}
+
+} // namespace
+
+// Windows over each other as the window manager composes them: a background, a window with key
+// holes, one with real alpha, one drawn with a translucent colour, an opaque one drawn with a
+// grey colour across tile edges, a small one under it, a keyed one over it, opaque and
+// translucent boxes. Between
+// the frames the opaque window moves, the top keyed one closes and a window's picture changes.
+TEST_F(GlScreenFill, SavingFillLeavesEveryPixelAsItWas)
+{
+    const auto background = NoiseSurface(kFillWidth, kFillHeight, 1, Opaque);
+    const auto holes = NoiseSurface(300, 200, 2, KeyHoles);
+    auto alpha = NoiseSurface(120, 90, 3, Alphas);
+    alpha->SetAlpha(true);
+    const auto tinted = NoiseSurface(280, 150, 4, Opaque);
+    const auto opaque = NoiseSurface(320, 270, 5, Opaque);
+    const auto top = NoiseSurface(200, 120, 6, KeyHoles);
+    const auto under = NoiseSurface(60, 40, 7, KeyHoles);
+    struct SPlace {
+        int x, y;
+    };
+    SPlace opaqueAt { 150, 80 };
+    bool topShown = true;
+    const auto queue = [&] {
+        background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        holes->DrawToScreen(20, 30, 300, 200, 0xFFFFFFFFu);
+        alpha->DrawToScreen(250, 60, 120, 90, 0xFFFFFFFFu);
+        tinted->DrawToScreen(100, 150, 280, 150, 0x80FFFFFFu);
+        m_renderer->DrawBox(60, 250, 100, 60, 0xFF204060u);
+        under->DrawToScreen(200, 120, 60, 40, 0xFFFFFFFFu);
+        opaque->DrawToScreen(opaqueAt.x, opaqueAt.y, 320, 270, 0xFFC0A080u);
+        if (topShown) {
+            top->DrawToScreen(330, 200, 200, 120, 0xFFFFFFFFu);
+        }
+        m_renderer->DrawBox(0, 300, 400, 50, 0x66000000u);
+    };
+
+    const auto saved = Frame(true, queue);
+    const CRenderer::SScreenListStats stats = m_renderer->ScreenListStats();
+    const auto plain = Frame(false, queue);
+    EXPECT_TRUE(saved == plain) << FirstDifference(saved, plain);
+    EXPECT_GE(stats.hidden, 1u);
+    EXPECT_GE(stats.split, 1u);
+    EXPECT_EQ(m_renderer->ScreenListStats().hidden + m_renderer->ScreenListStats().split, 0u);
+
+    opaqueAt = { 187, 103 };
+    topShown = false;
+    holes->Clear(nullptr, 0x00FF8040u);
+    const auto movedSaved = Frame(true, queue);
+    const auto movedPlain = Frame(false, queue);
+    EXPECT_TRUE(movedSaved == movedPlain) << FirstDifference(movedSaved, movedPlain);
+    EXPECT_FALSE(movedSaved == saved);
 }

@@ -59,6 +59,9 @@ TEST_F(TextureThreads, TheLoaderAndTheMainThreadShareTheCacheAndHandOverTextures
 
     std::vector<std::unique_ptr<CTexture>> received;
     CTexture* mainSeen[kNames] = {};
+    // The opaque quads drawn last hide those drawn first, which the screen list would leave
+    // out; what is bound is the question here.
+    m_renderer->SetScreenFillSaving(false);
     bool finished = false;
     while (!finished) {
         finished = loaderDone.load();

@@ -1,0 +1,238 @@
+// The screen list's occlusion rule: which primitives hide what lies under them, which pixels a
+// primitive may touch, and what of a rectangle the occluders leave uncovered.
+#include "3dlib/screenocclusion.h"
+#include "texturefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using plat::PixelRect;
+
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+// A quad in the strip order textures and boxes queue: top left, top right, bottom left,
+// bottom right; texture coordinates u0..u1, v0..v1.
+struct SQuadSpec {
+    float left, top, right, bottom;
+    std::uint32_t color = kOpaqueWhite;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float z = 0.00001f;
+};
+
+void FillQuad(SQuadPrim& prim, const SQuadSpec& q, CTexture* texture)
+{
+    prim.quad[0] = { q.left, q.top, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u0, q.v0 };
+    prim.quad[1] = { q.right, q.top, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u1, q.v0 };
+    prim.quad[2] = { q.left, q.bottom, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u0, q.v1 };
+    prim.quad[3] = { q.right, q.bottom, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u1, q.v1 };
+    prim.texture = texture;
+}
+
+// A width x height texture filled with `argb`, through Update.
+std::unique_ptr<CTexture> FilledTexture(std::uint32_t format, int width, int height, std::uint32_t argb)
+{
+    auto texture = std::make_unique<CTexture>(std::uint32_t(width), std::uint32_t(height), format);
+    const std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), argb);
+    EXPECT_TRUE(texture->Update(0, 0, std::uint32_t(width), std::uint32_t(height), pixels.data(), false, 0));
+    return texture;
+}
+
+double Area(const std::vector<PixelRect>& pieces)
+{
+    double area = 0;
+    for (const PixelRect& r : pieces) {
+        area += double(r.right - r.left) * double(r.bottom - r.top);
+    }
+    return area;
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+using ScreenOcclusion = HeadlessTextures;
+
+TEST_F(ScreenOcclusion, TextureKnowsWhenEveryUsedTexelIsOpaque)
+{
+    EXPECT_TRUE(FilledTexture(kTexFormat1555, 64, 32, 0xFF102030u)->IsOpaque());
+    EXPECT_TRUE(FilledTexture(kTexFormat8888, 64, 32, 0xFF102030u)->IsOpaque());
+    EXPECT_FALSE(FilledTexture(kTexFormat8888, 64, 32, 0xFE102030u)->IsOpaque());
+    EXPECT_FALSE(FilledTexture(kTexFormat1555, 64, 32, 0xFFFF00FFu)->IsOpaque()); // the key
+    EXPECT_FALSE(FilledTexture(kTexFormat565, 64, 32, 0xFF102030u)->IsOpaque());
+
+    auto texture = FilledTexture(kTexFormat1555, 64, 32, 0xFF102030u);
+    std::vector<std::uint32_t> pixels(16, 0xFF102030u);
+    pixels[5] = 0xFFFF00FFu;
+    ASSERT_TRUE(texture->Update(0, 0, 4, 4, pixels.data(), false, 0)); // one key pixel
+    EXPECT_FALSE(texture->IsOpaque());
+    pixels[5] = 0xFF102030u;
+    ASSERT_TRUE(texture->Update(0, 0, 64, 32, std::vector<std::uint32_t>(64 * 32, 0xFF000000u).data(), false, 0));
+    EXPECT_TRUE(texture->IsOpaque());
+    ASSERT_TRUE(texture->Update(8, 8, 4, 4, pixels.data(), false, 0)); // part of the area: unknown
+    EXPECT_FALSE(texture->IsOpaque());
+}
+
+TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
+{
+    const auto opaque = FilledTexture(kTexFormat1555, 256, 256, 0xFF336699u);
+    const auto partUsed = FilledTexture(kTexFormat1555, 200, 100, 0xFF336699u); // used 200 x 100 of 256 x 128
+    const auto keyed = FilledTexture(kTexFormat1555, 256, 256, 0xFFFF00FFu);
+    const float half = 0.5f / 256.0f;
+    struct SCase {
+        const char* what;
+        SQuadSpec quad;
+        const CTexture* texture;
+        std::optional<PixelRect> expected;
+    };
+    const SCase cases[] = {
+        { "untextured box", { 10, 20, 50, 60 }, nullptr, PixelRect { 10, 20, 50, 60 } },
+        { "translucent box", { 10, 20, 50, 60, 0xFEFFFFFFu }, nullptr, std::nullopt },
+        { "grey but opaque colour", { 10, 20, 50, 60, 0xFF808080u }, nullptr, PixelRect { 10, 20, 50, 60 } },
+        { "off the pixel grid", { 10.5f, 20, 50, 60 }, nullptr, std::nullopt },
+        { "upside down", { 10, 60, 50, 20 }, nullptr, std::nullopt },
+        { "behind the far plane", { 10, 20, 50, 60, kOpaqueWhite, 0, 0, 0, 0, 1.5f }, nullptr, std::nullopt },
+        { "opaque tile one to one", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, opaque.get(),
+            PixelRect { 0, 0, 256, 256 } },
+        { "a corner of it, corner-aligned", { 5, 5, 105, 55, kOpaqueWhite, 0, 0, 100 / 256.0f, 50 / 256.0f },
+            opaque.get(), PixelRect { 5, 5, 105, 55 } },
+        { "stretched twice", { 0, 0, 200, 200, kOpaqueWhite, 0, 0, 100 / 256.0f, 100 / 256.0f }, opaque.get(),
+            PixelRect { 0, 0, 200, 200 } },
+        { "shrunk", { 0, 0, 100, 100, kOpaqueWhite, 0, 0, 1, 1 }, opaque.get(), std::nullopt },
+        { "tile with key texels", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, keyed.get(),
+            std::nullopt },
+        { "opaque tile, translucent colour", { 0, 0, 256, 256, 0x80FFFFFFu, half, half, 1 + half, 1 + half },
+            opaque.get(), std::nullopt },
+        { "used area one to one", { 0, 0, 200, 100, kOpaqueWhite, half, 0.5f / 128, 200.5f / 256, 100.5f / 128 },
+            partUsed.get(), PixelRect { 0, 0, 200, 100 } },
+        { "whole texture past the used area", { 0, 0, 256, 128, kOpaqueWhite, 0, 0, 1, 1 }, partUsed.get(),
+            std::nullopt },
+    };
+    for (const SCase& c : cases) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
+        EXPECT_EQ(OpaqueScreenRect(prim), c.expected) << c.what;
+    }
+    SQuadPrim triangle;
+    FillQuad(triangle, { 10, 20, 50, 60 }, nullptr);
+    triangle.vertexCount = 3;
+    triangle.primitiveType = kPrimTriangleList;
+    EXPECT_EQ(OpaqueScreenRect(triangle), std::nullopt);
+}
+
+TEST_F(ScreenOcclusion, FootprintFollowsTheTopLeftRuleAndTheScreen)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct SCase {
+        const char* what;
+        SQuadSpec quad;
+        std::optional<PixelRect> expected;
+    };
+    const SCase cases[] = {
+        { "whole coordinates", { 10, 20, 50, 40 }, PixelRect { 10, 20, 50, 40 } },
+        { "fractions widen", { 10.5f, 20.25f, 49.5f, 39.75f }, PixelRect { 11, 21, 50, 40 } },
+        { "a hair past a centre", { 9.999f, 20, 50.001f, 40 }, PixelRect { 10, 20, 51, 40 } },
+        { "cut to the screen", { -30, -5, 100, 60 }, PixelRect { 0, 0, 64, 48 } },
+        { "off the screen", { 70, 10, 90, 20 }, PixelRect {} },
+        { "huge", { -1e30f, -1e30f, 1e30f, 1e30f }, PixelRect { 0, 0, 64, 48 } },
+        { "not a number", { nan, 0, 10, 10 }, std::nullopt },
+    };
+    for (const SCase& c : cases) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, nullptr);
+        const std::optional<PixelRect> footprint = ScreenFootprint(prim, kWidth, kHeight);
+        ASSERT_EQ(footprint.has_value(), c.expected.has_value()) << c.what;
+        if (footprint) {
+            EXPECT_EQ(footprint->IsEmpty(), c.expected->IsEmpty()) << c.what;
+            if (!c.expected->IsEmpty()) {
+                EXPECT_EQ(*footprint, *c.expected) << c.what;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenOcclusion, BinaryAlphaNeedsOneAlphaBitAndAnOpaqueColour)
+{
+    const auto oneBit = FilledTexture(kTexFormat1555, 16, 16, 0xFFFF00FFu);
+    const auto fourBits = FilledTexture(kTexFormat4444, 16, 16, 0xFF102030u);
+    struct SCase {
+        const CTexture* texture;
+        std::uint32_t color;
+        bool binary;
+    };
+    const SCase cases[] = {
+        { nullptr, kOpaqueWhite, true },
+        { nullptr, 0x80FFFFFFu, false },
+        { oneBit.get(), 0xFF808080u, true },
+        { oneBit.get(), 0xFEFFFFFFu, false },
+        { fourBits.get(), kOpaqueWhite, false },
+    };
+    for (const SCase& c : cases) {
+        SQuadPrim prim;
+        FillQuad(prim, { 0, 0, 16, 16, c.color }, const_cast<CTexture*>(c.texture));
+        EXPECT_EQ(HasBinaryAlpha(prim), c.binary) << std::hex << c.color;
+    }
+}
+
+TEST(ScreenOcclusionCover, UncoveredPiecesTileWhatTheOccludersLeave)
+{
+    struct SCase {
+        const char* what;
+        std::vector<PixelRect> occluders;
+        PixelRect rect;
+        double uncoveredArea;
+    };
+    const SCase cases[] = {
+        { "nothing over it", {}, { 0, 0, 10, 10 }, 100 },
+        { "inside one", { { 0, 0, 100, 100 } }, { 10, 10, 20, 20 }, 0 },
+        { "across two side by side", { { 0, 0, 256, 256 }, { 256, 0, 512, 256 } }, { 200, 10, 300, 20 }, 0 },
+        { "a gap between them", { { 0, 0, 250, 256 }, { 256, 0, 512, 256 } }, { 200, 10, 300, 20 }, 60 },
+        { "a hole in the middle", { { 0, 0, 100, 10 }, { 0, 20, 100, 30 }, { 0, 10, 10, 20 }, { 20, 10, 100, 20 } },
+            { 0, 0, 100, 30 }, 100 },
+        { "partly", { { 50, 50, 200, 200 } }, { 0, 0, 100, 100 }, 10000 - 2500 },
+        { "empty rectangle", {}, { 5, 5, 5, 9 }, 0 },
+    };
+    for (const SCase& c : cases) {
+        CScreenOcclusion occlusion;
+        for (const PixelRect& o : c.occluders) {
+            occlusion.Add(o);
+        }
+        std::vector<PixelRect> pieces { { -1, -1, 0, 0 } }; // kept: pieces are appended
+        const std::optional<std::size_t> count = occlusion.Uncover(c.rect, pieces);
+        ASSERT_TRUE(count.has_value()) << c.what;
+        ASSERT_EQ(pieces.size(), 1 + *count) << c.what;
+        pieces.erase(pieces.begin());
+        EXPECT_EQ(Area(pieces), c.uncoveredArea) << c.what;
+        EXPECT_EQ(occlusion.Hides(c.rect), c.uncoveredArea == 0) << c.what;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_GE(pieces[i].left, c.rect.left);
+            EXPECT_LE(pieces[i].right, c.rect.right);
+            EXPECT_GE(pieces[i].top, c.rect.top);
+            EXPECT_LE(pieces[i].bottom, c.rect.bottom);
+            for (const PixelRect& o : c.occluders) {
+                EXPECT_FALSE(Overlap(pieces[i], o)) << c.what;
+            }
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                EXPECT_FALSE(Overlap(pieces[i], pieces[j])) << c.what;
+            }
+        }
+    }
+}
+
+TEST(ScreenOcclusionCover, TooManyPiecesGiveNoneAndLeaveTheListAsItWas)
+{
+    CScreenOcclusion occlusion;
+    // A comb of one-pixel teeth with one-pixel gaps: every gap is a piece.
+    for (int x = 0; x < 2 * int(CScreenOcclusion::kMaxPieces) + 4; x += 2) {
+        occlusion.Add({ x, 0, x + 1, 10 });
+    }
+    std::vector<PixelRect> pieces;
+    EXPECT_EQ(occlusion.Uncover({ 0, 0, 2 * int(CScreenOcclusion::kMaxPieces) + 4, 10 }, pieces), std::nullopt);
+    EXPECT_TRUE(pieces.empty());
+}
