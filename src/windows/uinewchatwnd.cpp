@@ -75,6 +75,14 @@ void UINewChatWnd::OnCreate(int width, int height)
         }
     }
 
+    // The input line's decoration lies under the two fields: a picture as large as the row would
+    // otherwise take the clicks that give the fields the keyboard.
+    m_inputBackground = new UIResizer;
+    m_inputBackground->SetType(0);
+    m_inputBackground->SetBitmap(ChatInterfaceImage("dialog_mid.bmp"));
+    m_inputBackground->Create(m_inputBackground->GetWidth(), m_inputBackground->GetHeight());
+    m_inputBackground->Move(2, height - InputBackgroundHeight());
+    AddChild(m_inputBackground);
     const int inputTop = height - kInputLineHeight + 4;
     m_chatInput = new UIChatEditCtrl;
     m_chatInput->Create(460, 16);
@@ -95,12 +103,6 @@ void UINewChatWnd::OnCreate(int width, int height)
 
     m_defaultButtonId = kSendId;
 
-    m_inputBackground = new UIResizer;
-    m_inputBackground->SetType(0);
-    m_inputBackground->SetBitmap(ChatInterfaceImage("dialog_mid.bmp"));
-    m_inputBackground->Create(m_inputBackground->GetWidth(), m_inputBackground->GetHeight());
-    m_inputBackground->Move(2, height - InputBackgroundHeight());
-    AddChild(m_inputBackground);
     const int buttonTop = height - kInputLineHeight;
     m_whisperListButton = MakeInputButton(kWhisperListId, "dialog_btn0", "dialog_btn1", 97, buttonTop + 3, 3187);
     m_whisperListButton->SetBitmapName(ChatInterfaceImage("dialog_btn2.bmp"), UIBitmapButton::kPressed);

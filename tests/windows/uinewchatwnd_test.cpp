@@ -11,6 +11,7 @@
 #include "ui/tagmgr.h"
 #include "ui/uichateditctrl.h"
 #include "ui/uichathisbox.h"
+#include "ui/uiresizer.h"
 #include "ui/uitabcontrol.h"
 #include "ui/uiwhispereditctrl.h"
 
@@ -134,6 +135,25 @@ TEST_F(NewChatWndTest, EnterTogglesTheInputLineAsTheChatModeSays)
         EXPECT_EQ(chat.ChatInput()->GetText(), row.textAfter);
         EXPECT_EQ(g_WindowMgr->GetFocusEdit() == chat.ChatInput(), row.focused);
         EXPECT_EQ(chat.ChatInput()->GetX(), row.activeAfter ? 110 : -100);
+    }
+}
+
+TEST_F(NewChatWndTest, AClickOnAnInputFieldGivesItTheKeyboardThroughARowWideDecoration)
+{
+    UINewChatWnd& chat = Chat();
+    g_WindowMgr->SetChatInputActive(true);
+    chat.LayoutInput();
+    // A decoration picture as large as the whole input row, as the sample one is.
+    UIResizer& decoration = *chat.InputBackground();
+    decoration.Resize(chat.GetWidth() - 6, 21);
+    decoration.Move(3, chat.GetHeight() - 21);
+    for (UIWindow* field : std::initializer_list<UIWindow*> { chat.ChatInput(), chat.WhisperInput() }) {
+        g_WindowMgr->SetFocusEdit(nullptr);
+        int x = field->GetWidth() / 2, y = field->GetHeight() / 2;
+        field->GetGlobalCoor(x, y);
+        g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 1 });
+        g_WindowMgr->OnProcess(SMouseFrame { x, y, 0, 0, 0, 3 });
+        EXPECT_EQ(g_WindowMgr->GetFocusEdit(), field) << field->GetX();
     }
 }
 

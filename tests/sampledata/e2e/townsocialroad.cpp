@@ -6,7 +6,6 @@
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
 #include "ui/uieditctrl.h"
-#include "windows/uinewchatwnd.h"
 #include "windows/uivamelcomposewnd.h"
 #include "windows/uivameleditctrl3.h"
 
@@ -103,13 +102,6 @@ Action UnfoldFor(int icon)
     };
 }
 
-// The chat window's input line (where it is while the line is open).
-UIWindow* ChatLine()
-{
-    auto* chat = dynamic_cast<UINewChatWnd*>(ShownWindow(kChatWnd));
-    return chat ? chat->GetInputLine() : nullptr;
-}
-
 // The text of the mail compose window's body, as typed so far.
 std::string LetterBody()
 {
@@ -184,13 +176,10 @@ void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOf
             .done = logHas("map out 0x0097"),
             .windowId = kChatWnd,
             .requests = { "map in 0x00F3" } },
+        // The partner's whisper opened its whisper window, which took the keyboard: the answer is
+        // typed at once, as a player does.
         { .name = "answers the whisper",
-            .actions = { PressKey(plat::VK_RETURN),
-                [](CTownSession& s) {
-                    s.ClickAt(CentreOf(ChatLine()), "the chat line");
-                    s.Wait(kAfterClickFrames);
-                },
-                TypeText("gladly"), PressKey(plat::VK_RETURN) },
+            .actions = { PressKey(plat::VK_RETURN), TypeText("gladly"), PressKey(plat::VK_RETURN) },
             .done = [] { return ShownWindow(kPartyAcceptWnd) != nullptr; },
             .windowId = kPartyAcceptWnd,
             .requests = { "whisper to " + partner + ": gladly" } },
