@@ -35,9 +35,11 @@ struct SSampleManifest {
     std::string hallName = "sample02";
     std::string hallDisplayName = "Sample Hall";
     int hallSize = 20; // attribute cells a side
-    // The field's portal stands a few cells up and left of the start, in view of the camera.
-    SSampleWarp fieldToHall { 36, 44, 10, 4, 110000001 };
-    SSampleWarp hallToField { 10, 17, 38, 46, 110000002 };
+    // The field's portal stands a few cells down and left of the start, in view of the camera,
+    // clear of the windows and far enough from the cells around the start that its light does
+    // not reach what happens there; the way back lands two cells from it.
+    SSampleWarp fieldToHall { 34, 36, 10, 4, 110000001 };
+    SSampleWarp hallToField { 10, 17, 36, 38, 110000002 };
     int job = 0;
     std::vector<int> sexes { 0, 1 };
     std::vector<int> hairStyles { 1, 2 };
