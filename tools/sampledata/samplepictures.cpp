@@ -48,7 +48,9 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\no_skill.bmp", 24, 24, 0xB8C8B8 },
     { "basic_interface\\arw_left.bmp", 12, 12, 0x4C8A5C },
     { "basic_interface\\arw_right.bmp", 12, 12, 0x4C8A5C },
-    { "btn_resize.bmp", 12, 12, 0x6A8A6A },
+    // The size grip of the resizable windows (skill list, inventory, storage, whisper,
+    // messenger), made 16 x 16 in their bottom-right corner.
+    { "btn_resize.bmp", 16, 16, 0x808080 },
     // The corners of drop-down lists.
     { "basic_interface\\sysboxs_lu.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_ld.bmp", 5, 5, 0xC8C0B0 },
@@ -61,8 +63,9 @@ constexpr SPanelPicture kPanels[] = {
     { "scroll1bar_left.bmp", 4, 13, 0x4C9A9A },
     { "scroll1bar_mid.bmp", 4, 13, 0x4C9A9A },
     { "scroll1bar_right.bmp", 4, 13, 0x4C9A9A },
-    // The minimap (ochre, as the world map): the own arrow, the marks of party and guild
-    // members, warps and the boss, and the memo points.
+    // The minimap (ochre, as the world map): the own arrow (drawn turned and stretched over a
+    // 14 x 16 square), the marks of party and guild members, warps and the boss, and the memo
+    // points.
     { "map\\map_arrow.bmp", 12, 12, 0xE04040 },
     { "minimap\\party.bmp", 8, 8, 0x40A0E0 },
     { "minimap\\guild.bmp", 8, 8, 0x40E0A0 },
@@ -73,7 +76,8 @@ constexpr SPanelPicture kPanels[] = {
     { "minimap\\memopoint_1.bmp", 10, 10, 0xE0E040 },
     { "minimap\\memopoint_2.bmp", 10, 10, 0xF0F050 },
     { "minimap\\memopoint_3.bmp", 10, 10, 0xD0D030 },
-    // Check boxes: unchecked light; checked in kButtons.
+    // The check box that most windows share (settings, exchange, shops, navigation): unchecked
+    // light; checked in kButtons.
     { "checkbox_0.bmp", 12, 12, 0xF0F0F0 },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
     // The chat window: its header buttons (normal, then hover and pressed), the input line's
@@ -97,24 +101,6 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
-    // The minimap's five tool buttons (normal, hover, pressed) and the arrow over the map that
-    // points at a marked place, which the outdoor sample field shows.
-    { "minimap\\i_object_1.bmp", 13, 13, 0x6C8CB8 },
-    { "minimap\\i_object_2.bmp", 13, 13, 0x7C9CC8 },
-    { "minimap\\i_object_3.bmp", 13, 13, 0x5C7CA8 },
-    { "minimap\\i_plus_1.bmp", 13, 13, 0x6CB88C },
-    { "minimap\\i_plus_2.bmp", 13, 13, 0x7CC89C },
-    { "minimap\\i_plus_3.bmp", 13, 13, 0x5CA87C },
-    { "minimap\\i_minus_1.bmp", 13, 13, 0xB86C6C },
-    { "minimap\\i_minus_2.bmp", 13, 13, 0xC87C7C },
-    { "minimap\\i_minus_3.bmp", 13, 13, 0xA85C5C },
-    { "minimap\\i_mini_1.bmp", 13, 13, 0xB8A86C },
-    { "minimap\\i_mini_2.bmp", 13, 13, 0xC8B87C },
-    { "minimap\\i_mini_3.bmp", 13, 13, 0xA8985C },
-    { "minimap\\i_viewon_1.bmp", 13, 13, 0x8C6CB8 },
-    { "minimap\\i_viewon_2.bmp", 13, 13, 0x9C7CC8 },
-    { "minimap\\i_viewon_3.bmp", 13, 13, 0x7C5CA8 },
-    { "map\\map_arrow.bmp", 9, 9, 0xD8C040 },
     // The two quick slots' frame, at the size the window script gives them.
     { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
@@ -313,7 +299,8 @@ constexpr SButtonPicture kButtons[] = {
     { "basic_interface\\skill_up_a.bmp", 13, 13, 0x4C8A5C, "UP" },
     { "basic_interface\\skill_up_b.bmp", 13, 13, 0x5C9A6C, "UP" },
     { "basic_interface\\skill_up_c.bmp", 13, 13, 0x3C7A4C, "UP" },
-    // The settings window's close button.
+    // The close button that many windows share at 42 x 20, 46 pixels from their right edge
+    // (settings, talk, hotkeys, storage, the tip of the day).
     { "btn_close.bmp", 42, 20, 0x4C9A9A, "CLOSE" },
     { "btn_close_a.bmp", 42, 20, 0x5CAAAA, "CLOSE" },
     { "btn_close_b.bmp", 42, 20, 0x3C8A8A, "CLOSE" },
@@ -520,9 +507,9 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     }
     files.AddArchive(kInterface + std::string("loading_airplane.jpg"),
         WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
-    // The textures of the effects around a character entering the map.
+    // The textures of the effects around a character entering the map (the blue ring is the
+    // sample stone skill's, which its test looks for).
     files.AddArchive("data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
-    files.AddArchive("data\\texture\\effect\\ring_blue.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0x4080F0)));
     // The coins and lights of a coin thrower's count and the planes of a warning area.
     for (int i = 1; i <= 5; ++i) {
         files.AddArchive("data\\texture\\effect\\rl_richs_coin_b\\rcoin" + std::to_string(i) + ".bmp",
