@@ -118,13 +118,13 @@ Pixels Piece(int width, int height, std::uint32_t colour, bool leftEdge, bool ri
     return pixels;
 }
 
-Pixels Strip(int width, int height, std::uint32_t colour)
+Pixels Strip(int width, int height, std::uint32_t colour, bool topEdge, bool bottomEdge)
 {
     Pixels pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels[static_cast<std::size_t>(y) * width + x]
-                = x == 0 || x == width - 1 ? Shade(colour, 60) : Shade(colour, 0);
+            const bool frame = x == 0 || x == width - 1 || (topEdge && y == 0) || (bottomEdge && y == height - 1);
+            pixels[static_cast<std::size_t>(y) * width + x] = frame ? Shade(colour, 60) : Shade(colour, 0);
         }
     }
     return pixels;

@@ -36,15 +36,7 @@ struct SPanelPicture {
 constexpr SPanelPicture kPanels[] = {
     { "login_interface\\warning2.bmp", 640, 480, 0x2A3F5F },
     { "win_msgbox.bmp", 280, 120, 0xD8D0C0 },
-    // The skill window (greens): its top and bottom bars (a left end, a 5-pixel middle piece
-    // repeated, a right end), the empty cell, the raise button, the tab arrows and the resize
-    // grip.
-    { "basic_interface\\skill_upbar_left.bmp", 12, 20, 0x3C7A4C },
-    { "basic_interface\\skill_upbar_mid.bmp", 5, 20, 0x3C7A4C },
-    { "basic_interface\\skill_upbar_right.bmp", 12, 20, 0x3C7A4C },
-    { "basic_interface\\skill_botbar_left.bmp", 12, 32, 0x5C9A6C },
-    { "basic_interface\\skill_botbar_mid.bmp", 5, 32, 0x5C9A6C },
-    { "basic_interface\\skill_botbar_right.bmp", 12, 32, 0x5C9A6C },
+    // The skill window (greens): the empty cell, the raise button and the tab arrows.
     { "basic_interface\\no_skill.bmp", 24, 24, 0xB8C8B8 },
     { "basic_interface\\arw_left.bmp", 12, 12, 0x4C8A5C },
     { "basic_interface\\arw_right.bmp", 12, 12, 0x4C8A5C },
@@ -56,13 +48,9 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\sysboxs_ld.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_ru.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_rd.bmp", 5, 5, 0xC8C0B0 },
-    // The settings window (teal): the pieces of its horizontal volume bars.
+    // The arrows of the settings window's horizontal volume bars (teal).
     { "scroll1left.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll1mid.bmp", 13, 13, 0xA8A090 },
     { "scroll1right.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll1bar_left.bmp", 4, 13, 0x4C9A9A },
-    { "scroll1bar_mid.bmp", 4, 13, 0x4C9A9A },
-    { "scroll1bar_right.bmp", 4, 13, 0x4C9A9A },
     // The minimap (ochre, as the world map): the own arrow (drawn turned and stretched over a
     // 14 x 16 square), the marks of party and guild members, warps and the boss, and the memo
     // points.
@@ -123,13 +111,9 @@ constexpr SPanelPicture kPanels[] = {
     { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
     { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
     { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
-    // The vertical scroll bar of lists and long message boxes: arrows, track and thumb.
+    // The arrows of the vertical scroll bar of lists and long message boxes.
     { "scroll0up.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll0mid.bmp", 13, 13, 0xA8A090 },
     { "scroll0down.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll0bar_up.bmp", 13, 4, 0x6C8CB8 },
-    { "scroll0bar_mid.bmp", 13, 4, 0x6C8CB8 },
-    { "scroll0bar_down.bmp", 13, 4, 0x6C8CB8 },
     { "basic_interface\\dialscr_up.bmp", 12, 12, 0xC8C0B0 },
     { "basic_interface\\dialscr_down.bmp", 12, 12, 0xC8C0B0 },
     // The login window's caption buttons: the window draws their captions.
@@ -372,7 +356,17 @@ constexpr SRowPieces kFrameRows[] = {
     { "basic_interface\\btn_over_", "", 6, 20, 0x8A9AB0 },
     { "basic_interface\\btn_press_", "", 6, 20, 0x6A7A90 },
     { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
+    // The skill window's top and bottom bars (greens), their middle laid every 5 pixels.
+    { "basic_interface\\skill_upbar_", "", 12, 20, 0x3C7A4C, 5 },
+    { "basic_interface\\skill_botbar_", "", 12, 32, 0x5C9A6C, 5 },
+    // The thumb of the horizontal scroll bars (the settings window's volume bars, teal), its
+    // middle laid every 4 pixels.
+    { "scroll1bar_", "", 4, 13, 0x4C9A9A },
 };
+
+// The thumb of the vertical scroll bar of lists and long message boxes, its middle laid every
+// 4 pixels down.
+constexpr SColumnPieces kFrameColumns[] = { { "scroll0bar_", 13, 4, 0x6C8CB8 } };
 
 // The chat input line's decoration, 594 x 21, laid over the line's two edit fields 3 pixels
 // from the window's left edge: it lets them through where they lie (the whisper name's 90 x 16
@@ -427,12 +421,16 @@ samplepaint::Pixels ColourChips()
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
     AddRowPieces(files, kFrameRows);
+    AddColumnPieces(files, kFrameColumns);
+    // The scroll bars' tracks, laid every 13 pixels along the bar between its arrows.
+    AddInterfaceBmp(files, "scroll0mid.bmp", 13, 13, samplepaint::Strip(13, 13, 0xA8A090, false, false));
+    AddInterfaceBmp(files, "scroll1mid.bmp", 13, 13, samplepaint::Piece(13, 13, 0xA8A090, false, false));
     AddInterfaceBmp(files, "basic_interface\\dialog_mid.bmp", 594, 21, ChatInputDecoration());
     // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
     // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
     // 280-pixel window.
-    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96));
-    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96));
+    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96, false, false));
+    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96, false, false));
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));

@@ -54,10 +54,6 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
 };
 
-// The system box's border pieces (the talk windows, the message board), laid 14 pixels apart:
-// corners, the top and bottom edges laid side by side and the side edges laid one under another.
-constexpr int kBoxPiece = 14;
-
 // The inventory window, which the exchange takes its offer from and the attachment lands in:
 // its edges, slots and small controls, in the inventory family's slate blue.
 constexpr std::uint32_t kInventoryColour = 0x5A6E96;
@@ -112,18 +108,7 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddWindowPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
         AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
-    for (const char* corner : { "lu", "ru", "ld", "rd" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + corner + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Panel(kBoxPiece, kBoxPiece, kBoardColour));
-    }
-    for (const char* edge : { "mu", "md" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Piece(kBoxPiece, kBoxPiece, kBoardColour, false, false));
-    }
-    for (const char* edge : { "lm", "rm" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Strip(kBoxPiece, kBoxPiece, kBoardColour));
-    }
+    AddBoxPieces(files, "sysbox_", kBoardColour);
     using Group = std::span<const SWindowPicture>;
     for (const Group group : { Group(kExchangePictures), Group(kInventoryPictures), Group(kItemIcons) }) {
         for (const SWindowPicture& picture : group) {
