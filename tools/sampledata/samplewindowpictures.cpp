@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -85,16 +86,16 @@ void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pict
 
 void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour)
 {
-    for (const char* corner : { "lu", "ru", "ld", "rd" }) {
+    for (const auto& [corner, right, bottom] : { std::tuple { "lu", false, false }, std::tuple { "ru", true, false },
+             std::tuple { "ld", false, true }, std::tuple { "rd", true, true } }) {
         AddInterfaceBmp(files, prefix + corner + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Panel(kBoxPiece, kBoxPiece, colour));
+            samplepaint::BoxCorner(kBoxPiece, colour, right, bottom));
     }
-    for (const char* edge : { "mu", "md" }) {
-        AddInterfaceBmp(files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Piece(kBoxPiece, kBoxPiece, colour, false, false));
-    }
-    for (const char* edge : { "lm", "rm" }) {
-        AddInterfaceBmp(files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Strip(kBoxPiece, kBoxPiece, colour, false, false));
+    for (const auto& [edge, edges] : { std::pair { "mu", samplepaint::SEdges { true, true, false, false } },
+             std::pair { "md", samplepaint::SEdges { true, true, false, false } },
+             std::pair { "lm", samplepaint::SEdges { false, false, true, true } },
+             std::pair { "rm", samplepaint::SEdges { false, false, true, true } } }) {
+        AddInterfaceBmp(
+            files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece, samplepaint::FlatPiece(kBoxPiece, kBoxPiece, colour, edges));
     }
 }
