@@ -46,7 +46,8 @@ void CSampleFiles::Claim(Writers& writers, const std::string& name)
     const auto [claimed, isNew] = writers.emplace(LowerAscii(name), m_writer);
     if (!isNew) {
         // Archive names carry their Korean folders as CP949 bytes: shown readable.
-        m_conflicts.push_back(plat::ToUtf8(name, 949) + " is written by " + claimed->second + " and again by " + m_writer);
+        m_conflicts.push_back(
+            plat::ToUtf8(name, 949) + " is written by " + claimed->second + " and again by " + m_writer);
     }
 }
 

@@ -429,8 +429,10 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
     // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
     // 280-pixel window.
-    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96, false, false));
-    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96, false, false));
+    AddInterfaceBmp(
+        files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96, false, false));
+    AddInterfaceBmp(
+        files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96, false, false));
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
@@ -507,7 +509,8 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
         WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
     // The textures of the effects around a character entering the map (the blue ring is the
     // sample stone skill's, which its test looks for).
-    files.AddArchive("data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
+    files.AddArchive(
+        "data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
     // The coins and lights of a coin thrower's count and the planes of a warning area.
     for (int i = 1; i <= 5; ++i) {
         files.AddArchive("data\\texture\\effect\\rl_richs_coin_b\\rcoin" + std::to_string(i) + ".bmp",

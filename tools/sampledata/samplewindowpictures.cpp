@@ -69,8 +69,8 @@ void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows)
 void AddColumnPieces(CSampleFiles& files, std::span<const SColumnPieces> columns)
 {
     for (const SColumnPieces& column : columns) {
-        for (const auto& [part, topEdge, bottomEdge] :
-            { std::tuple { "up", true, false }, std::tuple { "mid", false, false }, std::tuple { "down", false, true } }) {
+        for (const auto& [part, topEdge, bottomEdge] : { std::tuple { "up", true, false },
+                 std::tuple { "mid", false, false }, std::tuple { "down", false, true } }) {
             AddInterfaceBmp(files, std::string(column.prefix) + part + ".bmp", column.width, column.height,
                 samplepaint::Strip(column.width, column.height, column.colour, topEdge, bottomEdge));
         }
@@ -95,7 +95,7 @@ void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t 
              std::pair { "md", samplepaint::SEdges { true, true, false, false } },
              std::pair { "lm", samplepaint::SEdges { false, false, true, true } },
              std::pair { "rm", samplepaint::SEdges { false, false, true, true } } }) {
-        AddInterfaceBmp(
-            files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece, samplepaint::FlatPiece(kBoxPiece, kBoxPiece, colour, edges));
+        AddInterfaceBmp(files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::FlatPiece(kBoxPiece, kBoxPiece, colour, edges));
     }
 }
