@@ -196,6 +196,70 @@ TEST_F(SampleDataOnDisk, SampleSkillPicturesKeepTheirSignatureColourOnTheScreen)
     }
 }
 
+// The pieces that windows lay side by side (along a row) or one under another (down a column),
+// below the interface folder. A piece joins its neighbours without a seam when the lines at both
+// ends of its direction are the same as each other and as the line inside them: a frame drawn
+// round a piece would show as a double line at every join.
+TEST_F(SampleDataOnDisk, PiecesThatWindowsLayInARowOrColumnJoinWithoutSeams)
+{
+    struct STiledPiece {
+        const char* name;
+        bool alongRow;
+    };
+    constexpr STiledPiece kPieces[] = {
+        { "basic_interface\\titlebar_mid.bmp", true },
+        { "basic_interface\\btnbar_mid.bmp", true },
+        { "basic_interface\\btnbar_mid1.bmp", true },
+        { "basic_interface\\btnbar_mid2.bmp", true },
+        { "basic_interface\\btnbar_mid3.bmp", true },
+        { "basic_interface\\btn_out_mid.bmp", true },
+        { "basic_interface\\btn_over_mid.bmp", true },
+        { "basic_interface\\btn_press_mid.bmp", true },
+        { "basic_interface\\btn_disable_mid.bmp", true },
+        { "basic_interface\\mesbtn_mid.bmp", true },
+        { "basic_interface\\skill_upbar_mid.bmp", true },
+        { "basic_interface\\skill_botbar_mid.bmp", true },
+        { "basic_interface\\gzeblue_mid.bmp", true },
+        { "basic_interface\\gze_bg_mid.bmp", true },
+        { "sysbox_mu.bmp", true },
+        { "sysbox_md.bmp", true },
+        { "basic_interface\\sysbox_comparison_mu.bmp", true },
+        { "basic_interface\\sysbox_comparison_md.bmp", true },
+        { "scroll1mid.bmp", true },
+        { "scroll1bar_mid.bmp", true },
+        { "basic_interface\\itemwin_left.bmp", false },
+        { "basic_interface\\itemwin_right.bmp", false },
+        { "sysbox_lm.bmp", false },
+        { "sysbox_rm.bmp", false },
+        { "basic_interface\\sysbox_comparison_lm.bmp", false },
+        { "basic_interface\\sysbox_comparison_rm.bmp", false },
+        { "scroll0mid.bmp", false },
+        { "scroll0bar_mid.bmp", false },
+        { "navigation_interface3\\navi_scroll_mid.bmp", false },
+        { "navigation_interface3\\navi_bar_down.bmp", false },
+        { "cashshop\\shop_bar_mid.bmp", false },
+    };
+    for (const auto& [name, alongRow] : kPieces) {
+        const auto* piece = InstanceCResMgr().GetAs<CBitmapRes>(std::string("유저인터페이스\\") + name);
+        ASSERT_NE(piece, nullptr) << name;
+        // Lines across the direction the piece is laid in: columns of a row's piece, rows of a
+        // column's piece.
+        const int lines = alongRow ? piece->Width() : piece->Height();
+        const int length = alongRow ? piece->Height() : piece->Width();
+        ASSERT_GE(lines, 2) << name;
+        const auto line = [&](int at) {
+            std::vector<std::uint32_t> pixels;
+            for (int i = 0; i < length; ++i) {
+                pixels.push_back(alongRow ? piece->GetPixel(at, i) : piece->GetPixel(i, at));
+            }
+            return pixels;
+        };
+        EXPECT_EQ(line(0), line(lines - 1)) << name;
+        EXPECT_EQ(line(0), line(1)) << name;
+        EXPECT_EQ(line(lines - 1), line(lines - 2)) << name;
+    }
+}
+
 TEST_F(SampleDataOnDisk, ConfigurationNamesTheLocalServerOfTheManifest)
 {
     // Named by "/account:", the file's own connection is used.

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,24 @@ TEST(SampleDataSetBuild, LooseFilesHaveAsciiNamesOnly)
             EXPECT_TRUE(c > 0x20 && c < 0x7F && c != '\\') << path;
         }
     }
+}
+
+// A name added twice, in the archive or on the disk, also in another case as the program's
+// look-ups ignore it, is a conflict that names the file and both writers.
+TEST(SampleDataSetBuild, AFileWithTwoWritersIsAConflictNamingBoth)
+{
+    CSampleFiles files;
+    files.SetWriter("first");
+    files.AddArchiveText("data\\texture\\Win_Mid.bmp", "a");
+    files.AddDiskText("data/clientinfo.xml", "b");
+    files.SetWriter("second");
+    files.AddArchiveText("data\\texture\\win_left.bmp", "c");
+    files.AddArchiveText("data\\texture\\win_mid.BMP", "d");
+    files.AddDiskText("data/clientinfo.xml", "e");
+
+    EXPECT_EQ(files.Conflicts(),
+        (std::vector<std::string> { "data\\texture\\win_mid.BMP is written by first and again by second",
+            "data/clientinfo.xml is written by first and again by second" }));
 }
 
 } // namespace

@@ -215,14 +215,6 @@ constexpr SWindowPicture kBasicInterface[] = {
     { "basic_interface\\st_b.tga", 60, 20, 0x6CAC8A, "ST" },
     { "basic_interface\\stickoff.bmp", 16, 16, 0x5C9C7A, "" },
     { "basic_interface\\stickon.bmp", 16, 16, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_ld.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_lm.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_lu.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_md.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_mu.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_rd.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_rm.bmp", 12, 20, 0x5C9C7A, "" },
-    { "basic_interface\\sysbox_comparison_ru.bmp", 12, 20, 0x5C9C7A, "" },
     { "basic_interface\\tab_cmd_01.bmp", 60, 20, 0x5C9C7A, "CMD 0" },
     { "basic_interface\\tab_item_01.bmp", 60, 20, 0x5C9C7A, "ITEM 0" },
     { "basic_interface\\검색a.bmp", 60, 20, 0x5C9C7A, "" },
@@ -374,6 +366,8 @@ constexpr SRowPieces kBasicRows[] = { { "basic_interface\\btnbar_", "3", 12, 20,
 void AddSampleBasicWindowPictures(CSampleFiles& files)
 {
     AddRowPieces(files, kBasicRows);
+    // The item description's box in its comparison look, beside the plain one's.
+    AddBoxPieces(files, "basic_interface\\sysbox_comparison_", 0x5C9C7A);
     AddInterfaceBmp(files, "basic_interface\\statwin_bg.bmp", kStatusWidth, kStatusBodyHeight,
         samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels));
     AddWindowPictures(files, kRoot);

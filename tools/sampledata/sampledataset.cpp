@@ -14,24 +14,52 @@
 #include "samplewindowpictures.h"
 #include "sampleworldview.h"
 
+namespace {
+
+// The source groups of the set in the order they add their files, each named for the
+// conflicts of a file written twice.
+struct SSampleStep {
+    const char* writer;
+    void (*add)(CSampleFiles& files, const SSampleManifest& manifest);
+};
+constexpr SSampleStep kSampleSteps[] = {
+    { "AddSampleTables", &AddSampleTables },
+    { "AddSampleScripts", &AddSampleScripts },
+    { "AddSamplePictures", &AddSamplePictures },
+    { "AddSampleCharacter", &AddSampleCharacter },
+    { "AddSampleMap", &AddSampleMap },
+    { "AddSampleAccount", &AddSampleAccount },
+    { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
+    { "AddSampleWorldView", &AddSampleWorldView },
+    { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },
+    { "AddSampleSocialPictures", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSocialPictures(files); } },
+    { "AddSampleBasicWindowPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleBasicWindowPictures(files); } },
+    { "AddSampleShopWindowPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleShopWindowPictures(files); } },
+    { "AddSampleMenuWindowPictures",
+        [](CSampleFiles& files, const SSampleManifest&) { AddSampleMenuWindowPictures(files); } },
+};
+
+} // namespace
+
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error)
 {
+    files.SetWriter("AddSampleFonts");
     if (!AddSampleFonts(files, error)) {
         return false;
     }
-    AddSampleTables(files, manifest);
-    AddSampleScripts(files, manifest);
-    AddSamplePictures(files, manifest);
-    AddSampleCharacter(files, manifest);
-    AddSampleMap(files, manifest);
-    AddSampleAccount(files, manifest);
-    AddSampleSkills(files);
-    AddSampleWorldView(files, manifest);
-    AddSampleTown(files);
-    AddSampleSocialPictures(files);
-    AddSampleBasicWindowPictures(files);
-    AddSampleShopWindowPictures(files);
-    AddSampleMenuWindowPictures(files);
+    for (const SSampleStep& step : kSampleSteps) {
+        files.SetWriter(step.writer);
+        step.add(files, manifest);
+    }
+    if (!files.Conflicts().empty()) {
+        error = "files with more than one writer:";
+        for (const std::string& conflict : files.Conflicts()) {
+            error += "\n  " + conflict;
+        }
+        return false;
+    }
     return true;
 }
 

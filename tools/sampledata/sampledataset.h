@@ -8,7 +8,7 @@
 class CSampleFiles;
 
 // Collects every file of the sample data set for the manifest's values. False, with the
-// reason in `error`, when a source (an installed font) is missing.
+// reason in `error`, when a source (an installed font) is missing or a file has two writers.
 bool BuildSampleDataSet(const SSampleManifest& manifest, CSampleFiles& files, std::string& error);
 
 // Builds the set and writes it under `root`.

@@ -1,5 +1,6 @@
 #include "samplefiles.h"
 
+#include "platform/codepage.h"
 #include "support/archivewriter.h"
 
 #include <fstream>
@@ -28,10 +29,31 @@ bool WriteFile(const std::filesystem::path& path, const CSampleFiles::Bytes& byt
     return true;
 }
 
+std::string LowerAscii(std::string name)
+{
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
 } // namespace
+
+void CSampleFiles::Claim(Writers& writers, const std::string& name)
+{
+    const auto [claimed, isNew] = writers.emplace(LowerAscii(name), m_writer);
+    if (!isNew) {
+        // Archive names carry their Korean folders as CP949 bytes: shown readable.
+        m_conflicts.push_back(
+            plat::ToUtf8(name, 949) + " is written by " + claimed->second + " and again by " + m_writer);
+    }
+}
 
 void CSampleFiles::AddDisk(const std::string& path, Bytes bytes)
 {
+    Claim(m_diskWriters, path);
     m_disk[path] = std::move(bytes);
 }
 
@@ -42,6 +64,7 @@ void CSampleFiles::AddDiskText(const std::string& path, std::string_view text)
 
 void CSampleFiles::AddArchive(const std::string& name, Bytes bytes)
 {
+    Claim(m_archiveWriters, name);
     m_archive[name] = std::move(bytes);
 }
 

@@ -1,6 +1,33 @@
 #include "samplewindowpictures.h"
 
+#include "samplepaint.h"
+
+#include <string>
+#include <tuple>
+
 namespace {
+
+// The navigation search list's scroll bar, 7 pixels wide and laid from 7-pixel pieces: its
+// arrows and its track, and its thumb from a top end, a body repeated downwards and a bottom
+// end (which the bar names "down" and "mid").
+constexpr int kNaviBarPiece = 7;
+constexpr std::uint32_t kNaviColour = 0x78B050;
+
+void AddNaviScrollBar(CSampleFiles& files)
+{
+    constexpr const char* kFolder = "navigation_interface3\\";
+    for (const char* arrow : { "navi_scroll_up.bmp", "navi_scroll_down.bmp" }) {
+        AddInterfaceBmp(files, std::string(kFolder) + arrow, kNaviBarPiece, kNaviBarPiece,
+            samplepaint::Panel(kNaviBarPiece, kNaviBarPiece, kNaviColour - 0x101010));
+    }
+    AddInterfaceBmp(files, std::string(kFolder) + "navi_scroll_mid.bmp", kNaviBarPiece, kNaviBarPiece,
+        samplepaint::Strip(kNaviBarPiece, kNaviBarPiece, kNaviColour + 0x303030, false, false));
+    for (const auto& [name, topEdge, bottomEdge] : { std::tuple { "navi_bar_up.bmp", true, false },
+             std::tuple { "navi_bar_down.bmp", false, false }, std::tuple { "navi_bar_mid.bmp", false, true } }) {
+        AddInterfaceBmp(files, std::string(kFolder) + name, kNaviBarPiece, kNaviBarPiece,
+            samplepaint::Strip(kNaviBarPiece, kNaviBarPiece, kNaviColour, topEdge, bottomEdge));
+    }
+}
 
 // The pictures below achievement_re/, in that family's own colour.
 constexpr SWindowPicture kAchievementRe[] = {
@@ -101,12 +128,6 @@ constexpr SWindowPicture kNavigationInterface3[] = {
     { "navigation_interface3\\dropdown_on_press.bmp", 60, 20, 0x68A040, "DROPDOWN" },
     { "navigation_interface3\\icon_list_target.bmp", 16, 16, 0x78B050, "" },
     { "navigation_interface3\\img_roadiocn_bg_select.bmp", 24, 24, 0x78B050, "" },
-    { "navigation_interface3\\navi_bar_down.bmp", 60, 20, 0x68A040, "NAVI BAR" },
-    { "navigation_interface3\\navi_bar_mid.bmp", 12, 20, 0x78B050, "" },
-    { "navigation_interface3\\navi_bar_up.bmp", 60, 20, 0x78B050, "NAVI BAR U" },
-    { "navigation_interface3\\navi_scroll_down.bmp", 16, 16, 0x68A040, "" },
-    { "navigation_interface3\\navi_scroll_mid.bmp", 12, 20, 0x78B050, "" },
-    { "navigation_interface3\\navi_scroll_up.bmp", 16, 16, 0x78B050, "" },
 };
 
 // The pictures below navigation_interface/, in that family's own colour.
@@ -221,6 +242,7 @@ void AddSampleMenuWindowPictures(CSampleFiles& files)
     AddWindowPictures(files, kHotkeyGuide);
     AddWindowPictures(files, kIllust);
     AddWindowPictures(files, kNavigationInterface3);
+    AddNaviScrollBar(files);
     AddWindowPictures(files, kNavigationInterface);
     AddWindowPictures(files, kPrivateAirplane);
     AddWindowPictures(files, kRenewQuestui);

@@ -118,15 +118,30 @@ Pixels Piece(int width, int height, std::uint32_t colour, bool leftEdge, bool ri
     return pixels;
 }
 
-Pixels Strip(int width, int height, std::uint32_t colour)
+Pixels Strip(int width, int height, std::uint32_t colour, bool topEdge, bool bottomEdge)
+{
+    return FlatPiece(width, height, colour, { topEdge, bottomEdge, true, true });
+}
+
+Pixels FlatPiece(int width, int height, std::uint32_t colour, SEdges edges)
 {
     Pixels pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels[static_cast<std::size_t>(y) * width + x]
-                = x == 0 || x == width - 1 ? Shade(colour, 60) : Shade(colour, 0);
+            const bool frame = (edges.left && x == 0) || (edges.right && x == width - 1) || (edges.top && y == 0)
+                || (edges.bottom && y == height - 1);
+            pixels[static_cast<std::size_t>(y) * width + x] = frame ? Shade(colour, 60) : Shade(colour, 0);
         }
     }
+    return pixels;
+}
+
+Pixels BoxCorner(int size, std::uint32_t colour, bool right, bool bottom)
+{
+    Pixels pixels = FlatPiece(size, size, colour, { !bottom, bottom, !right, right });
+    const int innerX = right ? 0 : size - 1;
+    const int innerY = bottom ? 0 : size - 1;
+    pixels[static_cast<std::size_t>(innerY) * size + innerX] = Shade(colour, 60);
     return pixels;
 }
 

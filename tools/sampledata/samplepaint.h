@@ -19,8 +19,21 @@ Pixels Panel(int width, int height, std::uint32_t colour);
 // without seams.
 Pixels Piece(int width, int height, std::uint32_t colour, bool leftEdge, bool rightEdge);
 // A piece of a column that a window lays one under another: one flat colour with the panel's
-// lighter frame down both sides only, so that the pieces join without seams.
-Pixels Strip(int width, int height, std::uint32_t colour);
+// lighter frame down both sides, and along its top or bottom only where the column ends, so
+// that the pieces join without seams.
+Pixels Strip(int width, int height, std::uint32_t colour, bool topEdge, bool bottomEdge);
+// Which sides of a flat piece carry the panel's lighter frame.
+struct SEdges {
+    bool top;
+    bool bottom;
+    bool left;
+    bool right;
+};
+// A piece of one flat colour with the panel's lighter frame along the given sides.
+Pixels FlatPiece(int width, int height, std::uint32_t colour, SEdges edges);
+// A corner of a box whose edges are flat pieces framed on both sides: the frame along its two
+// outer sides, and the one pixel of its inner corner where the edges' inner frame lines meet.
+Pixels BoxCorner(int size, std::uint32_t colour, bool right, bool bottom);
 // A button: a panel with `caption` in capital letters of 3 x 5 dots, as large as fit,
 // centred, in dark ink on a light colour and white ink on a dark one.
 Pixels CaptionedButton(int width, int height, std::uint32_t colour, std::string_view caption);

@@ -36,33 +36,24 @@ struct SPanelPicture {
 constexpr SPanelPicture kPanels[] = {
     { "login_interface\\warning2.bmp", 640, 480, 0x2A3F5F },
     { "win_msgbox.bmp", 280, 120, 0xD8D0C0 },
-    // The skill window (greens): its top and bottom bars (a left end, a 5-pixel middle piece
-    // repeated, a right end), the empty cell, the raise button, the tab arrows and the resize
-    // grip.
-    { "basic_interface\\skill_upbar_left.bmp", 12, 20, 0x3C7A4C },
-    { "basic_interface\\skill_upbar_mid.bmp", 5, 20, 0x3C7A4C },
-    { "basic_interface\\skill_upbar_right.bmp", 12, 20, 0x3C7A4C },
-    { "basic_interface\\skill_botbar_left.bmp", 12, 32, 0x5C9A6C },
-    { "basic_interface\\skill_botbar_mid.bmp", 5, 32, 0x5C9A6C },
-    { "basic_interface\\skill_botbar_right.bmp", 12, 32, 0x5C9A6C },
+    // The skill window (greens): the empty cell, the raise button and the tab arrows.
     { "basic_interface\\no_skill.bmp", 24, 24, 0xB8C8B8 },
     { "basic_interface\\arw_left.bmp", 12, 12, 0x4C8A5C },
     { "basic_interface\\arw_right.bmp", 12, 12, 0x4C8A5C },
-    { "btn_resize.bmp", 12, 12, 0x6A8A6A },
+    // The size grip of the resizable windows (skill list, inventory, storage, whisper,
+    // messenger), made 16 x 16 in their bottom-right corner.
+    { "btn_resize.bmp", 16, 16, 0x808080 },
     // The corners of drop-down lists.
     { "basic_interface\\sysboxs_lu.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_ld.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_ru.bmp", 5, 5, 0xC8C0B0 },
     { "basic_interface\\sysboxs_rd.bmp", 5, 5, 0xC8C0B0 },
-    // The settings window (teal): the pieces of its horizontal volume bars.
+    // The arrows of the settings window's horizontal volume bars (teal).
     { "scroll1left.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll1mid.bmp", 13, 13, 0xA8A090 },
     { "scroll1right.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll1bar_left.bmp", 4, 13, 0x4C9A9A },
-    { "scroll1bar_mid.bmp", 4, 13, 0x4C9A9A },
-    { "scroll1bar_right.bmp", 4, 13, 0x4C9A9A },
-    // The minimap (ochre, as the world map): the own arrow, the marks of party and guild
-    // members, warps and the boss, and the memo points.
+    // The minimap (ochre, as the world map): the own arrow (drawn turned and stretched over a
+    // 14 x 16 square), the marks of party and guild members, warps and the boss, and the memo
+    // points.
     { "map\\map_arrow.bmp", 12, 12, 0xE04040 },
     { "minimap\\party.bmp", 8, 8, 0x40A0E0 },
     { "minimap\\guild.bmp", 8, 8, 0x40E0A0 },
@@ -73,7 +64,8 @@ constexpr SPanelPicture kPanels[] = {
     { "minimap\\memopoint_1.bmp", 10, 10, 0xE0E040 },
     { "minimap\\memopoint_2.bmp", 10, 10, 0xF0F050 },
     { "minimap\\memopoint_3.bmp", 10, 10, 0xD0D030 },
-    // Check boxes: unchecked light; checked in kButtons.
+    // The check box that most windows share (settings, exchange, shops, navigation): unchecked
+    // light; checked in kButtons.
     { "checkbox_0.bmp", 12, 12, 0xF0F0F0 },
     { "basic_interface\\sys_base_off.bmp", 16, 16, 0x8A8A8A },
     // The chat window: its header buttons (normal, then hover and pressed), the input line's
@@ -97,24 +89,6 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
-    // The minimap's five tool buttons (normal, hover, pressed) and the arrow over the map that
-    // points at a marked place, which the outdoor sample field shows.
-    { "minimap\\i_object_1.bmp", 13, 13, 0x6C8CB8 },
-    { "minimap\\i_object_2.bmp", 13, 13, 0x7C9CC8 },
-    { "minimap\\i_object_3.bmp", 13, 13, 0x5C7CA8 },
-    { "minimap\\i_plus_1.bmp", 13, 13, 0x6CB88C },
-    { "minimap\\i_plus_2.bmp", 13, 13, 0x7CC89C },
-    { "minimap\\i_plus_3.bmp", 13, 13, 0x5CA87C },
-    { "minimap\\i_minus_1.bmp", 13, 13, 0xB86C6C },
-    { "minimap\\i_minus_2.bmp", 13, 13, 0xC87C7C },
-    { "minimap\\i_minus_3.bmp", 13, 13, 0xA85C5C },
-    { "minimap\\i_mini_1.bmp", 13, 13, 0xB8A86C },
-    { "minimap\\i_mini_2.bmp", 13, 13, 0xC8B87C },
-    { "minimap\\i_mini_3.bmp", 13, 13, 0xA8985C },
-    { "minimap\\i_viewon_1.bmp", 13, 13, 0x8C6CB8 },
-    { "minimap\\i_viewon_2.bmp", 13, 13, 0x9C7CC8 },
-    { "minimap\\i_viewon_3.bmp", 13, 13, 0x7C5CA8 },
-    { "map\\map_arrow.bmp", 9, 9, 0xD8C040 },
     // The two quick slots' frame, at the size the window script gives them.
     { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
@@ -137,13 +111,9 @@ constexpr SPanelPicture kPanels[] = {
     { "shortcut\\btn_plus_press.bmp", 11, 11, 0x7A7A7A },
     { "shortcut_1_bts.bmp", 10, 26, 0x6C8CB8 },
     { "shortcut_2_bts.bmp", 10, 26, 0x7C9CC8 },
-    // The vertical scroll bar of lists and long message boxes: arrows, track and thumb.
+    // The arrows of the vertical scroll bar of lists and long message boxes.
     { "scroll0up.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll0mid.bmp", 13, 13, 0xA8A090 },
     { "scroll0down.bmp", 13, 13, 0xC8C0B0 },
-    { "scroll0bar_up.bmp", 13, 4, 0x6C8CB8 },
-    { "scroll0bar_mid.bmp", 13, 4, 0x6C8CB8 },
-    { "scroll0bar_down.bmp", 13, 4, 0x6C8CB8 },
     { "basic_interface\\dialscr_up.bmp", 12, 12, 0xC8C0B0 },
     { "basic_interface\\dialscr_down.bmp", 12, 12, 0xC8C0B0 },
     // The login window's caption buttons: the window draws their captions.
@@ -313,7 +283,8 @@ constexpr SButtonPicture kButtons[] = {
     { "basic_interface\\skill_up_a.bmp", 13, 13, 0x4C8A5C, "UP" },
     { "basic_interface\\skill_up_b.bmp", 13, 13, 0x5C9A6C, "UP" },
     { "basic_interface\\skill_up_c.bmp", 13, 13, 0x3C7A4C, "UP" },
-    // The settings window's close button.
+    // The close button that many windows share at 42 x 20, 46 pixels from their right edge
+    // (settings, talk, hotkeys, storage, the tip of the day).
     { "btn_close.bmp", 42, 20, 0x4C9A9A, "CLOSE" },
     { "btn_close_a.bmp", 42, 20, 0x5CAAAA, "CLOSE" },
     { "btn_close_b.bmp", 42, 20, 0x3C8A8A, "CLOSE" },
@@ -385,7 +356,17 @@ constexpr SRowPieces kFrameRows[] = {
     { "basic_interface\\btn_over_", "", 6, 20, 0x8A9AB0 },
     { "basic_interface\\btn_press_", "", 6, 20, 0x6A7A90 },
     { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
+    // The skill window's top and bottom bars (greens), their middle laid every 5 pixels.
+    { "basic_interface\\skill_upbar_", "", 12, 20, 0x3C7A4C, 5 },
+    { "basic_interface\\skill_botbar_", "", 12, 32, 0x5C9A6C, 5 },
+    // The thumb of the horizontal scroll bars (the settings window's volume bars, teal), its
+    // middle laid every 4 pixels.
+    { "scroll1bar_", "", 4, 13, 0x4C9A9A },
 };
+
+// The thumb of the vertical scroll bar of lists and long message boxes, its middle laid every
+// 4 pixels down.
+constexpr SColumnPieces kFrameColumns[] = { { "scroll0bar_", 13, 4, 0x6C8CB8 } };
 
 // The chat input line's decoration, 594 x 21, laid over the line's two edit fields 3 pixels
 // from the window's left edge: it lets them through where they lie (the whisper name's 90 x 16
@@ -440,12 +421,18 @@ samplepaint::Pixels ColourChips()
 void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
 {
     AddRowPieces(files, kFrameRows);
+    AddColumnPieces(files, kFrameColumns);
+    // The scroll bars' tracks, laid every 13 pixels along the bar between its arrows.
+    AddInterfaceBmp(files, "scroll0mid.bmp", 13, 13, samplepaint::Strip(13, 13, 0xA8A090, false, false));
+    AddInterfaceBmp(files, "scroll1mid.bmp", 13, 13, samplepaint::Piece(13, 13, 0xA8A090, false, false));
     AddInterfaceBmp(files, "basic_interface\\dialog_mid.bmp", 594, 21, ChatInputDecoration());
     // The item windows' side strips, laid every 8 pixels down the body: 20 pixels on the left,
     // where the body's fill starts, and 16 on the right, beside the 7 slot columns of a
     // 280-pixel window.
-    AddInterfaceBmp(files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96));
-    AddInterfaceBmp(files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96));
+    AddInterfaceBmp(
+        files, "basic_interface\\itemwin_left.bmp", 20, 8, samplepaint::Strip(20, 8, 0x5A6E96, false, false));
+    AddInterfaceBmp(
+        files, "basic_interface\\itemwin_right.bmp", 16, 8, samplepaint::Strip(16, 8, 0x5A6E96, false, false));
     for (const SPanelPicture& panel : kPanels) {
         AddBmp(
             files, panel.name, panel.width, panel.height, samplepaint::Panel(panel.width, panel.height, panel.colour));
@@ -520,9 +507,10 @@ void AddSamplePictures(CSampleFiles& files, const SSampleManifest& manifest)
     }
     files.AddArchive(kInterface + std::string("loading_airplane.jpg"),
         WriteJpeg444(640, 480, samplepaint::Panel(640, 480, 0x486078)));
-    // The textures of the effects around a character entering the map.
-    files.AddArchive("data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
-    files.AddArchive("data\\texture\\effect\\ring_blue.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0x4080F0)));
+    // The textures of the effects around a character entering the map (the blue ring is the
+    // sample stone skill's, which its test looks for).
+    files.AddArchive(
+        "data\\texture\\effect\\alpha_down.tga", WriteTga(64, 64, 32, samplepaint::Panel(64, 64, 0xC0D0F0)));
     // The coins and lights of a coin thrower's count and the planes of a warning area.
     for (int i = 1; i <= 5; ++i) {
         files.AddArchive("data\\texture\\effect\\rl_richs_coin_b\\rcoin" + std::to_string(i) + ".bmp",

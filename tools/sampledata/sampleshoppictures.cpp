@@ -60,11 +60,6 @@ constexpr SWindowPicture kCashshop[] = {
     { "cashshop\\img_shop_tap8_disable.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
     { "cashshop\\img_shop_tap8_off.bmp", 60, 20, 0x8A8A8A, "IMG SHOP T" },
     { "cashshop\\img_shop_tap8_on.bmp", 60, 20, 0x5070B0, "IMG SHOP T" },
-    { "cashshop\\shop_bar_down.bmp", 60, 20, 0x305090, "SHOP BAR" },
-    { "cashshop\\shop_bar_mid.bmp", 12, 20, 0x4060A0, "" },
-    { "cashshop\\shop_bar_up.bmp", 60, 20, 0x4060A0, "SHOP BAR U" },
-    { "cashshop\\shop_scroll_down.bmp", 16, 16, 0x305090, "" },
-    { "cashshop\\shop_scroll_up.bmp", 16, 16, 0x4060A0, "" },
 };
 
 // The pictures below styleshop/, in that family's own colour.
@@ -192,11 +187,20 @@ constexpr SWindowPicture kCheckAttendance[] = {
     { "check_attendance\\bt_ok_normal.bmp", 60, 20, 0x60A040, "OK" },
     { "check_attendance\\bt_ok_press.bmp", 60, 20, 0x509030, "OK" },
 };
+// The cart's scroll bar, 7 pixels wide: its arrows and its thumb, laid from 7-pixel pieces.
+constexpr SWindowPicture kCashCartArrows[] = {
+    { "cashshop\\shop_scroll_down.bmp", 7, 7, 0x305090, "" },
+    { "cashshop\\shop_scroll_up.bmp", 7, 7, 0x4060A0, "" },
+};
+constexpr SColumnPieces kCashCartThumb[] = { { "cashshop\\shop_bar_", 7, 7, 0x4060A0 } };
+
 } // namespace
 
 void AddSampleShopWindowPictures(CSampleFiles& files)
 {
     AddWindowPictures(files, kCashshop);
+    AddWindowPictures(files, kCashCartArrows);
+    AddColumnPieces(files, kCashCartThumb);
     AddWindowPictures(files, kStyleshop);
     AddWindowPictures(files, kBank);
     AddWindowPictures(files, kTavine);

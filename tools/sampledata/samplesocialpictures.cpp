@@ -54,37 +54,35 @@ constexpr SWindowPicture kExchangePictures[] = {
     { "btn_exchange_dis.bmp", 58, 20, 0x8A8A8A, "TRADE" },
 };
 
-// The system box's border pieces (the talk windows, the message board), laid 14 pixels apart:
-// corners, the top and bottom edges laid side by side and the side edges laid one under another.
-constexpr int kBoxPiece = 14;
-
 // The inventory window, which the exchange takes its offer from and the attachment lands in:
 // its edges, slots and small controls, in the inventory family's slate blue.
 constexpr std::uint32_t kInventoryColour = 0x5A6E96;
 constexpr SWindowPicture kInventoryPictures[] = {
     { "basic_interface\\itemwin_mid.bmp", 32, 32, 0x7A8EB6, "" },
+    // Over a new item's 32-pixel slot, under its icon.
     { "basic_interface\\new_item.bmp", 32, 32, 0x9AAED6, "" },
-    { "btn_resize.bmp", 12, 12, kInventoryColour, "" },
-    { "checkbox_0.bmp", 12, 12, 0xA0A0A0, "" },
-    { "checkbox_1.bmp", 12, 12, 0x40A040, "" },
-    { "inventory\\bt_itemdeal_lock_off.bmp", 20, 20, kInventoryColour, "L" },
-    { "inventory\\bt_itemdeal_lock_over.bmp", 20, 20, 0x6A7EA6, "L" },
-    { "inventory\\bt_itemdeal_lock_press.bmp", 20, 20, 0x4A5E86, "L" },
-    { "inventory\\bt_sort.bmp", 20, 20, kInventoryColour, "S" },
-    { "inventory\\bt_sort_over.bmp", 20, 20, 0x6A7EA6, "S" },
-    { "inventory\\bt_sort_press.bmp", 20, 20, 0x4A5E86, "S" },
+    // The bottom bar's controls at the sizes the window makes them: the two buttons 16 high in
+    // its 21-pixel bar, the count icon left of the count text 12 pixels on, the comparison box
+    // 12 x 12 and the drop lock 14 x 11.
+    { "inventory\\bt_itemdeal_lock_off.bmp", 16, 16, kInventoryColour, "L" },
+    { "inventory\\bt_itemdeal_lock_over.bmp", 16, 16, 0x6A7EA6, "L" },
+    { "inventory\\bt_itemdeal_lock_press.bmp", 16, 16, 0x4A5E86, "L" },
+    { "inventory\\bt_sort.bmp", 16, 16, kInventoryColour, "S" },
+    { "inventory\\bt_sort_over.bmp", 16, 16, 0x6A7EA6, "S" },
+    { "inventory\\bt_sort_press.bmp", 16, 16, 0x4A5E86, "S" },
     { "inventory\\icon_num.bmp", 12, 12, kInventoryColour, "" },
-    { "inventory\\item_compare_off.bmp", 16, 16, 0xA0A0A0, "" },
-    { "inventory\\item_compare_on.bmp", 16, 16, 0x40A040, "" },
-    { "inventory\\item_drop_lock_off.bmp", 16, 16, 0xA0A0A0, "" },
-    { "inventory\\item_drop_lock_on.bmp", 16, 16, 0x40A040, "" },
-    { "swap_equipment\\bg_change.bmp", 32, 32, kInventoryColour, "" },
+    { "inventory\\item_compare_off.bmp", 12, 12, 0xA0A0A0, "" },
+    { "inventory\\item_compare_on.bmp", 12, 12, 0x40A040, "" },
+    { "inventory\\item_drop_lock_off.bmp", 14, 11, 0xA0A0A0, "" },
+    { "inventory\\item_drop_lock_on.bmp", 14, 11, 0x40A040, "" },
+    // The mark of an item in a swap set, its back stretched over the 24-pixel icon.
+    { "swap_equipment\\bg_change.bmp", 24, 24, kInventoryColour, "" },
     { "swap_equipment\\ico_change.bmp", 16, 16, 0x9AAED6, "" },
 };
 
-// The icons of the sample items that are exchanged and mailed, by resource name.
+// The icons of the sample items that are exchanged and mailed, by resource name (the potion's
+// is the town shop's).
 constexpr SWindowPicture kItemIcons[] = {
-    { "item\\sample_potion.bmp", 24, 24, 0xD04040, "P" },
     { "item\\sample_herb.bmp", 24, 24, 0x60A0E0, "H" },
     { "item\\sample_apple.bmp", 24, 24, 0x40B040, "A" },
 };
@@ -110,18 +108,7 @@ void AddSampleSocialPictures(CSampleFiles& files)
         AddWindowPicture(files, stem + "_over.bmp", Shaded(button, 0x101010, true));
         AddWindowPicture(files, stem + "_press.bmp", Shaded(button, 0x101010, false));
     }
-    for (const char* corner : { "lu", "ru", "ld", "rd" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + corner + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Panel(kBoxPiece, kBoxPiece, kBoardColour));
-    }
-    for (const char* edge : { "mu", "md" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Piece(kBoxPiece, kBoxPiece, kBoardColour, false, false));
-    }
-    for (const char* edge : { "lm", "rm" }) {
-        AddInterfaceBmp(files, std::string("sysbox_") + edge + ".bmp", kBoxPiece, kBoxPiece,
-            samplepaint::Strip(kBoxPiece, kBoxPiece, kBoardColour));
-    }
+    AddBoxPieces(files, "sysbox_", kBoardColour);
     using Group = std::span<const SWindowPicture>;
     for (const Group group : { Group(kExchangePictures), Group(kInventoryPictures), Group(kItemIcons) }) {
         for (const SWindowPicture& picture : group) {

@@ -30,7 +30,6 @@ struct STownButton {
 
 constexpr STownButton kTownButtons[] = {
     { "btn_next", 42, 20, kTalkColour, "NEXT" },
-    { "btn_close", 42, 20, kTalkColour, "CLOSE" },
     { "btn_buy", 42, 20, kShopColour, "BUY" },
     { "btn_sell", 42, 20, kShopColour, "SELL" },
 };
@@ -40,8 +39,8 @@ std::vector<std::uint32_t> FlatIcon(std::uint32_t colour)
     return std::vector<std::uint32_t>(kIconSize * kIconSize, colour);
 }
 
-// The flat pieces of the shop and item windows: their side strips, button bar, size grip and
-// check box.
+// The flat pieces of the equipment window: its item buttons, background, chosen-slot mark and
+// the fixed title bar.
 struct STownPanel {
     const char* name;
     int width;
@@ -50,23 +49,6 @@ struct STownPanel {
 };
 
 constexpr STownPanel kTownPanels[] = {
-    { "btn_resize.bmp", 16, 16, 0x808080 },
-    { "checkbox_0.bmp", 12, 12, 0xE0E0E0 },
-    { "checkbox_1.bmp", 12, 12, 0x3050C0 },
-    { "basic_interface\\new_item.bmp", 8, 8, 0xF0D040 },
-    { "inventory\\bt_itemdeal_lock_off.bmp", 16, 16, kItemColour },
-    { "inventory\\bt_itemdeal_lock_over.bmp", 16, 16, kItemColour + 0x101010 },
-    { "inventory\\bt_itemdeal_lock_press.bmp", 16, 16, kItemColour - 0x101010 },
-    { "inventory\\bt_sort.bmp", 16, 16, kItemColour },
-    { "inventory\\bt_sort_over.bmp", 16, 16, kItemColour + 0x101010 },
-    { "inventory\\bt_sort_press.bmp", 16, 16, kItemColour - 0x101010 },
-    { "inventory\\icon_num.bmp", 16, 16, kItemColour },
-    { "inventory\\item_compare_off.bmp", 16, 16, kItemColour - 0x202020 },
-    { "inventory\\item_compare_on.bmp", 16, 16, kItemColour + 0x202020 },
-    { "inventory\\item_drop_lock_off.bmp", 16, 16, kItemColour - 0x202020 },
-    { "inventory\\item_drop_lock_on.bmp", 16, 16, kItemColour + 0x202020 },
-    { "swap_equipment\\bg_change.bmp", 24, 24, kItemColour },
-    { "swap_equipment\\ico_change.bmp", 16, 16, kItemColour + 0x202020 },
     { "basic_interface\\btn_items_off.bmp", 16, 16, kItemColour - 0x202020 },
     { "basic_interface\\btn_items_on.bmp", 16, 16, kItemColour + 0x202020 },
     { "basic_interface\\btn_off.bmp", 16, 16, kItemColour - 0x202020 },

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 constexpr const char* kInterfaceFolder = "data\\texture\\유저인터페이스\\";
 constexpr int kCaptionStrip = 16;
+constexpr int kBoxPiece = 14;
 
 // A window background: a flat panel under a lighter strip that names the window.
 samplepaint::Pixels CaptionedFrame(int width, int height, std::uint32_t colour, std::string_view caption)
@@ -57,8 +59,20 @@ void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows)
         for (const auto& [part, leftEdge, rightEdge] :
             { std::tuple { "left", true, false }, std::tuple { "mid", false, false }, std::tuple { "right", false, true } }) {
             const std::string name = std::string(row.prefix) + part + row.suffix + ".bmp";
+            const int width = row.midWidth != 0 && !leftEdge && !rightEdge ? row.midWidth : row.width;
             AddInterfaceBmp(
-                files, name, row.width, row.height, samplepaint::Piece(row.width, row.height, row.colour, leftEdge, rightEdge));
+                files, name, width, row.height, samplepaint::Piece(width, row.height, row.colour, leftEdge, rightEdge));
+        }
+    }
+}
+
+void AddColumnPieces(CSampleFiles& files, std::span<const SColumnPieces> columns)
+{
+    for (const SColumnPieces& column : columns) {
+        for (const auto& [part, topEdge, bottomEdge] : { std::tuple { "up", true, false },
+                 std::tuple { "mid", false, false }, std::tuple { "down", false, true } }) {
+            AddInterfaceBmp(files, std::string(column.prefix) + part + ".bmp", column.width, column.height,
+                samplepaint::Strip(column.width, column.height, column.colour, topEdge, bottomEdge));
         }
     }
 }
@@ -67,5 +81,21 @@ void AddWindowPictures(CSampleFiles& files, std::span<const SWindowPicture> pict
 {
     for (const SWindowPicture& picture : pictures) {
         AddWindowPicture(files, picture.name, picture);
+    }
+}
+
+void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour)
+{
+    for (const auto& [corner, right, bottom] : { std::tuple { "lu", false, false }, std::tuple { "ru", true, false },
+             std::tuple { "ld", false, true }, std::tuple { "rd", true, true } }) {
+        AddInterfaceBmp(files, prefix + corner + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::BoxCorner(kBoxPiece, colour, right, bottom));
+    }
+    for (const auto& [edge, edges] : { std::pair { "mu", samplepaint::SEdges { true, true, false, false } },
+             std::pair { "md", samplepaint::SEdges { true, true, false, false } },
+             std::pair { "lm", samplepaint::SEdges { false, false, true, true } },
+             std::pair { "rm", samplepaint::SEdges { false, false, true, true } } }) {
+        AddInterfaceBmp(files, prefix + edge + ".bmp", kBoxPiece, kBoxPiece,
+            samplepaint::FlatPiece(kBoxPiece, kBoxPiece, colour, edges));
     }
 }

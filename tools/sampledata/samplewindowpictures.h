@@ -31,8 +31,25 @@ struct SRowPieces {
     int width;
     int height;
     std::uint32_t colour;
+    int midWidth = 0; // where the window steps the middle piece by less than the ends' width
 };
 void AddRowPieces(CSampleFiles& files, std::span<const SRowPieces> rows);
+
+// The same for a column that a window draws from a top end, a middle repeated downwards and a
+// bottom end: "<prefix>up.bmp", "<prefix>mid.bmp" and "<prefix>down.bmp", `height` pixels
+// each.
+struct SColumnPieces {
+    const char* prefix;
+    int width;
+    int height;
+    std::uint32_t colour;
+};
+void AddColumnPieces(CSampleFiles& files, std::span<const SColumnPieces> columns);
+
+// The border of a box that a window lays from 14-pixel pieces below the interface folder:
+// "<prefix>lu.bmp", "ru", "ld" and "rd" at the corners, "mu" and "md" laid side by side along
+// the top and bottom edges, "lm" and "rm" laid one under another down the sides.
+void AddBoxPieces(CSampleFiles& files, const std::string& prefix, std::uint32_t colour);
 
 // A picture taller than two caption strips is a window background: its caption goes into a
 // strip along the top. A lower one with a caption is a button with the caption in its middle.
