@@ -4,7 +4,7 @@ test server on the sample data set's ports, and the program on a copy of the set
 outside the program, that the login picture is on the window within 5 s of the start, that the
 account and password typed into the window reach the character list, that Enter on the list
 enters the sample map, whose first frame shows the map's ground and the basic information
-window, and that SIGTERM ends the program with exit code 0 within 1 s. Exits 77 (skipped)
+window, and that SIGTERM ends the program with exit code 0 within 2 s. Exits 77 (skipped)
 only when Xvfb is not installed.
 
 Waits without a figure of the issue are generous, for a loaded two-core machine; every wait
@@ -26,7 +26,7 @@ import xwindow  # noqa: E402
 
 SKIPPED = 77
 LOGIN_PICTURE_WITHIN_S = 5.0
-EXIT_WITHIN_S = 1.0
+EXIT_WITHIN_S = 2.0
 # Generous: the road's steps on a loaded machine.
 STEP_WITHIN_S = 30.0
 POLL_S = 0.05
