@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,26 +183,6 @@ struct SMapVisit {
     }
 };
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-std::vector<std::filesystem::path> ScreenshotsIn(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".jpg") {
-            found.push_back(entry.path());
-        }
-    }
-    // The names end in a running number, so the order is the order they were taken in.
-    std::ranges::sort(found);
-    return found;
-}
-
 // The sample map's grass: green clearly above red and blue.
 bool IsGrassGreen(int r, int g, int b)
 {
@@ -312,16 +291,16 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
         EXPECT_GE(LaunchesStartingWith("primitive " + std::to_string(kind) + " of 321"), 2u) << kind << "\n" << context;
     }
 
-    const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
+    const std::vector<std::filesystem::path> shots = RoadScreenshots(road.Root());
     ASSERT_EQ(shots.size(), 3u) << context;
     // The portal's rings are drawn on its cell, in a colour that the ground as far away on the
     // other side of the own character does not have.
     SDecodedJpeg portal;
-    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[0]), portal)) << shots[0];
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[0]), portal)) << shots[0];
     EXPECT_GT(ColourShareInside(portal, visit.portalSquare, IsPortalBlue), 0.1) << shots[0];
     EXPECT_LT(ColourShareInside(portal, visit.groundSquare, IsPortalBlue), 0.01) << shots[0];
     SDecodedJpeg image;
-    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots[1]), image)) << shots[1];
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[1]), image)) << shots[1];
     EXPECT_EQ(image.width, g_screenWidth);
     EXPECT_EQ(image.height, g_screenHeight);
     EXPECT_FALSE(AllOneColour(image));
@@ -330,7 +309,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots[1];
     // The hall's floor is drawn around the own character, not a black screen.
     SDecodedJpeg hall;
-    ASSERT_TRUE(DecodeJpeg(ReadBytes(shots.back()), hall)) << shots.back();
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots.back()), hall)) << shots.back();
     EXPECT_GT(ColourShare(hall, IsLit), 0.25) << shots.back();
 
     // What the road needs beyond this is named rather than failed until it exists: the walk,
