@@ -4,6 +4,7 @@
 #include "appbase/language.h"
 #include "platform/clock.h"
 #include "ui/skinmgr.h"
+#include "ui/uicolours.h"
 #include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
@@ -74,6 +75,11 @@ void UIEditCtrl::OnDraw()
     }
     m_textY = m_textYOffset + 2;
     DrawEditText();
+    // A see-through fill lays the text over the parent's picture: the parent draws itself
+    // again, or what the control showed before (a blinking caret, a sent line) stays there.
+    if (m_parent && Gdi(red, green, blue) == kColorKey) {
+        m_parent->Invalidate();
+    }
 }
 
 void UIEditCtrl::OnSetFocus()

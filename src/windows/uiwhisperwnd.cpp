@@ -121,6 +121,7 @@ void UIWhisperWnd::OnCreate(int width, int height)
     m_history->Create(0, 0, width - 2, height - 38, 0);
     m_history->Move(1, 17);
     m_history->SetId(kSendButton);
+    m_history->SetBackground(255, 0, 255);
     AddChild(m_history);
 
     m_closeButton = MakeCloseButton("/q", 0);
@@ -135,6 +136,9 @@ void UIWhisperWnd::OnDraw()
 {
     const int width = GetWidth();
     const int height = GetHeight();
+    // The body shows the backdrop through the colour key. Children with a see-through fill
+    // (the input line) are laid over this picture, so what they showed before must go with it.
+    ClearDC(kColorKey);
     DrawRoundBoxLine(0, 0, width, height, kWhisperFrameColor);
     DrawBox(1, height - 20, width - 2, 1, kWhisperFrameColor);
     TextOut(10, 3, TitleText(), 0, 0, 12, kWhite);

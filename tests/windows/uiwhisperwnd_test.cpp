@@ -1,5 +1,5 @@
 // The whisper window: sending, commands and the block list, incoming lines, resizing, the
-// placement record, the title's code, the menu and the log file.
+// placement record, the title's code, the menu, the log file and the window's picture.
 #include "windows/uiwhisperwnd.h"
 
 #include "appbase/clientinfo.h"
@@ -12,8 +12,10 @@
 #include "support/tempinstallroot.h"
 #include "ui/uichateditctrl.h"
 #include "ui/uichathisbox2.h"
+#include "ui/uicolours.h"
 #include "ui/uilayoutstore.h"
 #include "ui/uiresizer.h"
+#include "ui/uitestsupport.h"
 #include "ui/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -288,6 +291,69 @@ TEST_F(WhisperLogTest, AnUnwritableFolderSavesNothing)
     auto window = Open();
     window->SaveLog();
     EXPECT_TRUE(host.managerMessages.empty());
+}
+
+// The window's own picture, on which its see-through input line and history are laid.
+class WhisperWndDrawTest : public HeadlessUi {
+protected:
+    static bool SeeThrough(const UIWindow& window, int x, int y)
+    {
+        return (window.Surface()->At(x, y) & 0xFFFFFF) == (kColorKey & 0xFFFFFF);
+    }
+    // Whether the window's picture inside the child's rectangle (its edges left out) is all
+    // colour key.
+    static bool ClearUnder(const UIWindow& window, const UIWindow& child)
+    {
+        for (int y = child.GetY() + 1; y < child.GetY() + child.GetHeight() - 1; ++y) {
+            for (int x = child.GetX() + 1; x < child.GetX() + child.GetWidth() - 1; ++x) {
+                if (!SeeThrough(window, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    static void Compose(UIWindow& window)
+    {
+        ComposeTopLevel(window);
+        ComposeTopLevel(window);
+    }
+
+    InfoWndHost host;
+};
+
+TEST_F(WhisperWndDrawTest, SentTextLeavesNothingBehindAndTheHistoryShowsTheBackdrop)
+{
+    auto window = CreateInfoWindow<UIWhisperWnd>(280, 120);
+    window->SetWhisperName("Bob");
+    host.focus = nullptr;
+    window->InputLine()->SetText("WWWWWWWW");
+    Compose(*window);
+    ASSERT_NE(window->Surface(), nullptr);
+    EXPECT_TRUE(ClearUnder(*window, *window->HistoryBox()));
+    ASSERT_FALSE(ClearUnder(*window, *window->InputLine())) << "the typed text is drawn";
+
+    window->SendMsg(nullptr, 6, UIWhisperWnd::kSendButton, 0, 0, 0);
+    ASSERT_EQ(host.chatText, "WWWWWWWW");
+    host.focus = nullptr;
+    Compose(*window);
+    EXPECT_TRUE(ClearUnder(*window, *window->InputLine()));
+}
+
+TEST_F(WhisperWndDrawTest, ASeeThroughChildRedrawingRedrawsTheWindowOnce)
+{
+    auto window = CreateInfoWindow<UIWhisperWnd>(280, 120);
+    host.focus = nullptr;
+    Compose(*window);
+    ASSERT_FALSE(window->IsDirty());
+    const std::vector<UIWindow*> children = { window->InputLine(), window->HistoryBox() };
+    for (UIWindow* child : children) {
+        child->Invalidate();
+        ComposeTopLevel(*window);
+        EXPECT_TRUE(window->IsDirty());
+        ComposeTopLevel(*window);
+        EXPECT_FALSE(window->IsDirty());
+    }
 }
 
 } // namespace

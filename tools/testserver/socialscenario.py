@@ -2,7 +2,7 @@
 
 The second player ("partner") answers what the player does, one step after the other:
 public chat gets the partner's whisper (0x0097); a whisper to the partner (0x0096) gets the
-sent result (0x0098) and the partner's party invitation (0x02C6); an accepted invitation
+sent result (0x09DF) and the partner's party invitation (0x02C6); an accepted invitation
 (0x02C7) gets the party list (0x00FB) and the partner's exchange request (0x01F4). An
 accepted request (0x00E6) opens the exchange (0x01F5) with the partner's item on the table
 (0x080F); the player's offers (0x00E8) are acknowledged (0x00EA), the lock (0x00EB) is
@@ -179,9 +179,9 @@ class SocialPlayer:
     def on_whisper(self, packet):
         _, _, name = struct.unpack_from("<HH24s", packet)
         self.log(f"whisper to {_text(name, self.codepage)}: {_text(packet[28:], self.codepage)}")
-        self.send(struct.pack("<HB", 0x0098, 0))
-        if self.social:
-            partner = self.social.partner
+        partner = self.social.partner if self.social else None
+        self.send(struct.pack("<HBI", 0x09DF, 0, partner.char_id if partner else 0))
+        if partner:
             self.send(PARTY_INVITE.pack(0x02C6, partner.party_id, self.name(partner.party_name)))
 
     def on_party_reply(self, packet):

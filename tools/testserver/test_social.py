@@ -53,7 +53,7 @@ class SocialScenarioTest(unittest.TestCase):
         self.assertEqual(whisper[32:], PARTNER["whisper"].encode() + b"\0")
 
         sock.sendall(struct.pack("<HH", 0x0096, 28 + 6) + name_field(PARTNER["name"]) + b"sure!\0")
-        self.assertEqual(recv_fixed(sock, 0x0098, 3)[2], 0)
+        self.assertEqual(recv_fixed(sock, 0x09DF, 7)[2:], struct.pack("<BI", 0, PARTNER["char_id"]))
         invite = recv_fixed(sock, 0x02C6, 30)
         self.assertEqual(invite[2:], struct.pack("<I", PARTNER["party_id"]) + name_field(PARTNER["party_name"]))
 

@@ -5,9 +5,12 @@
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
+#include "ui/uichathisbox2.h"
 #include "ui/uieditctrl.h"
+#include "ui/uiwindowmgr.h"
 #include "windows/uivamelcomposewnd.h"
 #include "windows/uivameleditctrl3.h"
+#include "windows/uiwhisperwnd.h"
 
 #include "support/testserverprocess.h"
 #include "townscreen.h"
@@ -15,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -161,6 +168,19 @@ std::vector<Action> OfferStack()
     };
 }
 
+// Whether the whisper window with the partner shows a line of the player's own that ends so:
+// the server's sent result puts it there.
+bool WhisperShows(const std::string& partner, std::string_view ending)
+{
+    const auto* window = g_WindowMgr ? dynamic_cast<const UIWhisperWnd*>(g_WindowMgr->GetWhisperWnd(partner)) : nullptr;
+    if (!window) {
+        return false;
+    }
+    const std::string line = g_clientState.GetCharName() + std::string(ending);
+    const std::vector<std::string>& items = window->HistoryBox()->GetItems();
+    return std::find(items.begin(), items.end(), line) != items.end();
+}
+
 } // namespace
 
 void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOffered)
@@ -180,7 +200,7 @@ void AddSocialRoad(CTownSession& session, TestServerProcess& server, int stackOf
         // typed at once, as a player does.
         { .name = "answers the whisper",
             .actions = { PressKey(plat::VK_RETURN), TypeText("gladly"), PressKey(plat::VK_RETURN) },
-            .done = [] { return ShownWindow(kPartyAcceptWnd) != nullptr; },
+            .done = [partner] { return ShownWindow(kPartyAcceptWnd) != nullptr && WhisperShows(partner, " : gladly"); },
             .windowId = kPartyAcceptWnd,
             .requests = { "whisper to " + partner + ": gladly" } },
         { .name = "accepts the party invitation",
