@@ -201,6 +201,27 @@ TEST_F(MsgStringTableTest, KoreanTableHasTheContractShapes)
     }
 }
 
+// The navigation window's captions, tooltips and list words, and the menu bar's tooltips, are
+// drawn from the built-in table; the result count fills exactly one %d.
+TEST_F(MsgStringTableTest, NavigationAndMenuBarTextsAreBuiltIn)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    LoadService(0);
+    std::vector<int> ids = { 2221, 2239, 3045, 3215, 1317, 2003, 2350, 2353, 2646, 2845, 3128, 3134, 3135, 3137, 3239,
+        265, 3473 };
+    for (const auto& [first, last] : { std::pair { 2196, 2209 }, { 2449, 2453 }, { 3205, 3212 } }) {
+        for (int id = first; id <= last; ++id) {
+            ids.push_back(id);
+        }
+    }
+    for (const int id : ids) {
+        EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
+        EXPECT_STRNE(GetMsgString(id), "") << id;
+    }
+    EXPECT_EQ(FormatMsg(3210, 7), "검색결과[7]");
+    EXPECT_STREQ(GetMsgString(2221), "Navigation");
+}
+
 TEST_F(MsgStringTableTest, MultiLanguageTagsAreKeptPerId)
 {
     m_hooks.multiLanguageMode = MultiLanguage;

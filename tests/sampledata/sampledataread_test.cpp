@@ -635,4 +635,52 @@ TEST_F(SampleDataOnDisk, MapGroundGivesEveryFaceASurfaceOfItsOwnAndWallsAtEveryS
     EXPECT_EQ(badFaces, 0) << "faces naming a surface another face names, or none";
     EXPECT_EQ(missingWalls, 0) << "edges whose wall does not match the height step";
 }
+
+// The navigation window sets its buttons at fixed places side by side; each picture must fit the
+// room its place leaves before the next control or the window's edge (272 x 338 full, 134 x 61
+// compact), or the row runs over the edge.
+TEST_F(SampleDataOnDisk, NavigationButtonsFitTheRoomTheirPlacesLeave)
+{
+    struct SRoom {
+        const char* name;
+        int width;
+        int height;
+    };
+    constexpr SRoom kRooms[] = {
+        { "navigation_interface3\\bt_back.bmp", 25, 22 },
+        { "navigation_interface3\\bt_back_on.bmp", 25, 22 },
+        { "navigation_interface3\\dropdown_on_out.bmp", 30, 18 },
+        { "navigation_interface3\\bg_combo.bmp", 61, 22 },
+        { "navigation_interface3\\bg_search.bmp", 113, 22 },
+        { "navigation_interface3\\btn_searchbar_normal.bmp", 29, 22 },
+        { "navigation_interface3\\btn_navidata_open_normal.bmp", 36, 22 },
+        { "navigation_interface\\navihelp_off.bmp", 14, 14 },
+        { "navigation_interface\\navihelp_on.bmp", 14, 14 },
+        { "navigation_interface3\\btn_roadlistwnd_normal.bmp", 34, 21 },
+        { "navigation_interface3\\btn_roadiocn_select1_normal.bmp", 35, 21 },
+        { "navigation_interface3\\bg_down.bmp", 272, 24 },
+        { "private_airplane\\btn_share_normal.bmp", 62, 25 },
+        { "private_airplane\\btn_find_normal.bmp", 65, 25 },
+        { "private_airplane\\btn_move_normal.bmp", 127, 26 },
+        { "navigation_interface3\\btn_close_normal.bmp", 15, 15 },
+        { "navigation_interface3\\btn_maximize_normal.bmp", 17, 15 },
+    };
+    for (const SRoom& room : kRooms) {
+        const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(std::string("유저인터페이스\\") + room.name);
+        ASSERT_NE(picture, nullptr) << room.name;
+        EXPECT_LE(picture->Width(), room.width) << room.name;
+        EXPECT_LE(picture->Height(), room.height) << room.name;
+    }
+}
+
+// The shop list's rows end 29 pixels above its bottom edge: its button bar must reach up to them.
+TEST_F(SampleDataOnDisk, ShopButtonBarMeetsTheShopListRows)
+{
+    for (const char* piece : { "left", "mid", "right" }) {
+        const std::string name = std::string("유저인터페이스\\basic_interface\\btnbar_") + piece + "2.bmp";
+        const auto* picture = InstanceCResMgr().GetAs<CBitmapRes>(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->Height(), 29) << name;
+    }
+}
 } // namespace

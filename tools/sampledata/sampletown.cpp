@@ -58,8 +58,10 @@ constexpr STownPanel kTownPanels[] = {
     { "basic_interface\\titlebar_fix.bmp", 280, 17, kItemColour },
 };
 
-// The shop windows' bottom button bar.
-constexpr SRowPieces kTownRows[] = { { "basic_interface\\btnbar_", "2", 12, 21, kShopColour - 0x101010 } };
+// The shop windows' bottom button bar. It is 29 pixels high: the shop list's rows end 29 pixels
+// above its bottom edge, and the windows with this bar set their 20-pixel buttons 24 pixels above
+// theirs, inside the bar.
+constexpr SRowPieces kTownRows[] = { { "basic_interface\\btnbar_", "2", 12, 29, kShopColour - 0x101010 } };
 
 void AddTownWindowPictures(CSampleFiles& files)
 {
