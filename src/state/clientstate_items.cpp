@@ -79,6 +79,14 @@ int Size(const ItemList& list)
     return static_cast<int>(list.size());
 }
 
+// Counts and amounts come from the server: a sum or difference past the int range stays at its
+// end.
+int ClampedCount(std::int64_t count)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // Merges into the first matching entry (unless it is unlimited and `keepUnlimited` is set),
 // or appends a copy. Gives the entry merged into, or end() when appended.
 template <typename Match>
@@ -90,10 +98,7 @@ ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, boo
         return list.end();
     }
     if (!keepUnlimited || it->m_count != kUnlimited) {
-        // Counts come from the server: a sum past the int range stays at its end.
-        const std::int64_t sum = std::int64_t(it->m_count) + item.m_count;
-        it->m_count = static_cast<int>(std::clamp<std::int64_t>(
-            sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        it->m_count = ClampedCount(std::int64_t(it->m_count) + item.m_count);
     }
     return it;
 }
@@ -109,7 +114,7 @@ template <typename Match> bool Subtract(ItemList& list, int amount, Match match,
     if (keepUnlimited && it->m_count == kUnlimited) {
         return true;
     }
-    it->m_count -= amount;
+    it->m_count = ClampedCount(std::int64_t(it->m_count) - amount);
     if (it->m_count <= 0) {
         list.erase(it);
     }
@@ -290,7 +295,7 @@ void CClientState::DecreaseItem(int index, int amount)
     auto it = FindIn(m_itemList, ByIndex(index));
     if (it != m_itemList.end()) {
         if (amount < it->m_count) {
-            it->m_count -= amount;
+            it->m_count = ClampedCount(std::int64_t(it->m_count) - amount);
         } else {
             m_itemList.erase(it);
         }

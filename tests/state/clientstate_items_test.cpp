@@ -109,6 +109,19 @@ TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
     EXPECT_EQ(notices.log, (std::vector<std::string> { "wnd 40 23 0", "wnd 33 23 0" }));
 }
 
+TEST_F(ItemLists, DecreasesByServerAmountsPastTheIntRangeStayAtItsEnd)
+{
+    state.AddItem(MakeItem(1, 5), false);
+    state.DecreaseItem(1, INT_MIN);
+    EXPECT_EQ(Counts(state.m_itemList), (std::vector<int> { INT_MAX }));
+
+    state.AddCartItem(MakeItem(2, 5));
+    state.AddCartItem(MakeItem(3, INT_MIN));
+    EXPECT_TRUE(state.DecreaseCartItem(MakeItem(2, INT_MIN)));
+    EXPECT_TRUE(state.DecreaseCartItem(MakeItem(3, 1)));
+    EXPECT_EQ(Counts(state.m_cartList), (std::vector<int> { INT_MAX }));
+}
+
 TEST_F(ItemLists, ShopMakeRemovalTellsThePositionOfAnErasedEntry)
 {
     for (int index = 1; index <= 4; ++index) {
