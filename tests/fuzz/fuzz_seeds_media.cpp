@@ -1,11 +1,12 @@
-// Seeds of the PNG and JPEG decoder target: every PNG colour type, low and high bit depths, a
-// palette with transparency, an interlaced picture, and JPEG files with and without chroma
-// subsampling.
-#include "fuzz_seeds_image.h"
+// Seeds of the picture and sound targets: every PNG colour type, low and high bit depths, a
+// palette with transparency, an interlaced picture, JPEG files with and without chroma
+// subsampling; plain, IMA and MS ADPCM WAV files, and MPEG audio bare and inside a WAV file.
+#include "fuzz_seeds_media.h"
 
 #include "platform/imageencode.h"
 #include "support/jpegwriter.h"
 #include "support/pngwriter.h"
+#include "support/wavewriter.h"
 
 #include <fstream>
 #include <string>
@@ -67,4 +68,23 @@ void WriteImageSeeds(const std::filesystem::path& root)
     std::vector<std::uint8_t> jpeg420;
     plat::EncodeJpeg(pixels.data(), 16, 8, 16 * 4, jpeg420);
     WriteSeed(folder / "jpeg420", jpeg420);
+}
+
+void WriteSoundSeeds(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "sound";
+    std::filesystem::create_directories(folder);
+    WriteSeed(folder / "pcm", PcmWaveFile(4));
+    WriteSeed(folder / "imaadpcm", ImaAdpcmWaveFile(2, -300, 20, { 0x17, 0x9C }));
+    WriteSeed(folder / "mp3", Mp3SilenceFrames(2));
+    WriteSeed(folder / "mp3wave", MakeWaveFile(0x55, 1, 44100, 16000, 1, 0, { 0, 0 }, Mp3SilenceFrames(2)));
+    // MS ADPCM, mono, one block of 256 bytes: the block size, 500 samples a block, and the
+    // seven standard coefficient pairs.
+    const std::vector<std::uint8_t> coefficients = { 32, 0, 0xF4, 0x01, 7, 0, 0, 1, 0, 0, 0, 2, 0, 0xFF, 0, 0, 0, 0,
+        192, 0, 64, 0, 240, 0, 0, 0, 0xCC, 1, 0x30, 0xFF, 0x88, 1, 0x18, 0xFF };
+    std::vector<std::uint8_t> block(256, 0x35);
+    block[0] = 1;
+    block[1] = 16;
+    block[2] = 0;
+    WriteSeed(folder / "msadpcm", MakeWaveFile(2, 1, 8000, 4096, 256, 4, coefficients, block));
 }
