@@ -109,7 +109,7 @@ TEST(SoundDecode, DamagedOrUncompressedFilesGiveNothing)
 
 // Decodes the file inside an address space that has room for the process and half a gigabyte
 // more; exits 0 when it gives `samples`.
-[[noreturn]] void DecodeInNarrowAddressSpace(
+[[noreturn, maybe_unused]] void DecodeInNarrowAddressSpace(
     const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& samples)
 {
     std::size_t pages = 0;
