@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -77,14 +76,6 @@ SItemInfo At(const ItemList& list, int n)
 int Size(const ItemList& list)
 {
     return static_cast<int>(list.size());
-}
-
-// Counts and amounts come from the server: a sum or difference past the int range stays at its
-// end.
-int ClampedCount(std::int64_t count)
-{
-    return static_cast<int>(
-        std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Merges into the first matching entry (unless it is unlimited and `keepUnlimited` is set),
@@ -212,7 +203,7 @@ bool CClientState::AddMyShopMakeItem(const SItemInfo& item, bool second, int ref
         return true;
     }
     if (!second) {
-        it->m_count += item.m_count;
+        it->m_count = ClampedCount(std::int64_t(it->m_count) + item.m_count);
         if (refresh == 1) {
             NotifyWindow(kShopMakeWnd);
         }
