@@ -134,8 +134,11 @@ std::string Convert(iconv_t cd, std::string_view input, std::string_view replace
             grow();
             continue;
         }
-        // EILSEQ: an invalid or unconvertible sequence; EINVAL: a sequence cut by the end.
-        const std::size_t skip = errno == EINVAL ? inLeft : skipLength(std::string_view(in, inLeft));
+        // EILSEQ: an invalid or unconvertible sequence; EINVAL: a sequence cut by the end. Some
+        // converters (glibc's CP949 with a few unassigned pairs) take the bad sequence before
+        // they refuse it, which can use the input up.
+        const std::size_t skip
+            = errno == EINVAL || inLeft == 0 ? inLeft : skipLength(std::string_view(in, inLeft));
         emit(replacement);
         in += skip;
         inLeft -= skip;

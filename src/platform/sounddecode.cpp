@@ -85,17 +85,35 @@ void WritePcmWaveHeader(
     PutU32(at + 40, dataBytes);
 }
 
+// The WAV file image up to the end of its sound data, with the data chunk's size (and the RIFF
+// size) set to the bytes present. SDL's loader allocates what the data chunk declares before it
+// reads, so a small file that claims gigabytes would ask for them.
+std::optional<std::vector<std::uint8_t>> WithPresentDataSize(std::span<const std::uint8_t> bytes)
+{
+    const auto chunks = FindWaveChunks(bytes);
+    if (!chunks || chunks->data.empty()) {
+        return std::nullopt;
+    }
+    const auto dataAt = static_cast<std::size_t>(chunks->data.data() - bytes.data());
+    std::vector<std::uint8_t> image(bytes.begin(), bytes.begin() + std::ptrdiff_t(dataAt + chunks->data.size()));
+    PutU32(image.data() + 4, static_cast<std::uint32_t>(image.size() - 8));
+    PutU32(image.data() + dataAt - 4, static_cast<std::uint32_t>(chunks->data.size()));
+    return image;
+}
+
 // ADPCM through SDL's WAV loader, which needs no audio device. Its buffer is copied into the
 // image and freed at once.
 std::optional<std::vector<std::uint8_t>> DecodeAdpcm(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    const auto wave = WithPresentDataSize(bytes);
+    if (!wave || wave->size() > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
     }
     SDL_AudioSpec sampleFormat {};
     Uint8* pcm = nullptr;
     Uint32 pcmBytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &sampleFormat, &pcm, &pcmBytes)) {
+    if (!SDL_LoadWAV_RW(
+            SDL_RWFromConstMem(wave->data(), static_cast<int>(wave->size())), 1, &sampleFormat, &pcm, &pcmBytes)) {
         return std::nullopt;
     }
     std::optional<std::vector<std::uint8_t>> image;

@@ -9,6 +9,7 @@
 #include "state/clientstatesupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -327,7 +328,7 @@ bool CClientState::AddTradeItem(const SItemInfo& item)
     auto same = std::find_if(m_tradeMySlots.begin(), m_tradeMySlots.end(),
         [&](const SItemInfo& slot) { return IsUsed(slot) && slot.m_index == item.m_index; });
     if (same != m_tradeMySlots.end()) {
-        same->m_count += item.m_count;
+        same->m_count = ClampedCount(std::int64_t(same->m_count) + item.m_count);
     } else {
         *std::find_if_not(m_tradeMySlots.begin(), m_tradeMySlots.end(), IsUsed) = item;
     }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -90,10 +89,7 @@ ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, boo
         return list.end();
     }
     if (!keepUnlimited || it->m_count != kUnlimited) {
-        // Counts come from the server: a sum past the int range stays at its end.
-        const std::int64_t sum = std::int64_t(it->m_count) + item.m_count;
-        it->m_count = static_cast<int>(std::clamp<std::int64_t>(
-            sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        it->m_count = ClampedCount(std::int64_t(it->m_count) + item.m_count);
     }
     return it;
 }
@@ -109,7 +105,7 @@ template <typename Match> bool Subtract(ItemList& list, int amount, Match match,
     if (keepUnlimited && it->m_count == kUnlimited) {
         return true;
     }
-    it->m_count -= amount;
+    it->m_count = ClampedCount(std::int64_t(it->m_count) - amount);
     if (it->m_count <= 0) {
         list.erase(it);
     }
@@ -207,7 +203,7 @@ bool CClientState::AddMyShopMakeItem(const SItemInfo& item, bool second, int ref
         return true;
     }
     if (!second) {
-        it->m_count += item.m_count;
+        it->m_count = ClampedCount(std::int64_t(it->m_count) + item.m_count);
         if (refresh == 1) {
             NotifyWindow(kShopMakeWnd);
         }
@@ -290,7 +286,7 @@ void CClientState::DecreaseItem(int index, int amount)
     auto it = FindIn(m_itemList, ByIndex(index));
     if (it != m_itemList.end()) {
         if (amount < it->m_count) {
-            it->m_count -= amount;
+            it->m_count = ClampedCount(std::int64_t(it->m_count) - amount);
         } else {
             m_itemList.erase(it);
         }

@@ -2,8 +2,10 @@
 #include "state/clientstate.h"
 
 #include "state/clientstatehooks.h"
+#include "state/clientstatesupport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -35,7 +37,7 @@ void CClientState::AddMailAttachment(const SItemInfo& item)
     const auto same = std::find_if(m_mailAttachments.begin(), m_mailAttachments.end(),
         [&item](const SItemInfo& slot) { return IsCounted(slot) && slot.m_index == item.m_index; });
     if (same != m_mailAttachments.end()) {
-        same->m_count += item.m_count;
+        same->m_count = ClampedCount(std::int64_t(same->m_count) + item.m_count);
     } else {
         PutMailAttachment(item);
     }

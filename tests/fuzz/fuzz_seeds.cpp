@@ -1,8 +1,9 @@
 // Writes the seed corpus of the fuzz targets: small archives of every table version, a few
 // XML documents, Lua chunks in both layouts, '#'-tables, Thai lexicons, the client state's
 // small tables, map files, models of both generations, animated models, effect animations
-// and image-frame information.
+// and image-frame information, PNG and JPEG pictures and sound files.
 #include "appbase/thailexicon.h"
+#include "fuzz_seeds_media.h"
 #include "fuzz_seeds_sprite.h"
 #include "fuzz_seeds_spreadsheet.h"
 #include "fuzznames.h"
@@ -482,5 +483,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root / "rrf");
     WriteSeed(root / "rrf" / "closed", ReplayFileSeed(true));
     WriteSeed(root / "rrf" / "recording", ReplayFileSeed(false));
+    WriteImageSeeds(root);
+    WriteSoundSeeds(root);
     return 0;
 }

@@ -2,7 +2,8 @@
 // id the pump hands to a handler, with random bodies of legal and short lengths and the world's
 // actor ids sprinkled into them, go through the pump into a mode with a world, its own player
 // and three actors. No crash, no hang, and in the sanitizer build no report; every round's
-// bytes are taken. A bounded run of a few seconds, so CI runs it with the other tests.
+// bytes are taken. A bounded run of a few seconds, so CI runs it with the other tests; a longer
+// hunt sets QUEN_WHOLE_MODE_FUZZ_ROUNDS and QUEN_WHOLE_MODE_FUZZ_SEED (a failure names its seed).
 #include "actorworldpacketfixture.h"
 #include "net/packetlengthtable.h"
 #include "support/tempinstallroot.h"
@@ -13,14 +14,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWholeModeFuzzRounds = 1000;
+constexpr unsigned long kWholeModeFuzzRounds = 1000;
+constexpr unsigned long kWholeModeFuzzSeed = 20261214;
 constexpr int kWholeModeFuzzPacketsPerRound = 24;
 // Longest body a variable packet gets beyond its minimum: enough for a few list records.
 constexpr std::uint32_t kWholeModeFuzzExtraBytes = 240;
+
+// The environment's number of the name, or the default when it is unset or no number.
+unsigned long WholeModeFuzzSetting(const char* name, unsigned long fallback)
+{
+    const char* text = std::getenv(name);
+    char* end = nullptr;
+    const unsigned long value = text != nullptr ? std::strtoul(text, &end, 10) : 0;
+    return text != nullptr && end != text && *end == '\0' ? value : fallback;
+}
 
 // The ids with a handler, less the map-server moves: they connect to the address the packet
 // names, and a random address is no peer of a test.
@@ -77,7 +89,8 @@ protected:
         TempInstallRoot root;
         const std::vector<std::uint16_t> ids = WholeModeFuzzIds(mode->Packets());
         int unfinished = 0;
-        for (int round = 0; round < kWholeModeFuzzRounds; ++round) {
+        const unsigned long rounds = WholeModeFuzzSetting("QUEN_WHOLE_MODE_FUZZ_ROUNDS", kWholeModeFuzzRounds);
+        for (unsigned long round = 0; round < rounds; ++round) {
             std::vector<std::uint8_t> bytes;
             for (int n = 0; n < kWholeModeFuzzPacketsPerRound; ++n) {
                 AppendPacket(bytes, ids[m_random() % ids.size()]);
@@ -99,7 +112,8 @@ protected:
         return unfinished;
     }
 
-    std::mt19937 m_random { 20261214 };
+    const unsigned long m_seed = WholeModeFuzzSetting("QUEN_WHOLE_MODE_FUZZ_SEED", kWholeModeFuzzSeed);
+    std::mt19937 m_random { static_cast<std::mt19937::result_type>(m_seed) };
 };
 
 TEST_F(WholeModeFuzzTest, RandomPacketsOfEveryHandlerLeaveTheModeWhole)
@@ -107,6 +121,7 @@ TEST_F(WholeModeFuzzTest, RandomPacketsOfEveryHandlerLeaveTheModeWhole)
     ASSERT_GT(WholeModeFuzzIds(mode->Packets()).size(), 250u); // the landed handlers, not an empty table
     // The rounds change the process's client state at random, so they run in a child of
     // their own and leave nothing to the tests after them.
+    SCOPED_TRACE("QUEN_WHOLE_MODE_FUZZ_SEED=" + std::to_string(m_seed));
     EXPECT_EXIT(std::exit(RunRounds() == 0 && !HasFailure() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 

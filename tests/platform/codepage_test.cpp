@@ -62,6 +62,7 @@ TEST(CodePage, InvalidInputBecomesReplacementCharacters)
     const Case cases[] = {
         {"A\x80" "B", 949, "A" + replacement + "B"},
         {"A\xB0", 949, "A" + replacement}, // a lead byte cut by the end
+        {"A\xA2\xE8", 949, "A" + replacement}, // an unassigned pair the converter takes before refusing it
         {"\xFF", 949, replacement},
         {"caf\xE9", 1252, "caf\xC3\xA9"},
     };

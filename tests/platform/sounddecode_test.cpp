@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using plat::SoundFileKind;
@@ -98,6 +105,39 @@ TEST(SoundDecode, DamagedOrUncompressedFilesGiveNothing)
     for (const auto& file : files) {
         EXPECT_FALSE(plat::DecodeSoundFile(file).has_value()) << &file - files;
     }
+}
+
+// Decodes the file inside an address space that has room for the process and half a gigabyte
+// more; exits 0 when it gives `samples`.
+[[noreturn, maybe_unused]] void DecodeInNarrowAddressSpace(
+    const std::vector<std::uint8_t>& file, const std::vector<std::int16_t>& samples)
+{
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (512u << 20);
+    const rlimit limit { room, room };
+    setrlimit(RLIMIT_AS, &limit);
+    const auto image = plat::DecodeSoundFile(file);
+    std::exit(image && Samples(*image) == samples ? 0 : 1);
+}
+
+// A file whose data chunk claims nearly 3 GB but holds one block decodes that block, within a
+// child whose address space has room for the file but not for what the chunk claims.
+TEST(SoundDecode, ADataChunkThatClaimsMoreThanTheFileHoldsAsksForNoMoreMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's reserved shadow needs an unlimited address space";
+#else
+    auto file = ImaAdpcmWaveFile(1, 1000, 0, { 0, 0 });
+    const std::size_t dataAt = plat::FindWaveChunks(file)->data.data() - file.data();
+    for (const std::size_t at : { dataAt - 4, std::size_t(4) }) {
+        file[at + 0] = 0x00;
+        file[at + 1] = 0x02;
+        file[at + 2] = 0x00;
+        file[at + 3] = 0xAC;
+    }
+    EXPECT_EXIT(DecodeInNarrowAddressSpace(file, std::vector<std::int16_t>(505, 1000)), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

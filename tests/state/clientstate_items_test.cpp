@@ -109,6 +109,31 @@ TEST_F(ItemLists, DecreasesEraseAtZeroAndAlwaysTellTheirWindow)
     EXPECT_EQ(notices.log, (std::vector<std::string> { "wnd 40 23 0", "wnd 33 23 0" }));
 }
 
+TEST_F(ItemLists, CountsChangedByServerAmountsPastTheIntRangeStayAtItsEnd)
+{
+    state.AddItem(MakeItem(1, 5), false);
+    state.DecreaseItem(1, INT_MIN);
+    EXPECT_EQ(Counts(state.m_itemList), (std::vector<int> { INT_MAX }));
+
+    state.AddCartItem(MakeItem(2, 5));
+    state.AddCartItem(MakeItem(3, INT_MIN));
+    EXPECT_TRUE(state.DecreaseCartItem(MakeItem(2, INT_MIN)));
+    EXPECT_TRUE(state.DecreaseCartItem(MakeItem(3, 1)));
+    EXPECT_EQ(Counts(state.m_cartList), (std::vector<int> { INT_MAX }));
+
+    // Merges into a trade slot, a mail attachment and an entry put on sale.
+    state.m_itemList = { MakeItem(4, 1) };
+    EXPECT_TRUE(state.AddTradeItem(MakeItem(4, INT_MAX)));
+    EXPECT_TRUE(state.AddTradeItem(MakeItem(4, 1)));
+    EXPECT_EQ(state.m_tradeMySlots[0].m_count, INT_MAX);
+    state.AddMailAttachment(MakeItem(5, INT_MAX));
+    state.AddMailAttachment(MakeItem(5, 1));
+    EXPECT_EQ(state.GetMailAttachment(0).m_count, INT_MAX);
+    state.AddMyShopMakeItem(MakeItem(6, INT_MAX), false, 0);
+    state.AddMyShopMakeItem(MakeItem(6, 1), false, 0);
+    EXPECT_EQ(Counts(state.m_shopMakeList), (std::vector<int> { INT_MAX }));
+}
+
 TEST_F(ItemLists, ShopMakeRemovalTellsThePositionOfAnErasedEntry)
 {
     for (int index = 1; index <= 4; ++index) {
