@@ -80,11 +80,13 @@ void CWorldViewData::ScaleToScreen(int screenWidth, int screenHeight)
     }
     for (const auto& world : m_worlds) {
         const CTexture* texture = world->texture.Get();
-        if (!texture || texture->Width() <= 1 || texture->Height() <= 1) {
+        // The boxes are in the picture's pixels, which a device texture may pad to a larger size.
+        if (!texture || texture->UsedWidth() <= 1 || texture->UsedHeight() <= 1) {
             continue;
         }
-        const float sx = static_cast<float>(screenWidth) / static_cast<float>(texture->Width());
-        const float sy = static_cast<float>(screenHeight - kTitleBarHeight) / static_cast<float>(texture->Height());
+        const float sx = static_cast<float>(screenWidth) / static_cast<float>(texture->UsedWidth());
+        const float sy
+            = static_cast<float>(screenHeight - kTitleBarHeight) / static_cast<float>(texture->UsedHeight());
         for (const auto& group : world->groups) {
             ScaleWorldViewBox(group->box, sx, sy);
             for (const auto& map : group->maps) {

@@ -130,5 +130,7 @@ bool SWorldViewWorld::LoadImage()
 
 void SWorldViewWorld::DrawImage(CRenderer& renderer, int x, int y, int width, int height) const
 {
-    DrawTexturedBox(renderer, x, y, width, height, kWorldImageColor, g_TexMgr.GetTexture(ImagePath(), false, true));
+    // The picture, not the whole texture: a device texture may pad it to a larger size.
+    DrawImageBox(renderer, float(x), float(y), float(width), float(height), kWorldImageColor,
+        g_TexMgr.GetTexture(ImagePath(), false, true));
 }

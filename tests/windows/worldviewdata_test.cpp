@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -319,4 +322,28 @@ TEST_F(WorldViewScalingTest, ScalingRunsOncePerProcessAndSkipsPlaceholderImages)
     EXPECT_EQ(shown.groups[0]->maps[0]->box, (SWorldViewBox { 20, 57, 60, 97 })) << "once per process";
     shown.texture.Reset();
     missing.texture.Reset();
+}
+
+// A picture whose sides are no powers of two lies padded in its texture: the boxes, in the
+// picture's pixels, are scaled by the picture's size, not the texture's.
+TEST_F(WorldViewScalingTest, APaddedPictureScalesTheBoxesByItsOwnSize)
+{
+    SWorldViewWorld& world = data.AddWorld("A", "a.bmp");
+    auto map = std::make_unique<SWorldViewMap>();
+    map->mapName = "m.rsw";
+    map->box = { 10, 20, 30, 40 };
+    world.AddMap(100, std::move(map));
+    const auto image = g_TexMgr.CreateTexture(512, 384, 0);
+    ASSERT_NE(image, nullptr);
+    const std::vector<std::uint32_t> pixels(512 * 384, 0xFF808080u);
+    ASSERT_TRUE(image->Update(0, 0, 512, 384, pixels.data(), false, 0));
+    ASSERT_EQ(image->UsedHeight(), 384u);
+    ASSERT_GT(image->Height(), 384u) << "the device no longer pads: the case shows nothing";
+    world.texture = CTextureUse(image.get());
+
+    g_clientState.m_worldMapScaled = false;
+    data.ScaleToScreen(1024, 17 + 768);
+    // sx = 1024 / 512 = 2, sy = 768 / 384 = 2.
+    EXPECT_EQ(world.groups[0]->maps[0]->box, (SWorldViewBox { 20, 57, 60, 97 }));
+    world.texture.Reset();
 }
