@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "net/qenconnection.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <span>

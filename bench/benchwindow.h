@@ -4,8 +4,8 @@
 #include "3dlib/dcbitmap.h"
 #include "3dlib/renderer.h"
 #include "platform/device3d.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiwindow.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <vector>

@@ -12,9 +12,9 @@
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
-#include "ui/itemlink.h"
-#include "ui/uichathisbox.h"
-#include "ui/uilistbox.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/uichathisbox.h"
 
 #include <benchmark/benchmark.h>
 

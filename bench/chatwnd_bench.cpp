@@ -13,11 +13,11 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/tempinstallroot.h"
-#include "ui/itemlink.h"
-#include "ui/uichathisbox.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uinewchatwnd.h"
-#include "windows/uisubchathiswnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/uichathisbox.h"
+#include "windows/hud/uinewchatwnd.h"
+#include "windows/hud/uisubchathiswnd.h"
 
 #include <benchmark/benchmark.h>
 

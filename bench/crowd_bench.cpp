@@ -13,8 +13,8 @@
 // handlers' own cost.
 #include "actor/gameactor.h"
 #include "appmode/modemgr.h"
-#include "mode/actorfactory.h"
-#include "mode/gamemode.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/gamemode.h"
 #include "mode/recordinggamehost.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"

@@ -6,8 +6,8 @@
 // points. The reference, in the same run, is the world tree's ray query alone for the same
 // rays (the node collection). Goal: the pair within 4 times the query and under 0.5 ms a call.
 #include "3dlib/3dmodelresv1.h"
-#include "3dlib/renderer.h"
 #include "3dlib/raytest.h"
+#include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "actor/gameactor.h"
@@ -15,7 +15,7 @@
 #include "appbase/mouse.h"
 #include "appmode/modemgr.h"
 #include "benchgamehost.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "pairedratio.h"
 #include "platform/display.h"
 #include "platform/registry.h"

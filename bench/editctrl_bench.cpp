@@ -10,7 +10,7 @@
 // The figure is microseconds per redraw; the frame budget is 16.7 ms.
 
 #include "appbase/language.h"
-#include "ui/uieditctrl3.h"
+#include "ui/text/uieditctrl3.h"
 #include "ui/uihost.h"
 
 #include <benchmark/benchmark.h>

@@ -18,9 +18,9 @@
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uispritebutton.h"
-#include "windows/uiemotionlistwnd.h"
+#include "ui/controls/uispritebutton.h"
+#include "ui/manager/uidispatchscope.h"
+#include "windows/login/uiemotionlistwnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,8 +19,8 @@
 #include "support/bmpwriter.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
-#include "ui/uiimage.h"
-#include "windows/uiequipwnd.h"
+#include "ui/controls/uiimage.h"
+#include "windows/dialogs/uiequipwnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "state/clientstate.h"
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <benchmark/benchmark.h>
 

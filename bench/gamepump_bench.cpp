@@ -7,8 +7,8 @@
 // (goal: the pump within 1.2 times the framing, a ratio of at least 0.83) and the heap
 // allocations the pump made per frame (goal: none).
 #include "countingnew.h"
-#include "mode/gamepacketpump.h"
-#include "mode/packetview.h"
+#include "mode/packets/gamepacketpump.h"
+#include "mode/packets/packetview.h"
 #include "net/connection.h"
 #include "net/packetlengthtable.h"
 #include "threadtime.h"

@@ -15,8 +15,8 @@
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
 #include "support/tempinstallroot.h"
-#include "windows/comparenameswide.h"
-#include "windows/uiguildinfomanagewnd.h"
+#include "windows/social/comparenameswide.h"
+#include "windows/social/uiguildinfomanagewnd.h"
 
 #include <benchmark/benchmark.h>
 

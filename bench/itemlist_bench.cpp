@@ -7,12 +7,12 @@
 // the figure is the decoding and the by-index merging of the client state's lists.
 #include "appmode/modemgr.h"
 #include "benchgamehost.h"
-#include "mode/gamemode.h"
-#include "mode/itemrecords.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/packets/itemrecords.h"
+#include "mode/packets/packetview.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 

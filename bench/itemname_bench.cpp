@@ -11,8 +11,8 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "pairedratio.h"
-#include "ui/uiframewnd.h"
 #include "ui/uimetrics.h"
+#include "ui/window/uiframewnd.h"
 
 #include <benchmark/benchmark.h>
 

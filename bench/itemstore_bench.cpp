@@ -12,13 +12,13 @@
 #include "gamedata/itemtable.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/uibitmapeditctrl.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uibitmapeditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uiitemstorefindwnd.h"
-#include "windows/uiitemstoresubwnd.h"
-#include "windows/uiitemstorewnd.h"
+#include "windows/items/uiitemstorefindwnd.h"
+#include "windows/items/uiitemstoresubwnd.h"
+#include "windows/items/uiitemstorewnd.h"
 
 #include <benchmark/benchmark.h>
 

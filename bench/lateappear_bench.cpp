@@ -8,9 +8,9 @@
 // the figures are the handlers' own cost.
 #include "actor/gameactor.h"
 #include "appmode/modemgr.h"
-#include "mode/actorfactory.h"
-#include "mode/gamemode.h"
-#include "mode/lateappearance.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/gamemode.h"
+#include "mode/packets/lateappearance.h"
 #include "mode/recordinggamehost.h"
 #include "support/bytewriter.h"
 #include "threadtime.h"

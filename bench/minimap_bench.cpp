@@ -9,16 +9,16 @@
 
 #include "benchwindow.h"
 #include "gamedata/msgstringtable.h"
+#include "pairedratio.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
-#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
+#include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
-#include "pairedratio.h"
-#include "ui/uiframewnd.h"
-#include "windows/uiminimapwnd.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/hud/uiminimapwnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@
 // `frames` their count. Times are this thread's CPU time.
 #include "actor/pc.h"
 #include "appmode/modemgr.h"
-#include "mode/actorfactory.h"
-#include "mode/gamemode.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/gamemode.h"
 #include "mode/recordinggamehost.h"
 #include "net/connection.h"
 #include "net/serveraddr.h"

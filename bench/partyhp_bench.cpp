@@ -15,15 +15,15 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
+#include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimessengergroupwnd.h"
-#include "windows/uiminipartywnd.h"
+#include "windows/social/uimessengergroupwnd.h"
+#include "windows/social/uiminipartywnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,8 +21,8 @@
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "threadtime.h"
-#include "ui/uidispatchscope.h"
-#include "windows/uipreviewequipwnd.h"
+#include "ui/manager/uidispatchscope.h"
+#include "windows/content/uipreviewequipwnd.h"
 
 #include <benchmark/benchmark.h>
 

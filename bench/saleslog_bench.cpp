@@ -5,7 +5,7 @@
 // figure is microseconds per frame. Goal: under 0.5 ms.
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
-#include "windows/uimerchantitemlogwnd.h"
+#include "windows/items/uimerchantitemlogwnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // character's position changed.
 
 #include "3dlib/renderer.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "platform/display.h"
 #include "world/gameobject.h"
 #include "world/world.h"

@@ -14,7 +14,7 @@
 #include "state/clientstate.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
-#include "windows/uinewselectcharwnd.h"
+#include "windows/character/uinewselectcharwnd.h"
 
 #include <benchmark/benchmark.h>
 

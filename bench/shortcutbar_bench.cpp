@@ -20,12 +20,12 @@
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiimage.h"
-#include "ui/uilayoutstore.h"
-#include "ui/windowmessages.h"
-#include "windows/uiquikslotwnd.h"
-#include "windows/uishortcutwnd.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowmessages.h"
+#include "windows/hud/uiquikslotwnd.h"
+#include "windows/hud/uishortcutwnd.h"
 #include "world/cooltimermgr.h"
 
 #include <benchmark/benchmark.h>

@@ -18,11 +18,11 @@
 #include "support/bmpwriter.h"
 #include "support/headlessrenderer.h"
 #include "support/tempinstallroot.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/3dcoorendering.h"
-#include "windows/signboardinfo.h"
-#include "windows/signboardmgr.h"
+#include "windows/content/3dcoorendering.h"
+#include "windows/content/signboardinfo.h"
+#include "windows/content/signboardmgr.h"
 #include "world/world.h"
 
 #include <SDL.h>

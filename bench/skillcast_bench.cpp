@@ -25,8 +25,8 @@
 // both scenes, which show that the frames were sorted right.
 
 #include "appbase/appstate.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/scripted/qeneffect.h"
 #include "platform/display.h"
 
 #include "sampleroad.h"

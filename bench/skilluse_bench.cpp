@@ -4,15 +4,15 @@
 // targets among 200 actors. Launches and registry effects go to seams that hand back one
 // effect that ignores its messages. The reference is the pump's floor: the same number of
 // ignored packets (0x0187). Goal: within 5 times the floor (a ratio of at least 0.2).
-#include "effect/effect.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
 #include "appmode/modemgr.h"
 #include "benchgamehost.h"
-#include "mode/actorstephooks.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehooks.h"
-#include "mode/skillrow.h"
+#include "effect/effect.h"
+#include "mode/game/actorstephooks.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/skillrow.h"
 #include "pairedratio.h"
 #include "state/clientstate.h"
 #include "world/world.h"

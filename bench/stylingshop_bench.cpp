@@ -18,12 +18,12 @@
 #include "state/clientstate.h"
 #include "support/characterlayerfixture.h"
 #include "support/headlessrenderer.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uishowinfownd.h"
-#include "windows/uistylingshoptabparentwnd.h"
-#include "windows/uistylingshopwnd.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uishowinfownd.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
+#include "windows/styling/uistylingshopwnd.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 #include "support/bmpwriter.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
-#include "windows/uitipboxwnd.h"
+#include "windows/dialogs/uitipboxwnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,8 +22,8 @@
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
 #include "syntheticframe.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiwindow.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/window/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,10 +14,10 @@
 #include "countingnew.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -64,16 +64,29 @@ function(quen_unity target)
     endif()
 endfunction()
 
-# quen_library(<name> [SOURCES <files>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
-# One static library per source folder, named quen_<name>, from every .cpp in it but the
-# excluded ones (a program's main, say). A folder that holds more than one layer (src/app)
-# names the sources of its lower targets with SOURCES and excludes them from the others.
+# quen_sources(<variable> <subfolders>...)
+# Every .cpp of the current source folder and of the named subfolders, one per subsystem.
+function(quen_sources variable)
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(subfolder IN LISTS ARGN)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# quen_library(<name> [SOURCES <files>...] [SUBDIRS <folders>...] [DEPS <targets>...]
+#              [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
+# One static library per source folder, named quen_<name>, from every .cpp in it and in its
+# subsystem subfolders (SUBDIRS) but the excluded ones (a program's main, say). A folder that
+# holds more than one layer (src/app) names the sources of its lower targets with SOURCES and
+# excludes them from the others.
 function(quen_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;SUBDIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
     if(ARG_SOURCES)
         list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
     else()
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+        quen_sources(sources ${ARG_SUBDIRS})
     endif()
     foreach(excluded IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -95,13 +108,15 @@ function(quen_test_code_options target)
     endif()
 endfunction()
 
-# quen_test(<folder> [DEPS <targets>...])
-# One GoogleTest executable per test folder, run headless through CTest in QUEN_TEST_SHARDS
-# parts.
+# quen_test(<folder> [SUBDIRS <folders>...] [DEPS <targets>...])
+# One GoogleTest executable per test folder and its subsystem subfolders, run headless through
+# CTest in QUEN_TEST_SHARDS parts. The tests of a subfolder find the folder's shared fixtures
+# by their plain names.
 function(quen_test folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+    quen_sources(sources ${ARG_SUBDIRS})
     add_executable(${folder}_tests ${sources})
+    target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     quen_unity(${folder}_tests)
     quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})

@@ -2,8 +2,8 @@
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
-#include "actor/actorrecords.h"
 #include "actor/actorrandom.h"
+#include "actor/actorrecords.h"
 #include "actor/qeneffectbase.h"
 #include "actor/timereached.h"
 
@@ -16,7 +16,7 @@
 #include "resource/3dattr.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/pathfinder.h"
 #include "world/world.h"
 

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -7,16 +7,16 @@
 #include "actor/timereached.h"
 
 #include "3dlib/renderer.h"
-#include "state/clientstate.h"
-#include "state/optionbits.h"
-#include "platform/clock.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
-#include "ui/uimonstergage.h"
-#include "ui/uirechargegage.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "platform/clock.h"
+#include "state/clientstate.h"
+#include "state/optionbits.h"
+#include "ui/controls/uimonstergage.h"
+#include "ui/controls/uirechargegage.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <climits>

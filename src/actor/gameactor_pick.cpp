@@ -5,7 +5,7 @@
 #include "3dlib/renderer.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "appbase/clientinfo.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/tagmgr.h"
-#include "ui/uichatroomtitle.h"
-#include "ui/uimerchantshoptitle.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uichatroomtitle.h"
+#include "ui/controls/uimerchantshoptitle.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/tagmgr.h"
 
 #include <string>
 

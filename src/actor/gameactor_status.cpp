@@ -9,7 +9,7 @@
 
 #include "3dlib/screenstatepair.h"
 #include "state/clientstate.h"
-#include "ui/uipcgage.h"
+#include "ui/controls/uipcgage.h"
 #include "world/mapenvironment.h"
 #include "world/view.h"
 #include "world/world.h"

@@ -22,7 +22,7 @@
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 
 #include <lua.hpp>

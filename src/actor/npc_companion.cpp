@@ -8,9 +8,9 @@
 #include "platform/filehandle.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
-#include "ui/uipcgage.h"
-#include "ui/uiplayergage.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uipcgage.h"
+#include "ui/controls/uiplayergage.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <cmath>
 

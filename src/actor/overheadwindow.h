@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <cstdint>
 

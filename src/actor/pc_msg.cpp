@@ -14,8 +14,8 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
-#include "ui/uipcgage.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uipcgage.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "contents/webbrowser.h"
 #include "platform/browsercontrol.h"
 #include "platform/display.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 std::unique_ptr<IWebBrowser> MakeGameBrowser(EBrowserKind kind, std::intptr_t owner, int, int)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/webbrowser.h"
+#include "ui/manager/webbrowser.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "app/clientinfoscope.h"
 
 #include "3dlib/textdc.h"
-#include "appbase/clientinfo.h"
-#include "appbase/language.h"
 #include "app/resourcetypes.h"
 #include "app/wndproc.h"
+#include "appbase/clientinfo.h"
+#include "appbase/language.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/texttablereader.h"
 #include "state/clientstatehooks.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimacrodetectorwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/character/uimacrodetectorwnd.h"
 #include "world/mapenvironment.h"
 
 #include <utility>

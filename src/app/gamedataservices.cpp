@@ -15,11 +15,11 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatelua.h"
-#include "windows/entryqueuemgr.h"
-#include "windows/uicashshopwnd.h"
-#include "windows/uitavineboxwnd.h"
-#include "windows/uitavineupgradeboxwnd.h"
-#include "windows/warpservicetables.h"
+#include "windows/character/uicashshopwnd.h"
+#include "windows/content/uitavineboxwnd.h"
+#include "windows/content/uitavineupgradeboxwnd.h"
+#include "windows/hud/warpservicetables.h"
+#include "windows/social/entryqueuemgr.h"
 
 #include <cstring>
 #include <string>

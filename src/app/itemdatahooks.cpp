@@ -7,7 +7,7 @@
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/texttablereader.h"
 #include "state/clientstatehooks.h"
-#include "ui/itemidtoken.h"
+#include "ui/text/itemidtoken.h"
 
 namespace {
 

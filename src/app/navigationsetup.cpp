@@ -6,10 +6,10 @@
 #include "net/qenconnection.h"
 #include "net/replaymgr.h"
 #include "state/clientstatehooks.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/navigationservice.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uinavigationv4wnd.h"
-#include "windows/uivqmapwnd.h"
+#include "windows/content/uinavigationv4wnd.h"
+#include "windows/hud/uivqmapwnd.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 

@@ -1,11 +1,11 @@
 #include "app/replaysetup.h"
 
 #include "app/gamemodesetup.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/navigationmgr.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/signboardsetup.h"
 
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "resource/3dattr.h"
-#include "windows/signboardmgr.h"
+#include "windows/content/signboardmgr.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 

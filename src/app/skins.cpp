@@ -3,7 +3,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/skinmgr.h"
+#include "ui/window/skinmgr.h"
 
 namespace {
 

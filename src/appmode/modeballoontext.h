@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appmode/balloontext.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <memory>
 

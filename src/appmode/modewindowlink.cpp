@@ -8,7 +8,7 @@
 #include "appmode/modemgr.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "contents/browserhostobjects.h"
 
 #include "platform/codepage.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/webbrowser.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/webbrowser.h"
 
 namespace {
 

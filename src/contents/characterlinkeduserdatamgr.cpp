@@ -6,7 +6,7 @@
 #include "contents/webservicebase.h"
 #include "gamedata/skillinfo.h"
 #include "state/clientstate.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <optional>
 

@@ -8,11 +8,11 @@
 #include "contents/webservicebase.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/vendingrules.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
+#include "windows/items/vendingrules.h"
 
 #include <algorithm>
 

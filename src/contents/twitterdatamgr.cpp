@@ -6,8 +6,8 @@
 #include "contents/webauthtoken.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uicolours.h"
-#include "ui/uiwindowmgr.h"
 
 #include <memory>
 #include <utility>

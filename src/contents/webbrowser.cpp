@@ -7,9 +7,9 @@
 #include "platform/codepage.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uicolours.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "windows/windowlinks.h"
 
 #include <utility>

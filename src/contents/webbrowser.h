@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/browsercontrol.h"
-#include "ui/webbrowser.h"
+#include "ui/manager/webbrowser.h"
 
 #include <cstdint>
 #include <functional>

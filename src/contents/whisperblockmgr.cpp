@@ -1,6 +1,6 @@
 #include "contents/whisperblockmgr.h"
 
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 
 #include <utility>
 #include <vector>

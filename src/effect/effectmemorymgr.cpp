@@ -1,8 +1,8 @@
 #include "effect/effectmemorymgr.h"
 
-#include "effect/ez2strparticle.h"
-#include "effect/multitexparticle.h"
-#include "effect/spriteparticle.h"
+#include "effect/classes/ez2strparticle.h"
+#include "effect/classes/multitexparticle.h"
+#include "effect/classes/spriteparticle.h"
 #include "platform/msgbox.h"
 
 CEffectMemoryMgr* g_EffectMemoryMgr = nullptr;

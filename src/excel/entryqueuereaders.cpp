@@ -3,7 +3,7 @@
 #include "nlib/bytereader.h"
 #include "platform/codepage.h"
 #include "platform/workbook.h"
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uiserverlistbox.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/waitwindow.h"
+#include "ui/lists/uiserverlistbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/waitwindow.h"
 
 #include <string>
 

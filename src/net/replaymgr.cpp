@@ -7,7 +7,7 @@
 #include "nlib/bytereader.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <algorithm>
 

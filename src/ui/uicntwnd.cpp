@@ -1,12 +1,12 @@
 #include "ui/uicntwnd.h"
 
 #include "gamedata/texttablereader.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
 
 #include <string>
 

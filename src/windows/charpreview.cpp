@@ -7,7 +7,7 @@
 #include "3dlib/sprres.h"
 #include "resource/imfres.h"
 #include "resource/resmgr.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 void DrawCharPreviewLayer(UIWindow& window, int layer, const SCharPreviewLayer& files, const std::string& imfName,
     int action, int motion, int x, int y, const CMotion* bodyMotion, const CMotion** drawnMotion)

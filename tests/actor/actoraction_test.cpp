@@ -8,7 +8,7 @@
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "support/asciiattr.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/pathfinder.h"
 
 #include <cmath>

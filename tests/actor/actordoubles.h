@@ -7,8 +7,8 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/qeneffectbase.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <memory>

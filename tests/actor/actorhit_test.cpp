@@ -9,7 +9,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/ownstatuslist.h"
-#include "ui/uirechargegage.h"
+#include "ui/controls/uirechargegage.h"
 
 #include <algorithm>
 #include <climits>

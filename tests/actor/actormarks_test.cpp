@@ -3,9 +3,9 @@
 #include "actor/actormsg.h"
 
 #include "state/clientstate.h"
-#include "ui/uichatroomtitle.h"
-#include "ui/uimerchantshoptitle.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uichatroomtitle.h"
+#include "ui/controls/uimerchantshoptitle.h"
+#include "ui/controls/uitransballoontext.h"
 
 namespace {
 

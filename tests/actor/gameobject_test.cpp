@@ -7,8 +7,8 @@
 #include "3dlib/sprres.h"
 #include "gamedata/guildmgr.h"
 #include "resource/resmgr.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "world/view.h"
 #include "world/world.h"
 

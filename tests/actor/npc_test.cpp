@@ -8,8 +8,8 @@
 
 #include "3dlib/characterrender.h"
 #include "state/clientstate.h"
-#include "ui/uipcgage.h"
-#include "ui/uiplayergage.h"
+#include "ui/controls/uipcgage.h"
+#include "ui/controls/uiplayergage.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "actor/actorrandom.h"
 #include "actor/actorrecords.h"
 #include "actor/overheadwindow.h"
-#include "ui/uipcgage.h"
+#include "ui/controls/uipcgage.h"
 
 #include <gtest/gtest.h>
 

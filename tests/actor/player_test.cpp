@@ -2,7 +2,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/player.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 

@@ -7,7 +7,7 @@
 #include "3dlib/screenscales.h"
 #include "3dlib/sprres.h"
 #include "state/clientstatehooks.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/actorpicknode.h"
 
 #include <cmath>

@@ -17,8 +17,8 @@
 #include "support/loopbackhttp.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
+#include "windows/character/uinewselectcharwnd.h"
 #include "windows/loginflowtestsupport.h"
-#include "windows/uinewselectcharwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "gamedata/checkattendancemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uicheckattendancewnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/uicheckattendancewnd.h"
 
 #include <gtest/gtest.h>
 

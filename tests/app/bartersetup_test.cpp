@@ -6,15 +6,15 @@
 #include "appmode/modemgr.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uibarteritempurchasewnd.h"
-#include "windows/uibartermarketwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/items/uibarteritempurchasewnd.h"
+#include "windows/items/uibartermarketwnd.h"
 
 #include <gtest/gtest.h>
 

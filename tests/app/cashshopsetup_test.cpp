@@ -2,16 +2,16 @@
 // the two balances instead of closing the shop on the server, the close goes out when the
 // window is deleted, and while the game data services exist the banner script reaches the
 // open shop's banner.
-#include "loopbackconnection.h"
 #include "app/gamedataservices.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mainlua.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "loopbackconnection.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/registry.h"
@@ -19,8 +19,8 @@
 #include "support/bytewriter.h"
 #include "support/loopbackpeer.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uicashshopwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/uicashshopwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "appbase/clientinfo.h"
 #include "app/clientinfoscope.h"
 #include "app/resourcetypes.h"
 #include "app/windowmgrsetup.h"
+#include "app/wndproc.h"
+#include "appbase/clientinfo.h"
 #include "appbase/language.h"
 #include "appbase/languagearb.h"
 #include "appbase/languagetc.h"
 #include "appbase/languageth.h"
-#include "app/wndproc.h"
 #include "gamedata/gamedatahooks.h"
 #include "platform/codepage.h"
 #include "platform/registry.h"
@@ -19,9 +19,9 @@
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimacrodetectorwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/character/uimacrodetectorwnd.h"
 
 #include <gtest/gtest.h>
 

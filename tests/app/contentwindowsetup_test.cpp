@@ -4,14 +4,14 @@
 #include "app/gamemodesetup.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimenuiconwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/hud/uimenuiconwnd.h"
 
 #include <gtest/gtest.h>
 

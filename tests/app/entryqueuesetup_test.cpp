@@ -1,9 +1,9 @@
 #include "app/entryqueuesetup.h"
 
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "net/loginhooks.h"
 #include "state/clientstatehooks.h"
-#include "windows/entryqueuemgr.h"
+#include "windows/social/entryqueuemgr.h"
 #include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "actor/actorskilltables.h"
 #include "actor/pc.h"
 #include "gamedata/guildhooks.h"
-#include "mode/actorstephooks.h"
+#include "mode/game/actorstephooks.h"
 #include "state/clientstate.h"
-#include "ui/gamesceneview.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/gamesceneview.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 
 #include <gtest/gtest.h>

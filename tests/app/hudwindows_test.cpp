@@ -2,13 +2,13 @@
 // own steps.
 #include "app/windowmgrsetup.h"
 #include "state/clientstate.h"
-#include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
 #include "support/statelua.h"
-#include "windows/uibuttonsofbasicwnd.h"
-#include "windows/uimemorialdunwnd.h"
-#include "windows/uiselcharforuserverwnd.h"
-#include "windows/uinavigationhelpwnd.h"
+#include "support/tempinstallroot.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/hud/uibuttonsofbasicwnd.h"
+#include "windows/hud/uimemorialdunwnd.h"
+#include "windows/hud/uinavigationhelpwnd.h"
+#include "windows/hud/uiselcharforuserverwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // framed by the game mode's pump and reach the windows' entries with the packets' fields.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uilistbox.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
-#include "windows/uimaketargetlistwnd.h"
-#include "windows/uimaketargetprocesswnd.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
+#include "windows/items/uimaketargetlistwnd.h"
+#include "windows/items/uimaketargetprocesswnd.h"
 
 #include <gtest/gtest.h>
 

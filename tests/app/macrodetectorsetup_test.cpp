@@ -3,16 +3,16 @@
 // game mode's pump, and making it closes the option menu and the warp list.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "support/bmpwriter.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicaptchaimage.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimacrodetectorwnd.h"
+#include "ui/controls/uicaptchaimage.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/uimacrodetectorwnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

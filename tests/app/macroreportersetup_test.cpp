@@ -3,17 +3,17 @@
 // shows as players reach its list through the game mode's pump.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "support/bytewriter.h"
-#include "support/tempinstallroot.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiwindowmgr.h"
 #include "support/quietgamemodeview.h"
-#include "windows/uimacroreporterwnd.h"
-#include "windows/uimacrouserinfownd.h"
+#include "support/tempinstallroot.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/uimacroreporterwnd.h"
+#include "windows/character/uimacrouserinfownd.h"
 
 #include <gtest/gtest.h>
 

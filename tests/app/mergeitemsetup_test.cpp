@@ -2,14 +2,14 @@
 // the merge result reaches it before it closes.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/mergeitemwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/mergeitemwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "state/clientstate.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uibattlemsgoptionwnd.h"
-#include "windows/uiescoptionwnd.h"
-#include "windows/uihotkeywnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/hud/uibattlemsgoptionwnd.h"
+#include "windows/hud/uiescoptionwnd.h"
+#include "windows/hud/uihotkeywnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // process animation.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/itemfixture.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uirefiningwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/content/uirefiningwnd.h"
 
 #include <gtest/gtest.h>
 

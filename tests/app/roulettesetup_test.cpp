@@ -4,18 +4,18 @@
 // highlight right after the board, and closing the board tells the server.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/packetview.h"
-#include "mode/roulettemodel.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/game/roulettemodel.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 #include "support/headlessrenderer.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/roullettemgr.h"
-#include "windows/uiroullettewnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/content/roullettemgr.h"
+#include "windows/content/uiroullettewnd.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/tempinstallroot.h"
-#include "ui/skinmgr.h"
+#include "ui/window/skinmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // and capture overlay, and its hotkey hook follows the posting manager of the start-up chain.
 #include "app/windowmgrsetup.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/connectsnsmgr.h"
-#include "windows/uiconnecttwitterwnd.h"
-#include "windows/uicontrolrectwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/character/connectsnsmgr.h"
+#include "windows/character/uiconnecttwitterwnd.h"
+#include "windows/character/uicontrolrectwnd.h"
 
 #include <gtest/gtest.h>
 

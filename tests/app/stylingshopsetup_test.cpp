@@ -2,12 +2,12 @@
 // open it reaches the window once.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uistylingshopwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/styling/uistylingshopwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The program's window manager makes the two Tavine boxes when the server opens them, the
 // boxes' scripts reach them through the game data services' hooks, the result packets release
 // or close them, and each way a box closes sends its close notice once on the connection.
-#include "loopbackconnection.h"
 #include "app/gamedataservices.h"
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "loopbackconnection.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "net/qenconnection.h"
 #include "platform/registry.h"
@@ -20,10 +20,10 @@
 #include "support/loopbackpeer.h"
 #include "support/mainluascope.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uitavineboxwnd.h"
-#include "windows/uitavineupgradeboxwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/content/uitavineboxwnd.h"
+#include "windows/content/uitavineupgradeboxwnd.h"
 
 #include <gtest/gtest.h>
 

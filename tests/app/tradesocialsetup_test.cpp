@@ -2,20 +2,20 @@
 // into whisper windows, passes the client state's trade notices to the trade window and has
 // the e-mail prompt; the game mode hides and shows every whisper window around a map load.
 #include "app/windowmgrsetup.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/network.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
-#include "ui/uichathisbox2.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uichatroommakewnd.h"
-#include "windows/uiemailaddresswnd.h"
-#include "windows/uiexchangewnd.h"
-#include "windows/uipartysettingwnd.h"
-#include "windows/uipasswordwnd.h"
-#include "windows/uiprohibitlistwnd.h"
-#include "windows/uiwhisperwnd.h"
+#include "ui/lists/uichathisbox2.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/dialogs/uichatroommakewnd.h"
+#include "windows/dialogs/uiemailaddresswnd.h"
+#include "windows/dialogs/uiexchangewnd.h"
+#include "windows/dialogs/uipartysettingwnd.h"
+#include "windows/dialogs/uipasswordwnd.h"
+#include "windows/dialogs/uiprohibitlistwnd.h"
+#include "windows/dialogs/uiwhisperwnd.h"
 
 #include <gtest/gtest.h>
 

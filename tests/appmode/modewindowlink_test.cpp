@@ -5,9 +5,9 @@
 #include "appmode/modemgr.h"
 #include "appmode/modewindowlink.h"
 #include "support/manualclock.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uitestsupport.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "support/loopbackhttp.h"
 #include "support/mainluascope.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "windows/contentshooks.h"
 
 #include <gtest/gtest.h>

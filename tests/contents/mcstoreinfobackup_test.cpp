@@ -10,18 +10,18 @@
 #include "contents/webjson.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "nlib/asyncworkmgr.h"
 #include "nlib/messagemgr.h"
 #include "state/clientstate.h"
 #include "support/loopbackhttp.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowclass.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowclass.h"
+#include "ui/window/uiwindow.h"
 #include "windows/contentshooks.h"
-#include "windows/vendingrules.h"
+#include "windows/items/vendingrules.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "support/mainluascope.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowclass.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowclass.h"
+#include "ui/window/uiwindow.h"
 #include "windows/contentshooks.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "support/fakebrowsercontrol.h"
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowclass.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowclass.h"
+#include "ui/window/uiwindow.h"
 #include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>

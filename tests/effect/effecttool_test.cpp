@@ -2,9 +2,9 @@
 // native functions that write the steered effects' parameters.
 #include "effecttestscene.h"
 
+#include "effect/classes/ez2streffect.h"
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effecttool.h"
-#include "effect/ez2streffect.h"
-#include "effect/ez2strparticle.h"
 #include "gamedata/mainlua.h"
 
 #include "support/mainluascope.h"

@@ -2,7 +2,7 @@
 
 #include "primfixture.h"
 
-#include "effect/primpartmath.h"
+#include "effect/primitives/primpartmath.h"
 
 #include <array>
 #include <functional>

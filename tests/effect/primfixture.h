@@ -3,8 +3,8 @@
 #include "3dlib/matrix.h"
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
-#include "effect/effectprim.h"
-#include "effect/primkindreport.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/primitives/primkindreport.h"
 #include "platform/devicetexture.h"
 #include "support/headlessrendererfixture.h"
 

@@ -3,8 +3,8 @@
 // trailing texts, record counts, packed cells and walks), and a map-server move's map name is
 // checked as the move checks it. Nothing is read past a packet, texts stay inside their
 // fields, decoded cells stay inside 0..1023 and a map name that passes is a plain name.
-#include "mode/packetview.h"
-#include "mode/wireencodings.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/wireencodings.h"
 #include "net/handoffreplies.h"
 #include "net/packetframer.h"
 #include "net/packetqueue.h"

@@ -1,7 +1,7 @@
 #include "gamedata/msgstringtable.h"
-#include "ui/itemidtoken.h"
-#include "ui/itemlink.h"
-#include "ui/tagmgr.h"
+#include "ui/text/itemidtoken.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/tagmgr.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "3dlib/textdc.h"
-#include "ui/richtextmarkup.h"
-#include "ui/taglisttext.h"
+#include "ui/lists/taglisttext.h"
+#include "ui/text/richtextmarkup.h"
 
 #include <cstddef>
 #include <cstdint>

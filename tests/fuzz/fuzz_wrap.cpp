@@ -1,6 +1,6 @@
 #include "3dlib/textdc.h"
-#include "ui/textwrap.h"
-#include "ui/tipboxlinksplit.h"
+#include "ui/text/textwrap.h"
+#include "ui/text/tipboxlinksplit.h"
 
 #include <cstddef>
 #include <cstdint>

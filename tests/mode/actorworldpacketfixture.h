@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamemodepacketfixture.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "recordinggameactor.h"
 #include "state/ownstatuslist.h"
 #include "world/cooltimermgr.h"

@@ -2,7 +2,7 @@
 
 #include "appmode/modemgr.h"
 #include "gamedata/replayflag.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "recordinggamehost.h"
 #include "state/clientstate.h"
 #include "support/manualclock.h"

@@ -2,7 +2,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "mode/actorstephooks.h"
+#include "mode/game/actorstephooks.h"
 #include "world/gameobject.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "scriptedloginscreen.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <gtest/gtest.h>
 

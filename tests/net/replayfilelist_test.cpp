@@ -4,10 +4,10 @@
 #include "net/replaymgr.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
-#include "support/replaymemorystorage.h"
 #include "state/clientstate.h"
+#include "support/replaymemorystorage.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 
 #include "gamedata/replayflag.h"
 #include "net/hexbytes.h"
-#include "support/manualclock.h"
 #include "net/replayfilelist.h"
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
-#include "support/replaymemorystorage.h"
 #include "state/clientstatehooks.h"
+#include "support/manualclock.h"
+#include "support/replaymemorystorage.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "gamedata/replayflag.h"
 #include "support/manualclock.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 #include <gtest/gtest.h>
 

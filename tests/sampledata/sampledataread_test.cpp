@@ -23,12 +23,12 @@
 #include "resource/resmgr.h"
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
+#include "support/recordingmessagesink.h"
+#include "windows/login/keypadshuffle.h"
 #include "world/navidataloader.h"
 #include "world/navigraph.h"
 #include "world/navilink.h"
-#include "windows/keypadshuffle.h"
 #include "world/navimapentry.h"
-#include "support/recordingmessagesink.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

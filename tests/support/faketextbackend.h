@@ -1,7 +1,7 @@
 #pragma once
 
 #include "3dlib/textdc.h"
-#include "ui/uitextbackend.h"
+#include "ui/window/uitextbackend.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The counter input window: its set-up messages and what OK and cancel send.
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicntwnd.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

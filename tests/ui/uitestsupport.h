@@ -10,10 +10,10 @@
 #include "platform/display.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
-#include "ui/uitextbackend.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uitextbackend.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

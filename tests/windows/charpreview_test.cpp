@@ -1,7 +1,7 @@
 #include "windows/charpreview.h"
 
 #include "support/characterlayerfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

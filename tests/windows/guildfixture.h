@@ -6,11 +6,11 @@
 #include "gamedata/skillinfo.h"
 #include "socialfixture.h"
 #include "support/manualclock.h"
-#include "ui/uilayoutstore.h"
-#include "windows/uiguildinfomanagewnd.h"
-#include "windows/uiguildmembermanagewnd.h"
-#include "windows/uiguildpositionmanagewnd.h"
-#include "windows/uiguildwnd.h"
+#include "ui/manager/uilayoutstore.h"
+#include "windows/social/uiguildinfomanagewnd.h"
+#include "windows/social/uiguildmembermanagewnd.h"
+#include "windows/social/uiguildpositionmanagewnd.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <memory>
 #include <set>

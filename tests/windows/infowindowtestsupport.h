@@ -5,7 +5,7 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstatehooks.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/iteminfo.h"
 #include "support/quietgamemodeview.h"
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/itemlinktarget.h"
-#include "ui/uiwindow.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/window/uiwindow.h"
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "state/characterrecord.h"
 #include "support/tempinstallroot.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

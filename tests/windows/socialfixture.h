@@ -4,13 +4,13 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
-#include "support/quietgamemodeview.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
+#include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimessengergroupwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/social/uimessengergroupwnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

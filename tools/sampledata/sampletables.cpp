@@ -4,7 +4,7 @@
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "support/wavewriter.h"
-#include "windows/keypadshuffle.h"
+#include "windows/login/keypadshuffle.h"
 
 #include <string>
 

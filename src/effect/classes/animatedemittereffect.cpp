@@ -1,4 +1,4 @@
-#include "effect/animatedemittereffect.h"
+#include "effect/classes/animatedemittereffect.h"
 
 #include "effect/effectrandom.h"
 #include "effect/particle.h"

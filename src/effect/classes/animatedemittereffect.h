@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/emittereffect.h"
+#include "effect/classes/emittereffect.h"
 
 #include <array>
 

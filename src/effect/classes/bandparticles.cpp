@@ -1,10 +1,10 @@
-#include "effect/bandparticles.h"
+#include "effect/classes/bandparticles.h"
 
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effect.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "effect/bandring.h"
+#include "effect/classes/bandring.h"
 
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 
 namespace bandring {
 

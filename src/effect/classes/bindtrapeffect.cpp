@@ -1,8 +1,8 @@
-#include "effect/bindtrapeffect.h"
+#include "effect/classes/bindtrapeffect.h"
 
+#include "effect/classes/facingquad.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
 
 CBindTrapEffect::~CBindTrapEffect()

@@ -1,4 +1,4 @@
-#include "effect/bobbingquadeffect.h"
+#include "effect/classes/bobbingquadeffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"

@@ -1,4 +1,4 @@
-#include "effect/cartcannon.h"
+#include "effect/classes/cartcannon.h"
 
 CCartCannon::CCartCannon()
     : CClipShotEffect("new_cart_cannon\\new_cart_cannon\\new_cart_cannon.str", 10.0f)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/clipshoteffect.h"
+#include "effect/classes/clipshoteffect.h"
 
 // Effect 1357: the cart cannon's shell clip, flying to its target in at most 10 steps of at
 // least 4 units.

@@ -1,8 +1,8 @@
-#include "effect/clipshoteffect.h"
+#include "effect/classes/clipshoteffect.h"
 
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effecthost.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/ez2strparticle.h"
 #include "world/view.h"
 
 CClipShotEffect::CClipShotEffect(const char* clipName, float steps)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "effect/classes/straightflight.h"
 #include "effect/effect.h"
-#include "effect/straightflight.h"
 
 #include <array>
 

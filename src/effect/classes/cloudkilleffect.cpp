@@ -1,9 +1,9 @@
-#include "effect/cloudkilleffect.h"
+#include "effect/classes/cloudkilleffect.h"
 
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/spriteparticle.h"
 
 #include <algorithm>
 

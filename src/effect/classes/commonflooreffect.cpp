@@ -1,4 +1,4 @@
-#include "effect/commonflooreffect.h"
+#include "effect/classes/commonflooreffect.h"
 
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"

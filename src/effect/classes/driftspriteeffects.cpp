@@ -1,9 +1,9 @@
-#include "effect/driftspriteeffects.h"
+#include "effect/classes/driftspriteeffects.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/spriteparticle.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/spriteparticleeffect.h"
+#include "effect/classes/spriteparticleeffect.h"
 
 // Small animated sprites that drift away from the effect's position and fade. Main thread only.
 

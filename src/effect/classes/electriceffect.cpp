@@ -1,4 +1,4 @@
-#include "effect/electriceffect.h"
+#include "effect/classes/electriceffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"

@@ -1,4 +1,4 @@
-#include "effect/emittereffect.h"
+#include "effect/classes/emittereffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectlimits.h"

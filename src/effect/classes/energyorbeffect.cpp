@@ -1,4 +1,4 @@
-#include "effect/energyorbeffect.h"
+#include "effect/classes/energyorbeffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectlimits.h"

@@ -1,11 +1,11 @@
-#include "effect/evillandeffect.h"
+#include "effect/classes/evillandeffect.h"
 
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "actor/actorhost.h"
+#include "effect/classes/multitexparticle.h"
 #include "effect/effectlimits.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/multitexparticle.h"
 
 #include <algorithm>
 

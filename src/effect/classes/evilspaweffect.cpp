@@ -1,8 +1,8 @@
-#include "effect/evilspaweffect.h"
+#include "effect/classes/evilspaweffect.h"
 
+#include "effect/classes/facingquad.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
 
 #include <algorithm>

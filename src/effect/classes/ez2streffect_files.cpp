@@ -1,4 +1,4 @@
-#include "effect/ez2streffect.h"
+#include "effect/classes/ez2streffect.h"
 
 #include <algorithm>
 #include <iterator>

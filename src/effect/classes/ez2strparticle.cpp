@@ -1,4 +1,4 @@
-#include "effect/ez2strparticle.h"
+#include "effect/classes/ez2strparticle.h"
 
 #include "3dlib/ezeffectres.h"
 #include "3dlib/matrix.h"
@@ -9,7 +9,7 @@
 #include "effect/effect.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/strplayback.h"
+#include "effect/scripted/strplayback.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"

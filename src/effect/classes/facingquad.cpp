@@ -1,4 +1,4 @@
-#include "effect/facingquad.h"
+#include "effect/classes/facingquad.h"
 
 #include "3dlib/matrix.h"
 #include "effect/effectmath.h"

@@ -1,8 +1,8 @@
-#include "effect/fallenangeleffect.h"
+#include "effect/classes/fallenangeleffect.h"
 
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effecthost.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/ez2strparticle.h"
 #include "world/view.h"
 
 #include <cmath>

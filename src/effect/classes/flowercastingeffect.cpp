@@ -1,10 +1,10 @@
-#include "effect/flowercastingeffect.h"
+#include "effect/classes/flowercastingeffect.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bandring.h"
+#include "effect/classes/bandring.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/stripsegment.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "effect/fortunekiss.h"
+#include "effect/classes/fortunekiss.h"
 
 namespace fortunekiss {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/bobbingquadeffect.h"
+#include "effect/classes/bobbingquadeffect.h"
 
 // The kiss picture that bobs over an actor.
 class CFortuneKiss final : public CBobbingQuadEffect {

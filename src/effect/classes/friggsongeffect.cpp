@@ -1,11 +1,11 @@
-#include "effect/friggsongeffect.h"
+#include "effect/classes/friggsongeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effectlimits.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "effect/healeffect.h"
+#include "effect/classes/healeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effecthost.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 #include "world/view.h"
 
 #include <algorithm>

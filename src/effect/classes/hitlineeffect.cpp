@@ -1,10 +1,10 @@
-#include "effect/hitlineeffect.h"
+#include "effect/classes/hitlineeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/facingquad.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
 
 #include <algorithm>

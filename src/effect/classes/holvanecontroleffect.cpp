@@ -1,11 +1,11 @@
-#include "effect/holvanecontroleffect.h"
+#include "effect/classes/holvanecontroleffect.h"
 
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectsound.h"
-#include "effect/ez2strparticle.h"
 #include "world/view.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "effect/jupitelthunderhit.h"
+#include "effect/classes/jupitelthunderhit.h"
 
 #include "effect/effectmath.h"
 #include "effect/particle.h"

@@ -1,9 +1,9 @@
-#include "effect/level150subeffect.h"
+#include "effect/classes/level150subeffect.h"
 
+#include "effect/classes/level150effect.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/level150effect.h"
 #include "effect/particle.h"
 
 namespace level150sub {

@@ -1,10 +1,10 @@
-#include "effect/level99effect.h"
+#include "effect/classes/level99effect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effect/level99orbeffect.h"
+#include "effect/classes/level99orbeffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"

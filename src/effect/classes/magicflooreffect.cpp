@@ -1,11 +1,11 @@
-#include "effect/magicflooreffect.h"
+#include "effect/classes/magicflooreffect.h"
 
+#include "effect/classes/ringbandstrip.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
-#include "effect/stripsegment.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "effect/mapchaineffect.h"
+#include "effect/classes/mapchaineffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/facingquad.h"
+#include "effect/classes/ringbandstrip.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
-#include "effect/stripsegment.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "effect/mapmagiczoneeffect.h"
+#include "effect/classes/mapmagiczoneeffect.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bandring.h"
+#include "effect/classes/bandring.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/stripsegment.h"
 
 namespace mapmagiczone {
 

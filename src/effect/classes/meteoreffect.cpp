@@ -1,10 +1,10 @@
-#include "effect/meteoreffect.h"
+#include "effect/classes/meteoreffect.h"
 
 #include "actor/actorhost.h"
 #include "appmode/modemsg.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/spriteparticle.h"
 
 namespace meteoreffect {
 

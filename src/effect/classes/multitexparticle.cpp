@@ -1,4 +1,4 @@
-#include "effect/multitexparticle.h"
+#include "effect/classes/multitexparticle.h"
 
 #include "3dlib/renderer.h"
 #include "actor/actorhost.h"

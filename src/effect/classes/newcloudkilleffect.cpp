@@ -1,4 +1,4 @@
-#include "effect/newcloudkilleffect.h"
+#include "effect/classes/newcloudkilleffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"

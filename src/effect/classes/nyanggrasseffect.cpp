@@ -1,7 +1,7 @@
-#include "effect/nyanggrasseffect.h"
+#include "effect/classes/nyanggrasseffect.h"
 
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/ez2strparticle.h"
 #include "world/view.h"
 
 namespace nyanggrass {

@@ -1,7 +1,7 @@
-#include "effect/orbitquadeffects.h"
+#include "effect/classes/orbitquadeffects.h"
 
 #include "actor/gameactor.h"
-#include "effect/bandparticles.h"
+#include "effect/classes/bandparticles.h"
 #include "effect/effectlimits.h"
 #include "effect/effectmath.h"
 #include "effect/particle.h"

@@ -1,9 +1,9 @@
-#include "effect/pokjukeffect.h"
+#include "effect/classes/pokjukeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/facingquad.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "effect/powderingeffect.h"
+#include "effect/classes/powderingeffect.h"
 
+#include "effect/classes/facingquad.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
-#include "effect/spriteparticle.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "effect/quadlisteffect.h"
+#include "effect/classes/quadlisteffect.h"
 
 #include "effect/particlelist.h"
 

@@ -1,11 +1,11 @@
-#include "effect/rainboweffect.h"
+#include "effect/classes/rainboweffect.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bandring.h"
+#include "effect/classes/bandring.h"
+#include "effect/classes/ringbandstrip.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
-#include "effect/stripsegment.h"
 
 #include <algorithm>
 #include <array>

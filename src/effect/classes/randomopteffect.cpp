@@ -1,11 +1,11 @@
-#include "effect/randomopteffect.h"
+#include "effect/classes/randomopteffect.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effectmath.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "effect/ringbandstrip.h"
 #include "world/world.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "effect/rangemarkereffects.h"
+#include "effect/classes/rangemarkereffects.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"

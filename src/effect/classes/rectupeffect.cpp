@@ -1,12 +1,12 @@
-#include "effect/rectupeffect.h"
+#include "effect/classes/rectupeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/facingquad.h"
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
-#include "effect/ringbandstrip.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "effect/redlineeffect.h"
+#include "effect/classes/redlineeffect.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmemorymgr.h"

@@ -1,4 +1,4 @@
-#include "effect/ribboneffects.h"
+#include "effect/classes/ribboneffects.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/renderobject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "effect/classes/ringbandstrip.h"
 #include "effect/effect.h"
-#include "effect/ringbandstrip.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "effect/richmankim.h"
+#include "effect/classes/richmankim.h"
 
 namespace richmankim {
 

@@ -1,4 +1,4 @@
-#include "effect/ringbandstrip.h"
+#include "effect/classes/ringbandstrip.h"
 
 #include "3dlib/trigtables.h"
 

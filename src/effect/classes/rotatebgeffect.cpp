@@ -1,11 +1,11 @@
-#include "effect/rotatebgeffect.h"
+#include "effect/classes/rotatebgeffect.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bandring.h"
+#include "effect/classes/bandring.h"
+#include "effect/classes/facingquad.h"
+#include "effect/classes/stripsegment.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/facingquad.h"
 #include "effect/particle.h"
-#include "effect/stripsegment.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "effect/rotateitemeffect.h"
+#include "effect/classes/rotateitemeffect.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/throwitemeffect.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particle.h"
-#include "effect/throwitemeffect.h"
 #include "world/view.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "effect/severerainstorm.h"
+#include "effect/classes/severerainstorm.h"
 
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/effectrandom.h"
-#include "effect/ez2strparticle.h"
 #include "world/view.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "effect/spriteeffect.h"
+#include "effect/classes/spriteeffect.h"
 
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectidrange.h"
 #include "effect/effectmath.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/spriteparticle.h"
 #include "world/world.h"
 
 #include <string>

@@ -1,7 +1,7 @@
-#include "effect/spriteflighteffects.h"
+#include "effect/classes/spriteflighteffects.h"
 
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmath.h"
-#include "effect/spriteparticle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/spriteparticleeffect.h"
+#include "effect/classes/spriteparticleeffect.h"
 
 // Sprites that fly from the caster toward the target actor over 16 steps each, following the
 // target while it exists and flying on toward its last place once it is gone. Without a target

@@ -1,4 +1,4 @@
-#include "effect/spriteparticle.h"
+#include "effect/classes/spriteparticle.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/renderer.h"

@@ -1,8 +1,8 @@
-#include "effect/spriteparticleeffect.h"
+#include "effect/classes/spriteparticleeffect.h"
 
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "effect/particlelist.h"
-#include "effect/spriteparticle.h"
 
 CSpriteParticleEffect::~CSpriteParticleEffect()
 {

@@ -1,9 +1,9 @@
-#include "effect/spritestatuseffects.h"
+#include "effect/classes/spritestatuseffects.h"
 
+#include "effect/classes/spriteparticle.h"
 #include "effect/effecthost.h"
 #include "effect/effectmath.h"
 #include "effect/particle.h"
-#include "effect/spriteparticle.h"
 
 #include <cmath>
 

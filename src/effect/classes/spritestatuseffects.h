@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/spriteparticleeffect.h"
+#include "effect/classes/spriteparticleeffect.h"
 
 // Sprites that stand at or circle their owner while the owner has a status; the owner's status
 // code makes and removes them. Each lives while its owner exists. Main thread only.

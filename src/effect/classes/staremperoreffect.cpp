@@ -1,4 +1,4 @@
-#include "effect/staremperoreffect.h"
+#include "effect/classes/staremperoreffect.h"
 
 #include "3dlib/matrix.h"
 #include "3dlib/trigtables.h"

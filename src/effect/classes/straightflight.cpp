@@ -1,4 +1,4 @@
-#include "effect/straightflight.h"
+#include "effect/classes/straightflight.h"
 
 #include <cmath>
 

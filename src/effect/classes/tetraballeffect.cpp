@@ -1,6 +1,6 @@
-#include "effect/tetraballeffect.h"
+#include "effect/classes/tetraballeffect.h"
 
-#include "effect/ez2strparticle.h"
+#include "effect/classes/ez2strparticle.h"
 #include "effect/effectmemorymgr.h"
 #include "world/view.h"
 

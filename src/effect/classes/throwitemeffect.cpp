@@ -1,4 +1,4 @@
-#include "effect/throwitemeffect.h"
+#include "effect/classes/throwitemeffect.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/gameactor.h"

@@ -1,14 +1,14 @@
-#include "effect/unlistedbursteffects.h"
+#include "effect/classes/unlistedbursteffects.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
 #include "actor/renderobject.h"
-#include "effect/bandparticles.h"
+#include "effect/classes/bandparticles.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
 #include "effect/particlelist.h"
-#include "effect/spriteparticle.h"
 
 #include <algorithm>
 

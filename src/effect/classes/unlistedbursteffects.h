@@ -1,7 +1,7 @@
 #pragma once
 
+#include "effect/classes/quadlisteffect.h"
 #include "effect/effect.h"
-#include "effect/quadlisteffect.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "effect/unlistedswirleffects.h"
+#include "effect/classes/unlistedswirleffects.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bandparticles.h"
+#include "effect/classes/bandparticles.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"

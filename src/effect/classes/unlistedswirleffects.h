@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/quadlisteffect.h"
+#include "effect/classes/quadlisteffect.h"
 
 // Effect classes of the drifting-sprite family that no effect id creates; a creator makes them
 // directly. Each is told by its look and its life time; where the look depends on an id that

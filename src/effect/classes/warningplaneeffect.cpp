@@ -1,4 +1,4 @@
-#include "effect/warningplaneeffect.h"
+#include "effect/classes/warningplaneeffect.h"
 
 #include "effect/effectlimits.h"
 #include "effect/effectmath.h"

@@ -1,8 +1,8 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "actor/actormsg.h"
 #include "effect/effectmath.h"
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "actor/actorrecords.h"
 #include "actor/renderobject.h"
 #include "effect/effectlimits.h"
-#include "effect/primmaster.h"
+#include "effect/primitives/primmaster.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Thin blades, light rays and needles pointing away from the primitive: kinds 75 (three
 // travelling ground blades), 81 (a pulsing light ray) and 89 (a growing needle).

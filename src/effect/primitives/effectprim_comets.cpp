@@ -1,12 +1,12 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Glowing squares flying over the ground: the comets 119 and 126, the homing missiles 122 and
 // 125 and the invisible carrier 120, which leaves scripted effects behind where it passes.

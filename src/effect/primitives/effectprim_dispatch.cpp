@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "effect/effectmath.h"
-#include "effect/primenv.h"
-#include "effect/primkindreport.h"
-#include "effect/primkinds.h"
-#include "effect/primshared.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkindreport.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primshared.h"
 #include "state/optionbits.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/gameactor.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primshared.h"
-#include "effect/spriteclipquads.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primshared.h"
+#include "effect/primitives/spriteclipquads.h"
 
 // Sprite kinds that show the primitive's own animated sprite with glowing outlines: the free
 // flier drawn once per part at the part's drifting offset with a larger additive outline (167),

@@ -1,11 +1,11 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/facingcard.h"
-#include "effect/primenv.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/facingcard.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // A glowing camera-facing card beside the master whose opacity pulses without end, drawn as a
 // grey halo slightly behind a white core (171), and the orbit launcher (151): each part's point

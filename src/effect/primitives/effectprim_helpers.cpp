@@ -1,4 +1,4 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/renderer.h"
@@ -6,7 +6,7 @@
 #include "3dlib/zbuffervalue.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
-#include "effect/primenv.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Kind 112: a turning, breathing magic circle painted on the ground. Each live part covers the
 // 7 x 7 cells around the primitive twice through the ground's own cell drawing, so the picture

@@ -1,9 +1,9 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Kind 142: a small standing structure per part of four panels playing frame animations from
 // the texture list (slots 0..116): a lower and an upper front panel, a roof reaching back from

@@ -1,4 +1,4 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "actor/actormsg.h"
@@ -6,9 +6,9 @@
 #include "actor/qeneffectbase.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Flat squares lying on the ground in colour looks: kinds 26, 28, 39, 67, 88 and 161, all
 // drawn by DrawPartSquares.

@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primenv.h"
-#include "effect/primkinds.h"
-#include "effect/primshared.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primshared.h"
 
 // One textured quad (15) or two quads crossed at right angles (16) that grow and move by one
 // general step: a heading or an explicit vector, homing on the master's tracked point, camera

@@ -1,13 +1,13 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primownerheading.h"
-#include "effect/primpartmath.h"
-#include "effect/primringpoints.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primownerheading.h"
+#include "effect/primitives/primpartmath.h"
+#include "effect/primitives/primringpoints.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Blue additive shapes in a rolled plane that slide along a path and step a texture frame:
 // kinds 163 (tilted blade), 164 (blade train), 165 (bending ribbon) and 166 (scrolling band).

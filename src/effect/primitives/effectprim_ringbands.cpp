@@ -1,11 +1,11 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Ring bands: the two ring draws; the kinds that shape the edge lengths (23, 24, 25, 31, 50,
 // 57, 60, 108, 110, 113, 118) and those that move the inner circle and the tilt (30, 36, 41,

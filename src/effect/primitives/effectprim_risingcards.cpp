@@ -1,12 +1,12 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/facingcard.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/facingcard.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Small camera-facing cards moving in simple ways: a glowing card per part falling to the
 // primitive's plane and fading there under a red halo (157), two cards hanging above the

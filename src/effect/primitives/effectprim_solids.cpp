@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primkinds.h"
-#include "effect/primshared.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primshared.h"
 
 #include <algorithm>
 

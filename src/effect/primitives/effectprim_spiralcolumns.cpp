@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Kind 136: per part a column of 36 camera-facing squares climbing in a helix about the part's
 // foot point quad[0], 2 units apart and 45 degrees further round each, the helix turning with

@@ -1,13 +1,13 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "appbase/soundmgr.h"
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
-#include "effect/primenv.h"
-#include "effect/primkinds.h"
-#include "effect/primshared.h"
-#include "effect/spriteclipquads.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primshared.h"
+#include "effect/primitives/spriteclipquads.h"
 
 #include <algorithm>
 #include <cstdio>

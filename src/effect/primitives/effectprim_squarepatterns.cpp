@@ -1,9 +1,9 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "effect/effectmath.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Flat patterns of axis-aligned quads turned to face the camera, all relative to m_pos: a dark
 // square of four mirrored quadrants framed by four pinwheel strips (71), a veil of 10 x 6 tiles

@@ -1,13 +1,13 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/facingcard.h"
-#include "effect/primenv.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
-#include "effect/primshared.h"
+#include "effect/primitives/facingcard.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
+#include "effect/primitives/primshared.h"
 
 #include <algorithm>
 

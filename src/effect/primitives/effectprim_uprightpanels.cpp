@@ -1,10 +1,10 @@
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/primfacing.h"
-#include "effect/primkinds.h"
-#include "effect/primpartmath.h"
+#include "effect/primitives/primfacing.h"
+#include "effect/primitives/primkinds.h"
+#include "effect/primitives/primpartmath.h"
 
 // Upright panels that do not face the camera: a column of five tiles scrolling by one tile
 // height (40 units) per period with its three texture frames (79), and a diamond standing in a

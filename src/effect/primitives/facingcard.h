@@ -1,7 +1,7 @@
 #pragma once
 
 #include "3dlib/trigtables.h"
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenvadapter.h"
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"

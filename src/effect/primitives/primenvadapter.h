@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 
 // The program's primitive environment: answers from the game mode's actor and effect hosts, the
 // world, the camera and the client state, and the neutral answers while there is no game mode.

@@ -1,4 +1,4 @@
-#include "effect/primfacing.h"
+#include "effect/primitives/primfacing.h"
 
 #include "3dlib/trigtables.h"
 

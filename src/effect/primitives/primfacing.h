@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include <array>
 

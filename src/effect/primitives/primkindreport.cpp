@@ -1,4 +1,4 @@
-#include "effect/primkindreport.h"
+#include "effect/primitives/primkindreport.h"
 
 #include <cstdio>
 

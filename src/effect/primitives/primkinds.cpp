@@ -1,7 +1,7 @@
-#include "effect/primkinds.h"
+#include "effect/primitives/primkinds.h"
 
 #include "effect/effectlimits.h"
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
-#include "effect/primenv.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/primitives/primenv.h"
 
 // The heading away from the master owner's facing: (int)(facing + 180), less 360 at 360 or
 // more; `kept` without a master or an owner that is an actor. Shapes that stand beside the

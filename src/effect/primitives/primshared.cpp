@@ -1,10 +1,10 @@
-#include "effect/primshared.h"
+#include "effect/primitives/primshared.h"
 
 #include "3dlib/matrix.h"
 #include "actor/actorhost.h"
 #include "effect/effectlimits.h"
-#include "effect/effectprim.h"
-#include "effect/primenv.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/primitives/primenv.h"
 
 #include <algorithm>
 

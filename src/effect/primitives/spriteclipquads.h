@@ -7,7 +7,7 @@
 #include "3dlib/screenscales.h"
 #include "3dlib/sprres.h"
 #include "actor/renderobject.h"
-#include "effect/effectprim.h"
+#include "effect/primitives/effectprim.h"
 
 // Visits the screen quads of the sprite primitive's current frame placed at one instance record:
 // for each clip with an image, the edges (x edges swapped for a mirrored clip), the reciprocal

@@ -9,8 +9,8 @@
 #include "actor/hallupc2.h"
 #include "actor/pc.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "resource/floattoint.h"
 #include "world/world.h"
 

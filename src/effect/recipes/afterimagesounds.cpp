@@ -5,8 +5,8 @@
 #include "actor/blurpc.h"
 #include "actor/pc.h"
 #include "appmode/modemsg.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <array>

@@ -3,10 +3,10 @@
 #include "3dlib/trigtables.h"
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <array>
 #include <string_view>

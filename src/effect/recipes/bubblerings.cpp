@@ -1,13 +1,13 @@
 #include "effect/recipes/bubblerings.h"
 
+#include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
-#include "3dlib/texmgr.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

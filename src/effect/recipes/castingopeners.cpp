@@ -1,9 +1,9 @@
 #include "effect/recipes/castingopeners.h"
 
-#include "effect/qeneffect.h"
 #include "effect/recipes/castingcones.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,12 +3,12 @@
 #include "3dlib/texmgr.h"
 #include "actor/abletomakeeffect.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/bubblerings.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

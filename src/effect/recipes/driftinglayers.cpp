@@ -4,12 +4,12 @@
 #include "actor/actorhost.h"
 #include "effect/effecthost.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <algorithm>

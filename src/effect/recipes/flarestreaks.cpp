@@ -3,13 +3,13 @@
 #include "3dlib/floatmath.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
 #include "effect/particle.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/view.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "effect/recipes/floatingmotes.h"
 
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

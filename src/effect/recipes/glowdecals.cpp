@@ -4,11 +4,11 @@
 #include "3dlib/texmgr.h"
 #include "actor/abletomakeeffect.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "effect/recipes/groundfigures.h"
 
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <array>
 #include <cstddef>

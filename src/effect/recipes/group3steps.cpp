@@ -3,11 +3,11 @@
 #include "actor/abletomakeeffect.h"
 #include "actor/gameactor.h"
 #include "effect/effectmgr.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/bubblerings.h"
 #include "effect/recipes/columnsorbs.h"
 #include "effect/recipes/windstorms.h"
+#include "effect/scripted/qeneffect.h"
 
 namespace recipe {
 

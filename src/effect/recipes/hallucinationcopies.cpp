@@ -2,8 +2,8 @@
 
 #include "actor/actorhost.h"
 #include "actor/hallupc.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "effect/recipes/layerrecipes.h"
 
 #include "actor/abletomakeeffect.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/hitflashes.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <array>
 #include <string_view>

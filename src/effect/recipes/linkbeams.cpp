@@ -2,10 +2,10 @@
 
 #include "actor/actorhost.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 

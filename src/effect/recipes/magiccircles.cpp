@@ -1,10 +1,10 @@
 #include "effect/recipes/magiccircles.h"
 
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <cstddef>
 

@@ -3,10 +3,10 @@
 #include "3dlib/trigtables.h"
 #include "actor/abletomakeeffect.h"
 #include "actor/actormsg.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "state/clientstate.h"
 
 #include <algorithm>

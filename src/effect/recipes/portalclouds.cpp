@@ -1,13 +1,13 @@
 #include "effect/recipes/portalclouds.h"
 
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/recipes/routinesupport.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

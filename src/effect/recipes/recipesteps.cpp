@@ -9,9 +9,9 @@
 #include "appbase/soundmgr.h"
 #include "appmode/modemsg.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectsound.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "effect/recipes/ringbands.h"
 
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 #include "effect/recipes/risingstreaks.h"
 
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "state/clientstate.h"
 
 #include <array>

@@ -1,4 +1,3 @@
-#include "effect/qeneffect.h"
 #include "effect/recipes/billboards.h"
 #include "effect/recipes/castingopeners.h"
 #include "effect/recipes/chunks.h"
@@ -19,7 +18,8 @@
 #include "effect/recipes/spriteparticles.h"
 #include "effect/recipes/spritesparkles.h"
 #include "effect/recipes/wavecues.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 namespace {
 

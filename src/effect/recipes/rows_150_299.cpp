@@ -1,4 +1,3 @@
-#include "effect/qeneffect.h"
 #include "effect/recipes/actorcopies.h"
 #include "effect/recipes/afterimagesounds.h"
 #include "effect/recipes/aimedstreaks.h"
@@ -34,7 +33,8 @@
 #include "effect/recipes/statusiconcolumn.h"
 #include "effect/recipes/thrownobjects.h"
 #include "effect/recipes/wavecues.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 namespace {
 

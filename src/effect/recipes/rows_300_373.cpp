@@ -1,5 +1,4 @@
 #include "actor/abletomakeeffect.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/afterimagesounds.h"
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/animatedsprites.h"
@@ -27,7 +26,8 @@
 #include "effect/recipes/waterfalls.h"
 #include "effect/recipes/wavecues.h"
 #include "effect/recipes/windstorms.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "actor/gameactor.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/animatedsprites.h"
 #include "effect/recipes/cardletters.h"
@@ -26,8 +25,9 @@
 #include "effect/recipes/swirldebris.h"
 #include "effect/recipes/thrownobjects.h"
 #include "effect/recipes/windstorms.h"
-#include "effect/recipetable.h"
-#include "effect/scripteddurations.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
+#include "effect/scripted/scripteddurations.h"
 
 #include <algorithm>
 #include <cstdint>

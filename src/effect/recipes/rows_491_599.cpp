@@ -1,4 +1,3 @@
-#include "effect/qeneffect.h"
 #include "effect/recipes/animatedsprites.h"
 #include "effect/recipes/cardletters.h"
 #include "effect/recipes/discswirls.h"
@@ -18,7 +17,8 @@
 #include "effect/recipes/thrownobjects.h"
 #include "effect/recipes/wavecues.h"
 #include "effect/recipes/windstorms.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 #include <cstdint>
 #include <cstdio>

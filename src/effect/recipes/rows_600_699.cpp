@@ -1,6 +1,5 @@
 #include "actor/actormsg.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/afterimagesounds.h"
 #include "effect/recipes/aimedstreaks.h"
 #include "effect/recipes/animatedsprites.h"
@@ -23,7 +22,8 @@
 #include "effect/recipes/thrownobjects.h"
 #include "effect/recipes/wavecues.h"
 #include "effect/recipes/windstorms.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 #include <algorithm>
 #include <cstdint>

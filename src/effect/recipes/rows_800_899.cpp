@@ -1,6 +1,5 @@
 #include "actor/pc.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/actorcopies.h"
 #include "effect/recipes/billboards.h"
 #include "effect/recipes/bubblerings.h"
@@ -27,7 +26,8 @@
 #include "effect/recipes/spritefigures.h"
 #include "effect/recipes/streaksrays.h"
 #include "effect/recipes/thrownobjects.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 #include <algorithm>
 #include <array>

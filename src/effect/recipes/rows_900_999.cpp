@@ -1,4 +1,3 @@
-#include "effect/qeneffect.h"
 #include "effect/recipes/actorcopies.h"
 #include "effect/recipes/bubblerings.h"
 #include "effect/recipes/driftinglayers.h"
@@ -18,7 +17,8 @@
 #include "effect/recipes/streaksrays.h"
 #include "effect/recipes/thrownobjects.h"
 #include "effect/recipes/wavecues.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,11 +1,11 @@
 #include "effect/recipes/singlesprites.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <cstddef>
 #include <string>

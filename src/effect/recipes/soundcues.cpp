@@ -1,8 +1,8 @@
 #include "effect/recipes/soundcues.h"
 
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <initializer_list>
 

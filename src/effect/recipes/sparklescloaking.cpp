@@ -2,13 +2,13 @@
 
 #include "3dlib/trigtables.h"
 #include "actor/abletomakeeffect.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/castingcones.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/ringbands.h"
 #include "effect/recipes/routinesupport.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
 #include "effect/recipes/spritefigures.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/routinesupport.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,10 @@
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "effect/recipes/spritesparkles.h"
 
 #include "effect/effectmath.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
 #include "effect/recipes/routinesupport.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "3dlib/renderer.h"
 #include "actor/actormsg.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
 

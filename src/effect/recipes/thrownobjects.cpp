@@ -3,11 +3,11 @@
 #include "3dlib/floatmath.h"
 #include "3dlib/trigtables.h"
 #include "actor/actorhost.h"
-#include "effect/effectprim.h"
 #include "effect/effectrandom.h"
-#include "effect/qeneffect.h"
+#include "effect/primitives/effectprim.h"
 #include "effect/recipes/layerlaunch.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "effect/recipes/wavecues.h"
 
 #include "actor/abletomakeeffect.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/recipesteps.h"
+#include "effect/scripted/qeneffect.h"
 #include "state/clientstate.h"
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "effect/invalideffectreport.h"
+#include "effect/scripted/invalideffectreport.h"
 
 #include <cstdio>
 

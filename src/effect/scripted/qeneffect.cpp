@@ -1,4 +1,4 @@
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 
 #include "3dlib/ezeffectres.h"
 #include "3dlib/matrix.h"
@@ -7,9 +7,9 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "appbase/launchlog.h"
-#include "effect/effectprim.h"
-#include "effect/scriptedclips.h"
-#include "effect/scripteddurations.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/scripted/scriptedclips.h"
+#include "effect/scripted/scripteddurations.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "world/world.h"

@@ -2,7 +2,7 @@
 
 #include "actor/qeneffectbase.h"
 #include "effect/effectlimits.h"
-#include "effect/primmaster.h"
+#include "effect/primitives/primmaster.h"
 #include "resource/strfile.h"
 
 #include <array>

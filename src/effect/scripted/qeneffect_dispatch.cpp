@@ -1,12 +1,12 @@
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/recipetable.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 
 #include "3dlib/ezeffectres.h"
 #include "3dlib/matrix.h"
@@ -6,7 +6,7 @@
 #include "3dlib/texture.h"
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
-#include "effect/strplayback.h"
+#include "effect/scripted/strplayback.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
 #include "world/view.h"

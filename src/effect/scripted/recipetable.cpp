@@ -1,8 +1,8 @@
-#include "effect/recipetable.h"
+#include "effect/scripted/recipetable.h"
 
-#include "effect/invalideffectreport.h"
-#include "effect/qeneffect.h"
 #include "effect/recipes/reciperows.h"
+#include "effect/scripted/invalideffectreport.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "effect/rollingcutterqeneffect.h"
+#include "effect/scripted/rollingcutterqeneffect.h"
 
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 
 // The spin of its owner for effect 837: 12 degrees a call for 60 calls of its step (frames
 // without a logic step count too), whatever the duration table says. The starter keeps the

@@ -1,4 +1,4 @@
-#include "effect/scriptedclips.h"
+#include "effect/scripted/scriptedclips.h"
 
 #include "effect/effectrandom.h"
 

@@ -1,4 +1,4 @@
-#include "effect/scripteddurations.h"
+#include "effect/scripted/scripteddurations.h"
 
 #include "effect/effectlimits.h"
 

@@ -1,8 +1,8 @@
-#include "effect/scriptedeffecthooks.h"
+#include "effect/scripted/scriptedeffecthooks.h"
 
 #include "actor/actoreffecthooks.h"
-#include "effect/rollingcutterqeneffect.h"
-#include "effect/scripteddurations.h"
+#include "effect/scripted/rollingcutterqeneffect.h"
+#include "effect/scripted/scripteddurations.h"
 
 namespace {
 

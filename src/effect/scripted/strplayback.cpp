@@ -1,4 +1,4 @@
-#include "effect/strplayback.h"
+#include "effect/scripted/strplayback.h"
 
 #include "3dlib/texture.h"
 #include "resource/floattoint.h"

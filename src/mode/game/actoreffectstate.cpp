@@ -1,10 +1,10 @@
-#include "mode/actoreffectstate.h"
+#include "mode/game/actoreffectstate.h"
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "mode/actoreffectsteps.h"
-#include "mode/actorstephooks.h"
-#include "mode/gamemode.h"
+#include "mode/game/actoreffectsteps.h"
+#include "mode/game/actorstephooks.h"
+#include "mode/game/gamemode.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "mode/actoreffectsteps.h"
+#include "mode/game/actoreffectsteps.h"
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "mode/actorstephooks.h"
+#include "mode/game/actorstephooks.h"
 
 bool IsEffectRunning(CGameActor& actor, int effectId)
 {

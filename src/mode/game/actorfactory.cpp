@@ -1,4 +1,4 @@
-#include "mode/actorfactory.h"
+#include "mode/game/actorfactory.h"
 
 #include "actor/gameactor.h"
 #include "nlib/hookmembers.h"

@@ -1,4 +1,4 @@
-#include "mode/actorstephooks.h"
+#include "mode/game/actorstephooks.h"
 
 #include "nlib/hookmembers.h"
 

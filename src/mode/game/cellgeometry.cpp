@@ -1,4 +1,4 @@
-#include "mode/cellgeometry.h"
+#include "mode/game/cellgeometry.h"
 
 #include "resource/floattoint.h"
 

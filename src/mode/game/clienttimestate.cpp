@@ -1,4 +1,4 @@
-#include "mode/clienttimestate.h"
+#include "mode/game/clienttimestate.h"
 
 SClientTimeState g_clientTimeState;
 

@@ -1,4 +1,4 @@
-#include "mode/cooltimerrestore.h"
+#include "mode/game/cooltimerrestore.h"
 
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "actor/pc.h"
 #include "gamedata/guildmgr.h"
-#include "mode/cellgeometry.h"
-#include "mode/wireencodings.h"
+#include "mode/game/cellgeometry.h"
+#include "mode/packets/wireencodings.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"
 #include "world/pathinfo.h"

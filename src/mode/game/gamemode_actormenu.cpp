@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "actor/pc.h"
@@ -7,8 +7,8 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"

@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "actor/gameactor.h"
@@ -7,11 +7,11 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/mannerwords.h"
-#include "mode/chatcommandswitches.h"
-#include "mode/gamemodehost.h"
-#include "mode/worldinputids.h"
+#include "mode/game/chatcommandswitches.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/worldinputids.h"
 #include "state/clientstate.h"
-#include "ui/uinameballoontext.h"
+#include "ui/controls/uinameballoontext.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "actor/gameactor.h"
@@ -16,8 +16,8 @@
 #include "world/pathinfo.h"
 #include "world/rayquery.h"
 #include "world/view.h"
-#include "world/worldtreenode.h"
 #include "world/world.h"
+#include "world/worldtreenode.h"
 
 #include <algorithm>
 #include <array>

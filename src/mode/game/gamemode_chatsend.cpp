@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
@@ -8,9 +8,9 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "net/packetlengthtable.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"

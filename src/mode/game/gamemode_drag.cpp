@@ -1,18 +1,18 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

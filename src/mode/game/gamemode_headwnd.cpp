@@ -1,15 +1,15 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/optionbits.h"
-#include "ui/uiemblemwnd.h"
-#include "ui/uiworddisplaywnd.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uiemblemwnd.h"
+#include "ui/controls/uiworddisplaywnd.h"
+#include "ui/manager/windowmessages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/actoreffectsteps.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
-#include "mode/itemuseeffect.h"
+#include "mode/game/actoreffectsteps.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/itemuseeffect.h"
 #include "state/clientstate.h"
 
 #include <array>

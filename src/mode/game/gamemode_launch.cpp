@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actorclassfactory.h"
 #include "actor/actormsg.h"
@@ -8,9 +8,9 @@
 #include "actor/mousepointer.h"
 #include "actor/npc.h"
 #include "appmode/modemsg.h"
-#include "mode/actoreffectsteps.h"
-#include "mode/actorstephooks.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/actoreffectsteps.h"
+#include "mode/game/actorstephooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "world/world.h"
 

@@ -1,19 +1,19 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
-#include "appmode/chatroominfo.h"
 #include "actor/actorrecords.h"
+#include "appmode/chatroominfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/replayflag.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/shopplacewindow.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/shopplacewindow.h"
+#include "mode/packets/fixedpacket.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "ui/manager/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "actor/actorhost.h"
@@ -11,16 +11,16 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "net/packetwriter.h"
 #include "platform/codepage.h"
 #include "state/clientstate.h"
+#include "ui/manager/windowids.h"
 #include "ui/uicntwnd.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <array>

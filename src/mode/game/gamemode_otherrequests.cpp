@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actorrecords.h"
 #include "actor/aicommand.h"
@@ -7,9 +7,9 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "state/clientstate.h"
 #include "world/view.h"
 #include "world/world.h"

@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/renderer.h"
@@ -10,15 +10,15 @@
 #include "appbase/mouse.h"
 #include "appmode/resactsprite.h"
 #include "gamedata/towninfomgr.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "platform/clock.h"
 #include "resource/3dattr.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "platform/clock.h"
 
 #include <cstdio>

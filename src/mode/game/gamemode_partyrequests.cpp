@@ -1,13 +1,13 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "state/clientstate.h"
 #include "state/memberinfo.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #include "actor/gameactor.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "world/world.h"
 
 void CGameMode::TargetPartyMember(int aid)

@@ -1,8 +1,8 @@
 #include "actor/gameactor.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
 #include "state/clientstate.h"
-#include "ui/uiplayergage.h"
+#include "ui/controls/uiplayergage.h"
 
 #include <memory>
 

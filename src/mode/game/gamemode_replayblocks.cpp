@@ -1,12 +1,12 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "actor/item.h"
 #include "actor/skill.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/guildmgr.h"
-#include "mode/gamemodehost.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
 #include "nlib/bytereader.h"
@@ -15,14 +15,14 @@
 #include "platform/fs.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
-#include "ui/uimerchantshoptitle.h"
-#include "ui/uistatictext.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uimerchantshoptitle.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <limits>
 
 namespace {

@@ -1,11 +1,11 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "appmode/modemsg.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "net/replayfilelist.h"
 #include "net/replayformat.h"
 #include "net/replaymgr.h"

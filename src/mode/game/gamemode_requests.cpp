@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -6,9 +6,9 @@
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/handlerids.h"
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"

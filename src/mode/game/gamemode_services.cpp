@@ -1,11 +1,11 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "gamedata/iteminfo.h"
-#include "mode/gamemodehost.h"
-#include "mode/mapfog.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/mapfog.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <algorithm>

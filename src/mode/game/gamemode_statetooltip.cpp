@@ -1,15 +1,15 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/ownstatuslist.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <cstdint>
 #include <memory>

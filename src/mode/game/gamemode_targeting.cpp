@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -9,12 +9,12 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "mode/gamemodehost.h"
-#include "mode/handlerwindows.h"
-#include "mode/worldinputids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/game/worldinputids.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/windowids.h"
+#include "ui/manager/windowids.h"
 #include "world/actorpicknode.h"
 #include "world/world.h"
 

@@ -1,8 +1,8 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
-#include "mode/fixedpacket.h"
+#include "mode/packets/fixedpacket.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
 

@@ -1,4 +1,4 @@
-#include "mode/gamemodeactorhost.h"
+#include "mode/game/gamemodeactorhost.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"
@@ -12,9 +12,9 @@
 #include "actor/renderobject.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/msgspritetable.h"
 #include "resource/floattoint.h"
-#include "mode/gamemode.h"
-#include "mode/msgspritetable.h"
 #include "state/clientstate.h"
 #include "world/3dground.h"
 #include "world/world.h"

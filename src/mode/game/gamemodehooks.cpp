@@ -1,4 +1,4 @@
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 
 #include <utility>
 

@@ -1,17 +1,17 @@
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemodewindows.h"
 
 #include "3dlib/renderer.h"
 #include "net/qenconnection.h"
-#include "ui/chatwindow.h"
-#include "ui/uimessagebox.h"
+#include "ui/controls/uinameballoontext.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/controls/uiverticalnameballoontext.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/waitwindow.h"
+#include "ui/manager/windowids.h"
 #include "ui/uimetrics.h"
-#include "ui/uinameballoontext.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiverticalnameballoontext.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/waitwindow.h"
-#include "ui/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemodehost.h"
 
 class CQenConnection;
 class UIWindowMgr;

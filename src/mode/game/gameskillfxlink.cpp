@@ -1,4 +1,4 @@
-#include "mode/gameskillfxlink.h"
+#include "mode/game/gameskillfxlink.h"
 
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
@@ -11,8 +11,8 @@
 #include "effect/effectlimits.h"
 #include "effect/effectmgr.h"
 #include "effect/effectsound.h"
-#include "effect/scripteddurations.h"
-#include "mode/gamemode.h"
+#include "effect/scripted/scripteddurations.h"
+#include "mode/game/gamemode.h"
 #include "world/world.h"
 
 #include <string>

@@ -1,9 +1,9 @@
-#include "mode/gameweathereffects.h"
+#include "mode/game/gameweathereffects.h"
 
 #include "actor/abletomakeeffect.h"
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 #include "world/world.h"
 
 IWeatherEffects::Handle CGameWeatherEffects::Launch(int effectId)

@@ -1,4 +1,4 @@
-#include "mode/itemuseeffect.h"
+#include "mode/game/itemuseeffect.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "mode/mapfog.h"
+#include "mode/game/mapfog.h"
 
 #include <charconv>
 #include <cmath>

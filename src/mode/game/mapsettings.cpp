@@ -1,4 +1,4 @@
-#include "mode/mapsettings.h"
+#include "mode/game/mapsettings.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "mode/minimapgeometry.h"
+#include "mode/game/minimapgeometry.h"
 
 #include "resource/floattoint.h"
 #include "state/playvalues.h"

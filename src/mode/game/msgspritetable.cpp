@@ -1,4 +1,4 @@
-#include "mode/msgspritetable.h"
+#include "mode/game/msgspritetable.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "mode/ownparams.h"
+#include "mode/game/ownparams.h"
 
 #include "state/clientstate.h"
 

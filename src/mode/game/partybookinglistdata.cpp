@@ -1,4 +1,4 @@
-#include "mode/partybookinglistdata.h"
+#include "mode/game/partybookinglistdata.h"
 
 #include "state/partybookinglist.h"
 

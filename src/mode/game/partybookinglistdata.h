@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mode/partybookingdata.h"
+#include "mode/game/partybookingdata.h"
 
 class CPartyBookingList;
 

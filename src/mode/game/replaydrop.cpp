@@ -1,7 +1,7 @@
-#include "mode/replaydrop.h"
+#include "mode/game/replaydrop.h"
 
 #include "nlib/bytereader.h"
-#include "ui/windowreplayrecord.h"
+#include "ui/window/windowreplayrecord.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "mode/roulettemodel.h"
+#include "mode/game/roulettemodel.h"
 
 namespace {
 

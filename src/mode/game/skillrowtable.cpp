@@ -1,4 +1,4 @@
-#include "mode/skillrow.h"
+#include "mode/game/skillrow.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "mode/statustable.h"
+#include "mode/game/statustable.h"
 
 #include <algorithm>
 #include <array>

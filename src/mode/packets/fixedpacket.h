@@ -2,8 +2,8 @@
 // The body of CGameMode::SendFixedPacket, for the files of the mode that send fixed-length
 // requests: the packet takes its length from the length table when that names one (never
 // shorter than the fields written), and a variable-length entry refuses the request.
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
 #include "net/packetlengthtable.h"
 #include "net/packetwriter.h"
 

@@ -1,4 +1,4 @@
-#include "mode/gamepacketpump.h"
+#include "mode/packets/gamepacketpump.h"
 
 #include "gamedata/replayflag.h"
 #include "net/connection.h"

@@ -1,6 +1,6 @@
-#include "mode/gamepackettable.h"
+#include "mode/packets/gamepackettable.h"
 
-#include "mode/gamepacketpump.h"
+#include "mode/packets/gamepacketpump.h"
 
 namespace {
 

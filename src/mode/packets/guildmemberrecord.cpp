@@ -1,6 +1,6 @@
-#include "mode/guildmemberrecord.h"
+#include "mode/packets/guildmemberrecord.h"
 
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 
 SGuildMemberInfo ReadGuildMemberHead(const CPacketView& record)
 {

@@ -1,6 +1,6 @@
-#include "mode/itemrecords.h"
+#include "mode/packets/itemrecords.h"
 
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 
 #include <algorithm>
 #include <string>

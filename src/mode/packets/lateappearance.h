@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mode/appearlayout.h"
+#include "mode/packets/appearlayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mode/ownpoints.h"
+#include "mode/packets/ownpoints.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "mode/packagelog.h"
+#include "mode/packets/packagelog.h"
 
 #include "platform/filehandle.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "mode/packetguard.h"
+#include "mode/packets/packetguard.h"
 
 #include "net/packetlengthtable.h"
 

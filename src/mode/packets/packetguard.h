@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 
 class CGameMode;
 

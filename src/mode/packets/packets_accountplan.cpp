@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actorrecords.h"
 #include "appbase/clientinfo.h"
@@ -6,16 +6,16 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 #include "platform/clock.h"
 #include "resource/file.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

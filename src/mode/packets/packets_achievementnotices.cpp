@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/gameactor.h"
 #include "appbase/language.h"
@@ -8,14 +8,14 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
-#include "mode/questhuntrecord.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/questhuntrecord.h"
 #include "state/clientstate.h"
-#include "ui/windowids.h"
+#include "ui/manager/windowids.h"
 
 #include <algorithm>
 #include <cstdint>

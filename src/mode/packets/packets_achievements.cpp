@@ -1,17 +1,17 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "gamedata/achievementmgr.h"
 #include "gamedata/formatmsg.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/uiachballoontext.h"
+#include "ui/controls/uiachballoontext.h"
 
 #include <algorithm>
 #include <cstdint>

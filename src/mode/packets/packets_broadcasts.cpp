@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -7,15 +7,15 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/mannerwords.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/tagmgr.h"
-#include "ui/textwrap.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/textwrap.h"
 #include "ui/uihost.h"
-#include "ui/uitransballoontext.h"
 #include "world/world.h"
 
 #include <charconv>

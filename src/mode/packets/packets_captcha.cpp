@@ -1,15 +1,15 @@
 #include "appbase/timescheduler.h"
 #include "appmode/captchauploadschedule.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/contentwindows.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
+#include "mode/game/contentwindows.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "net/qenconnection.h"
 #include "platform/clock.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <iterator>

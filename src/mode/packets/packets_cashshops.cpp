@@ -1,13 +1,13 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -6,13 +6,13 @@
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <string>

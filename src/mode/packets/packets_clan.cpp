@@ -1,11 +1,11 @@
 #include "actor/gameactor.h"
 #include "gamedata/claninfomgr.h"
 #include "gamedata/mannerwords.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
 #include <algorithm>

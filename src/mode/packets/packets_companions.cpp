@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
@@ -6,12 +6,12 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string>

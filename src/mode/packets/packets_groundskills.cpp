@@ -1,12 +1,12 @@
-#include "mode/skillunitannouncement.h"
+#include "mode/packets/skillunitannouncement.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actor/skill.h"
-#include "mode/actorfactory.h"
-#include "mode/gamemode.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/gamemode.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 #include "world/world.h"
 

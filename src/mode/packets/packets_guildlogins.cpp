@@ -1,15 +1,15 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/playernamedictionary.h"
-#include "mode/gamepackettable.h"
-#include "mode/guildmemberrecord.h"
-#include "mode/handlerids.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/guildmemberrecord.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
-#include "ui/uitags.h"
+#include "ui/window/uitags.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,15 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/petevolutionmgr.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/itemrecords.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/itemrecords.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/windowids.h"
+#include "ui/manager/windowids.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "mode/gamemode.h"
-#include "mode/gamepackettable.h"
-#include "mode/itemrecords.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/itemrecords.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
-#include "mode/partybookingdata.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/game/partybookingdata.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "platform/clock.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/mannerwords.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
-#include "mode/partymemberentry.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/partymemberentry.h"
 #include "state/clientstate.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
+#include "ui/manager/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string>

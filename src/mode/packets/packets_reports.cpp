@@ -1,11 +1,11 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "resource/textutil.h"
 
 #include <map>

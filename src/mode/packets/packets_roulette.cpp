@@ -1,14 +1,14 @@
 #include "3dlib/renderer.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
-#include "mode/roulettemodel.h"
-#include "ui/roulettewindow.h"
-#include "ui/uiwindow.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/game/roulettemodel.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
+#include "ui/manager/roulettewindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

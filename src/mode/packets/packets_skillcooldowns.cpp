@@ -1,11 +1,11 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actorrecords.h"
 #include "appmode/modemsg.h"
 #include "gamedata/skillinfo.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 #include "world/cooltimermgr.h"
 

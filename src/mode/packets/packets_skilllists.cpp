@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
@@ -7,11 +7,11 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
-#include "mode/skilllistelement.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/skilllistelement.h"
 #include "state/clientstate.h"
 
 #include <algorithm>

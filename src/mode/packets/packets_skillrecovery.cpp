@@ -1,11 +1,11 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "mode/actoreffectsteps.h"
-#include "mode/gamepackettable.h"
-#include "mode/ownpoints.h"
-#include "mode/packetview.h"
+#include "mode/game/actoreffectsteps.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/ownpoints.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
 namespace {

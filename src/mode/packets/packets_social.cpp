@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
@@ -11,10 +11,10 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/skillinfo.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "actor/player.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetguard.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetguard.h"
+#include "mode/packets/packetview.h"
 #include "state/clientstate.h"
 
 #include <cstdint>

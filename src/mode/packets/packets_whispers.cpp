@@ -1,20 +1,20 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
 #include "actor/actorrecords.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehooks.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "platform/clock.h"
 #include "state/awayautoreply.h"
 #include "state/clientstate.h"
-#include "ui/tagmgr.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/text/tagmgr.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uitransballoontext.h"
 
 #include <string>
 

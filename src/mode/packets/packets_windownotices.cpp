@@ -1,14 +1,14 @@
 #include "gamedata/guildmgr.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "net/qenconnection.h"
 #include "state/clientstate.h"
-#include "ui/tipboxwindow.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/tipboxwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <cstdio>

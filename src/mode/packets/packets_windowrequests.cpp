@@ -1,4 +1,4 @@
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
@@ -6,12 +6,12 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "mode/fixedpacket.h"
-#include "mode/gamemodehost.h"
-#include "mode/gamepackettable.h"
-#include "mode/handlerids.h"
-#include "mode/packetview.h"
-#include "mode/questhuntrecord.h"
+#include "mode/game/gamemodehost.h"
+#include "mode/packets/fixedpacket.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/questhuntrecord.h"
 #include "state/clientstate.h"
 
 #include <algorithm>

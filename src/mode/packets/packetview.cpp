@@ -1,4 +1,4 @@
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 
 std::string CPacketView::TrailingText(std::size_t offset, bool cutAtZero) const
 {

@@ -1,4 +1,4 @@
-#include "mode/questhuntrecord.h"
+#include "mode/packets/questhuntrecord.h"
 
 #include "appbase/language.h"
 #include "gamedata/msgstringtable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/questinfo.h"
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mode/wireencodings.h"
+#include "mode/packets/wireencodings.h"
 
 void DecodeMoveData(std::span<const std::uint8_t, 6> b, std::int32_t& srcX, std::int32_t& srcY, std::int32_t& dstX,
     std::int32_t& dstY, std::int32_t& subCellX, std::int32_t& subCellY)

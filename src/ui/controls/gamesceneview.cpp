@@ -1,4 +1,4 @@
-#include "ui/gamesceneview.h"
+#include "ui/controls/gamesceneview.h"
 
 #include "nlib/hookmembers.h"
 

@@ -1,10 +1,10 @@
-#include "ui/titleboard.h"
+#include "ui/controls/titleboard.h"
 
 #include "resource/floattoint.h"
 #include "state/displaysettings.h"
-#include "ui/uiballoontext.h"
+#include "ui/controls/uiballoontext.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 namespace titleboard {
 

@@ -1,6 +1,6 @@
-#include "ui/uiachballoontext.h"
+#include "ui/controls/uiachballoontext.h"
 
-#include "ui/textwrap.h"
+#include "ui/text/textwrap.h"
 #include "ui/uimetrics.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/uiballoontext.h"
+#include "ui/controls/uiballoontext.h"
 #include "ui/uimetrics.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/uibargraph.h"
+#include "ui/controls/uibargraph.h"
 
 #include "resource/floattoint.h"
-#include "ui/uigaugepieces.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uigaugepieces.h"
+#include "ui/controls/uiimage.h"
 
 void UIBarGraph::SetRatio(float percent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 // A bar graph drawn from the skin's three-piece bar over its background picture, for a
 // percentage (100 full); red below 25 %. Owned by its parent window; main thread only.

@@ -1,4 +1,4 @@
-#include "ui/uibargraph2.h"
+#include "ui/controls/uibargraph2.h"
 
 #include "resource/floattoint.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibargraph.h"
+#include "ui/controls/uibargraph.h"
 
 // A bar graph in solid colours: horizontal with a frame and the percentage written over it,
 // or vertical, growing from the bottom. The owner sets the colours' components directly.

@@ -1,4 +1,4 @@
-#include "ui/uibargraph3.h"
+#include "ui/controls/uibargraph3.h"
 
 void UIBarGraph3::SetValuePointers(const std::int32_t* current, const std::int32_t* maximum)
 {

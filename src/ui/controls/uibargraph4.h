@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibargraph3.h"
+#include "ui/controls/uibargraph3.h"
 
 // A framed value bar in the colour-chip colours, pure red below a quarter unless the creator
 // turned the warning off; hovering shows the percentage. Nothing is drawn while the current

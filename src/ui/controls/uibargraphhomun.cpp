@@ -1,8 +1,8 @@
-#include "ui/uibargraphhomun.h"
+#include "ui/controls/uibargraphhomun.h"
 
 #include "resource/floattoint.h"
-#include "ui/uigaugepieces.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uigaugepieces.h"
+#include "ui/controls/uiimage.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibargraphhomun.h"
+#include "ui/controls/uibargraphhomun.h"
 
 // The character window's value bar: the companion's bar over another background picture.
 class UIBarGraphPlayer : public UIBarGraphHomun {

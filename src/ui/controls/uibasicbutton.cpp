@@ -1,6 +1,6 @@
-#include "ui/uibasicbutton.h"
+#include "ui/controls/uibasicbutton.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uimetrics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <string>
 

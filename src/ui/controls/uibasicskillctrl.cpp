@@ -1,14 +1,14 @@
-#include "ui/uibasicskillctrl.h"
+#include "ui/controls/uibasicskillctrl.h"
 
 #include "gamedata/skillinfo.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 

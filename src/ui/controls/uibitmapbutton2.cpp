@@ -1,4 +1,4 @@
-#include "ui/uibitmapbutton2.h"
+#include "ui/controls/uibitmapbutton2.h"
 
 #include "ui/uihost.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // A bitmap button that reports a left click as message 100 and a right click as message 101
 // to its parent, each with its window id. An item dropped on it goes to its parent unless a

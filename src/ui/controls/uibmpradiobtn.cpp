@@ -1,12 +1,12 @@
-#include "ui/uibmpradiobtn.h"
+#include "ui/controls/uibmpradiobtn.h"
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 

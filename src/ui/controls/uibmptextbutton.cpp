@@ -1,6 +1,6 @@
-#include "ui/uibmptextbutton.h"
+#include "ui/controls/uibmptextbutton.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

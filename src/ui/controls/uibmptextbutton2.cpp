@@ -1,6 +1,6 @@
-#include "ui/uibmptextbutton2.h"
+#include "ui/controls/uibmptextbutton2.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 namespace {
 constexpr std::uint32_t kDisabledTextColor = 0xADADAD;

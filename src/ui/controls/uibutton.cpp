@@ -1,11 +1,11 @@
-#include "ui/uibutton.h"
+#include "ui/controls/uibutton.h"
 
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/uicaptchaimage.h"
+#include "ui/controls/uicaptchaimage.h"
 
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 namespace {
 constexpr int kCaptchaToolTipY = -20;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resource/bitmapres.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <string>
 #include <string_view>

@@ -1,14 +1,14 @@
-#include "ui/uichatroomtitle.h"
+#include "ui/controls/uichatroomtitle.h"
 
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/titleboard.h"
+#include "ui/controls/titleboard.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 
 #include <cstdio>
 

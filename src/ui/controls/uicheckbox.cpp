@@ -1,10 +1,10 @@
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
 
 UICheckBox::UICheckBox()

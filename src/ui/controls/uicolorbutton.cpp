@@ -1,7 +1,7 @@
-#include "ui/uicolorbutton.h"
+#include "ui/controls/uicolorbutton.h"
 
-#include "ui/skinmgr.h"
 #include "ui/uimetrics.h"
+#include "ui/window/skinmgr.h"
 
 namespace {
 

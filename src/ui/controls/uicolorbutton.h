@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibutton.h"
+#include "ui/controls/uibutton.h"
 
 // A button with a coloured face and a centred caption; the frame, normal and over colours
 // come from the skin's colour chips.

@@ -1,4 +1,4 @@
-#include "ui/uicolortransballoontext.h"
+#include "ui/controls/uicolortransballoontext.h"
 
 void UIColorTransBalloonText::OnDraw()
 {

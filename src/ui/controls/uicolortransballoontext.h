@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 // A transparent balloon that shows only its first line, with colour codes, starting in white.
 class UIColorTransBalloonText : public UITransBalloonText {

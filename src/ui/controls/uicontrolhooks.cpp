@@ -1,4 +1,4 @@
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uicontrolhooks.h"
 
 namespace {
 bool g_replayPlaying = false;

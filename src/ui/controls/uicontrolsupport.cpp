@@ -1,16 +1,16 @@
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "3dlib/texture.h"
 #include "resource/bitmapres.h"
-#include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/uihost.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "ui/uiemblemwnd.h"
+#include "ui/controls/uiemblemwnd.h"
 
 #include "gamedata/guildmgr.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/gamesceneview.h"
+#include "ui/controls/gamesceneview.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/windowmessages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/titleboard.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/titleboard.h"
+#include "ui/window/uiwindow.h"
 
 // A guild's emblem beside an actor, following the actor every frame (parked off the screen
 // while the actor is out of view), framed while the emblem-frame option is on. Made by the

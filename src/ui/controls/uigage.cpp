@@ -1,4 +1,4 @@
-#include "ui/uigage.h"
+#include "ui/controls/uigage.h"
 
 #include "resource/floattoint.h"
 

@@ -1,8 +1,8 @@
-#include "ui/uigaugepieces.h"
+#include "ui/controls/uigaugepieces.h"
 
-#include "ui/uicontrolsupport.h"
-#include "ui/uiimage.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdio>

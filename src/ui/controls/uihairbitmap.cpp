@@ -1,4 +1,4 @@
-#include "ui/uihairbitmap.h"
+#include "ui/controls/uihairbitmap.h"
 
 void UIHairBitmap::OnLBtnDown(int x, int y)
 {

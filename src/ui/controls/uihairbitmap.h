@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // The picture inside a hair style button: every mouse event goes on to the button with the
 // same arguments, so the picture behaves as part of it. Owned by the button; main thread only.

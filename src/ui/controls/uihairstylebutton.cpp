@@ -1,6 +1,6 @@
-#include "ui/uihairstylebutton.h"
+#include "ui/controls/uihairstylebutton.h"
 
-#include "ui/uihairbitmap.h"
+#include "ui/controls/uihairbitmap.h"
 
 #include <cstdio>
 

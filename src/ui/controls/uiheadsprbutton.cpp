@@ -1,4 +1,4 @@
-#include "ui/uiheadsprbutton.h"
+#include "ui/controls/uiheadsprbutton.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"

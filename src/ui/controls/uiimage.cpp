@@ -1,4 +1,4 @@
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"

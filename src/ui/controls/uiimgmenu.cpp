@@ -1,7 +1,7 @@
-#include "ui/uiimgmenu.h"
+#include "ui/controls/uiimgmenu.h"
 
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "ui/uiint64bargraph.h"
+#include "ui/controls/uiint64bargraph.h"
 
 #include "resource/floattoint.h"
-#include "ui/uigaugepieces.h"
-#include "ui/uivaluebar.h"
+#include "ui/controls/uigaugepieces.h"
+#include "ui/controls/uivaluebar.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/uiitemmoveinfo.h"
+#include "ui/controls/uiitemmoveinfo.h"
 
 #include "ui/uihost.h"
 

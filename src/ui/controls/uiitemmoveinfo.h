@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uitextbutton.h"
 
 #include <cstdint>
 

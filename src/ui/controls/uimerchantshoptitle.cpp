@@ -1,15 +1,15 @@
-#include "ui/uimerchantshoptitle.h"
+#include "ui/controls/uimerchantshoptitle.h"
 
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/titleboard.h"
+#include "ui/controls/titleboard.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/uimonstergage.h"
+#include "ui/controls/uimonstergage.h"
 
 #include "resource/floattoint.h"
 

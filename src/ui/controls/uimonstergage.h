@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uipcgage.h"
+#include "ui/controls/uipcgage.h"
 
 // The hit-point gauge under a monster: one bar in the monster colours, low below the
 // threshold. It uses the first pair only.

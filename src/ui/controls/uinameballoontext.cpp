@@ -1,4 +1,4 @@
-#include "ui/uinameballoontext.h"
+#include "ui/controls/uinameballoontext.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/gamedatahooks.h"
@@ -7,7 +7,7 @@
 #include "resource/bitmapres.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "ui/uinavilinkbutton.h"
+#include "ui/controls/uinavilinkbutton.h"
 
 #include "ui/navigationservice.h"
-#include "ui/tagmgr.h"
-#include "ui/uitags.h"
+#include "ui/text/tagmgr.h"
+#include "ui/window/uitags.h"
 
 namespace {
 constexpr std::size_t kCoordinateChars = 4;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uitextbutton.h"
+#include "ui/controls/uitextbutton.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibutton.h"
+#include "ui/controls/uibutton.h"
 
 // An invisible hot area: it clears its surface to the key colour and takes clicks like any
 // button.

@@ -1,6 +1,6 @@
-#include "ui/uipassivecontrol.h"
+#include "ui/controls/uipassivecontrol.h"
 
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 void UIPassiveControl::OnLBtnDown(int x, int y)
 {

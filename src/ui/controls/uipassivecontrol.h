@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 // The shared base of the controls that only show something (static texts and bitmaps): every
 // press, release, move, cursor question and wheel step goes on to the parent, with the point

@@ -1,4 +1,4 @@
-#include "ui/uipcgage.h"
+#include "ui/controls/uipcgage.h"
 
 void UIPcGage::SetValue(int current, int maximum)
 {

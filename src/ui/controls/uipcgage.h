@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uigage.h"
+#include "ui/controls/uigage.h"
 
 // The gauge under a character (and in the mini party window): one bar of hit points, or two
 // bars (hit points and spell points) when the two-bar flag is set. The owner sets the values.

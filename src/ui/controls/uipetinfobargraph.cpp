@@ -1,9 +1,9 @@
-#include "ui/uipetinfobargraph.h"
+#include "ui/controls/uipetinfobargraph.h"
 
 #include "resource/bitmapres.h"
 #include "resource/floattoint.h"
-#include "ui/bitmapsize.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/bitmapsize.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ui/uiplayergage.h"
+#include "ui/controls/uiplayergage.h"
 
-#include "ui/uipcgage.h"
+#include "ui/controls/uipcgage.h"
 
 #include <algorithm>
 

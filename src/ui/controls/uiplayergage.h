@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uigage.h"
-#include "ui/uilistaliases.h"
+#include "ui/controls/uigage.h"
+#include "ui/lists/uilistaliases.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "ui/uiradiobtn.h"
+#include "ui/controls/uiradiobtn.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uimetrics.h"
 
 namespace {

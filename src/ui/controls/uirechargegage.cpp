@@ -1,4 +1,4 @@
-#include "ui/uirechargegage.h"
+#include "ui/controls/uirechargegage.h"
 
 void UIRechargeGage::SetValue(int current, int maximum)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uigage.h"
+#include "ui/controls/uigage.h"
 
 // The progress gauge of a timed action: elapsed time against total time, in one colour.
 class UIRechargeGage : public UIGage {

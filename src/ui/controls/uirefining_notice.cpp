@@ -1,7 +1,7 @@
-#include "ui/uirefining_notice.h"
+#include "ui/controls/uirefining_notice.h"
 
 #include "platform/clock.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <list>
 

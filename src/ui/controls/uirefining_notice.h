@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nlib/mstimer.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ui/uiresizer.h"
+#include "ui/controls/uiresizer.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/uirpimagewnd.h"
+#include "ui/controls/uirpimagewnd.h"
 
 namespace {
 constexpr std::uint32_t kTextureColor = 0xFFFFFFFF;

@@ -1,9 +1,9 @@
-#include "ui/uishowandedittimectrl.h"
+#include "ui/controls/uishowandedittimectrl.h"
 
 #include "gamedata/texttablereader.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrlvarid.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrlvarid.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <string>

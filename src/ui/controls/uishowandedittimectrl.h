@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 class UIEditCtrlVarId;
 

@@ -1,6 +1,6 @@
-#include "ui/uislotbitmap.h"
+#include "ui/controls/uislotbitmap.h"
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 namespace {
 constexpr int kRightPressValue = 209;

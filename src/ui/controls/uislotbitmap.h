@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uistaticbitmap.h"
+#include "ui/controls/uistaticbitmap.h"
 
 class UIBitmapButton;
 

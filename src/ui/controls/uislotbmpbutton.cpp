@@ -1,4 +1,4 @@
-#include "ui/uislotbmpbutton.h"
+#include "ui/controls/uislotbmpbutton.h"
 
 #include "gamedata/formatmsg.h"
 #include "resource/bitmapres.h"
@@ -6,12 +6,12 @@
 #include "resource/timestamp.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
-#include "ui/textwrap.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/textwrap.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/windowmessages.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
-#include "ui/uilistaliases.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistaliases.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "ui/uispritebutton.h"
+#include "ui/controls/uispritebutton.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/paletteres.h"
 #include "3dlib/sprres.h"
 #include "resource/resmgr.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 namespace {
 constexpr std::size_t kSuffixBytes = 3;

@@ -1,8 +1,8 @@
-#include "ui/uistaticbitmap.h"
+#include "ui/controls/uistaticbitmap.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uiimage.h"
 
 void UIStaticBitmap::SetBitmap(std::string_view name)
 {

@@ -1,9 +1,9 @@
-#include "ui/uistaticitem.h"
+#include "ui/controls/uistaticitem.h"
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/uihost.h"
 
 void UIStaticItem::Create(const SItemInfo& item)

@@ -1,4 +1,4 @@
-#include "ui/uistaticitem_illust.h"
+#include "ui/controls/uistaticitem_illust.h"
 
 void UIStaticItem_Illust::Create(int itemId)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uistaticitem.h"
+#include "ui/controls/uistaticitem.h"
 
 // A UIStaticItem that shows the item's larger collection illustration and no tooltip.
 class UIStaticItem_Illust : public UIStaticItem {

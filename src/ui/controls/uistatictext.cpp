@@ -1,9 +1,9 @@
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
 
 #include "platform/codepage.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uipassivecontrol.h"
+#include "ui/controls/uipassivecontrol.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ui/uitab.h"
+#include "ui/controls/uitab.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 // A vertical tab strip drawn as one bitmap per selected tab. A press on another tab tells the
 // window (22 with the new index); message 13 sets the index.

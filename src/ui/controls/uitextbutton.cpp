@@ -1,7 +1,7 @@
-#include "ui/uitextbutton.h"
+#include "ui/controls/uitextbutton.h"
 
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolsupport.h"
 
 namespace {
 constexpr int kOutlineExtraWidth = 4;

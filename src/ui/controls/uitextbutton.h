@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uibutton.h"
-#include "ui/uilistaliases.h"
+#include "ui/controls/uibutton.h"
+#include "ui/lists/uilistaliases.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/uitexturebutton.h"
+#include "ui/controls/uitexturebutton.h"
 
 #include "3dlib/renderer.h"
 #include "3dlib/screendraw.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibutton.h"
+#include "ui/controls/uibutton.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
-#include "ui/textwrap.h"
+#include "ui/text/textwrap.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiballoontext.h"
+#include "ui/controls/uiballoontext.h"
 
 #include <cstddef>
 #include <cstdint>

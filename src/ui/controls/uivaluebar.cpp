@@ -1,7 +1,7 @@
-#include "ui/uivaluebar.h"
+#include "ui/controls/uivaluebar.h"
 
-#include "ui/skinmgr.h"
-#include "ui/uiwindow.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 

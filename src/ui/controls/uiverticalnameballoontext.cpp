@@ -1,4 +1,4 @@
-#include "ui/uiverticalnameballoontext.h"
+#include "ui/controls/uiverticalnameballoontext.h"
 
 #include "resource/bitmapres.h"
 #include "ui/uimetrics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uinameballoontext.h"
+#include "ui/controls/uinameballoontext.h"
 
 // The name balloon set in a column (name display styles 2 and 3): the emblem on top, each
 // line a column from the left.

@@ -1,10 +1,10 @@
-#include "ui/uiworddisplaywnd.h"
+#include "ui/controls/uiworddisplaywnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/gamesceneview.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/gamesceneview.h"
+#include "ui/manager/windowmessages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/titleboard.h"
-#include "ui/uiframewnd.h"
+#include "ui/controls/titleboard.h"
+#include "ui/window/uiframewnd.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/tablebox.h"
+#include "ui/lists/tablebox.h"
 
 void TableBox::OnDraw()
 {

@@ -1,10 +1,10 @@
-#include "ui/taglisttext.h"
+#include "ui/lists/taglisttext.h"
 
 #include "3dlib/textdc.h"
-#include "ui/itemlink.h"
+#include "ui/text/itemlink.h"
 #include "ui/uimetrics.h"
-#include "ui/uitags.h"
-#include "ui/uitext.h"
+#include "ui/window/uitags.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 

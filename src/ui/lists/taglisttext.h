@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/textlinkaction.h"
-#include "ui/uitags.h"
+#include "ui/text/textlinkaction.h"
+#include "ui/window/uitags.h"
 
 #include <cstddef>
 #include <functional>

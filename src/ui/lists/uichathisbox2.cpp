@@ -1,6 +1,6 @@
-#include "ui/uichathisbox2.h"
+#include "ui/lists/uichathisbox2.h"
 
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 void UIChatHisBox2::Create(int x, int y, int width, int height, int)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uichathisbox.h"
+#include "ui/text/uichathisbox.h"
 
 // The chat history box of the chat-room and whisper windows: its own opaque background,
 // plain scroll bars, lines without shadow, right releases handed to the parent. Owned by its

@@ -1,8 +1,8 @@
-#include "ui/uichathisbox3.h"
+#include "ui/lists/uichathisbox3.h"
 
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uiscrollbar3.h"
 #include "ui/uicolours.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uiscrollbar3.h"
 
 namespace {
 constexpr int kThinBarWidth = 9;

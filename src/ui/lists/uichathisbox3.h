@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uichathisbox2.h"
+#include "ui/lists/uichathisbox2.h"
 
 // A chat history box with thin bars, its own font size, plain lines without a data text and
 // a switchable auto-scroll. Owned by its window; main thread only.

@@ -1,4 +1,4 @@
-#include "ui/uicombobox.h"
+#include "ui/lists/uicombobox.h"
 
 void UIComboBox::AddRowFromMessage(std::string_view text, std::intptr_t, std::intptr_t)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uidropdownlist.h"
+#include "ui/lists/uidropdownlist.h"
 
 // The drop-down list of the drop-down window (id 26): plain texts in black.
 class UIComboBox : public UIDropDownList<UIListBox> {

@@ -1,6 +1,6 @@
-#include "ui/uicombobox_bmpwnd.h"
+#include "ui/lists/uicombobox_bmpwnd.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 void UIComboBox_BmpWnd::Setup(int width, int height, std::string_view buttonBase, std::string_view backgroundPath)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicomboboxdefwnd.h"
+#include "ui/lists/uicomboboxdefwnd.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "ui/uicomboboxdef2wnd.h"
+#include "ui/lists/uicomboboxdef2wnd.h"
 
-#include "ui/uibitmapbutton.h"
-#include "ui/uicomboboxex2.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uicomboboxex2.h"
 
 #include <string>
 

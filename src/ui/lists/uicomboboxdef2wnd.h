@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicomboboxdefwnd.h"
+#include "ui/lists/uicomboboxdefwnd.h"
 
 // The light combo box of the adventurer agency and the login screens: its pictures come from
 // one of two skin folders, its list draws flat, and its field may be centred (kept centred as

@@ -1,10 +1,10 @@
-#include "ui/uicomboboxdefwnd.h"
+#include "ui/lists/uicomboboxdefwnd.h"
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uicomboboxex.h"
 #include "ui/uicolours.h"
-#include "ui/uicomboboxex.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 namespace {
 

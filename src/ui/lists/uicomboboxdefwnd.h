@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uilistaliases.h"
-#include "ui/uiwindow.h"
+#include "ui/lists/uilistaliases.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string>

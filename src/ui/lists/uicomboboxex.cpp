@@ -1,4 +1,4 @@
-#include "ui/uicomboboxex.h"
+#include "ui/lists/uicomboboxex.h"
 
 void UIComboBoxEx::AddRowFromMessage(std::string_view text, std::intptr_t value2, std::intptr_t)
 {

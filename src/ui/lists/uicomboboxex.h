@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uidropdownlist.h"
+#include "ui/lists/uidropdownlist.h"
 
 // A drop-down list whose rows each have their own text colour (message 31's second value).
 class UIComboBoxEx : public UIDropDownList<UIListBoxEx> {

@@ -1,7 +1,7 @@
-#include "ui/uicomboboxex2.h"
+#include "ui/lists/uicomboboxex2.h"
 
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
 
 #include <algorithm>
 

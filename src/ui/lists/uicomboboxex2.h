@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicomboboxex.h"
+#include "ui/lists/uicomboboxex.h"
 
 // The drop-down list of the light combo boxes: flat colours, rows 18 high, texts left or
 // centred, and a slim vertical bar.

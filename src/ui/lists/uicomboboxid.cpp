@@ -1,4 +1,4 @@
-#include "ui/uicomboboxid.h"
+#include "ui/lists/uicomboboxid.h"
 
 void UIComboBoxID::AddItemWithData(std::string_view text, std::int32_t id, std::int32_t data)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uidropdownlist.h"
+#include "ui/lists/uidropdownlist.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
-#include "ui/uidropdownlist.h"
+#include "ui/lists/uidropdownlist.h"
 
 #include "resource/bitmapres.h"
-#include "ui/bitmapsize.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
+#include "ui/window/bitmapsize.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 

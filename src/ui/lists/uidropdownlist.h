@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/uilistbox.h"
-#include "ui/uilistboxex.h"
-#include "ui/uilistboxid.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/lists/uilistboxex.h"
+#include "ui/lists/uilistboxid.h"
 
 #include <cstdint>
 #include <string_view>

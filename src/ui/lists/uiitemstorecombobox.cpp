@@ -1,6 +1,6 @@
-#include "ui/uiitemstorecombobox.h"
+#include "ui/lists/uiitemstorecombobox.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicomboboxex.h"
+#include "ui/lists/uicomboboxex.h"
 
 // The drop-down list of the item store's combo box: a pre-drawn picture per selected row
 // (blue or pink), rows 15 high. A choice goes to the parent only and closes nothing; the list

@@ -1,10 +1,10 @@
-#include "ui/uiitemstorecomboboxwnd.h"
+#include "ui/lists/uiitemstorecomboboxwnd.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
-#include "ui/uiitemstorecombobox.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiitemstorecombobox.h"
 
 #include <string>
 

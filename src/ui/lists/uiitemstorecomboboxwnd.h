@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicomboboxdefwnd.h"
+#include "ui/lists/uicomboboxdefwnd.h"
 
 // The item store's small combo box: its list opens upward (the window grows up by the list's
 // height and sits at the fixed x 214), in blue or pink pictures. A choice counts also during

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/textwrap.h"
+#include "ui/text/textwrap.h"
 
 #include <string>
 #include <string_view>

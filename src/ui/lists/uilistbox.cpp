@@ -1,7 +1,7 @@
-#include "ui/uilistbox.h"
+#include "ui/lists/uilistbox.h"
 
-#include "ui/uicontrolsupport.h"
-#include "ui/uiscrollbar.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include <numeric>
 

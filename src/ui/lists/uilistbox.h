@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uilistaliases.h"
-#include "ui/uilistboxbase.h"
+#include "ui/lists/uilistaliases.h"
+#include "ui/lists/uilistboxbase.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "ui/uilistboxbase.h"
+#include "ui/lists/uilistboxbase.h"
 
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uicolours.h"
-#include "ui/uiscrollbar.h"
 #include "ui/uisupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/uilistboxex.h"
+#include "ui/lists/uilistboxex.h"
 
 void UIListBoxEx::AddItem(std::string_view text, std::uint32_t colour)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistboxkeyed.h"
+#include "ui/lists/uilistboxkeyed.h"
 
 // A list box whose rows each have their own text colour; a colour code inside a row colours
 // only the rest of that row. Owned by its parent; main thread only.

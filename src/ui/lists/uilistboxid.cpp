@@ -1,4 +1,4 @@
-#include "ui/uilistboxid.h"
+#include "ui/lists/uilistboxid.h"
 
 void UIListBoxID::AddItem(std::string_view text, std::int32_t id)
 {

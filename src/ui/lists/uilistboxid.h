@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistboxkeyed.h"
+#include "ui/lists/uilistboxkeyed.h"
 
 // A list box whose rows each carry an id; a double click reports the selected row's id
 // instead of its index. Texts start black, and a colour code colours the later rows too.

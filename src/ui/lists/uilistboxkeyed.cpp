@@ -1,4 +1,4 @@
-#include "ui/uilistboxkeyed.h"
+#include "ui/lists/uilistboxkeyed.h"
 
 void UIListBoxKeyed::ResetContent()
 {

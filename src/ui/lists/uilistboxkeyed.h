@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistboxbase.h"
+#include "ui/lists/uilistboxbase.h"
 
 #include <cstdint>
 #include <string>

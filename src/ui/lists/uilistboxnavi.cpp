@@ -1,4 +1,4 @@
-#include "ui/uilistboxnavi.h"
+#include "ui/lists/uilistboxnavi.h"
 
 #include "appbase/startupvalues.h"
 

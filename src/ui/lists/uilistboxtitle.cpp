@@ -1,4 +1,4 @@
-#include "ui/uilistboxtitle.h"
+#include "ui/lists/uilistboxtitle.h"
 
 #include "state/clientstate.h"
 

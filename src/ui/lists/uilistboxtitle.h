@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistboxid.h"
+#include "ui/lists/uilistboxid.h"
 
 // The title list: a UIListBoxID with 15-pixel rows that marks, behind rows that are not
 // selected, the titles the client state lists as newly gained. Owned by its parent; main

@@ -1,6 +1,6 @@
-#include "ui/uimemberlistbox.h"
+#include "ui/lists/uimemberlistbox.h"
 
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 
 void UIMemberListBox::OnDraw()
 {

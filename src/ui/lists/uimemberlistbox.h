@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uichathisbox2.h"
+#include "ui/lists/uichathisbox2.h"
 
 // The member list of a chat room: selection on either button, a highlighted selected row, a
 // balloon with a name too long for its row, and message 49 to the parent on a right release.

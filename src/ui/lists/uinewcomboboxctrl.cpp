@@ -1,10 +1,10 @@
-#include "ui/uinewcomboboxctrl.h"
+#include "ui/lists/uinewcomboboxctrl.h"
 
-#include "ui/icomboboxpopup.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/icomboboxpopup.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 namespace {
 

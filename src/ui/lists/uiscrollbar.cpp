@@ -1,4 +1,4 @@
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"

@@ -1,4 +1,4 @@
-#include "ui/uiscrollbar2.h"
+#include "ui/lists/uiscrollbar2.h"
 
 UIScrollBar2::UIScrollBar2()
 {

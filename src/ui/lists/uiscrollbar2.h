@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // The thin vertical bar of dialog windows: a black track and a grey thumb box between two
 // arrow images.

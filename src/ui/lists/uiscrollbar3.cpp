@@ -1,4 +1,4 @@
-#include "ui/uiscrollbar3.h"
+#include "ui/lists/uiscrollbar3.h"
 
 UIScrollBar3::UIScrollBar3()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // The light vertical bar of dialog windows. Its thumb may be shorter than the usual minimum:
 // the first drawing with a range switches the minimum off.

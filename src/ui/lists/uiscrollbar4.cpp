@@ -1,4 +1,4 @@
-#include "ui/uiscrollbar4.h"
+#include "ui/lists/uiscrollbar4.h"
 
 UIScrollBar4::UIScrollBar4()
 {

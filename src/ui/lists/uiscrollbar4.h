@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // A small horizontal slider without arrows and with a thumb of a fixed length.
 class UIScrollBar4 : public UIScrollBar {

@@ -1,8 +1,8 @@
-#include "ui/uiscrollbar_custom.h"
+#include "ui/lists/uiscrollbar_custom.h"
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/bitmapsize.h"
+#include "ui/window/bitmapsize.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/uiserverlistbox.h"
+#include "ui/lists/uiserverlistbox.h"
 
-#include "ui/uicolortransballoontext.h"
+#include "ui/controls/uicolortransballoontext.h"
 #include "ui/uihost.h"
 
 namespace {

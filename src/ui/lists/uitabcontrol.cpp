@@ -1,8 +1,8 @@
-#include "ui/uitabcontrol.h"
+#include "ui/lists/uitabcontrol.h"
 
 #include "gamedata/msgstringtable.h"
+#include "ui/text/uieditctrl2.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 

@@ -1,4 +1,4 @@
-#include "ui/uitablebox.h"
+#include "ui/lists/uitablebox.h"
 
 void UITableBox::OnDraw()
 {

@@ -1,4 +1,4 @@
-#include "ui/uitagbutton.h"
+#include "ui/lists/uitagbutton.h"
 
 #include "appbase/language.h"
 #include "platform/virtualkey.h"

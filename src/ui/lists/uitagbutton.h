@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uitextbutton.h"
 
 // A caption of the tag list box laid over a tag's display text: its id is the tag's kind, its
 // parameters the navigation data and its item record the item of an item tag or item link. A

@@ -1,17 +1,17 @@
-#include "ui/uitaglistbox.h"
+#include "ui/lists/uitaglistbox.h"
 
 #include "gamedata/itemtable.h"
 #include "gamedata/texttablereader.h"
-#include "ui/rowbuttons.h"
-#include "ui/skinmgr.h"
-#include "ui/tagmgr.h"
-#include "ui/textlinkaction.h"
-#include "ui/textwrap.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uitagbutton.h"
+#include "ui/text/rowbuttons.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/textlinkaction.h"
+#include "ui/text/textwrap.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolsupport.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitagbutton.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/taglisttext.h"
-#include "ui/uilistbox.h"
+#include "ui/lists/taglisttext.h"
+#include "ui/lists/uilistbox.h"
 
 #include <cstdint>
 #include <string>

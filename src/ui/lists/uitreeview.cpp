@@ -1,15 +1,15 @@
-#include "ui/uitreeview.h"
+#include "ui/lists/uitreeview.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/treenode.h"
+#include "ui/lists/treenode.h"
+#include "ui/lists/uiscrollbar3.h"
+#include "ui/lists/uitvbitmapbutton.h"
+#include "ui/lists/uitvtextbutton.h"
+#include "ui/text/uieditctrl2.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl2.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar3.h"
-#include "ui/uitvbitmapbutton.h"
-#include "ui/uitvtextbutton.h"
 
 #include <algorithm>
 

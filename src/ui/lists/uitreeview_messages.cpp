@@ -1,12 +1,12 @@
-#include "ui/treenode.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uieditctrl2.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/lists/treenode.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uitreeview.h"
+#include "ui/lists/uitvbitmapbutton.h"
+#include "ui/lists/uitvtextbutton.h"
+#include "ui/text/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitreeview.h"
-#include "ui/uitvbitmapbutton.h"
-#include "ui/uitvtextbutton.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/uitvbitmapbutton.h"
+#include "ui/lists/uitvbitmapbutton.h"
 
 void UITVBitmapButton::Release(int x, int y, int message)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 struct STreeNode;
 

@@ -1,4 +1,4 @@
-#include "ui/uitvtextbutton.h"
+#include "ui/lists/uitvtextbutton.h"
 
 #include "ui/uicolours.h"
 #include "ui/uihost.h"

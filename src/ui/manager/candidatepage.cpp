@@ -1,4 +1,4 @@
-#include "ui/candidatepage.h"
+#include "ui/manager/candidatepage.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/msgboxcountdown.h"
+#include "ui/manager/msgboxcountdown.h"
 
 #include "gamedata/formatmsg.h"
 #include "platform/clock.h"

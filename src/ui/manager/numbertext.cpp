@@ -1,4 +1,4 @@
-#include "ui/numbertext.h"
+#include "ui/manager/numbertext.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/snapmgr.h"
+#include "ui/manager/snapmgr.h"
 
 #include "state/displaysettings.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uiframewnd.h"
 
 #include <algorithm>
 #include <cstdlib>

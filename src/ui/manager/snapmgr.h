@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/snapobject.h"
+#include "ui/window/snapobject.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/snaprect.h"
+#include "ui/manager/snaprect.h"
 
 #include <cstdlib>
 #include <utility>

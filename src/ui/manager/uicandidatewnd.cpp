@@ -1,7 +1,7 @@
-#include "ui/uicandidatewnd.h"
+#include "ui/manager/uicandidatewnd.h"
 
-#include "ui/skinmgr.h"
 #include "ui/uimetrics.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/candidatepage.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/candidatepage.h"
+#include "ui/window/uiframewnd.h"
 
 // The input method's candidates, one page of up to nine (window 51): a row with page arrows,
 // or a column with a page counter for language type 2. Made by the window manager's factory

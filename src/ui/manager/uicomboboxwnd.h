@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/icomboboxpopup.h"
-#include "ui/uicombobox.h"
-#include "ui/uicomboboxid.h"
-#include "ui/uiframewnd.h"
+#include "ui/lists/icomboboxpopup.h"
+#include "ui/lists/uicombobox.h"
+#include "ui/lists/uicomboboxid.h"
 #include "ui/uihost.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ui/uicompositionwnd.h"
+#include "ui/manager/uicompositionwnd.h"
 #include "ui/uimetrics.h"
 
 #include <algorithm>

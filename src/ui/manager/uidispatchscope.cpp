@@ -1,6 +1,6 @@
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 int UIDispatchScope::s_depth = 0;
 std::vector<UIWindow*> UIDispatchScope::s_pending;

@@ -1,13 +1,13 @@
-#include "ui/uihotkeyguidewnd.h"
+#include "ui/manager/uihotkeyguidewnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibmptextbutton.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "ui/uiillustwnd.h"
+#include "ui/manager/uiillustwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ui/uikeystrokewnd.h"
+#include "ui/manager/uikeystrokewnd.h"
 
 #include "appbase/language.h"
-#include "ui/skinmgr.h"
+#include "ui/window/skinmgr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 // The keystrokes of the traditional-Chinese phonetic input (window 85), read from the
 // language object when it draws; draws nothing for another language type. Made by the window

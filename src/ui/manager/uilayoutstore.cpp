@@ -1,4 +1,4 @@
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 
 #include "state/clientstate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/macroreportentry.h"
+#include "ui/manager/macroreportentry.h"
 
 #include <array>
 #include <cstdint>

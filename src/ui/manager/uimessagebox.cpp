@@ -1,16 +1,16 @@
-#include "ui/uimessagebox.h"
+#include "ui/manager/uimessagebox.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/shell.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/uitextbutton.h"
-#include "ui/uitextviewer.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
+#include "ui/window/skinmgr.h"
 
 #include <string>
 

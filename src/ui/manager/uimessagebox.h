@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/msgboxcountdown.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/msgboxcountdown.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
-#include "ui/uimessageboxautoreturn.h"
+#include "ui/manager/uimessageboxautoreturn.h"
 
-#include "ui/skinmgr.h"
-#include "ui/uibargraph2.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitextviewer.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uibargraph2.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
+#include "ui/window/skinmgr.h"
 
 void UIMessageBoxAutoreturn::Setup(std::string_view text, std::uint32_t countdownMs)
 {

@@ -1,4 +1,4 @@
-#include "ui/uirendertargetwnd.h"
+#include "ui/manager/uirendertargetwnd.h"
 
 #include "3dlib/characterrender.h"
 #include "3dlib/renderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nlib/hookmembers.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <array>
 #include <cstdint>

@@ -1,17 +1,17 @@
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include "3dlib/surface.h"
 #include "gamedata/gamedatahooks.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/chattagtext.h"
-#include "ui/chatwindow.h"
-#include "ui/navigationwindow.h"
-#include "ui/roulettewindow.h"
-#include "ui/snapmgr.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "ui/manager/chattagtext.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/navigationwindow.h"
+#include "ui/manager/roulettewindow.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

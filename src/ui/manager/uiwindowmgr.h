@@ -1,19 +1,19 @@
 #pragma once
 
 #include "nlib/singleton.h"
+#include "ui/manager/layoutvalues.h"
+#include "ui/manager/snaprect.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowclass.h"
+#include "ui/manager/windowmgrhooks.h"
+#include "ui/manager/windowoptions.h"
 #include "ui/uihost.h"
-#include "ui/layoutvalues.h"
-#include "ui/snaprect.h"
-#include "ui/uilayoutstore.h"
-#include "ui/windowclass.h"
-#include "ui/windowmgrhooks.h"
-#include "ui/windowoptions.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <list>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "state/clientstate.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

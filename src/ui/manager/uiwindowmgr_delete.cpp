@@ -1,9 +1,9 @@
 #include "state/clientstate.h"
-#include "ui/navigationwindow.h"
-#include "ui/storagewindow.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowidtable.h"
+#include "ui/manager/navigationwindow.h"
+#include "ui/manager/storagewindow.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowidtable.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

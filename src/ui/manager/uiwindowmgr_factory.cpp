@@ -1,8 +1,8 @@
 #include "3dlib/renderer.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowidtable.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowidtable.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

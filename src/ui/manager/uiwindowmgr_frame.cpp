@@ -7,10 +7,10 @@
 #include "appbase/mouse.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

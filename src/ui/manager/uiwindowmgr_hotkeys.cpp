@@ -3,13 +3,13 @@
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/chatwindow.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "ui/chatwindow.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 namespace {
 

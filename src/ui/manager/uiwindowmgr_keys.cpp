@@ -1,13 +1,13 @@
 #include "appbase/appstate.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/chatwindow.h"
-#include "ui/hotkeycapturewindow.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/hotkeycapturewindow.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uimetrics.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
-#include "ui/uitext.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 #include <bit>

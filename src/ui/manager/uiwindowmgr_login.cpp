@@ -1,6 +1,6 @@
 #include "appbase/mouse.h"
 #include "gamedata/gamedatahooks.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <cstdio>
 #include <string>

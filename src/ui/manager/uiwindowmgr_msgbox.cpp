@@ -1,11 +1,11 @@
 #include "appbase/appstate.h"
 #include "platform/msgbox.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uimessagebox.h"
-#include "ui/uimessageboxautoreturn.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uimessageboxautoreturn.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/window/uiwindow.h"
 
 #include <string>
 

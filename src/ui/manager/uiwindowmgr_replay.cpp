@@ -1,7 +1,7 @@
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,14 +4,14 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/chatlogwindow.h"
-#include "ui/chatwindow.h"
+#include "ui/manager/chatlogwindow.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/whisperwindow.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/whisperwindow.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "state/clientstate.h"
-#include "ui/snapmgr.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/windowidtable.h"
+#include "ui/manager/windowidtable.h"
 
 #include <algorithm>
 #include <array>

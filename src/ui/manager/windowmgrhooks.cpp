@@ -1,4 +1,4 @@
-#include "ui/windowmgrhooks.h"
+#include "ui/manager/windowmgrhooks.h"
 
 #include "nlib/hookmembers.h"
 

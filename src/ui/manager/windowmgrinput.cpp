@@ -1,10 +1,10 @@
-#include "ui/windowmgrinput.h"
+#include "ui/manager/windowmgrinput.h"
 
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/window/uiwindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/windowoptions.h"
+#include "ui/manager/windowoptions.h"
 
 namespace {
 

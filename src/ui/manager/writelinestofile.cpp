@@ -1,4 +1,4 @@
-#include "ui/writelinestofile.h"
+#include "ui/manager/writelinestofile.h"
 
 #include "platform/filehandle.h"
 

@@ -1,4 +1,4 @@
-#include "ui/itemidtoken.h"
+#include "ui/text/itemidtoken.h"
 
 #include <cctype>
 

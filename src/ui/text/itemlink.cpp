@@ -1,7 +1,7 @@
-#include "ui/itemlink.h"
+#include "ui/text/itemlink.h"
 
-#include "ui/tagmgr.h"
-#include "ui/uitags.h"
+#include "ui/text/tagmgr.h"
+#include "ui/window/uitags.h"
 
 #include <algorithm>
 

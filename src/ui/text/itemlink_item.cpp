@@ -2,7 +2,7 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "resource/textutil.h"
-#include "ui/itemlink.h"
+#include "ui/text/itemlink.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "ui/itemlinktarget.h"
+#include "ui/text/itemlinktarget.h"
 
 #include "gamedata/iteminfo.h"
+#include "ui/manager/windowids.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
+#include "ui/window/uiwindow.h"
 
 void RouteItemLinkToFocus(const SItemInfo& item)
 {

@@ -1,4 +1,4 @@
-#include "ui/richtextmarkup.h"
+#include "ui/text/richtextmarkup.h"
 
 #include "nlib/leadingint.h"
 #include "ui/uimetrics.h"

@@ -1,10 +1,10 @@
-#include "ui/tagmgr.h"
+#include "ui/text/tagmgr.h"
 
 #include "gamedata/msgstringtable.h"
 #include "gamedata/texttablereader.h"
 #include "ui/uisupport.h"
-#include "ui/uitags.h"
-#include "ui/uitext.h"
+#include "ui/window/uitags.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 #include <cstdio>

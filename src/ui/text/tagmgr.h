@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nlib/singleton.h"
-#include "ui/uilistaliases.h"
+#include "ui/lists/uilistaliases.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
-#include "ui/textlinkaction.h"
+#include "ui/text/textlinkaction.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/texttablereader.h"
 #include "platform/shell.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/navigationservice.h"
-#include "ui/tipboxwindow.h"
+#include "ui/text/tipboxwindow.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "ui/textwrap.h"
+#include "ui/text/textwrap.h"
 
 #include "3dlib/textdc.h"
-#include "ui/itemidtoken.h"
+#include "ui/text/itemidtoken.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ui/tipboxlinksplit.h"
+#include "ui/text/tipboxlinksplit.h"
 
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 namespace {
 constexpr std::size_t kNotFound = std::string_view::npos;

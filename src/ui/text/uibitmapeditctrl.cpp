@@ -1,8 +1,8 @@
-#include "ui/uibitmapeditctrl.h"
+#include "ui/text/uibitmapeditctrl.h"
 
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 void UIBitmapEditCtrl::SetBitmap(std::string_view name)
 {

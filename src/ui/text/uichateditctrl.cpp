@@ -1,9 +1,9 @@
-#include "ui/uichateditctrl.h"
+#include "ui/text/uichateditctrl.h"
 
 #include "appbase/language.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uiitemtagonchat.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uiitemtagonchat.h"
 
 UIChatEditCtrl::UIChatEditCtrl()
 {

@@ -1,15 +1,15 @@
-#include "ui/uichathisbox.h"
+#include "ui/text/uichathisbox.h"
 
 #include "gamedata/gamedatahooks.h"
-#include "ui/tagmgr.h"
+#include "ui/controls/uinavilinkbutton.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uiscrollbar2.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagbutton.h"
-#include "ui/uinavilinkbutton.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uiscrollbar2.h"
 #include "ui/uisupport.h"
-#include "ui/uitags.h"
+#include "ui/window/uitags.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistbox.h"
+#include "ui/lists/uilistbox.h"
 
 #include <cstdint>
 #include <list>

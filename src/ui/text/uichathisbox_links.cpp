@@ -5,13 +5,13 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
-#include "ui/itemlink.h"
-#include "ui/tagmgr.h"
-#include "ui/uichathisbox.h"
-#include "ui/uiitemtagbutton.h"
+#include "ui/controls/uinavilinkbutton.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uichathisbox.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/uimetrics.h"
-#include "ui/uinavilinkbutton.h"
-#include "ui/uitags.h"
+#include "ui/window/uitags.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/uidescriptrace.h"
+#include "ui/text/uidescriptrace.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"
@@ -7,8 +7,8 @@
 #include "resource/imfres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/textwrap.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/text/textwrap.h"
 #include "ui/uihost.h"
 
 #include <string>

@@ -1,15 +1,15 @@
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 #include "3dlib/renderer.h"
 #include "appbase/language.h"
 #include "platform/clock.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolsupport.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/itemtagedit.h"
-#include "ui/uiwindow.h"
+#include "ui/text/itemtagedit.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/uieditctrl2.h"
+#include "ui/text/uieditctrl2.h"
 
 #include "ui/uihost.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 // An edit control of a form: Enter moves the focus on to the next editable field of the same
 // parent (from the last child back to the first editable one) and then tells the parent; the

@@ -1,4 +1,4 @@
-#include "ui/uieditctrl4.h"
+#include "ui/text/uieditctrl4.h"
 
 void UIEditCtrl4::OnSetFocus()
 {

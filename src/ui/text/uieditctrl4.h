@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "ui/uieditctrl_currency.h"
+#include "ui/text/uieditctrl_currency.h"
 
 #include "appbase/language.h"
 #include "platform/virtualkey.h"
 #include "resource/textutil.h"
-#include "ui/windowmessages.h"
+#include "ui/manager/windowmessages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl_custom.h"
+#include "ui/text/uieditctrl_custom.h"
 
 #include <cstdint>
 #include <string_view>

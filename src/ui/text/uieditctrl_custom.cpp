@@ -1,7 +1,7 @@
-#include "ui/uieditctrl_custom.h"
+#include "ui/text/uieditctrl_custom.h"
 
 #include "appbase/language.h"
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 #include <algorithm>
 

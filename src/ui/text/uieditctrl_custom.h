@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl2.h"
+#include "ui/text/uieditctrl2.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "appbase/language.h"
-#include "ui/tagmgr.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiitemtagctrl.h"
+#include "ui/controls/uinavilinkbutton.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uiitemtagctrl.h"
 #include "ui/uimetrics.h"
-#include "ui/uinavilinkbutton.h"
 #include "ui/uisupport.h"
-#include "ui/uitags.h"
+#include "ui/window/uitags.h"
 
 #include <algorithm>
 

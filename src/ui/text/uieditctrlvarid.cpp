@@ -1,5 +1,5 @@
-#include "ui/uieditctrlvarid.h"
-#include "ui/windowmessages.h"
+#include "ui/text/uieditctrlvarid.h"
+#include "ui/manager/windowmessages.h"
 
 void UIEditCtrlVarId::OnKillFocus()
 {

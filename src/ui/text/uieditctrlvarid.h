@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 // An edit control that reports Enter and the loss of focus to its parent as the command
 // message 6 with its window id, as a button would; the parent reads the text itself. The

@@ -1,8 +1,8 @@
-#include "ui/uiitemtagbutton.h"
+#include "ui/text/uiitemtagbutton.h"
 
 #include "appbase/language.h"
 #include "platform/virtualkey.h"
-#include "ui/itemlinktarget.h"
+#include "ui/text/itemlinktarget.h"
 
 namespace {
 constexpr int kTagShowItemMsg = 98;

@@ -1,16 +1,16 @@
-#include "ui/uiitemtagctrl.h"
+#include "ui/text/uiitemtagctrl.h"
 
 #include "appbase/language.h"
 #include "gamedata/iteminfo.h"
-#include "ui/itemlink.h"
-#include "ui/itemlinktarget.h"
-#include "ui/itemtagedit.h"
-#include "ui/tagmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/text/itemtagedit.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagbutton.h"
 #include "ui/uimetrics.h"
-#include "ui/uitags.h"
-#include "ui/windowids.h"
+#include "ui/window/uitags.h"
 
 #include <algorithm>
 

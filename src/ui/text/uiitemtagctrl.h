@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/itemtagrecord.h"
-#include "ui/uieditctrl.h"
+#include "ui/text/itemtagrecord.h"
+#include "ui/text/uieditctrl.h"
 
 #include <cstdint>
 #include <list>

@@ -1,9 +1,9 @@
-#include "ui/uiitemtagonchat.h"
+#include "ui/text/uiitemtagonchat.h"
 
 #include "appbase/language.h"
-#include "ui/itemtagedit.h"
+#include "ui/text/itemtagedit.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagbutton.h"
 
 bool UIItemTagOnChat::CanInsertTag(std::string_view name, int hostWidth)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiitemtagctrl.h"
+#include "ui/text/uiitemtagctrl.h"
 
 // The item links of a chat input line. Its buttons stand in the focused input line; a link
 // is taken only while a chat input line (473 or 477) has the focus or chat input is active,

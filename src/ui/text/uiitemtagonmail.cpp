@@ -1,11 +1,11 @@
-#include "ui/uiitemtagonmail.h"
+#include "ui/text/uiitemtagonmail.h"
 
-#include "ui/itemlinktarget.h"
-#include "ui/itemtagedit.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/text/itemtagedit.h"
+#include "ui/text/uiitemtagbutton.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagbutton.h"
 #include "ui/uimetrics.h"
-#include "ui/windowids.h"
 
 UIWindow* UIItemTagOnMail::HostWindow() const
 {

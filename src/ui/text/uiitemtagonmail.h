@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiitemtagctrl.h"
+#include "ui/text/uiitemtagctrl.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "ui/uistring.h"
+#include "ui/text/uistring.h"
 
 #include "gamedata/iteminfo.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/richtextmarkup.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/richtextmarkup.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/windowids.h"
 
 namespace {
 

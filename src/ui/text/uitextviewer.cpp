@@ -1,13 +1,13 @@
-#include "ui/uitextviewer.h"
+#include "ui/text/uitextviewer.h"
 
-#include "ui/skinmgr.h"
-#include "ui/textlinkaction.h"
-#include "ui/rowbuttons.h"
-#include "ui/textwrap.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/rowbuttons.h"
+#include "ui/text/textlinkaction.h"
+#include "ui/text/textwrap.h"
 #include "ui/uicolours.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitextbutton.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 

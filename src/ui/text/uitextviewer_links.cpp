@@ -1,13 +1,13 @@
 // The link buttons of appended texts: for each link of a kind, a button with the link's
 // display text as its underlined caption, laid over the place where that text stands in the
 // rows. Texts come from the server and dialogs; offsets from them are clamped to the rows.
-#include "ui/textlinkaction.h"
-#include "ui/tipboxlinksplit.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/text/textlinkaction.h"
+#include "ui/text/tipboxlinksplit.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
-#include "ui/uitextbutton.h"
-#include "ui/uitextviewer.h"
+#include "ui/window/uitext.h"
 
 namespace {
 

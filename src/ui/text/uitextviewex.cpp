@@ -1,8 +1,8 @@
-#include "ui/uitextviewex.h"
+#include "ui/text/uitextviewex.h"
 
-#include "ui/richtextmarkup.h"
+#include "ui/text/richtextmarkup.h"
+#include "ui/text/uistring.h"
 #include "ui/uicolours.h"
-#include "ui/uistring.h"
 
 #include <algorithm>
 

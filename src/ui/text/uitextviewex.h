@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uitextviewer.h"
+#include "ui/text/uitextviewer.h"
 
 #include <string_view>
 #include <vector>

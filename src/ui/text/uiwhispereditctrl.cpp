@@ -1,5 +1,5 @@
-#include "ui/uiwhispereditctrl.h"
-#include "ui/windowmessages.h"
+#include "ui/text/uiwhispereditctrl.h"
+#include "ui/manager/windowmessages.h"
 
 #include <algorithm>
 

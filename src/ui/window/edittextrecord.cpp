@@ -1,4 +1,4 @@
-#include "ui/edittextrecord.h"
+#include "ui/window/edittextrecord.h"
 
 #include "nlib/bytereader.h"
 

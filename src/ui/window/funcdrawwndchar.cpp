@@ -1,4 +1,4 @@
-#include "ui/funcdrawwndchar.h"
+#include "ui/window/funcdrawwndchar.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/characterrender.h"
@@ -13,7 +13,7 @@
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "ui/skinmgr.h"
+#include "ui/window/skinmgr.h"
 
 #include "platform/fs.h"
 #include "platform/zipextract.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 CSkinMgr* g_SkinMgr = nullptr;
 

@@ -1,6 +1,6 @@
-#include "ui/snapobject.h"
+#include "ui/window/snapobject.h"
 
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <algorithm>
 

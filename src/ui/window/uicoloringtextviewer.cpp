@@ -1,8 +1,8 @@
-#include "ui/uicoloringtextviewer.h"
+#include "ui/window/uicoloringtextviewer.h"
 
+#include "ui/lists/uilistaliases.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uilistaliases.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <string>

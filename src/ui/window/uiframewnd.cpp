@@ -1,13 +1,13 @@
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include "state/displaysettings.h"
-#include "ui/snapmgr.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
-#include "ui/windowreplayrecord.h"
+#include "ui/window/windowreplayrecord.h"
 
 #include <array>
 #include <cstdlib>

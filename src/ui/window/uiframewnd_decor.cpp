@@ -1,9 +1,9 @@
 #include "resource/bitmapres.h"
-#include "ui/bitmapsize.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiframewnd.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/bitmapsize.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/uiframewnd.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uicolours.h"
-#include "ui/uiframewnd.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/uiframewnd.h"
 
 #include <string>
 

@@ -5,11 +5,11 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "ui/uicolours.h"
-#include "ui/uiframewnd.h"
-#include "ui/uitextbackend.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
+#include "ui/window/uiframewnd.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uitextbackend.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "resource/bitmapres.h"
 #include "resource/floattoint.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "ui/uiroundboxtooltipwnd.h"
+#include "ui/window/uiroundboxtooltipwnd.h"
 
 #include "appbase/mouse.h"
 #include "gamedata/itemtexttables.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uicoloringtextviewer.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
+#include "ui/window/uicoloringtextviewer.h"
 
 #include <array>
 #include <cmath>

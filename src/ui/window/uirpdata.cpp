@@ -1,4 +1,4 @@
-#include "ui/uirpdata.h"
+#include "ui/window/uirpdata.h"
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"

@@ -1,7 +1,7 @@
-#include "ui/uiscrollwnd.h"
+#include "ui/window/uiscrollwnd.h"
 
 #include "3dlib/dcbitmap.h"
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include <algorithm>
 

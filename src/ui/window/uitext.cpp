@@ -1,4 +1,4 @@
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 
 #include "3dlib/textdc.h"
 #include "appbase/languagecodes.h"

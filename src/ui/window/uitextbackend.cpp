@@ -1,4 +1,4 @@
-#include "ui/uitextbackend.h"
+#include "ui/window/uitextbackend.h"
 
 #include "3dlib/dc.h"
 

@@ -1,6 +1,6 @@
-#include "ui/uiviewcamerainfownd.h"
+#include "ui/window/uiviewcamerainfownd.h"
 
-#include "ui/gamesceneview.h"
+#include "ui/controls/gamesceneview.h"
 #include "ui/uicolours.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 // A small transparent window (window 289) that prints the game camera's range, rotation and
 // latitude in red over the game view. The mouse passes through it to the world. Made and

@@ -1,9 +1,9 @@
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/texture.h"
 #include "platform/clock.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "3dlib/textdc.h"
-#include "ui/uirpdata.h"
-#include "ui/uitags.h"
-#include "ui/uiwindowaliases.h"
+#include "ui/window/uirpdata.h"
+#include "ui/window/uitags.h"
+#include "ui/window/uiwindowaliases.h"
 
 #include <cstdint>
 #include <list>

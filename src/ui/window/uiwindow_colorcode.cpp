@@ -1,8 +1,8 @@
 #include "3dlib/textdc.h"
 #include "nlib/leadingint.h"
-#include "ui/uitext.h"
-#include "ui/uitextbackend.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uitextbackend.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

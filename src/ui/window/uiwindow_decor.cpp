@@ -1,13 +1,13 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
-#include "ui/bitmapsize.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uimetrics.h"
-#include "ui/uistatictext.h"
-#include "ui/uiwindow.h"
+#include "ui/window/bitmapsize.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "3dlib/texture.h"
 #include "3dlib/trigtables.h"
 #include "resource/bitmapres.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "gamedata/iteminfo.h"
-#include "ui/itemlink.h"
+#include "ui/text/itemlink.h"
 #include "ui/uimetrics.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <optional>
 

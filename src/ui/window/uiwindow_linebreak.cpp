@@ -1,6 +1,6 @@
-#include "ui/uitext.h"
-#include "ui/uitextbackend.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uitextbackend.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "platform/codepage.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uitext.h"
-#include "ui/uitextbackend.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uitextbackend.h"
+#include "ui/window/uiwindow.h"
 
 #include <array>
 

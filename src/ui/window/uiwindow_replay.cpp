@@ -1,8 +1,8 @@
-#include "ui/edittextrecord.h"
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
-#include "ui/windowreplayrecord.h"
+#include "ui/window/edittextrecord.h"
+#include "ui/window/uiwindow.h"
+#include "ui/window/windowreplayrecord.h"
 
 #include <algorithm>
 

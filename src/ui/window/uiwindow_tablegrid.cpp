@@ -1,5 +1,5 @@
-#include "ui/tablebox.h"
-#include "ui/uiwindow.h"
+#include "ui/lists/tablebox.h"
+#include "ui/window/uiwindow.h"
 
 void UIWindow::MakeTableBoxGrid(int columns, int rows)
 {

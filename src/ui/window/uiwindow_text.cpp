@@ -1,7 +1,7 @@
 #include "3dlib/dcbitmap.h"
-#include "ui/uitext.h"
-#include "ui/uitextbackend.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uitext.h"
+#include "ui/window/uitextbackend.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdlib>
 

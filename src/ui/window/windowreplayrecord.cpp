@@ -1,7 +1,7 @@
-#include "ui/windowreplayrecord.h"
+#include "ui/window/windowreplayrecord.h"
 
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindowmgr.h"
 
 #include <algorithm>
 #include <limits>

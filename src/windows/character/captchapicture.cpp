@@ -1,4 +1,4 @@
-#include "windows/captchapicture.h"
+#include "windows/character/captchapicture.h"
 
 #include <zlib.h>
 

@@ -1,8 +1,8 @@
-#include "windows/cashshopwndsupport.h"
+#include "windows/character/cashshopwndsupport.h"
 
 #include "appmode/modemsg.h"
 #include "platform/shell.h"
-#include "ui/uibmptextbutton.h"
+#include "ui/controls/uibmptextbutton.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"
 

@@ -1,7 +1,7 @@
-#include "windows/connectsnsmgr.h"
+#include "windows/character/connectsnsmgr.h"
 
 #include "ui/uihost.h"
-#include "windows/uiconnectsnswnd.h"
+#include "windows/character/uiconnectsnswnd.h"
 
 CConnectSnsMgr* g_ConnectSnsMgr = nullptr;
 

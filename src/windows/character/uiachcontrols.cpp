@@ -1,13 +1,13 @@
 // The small controls of the achievement window: scroll bar, gauge, bitmap with balloon and
 // text viewer.
-#include "windows/uiachcontrols.h"
+#include "windows/character/uiachcontrols.h"
 
 #include "gamedata/iteminfo.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/achievementmgr.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitextviewer.h"
-#include "ui/uiwindow.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uitextviewer.h"
+#include "ui/window/uiwindow.h"
 
 #include <array>
 #include <cstdint>

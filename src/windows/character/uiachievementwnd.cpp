@@ -1,9 +1,9 @@
-#include "windows/uiachievementwnd.h"
+#include "windows/character/uiachievementwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiradiobtn.h"
 #include "ui/uihost.h"
-#include "ui/uiradiobtn.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "windows/uiachcontrols.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/character/uiachcontrols.h"
 
 #include <array>
 #include <cstdint>

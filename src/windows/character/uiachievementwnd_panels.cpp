@@ -1,11 +1,11 @@
 // The achievement window's upper strip and summary page.
-#include "windows/uiachievementwnd.h"
+#include "windows/character/uiachievementwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uiimage.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uitextbutton.h"
 
 #include <cstdio>
 

@@ -1,12 +1,12 @@
 // The achievement window's detail view.
-#include "windows/uiachievementwnd.h"
+#include "windows/character/uiachievementwnd.h"
 
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "windows/uiachcontrols.h"
+#include "windows/character/uiachcontrols.h"
 
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uinonevisiblebutton.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uinonevisiblebutton.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "windows/uiachcontrols.h"
+#include "windows/character/uiachcontrols.h"
 
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,10 +1,10 @@
-#include "windows/uiachtracingwnd.h"
+#include "windows/character/uiachtracingwnd.h"
 
 #include "state/clientstate.h"
+#include "ui/controls/uitextbutton.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uitextbutton.h"
-#include "windows/uiachievementwnd.h"
+#include "windows/character/uiachievementwnd.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "windows/uicaptchapreviewwnd.h"
+#include "windows/character/uicaptchapreviewwnd.h"
 
-#include "ui/uicaptchaimage.h"
+#include "ui/controls/uicaptchaimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 
 bool ShowCaptchaPicture(const CCaptchaPicture& picture, UICaptchaImage& image)
 {

@@ -1,4 +1,4 @@
-#include "windows/uicaptcharegisterwnd.h"
+#include "windows/character/uicaptcharegisterwnd.h"
 
 #include "appbase/language.h"
 #include "gamedata/formatmsg.h"
@@ -7,13 +7,13 @@
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/file.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicomboboxdefwnd.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <zlib.h>

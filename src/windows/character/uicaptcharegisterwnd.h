@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mode/contentwindows.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/contentwindows.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

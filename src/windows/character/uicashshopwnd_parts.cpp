@@ -1,19 +1,19 @@
 // The cash shop's children: the banner, the cart with its rows, and the goods cells.
-#include "windows/uicashshopwnd.h"
+#include "windows/character/uicashshopwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "resource/bitmapres.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibmpradiobtn.h"
-#include "ui/uibmptextbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibmpradiobtn.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar_custom.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar_custom.h"
-#include "ui/windowmessages.h"
-#include "windows/cashshopwndsupport.h"
+#include "windows/character/cashshopwndsupport.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

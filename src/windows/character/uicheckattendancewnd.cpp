@@ -1,4 +1,4 @@
-#include "windows/uicheckattendancewnd.h"
+#include "windows/character/uicheckattendancewnd.h"
 
 #include "3dlib/renderer.h"
 #include "3dlib/screendraw.h"
@@ -10,12 +10,12 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/numbertext.h"
-#include "ui/uibmptextbutton.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/numbertext.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

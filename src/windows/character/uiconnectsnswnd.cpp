@@ -1,12 +1,12 @@
-#include "windows/uiconnectsnswnd.h"
+#include "windows/character/uiconnectsnswnd.h"
 
 #include "3dlib/renderer.h"
 #include "platform/fs.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
-#include "windows/connectsnsmgr.h"
+#include "windows/character/connectsnsmgr.h"
 
 void UIConnectSnsWnd::TakeCapture()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiconnectsnswnd.h"
+#include "windows/character/uiconnectsnswnd.h"
 #include "windows/windowlinks.h"
 
 #include <cstdint>

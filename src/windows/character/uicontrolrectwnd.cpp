@@ -1,8 +1,8 @@
-#include "windows/uicontrolrectwnd.h"
+#include "windows/character/uicontrolrectwnd.h"
 
 #include "state/displaysettings.h"
 #include "ui/uihost.h"
-#include "windows/connectsnsmgr.h"
+#include "windows/character/connectsnsmgr.h"
 
 #include <algorithm>
 

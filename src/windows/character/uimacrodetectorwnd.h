@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mode/contentwindows.h"
+#include "mode/game/contentwindows.h"
 #include "nlib/mstimer.h"
-#include "ui/uiframewnd.h"
-#include "windows/captchapicture.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/character/captchapicture.h"
 
 #include <cstdint>
 #include <optional>

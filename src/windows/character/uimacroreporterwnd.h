@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mode/contentwindows.h"
-#include "mode/handlerwindows.h"
-#include "ui/macroreportentry.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/contentwindows.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/manager/macroreportentry.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "windows/uimacrouserinfownd.h"
+#include "windows/character/uimacrouserinfownd.h"
 
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 
 void UIMacroUserInfoWnd::OnCreate(int /*width*/, int /*height*/)
 {

@@ -1,6 +1,6 @@
-#include "windows/uitwittereditctrl3.h"
+#include "windows/character/uitwittereditctrl3.h"
 
-#include "windows/uitwitterscrollbar.h"
+#include "windows/character/uitwitterscrollbar.h"
 
 #include <algorithm>
 #include <string>

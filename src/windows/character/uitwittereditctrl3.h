@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl3.h"
+#include "ui/text/uieditctrl3.h"
 
 #include <cstdint>
 

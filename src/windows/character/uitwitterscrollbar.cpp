@@ -1,6 +1,6 @@
-#include "windows/uitwitterscrollbar.h"
+#include "windows/character/uitwitterscrollbar.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 

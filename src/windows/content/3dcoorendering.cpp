@@ -1,13 +1,13 @@
-#include "windows/3dcoorendering.h"
+#include "windows/content/3dcoorendering.h"
 
 #include "3dlib/renderer.h"
 #include "actor/actorhost.h"
 #include "resource/floattoint.h"
 #include "state/displaysettings.h"
 #include "ui/uihost.h"
-#include "windows/bmpobjwnd.h"
-#include "windows/signboardinfo.h"
-#include "windows/signboardwnd.h"
+#include "windows/content/bmpobjwnd.h"
+#include "windows/content/signboardinfo.h"
+#include "windows/content/signboardwnd.h"
 #include "world/world.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "windows/bmpobjwnd.h"
+#include "windows/content/bmpobjwnd.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 void CBmpObjWnd::OnDraw()
 {

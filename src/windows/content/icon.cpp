@@ -1,4 +1,4 @@
-#include "windows/icon.h"
+#include "windows/content/icon.h"
 
 #include "3dlib/actres.h"
 #include "platform/clock.h"

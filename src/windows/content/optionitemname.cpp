@@ -1,8 +1,8 @@
-#include "windows/optionitemname.h"
+#include "windows/content/optionitemname.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 std::string MakeOptionItemName(UIFrameWnd& window, const SItemInfo& item)
 {

@@ -1,9 +1,9 @@
-#include "windows/questcontentparts.h"
+#include "windows/content/questcontentparts.h"
 
 #include "gamedata/questinfo.h"
-#include "ui/uiscrollwnd.h"
-#include "ui/uitextviewer.h"
-#include "windows/uinpcsprwnd.h"
+#include "ui/text/uitextviewer.h"
+#include "ui/window/uiscrollwnd.h"
+#include "windows/content/uinpcsprwnd.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "windows/roullettemgr.h"
+#include "windows/content/roullettemgr.h"
 
 #include "3dlib/renderer.h"
 #include "3dlib/renderlist.h"
 #include "platform/clock.h"
 #include "state/displaysettings.h"
-#include "ui/roulettewindow.h"
+#include "ui/manager/roulettewindow.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdio>
 

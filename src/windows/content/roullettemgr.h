@@ -2,7 +2,7 @@
 
 #include "3dlib/renderprim.h"
 #include "gamedata/iteminfo.h"
-#include "mode/roulettemodel.h"
+#include "mode/game/roulettemodel.h"
 #include "nlib/singleton.h"
 
 #include <array>

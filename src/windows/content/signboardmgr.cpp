@@ -1,10 +1,10 @@
-#include "windows/signboardmgr.h"
+#include "windows/content/signboardmgr.h"
 
 #include "gamedata/mainlua.h"
 #include "resource/textutil.h"
-#include "windows/3dcoorendering.h"
-#include "windows/icon.h"
-#include "windows/uiitemstorelistwnd.h"
+#include "windows/content/3dcoorendering.h"
+#include "windows/content/icon.h"
+#include "windows/items/uiitemstorelistwnd.h"
 
 #include <algorithm>
 #include <limits>

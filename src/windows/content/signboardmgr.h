@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nlib/singleton.h"
-#include "windows/signboardinfo.h"
+#include "windows/content/signboardinfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "windows/signboardwnd.h"
+#include "windows/content/signboardwnd.h"
 
 #include "nlib/leadingint.h"
 #include "resource/bitmapres.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
 
 namespace {
 

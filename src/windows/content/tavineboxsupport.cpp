@@ -1,10 +1,10 @@
-#include "windows/tavineboxsupport.h"
+#include "windows/content/tavineboxsupport.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uiimage.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "windows/uilistbox_navisearch.h"
+#include "windows/content/uilistbox_navisearch.h"
 
-#include "ui/uiimage.h"
-#include "windows/uiscrollbar_navi.h"
+#include "ui/controls/uiimage.h"
+#include "windows/content/uiscrollbar_navi.h"
 
 #include <algorithm>
 

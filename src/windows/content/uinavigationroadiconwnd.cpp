@@ -1,9 +1,9 @@
-#include "windows/uinavigationroadiconwnd.h"
+#include "windows/content/uinavigationroadiconwnd.h"
 
 #include "gamedata/msgstringtable.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistaticbitmap.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistaticbitmap.h"
 #include "world/navigationmgr.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "windows/uinavigationruidewnd.h"
+#include "windows/content/uinavigationruidewnd.h"
 
 #include "appbase/language.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/uihost.h"
-#include "windows/uilistbox_navisearch.h"
+#include "windows/content/uilistbox_navisearch.h"
 #include "world/navigationmgr.h"
 #include "world/navilink.h"
 #include "world/navimapentry.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mode/replayeventwindows.h"
+#include "mode/game/replayeventwindows.h"
 #include "nlib/mstimer.h"
-#include "ui/navigationwindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/navigationwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "windows/uinavigationv4wnd.h"
+#include "windows/content/uinavigationv4wnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/charlayerrules.h"
@@ -11,8 +11,8 @@
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/textwrap.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
+#include "ui/text/textwrap.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
 #include "world/naviobject.h"

@@ -1,4 +1,4 @@
-#include "windows/uinpcsprwnd.h"
+#include "windows/content/uinpcsprwnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/dcbitmap.h"

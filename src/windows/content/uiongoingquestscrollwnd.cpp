@@ -1,18 +1,18 @@
-#include "windows/uiongoingquestscrollwnd.h"
+#include "windows/content/uiongoingquestscrollwnd.h"
 
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextviewer.h"
-#include "windows/questcontentparts.h"
-#include "windows/uinpcsprwnd.h"
-#include "windows/uirenewquestscrollbar.h"
+#include "windows/content/questcontentparts.h"
+#include "windows/content/uinpcsprwnd.h"
+#include "windows/content/uirenewquestscrollbar.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollwnd.h"
+#include "ui/window/uiscrollwnd.h"
 
 #include <cstdint>
 #include <string>

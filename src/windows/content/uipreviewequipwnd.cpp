@@ -1,4 +1,4 @@
-#include "windows/uipreviewequipwnd.h"
+#include "windows/content/uipreviewequipwnd.h"
 
 #include "3dlib/characterrender.h"
 #include "appmode/gamemodeview.h"
@@ -6,12 +6,12 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <string>

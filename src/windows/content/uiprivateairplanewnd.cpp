@@ -1,13 +1,13 @@
-#include "windows/uiprivateairplanewnd.h"
+#include "windows/content/uiprivateairplanewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/privateairplanemgr.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uiimage.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/navidestination.h"
 #include "world/navigationmgr.h"
 

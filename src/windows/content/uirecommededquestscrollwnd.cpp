@@ -1,12 +1,12 @@
-#include "windows/uirecommededquestscrollwnd.h"
+#include "windows/content/uirecommededquestscrollwnd.h"
 
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitextviewer.h"
-#include "windows/questcontentparts.h"
-#include "windows/uinpcsprwnd.h"
+#include "windows/content/questcontentparts.h"
+#include "windows/content/uinpcsprwnd.h"
 
 namespace {
 

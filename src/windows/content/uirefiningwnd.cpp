@@ -1,4 +1,4 @@
-#include "windows/uirefiningwnd.h"
+#include "windows/content/uirefiningwnd.h"
 
 #include "appbase/soundmgr.h"
 #include "appmode/gamemodeview.h"
@@ -8,13 +8,13 @@
 #include "nlib/bytereader.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibasicbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
-#include "windows/optionitemname.h"
-#include "windows/shortcutslots.h"
+#include "windows/content/optionitemname.h"
+#include "windows/content/shortcutslots.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

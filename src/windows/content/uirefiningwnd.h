@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "mode/contentwindows.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/contentwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "nlib/mstimer.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiframewnd.h"
-#include "ui/uirefining_notice.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uirefining_notice.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "windows/uirefiningwnd.h"
+#include "windows/content/uirefiningwnd.h"
 
 #include <cstdio>
 

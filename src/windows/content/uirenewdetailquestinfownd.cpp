@@ -1,14 +1,14 @@
-#include "windows/uirenewdetailquestinfownd.h"
+#include "windows/content/uirenewdetailquestinfownd.h"
 
 #include "appbase/errormsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "windows/uiongoingquestscrollwnd.h"
-#include "windows/uirecommededquestscrollwnd.h"
+#include "windows/content/uiongoingquestscrollwnd.h"
+#include "windows/content/uirecommededquestscrollwnd.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "windows/uirenewquestscrollbar.h"
+#include "windows/content/uirenewquestscrollbar.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mode/replayeventwindows.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/replayeventwindows.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/roulettewindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/roulettewindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "windows/uiscrollbar_navi.h"
+#include "windows/content/uiscrollbar_navi.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // The slim vertical bar of the navigation lists: 7-pixel arrows and thickness, drawn from the
 // navigation interface's pieces. Owned by its list; main thread only.

@@ -1,13 +1,13 @@
-#include "windows/uitavineboxbase.h"
+#include "windows/content/uitavineboxbase.h"
 
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
-#include "windows/uitavineingredientlist.h"
+#include "windows/content/uitavineingredientlist.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/contentwindows.h"
-#include "ui/uiframewnd.h"
-#include "windows/tavineboxsupport.h"
+#include "mode/game/contentwindows.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/content/tavineboxsupport.h"
 
 #include <cstdint>
 #include <string>

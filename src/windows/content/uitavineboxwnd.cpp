@@ -1,4 +1,4 @@
-#include "windows/uitavineboxwnd.h"
+#include "windows/content/uitavineboxwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -7,14 +7,14 @@
 #include "net/packetwriter.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
-#include "windows/optionitemname.h"
-#include "windows/shortcutslots.h"
+#include "windows/content/optionitemname.h"
+#include "windows/content/shortcutslots.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "windows/uitavineboxbase.h"
-#include "windows/uitavineingredientlist.h"
-#include "windows/uitavineingredientrow.h"
+#include "windows/content/uitavineboxbase.h"
+#include "windows/content/uitavineingredientlist.h"
+#include "windows/content/uitavineingredientrow.h"
 
 #include <cstdint>
 #include <utility>

@@ -2,10 +2,10 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 #include "ui/uihost.h"
-#include "windows/tavineboxsupport.h"
-#include "windows/uitavineboxwnd.h"
+#include "windows/content/tavineboxsupport.h"
+#include "windows/content/uitavineboxwnd.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "windows/uitavineingredientlist.h"
+#include "windows/content/uitavineingredientlist.h"
 
 #include "state/clientstate.h"
-#include "windows/uitavineingredientrow.h"
-#include "windows/uitavinescrollbar.h"
+#include "windows/content/uitavineingredientrow.h"
+#include "windows/content/uitavinescrollbar.h"
 
 #include <algorithm>
 

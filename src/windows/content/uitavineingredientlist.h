@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/uiscrollwnd.h"
+#include "ui/window/uiscrollwnd.h"
 
 #include <vector>
 

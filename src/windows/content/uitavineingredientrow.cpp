@@ -1,13 +1,13 @@
-#include "windows/uitavineingredientrow.h"
+#include "windows/content/uitavineingredientrow.h"
 
 #include "appmode/gamemodeview.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
-#include "windows/optionitemname.h"
-#include "windows/shortcutslots.h"
-#include "windows/tavineboxsupport.h"
-#include "windows/uitavineingredientlist.h"
+#include "windows/content/optionitemname.h"
+#include "windows/content/shortcutslots.h"
+#include "windows/content/tavineboxsupport.h"
+#include "windows/content/uitavineingredientlist.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "windows/uitavinescrollbar.h"
+#include "windows/content/uitavinescrollbar.h"
 
 #include "resource/bitmapres.h"
-#include "ui/uiimage.h"
-#include "windows/tavineboxsupport.h"
+#include "ui/controls/uiimage.h"
+#include "windows/content/tavineboxsupport.h"
 
 #include <cstdint>
 

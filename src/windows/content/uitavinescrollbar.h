@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // The skinned vertical bar of the two Tavine boxes' ingredient lists: a track of top, middle
 // and bottom pieces and a thumb of the same three pieces in the look of its state (normal,

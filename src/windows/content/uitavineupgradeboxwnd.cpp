@@ -1,4 +1,4 @@
-#include "windows/uitavineupgradeboxwnd.h"
+#include "windows/content/uitavineupgradeboxwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -6,13 +6,13 @@
 #include "gamedata/mainlua.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
-#include "windows/optionitemname.h"
-#include "windows/shortcutslots.h"
+#include "windows/content/optionitemname.h"
+#include "windows/content/shortcutslots.h"
 #include "windows/windowsupport.h"
 
 namespace {

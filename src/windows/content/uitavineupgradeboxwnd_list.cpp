@@ -1,9 +1,9 @@
 #include "appmode/modemsg.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 #include "ui/uihost.h"
-#include "windows/tavineboxsupport.h"
-#include "windows/uitavineupgradeboxwnd.h"
+#include "windows/content/tavineboxsupport.h"
+#include "windows/content/uitavineupgradeboxwnd.h"
 
 void UITavineUpgradeBox_IngredientInfoWnd::DrawIcon()
 {

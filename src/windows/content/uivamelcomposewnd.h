@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "mode/handlerwindows.h"
-#include "ui/itemlinktarget.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "mode/handlerwindows.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

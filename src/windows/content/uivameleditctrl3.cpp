@@ -1,6 +1,6 @@
-#include "windows/uivameleditctrl3.h"
+#include "windows/content/uivameleditctrl3.h"
 
-#include "windows/uivamelscrollbar.h"
+#include "windows/content/uivamelscrollbar.h"
 
 void UIVamelEditCtrl3::OnCreate(int width, int height)
 {

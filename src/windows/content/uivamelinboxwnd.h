@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "windows/uiitemwnd.h"
-#include "windows/vamelsearchentry.h"
+#include "mode/game/handlerwindows.h"
+#include "windows/content/vamelsearchentry.h"
+#include "windows/items/uiitemwnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "windows/uivamelscrollbar.h"
+#include "windows/content/uivamelscrollbar.h"
 
-#include "ui/uiimage.h"
+#include "ui/controls/uiimage.h"
 
 #include <algorithm>
 

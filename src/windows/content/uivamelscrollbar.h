@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 // The thin vertical bar of the mail body edits: arrows of 5 pixels and a flat light thumb on
 // white, drawn from the mail interface's own arrow pieces. Owned by its edit; main thread only.

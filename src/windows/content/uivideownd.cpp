@@ -1,10 +1,10 @@
-#include "windows/uivideownd.h"
+#include "windows/content/uivideownd.h"
 
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 #include "ui/uihost.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uibutton.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uibutton.h"
+#include "ui/window/uiwindow.h"
 #include "world/videoplayer.h"
 
 #include <memory>

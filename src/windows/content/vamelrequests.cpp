@@ -1,4 +1,4 @@
-#include "windows/vamelrequests.h"
+#include "windows/content/vamelrequests.h"
 
 #include "net/packetwriter.h"
 #include "state/vamelsystemmgr.h"

@@ -1,11 +1,11 @@
-#include "windows/vamelwindowsupport.h"
+#include "windows/content/vamelwindowsupport.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 namespace {
 

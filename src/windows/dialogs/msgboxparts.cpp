@@ -1,9 +1,9 @@
-#include "windows/msgboxparts.h"
+#include "windows/dialogs/msgboxparts.h"
 
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitextviewer.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/text/uitextviewer.h"
 #include "windows/windowsupport.h"
 
 #include <string>

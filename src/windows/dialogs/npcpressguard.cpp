@@ -1,10 +1,10 @@
-#include "windows/npcpressguard.h"
+#include "windows/dialogs/npcpressguard.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "windows/uiautomessagewnd.h"
+#include "windows/dialogs/uiautomessagewnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/awayautoreply.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/uibookwnd.h"
+#include "windows/dialogs/uibookwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
@@ -10,13 +10,13 @@
 #include "resource/file.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uispritebutton.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uispritebutton.h"
-#include "ui/uitextviewer.h"
-#include "ui/uitransballoontext.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "windows/uicarditemillustwnd.h"
+#include "windows/dialogs/uicarditemillustwnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/motion.h"
@@ -10,13 +10,13 @@
 #include "nlib/leadingint.h"
 #include "platform/fs.h"
 #include "resource/resmgr.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/uichatroommakewnd.h"
+#include "windows/dialogs/uichatroommakewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/chatroominfo.h"
@@ -8,13 +8,13 @@
 #include "gamedata/msgstringtable.h"
 #include "nlib/secretbytes.h"
 #include "state/optionbits.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uistatictext.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/uichoosesellbuywnd.h"
+#include "windows/dialogs/uichoosesellbuywnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
@@ -7,13 +7,13 @@
 #include "net/packetwriter.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uidispatchscope.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
-#include "windows/msgboxparts.h"
-#include "windows/replaytext.h"
+#include "windows/dialogs/msgboxparts.h"
+#include "windows/dialogs/replaytext.h"
 #include "windows/windowsupport.h"
 
 #include <array>

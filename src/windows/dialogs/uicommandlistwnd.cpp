@@ -1,19 +1,19 @@
-#include "windows/uicommandlistwnd.h"
+#include "windows/dialogs/uicommandlistwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"
+#include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "state/cmdswitches.h"
-#include "resource/bitmapres.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uitab.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitab.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 

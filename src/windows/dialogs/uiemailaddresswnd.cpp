@@ -1,13 +1,13 @@
-#include "windows/uiemailaddresswnd.h"
+#include "windows/dialogs/uiemailaddresswnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/secretbytes.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
 #include "windows/windowsupport.h"
 
 namespace {

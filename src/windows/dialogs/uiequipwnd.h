@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/modevaluewindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/modevaluewindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The equipment window's face: the slots and their hit tests, the drawing, the mouse and the
 // drop.
-#include "windows/uiequipwnd.h"
+#include "windows/dialogs/uiequipwnd.h"
 
 #include "3dlib/characterrender.h"
 #include "3dlib/motion.h"
@@ -9,17 +9,17 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/funcdrawwndchar.h"
-#include "ui/itemdragrecord.h"
-#include "ui/itemlinktarget.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/itemlinktarget.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
 #include "ui/uisupport.h"
-#include "ui/uitabcontrol.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/funcdrawwndchar.h"
 
 #include <string>
 

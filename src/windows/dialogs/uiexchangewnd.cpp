@@ -1,4 +1,4 @@
-#include "windows/uiexchangewnd.h"
+#include "windows/dialogs/uiexchangewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
@@ -11,14 +11,14 @@
 #include "nlib/replayblock.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "windows/uiitemcollectionwnd.h"
+#include "windows/dialogs/uiitemcollectionwnd.h"
 
-#include "ui/skinmgr.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 
 void UIItemCollection_ComparisonWnd::Move(int, int) { }
 

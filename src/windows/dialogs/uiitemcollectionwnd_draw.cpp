@@ -1,13 +1,13 @@
-#include "windows/uiitemcollectionwnd.h"
+#include "windows/dialogs/uiitemcollectionwnd.h"
 
 #include "platform/clock.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uispritebutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
-#include "ui/uispritebutton.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "windows/uiitemidentifywnd.h"
+#include "windows/dialogs/uiitemidentifywnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -7,15 +7,15 @@
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolhooks.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

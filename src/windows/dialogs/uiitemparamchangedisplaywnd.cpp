@@ -1,11 +1,11 @@
-#include "windows/uiitemparamchangedisplaywnd.h"
+#include "windows/dialogs/uiitemparamchangedisplaywnd.h"
 
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "windows/uiloadingwnd.h"
+#include "windows/dialogs/uiloadingwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "state/loadingpicturechoice.h"
-#include "ui/skinmgr.h"
-#include "ui/uibargraph2.h"
+#include "ui/controls/uibargraph2.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
+#include "ui/window/skinmgr.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-#include "windows/uimenuwnd.h"
+#include "windows/dialogs/uimenuwnd.h"
 
 #include "resource/bitmapres.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/actormenuwindow.h"
-#include "ui/menuwindow.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/actormenuwindow.h"
+#include "ui/manager/menuwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

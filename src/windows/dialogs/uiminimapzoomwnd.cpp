@@ -1,15 +1,15 @@
-#include "windows/uiminimapzoomwnd.h"
+#include "windows/dialogs/uiminimapzoomwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/towninfomgr.h"
 #include "state/clientstate.h"
-#include "ui/layoutvalues.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/layoutvalues.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/navigationservice.h"
-#include "ui/uibitmapbutton.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <string>

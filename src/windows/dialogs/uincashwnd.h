@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitembasewnd.h"
+#include "windows/items/uiitembasewnd.h"
 
 #include <cstdint>
 #include <vector>

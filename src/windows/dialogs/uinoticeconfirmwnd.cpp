@@ -1,10 +1,10 @@
-#include "windows/uinoticeconfirmwnd.h"
+#include "windows/dialogs/uinoticeconfirmwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
-#include "windows/msgboxparts.h"
+#include "windows/dialogs/msgboxparts.h"
 #include "windows/windowsupport.h"
 
 namespace {

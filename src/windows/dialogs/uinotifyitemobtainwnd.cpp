@@ -1,12 +1,12 @@
-#include "windows/uinotifyitemobtainwnd.h"
+#include "windows/dialogs/uinotifyitemobtainwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "platform/clock.h"
-#include "ui/numbertext.h"
+#include "ui/manager/numbertext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 

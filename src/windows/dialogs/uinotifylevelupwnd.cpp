@@ -1,10 +1,10 @@
-#include "windows/uinotifylevelupwnd.h"
+#include "windows/dialogs/uinotifylevelupwnd.h"
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
-#include "windows/uistatuswnd.h"
+#include "windows/dialogs/uistatuswnd.h"
 #include "windows/windowsupport.h"
 
 #include <string>

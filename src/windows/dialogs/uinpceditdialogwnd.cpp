@@ -1,4 +1,4 @@
-#include "windows/uinpceditdialogwnd.h"
+#include "windows/dialogs/uinpceditdialogwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/iteminfo.h"
@@ -6,14 +6,14 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/texttablereader.h"
 #include "net/replaymgr.h"
-#include "ui/tagmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uiitemtagonmegaphone.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagonmegaphone.h"
-#include "ui/windowmessages.h"
-#include "windows/npcpressguard.h"
+#include "windows/dialogs/npcpressguard.h"
 #include "windows/windowsupport.h"
 
 #include <string>

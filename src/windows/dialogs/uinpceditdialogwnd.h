@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/itemlinktarget.h"
-#include "ui/uiframewnd.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,15 +1,15 @@
-#include "windows/uipartysettingwnd.h"
+#include "windows/dialogs/uipartysettingwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiradiobtn.h"
 #include "windows/windowsupport.h"
 
 namespace {

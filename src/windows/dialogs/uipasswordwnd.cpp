@@ -1,12 +1,12 @@
-#include "windows/uipasswordwnd.h"
+#include "windows/dialogs/uipasswordwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/secretbytes.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 #include "windows/windowsupport.h"
 
 #include <string>

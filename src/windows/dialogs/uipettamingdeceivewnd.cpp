@@ -1,11 +1,11 @@
-#include "windows/uipettamingdeceivewnd.h"
+#include "windows/dialogs/uipettamingdeceivewnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"
 #include "platform/clock.h"
 #include "resource/resmgr.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/uihost.h"
 
 namespace {

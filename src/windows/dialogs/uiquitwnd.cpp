@@ -1,9 +1,9 @@
-#include "windows/uiquitwnd.h"
+#include "windows/dialogs/uiquitwnd.h"
 
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
-#include "windows/gamemodemsgs.h"
-#include "windows/msgboxparts.h"
+#include "windows/dialogs/gamemodemsgs.h"
+#include "windows/dialogs/msgboxparts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "windows/uirestartwnd.h"
+#include "windows/dialogs/uirestartwnd.h"
 
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
-#include "windows/gamemodemsgs.h"
-#include "windows/msgboxparts.h"
+#include "windows/dialogs/gamemodemsgs.h"
+#include "windows/dialogs/msgboxparts.h"
 
 namespace {
 

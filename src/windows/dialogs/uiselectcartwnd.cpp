@@ -1,12 +1,12 @@
-#include "windows/uiselectcartwnd.h"
+#include "windows/dialogs/uiselectcartwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "state/clientstate.h"
-#include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uispritebutton.h"
-#include "ui/windowmessages.h"
 #include "resource/bitmapres.h"
+#include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uispritebutton.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/uihost.h"
 
 #include <cstdio>
 #include <string>

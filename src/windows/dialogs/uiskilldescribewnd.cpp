@@ -1,4 +1,4 @@
-#include "windows/uiskilldescribewnd.h"
+#include "windows/dialogs/uiskilldescribewnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/gamedatahooks.h"
@@ -7,14 +7,14 @@
 #include "gamedata/skillinfo.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
-#include "windows/uistatuswnd.h"
+#include "windows/dialogs/uistatuswnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/ownparams.h"
+#include "mode/game/ownparams.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uilayoutstore.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <string>

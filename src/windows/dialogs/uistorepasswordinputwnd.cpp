@@ -1,15 +1,15 @@
-#include "windows/uistorepasswordinputwnd.h"
+#include "windows/dialogs/uistorepasswordinputwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
-#include "windows/keypadshuffle.h"
+#include "windows/login/keypadshuffle.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

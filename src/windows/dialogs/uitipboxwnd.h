@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/tipboxwindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/text/tipboxwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <vector>

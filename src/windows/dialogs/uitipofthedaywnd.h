@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/tipfile.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 

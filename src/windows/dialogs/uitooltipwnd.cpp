@@ -1,9 +1,9 @@
-#include "windows/uitooltipwnd.h"
+#include "windows/dialogs/uitooltipwnd.h"
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uilistbox.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

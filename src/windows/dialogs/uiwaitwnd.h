@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "ui/waitwindow.h"
+#include "ui/manager/waitwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "ui/whisperwindow.h"
-#include "windows/menuitem.h"
+#include "ui/manager/whisperwindow.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/menuitem.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "windows/chatlogfile.h"
+#include "windows/hud/chatlogfile.h"
 
 #include "platform/fs.h"
+#include "ui/manager/writelinestofile.h"
 #include "ui/uihost.h"
-#include "ui/writelinestofile.h"
 
 #include <cstdio>
 

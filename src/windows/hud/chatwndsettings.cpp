@@ -1,14 +1,14 @@
-#include "windows/chatwndsettings.h"
+#include "windows/hud/chatwndsettings.h"
 
 #include "gamedata/luaquote.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
-#include "ui/uichathisbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/writelinestofile.h"
+#include "ui/text/uichathisbox.h"
 #include "ui/uicolours.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/writelinestofile.h"
-#include "windows/uinewchatwnd.h"
-#include "windows/uisubchathiswnd.h"
+#include "windows/hud/uinewchatwnd.h"
+#include "windows/hud/uisubchathiswnd.h"
 
 #include <cstdio>
 #include <span>

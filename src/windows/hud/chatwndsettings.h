@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/chatwndsupport.h"
+#include "windows/hud/chatwndsupport.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "windows/chatwndsupport.h"
+#include "windows/hud/chatwndsupport.h"
 
 #include "platform/codepage.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 namespace {
 

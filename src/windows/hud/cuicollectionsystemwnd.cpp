@@ -1,10 +1,10 @@
-#include "windows/cuicollectionsystemwnd.h"
+#include "windows/hud/cuicollectionsystemwnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"
 #include "platform/clock.h"
 #include "resource/resmgr.h"
-#include "ui/uicontrolsupport.h"
+#include "ui/controls/uicontrolsupport.h"
 #include "ui/uihost.h"
 
 CUICollectionSystemWnd::CUICollectionSystemWnd()

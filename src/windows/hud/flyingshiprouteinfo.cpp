@@ -1,6 +1,6 @@
-#include "windows/flyingshiprouteinfo.h"
+#include "windows/hud/flyingshiprouteinfo.h"
 
-#include "windows/worldviewdata.h"
+#include "windows/hud/worldviewdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/worldmappoint.h"
+#include "windows/hud/worldmappoint.h"
 
 #include <cstdint>
 #include <string>

@@ -1,19 +1,19 @@
 // The main chat window's tabs: routing lines to them and to the detached windows, and adding,
 // deleting, detaching and docking tabs. Both record maps stay numbered 0..n-1 and the boxes
 // follow the docked records' order.
-#include "windows/uinewchatwnd.h"
+#include "windows/hud/uinewchatwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/mouse.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/tagmgr.h"
-#include "ui/uichathisbox.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uichathisbox.h"
 #include "ui/uicolours.h"
-#include "ui/uitabcontrol.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/chatwndsupport.h"
-#include "windows/uisubchathiswnd.h"
+#include "windows/hud/chatwndsupport.h"
+#include "windows/hud/uisubchathiswnd.h"
 
 #include <algorithm>
 #include <cstdio>

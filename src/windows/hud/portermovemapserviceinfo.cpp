@@ -1,8 +1,8 @@
-#include "windows/portermovemapserviceinfo.h"
+#include "windows/hud/portermovemapserviceinfo.h"
 
 #include "gamedata/mainlua.h"
-#include "windows/warpservicetables.h"
-#include "windows/worldviewdata.h"
+#include "windows/hud/warpservicetables.h"
+#include "windows/hud/worldviewdata.h"
 
 #include <algorithm>
 

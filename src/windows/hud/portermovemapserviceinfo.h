@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/worldmappoint.h"
+#include "windows/hud/worldmappoint.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "windows/seekpartysupport.h"
+#include "windows/hud/seekpartysupport.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/luabridge.h"
@@ -8,9 +8,9 @@
 #include "nlib/leadingint.h"
 #include "state/clientstate.h"
 #include "state/partybookinglist.h"
-#include "ui/uicomboboxdefwnd.h"
-#include "ui/uieditctrl.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/text/uieditctrl.h"
 #include "windows/windowsupport.h"
 
 namespace {

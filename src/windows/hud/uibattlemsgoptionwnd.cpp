@@ -1,15 +1,15 @@
-#include "windows/uibattlemsgoptionwnd.h"
+#include "windows/hud/uibattlemsgoptionwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
-#include "ui/windowmessages.h"
-#include "windows/chatwndsupport.h"
+#include "ui/window/skinmgr.h"
+#include "windows/hud/chatwndsupport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "windows/uichangenamewnd.h"
+#include "windows/hud/uichangenamewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
@@ -7,11 +7,11 @@
 #include "platform/codepage.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uibitmapeditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uibitmapeditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
 #include "windows/charnamerules.h"
 #include "windows/windowsupport.h"
 

@@ -1,4 +1,4 @@
-#include "windows/uicharinfoballoontext.h"
+#include "windows/hud/uicharinfoballoontext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <string>
 #include <vector>

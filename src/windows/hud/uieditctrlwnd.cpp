@@ -1,12 +1,12 @@
-#include "windows/uieditctrlwnd.h"
+#include "windows/hud/uieditctrlwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/fs.h"
-#include "ui/uieditctrl.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uiminimapwnd.h"
+#include "windows/hud/uiminimapwnd.h"
 
 namespace {
 

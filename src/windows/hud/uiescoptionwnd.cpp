@@ -1,13 +1,13 @@
-#include "windows/uiescoptionwnd.h"
+#include "windows/hud/uiescoptionwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/contentshooks.h"
-#include "windows/gamemodemsgs.h"
+#include "windows/dialogs/gamemodemsgs.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/userhotkeyinfo.h"
-#include "ui/hotkeycapturewindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/hotkeycapturewindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

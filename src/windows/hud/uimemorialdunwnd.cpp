@@ -1,14 +1,14 @@
-#include "windows/uimemorialdunwnd.h"
+#include "windows/hud/uimemorialdunwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/localdatetext.h"
 #include "windows/windowsupport.h"
 

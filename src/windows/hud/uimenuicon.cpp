@@ -1,6 +1,6 @@
-#include "windows/uimenuicon.h"
+#include "windows/hud/uimenuicon.h"
 
-#include "windows/uimenuiconwnd.h"
+#include "windows/hud/uimenuiconwnd.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // One icon of the menu icon bar: a bitmap button whose look does not follow the mouse; a move
 // over it sets its tooltip (the caption and the window's hotkey, which the scripts give).

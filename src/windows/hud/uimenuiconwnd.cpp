@@ -1,4 +1,4 @@
-#include "windows/uimenuiconwnd.h"
+#include "windows/hud/uimenuiconwnd.h"
 
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
@@ -7,12 +7,12 @@
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
-#include "windows/uimenuicon.h"
+#include "windows/hud/uimenuicon.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -1,12 +1,12 @@
-#include "windows/uiminibtnwnd.h"
+#include "windows/hud/uiminibtnwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
 
 namespace {
 

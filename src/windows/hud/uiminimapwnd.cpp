@@ -1,4 +1,4 @@
-#include "windows/uiminimapwnd.h"
+#include "windows/hud/uiminimapwnd.h"
 
 #include "3dlib/dcbitmap.h"
 #include "appmode/gamemodeview.h"
@@ -10,13 +10,13 @@
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiheadsprbutton.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/navigationservice.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiheadsprbutton.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiwindowmgr.h"
 
 #include <algorithm>
 #include <cmath>

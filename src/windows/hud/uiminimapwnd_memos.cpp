@@ -1,9 +1,9 @@
-#include "windows/uiminimapwnd.h"
+#include "windows/hud/uiminimapwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/fs.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uihost.h"
 
 #include <charconv>

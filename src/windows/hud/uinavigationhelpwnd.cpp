@@ -1,11 +1,10 @@
-#include "windows/uinavigationhelpwnd.h"
+#include "windows/hud/uinavigationhelpwnd.h"
 
 #include "gamedata/msgstringtable.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
-
 
 namespace {
 

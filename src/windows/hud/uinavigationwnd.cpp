@@ -1,4 +1,4 @@
-#include "windows/uinavigationwnd.h"
+#include "windows/hud/uinavigationwnd.h"
 
 std::vector<SNaviLabel> g_naviLabels;
 

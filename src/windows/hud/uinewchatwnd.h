@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/chatlogwindow.h"
-#include "ui/chattagtext.h"
-#include "ui/chatwindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/chatlogwindow.h"
+#include "ui/manager/chattagtext.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "state/shortcutentry.h"
 #include "ui/uicolours.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

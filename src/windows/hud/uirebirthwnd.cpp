@@ -1,10 +1,10 @@
-#include "windows/uirebirthwnd.h"
+#include "windows/hud/uirebirthwnd.h"
 
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
-#include "windows/msgboxparts.h"
-#include "windows/uirestartwnd.h"
+#include "windows/dialogs/msgboxparts.h"
+#include "windows/dialogs/uirestartwnd.h"
 
 namespace {
 

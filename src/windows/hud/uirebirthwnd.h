@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "state/bookingregion.h"
 #include "state/partybookinglistwindow.h"
-#include "ui/uiframewnd.h"
-#include "windows/seekpartysupport.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/hud/seekpartysupport.h"
 
 #include <array>
 #include <cstdint>

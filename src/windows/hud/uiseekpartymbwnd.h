@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "state/bookingregion.h"
-#include "ui/uiframewnd.h"
-#include "windows/seekpartysupport.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/hud/seekpartysupport.h"
 
 #include <array>
 #include <cstdint>

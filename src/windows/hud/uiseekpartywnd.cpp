@@ -1,4 +1,4 @@
-#include "windows/uiseekpartywnd.h"
+#include "windows/hud/uiseekpartywnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
@@ -7,13 +7,13 @@
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "state/partybookinglist.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "ui/uiframewnd.h"
-#include "windows/seekpartysupport.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/hud/seekpartysupport.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "windows/uiselcharforuserverwnd.h"
+#include "windows/hud/uiselcharforuserverwnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/characterrender.h"
@@ -13,12 +13,12 @@
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
-#include "windows/uicharinfoballoontext.h"
+#include "windows/hud/uicharinfoballoontext.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/uiserachstoreinfownd.h"
+#include "windows/hud/uiserachstoreinfownd.h"
 
 #include "gamedata/itemtexttables.h"
 #include "gamedata/msgstringtable.h"
@@ -8,14 +8,14 @@
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/storesearch.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uitextbutton.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

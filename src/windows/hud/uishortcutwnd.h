@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/uicolours.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

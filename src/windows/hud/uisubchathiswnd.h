@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/subchatwndsetting.h"
-#include "ui/subchatwindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/subchatwindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

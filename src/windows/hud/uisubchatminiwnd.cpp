@@ -1,8 +1,8 @@
-#include "windows/uisubchatminiwnd.h"
+#include "windows/hud/uisubchatminiwnd.h"
 
-#include "ui/uiimage.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 // The two switch icons at the lower right corner of the main chat window (id 133). The
 // switches are the window manager's layout values "ONSTSUBCHAT" and "ONBTSUBCHAT"; the main

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "3dlib/texture.h"
-#include "ui/uiframewnd.h"
-#include "windows/flyingshiprouteinfo.h"
-#include "windows/portermovemapserviceinfo.h"
-#include "windows/worldviewmark.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/hud/flyingshiprouteinfo.h"
+#include "windows/hud/portermovemapserviceinfo.h"
+#include "windows/hud/worldviewmark.h"
 
 #include <cstdint>
 #include <list>

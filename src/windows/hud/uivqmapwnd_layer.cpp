@@ -1,7 +1,7 @@
-#include "windows/uivqmapwnd.h"
+#include "windows/hud/uivqmapwnd.h"
 
-#include "3dlib/renderer.h"
 #include "3dlib/actres.h"
+#include "3dlib/renderer.h"
 #include "3dlib/screendraw.h"
 #include "3dlib/screenquad.h"
 #include "3dlib/sprres.h"
@@ -10,7 +10,7 @@
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "windows/worldviewdata.h"
+#include "windows/hud/worldviewdata.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
 

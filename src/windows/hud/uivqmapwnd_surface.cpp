@@ -1,10 +1,10 @@
-#include "windows/uivqmapwnd.h"
+#include "windows/hud/uivqmapwnd.h"
 
 #include "3dlib/texmgr.h"
 #include "platform/fs.h"
 #include "state/clientstate.h"
-#include "windows/warpservicetables.h"
-#include "windows/worldviewdata.h"
+#include "windows/hud/warpservicetables.h"
+#include "windows/hud/worldviewdata.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "windows/warpservicetables.h"
+#include "windows/hud/warpservicetables.h"
 
 #include "gamedata/luanumber.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/worldviewbox.h"
+#include "windows/hud/worldviewbox.h"
 
 #include <string>
 #include <string_view>

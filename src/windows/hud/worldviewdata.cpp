@@ -1,4 +1,4 @@
-#include "windows/worldviewdata.h"
+#include "windows/hud/worldviewdata.h"
 
 #include "3dlib/texture.h"
 #include "appmode/gamemodeview.h"

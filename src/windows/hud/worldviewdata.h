@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/worldviewmark.h"
-#include "windows/worldviewsettings.h"
-#include "windows/worldviewworld.h"
+#include "windows/hud/worldviewmark.h"
+#include "windows/hud/worldviewsettings.h"
+#include "windows/hud/worldviewworld.h"
 
 #include <memory>
 #include <string_view>

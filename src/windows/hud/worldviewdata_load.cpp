@@ -1,4 +1,4 @@
-#include "windows/worldviewdata.h"
+#include "windows/hud/worldviewdata.h"
 
 #include "appbase/errormsg.h"
 #include "gamedata/formatmsg.h"

@@ -1,4 +1,4 @@
-#include "windows/worldviewsettings.h"
+#include "windows/hud/worldviewsettings.h"
 
 #include "gamedata/luabridge.h"
 

@@ -1,4 +1,4 @@
-#include "windows/worldviewworld.h"
+#include "windows/hud/worldviewworld.h"
 
 #include "3dlib/screendraw.h"
 #include "3dlib/texmgr.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "3dlib/texture.h"
-#include "windows/worldviewbox.h"
+#include "windows/hud/worldviewbox.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "windows/barterwndsupport.h"
+#include "windows/items/barterwndsupport.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/itemtable.h"

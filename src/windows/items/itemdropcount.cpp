@@ -1,4 +1,4 @@
-#include "windows/itemdropcount.h"
+#include "windows/items/itemdropcount.h"
 
 #include "gamedata/formatmsg.h"
 

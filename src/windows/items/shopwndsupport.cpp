@@ -1,10 +1,10 @@
-#include "windows/shopwndsupport.h"
+#include "windows/items/shopwndsupport.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "windows/skillrowtext.h"
+#include "windows/items/skillrowtext.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"

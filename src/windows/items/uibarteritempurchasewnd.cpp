@@ -1,4 +1,4 @@
-#include "windows/uibarteritempurchasewnd.h"
+#include "windows/items/uibarteritempurchasewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -7,10 +7,10 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/floattoint.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uihost.h"
-#include "windows/barterwndsupport.h"
-#include "windows/uipurchasebutton.h"
+#include "windows/items/barterwndsupport.h"
+#include "windows/items/uipurchasebutton.h"
 #include "windows/windowsupport.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitempurchasewnd.h"
+#include "windows/items/uiitempurchasewnd.h"
 
 // The barter purchase window (335): the goods taken from the barter market (334), each with the
 // count chosen, a buy button that checks what the character can hold and pay, asks the game

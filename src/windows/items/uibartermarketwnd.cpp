@@ -1,11 +1,11 @@
-#include "windows/uibartermarketwnd.h"
+#include "windows/items/uibartermarketwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "windows/barterwndsupport.h"
+#include "windows/items/barterwndsupport.h"
 
 void UIBartermarketWnd::OnCreate(int width, int height)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/bartermarketitemmgr.h"
-#include "windows/uiitemshopwnd.h"
+#include "windows/items/uiitemshopwnd.h"
 
 // The barter market (window 334): the goods a non-player character trades for other items,
 // each with its stock, price item and price of one unit. Goods are dragged from here into the

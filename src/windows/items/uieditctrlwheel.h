@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 // An edit control whose wheel turns scroll its parent (the vending setup's number inputs sit
 // in a scrolled list). Owned by its parent window; main thread only.

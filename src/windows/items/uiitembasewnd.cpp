@@ -1,19 +1,19 @@
-#include "windows/uiitembasewnd.h"
+#include "windows/items/uiitembasewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/replayflag.h"
-#include "mode/replaydrop.h"
+#include "mode/game/replaydrop.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiresizer.h"
-#include "ui/uiscrollbar.h"
 #include "ui/uisupport.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowreplayrecord.h"
+#include "ui/window/skinmgr.h"
+#include "ui/window/windowreplayrecord.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uiframewnd.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

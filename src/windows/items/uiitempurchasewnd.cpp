@@ -1,4 +1,4 @@
-#include "windows/uiitempurchasewnd.h"
+#include "windows/items/uiitempurchasewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
@@ -8,11 +8,11 @@
 #include "nlib/leadingint.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "windows/shopwndsupport.h"
+#include "windows/items/shopwndsupport.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
-#include "windows/uiitemsellwnd.h"
+#include "windows/items/uiitemsellwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "windows/shopwndsupport.h"
+#include "windows/items/shopwndsupport.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uishopgridwnd.h"
+#include "windows/items/uishopgridwnd.h"
 
 #include <span>
 #include <vector>

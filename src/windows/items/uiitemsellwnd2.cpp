@@ -1,4 +1,4 @@
-#include "windows/uiitemsellwnd2.h"
+#include "windows/items/uiitemsellwnd2.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"

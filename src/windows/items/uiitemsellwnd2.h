@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitemsellwnd.h"
+#include "windows/items/uiitemsellwnd.h"
 
 // The cart of an exchange with a non-player character (window 161): the items chosen for the
 // exchange, with the exchange and cancel buttons and the kind of exchange the opening packet

@@ -1,4 +1,4 @@
-#include "windows/uiitemshopwnd.h"
+#include "windows/items/uiitemshopwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
@@ -6,13 +6,13 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
 #include "state/clientstate.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
-#include "ui/uitext.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uitext.h"
 
 #include <string>
 

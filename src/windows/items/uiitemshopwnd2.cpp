@@ -1,8 +1,8 @@
-#include "windows/uiitemshopwnd2.h"
+#include "windows/items/uiitemshopwnd2.h"
 
 #include "state/clientstate.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uiwindowmgr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitemshopwnd.h"
+#include "windows/items/uiitemshopwnd.h"
 
 // The list of an exchange with a non-player character (window 160): the player's items the
 // exchange takes, shown with their counts and names but no prices, always in sell mode. Its

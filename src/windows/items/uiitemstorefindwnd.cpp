@@ -1,8 +1,8 @@
-#include "windows/uiitemstorefindwnd.h"
+#include "windows/items/uiitemstorefindwnd.h"
 
 #include "gamedata/gamedatahooks.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uihost.h"
 
 #include <algorithm>

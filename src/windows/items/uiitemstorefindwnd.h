@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitemstoresubwnd.h"
+#include "windows/items/uiitemstoresubwnd.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "windows/uiitemstorelistwnd.h"
+#include "windows/items/uiitemstorelistwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -7,8 +7,8 @@
 #include "platform/codepage.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uihost.h"
-#include "ui/uiscrollbar.h"
 
 #include <algorithm>
 #include <array>

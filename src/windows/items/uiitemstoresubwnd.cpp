@@ -1,12 +1,12 @@
-#include "windows/uiitemstoresubwnd.h"
+#include "windows/items/uiitemstoresubwnd.h"
 
 #include "state/clientstate.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiresizer.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
-#include "ui/uiwindowmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

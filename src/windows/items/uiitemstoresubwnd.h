@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/substoragewindow.h"
-#include "windows/uiitemstorelistwnd.h"
+#include "ui/manager/substoragewindow.h"
+#include "windows/items/uiitemstorelistwnd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "ui/storagewindow.h"
-#include "windows/uiitemstorelistwnd.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/manager/storagewindow.h"
+#include "windows/items/uiitemstorelistwnd.h"
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 

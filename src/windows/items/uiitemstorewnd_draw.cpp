@@ -1,9 +1,9 @@
-#include "windows/uiitemstorewnd.h"
+#include "windows/items/uiitemstorewnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
-#include "windows/uiitemwnd.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar.h"
+#include "windows/items/uiitemwnd.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "windows/uiitemwnd.h"
+#include "windows/items/uiitemwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
-#include "windows/uinoticemessagebox_locksellitem.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/skinmgr.h"
+#include "windows/items/uinoticemessagebox_locksellitem.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "windows/uiitemwnd.h"
+#include "windows/items/uiitemwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -7,7 +7,7 @@
 #include "gamedata/replayflag.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/itemlinktarget.h"
+#include "ui/text/itemlinktarget.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"
 

@@ -1,15 +1,15 @@
-#include "windows/uimaketargetlistwnd.h"
+#include "windows/items/uimaketargetlistwnd.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uilistbox.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

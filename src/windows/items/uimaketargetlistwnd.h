@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appmode/modemsg.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <span>

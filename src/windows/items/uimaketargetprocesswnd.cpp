@@ -1,4 +1,4 @@
-#include "windows/uimaketargetprocesswnd.h"
+#include "windows/items/uimaketargetprocesswnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/itemtable.h"
@@ -6,13 +6,13 @@
 #include "nlib/bytereader.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
-#include "ui/bitmapsize.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
-#include "windows/uiitemwnd.h"
+#include "ui/window/bitmapsize.h"
+#include "windows/items/uiitemwnd.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

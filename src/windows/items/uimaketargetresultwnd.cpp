@@ -1,10 +1,10 @@
-#include "windows/uimaketargetresultwnd.h"
+#include "windows/items/uimaketargetresultwnd.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 void UIMakeTargetResultWnd::OnCreate(int width, int height)

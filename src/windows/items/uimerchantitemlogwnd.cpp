@@ -1,4 +1,4 @@
-#include "windows/uimerchantitemlogwnd.h"
+#include "windows/items/uimerchantitemlogwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -6,10 +6,10 @@
 #include "resource/textutil.h"
 #include "resource/timestamp.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

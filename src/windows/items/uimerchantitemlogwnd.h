@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uivendinggridwnd.h"
+#include "windows/items/uivendinggridwnd.h"
 
 #include <string>
 #include <vector>

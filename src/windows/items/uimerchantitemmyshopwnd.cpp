@@ -1,4 +1,4 @@
-#include "windows/uimerchantitemmyshopwnd.h"
+#include "windows/items/uimerchantitemmyshopwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
@@ -7,12 +7,12 @@
 #include "platform/clock.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 #include "windows/contentshooks.h"
 #include "windows/windowsupport.h"
 

@@ -1,13 +1,13 @@
-#include "windows/uimerchantitempurchasemsgwnd.h"
+#include "windows/items/uimerchantitempurchasemsgwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstdint>

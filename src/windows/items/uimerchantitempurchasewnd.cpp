@@ -1,4 +1,4 @@
-#include "windows/uimerchantitempurchasewnd.h"
+#include "windows/items/uimerchantitempurchasewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -7,13 +7,13 @@
 #include "gamedata/replayflag.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
-#include "windows/uimerchantitempurchasemsgwnd.h"
-#include "windows/uimerchantitemshopwnd.h"
-#include "windows/vendingrules.h"
+#include "windows/items/uimerchantitempurchasemsgwnd.h"
+#include "windows/items/uimerchantitemshopwnd.h"
+#include "windows/items/vendingrules.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uivendinggridwnd.h"
+#include "windows/items/uivendinggridwnd.h"
 
 class UIBitmapButton;
 class UIStaticText;

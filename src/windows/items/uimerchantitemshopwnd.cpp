@@ -1,4 +1,4 @@
-#include "windows/uimerchantitemshopwnd.h"
+#include "windows/items/uimerchantitemshopwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 #include <algorithm>
 

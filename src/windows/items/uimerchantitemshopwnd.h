@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "windows/uivendinggridwnd.h"
-#include "windows/vendingrules.h"
+#include "mode/game/handlerwindows.h"
+#include "windows/items/uivendinggridwnd.h"
+#include "windows/items/vendingrules.h"
 
 class UIStaticText;
 

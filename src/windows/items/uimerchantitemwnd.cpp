@@ -1,4 +1,4 @@
-#include "windows/uimerchantitemwnd.h"
+#include "windows/items/uimerchantitemwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
@@ -6,13 +6,13 @@
 #include "gamedata/replayflag.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
-#include "ui/itemlinktarget.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/itemlinktarget.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
-#include "windows/vendingrules.h"
+#include "windows/items/vendingrules.h"
 
 #include <cstdio>
 

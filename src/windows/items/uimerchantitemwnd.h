@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uivendinggridwnd.h"
+#include "windows/items/uivendinggridwnd.h"
 
 // The cart (window 40): the items the cart carries, with their count and weight against the
 // cart's maxima. Items come in from the inventory and the storage and go out with Alt and a

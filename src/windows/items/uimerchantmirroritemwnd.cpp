@@ -1,11 +1,11 @@
-#include "windows/uimerchantmirroritemwnd.h"
+#include "windows/items/uimerchantmirroritemwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
 #include "state/clientstate.h"
 #include "ui/uihost.h"
-#include "windows/vendingrules.h"
+#include "windows/items/vendingrules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uivendinggridwnd.h"
+#include "windows/items/uivendinggridwnd.h"
 
 // The source window of the vending shops: the player's own items that may still be put on a
 // shop or offered to one, a copy of the client state's source list. Kind 0 (window 42) holds

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/iteminfo.h"
-#include "mode/handlerwindows.h"
-#include "mode/shopplacewindow.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/game/shopplacewindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // The set-up window's drawing: the rows with their prices as the buyer or seller sees them,
 // the budget and weight of a buying store, and the items.
-#include "windows/uimerchantshopmakewnd.h"
+#include "windows/items/uimerchantshopmakewnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uimetrics.h"
-#include "windows/uieditctrlwheel.h"
-#include "windows/vendingrules.h"
+#include "windows/items/uieditctrlwheel.h"
+#include "windows/items/vendingrules.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The set-up window's checks: the live price formatting, the price check when a row loses the
 // focus, OK, and the store backup.
-#include "windows/uimerchantshopmakewnd.h"
+#include "windows/items/uimerchantshopmakewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/modemsg.h"
@@ -10,12 +10,12 @@
 #include "nlib/leadingint.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
 #include "windows/contentshooks.h"
-#include "windows/uieditctrlwheel.h"
-#include "windows/vendingrules.h"
+#include "windows/items/uieditctrlwheel.h"
+#include "windows/items/vendingrules.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The set-up window's chat summary of the opened shop, read from its own edits and list.
-#include "windows/uimerchantshopmakewnd.h"
+#include "windows/items/uimerchantshopmakewnd.h"
 
 #include "state/clientstate.h"
-#include "ui/uieditctrl.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
-#include "windows/uieditctrlwheel.h"
-#include "windows/vendingsummary.h"
+#include "windows/items/uieditctrlwheel.h"
+#include "windows/items/vendingsummary.h"
 
 void UIMerchantShopMakeWnd::PrintShopList()
 {

@@ -1,4 +1,4 @@
-#include "windows/uinewskilllistwnd.h"
+#include "windows/items/uinewskilllistwnd.h"
 
 #include "3dlib/actres.h"
 #include "gamedata/formatmsg.h"
@@ -9,12 +9,12 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uitabcontrol.h"
 #include "ui/uicolours.h"
-#include "ui/uiimage.h"
-#include "ui/uitabcontrol.h"
+#include "ui/window/skinmgr.h"
 #include "windows/charpreview.h"
-#include "windows/skillrowtext.h"
+#include "windows/items/skillrowtext.h"
 
 #include <algorithm>
 #include <cstdio>

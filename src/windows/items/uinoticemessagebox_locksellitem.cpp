@@ -1,9 +1,9 @@
-#include "windows/uinoticemessagebox_locksellitem.h"
+#include "windows/items/uinoticemessagebox_locksellitem.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "windows/uiparaitempurchasewnd.h"
+#include "windows/items/uiparaitempurchasewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitempurchasewnd.h"
+#include "windows/items/uiitempurchasewnd.h"
 
 // The cart of the stocked purchase flow (window 255): paid in Dazo, it checks the stock, the
 // weight and the money as goods are added and takes the stock from the goods list (254).

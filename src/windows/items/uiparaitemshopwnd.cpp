@@ -1,8 +1,8 @@
-#include "windows/uiparaitemshopwnd.h"
+#include "windows/items/uiparaitemshopwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "state/clientstate.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
 #include "ui/uihost.h"
 
 namespace {

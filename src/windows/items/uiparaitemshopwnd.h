@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiitemshopwnd.h"
+#include "windows/items/uiitemshopwnd.h"
 
 // The goods list of the stocked purchase flow (window 254): goods with a limited stock (-1:
 // none) and a unit weight, always in buy mode; goods taken back from its cart (255) get their

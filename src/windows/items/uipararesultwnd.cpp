@@ -1,13 +1,13 @@
-#include "windows/uipararesultwnd.h"
+#include "windows/items/uipararesultwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "windows/uishopgridwnd.h"
+#include "mode/game/handlerwindows.h"
+#include "windows/items/uishopgridwnd.h"
 
 class UIStaticText;
 

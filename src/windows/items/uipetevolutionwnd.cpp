@@ -1,16 +1,16 @@
-#include "windows/uipetevolutionwnd.h"
+#include "windows/items/uipetevolutionwnd.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "state/clientstate.h"
-#include "ui/bitmapsize.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uitextbutton.h"
-#include "ui/windowmessages.h"
-#include "windows/shortcutslots.h"
+#include "ui/window/bitmapsize.h"
+#include "windows/content/shortcutslots.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "windows/uipurchasebutton.h"
+#include "windows/items/uipurchasebutton.h"
 
 #include "gamedata/bartermarketitemmgr.h"
 #include "ui/uihost.h"
-#include "windows/barterwndsupport.h"
+#include "windows/items/barterwndsupport.h"
 
 #include <map>
 

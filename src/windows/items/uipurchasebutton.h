@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // The buy button of the barter purchase window (335): hovering over it lists what the purchase
 // costs, one line per price item, in a balloon above the button. Main thread only.

@@ -1,16 +1,16 @@
-#include "windows/uishopgridwnd.h"
+#include "windows/items/uishopgridwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiresizer.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/chatwndsupport.h"
-#include "windows/shopwndsupport.h"
+#include "windows/hud/chatwndsupport.h"
+#include "windows/items/shopwndsupport.h"
 #include "windows/windowsupport.h"
 
 namespace {

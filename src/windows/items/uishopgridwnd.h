@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/shopwndsupport.h"
-#include "windows/uiitembasewnd.h"
+#include "windows/items/shopwndsupport.h"
+#include "windows/items/uiitembasewnd.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "gamedata/bartermarketitemmgr.h"
-#include "windows/barterwndsupport.h"
-#include "windows/uishopgridwnd.h"
+#include "windows/items/barterwndsupport.h"
+#include "windows/items/uishopgridwnd.h"
 
 #include <string>
 

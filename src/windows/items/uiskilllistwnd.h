@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamedata/skillinfo.h"
-#include "ui/modevaluewindow.h"
-#include "ui/uiframewnd.h"
-#include "windows/menuitem.h"
+#include "ui/manager/modevaluewindow.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/menuitem.h"
 
 #include <array>
 #include <cstdint>

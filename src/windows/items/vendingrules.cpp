@@ -1,11 +1,11 @@
-#include "windows/vendingrules.h"
+#include "windows/items/vendingrules.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "windows/vendingsummary.h"
+#include "windows/items/vendingsummary.h"
 
 #include "gamedata/formatmsg.h"
 #include "resource/textutil.h"
-#include "windows/vendingrules.h"
+#include "windows/items/vendingrules.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,15 +1,15 @@
-#include "windows/companioncommands.h"
+#include "windows/login/companioncommands.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "state/companionname.h"
 #include "state/clientstate.h"
+#include "state/companionname.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/uieditctrl2.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl2.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/windowids.h"
 
 #include <string>
 

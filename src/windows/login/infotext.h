@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/uicolours.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "windows/noticetext.h"
+#include "windows/login/noticetext.h"
 
 #include <algorithm>
 

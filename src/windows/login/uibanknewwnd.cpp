@@ -1,14 +1,14 @@
-#include "windows/uibanknewwnd.h"
+#include "windows/login/uibanknewwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "net/packetwriter.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include "resource/bitmapres.h"

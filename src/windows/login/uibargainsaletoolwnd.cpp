@@ -1,4 +1,4 @@
-#include "windows/uibargainsaletoolwnd.h"
+#include "windows/login/uibargainsaletoolwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -6,12 +6,12 @@
 #include "net/packetwriter.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <charconv>

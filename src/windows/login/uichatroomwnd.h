@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "ui/chatlogwindow.h"
-#include "ui/uiframewnd.h"
-#include "windows/menuitem.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/manager/chatlogwindow.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/menuitem.h"
 
 #include <cstdint>
 #include <map>

@@ -1,16 +1,16 @@
-#include "windows/uiemotionwnd.h"
+#include "windows/login/uiemotionwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/registry.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl2.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl2.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
 #include "ui/uimetrics.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
-#include "windows/uiemotionlistwnd.h"
+#include "windows/login/uiemotionlistwnd.h"
 #include "windows/windowsupport.h"
 
 #include <string>

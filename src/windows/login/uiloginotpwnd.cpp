@@ -1,14 +1,14 @@
-#include "windows/uiloginotpwnd.h"
+#include "windows/login/uiloginotpwnd.h"
 
 #include "appmode/loginmodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
-#include "ui/uibmptextbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/characterrecord.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 
 #include <array>
 #include <cstdint>

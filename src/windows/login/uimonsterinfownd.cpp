@@ -1,4 +1,4 @@
-#include "windows/uimonsterinfownd.h"
+#include "windows/login/uimonsterinfownd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/sprres.h"
@@ -7,12 +7,12 @@
 #include "nlib/bytereader.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "windows/noticetext.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/login/noticetext.h"
 
 #include <array>
 #include <cstdint>

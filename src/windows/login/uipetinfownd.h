@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mode/handlerwindows.h"
-#include "ui/uiframewnd.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "windows/uireplaybutton.h"
+#include "windows/login/uireplaybutton.h"
 
 #include "ui/uihost.h"
 

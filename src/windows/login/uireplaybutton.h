@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // A bitmap button of the replay windows whose release inside it reports the press (message 6
 // with its id) and then message 35 to its window, so that the window can swap the button for

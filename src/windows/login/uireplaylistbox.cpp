@@ -1,4 +1,4 @@
-#include "windows/uireplaylistbox.h"
+#include "windows/login/uireplaylistbox.h"
 
 void UIReplayListBox::OnLBtnDown(int x, int y)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uilistbox.h"
+#include "ui/lists/uilistbox.h"
 
 // The replay selection's list: a press selects the line under the mouse and tells the window
 // (message 80), which shows that replay's head. Owned by its window; main thread only.

@@ -1,16 +1,16 @@
-#include "windows/uiselectreplaydatawnd.h"
+#include "windows/login/uiselectreplaydatawnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uistatictext.h"
-#include "ui/windowmessages.h"
-#include "windows/uireplaylistbox.h"
+#include "windows/login/uireplaylistbox.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

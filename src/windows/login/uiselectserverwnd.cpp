@@ -1,4 +1,4 @@
-#include "windows/uiselectserverwnd.h"
+#include "windows/login/uiselectserverwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
@@ -7,11 +7,11 @@
 #include "net/replayfilelist.h"
 #include "net/replaymgr.h"
 #include "platform/registry.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uiserverlistbox.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
-#include "ui/uiserverlistbox.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 namespace {

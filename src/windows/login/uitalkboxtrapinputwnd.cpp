@@ -1,12 +1,12 @@
-#include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/login/uitalkboxtrapinputwnd.h"
 
 #include "appmode/talkboxtraprequest.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowids.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/windowids.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "windows/comparenameswide.h"
+#include "windows/social/comparenameswide.h"
 
 #include "platform/codepage.h"
 

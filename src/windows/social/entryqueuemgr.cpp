@@ -1,4 +1,4 @@
-#include "windows/entryqueuemgr.h"
+#include "windows/social/entryqueuemgr.h"
 
 #include "appbase/soundmgr.h"
 #include "gamedata/luabridge.h"
@@ -6,9 +6,9 @@
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "ui/uihost.h"
-#include "ui/uitext.h"
-#include "windows/uientryqueuestandbywnd.h"
-#include "windows/uientryqueuewnd.h"
+#include "ui/window/uitext.h"
+#include "windows/social/uientryqueuestandbywnd.h"
+#include "windows/social/uientryqueuewnd.h"
 #include "windows/windowsupport.h"
 
 #include <lua.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/entryqueueinfo.h"
-#include "mode/entryqueuepackets.h"
+#include "mode/game/entryqueuepackets.h"
 #include "state/entryqueuelink.h"
 #include "windows/windowlinks.h"
 

@@ -1,6 +1,6 @@
-#include "windows/guildrowscroll.h"
+#include "windows/social/guildrowscroll.h"
 
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "windows/menuitem.h"
+#include "windows/social/menuitem.h"
 
 #include "appbase/mouse.h"
-#include "ui/uihost.h"
 #include "state/displaysettings.h"
-#include "ui/uiwindow.h"
+#include "ui/uihost.h"
+#include "ui/window/uiwindow.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "windows/partymemberactions.h"
+#include "windows/social/partymemberactions.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

@@ -1,13 +1,13 @@
-#include "windows/uiclaninfomanagewnd.h"
+#include "windows/social/uiclaninfomanagewnd.h"
 
 #include "gamedata/claninfomgr.h"
 #include "gamedata/msgstringtable.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
+#include "ui/controls/uiimage.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/windowmessages.h"
+#include "ui/window/skinmgr.h"
 
 #include <array>
 

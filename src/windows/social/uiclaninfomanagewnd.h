@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiclanwnd.h"
+#include "windows/social/uiclanwnd.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "windows/uiclanwnd.h"
+#include "windows/social/uiclanwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/skinmgr.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 namespace {

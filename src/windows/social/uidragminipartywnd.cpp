@@ -1,12 +1,12 @@
-#include "windows/uidragminipartywnd.h"
+#include "windows/social/uidragminipartywnd.h"
 
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uipcgage.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uipcgage.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/partymemberactions.h"
-#include "windows/uiminipartywnd.h"
+#include "windows/social/partymemberactions.h"
+#include "windows/social/uiminipartywnd.h"
 
 #include <cstdio>
 

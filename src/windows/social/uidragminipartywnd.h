@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/memberinfo.h"
-#include "ui/minipartywindow.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/minipartywindow.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "windows/uientryqueuehelpwnd.h"
+#include "windows/social/uientryqueuehelpwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitext.h"
-#include "ui/uitextviewer.h"
-#include "windows/entryqueuemgr.h"
+#include "ui/window/uitext.h"
+#include "windows/social/entryqueuemgr.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,14 +1,14 @@
-#include "windows/uientryqueuerequestwnd.h"
+#include "windows/social/uientryqueuerequestwnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uimessagebox.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextviewer.h"
-#include "windows/entryqueuemgr.h"
+#include "windows/social/entryqueuemgr.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,13 +1,13 @@
-#include "windows/uientryqueuestandbywnd.h"
+#include "windows/social/uientryqueuestandbywnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitext.h"
-#include "ui/uitextviewer.h"
-#include "windows/entryqueuemgr.h"
+#include "ui/window/uitext.h"
+#include "windows/social/entryqueuemgr.h"
 #include "windows/windowsupport.h"
 
 namespace {

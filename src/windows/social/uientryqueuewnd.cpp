@@ -1,16 +1,16 @@
-#include "windows/uientryqueuewnd.h"
+#include "windows/social/uientryqueuewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "ui/uitext.h"
-#include "windows/entryqueuemgr.h"
+#include "ui/window/uitext.h"
+#include "windows/social/entryqueuemgr.h"
 #include "windows/windowsupport.h"
 
 namespace {

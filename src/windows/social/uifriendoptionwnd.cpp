@@ -1,10 +1,10 @@
-#include "windows/uifriendoptionwnd.h"
+#include "windows/social/uifriendoptionwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
-#include "windows/uiguildhelperwnd.h"
+#include "windows/social/uiguildhelperwnd.h"
 
 #include "gamedata/guildtiplist.h"
 #include "gamedata/msgstringtable.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uitextviewer.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "windows/uiguildinfomanagewnd.h"
+#include "windows/social/uiguildinfomanagewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/guildinfo.h"
@@ -10,12 +10,12 @@
 #include "resource/file.h"
 #include "resource/gifres.h"
 #include "resource/resmgr.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
+#include "ui/window/skinmgr.h"
 #include "windows/contentshooks.h"
-#include "windows/uilistboxagit.h"
+#include "windows/social/uilistboxagit.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/menuitem.h"
-#include "windows/uiguildwnd.h"
+#include "windows/social/menuitem.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,15 @@
-#include "windows/uiguildlistpages.h"
+#include "windows/social/uiguildlistpages.h"
 
 #include "gamedata/guildinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl3.h"
-#include "ui/uieditctrlvarid.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uieditctrl3.h"
+#include "ui/text/uieditctrlvarid.h"
 #include "ui/uihost.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

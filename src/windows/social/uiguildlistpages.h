@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uiguildwnd.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "windows/uiguildmembermanagewnd.h"
+#include "windows/social/uiguildmembermanagewnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/motion.h"
@@ -12,14 +12,14 @@
 #include "resource/formatlocaltime.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiimage.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uihost.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
-#include "windows/comparenameswide.h"
+#include "ui/window/skinmgr.h"
+#include "windows/social/comparenameswide.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamedata/guildinfo.h"
-#include "windows/menuitem.h"
-#include "windows/uiguildwnd.h"
+#include "windows/social/menuitem.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <array>
 #include <cstdint>

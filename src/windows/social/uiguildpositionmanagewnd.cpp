@@ -1,16 +1,16 @@
-#include "windows/uiguildpositionmanagewnd.h"
+#include "windows/social/uiguildpositionmanagewnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/leadingint.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrlvarid.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uieditctrlvarid.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
+#include "ui/window/skinmgr.h"
 
 #include <algorithm>
 #include <cstdio>

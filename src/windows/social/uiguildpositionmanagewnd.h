@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamedata/guildinfo.h"
-#include "windows/uiguildwnd.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "windows/uiguildreasonwnd.h"
+#include "windows/social/uiguildreasonwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uistatictext.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "windows/uiguildwnd.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/uiguildwnd.h"
 
 #include <cstdint>
 

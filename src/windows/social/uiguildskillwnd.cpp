@@ -1,16 +1,16 @@
-#include "windows/uiguildskillwnd.h"
+#include "windows/social/uiguildskillwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/gamemodeview.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicontrolhooks.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uiscrollbar.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

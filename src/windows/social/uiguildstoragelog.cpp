@@ -1,12 +1,12 @@
-#include "windows/uiguildstoragelog.h"
+#include "windows/social/uiguildstoragelog.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uitabcontrol.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "ui/uitabcontrol.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

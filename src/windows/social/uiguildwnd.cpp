@@ -1,13 +1,13 @@
-#include "windows/uiguildwnd.h"
+#include "windows/social/uiguildwnd.h"
 
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/skinmgr.h"
 #include "platform/clock.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/uilayoutstore.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uistatictext.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

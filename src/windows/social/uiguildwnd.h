@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "windows/guildrowscroll.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/guildrowscroll.h"
 
 #include <array>
 #include <cstdint>

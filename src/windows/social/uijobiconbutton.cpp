@@ -1,7 +1,7 @@
-#include "windows/uijobiconbutton.h"
+#include "windows/social/uijobiconbutton.h"
 
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 
 void UIJobIconButton::OnDraw()
 {

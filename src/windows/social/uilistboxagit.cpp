@@ -1,4 +1,4 @@
-#include "windows/uilistboxagit.h"
+#include "windows/social/uilistboxagit.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/mainlua.h"
@@ -6,11 +6,11 @@
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uitextviewer.h"
+#include "ui/window/skinmgr.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

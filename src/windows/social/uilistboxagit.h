@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiframewnd.h"
-#include "ui/uilistbox.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/window/uiframewnd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/memberinfo.h"
-#include "ui/uiframewnd.h"
-#include "windows/menuitem.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/menuitem.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "windows/uimileagewnd.h"
+#include "windows/social/uimileagewnd.h"
 
 #include "gamedata/formatmsg.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
+#include "ui/controls/uiimage.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

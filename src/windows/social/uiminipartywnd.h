@@ -1,9 +1,9 @@
 #pragma once
 
 #include "state/memberinfo.h"
-#include "ui/minipartywindow.h"
-#include "ui/uiframewnd.h"
-#include "windows/menuitem.h"
+#include "ui/manager/minipartywindow.h"
+#include "ui/window/uiframewnd.h"
+#include "windows/social/menuitem.h"
 
 #include <cstdint>
 #include <string>

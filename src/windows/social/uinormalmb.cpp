@@ -1,11 +1,11 @@
-#include "windows/uinormalmb.h"
+#include "windows/social/uinormalmb.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/displaysettings.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
 
 #include <memory>
 #include <utility>

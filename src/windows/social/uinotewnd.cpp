@@ -1,9 +1,9 @@
-#include "windows/uinotewnd.h"
+#include "windows/social/uinotewnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uibasicbutton.h"
+#include "ui/controls/uibasicbutton.h"
 #include "ui/uihost.h"
-#include "windows/uinotewndscroll.h"
+#include "windows/social/uinotewndscroll.h"
 
 namespace {
 

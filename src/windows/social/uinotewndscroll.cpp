@@ -1,7 +1,7 @@
-#include "windows/uinotewndscroll.h"
+#include "windows/social/uinotewndscroll.h"
 
-#include "ui/uiscrollbar.h"
-#include "windows/uistatictextlf.h"
+#include "ui/lists/uiscrollbar.h"
+#include "windows/social/uistatictextlf.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "windows/uiquestdisplay.h"
+#include "windows/social/uiquestdisplay.h"
 
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
+#include "ui/manager/uilayoutstore.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uitext.h"
-#include "windows/menuitem.h"
+#include "ui/window/uitext.h"
+#include "windows/social/menuitem.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiwindow.h"
-#include "windows/menuitem.h"
+#include "ui/window/uiwindow.h"
+#include "windows/social/menuitem.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "windows/uirpimagewnd2.h"
+#include "windows/social/uirpimagewnd2.h"
 
-#include "ui/uirpimagewnd.h"
+#include "ui/controls/uirpimagewnd.h"
 
 UIRPImageWnd2::UIRPImageWnd2()
     : UIFrameWnd(true)

@@ -1,4 +1,4 @@
-#include "windows/uisecondcostumewnd.h"
+#include "windows/social/uisecondcostumewnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/luabridge.h"
@@ -6,12 +6,12 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "state/clientstate.h"
-#include "ui/funcdrawwndchar.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicomboboxdefwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/lists/uilistboxnavi.h"
 #include "ui/uihost.h"
-#include "ui/uiimage.h"
-#include "ui/uilistboxnavi.h"
+#include "ui/window/funcdrawwndchar.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

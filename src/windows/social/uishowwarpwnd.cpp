@@ -1,10 +1,10 @@
-#include "windows/uishowwarpwnd.h"
+#include "windows/social/uishowwarpwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistbox.h"
 #include "ui/uihost.h"
-#include "ui/uilistbox.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/uistatictextlf.h"
+#include "windows/social/uistatictextlf.h"
 
 #include <list>
 

@@ -1,7 +1,7 @@
-#include "windows/uistatusiconwnd.h"
+#include "windows/social/uistatusiconwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "windows/windowsupport.h"

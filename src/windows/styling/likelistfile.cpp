@@ -1,4 +1,4 @@
-#include "windows/likelistfile.h"
+#include "windows/styling/likelistfile.h"
 
 #include "appbase/language.h"
 #include "nlib/leadingint.h"

@@ -1,4 +1,4 @@
-#include "windows/stylingshopscript.h"
+#include "windows/styling/stylingshopscript.h"
 
 #include "gamedata/luabridge.h"
 #include "gamedata/mainlua.h"

@@ -1,4 +1,4 @@
-#include "windows/ui2ndcostumecheckbox.h"
+#include "windows/styling/ui2ndcostumecheckbox.h"
 
 void UI2ndCostumeCheckBox::OnLBtnDown(int x, int y)
 {

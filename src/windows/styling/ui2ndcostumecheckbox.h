@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
 
 // A check box of the second-costume page that a click can only check: a checked box ignores
 // the click, so the page's two boxes act as a pair of radio buttons. Owned by the page; main

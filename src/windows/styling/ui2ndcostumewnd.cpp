@@ -1,11 +1,11 @@
-#include "windows/ui2ndcostumewnd.h"
+#include "windows/styling/ui2ndcostumewnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uiimage.h"
-#include "ui/uistatictext.h"
-#include "windows/ui2ndcostumecheckbox.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uishowinfownd.h"
+#include "ui/controls/uiimage.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/styling/ui2ndcostumecheckbox.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uishowinfownd.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/uiaccbitmapbutton.h"
+#include "windows/styling/uiaccbitmapbutton.h"
 
 void UIAccBitmapButton::OnRBtnUp(int, int)
 {

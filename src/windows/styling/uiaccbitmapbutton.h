@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // One accessory icon of the styling shop's show case: the accessory's item id and position
 // (0 top, 1 middle, 2 bottom); its button value is its number in the grid, from 1. A right

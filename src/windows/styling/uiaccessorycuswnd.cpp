@@ -1,9 +1,9 @@
-#include "windows/uiaccessorycuswnd.h"
+#include "windows/styling/uiaccessorycuswnd.h"
 
-#include "ui/uiimage.h"
-#include "windows/uiaccessoryshowcase.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uishowinfownd.h"
+#include "ui/controls/uiimage.h"
+#include "windows/styling/uiaccessoryshowcase.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uishowinfownd.h"
 
 void UIAccessoryCusWnd::OnCreate(int width, int height)
 {

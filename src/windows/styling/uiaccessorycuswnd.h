@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uistylingshoptabparentwnd.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
 
 class UIAccessoryShowCase;
 

@@ -1,15 +1,15 @@
-#include "windows/uiaccessoryshowcase.h"
+#include "windows/styling/uiaccessoryshowcase.h"
 
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "state/clientstate.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uistaticbitmap.h"
-#include "windows/stylingshopscript.h"
-#include "windows/uiaccbitmapbutton.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uistylingshoptabparentwnd.h"
-#include "windows/uistylingshopwnd.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "windows/styling/stylingshopscript.h"
+#include "windows/styling/uiaccbitmapbutton.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
+#include "windows/styling/uistylingshopwnd.h"
 
 #include <algorithm>
 #include <string>

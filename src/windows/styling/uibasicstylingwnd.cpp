@@ -1,11 +1,11 @@
-#include "windows/uibasicstylingwnd.h"
+#include "windows/styling/uibasicstylingwnd.h"
 
 #include "gamedata/msgstringtable.h"
-#include "ui/uiimage.h"
-#include "windows/stylingshopscript.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uishowinfownd.h"
-#include "windows/uistylingshopbutton.h"
+#include "ui/controls/uiimage.h"
+#include "windows/styling/stylingshopscript.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uishowinfownd.h"
+#include "windows/styling/uistylingshopbutton.h"
 #include "windows/windowsupport.h"
 
 #include <cstdio>

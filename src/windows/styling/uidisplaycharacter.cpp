@@ -1,14 +1,14 @@
-#include "windows/uidisplaycharacter.h"
+#include "windows/styling/uidisplaycharacter.h"
 
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
-#include "ui/funcdrawwndchar.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiimage.h"
-#include "windows/stylingshopscript.h"
-#include "windows/uistylingshopwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiimage.h"
+#include "ui/window/funcdrawwndchar.h"
+#include "windows/styling/stylingshopscript.h"
+#include "windows/styling/uistylingshopwnd.h"
 #include "windows/windowsupport.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/likelistfile.h"
-#include "windows/uistylingshoptabparentwnd.h"
+#include "windows/styling/likelistfile.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiwindow.h"
-#include "windows/stylingshopscript.h"
+#include "ui/window/uiwindow.h"
+#include "windows/styling/stylingshopscript.h"
 
 #include <array>
 #include <cstdint>

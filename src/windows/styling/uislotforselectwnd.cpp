@@ -1,4 +1,4 @@
-#include "windows/uislotforselectwnd.h"
+#include "windows/styling/uislotforselectwnd.h"
 
 void UISlotForSelectWnd::OnLBtnDown(int x, int y)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 // A window over the whole my-style page that reports the mouse to the page: a press as
 // message 6 with its id and the point, a double click as message 121. Owned by the page; main

@@ -1,7 +1,7 @@
-#include "windows/uislotofmystylewnd.h"
+#include "windows/styling/uislotofmystylewnd.h"
 
-#include "windows/uidisplaycharacter.h"
-#include "windows/uishowinfownd.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uishowinfownd.h"
 
 void UISlotOfMyStyleWnd::OnCreate(int width, int height)
 {

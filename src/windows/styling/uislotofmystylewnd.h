@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uistylingshoptabparentwnd.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
 
 // One saved look of the my-style page: a preview without buttons over its own purchase list,
 // so the look can be bought directly. Draws nothing itself. Owned by the my-style page; main

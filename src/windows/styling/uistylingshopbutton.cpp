@@ -1,4 +1,4 @@
-#include "windows/uistylingshopbutton.h"
+#include "windows/styling/uistylingshopbutton.h"
 
 #include "ui/uihost.h"
 

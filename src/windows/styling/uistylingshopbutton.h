@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 // The styling shop's tab and hair-colour button: a release with the capture leaves it pressed
 // (state 2) wherever the mouse is, so it stays drawn pressed until its window sets it back,

@@ -1,4 +1,4 @@
-#include "windows/uiswapbitmapbutton.h"
+#include "windows/styling/uiswapbitmapbutton.h"
 
 #include "platform/clock.h"
 #include "state/clientstate.h"

@@ -1,4 +1,4 @@
-#include "windows/uiswapequipmentwnd.h"
+#include "windows/styling/uiswapequipmentwnd.h"
 
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
@@ -8,14 +8,14 @@
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "ui/funcdrawwndchar.h"
-#include "ui/itemdragrecord.h"
-#include "ui/itemlinktarget.h"
-#include "ui/uibasicbutton.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/itemlinktarget.h"
 #include "ui/uihost.h"
 #include "ui/uisupport.h"
-#include "ui/windowmessages.h"
-#include "windows/uiswapbitmapbutton.h"
+#include "ui/window/funcdrawwndchar.h"
+#include "windows/styling/uiswapbitmapbutton.h"
 #include "windows/windowsupport.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "effecttestscene.h"
 #include "runningclip.h"
 
-#include "effect/cartcannon.h"
-#include "effect/ez2strparticle.h"
-#include "effect/nyanggrasseffect.h"
+#include "effect/classes/cartcannon.h"
+#include "effect/classes/ez2strparticle.h"
+#include "effect/classes/nyanggrasseffect.h"
 
 #include <cmath>
 

@@ -3,12 +3,12 @@
 #include "effecttestscene.h"
 #include "runningclip.h"
 
-#include "effect/ez2strparticle.h"
-#include "effect/fallenangeleffect.h"
-#include "effect/holvanecontroleffect.h"
-#include "effect/severerainstorm.h"
-#include "effect/tetraballeffect.h"
-#include "effect/triangleshotarrow.h"
+#include "effect/classes/ez2strparticle.h"
+#include "effect/classes/fallenangeleffect.h"
+#include "effect/classes/holvanecontroleffect.h"
+#include "effect/classes/severerainstorm.h"
+#include "effect/classes/tetraballeffect.h"
+#include "effect/classes/triangleshotarrow.h"
 
 #include "effect/support/waverecorder.h"
 

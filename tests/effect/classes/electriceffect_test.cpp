@@ -3,7 +3,7 @@
 #include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/electriceffect.h"
+#include "effect/classes/electriceffect.h"
 #include "effect/particle.h"
 
 #include "effect/support/waverecorder.h"

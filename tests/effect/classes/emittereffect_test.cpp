@@ -3,9 +3,9 @@
 #include "effecttestscene.h"
 #include "namedtextures.h"
 
-#include "effect/animatedemittereffect.h"
+#include "effect/classes/animatedemittereffect.h"
+#include "effect/classes/emittereffect.h"
 #include "effect/effectlimits.h"
-#include "effect/emittereffect.h"
 #include "effect/particle.h"
 
 #include <memory>

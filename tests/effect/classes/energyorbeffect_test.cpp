@@ -2,8 +2,8 @@
 // replace rather than add.
 #include "effecttestscene.h"
 
+#include "effect/classes/energyorbeffect.h"
 #include "effect/effectlimits.h"
-#include "effect/energyorbeffect.h"
 #include "effect/particle.h"
 
 #include "effect/support/scopedeffectrandom.h"

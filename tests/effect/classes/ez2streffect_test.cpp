@@ -1,8 +1,8 @@
 // The clip effect and its clip particle over clip files written to a temporary install root.
 #include "effecttestscene.h"
 
-#include "effect/ez2streffect.h"
-#include "effect/ez2strparticle.h"
+#include "effect/classes/ez2streffect.h"
+#include "effect/classes/ez2strparticle.h"
 
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/waverecorder.h"

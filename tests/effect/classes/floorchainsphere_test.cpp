@@ -4,10 +4,10 @@
 #include "quadworld.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/lightsphereeffect.h"
+#include "effect/classes/magicflooreffect.h"
+#include "effect/classes/mapchaineffect.h"
 #include "effect/effecttool.h"
-#include "effect/lightsphereeffect.h"
-#include "effect/magicflooreffect.h"
-#include "effect/mapchaineffect.h"
 
 #include "support/mainluascope.h"
 

@@ -4,11 +4,11 @@
 #include "quadworld.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/bindtrapeffect.h"
-#include "effect/commonflooreffect.h"
+#include "effect/classes/bindtrapeffect.h"
+#include "effect/classes/commonflooreffect.h"
+#include "effect/classes/evillandeffect.h"
+#include "effect/classes/multitexparticle.h"
 #include "effect/effectlimits.h"
-#include "effect/evillandeffect.h"
-#include "effect/multitexparticle.h"
 
 #include <cmath>
 

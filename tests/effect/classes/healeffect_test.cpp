@@ -4,7 +4,7 @@
 #include "namedtextures.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/healeffect.h"
+#include "effect/classes/healeffect.h"
 #include "effect/particle.h"
 
 #include <algorithm>

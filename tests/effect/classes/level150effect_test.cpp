@@ -5,8 +5,8 @@
 #include "namedtextures.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/level150effect.h"
-#include "effect/level150subeffect.h"
+#include "effect/classes/level150effect.h"
+#include "effect/classes/level150subeffect.h"
 #include "effect/particle.h"
 
 #include "effect/support/scopedeffectrandom.h"

@@ -4,8 +4,8 @@
 #include "namedtextures.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/level99effect.h"
-#include "effect/level99orbeffect.h"
+#include "effect/classes/level99effect.h"
+#include "effect/classes/level99orbeffect.h"
 #include "effect/particle.h"
 
 #include "effect/support/scopedeffectrandom.h"

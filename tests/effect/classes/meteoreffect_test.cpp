@@ -1,10 +1,10 @@
 // Carrot showers and meteors: shower size from the creation parameter, staggered start ages,
 // offsets within the spread and one view shake per carrot at its own age 48.
-#include "effecttestscene.h"
 #include "effectsprites.h"
+#include "effecttestscene.h"
 
-#include "effect/meteoreffect.h"
-#include "effect/spriteparticle.h"
+#include "effect/classes/meteoreffect.h"
+#include "effect/classes/spriteparticle.h"
 
 #include "appmode/modemsg.h"
 

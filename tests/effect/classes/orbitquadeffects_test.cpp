@@ -1,8 +1,8 @@
 // Coins and souls in the counts the server sends, the stances and the soul-unity quad.
 #include "effecttestscene.h"
 
+#include "effect/classes/orbitquadeffects.h"
 #include "effect/effectlimits.h"
-#include "effect/orbitquadeffects.h"
 #include "effect/particle.h"
 
 #include <cmath>

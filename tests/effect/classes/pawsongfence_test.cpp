@@ -3,10 +3,10 @@
 #include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/evilspaweffect.h"
+#include "effect/classes/friggsongeffect.h"
+#include "effect/classes/rectupeffect.h"
 #include "effect/effecttool.h"
-#include "effect/evilspaweffect.h"
-#include "effect/friggsongeffect.h"
-#include "effect/rectupeffect.h"
 
 #include "effect/support/waverecorder.h"
 #include "support/mainluascope.h"

@@ -1,12 +1,12 @@
 // Swirling ribbons and storm rings, and the drifting petals and chimney smoke.
-#include "effecttestscene.h"
 #include "effectsprites.h"
+#include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/driftspriteeffects.h"
+#include "effect/classes/driftspriteeffects.h"
+#include "effect/classes/ribboneffects.h"
+#include "effect/classes/spriteparticle.h"
 #include "effect/particle.h"
-#include "effect/ribboneffects.h"
-#include "effect/spriteparticle.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Soft fading puffs: the poison cloud's rising and grid puffs, the powder cloud's smoke and
 // powder that restart while the owner lives, and the wandering cloud billboard.
-#include "effecttestscene.h"
 #include "effectsprites.h"
+#include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/cloud.h"
-#include "effect/cloudkilleffect.h"
-#include "effect/powderingeffect.h"
-#include "effect/spriteparticle.h"
+#include "effect/classes/cloud.h"
+#include "effect/classes/cloudkilleffect.h"
+#include "effect/classes/powderingeffect.h"
+#include "effect/classes/spriteparticle.h"
 
 #include "effect/support/scopedeffectrandom.h"
 

@@ -1,10 +1,10 @@
 // The sprite-animation effect: its lifts, its ends by id and play-once bursts that end on time
 // even while hidden.
-#include "effecttestscene.h"
 #include "effectsprites.h"
+#include "effecttestscene.h"
 
-#include "effect/spriteeffect.h"
-#include "effect/spriteparticle.h"
+#include "effect/classes/spriteeffect.h"
+#include "effect/classes/spriteparticle.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // The sprite-particle effects: spears and spirits flying to their target, and the sprites that
 // stand at or circle their owner while a status lasts.
-#include "effecttestscene.h"
 #include "effectsprites.h"
+#include "effecttestscene.h"
 
-#include "effect/spriteflighteffects.h"
-#include "effect/spriteparticle.h"
-#include "effect/spritestatuseffects.h"
+#include "effect/classes/spriteflighteffects.h"
+#include "effect/classes/spriteparticle.h"
+#include "effect/classes/spritestatuseffects.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 #include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/staremperoreffect.h"
 #include "effect/particle.h"
-#include "effect/staremperoreffect.h"
 
 #include <cmath>
 

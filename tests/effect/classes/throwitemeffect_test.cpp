@@ -4,9 +4,9 @@
 #include "namedtextures.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/rotateitemeffect.h"
+#include "effect/classes/throwitemeffect.h"
 #include "effect/particle.h"
-#include "effect/rotateitemeffect.h"
-#include "effect/throwitemeffect.h"
 
 #include <cmath>
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include "3dlib/renderprim.h"
 #include "3dlib/trigtables.h"
+#include "effect/classes/unlistedbursteffects.h"
+#include "effect/classes/unlistedswirleffects.h"
 #include "effect/effectmemorymgr.h"
-#include "effect/unlistedbursteffects.h"
-#include "effect/unlistedswirleffects.h"
 
 #include <cmath>
 #include <functional>

@@ -3,11 +3,11 @@
 #include "effecttestscene.h"
 
 #include "3dlib/trigtables.h"
+#include "effect/classes/jupitelthunderhit.h"
+#include "effect/classes/randomopteffect.h"
+#include "effect/classes/warningplaneeffect.h"
 #include "effect/effectlimits.h"
-#include "effect/jupitelthunderhit.h"
 #include "effect/particle.h"
-#include "effect/randomopteffect.h"
-#include "effect/warningplaneeffect.h"
 
 #include <cmath>
 

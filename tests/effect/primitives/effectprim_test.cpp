@@ -4,7 +4,7 @@
 
 #include "3dlib/texmgr.h"
 #include "actor/actormsg.h"
-#include "effect/primkinds.h"
+#include "effect/primitives/primkinds.h"
 #include "effect/support/scopedkindoverride.h"
 #include "support/manualclock.h"
 

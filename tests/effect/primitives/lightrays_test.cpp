@@ -1,8 +1,8 @@
 // The light routines: the pillar's orb finds its actor by the exact id the launch carried, and
 // the rays keep their last two parts off.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 #include "effect/recipes/lightrays.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/scopedprimenvadapter.h"

@@ -6,7 +6,7 @@
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
 #include "effect/effectrandom.h"
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenvadapter.h"
 #include "world/3dground.h"
 #include "world/world.h"
 

@@ -5,7 +5,7 @@
 
 #include "actor/actoreffecthooks.h"
 #include "actor/player.h"
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenvadapter.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "state/clientstate.h"
 #include "world/world.h"

@@ -10,7 +10,7 @@
 #include "world/worldobjectfactory.h"
 
 #include "appbase/soundmgr.h"
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenvadapter.h"
 #include "effect/support/scopedprimenvadapter.h"
 #include "effect/support/waverecorder.h"
 #include "gamedata/replayflag.h"

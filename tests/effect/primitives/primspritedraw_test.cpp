@@ -5,7 +5,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/renderprim.h"
 #include "3dlib/screenscales.h"
-#include "effect/spriteclipquads.h"
+#include "effect/primitives/spriteclipquads.h"
 #include "support/characterlayerfixture.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "partprimfixture.h"
 
 #include "3dlib/trigtables.h"
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenvadapter.h"
 #include "state/clientstate.h"
 
 class PrimStripsFringes : public PartPrimFixture { };

@@ -1,8 +1,8 @@
 // The wind routines: the gusts of id 621 by level, the swirl and gust aimed at an actor by the
 // exact id, the cone's two band sets, the untextured column and the slashes of id 409.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 #include "effect/recipes/windstorms.h"
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/scopedprimenvadapter.h"

@@ -1,6 +1,6 @@
 // Aimed streaks and sprites: slash offsets by side, the sprite action seen from the camera, and
 // the thunder spark's height from the map's parameter.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "3dlib/trigtables.h"
 #include "effect/recipes/aimedstreaks.h"

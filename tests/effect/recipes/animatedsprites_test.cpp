@@ -1,6 +1,6 @@
 // The sprite routines' settings that carry meaning: the confine mark, the angel's crosses and
 // placement, and the falling sprites' spot above the effect.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/animatedsprites.h"
 #include "effect/support/scopedeffectrandom.h"

@@ -1,6 +1,6 @@
 // Cards, letters and casting waves: the skill-icon card's names, the glyph rows and the raised
 // duration.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/cardletters.h"
 #include "effect/support/scopedeffectrandom.h"

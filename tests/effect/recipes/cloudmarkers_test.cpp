@@ -3,10 +3,10 @@
 
 #include "3dlib/trigtables.h"
 #include "actor/skill.h"
+#include "effect/classes/newcloudkilleffect.h"
+#include "effect/classes/rangemarkereffects.h"
 #include "effect/effectlimits.h"
-#include "effect/newcloudkilleffect.h"
 #include "effect/particle.h"
-#include "effect/rangemarkereffects.h"
 
 #include "effect/support/scopedeffectrandom.h"
 #include "effect/support/slopedworld.h"

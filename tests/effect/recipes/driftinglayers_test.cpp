@@ -1,7 +1,7 @@
 // Drifting layers: the element orbs' count from the launch vector, the sky drift round the
 // player and its wider stars on one map, the wedding wave once per step, waterfalls without a
 // texture set.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/driftinglayers.h"
 #include "effect/support/scopedeffectrandom.h"

@@ -1,6 +1,6 @@
 // The flares and streaks: the flare turned against the camera's heading, the streaks aimed at
 // the target and pulled back against it, and a target on the effect itself.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "3dlib/trigtables.h"
 

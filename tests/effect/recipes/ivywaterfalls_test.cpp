@@ -1,6 +1,6 @@
 // The ivy tongues' tilts over one frame's five calls, and the waterfall's switches by id, its
 // byte from the map and its splash texture.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/ivytongues.h"
 #include "effect/recipes/waterfalls.h"

@@ -1,6 +1,6 @@
 // The magic-circle plates: scale, size, angle, alpha and turn by variant, the size taken from
 // the map's message value, and the spark layers of id 651.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/magiccircles.h"
 #include "effect/support/scopedeffectrandom.h"

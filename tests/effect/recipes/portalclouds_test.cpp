@@ -1,6 +1,6 @@
 // The portal and cloud routines: the red summon portal's late rings, the pulse rings that keep
 // coming with the effect's duration, and the fountain's column once per run.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/portalclouds.h"
 #include "effect/support/scopedeffectrandom.h"

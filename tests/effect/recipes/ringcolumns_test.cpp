@@ -1,6 +1,6 @@
 // Ring columns: the wall recipes' flags and clip step, the stages of the ice wall, the spiral
 // sets and the camera ring's fade from the duration.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/ringcolumns.h"
 #include "effect/support/scopedeffectrandom.h"

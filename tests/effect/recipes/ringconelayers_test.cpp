@@ -1,6 +1,6 @@
 // The ring, cone, disc and pillar launchers' values by variant, and the effect-level changes
 // some of them make.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/discswirls.h"
 #include "effect/recipes/ringconelayers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/support/waverecorder.h"
 

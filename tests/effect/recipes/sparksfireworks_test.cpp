@@ -1,6 +1,6 @@
 // The spark and fireworks routines: the burst of the fireworks recipes, the empty glitter
 // primitive, the shells' shifted start, and the pops thrown within their quarter.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "3dlib/trigtables.h"
 

@@ -1,6 +1,6 @@
 // Effect sprites and rising streaks: the ghosts' rise by frame, the petals' waves, the white
 // fountain's pre-advanced streaks and the shards' lowered effect.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/risingstreaks.h"
 #include "effect/recipes/singlesprites.h"

@@ -1,6 +1,6 @@
 // The own character's status icons: pass order, shared slots, layout in columns, restarts and
 // the limit of 99 icons.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/statusiconcolumn.h"
 #include "gamedata/luabridge.h"

@@ -1,6 +1,6 @@
 // The thrown pictures: the item throw's step count and its target straight below, the bolts'
 // climb, and the potions that rain about the player rather than the master.
-#include "effect/routinefixture.h"
+#include "effect/recipes/routinefixture.h"
 
 #include "effect/recipes/thrownobjects.h"
 #include "effect/support/scopedeffectrandom.h"

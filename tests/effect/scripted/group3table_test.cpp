@@ -6,9 +6,9 @@
 #include "actor/item.h"
 #include "actor/pc.h"
 #include "effect/effectlimits.h"
-#include "effect/primkindreport.h"
-#include "effect/recipetable.h"
-#include "effect/scripteddurations.h"
+#include "effect/primitives/primkindreport.h"
+#include "effect/scripted/recipetable.h"
+#include "effect/scripted/scripteddurations.h"
 
 #include <algorithm>
 #include <memory>

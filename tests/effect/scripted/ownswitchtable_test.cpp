@@ -4,9 +4,9 @@
 
 #include "actor/npc.h"
 #include "actor/pc.h"
-#include "effect/primkindreport.h"
-#include "effect/recipetable.h"
-#include "effect/scripteddurations.h"
+#include "effect/primitives/primkindreport.h"
+#include "effect/scripted/recipetable.h"
+#include "effect/scripted/scripteddurations.h"
 
 #include <algorithm>
 #include <memory>

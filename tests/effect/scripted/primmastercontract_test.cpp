@@ -5,7 +5,7 @@
 #include "qeneffectfixture.h"
 
 #include "actor/actormsg.h"
-#include "effect/qeneffect.h"
+#include "effect/scripted/qeneffect.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "actor/actormsg.h"
 #include "actor/gameactor.h"
-#include "effect/invalideffectreport.h"
-#include "effect/qeneffect.h"
-#include "effect/recipetable.h"
+#include "effect/scripted/invalideffectreport.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
 #include "support/fakeactorhost.h"
 #include "world/world.h"
 

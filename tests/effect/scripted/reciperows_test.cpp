@@ -3,8 +3,8 @@
 #include "effect/support/recipeharness.h"
 
 #include "actor/gameactor.h"
-#include "effect/recipetable.h"
-#include "effect/scripteddurations.h"
+#include "effect/scripted/recipetable.h"
+#include "effect/scripted/scripteddurations.h"
 
 #include <string>
 #include <vector>

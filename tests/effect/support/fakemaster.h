@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/primmaster.h"
+#include "effect/primitives/primmaster.h"
 #include "world/gameobject.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "actor/actorrecords.h"
 #include "appbase/soundmgr.h"
-#include "effect/primenv.h"
+#include "effect/primitives/primenv.h"
 #include "world/gameobject.h"
 
 #include <gtest/gtest.h>

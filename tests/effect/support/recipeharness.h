@@ -6,10 +6,10 @@
 #include "actor/gameactor.h"
 #include "actor/item.h"
 #include "effect/effecthost.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
-#include "effect/recipetable.h"
-#include "effect/scriptedeffecthooks.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/scripted/qeneffect.h"
+#include "effect/scripted/recipetable.h"
+#include "effect/scripted/scriptedeffecthooks.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "world/view.h"
@@ -25,9 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/primkinds.h"
+#include "effect/primitives/primkinds.h"
 
 // Swaps one kind's row for the life of the guard.
 class ScopedKindOverride {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effect/primenv.h"
-#include "effect/primenvadapter.h"
+#include "effect/primitives/primenv.h"
+#include "effect/primitives/primenvadapter.h"
 
 // Gives the primitives the program's view of the world (the adapter the game mode's set-up
 // installs) for the guard's life, then the one before.

@@ -1,4 +1,4 @@
-#include "mode/actoreffectstate.h"
+#include "mode/game/actoreffectstate.h"
 #include "recordinggameactor.h"
 #include "state/clientstate.h"
 #include "world/world.h"

@@ -1,4 +1,4 @@
-#include "mode/cooltimerrestore.h"
+#include "mode/game/cooltimerrestore.h"
 #include "support/bytewriter.h"
 #include "world/cooltimermgr.h"
 

@@ -3,11 +3,11 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/guildinfo.h"
-#include "mode/gamemodehooks.h"
-#include "state/clientstatehooks.h"
-#include "state/prohibitionlogentry.h"
+#include "mode/game/gamemodehooks.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
+#include "state/clientstatehooks.h"
+#include "state/prohibitionlogentry.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>

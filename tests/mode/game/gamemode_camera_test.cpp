@@ -1,6 +1,6 @@
 #include "gamemodemapfixture.h"
 
-#include "mode/clienttimestate.h"
+#include "mode/game/clienttimestate.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"

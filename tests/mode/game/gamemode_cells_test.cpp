@@ -1,7 +1,7 @@
 #include "gamemodemapfixture.h"
 
 #include "3dlib/renderer.h"
-#include "mode/cellgeometry.h"
+#include "mode/game/cellgeometry.h"
 #include "world/view.h"
 
 #include <gtest/gtest.h>

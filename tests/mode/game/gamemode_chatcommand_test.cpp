@@ -4,7 +4,7 @@
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/chatcommandswitches.h"
+#include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
 
 #include <gtest/gtest.h>

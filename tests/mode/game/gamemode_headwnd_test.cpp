@@ -1,12 +1,12 @@
 #include "actorworldpacketfixture.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiemblemwnd.h"
-#include "ui/uiwindow.h"
-#include "ui/uiworddisplaywnd.h"
+#include "ui/controls/uiemblemwnd.h"
+#include "ui/controls/uiworddisplaywnd.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

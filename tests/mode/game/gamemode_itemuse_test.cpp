@@ -1,9 +1,9 @@
-#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
+#include "effect/effect.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodehooks.h"
-#include "mode/itemuseeffect.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/itemuseeffect.h"
 #include "state/clientstate.h"
 
 #include <gtest/gtest.h>

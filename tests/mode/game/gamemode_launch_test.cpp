@@ -1,4 +1,3 @@
-#include "effect/effect.h"
 #include "actor/actorclassfactory.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
@@ -8,9 +7,10 @@
 #include "actor/renderobject.h"
 #include "actorworldpacketfixture.h"
 #include "appmode/modemsg.h"
-#include "mode/gamemode.h"
-#include "mode/gamemodeactorhost.h"
-#include "mode/gamemodehooks.h"
+#include "effect/effect.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/gamemodeactorhost.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "world/world.h"
 

@@ -4,8 +4,8 @@
 #include "appmode/modemsg.h"
 #include "gamedata/bartermarketitemmgr.h"
 #include "gamedata/guildinfo.h"
-#include "mode/shopplacewindow.h"
-#include "ui/uiwindow.h"
+#include "mode/game/shopplacewindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

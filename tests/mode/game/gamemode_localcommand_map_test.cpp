@@ -1,7 +1,7 @@
 #include "gamemodemapfixture.h"
 
 #include "appbase/clientinfo.h"
-#include "mode/cellgeometry.h"
+#include "mode/game/cellgeometry.h"
 #include "world/view.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/chatcommandswitches.h"
-#include "state/cmdswitches.h"
+#include "mode/game/chatcommandswitches.h"
 #include "platform/fs.h"
+#include "state/cmdswitches.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
 

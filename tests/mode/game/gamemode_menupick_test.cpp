@@ -5,7 +5,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
 #include "support/mainluascope.h"

@@ -3,7 +3,7 @@
 #include "actor/pc.h"
 #include "appbase/framepacer.h"
 #include "gamemodepacketfixture.h"
-#include "mode/actorfactory.h"
+#include "mode/game/actorfactory.h"
 #include "platform/msgbox.h"
 #include "resource/errorbox.h"
 #include "resource/resmgr.h"

@@ -6,7 +6,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "actor/actorrecords.h"
 #include "actor/renderobject.h"
 #include "actorworldpacketfixture.h"
-#include "mode/gamemodeactorhost.h"
+#include "mode/game/gamemodeactorhost.h"
 #include "support/mainluascope.h"
 
 #include <gtest/gtest.h>

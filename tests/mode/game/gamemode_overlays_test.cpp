@@ -1,8 +1,8 @@
 #include "actorworldpacketfixture.h"
-#include "mode/gamemode.h"
-#include "mode/minimapgeometry.h"
+#include "mode/game/gamemode.h"
+#include "mode/game/minimapgeometry.h"
 #include "state/playvalues.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "actorworldpacketfixture.h"
 #include "appmode/modemsg.h"
-#include "mode/gamemode.h"
+#include "mode/game/gamemode.h"
 #include "state/clientstate.h"
-#include "ui/uiplayergage.h"
+#include "ui/controls/uiplayergage.h"
 
 #include <gtest/gtest.h>
 

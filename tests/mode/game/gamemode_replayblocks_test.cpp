@@ -3,16 +3,16 @@
 #include "actor/actormsg.h"
 #include "actor/pc.h"
 #include "gamedata/guildinfo.h"
-#include "mode/cellgeometry.h"
-#include "mode/wireencodings.h"
-#include "net/replaymgr.h"
+#include "mode/game/cellgeometry.h"
+#include "mode/packets/wireencodings.h"
 #include "net/packetwriter.h"
+#include "net/replaymgr.h"
 #include "nlib/replayblock.h"
 #include "platform/fs.h"
 #include "state/ownstatuslist.h"
 #include "support/replaymemorystorage.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 
 #include "appmode/modemsg.h"
 #include "gamedata/itemtable.h"
-#include "mode/mapfog.h"
+#include "mode/game/mapfog.h"
+#include "mode/game/replaydrop.h"
+#include "mode/game/replayeventwindows.h"
 #include "net/packetwriter.h"
 #include "net/replaymgr.h"
 #include "state/clientstate.h"
-#include "mode/replaydrop.h"
-#include "mode/replayeventwindows.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindow.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

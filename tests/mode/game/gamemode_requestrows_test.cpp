@@ -5,7 +5,7 @@
 #include "gamedata/claninfomgr.h"
 #include "gamedata/guildinfo.h"
 #include "gamedata/msgstringtable.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
 

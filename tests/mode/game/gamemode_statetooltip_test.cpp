@@ -8,7 +8,7 @@
 #include "state/ownstatuslist.h"
 #include "support/headlessrenderer.h"
 #include "support/mainluascope.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/mannerwords.h"
-#include "mode/chatcommandswitches.h"
+#include "mode/game/chatcommandswitches.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
 #include "state/clientstatehooks.h"
-#include "ui/uinameballoontext.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uinameballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 #include "world/actorpicknode.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
 #include "state/ownstatuslist.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "mode/gamemodewindows.h"
+#include "mode/game/gamemodewindows.h"
 #include "net/qenconnection.h"
 #include "state/memberinfo.h"
-#include "ui/minipartywindow.h"
+#include "ui/manager/minipartywindow.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appbase/clientinfo.h"
-#include "mode/chatcommandswitches.h"
+#include "mode/game/chatcommandswitches.h"
 #include "state/clientstate.h"
 #include "support/tempinstallroot.h"
 

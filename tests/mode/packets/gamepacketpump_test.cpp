@@ -1,6 +1,6 @@
 #include "gamedata/replayflag.h"
-#include "mode/gamepacketpump.h"
-#include "mode/packetview.h"
+#include "mode/packets/gamepacketpump.h"
+#include "mode/packets/packetview.h"
 #include "net/connectiontestpeer.h"
 #include "net/packetlengthtable.h"
 #include "net/replayformat.h"
@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {

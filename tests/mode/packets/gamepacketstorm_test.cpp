@@ -1,6 +1,6 @@
 #include "appbase/startupvalues.h"
 #include "gamemodepacketfixture.h"
-#include "mode/gamepackettable.h"
+#include "mode/packets/gamepackettable.h"
 #include "net/packetlengthtable.h"
 #include "support/loopbackpeer.h"
 #include "support/tempinstallroot.h"

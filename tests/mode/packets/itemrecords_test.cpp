@@ -1,5 +1,5 @@
-#include "mode/itemrecords.h"
-#include "mode/packetview.h"
+#include "mode/packets/itemrecords.h"
+#include "mode/packets/packetview.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mode/gamemode.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "mode/game/gamemode.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 
 #include <algorithm>

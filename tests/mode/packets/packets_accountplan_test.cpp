@@ -1,9 +1,9 @@
-#include "infopacketfixture.h"
 #include "appbase/language.h"
 #include "appmode/chatroominfo.h"
-#include "mode/handlerwindows.h"
+#include "infopacketfixture.h"
+#include "mode/game/handlerwindows.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

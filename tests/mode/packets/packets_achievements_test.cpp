@@ -1,10 +1,10 @@
 #include "effect/effect.h"
-#include "infopacketfixture.h"
 #include "gamedata/achievementmgr.h"
-#include "mode/gamemodehooks.h"
+#include "infopacketfixture.h"
+#include "mode/game/gamemodehooks.h"
 #include "support/bytewriter.h"
-#include "ui/uiachballoontext.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uiachballoontext.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "effect/effect.h"
 #include "actorworldpacketfixture.h"
-#include "mode/emittersettings.h"
-#include "mode/gamemodehooks.h"
+#include "effect/effect.h"
+#include "mode/game/emittersettings.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 

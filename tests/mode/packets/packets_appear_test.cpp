@@ -1,9 +1,9 @@
 #include "actor/actormsg.h"
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
-#include "mode/actorfactory.h"
-#include "mode/actorstephooks.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/actorstephooks.h"
+#include "mode/game/gamemodehooks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <gtest/gtest.h>
 

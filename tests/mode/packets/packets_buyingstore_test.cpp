@@ -1,8 +1,8 @@
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/packetview.h"
 #include "net/replaymgr.h"
 #include "shopbookingfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "appbase/timescheduler.h"
 #include "appmode/modemgr.h"
 #include "contentpacketfixture.h"
-#include "mode/contentwindows.h"
-#include "ui/uiwindow.h"
+#include "mode/game/contentwindows.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
-#include "mode/handlerwindows.h"
-#include "mode/itemrecords.h"
-#include "ui/uiwindow.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/itemrecords.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

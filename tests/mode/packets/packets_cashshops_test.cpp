@@ -1,6 +1,6 @@
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "shopbookingfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

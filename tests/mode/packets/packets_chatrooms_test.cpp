@@ -1,13 +1,13 @@
-#include "actorworldpacketfixture.h"
 #include "actor/actormsg.h"
+#include "actorworldpacketfixture.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "actorworldpacketfixture.h"
 #include "actor/actormsg.h"
+#include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "contentpacketfixture.h"
 #include "gamedata/itemtable.h"
-#include "mode/contentwindows.h"
-#include "ui/uiwindow.h"
+#include "mode/game/contentwindows.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

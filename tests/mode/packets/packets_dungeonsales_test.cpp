@@ -1,8 +1,8 @@
 #include "gamedata/renewquestmgr.h"
-#include "mode/clientkey.h"
+#include "mode/game/clientkey.h"
 #include "platform/registry.h"
 #include "shopbookingfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

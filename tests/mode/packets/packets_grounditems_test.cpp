@@ -1,7 +1,7 @@
 #include "actor/item.h"
 #include "gamedata/formatmsg.h"
 #include "itempacketfixture.h"
-#include "mode/itemrecords.h"
+#include "mode/packets/itemrecords.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "actor/actorrecords.h"
 #include "actor/skill.h"
 #include "actorworldpacketfixture.h"
-#include "mode/actorfactory.h"
-#include "mode/packetview.h"
-#include "mode/skillunitannouncement.h"
+#include "mode/game/actorfactory.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/skillunitannouncement.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>

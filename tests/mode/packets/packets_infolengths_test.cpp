@@ -1,5 +1,5 @@
 #include "gamemodepacketfixture.h"
-#include "mode/gamepackettable.h"
+#include "mode/packets/gamepackettable.h"
 #include "net/packetlengthtable.h"
 
 #include <gtest/gtest.h>

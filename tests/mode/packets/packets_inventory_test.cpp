@@ -1,7 +1,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/itemtable.h"
 #include "itempacketfixture.h"
-#include "mode/itemrecords.h"
+#include "mode/packets/itemrecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "itempacketfixture.h"
-#include "mode/handlerwindows.h"
-#include "ui/uiwindow.h"
+#include "mode/game/handlerwindows.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

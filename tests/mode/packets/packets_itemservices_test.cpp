@@ -1,9 +1,9 @@
 #include "actorworldpacketfixture.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "support/numberedmsgtable.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/handlerids.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "support/numberedmsgtable.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "actor/actorrecords.h"
 #include "actorworldpacketfixture.h"
 #include "gamedata/replayflag.h"
-#include "mode/actorfactory.h"
-#include "mode/lateappearance.h"
-#include "mode/packetview.h"
+#include "mode/game/actorfactory.h"
+#include "mode/packets/lateappearance.h"
+#include "mode/packets/packetview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "support/numberedmsgtable.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/handlerids.h"
 #include "state/vamelsystemmgr.h"
-#include "ui/uiwindow.h"
+#include "support/numberedmsgtable.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

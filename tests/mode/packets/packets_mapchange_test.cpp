@@ -1,6 +1,6 @@
 #include "gamedata/msgstringtable.h"
 #include "gamemodepacketfixture.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "net/connectiontestpeer.h"
 #include "net/loginsession.h"
 #include "state/mappropertymgr.h"

@@ -2,7 +2,7 @@
 #include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/packetview.h"
+#include "mode/packets/packetview.h"
 #include "net/replaymgr.h"
 #include "platform/audio_null.h"
 #include "resource/resmgr.h"

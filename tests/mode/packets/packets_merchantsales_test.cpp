@@ -1,7 +1,7 @@
 #include "appbase/soundmgr.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "shopbookingfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

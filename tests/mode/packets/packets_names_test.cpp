@@ -4,10 +4,10 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "itempacketfixture.h"
-#include "mode/gamepackettable.h"
-#include "mode/packetview.h"
+#include "mode/packets/gamepackettable.h"
+#include "mode/packets/packetview.h"
 #include "net/packetlengthtable.h"
 #include "packettablecheck.h"
 #include "world/world.h"

@@ -6,15 +6,15 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
-#include "mode/actorfactory.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/actorfactory.h"
+#include "mode/game/handlerwindows.h"
 #include "net/replaymgr.h"
-#include "support/numberedmsgtable.h"
 #include "state/mappropertymgr.h"
 #include "support/bytewriter.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

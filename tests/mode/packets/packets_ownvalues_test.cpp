@@ -6,11 +6,11 @@
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/handlerwindows.h"
+#include "mode/game/handlerwindows.h"
 #include "platform/codepage.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

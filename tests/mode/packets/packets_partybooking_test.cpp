@@ -1,13 +1,13 @@
-#include "mode/gamemodehooks.h"
-#include "mode/handlerwindows.h"
 #include "gamedata/luabridge.h"
-#include "mode/partybookingdata.h"
-#include "mode/partybookinglistdata.h"
+#include "mode/game/gamemodehooks.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/game/partybookingdata.h"
+#include "mode/game/partybookinglistdata.h"
+#include "shopbookingfixture.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/partybookinglist.h"
-#include "shopbookingfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

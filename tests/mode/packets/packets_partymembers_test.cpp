@@ -1,6 +1,6 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/mannerwords.h"
-#include "mode/partymemberentry.h"
+#include "mode/packets/partymemberentry.h"
 #include "net/packetlengthtable.h"
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"

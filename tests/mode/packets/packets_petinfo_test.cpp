@@ -1,8 +1,8 @@
-#include "infopacketfixture.h"
 #include "gamedata/gamedatahooks.h"
-#include "mode/handlerwindows.h"
+#include "infopacketfixture.h"
+#include "mode/game/handlerwindows.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "infopacketfixture.h"
 #include "gamedata/renewquestmgr.h"
+#include "infopacketfixture.h"
 #include "support/bytewriter.h"
-#include "ui/uitransballoontext.h"
-#include "ui/uiwindow.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

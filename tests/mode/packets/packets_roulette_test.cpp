@@ -1,6 +1,6 @@
 #include "gamedata/msgstringtable.h"
 #include "itempacketfixture.h"
-#include "mode/roulettemodel.h"
+#include "mode/game/roulettemodel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "actor/item.h"
 #include "gamedata/formatmsg.h"
 #include "itempacketfixture.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "ui/uiwindow.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/handlerids.h"
+#include "ui/window/uiwindow.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "actorworldpacketfixture.h"
-#include "mode/gamepackettable.h"
+#include "mode/packets/gamepackettable.h"
 #include "oddsizepackets.h"
 #include "support/tempinstallroot.h"
 

@@ -1,7 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/statustable.h"
+#include "mode/game/statustable.h"
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 

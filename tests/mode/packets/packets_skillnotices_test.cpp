@@ -3,7 +3,7 @@
 #include "gamedata/msgstringtable.h"
 #include "gamedata/renewquestmgr.h"
 #include "gamedata/skillinfo.h"
-#include "mode/entryqueuepackets.h"
+#include "mode/game/entryqueuepackets.h"
 #include "support/bytewriter.h"
 
 #include <gtest/gtest.h>

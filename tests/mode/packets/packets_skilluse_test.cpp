@@ -1,7 +1,7 @@
 #include "3dlib/trigtables.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
-#include "mode/skillrow.h"
+#include "mode/game/skillrow.h"
 #include "net/packetlengthtable.h"
 #include "skillusefixture.h"
 #include "state/clientstate.h"

@@ -1,7 +1,7 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 

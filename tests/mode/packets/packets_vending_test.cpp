@@ -1,11 +1,11 @@
 #include "actorworldpacketfixture.h"
 #include "gamedata/replayflag.h"
-#include "mode/handlerids.h"
-#include "mode/handlerwindows.h"
-#include "mode/packetview.h"
-#include "support/numberedmsgtable.h"
+#include "mode/game/handlerwindows.h"
+#include "mode/packets/handlerids.h"
+#include "mode/packets/packetview.h"
 #include "support/bytewriter.h"
-#include "ui/uiwindow.h"
+#include "support/numberedmsgtable.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "state/clientstatehooks.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uitransballoontext.h"
+#include "ui/controls/uitransballoontext.h"
 
 #include <gtest/gtest.h>
 

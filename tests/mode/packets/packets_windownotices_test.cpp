@@ -2,8 +2,8 @@
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildmgr.h"
 #include "net/qenconnection.h"
-#include "ui/tipboxwindow.h"
-#include "ui/uiwindow.h"
+#include "ui/text/tipboxwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mode/gamepacketpump.h"
-#include "mode/gamepackettable.h"
+#include "mode/packets/gamepacketpump.h"
+#include "mode/packets/gamepackettable.h"
 #include "net/packetlengthtable.h"
 
 #include <gtest/gtest.h>

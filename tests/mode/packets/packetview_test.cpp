@@ -1,5 +1,5 @@
-#include "mode/packetview.h"
-#include "mode/wireencodings.h"
+#include "mode/packets/packetview.h"
+#include "mode/packets/wireencodings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "appbase/soundmgr.h"
 #include "effect/effect.h"
 #include "gamedata/gamedatahooks.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/ownstatuslist.h"
 #include "support/bytewriter.h"
 

@@ -5,10 +5,10 @@
 // after its frame and none inside it, cap the counts, run on and exit normally. The run is
 // short, so that it fits the sanitizer build as well.
 #include "app/client.h"
+#include "effect/classes/orbitquadeffects.h"
+#include "effect/classes/warningplaneeffect.h"
 #include "effect/effectlimits.h"
 #include "effect/effectmgr.h"
-#include "effect/orbitquadeffects.h"
-#include "effect/warningplaneeffect.h"
 #include "platform/display.h"
 
 #include "sampleaccount.h"

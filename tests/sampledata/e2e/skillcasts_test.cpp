@@ -8,12 +8,12 @@
 #include "app/client.h"
 #include "appbase/launchlog.h"
 #include "effect/effectmgr.h"
-#include "effect/effectprim.h"
-#include "effect/qeneffect.h"
-#include "mode/gamemode.h"
+#include "effect/primitives/effectprim.h"
+#include "effect/scripted/qeneffect.h"
+#include "mode/game/gamemode.h"
 #include "platform/display.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uitipboxwnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/dialogs/uitipboxwnd.h"
 #include "world/gameobject.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -28,13 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -1,9 +1,9 @@
 #include "townscreen.h"
 
 #include "state/clientstate.h"
-#include "ui/uilistbox.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uiitembasewnd.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/items/uiitembasewnd.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "platform/display.h"
 #include "platform/inputevent.h"
 #include "platform/virtualkey.h"
-#include "windows/uitipboxwnd.h"
+#include "windows/dialogs/uitipboxwnd.h"
 
 #include "sampleroad.h"
 #include "support/jpegdecode.h"

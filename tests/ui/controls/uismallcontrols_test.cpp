@@ -2,12 +2,12 @@
 // window.
 #include "3dlib/dcbitmap.h"
 #include "3dlib/dcpixels.h"
-#include "ui/tablebox.h"
-#include "ui/uieditctrlvarid.h"
-#include "ui/uiimgmenu.h"
-#include "ui/uirpimagewnd.h"
-#include "ui/uishowandedittimectrl.h"
-#include "ui/uitablebox.h"
+#include "ui/controls/uiimgmenu.h"
+#include "ui/controls/uirpimagewnd.h"
+#include "ui/controls/uishowandedittimectrl.h"
+#include "ui/lists/tablebox.h"
+#include "ui/lists/uitablebox.h"
+#include "ui/text/uieditctrlvarid.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

@@ -3,8 +3,8 @@
 #include "3dlib/sprres.h"
 #include "support/actwriter.h"
 #include "support/sprwriter.h"
-#include "ui/uiheadsprbutton.h"
-#include "ui/uispritebutton.h"
+#include "ui/controls/uiheadsprbutton.h"
+#include "ui/controls/uispritebutton.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

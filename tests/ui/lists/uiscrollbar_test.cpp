@@ -1,9 +1,9 @@
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uiscrollbar2.h"
+#include "ui/lists/uiscrollbar3.h"
+#include "ui/lists/uiscrollbar4.h"
+#include "ui/lists/uiscrollbar_custom.h"
 #include "ui/uihost.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uiscrollbar2.h"
-#include "ui/uiscrollbar3.h"
-#include "ui/uiscrollbar4.h"
-#include "ui/uiscrollbar_custom.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The tab strip: geometry, presses, drags and in-place renaming.
 #include "gamedata/msgstringtable.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uitabcontrol.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/text/uieditctrl2.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

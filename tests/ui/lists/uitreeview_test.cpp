@@ -1,10 +1,10 @@
 // The tree view: node structure, layout and scrolling, clicks, drag and drop, caption editing.
-#include "ui/treenode.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitreeview.h"
-#include "ui/uitvbitmapbutton.h"
-#include "ui/uitvtextbutton.h"
+#include "ui/lists/treenode.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/lists/uitreeview.h"
+#include "ui/lists/uitvbitmapbutton.h"
+#include "ui/lists/uitvtextbutton.h"
+#include "ui/text/uieditctrl2.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

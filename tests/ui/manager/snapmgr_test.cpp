@@ -1,8 +1,8 @@
 // The snapping groups: links between touching windows, the master's group drag and the stacks
 // that follow a change of height.
 #include "state/displaysettings.h"
-#include "ui/snapmgr.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/window/uiframewnd.h"
 
 #include <gtest/gtest.h>
 

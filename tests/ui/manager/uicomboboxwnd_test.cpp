@@ -1,5 +1,5 @@
 // The drop-down windows pass a chosen row to their owner control, found by serial number.
-#include "ui/uicomboboxwnd.h"
+#include "ui/manager/uicomboboxwnd.h"
 #include "ui/uihost.h"
 
 #include <gtest/gtest.h>

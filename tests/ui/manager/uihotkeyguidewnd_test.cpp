@@ -2,7 +2,7 @@
 // lit keys while a function button is held, and the key settings button.
 #include "gamedata/luabridge.h"
 #include "state/clientstate.h"
-#include "ui/uihotkeyguidewnd.h"
+#include "ui/manager/uihotkeyguidewnd.h"
 #include "uitestsupport.h"
 #include "wmtestwindow.h"
 

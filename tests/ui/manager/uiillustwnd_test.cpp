@@ -5,7 +5,7 @@
 #include "gamedata/msgstringtable.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
-#include "ui/uiillustwnd.h"
+#include "ui/manager/uiillustwnd.h"
 #include "uicontroltestsupport.h"
 #include "wmtestwindow.h"
 

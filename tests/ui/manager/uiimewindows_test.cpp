@@ -1,8 +1,8 @@
 // The input-method windows: the candidate page, its layouts by language type and arrows, and
 // the composition box's width.
 #include "3dlib/dcbitmap.h"
-#include "ui/uicandidatewnd.h"
-#include "ui/uicompositionwnd.h"
+#include "ui/manager/uicandidatewnd.h"
+#include "ui/manager/uicompositionwnd.h"
 #include "uitestsupport.h"
 #include "wmtestwindow.h"
 

@@ -1,5 +1,5 @@
 #include "state/clientstate.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -7,13 +7,13 @@
 #include "support/manualclock.h"
 #include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibargraph2.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uimessagebox.h"
-#include "ui/uimessageboxautoreturn.h"
-#include "ui/uitextbutton.h"
-#include "ui/uitextviewer.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uibargraph2.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uimessageboxautoreturn.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uitextviewer.h"
 
 #include <gtest/gtest.h>
 

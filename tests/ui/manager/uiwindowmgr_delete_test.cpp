@@ -2,9 +2,9 @@
 // closing, the packets to the server and the class's own closing step.
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/navigationwindow.h"
-#include "ui/storagewindow.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/navigationwindow.h"
+#include "ui/manager/storagewindow.h"
+#include "ui/manager/uilayoutstore.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "state/clientstate.h"
-#include "ui/menuwindow.h"
-#include "ui/minipartywindow.h"
-#include "ui/subchatwindow.h"
-#include "ui/webbrowser.h"
+#include "ui/manager/menuwindow.h"
+#include "ui/manager/minipartywindow.h"
+#include "ui/manager/subchatwindow.h"
+#include "ui/manager/webbrowser.h"
 #include "wmchatwindow.h"
 
 #include <gtest/gtest.h>

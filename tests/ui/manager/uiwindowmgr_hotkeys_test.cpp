@@ -2,11 +2,11 @@
 // behaviour table, interface hiding, chat macros and emotion keys.
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/luabridge.h"
+#include "gamedata/msgstringtable.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/memberinfo.h"
-#include "gamedata/msgstringtable.h"
-#include "ui/uimessagebox.h"
+#include "ui/manager/uimessagebox.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "wmtestwindow.h"
 
-#include "ui/itemdragrecord.h"
+#include "ui/controls/itemdragrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The keyboard: reading a key combination, the key-down decision, the manager's own keys
 // (Escape, Enter, the arrows, Tab) and the letter shortcuts.
 #include "state/clientstate.h"
-#include "ui/chatwindow.h"
-#include "ui/uimessagebox.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/uimessagebox.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ui/chattagtext.h"
-#include "ui/chatwindow.h"
-#include "ui/navigationwindow.h"
-#include "ui/roulettewindow.h"
+#include "ui/manager/chattagtext.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/navigationwindow.h"
+#include "ui/manager/roulettewindow.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "gamedata/gamedatahooks.h"
 #include "support/manualclock.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
 

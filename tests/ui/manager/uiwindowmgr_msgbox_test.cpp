@@ -3,9 +3,9 @@
 #include "appbase/appstate.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
-#include "ui/uidispatchscope.h"
-#include "ui/uimessagebox.h"
-#include "ui/uitextviewer.h"
+#include "ui/manager/uidispatchscope.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/text/uitextviewer.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/numberedmsgtable.h"
-#include "ui/chatwindow.h"
-#include "ui/whisperwindow.h"
+#include "ui/manager/chatwindow.h"
+#include "ui/manager/whisperwindow.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Window snapping: the edge test between two rectangles, the screen borders, the snap map and
 // the dragged group that never attracts its own members.
 #include "state/clientstate.h"
-#include "ui/snapmgr.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/window/uiframewnd.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

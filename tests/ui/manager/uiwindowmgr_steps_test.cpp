@@ -1,7 +1,7 @@
 // The factory's steps of particular window ids, scripted windows and window open events.
 #include "gamedata/luabridge.h"
 #include "state/clientstate.h"
-#include "ui/uirpimagewnd.h"
+#include "ui/controls/uirpimagewnd.h"
 #include "wmchatwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "state/clientstate.h"
-#include "ui/uidispatchscope.h"
+#include "ui/manager/uidispatchscope.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/chatwindow.h"
+#include "ui/manager/chatwindow.h"
 #include "wmtestwindow.h"
 
 #include <string>

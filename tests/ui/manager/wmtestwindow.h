@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The item-link body both ways, and the windows' conversion of texts with links.
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
-#include "ui/itemlink.h"
+#include "ui/text/itemlink.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/tagmgr.h"
-#include "ui/uitext.h"
+#include "ui/text/tagmgr.h"
+#include "ui/window/uitext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "3dlib/textdc.h"
-#include "ui/itemidtoken.h"
-#include "ui/textwrap.h"
+#include "ui/text/itemidtoken.h"
+#include "ui/text/textwrap.h"
 
 #include <gtest/gtest.h>
 

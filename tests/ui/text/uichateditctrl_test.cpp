@@ -2,9 +2,9 @@
 #include "appbase/language.h"
 #include "gamedata/iteminfo.h"
 #include "gamedata/itemtable.h"
-#include "ui/uichateditctrl.h"
-#include "ui/uiitemtagbutton.h"
-#include "ui/uiwhispereditctrl.h"
+#include "ui/text/uichateditctrl.h"
+#include "ui/text/uiitemtagbutton.h"
+#include "ui/text/uiwhispereditctrl.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

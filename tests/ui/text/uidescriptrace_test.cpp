@@ -4,7 +4,7 @@
 #include "support/bmpwriter.h"
 #include "support/characterlayerfixture.h"
 #include "support/manualclock.h"
-#include "ui/uidescriptrace.h"
+#include "ui/text/uidescriptrace.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

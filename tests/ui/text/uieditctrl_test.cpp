@@ -7,8 +7,8 @@
 #include "platform/inputevent.h"
 #include "platform/virtualkey.h"
 #include "support/manualclock.h"
-#include "ui/skinmgr.h"
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/window/skinmgr.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

@@ -1,8 +1,8 @@
 // The aligned edit control and the money field, typed into through the language object.
 #include "appbase/language.h"
 #include "platform/virtualkey.h"
-#include "ui/uieditctrl_currency.h"
-#include "ui/uieditctrl_custom.h"
+#include "ui/text/uieditctrl_currency.h"
+#include "ui/text/uieditctrl_custom.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

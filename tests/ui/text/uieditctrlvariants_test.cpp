@@ -1,11 +1,11 @@
 // The edit-control variants: the form field's Enter step, the search field's emptying focus
 // and hint, the bitmap field, and the field that reports its id as a command.
 #include "appbase/language.h"
-#include "ui/uibitmapeditctrl.h"
-#include "ui/uibutton.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uieditctrl4.h"
-#include "ui/uieditctrlvarid.h"
+#include "ui/controls/uibutton.h"
+#include "ui/text/uibitmapeditctrl.h"
+#include "ui/text/uieditctrl2.h"
+#include "ui/text/uieditctrl4.h"
+#include "ui/text/uieditctrlvarid.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

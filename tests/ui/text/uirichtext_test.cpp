@@ -1,9 +1,9 @@
 // Rich text: the markup's pieces and tag blocks (also malformed ones), and the viewer that
 // lays the pieces out in rows, scrolls them and runs their link and icon clicks.
 #include "gamedata/iteminfo.h"
-#include "ui/richtextmarkup.h"
-#include "ui/uistring.h"
-#include "ui/uitextviewex.h"
+#include "ui/text/richtextmarkup.h"
+#include "ui/text/uistring.h"
+#include "ui/text/uitextviewex.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

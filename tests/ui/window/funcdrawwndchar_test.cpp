@@ -1,8 +1,8 @@
-#include "ui/funcdrawwndchar.h"
+#include "ui/window/funcdrawwndchar.h"
 
 #include "3dlib/dcbitmap.h"
 #include "support/characterlayerfixture.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 
 #include <gtest/gtest.h>
 

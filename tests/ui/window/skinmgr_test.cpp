@@ -1,4 +1,4 @@
-#include "ui/skinmgr.h"
+#include "ui/window/skinmgr.h"
 
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"

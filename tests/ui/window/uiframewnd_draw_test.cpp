@@ -3,9 +3,9 @@
 #include "3dlib/dcbitmap.h"
 #include "gamedata/iteminfo.h"
 #include "nlib/replayblock.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiframewnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/window/uiframewnd.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

@@ -3,7 +3,7 @@
 #include "3dlib/textdc.h"
 #include "support/itemtablescope.h"
 #include "ui/uicolours.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

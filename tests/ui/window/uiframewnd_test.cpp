@@ -4,10 +4,10 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/manualclock.h"
-#include "ui/snapmgr.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uiframewnd.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/manager/snapmgr.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/window/uiframewnd.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "3dlib/sprres.h"
 #include "support/actwriter.h"
 #include "support/sprwriter.h"
-#include "ui/uiframewnd.h"
+#include "ui/window/uiframewnd.h"
 #include "uicontroltestsupport.h"
 #include "uitestsupport.h"
 

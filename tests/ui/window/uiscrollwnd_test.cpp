@@ -1,8 +1,8 @@
 // The scrolling container: which bars show, the scroll messages and the wheel, and the copy
 // of the visible part of each content window.
 #include "3dlib/dcbitmap.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uiscrollwnd.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/window/uiscrollwnd.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

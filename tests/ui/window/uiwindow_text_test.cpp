@@ -1,5 +1,5 @@
 // Window text on the fixed-advance text job: placement, colour codes, markup and line breaking.
-#include "ui/uitext.h"
+#include "ui/window/uitext.h"
 #include "uitestsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The window records of a replay, byte for byte, and the edit texts written into one and put
 // back from one.
-#include "ui/edittextrecord.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiframewnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowreplayrecord.h"
+#include "ui/window/edittextrecord.h"
+#include "ui/window/uiframewnd.h"
+#include "ui/window/windowreplayrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "state/clientstatehooks.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

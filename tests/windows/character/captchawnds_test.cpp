@@ -1,26 +1,25 @@
 // The captcha picture reception of the preview window: pieces fill the announced size once,
 // bad pieces are dropped, and the picture inflates into a bounded bitmap that the image shows.
 #include "chatlinerecorder.h"
-#include "windows/uicaptchapreviewwnd.h"
+#include "windows/character/uicaptchapreviewwnd.h"
 
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicomboboxdefwnd.h"
-#include "ui/uieditctrl.h"
-#include "ui/windowids.h"
-#include "windows/uicaptcharegisterwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uicomboboxdefwnd.h"
+#include "ui/manager/windowids.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/character/uicaptcharegisterwnd.h"
 #include "windows/windowsupport.h"
 
 #include "support/bmpwriter.h"
-#include "ui/uicaptchaimage.h"
+#include "support/zlibcompressed.h"
+#include "ui/controls/uicaptchaimage.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/captchapicture.h"
+#include "windows/character/captchapicture.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,15 +28,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::uint8_t> out(compressBound(uLong(bytes.size())));
-    uLongf size = uLongf(out.size());
-    EXPECT_EQ(compress(out.data(), &size, bytes.data(), uLong(bytes.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
 
 // A 220 x 90 picture of 8 bits: 20,878 bytes as a file.
 std::vector<std::uint8_t> CaptchaBitmap()
@@ -81,7 +71,7 @@ TEST(CaptchaPicture, InflatesIntoAtMostTheBitmapLimit)
     const std::vector<std::uint8_t> large = WriteBmp24(220, 90, std::vector<std::uint32_t>(220 * 90, 0x123456));
     ASSERT_GT(large.size(), CCaptchaPicture::kMaxBitmapBytes);
     for (const auto& [bitmap, shown] : { std::pair { small, true }, std::pair { large, false } }) {
-        const std::vector<std::uint8_t> stream = Compressed(bitmap);
+        const std::vector<std::uint8_t> stream = ZlibCompressed(bitmap);
         CCaptchaPicture picture;
         picture.Begin(std::uint16_t(stream.size()));
         bool complete = false;
@@ -122,7 +112,7 @@ TEST_F(CaptchaPreviewWndTest, ShowsItselfOnceThePictureArrivedAndDecoded)
     // The announcing handler's steps: a new key clears, the window hides, the size begins.
     picture.SetPictureKey({ 1, 2, 3, 4 });
     window->SetShow(0);
-    const std::vector<std::uint8_t> stream = Compressed(CaptchaBitmap());
+    const std::vector<std::uint8_t> stream = ZlibCompressed(CaptchaBitmap());
     picture.BeginImage(std::uint16_t(stream.size()));
     for (std::size_t at = 0; at < stream.size(); at += CCaptchaPicture::kMaxPieceBytes) {
         EXPECT_FALSE(window->IsShown());

@@ -2,7 +2,7 @@
 // the cart with its scrolling and drops, buying with free cash, the special offers' stock and
 // the requests the windows send.
 #include "windows/cashshoppurchase.h"
-#include "windows/uincashwnd.h"
+#include "windows/dialogs/uincashwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/formatmsg.h"
@@ -13,11 +13,11 @@
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/tempinstallroot.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uiscrollbar.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl2.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/uiwindow.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
+#include "ui/window/uiwindow.h"
 
 #include <cstdint>
 #include <string>

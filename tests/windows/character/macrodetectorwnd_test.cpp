@@ -1,20 +1,19 @@
 // The macro detector: its countdown and bar across the millisecond wrap, its answers, and the
 // picture that tells the server once it arrived whole.
-#include "windows/uimacrodetectorwnd.h"
+#include "windows/character/uimacrodetectorwnd.h"
 
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/manualclock.h"
-#include "ui/uicaptchaimage.h"
-#include "ui/uieditctrl.h"
+#include "support/zlibcompressed.h"
+#include "ui/controls/uicaptchaimage.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,15 +23,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Compressed(const Bytes& bytes)
-{
-    Bytes out(compressBound(uLong(bytes.size())));
-    uLongf size = uLongf(out.size());
-    EXPECT_EQ(compress(out.data(), &size, bytes.data(), uLong(bytes.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
 
 class MacroDetectorWndTest : public ::testing::Test {
 protected:
@@ -148,11 +138,11 @@ TEST_F(MacroDetectorWndTest, SendsEachNewAnswerOnce)
 
 TEST_F(MacroDetectorWndTest, TellsTheServerOnceThePictureArrivedWhole)
 {
-    const Bytes stream = Compressed(
+    const Bytes stream = ZlibCompressed(
         WriteBmp8(220, 90, std::vector<std::uint32_t>(256, 0x336699), std::vector<std::uint8_t>(220 * 90, 7), 256));
     // A picture that inflates beyond the bitmap limit (a 24-bit one) is not shown, but still
     // acknowledged.
-    const Bytes largeStream = Compressed(WriteBmp24(220, 90, std::vector<std::uint32_t>(220 * 90, 0x336699)));
+    const Bytes largeStream = ZlibCompressed(WriteBmp24(220, 90, std::vector<std::uint32_t>(220 * 90, 0x336699)));
     for (const auto& [bytes, shown] : { std::pair { stream, true }, std::pair { largeStream, false } }) {
         packets.clear();
         UIMacroDetectorWnd& window = Open();

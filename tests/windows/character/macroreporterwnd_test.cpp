@@ -1,22 +1,22 @@
 // The macro reporter: who gets listed, the scrolling of its rows, the report that sends every
 // listed account id and drops the rows a frame later, the radius edit, the kinds and the list
 // that the window manager keeps between openings.
-#include "windows/uimacroreporterwnd.h"
+#include "windows/character/uimacroreporterwnd.h"
 
-#include "support/quietgamemodeview.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrl.h"
+#include "support/quietgamemodeview.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uitextbutton.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uimacrouserinfownd.h"
+#include "windows/character/uimacrouserinfownd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

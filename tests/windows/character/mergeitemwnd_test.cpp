@@ -2,16 +2,16 @@
 // the Ctrl selection of every stack of one item, the merge and cancel requests and the merged
 // count written back into the inventory.
 #include "chatlinerecorder.h"
-#include "windows/mergeitemwnd.h"
+#include "windows/character/mergeitemwnd.h"
 
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The achievement window's controls: the tab column's geometry and hits, the list's filling
 // and scrolling, the gauge's drawing and balloon, the bitmap's item click and the viewer's
 // line click.
-#include "windows/uiachcontrols.h"
+#include "windows/character/uiachcontrols.h"
 
 #include "3dlib/dcbitmap.h"
 #include "achievementfixture.h"
-#include "ui/uibutton.h"
+#include "ui/controls/uibutton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The achievement window: its pages and tab choice, the list modes, the jump to an
 // achievement, a refused tab, the detail view with its claim request and the summary page.
-#include "windows/uiachievementwnd.h"
+#include "windows/character/uiachievementwnd.h"
 
 #include "achievementfixture.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uitextbutton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The achievement tracker: its place from the saved record, the two drawing passes with a
 // button pair per entry, folding an entry and the jump to the achievement window.
-#include "windows/uiachtracingwnd.h"
+#include "windows/character/uiachtracingwnd.h"
 
 #include "achievementfixture.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uitextbutton.h"
-#include "windows/uiachievementwnd.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/uilayoutstore.h"
+#include "windows/character/uiachievementwnd.h"
 
 #include <gtest/gtest.h>
 

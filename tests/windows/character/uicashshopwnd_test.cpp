@@ -1,7 +1,7 @@
 // The cash shop window (318): its tabs and the remembered tab, pages, search, the cart and
 // buying, the stock query, drags between the goods and the cart, the banner and the
 // special-sale cells.
-#include "windows/uicashshopwnd.h"
+#include "windows/character/uicashshopwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/formatmsg.h"
@@ -15,13 +15,13 @@
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibmpradiobtn.h"
-#include "ui/uibmptextbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uieditctrl_custom.h"
-#include "ui/windowmessages.h"
-#include "windows/cashshopwndsupport.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibmpradiobtn.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl_custom.h"
+#include "windows/character/cashshopwndsupport.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The attendance card: the days from the server's value, the tile grid's hit test, today's
 // blinking tile, the check request, the reward tiles' balloon and information window, the
 // stamps and the days left (dates in UTC).
-#include "windows/uicheckattendancewnd.h"
+#include "windows/character/uicheckattendancewnd.h"
 
 #include "gamedata/checkattendancemgr.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/manualclock.h"
 #include "support/scopedtimezone.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

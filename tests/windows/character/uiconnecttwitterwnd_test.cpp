@@ -2,21 +2,21 @@
 // the window size, the dragged capture area, the capture files, linking through the sign-in
 // page and the refusals of a post.
 #include "chatlinerecorder.h"
-#include "windows/uiconnecttwitterwnd.h"
+#include "windows/character/uiconnecttwitterwnd.h"
 
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
 #include "support/itemtablescope.h"
-#include "ui/uicheckbox.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/webbrowser.h"
+#include "ui/manager/windowids.h"
 #include "ui/uihost.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/webbrowser.h"
-#include "ui/windowids.h"
-#include "windows/connectsnsmgr.h"
+#include "windows/character/connectsnsmgr.h"
+#include "windows/character/uicontrolrectwnd.h"
+#include "windows/character/uitwittereditctrl3.h"
 #include "windows/contentshooks.h"
-#include "windows/uicontrolrectwnd.h"
-#include "windows/uitwittereditctrl3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The game settings window: the mode list and the apply button, apply and reset, the first
 // tab's switches and bars, and the drop-down lists.
-#include "windows/uigraphicsettingwnd.h"
+#include "windows/character/uigraphicsettingwnd.h"
 
 #include "3dlib/texmgr.h"
 #include "appbase/setupsettings.h"
@@ -15,11 +15,11 @@
 #include "state/renderdevices.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
-#include "ui/skinmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiscrollbar.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/window/skinmgr.h"
 
 #include <gtest/gtest.h>
 

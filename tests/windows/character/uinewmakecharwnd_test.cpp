@@ -1,6 +1,6 @@
 // The character creation screen: its preview record, race, sex, hair style and colour, turning,
 // and the checks of the name before the creation request.
-#include "windows/uinewmakecharwnd.h"
+#include "windows/character/uinewmakecharwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/loginmodeview.h"
@@ -9,11 +9,11 @@
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/uibmpradiobtn.h"
-#include "ui/uidescriptrace.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uihairbitmap.h"
-#include "ui/uihairstylebutton.h"
+#include "ui/controls/uibmpradiobtn.h"
+#include "ui/controls/uihairbitmap.h"
+#include "ui/controls/uihairstylebutton.h"
+#include "ui/text/uidescriptrace.h"
+#include "ui/text/uieditctrl2.h"
 
 #include <gtest/gtest.h>
 

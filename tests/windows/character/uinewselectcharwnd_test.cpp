@@ -1,6 +1,6 @@
 // The character selection window: its slot model, "CURSLOT", the arrow keys, choosing,
 // moving, starting, deleting and what it does with the records when it opens.
-#include "windows/uinewselectcharwnd.h"
+#include "windows/character/uinewselectcharwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "appmode/loginmodeview.h"
@@ -11,9 +11,9 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "support/manualclock.h"
-#include "ui/uibmptextbutton.h"
-#include "ui/uislotbmpbutton.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uislotbmpbutton.h"
+#include "ui/controls/uistatictext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "appmode/modemsg.h"
 #include "ui/uihost.h"
-#include "ui/uiwindow.h"
+#include "ui/window/uiwindow.h"
 #include "windows/windowsupport.h"
 
 #include <cstdint>

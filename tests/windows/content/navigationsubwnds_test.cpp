@@ -1,12 +1,12 @@
 // The windows beside the navigation window: the route guide's list and the road-icon styles.
-#include "windows/uinavigationroadiconwnd.h"
-#include "windows/uinavigationruidewnd.h"
+#include "windows/content/uinavigationroadiconwnd.h"
+#include "windows/content/uinavigationruidewnd.h"
 
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
 #include "support/faketextbackend.h"
-#include "ui/uistaticbitmap.h"
-#include "windows/uilistbox_navisearch.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "windows/content/uilistbox_navisearch.h"
 
 #include <gtest/gtest.h>
 

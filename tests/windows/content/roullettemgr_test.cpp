@@ -1,11 +1,11 @@
 // The roulette manager: the highlight quad, the spin's passes and their timing across the
 // clock's wrap, the stop, the prizes and the values from the server it refuses.
-#include "windows/roullettemgr.h"
+#include "windows/content/roullettemgr.h"
 
 #include "infowindowtestsupport.h"
 #include "state/displaysettings.h"
 #include "support/manualclock.h"
-#include "ui/roulettewindow.h"
+#include "ui/manager/roulettewindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A sprite sign board draws its sprite's frame at its world point; one whose sprite files are
 // missing sends the device no draw at all. The headless device records every draw of a
 // frame instead of rasterising it.
-#include "windows/icon.h"
+#include "windows/content/icon.h"
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"

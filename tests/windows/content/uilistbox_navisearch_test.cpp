@@ -1,9 +1,9 @@
 // The navigation list: its scroll clamps, the wheel, clicks, and where each line kind starts.
-#include "windows/uilistbox_navisearch.h"
+#include "windows/content/uilistbox_navisearch.h"
 
 #include "infowindowtestsupport.h"
 #include "support/faketextbackend.h"
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include <gtest/gtest.h>
 

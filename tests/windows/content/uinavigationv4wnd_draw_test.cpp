@@ -2,7 +2,7 @@
 // drawn like a player character, as a still picture fitted into the box (background, garment,
 // body and head with their palettes, headgears hung on the body's anchor); any other NPC keeps
 // its own sprite, and missing layer files draw nothing.
-#include "windows/uinavigationv4wnd.h"
+#include "windows/content/uinavigationv4wnd.h"
 
 #include "3dlib/dcbitmap.h"
 #include "3dlib/texmgr.h"
@@ -13,7 +13,7 @@
 #include "support/bmpwriter.h"
 #include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
-#include "ui/uibitmapeditctrl.h"
+#include "ui/text/uibitmapeditctrl.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"
 #include "world/naviobject.h"

@@ -1,6 +1,6 @@
 // The equipment preview (294): the masks of the worn head gear, trying items on, turning,
 // the reset to the own look, the layout record and the window made without a world.
-#include "windows/uipreviewequipwnd.h"
+#include "windows/content/uipreviewequipwnd.h"
 
 #include "3dlib/characterrender.h"
 #include "gamedata/itemtable.h"
@@ -8,7 +8,7 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/itemfixture.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The private airplane: the opening checks, the item buttons, the request packet and its map
 // field, the notice lines, and the modal run that the close button and the reply end.
-#include "windows/uiprivateairplanewnd.h"
+#include "windows/content/uiprivateairplanewnd.h"
 
 #include "appbase/appstate.h"
 #include "gamedata/privateairplanemgr.h"
 #include "infowindowtestsupport.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "world/navigationhooks.h"
 #include "world/navigationmgr.h"
 #include "world/navimapentry.h"

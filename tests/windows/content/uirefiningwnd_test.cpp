@@ -1,6 +1,6 @@
 // The refining window (295): slot hits, choosing, the refine request, the animation with its
 // sounds across the clock's wrap, PrepareAgain, the notice and the window's edges.
-#include "windows/uirefiningwnd.h"
+#include "windows/content/uirefiningwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
@@ -16,8 +16,8 @@
 #include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
 #include "support/wavewriter.h"
-#include "ui/itemdragrecord.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/manager/windowmessages.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The quest detail window: which content it shows, the missing-quest box, the deadline, the
 // hunt lines, the reward rows and the non-player character's picture and click.
-#include "windows/uirenewdetailquestinfownd.h"
+#include "windows/content/uirenewdetailquestinfownd.h"
 
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
@@ -8,11 +8,11 @@
 #include "loginflowtestsupport.h"
 #include "support/faketextbackend.h"
 #include "support/recordingmessagesink.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/uistatictext.h"
-#include "windows/uinpcsprwnd.h"
-#include "windows/uiongoingquestscrollwnd.h"
-#include "windows/uirecommededquestscrollwnd.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/content/uinpcsprwnd.h"
+#include "windows/content/uiongoingquestscrollwnd.h"
+#include "windows/content/uirecommededquestscrollwnd.h"
 #include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The quest window: its three lists, scrolling, the rebuild message that selects a quest, the
 // row controls (the lock packet, the display flag, the recommended groups) and the replayed
 // events it accepts.
-#include "windows/uirenewquestwnd.h"
+#include "windows/content/uirenewquestwnd.h"
 
 #include "gamedata/questinfo.h"
 #include "gamedata/renewquestmgr.h"
@@ -9,8 +9,8 @@
 #include "loginflowtestsupport.h"
 #include "platform/fs.h"
 #include "support/faketextbackend.h"
-#include "ui/uicheckbox.h"
-#include "ui/uistaticbitmap.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistaticbitmap.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -1,15 +1,15 @@
 // The roulette board (269): button places and the stage arrow's row by the game's state, the
 // prize hit test, the spin, take and close requests, and the sprite buttons of full sprite
 // detail.
-#include "windows/uiroullettewnd.h"
+#include "windows/content/uiroullettewnd.h"
 
 #include "infowindowtestsupport.h"
-#include "support/numberedmsgtable.h"
 #include "state/displaysettings.h"
+#include "support/numberedmsgtable.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uispritebutton.h"
-#include "windows/roullettemgr.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uispritebutton.h"
+#include "windows/content/roullettemgr.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

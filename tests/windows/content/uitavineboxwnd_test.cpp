@@ -1,8 +1,8 @@
 // The Tavine box (290) and the Tavine upgrade box (302): the rows their scripts and the
 // inventory give, the puts and the limits of the box, the slots, the requests, the notices
 // across the clock's wrap, the target of the upgrade box and the close notices.
-#include "windows/uitavineboxwnd.h"
-#include "windows/uitavineupgradeboxwnd.h"
+#include "windows/content/uitavineboxwnd.h"
+#include "windows/content/uitavineupgradeboxwnd.h"
 
 #include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
@@ -17,10 +17,10 @@
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
-#include "windows/tavineboxsupport.h"
-#include "windows/uitavinescrollbar.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "windows/content/tavineboxsupport.h"
+#include "windows/content/uitavinescrollbar.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

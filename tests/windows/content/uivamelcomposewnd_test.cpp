@@ -1,6 +1,6 @@
 // The mail compose window: the receiver check and the ordered send checks, the attachment
 // drops, the fee against the money held, and the item links of the body.
-#include "windows/uivamelcomposewnd.h"
+#include "windows/content/uivamelcomposewnd.h"
 
 #include "appbase/language.h"
 #include "appmode/modemsg.h"
@@ -8,17 +8,17 @@
 #include "itemdragview.h"
 #include "state/clientstate.h"
 #include "support/itemtablescope.h"
-#include "ui/itemlink.h"
-#include "ui/itemlinktarget.h"
-#include "ui/uibmptextbutton.h"
-#include "ui/uieditctrl_currency.h"
-#include "ui/uieditctrl_custom.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/itemlinktarget.h"
+#include "ui/text/uieditctrl_currency.h"
+#include "ui/text/uieditctrl_custom.h"
+#include "ui/text/uiitemtagbutton.h"
+#include "ui/text/uiitemtagonmail.h"
 #include "ui/uihost.h"
-#include "ui/uiitemtagbutton.h"
-#include "ui/uiitemtagonmail.h"
-#include "ui/uistatictext.h"
 #include "ui/uitestsupport.h"
-#include "windows/uivameleditctrl3.h"
+#include "windows/content/uivameleditctrl3.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The mail reading window over the mail manager: which buttons a mail gets, the take
 // requests, the delete with its box (and a box during which the window's mail changed), and
 // closing.
-#include "windows/uivamelcontentswnd.h"
+#include "windows/content/uivamelcontentswnd.h"
 
 #include "appmode/modemsg.h"
 #include "state/clientstate.h"
 #include "state/vamelsystemmgr.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 #include "ui/uihost.h"
 #include "ui/uitestsupport.h"
 #include "windows/windowsupport.h"

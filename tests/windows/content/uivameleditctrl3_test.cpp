@@ -1,8 +1,8 @@
 // The mail body edit and its thin bar: where the bar sits, and what the bar draws.
-#include "windows/uivameleditctrl3.h"
+#include "windows/content/uivameleditctrl3.h"
 
 #include "ui/uitestsupport.h"
-#include "windows/uivamelscrollbar.h"
+#include "windows/content/uivamelscrollbar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mail inbox over the mail manager: the open and refresh requests, paging, rows that keep
 // whole 64-bit ids, deleting and receiving with boxes during which the mails (or the window)
 // go away, the search order and the remaining time with expiry.
-#include "windows/uivamelinboxwnd.h"
+#include "windows/content/uivamelinboxwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
@@ -10,14 +10,14 @@
 #include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "support/numberedmsgtable.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uibmpradiobtn.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrl.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uibmpradiobtn.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uitestsupport.h"
-#include "ui/uitextbutton.h"
 #include "windows/windowsupport.h"
 
 #include "mailhost.h"

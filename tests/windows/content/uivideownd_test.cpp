@@ -1,6 +1,6 @@
 // The video window: its letter-boxed drawing, its end, the skip button and the Escape question
 // (also when the video ends under the box), pausing, replacing, and the music it silences.
-#include "windows/uivideownd.h"
+#include "windows/content/uivideownd.h"
 
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"

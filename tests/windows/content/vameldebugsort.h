@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/vamelsearchentry.h"
+#include "windows/content/vamelsearchentry.h"
 
 using VamelSearchLess = bool (*)(const SVamelSearchEntry&, const SVamelSearchEntry&);
 

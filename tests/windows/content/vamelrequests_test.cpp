@@ -1,4 +1,4 @@
-#include "windows/vamelrequests.h"
+#include "windows/content/vamelrequests.h"
 
 #include "net/packetlengthtable.h"
 #include "state/vamelsystemmgr.h"

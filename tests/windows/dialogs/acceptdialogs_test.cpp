@@ -5,8 +5,8 @@
 #include "nlib/replayblock.h"
 #include "npcdialogtestsupport.h"
 #include "resource/filemgr.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uichoosesellbuywnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/dialogs/uichoosesellbuywnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

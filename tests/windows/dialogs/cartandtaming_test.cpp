@@ -3,10 +3,10 @@
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/manualclock.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uispritebutton.h"
-#include "windows/uipettamingdeceivewnd.h"
-#include "windows/uiselectcartwnd.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uispritebutton.h"
+#include "windows/dialogs/uipettamingdeceivewnd.h"
+#include "windows/dialogs/uiselectcartwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/manualclock.h"
-#include "windows/uiitemparamchangedisplaywnd.h"
-#include "windows/uinotifyitemobtainwnd.h"
+#include "windows/dialogs/uiitemparamchangedisplaywnd.h"
+#include "windows/dialogs/uinotifyitemobtainwnd.h"
 
 #include <gtest/gtest.h>
 

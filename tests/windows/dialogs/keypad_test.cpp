@@ -1,15 +1,15 @@
 // The second-password key pads: the order of the server's seed, the requests they send, what
 // they draw and what happens without the generator constants.
+#include "3dlib/dcbitmap.h"
 #include "appbase/clientinfo.h"
 #include "loginflowtestsupport.h"
 #include "npcdialogtestsupport.h"
 #include "resource/filemgr.h"
-#include "3dlib/dcbitmap.h"
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uistatictext.h"
-#include "windows/uistorepasswordinputwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/dialogs/uistorepasswordinputwnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

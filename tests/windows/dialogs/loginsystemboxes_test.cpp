@@ -6,14 +6,14 @@
 #include "net/loginmode.h"
 #include "net/loginscreenwindows.h"
 #include "net/qenconnection.h"
-#include "ui/uitextviewer.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/uibitmapbutton.h"
-#include "windows/npcpressguard.h"
-#include "windows/uimenuwnd.h"
-#include "windows/uinoticeconfirmwnd.h"
-#include "windows/uisaydialogwnd.h"
-#include "windows/uiwaitwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uitextviewer.h"
+#include "windows/dialogs/npcpressguard.h"
+#include "windows/dialogs/uimenuwnd.h"
+#include "windows/dialogs/uinoticeconfirmwnd.h"
+#include "windows/dialogs/uisaydialogwnd.h"
+#include "windows/dialogs/uiwaitwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The minimap zoom layer (zoom steps, facility marks and navigation to them, the map views)
 // and the card illustration, monster display and ground-writing windows.
-#include "windows/uicarditemillustwnd.h"
-#include "windows/uiminimapzoomwnd.h"
+#include "windows/dialogs/uicarditemillustwnd.h"
+#include "windows/dialogs/uiminimapzoomwnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/itemtable.h"
@@ -11,12 +11,12 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
-#include "ui/layoutvalues.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/layoutvalues.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/navigationservice.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowmessages.h"
+#include "ui/text/uieditctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "nlib/replayblock.h"
 #include "npcdialogtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
-#include "ui/uilistbox.h"
-#include "ui/uitextviewer.h"
-#include "windows/uichoosewnd.h"
-#include "windows/uisaydialogwnd.h"
+#include "windows/dialogs/uichoosewnd.h"
+#include "windows/dialogs/uisaydialogwnd.h"
 
 #include <gtest/gtest.h>
 

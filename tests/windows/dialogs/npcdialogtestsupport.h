@@ -2,7 +2,7 @@
 
 #include "loginflowtestsupport.h"
 #include "support/manualclock.h"
-#include "windows/npcpressguard.h"
+#include "windows/dialogs/npcpressguard.h"
 
 #include <cstdint>
 #include <map>

@@ -3,10 +3,10 @@
 #include "gamedata/itemtable.h"
 #include "gamedata/mannerwords.h"
 #include "npcdialogtestsupport.h"
+#include "ui/text/itemlink.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/itemlink.h"
-#include "ui/uieditctrl.h"
-#include "windows/uinpceditdialogwnd.h"
+#include "windows/dialogs/uinpceditdialogwnd.h"
 
 #include <gtest/gtest.h>
 

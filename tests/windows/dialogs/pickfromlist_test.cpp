@@ -5,9 +5,9 @@
 #include "state/clientstate.h"
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uiscrollbar.h"
-#include "windows/uiitemidentifywnd.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/lists/uiscrollbar.h"
+#include "windows/dialogs/uiitemidentifywnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tip box (pages, arrows, search, effect marks and their stepping), the show-at-start
 // value it shares with the tip of the day, the tip of the day's cycling, and the small list
 // dialog.
-#include "windows/uitipboxwnd.h"
-#include "windows/uitipofthedaywnd.h"
-#include "windows/uitooltipwnd.h"
+#include "windows/dialogs/uitipboxwnd.h"
+#include "windows/dialogs/uitipofthedaywnd.h"
+#include "windows/dialogs/uitooltipwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/msgstringtable.h"
@@ -15,14 +15,14 @@
 #include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrl.h"
-#include "ui/uilistbox.h"
-#include "ui/uilistboxid.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextviewer.h"
-#include "ui/windowmessages.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/lists/uilistboxid.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 
 #include <gtest/gtest.h>
 

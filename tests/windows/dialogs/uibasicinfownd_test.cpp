@@ -1,6 +1,6 @@
 // The basic information window: its layout record, the collapsed face's texts, the two
 // heights and the buttons of the row below it.
-#include "windows/uibasicinfownd.h"
+#include "windows/dialogs/uibasicinfownd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
@@ -8,11 +8,11 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
-#include "ui/uibargraphplayer.h"
-#include "ui/uiint64bargraph.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uistatictext.h"
-#include "ui/windowids.h"
+#include "ui/controls/uibargraphplayer.h"
+#include "ui/controls/uiint64bargraph.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The book window: pages and the colour header, bookmarks under one key level per name, and
 // reading aloud one line per step across the clock's wrap.
-#include "windows/uibookwnd.h"
+#include "windows/dialogs/uibookwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/itemtable.h"
@@ -12,10 +12,10 @@
 #include "support/faketextbackend.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uitransballoontext.h"
+#include "ui/manager/windowmessages.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uicolours.h"
-#include "ui/uitextviewer.h"
-#include "ui/uitransballoontext.h"
-#include "ui/windowmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The chat room set-up windows and the room password window: the checks of OK, the record
 // the game mode gets, the drop-down lists, the change window's filling and the secret fields.
-#include "windows/uichatroommakewnd.h"
+#include "windows/dialogs/uichatroommakewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/language.h"
@@ -9,11 +9,11 @@
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/displaysettings.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiradiobtn.h"
-#include "ui/uistatictext.h"
-#include "windows/uipasswordwnd.h"
+#include "windows/dialogs/uipasswordwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The command list window: scrolling, the hit test and the commands it runs, the wheel and
 // the help texts; and the three notify icons.
-#include "windows/uicommandlistwnd.h"
-#include "windows/uinotifylevelupwnd.h"
-#include "windows/uistatuswnd.h"
+#include "windows/dialogs/uicommandlistwnd.h"
+#include "windows/dialogs/uinotifylevelupwnd.h"
+#include "windows/dialogs/uistatuswnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
@@ -10,7 +10,7 @@
 #include "state/cmdswitches.h"
 #include "state/displaysettings.h"
 #include "support/mainluascope.h"
-#include "ui/uitab.h"
+#include "ui/controls/uitab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The equipment window: the slot hit tests, equipping by drop, the release with its choice
 // menu, the title list and its request, the set panel and shift-click item links.
-#include "windows/uiequipwnd.h"
+#include "windows/dialogs/uiequipwnd.h"
 
 #include "3dlib/motion.h"
 #include "appbase/mouse.h"
@@ -12,13 +12,13 @@
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/itemfixture.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uilistboxtitle.h"
-#include "ui/uitabcontrol.h"
-#include "ui/uiwindowmgr.h"
-#include "ui/windowids.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uilistboxtitle.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowids.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -1,6 +1,6 @@
 // The trade window: its lists, the money edit frame by frame, ok and the typed-money offer,
 // the locks, drops, the replayed state, and a cancel delivered inside its box.
-#include "windows/uiexchangewnd.h"
+#include "windows/dialogs/uiexchangewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
@@ -8,11 +8,11 @@
 #include "infowindowtestsupport.h"
 #include "nlib/replayblock.h"
 #include "state/clientstate.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uimessagebox.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uimessagebox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "support/faketextbackend.h"
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
-#include "ui/uitextviewer.h"
-#include "windows/uiitemcollectionwnd.h"
+#include "ui/text/uitextviewer.h"
+#include "windows/dialogs/uiitemcollectionwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pop-up menu: its size, its hit rows and where a choice goes.
 #include "npcdialogtestsupport.h"
 #include "state/displaysettings.h"
-#include "windows/uimenuwnd.h"
+#include "windows/dialogs/uimenuwnd.h"
 
 #include <gtest/gtest.h>
 

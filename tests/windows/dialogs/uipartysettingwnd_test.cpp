@@ -1,15 +1,15 @@
 // The party setting forms and the invitation window: forms by height, name checks, what OK
 // sends, the leader rule, the saved place and the settings refresh.
-#include "windows/uipartysettingwnd.h"
+#include "windows/dialogs/uipartysettingwnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
+#include "ui/controls/uiradiobtn.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/text/uieditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uieditctrl.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiradiobtn.h"
 
 #include <gtest/gtest.h>
 

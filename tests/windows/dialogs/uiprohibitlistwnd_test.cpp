@@ -1,14 +1,14 @@
 // The chat prohibition list (its lines and the moderators' commands) and the e-mail prompt.
-#include "windows/uiprohibitlistwnd.h"
+#include "windows/dialogs/uiprohibitlistwnd.h"
 
 #include "appbase/appstate.h"
 #include "appbase/clientinfo.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uiemailaddresswnd.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/dialogs/uiemailaddresswnd.h"
 
 #include <gtest/gtest.h>
 

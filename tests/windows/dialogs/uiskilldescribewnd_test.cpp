@@ -1,14 +1,14 @@
 // The skill description window and the skill rename window.
-#include "windows/uiskilldescribewnd.h"
+#include "windows/dialogs/uiskilldescribewnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/mainluascope.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uitextviewer.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 
 #include <gtest/gtest.h>
 

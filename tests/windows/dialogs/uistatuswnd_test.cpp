@@ -1,14 +1,14 @@
 // The status window: which raise buttons show, raising a stat, the stat and combat texts, the
 // balloon spots and the folded layout record.
-#include "windows/uistatuswnd.h"
+#include "windows/dialogs/uistatuswnd.h"
 
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
-#include "mode/ownparams.h"
+#include "mode/game/ownparams.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 
 #include <gtest/gtest.h>
 

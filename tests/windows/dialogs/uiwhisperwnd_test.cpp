@@ -1,22 +1,22 @@
 // The whisper window: sending, commands and the block list, incoming lines, resizing, the
 // placement record, the title's code, the menu, the log file and the window's picture.
-#include "windows/uiwhisperwnd.h"
+#include "windows/dialogs/uiwhisperwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/tempinstallroot.h"
-#include "ui/uichateditctrl.h"
-#include "ui/uichathisbox2.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/lists/uichathisbox2.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uichateditctrl.h"
 #include "ui/uicolours.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiresizer.h"
 #include "ui/uitestsupport.h"
-#include "ui/uiwindowmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "platform/fs.h"
 #include "state/clientstatelua.h"
 #include "support/mainluascope.h"
-#include "ui/uichathisbox.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uitabcontrol.h"
-#include "windows/chatwndsettings.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/text/uichathisbox.h"
+#include "ui/text/uieditctrl2.h"
+#include "windows/hud/chatwndsettings.h"
 
 #include <filesystem>
 #include <fstream>

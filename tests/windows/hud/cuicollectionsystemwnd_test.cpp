@@ -1,6 +1,6 @@
 // The collection system's slot machine: one draw request per window, the stepping of its
 // frames, the stop on the server's result and the close two seconds later.
-#include "windows/cuicollectionsystemwnd.h"
+#include "windows/hud/cuicollectionsystemwnd.h"
 
 #include "3dlib/dcbitmap.h"
 #include "loginflowtestsupport.h"

@@ -6,13 +6,13 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uichathisbox.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uichathisbox.h"
 #include "ui/uitestsupport.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uinewchatwnd.h"
-#include "windows/uisubchathiswnd.h"
-#include "windows/uisubchatminiwnd.h"
+#include "windows/hud/uinewchatwnd.h"
+#include "windows/hud/uisubchathiswnd.h"
+#include "windows/hud/uisubchatminiwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "hudfixture.h"
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiscrollbar.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/lists/uiscrollbar.h"
 #include "windows/contentshooks.h"
-#include "windows/uibattlemsgoptionwnd.h"
-#include "windows/uiescoptionwnd.h"
+#include "windows/hud/uibattlemsgoptionwnd.h"
+#include "windows/hud/uiescoptionwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shortcut bar and the quick slots: hit tests, drops, using a slot, rows, cool-down pies
 // and tooltips.
-#include "windows/uiquikslotwnd.h"
-#include "windows/uishortcutwnd.h"
+#include "windows/hud/uiquikslotwnd.h"
+#include "windows/hud/uishortcutwnd.h"
 
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
@@ -14,12 +14,12 @@
 #include "support/manualclock.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uilayoutstore.h"
-#include "ui/windowmessages.h"
-#include "windows/shortcutslots.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/windowmessages.h"
+#include "windows/content/shortcutslots.h"
 #include "windows/windowsupport.h"
 #include "world/cooltimermgr.h"
 

@@ -1,14 +1,14 @@
 // The basic window's button bar: its layout, its toggles, the replay playback gate and the
 // buttons with their own actions.
-#include "windows/uibuttonsofbasicwnd.h"
+#include "windows/hud/uibuttonsofbasicwnd.h"
 
 #include "gamedata/replayflag.h"
 #include "interfacepictures.h"
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiwindowmgr.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/uiwindowmgr.h"
 #include "windows/windowlinks.h"
 
 #include <gtest/gtest.h>

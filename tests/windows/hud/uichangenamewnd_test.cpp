@@ -1,13 +1,13 @@
 // The rename box of the character selection: the checks of a new name, in order, and the
 // request once the player confirms it.
-#include "windows/uichangenamewnd.h"
+#include "windows/hud/uichangenamewnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/mannerwords.h"
 #include "loginflowtestsupport.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapeditctrl.h"
+#include "ui/text/uibitmapeditctrl.h"
 #include "windows/charnamerules.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The memorial dungeon window: its buttons by state, its drawing by state (dates in UTC), its
 // button answers and the state packet, its place on the screen and the clearing of the record.
-#include "windows/uimemorialdunwnd.h"
+#include "windows/hud/uimemorialdunwnd.h"
 
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/faketextbackend.h"
 #include "support/scopedtimezone.h"
-#include "ui/uibasicbutton.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibasicbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The menu icon bar (307): its icons and places, the clicks, the "new" marks, folding, the
 // packets it sends, replay playback and hit tests.
-#include "windows/uimenuiconwnd.h"
+#include "windows/hud/uimenuiconwnd.h"
 
 #include "gamedata/mainlua.h"
 #include "net/replaymgr.h"
@@ -9,8 +9,8 @@
 #include "socialfixture.h"
 #include "support/bmpwriter.h"
 #include "support/mainluascope.h"
-#include "ui/uibitmapbutton.h"
-#include "windows/uimenuicon.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "windows/hud/uimenuicon.h"
 
 #include <gtest/gtest.h>
 

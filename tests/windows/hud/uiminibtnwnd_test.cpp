@@ -1,6 +1,6 @@
 // The mini button: it shows or hides its target window, making it when absent, and takes new
 // pictures only when both load.
-#include "windows/uiminibtnwnd.h"
+#include "windows/hud/uiminibtnwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "interfacepictures.h"

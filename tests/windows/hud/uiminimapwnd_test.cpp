@@ -1,6 +1,6 @@
 // The minimap window and its memos: scale and origin, the mark messages, a facility click's
 // guide request, and the memo file read, placed, appended and rewritten.
-#include "windows/uiminimapwnd.h"
+#include "windows/hud/uiminimapwnd.h"
 
 #include "3dlib/dcbitmap.h"
 #include "gamedata/towninfomgr.h"
@@ -9,16 +9,16 @@
 #include "resource/bitmapres.h"
 #include "resource/res.h"
 #include "resource/resmgr.h"
-#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
+#include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uilayoutstore.h"
 #include "ui/navigationservice.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
 #include "ui/uihost.h"
-#include "ui/uilayoutstore.h"
-#include "windows/uieditctrlwnd.h"
+#include "windows/hud/uieditctrlwnd.h"
 
 #include <gtest/gtest.h>
 

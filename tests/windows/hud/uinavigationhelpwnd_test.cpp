@@ -1,11 +1,11 @@
 // The navigation help: its fixed lines, its close button and the messages it ignores; the
 // label drawing of the second navigation window class.
-#include "windows/uinavigationhelpwnd.h"
-#include "windows/uinavigationwnd.h"
+#include "windows/hud/uinavigationhelpwnd.h"
+#include "windows/hud/uinavigationwnd.h"
 
 #include "loginflowtestsupport.h"
 #include "support/faketextbackend.h"
-#include "ui/uitextviewer.h"
+#include "ui/text/uitextviewer.h"
 
 #include <gtest/gtest.h>
 

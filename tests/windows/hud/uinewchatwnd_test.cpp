@@ -5,15 +5,15 @@
 #include "appbase/clientinfo.h"
 #include "gamedata/mannerwords.h"
 #include "gamedata/replayflag.h"
-#include "mode/gamemodehooks.h"
+#include "mode/game/gamemodehooks.h"
 #include "net/replaymgr.h"
 #include "support/statelua.h"
-#include "ui/tagmgr.h"
-#include "ui/uichateditctrl.h"
-#include "ui/uichathisbox.h"
-#include "ui/uiresizer.h"
-#include "ui/uitabcontrol.h"
-#include "ui/uiwhispereditctrl.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/text/tagmgr.h"
+#include "ui/text/uichateditctrl.h"
+#include "ui/text/uichathisbox.h"
+#include "ui/text/uiwhispereditctrl.h"
 
 namespace {
 

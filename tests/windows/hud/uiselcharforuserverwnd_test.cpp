@@ -1,19 +1,19 @@
 // The character keep-selection: its size and columns by the number of slots, the slots filled
 // from the login mode's records, the nine-box limit, the keep request, the hit test with its
 // right edge and the statistics balloon.
-#include "windows/uiselcharforuserverwnd.h"
+#include "windows/hud/uiselcharforuserverwnd.h"
 
 #include "3dlib/renderprim.h"
 #include "loginflowtestsupport.h"
-#include "support/characterlayerfixture.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "support/characterlayerfixture.h"
 #include "support/faketextbackend.h"
-#include "ui/uicheckbox.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uicharinfoballoontext.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/hud/uicharinfoballoontext.h"
 
 #include <gtest/gtest.h>
 

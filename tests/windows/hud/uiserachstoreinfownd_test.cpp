@@ -1,6 +1,6 @@
 // The store search window: the refusals of a search and its request bytes, the server's answer
 // codes, paging through held results and asking for more, closing, and opening a store.
-#include "windows/uiserachstoreinfownd.h"
+#include "windows/hud/uiserachstoreinfownd.h"
 
 #include "gamedata/itemtable.h"
 #include "gamedata/itemtexttables.h"
@@ -11,9 +11,9 @@
 #include "support/numberedmsgtable.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/text/uieditctrl.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

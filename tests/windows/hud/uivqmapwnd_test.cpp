@@ -1,7 +1,7 @@
 // The world map window: its renderer layer in order, the arrows and trails, the frame clock of
 // its animations, the party marks, the placement of the preview and the member list, and its
 // search controls following the navigation window.
-#include "windows/uivqmapwnd.h"
+#include "windows/hud/uivqmapwnd.h"
 
 #include "3dlib/actres.h"
 #include "3dlib/dcbitmap.h"
@@ -11,20 +11,20 @@
 #include "platform/clock.h"
 #include "resource/resmgr.h"
 #include "state/clientstate.h"
-#include "support/quietgamemodeview.h"
 #include "support/actwriter.h"
 #include "support/faketextbackend.h"
 #include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
+#include "support/quietgamemodeview.h"
 #include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uinavigationv4wnd.h"
-#include "windows/warpservicetables.h"
-#include "windows/worldviewdata.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/content/uinavigationv4wnd.h"
+#include "windows/hud/warpservicetables.h"
+#include "windows/hud/worldviewdata.h"
 #include "world/navigationmgr.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // script callbacks that fill the warp-service tables.
 #include "gamedata/mainlua.h"
 #include "support/mainluascope.h"
-#include "windows/flyingshiprouteinfo.h"
-#include "windows/portermovemapserviceinfo.h"
-#include "windows/warpservicetables.h"
-#include "windows/worldviewdata.h"
+#include "windows/hud/flyingshiprouteinfo.h"
+#include "windows/hud/portermovemapserviceinfo.h"
+#include "windows/hud/warpservicetables.h"
+#include "windows/hud/worldviewdata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The world map's data read from the world-view scripts: worlds, groups and maps, the
 // settings, the navigation marks and the scaling to the screen.
-#include "windows/worldviewdata.h"
+#include "windows/hud/worldviewdata.h"
 
 #include "3dlib/texmgr.h"
 #include "gamedata/luabridge.h"

@@ -1,6 +1,6 @@
 #include "shopwndfixture.h"
-#include "windows/barterwndsupport.h"
-#include "windows/uibartermarketwnd.h"
+#include "windows/items/barterwndsupport.h"
+#include "windows/items/uibartermarketwnd.h"
 
 #include <string>
 #include <utility>

@@ -2,9 +2,9 @@
 // good (message 38), the purchase check's order with buy and cancel, and the buy button's
 // balloon.
 #include "shopwndfixture.h"
-#include "windows/barterwndsupport.h"
-#include "windows/uibarteritempurchasewnd.h"
-#include "windows/uipurchasebutton.h"
+#include "windows/items/barterwndsupport.h"
+#include "windows/items/uibarteritempurchasewnd.h"
+#include "windows/items/uipurchasebutton.h"
 
 #include <algorithm>
 #include <string>

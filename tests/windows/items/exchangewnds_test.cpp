@@ -3,8 +3,8 @@
 #include "shopwndfixture.h"
 
 #include "nlib/replayblock.h"
-#include "windows/uiitemsellwnd2.h"
-#include "windows/uiitemshopwnd2.h"
+#include "windows/items/uiitemsellwnd2.h"
+#include "windows/items/uiitemshopwnd2.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // and the cart's replay state.
 #include "shopwndfixture.h"
 
-#include "ui/uistatictext.h"
-#include "windows/uiitempurchasewnd.h"
-#include "windows/uiparaitempurchasewnd.h"
-#include "windows/uiparaitemshopwnd.h"
-#include "windows/uipararesultwnd.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/items/uiitempurchasewnd.h"
+#include "windows/items/uiparaitempurchasewnd.h"
+#include "windows/items/uiparaitemshopwnd.h"
+#include "windows/items/uipararesultwnd.h"
 
 namespace {
 

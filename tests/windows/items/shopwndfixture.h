@@ -12,10 +12,10 @@
 #include "state/clientstate.h"
 #include "state/displaysettings.h"
 #include "support/itemtablescope.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/shopwndsupport.h"
-#include "windows/uishopgridwnd.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/items/shopwndsupport.h"
+#include "windows/items/uishopgridwnd.h"
 
 #include <gtest/gtest.h>
 

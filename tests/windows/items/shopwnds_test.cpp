@@ -3,15 +3,15 @@
 // buttons with the cash purchase's question, move-all and the carts' replay state.
 #include "shopwndfixture.h"
 
-#include "mode/replaydrop.h"
+#include "mode/game/replaydrop.h"
 #include "nlib/replayblock.h"
-#include "ui/uicheckbox.h"
-#include "ui/uieditctrl.h"
-#include "ui/uistatictext.h"
-#include "windows/uiitempurchasewnd.h"
-#include "windows/uiitemsellwnd.h"
-#include "windows/uiitemshopwnd.h"
-#include "windows/uiparaitempurchasewnd.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
+#include "windows/items/uiitempurchasewnd.h"
+#include "windows/items/uiitemsellwnd.h"
+#include "windows/items/uiitemshopwnd.h"
+#include "windows/items/uiparaitempurchasewnd.h"
 #include "windows/windowsupport.h"
 
 namespace {

@@ -3,13 +3,13 @@
 
 #include "gamedata/iteminfo.h"
 #include "nlib/replayblock.h"
-#include "ui/itemdragrecord.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uilistbox.h"
-#include "ui/windowmessages.h"
-#include "windows/uimaketargetlistwnd.h"
-#include "windows/uimaketargetprocesswnd.h"
-#include "windows/uimaketargetresultwnd.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/lists/uilistbox.h"
+#include "ui/manager/windowmessages.h"
+#include "windows/items/uimaketargetlistwnd.h"
+#include "windows/items/uimaketargetprocesswnd.h"
+#include "windows/items/uimaketargetresultwnd.h"
 
 #include <gtest/gtest.h>
 

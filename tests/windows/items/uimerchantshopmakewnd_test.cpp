@@ -1,12 +1,12 @@
 // The shop set-up windows: the place mode and its chosen cell, the reopen request with the
 // title and budget, Cancel in each state and the reopen's source list.
-#include "windows/uimerchantshopmakewnd.h"
+#include "windows/items/uimerchantshopmakewnd.h"
 
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uieditctrl.h"
+#include "ui/text/uieditctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -12,13 +12,13 @@
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
 #include "support/faketextbackend.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/lists/uitabcontrol.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/uicolours.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uitabcontrol.h"
-#include "ui/uitextbackend.h"
-#include "ui/windowmessages.h"
-#include "windows/uinewskilllistwnd.h"
+#include "ui/window/uitextbackend.h"
+#include "windows/items/uinewskilllistwnd.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

@@ -1,6 +1,6 @@
 // The pet evolution window (261): set-up from the recipe, the request's bytes, refusals, and
 // the pet information window opening it.
-#include "windows/uipetevolutionwnd.h"
+#include "windows/items/uipetevolutionwnd.h"
 
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
@@ -8,8 +8,8 @@
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
-#include "ui/uitextbutton.h"
-#include "windows/uipetinfownd.h"
+#include "ui/controls/uitextbutton.h"
+#include "windows/login/uipetinfownd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

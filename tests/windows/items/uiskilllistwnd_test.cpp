@@ -4,9 +4,9 @@
 #include "skilldragview.h"
 #include "support/faketextbackend.h"
 
-#include "ui/uibitmapbutton.h"
-#include "ui/windowmessages.h"
-#include "windows/uiskilllistwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/manager/windowmessages.h"
+#include "windows/items/uiskilllistwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The homunculus, mercenary and pet information windows: the intimacy, hunger and title
 // tables, renaming with consent, the feed answer, deleting and dismissing, the contract time,
 // the pet's command list and evolution.
-#include "windows/uihomuninfownd.h"
 #include "windows/localdatetext.h"
-#include "windows/uimerinfownd.h"
-#include "windows/uipetinfownd.h"
+#include "windows/login/uihomuninfownd.h"
+#include "windows/login/uimerinfownd.h"
+#include "windows/login/uipetinfownd.h"
 
 #include "gamedata/formatmsg.h"
 #include "gamedata/mannerwords.h"
@@ -13,7 +13,7 @@
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
-#include "ui/uieditctrl2.h"
+#include "ui/text/uieditctrl2.h"
 
 #include <gtest/gtest.h>
 

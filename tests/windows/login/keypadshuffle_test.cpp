@@ -1,4 +1,4 @@
-#include "windows/keypadshuffle.h"
+#include "windows/login/keypadshuffle.h"
 
 #include <gtest/gtest.h>
 

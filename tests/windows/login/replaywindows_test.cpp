@@ -1,12 +1,12 @@
 // The replay windows: the selection's head lines, opening a replay and its refusals, the way
 // back to the servers and the server selection's way in; the playback control's buttons and
 // texts; the recording window's option rules, file name, clock and layouts.
-#include "windows/uireplaybutton.h"
-#include "windows/uireplaycontrolwnd.h"
-#include "windows/uireplaylistbox.h"
-#include "windows/uireplayreccontrolwnd.h"
-#include "windows/uiselectreplaydatawnd.h"
-#include "windows/uiselectserverwnd.h"
+#include "windows/login/uireplaybutton.h"
+#include "windows/login/uireplaycontrolwnd.h"
+#include "windows/login/uireplaylistbox.h"
+#include "windows/login/uireplayreccontrolwnd.h"
+#include "windows/login/uiselectreplaydatawnd.h"
+#include "windows/login/uiselectserverwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "gamedata/formatmsg.h"
@@ -18,10 +18,10 @@
 #include "nlib/replayblock.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
-#include "ui/uicheckbox.h"
-#include "ui/uicontrolhooks.h"
-#include "ui/uieditctrl.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The monster information, talk-box trap, bargain-sale, bank and recording windows made by id
 // through the window manager: each class behind the factory's row, at the row's size and place.
-#include "ui/uilayoutstore.h"
-#include "ui/uiwindowmgr.h"
-#include "windows/uibanknewwnd.h"
-#include "windows/uibargainsaletoolwnd.h"
-#include "windows/uimonsterinfownd.h"
-#include "windows/uireplayreccontrolwnd.h"
-#include "windows/uitalkboxtrapinputwnd.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/login/uibanknewwnd.h"
+#include "windows/login/uibargainsaletoolwnd.h"
+#include "windows/login/uimonsterinfownd.h"
+#include "windows/login/uireplayreccontrolwnd.h"
+#include "windows/login/uitalkboxtrapinputwnd.h"
 
 #include <gtest/gtest.h>
 

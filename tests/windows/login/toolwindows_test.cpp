@@ -1,10 +1,10 @@
 // The monster information, bank, bargain-sale tool and talk-box trap windows: the monster
 // record and its texts, the bank's amount steps, checks and requests, the bargain sale's input
 // checks, wire and answer states, and the talk-box trap's hand-over to the game mode.
-#include "windows/uibanknewwnd.h"
-#include "windows/uibargainsaletoolwnd.h"
-#include "windows/uimonsterinfownd.h"
-#include "windows/uitalkboxtrapinputwnd.h"
+#include "windows/login/uibanknewwnd.h"
+#include "windows/login/uibargainsaletoolwnd.h"
+#include "windows/login/uimonsterinfownd.h"
+#include "windows/login/uitalkboxtrapinputwnd.h"
 
 #include "appmode/talkboxtraprequest.h"
 #include "gamedata/formatmsg.h"
@@ -13,9 +13,9 @@
 #include "state/clientstate.h"
 #include "support/bytewriter.h"
 #include "support/manualclock.h"
-#include "ui/uieditctrl.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextviewer.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The chat room window: its sizes, the title line, sending lines, speakers, the members and
 // their menu, the chat log and the replayed state.
-#include "windows/uichatroomwnd.h"
+#include "windows/login/uichatroomwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/mouse.h"
@@ -12,12 +12,12 @@
 #include "state/displaysettings.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
-#include "ui/uichateditctrl.h"
-#include "ui/uichathisbox2.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uimemberlistbox.h"
-#include "ui/uiresizer.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uiresizer.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uichathisbox2.h"
+#include "ui/lists/uimemberlistbox.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/text/uichateditctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The emotion list and the emotion hotkey window: pages, the grid, hovering, clicks into the
 // hotkey rows, and the hotkey texts in the settings store.
-#include "windows/uiemotionlistwnd.h"
-#include "windows/uiemotionwnd.h"
+#include "windows/login/uiemotionlistwnd.h"
+#include "windows/login/uiemotionwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/msgstringtable.h"
@@ -12,12 +12,12 @@
 #include "support/mainluascope.h"
 #include "support/statelua.h"
 #include "support/tempinstallroot.h"
-#include "ui/uieditctrl.h"
-#include "ui/uieditctrl2.h"
-#include "ui/uilayoutstore.h"
-#include "ui/uispritebutton.h"
-#include "ui/uistatictext.h"
-#include "ui/uitextbutton.h"
+#include "ui/controls/uispritebutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/controls/uitextbutton.h"
+#include "ui/manager/uilayoutstore.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The one-time-password window: the remaining time, the confirm and the clearing message.
-#include "windows/uiloginotpwnd.h"
+#include "windows/login/uiloginotpwnd.h"
 
 #include "appmode/loginmodeview.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
 #include "state/characterrecord.h"
 #include "support/manualclock.h"
-#include "ui/uieditctrl.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The login window: the saved name, the checks and order of the login, the placeholders frame
 // by frame, the account kind and the sign-up page.
-#include "windows/uiloginwnd.h"
-#include "windows/uiloginotpwnd.h"
-#include "windows/uirpimagewnd2.h"
+#include "windows/login/uiloginotpwnd.h"
+#include "windows/login/uiloginwnd.h"
+#include "windows/social/uirpimagewnd2.h"
 
 #include "appbase/clientinfo.h"
 #include "appbase/setupsettings.h"
@@ -11,11 +11,11 @@
 #include "loginflowtestsupport.h"
 #include "platform/shell.h"
 #include "state/clientstate.h"
-#include "ui/uibmptextbutton.h"
 #include "support/recordingprocesslauncher.h"
-#include "ui/uicheckbox.h"
-#include "ui/uicomboboxdef2wnd.h"
-#include "ui/uieditctrl_custom.h"
+#include "ui/controls/uibmptextbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/lists/uicomboboxdef2wnd.h"
+#include "ui/text/uieditctrl_custom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The character creation window: its record from the last attempt, turning, the hair bars and
 // the checks of the confirm.
-#include "windows/uimakecharwnd.h"
+#include "windows/login/uimakecharwnd.h"
 
 #include "appbase/clientinfo.h"
 #include "appmode/loginmodeview.h"
@@ -8,8 +8,8 @@
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapeditctrl.h"
-#include "ui/uiscrollbar.h"
+#include "ui/lists/uiscrollbar.h"
+#include "ui/text/uibitmapeditctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The patch notice: its three files, pages split at '^' lines, scrolling and the OK rule.
-#include "windows/uinoticewnd.h"
+#include "windows/login/uinoticewnd.h"
 
 #include "loginflowtestsupport.h"
 #include "support/tempinstallroot.h"
-#include "ui/uiscrollbar.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The server selection window: its set-up, the saved choice, choosing, cancel and exit.
-#include "windows/uiselectserverwnd.h"
+#include "windows/login/uiselectserverwnd.h"
 
 #include "appbase/setupsettings.h"
 #include "gamedata/msgstringtable.h"
 #include "loginflowtestsupport.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uiserverlistbox.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/lists/uiserverlistbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Guild-list name order: code points, not code-page bytes.
-#include "windows/comparenameswide.h"
+#include "windows/social/comparenameswide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The entry-queue manager: the queue list the scripts fill, the server's replies and the four
 // requests.
-#include "windows/entryqueuemgr.h"
+#include "windows/social/entryqueuemgr.h"
 
+#include "gamedata/guildinfo.h"
 #include "gamedata/mainlua.h"
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
 #include "net/connection.h"
-#include "support/mainluascope.h"
-#include "support/manualclock.h"
-#include "windows/uientryqueuerequestwnd.h"
-#include "windows/uientryqueuestandbywnd.h"
-#include "windows/uientryqueuewnd.h"
-#include "gamedata/guildinfo.h"
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/mappropertymgr.h"
+#include "support/mainluascope.h"
+#include "support/manualclock.h"
+#include "windows/social/uientryqueuerequestwnd.h"
+#include "windows/social/uientryqueuestandbywnd.h"
+#include "windows/social/uientryqueuewnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

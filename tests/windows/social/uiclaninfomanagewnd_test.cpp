@@ -1,7 +1,7 @@
 // The clan information window (237): what it shows before and after the clan packets, its
 // emblem and illustration files, the territory's display name, the relation lists, the
 // placement record and closing.
-#include "windows/uiclaninfomanagewnd.h"
+#include "windows/social/uiclaninfomanagewnd.h"
 
 #include "gamedata/claninfomgr.h"
 #include "resource/bitmapres.h"
@@ -9,7 +9,7 @@
 #include "socialfixture.h"
 #include "state/clientstatehooks.h"
 #include "support/bmpwriter.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 
 #include <gtest/gtest.h>
 

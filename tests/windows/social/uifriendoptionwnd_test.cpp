@@ -2,8 +2,8 @@
 // close button closes it.
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uicheckbox.h"
-#include "windows/uifriendoptionwnd.h"
+#include "ui/controls/uicheckbox.h"
+#include "windows/social/uifriendoptionwnd.h"
 
 #include <gtest/gtest.h>
 

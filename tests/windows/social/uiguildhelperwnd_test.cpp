@@ -2,9 +2,9 @@
 #include "guildfixture.h"
 
 #include "gamedata/guildtiplist.h"
-#include "ui/uieditctrl.h"
-#include "ui/uitextviewer.h"
-#include "windows/uiguildhelperwnd.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uitextviewer.h"
+#include "windows/social/uiguildhelperwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // relation menu and the guild bases.
 #include "guildfixture.h"
 
+#include "state/clientstatehooks.h"
 #include "support/bmpwriter.h"
 #include "support/mainluascope.h"
-#include "state/clientstatehooks.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uitextviewer.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/text/uitextviewer.h"
 #include "windows/contentshooks.h"
-#include "windows/uilistboxagit.h"
+#include "windows/social/uilistboxagit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "guildfixture.h"
 
 #include "gamedata/mannerwords.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uieditctrl.h"
-#include "ui/uieditctrl3.h"
-#include "ui/uieditctrlvarid.h"
-#include "ui/uistatictext.h"
-#include "windows/uiguildlistpages.h"
-#include "windows/uiguildreasonwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrl3.h"
+#include "ui/text/uieditctrlvarid.h"
+#include "windows/social/uiguildlistpages.h"
+#include "windows/social/uiguildreasonwnd.h"
 
 #include <gtest/gtest.h>
 

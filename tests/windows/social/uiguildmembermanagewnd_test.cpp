@@ -3,7 +3,7 @@
 #include "guildfixture.h"
 
 #include "support/scopedtimezone.h"
-#include "ui/uibitmapbutton.h"
+#include "ui/controls/uibitmapbutton.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // scrolling.
 #include "guildfixture.h"
 
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uistatictext.h"
-#include "ui/uieditctrl.h"
-#include "ui/uieditctrlvarid.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uistatictext.h"
+#include "ui/text/uieditctrl.h"
+#include "ui/text/uieditctrlvarid.h"
 
 #include <gtest/gtest.h>
 

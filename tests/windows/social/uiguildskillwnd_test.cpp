@@ -3,9 +3,9 @@
 #include "skilldragview.h"
 
 #include "appmode/gamemodeview.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uicontrolhooks.h"
-#include "windows/uiguildskillwnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicontrolhooks.h"
+#include "windows/social/uiguildskillwnd.h"
 
 #include <gtest/gtest.h>
 

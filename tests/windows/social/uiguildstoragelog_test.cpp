@@ -1,11 +1,11 @@
 // The guild storage log window: ten entries a page on three tabs, read from the client state's
 // lists as they are now.
-#include "windows/uiguildstoragelog.h"
+#include "windows/social/uiguildstoragelog.h"
 
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
 #include "state/clientstate.h"
-#include "ui/uistatictext.h"
+#include "ui/controls/uistatictext.h"
 
 #include <gtest/gtest.h>
 

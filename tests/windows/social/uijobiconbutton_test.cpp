@@ -1,7 +1,7 @@
 // The job icon of a party row: clicks reach the list window at the row's point, and the list
 // is asked to redraw only when the icon's look changed.
 #include "loginflowtestsupport.h"
-#include "windows/uijobiconbutton.h"
+#include "windows/social/uijobiconbutton.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "appbase/clientinfo.h"
 #include "socialfixture.h"
 #include "state/clientstate.h"
-#include "ui/uibitmapbutton.h"
-#include "ui/uipcgage.h"
-#include "ui/uistatictext.h"
-#include "windows/partymemberactions.h"
-#include "windows/uiminipartywnd.h"
-#include "windows/uijobiconbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uipcgage.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/social/partymemberactions.h"
+#include "windows/social/uijobiconbutton.h"
+#include "windows/social/uiminipartywnd.h"
 
 #include <gtest/gtest.h>
 

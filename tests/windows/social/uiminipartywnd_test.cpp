@@ -1,9 +1,9 @@
 // The mini party window and its info child: the member text and its balloon, the background
 // quads, the hit points, the menu and its entries, and what LockMouse leaves.
 #include "socialfixture.h"
-#include "ui/uipcgage.h"
-#include "windows/partymemberactions.h"
-#include "windows/uiminipartywnd.h"
+#include "ui/controls/uipcgage.h"
+#include "windows/social/partymemberactions.h"
+#include "windows/social/uiminipartywnd.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "resource/bitmapres.h"
 #include "resource/errorbox.h"
 #include "resource/resmgr.h"
-#include "support/bmpwriter.h"
 #include "state/displaysettings.h"
+#include "support/bmpwriter.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/uihost.h"
-#include "ui/uitextviewer.h"
-#include "windows/uinormalmb.h"
+#include "windows/social/uinormalmb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The quest tracker: what it draws of the ongoing quests, which title a right click picks, and
 // the menu acting on the quest that was clicked.
-#include "windows/uiquestdisplay.h"
+#include "windows/social/uiquestdisplay.h"
 
 #include "3dlib/dcbitmap.h"
 #include "gamedata/questinfo.h"
@@ -8,7 +8,7 @@
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
 #include "support/faketextbackend.h"
-#include "ui/uilayoutstore.h"
+#include "ui/manager/uilayoutstore.h"
 #include "windows/windowlinks.h"
 #include "windows/windowsupport.h"
 

@@ -1,6 +1,6 @@
 // The dress room: the four lists the scripts answer, where each starts, turning, and what the
 // preview is given.
-#include "windows/uisecondcostumewnd.h"
+#include "windows/social/uisecondcostumewnd.h"
 
 #include "infowindowtestsupport.h"
 #include "loginflowtestsupport.h"
@@ -8,7 +8,7 @@
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
-#include "ui/uilistboxnavi.h"
+#include "ui/lists/uilistboxnavi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // carrying it back to the hair page.
 #include "stylingshopfixture.h"
 
-#include "ui/uibitmapbutton.h"
-#include "windows/likelistfile.h"
-#include "windows/uimystylewnd.h"
-#include "windows/uishowinfownd.h"
-#include "windows/uislotforselectwnd.h"
-#include "windows/uislotofmystylewnd.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "windows/styling/likelistfile.h"
+#include "windows/styling/uimystylewnd.h"
+#include "windows/styling/uishowinfownd.h"
+#include "windows/styling/uislotforselectwnd.h"
+#include "windows/styling/uislotofmystylewnd.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,19 +3,19 @@
 // case.
 #include "stylingshopfixture.h"
 
-#include "ui/uibitmapbutton.h"
-#include "ui/uicheckbox.h"
-#include "ui/uicontrolsupport.h"
-#include "ui/uistaticbitmap.h"
-#include "ui/uistatictext.h"
-#include "windows/ui2ndcostumecheckbox.h"
-#include "windows/ui2ndcostumewnd.h"
-#include "windows/uiaccbitmapbutton.h"
-#include "windows/uiaccessorycuswnd.h"
-#include "windows/uiaccessoryshowcase.h"
-#include "windows/uibasicstylingwnd.h"
-#include "windows/uishowinfownd.h"
-#include "windows/uistylingshopbutton.h"
+#include "ui/controls/uibitmapbutton.h"
+#include "ui/controls/uicheckbox.h"
+#include "ui/controls/uicontrolsupport.h"
+#include "ui/controls/uistaticbitmap.h"
+#include "ui/controls/uistatictext.h"
+#include "windows/styling/ui2ndcostumecheckbox.h"
+#include "windows/styling/ui2ndcostumewnd.h"
+#include "windows/styling/uiaccbitmapbutton.h"
+#include "windows/styling/uiaccessorycuswnd.h"
+#include "windows/styling/uiaccessoryshowcase.h"
+#include "windows/styling/uibasicstylingwnd.h"
+#include "windows/styling/uishowinfownd.h"
+#include "windows/styling/uistylingshopbutton.h"
 
 #include <limits>
 

@@ -10,12 +10,12 @@
 #include "support/itemtablescope.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
-#include "ui/uidispatchscope.h"
-#include "windows/stylingshopscript.h"
-#include "windows/uidisplaycharacter.h"
-#include "windows/uimystylewnd.h"
-#include "windows/uistylingshoptabparentwnd.h"
-#include "windows/uistylingshopwnd.h"
+#include "ui/manager/uidispatchscope.h"
+#include "windows/styling/stylingshopscript.h"
+#include "windows/styling/uidisplaycharacter.h"
+#include "windows/styling/uimystylewnd.h"
+#include "windows/styling/uistylingshoptabparentwnd.h"
+#include "windows/styling/uistylingshopwnd.h"
 #include "windows/windowsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // The equipment swap panel: its hit test, what each slot shows, the drops, clicks and
 // buttons it turns into game mode messages, the refusals of CHANGE, and the CHANGE button's
 // cool-down look.
-#include "windows/uiswapequipmentwnd.h"
+#include "windows/styling/uiswapequipmentwnd.h"
 
-#include "socialfixture.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
+#include "socialfixture.h"
 #include "state/clientstate.h"
-#include "support/quietgamemodeview.h"
 #include "support/bmpwriter.h"
 #include "support/manualclock.h"
-#include "ui/itemdragrecord.h"
-#include "ui/windowmgrhooks.h"
-#include "windows/uiswapbitmapbutton.h"
+#include "support/quietgamemodeview.h"
+#include "ui/controls/itemdragrecord.h"
+#include "ui/manager/windowmgrhooks.h"
+#include "windows/styling/uiswapbitmapbutton.h"
 
 #include <gtest/gtest.h>
 
