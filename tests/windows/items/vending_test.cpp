@@ -348,6 +348,7 @@ TEST_F(VendingTest, OpeningAShopRecordsItsTitleWhileAReplayIsRecorded)
     g_WindowMgr->SetHooks(hooks);
     const auto open = [&](int kind) {
         UIMerchantShopMakeWnd* window = OpenSetup(kind);
+        window->SetId(kind == 0 ? 41 : 174); // as the factory names it
         g_clientState.ClearMyShopMakeList();
         g_clientState.AddMyShopMakeItem(VendingItem(1, 501, 1), kind == 1, 0);
         window->SendMsg(nullptr, 23, 0, 0, 0, 0);
