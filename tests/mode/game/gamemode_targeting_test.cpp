@@ -587,13 +587,23 @@ TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecond
     EXPECT_EQ(mode->hoverChanged, 1);
 }
 
-TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
-{
+// The two balloons the host hands out for an aimed skill's caption and hint.
+struct SAimCaptions {
+    explicit SAimCaptions(CRecordingGameHost& host)
+    {
+        caption.Create(8, 8);
+        hint.Create(8, 8);
+        host.captionWindows = { &caption, &hint };
+    }
     UITransBalloonText caption;
     UITransBalloonText hint;
-    caption.Create(8, 8);
-    hint.Create(8, 8);
-    host.captionWindows = { &caption, &hint };
+};
+
+TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
+{
+    const SAimCaptions captions(host);
+    const UITransBalloonText& caption = captions.caption;
+    const UITransBalloonText& hint = captions.hint;
     mode->skillAimKind = 2;
     mode->skillAimId = 20001;
     mode->UpdateTimedWindows();
@@ -616,11 +626,7 @@ TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
 
 TEST_F(GameModeTargetingTest, AnAimedSkillsCaptionHidesTheNameOfTheUnnamedSkills)
 {
-    UITransBalloonText caption;
-    UITransBalloonText hint;
-    caption.Create(8, 8);
-    hint.Create(8, 8);
-    host.captionWindows = { &caption, &hint };
+    const SAimCaptions captions(host);
     const struct {
         int skillId;
         const char* shown;
@@ -635,7 +641,7 @@ TEST_F(GameModeTargetingTest, AnAimedSkillsCaptionHidesTheNameOfTheUnnamedSkills
     for (const auto& row : rows) {
         mode->skillAimId = row.skillId;
         mode->ProcessInput();
-        EXPECT_EQ(caption.GetLine(0), row.shown) << row.skillId;
+        EXPECT_EQ(captions.caption.GetLine(0), row.shown) << row.skillId;
     }
     mode->skillAimKind = 0;
     mode->ProcessInput();
