@@ -170,7 +170,6 @@ public:
     // The target of the last monster-information request (skill 93); 0 before the first.
     std::uint32_t GetMonsterInfoTarget() const override;
     // The party windows' reads and calls (gamemode_partyview.cpp).
-    void TargetPartyMember(int aid) override;
     void SetDragSource(int kind, int index) override;
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
     std::optional<int> FindPcByAid(std::uint32_t aid) const override;
@@ -720,7 +719,7 @@ public:
     // dropped at 90 % load unless the skill is one of the capture skills.
     void RequestAttack(std::uint32_t actorId, int once);
     // The party and friend list windows' press on a member.
-    void RequestAttackFromWindow(std::uint32_t actorId);
+    void RequestAttackFromWindow(std::uint32_t actorId) override;
     // At 90 % of the maximum weight or more: the overweight line, and true.
     bool IsOverweight90();
     // What the validity rules read: the keys at the moment of the press, the aimed skill's

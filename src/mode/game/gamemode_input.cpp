@@ -574,7 +574,7 @@ void CGameMode::UpdateSkillAimCaptions()
             name = "Be my Baby";
             break;
         default:
-            name = GetSkillName(skillAimId);
+            name = CClientState::IsHiddenNameSkill(skillAimId) ? "????" : GetSkillName(skillAimId);
             break;
         }
         name = name.substr(0, name.find('#'));

@@ -316,6 +316,7 @@ void UIMerchantShopMakeWnd::Confirm()
         SetPlaceMode(true);
     } else {
         const auto titleArg = reinterpret_cast<std::intptr_t>(title.c_str());
+        RecordShopTitle(m_kind, title);
         if (m_kind == 0) {
             host.SendModeMsg(GMSG_REQ_VENDING_OPEN, titleArg, 1, 0, 0);
         } else {

@@ -20,6 +20,7 @@
 #include "ui/manager/uidispatchscope.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/window/windowreplayrecord.h"
 #include "windows/contentshooks.h"
 #include "windows/items/uimerchantitemlogwnd.h"
 #include "windows/items/uimerchantitemmyshopwnd.h"
@@ -36,6 +37,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,54 @@ TEST_F(VendingTest, OkChecksEveryRowAndOpensTheShopOnlyWhenAllPass)
         }
         host.DeleteWindow(row.kind == 0 ? 41 : 174);
     }
+}
+
+// A replay recorded while a shop opens keeps the shop's title: one title record (907, window
+// id, the kind, the title in 100 bytes) per opening or reopening, none while nothing records.
+TEST_F(VendingTest, OpeningAShopRecordsItsTitleWhileAReplayIsRecorded)
+{
+    UIWindowMgr::CreateInstance();
+    bool recording = false;
+    std::vector<std::pair<std::vector<std::uint8_t>, char>> written;
+    SWindowMgrHooks hooks;
+    hooks.isReplayRecording = [&recording] { return recording; };
+    hooks.recordReplayEvent = [&written](std::span<const std::uint8_t> bytes, char mode) {
+        written.push_back({ { bytes.begin(), bytes.end() }, mode });
+    };
+    g_WindowMgr->SetHooks(hooks);
+    const auto open = [&](int kind) {
+        UIMerchantShopMakeWnd* window = OpenSetup(kind);
+        window->SetId(kind == 0 ? 41 : 174); // as the factory names it
+        g_clientState.ClearMyShopMakeList();
+        g_clientState.AddMyShopMakeItem(VendingItem(1, 501, 1), kind == 1, 0);
+        window->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        window->PriceEdit(0)->SetText("20");
+        if (window->CountEdit(0)) {
+            window->CountEdit(0)->SetText("1");
+        }
+        if (window->BudgetEdit()) {
+            window->BudgetEdit()->SetText("100");
+        }
+        window->TitleEdit()->SetText("Fresh fish");
+        window->SendMsg(nullptr, 6, 167, 0, 0, 0);
+        return window;
+    };
+    g_clientState.m_own.m_money = 1000;
+    open(0);
+    host.DeleteWindow(41);
+    EXPECT_TRUE(written.empty()) << "nothing records";
+    recording = true;
+    open(0);
+    open(1)->SendReopenRequest();
+    ASSERT_EQ(written.size(), 3u);
+    const std::vector<std::uint8_t> title = windowreplay::MakeShopTitle(41, 0, "Fresh fish");
+    EXPECT_EQ(written[0].first, title);
+    EXPECT_EQ(written[0].second, '*');
+    EXPECT_EQ(written[1].first, windowreplay::MakeShopTitle(174, 1, "Fresh fish"));
+    EXPECT_EQ(written[2].first, written[1].first) << "a reopened store records its title too";
+    host.DeleteWindow(41);
+    host.DeleteWindow(174);
+    UIWindowMgr::DestroyInstance();
 }
 
 TEST_F(VendingTest, LivePriceFormattingSurvivesTheWindowBeingDeletedDuringItsBox)
