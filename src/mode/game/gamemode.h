@@ -35,6 +35,8 @@ class CEffect;
 class CGameObject;
 class CRenderObject;
 class UIWindow;
+class CResActSprite;
+class CSprRes;
 class CModeMgr;
 class CPacketView;
 class CView;
@@ -1717,6 +1719,9 @@ private:
     void StartItemUseEffect(CGameActor& actor, int effectId);
     // The minimap's map width and height in cells; 0 without an attribute map.
     void MinimapMapSize(int& width, int& height) const;
+    // Binds the resource manager's pair "<stem>.act" / "<stem>.spr" to `out` (and gives the
+    // sprite in `sprite` when asked); false when either file is missing or does not load.
+    static bool BindActSprite(std::string_view stem, CResActSprite& out, const CSprRes** sprite = nullptr);
     // Draws the frames of glyphs of the sprite pair "<name>.spr"/"<name>.act": the glyph's
     // value as the action (motion 0), or as the motion of action 0.
     void DrawGlyphs(const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb,

@@ -1,9 +1,7 @@
 #include "mode/game/gamemode.h"
 
 #include "3dlib/3ddevice.h"
-#include "3dlib/actres.h"
 #include "3dlib/renderer.h"
-#include "3dlib/sprres.h"
 #include "appbase/appstate.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
@@ -286,20 +284,8 @@ void CGameMode::DrawDraggedIcon()
         ClearDrag();
         return;
     }
-    CResMgr& resources = InstanceCResMgr();
-    const std::string actName = m_drag.m_resName + ".act";
-    const std::string sprName = m_drag.m_resName + ".spr";
-    if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
-        return;
-    }
-    const CActRes* act = resources.GetAs<CActRes>(actName);
-    const CSprRes* sprite = act ? resources.GetAs<CSprRes>(sprName) : nullptr;
-    if (!act || !sprite) {
-        return;
-    }
     CResActSprite icon;
-    icon.Bind(act, sprite);
-    if (icon.FrameCount(0) <= 0) {
+    if (!BindActSprite(m_drag.m_resName, icon) || icon.FrameCount(0) <= 0) {
         return;
     }
     DrawActSprite(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()), icon, 0, 0, 1.0f, 0,

@@ -1,18 +1,15 @@
 #include "mode/game/gamemode.h"
 
-#include "3dlib/actres.h"
 #include "3dlib/renderer.h"
 #include "3dlib/sprres.h"
 #include "appmode/resactsprite.h"
 #include "platform/clock.h"
-#include "resource/resmgr.h"
 #include "state/clientstate.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr const char* kTimeAttackAct = "이팩트\\TimeAttack.act";
-constexpr const char* kTimeAttackSpr = "이팩트\\TimeAttack.spr";
+constexpr const char* kTimeAttackSprite = "이팩트\\TimeAttack";
 constexpr std::uint32_t kTimeAttackCaptionMs = 3000;
 constexpr int kTimeAttackFramesPerMotion = 3;
 constexpr float kTimeAttackCaptionY = 120.0f;
@@ -65,17 +62,11 @@ void CGameMode::DrawTimeAttackCaption(std::uint32_t startMs)
     if (plat::Ms32() - startMs >= kTimeAttackCaptionMs) {
         return;
     }
-    CResMgr& resources = InstanceCResMgr();
-    if (!resources.IsExistFromString(kTimeAttackAct) || !resources.IsExistFromString(kTimeAttackSpr)) {
-        return;
-    }
-    const CActRes* act = resources.GetAs<CActRes>(kTimeAttackAct);
-    const CSprRes* sprite = act ? resources.GetAs<CSprRes>(kTimeAttackSpr) : nullptr;
-    if (!act || !sprite) {
-        return;
-    }
     CResActSprite caption;
-    caption.Bind(act, sprite);
+    const CSprRes* sprite = nullptr;
+    if (!BindActSprite(kTimeAttackSprite, caption, &sprite)) {
+        return;
+    }
     const int motion = m_timeAttackFrames / kTimeAttackFramesPerMotion;
     if (motion >= caption.FrameCount(0)) {
         return;

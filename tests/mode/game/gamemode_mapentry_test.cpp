@@ -3,14 +3,13 @@
 #include "3dlib/sprres.h"
 #include "actor/actormsg.h"
 #include "appbase/clientinfo.h"
-#include "appbase/setupsettings.h"
 #include "appbase/soundmgr.h"
 #include "appbase/wave.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
 #include "gamedata/mapnamebanner.h"
 #include "gamemodemapfixture.h"
-#include "platform/audio_null.h"
+#include "nullaudiosound.h"
 #include "state/viewsettings.h"
 #include "support/actwriter.h"
 #include "support/bytewriter.h"
@@ -285,18 +284,8 @@ TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
     CResMgr waves;
     waves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
     root.WriteFile("data/wav/bell.wav", Bytes(PcmWaveFile(20)));
-    SSetupSettings setup;
-    setup.soundMode = CSoundMgr::kModeFlat;
-    setup.numSampleType = 0;
-    plat::NullAudio* audio = nullptr;
-    ASSERT_TRUE(CSoundMgr::CreateInstance(
-        setup,
-        [&audio](const plat::AudioConfig& config) {
-            auto made = std::make_unique<plat::NullAudio>(config);
-            audio = made.get();
-            return made;
-        },
-        waves));
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
     g_SoundMgr->SetEffectVolume(100);
     EnterMap(kEntryMap, 2, 2);
     CRecordingGameActor* near = AddStandingActor(70, 2, 2);
