@@ -35,6 +35,8 @@ class CEffect;
 class CGameObject;
 class CRenderObject;
 class UIWindow;
+class CResActSprite;
+class CSprRes;
 class CModeMgr;
 class CPacketView;
 class CView;
@@ -787,6 +789,8 @@ public:
     // The own gauge window below the character (gamemode_playergauge.cpp): deletes it when it
     // exists, else makes it under every window with the own hit and spell points.
     void TogglePlayerGauge();
+    // The own gauge, when it exists, moves under the character's screen place of this frame.
+    void FollowWithPlayerGauge();
     std::uint32_t PlayerGaugeSerial() const { return m_playerGaugeSerial; }
 
     // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
@@ -917,6 +921,14 @@ public:
     void DrawTriangle(float x, float y, float size, std::uint32_t argb);
     // The two rank numbers in the bottom-right corner; nothing while either is 0 or less.
     void DrawRankCounter(std::int32_t first, std::int32_t second);
+    // The fight ranks are kept and shown on this map: the rank-display switch is on or the
+    // world is a player-fight map.
+    bool ShowsFightRanks() const;
+    // On such maps (gamemode_rankcounters.cpp): the own rank counter; while the own character
+    // leads a fight of several, the time since it took the first place and, for 3000 ms, the
+    // "TimeAttack" caption playing one motion every third frame.
+    void DrawFightRankCounters();
+    void DrawTimeAttackCaption(std::uint32_t startMs);
     // A time display at the top centre, drawn with the time font by its kind's rule
     // (StepTimeDisplay, mode/minimapgeometry.h), which also hides it when the rule says so.
     // The frame draws the client state's display while it is shown.
@@ -1706,6 +1718,9 @@ private:
     void StartItemUseEffect(CGameActor& actor, int effectId);
     // The minimap's map width and height in cells; 0 without an attribute map.
     void MinimapMapSize(int& width, int& height) const;
+    // Binds the resource manager's pair "<stem>.act" / "<stem>.spr" to `out` (and gives the
+    // sprite in `sprite` when asked); false when either file is missing or does not load.
+    static bool BindActSprite(std::string_view stem, CResActSprite& out, const CSprRes** sprite = nullptr);
     // Draws the frames of glyphs of the sprite pair "<name>.spr"/"<name>.act": the glyph's
     // value as the action (motion 0), or as the motion of action 0.
     void DrawGlyphs(const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb,
@@ -1724,6 +1739,12 @@ private:
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
     bool LoadWorld();
+    // The own character takes the screen-turning status again when the parked distortion
+    // says it was on, and drops it otherwise.
+    void RestoreScreenTurn();
+    // The camera's distance and latitude become the remembered view of the map's kind.
+    void SaveCameraSlot();
+    void PlacePlayerGauge(UIWindow& gauge);
     // The login mode comes next, at its login window (a map that cannot be shown, message
     // 141 with "login.rsw"); the manager ends the current mode.
     void ReturnToLogin(std::string_view worldName = {});
@@ -1812,6 +1833,9 @@ private:
     std::vector<std::uint32_t> m_emblemWindows;
     // The own gauge window by serial (0: none made).
     std::uint32_t m_playerGaugeSerial = 0;
+    // The first-place time the time-attack caption plays for, and its frames drawn.
+    std::uint32_t m_timeAttackStartMs = 0;
+    int m_timeAttackFrames = 0;
     // The object id of the ground-click marker in the world (0: none); the world deletes it.
     std::uint64_t m_mousePointerId = 0;
     // The overlays' marks and what they last reported.

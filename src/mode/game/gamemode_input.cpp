@@ -533,6 +533,7 @@ void CGameMode::UpdateTimedWindows()
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
     ExpireBalloon(achieveBalloon, achieveBalloonTime, kShortBalloonMs);
     UpdateSkillAimCaptions();
+    FollowWithPlayerGauge();
 }
 
 void CGameMode::UpdateSkillAimCaptions()

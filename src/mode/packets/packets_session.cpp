@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "3dlib/screenoverlays.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "gamedata/claninfomgr.h"
@@ -140,6 +141,9 @@ void CGameMode::OnRecvStatRaiseCost(std::uint16_t statKind, std::uint8_t cost)
 void CGameMode::OnRecvBattlefieldScore(std::int16_t firstTeam, std::int16_t secondTeam)
 {
     g_clientState.m_own.m_battlefieldScores = { firstTeam, secondTeam };
+    // The board shows them on score maps; a negative score hides it.
+    g_ScreenOverlays.SetSideScore(0, firstTeam);
+    g_ScreenOverlays.SetSideScore(1, secondTeam);
 }
 
 void CGameMode::OnRecvStoreSearchMark(std::int16_t x, std::int16_t y)

@@ -210,7 +210,7 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     Enter("new_event.rsw");
     ASSERT_FALSE(mode->LoadFailed());
     EXPECT_GE(host.Find("make 190"), 0);
-    EXPECT_EQ(host.Count("manager msg 3"), 1);
+    EXPECT_EQ(host.Count("manager msg 3"), 2) << "the help of service 0 and the welcome";
     EXPECT_FALSE(g_clientState.m_firstMapAfterLogin);
 
     host.log.clear();
