@@ -1,6 +1,6 @@
 #include "mode/game/gamemode.h"
 
-#include "3dlib/screenstatepair.h"
+#include "3dlib/screenoverlays.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
@@ -40,7 +40,6 @@ constexpr std::uint32_t kMapNoticeColor = 0xFFFF64;
 constexpr int kNoTransformNoticeMsg = 2381;
 constexpr int kProperty20NoticeMsg = 1772;
 constexpr std::size_t kHostNameBytes = 128;
-constexpr std::uint8_t kScreenStateSuspended = 2;
 constexpr std::int32_t kScreenStateMovedCount = 10001;
 
 const SGamePacketRow kMapChangeRows[] = {
@@ -184,8 +183,9 @@ void CGameMode::OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x
     }
     // A screen a status turned over is turned back at the next map's entry (a count past 10000
     // reads as over) unless the new server starts the status again.
-    if (g_screenStatePair.value > 0 && g_screenStatePair.kind == kScreenStateSuspended) {
-        g_screenStatePair.value = kScreenStateMovedCount;
+    if (g_ScreenOverlays.DistortionCount() > 0
+        && g_ScreenOverlays.DistortionMode() == CScreenOverlays::kSuspendedMode) {
+        g_ScreenOverlays.SetDistortionCount(kScreenStateMovedCount);
     }
     if (!g_ReplayPlaying) {
         connected = connection.Connect(session.mapServer) ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "3dlib/screenstatepair.h"
+#include "3dlib/screenoverlays.h"
 #include "gamedata/msgstringtable.h"
 #include "gamemodepacketfixture.h"
 #include "mode/game/gamemodehooks.h"
@@ -173,22 +173,23 @@ TEST_F(MapChangePacketsTest, AMoveForgetsTheOldServersStatusesAndNamesAndEndsATu
     // The screen state before the move and after it: only a turned screen (kind 2) that runs
     // changes.
     const struct {
-        SScreenStatePair before;
-        std::int32_t after;
-    } rows[] = { { { 2, 10000 }, 10001 }, { { 2, 0 }, 0 }, { { 1, 1 }, 1 } };
+        std::uint8_t mode;
+        int count;
+        int after;
+    } rows[] = { { 2, 10000, 10001 }, { 2, 0, 0 }, { 1, 1, 1 } };
     for (const auto& row : rows) {
         LoopbackPeer newServer;
         g_ownStatusList.Add(200, 0, 0, 1000, 0);
         mode->NameCards().SetName(77, "old");
-        g_screenStatePair = row.before;
+        g_ScreenOverlays.SetDistortion(row.count, row.mode);
         DeliverBytes(MapServerMove("town01.gat", newServer.Port()));
         ASSERT_TRUE(newServer.Accept());
         EXPECT_TRUE(g_ownStatusList.Entries().empty());
         EXPECT_FALSE(mode->NameCards().HasCard(77));
-        EXPECT_EQ(g_screenStatePair.kind, row.before.kind);
-        EXPECT_EQ(g_screenStatePair.value, row.after) << int(row.before.kind) << " " << row.before.value;
+        EXPECT_EQ(g_ScreenOverlays.DistortionMode(), row.mode);
+        EXPECT_EQ(g_ScreenOverlays.DistortionCount(), row.after) << int(row.mode) << " " << row.count;
     }
-    g_screenStatePair = {};
+    g_ScreenOverlays.SetDistortion(0, 0);
 }
 
 TEST_F(MapChangePacketsTest, TheDisconnectBoxNamesItsReason)
