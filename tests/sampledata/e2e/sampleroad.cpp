@@ -209,8 +209,12 @@ void CSampleRoadPlayer::NoteErrorLines()
         const std::vector<std::string>& lines = box->GetSourceLines();
         const std::vector<std::uint32_t>& colours = box->GetSourceColors();
         for (std::size_t i = 0; i < lines.size() && i < colours.size(); ++i) {
-            if (colours[i] == kErrorLineColour && m_errorLines.insert(plat::ToUtf8(lines[i], kSampleCodePage)).second) {
-                Note("an error line in the chat window: " + plat::ToUtf8(lines[i], kSampleCodePage));
+            if (colours[i] != kErrorLineColour) {
+                continue;
+            }
+            const std::string line = plat::ToUtf8(lines[i], kSampleCodePage);
+            if (m_errorLines.insert(line).second) {
+                Note("an error line in the chat window: " + line);
             }
         }
     }
