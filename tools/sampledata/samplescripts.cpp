@@ -305,25 +305,6 @@ function GetTableBoolValueForC(tableName, key)
     return type(t) == "table" and t[key] == true
 end
 
--- The web service's social-network addresses; none in the sample set.
-TwitterDataUrl = {
-    Upload = "",
-    Auth = "",
-}
-
--- The web service's guild emblem addresses; none in the sample set.
-EmblemDataUrl = {
-    Upload = "",
-    Download = "",
-}
-
--- The web service's account-bound settings addresses; none in the sample set, so the first
--- map says that the account's settings could not be loaded.
-AccountLinkedUserDataUrl = {
-    Save = "",
-    Load = "",
-}
-
 -- The sign boards of the maps: the first entry holds the defaults; the sample set has no boards.
 SignBoardList = {
     { "", 0, 0, 0, 1 },
@@ -522,6 +503,17 @@ std::string MapInfoScript(const SSampleManifest& manifest)
     return "function main()\n    AddMapDisplayName(\"" + manifest.mapName + ".rsw\", \"" + manifest.mapDisplayName
         + "\", false)\n    AddMapDisplayName(\"" + manifest.hallName + ".rsw\", \"" + manifest.hallDisplayName
         + "\", false)\n    return true, \"good\"\nend\n";
+}
+
+// The web service's addresses that the scripts give: the test server's (tools/testserver,
+// whose web service answers these paths). The social network is not served there.
+std::string WebServiceUrls(const SSampleManifest& manifest)
+{
+    const std::string base = manifest.WebServiceBase();
+    return "\nTwitterDataUrl = {\n    Upload = \"\",\n    Auth = \"\",\n}\n\nEmblemDataUrl = {\n    Upload = \"" + base
+        + "/emblem/upload\",\n    Download = \"" + base
+        + "/emblem/download\",\n}\n\nAccountLinkedUserDataUrl = {\n    Save = \"" + base
+        + "/AccountLinkedUserData/save\",\n    Load = \"" + base + "/AccountLinkedUserData/load\",\n}\n";
 }
 
 // The route guide's queries. Each answers one row of the tables that the other navigation
@@ -807,5 +799,5 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, navigation + "Navi_Scroll_krpri", "Navi_Scroll = {}\n");
     AddData(files, navigation + "navi_picknpc_krpri", "Navi_PickNpc = {}\n");
     // The primary server kind's name, which the set's configuration chooses.
-    AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings);
+    AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings + WebServiceUrls(manifest));
 }

@@ -187,6 +187,7 @@ def run(args, work):
             raise Failure(f"something else listens on {address}:{port}, the sample set's port")
         server_log = os.path.join(work, "testserver.log")
         server = subprocess.Popen([sys.executable, args.server, "--bind", address, "--account-port", str(port),
+                                   "--web-port", str(manifest["web_port"]),
                                    "--start-map", manifest["map"], "--data", os.path.join(root, manifest["server_data"]),
                                    "--key-file", os.path.join(root, manifest["server_keys"])],
                                   stdout=open(server_log, "w"), stderr=subprocess.STDOUT)
