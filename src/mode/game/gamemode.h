@@ -159,7 +159,7 @@ public:
     void OnChangeState(int) override { }
     // The mode's message entry: queries, changes of the mode's state and the requests to the
     // map server. Ids it does not handle (outside 1..315, the base list, the messages of
-    // features not built yet) go to CMode::SendMsg with the same values.
+    // other modes) go to CMode::SendMsg with the same values.
     std::intptr_t SendMsg(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0, std::intptr_t value3 = 0,
         std::intptr_t value4 = 0) override;
 
