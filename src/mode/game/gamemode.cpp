@@ -275,9 +275,8 @@ void CGameMode::OnInit(const char* worldName)
         }
         g_ReplayMgr->Rewind();
     }
-    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
-        hooks.attachSignBoards(*this);
-    }
+    RestoreMileageWindow();
+    AttachSignBoards();
 }
 
 void CGameMode::DrawLoadingFrame()
