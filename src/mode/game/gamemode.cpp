@@ -288,9 +288,8 @@ void CGameMode::OnInit(const char* worldName)
     }
     RestoreScreenTurn();
     SendMsg(GMSG_REQ_GUILD_PAGE, 0);
-    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
-        hooks.attachSignBoards(*this);
-    }
+    RestoreMileageWindow();
+    AttachSignBoards();
 }
 
 void CGameMode::RestoreScreenTurn()

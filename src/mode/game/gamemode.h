@@ -1408,8 +1408,11 @@ public:
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
     // The same map again (the server moved the character within it): every object goes, the
-    // map loads anew with a new own character, the mouse pointer and the camera follow.
+    // map loads anew with a new own character, the mouse pointer and the camera follow, and
+    // the map's sign boards are attached again.
     void ReloadWorld();
+    // The map's sign boards join the world: the last step of every world (re)load.
+    void AttachSignBoards();
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
     void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
@@ -2212,6 +2215,10 @@ public:
     // the end of the hold on outgoing packets and emblem pieces for the guild manager.
     void OnRecvDynamicNpcResult(std::int32_t result);
     void OnRecvMileageInfo(std::uint8_t flag, std::int8_t value, std::int32_t first, std::int32_t second);
+    // A map entry clears the windows: the mileage window, while the service is active, is made
+    // again from the values the client state kept (the points, the elapsed seconds as the
+    // window counted them, the background).
+    void RestoreMileageWindow();
     void OnRecvOpenUi(std::uint8_t kind, std::int32_t value);
     void OnRecvReleaseHeldSends();
     void OnRecvGuildEmblemChunk(const CPacketView& packet);

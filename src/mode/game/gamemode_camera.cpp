@@ -5,6 +5,7 @@
 #include "appbase/mouse.h"
 #include "gamedata/skillinfo.h"
 #include "mode/game/clienttimestate.h"
+#include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/fixedpacket.h"
 #include "platform/clock.h"
@@ -211,6 +212,14 @@ void CGameMode::ReloadWorld()
     MakeMousePointer();
     if (m_view && m_world->Player()) {
         m_view->PlaceLookAt(m_world->Player()->Position());
+    }
+    AttachSignBoards();
+}
+
+void CGameMode::AttachSignBoards()
+{
+    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
+        hooks.attachSignBoards(*this);
     }
 }
 

@@ -58,6 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -218,6 +219,36 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
     mode->OnExit();
+}
+
+// The map entry clears the windows; the mileage window comes back with the kept values while
+// the service is active, and stays away otherwise.
+TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
+{
+    std::vector<std::array<std::intptr_t, 3>> values;
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) {
+        if (id == 267 && message == 34) {
+            values.push_back({ value1, value2, value3 });
+        }
+    };
+    for (const bool active : { true, false }) {
+        SCOPED_TRACE(active);
+        g_clientState.m_mileage = { active, 120, 900, 2 };
+        host.log.clear();
+        values.clear();
+        Enter("yuno.rsw");
+        ASSERT_FALSE(mode->LoadFailed());
+        if (active) {
+            EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
+        } else {
+            EXPECT_EQ(host.Find("make 267"), -1);
+            EXPECT_TRUE(values.empty());
+        }
+        mode->OnExit();
+    }
+    host.onWindowMsg = nullptr;
+    g_clientState.m_mileage = {};
 }
 
 TEST_F(GameModeTest, TheFirstMapAfterAFailedSettingsLoadSaysSoOnce)

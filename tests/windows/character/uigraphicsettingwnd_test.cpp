@@ -316,8 +316,13 @@ TEST_F(GraphicSettingWndTest, ApplyLevelTwoStoresTheDeviceAndModeAndQuitsWithout
     EXPECT_FALSE(g_startup.restartPage);
 
     host.boxAnswer = 170;
+    host.boxes.clear();
     Press(window, UIGraphicSettingWnd::kApplyButton);
-    EXPECT_EQ(host.boxes.back().text, GetMsgString(3168));
+    // The question, then the notice that the program ends, before the quit.
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, GetMsgString(3168));
+    EXPECT_EQ(host.boxes[1].id, 0) << "an OK box";
+    EXPECT_EQ(host.boxes[1].text.rfind("The program ends now", 0), 0u);
     EXPECT_EQ(g_deviceCount, 1);
     EXPECT_EQ(g_modeCount, 2);
     EXPECT_EQ(g_screenWidth, 1280);
