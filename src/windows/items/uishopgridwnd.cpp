@@ -3,6 +3,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
+#include "nlib/saturating.h"
 #include "state/clientstate.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uistatictext.h"
@@ -96,7 +97,7 @@ std::int64_t UIShopGridWnd::RefillList(int count, const std::function<SItemInfo(
         if (entry.m_index == 0) {
             continue;
         }
-        total += std::int64_t { entry.m_count } * entry.m_salePrice;
+        total = AddLineTotal(total, entry.m_count, entry.m_salePrice);
         m_itemList.push_back(std::move(entry));
     }
     return total;
