@@ -116,8 +116,7 @@ int UIItemPurchaseWnd::ListedCount(std::string_view itemIdText) const
 
 void UIItemPurchaseWnd::Refill()
 {
-    const std::int64_t total
-        = RefillList(g_clientState.GetPurchaseItemCount(), [](int n) { return g_clientState.GetPurchaseItemAt(n); });
+    const std::int64_t total = RefillList(g_clientState.m_purchaseList);
     if (m_totalText) {
         m_totalText->SetText(FormatShopTotal(Currency(), FormatNumberWithCommas64(total)), 0);
     }

@@ -88,17 +88,16 @@ void UIShopGridWnd::TakeLayout(std::intptr_t value)
     Move(m_layout->x, m_layout->y);
 }
 
-std::int64_t UIShopGridWnd::RefillList(int count, const std::function<SItemInfo(int n)>& entryAt)
+std::int64_t UIShopGridWnd::RefillList(const std::list<SItemInfo>& entries)
 {
     m_itemList.clear();
     std::int64_t total = 0;
-    for (int n = 0; n < count; ++n) {
-        SItemInfo entry = entryAt(n);
+    for (const SItemInfo& entry : entries) {
         if (entry.m_index == 0) {
             continue;
         }
         total = AddLineTotal(total, entry.m_count, entry.m_salePrice);
-        m_itemList.push_back(std::move(entry));
+        m_itemList.push_back(entry);
     }
     return total;
 }
