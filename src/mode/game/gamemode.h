@@ -1405,6 +1405,30 @@ public:
     // The wheel's step of the input step, given the window manager's result (0: the mouse is
     // over the world): tilt with Shift, else the wheel skills or the zoom.
     void ProcessWheelCamera(int result);
+    // What the player can steer the camera to on this map, by wheel and mouse together: the
+    // preset row's bounds while it applies, else those of the map's kind (distance up to three
+    // times farther while the far-sight zoom is open, tilt up to the bound near the ground).
+    // The yaw is free on open maps (freeYaw).
+    struct SCameraLimits {
+        float distanceMin = 0;
+        float distanceMax = 0;
+        float pitchMin = 0;
+        float pitchMax = 0;
+        float yawMin = 0;
+        float yawMax = 0;
+        bool freeYaw = false;
+
+        // A value held within its bounds; where a preset row gives a lower bound above the
+        // upper one, the upper one wins.
+        float BoundDistance(float distance) const;
+        float BoundPitch(float pitch) const;
+        // A free yaw is brought within one turn of 0, the same direction.
+        float BoundYaw(float yaw) const;
+    };
+    SCameraLimits CameraLimits() const;
+    // A tilt held within the limits; without the preset row and away from the ground (`near`
+    // false) it stops 25 degrees below the near bound.
+    float BoundTilt(float latitude, bool near) const;
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
     // The same map again (the server moved the character within it): every object goes, the

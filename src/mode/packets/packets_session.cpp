@@ -175,11 +175,13 @@ void CGameMode::OnRecvCameraInfo(const CPacketView& packet)
     const float range = packet.F32(3);
     const float rotation = packet.F32(7);
     const float latitude = packet.F32(11);
-    // A value that is not a number would spread through the camera's matrices.
+    // A value that is not a number would spread through the camera's matrices; one past what
+    // the player could steer to makes screen sizes that no longer fit an int.
     if (!m_view || !std::isfinite(range) || !std::isfinite(rotation) || !std::isfinite(latitude)) {
         return;
     }
-    m_view->SetDestinationDistance(range);
-    m_view->SetDestinationYaw(rotation);
-    m_view->SetDestinationPitch(latitude);
+    const SCameraLimits limits = CameraLimits();
+    m_view->SetDestinationDistance(limits.BoundDistance(range));
+    m_view->SetDestinationYaw(limits.BoundYaw(rotation));
+    m_view->SetDestinationPitch(limits.BoundPitch(latitude));
 }

@@ -1,6 +1,7 @@
 // The vending windows: the set-up's checks and price formatting, the drops between the set-up,
 // the source and the purchase lists, the own shop and the cart, the chat summaries, the sales
 // log and the state records every vending window writes and reads.
+#include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
@@ -35,8 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -587,6 +591,65 @@ TEST_F(VendingTest, BuyingCutsCountsToTheShopAndRefusesWhatCannotBePaid)
     selling->SendMsg(nullptr, 38, 0, 0, 0, 0);
     EXPECT_EQ(host.ChatLines().back().text, GetMsgString(694));
     EXPECT_EQ(g_clientState.GetMerchantPurchaseCount(), 0);
+}
+
+TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScrollToTheLastRecord)
+{
+    struct SListWindow {
+        const char* name;
+        std::function<UIVendingGridWnd*()> make;
+        int width;
+        CClientState::ItemList& list;
+    };
+    const SListWindow windows[] = {
+        { "browse sale", [] { return new UIMerchantItemShopWnd(0); }, 280, g_clientState.m_merchantItemList },
+        { "browse buy", [] { return new UIMerchantItemShopWnd(1); }, 350, g_clientState.m_merchantItemList },
+        { "purchase sale", [] { return new UIMerchantItemPurchaseWnd(0); }, 280, g_clientState.m_merchantPurchaseList },
+        { "purchase buy", [] { return new UIMerchantItemPurchaseWnd(1); }, 280, g_clientState.m_merchantPurchaseList },
+    };
+    // A row per record and at least four, up to the height rule's 312 or what the screen holds.
+    struct SListSize {
+        int records;
+        int screenHeight;
+        int wantHeight;
+        int wantRows;
+    };
+    const SListSize sizes[] = {
+        { 0, 600, 184, 4 },
+        { 6, 600, 248, 6 },
+        { 8, 600, 312, 8 },
+        { 9, 600, 312, 8 },
+        { 60000, 600, 312, 8 },
+        { 60000, 250, 248, 6 },
+    };
+    for (const SListWindow& window : windows) {
+        for (const SListSize& size : sizes) {
+            SCOPED_TRACE(std::string(window.name) + ": " + std::to_string(size.records) + " records on a screen "
+                + std::to_string(size.screenHeight) + " high");
+            g_screenHeight = size.screenHeight;
+            window.list.clear();
+            for (int n = 1; n <= size.records; ++n) {
+                window.list.push_back(VendingItem(n, 501, 1, 10));
+            }
+            std::unique_ptr<UIVendingGridWnd, InfoWndDeleter> shown(window.make());
+            shown->Create(window.width, 120);
+            EXPECT_EQ(shown->GetHeight(), size.wantHeight);
+            ASSERT_NE(shown->Surface(), nullptr);
+            EXPECT_EQ(shown->Surface()->Width(), window.width);
+            EXPECT_EQ(shown->Surface()->Height(), size.wantHeight);
+            EXPECT_EQ(shown->GetRowCount(), size.wantRows);
+            EXPECT_EQ(shown->Items().size(), std::size_t(size.records));
+            const int range = std::max(0, size.records - size.wantRows);
+            EXPECT_EQ(shown->ScrollBar()->GetRange(), range);
+            EXPECT_EQ(shown->ScrollBar()->GetHeight(), size.wantHeight - 38);
+            // The scroll bar's step as a thumb dragged to the end sends it.
+            shown->SendMsg(shown->ScrollBar(), 7, size.records, 0, 0, 0);
+            EXPECT_EQ(shown->GetFirstRow(), range);
+            const int lastRowY = UIItemBaseWnd::kTitleHeight + UIItemBaseWnd::kSlotPitch * (size.wantRows - 1) + 1;
+            EXPECT_EQ(shown->GetListIndexAt(UIItemBaseWnd::kGridLeft + 1, lastRowY),
+                size.records > 0 ? size.records - 1 : -1);
+        }
+    }
 }
 
 TEST_F(VendingTest, ClosingTheOwnShopShowsTheLogWhereItStoodAndSavesTheBackup)
