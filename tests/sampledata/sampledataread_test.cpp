@@ -10,10 +10,13 @@
 #include "3dlib/textureconvert.h"
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
+#include "app/tabledatahooks.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/iteminfomgr.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/tablescript.h"
+#include "gamedata/tipboxmgr.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "resource/attrfile.h"
@@ -40,6 +43,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +118,27 @@ protected:
             }
         }
         return names;
+    }
+
+    // The player's body and head layers of a sex, with the manifest's first hair style.
+    struct SPlayerLayers {
+        const CSprRes* bodySpr;
+        const CActRes* bodyAct;
+        const CSprRes* headSpr;
+        const CActRes* headAct;
+    };
+    static SPlayerLayers PlayerLayers(int sex)
+    {
+        CClientState state;
+        state.LoadJobNameTableKr();
+        const CUIResourceMgr names(
+            state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
+        CResMgr& resources = InstanceCResMgr();
+        int hairStyle = s_manifest.hairStyles.front();
+        return { resources.GetAs<CSprRes>(names.GetBodyName(1, s_manifest.job, sex, 0)),
+            resources.GetAs<CActRes>(names.GetBodyName(0, s_manifest.job, sex, 0)),
+            resources.GetAs<CSprRes>(names.GetHeadName(1, s_manifest.job, sex, &hairStyle)),
+            resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle)) };
     }
 
     static inline SSampleManifest s_manifest;
@@ -433,7 +458,6 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
         std::span<const SLuaFunction> rows;
     };
     const Case cases[] = {
-        { "System/tipbox.lua", noRows },
         { "System/Towninfo.lub", noRows },
         { "System/monster_size_effect_new.lub", noRows },
         { "system\\mapInfo_true.lub", mapRows },
@@ -442,6 +466,45 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
     for (const Case& c : cases) {
         EXPECT_TRUE(LoadTableScript(STableScript { c.file, "SampleData", c.rows }, &owner)) << c.file;
     }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// The tip box opens on the first entry with a tip picked at random: every tip has a title and
+// pages to read, and its picture (a bitmap or a sprite) lays out inside the box's picture area,
+// as do the dots of its marks.
+TEST_F(SampleDataOnDisk, TipsGreetTheFirstEntryWithTextAndPictures)
+{
+    const SGameDataHooks previousHooks = GameDataHooks();
+    InstallTableDrawingHooks();
+    ASSERT_TRUE(CTipBoxMgr::CreateInstance());
+    EXPECT_TRUE(g_TipBoxMgr->Init());
+    const auto& tips = g_TipBoxMgr->Tips();
+    EXPECT_GE(tips.size(), 3u);
+    g_TipBoxMgr->SelectRandomTip();
+    EXPECT_EQ(g_TipBoxMgr->Results().size(), tips.size()) << "every tip may greet the first entry";
+    int pictures = 0;
+    for (const auto& [id, tip] : tips) {
+        SCOPED_TRACE(tip.title);
+        EXPECT_FALSE(tip.title.empty());
+        EXPECT_FALSE(tip.pages.empty());
+        g_TipBoxMgr->SelectTip(id);
+        if (!tip.imageName.empty()) {
+            ++pictures;
+            EXPECT_NE(g_TipBoxMgr->ImageKind(), CTipBoxMgr::kImageNone) << tip.imageName;
+            EXPECT_GE(g_TipBoxMgr->ImageX(), 1.0f);
+            EXPECT_GE(g_TipBoxMgr->ImageY(), 17.0f);
+            EXPECT_LE(g_TipBoxMgr->ImageX() + g_TipBoxMgr->ImageWidth(), 241.0f);
+            EXPECT_LE(g_TipBoxMgr->ImageY() + g_TipBoxMgr->ImageHeight(), 337.0f);
+        }
+        for (const STipMark& mark : tip.marks) {
+            for (const auto& [x, y] : { std::pair { mark.x1, mark.y1 }, std::pair { mark.x2, mark.y2 } }) {
+                EXPECT_TRUE(x >= 1 && x < 241 && y >= 17 && y < 337) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GE(pictures, 2);
+    CTipBoxMgr::DestroyInstance();
+    SetGameDataHooks(previousHooks);
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
@@ -500,16 +563,9 @@ TEST_F(SampleDataOnDisk, CharacterLayersExistUnderTheNamesTheProgramBuilds)
 // body stands on the actor's cell, centred, and the head sits on its shoulders.
 TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
 {
-    CClientState state;
-    state.LoadJobNameTableKr();
-    const CUIResourceMgr names(state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
-    CResMgr& resources = InstanceCResMgr();
     for (const int sex : s_manifest.sexes) {
-        int hairStyle = s_manifest.hairStyles.front();
-        const auto* bodySpr = resources.GetAs<CSprRes>(names.GetBodyName(1, s_manifest.job, sex, 0));
-        const auto* bodyAct = resources.GetAs<CActRes>(names.GetBodyName(0, s_manifest.job, sex, 0));
-        const auto* headSpr = resources.GetAs<CSprRes>(names.GetHeadName(1, s_manifest.job, sex, &hairStyle));
-        const auto* headAct = resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle));
+        const SPlayerLayers layers = PlayerLayers(sex);
+        const auto [bodySpr, bodyAct, headSpr, headAct] = layers;
         ASSERT_TRUE(bodySpr && bodyAct && headSpr && headAct) << "sex " << sex;
         ASSERT_GT(bodyAct->GetActionCount(), 0);
         for (int action = 0; action < bodyAct->GetActionCount(); ++action) {
@@ -535,6 +591,34 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
         }
     }
     EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// Every sample character is drawn at one scale: the people and the monster beside the player
+// stand about as tall as the player's body with its head on.
+TEST_F(SampleDataOnDisk, EverySampleCharacterStandsAtOneScale)
+{
+    for (const int sex : s_manifest.sexes) {
+        const auto [bodySpr, bodyAct, headSpr, headAct] = PlayerLayers(sex);
+        ASSERT_TRUE(bodySpr && bodyAct && headSpr && headAct) << "sex " << sex;
+        const CMotion& bodyMotion = bodyAct->GetMotion(0, 0);
+        const CMotion& headMotion = headAct->GetMotion(0, 0);
+        const CSprClip& bodyClip = bodyMotion.GetClip(0);
+        const CSprClip& headClip = headMotion.GetClip(1);
+        const CSprImg* body = bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
+        ASSERT_NE(body, nullptr);
+        int dx = 0;
+        int dy = 0;
+        ASSERT_TRUE(AttachOffset(bodyMotion, headMotion, dx, dy));
+        const int playerHeight = bodyClip.y + body->FullHeight() - (headClip.y + dy);
+        for (const char* figure : { "npc\\sample_stand_in", "npc\\sample_keeper", "몬스터\\sample_monster" }) {
+            const auto* sprite = InstanceCResMgr().GetAs<CSprRes>(std::string("sprite\\") + figure + ".spr");
+            ASSERT_NE(sprite, nullptr) << figure;
+            const CSprImg* picture = sprite->GetImage(CSprRes::kPaletteImages, 0);
+            ASSERT_NE(picture, nullptr) << figure;
+            EXPECT_GT(picture->FullHeight() * 4, playerHeight * 3) << figure << " beside a player " << playerHeight;
+            EXPECT_LT(picture->FullHeight() * 4, playerHeight * 5) << figure << " beside a player " << playerHeight;
+        }
+    }
 }
 
 TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)

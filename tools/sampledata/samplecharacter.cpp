@@ -65,8 +65,9 @@ struct SCanvas {
     }
 };
 
-// The player's pictures are drawn on a coarse grid and written at twice its size, so the
-// character stands about as tall on the screen as the program's own characters do.
+// Every character's pictures (the player's layers, the people and the monster) are drawn on a
+// coarse grid and written at twice its size, so that they stand about as tall on the screen as
+// the program's own characters do, and as people of one world beside each other.
 constexpr int kPixelScale = 2;
 
 // The anchor points that join the layers: the program moves the head by the body's anchor
@@ -420,9 +421,11 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     particle.Ellipse(4, 4, 3, 3, kWhite);
     AddSimpleSprite(files, "이팩트\\particle1", { particle }, 1, EAnchor::Centre);
     // The NPC sprites of the job names in the job name script.
-    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(
+        files, "npc\\sample_stand_in", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
-    AddSimpleSprite(files, "npc\\sample_keeper", { Keeper() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(files, "npc\\sample_keeper", { Scaled(Keeper()) }, kActionGroups * kDirections, EAnchor::Feet);
     // The monster the sample skills are cast at.
-    AddSimpleSprite(files, "몬스터\\sample_monster", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(
+        files, "몬스터\\sample_monster", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
 }

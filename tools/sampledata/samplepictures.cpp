@@ -139,7 +139,6 @@ constexpr SPanelPicture kPanels[] = {
     { "select_character_ver3\\img_slot_over.bmp", 161, 197, 0x7A8AA0 },
     { "select_character_ver3\\img_slot_press.bmp", 161, 197, 0x5A6A80 },
     { "select_character_ver3\\img_slot_lock.bmp", 161, 197, 0x404040 },
-    { "select_character_ver3\\img_info.bmp", 180, 300, 0xC8C0B0 },
     { "select_character_ver3\\bt_gameStart_off.bmp", 160, 90, 0x4060A0 },
     { "select_character_ver3\\bt_gameStart_over.bmp", 160, 90, 0x5070B0 },
     { "select_character_ver3\\bt_gameStart_press.bmp", 160, 90, 0x305090 },

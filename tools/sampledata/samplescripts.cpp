@@ -755,7 +755,6 @@ void AddData(CSampleFiles& files, const std::string& name, std::string_view text
 void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
 {
     files.AddDiskText("System/iteminfo_true.lub", kItemInfo);
-    files.AddDiskText("System/tipbox.lua", kEmptyTableScript);
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
     files.AddDiskText("System/PetEvolutionCln_true.lub", kEmptyTableScript);
