@@ -26,6 +26,7 @@
 #include "resource/resmgr.h"
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
+#include "state/userkeysfile.h"
 #include "support/recordingmessagesink.h"
 #include "windows/login/keypadshuffle.h"
 #include "world/navidataloader.h"
@@ -326,7 +327,9 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
-        { "Lua Files\\HotKey_v2", true, { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize" } },
+        { "Lua Files\\HotKey_v2", true,
+            { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize", "GetKeyDes", "GetUserHotKeyInfo",
+                "GetOriginalHotKeyInfo", "ChangeUserHotKey", "SaveUserHotKeys", "ClearUserHotKeys" } },
         { "Lua Files\\wndInfo", true, { "GetWindowInfo" } },
         { "Lua Files\\SkillInfoz\\jobinheritlist", true, { "GetInheritJob" } },
         { "Lua Files\\DataInfo\\NpcLocationRadius_F", true, { "GetNpcLocationRadius" } },
@@ -418,6 +421,56 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
         EXPECT_TRUE(bridge.Call("ReqJobName", "d>s", job, &name));
         EXPECT_TRUE(s_files->Archive().contains("data\\sprite\\npc\\" + name + ".spr")) << name;
     }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// The hotkey window lists what the keys do: every listed key runs a behaviour, and a key the
+// player binds instead is written to the player's file, which the next start runs after the
+// script.
+TEST_F(SampleDataOnDisk, HotkeyListsNameKeysThatWorkAndKeepThePlayersOwn)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    ASSERT_TRUE(bridge.LoadFile("Lua Files\\HotKey_v2", true, false));
+    int listed = 0;
+    for (int list = 1; list <= 4; ++list) {
+        int size = -1;
+        ASSERT_TRUE(bridge.Call("GetOriginalHotKeyListSize", "d>d", list, &size));
+        for (int index = 0; index < size; ++index) {
+            int key = 0, modifier = 0, behaviour = -1;
+            std::string keyText, description;
+            ASSERT_TRUE(bridge.Call("GetHotKey", "dd>ddss", list, index, &key, &modifier, &keyText, &description));
+            EXPECT_FALSE(keyText.empty()) << description;
+            EXPECT_FALSE(description.empty()) << list << " " << index;
+            EXPECT_TRUE(bridge.Call("GetBehaviorOfHotKey", "ddd>d", list == 2 ? 1 : 0, key, modifier, &behaviour));
+            EXPECT_NE(behaviour, -1) << description;
+            ++listed;
+        }
+    }
+    EXPECT_GE(listed, 10);
+
+    // The minimap (the second entry of the interface list) moves from Alt+M to Alt+N.
+    constexpr int kAlt = 18, kM = 77, kN = 78, kMinimap = 150;
+    EXPECT_TRUE(bridge.Call("ChangeUserHotKey", "ddsdd", 3, 1, std::string("Minimap"), kN, kAlt));
+    // The program makes the folder at start, as the hotkey window does before it saves.
+    ASSERT_TRUE(plat::CreateFolderPath("SaveData"));
+    const std::string path = UserKeysFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(bridge.Call("SaveUserHotKeys", "s", path));
+    CLuaBridge next;
+    ASSERT_TRUE(next.Open());
+    ASSERT_TRUE(next.LoadFile("Lua Files\\HotKey_v2", true, false));
+    ASSERT_TRUE(next.LoadFile(kUserKeysFile, false, true));
+    for (const auto& [key, expected] : { std::pair { kN, kMinimap }, std::pair { kM, -1 } }) {
+        int behaviour = 0;
+        EXPECT_TRUE(next.Call("GetBehaviorOfHotKey", "ddd>d", 0, key, kAlt, &behaviour));
+        EXPECT_EQ(behaviour, expected) << key;
+    }
+    int key = 0, modifier = 0;
+    std::string keyText, description;
+    EXPECT_TRUE(next.Call("GetOriginalHotKeyInfo", "dd>ddss", 3, 1, &key, &modifier, &keyText, &description));
+    EXPECT_EQ(keyText, "Alt+M") << "the reset goes back to the list's own key";
+    std::filesystem::remove(path);
     EXPECT_TRUE(sink.Boxes().empty());
 }
 

@@ -89,8 +89,9 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
-    // The two quick slots' frame, at the size the window script gives them.
-    { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
+    // The two quick slots' frame, at the size the window script gives them: the two 29-pixel
+    // slots from x 4 and a grip to drag the window by, as wide as the window's saved place.
+    { "basic_interface\\quickslot.bmp", 77, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
     // frame buttons, one row of the bar, its row buttons and its set switch.
     { "basic_interface\\basewin_bg2.bmp", 220, 134, 0xD0D8E8 },

@@ -99,14 +99,15 @@ void FillBlock(samplepaint::Pixels& pixels, int left, int top, int size, std::ui
     }
 }
 
-// The field tip's picture: a green field whose start and goal blocks lie at the ends of the
-// tip's dotted path (drawn by the tip box at (x - 1, y - 17) of the picture).
+// The field tip's picture: a green field whose start and goal blocks lie under the first and
+// the last dot of the tip's path (the box draws a dot's 6 x 6 picture from its point, at
+// (x - 1, y - 17) of the picture).
 samplepaint::Pixels FieldPicture()
 {
     constexpr samplepaint::SLabel kLabels[] = { { 92, 16, "WELCOME" }, { 84, 270, "CLICK THE" }, { 64, 286, "GROUND TO WALK" } };
     samplepaint::Pixels pixels = samplepaint::LabelledPanel(kPictureWidth, kPictureHeight, 0x5A8A4A, kLabels);
-    FillBlock(pixels, 55, 245, 12, 0x3060C0);
-    FillBlock(pixels, 170, 86, 12, 0xE0C040);
+    FillBlock(pixels, 58, 248, 12, 0x3060C0);
+    FillBlock(pixels, 158, 108, 12, 0xE0C040);
     return pixels;
 }
 
