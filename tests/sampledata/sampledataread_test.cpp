@@ -630,6 +630,12 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
             const CSprImg* body = bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
             const CSprImg* head = headSpr->GetImage(headClip.kind, headClip.imageIndex);
             ASSERT_TRUE(body && head);
+            // The minimap sizes the own head mark by the first clip and draws the second.
+            const CSprClip& sizingClip = headMotion.GetClip(0);
+            const CSprImg* sizing = headSpr->GetImage(sizingClip.kind, sizingClip.imageIndex);
+            ASSERT_NE(sizing, nullptr);
+            EXPECT_EQ(sizing->FullWidth(), head->FullWidth());
+            EXPECT_EQ(sizing->FullHeight(), head->FullHeight());
             EXPECT_EQ(bodyClip.x, -body->FullWidth() / 2);
             EXPECT_EQ(bodyClip.y, -body->FullHeight());
             int dx = 0;

@@ -165,23 +165,19 @@ SCanvas HatImage()
 // A clip's (x, y) places the centre of its picture relative to the actor's point; the program
 // finds the centre from the picture's size written in the clip, so the size must be there.
 // The program draws a head from the second clip of its motions and every other layer from
-// the first, so a head's picture goes behind an empty first clip (image -1).
+// the first, so a head's picture is the second clip; the first names the same picture, since
+// the minimap sizes its own head mark by the first clip.
 ActWriter::SMotion Motion(int imageIndex, const SCanvas& picture, int x, int y, std::array<std::int32_t, 3> attach,
     bool head = false)
 {
     ActWriter::SMotion motion;
-    if (head) {
-        ActWriter::SClip empty;
-        empty.imageIndex = -1;
-        motion.clips.push_back(empty);
-    }
     ActWriter::SClip clip;
     clip.x = x;
     clip.y = y;
     clip.imageIndex = imageIndex;
     clip.width = picture.width;
     clip.height = picture.height;
-    motion.clips.push_back(clip);
+    motion.clips.assign(head ? 2 : 1, clip);
     motion.attachPoints.push_back(attach);
     return motion;
 }

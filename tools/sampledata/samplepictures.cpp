@@ -347,15 +347,15 @@ constexpr SCaptioned kMenuIcons[] = { { "status", "STAT" }, { "equip", "EQUIP" }
 
 // The rows the frame windows lay from pieces: the title bar, the bottom button bars (the
 // settings window's teal one too) and the plain text button in its four looks, 6 pixels a
-// piece and 20 high as the button draws them.
+// piece and 20 high as the button draws them: light, under the dark caption the button writes.
 constexpr SRowPieces kFrameRows[] = {
     { "basic_interface\\titlebar_", "", 12, 17, 0x4A6A9A },
     { "basic_interface\\btnbar_", "", 12, 21, 0xC8C0B0 },
     { "basic_interface\\btnbar_", "1", 12, 21, 0x5CA0A0 },
-    { "basic_interface\\btn_out_", "", 6, 20, 0x7A8AA0 },
-    { "basic_interface\\btn_over_", "", 6, 20, 0x8A9AB0 },
-    { "basic_interface\\btn_press_", "", 6, 20, 0x6A7A90 },
-    { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
+    { "basic_interface\\btn_out_", "", 6, 20, 0xC8D2E2 },
+    { "basic_interface\\btn_over_", "", 6, 20, 0xD8E2F2 },
+    { "basic_interface\\btn_press_", "", 6, 20, 0xB8C2D2 },
+    { "basic_interface\\btn_disable_", "", 6, 20, 0xC8C8C8 },
     // The skill window's top and bottom bars (greens), their middle laid every 5 pixels.
     { "basic_interface\\skill_upbar_", "", 12, 20, 0x3C7A4C, 5 },
     { "basic_interface\\skill_botbar_", "", 12, 32, 0x5C9A6C, 5 },
