@@ -74,6 +74,10 @@ public:
     virtual int GetPlayerActionState() const { return -1; }
     // Sends the quest marks the mode holds to the minimap again (a minimap just made shows them).
     virtual void ResendQuestMarks() { }
+    // Forgets the own and the boss cells last told to the minimap, which are told only when they
+    // change: the next frame tells them again, so a minimap just made shows the own head (and
+    // the boss) before the player moves.
+    virtual void ForgetMinimapCells() { }
     // On: the map's fog from the fog table, or none when the map has no entry; off: no fog.
     virtual void SetFog(bool on) = 0;
     // Stops and starts again the state effects of the player and, with flag 0, of every actor

@@ -1266,6 +1266,11 @@ public:
     void ApplyShortcutList(std::int8_t page, std::span<const std::uint8_t, kShortcutListBytes> data, std::uint16_t set);
     // Sends every quest mark with an icon to the minimap again, in id order.
     void ResendQuestMarks() override;
+    void ForgetMinimapCells() override
+    {
+        m_reportedArrowCell.reset();
+        m_reportedBossCell.reset();
+    }
     // The common steps: a bank answer of the deposit (0) or withdrawal (1) request, and a quest
     // added with hunt records of that size (the newer ones with a 64-bit hunt id).
     void ApplyBankAnswer(int request, std::uint16_t result, std::uint32_t low, std::uint32_t high, std::int32_t money);

@@ -208,8 +208,9 @@ void UIGraphicSettingWnd::OnCreate(int /*width*/, int /*height*/)
         = AddStateButton<UIBitmapButton>(*this, kCloseButtonId, 0, 0, PlainABNames("유저인터페이스\\btn_close"));
 
     auto* commandList = new UIBasicButton;
-    commandList->SetCaption(GetMsgString(3195));
-    commandList->Create(GetTextWidth(GetMsgString(3195), 0, 0, 12) + 10, 20);
+    const int commandListWidth = GetTextWidth(GetMsgString(3195), 0, 0, 12) + 10;
+    commandList->Create(commandListWidth, 20);
+    commandList->SetText(commandListWidth, GetMsgString(3195));
     commandList->SetId(kCommandListButton);
     AddChild(commandList);
     m_commandListButton = commandList;

@@ -960,6 +960,11 @@ TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChange
     }
     EXPECT_EQ(heard, (std::vector<std::string> { "273 464 2 3 0", "273 464 2 4 0" })) << "only when the cell changes";
     heard.clear();
+    mode->ForgetMinimapCells();
+    mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
+    mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
+    EXPECT_EQ(heard, std::vector<std::string> { "273 464 2 4 0" }) << "a minimap just made hears the unchanged cell";
+    heard.clear();
     mode->DrawMinimapMark({ {}, -1, 3, 6, "", 6, 5, true });
     EXPECT_TRUE(heard.empty()) << "a negative cell";
     mode->OnExit();

@@ -15,6 +15,7 @@
 #include "state/renderdevices.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/lists/uiscrollbar.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,13 @@ TEST_F(GraphicSettingWndTest, LayoutRecordCommandListAndClose)
     window.Move(150, 60);
     window.StoreInfo();
     EXPECT_EQ(record, (SPlacementRecord { 150, 60, 400, 350, {} }));
+
+    const auto found = std::find_if(window.Children().begin(), window.Children().end(),
+        [](const UIWindow* child) { return child->GetId() == UIGraphicSettingWnd::kCommandListButton; });
+    ASSERT_NE(found, window.Children().end());
+    const auto* commandList = dynamic_cast<const UIBasicButton*>(*found);
+    ASSERT_NE(commandList, nullptr);
+    EXPECT_EQ(commandList->GetText(), GetMsgString(3195)) << "the caption the button draws";
 
     Press(window, UIGraphicSettingWnd::kCommandListButton);
     EXPECT_EQ(host.madeIds, (std::vector<int> { UIGraphicSettingWnd::kCommandListWnd }));
