@@ -34,6 +34,7 @@ class MapHandler(Handler):
                    0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
     game_routes[0x018A] = "on_quit_request"
     game_routes.update({0x0437: "on_action", 0x0118: "on_stop_attack"})
+    game_routes.update({0x014F: "on_taken", 0x01C0: "on_taken"})
     game_requests = {**game_requests, **townshop.REQUESTS}
     game_routes = {**game_routes, **{i: "on_town_request" for i in townshop.ROUTES}}
 

@@ -24,6 +24,10 @@ MAP_GAME_REQUESTS[0x018A] = 4
 # An action on an actor (target id, action) and the request to stop attacking (id only).
 MAP_GAME_REQUESTS[0x0437] = 7
 MAP_GAME_REQUESTS[0x0118] = 2
+# Asked at every map entry: a guild page (page number) and, on the first map, a bare 0x01C0;
+# this server has no guild and answers neither.
+MAP_GAME_REQUESTS[0x014F] = 6
+MAP_GAME_REQUESTS[0x01C0] = 2
 ACTION = struct.Struct("<HIB")
 # The actions that attack: once, and on until the client asks to stop.
 ATTACK_ACTIONS = (0, 7)
