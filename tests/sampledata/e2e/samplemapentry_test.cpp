@@ -10,7 +10,6 @@
 #include "mode/game/gamemode.h"
 #include "platform/display.h"
 #include "platform/virtualkey.h"
-#include "samplemapbanner.h"
 #include "state/displaysettings.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/dialogs/uitipboxwnd.h"
@@ -18,6 +17,7 @@
 #include "world/view.h"
 #include "world/world.h"
 
+#include "samplemapbanner.h"
 #include "sampleroad.h"
 #include "support/jpegdecode.h"
 #include "support/recordingmessagesink.h"
