@@ -504,7 +504,8 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
     EXPECT_EQ(g_ItemInfoMgr->Records().count(501), 1u);
     CItemInfoMgr::DestroyInstance();
 
-    const SLuaFunction mapRows[] = { { "AddMapDisplayName", &TakeAnyRow } };
+    const SLuaFunction mapRows[] = { { "AddMapDisplayName", &TakeAnyRow }, { "AddMapSignName", &TakeAnyRow },
+        { "AddMapBackgroundBmp", &TakeAnyRow } };
     const SLuaFunction noRows[] = { { "Unused", &TakeAnyRow } };
     struct Case {
         const char* file;

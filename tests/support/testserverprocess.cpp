@@ -78,6 +78,11 @@ bool TestServerProcess::Start(const std::string& scenarioJson, const std::filesy
                 PortOf(json, "web") };
             return m_ports.account != 0;
         }
+        // A server that could not listen has ended already: no use waiting out the deadline.
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return false;
+        }
         clock.SleepMs(20);
     }
     return false;

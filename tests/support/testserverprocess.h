@@ -27,7 +27,8 @@ public:
 
     // Writes the scenario into `folder`, starts the server (with `extraArgs` after its own, such
     // as fixed ports) and waits (at most `deadlineMs` of real time) until it reports its ports.
-    // False when it could not be started or did not report in time.
+    // False when it could not be started, ended before it reported (its errors say why, such as
+    // a fixed port that something else holds) or did not report in time.
     bool Start(const std::string& scenarioJson, const std::filesystem::path& folder, int deadlineMs = 10000,
         const std::vector<std::string>& extraArgs = {});
     const SPorts& Ports() const { return m_ports; }

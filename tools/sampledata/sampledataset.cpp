@@ -5,6 +5,7 @@
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplemap.h"
+#include "samplemapbanner.h"
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
@@ -29,6 +30,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSamplePictures", &AddSamplePictures },
     { "AddSampleCharacter", &AddSampleCharacter },
     { "AddSampleMap", &AddSampleMap },
+    { "AddSampleMapBanner", &AddSampleMapBanner },
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
     { "AddSampleWorldView", &AddSampleWorldView },

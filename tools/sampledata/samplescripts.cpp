@@ -609,13 +609,6 @@ std::string QuestList(const char* table, const SSampleManifest& manifest)
         + "        RewardItemList = { { ItemID = 501, ItemNum = 1 } },\n    },\n}\n";
 }
 
-std::string MapInfoScript(const SSampleManifest& manifest)
-{
-    return "function main()\n    AddMapDisplayName(\"" + manifest.mapName + ".rsw\", \"" + manifest.mapDisplayName
-        + "\", false)\n    AddMapDisplayName(\"" + manifest.hallName + ".rsw\", \"" + manifest.hallDisplayName
-        + "\", false)\n    return true, \"good\"\nend\n";
-}
-
 // The web service's addresses that the scripts give: the test server's (tools/testserver,
 // whose web service answers these paths). The social network is not served there.
 std::string WebServiceUrls(const SSampleManifest& manifest)
@@ -864,7 +857,6 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     files.AddDiskText("System/Achievement_list.lub", kEmptyTableScript);
     files.AddDiskText("System/PrivateAirplane_True.lub", kEmptyTableScript);
     files.AddDiskText("System/CheckAttendance.lub", kEmptyTableScript);
-    files.AddDiskText("System/mapInfo_true.lub", MapInfoScript(manifest));
     files.AddDiskText("System/LuaFiles514/OptionInfo.lua", kOptionInfo);
     files.AddDiskText("System/OngoingQuestInfoList_True.lub", QuestList("OngoingQuestInfoList", manifest));
     files.AddDiskText("System/RecommendedQuestInfoList_True.lub", QuestList("RecommendedQuestInfoList", manifest));

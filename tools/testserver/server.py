@@ -59,7 +59,14 @@ class TestServer:
             for port in role_ports if isinstance(role_ports, list) else [role_ports]:
                 listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM | socket.SOCK_CLOEXEC)
                 listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                listener.bind((self.bind, port))
+                try:
+                    listener.bind((self.bind, port))
+                except OSError as error:
+                    listener.close()
+                    # Another server, a second run or a client of its own may hold a fixed
+                    # port: name it, since the bare error does not.
+                    raise OSError(f"the {role} port {self.bind}:{port} is busy or refused: "
+                                  f"{error.strerror}") from None
                 listener.listen(MAX_CONNECTIONS)
                 listener.setblocking(False)
                 self._selector.register(listener, selectors.EVENT_READ, role)

@@ -1,5 +1,6 @@
 """Loopback only, bounded connections, bounded runs, checked scenarios."""
 
+import socket
 import struct
 import unittest
 
@@ -16,6 +17,17 @@ class BoundsTest(unittest.TestCase):
                 self.assertEqual(code, 3)
                 self.assertIsNone(run.ports)
                 self.assertIn("testserver:", stderr)
+
+    def test_a_busy_port_is_named(self):
+        with socket.socket() as holder:
+            holder.bind(("127.0.0.1", 0))
+            holder.listen(1)
+            busy = holder.getsockname()[1]
+            run = ServerRun(scenario(), ["--map-port", str(busy)])
+            code, _, stderr, _ = run.finish()
+        self.assertEqual(code, 3)
+        self.assertIsNone(run.ports)
+        self.assertIn(f"the map port 127.0.0.1:{busy} is busy", stderr)
 
     def test_bad_scenarios_are_usage_errors(self):
         cases = {"unknown key": {"lgoin": {}}, "unknown stage": {"end": "somewhere"},

@@ -1,8 +1,9 @@
 // The road from the login window into the sample map: the scripted player of the sample road
-// waits, takes a screenshot of the warp portal beside the start, clicks the ground, takes a
-// screenshot, walks through the portal into the hall and closes the window there; the test
-// checks what the server saw, what the effect code launched, the screenshots and that the own
-// character moved.
+// takes a screenshot of the map's first moments, waits, takes a screenshot of the warp portal
+// beside the start, clicks the ground, takes a screenshot, walks through the portal into the
+// hall and closes the window there; the test checks what the server saw, what the effect code
+// launched, the screenshots (the map's name banner, the own gauge) and that the own character
+// moved.
 #include "3dlib/renderer.h"
 #include "app/client.h"
 #include "appbase/launchlog.h"
@@ -16,6 +17,7 @@
 #include "world/view.h"
 #include "world/world.h"
 
+#include "samplemapbanner.h"
 #include "sampleroad.h"
 #include "support/jpegdecode.h"
 #include "support/recordingmessagesink.h"
@@ -24,12 +26,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// Frames in the map before the first screenshot, which shows the map's name banner (it stays
+// for five seconds of real time from the entry).
+constexpr std::uint32_t kFirstShotFrames = 5;
 // Frames in the map before the click, and between the click and the screenshot; a screen is
 // looked at this long before the player acts.
 constexpr std::uint32_t kSettleFrames = 60;
@@ -60,11 +66,31 @@ SScreenRect SquareAround(CGameMode& mode, const std::array<float, 3>& at, int ha
 // Half the side of the squares looked at around the portal: well inside its rings.
 constexpr int kPortalHalfSquare = 50;
 
-// In the map: a screenshot of the warp portal, a click on the ground, then a screenshot, then a
-// click on the warp portal's cell; in the hall that the portal leads to, a screenshot and the
-// window's close button.
+// The band of the screen under the own character's feet where its gauge (60 x 9, a dozen
+// pixels below) must show, with room for the camera's rounding.
+SScreenRect BelowFeet(CGameMode& mode, const std::array<float, 3>& feet)
+{
+    float x = 0, y = 0, rhw = 0;
+    g_Renderer->ProjectPoint(feet.data(), mode.View()->ViewMatrix(), x, y, rhw);
+    return { int(x) - 40, int(y), int(x) + 40, int(y) + 48 };
+}
+
+// Where the map's name banner lies on a screen of `width` x `height`: its ribbon is a fifth of
+// the height tall, 12 % below the top, three times as wide as tall and centred. The rectangle is
+// the middle of the ribbon above its lines of text.
+SScreenRect BannerRibbon(int width, int height)
+{
+    const int top = height * 12 / 100;
+    const int tall = height / 5;
+    return { width / 2 - tall, top + tall / 8, width / 2 + tall, top + tall * 3 / 8 };
+}
+
+// In the map: a screenshot of its first moments, a screenshot of the warp portal, a click on the
+// ground, then a screenshot, then a click on the warp portal's cell; in the hall that the portal
+// leads to, a screenshot and the window's close button.
 struct SMapVisit {
     const SSampleManifest& manifest;
+    bool firstShot = false;
     // Position of the own character just before the click and at the screenshot; nothing
     // while there is no own character.
     std::optional<std::array<float, 3>> before {};
@@ -75,6 +101,8 @@ struct SMapVisit {
     bool portalShot = false;
     SScreenRect portalSquare {};
     SScreenRect groundSquare {};
+    // The band under the own character's feet at the portal's screenshot.
+    SScreenRect belowFeet {};
     bool clicked = false;
     bool screenshotAsked = false;
     std::uint32_t warpClickedAt = 0;
@@ -105,6 +133,12 @@ struct SMapVisit {
         std::optional<std::array<float, 3>> position;
         if (world.Player()) {
             position = world.Player()->Position();
+        }
+        if (!firstShot && inMap >= kFirstShotFrames) {
+            firstShot = true;
+            player.Note("takes a screenshot of the map's first moments");
+            player.Press(plat::VK_SNAPSHOT);
+            return;
         }
         // The tip box opens at the first entry into the world, over the middle of the screen;
         // the player closes it with its close button (415, 341 in the box) before anything else.
@@ -155,6 +189,7 @@ struct SMapVisit {
             2 * (*position)[2] - portal[2] };
         portalSquare = SquareAround(mode, portal, kPortalHalfSquare);
         groundSquare = SquareAround(mode, mirrored, kPortalHalfSquare);
+        belowFeet = BelowFeet(mode, *position);
         player.Note("takes a screenshot of the warp portal around " + std::to_string(portalSquare.left) + ", "
             + std::to_string(portalSquare.top));
         player.Press(plat::VK_SNAPSHOT);
@@ -205,6 +240,26 @@ bool IsRoofRed(int r, int g, int b)
 bool IsPortalBlue(int r, int g, int b)
 {
     return b > g && b > r + 30;
+}
+
+// The sample banner's purple ribbon, within the screenshot's rounding.
+bool IsBannerPurple(int r, int g, int b)
+{
+    constexpr int kR = kSampleBannerColour >> 16 & 0xFF, kG = kSampleBannerColour >> 8 & 0xFF,
+                  kB = kSampleBannerColour & 0xFF;
+    return std::abs(r - kR) < 24 && std::abs(g - kG) < 24 && std::abs(b - kB) < 24;
+}
+
+// The own gauge's bars, three pixels high, which the screenshot's compression smears: the hit
+// points bright green, the spell points deep blue (not the portal's cyan).
+bool IsGaugeGreen(int r, int g, int b)
+{
+    return g > 170 && g > r + 100 && g > b + 60;
+}
+
+bool IsGaugeBlue(int r, int g, int b)
+{
+    return b > 170 && b > g + 80 && b > r + 120;
 }
 
 // The share of the pixels inside the rectangle that are of a kind.
@@ -292,21 +347,31 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
     }
 
     const std::vector<std::filesystem::path> shots = RoadScreenshots(road.Root());
-    ASSERT_EQ(shots.size(), 3u) << context;
+    ASSERT_EQ(shots.size(), 4u) << context;
+    // The map's name banner is drawn where it belongs in the first moments, and nowhere else.
+    SDecodedJpeg first;
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[0]), first)) << shots[0];
+    EXPECT_GT(ColourShareInside(first, BannerRibbon(first.width, first.height), IsBannerPurple), 0.5) << shots[0];
+    EXPECT_LT(ColourShareInside(first, { 0, first.height / 2, first.width, first.height }, IsBannerPurple), 0.01)
+        << shots[0];
     // The portal's rings are drawn on its cell, in a colour that the ground as far away on the
-    // other side of the own character does not have.
+    // other side of the own character does not have; the own gauge under the character's feet.
     SDecodedJpeg portal;
-    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[0]), portal)) << shots[0];
-    EXPECT_GT(ColourShareInside(portal, visit.portalSquare, IsPortalBlue), 0.1) << shots[0];
-    EXPECT_LT(ColourShareInside(portal, visit.groundSquare, IsPortalBlue), 0.01) << shots[0];
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[1]), portal)) << shots[1];
+    EXPECT_GT(ColourShareInside(portal, visit.portalSquare, IsPortalBlue), 0.1) << shots[1];
+    EXPECT_LT(ColourShareInside(portal, visit.groundSquare, IsPortalBlue), 0.01) << shots[1];
+    for (const auto isGaugeBar : { IsGaugeGreen, IsGaugeBlue }) {
+        EXPECT_GT(ColourShareInside(portal, visit.belowFeet, isGaugeBar), 0.02) << shots[1];
+        EXPECT_LT(ColourShareInside(portal, visit.groundSquare, isGaugeBar), 0.005) << shots[1];
+    }
     SDecodedJpeg image;
-    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[1]), image)) << shots[1];
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots[2]), image)) << shots[2];
     EXPECT_EQ(image.width, g_screenWidth);
     EXPECT_EQ(image.height, g_screenHeight);
     EXPECT_FALSE(AllOneColour(image));
     // The sample models' red roof, drawn over the map's grass.
-    EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots[1];
-    EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots[1];
+    EXPECT_GT(ColourShare(image, IsRoofRed), 0.001) << shots[2];
+    EXPECT_GT(ColourShare(image, IsGrassGreen), 0.05) << shots[2];
     // The hall's floor is drawn around the own character, not a black screen.
     SDecodedJpeg hall;
     ASSERT_TRUE(DecodeJpeg(ReadFileBytes(shots.back()), hall)) << shots.back();

@@ -94,6 +94,8 @@ std::string SampleRoadScenario(const SSampleManifest& manifest)
 // client asks these fixed loopback ports, the one-time-password port at random among three.
 const std::vector<std::string> kSampleRoadPorts = { "--account-port", "6900", "--char-port", "6901", "--map-port",
     "6902", "--otp-port", "6951,6952,6953", "--timeout", "240" };
+// How long the server may take to listen: Python's start on a machine busy with other roads.
+constexpr int kServerStartMs = 30000;
 // The web service's port is the data set's own: any free one at the first start, the same for
 // the later starts on the same data set.
 constexpr int kAnyFreePort = 0;
@@ -278,8 +280,9 @@ bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& 
         serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
     }
     serverArgs.insert(serverArgs.end(), { "--web-port", std::to_string(m_manifest.webPort) });
-    if (!m_server.Start(SampleRoadScenario(m_manifest), folder, 10000, serverArgs)) {
-        error = "the development ports 6900-6902 and 6951-6953 must be free";
+    if (!m_server.Start(SampleRoadScenario(m_manifest), folder, kServerStartMs, serverArgs)) {
+        error = "the test server ended at its start or did not listen within " + std::to_string(kServerStartMs / 1000)
+            + " s; the development ports 6900-6902 and 6951-6953 must be free";
         if (m_manifest.webPort != kAnyFreePort) {
             error += ", and the web service's " + std::to_string(m_manifest.webPort);
         }

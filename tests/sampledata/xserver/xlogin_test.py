@@ -203,7 +203,14 @@ def run(args, work):
                                    "--key-file", os.path.join(root, manifest["server_keys"])],
                                   stdout=open(server_log, "w"), stderr=subprocess.STDOUT)
         children.append(server)
-        wait_for("the test server", time.monotonic() + STEP_WITHIN_S, lambda: listening(address, port))
+
+        def server_listens():
+            # A server that could not listen (a fixed port held elsewhere) ends at once and
+            # names the port in its log, which the failure prints.
+            if server.poll() is not None:
+                raise Failure(f"the test server ended at its start with code {server.returncode}")
+            return listening(address, port)
+        wait_for("the test server", time.monotonic() + STEP_WITHIN_S, server_listens)
 
         env.pop("SDL_VIDEODRIVER", None)
         env["SDL_AUDIODRIVER"] = "dummy"
