@@ -29,6 +29,7 @@
 #include "effect/scripted/qeneffect.h"
 #include "platform/display.h"
 
+#include "hexpacket.h"
 #include "sampleroad.h"
 #include "sampleskills.h"
 #include "syntheticframe.h"
@@ -71,28 +72,6 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 // The synthetic frame's width; the program takes no screen lower than 664 lines.
 constexpr int kScreenWidth = kWidth;
 constexpr int kScreenHeight = 664;
-
-// Little-endian packet bytes as the hex text of a scenario.
-class CHexPacket {
-public:
-    CHexPacket& U16(std::uint32_t value) { return Bytes(value, 2); }
-    CHexPacket& U32(std::uint32_t value) { return Bytes(value, 4); }
-    CHexPacket& U8(std::uint32_t value) { return Bytes(value, 1); }
-    const std::string& Hex() const { return m_hex; }
-
-private:
-    CHexPacket& Bytes(std::uint32_t value, int count)
-    {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        for (int i = 0; i < count; ++i, value >>= 8) {
-            m_hex += kDigits[value >> 4 & 0xF];
-            m_hex += kDigits[value & 0xF];
-        }
-        return *this;
-    }
-
-    std::string m_hex;
-};
 
 std::uint32_t MonsterId(int index)
 {

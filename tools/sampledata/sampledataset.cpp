@@ -5,6 +5,7 @@
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplemap.h"
+#include "samplemonster.h"
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
@@ -28,6 +29,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleScripts", &AddSampleScripts },
     { "AddSamplePictures", &AddSamplePictures },
     { "AddSampleCharacter", &AddSampleCharacter },
+    { "AddSampleMonster", [](CSampleFiles& files, const SSampleManifest&) { AddSampleMonster(files); } },
     { "AddSampleMap", &AddSampleMap },
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
