@@ -4,6 +4,7 @@
 #include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
+#include "samplelevelup.h"
 #include "samplemap.h"
 #include "samplemonster.h"
 #include "samplepictures.h"
@@ -33,6 +34,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleMap", &AddSampleMap },
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
+    { "AddSampleLevelUpEffects", [](CSampleFiles& files, const SSampleManifest&) { AddSampleLevelUpEffects(files); } },
     { "AddSampleWorldView", &AddSampleWorldView },
     { "AddSampleTips", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTips(files); } },
     { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },

@@ -339,6 +339,11 @@ end
 function ReqWeaponNameByClassNum(classNum)
     return WeaponNameTable[classNum] or ""
 end
+
+-- No sample weapon shoots arrows: an attack launches none.
+function IsItemUsingArrow(weaponClass)
+    return false
+end
 )";
 
 // The beetle is wider than a person: its shadow too.
