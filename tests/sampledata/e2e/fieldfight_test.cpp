@@ -140,7 +140,18 @@ struct SFightSeen {
     std::int64_t startExp = -1;
     std::optional<SScreenRect> mossBox;
     std::optional<SScreenRect> dropBox;
+    // Frames the character has stood idle beside a living beetle during a fight step.
+    std::uint32_t idleFrames = 0;
 };
+
+// The steps in which the character fights the Moss Beetle, from the first attack to its death
+// and again to the level.
+constexpr std::array<const char*, 4> kFightSteps { "the attack", "the beetle hits back", "the beetle's death motion",
+    "the level" };
+// Frames a fighting character may stand idle before the player clicks the beetle again, as a
+// person does when the attack stops: a click during a kept attack ends it, and a plain click
+// attacks once.
+constexpr std::uint32_t kIdleFramesBeforeAgain = 30;
 
 std::string Describe(CWorld& world)
 {
@@ -187,6 +198,17 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         }
         if (const CGameObject* drop = world.GetItemByAID(kDropObject)) {
             seen.dropBox = BoxOf(mode, drop, 25, 35);
+        }
+        const bool fighting = std::ranges::any_of(kFightSteps, [&session](const char* name) {
+            const std::size_t index = session.IndexOf(name);
+            return session.Looked() == index && session.Seen()[index].acted;
+        });
+        const CGameActor* moss = ActorOf(world, kMossId);
+        const bool idle = fighting && moss && moss->m_actionKind != kDeathAction && player && player->m_actionKind == 0;
+        seen.idleFrames = idle ? seen.idleFrames + 1 : 0;
+        if (seen.idleFrames > kIdleFramesBeforeAgain) {
+            seen.idleFrames = 0;
+            ClickObject(session, kMossId, "the moss beetle once more");
         }
     });
     const auto note = [&session] { return Describe(session.World()); };
@@ -259,7 +281,7 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         .note = note,
         .change = { .pixels = 100 } });
     session.Add({ .name = "the level",
-        .actions = { [](CTownSession& s) { CtrlClickObject(s, kMossId, "the moss beetle again"); } },
+        .actions = { [](CTownSession& s) { ClickObject(s, kMossId, "the moss beetle again"); } },
         .done = [] { return g_clientState.m_baseLevel >= 2; },
         .windowId = basic,
         .requests = { "level 2" },
@@ -273,7 +295,9 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         .windowId = UIEscOptionWnd::kWindowId,
         .requests = { "attack 110000212", "110000212 hits for 400, 0 left", "player died" },
         .note = note,
-        .change = { .mean = 4 } });
+        .change = { .mean = 4 },
+        .lookFrames = 200,
+        .again = 3 });
     session.Add({ .name = "the return to the save point",
         .actions = { [](CTownSession& s) {
                         UIEscOptionWnd* menu = RestartMenu();
