@@ -1,7 +1,7 @@
 """The fight in the field: monsters that wander, fight back, die, drop an item and give
 experience, by this server's own simple rule.
 
-On the map-loaded notice the living monsters stand in view (0x0078, object type 5), the items
+On the map-loaded notice of the fight's map the living monsters stand in view (0x0078, object type 5), the items
 lying on the ground too (0x009D), and the character's hit points (0x00B0) and experience
 (0x00B1) come. Every `wander_ms` each monster that is not fighting steps to the next cell of a
 fixed round about its home (0x0086), never more than one cell from it, so a layer that puts its
@@ -144,6 +144,8 @@ class Fight:
     """The field's monsters and their kinds, the character's fight values and the save point."""
     kinds: dict = field(default_factory=dict)
     monsters: list = field(default_factory=list)
+    # The map the monsters live on (without ".gat"); empty: whichever the character is on.
+    map: str = ""
     player: dict = field(default_factory=dict)
     wander_ms: int = 4000
     respawn_ms: int = 10000
@@ -240,8 +242,11 @@ class FightPlayer:
     def character(self):
         return self.handler.character
 
+    def _on_field(self):
+        return not self.fight.map or self.character.map == self.fight.map
+
     def owns(self, actor_id):
-        return actor_id in self.monsters
+        return actor_id in self.monsters and self._on_field()
 
     def _send(self, packet):
         self.handler.send(packet)
@@ -256,7 +261,7 @@ class FightPlayer:
         return self.character.x, self.character.y
 
     def on_map_loaded(self):
-        if not self.monsters:
+        if not self.monsters or not self._on_field():
             return
         for state in self.monsters.values():
             if state.alive:
@@ -279,7 +284,7 @@ class FightPlayer:
 
     def _wander(self):
         for state in self.monsters.values():
-            if not state.alive or state.fighting:
+            if not state.alive or state.fighting or not self._on_field():
                 continue
             dx, dy = WANDER_ROUND[state.round]
             state.round = (state.round + 1) % len(WANDER_ROUND)
@@ -384,7 +389,8 @@ class FightPlayer:
         state.hp = state.kind.hp
         state.cell = (state.monster.x, state.monster.y)
         state.round = 0
-        self._send(state.actor().packet())
+        if self._on_field():
+            self._send(state.actor().packet())
         self._event(f"{state.monster.actor_id} back")
 
     def _gain(self, kind):
@@ -436,9 +442,9 @@ class FightPlayer:
     def on_name_request(self, packet):
         """Answers the name of a monster (0x0095); False for any other actor."""
         _, actor_id = townshop.NPC_ONLY.unpack(packet)
-        state = self.monsters.get(actor_id)
-        if state is None:
+        if not self.owns(actor_id):
             return False
+        state = self.monsters[actor_id]
         name = fixed_text(state.kind.name, 24, self.handler.scenario.codepage)
         self._send(townshop.ACTOR_NAME.pack(0x0095, actor_id, name))
         return True

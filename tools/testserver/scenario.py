@@ -191,6 +191,7 @@ class Scenario:
             raise ScenarioError("login.challenge_bytes must be 0 to 64")
         maps = [self.create["map"]] + [c.map for a in self.store.accounts for c in a.characters]
         maps += [w.to for w in self.warps] + ([self.fight.save["map"]] if self.fight.save else [])
+        maps += [self.fight.map] if self.fight.map else []
         for name in maps:
             fixed_text(name + ".gat", 16, self.codepage)
         for kind in self.fight.kinds.values():

@@ -5,6 +5,7 @@ client's packet length table."""
 
 import os
 import struct
+import time
 import unittest
 
 import fightscenario
@@ -207,6 +208,20 @@ class FightTest(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         for line in (f"{HARD} hits for 400, 0 left", "player died", "restart 0", "restart 1"):
             self.assertIn(line, stdout)
+
+    def test_the_monsters_stay_on_their_own_map(self):
+        run = ServerRun(scenario(fight=dict(FIGHT, map="field01", wander_ms=50), end="map_closed"))
+        sock, reader = in_fight_map(run)
+        # On town01 nothing of the fight comes, no walk either: the tick answer is first.
+        time.sleep(0.2)
+        sock.sendall(struct.pack("<HI", 0x0360, 5) + attack(BEETLE))
+        self.assertEqual(ids([reader.next()]), [0x007F])
+        sock.sendall(struct.pack("<HI", 0x0360, 5))
+        self.assertEqual(ids([reader.next()]), [0x007F])
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertNotIn(f"attack {BEETLE}", stdout)
 
     def test_idle_monsters_wander_about_their_homes(self):
         run = ServerRun(scenario(fight=dict(FIGHT, wander_ms=50), end="map_closed"))
