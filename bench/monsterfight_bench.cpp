@@ -140,16 +140,17 @@ std::string Step(const SSampleManifest& manifest, int index, bool out)
 std::string DamageNotice(std::uint32_t from, std::uint32_t to, std::uint32_t damage, std::uint32_t delayMs)
 {
     return CHexPacket()
-        .U16(0x008A)
+        .U16(0x08C8)
         .U32(from)
         .U32(to)
         .U32(0)
         .U32(delayMs)
         .U32(kHurtDelayMs)
-        .U16(damage)
+        .U32(damage)
+        .U8(0)
         .U16(1)
         .U8(0)
-        .U16(0)
+        .U32(0)
         .Hex();
 }
 

@@ -164,7 +164,7 @@ TEST_F(PlayerTest, OrdersFromTheGameMode)
     player->m_option = 0;
     player->SendMsg(nullptr, AMSG_SIT_STAND, 0, 0, 0, 0);
     ASSERT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
-    EXPECT_EQ(m_host.sent.back().value2, 2);
+    EXPECT_EQ(m_host.sent.back().value1, CPlayer::kSitDown);
 }
 
 TEST_F(PlayerTest, AnAttackIsAskedInReachAtMostOncePer1200Ms)
@@ -177,7 +177,10 @@ TEST_F(PlayerTest, AnAttackIsAskedInReachAtMostOncePer1200Ms)
     target->m_moveSpeed = 100;
     player->SendMsg(nullptr, AMSG_ATTACK_TARGET, 700, 0, 0, 0);
     player->StepCommand();
-    EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    ASSERT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
+    // The game mode takes the action kind first and the target second.
+    EXPECT_EQ(m_host.sent.back().value1, CPlayer::kAttackRepeat);
+    EXPECT_EQ(m_host.sent.back().value2, 700);
     EXPECT_EQ(player->m_attackSent, 1);
     player->StepCommand();
     EXPECT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
