@@ -325,7 +325,7 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
     const Case cases[] = {
         { "Lua Files\\DataInfo\\jobName", true, { "ReqJobName" } },
         { "Lua Files\\DataInfo\\accName", true, { "ReqAccName" } },
-        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
+        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName", "IsItemUsingArrow" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
         { "Lua Files\\HotKey_v2", true,

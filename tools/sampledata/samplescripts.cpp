@@ -339,6 +339,11 @@ end
 function ReqWeaponNameByClassNum(classNum)
     return WeaponNameTable[classNum] or ""
 end
+
+-- Asked at every swing: no sample weapon shoots arrows.
+function IsItemUsingArrow(weaponClass)
+    return false
+end
 )";
 
 // The beetle is wider than a person: its shadow too.
