@@ -18,12 +18,7 @@ public:
     static constexpr int GMSG_GROUND_SKILL_REQUEST = 70;
     static constexpr int GMSG_ATTACK_ENDED = 73;
     static constexpr int GMSG_PICKUP_REQUEST = 136;
-    // The action request: the action kind first, then the target's id.
     static constexpr int GMSG_ACTION_REQUEST = 137;
-    static constexpr int kAttackOnce = 0;
-    static constexpr int kSitDown = 2;
-    static constexpr int kStandUp = 3;
-    static constexpr int kAttackRepeat = 7;
     static constexpr int GMSG_WALK_REQUEST = 138;
     static constexpr int GMSG_TURN = 139;
 

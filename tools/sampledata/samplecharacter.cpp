@@ -298,6 +298,20 @@ SCanvas WarpRing()
     return canvas;
 }
 
+// The mark a missed hit shows over its target: a white cross in a dark ring. The program
+// picks its marks by action (the miss, the critical and the other signs), so every action
+// shows it.
+SCanvas MissMark()
+{
+    SCanvas canvas(16, 16);
+    canvas.Ellipse(8, 8, 7, 7, kDark);
+    canvas.Ellipse(8, 8, 5, 5, kClear);
+    canvas.Line(4, 4, 11, 11, 2, kWhite);
+    canvas.Line(4, 11, 11, 4, 2, kWhite);
+    return canvas;
+}
+constexpr int kMarkActions = 26;
+
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -343,6 +357,7 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "shadow", { shadow }, 1, EAnchor::Centre);
     AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
+    AddSimpleSprite(files, "이팩트\\msg", { MissMark() }, kMarkActions, EAnchor::Centre);
     // The spark the effects around a character entering the map scatter.
     SCanvas particle(8, 8);
     particle.Ellipse(4, 4, 3, 3, kWhite);

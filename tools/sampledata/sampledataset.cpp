@@ -5,6 +5,7 @@
 #include "samplefiles.h"
 #include "samplefonts.h"
 #include "samplegrounditems.h"
+#include "samplelevelup.h"
 #include "samplemap.h"
 #include "samplemonster.h"
 #include "samplepictures.h"
@@ -34,6 +35,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleMap", &AddSampleMap },
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
+    { "AddSampleLevelUpEffects", [](CSampleFiles& files, const SSampleManifest&) { AddSampleLevelUpEffects(files); } },
     { "AddSampleWorldView", &AddSampleWorldView },
     { "AddSampleTips", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTips(files); } },
     { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },

@@ -340,7 +340,7 @@ function ReqWeaponNameByClassNum(classNum)
     return WeaponNameTable[classNum] or ""
 end
 
--- Asked at every swing: no sample weapon shoots arrows.
+-- No sample weapon shoots arrows: an attack launches none.
 function IsItemUsingArrow(weaponClass)
     return false
 end

@@ -119,7 +119,8 @@ class FightScenarioTest(unittest.TestCase):
                         player.hp // 2)
         quick = Scenario(read_layers([field, road]), scripted=False).fight
         self.assertEqual([m.kind for m in quick.monsters], ["mossbeetle", "stagbeetle"])
-        self.assertGreaterEqual(quick.player.base_exp + beetle.base_exp, quick.player.base_next)
+        self.assertGreaterEqual(quick.player.base_exp + 2 * beetle.base_exp, quick.player.base_next)
+        self.assertLess(quick.player.base_exp + beetle.base_exp, quick.player.base_next)
         self.assertGreaterEqual(quick.kinds["stagbeetle"].attack[0], quick.player.hp)
 
 
