@@ -28,8 +28,7 @@
 #include "sampleaccount.h"
 #include "samplemonster.h"
 #include "sampleroad.h"
-#include "syntheticframe.h"
-#include "threadtime.h"
+#include "stretchscenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,16 +139,17 @@ std::string Step(const SSampleManifest& manifest, int index, bool out)
 std::string DamageNotice(std::uint32_t from, std::uint32_t to, std::uint32_t damage, std::uint32_t delayMs)
 {
     return CHexPacket()
-        .U16(0x008A)
+        .U16(0x08C8)
         .U32(from)
         .U32(to)
         .U32(0)
         .U32(delayMs)
         .U32(kHurtDelayMs)
-        .U16(damage)
+        .U32(damage)
+        .U8(0)
         .U16(1)
         .U8(0)
-        .U16(0)
+        .U32(0)
         .Hex();
 }
 
@@ -236,61 +236,9 @@ struct SFrameSample {
     std::size_t objects;
 };
 
-// The player's part: it records the frames and closes the window after the last stretch.
-struct SFightMeasure {
-    std::vector<SFrameSample> frames;
-    std::optional<double> firstFightAtMs;
-    std::optional<std::array<float, 3>> firstBeetleAt;
-    std::uint64_t entry = 0;
-    double lastClock = 0;
-    bool closed = false;
-
-    void Step(plat::Window& window, CWorld& world, std::uint32_t inMap)
-    {
-        if (closed) {
-            return;
-        }
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double clock = ThreadMs();
-        if (inMap == 0) {
-            entry = now;
-            lastClock = clock;
-            return;
-        }
-        const SFrameSample sample { MsBetween(entry, now), clock - lastClock, world.ObjectCount() };
-        lastClock = clock;
-        if (const CGameObject* beetle = world.GetAnyActorByAID(MonsterId(0)); beetle && !firstFightAtMs) {
-            if (!firstBeetleAt) {
-                firstBeetleAt = beetle->Position();
-            } else if ((*firstBeetleAt)[0] != beetle->Position()[0] || (*firstBeetleAt)[2] != beetle->Position()[2]) {
-                firstFightAtMs = sample.atMs;
-            }
-        }
-        frames.push_back(sample);
-        if (firstFightAtMs && sample.atMs > *firstFightAtMs + kStretches * kStretchMs) {
-            closed = true;
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
-        }
-    }
-
-    // Whether a frame belongs to the steady fighting (true), to a standing stretch (false), or
-    // to neither.
-    std::optional<bool> Fighting(const SFrameSample& frame) const
-    {
-        const double since = frame.atMs - *firstFightAtMs;
-        if (since < 0) {
-            return frame.atMs >= kSettleMs && since < -kStandingBeforeFightMs ? std::optional(false) : std::nullopt;
-        }
-        const double inStretch = since - double(kStretchMs) * double(int(since / kStretchMs));
-        if (inStretch >= kSteadyFromMs && inStretch < kFightRounds * kRoundMs - kSteadyBeforeEndMs) {
-            return true;
-        }
-        if (inStretch >= kFightMs + kStandingAfterFightMs && inStretch < kStretchMs - kStandingBeforeFightMs) {
-            return false;
-        }
-        return std::nullopt;
-    }
-};
+// Which frames belong to the steady fighting and which to a standing stretch.
+constexpr SStretchPlan kFightPlan { kStretchMs, kSettleMs, kSteadyFromMs, kFightRounds* kRoundMs - kSteadyBeforeEndMs,
+    kFightMs + kStandingAfterFightMs, kStretchMs - kStandingBeforeFightMs, kStandingBeforeFightMs };
 
 // The frames of one scene: their times and the mean objects in the world.
 struct SScene {
@@ -317,26 +265,39 @@ void MonsterFight(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
-        SFightMeasure measure;
-        CSampleRoadPlayer player([&measure](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld& world,
-                                     std::uint32_t inMap) { measure.Step(window, world, inMap); });
+        // The fight shows first as the first beetle leaving the cell it stood on.
+        CStretchRecorder<SFrameSample> measure(true, kStretches * kStretchMs);
+        std::optional<std::array<float, 3>> firstBeetleAt;
+        CSampleRoadPlayer player(
+            [&](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
+                measure.Step(
+                    window, inMap,
+                    [&world](const SFrameTime& time) {
+                        return SFrameSample { time.atMs, time.frameMs, world.ObjectCount() };
+                    },
+                    [&](const SFrameSample&, const std::vector<SFrameSample>&) {
+                        const CGameObject* beetle = world.GetAnyActorByAID(MonsterId(0));
+                        if (!beetle) {
+                            return false;
+                        }
+                        const std::array<float, 3> at = beetle->Position();
+                        if (!firstBeetleAt) {
+                            firstBeetleAt = at;
+                        }
+                        return (*firstBeetleAt)[0] != at[0] || (*firstBeetleAt)[2] != at[2];
+                    });
+            });
         g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
         road.Run(player, kRoadFrames, plat::WindowBackend::Headless);
         road.Server().Wait();
-        if (!measure.firstFightAtMs || !measure.closed) {
+        SScene fighting;
+        SScene standing;
+        if (!measure.Split(kFightPlan, fighting, standing)) {
             state.SkipWithError(("the fight did not show in the map\n" + player.trail).c_str());
             return;
         }
-        SScene fighting;
-        SScene standing;
-        for (const SFrameSample& frame : measure.frames) {
-            if (const std::optional<bool> kind = measure.Fighting(frame)) {
-                (*kind ? fighting : standing).Add(frame);
-            }
-        }
         // The fighting frames hold the numbers, corpses and items the standing ones lack.
-        if (fighting.frameMs.empty() || standing.frameMs.empty()
-            || fighting.MeanObjects() <= standing.MeanObjects()) {
+        if (fighting.frameMs.empty() || standing.frameMs.empty() || fighting.MeanObjects() <= standing.MeanObjects()) {
             state.SkipWithError("the frames of the two scenes could not be told apart");
             return;
         }
@@ -350,8 +311,8 @@ void MonsterFight(benchmark::State& state)
         state.counters["standing_p99_ms"] = Percentile(standing.frameMs, 0.99);
         state.counters["standing_longest_ms"] = standing.Longest();
         state.counters["fighting_over_standing"] = fightingMs / standingMs;
-        state.counters["frames_over_16ms"] = double(std::ranges::count_if(
-            fighting.frameMs, [](double ms) { return ms > kFrameBudgetMs; }));
+        state.counters["frames_over_16ms"]
+            = double(std::ranges::count_if(fighting.frameMs, [](double ms) { return ms > kFrameBudgetMs; }));
         state.counters["fighting_frames"] = double(fighting.frameMs.size());
         state.counters["standing_frames"] = double(standing.frameMs.size());
         state.counters["fighting_objects"] = fighting.MeanObjects();

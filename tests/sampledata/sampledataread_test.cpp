@@ -325,7 +325,7 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
     const Case cases[] = {
         { "Lua Files\\DataInfo\\jobName", true, { "ReqJobName" } },
         { "Lua Files\\DataInfo\\accName", true, { "ReqAccName" } },
-        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
+        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName", "IsItemUsingArrow" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
         { "Lua Files\\HotKey_v2", true,
@@ -737,6 +737,26 @@ TEST_F(SampleDataOnDisk, MonsterIsFoundByItsJobAndMovesAndSoundsInEveryAction)
         }
     }
     EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// Every sample item also has the picture it shows lying on the ground, where a monster drops
+// it, under each of its resource names.
+TEST_F(SampleDataOnDisk, EveryItemLiesOnTheGroundAsASprite)
+{
+    ASSERT_TRUE(CItemInfoMgr::CreateInstance());
+    ASSERT_TRUE(g_ItemInfoMgr->Init());
+    for (const auto& [id, record] : g_ItemInfoMgr->Records()) {
+        for (const std::string& name : { record.m_identifiedResName, record.m_unidentifiedResName }) {
+            const std::string ground = "sprite\\아이템\\" + name;
+            const auto* sprite = InstanceCResMgr().GetAs<CSprRes>(ground + ".spr");
+            const auto* act = InstanceCResMgr().GetAs<CActRes>(ground + ".act");
+            ASSERT_TRUE(sprite && act) << "item " << id;
+            const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
+            EXPECT_NE(sprite->GetImage(clip.kind, clip.imageIndex), nullptr) << "item " << id;
+        }
+    }
+    EXPECT_GE(g_ItemInfoMgr->Records().size(), 5u);
+    CItemInfoMgr::DestroyInstance();
 }
 
 TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)

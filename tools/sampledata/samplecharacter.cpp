@@ -312,17 +312,6 @@ SCanvas MissMark()
 }
 constexpr int kMarkActions = 26;
 
-// The sample potion lying on the ground: a round flask with a neck and a stopper.
-SCanvas GroundPotion()
-{
-    SCanvas canvas(12, 14);
-    canvas.Ellipse(6, 9, 5, 4, kCloth);
-    canvas.Fill(4, 2, 8, 6, kCloth);
-    canvas.Fill(4, 0, 8, 2, kDark);
-    canvas.Outline(kDark);
-    return canvas;
-}
-
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -369,8 +358,6 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
     AddSimpleSprite(files, "이팩트\\msg", { MissMark() }, kMarkActions, EAnchor::Centre);
-    // The sample potion (item 501) as it lies on the ground, dropped by the field's monsters.
-    AddSimpleSprite(files, "아이템\\sample_potion", { Scaled(GroundPotion()) }, 1, EAnchor::Feet);
     // The spark the effects around a character entering the map scatter.
     SCanvas particle(8, 8);
     particle.Ellipse(4, 4, 3, 3, kWhite);

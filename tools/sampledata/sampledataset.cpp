@@ -4,6 +4,7 @@
 #include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
+#include "samplegrounditems.h"
 #include "samplelevelup.h"
 #include "samplemap.h"
 #include "samplemonster.h"
@@ -38,6 +39,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleWorldView", &AddSampleWorldView },
     { "AddSampleTips", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTips(files); } },
     { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },
+    { "AddSampleGroundItems", [](CSampleFiles& files, const SSampleManifest&) { AddSampleGroundItems(files); } },
     { "AddSampleSocialPictures", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSocialPictures(files); } },
     { "AddSampleBasicWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleBasicWindowPictures(files); } },

@@ -256,8 +256,9 @@ SCanvas BeetleImage(int direction, const SPose& pose)
     return canvas;
 }
 
-// One action of each direction: its frames, the delay between them, and the frame that plays
-// a sound (-1: none). The program strikes on an attack's second-to-last frame.
+// One action of each direction: its frames, the delay between them (in 24 ms ticks: the
+// standing beetle breathes slowly), and the frame that plays a sound (-1: none). The program
+// strikes on an attack's second-to-last frame.
 struct SBeetleAction {
     int first;
     std::vector<SPose> frames;
@@ -270,7 +271,7 @@ std::vector<SBeetleAction> BeetleActions()
 {
     using EBody = SPose::EBody;
     return {
-        { SSampleBeetle::kStand, { SPose {}, SPose { .lift = 1 } }, 8.0f, -1, nullptr },
+        { SSampleBeetle::kStand, { SPose {}, SPose { .lift = 1 } }, 16.0f, -1, nullptr },
         { SSampleBeetle::kWalk,
             { SPose { .step = 0 }, SPose { .step = 1, .lift = 1 }, SPose { .step = 2 },
                 SPose { .step = 3, .lift = 1 } },
