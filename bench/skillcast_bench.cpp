@@ -29,10 +29,10 @@
 #include "effect/scripted/qeneffect.h"
 #include "platform/display.h"
 
+#include "hexpacket.h"
 #include "sampleroad.h"
 #include "sampleskills.h"
-#include "syntheticframe.h"
-#include "threadtime.h"
+#include "stretchscenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,28 +71,6 @@ constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 // The synthetic frame's width; the program takes no screen lower than 664 lines.
 constexpr int kScreenWidth = kWidth;
 constexpr int kScreenHeight = 664;
-
-// Little-endian packet bytes as the hex text of a scenario.
-class CHexPacket {
-public:
-    CHexPacket& U16(std::uint32_t value) { return Bytes(value, 2); }
-    CHexPacket& U32(std::uint32_t value) { return Bytes(value, 4); }
-    CHexPacket& U8(std::uint32_t value) { return Bytes(value, 1); }
-    const std::string& Hex() const { return m_hex; }
-
-private:
-    CHexPacket& Bytes(std::uint32_t value, int count)
-    {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        for (int i = 0; i < count; ++i, value >>= 8) {
-            m_hex += kDigits[value >> 4 & 0xF];
-            m_hex += kDigits[value & 0xF];
-        }
-        return *this;
-    }
-
-    std::string m_hex;
-};
 
 std::uint32_t MonsterId(int index)
 {
@@ -154,60 +132,9 @@ struct SFrameSample {
     std::size_t primitives;
 };
 
-// The player's part: it records the frames and closes the window after the last stretch.
-struct SCastMeasure {
-    bool cpuTime = false;
-    std::vector<SFrameSample> frames;
-    std::optional<double> firstCastsAtMs;
-    std::uint64_t entry = 0;
-    double lastClock = 0;
-    bool closed = false;
-
-    double Clock() const { return cpuTime ? ThreadMs() : MsBetween(0, SDL_GetPerformanceCounter()); }
-
-    void Step(plat::Window& window, std::uint32_t inMap)
-    {
-        if (closed) {
-            return;
-        }
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double clock = Clock();
-        if (inMap == 0) {
-            entry = now;
-            lastClock = clock;
-            return;
-        }
-        const SFrameSample sample { MsBetween(entry, now), clock - lastClock, CQenEffect::LiveCount(),
-            CEffectPrim::LiveCount() };
-        lastClock = clock;
-        if (!firstCastsAtMs && !frames.empty() && sample.scripted >= frames.back().scripted + kMonsters / 2) {
-            firstCastsAtMs = sample.atMs;
-        }
-        frames.push_back(sample);
-        if (firstCastsAtMs && sample.atMs > *firstCastsAtMs + kStretches * kStretchMs) {
-            closed = true;
-            window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
-        }
-    }
-
-    // Whether a frame belongs to the steady casting (true), to a quiet stretch (false), or to
-    // neither.
-    std::optional<bool> Casting(const SFrameSample& frame) const
-    {
-        const double since = frame.atMs - *firstCastsAtMs;
-        if (since < 0) {
-            return frame.atMs >= kSettleMs && since < -kQuietBeforeCastsMs ? std::optional(false) : std::nullopt;
-        }
-        const double inStretch = since - double(kStretchMs) * double(int(since / kStretchMs));
-        if (inStretch >= kSteadyFromMs && inStretch < kRounds * kRoundMs - kSteadyBeforeEndMs) {
-            return true;
-        }
-        if (inStretch >= kRounds * kRoundMs + kQuietAfterCastsMs && inStretch < kStretchMs - kQuietBeforeCastsMs) {
-            return false;
-        }
-        return std::nullopt;
-    }
-};
+// Which frames belong to the steady casting and which to a quiet stretch.
+constexpr SStretchPlan kCastingPlan { kStretchMs, kSettleMs, kSteadyFromMs, kRounds* kRoundMs - kSteadyBeforeEndMs,
+    kRounds* kRoundMs + kQuietAfterCastsMs, kStretchMs - kQuietBeforeCastsMs, kQuietBeforeCastsMs };
 
 // The frames of one scene: their times and the mean live effects.
 struct SScene {
@@ -245,23 +172,27 @@ void SkillCasts(benchmark::State& state, plat::WindowBackend backend)
         std::filesystem::create_directories(road.Root() / "SaveData");
         std::ofstream(road.Root() / "SaveData" / "OptionInfo.lua")
             << "OptionInfoList = { WIDTH = " << kScreenWidth << ", HEIGHT = " << kScreenHeight << " }\n";
-        SCastMeasure measure;
-        measure.cpuTime = backend == plat::WindowBackend::Headless;
+        // The first casts show as a jump of the live scripted effects by half the casters.
+        CStretchRecorder<SFrameSample> measure(backend == plat::WindowBackend::Headless, kStretches * kStretchMs);
         CSampleRoadPlayer player([&measure](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld&,
-                                     std::uint32_t inMap) { measure.Step(window, inMap); });
+                                     std::uint32_t inMap) {
+            measure.Step(
+                window, inMap,
+                [](const SFrameTime& time) {
+                    return SFrameSample { time.atMs, time.frameMs, CQenEffect::LiveCount(), CEffectPrim::LiveCount() };
+                },
+                [](const SFrameSample& sample, const std::vector<SFrameSample>& before) {
+                    return !before.empty() && sample.scripted >= before.back().scripted + kMonsters / 2;
+                });
+        });
         g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
         road.Run(player, kRoadFrames, backend);
         road.Server().Wait();
-        if (!measure.firstCastsAtMs || !measure.closed) {
-            state.SkipWithError(("the casts did not show in the map\n" + player.trail).c_str());
-            return;
-        }
         SScene casting;
         SScene quiet;
-        for (const SFrameSample& frame : measure.frames) {
-            if (const std::optional<bool> kind = measure.Casting(frame)) {
-                (*kind ? casting : quiet).Add(frame);
-            }
+        if (!measure.Split(kCastingPlan, casting, quiet)) {
+            state.SkipWithError(("the casts did not show in the map\n" + player.trail).c_str());
+            return;
         }
         // The casting frames must show the casts' effects, the quiet ones none of them.
         if (casting.frameMs.empty() || quiet.frameMs.empty()

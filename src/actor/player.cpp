@@ -384,22 +384,22 @@ std::intptr_t CPlayer::SendMsg(CGameObject* sender, int message, std::intptr_t v
         }
         return 0;
     case AMSG_ATTACK_ONCE:
-        ToGameMode(GMSG_ACTION_REQUEST, m_orderTarget, 0);
+        ToGameMode(GMSG_ACTION_REQUEST, 0, m_orderTarget);
         return 0;
     case AMSG_SIT_STAND:
     case AMSG_SIT_STAND2:
         if (!IsOptionBit1(std::uint32_t(m_option))) {
             if (m_actionKind == 0) {
-                ToGameMode(GMSG_ACTION_REQUEST, 0, 2);
+                ToGameMode(GMSG_ACTION_REQUEST, 2, 0);
             } else if (m_actionKind == 6) {
-                ToGameMode(GMSG_ACTION_REQUEST, 0, 3);
+                ToGameMode(GMSG_ACTION_REQUEST, 3, 0);
             }
         }
         return 0;
     case AMSG_ATTACK_REPEAT: {
         const CGameActor* target = ActorById(m_orderTarget);
         if (!target || target->m_objectType != 7) {
-            ToGameMode(GMSG_ACTION_REQUEST, m_orderTarget, 7);
+            ToGameMode(GMSG_ACTION_REQUEST, 7, m_orderTarget);
         }
         return 0;
     }

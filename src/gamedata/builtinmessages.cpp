@@ -15,7 +15,9 @@
 // (an item name) and one %d (its option count); 3553 one %s (a currency name) and one %d (a
 // price). 153 holds one %s (an item name) and one %d (a count), 183 one %s (an
 // item name) and one %d (a count), 696 one %d.
-// 3210 holds exactly one %d (a count of search results).
+// 3210 holds exactly one %d (a count of search results). The battle lines hold names (%s) and
+// then the damage (%d): 1605 the attacker of the own character, 1606 a party member and its
+// attacker, 1607 the one the own character hit, 1608 a party member and the one it hit.
 namespace {
 
 constexpr SBuiltinMessage kMessages[] = {
@@ -249,9 +251,14 @@ constexpr SBuiltinMessage kMessages[] = {
     { 1496, "효과음" },
     { 1497, "스킨" },
     { 1518, "지정안함" },
+    { 1548, "정말 이동 하시겠습니까?" },
     { 1577, "지정하신 탭 이름이 너무 길어 변경 할 수 없습니다." },
     { 1578, "더 이상 추가 할 수 없습니다." },
     { 1604, "알 수 없음" },
+    { 1605, "%s에게서 %d의 데미지를 받았습니다." },
+    { 1606, "%s님이 %s에게서 %d의 데미지를 받았습니다." },
+    { 1607, "%s에게 %d의 데미지를 주었습니다." },
+    { 1608, "%s님이 %s에게 %d의 데미지를 주었습니다." },
     { 1624, "%s 에게 " },
     { 1625, "%s 시전" },
     { 1682, "만능견습생" },

@@ -164,7 +164,16 @@ TEST_F(PlayerTest, OrdersFromTheGameMode)
     player->m_option = 0;
     player->SendMsg(nullptr, AMSG_SIT_STAND, 0, 0, 0, 0);
     ASSERT_EQ(SentCount(CPlayer::GMSG_ACTION_REQUEST), 1);
-    EXPECT_EQ(m_host.sent.back().value2, 2);
+    // The game mode takes the action kind first and the target second.
+    EXPECT_EQ(m_host.sent.back().value1, 2);
+    EXPECT_EQ(m_host.sent.back().value2, 0);
+    // A single and a repeated attack name their kind, then the target.
+    player->m_orderTarget = 700;
+    for (const auto& [order, kind] : { std::pair { AMSG_ATTACK_ONCE, 0 }, { AMSG_ATTACK_REPEAT, 7 } }) {
+        player->SendMsg(nullptr, order, 0, 0, 0, 0);
+        EXPECT_EQ(m_host.sent.back().value1, kind);
+        EXPECT_EQ(m_host.sent.back().value2, 700);
+    }
 }
 
 TEST_F(PlayerTest, AnAttackIsAskedInReachAtMostOncePer1200Ms)

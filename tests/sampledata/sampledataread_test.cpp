@@ -1,5 +1,6 @@
 #include "sampledataset.h"
 #include "samplefiles.h"
+#include "samplemonster.h"
 #include "sampleskills.h"
 
 #include "3dlib/actres.h"
@@ -324,7 +325,7 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
     const Case cases[] = {
         { "Lua Files\\DataInfo\\jobName", true, { "ReqJobName" } },
         { "Lua Files\\DataInfo\\accName", true, { "ReqAccName" } },
-        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
+        { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName", "IsItemUsingArrow" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
         { "Lua Files\\HotKey_v2", true,
@@ -679,6 +680,84 @@ TEST_F(SampleDataOnDisk, EverySampleCharacterStandsAtOneScale)
             EXPECT_LT(picture->FullHeight() * 4, playerHeight * 5) << figure << " beside a player " << playerHeight;
         }
     }
+}
+
+// The field's beetle is found as the program finds a monster: the job-name script names its
+// sprite, whose actions hold each motion in every direction with a few frames, and whose
+// frames name its own sounds, the attack's on the frame where the program strikes.
+TEST_F(SampleDataOnDisk, MonsterIsFoundByItsJobAndMovesAndSoundsInEveryAction)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    for (const char* script : { "Lua Files\\DataInfo\\jobName", "Lua Files\\DataInfo\\ShadowTable" }) {
+        ASSERT_TRUE(bridge.LoadFile(script, true, false)) << script;
+    }
+    std::string spriteName;
+    ASSERT_TRUE(bridge.Call("ReqJobName", "d>s", SSampleBeetle::kJob, &spriteName));
+    EXPECT_EQ(spriteName, SSampleBeetle::kSpriteName);
+    double shadow = 0;
+    EXPECT_TRUE(bridge.Call("ReqshadowFactor", "d>l", SSampleBeetle::kJob, &shadow));
+    EXPECT_GT(shadow, 1.0);
+
+    CResMgr& resources = InstanceCResMgr();
+    const auto* sprite = resources.GetAs<CSprRes>("sprite\\몬스터\\" + spriteName + ".spr");
+    const auto* act = resources.GetAs<CActRes>("sprite\\몬스터\\" + spriteName + ".act");
+    ASSERT_TRUE(sprite && act);
+    ASSERT_EQ(act->GetActionCount(), SSampleBeetle::kActions);
+    struct SCase {
+        int first;
+        const char* wave; // on some frame; nullptr: none
+        bool onStrike; // on the second-to-last frame
+    };
+    const SCase cases[] = {
+        { SSampleBeetle::kStand, nullptr, false },
+        { SSampleBeetle::kWalk, nullptr, false },
+        { SSampleBeetle::kAttack, SSampleBeetle::kAttackWave, true },
+        { SSampleBeetle::kHurt, SSampleBeetle::kHurtWave, false },
+        { SSampleBeetle::kDie, SSampleBeetle::kDieWave, false },
+    };
+    for (const SCase& c : cases) {
+        for (int direction = 0; direction < SSampleBeetle::kDirections; ++direction) {
+            SCOPED_TRACE("action " + std::to_string(c.first + direction));
+            const std::vector<CMotion>& motions = act->GetAction(c.first + direction);
+            ASSERT_GE(motions.size(), 2u);
+            std::vector<std::string> waves;
+            for (const CMotion& motion : motions) {
+                const CSprClip& clip = motion.GetClip(0);
+                EXPECT_NE(sprite->GetImage(clip.kind, clip.imageIndex), nullptr);
+                waves.push_back(motion.eventId >= 0 ? act->GetEventName(motion.eventId) : std::string());
+            }
+            const std::string wanted = c.wave ? c.wave : "";
+            EXPECT_EQ(std::ranges::count(waves, wanted), c.wave ? 1 : std::ssize(waves));
+            if (c.onStrike) {
+                EXPECT_EQ(waves[waves.size() - 2], wanted);
+            }
+            if (c.wave) {
+                EXPECT_TRUE(s_files->Archive().contains(std::string("data\\wav\\") + c.wave));
+            }
+        }
+    }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// Every sample item also has the picture it shows lying on the ground, where a monster drops
+// it, under each of its resource names.
+TEST_F(SampleDataOnDisk, EveryItemLiesOnTheGroundAsASprite)
+{
+    ASSERT_TRUE(CItemInfoMgr::CreateInstance());
+    ASSERT_TRUE(g_ItemInfoMgr->Init());
+    for (const auto& [id, record] : g_ItemInfoMgr->Records()) {
+        for (const std::string& name : { record.m_identifiedResName, record.m_unidentifiedResName }) {
+            const std::string ground = "sprite\\아이템\\" + name;
+            const auto* sprite = InstanceCResMgr().GetAs<CSprRes>(ground + ".spr");
+            const auto* act = InstanceCResMgr().GetAs<CActRes>(ground + ".act");
+            ASSERT_TRUE(sprite && act) << "item " << id;
+            const CSprClip& clip = act->GetMotion(0, 0).GetClip(0);
+            EXPECT_NE(sprite->GetImage(clip.kind, clip.imageIndex), nullptr) << "item " << id;
+        }
+    }
+    EXPECT_GE(g_ItemInfoMgr->Records().size(), 5u);
+    CItemInfoMgr::DestroyInstance();
 }
 
 TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)

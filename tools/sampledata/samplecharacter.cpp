@@ -1,5 +1,6 @@
 #include "samplecharacter.h"
 
+#include "samplecanvas.h"
 #include "samplefiles.h"
 #include "samplemanifest.h"
 #include "support/actwriter.h"
@@ -32,61 +33,11 @@ constexpr std::array<const char*, 2> kSexFolders { "여", "남" };
 constexpr std::array<const char*, 2> kJobSprites { "초보자", "rebellion" };
 constexpr std::array<std::array<const char*, 4>, 2> kHairNumbers { { { "2", "2", "4", "7" }, { "2", "2", "1", "7" } } };
 
-struct SCanvas {
-    int width;
-    int height;
-    std::vector<std::uint8_t> indexes;
-
-    SCanvas(int w, int h)
-        : width(w)
-        , height(h)
-        , indexes(static_cast<std::size_t>(w) * h, kClear)
-    {
-    }
-    void Fill(int x0, int y0, int x1, int y1, std::uint8_t index)
-    {
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-                indexes[static_cast<std::size_t>(y) * width + x] = index;
-            }
-        }
-    }
-    void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index)
-    {
-        for (int y = cy - ry; y <= cy + ry; ++y) {
-            for (int x = cx - rx; x <= cx + rx; ++x) {
-                const int dx = x - cx;
-                const int dy = y - cy;
-                if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry) {
-                    Fill(x, y, x + 1, y + 1, index);
-                }
-            }
-        }
-    }
-};
-
-// Every character's pictures (the player's layers, the people and the monster) are drawn on a
-// coarse grid and written at twice its size, so that they stand about as tall on the screen as
-// the program's own characters do, and as people of one world beside each other.
-constexpr int kPixelScale = 2;
-
 // The anchor points that join the layers: the program moves the head by the body's anchor
 // minus the head's, so the chin (the head's anchor) lands on the neck, where the shoulders
 // start 36 grid rows above the feet.
 constexpr std::array<std::int32_t, 3> kNeck { 0, -36 * kPixelScale, 0 };
 constexpr std::array<std::int32_t, 3> kChin { 0, 0, 0 };
-
-SCanvas Scaled(const SCanvas& canvas)
-{
-    SCanvas scaled(canvas.width * kPixelScale, canvas.height * kPixelScale);
-    for (int y = 0; y < scaled.height; ++y) {
-        for (int x = 0; x < scaled.width; ++x) {
-            scaled.indexes[static_cast<std::size_t>(y) * scaled.width + x]
-                = canvas.indexes[static_cast<std::size_t>(y / kPixelScale) * canvas.width + x / kPixelScale];
-        }
-    }
-    return scaled;
-}
 
 using Colour = std::array<std::uint8_t, 3>;
 
@@ -162,26 +113,6 @@ SCanvas HatImage()
     return canvas;
 }
 
-// A clip's (x, y) places the centre of its picture relative to the actor's point; the program
-// finds the centre from the picture's size written in the clip, so the size must be there.
-// The program draws a head from the second clip of its motions and every other layer from
-// the first, so a head's picture is the second clip; the first names the same picture, since
-// the minimap sizes its own head mark by the first clip.
-ActWriter::SMotion Motion(int imageIndex, const SCanvas& picture, int x, int y, std::array<std::int32_t, 3> attach,
-    bool head = false)
-{
-    ActWriter::SMotion motion;
-    ActWriter::SClip clip;
-    clip.x = x;
-    clip.y = y;
-    clip.imageIndex = imageIndex;
-    clip.width = picture.width;
-    clip.height = picture.height;
-    motion.clips.assign(head ? 2 : 1, clip);
-    motion.attachPoints.push_back(attach);
-    return motion;
-}
-
 // Every action group in every direction; walking steps through its frames, the other groups
 // show the standing picture of their direction. Only the body walks in steps.
 enum class ELayer { Body, Head, Hat };
@@ -197,7 +128,7 @@ CSampleFiles::Bytes LayerActions(ELayer layer, int y, std::array<std::int32_t, 3
             const int frames = animated && group == kWalkGroup ? kWalkFrames : 1;
             for (int frame = 0; frame < frames; ++frame) {
                 const int image = animated ? direction * kWalkFrames + frame : direction;
-                motions.push_back(Motion(image, picture, 0, y, attach, layer == ELayer::Head));
+                motions.push_back(CanvasMotion(image, picture, 0, y, attach, layer == ELayer::Head));
             }
             act.AddAction(std::move(motions));
         }
@@ -293,7 +224,7 @@ void AddSimpleSprite(
             const int y = anchor == EAnchor::TopLeft ? picture.height / 2
                 : anchor == EAnchor::Feet            ? -picture.height / 2
                                                      : 0;
-            motions.push_back(Motion(static_cast<int>(image), picture, x, y, { 0, 0, 0 }));
+            motions.push_back(CanvasMotion(static_cast<int>(image), picture, x, y, { 0, 0, 0 }));
         }
         act.AddAction(std::move(motions));
     }
@@ -367,6 +298,20 @@ SCanvas WarpRing()
     return canvas;
 }
 
+// The mark a missed hit shows over its target: a white cross in a dark ring. The program
+// picks its marks by action (the miss, the critical and the other signs), so every action
+// shows it.
+SCanvas MissMark()
+{
+    SCanvas canvas(16, 16);
+    canvas.Ellipse(8, 8, 7, 7, kDark);
+    canvas.Ellipse(8, 8, 5, 5, kClear);
+    canvas.Line(4, 4, 11, 11, 2, kWhite);
+    canvas.Line(4, 11, 11, 4, 2, kWhite);
+    return canvas;
+}
+constexpr int kMarkActions = 26;
+
 } // namespace
 
 void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
@@ -412,16 +357,15 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     AddSimpleSprite(files, "shadow", { shadow }, 1, EAnchor::Centre);
     AddSimpleSprite(files, "cursors", { Arrow() }, 16, EAnchor::TopLeft);
     AddSimpleSprite(files, "이팩트\\숫자", Digits(), 1, EAnchor::Centre);
+    AddSimpleSprite(files, "이팩트\\msg", { MissMark() }, kMarkActions, EAnchor::Centre);
     // The spark the effects around a character entering the map scatter.
     SCanvas particle(8, 8);
     particle.Ellipse(4, 4, 3, 3, kWhite);
     AddSimpleSprite(files, "이팩트\\particle1", { particle }, 1, EAnchor::Centre);
     // The NPC sprites of the job names in the job name script.
-    AddSimpleSprite(
-        files, "npc\\sample_stand_in", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(files, "npc\\sample_stand_in", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
     AddSimpleSprite(files, "npc\\sample_keeper", { Scaled(Keeper()) }, kActionGroups * kDirections, EAnchor::Feet);
     // The monster the sample skills are cast at.
-    AddSimpleSprite(
-        files, "몬스터\\sample_monster", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(files, "몬스터\\sample_monster", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
 }

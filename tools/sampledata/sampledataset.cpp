@@ -4,8 +4,11 @@
 #include "samplecharacter.h"
 #include "samplefiles.h"
 #include "samplefonts.h"
+#include "samplegrounditems.h"
+#include "samplelevelup.h"
 #include "samplemap.h"
 #include "samplemapbanner.h"
+#include "samplemonster.h"
 #include "samplepictures.h"
 #include "samplescripts.h"
 #include "sampleskills.h"
@@ -29,13 +32,16 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleScripts", &AddSampleScripts },
     { "AddSamplePictures", &AddSamplePictures },
     { "AddSampleCharacter", &AddSampleCharacter },
+    { "AddSampleMonster", [](CSampleFiles& files, const SSampleManifest&) { AddSampleMonster(files); } },
     { "AddSampleMap", &AddSampleMap },
     { "AddSampleMapBanner", &AddSampleMapBanner },
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
+    { "AddSampleLevelUpEffects", [](CSampleFiles& files, const SSampleManifest&) { AddSampleLevelUpEffects(files); } },
     { "AddSampleWorldView", &AddSampleWorldView },
     { "AddSampleTips", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTips(files); } },
     { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },
+    { "AddSampleGroundItems", [](CSampleFiles& files, const SSampleManifest&) { AddSampleGroundItems(files); } },
     { "AddSampleSocialPictures", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSocialPictures(files); } },
     { "AddSampleBasicWindowPictures",
         [](CSampleFiles& files, const SSampleManifest&) { AddSampleBasicWindowPictures(files); } },

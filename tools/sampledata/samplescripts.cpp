@@ -294,13 +294,14 @@ end
 )";
 
 // Job 45 is the warp portal; job 46 is the figure every actor shows until its own sprite is
-// known, so it must exist.
+// known, so it must exist. Job 1101 is the field's moss beetle.
 constexpr const char* kJobNames = R"(JobNameTable = {
     [0] = "Novice",
     [45] = "sample_warp",
     [46] = "sample_stand_in",
     [100] = "sample_keeper",
     [1002] = "sample_monster",
+    [1101] = "mossbeetle",
 }
 
 function ReqJobName(job)
@@ -338,10 +339,17 @@ end
 function ReqWeaponNameByClassNum(classNum)
     return WeaponNameTable[classNum] or ""
 end
+
+-- No sample weapon shoots arrows: an attack launches none.
+function IsItemUsingArrow(weaponClass)
+    return false
+end
 )";
 
+// The beetle is wider than a person: its shadow too.
 constexpr const char* kShadowTable = R"(ShadowFactorTable = {
     [0] = 1.0,
+    [1101] = 1.4,
 }
 
 function ReqshadowFactor(job)

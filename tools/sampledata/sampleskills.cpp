@@ -61,11 +61,11 @@ constexpr int kClipFrames = 30;
 // transparent.
 constexpr std::uint32_t kMendColour = 0xE020E0;
 
-// A clip of one drawn layer: the texture as a 128-pixel square over the screen point of its
-// owner, opaque for the clip's frames. Layer 0 is never drawn, so it is left empty and the
-// picture is layer 1.
-std::vector<std::uint8_t> ClipOf(const std::string& texture)
+} // namespace
+
+std::vector<std::uint8_t> SampleClipOf(const std::string& texture)
 {
+    // Layer 0 is never drawn, so it is left empty and the picture is layer 1.
     SStrKeyFrame key;
     key.x = 320;
     key.y = 240;
@@ -86,6 +86,8 @@ std::vector<std::uint8_t> ClipOf(const std::string& texture)
     last.frame = kClipFrames - 1;
     return StrWriter().Header(60, kClipFrames).Layer({}).Layer({ texture }, { key, last }).Build();
 }
+
+namespace {
 
 // The look-up the client asks for a status icon; an empty name leaves it to its own table.
 constexpr const char* kStatusIconLookup = R"(
@@ -210,7 +212,7 @@ void AddSampleSkills(CSampleFiles& files)
                 texture.ends_with(".bmp") ? WriteBmp24(32, 32, pixels) : WriteTga(32, 32, 32, pixels));
         }
         for (const std::string& clip : skill.clips) {
-            files.AddArchive(kEffectTextures + clip, ClipOf(skill.textures.back()));
+            files.AddArchive(kEffectTextures + clip, SampleClipOf(skill.textures.back()));
         }
         for (const std::string& wave : skill.waves) {
             files.AddArchive("data\\wav\\" + wave, PcmWaveFile(kWaveMs));

@@ -3,11 +3,10 @@
 After the accept the handler table grows: the map-loaded notice gets the actors
 in view, the tick request gets the server tick, a move request gets the own
 character's walk from its cell to the asked one (a walk that ends at a warp portal
-then takes it to the portal's map), and public chat is echoed. No actor here
-fights: an attack on an actor in view (0x0437) is refused as a server refuses an
-attack it will not make (0x0139), and the request to stop attacking (0x0118) is
-taken without an answer, as are the quick-list request and the map-properties
-receipt. Other ids are logged and dropped rather than ending the session, so a
+then takes it to the portal's map), and public chat is echoed. Only the scenario's
+monsters fight (fightscenario.py): an attack on another actor in view (0x0437) is
+refused as a server refuses an attack it will not make (0x0139). The quick-list
+request and the map-properties receipt are taken without an answer. Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
 import struct
@@ -16,6 +15,7 @@ import packets
 import skillscenario
 import townshop
 import socialscenario
+import fightscenario
 from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
@@ -37,6 +37,9 @@ class MapHandler(Handler):
     game_routes.update({0x014F: "on_taken", 0x01C0: "on_taken"})
     game_requests = {**game_requests, **townshop.REQUESTS}
     game_routes = {**game_routes, **{i: "on_town_request" for i in townshop.ROUTES}}
+    game_requests = {**game_requests, **fightscenario.REQUESTS}
+    game_routes = {**game_routes, **{i: "on_fight_request" for i in fightscenario.ROUTES}}
+    game_routes[0x0368] = "on_name_request"
 
     def __init__(self, server, conn):
         super().__init__(server, conn)
@@ -48,6 +51,7 @@ class MapHandler(Handler):
         self.skills = skillscenario.SkillPlayer(self, self.scenario.skills)
         self.town = townshop.TownShop(self, self.scenario.town)
         self.social = socialscenario.SocialPlayer(self, self.scenario.social)
+        self.fight = fightscenario.FightPlayer(self, self.scenario.fight)
         # Id -> the actor in view on the character's map, each with its cell.
         self.in_view = {}
 
@@ -132,6 +136,7 @@ class MapHandler(Handler):
         keeper = self.town.keeper()
         self.in_view = {actor.actor_id: actor for actor in self.scenario.actors + ([keeper] if keeper else [])}
         self.social.on_map_loaded()
+        self.fight.on_map_loaded()
         self.reach("map_loaded")
 
     def on_tick_request(self, _packet):
@@ -147,6 +152,7 @@ class MapHandler(Handler):
         x, y, _ = unpack_position(packet[2:5])
         self.send(packets.own_move(self.server.server_time_ms(), pack_move(character.x, character.y, x, y)))
         character.x, character.y = x, y
+        self.fight.on_moved()
         self.reach("map_moved")
         for warp in self.scenario.warps:
             if warp.reaches(character.map, x, y):
@@ -158,6 +164,9 @@ class MapHandler(Handler):
     def on_action(self, packet):
         _, target_id, action = packets.ACTION.unpack(packet)
         self.event(f"action {action} on {target_id}")
+        if action in packets.ATTACK_ACTIONS and self.fight.owns(target_id):
+            self.fight.on_attack(target_id, action)
+            return
         target = self.in_view.get(target_id)
         if action in packets.ATTACK_ACTIONS and target is not None:
             character = self.character
@@ -166,6 +175,7 @@ class MapHandler(Handler):
 
     def on_stop_attack(self, _packet):
         self.event("stop attack")
+        self.fight.on_stop_attack()
 
     def on_use_skill(self, packet):
         self.skills.on_use_skill(packet)
@@ -175,6 +185,13 @@ class MapHandler(Handler):
 
     def on_town_request(self, packet):
         self.town.on_request(packet)
+
+    def on_name_request(self, packet):
+        if not self.fight.on_name_request(packet):
+            self.town.on_request(packet)
+
+    def on_fight_request(self, packet):
+        self.fight.on_request(packet)
 
     def event(self, text):
         self.server.transcript.event(self.conn.role, text)

@@ -12,6 +12,7 @@ from records import Actor, ServerEntry, Warp, fixed_text
 from skillscenario import Skill
 from townshop import Town
 from socialscenario import Social
+from fightscenario import Fight
 
 STAGES = ("account_connected", "login_request", "accepted",
           "char_connected", "list_sent", "char_created", "address_sent",
@@ -36,6 +37,7 @@ DEFAULTS = {
     "skills": [],
     "town": None,
     "social": None,
+    "fight": None,
     "inject": [],
     "faults": {"split_writes": False, "coalesce": False, "close_at": None},
     "end": None,
@@ -119,12 +121,12 @@ def read_layers(paths):
     return data
 
 
-WORLD_KEYS = ("map", "skills", "town", "social")
+WORLD_KEYS = ("map", "skills", "town", "social", "fight")
 
 
 def world_layers(paths):
     """The world that scenario files lay on the development server: their map, skills, shop
-    keeper and second player; anything else (logins, injections, an end) belongs to scripted
+    keeper, second player and fight; anything else (logins, injections, an end) belongs to scripted
     runs and is refused."""
     data = read_layers(paths)
     other = sorted(set(data) - set(WORLD_KEYS))
@@ -154,6 +156,7 @@ class Scenario:
             self.skills = [Skill(**s) for s in merged["skills"]]
             self.town = Town() if merged["town"] is None else Town(**merged["town"])
             self.social = Social.of(merged["social"]) if merged["social"] else None
+            self.fight = Fight() if merged["fight"] is None else Fight(**merged["fight"])
             self.injections = [Injection.of(i) for i in merged["inject"]]
             self.cipher = LoginCipher.from_file(key_file) if key_file else LoginCipher.from_hex(merged["keys"])
         except (LookupError, TypeError, ValueError) as error:
@@ -187,9 +190,12 @@ class Scenario:
         if not 0 <= self.login["challenge_bytes"] <= 64:
             raise ScenarioError("login.challenge_bytes must be 0 to 64")
         maps = [self.create["map"]] + [c.map for a in self.store.accounts for c in a.characters]
-        maps += [w.to for w in self.warps]
+        maps += [w.to for w in self.warps] + ([self.fight.save["map"]] if self.fight.save else [])
+        maps += [self.fight.map] if self.fight.map else []
         for name in maps:
             fixed_text(name + ".gat", 16, self.codepage)
+        for kind in self.fight.kinds.values():
+            fixed_text(kind.name, 24, self.codepage)
         stages = [i.stage for i in self.injections] + [self.faults["close_at"], self.end]
         for stage in stages:
             if stage is not None and stage not in STAGES:

@@ -7,6 +7,7 @@ import unittest
 
 from records import pack_move, pack_position
 from scenario import layered
+from test_fight import Reader, ids
 from test_townshop import client_length_table
 from scriptedclient import (HERE, ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
                             scenario)
@@ -173,9 +174,10 @@ class HostileScenarioTest(unittest.TestCase):
         sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
         recv_fixed(sock, 0x0073, 11)
         sock.sendall(bytes.fromhex("7d00"))
-        coins_owner = recv_fixed(sock, 0x0078, 55)
+        coins_owner, victim = recv_fixed(sock, 0x0078, 55), recv_fixed(sock, 0x0078, 55)
         self.assertEqual(struct.unpack_from("<IH", coins_owner, 3)[0], 2000002)
         self.assertEqual(struct.unpack_from("<H", coins_owner, 15)[0], 4215)
+        self.assertEqual(struct.unpack_from("<BI", victim, 2), (5, 2000003))
         effects = [recv_fixed(sock, 0x01F3, 10) for _ in range(4)]
         self.assertEqual([struct.unpack_from("<II", e, 2) for e in effects],
                          [(2000001, 19), (2000001, 243)] * 2)
@@ -183,6 +185,11 @@ class HostileScenarioTest(unittest.TestCase):
         areas = [struct.unpack_from("<IHhHHI", recv_fixed(sock, 0x0A41, 18), 2) for _ in range(2)]
         self.assertEqual(areas, [(2000001, 65535, 32767, 40, 40, 0xFFFFFFFF),
                                  (2000001, 65535, 32767, 65535, 65535, 0xFFFFFFFF)])
+        # Then the fight's packets at their extremes, each of the length the client reads, the
+        # own death last.
+        fight = Reader(sock).until(0x0080, lambda p: p[2:] == struct.pack("<IB", 2000001, 1))
+        self.assertEqual(sorted(set(ids(fight))), [0x0080, 0x009D, 0x009E, 0x00A1, 0x00B0, 0x00B1, 0x019B, 0x08C8,
+                                                  0x0A37])
         sock.close()
         code, stdout, stderr, _ = run.finish()
         self.assertEqual(code, 0, stderr)

@@ -1,8 +1,10 @@
 // The road into the sample map under the test server's hostile scenario: once the map is
 // loaded the server starts effects without a recipe (19 and 243, each twice) on the own
 // character, sends a coin count of 65535 for a coin thrower in view and asks for warning areas
-// with every field of the packet at its largest. The client must show one box per invalid id
-// after its frame and none inside it, cap the counts, run on and exit normally. The run is
+// with every field of the packet at its largest; then come a fight's packets at their extremes
+// (damage, deaths, ground items, a pick-up answer, levels and experience, level effects) and the
+// own death. The client must show one box per invalid id after its frame and none inside it,
+// cap the counts, offer the dead character's restart, run on and exit normally. The run is
 // short, so that it fits the sanitizer build as well.
 #include "app/client.h"
 #include "effect/classes/orbitquadeffects.h"
@@ -10,6 +12,8 @@
 #include "effect/effectlimits.h"
 #include "effect/effectmgr.h"
 #include "platform/display.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/hud/uiescoptionwnd.h"
 
 #include "sampleaccount.h"
 #include "sampleroad.h"
@@ -42,6 +46,8 @@ struct SHostileVisit {
     std::uint32_t seenAt = 0;
     std::optional<int> coinCount;
     std::optional<std::size_t> warningPlanes;
+    // The escape menu's kind when the player looked last: the own death opens it.
+    std::optional<int> menuKind;
     bool closed = false;
 
     void Step(CSampleRoadPlayer& player, plat::Window& window, std::uint32_t inMap)
@@ -66,6 +72,10 @@ struct SHostileVisit {
         }
         if (auto* areaEffect = dynamic_cast<CWarningPlaneEffect*>(area)) {
             warningPlanes = areaEffect->Planes().size();
+        }
+        if (auto* menu = g_WindowMgr ? dynamic_cast<UIEscOptionWnd*>(g_WindowMgr->GetWindow(UIEscOptionWnd::kWindowId))
+                                     : nullptr) {
+            menuKind = menu->GetMenuKind();
         }
         player.Note("closes the window");
         window.Inject(plat::InputEvent::Of(plat::InputEvent::Kind::CloseRequested));
@@ -133,4 +143,6 @@ TEST(HostileServerEndToEnd, InvalidEffectsGetOneBoxAfterTheFrameAndCountsAreCapp
     // The packet's 65535 coins and the largest area come down to the effects' caps.
     EXPECT_EQ(visit.coinCount, kMaxCoinCount) << context;
     EXPECT_EQ(visit.warningPlanes, std::size_t(kMaxWarningPlanes)) << context;
+    // The own death, after the fight's packets, left the dead character's menu with its restart.
+    EXPECT_NE(visit.menuKind.value_or(UIEscOptionWnd::kAliveMenu), UIEscOptionWnd::kAliveMenu) << context;
 }
