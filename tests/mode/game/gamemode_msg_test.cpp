@@ -290,6 +290,8 @@ TEST_F(GameModeMsgTest, ALostLinkReturnsToTheLoginUnlessTheBoxWasClosedByTheQuit
 TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
 {
     UIWindowMgr windows;
+    UIWindowMgr* const previous = g_WindowMgr;
+    g_WindowMgr = &windows;
     SetUIHost(&windows);
     windows.SetScreenSize(800, 600);
     SWindowMgrHooks hooks;
@@ -299,7 +301,7 @@ TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
         if (++frames == 130) {
             windows.GetCurrentMsgBox()->SendMsg(nullptr, 6, UIMessageBox::kOkButton, 0, 0, 0);
         }
-        return true;
+        return frames < 1000;
     };
     hooks.sendModeMsg = [&](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
         return mode->SendMsg(message, v1, v2, v3, v4);
@@ -315,6 +317,7 @@ TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
     EXPECT_LE(ticks, 11);
     windows.RemoveAllWindows();
     SetUIHost(nullptr);
+    g_WindowMgr = previous;
 }
 
 TEST_F(GameModeMsgTest, IllustrationNamesAreStoredAsPlainLowerCaseFileNames)
