@@ -241,7 +241,8 @@ TEST_F(GuildEmblems, TheFolderKeepsItsNewestFilesAndIsListedOnce)
         const int n = int(kMaxEmblemFiles) - 2 - gone;
         EXPECT_FALSE(std::filesystem::exists(folder / ("W_" + std::to_string(1000 + n) + "_2147483648.ebm"))) << n;
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / ("W_" + std::to_string(1000 + int(kMaxEmblemFiles) - 5) + "_2147483648.ebm")));
+    EXPECT_TRUE(
+        std::filesystem::exists(folder / ("W_" + std::to_string(1000 + int(kMaxEmblemFiles) - 5) + "_2147483648.ebm")));
     for (const char* kept : { "W_7_2147483649.ebm", "W_9_2147483648.ebm", "W_9_2147483649.ebm", "W_8001_2147483649.ebm",
              "W_8002_2147483649.ebm", "W_1000_2147483648.ebm" }) {
         EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;

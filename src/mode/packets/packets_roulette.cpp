@@ -1,6 +1,6 @@
 #include "3dlib/renderer.h"
-#include "gamedata/serverlistlimits.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/game/roulettemodel.h"

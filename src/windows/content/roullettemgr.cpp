@@ -245,7 +245,8 @@ SItemInfo CRoulletteMgr::FindPrize(int stage, int column) const
     return prize ? prize->item : SItemInfo {};
 }
 
-void CRoulletteMgr::ForEachShownPrize(const std::function<void(int stage, int column, const SPrize& prize)>& visit) const
+void CRoulletteMgr::ForEachShownPrize(
+    const std::function<void(int stage, int column, const SPrize& prize)>& visit) const
 {
     for (int stage = 0; stage < kStages; ++stage) {
         for (int column = 0; column < SlotsOf(stage); ++column) {

@@ -308,11 +308,13 @@ TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
     };
     windows.SetHooks(hooks);
     int answer = 0;
-    mode->Packets().SetHandler(0x0187, [&](const CPacketView&) { answer = windows.ShowMsgBox("Wait", 0, "Title", 280, 120); });
+    mode->Packets().SetHandler(
+        0x0187, [&](const CPacketView&) { answer = windows.ShowMsgBox("Wait", 0, "Title", 280, 120); });
     Deliver({ 0x87, 0x01, 1, 2, 3, 4 });
     EXPECT_EQ(answer, UIMessageBox::kOkButton);
     const std::vector<std::string> sent = Sent();
-    const auto ticks = std::count_if(sent.begin(), sent.end(), [](const std::string& packet) { return packet.starts_with("60 03"); });
+    const auto ticks = std::count_if(
+        sent.begin(), sent.end(), [](const std::string& packet) { return packet.starts_with("60 03"); });
     EXPECT_GE(ticks, 10) << "130 s at one tick in 12 s";
     EXPECT_LE(ticks, 11);
     windows.RemoveAllWindows();

@@ -3,8 +3,8 @@
 // log and the state records every vending window writes and reads.
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
-#include "gamedata/msgstringtable.h"
 #include "gamedata/gamedatahooks.h"
+#include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
