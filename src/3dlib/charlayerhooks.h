@@ -7,8 +7,8 @@
 
 class CMatrix;
 
-// What the character layer drawers ask of services that live above this library or are not
-// built yet: the game scene. Set at start-up by the owners of those services; an unset hook
+// What the character layer drawers ask of services that live above this library: the game
+// scene. Set at start-up by the owners of those services; an unset hook
 // gives the answer of a program without that service, listed beside each. Main thread only.
 struct SCharLayerHooks {
     // The game scene. Each answers false while there is no game mode (or no world).

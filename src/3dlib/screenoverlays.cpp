@@ -49,7 +49,7 @@ void CScreenOverlays::Draw(CRenderer& renderer)
     if (m_hooks.scoreBoardMap && m_hooks.scoreBoardMap() && m_sideScores[0] >= 0 && m_sideScores[1] >= 0) {
         DrawScoreBoard(width);
     }
-    if (m_hooks.effectsOn && m_hooks.effectsOn() && m_distortionCount > 0 && m_distortionMode != 2) {
+    if (m_hooks.effectsOn && m_hooks.effectsOn() && m_distortionCount > 0 && m_distortionMode != kSuspendedMode) {
         Distort(renderer);
     }
 }

@@ -34,10 +34,16 @@ struct SScreenOverlayHooks {
 // hourly game-rating notice, the score board of the two sides on score maps, and the
 // screen-distortion effect, which changes the back buffer's rows of that one frame. Their state
 // is process-wide (g_ScreenOverlays): packet handlers and actors set the scores and start the
-// distortion. Main thread only.
+// distortion. The own character's screen-turning status parks the distortion in mode 2 with
+// count 10000, which the game mode reads back on entering a map to turn the screen again.
+// Main thread only.
 class CScreenOverlays {
 public:
     static constexpr int kRatingMaxAlpha = 220;
+    // The mode that holds the sweeps without drawing them, and the count the screen-turning
+    // status parks in it.
+    static constexpr std::uint8_t kSuspendedMode = 2;
+    static constexpr int kScreenTurnCount = 10000;
 
     void SetHooks(SScreenOverlayHooks hooks) { m_hooks = std::move(hooks); }
     const SScreenOverlayHooks& Hooks() const { return m_hooks; }
@@ -54,10 +60,13 @@ public:
         m_distortionMode = mode;
     }
     void SetDistortionMode(std::uint8_t mode) { m_distortionMode = mode; }
+    // The remaining sweeps alone; the mode stays.
+    void SetDistortionCount(int count) { m_distortionCount = count; }
 
     std::uint8_t RatingState() const { return m_ratingState; }
     int RatingAlpha() const { return m_ratingAlpha; }
     int DistortionCount() const { return m_distortionCount; }
+    std::uint8_t DistortionMode() const { return m_distortionMode; }
     int DistortionPhase() const { return m_distortionPhase; }
     // The row period of the current phase: 2, 4 ... 10 and back down to 4.
     static int DistortionDivisor(int phase) { return phase <= 10 ? phase : 20 - phase; }

@@ -4,6 +4,7 @@
 #include "actor/actormsg.h"
 #include "actor/overheadwindow.h"
 #include "actor/qeneffectbase.h"
+#include "actor/screenpixels.h"
 #include "actor/timereached.h"
 
 #include "3dlib/renderer.h"
@@ -40,7 +41,7 @@ void CGameActor::OnCastBar(std::intptr_t durationMs)
     if (!OverheadWindowOf(m_overheadWnd[kCastGauge]) && g_WindowMgr) {
         auto* gauge = new UIRechargeGage;
         gauge->Create(60, 6);
-        gauge->Move(m_screenX - 30, m_screenY - int(m_screenScale * GaugeLift()));
+        gauge->Move(m_screenX - 30, m_screenY - ScreenPixels(m_screenScale * GaugeLift()));
         g_WindowMgr->AddWindowFront(gauge);
         m_overheadWnd[kCastGauge] = gauge->GetSerial();
     }
@@ -88,7 +89,7 @@ void CGameActor::OnMonsterHpBar(std::intptr_t hp, std::intptr_t maxHp, std::intp
     gauge->SetValue(int(std::clamp<std::intptr_t>(hp, INT32_MIN, INT32_MAX)),
         int(std::clamp<std::intptr_t>(maxHp, INT32_MIN, INT32_MAX)));
     gauge->Move(m_screenX - gauge->GetWidth() / 2,
-        m_screenY + int(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
+        m_screenY + ScreenPixels(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
 }
 
 void CGameActor::UpdateOverheadWindows()
@@ -98,7 +99,7 @@ void CGameActor::UpdateOverheadWindows()
     const float g = float(screenH) * 81.0f / 480.0f;
     const int x = m_screenX;
     const int y = m_screenY;
-    const int lift = int(m_screenScale * g);
+    const int lift = ScreenPixels(m_screenScale * g);
     const std::uint32_t now = plat::Ms32();
     if (UIWindow* balloon = OverheadWindowOf(m_balloonWnd)) {
         const auto* text = dynamic_cast<const UITransBalloonText*>(balloon);
@@ -156,7 +157,7 @@ void CGameActor::UpdateHpGage()
         gauge->SetValue(0, gauge->GetHpGageMax());
     }
     gauge->Move(m_screenX - gauge->GetWidth() / 2,
-        m_screenY + int(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
+        m_screenY + ScreenPixels(m_screenScale * float(g_WindowMgr->ScaleToScreenHeight(12))));
     gauge->Invalidate();
 }
 

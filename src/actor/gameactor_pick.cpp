@@ -1,6 +1,7 @@
 #include "actor/actorhost.h"
 #include "actor/gameactor.h"
 #include "actor/pickspan.h"
+#include "actor/screenpixels.h"
 
 #include "3dlib/renderer.h"
 #include "platform/virtualkey.h"
@@ -68,7 +69,7 @@ void CGameActor::RegisterPickBox(const SScreenBox& box, float sx, float sy)
         } else if (CClientState::IsJob6001To6052(j) || m_objectType == 9 || m_objectType == 10) {
             record.kind = 4;
         }
-        const int minimum = g_Renderer ? int(40.0f * g_Renderer->GetScaleX()) : 40;
+        const int minimum = g_Renderer ? ScreenPixels(40.0f * g_Renderer->GetScaleX()) : 40;
         WidenPickSpan(record.left, record.right, minimum);
         WidenPickSpan(record.top, record.bottom, minimum);
         g_ActorPickNode.AddRecord(record);

@@ -7,7 +7,7 @@
 #include "actor/overheadwindow.h"
 #include "actor/qeneffectbase.h"
 
-#include "3dlib/screenstatepair.h"
+#include "3dlib/screenoverlays.h"
 #include "state/clientstate.h"
 #include "ui/controls/uipcgage.h"
 #include "world/mapenvironment.h"
@@ -308,9 +308,9 @@ void CGameActor::OnStatusScreenTurn(bool on)
         return;
     }
     if (on) {
-        g_screenStatePair = { 2, 10000 };
+        g_ScreenOverlays.SetDistortion(CScreenOverlays::kScreenTurnCount, CScreenOverlays::kSuspendedMode);
     } else {
-        g_screenStatePair.value = 0;
+        g_ScreenOverlays.SetDistortionCount(0);
     }
     IActorHost* host = ActorHost();
     if (CView* view = host ? host->View() : nullptr) {
@@ -463,7 +463,7 @@ bool CGameActor::OnStatusSpecial(int status, bool on, std::intptr_t v2, std::int
         return true;
     case 264:
         if (IsOwnCharacter()) {
-            g_screenStatePair = { 1, 1 };
+            g_ScreenOverlays.SetDistortion(1, 1);
         }
         return true;
     case 277:

@@ -3,6 +3,7 @@
 
 #include "actor/actormsg.h"
 #include "actor/overheadwindow.h"
+#include "actor/screenpixels.h"
 
 #include "3dlib/renderer.h"
 #include "platform/filehandle.h"
@@ -11,8 +12,6 @@
 #include "ui/controls/uipcgage.h"
 #include "ui/controls/uiplayergage.h"
 #include "ui/manager/uiwindowmgr.h"
-
-#include <cmath>
 
 namespace {
 
@@ -117,8 +116,7 @@ void CNpc::OnHpBar(std::intptr_t current, std::intptr_t maximum)
 
 void CNpc::PlaceGauges()
 {
-    const float lift = float(GageLift()) * m_screenScale;
-    const int y = m_screenY + (std::isfinite(lift) && std::fabs(lift) < 1.0e6f ? int(lift) : 0);
+    const int y = m_screenY + ScreenPixels(float(GageLift()) * m_screenScale);
     for (const std::uint32_t serial : { m_companionGage, m_unitGage }) {
         if (UIWindow* gauge = OverheadWindowOf(serial)) {
             gauge->Move(m_screenX - kGageWidth / 2, y);

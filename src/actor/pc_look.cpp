@@ -310,8 +310,9 @@ void CPc::SetWeaponByClass(int weaponClass, int leftHand)
     m_leftHand = leftHand;
     const int key = WeaponJobKey(GetDisplayJob());
     const std::string act = g_clientState.GetPlainLayerActName(key, m_sex, weaponClass, -1);
-    // A class that has no weapon sprite for the job shows none.
-    if (!Exists(act)) {
+    // A class the job draws no weapon of (a weapon in the left hand included), or whose
+    // sprite is missing, shows none.
+    if (!CClientState::IsJobWeaponAllowed(GetDisplayJob(), std::uint64_t(GetWeapons())) || !Exists(act)) {
         EmptyLayer(kWeapon);
         EmptyLayer(kGlow);
         return;

@@ -7,6 +7,7 @@
 #include "actor/actorrecords.h"
 #include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
+#include "actor/screenpixels.h"
 
 #include "3dlib/renderer.h"
 #include "appbase/clientinfo.h"
@@ -226,7 +227,7 @@ void CPc::StepHpBar()
 {
     if (UIWindow* bar = OverheadWindowOf(m_hpBar)) {
         const int height = g_Renderer ? g_Renderer->Height() : 480;
-        bar->Move(m_screenX - 30, m_screenY + int(float(height * 12 / 480) * m_screenScale));
+        bar->Move(m_screenX - 30, m_screenY + ScreenPixels(float(height * 12 / 480) * m_screenScale));
     }
 }
 

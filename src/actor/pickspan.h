@@ -1,13 +1,18 @@
 #pragma once
 
+#include "actor/screenpixels.h"
+
+#include <cstdint>
+
 // Widens the pick span [low, high] to at least `minimum` pixels, half of the shortfall on
-// each side (integer halving), so that tiny sprites can still be pointed at.
+// each side (integer halving), so that tiny sprites can still be pointed at. Any float is
+// taken: the span's length counts in screen pixels.
 inline void WidenPickSpan(float& low, float& high, int minimum)
 {
-    const int size = int(high - low);
+    const std::int64_t size = ScreenPixels(high - low);
     if (size < minimum) {
-        const int half = (minimum - size) / 2;
-        low -= float(half);
-        high += float(half);
+        const std::int64_t half = (minimum - size) / 2;
+        low -= static_cast<float>(half);
+        high += static_cast<float>(half);
     }
 }

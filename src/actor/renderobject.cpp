@@ -5,6 +5,7 @@
 #include "3dlib/sprres.h"
 #include "actor/actorhost.h"
 #include "actor/heldresource.h"
+#include "actor/screenpixels.h"
 #include "platform/clock.h"
 #include "resource/floattoint.h"
 #include "resource/resmgr.h"
@@ -151,6 +152,6 @@ void CRenderObject::RegisterPickBox(const SScreenBox&, float, float) { }
 
 void CRenderObject::SetOffset(float x, float y)
 {
-    m_screenX = TruncToInt32(x).value_or(0);
-    m_screenY = TruncToInt32(y).value_or(0);
+    m_screenX = ScreenPixels(x);
+    m_screenY = ScreenPixels(y);
 }

@@ -183,6 +183,7 @@ public:
     std::uint8_t m_shadowVisible = 0;
     std::uint8_t m_pickable = 0;
     std::int32_t m_effectGate = 0;
+    // The screen point of the anchor, held to the screen pixel range (screenpixels.h).
     std::int32_t m_screenX = 0;
     std::int32_t m_screenY = 0;
     std::uint8_t m_groundLit = 1;

@@ -10,6 +10,7 @@
 #include "actor/actorrecords.h"
 #include "actor/isoneof.h"
 #include "actor/overheadwindow.h"
+#include "actor/screenpixels.h"
 #include "actor/pc.h"
 #include "actor/pickspan.h"
 #include "actor/qeneffectbase.h"
@@ -561,7 +562,7 @@ void CSkill::RegisterPickBox(const SScreenBox& box, float sx, float sy)
         record.classId = m_job;
         record.kind = kPickKindSkill;
         record.extra = 0;
-        const int minimum = g_Renderer ? int(34.0f * g_Renderer->GetScaleX()) : 34;
+        const int minimum = g_Renderer ? ScreenPixels(34.0f * g_Renderer->GetScaleX()) : 34;
         WidenPickSpan(record.left, record.right, minimum);
         WidenPickSpan(record.top, record.bottom, minimum);
         g_ActorPickNode.AddRecord(record);

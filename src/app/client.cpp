@@ -39,6 +39,7 @@
 #include "contents/userhotkeymgr.h"
 #include "gamedata/gamedatahooks.h"
 #include "gamedata/mapinfomgr.h"
+#include "gamedata/msgstringtable.h"
 #include "net/logincipherkeys.h"
 #include "net/network.h"
 #include "net/packetlengthtable.h"
@@ -46,6 +47,7 @@
 #include "platform/display.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/windowmessage.h"
 #include "resource/bitmapres.h"
 #include "resource/errorbox.h"
@@ -54,6 +56,7 @@
 #include "state/clientstate.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
+#include "ui/manager/uimessagebox.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "windows/hud/worldviewdata.h"
 #include "world/navigationmgr.h"
@@ -395,7 +398,9 @@ void Shutdown(const SClientEnvironment& environment, std::unique_ptr<plat::Windo
     WaitForPendingSaves(GetSaveWait()); // 9
     StopBackgroundWorkers(); // 10
     DestroySingletons(environment.shutdownDestroyOrder); // 11; the sound manager follows last (SSoundMgrInstance)
-    // 14: the restart page of the graphic settings is opened here once the message table exists.
+    if (g_startup.restartPage) { // 14: the service's page after a display change in the graphic settings
+        plat::OpenUrl(GetMsgStringRaw(UIMessageBox::kHomePageMsg));
+    }
 }
 
 // "scr_logo.bmp" as screenshots stamp it, read anew for each screenshot (the sweeps may free

@@ -474,12 +474,14 @@ void RegisterWindowClasses(UIWindowMgr& windows)
     RegisterConversationWindows(windows);
     windows.RegisterWindowClass(UIVqMapWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIVqMapWnd(); }, .drawAfterBackdrop = &DrawWorldMapLayer });
-    // A minimap just made shows the quest marks the game mode already holds.
+    // A minimap just made shows the quest marks the game mode already holds, and the own head and
+    // the boss from the next frame on.
     windows.RegisterWindowClass(UIMiniMapWnd::kWindowId,
         { .make = [](int) -> UIWindow* { return new UIMiniMapWnd(); },
             .onMade = [](UIWindow&, int) {
                 if (IGameModeView* view = GetGameModeView()) {
                     view->ResendQuestMarks();
+                    view->ForgetMinimapCells();
                 }
             } });
     RegisterPlainWindow<UIEditctrlWnd>(windows, UIEditctrlWnd::kWindowId);

@@ -19,6 +19,7 @@ void CMouse::OnMessage(plat::Window* window, std::uint32_t message, std::uintptr
         break;
     case plat::WM_LBUTTONDOWN:
         m_left.rawDown = true;
+        m_left.pressedSinceUpdate = true;
         if (window) {
             window->CaptureMouse(true);
         }
@@ -31,6 +32,7 @@ void CMouse::OnMessage(plat::Window* window, std::uint32_t message, std::uintptr
         break;
     case plat::WM_RBUTTONDOWN:
         m_right.rawDown = true;
+        m_right.pressedSinceUpdate = true;
         break;
     case plat::WM_RBUTTONUP:
         m_right.rawDown = false;
@@ -48,19 +50,24 @@ void CMouse::UpdateButton(Button& button, bool moved, std::uint32_t nowMs) const
     if (moved) {
         button.hasPress = false;
     }
-    if (!button.rawDown) {
+    if (button.pressedSinceUpdate) {
+        if (button.hasPress && plat::MsSince(nowMs, button.pressMs) < kDoubleClickMs) {
+            button.state = BUTTON_DOUBLE;
+            button.hasPress = false; // a third click starts over
+        } else {
+            button.state = BUTTON_PRESSED;
+            button.hasPress = true;
+            button.pressMs = nowMs;
+        }
+    } else if (!button.rawDown) {
         button.state = button.wasDown ? BUTTON_RELEASED : BUTTON_NONE;
-    } else if (button.wasDown) {
-        button.state = BUTTON_HELD;
-    } else if (button.hasPress && plat::MsSince(nowMs, button.pressMs) < kDoubleClickMs) {
-        button.state = BUTTON_DOUBLE;
-        button.hasPress = false; // a third click starts over
     } else {
-        button.state = BUTTON_PRESSED;
-        button.hasPress = true;
-        button.pressMs = nowMs;
+        button.state = BUTTON_HELD;
     }
-    button.wasDown = button.rawDown;
+    // A press that was already released counts as down for this frame, so the next one
+    // reports the release.
+    button.wasDown = button.rawDown || button.pressedSinceUpdate;
+    button.pressedSinceUpdate = false;
 }
 
 void CMouse::Update()
@@ -86,6 +93,7 @@ void CMouse::ResetButtons()
         button->state = BUTTON_NONE;
         button->wasDown = false;
         button->rawDown = false;
+        button->pressedSinceUpdate = false;
     }
 }
 

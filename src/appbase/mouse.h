@@ -21,7 +21,9 @@ public:
     // One raw mouse message of the main window (WM_MOUSEMOVE, button and wheel messages).
     // `window`, when given, captures the mouse while the left button is down.
     void OnMessage(plat::Window* window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-    // Once per frame: the raw state becomes this frame's state. Nothing while inactive.
+    // Once per frame: the raw state becomes this frame's state. Nothing while inactive. A press
+    // since the last frame makes this frame pressed (or double) and the next released, whatever
+    // the raw state is now, so a click between two frames is never lost.
     void Update();
     void ResetButtons();
     // Moves raw and current position together (the game cursor off screen, say).
@@ -47,6 +49,9 @@ private:
         ButtonState state = BUTTON_NONE;
         bool wasDown = false; // down at the last frame
         bool rawDown = false; // down now, from the messages
+        // A press arrived since the last frame. It counts even when the release came before the
+        // frame too: a quick click, a touchpad tap or a scripted click is shorter than a frame.
+        bool pressedSinceUpdate = false;
         // The time of the last press that can start a double click; none after start-up, a
         // movement or a double click, so the clock's value at start never makes one.
         bool hasPress = false;

@@ -74,6 +74,10 @@ public:
     virtual int GetPlayerActionState() const { return -1; }
     // Sends the quest marks the mode holds to the minimap again (a minimap just made shows them).
     virtual void ResendQuestMarks() { }
+    // Forgets the own and the boss cells last told to the minimap, which are told only when they
+    // change: the next frame tells them again, so a minimap just made shows the own head (and
+    // the boss) before the player moves.
+    virtual void ForgetMinimapCells() { }
     // On: the map's fog from the fog table, or none when the map has no entry; off: no fog.
     virtual void SetFog(bool on) = 0;
     // Stops and starts again the state effects of the player and, with flag 0, of every actor
@@ -128,10 +132,11 @@ public:
     virtual bool RefuseSwapSetChange() { return false; }
     virtual bool HasReviveItem() const { return false; }
 
-    // The party windows. A click on a member aims a skill that waits for a target at the
-    // member's actor; a party row dragged out of the list is remembered as the drag source
-    // (kind 29, the row; ignored for row -1). Without a game mode nothing is aimed or dragged.
-    virtual void TargetPartyMember(int /*aid*/) { }
+    // The party windows. A left press on a member is an attack or skill request on the member's
+    // actor, under the same keyboard, guild and map rules as a press in the world; a party row
+    // dragged out of the list is remembered as the drag source (kind 29, the row; ignored for
+    // row -1). Without a game mode nothing is requested or dragged.
+    virtual void RequestAttackFromWindow(std::uint32_t /*actorId*/) { }
     virtual void SetDragSource(int /*kind*/, int /*index*/) { }
     // The hit points of the actor of that account id (the own player for the own account);
     // empty when the world has no such actor. Without a game mode there is none.

@@ -1,9 +1,9 @@
 #include "gamedata/bartermarketitemmgr.h"
 
 #include "gamedata/gamedatahooks.h"
+#include "nlib/saturating.h"
 
 #include <algorithm>
-#include <limits>
 
 CBarterMarketItemMgr* g_BarterMarketItemMgr = nullptr;
 
@@ -20,13 +20,6 @@ template <class List> auto FindGood(List& list, std::string_view itemIdText, int
 {
     return std::find_if(
         list.begin(), list.end(), [&](const SBarterItem& entry) { return IsSameGood(entry, itemIdText, priceItemId); });
-}
-
-int SaturatingAdd(int a, int b)
-{
-    const std::int64_t sum = std::int64_t(a) + b;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void RefreshWindow(int windowId)
@@ -46,7 +39,7 @@ void AddTo(std::list<SBarterItem>& list, const SBarterItem& good, bool keepUnlim
     if (found == list.end()) {
         list.push_back(good);
     } else if (!keepUnlimited || !found->unlimited) {
-        found->item.m_count = SaturatingAdd(found->item.m_count, good.item.m_count);
+        found->item.m_count = ClampedCount(std::int64_t { found->item.m_count } + good.item.m_count);
     }
 }
 
@@ -57,7 +50,7 @@ void TakeFrom(std::list<SBarterItem>& list, std::list<SBarterItem>::iterator fou
     if (found == list.end()) {
         return;
     }
-    found->item.m_count = SaturatingAdd(found->item.m_count, -quantity);
+    found->item.m_count = ClampedCount(std::int64_t { found->item.m_count } - quantity);
     if (found->item.m_count <= 0) {
         list.erase(found);
         RefreshWindow(windowId);
@@ -126,7 +119,8 @@ void CBarterMarketItemMgr::RebuildPriceTotals()
 {
     m_priceTotals.clear();
     for (const SBarterItem& good : m_purchaseList) {
-        m_priceTotals[good.priceItemId] += std::int64_t(good.priceAmount) * good.item.m_count;
+        std::int64_t& total = m_priceTotals[good.priceItemId];
+        total = AddLineTotal(total, good.item.m_count, good.priceAmount);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nlib/mstimer.h"
+#include "nlib/saturating.h"
 
 #include <array>
 #include <cstdint>
@@ -166,3 +167,14 @@ struct SItemInfo : SItemFields {
     // length other than their field's are skipped; the list text keeps at most 259 bytes.
     int ReadTagged(std::span<const std::uint8_t> bytes);
 };
+
+// The sum of count x price over a list of items, `price` the sale price unless named; held to
+// the int64 range, since both come from the server.
+template <class Items> std::int64_t PriceTotal(const Items& items, int SItemFields::*price = &SItemFields::m_salePrice)
+{
+    std::int64_t total = 0;
+    for (const SItemInfo& item : items) {
+        total = AddLineTotal(total, item.m_count, item.*price);
+    }
+    return total;
+}

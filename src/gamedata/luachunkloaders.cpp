@@ -141,6 +141,69 @@ int CheckedDofile(lua_State* state)
     return lua_gettop(state) - base;
 }
 
+// require's searcher of Lua modules: the package table is its upvalue. It walks package.path
+// as Lua's own does (templates split at ';', '?' replaced by the module name with its dots as
+// folder separators) and answers the loaded function, or the list of names tried.
+int CheckedModuleSearcher(lua_State* state)
+{
+    const char* moduleName = luaL_checkstring(state, 1);
+    lua_getfield(state, lua_upvalueindex(1), "path");
+    const char* path = lua_tostring(state, -1);
+    if (!path) {
+        return luaL_error(state, "'package.path' must be a string");
+    }
+    const char* stem = luaL_gsub(state, moduleName, ".", LUA_DIRSEP);
+    lua_pushliteral(state, "");
+    for (;;) {
+        while (*path == *LUA_PATHSEP) {
+            ++path;
+        }
+        if (*path == '\0') {
+            return 1;
+        }
+        const char* end = path;
+        while (*end != '\0' && *end != *LUA_PATHSEP) {
+            ++end;
+        }
+        lua_pushlstring(state, path, static_cast<std::size_t>(end - path));
+        path = end;
+        const char* fileName = luaL_gsub(state, lua_tostring(state, -1), LUA_PATH_MARK, stem);
+        lua_remove(state, -2);
+        const char* chunkName = lua_pushfstring(state, "@%s", fileName);
+        const int status = LoadCheckedFile(state, fileName, chunkName);
+        if (status == 0) {
+            return 1;
+        }
+        if (status != kUnreadableFile) {
+            PushLoadError(state, status, fileName);
+            return luaL_error(state, "error loading module '%s' from file '%s':\n\t%s", moduleName, fileName,
+                lua_tostring(state, -1));
+        }
+        lua_pop(state, 1);
+        lua_pushfstring(state, "\n\tno file '%s'", fileName);
+        lua_remove(state, -2);
+        lua_concat(state, 2);
+    }
+}
+
+// Lua's second searcher is the one of Lua modules; the preload table before it and the native
+// module searchers after it stay as they are.
+void ReplaceModuleSearcher(lua_State* state)
+{
+    constexpr int kLuaModuleSearcher = 2;
+    lua_getglobal(state, LUA_LOADLIBNAME);
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "loaders");
+        if (lua_istable(state, -1)) {
+            lua_pushvalue(state, -2);
+            lua_pushcclosure(state, &CheckedModuleSearcher, 1);
+            lua_rawseti(state, -2, kLuaModuleSearcher);
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
+
 } // namespace
 
 void ReplaceChunkLoaders(lua_State* state)
@@ -149,4 +212,5 @@ void ReplaceChunkLoaders(lua_State* state)
     lua_register(state, "load", &CheckedLoad);
     lua_register(state, "loadfile", &CheckedLoadfile);
     lua_register(state, "dofile", &CheckedDofile);
+    ReplaceModuleSearcher(state);
 }

@@ -29,26 +29,31 @@ void InitGsf()
     std::call_once(initialized, [] { gsf_init(); });
 }
 
-// A document's root entry stands alone: it has children but no siblings. libgsf loses the
-// entries hung beside a root and never frees them, so such a document is refused here.
-bool RootEntryHasSiblings(std::span<const std::uint8_t> file)
+// libgsf loses the directory entries hung beside a document's root entry and never frees them.
+// So only documents that keep to the format reach it: sectors of 512 or 4096 bytes (libgsf also
+// takes smaller ones, placed after a whole 512-byte header, where the root entry lies elsewhere
+// than looked for here) and a root entry that stands alone, with children but no siblings.
+bool IsPlainDocument(std::span<const std::uint8_t> file)
 {
     constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+    constexpr std::uint16_t kSmallSectorShift = 9;
+    constexpr std::uint16_t kLargeSectorShift = 12;
     NByteReader header(file);
     header.Seek(0x1E);
     const std::uint16_t sectorShift = header.ReadU16();
     header.Seek(0x30);
     const std::uint64_t firstDirectorySector = header.ReadU32();
-    if (header.Failed() || sectorShift > 16) {
-        return false; // libgsf refuses it on its own
+    if (header.Failed() || (sectorShift != kSmallSectorShift && sectorShift != kLargeSectorShift)) {
+        return false;
     }
+    // The header fills the first sector, so sector n starts n + 1 sectors in.
     NByteReader root(file);
     if (!root.Seek(std::size_t((firstDirectorySector + 1) << sectorShift) + 0x44)) {
         return false;
     }
     const std::uint32_t left = root.ReadU32();
     const std::uint32_t right = root.ReadU32();
-    return !root.Failed() && (left != kNoEntry || right != kNoEntry);
+    return !root.Failed() && left == kNoEntry && right == kNoEntry;
 }
 
 } // namespace
@@ -56,7 +61,7 @@ bool RootEntryHasSiblings(std::span<const std::uint8_t> file)
 std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(std::span<const std::uint8_t> file, std::size_t maxBytes)
 {
     InitGsf();
-    if (RootEntryHasSiblings(file)) {
+    if (!IsPlainDocument(file)) {
         return std::nullopt;
     }
     GObjectPtr<GsfInput> input(gsf_input_memory_new(file.data(), gsf_off_t(file.size()), FALSE));

@@ -3,7 +3,6 @@
 #include "state/clientstatesupport.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace {
@@ -123,15 +122,6 @@ void ClearNewMark(ItemList& list, int index)
 bool ValidTab(int tab)
 {
     return tab >= 0 && tab < CClientState::kCashShopTabCount;
-}
-
-std::int64_t TotalPrice(const ItemList& list)
-{
-    std::int64_t total = 0;
-    for (const SItemInfo& entry : list) {
-        total += static_cast<std::int64_t>(entry.m_salePrice) * entry.m_count;
-    }
-    return total;
 }
 
 } // namespace
@@ -506,7 +496,7 @@ int CClientState::GetPurchaseCountByIndex(int index) const
 
 int CClientState::GetPurchaseTotalPrice() const
 {
-    return static_cast<int>(std::clamp<std::int64_t>(TotalPrice(m_purchaseList), INT_MIN, INT_MAX));
+    return ClampedCount(PriceTotal(m_purchaseList));
 }
 
 std::uint32_t CClientState::GetPurchaseTotalWeight() const
@@ -653,7 +643,7 @@ int CClientState::GetMerchantPurchaseCountByIndex(int index) const
 
 std::int64_t CClientState::GetMerchantPurchaseTotal() const
 {
-    return TotalPrice(m_merchantPurchaseList);
+    return PriceTotal(m_merchantPurchaseList);
 }
 SItemInfo CClientState::GetMyShopMakeItemAt(int n) const
 {

@@ -155,8 +155,8 @@ struct SClientStateHooks {
     std::string (*mapDisplayName)(std::string_view mapName) = nullptr;
 
     // Start-up steps of the subsystems around the client state, run by Init, InitAfterAudio
-    // and LoadTables at their places. Unset: that subsystem is not built yet and the step is
-    // skipped. The two loads answer false when their file failed (a box follows).
+    // and LoadTables at their places. Unset: the program has no such subsystem and the step
+    // is skipped. The two loads answer false when their file failed (a box follows).
     void (*clearGameModeList)() = nullptr;
     bool (*loadItemInfo)() = nullptr;
     bool (*loadTipBox)() = nullptr;

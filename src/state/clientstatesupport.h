@@ -1,8 +1,8 @@
 #pragma once
 
+#include "nlib/saturating.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 // Small helpers that several of the client state's files share.
@@ -31,12 +31,4 @@ inline void RunIfSet(void (*step)())
 template <typename List, typename Match> auto FindIn(List& list, Match match)
 {
     return std::find_if(list.begin(), list.end(), match);
-}
-
-// Counts and amounts come from the server: a sum or difference past the int range stays at its
-// end.
-inline int ClampedCount(std::int64_t count)
-{
-    return static_cast<int>(
-        std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -15,8 +15,8 @@ enum class EHostMember {
     ChatInputLine2,
     CandidateWindow,
     KeyStrokeWindow,
+    // The mail compose window while a mail is being written.
     MailWindow,
-    MailTextField,
     BasicInfoWindow,
     Window182,
     VendingPurchaseWindow,

@@ -10,8 +10,8 @@ class UIWindow;
 // and the caller does nothing.
 
 // The battle-field button of the menu icon bar and of the basic interface: while the own
-// character waits in a queue it asks the server for the queue's state, otherwise it opens
-// the queue window.
+// character waits in a queue it asks the server for the queue's state, otherwise it opens the
+// queue window, or closes it when it is open.
 class IEntryQueueRequest {
 public:
     virtual ~IEntryQueueRequest() = default;

@@ -2,7 +2,7 @@
 
 #include "actor/actormsg.h"
 
-#include "3dlib/screenstatepair.h"
+#include "3dlib/screenoverlays.h"
 #include "state/clientstate.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ protected:
     {
         g_clientState.m_cmdMinEffect = 0;
         g_clientState.m_accountId = 0;
-        g_screenStatePair = {};
+        g_ScreenOverlays.Reset();
         ActorWorldFixture::TearDown();
     }
 
@@ -215,11 +215,14 @@ TEST_F(ActorStatusTest, OwnCharacterScreenAndFlags)
     g_clientState.m_accountId = 13;
     auto* own = AddActor(13);
     own->SendMsg(nullptr, AMSG_STATE, 34, 1, 0, 0);
-    EXPECT_EQ(g_screenStatePair.kind, 2);
-    EXPECT_EQ(g_screenStatePair.value, 10000);
+    EXPECT_EQ(g_ScreenOverlays.DistortionMode(), 2); // parked: nothing is distorted
+    EXPECT_EQ(g_ScreenOverlays.DistortionCount(), 10000);
     own->SendMsg(nullptr, AMSG_STATE, 34, 0, 0, 0);
-    EXPECT_EQ(g_screenStatePair.kind, 2);
-    EXPECT_EQ(g_screenStatePair.value, 0);
+    EXPECT_EQ(g_ScreenOverlays.DistortionMode(), 2);
+    EXPECT_EQ(g_ScreenOverlays.DistortionCount(), 0);
+    own->SendMsg(nullptr, AMSG_STATE, 264, 1, 0, 0); // one sweep of shifted rows
+    EXPECT_EQ(g_ScreenOverlays.DistortionMode(), 1);
+    EXPECT_EQ(g_ScreenOverlays.DistortionCount(), 1);
 
     own->SendMsg(nullptr, AMSG_STATE, 673, 1, 3, 0);
     EXPECT_EQ(own->m_cartType, 3);

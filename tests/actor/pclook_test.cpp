@@ -48,10 +48,14 @@ TEST_F(PcLookTest, WeaponClassMappings)
 
 TEST_F(PcLookTest, WeaponLayersByItemClassAndState)
 {
-    // Class 0 of job 0 (key 0) has a weapon with glow; item 1201 has its own sprite.
+    // Job 0 (key 0) draws classes 1, 2, 6, 8, 10 and 23 of its own, class 6 with glow; item 1201
+    // has its own sprite.
     WriteWeapon(0, 8, -1);
     WriteWeapon(0, 7, -1);
-    WriteGlow(0, 7, -1, 0);
+    WriteWeapon(0, 6, -1);
+    WriteGlow(0, 6, -1, 0);
+    WriteWeapon(0, 2, -1);
+    WriteWeapon(100, 9, -1);
     WriteWeapon(0, 1, 1201);
     WriteGlow(96, 0, -1, 1);
     GetItemTable()[1201].m_viewClass = 1;
@@ -61,14 +65,21 @@ TEST_F(PcLookTest, WeaponLayersByItemClassAndState)
     pc.SetWeaponByClass(8, 0);
     EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "w0_0_8_-1"));
     EXPECT_TRUE(LayerIs(pc, CPc::kGlow, ""));
-    pc.SetWeaponByClass(7, 0);
-    EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "w0_0_7_-1"));
-    EXPECT_TRUE(LayerIs(pc, CPc::kGlow, "g0_0_7_-1_0"));
-    pc.SetWeaponByClass(7, 2101);
-    EXPECT_TRUE(LayerIs(pc, CPc::kGlow, ""));
-    // A class without a sprite for the job empties both.
+    pc.SetWeaponByClass(6, 0);
+    EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "w0_0_6_-1"));
+    EXPECT_TRUE(LayerIs(pc, CPc::kGlow, "g0_0_6_-1_0"));
+    // A class the job does not draw, a weapon in the left hand, or a missing sprite empty both.
+    for (const auto& [weaponClass, leftHand] : { std::pair { 7, 0 }, std::pair { 6, 2101 }, std::pair { 10, 0 } }) {
+        pc.SetWeaponByClass(2, 0);
+        pc.SetWeaponByClass(weaponClass, leftHand);
+        EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "")) << weaponClass << " " << leftHand;
+        EXPECT_TRUE(LayerIs(pc, CPc::kGlow, "")) << weaponClass << " " << leftHand;
+    }
+    // Jobs 4050 to 4052 draw any class.
+    pc.m_job = 4050;
     pc.SetWeaponByClass(9, 0);
-    EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, ""));
+    EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "w0_100_9_-1"));
+    pc.m_job = kPcLookJob;
 
     pc.SetWeapon(1201, 0);
     EXPECT_TRUE(LayerIs(pc, CPc::kWeapon, "w0_0_1_1201"));

@@ -132,11 +132,11 @@ TEST_F(PcMsgTest, HitPointBarHeadTurnAndRefresh)
     EXPECT_EQ(pc.m_curMotion, 2);
 
     // A refresh takes the class path for a class value and the item path for an item.
-    WriteWeapon(0, 50, -1);
-    pc.m_weapon = 50;
+    WriteWeapon(0, 6, -1);
+    pc.m_weapon = 6;
     pc.m_leftHand = 0;
     pc.SendMsg(nullptr, AMSG_PC_REFRESH_LOOK, 0, 0, 0, 0);
-    EXPECT_NE(ActName(pc, CPc::kWeapon).find("w0_0_50_-1"), std::string::npos);
+    EXPECT_NE(ActName(pc, CPc::kWeapon).find("w0_0_6_-1"), std::string::npos);
     WriteWeapon(0, 0, 1201);
     pc.m_weapon = 1201;
     pc.SendMsg(nullptr, AMSG_PC_REFRESH_LOOK3, 0, 0, 0, 0);

@@ -27,11 +27,13 @@
 #include "platform/headlesswindow.h"
 #include "platform/quitsignal.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "state/clientstatehooks.h"
 #include "state/displaysettings.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
 #include "support/recordingmessagesink.h"
+#include "support/recordingprocesslauncher.h"
 #include "support/tempinstallroot.h"
 #include "windows/content/signboardmgr.h"
 #include "windows/contentshooks.h"
@@ -363,6 +365,43 @@ TEST_F(ClientTest, AMissingFontFileEndsTheRunBeforeTheWindow)
     EXPECT_EQ(s_log, expected);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("RixKid_10.eot"), std::string::npos);
+}
+
+// A display change applied in the graphic settings marks the run; the service's page (message
+// 3445) opens in the browser as the last step of the shut-down, and only then.
+TEST_F(ClientTest, ADisplayChangeOpensTheServicesPageAfterTheShutDown)
+{
+    root.WriteFile("data/clientinfo.xml", "<clientinfo><servicetype>america</servicetype></clientinfo>");
+    std::string table;
+    for (int id = 0; id < 3700; ++id) {
+        table += (id == 3445 ? std::string("https://service.example/restart") : "m" + std::to_string(id)) + "#";
+    }
+    root.WriteFile("data/msgStringTable.txt", table);
+    RecordingProcessLauncher launcher;
+    const ScopedProcessLauncher scopedLauncher { launcher };
+    plat::SetBrowserAvailable(true);
+    // The settings window marks the run while it goes; a manager of the chain stands in for it.
+    static bool s_restart = false;
+    const SSingletonStep chain[] = { kChain[0], { "CRestartMark",
+                                                    [] {
+                                                        g_startup.restartPage = s_restart;
+                                                        return true;
+                                                    },
+                                                    [] {} } };
+    environment.singletonChain = chain;
+    for (const bool restart : { false, true }) {
+        SCOPED_TRACE(restart);
+        s_restart = restart;
+        const std::size_t before = launcher.Starts().size();
+        EXPECT_EQ(RunClient(environment), kExitNormal);
+        const std::vector<RecordingProcessLauncher::Start> starts = launcher.Starts();
+        ASSERT_EQ(starts.size(), before + (restart ? 1 : 0));
+        if (restart) {
+            EXPECT_EQ(starts.back().argv, (std::vector<std::string> { "xdg-open", "https://service.example/restart" }));
+        }
+    }
+    plat::SetBrowserAvailable(false);
+    g_startup = SStartupValues {};
 }
 
 TEST(SingletonChain, FailingMiddleStepIsNamedAndTheFirstIsUndone)

@@ -1,21 +1,30 @@
 // The program's window manager makes the mail compose window for the open-compose reply; the
-// receiver reply and a shift-clicked item reach it, and deleting it returns the attachments.
+// receiver reply and a shift-clicked item reach it, deleting it returns the attachments, and
+// while it is open the dialogs of non-player characters refuse the talk.
 #include "app/windowmgrsetup.h"
 #include "appmode/modemgr.h"
 #include "gamedata/iteminfo.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
+#include "mode/packets/packetview.h"
 #include "net/network.h"
 #include "state/clientstate.h"
+#include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/uihost.h"
 #include "ui/text/itemlinktarget.h"
+#include "ui/text/uitextviewer.h"
 #include "ui/text/uieditctrl_custom.h"
 #include "ui/text/uiitemtagonmail.h"
 #include "windows/content/uivamelcomposewnd.h"
 #include "windows/content/uivameleditctrl3.h"
+#include "windows/dialogs/uisaydialogwnd.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 TEST(MailComposeSetup, TheOpenReplyMakesTheComposeWindowThatTakesLinksAndReturnsAttachments)
 {
@@ -58,4 +67,33 @@ TEST(MailComposeSetup, TheOpenReplyMakesTheComposeWindowThatTakesLinksAndReturns
     DestroyWindowMgr();
     g_clientState.ClearInventoryAndEquipment();
     g_clientState.ClearMailAttachments();
+}
+
+// A non-player character's text that arrives while a mail is being written is refused; once
+// the compose window is closed the talk goes on.
+TEST(MailComposeSetup, TheNpcDialogRefusesTheTalkWhileAMailIsWritten)
+{
+    const TempInstallRoot root;
+    ASSERT_TRUE(CreateWindowMgr());
+    {
+        CGameModeWindows host(*g_WindowMgr, InstanceCQenConnection());
+        CModeMgr modeMgr;
+        CGameMode mode(host, modeMgr);
+        const std::vector<std::uint8_t> say = ByteWriter().U16(0x00B4).U16(13).U32(77).Fixed("Hello", 5).Data();
+        const auto sayLines = [] {
+            auto* dialog = dynamic_cast<UISayDialogWnd*>(g_WindowMgr->GetWindow(UISayDialogWnd::kWindowId));
+            return dialog ? dialog->GetViewer()->GetItems().size() : 0u;
+        };
+
+        mode.OnRecvMailWriteOpen("Alma", 1);
+        EXPECT_EQ(GetUIHost().GetMember(EHostMember::MailWindow), g_WindowMgr->GetWindow(UIVamelComposeWnd::kWindowId));
+        mode.OnRecvNpcSay(CPacketView(say));
+        EXPECT_EQ(sayLines(), 0u);
+
+        g_WindowMgr->DeleteWindow(UIVamelComposeWnd::kWindowId);
+        EXPECT_EQ(GetUIHost().GetMember(EHostMember::MailWindow), nullptr);
+        mode.OnRecvNpcSay(CPacketView(say));
+        EXPECT_EQ(sayLines(), 1u);
+    }
+    DestroyWindowMgr();
 }

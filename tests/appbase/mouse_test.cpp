@@ -45,15 +45,53 @@ constexpr std::uint32_t kMove = plat::WM_MOUSEMOVE;
 
 } // namespace
 
-TEST_F(MouseTest, PressHoldReleaseAndAClickBetweenFramesIsLost)
+TEST_F(MouseTest, PressHoldRelease)
 {
     Play({
         { { kDown }, 0, CMouse::BUTTON_PRESSED }, // the first press after start-up at time 0 is no double click
         { {}, 16, CMouse::BUTTON_HELD },
         { { kUp }, 32, CMouse::BUTTON_RELEASED },
         { {}, 48, CMouse::BUTTON_NONE },
-        { { kDown, kUp }, 2000, CMouse::BUTTON_NONE },
     });
+}
+
+TEST_F(MouseTest, AClickBetweenTwoFramesIsPressedThenReleased)
+{
+    Play({
+        { { kDown, kUp }, 2000, CMouse::BUTTON_PRESSED },
+        { {}, 2016, CMouse::BUTTON_RELEASED },
+        { {}, 2032, CMouse::BUTTON_NONE },
+        // Two quick clicks within the double-click time, each between two frames.
+        { { kDown, kUp }, 3000, CMouse::BUTTON_PRESSED },
+        { { kDown, kUp }, 3100, CMouse::BUTTON_DOUBLE },
+        { {}, 3116, CMouse::BUTTON_RELEASED },
+        // Released and pressed again between two frames: a new press, not a hold.
+        { { kDown }, 5000, CMouse::BUTTON_PRESSED },
+        { { kUp, kDown }, 5016, CMouse::BUTTON_DOUBLE },
+        { {}, 5032, CMouse::BUTTON_HELD },
+        { { kUp }, 5048, CMouse::BUTTON_RELEASED },
+    });
+}
+
+TEST_F(MouseTest, AQuickRightClickCountsAndTheWheelKeepsItsOwnPath)
+{
+    mouse.OnMessage(nullptr, plat::WM_RBUTTONDOWN, 0, 0);
+    mouse.OnMessage(nullptr, plat::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(MakeLParam(0, 120)), 0);
+    mouse.OnMessage(nullptr, plat::WM_RBUTTONUP, 0, 0);
+    mouse.Update();
+    EXPECT_EQ(mouse.GetRBtn(), CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(mouse.GetLBtn(), CMouse::BUTTON_NONE);
+    EXPECT_EQ(mouse.GetWheel(), 120);
+    mouse.Update();
+    EXPECT_EQ(mouse.GetRBtn(), CMouse::BUTTON_RELEASED);
+    EXPECT_EQ(mouse.GetWheel(), 0);
+
+    // A click made before the window lost the activation is forgotten with the buttons.
+    mouse.OnMessage(nullptr, plat::WM_RBUTTONDOWN, 0, 0);
+    mouse.OnMessage(nullptr, plat::WM_RBUTTONUP, 0, 0);
+    mouse.ResetButtons();
+    mouse.Update();
+    EXPECT_EQ(mouse.GetRBtn(), CMouse::BUTTON_NONE);
 }
 
 TEST_F(MouseTest, DoubleClicksByTimingAcrossTheClockWrap)

@@ -2,6 +2,7 @@
 
 #include "nlib/bytewriter.h"
 #include "platform/workbook.h"
+#include "support/compounddocwriter.h"
 
 #include <fstream>
 #include <string>
@@ -63,5 +64,7 @@ void WriteSpreadsheetSeeds(const std::filesystem::path& root)
         if (const auto file = plat::WrapInCompoundDocument(*stream)) {
             WriteBytes(root / "xls" / "rows", *file);
         }
+        // Once leaked a directory entry: 128-byte sectors hide the root entry's sibling.
+        WriteBytes(root / "xls" / "root_sibling_in_128_byte_sectors", HandLaidCompoundDocument(7, *stream, true));
     }
 }

@@ -130,8 +130,16 @@ TEST_F(BarterMarket, TotalsFollowThePurchaseListOnlyOnRebuild)
     SBarterItem huge = BarterGood("503", 900, 30000);
     huge.priceAmount = std::numeric_limits<int>::max();
     mgr().AddToPurchase(huge);
+    // Three goods of the largest count at the largest price pass the 64-bit range: the total
+    // stays at its end.
+    for (const char* itemId : { "504", "505", "506" }) {
+        SBarterItem largest = BarterGood(itemId, 700, std::numeric_limits<int>::max());
+        largest.priceAmount = std::numeric_limits<int>::max();
+        mgr().AddToPurchase(largest);
+    }
     mgr().RebuildPriceTotals();
-    const std::map<int, std::int64_t> expected { { 800, 7 }, { 900, 20 + std::int64_t(2147483647) * 30000 } };
+    const std::map<int, std::int64_t> expected { { 700, std::numeric_limits<std::int64_t>::max() }, { 800, 7 },
+        { 900, 20 + std::int64_t(2147483647) * 30000 } };
     EXPECT_EQ(mgr().GetPriceTotals(), expected);
     EXPECT_EQ(mgr().GetPurchaseCount("501", 900), 5);
     EXPECT_EQ(mgr().GetPurchaseCountById("501"), 5);

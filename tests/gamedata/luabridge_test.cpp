@@ -418,6 +418,45 @@ TEST_F(LuaBridgeFileTest, ScriptLoadersPassEveryChunkThroughTheCheckedReader)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// require searches package.path inside the install root and loads what it finds on the same
+// road: a lying or a cut chunk is an error loading that module, a good chunk of either width and
+// a text module load, and a module that is nowhere lists the names it tried.
+TEST_F(LuaBridgeFileTest, RequirePassesEveryChunkThroughTheCheckedReader)
+{
+    auto cut = LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" });
+    cut.erase(cut.end() - 5, cut.end());
+    Write("mods/lying.lub", HugeConstantCountChunk());
+    Write("mods/cut.lub", cut);
+    Write("mods/narrow.lub", LuaChunkBuilder::Build32(LuaChunkBuilder::SetGlobalCode(), { "hi", "x" }));
+    Write("mods/text.lua", "return 'text'");
+    Run(R"(
+        package.path = './?.lub;./?.lua'
+        local function message(ok, text) return tostring(ok) .. ' ' .. tostring(text) end
+        r1 = message(pcall(require, 'mods.lying'))
+        r2 = message(pcall(require, 'mods.cut'))
+        require('mods.narrow')
+        r3 = x
+        r4 = require('mods.text')
+        local ok, absent = pcall(require, 'mods.absent')
+        r5 = tostring(ok) .. tostring(absent:find("no file './mods/absent.lub'\n\tno file './mods/absent.lua'", 1, true) ~= nil)
+    )");
+    const std::pair<const char*, const char*> expected[] = {
+        { "r1",
+            "false error loading module 'mods.lying' from file './mods/lying.lub':\n\t"
+            "./mods/lying.lub: malformed precompiled chunk" },
+        { "r2",
+            "false error loading module 'mods.cut' from file './mods/cut.lub':\n\t"
+            "./mods/cut.lub: malformed precompiled chunk" },
+        { "r3", "hi" },
+        { "r4", "text" },
+        { "r5", "falsetrue" },
+    };
+    for (const auto& [global, text] : expected) {
+        EXPECT_EQ(m_bridge.GetGlobalString(global), text) << global;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(LuaBridgeFileTest, BadChunksAreShownWithTheCallersName)
 {
     Write("data/LuaFiles514/fails.lua", "error('bad chunk')");

@@ -222,6 +222,18 @@ TEST_F(MsgStringTableTest, NavigationAndMenuBarTextsAreBuiltIn)
     EXPECT_STREQ(GetMsgString(2221), "Navigation");
 }
 
+// The hotkey window's title, tab captions, hint, refusals, key words, check box caption and
+// saved notice are drawn from the built-in table.
+TEST_F(MsgStringTableTest, HotkeyWindowTextsAreBuiltIn)
+{
+    const ScopedGameDataHooks hooks(m_hooks);
+    LoadService(0);
+    for (const int id : { 1486, 1487, 1488, 1491, 1492, 1493, 1494, 1518, 1700, 1775, 3572, 3595 }) {
+        EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
+    }
+    EXPECT_STREQ(GetMsgString(1494), "단축키 설정 창");
+}
+
 TEST_F(MsgStringTableTest, MultiLanguageTagsAreKeptPerId)
 {
     m_hooks.multiLanguageMode = MultiLanguage;

@@ -73,6 +73,14 @@ protected:
     // Writes the map and enters it with the own character on (playerX, playerY).
     void EnterMap(const std::vector<std::string_view>& rows, std::int32_t playerX, std::int32_t playerY)
     {
+        EnterMapKeepingLogs(rows, playerX, playerY);
+        actorLog.clear();
+        host.log.clear();
+    }
+
+    // The same, leaving what the entry did in the actor and host logs.
+    void EnterMapKeepingLogs(const std::vector<std::string_view>& rows, std::int32_t playerX, std::int32_t playerY)
+    {
         AttrWriter attr = AttrWriter::Grid(static_cast<std::int32_t>(rows.front().size()),
             static_cast<std::int32_t>(rows.size()));
         for (std::size_t y = 0; y < rows.size(); ++y) {
@@ -101,8 +109,6 @@ protected:
         player = dynamic_cast<CRecordingGameActor*>(mode->World()->Player());
         ASSERT_NE(player, nullptr);
         PlacePlayer(playerX, playerY);
-        actorLog.clear();
-        host.log.clear();
     }
 
     void PlacePlayer(std::int32_t x, std::int32_t y)

@@ -1,6 +1,7 @@
 // Spreadsheet workbooks: the cell rules, a written workbook read back with its kinds, and
 // broken files refused or skipped without a crash.
 #include "platform/workbook.h"
+#include "support/compounddocwriter.h"
 #include "support/tempinstallroot.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,9 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
     std::vector<std::uint8_t> rootWithSibling = good;
     rootWithSibling[directory + 0x48] = 1;
     std::fill_n(rootWithSibling.begin() + std::ptrdiff_t(directory + 0x49), 3, std::uint8_t(0));
+    // The same workbook stream in documents laid out by hand: the format's 4096-byte sectors,
+    // and sectors of sizes it does not have, where the root entry's place differs.
+    const std::vector<std::uint8_t> stream = *plat::ReadWorkbookStream(good, plat::Workbook::kMaxFileBytes);
     const std::vector<std::uint8_t> shortStream = *plat::WrapInCompoundDocument(std::vector<std::uint8_t> { 0x09, 0x08, 0x10 });
     std::vector<std::uint8_t> pastTheStream;
     WbPutRecord(pastTheStream, 0x0809, WbBof(5));
@@ -281,6 +285,12 @@ TEST(Workbook, BrokenFilesAreRefusedOrTheirBadCellsSkipped)
             WbFile({}, { { 0x0200, WbDimensions(0xFFFFFFFF, 0xFFFF) }, { 0x027E, WbRkCell(0, 0, 5) } }), EOutcome::Loaded },
         { "an allocation table with a cycle", fatCycle, EOutcome::Refused },
         { "a root entry with a sibling", rootWithSibling, EOutcome::Refused },
+        { "4096-byte sectors", HandLaidCompoundDocument(12, stream, false), EOutcome::Loaded },
+        { "a root entry with a sibling in 4096-byte sectors", HandLaidCompoundDocument(12, stream, true),
+            EOutcome::Refused },
+        { "a root entry with a sibling in 128-byte sectors", HandLaidCompoundDocument(7, stream, true),
+            EOutcome::Refused },
+        { "64-byte sectors", HandLaidCompoundDocument(6, stream, false), EOutcome::Refused },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.fault);

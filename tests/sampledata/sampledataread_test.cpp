@@ -10,10 +10,13 @@
 #include "3dlib/textureconvert.h"
 #include "3dlib/uiresourcemgr.h"
 #include "app/resourcetypes.h"
+#include "app/tabledatahooks.h"
 #include "appbase/clientinfo.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/iteminfomgr.h"
 #include "gamedata/luabridge.h"
 #include "gamedata/tablescript.h"
+#include "gamedata/tipboxmgr.h"
 #include "platform/fs.h"
 #include "platform/registry.h"
 #include "resource/attrfile.h"
@@ -23,6 +26,7 @@
 #include "resource/resmgr.h"
 #include "resource/worldfile.h"
 #include "state/clientstate.h"
+#include "state/userkeysfile.h"
 #include "support/recordingmessagesink.h"
 #include "windows/login/keypadshuffle.h"
 #include "world/navidataloader.h"
@@ -40,6 +44,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +119,27 @@ protected:
             }
         }
         return names;
+    }
+
+    // The player's body and head layers of a sex, with the manifest's first hair style.
+    struct SPlayerLayers {
+        const CSprRes* bodySpr;
+        const CActRes* bodyAct;
+        const CSprRes* headSpr;
+        const CActRes* headAct;
+    };
+    static SPlayerLayers PlayerLayers(int sex)
+    {
+        CClientState state;
+        state.LoadJobNameTableKr();
+        const CUIResourceMgr names(
+            state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
+        CResMgr& resources = InstanceCResMgr();
+        int hairStyle = s_manifest.hairStyles.front();
+        return { resources.GetAs<CSprRes>(names.GetBodyName(1, s_manifest.job, sex, 0)),
+            resources.GetAs<CActRes>(names.GetBodyName(0, s_manifest.job, sex, 0)),
+            resources.GetAs<CSprRes>(names.GetHeadName(1, s_manifest.job, sex, &hairStyle)),
+            resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle)) };
     }
 
     static inline SSampleManifest s_manifest;
@@ -301,7 +327,9 @@ TEST_F(SampleDataOnDisk, EveryScriptRunsAloneAndDefinesWhatStartUpCalls)
         { "Lua Files\\DataInfo\\WeaponTable", true, { "ReqWeaponName", "ReqWeaponHitWaveName" } },
         { "Lua Files\\DataInfo\\ShadowTable", true, { "ReqshadowFactor" } },
         { "Lua Files\\transparentItem\\transparentItem", true, { "querytransparentiteminfo" } },
-        { "Lua Files\\HotKey_v2", true, { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize" } },
+        { "Lua Files\\HotKey_v2", true,
+            { "GetHotKey", "GetBehaviorOfHotKey", "GetOriginalHotKeyListSize", "GetKeyDes", "GetUserHotKeyInfo",
+                "GetOriginalHotKeyInfo", "ChangeUserHotKey", "SaveUserHotKeys", "ClearUserHotKeys" } },
         { "Lua Files\\wndInfo", true, { "GetWindowInfo" } },
         { "Lua Files\\SkillInfoz\\jobinheritlist", true, { "GetInheritJob" } },
         { "Lua Files\\DataInfo\\NpcLocationRadius_F", true, { "GetNpcLocationRadius" } },
@@ -396,6 +424,56 @@ TEST_F(SampleDataOnDisk, ScriptsAnswerTheStartUpLookUps)
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
+// The hotkey window lists what the keys do: every listed key runs a behaviour, and a key the
+// player binds instead is written to the player's file, which the next start runs after the
+// script.
+TEST_F(SampleDataOnDisk, HotkeyListsNameKeysThatWorkAndKeepThePlayersOwn)
+{
+    CLuaBridge bridge;
+    ASSERT_TRUE(bridge.Open());
+    ASSERT_TRUE(bridge.LoadFile("Lua Files\\HotKey_v2", true, false));
+    int listed = 0;
+    for (int list = 1; list <= 4; ++list) {
+        int size = -1;
+        ASSERT_TRUE(bridge.Call("GetOriginalHotKeyListSize", "d>d", list, &size));
+        for (int index = 0; index < size; ++index) {
+            int key = 0, modifier = 0, behaviour = -1;
+            std::string keyText, description;
+            ASSERT_TRUE(bridge.Call("GetHotKey", "dd>ddss", list, index, &key, &modifier, &keyText, &description));
+            EXPECT_FALSE(keyText.empty()) << description;
+            EXPECT_FALSE(description.empty()) << list << " " << index;
+            EXPECT_TRUE(bridge.Call("GetBehaviorOfHotKey", "ddd>d", list == 2 ? 1 : 0, key, modifier, &behaviour));
+            EXPECT_NE(behaviour, -1) << description;
+            ++listed;
+        }
+    }
+    EXPECT_GE(listed, 10);
+
+    // The minimap (the second entry of the interface list) moves from Alt+M to Alt+N.
+    constexpr int kAlt = 18, kM = 77, kN = 78, kMinimap = 150;
+    EXPECT_TRUE(bridge.Call("ChangeUserHotKey", "ddsdd", 3, 1, std::string("Minimap"), kN, kAlt));
+    // The program makes the folder at start, as the hotkey window does before it saves.
+    ASSERT_TRUE(plat::CreateFolderPath("SaveData"));
+    const std::string path = UserKeysFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(bridge.Call("SaveUserHotKeys", "s", path));
+    CLuaBridge next;
+    ASSERT_TRUE(next.Open());
+    ASSERT_TRUE(next.LoadFile("Lua Files\\HotKey_v2", true, false));
+    ASSERT_TRUE(next.LoadFile(kUserKeysFile, false, true));
+    for (const auto& [key, expected] : { std::pair { kN, kMinimap }, std::pair { kM, -1 } }) {
+        int behaviour = 0;
+        EXPECT_TRUE(next.Call("GetBehaviorOfHotKey", "ddd>d", 0, key, kAlt, &behaviour));
+        EXPECT_EQ(behaviour, expected) << key;
+    }
+    int key = 0, modifier = 0;
+    std::string keyText, description;
+    EXPECT_TRUE(next.Call("GetOriginalHotKeyInfo", "dd>ddss", 3, 1, &key, &modifier, &keyText, &description));
+    EXPECT_EQ(keyText, "Alt+M") << "the reset goes back to the list's own key";
+    std::filesystem::remove(path);
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
 TEST_F(SampleDataOnDisk, NavigationScriptsLinkBothMapsByTheirWarps)
 {
     CLuaBridge bridge;
@@ -433,7 +511,6 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
         std::span<const SLuaFunction> rows;
     };
     const Case cases[] = {
-        { "System/tipbox.lua", noRows },
         { "System/Towninfo.lub", noRows },
         { "System/monster_size_effect_new.lub", noRows },
         { "system\\mapInfo_true.lub", mapRows },
@@ -442,6 +519,45 @@ TEST_F(SampleDataOnDisk, TableScriptsOfTheDiskLoadWithTheirRows)
     for (const Case& c : cases) {
         EXPECT_TRUE(LoadTableScript(STableScript { c.file, "SampleData", c.rows }, &owner)) << c.file;
     }
+    EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// The tip box opens on the first entry with a tip picked at random: every tip has a title and
+// pages to read, and its picture (a bitmap or a sprite) lays out inside the box's picture area,
+// as do the dots of its marks.
+TEST_F(SampleDataOnDisk, TipsGreetTheFirstEntryWithTextAndPictures)
+{
+    const SGameDataHooks previousHooks = GameDataHooks();
+    InstallTableDrawingHooks();
+    ASSERT_TRUE(CTipBoxMgr::CreateInstance());
+    EXPECT_TRUE(g_TipBoxMgr->Init());
+    const auto& tips = g_TipBoxMgr->Tips();
+    EXPECT_GE(tips.size(), 3u);
+    g_TipBoxMgr->SelectRandomTip();
+    EXPECT_EQ(g_TipBoxMgr->Results().size(), tips.size()) << "every tip may greet the first entry";
+    int pictures = 0;
+    for (const auto& [id, tip] : tips) {
+        SCOPED_TRACE(tip.title);
+        EXPECT_FALSE(tip.title.empty());
+        EXPECT_FALSE(tip.pages.empty());
+        g_TipBoxMgr->SelectTip(id);
+        if (!tip.imageName.empty()) {
+            ++pictures;
+            EXPECT_NE(g_TipBoxMgr->ImageKind(), CTipBoxMgr::kImageNone) << tip.imageName;
+            EXPECT_GE(g_TipBoxMgr->ImageX(), 1.0f);
+            EXPECT_GE(g_TipBoxMgr->ImageY(), 17.0f);
+            EXPECT_LE(g_TipBoxMgr->ImageX() + g_TipBoxMgr->ImageWidth(), 241.0f);
+            EXPECT_LE(g_TipBoxMgr->ImageY() + g_TipBoxMgr->ImageHeight(), 337.0f);
+        }
+        for (const STipMark& mark : tip.marks) {
+            for (const auto& [x, y] : { std::pair { mark.x1, mark.y1 }, std::pair { mark.x2, mark.y2 } }) {
+                EXPECT_TRUE(x >= 1 && x < 241 && y >= 17 && y < 337) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GE(pictures, 2);
+    CTipBoxMgr::DestroyInstance();
+    SetGameDataHooks(previousHooks);
     EXPECT_TRUE(sink.Boxes().empty());
 }
 
@@ -500,16 +616,9 @@ TEST_F(SampleDataOnDisk, CharacterLayersExistUnderTheNamesTheProgramBuilds)
 // body stands on the actor's cell, centred, and the head sits on its shoulders.
 TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
 {
-    CClientState state;
-    state.LoadJobNameTableKr();
-    const CUIResourceMgr names(state, [](std::string_view name) { return InstanceCResMgr().IsExistFromString(name); });
-    CResMgr& resources = InstanceCResMgr();
     for (const int sex : s_manifest.sexes) {
-        int hairStyle = s_manifest.hairStyles.front();
-        const auto* bodySpr = resources.GetAs<CSprRes>(names.GetBodyName(1, s_manifest.job, sex, 0));
-        const auto* bodyAct = resources.GetAs<CActRes>(names.GetBodyName(0, s_manifest.job, sex, 0));
-        const auto* headSpr = resources.GetAs<CSprRes>(names.GetHeadName(1, s_manifest.job, sex, &hairStyle));
-        const auto* headAct = resources.GetAs<CActRes>(names.GetHeadName(0, s_manifest.job, sex, &hairStyle));
+        const SPlayerLayers layers = PlayerLayers(sex);
+        const auto [bodySpr, bodyAct, headSpr, headAct] = layers;
         ASSERT_TRUE(bodySpr && bodyAct && headSpr && headAct) << "sex " << sex;
         ASSERT_GT(bodyAct->GetActionCount(), 0);
         for (int action = 0; action < bodyAct->GetActionCount(); ++action) {
@@ -521,6 +630,12 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
             const CSprImg* body = bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
             const CSprImg* head = headSpr->GetImage(headClip.kind, headClip.imageIndex);
             ASSERT_TRUE(body && head);
+            // The minimap sizes the own head mark by the first clip and draws the second.
+            const CSprClip& sizingClip = headMotion.GetClip(0);
+            const CSprImg* sizing = headSpr->GetImage(sizingClip.kind, sizingClip.imageIndex);
+            ASSERT_NE(sizing, nullptr);
+            EXPECT_EQ(sizing->FullWidth(), head->FullWidth());
+            EXPECT_EQ(sizing->FullHeight(), head->FullHeight());
             EXPECT_EQ(bodyClip.x, -body->FullWidth() / 2);
             EXPECT_EQ(bodyClip.y, -body->FullHeight());
             int dx = 0;
@@ -535,6 +650,34 @@ TEST_F(SampleDataOnDisk, CharacterHeadSitsOnTheBodyInEveryAction)
         }
     }
     EXPECT_TRUE(sink.Boxes().empty());
+}
+
+// Every sample character is drawn at one scale: the people and the monster beside the player
+// stand about as tall as the player's body with its head on.
+TEST_F(SampleDataOnDisk, EverySampleCharacterStandsAtOneScale)
+{
+    for (const int sex : s_manifest.sexes) {
+        const auto [bodySpr, bodyAct, headSpr, headAct] = PlayerLayers(sex);
+        ASSERT_TRUE(bodySpr && bodyAct && headSpr && headAct) << "sex " << sex;
+        const CMotion& bodyMotion = bodyAct->GetMotion(0, 0);
+        const CMotion& headMotion = headAct->GetMotion(0, 0);
+        const CSprClip& bodyClip = bodyMotion.GetClip(0);
+        const CSprClip& headClip = headMotion.GetClip(1);
+        const CSprImg* body = bodySpr->GetImage(bodyClip.kind, bodyClip.imageIndex);
+        ASSERT_NE(body, nullptr);
+        int dx = 0;
+        int dy = 0;
+        ASSERT_TRUE(AttachOffset(bodyMotion, headMotion, dx, dy));
+        const int playerHeight = bodyClip.y + body->FullHeight() - (headClip.y + dy);
+        for (const char* figure : { "npc\\sample_stand_in", "npc\\sample_keeper", "몬스터\\sample_monster" }) {
+            const auto* sprite = InstanceCResMgr().GetAs<CSprRes>(std::string("sprite\\") + figure + ".spr");
+            ASSERT_NE(sprite, nullptr) << figure;
+            const CSprImg* picture = sprite->GetImage(CSprRes::kPaletteImages, 0);
+            ASSERT_NE(picture, nullptr) << figure;
+            EXPECT_GT(picture->FullHeight() * 4, playerHeight * 3) << figure << " beside a player " << playerHeight;
+            EXPECT_LT(picture->FullHeight() * 4, playerHeight * 5) << figure << " beside a player " << playerHeight;
+        }
+    }
 }
 
 TEST_F(SampleDataOnDisk, MapStartIsWalkableWithModelsNearAndFar)

@@ -74,7 +74,8 @@ bool TestServerProcess::Start(const std::string& scenarioJson, const std::filesy
     while (clock.Ms32() - start < static_cast<std::uint32_t>(deadlineMs)) {
         const std::string json = ReadFile(portFile);
         if (json.find('}') != std::string::npos) {
-            m_ports = { PortOf(json, "account"), PortOf(json, "char"), PortOf(json, "map"), PortOf(json, "otp") };
+            m_ports = { PortOf(json, "account"), PortOf(json, "char"), PortOf(json, "map"), PortOf(json, "otp"),
+                PortOf(json, "web") };
             return m_ports.account != 0;
         }
         clock.SleepMs(20);

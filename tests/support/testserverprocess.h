@@ -17,6 +17,7 @@ public:
         std::uint16_t character = 0;
         std::uint16_t map = 0;
         std::uint16_t otp = 0;
+        std::uint16_t web = 0;
     };
 
     TestServerProcess() = default;

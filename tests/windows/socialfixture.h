@@ -25,7 +25,7 @@
 // own character's death, and the targets and drag sources it was handed.
 class SocialGameView final : public QuietGameModeView {
 public:
-    void TargetPartyMember(int aid) override { targets.push_back(aid); }
+    void RequestAttackFromWindow(std::uint32_t aid) override { targets.push_back(static_cast<int>(aid)); }
     void SetDragSource(int kind, int index) override { dragSources.push_back({ kind, index }); }
     bool IsPlayerDead() const override { return ownDead; }
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override

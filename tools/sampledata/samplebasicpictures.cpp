@@ -357,6 +357,17 @@ constexpr samplepaint::SLabel kStatusLabels[] = { { 4, 7, "STR" }, { 4, 23, "AGI
     { 110, 55, "CRIT" }, { 198, 7, "DEF" }, { 198, 23, "MDEF" }, { 198, 39, "FLEE" }, { 198, 55, "ASPD" },
     { 198, 71, "POINT" }, { 198, 87, "GUILD" } };
 
+// The character selection's information panel, which the window places at (809, 26) and
+// writes the chosen character's values on from x 868: the map name at y 116 and the job, the
+// level, the experience, the hit and spell points and the six stats 17 pixels apart from
+// y 133. Each value's name stands to its left on the row.
+constexpr int kSelectInfoWidth = 180;
+constexpr int kSelectInfoHeight = 300;
+constexpr samplepaint::SLabel kSelectInfoLabels[] = { { 42, 40, "CHARACTER" }, { 6, 93, "MAP" },
+    { 6, 110, "JOB" }, { 6, 127, "LEVEL" }, { 6, 144, "EXP" }, { 6, 161, "HP" }, { 6, 178, "SP" },
+    { 6, 195, "STR" }, { 6, 212, "AGI" }, { 6, 229, "VIT" }, { 6, 246, "INT" }, { 6, 263, "DEX" },
+    { 6, 280, "LUK" } };
+
 } // namespace
 
 // The third bottom button bar and the messenger's bottom strip, laid from pieces.
@@ -370,6 +381,8 @@ void AddSampleBasicWindowPictures(CSampleFiles& files)
     AddBoxPieces(files, "basic_interface\\sysbox_comparison_", 0x5C9C7A);
     AddInterfaceBmp(files, "basic_interface\\statwin_bg.bmp", kStatusWidth, kStatusBodyHeight,
         samplepaint::LabelledPanel(kStatusWidth, kStatusBodyHeight, 0xDCE0EA, kStatusLabels));
+    AddInterfaceBmp(files, "select_character_ver3\\img_info.bmp", kSelectInfoWidth, kSelectInfoHeight,
+        samplepaint::LabelledPanel(kSelectInfoWidth, kSelectInfoHeight, 0xC8C0B0, kSelectInfoLabels));
     AddWindowPictures(files, kRoot);
     AddWindowPictures(files, kBasicInterface);
     AddWindowPictures(files, kBasicInterfaceVamelsystem);

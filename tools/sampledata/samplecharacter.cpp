@@ -65,8 +65,9 @@ struct SCanvas {
     }
 };
 
-// The player's pictures are drawn on a coarse grid and written at twice its size, so the
-// character stands about as tall on the screen as the program's own characters do.
+// Every character's pictures (the player's layers, the people and the monster) are drawn on a
+// coarse grid and written at twice its size, so that they stand about as tall on the screen as
+// the program's own characters do, and as people of one world beside each other.
 constexpr int kPixelScale = 2;
 
 // The anchor points that join the layers: the program moves the head by the body's anchor
@@ -164,23 +165,19 @@ SCanvas HatImage()
 // A clip's (x, y) places the centre of its picture relative to the actor's point; the program
 // finds the centre from the picture's size written in the clip, so the size must be there.
 // The program draws a head from the second clip of its motions and every other layer from
-// the first, so a head's picture goes behind an empty first clip (image -1).
+// the first, so a head's picture is the second clip; the first names the same picture, since
+// the minimap sizes its own head mark by the first clip.
 ActWriter::SMotion Motion(int imageIndex, const SCanvas& picture, int x, int y, std::array<std::int32_t, 3> attach,
     bool head = false)
 {
     ActWriter::SMotion motion;
-    if (head) {
-        ActWriter::SClip empty;
-        empty.imageIndex = -1;
-        motion.clips.push_back(empty);
-    }
     ActWriter::SClip clip;
     clip.x = x;
     clip.y = y;
     clip.imageIndex = imageIndex;
     clip.width = picture.width;
     clip.height = picture.height;
-    motion.clips.push_back(clip);
+    motion.clips.assign(head ? 2 : 1, clip);
     motion.attachPoints.push_back(attach);
     return motion;
 }
@@ -420,9 +417,11 @@ void AddSampleCharacter(CSampleFiles& files, const SSampleManifest& manifest)
     particle.Ellipse(4, 4, 3, 3, kWhite);
     AddSimpleSprite(files, "이팩트\\particle1", { particle }, 1, EAnchor::Centre);
     // The NPC sprites of the job names in the job name script.
-    AddSimpleSprite(files, "npc\\sample_stand_in", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(
+        files, "npc\\sample_stand_in", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
     AddSimpleSprite(files, "npc\\sample_warp", { WarpRing() }, kActionGroups * kDirections, EAnchor::Centre);
-    AddSimpleSprite(files, "npc\\sample_keeper", { Keeper() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(files, "npc\\sample_keeper", { Scaled(Keeper()) }, kActionGroups * kDirections, EAnchor::Feet);
     // The monster the sample skills are cast at.
-    AddSimpleSprite(files, "몬스터\\sample_monster", { StandIn() }, kActionGroups * kDirections, EAnchor::Feet);
+    AddSimpleSprite(
+        files, "몬스터\\sample_monster", { Scaled(StandIn()) }, kActionGroups * kDirections, EAnchor::Feet);
 }

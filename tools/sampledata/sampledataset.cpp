@@ -10,6 +10,7 @@
 #include "sampleskills.h"
 #include "samplesocialpictures.h"
 #include "sampletables.h"
+#include "sampletips.h"
 #include "sampletown.h"
 #include "samplewindowpictures.h"
 #include "sampleworldview.h"
@@ -31,6 +32,7 @@ constexpr SSampleStep kSampleSteps[] = {
     { "AddSampleAccount", &AddSampleAccount },
     { "AddSampleSkills", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSkills(files); } },
     { "AddSampleWorldView", &AddSampleWorldView },
+    { "AddSampleTips", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTips(files); } },
     { "AddSampleTown", [](CSampleFiles& files, const SSampleManifest&) { AddSampleTown(files); } },
     { "AddSampleSocialPictures", [](CSampleFiles& files, const SSampleManifest&) { AddSampleSocialPictures(files); } },
     { "AddSampleBasicWindowPictures",

@@ -25,6 +25,11 @@ std::string SSampleManifest::WarpsJson() const
     return "[" + JsonWarp(mapName, fieldToHall, hallName) + ", " + JsonWarp(hallName, hallToField, mapName) + "]";
 }
 
+std::string SSampleManifest::WebServiceBase() const
+{
+    return "http://" + address + ":" + std::to_string(webPort);
+}
+
 // Every text here is ASCII chosen by the tool, so no JSON escaping is needed.
 std::string SSampleManifest::ToJson() const
 {
@@ -42,6 +47,7 @@ std::string SSampleManifest::ToJson() const
     out += "  \"warps\": " + WarpsJson() + ",\n";
     out += "  \"address\": \"" + address + "\",\n";
     out += "  \"port\": " + std::to_string(port) + ",\n";
+    out += "  \"web_port\": " + std::to_string(webPort) + ",\n";
     out += "  \"server_data\": \"" + std::string(kServerDataFileName) + "\",\n";
     out += "  \"server_keys\": \"" + std::string(kServerKeysFileName) + "\"\n";
     return out + "}\n";

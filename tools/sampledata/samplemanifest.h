@@ -45,8 +45,12 @@ struct SSampleManifest {
     std::vector<int> hairStyles { 1, 2 };
     std::string address = "127.0.0.1";
     int port = 6900;
+    // The test server's web service, on the same address.
+    int webPort = 6903;
 
     std::string ToJson() const;
+    // The web service's base address, "http://address:port", without a closing '/'.
+    std::string WebServiceBase() const;
     // The two warp portals as the test server's scenario lists them.
     std::string WarpsJson() const;
 };

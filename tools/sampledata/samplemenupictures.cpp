@@ -29,6 +29,13 @@ void AddNaviScrollBar(CSampleFiles& files)
     }
 }
 
+// The navigation window's bottom bar, under the window's last 24 pixels: the window draws no
+// caption beside its box that switches to the compact form (12 pixels square at (9, 7) of the
+// bar), so the bar carries it.
+constexpr int kNaviBottomWidth = 272;
+constexpr int kNaviBottomHeight = 24;
+constexpr samplepaint::SLabel kNaviBottomLabels[] = { { 25, 8, "MINIMIZE" } };
+
 // The pictures below achievement_re/, in that family's own colour.
 constexpr SWindowPicture kAchievementRe[] = {
     { "achievement_re\\bg_summary.bmp", 280, 200, 0x7A5C9C, "SUMMARY" },
@@ -102,7 +109,6 @@ constexpr SWindowPicture kIllust[] = {
 constexpr SWindowPicture kNavigationInterface3[] = {
     { "navigation_interface3\\bg_combo.bmp", 61, 18, 0x78B050, "" },
     { "navigation_interface3\\bg_dot.bmp", 12, 12, 0x78B050, "" },
-    { "navigation_interface3\\bg_down.bmp", 272, 24, 0x68A040, "" },
     { "navigation_interface3\\bg_roadiocn_select.bmp", 24, 24, 0x78B050, "" },
     { "navigation_interface3\\bg_search.bmp", 113, 18, 0x78B050, "" },
     { "navigation_interface3\\bt_back.bmp", 24, 18, 0x78B050, "BACK" },
@@ -244,6 +250,8 @@ void AddSampleMenuWindowPictures(CSampleFiles& files)
     AddWindowPictures(files, kHotkeyGuide);
     AddWindowPictures(files, kIllust);
     AddWindowPictures(files, kNavigationInterface3);
+    AddInterfaceBmp(files, "navigation_interface3\\bg_down.bmp", kNaviBottomWidth, kNaviBottomHeight,
+        samplepaint::LabelledPanel(kNaviBottomWidth, kNaviBottomHeight, 0x68A040, kNaviBottomLabels));
     AddNaviScrollBar(files);
     AddWindowPictures(files, kNavigationInterface);
     AddWindowPictures(files, kPrivateAirplane);

@@ -89,8 +89,9 @@ constexpr SPanelPicture kPanels[] = {
     { "basic_interface\\chatmode_off.bmp", 12, 10, 0x8A8A8A },
     { "basic_interface\\lock_dragwnd.bmp", 9, 9, 0xB86C6C },
     { "basic_interface\\unlock_dragwnd.bmp", 9, 9, 0x6CB88C },
-    // The two quick slots' frame, at the size the window script gives them.
-    { "basic_interface\\quickslot.bmp", 286, 34, 0x4A5A70 },
+    // The two quick slots' frame, at the size the window script gives them: the two 29-pixel
+    // slots from x 4 and a grip to drag the window by, as wide as the window's saved place.
+    { "basic_interface\\quickslot.bmp", 77, 34, 0x4A5A70 },
     // The basic information window and the shortcut bar it opens: background, gauges, the
     // frame buttons, one row of the bar, its row buttons and its set switch.
     { "basic_interface\\basewin_bg2.bmp", 220, 134, 0xD0D8E8 },
@@ -139,7 +140,6 @@ constexpr SPanelPicture kPanels[] = {
     { "select_character_ver3\\img_slot_over.bmp", 161, 197, 0x7A8AA0 },
     { "select_character_ver3\\img_slot_press.bmp", 161, 197, 0x5A6A80 },
     { "select_character_ver3\\img_slot_lock.bmp", 161, 197, 0x404040 },
-    { "select_character_ver3\\img_info.bmp", 180, 300, 0xC8C0B0 },
     { "select_character_ver3\\bt_gameStart_off.bmp", 160, 90, 0x4060A0 },
     { "select_character_ver3\\bt_gameStart_over.bmp", 160, 90, 0x5070B0 },
     { "select_character_ver3\\bt_gameStart_press.bmp", 160, 90, 0x305090 },
@@ -347,15 +347,15 @@ constexpr SCaptioned kMenuIcons[] = { { "status", "STAT" }, { "equip", "EQUIP" }
 
 // The rows the frame windows lay from pieces: the title bar, the bottom button bars (the
 // settings window's teal one too) and the plain text button in its four looks, 6 pixels a
-// piece and 20 high as the button draws them.
+// piece and 20 high as the button draws them: light, under the dark caption the button writes.
 constexpr SRowPieces kFrameRows[] = {
     { "basic_interface\\titlebar_", "", 12, 17, 0x4A6A9A },
     { "basic_interface\\btnbar_", "", 12, 21, 0xC8C0B0 },
     { "basic_interface\\btnbar_", "1", 12, 21, 0x5CA0A0 },
-    { "basic_interface\\btn_out_", "", 6, 20, 0x7A8AA0 },
-    { "basic_interface\\btn_over_", "", 6, 20, 0x8A9AB0 },
-    { "basic_interface\\btn_press_", "", 6, 20, 0x6A7A90 },
-    { "basic_interface\\btn_disable_", "", 6, 20, 0x8A8A8A },
+    { "basic_interface\\btn_out_", "", 6, 20, 0xC8D2E2 },
+    { "basic_interface\\btn_over_", "", 6, 20, 0xD8E2F2 },
+    { "basic_interface\\btn_press_", "", 6, 20, 0xB8C2D2 },
+    { "basic_interface\\btn_disable_", "", 6, 20, 0xC8C8C8 },
     // The skill window's top and bottom bars (greens), their middle laid every 5 pixels.
     { "basic_interface\\skill_upbar_", "", 12, 20, 0x3C7A4C, 5 },
     { "basic_interface\\skill_botbar_", "", 12, 32, 0x5C9A6C, 5 },

@@ -120,48 +120,159 @@ constexpr const char* kCmdInfo = R"(CmdOnOffList = {
 }
 )";
 
-constexpr const char* kHotKeys = R"(function GetHotKey(page, index)
-    return 0, 0, "", ""
+// The hotkeys in four lists (1 the shortcut bar, 2 its second set, 3 the interface, 4 the
+// emotions), each entry a key, a modifier (18 Alt), its description and the behaviour it runs:
+// keys 1 to 4 (virtual keys 49 to 52) use the first four shortcut slots; Enter (13) opens and
+// closes the chat line; Alt with M, W and S the minimap, the world map and the skills, and with
+// the keys the windows' close buttons name: E the inventory, Q the equipment, A the status, U
+// the quest list, H and Z the friend and the party page of the messenger. The hotkey window
+// lists them and lets the player bind others, which the player's own file (SaveData/UserKeys.lua,
+// run after this script) keeps in UserHotKeys by list and index.
+constexpr const char* kHotKeys = R"(HotKeyList = {
+    [1] = {
+        { 49, 0, "Shortcut slot 1", 0 },
+        { 50, 0, "Shortcut slot 2", 1 },
+        { 51, 0, "Shortcut slot 3", 2 },
+        { 52, 0, "Shortcut slot 4", 3 },
+    },
+    [2] = {},
+    [3] = {
+        { 13, 0, "Chat line", 131 },
+        { 77, 18, "Minimap", 150 },
+        { 87, 18, "World map", 108 },
+        { 83, 18, "Skills", 102 },
+        { 69, 18, "Items", 109 },
+        { 81, 18, "Equipment", 101 },
+        { 65, 18, "Status", 147 },
+        { 85, 18, "Quests", 103 },
+        { 72, 18, "Friends", 104 },
+        { 90, 18, "Party", 105 },
+    },
+    [4] = {},
+}
+
+UserHotKeys = {}
+
+local function original(page, index)
+    local list = HotKeyList[page]
+    return list and list[index + 1]
 end
 
--- Keys 1 to 4 (virtual keys 49 to 52) without a modifier use the first four shortcut slots;
--- Enter (13) opens and closes the chat line; -1 leaves every other key to the windows.
-function GetBehaviorOfHotKey(keySet, key, modifier)
-    if modifier == 0 and key >= 49 and key <= 52 then
-        return key - 49
+local function current(page, index)
+    local user = UserHotKeys[page] and UserHotKeys[page][index]
+    local entry = original(page, index)
+    if user then
+        return user[1], user[2], user[3]
     end
-    -- Alt (18) with M (77) the minimap, W (87) the world map, S (83) the skill window.
-    if modifier == 18 and key == 77 then
-        return 150
+    if entry then
+        return entry[1], entry[2], entry[3]
     end
-    if modifier == 18 and key == 87 then
-        return 108
+end
+
+local keyNames = { [13] = "Enter", [27] = "Esc", [32] = "Space" }
+
+function GetKeyDes(key, modifier)
+    if key == 0 then
+        return ""
     end
-    if modifier == 18 and key == 83 then
-        return 102
+    local name = keyNames[key]
+    if name == nil and key >= 112 and key <= 123 then
+        name = "F" .. (key - 111)
     end
-    -- Alt with the keys the windows' close buttons name: E (69) the inventory, Q (81) the
-    -- equipment, A (65) the status; U (85) the quest list, H (72) the friends and Z (90) the
-    -- party page of the messenger.
-    local altWindows = { [69] = 109, [81] = 101, [65] = 147, [85] = 103, [72] = 104, [90] = 105 }
-    if modifier == 18 and altWindows[key] then
-        return altWindows[key]
+    name = name or string.char(key % 256)
+    if modifier == 18 then
+        return "Alt+" .. name
     end
-    if modifier == 0 and key == 13 then
-        return 131
+    if modifier == 17 then
+        return "Ctrl+" .. name
     end
-    return -1
+    if modifier == 16 then
+        return "Shift+" .. name
+    end
+    return name
+end
+
+local function answer(key, modifier, description)
+    if key == nil then
+        return 0, 0, "", ""
+    end
+    return key, modifier, GetKeyDes(key, modifier), description
 end
 
 function GetOriginalHotKeyListSize(page)
-    return 0
+    local list = HotKeyList[page]
+    return list and #list or 0
+end
+
+function GetHotKey(page, index)
+    return answer(current(page, index))
+end
+
+function GetOriginalHotKeyInfo(page, index)
+    local entry = original(page, index)
+    if entry == nil then
+        return 0, 0, "", ""
+    end
+    return answer(entry[1], entry[2], entry[3])
+end
+
+function GetUserHotKeyInfo(page, index)
+    local user = UserHotKeys[page] and UserHotKeys[page][index]
+    if user == nil then
+        return 0, 0, "", ""
+    end
+    return answer(user[1], user[2], user[3])
+end
+
+function ChangeUserHotKey(page, index, description, key, modifier)
+    UserHotKeys[page] = UserHotKeys[page] or {}
+    UserHotKeys[page][index] = { key, modifier, description }
+end
+
+-- The player's bindings as a script that sets UserHotKeys again.
+function SaveUserHotKeys(path)
+    local file = io.open(path, "w")
+    if file == nil then
+        return
+    end
+    file:write("UserHotKeys = {\n")
+    for page, entries in pairs(UserHotKeys) do
+        file:write(string.format("    [%d] = {\n", page))
+        for index, user in pairs(entries) do
+            file:write(string.format("        [%d] = { %d, %d, %q },\n", index, user[1], user[2], user[3]))
+        end
+        file:write("    },\n")
+    end
+    file:write("}\n")
+    file:close()
+end
+
+function ClearUserHotKeys(path)
+    UserHotKeys = {}
+    SaveUserHotKeys(path)
+end
+
+-- The behaviour of a key: the player's binding first, then the list's own. The second set of
+-- the shortcut bar (key set 1) reads list 2 instead of list 1.
+function GetBehaviorOfHotKey(keySet, key, modifier)
+    for page, list in pairs(HotKeyList) do
+        if (page == 1 and keySet == 0) or (page == 2 and keySet == 1) or page > 2 then
+            for index = 0, #list - 1 do
+                local boundKey, boundModifier = current(page, index)
+                if boundKey == key and boundModifier == modifier then
+                    return list[index + 1][4]
+                end
+            end
+        end
+    end
+    return -1
 end
 
 function ResetTheHotKey(a, b, c, d)
     return true
 end
 
--- The key that opens a window, named in its buttons' tooltips; the sample binds none.
+-- The key that opens a window, named in its buttons' tooltips; the sample names none there.
 function GetBeHaviorOfWindow(windowId)
     return ""
 end
@@ -304,25 +415,6 @@ function GetTableBoolValueForC(tableName, key)
     local t = _G[tableName]
     return type(t) == "table" and t[key] == true
 end
-
--- The web service's social-network addresses; none in the sample set.
-TwitterDataUrl = {
-    Upload = "",
-    Auth = "",
-}
-
--- The web service's guild emblem addresses; none in the sample set.
-EmblemDataUrl = {
-    Upload = "",
-    Download = "",
-}
-
--- The web service's account-bound settings addresses; none in the sample set, so the first
--- map says that the account's settings could not be loaded.
-AccountLinkedUserDataUrl = {
-    Save = "",
-    Load = "",
-}
 
 -- The sign boards of the maps: the first entry holds the defaults; the sample set has no boards.
 SignBoardList = {
@@ -492,7 +584,7 @@ end
 // window not listed gets a small box in the middle.
 constexpr const char* kWindowInfo = R"(WindowInfo = {
     [156] = { 480, 400, 272, 184 },
-    [159] = { 286, 34, 369, 40 },
+    [159] = { 77, 34, 900, 0 },
     [181] = { 560, 400, 232, 184 },
     [182] = { 220, 34, 804, 0 },
 }
@@ -522,6 +614,17 @@ std::string MapInfoScript(const SSampleManifest& manifest)
     return "function main()\n    AddMapDisplayName(\"" + manifest.mapName + ".rsw\", \"" + manifest.mapDisplayName
         + "\", false)\n    AddMapDisplayName(\"" + manifest.hallName + ".rsw\", \"" + manifest.hallDisplayName
         + "\", false)\n    return true, \"good\"\nend\n";
+}
+
+// The web service's addresses that the scripts give: the test server's (tools/testserver,
+// whose web service answers these paths). The social network is not served there.
+std::string WebServiceUrls(const SSampleManifest& manifest)
+{
+    const std::string base = manifest.WebServiceBase();
+    return "\nTwitterDataUrl = {\n    Upload = \"\",\n    Auth = \"\",\n}\n\nEmblemDataUrl = {\n    Upload = \"" + base
+        + "/emblem/upload\",\n    Download = \"" + base
+        + "/emblem/download\",\n}\n\nAccountLinkedUserDataUrl = {\n    Save = \"" + base
+        + "/AccountLinkedUserData/save\",\n    Load = \"" + base + "/AccountLinkedUserData/load\",\n}\n";
 }
 
 // The route guide's queries. Each answers one row of the tables that the other navigation
@@ -755,7 +858,6 @@ void AddData(CSampleFiles& files, const std::string& name, std::string_view text
 void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
 {
     files.AddDiskText("System/iteminfo_true.lub", kItemInfo);
-    files.AddDiskText("System/tipbox.lua", kEmptyTableScript);
     files.AddDiskText("System/Towninfo.lub", kEmptyTableScript);
     files.AddDiskText("System/monster_size_effect_new.lub", kEmptyTableScript);
     files.AddDiskText("System/PetEvolutionCln_true.lub", kEmptyTableScript);
@@ -807,5 +909,5 @@ void AddSampleScripts(CSampleFiles& files, const SSampleManifest& manifest)
     AddData(files, navigation + "Navi_Scroll_krpri", "Navi_Scroll = {}\n");
     AddData(files, navigation + "navi_picknpc_krpri", "Navi_PickNpc = {}\n");
     // The primary server kind's name, which the set's configuration chooses.
-    AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings);
+    AddData(files, "service_korea\\ExternalSettings_kr", kExternalSettings + WebServiceUrls(manifest));
 }

@@ -17,7 +17,9 @@ constexpr int kMusicFrames = 40;
 constexpr int kVersion = 14;
 
 // One connection on the loopback address; no account ids, home page or registration page,
-// which the program would otherwise trust or open. The primary server kind: read as the
+// which the program would otherwise trust or open. The web service is the test server's, in
+// plain http on the loopback address, for the live and the test host that the primary kind
+// chooses between. The primary server kind: read as the
 // default configuration, the Korean service takes its built-in connection, which also has the
 // one-time-password address that the login window's road needs; the password-field keys are
 // the sample account's, and the key pad's generator constants are the program's own pair (a
@@ -41,6 +43,11 @@ std::string ClientInfo(const SSampleManifest& manifest)
         + std::to_string(kVersion)
         + "</version>\r\n"
           "  </connection>\r\n"
+          "  <webservice>\r\n"
+          "    <live>"
+        + manifest.WebServiceBase() + "</live>\r\n    <test>" + manifest.WebServiceBase()
+        + "</test>\r\n"
+          "  </webservice>\r\n"
           "</clientinfo>\r\n";
 }
 

@@ -134,5 +134,5 @@ class AccountHandler(Handler):
         sex_byte = account.sex + (10 if login["sex_plus_10"] else 0)
         packet_id = int(login["accept"], 16)
         self.send(packets.accept(packet_id, session, last_time, sex_byte,
-                                 secrets.token_bytes(16), 0, servers))
+                                 session.web_token, 0, servers))
         self.reach("accepted")

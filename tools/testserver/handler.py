@@ -33,6 +33,10 @@ class Handler:
     def next_packet(self, buffer):
         return self.framer.next_packet(buffer)
 
+    def note_received(self, packet):
+        """Writes the received packet's line (secret fields redacted)."""
+        self.server.transcript.packet(self.conn.role, "in", packet)
+
     def on_packet(self, packet):
         packet_id = packet_id_of(packet)
         route = self.routes.get(packet_id)

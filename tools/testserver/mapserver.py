@@ -3,9 +3,11 @@
 After the accept the handler table grows: the map-loaded notice gets the actors
 in view, the tick request gets the server tick, a move request gets the own
 character's walk from its cell to the asked one (a walk that ends at a warp portal
-then takes it to the portal's map), and public chat is echoed. The
-quick-list request and the map-properties receipt are taken without an answer.
-Other ids are logged and dropped rather than ending the session, so a
+then takes it to the portal's map), and public chat is echoed. No actor here
+fights: an attack on an actor in view (0x0437) is refused as a server refuses an
+attack it will not make (0x0139), and the request to stop attacking (0x0118) is
+taken without an answer, as are the quick-list request and the map-properties
+receipt. Other ids are logged and dropped rather than ending the session, so a
 development client can keep playing against it."""
 
 import struct
@@ -18,6 +20,9 @@ from framer import Framer, ProtocolError
 from handler import Handler, packet_id_of
 from records import pack_move, pack_position, unpack_position
 
+# The attack range of a character without a weapon, in cells, which a refused attack gives.
+BARE_HANDED_RANGE = 1
+
 
 class MapHandler(Handler):
     requests = packets.MAP_ENTRY_REQUESTS
@@ -28,6 +33,8 @@ class MapHandler(Handler):
                    0x0360: "on_tick_request", 0x00F3: "on_public_chat", 0x035F: "on_move_request",
                    0x0438: "on_use_skill", 0x0AF4: "on_use_ground_skill"}
     game_routes[0x018A] = "on_quit_request"
+    game_routes.update({0x0437: "on_action", 0x0118: "on_stop_attack"})
+    game_routes.update({0x014F: "on_taken", 0x01C0: "on_taken"})
     game_requests = {**game_requests, **townshop.REQUESTS}
     game_routes = {**game_routes, **{i: "on_town_request" for i in townshop.ROUTES}}
 
@@ -41,6 +48,8 @@ class MapHandler(Handler):
         self.skills = skillscenario.SkillPlayer(self, self.scenario.skills)
         self.town = townshop.TownShop(self, self.scenario.town)
         self.social = socialscenario.SocialPlayer(self, self.scenario.social)
+        # Id -> the actor in view on the character's map, each with its cell.
+        self.in_view = {}
 
     def on_bytes(self, data):
         if self.entered and not self.accepted:
@@ -120,6 +129,8 @@ class MapHandler(Handler):
                 self.send(warp.actor().packet())
         self.skills.on_map_loaded()
         self.town.on_map_loaded()
+        keeper = self.town.keeper()
+        self.in_view = {actor.actor_id: actor for actor in self.scenario.actors + ([keeper] if keeper else [])}
         self.social.on_map_loaded()
         self.reach("map_loaded")
 
@@ -143,6 +154,18 @@ class MapHandler(Handler):
                 character.map, character.x, character.y = warp.to, warp.to_x, warp.to_y
                 self.reach("map_warped")
                 return
+
+    def on_action(self, packet):
+        _, target_id, action = packets.ACTION.unpack(packet)
+        self.event(f"action {action} on {target_id}")
+        target = self.in_view.get(target_id)
+        if action in packets.ATTACK_ACTIONS and target is not None:
+            character = self.character
+            self.send(packets.attack_refused(target_id, (target.x, target.y), (character.x, character.y),
+                                             BARE_HANDED_RANGE))
+
+    def on_stop_attack(self, _packet):
+        self.event("stop attack")
 
     def on_use_skill(self, packet):
         self.skills.on_use_skill(packet)

@@ -21,6 +21,18 @@ MAP_ENTRY_REQUESTS = {0x0436: 19}
 MAP_GAME_REQUESTS = {0x007D: 2, 0x08C9: 2, 0x0447: 2, 0x0360: 6, 0x00F3: -4, 0x035F: 5}
 # The request to leave the game: a 16-bit 0.
 MAP_GAME_REQUESTS[0x018A] = 4
+# An action on an actor (target id, action) and the request to stop attacking (id only).
+MAP_GAME_REQUESTS[0x0437] = 7
+MAP_GAME_REQUESTS[0x0118] = 2
+# Asked at every map entry: a guild page (page number) and, on the first map, a bare 0x01C0;
+# this server has no guild and answers neither.
+MAP_GAME_REQUESTS[0x014F] = 6
+MAP_GAME_REQUESTS[0x01C0] = 2
+ACTION = struct.Struct("<HIB")
+# The actions that attack: once, and on until the client asks to stop.
+ATTACK_ACTIONS = (0, 7)
+# Attack failed for the distance: target id, target cell x, y, own cell x, y, attack range.
+TARGET_OUT_OF_RANGE = struct.Struct("<Hihhhhh")
 
 # Plain login: version, name[24], password field[24], client type.
 PLAIN_LOGIN = struct.Struct("<HI24s24sB")
@@ -167,6 +179,12 @@ def server_tick(server_time_ms):
 
 def own_chat(text):
     return variable(0x008E, text)
+
+
+def attack_refused(target_id, target_cell, own_cell, attack_range):
+    """0x0139: the attack failed; the client puts both where the cells say, takes the range as
+    its own and goes for the target again."""
+    return TARGET_OUT_OF_RANGE.pack(0x0139, target_id, *target_cell, *own_cell, attack_range)
 
 
 def quit_answer(result):

@@ -13,6 +13,7 @@ from connection import Connection
 from framer import ProtocolError
 from sessions import SessionRegistry
 from transcript import log_error
+from webstore import WebStore
 
 MAX_CONNECTIONS = 16
 # How long the writes still queued at the end may take. Split writes go out a byte a
@@ -34,9 +35,10 @@ def check_loopback(address):
 
 
 class TestServer:
-    def __init__(self, scenario, transcript, bind, ports, handler_classes):
+    def __init__(self, scenario, transcript, bind, ports, handler_classes, web_store=None):
         self.scenario = scenario
         self.store = scenario.store
+        self.web_store = web_store or WebStore()
         self.transcript = transcript
         self.bind = check_loopback(bind)
         self.sessions = SessionRegistry()
@@ -229,7 +231,7 @@ class TestServer:
             if packet is None:
                 break
             conn.packet_done()
-            self.transcript.packet(conn.role, "in", packet)
+            conn.handler.note_received(packet)
             conn.handler.on_packet(packet)
 
     def _guarded(self, conn, action, *args):

@@ -10,6 +10,8 @@ class Session:
     code1: int
     code2: int
     sex: int
+    # The web service's token for this login: 16 ASCII characters, as the client sends it back.
+    web_token: bytes = b""
     char_id: int = None
 
 
@@ -24,7 +26,8 @@ class SessionRegistry:
 
     def issue(self, account):
         """A fresh session for an accepted login; it replaces the account's older one."""
-        session = Session(account.account_id, _nonzero_code(), _nonzero_code(), account.sex)
+        session = Session(account.account_id, _nonzero_code(), _nonzero_code(), account.sex,
+                          secrets.token_hex(8).encode("ascii"))
         self._by_account[account.account_id] = session
         return session
 

@@ -12,7 +12,7 @@ import testserver
 from accountstore import AccountStore
 from scriptedclient import PASSWORD, ServerRun, is_closed, recv_exact, recv_fixed, recv_variable
 
-ZERO_PORTS = ["--account-port", "0", "--char-port", "0", "--map-port", "0", "--otp-port", "0"]
+ZERO_PORTS = ["--account-port", "0", "--char-port", "0", "--map-port", "0", "--otp-port", "0", "--web-port", "0"]
 
 
 class DataFileTest(unittest.TestCase):

@@ -7,6 +7,7 @@ import unittest
 
 from records import pack_move, pack_position
 from scenario import layered
+from test_townshop import client_length_table
 from scriptedclient import (HERE, ServerRun, enter_map, login_to_address, recv_exact, recv_fixed, recv_variable,
                             scenario)
 
@@ -102,6 +103,35 @@ class MapEntryTest(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertIn("quit request 0", stdout)
         self.assertEqual(stdout.count("stage map_quit"), 1)
+
+    def test_an_attack_on_an_actor_in_view_is_refused_and_the_rest_gets_no_answer(self):
+        keeper = 110000100
+        town = {"npc_id": keeper, "job": 100, "x": 74, "y": 839, "pages": ["Hello."]}
+        run = ServerRun(scenario(map={"actors": [{"actor_id": 78, "job": 1002, "x": 70, "y": 830}]}, town=town,
+                                 end="map_closed"))
+        code1, address = login_to_address(run)
+        sock = enter_map(run, struct.unpack_from("<H", address, 26)[0], code1)
+        recv_fixed(sock, 0x0073, 11)
+        sock.sendall(bytes.fromhex("7d00"))
+        for _ in range(2):
+            recv_fixed(sock, 0x0078, 55)
+        # A repeated and a single attack: each refused with both cells (the character stands at
+        # 72, 837) and a bare hand's range, in the length the client's table gives.
+        self.assertEqual(client_length_table()[0x0139], ("Fixed", 16))
+        for target, action, cell in ((78, 7, (70, 830)), (keeper, 0, (74, 839))):
+            sock.sendall(struct.pack("<HIB", 0x0437, target, action))
+            refusal = recv_fixed(sock, 0x0139, 16)
+            self.assertEqual(struct.unpack_from("<ihhhhh", refusal, 2), (target, *cell, 72, 837, 1))
+        # Sitting down, an attack on an id not in view and the stop get nothing: the tick comes next.
+        sock.sendall(struct.pack("<HIB", 0x0437, 0, 2) + struct.pack("<HIB", 0x0437, 99, 7) + bytes.fromhex("1801")
+                     + struct.pack("<HI", 0x0360, 5))
+        recv_fixed(sock, 0x007F, 6)
+        sock.close()
+        code, stdout, stderr, _ = run.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assertNotIn("dropped", stdout)
+        for line in ("action 7 on 78", "action 0 on 110000100", "action 2 on 0", "action 7 on 99", "stop attack"):
+            self.assertIn(line, stdout)
 
 
 class RepeatedInjectionTest(unittest.TestCase):

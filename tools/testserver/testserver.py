@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A local account, character and map server for development runs and end-to-end tests.
+"""A local account, character and map server, with the game's web service, for development
+runs and end-to-end tests.
 
 It listens on loopback only. Without --scenario it serves the accounts of a data
 file until SIGINT or SIGTERM; that file holds passwords in the clear, because the
@@ -26,11 +27,15 @@ from otpserver import OtpHandler  # noqa: E402
 from scenario import Scenario, ScenarioError, layered, world_layers  # noqa: E402
 from server import TestServer  # noqa: E402
 from transcript import Transcript, log_error  # noqa: E402
+from webservice import WebHandler  # noqa: E402
+from webstore import WebStore  # noqa: E402
 
 EXIT_USAGE = 3
-HANDLERS = {"account": AccountHandler, "char": CharHandler, "map": MapHandler, "otp": OtpHandler}
-# The client picks its one-time-password port at random among three from 6951 on.
-DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": [6951, 6952, 6953]}
+HANDLERS = {"account": AccountHandler, "char": CharHandler, "map": MapHandler, "otp": OtpHandler,
+            "web": WebHandler}
+# The client picks its one-time-password port at random among three from 6951 on; the web
+# service's is the one the sample data set names.
+DEVELOPMENT_PORTS = {"account": 6900, "char": 6901, "map": 6902, "otp": [6951, 6952, 6953], "web": 6903}
 
 
 class UsageParser(argparse.ArgumentParser):
@@ -75,6 +80,8 @@ def parse_arguments(argv):
                         help="map (without .gat) of characters made in development mode (default town01)")
     parser.add_argument("--key-file", metavar="FILE",
                         help='password-cipher keys as JSON {"main": hex32, "second": hex16}')
+    parser.add_argument("--web-folder", metavar="DIR",
+                        help="keep what the web service saves in files under DIR (default: in memory only)")
     arguments = parser.parse_args(argv)
     if arguments.layer and arguments.scenario:
         parser.error("--layer lays a world on the development server; a scripted run takes --scenario layers")
@@ -122,7 +129,7 @@ def main(argv=None):
         ports = {role: (port if port is not None else (0 if scenario.scripted else DEVELOPMENT_PORTS[role]))
                  for role, port in ports.items()}
         transcript = Transcript(arguments.transcript)
-        server = TestServer(scenario, transcript, arguments.bind, ports, HANDLERS)
+        server = TestServer(scenario, transcript, arguments.bind, ports, HANDLERS, WebStore(arguments.web_folder))
     except (ScenarioError, CipherKeyError, KeyError, TypeError, ValueError, OSError) as error:
         parser.print_usage(sys.stderr)
         log_error(f"testserver: {error}")

@@ -136,11 +136,18 @@ class TownShop:
     def on_request(self, packet):
         getattr(self, ROUTES[struct.unpack_from("<H", packet)[0]])(packet)
 
+    def keeper(self):
+        """The keeper as it stands in view, or None when the town has none."""
+        town = self.town
+        if not town.npc_id:
+            return None
+        return Actor(town.npc_id, town.job, town.x, town.y, town.direction, object_type=NPC_OBJECT)
+
     def on_map_loaded(self):
         town = self.town
-        if town.npc_id:
-            self.handler.send(Actor(town.npc_id, town.job, town.x, town.y, town.direction,
-                                    object_type=NPC_OBJECT).packet())
+        keeper = self.keeper()
+        if keeper:
+            self.handler.send(keeper.packet())
         if town.money or self.goods:
             self.handler.send(money(self.money))
 

@@ -11,7 +11,7 @@ void CPrimKindReport::ReportIllegal(int kind)
 
 void CPrimKindReport::ReportNotBuilt(int kind)
 {
-    Report(m_notBuilt, kind, "Effect primitive kind " + std::to_string(kind) + " is not built yet");
+    Report(m_notBuilt, kind, "Effect primitive kind " + std::to_string(kind) + " has no step");
 }
 
 void CPrimKindReport::Clear()

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Reports primitive kinds that cannot run, once per kind and process, on standard error: an
-// illegal kind, or a kind whose behaviour is not built yet. A report from inside the world's
+// illegal kind, or a kind without a step. A report from inside the world's
 // step must not open a modal box (it would run nested frames of the same world). Main thread
 // only.
 class CPrimKindReport {

@@ -8,7 +8,7 @@ class CEffectPrim;
 class CMatrix;
 
 // One row of the kind table: the kind's step and draw, and the dispatch rules around them.
-// A row without a step is a kind whose behaviour is not built yet: it lives its duration,
+// A row without a step is a kind without behaviour: it lives its duration,
 // draws nothing and is reported once.
 struct SPrimKindRow {
     using StepFn = bool (*)(CEffectPrim&); // false: ended (honoured only where canEnd is set)

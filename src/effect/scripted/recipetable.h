@@ -18,8 +18,8 @@ struct SRecipeRow {
     RecipeFn fn;
 };
 
-// The recipe of every scripted effect id, one slot per id 0..1657. An empty slot has no recipe
-// built yet. A value, so tests can build their own; the program's is built once on first use.
+// The recipe of every scripted effect id, one slot per id 0..1657. An empty slot is an id
+// without a recipe. A value, so tests can build their own; the program's is built once on first use.
 class CRecipeTable {
 public:
     // Fills the slots of each row. A slot filled twice or an id outside the table is a

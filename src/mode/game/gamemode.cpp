@@ -1,8 +1,11 @@
 #include "mode/game/gamemode.h"
 
 #include "3dlib/renderer.h"
+#include "3dlib/screenoverlays.h"
 #include "3dlib/texmgr.h"
 #include "actor/actorhost.h"
+#include "actor/actormsg.h"
+#include "actor/gameactor.h"
 #include "appbase/clientinfo.h"
 #include "appbase/framepacer.h"
 #include "appbase/mouse.h"
@@ -10,8 +13,10 @@
 #include "appbase/soundmgr.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
+#include "appmode/modemsg.h"
 #include "effect/scripted/invalideffectreport.h"
 #include "gamedata/guildinfo.h"
+#include "gamedata/mapinfomgr.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
@@ -59,6 +64,9 @@ constexpr int kMsgWelcome = 22;
 constexpr std::uint32_t kWelcomeColor = 0xFFE6E6;
 constexpr int kMsgAccountSettingsNotLoaded = 3457;
 constexpr std::uint32_t kAccountSettingsColor = 0x0000FF;
+constexpr int kScreenTurnStatus = 34;
+constexpr int kKoreanService = 0;
+constexpr int kFirstMapChatCommand = 14;
 
 // The replay's blocks read back at entry, in this order.
 constexpr int kReplayEntryBlocks[] = { 6, 4, 8, 9, 7, 10, 11, 12, 13, 21, 14, 15, 16, 22, 23, 19, 18, 20 };
@@ -261,6 +269,9 @@ void CGameMode::OnInit(const char* worldName)
     }
     g_clientState.ClearMailAttachments();
     ResetWorldState();
+    if (g_clientState.m_bShowMapName != 0 && g_MapInfoMgr) {
+        g_MapInfoMgr->ShowMapName(CurrentMapWorldName());
+    }
     RefuseBlockedWhispersAgain();
     ResetFrameClock();
     if (g_clientState.GetOptionValue("autoChatSave", 0) != 0
@@ -275,8 +286,21 @@ void CGameMode::OnInit(const char* worldName)
         }
         g_ReplayMgr->Rewind();
     }
-    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
-        hooks.attachSignBoards(*this);
+    RestoreScreenTurn();
+    SendMsg(GMSG_REQ_GUILD_PAGE, 0);
+    RestoreMileageWindow();
+    AttachSignBoards();
+}
+
+void CGameMode::RestoreScreenTurn()
+{
+    // The screen-turning status leaves the distortion parked with its count; a map-server move
+    // raises that count past the range, which ends the turn.
+    const int count = g_ScreenOverlays.DistortionCount();
+    const bool turned = g_ScreenOverlays.DistortionMode() == CScreenOverlays::kSuspendedMode && count >= 1
+        && count <= CScreenOverlays::kScreenTurnCount;
+    if (CGameActor* own = OwnPlayer()) {
+        own->SendMsg(nullptr, AMSG_STATE, kScreenTurnStatus, turned ? 1 : 0, 0, 0);
     }
 }
 
@@ -356,6 +380,7 @@ void CGameMode::ResetWorldState()
     contactLock = 0;
     npcDialogOpen = 0;
     playerDead = 0;
+    m_playerGaugeSerial = 0;
     questBalloon = 0;
     timedBalloon = 0;
     shortBalloon = 0;
@@ -394,10 +419,14 @@ void CGameMode::ResetWorldState()
     if (g_SoundMgr && m_view) {
         g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->Yaw()));
     }
+    SendMsg(GMSG_TOGGLE_PLAYER_GAUGE);
     if (g_clientState.m_firstMapAfterLogin) {
         g_clientState.m_firstMapAfterLogin = false;
         g_GuildInfo.Clear();
-        // The guild requests of the Korean service go out through the mode's messages.
+        if (GetServiceType() == kKoreanService) {
+            SendMsg(GMSG_RUN_CHAT_COMMAND, kFirstMapChatCommand);
+            SendMsg(GMSG_REQ_1C0);
+        }
         m_host.SendManagerMsg(kManagerMsgFirstMap);
         m_host.AddChatLine(GetMsgString(kMsgWelcome), kWelcomeColor);
         // Nothing retries the load within the login; the player must restart to try again.
@@ -459,6 +488,7 @@ void CGameMode::OnExit()
         SetEffectHost(nullptr);
     }
     if (m_view) {
+        SaveCameraSlot();
         m_view->OnExit();
         m_view.reset();
     }
@@ -478,10 +508,19 @@ void CGameMode::OnExit()
     }
     m_host.SaveShortcutBar();
     WriteNameBalloonPos();
-    // The camera slot and the chat logs are saved here by the Parts that build them.
+    // The chat log needs no closing: each line is appended and its file closed at once.
+    g_clientState.SaveMiniPartyInfo();
     if (GetGameModeView() == this) {
         SetGameModeView(nullptr);
     }
+}
+
+void CGameMode::SaveCameraSlot()
+{
+    // Read while the camera still exists; the next map of the same kind starts from here.
+    const bool second = cameraSlot != 0;
+    (second ? g_outdoorViewDistance : g_indoorViewDistance) = m_view->Distance();
+    (second ? g_outdoorViewLatitude : g_indoorViewLatitude) = m_view->Pitch();
 }
 
 float CGameMode::CameraDistance() const

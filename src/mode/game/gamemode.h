@@ -35,6 +35,8 @@ class CEffect;
 class CGameObject;
 class CRenderObject;
 class UIWindow;
+class CResActSprite;
+class CSprRes;
 class CModeMgr;
 class CPacketView;
 class CView;
@@ -157,8 +159,8 @@ public:
     void OnChangeState(int) override { }
     // The mode's message entry: queries, changes of the mode's state and the requests to the
     // map server. MM_KEEP_ALIVE sends the client time when it is due. Ids it does not handle
-    // (outside 1..315, the base list, the messages of features not built yet) go to
-    // CMode::SendMsg with the same values.
+    // (outside 1..315, the base list, the messages of other modes) go to CMode::SendMsg with
+    // the same values.
     std::intptr_t SendMsg(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0, std::intptr_t value3 = 0,
         std::intptr_t value4 = 0) override;
 
@@ -171,7 +173,6 @@ public:
     // The target of the last monster-information request (skill 93); 0 before the first.
     std::uint32_t GetMonsterInfoTarget() const override;
     // The party windows' reads and calls (gamemode_partyview.cpp).
-    void TargetPartyMember(int aid) override;
     void SetDragSource(int kind, int index) override;
     std::optional<SActorHitPoints> GetActorHitPoints(int aid) const override;
     std::optional<int> FindPcByAid(std::uint32_t aid) const override;
@@ -721,7 +722,7 @@ public:
     // dropped at 90 % load unless the skill is one of the capture skills.
     void RequestAttack(std::uint32_t actorId, int once);
     // The party and friend list windows' press on a member.
-    void RequestAttackFromWindow(std::uint32_t actorId);
+    void RequestAttackFromWindow(std::uint32_t actorId) override;
     // At 90 % of the maximum weight or more: the overweight line, and true.
     bool IsOverweight90();
     // What the validity rules read: the keys at the moment of the press, the aimed skill's
@@ -789,6 +790,8 @@ public:
     // The own gauge window below the character (gamemode_playergauge.cpp): deletes it when it
     // exists, else makes it under every window with the own hit and spell points.
     void TogglePlayerGauge();
+    // The own gauge, when it exists, moves under the character's screen place of this frame.
+    void FollowWithPlayerGauge();
     std::uint32_t PlayerGaugeSerial() const { return m_playerGaugeSerial; }
 
     // --- Utilities for actors, handlers and windows (gamemode_utilities.cpp) ---
@@ -919,6 +922,14 @@ public:
     void DrawTriangle(float x, float y, float size, std::uint32_t argb);
     // The two rank numbers in the bottom-right corner; nothing while either is 0 or less.
     void DrawRankCounter(std::int32_t first, std::int32_t second);
+    // The fight ranks are kept and shown on this map: the rank-display switch is on or the
+    // world is a player-fight map.
+    bool ShowsFightRanks() const;
+    // On such maps (gamemode_rankcounters.cpp): the own rank counter; while the own character
+    // leads a fight of several, the time since it took the first place and, for 3000 ms, the
+    // "TimeAttack" caption playing one motion every third frame.
+    void DrawFightRankCounters();
+    void DrawTimeAttackCaption(std::uint32_t startMs);
     // A time display at the top centre, drawn with the time font by its kind's rule
     // (StepTimeDisplay, mode/minimapgeometry.h), which also hides it when the rule says so.
     // The frame draws the client state's display while it is shown.
@@ -1256,6 +1267,11 @@ public:
     void ApplyShortcutList(std::int8_t page, std::span<const std::uint8_t, kShortcutListBytes> data, std::uint16_t set);
     // Sends every quest mark with an icon to the minimap again, in id order.
     void ResendQuestMarks() override;
+    void ForgetMinimapCells() override
+    {
+        m_reportedArrowCell.reset();
+        m_reportedBossCell.reset();
+    }
     // The common steps: a bank answer of the deposit (0) or withdrawal (1) request, and a quest
     // added with hunt records of that size (the newer ones with a 64-bit hunt id).
     void ApplyBankAnswer(int request, std::uint16_t result, std::uint32_t low, std::uint32_t high, std::int32_t money);
@@ -1395,11 +1411,38 @@ public:
     // The wheel's step of the input step, given the window manager's result (0: the mouse is
     // over the world): tilt with Shift, else the wheel skills or the zoom.
     void ProcessWheelCamera(int result);
+    // What the player can steer the camera to on this map, by wheel and mouse together: the
+    // preset row's bounds while it applies, else those of the map's kind (distance up to three
+    // times farther while the far-sight zoom is open, tilt up to the bound near the ground).
+    // The yaw is free on open maps (freeYaw).
+    struct SCameraLimits {
+        float distanceMin = 0;
+        float distanceMax = 0;
+        float pitchMin = 0;
+        float pitchMax = 0;
+        float yawMin = 0;
+        float yawMax = 0;
+        bool freeYaw = false;
+
+        // A value held within its bounds; where a preset row gives a lower bound above the
+        // upper one, the upper one wins.
+        float BoundDistance(float distance) const;
+        float BoundPitch(float pitch) const;
+        // A free yaw is brought within one turn of 0, the same direction.
+        float BoundYaw(float yaw) const;
+    };
+    SCameraLimits CameraLimits() const;
+    // A tilt held within the limits; without the preset row and away from the ground (`near`
+    // false) it stops 25 degrees below the near bound.
+    float BoundTilt(float latitude, bool near) const;
     // The client-time packet, at most once every 12 s unless forced.
     void SendClientTime(bool force);
     // The same map again (the server moved the character within it): every object goes, the
-    // map loads anew with a new own character, the mouse pointer and the camera follow.
+    // map loads anew with a new own character, the mouse pointer and the camera follow, and
+    // the map's sign boards are attached again.
     void ReloadWorld();
+    // The map's sign boards join the world: the last step of every world (re)load.
+    void AttachSignBoards();
     void RemoveReportedId(std::uint32_t id);
     // The member list windows choose a dragged member; index -1 chooses nothing.
     void SetDragKindAndIndex(std::int32_t kind, std::int32_t index);
@@ -1708,6 +1751,9 @@ private:
     void StartItemUseEffect(CGameActor& actor, int effectId);
     // The minimap's map width and height in cells; 0 without an attribute map.
     void MinimapMapSize(int& width, int& height) const;
+    // Binds the resource manager's pair "<stem>.act" / "<stem>.spr" to `out` (and gives the
+    // sprite in `sprite` when asked); false when either file is missing or does not load.
+    static bool BindActSprite(std::string_view stem, CResActSprite& out, const CSprRes** sprite = nullptr);
     // Draws the frames of glyphs of the sprite pair "<name>.spr"/"<name>.act": the glyph's
     // value as the action (motion 0), or as the motion of action 0.
     void DrawGlyphs(const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb,
@@ -1726,6 +1772,12 @@ private:
     template <class Section> void Guarded(bool& active, Section section);
     void DrawLoadingFrame();
     bool LoadWorld();
+    // The own character takes the screen-turning status again when the parked distortion
+    // says it was on, and drops it otherwise.
+    void RestoreScreenTurn();
+    // The camera's distance and latitude become the remembered view of the map's kind.
+    void SaveCameraSlot();
+    void PlacePlayerGauge(UIWindow& gauge);
     // The login mode comes next, at its login window (a map that cannot be shown, message
     // 141 with "login.rsw"); the manager ends the current mode.
     void ReturnToLogin(std::string_view worldName = {});
@@ -1814,6 +1866,9 @@ private:
     std::vector<std::uint32_t> m_emblemWindows;
     // The own gauge window by serial (0: none made).
     std::uint32_t m_playerGaugeSerial = 0;
+    // The first-place time the time-attack caption plays for, and its frames drawn.
+    std::uint32_t m_timeAttackStartMs = 0;
+    int m_timeAttackFrames = 0;
     // The object id of the ground-click marker in the world (0: none); the world deletes it.
     std::uint64_t m_mousePointerId = 0;
     // The overlays' marks and what they last reported.
@@ -2190,6 +2245,10 @@ public:
     // the end of the hold on outgoing packets and emblem pieces for the guild manager.
     void OnRecvDynamicNpcResult(std::int32_t result);
     void OnRecvMileageInfo(std::uint8_t flag, std::int8_t value, std::int32_t first, std::int32_t second);
+    // A map entry clears the windows: the mileage window, while the service is active, is made
+    // again from the values the client state kept (the points, the elapsed seconds as the
+    // window counted them, the background).
+    void RestoreMileageWindow();
     void OnRecvOpenUi(std::uint8_t kind, std::int32_t value);
     void OnRecvReleaseHeldSends();
     void OnRecvGuildEmblemChunk(const CPacketView& packet);

@@ -5,6 +5,7 @@
 #include "appbase/mouse.h"
 #include "gamedata/skillinfo.h"
 #include "mode/game/clienttimestate.h"
+#include "mode/game/gamemodehooks.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/packets/fixedpacket.h"
 #include "platform/clock.h"
@@ -33,6 +34,11 @@ constexpr float kCameraSlot0Farthest = 300.0f;
 constexpr float kCameraZoomStep = 24.3f;
 constexpr float kCameraTiltStep = 5.0f;
 constexpr float kCameraFarLatitude = -50.0f;
+constexpr float kCameraTurnAround = 20.0f;
+constexpr float kCameraFullTurn = 360.0f;
+// Away from the ground the tilt stops this far below the bound near it.
+constexpr float kCameraAwayTiltDrop = 25.0f;
+constexpr float kCameraFarSightFactor = 3.0f;
 constexpr int kCameraShortcutWnd = 36;
 constexpr int kCameraShortcutUseMsg = 41;
 constexpr int kCameraWheelUpSlot = 7;
@@ -61,6 +67,32 @@ float CameraPresetValue(const std::string& text)
 float CameraFinite(float value, float fallback)
 {
     return std::isfinite(value) ? value : fallback;
+}
+
+float Bounded(float value, float least, float most)
+{
+    return std::min(std::max(value, least), most);
+}
+
+// The farthest zoom of the map kind's slot (0 restricted maps, 1 open maps).
+float SlotFarthest(int slot)
+{
+    return slot != 0 ? g_maxOutdoorViewDistance : kCameraSlot0Farthest;
+}
+
+// The tilt's margin around -45 degrees of the map kind's slot.
+float SlotTiltMargin(int slot)
+{
+    return slot != 0 ? 20.0f : 10.0f;
+}
+
+// The far-sight zoom: some jobs in their aiming action zoom out three times as far until they
+// learn the skill, unless its effect is on them.
+bool FarSightZoomOpen(const CGameActor* own)
+{
+    return own && g_clientState.GetSkillInfoGeneral(kCameraFarSightSkill).m_level <= 0
+        && std::ranges::find(kCameraFarSightJobs, g_clientState.GetDisplayJob()) != kCameraFarSightJobs.end()
+        && own->m_actionKind == kCameraFarSightAction && !own->HasEffect(kCameraFarSightEffect);
 }
 
 } // namespace
@@ -96,8 +128,8 @@ void CGameMode::CenterViewOnPlayer()
     cameraSlot = restricted ? 0 : 1;
     float& latitude = restricted ? g_indoorViewLatitude : g_outdoorViewLatitude;
     float& distance = restricted ? g_indoorViewDistance : g_outdoorViewDistance;
-    const float m = restricted ? 10.0f : 20.0f;
-    const float farthest = restricted ? kCameraSlot0Farthest : g_maxOutdoorViewDistance;
+    const float m = SlotTiltMargin(cameraSlot);
+    const float farthest = SlotFarthest(cameraSlot);
     if (restricted) {
         baseViewAngle = kCameraRestrictedAngle;
         m_view->PlaceYaw(kCameraRestrictedAngle);
@@ -130,15 +162,9 @@ void CGameMode::ProcessWheelCamera(int result)
     float& rememberedLatitude = cameraSlot != 0 ? g_outdoorViewLatitude : g_indoorViewLatitude;
     float& rememberedDistance = cameraSlot != 0 ? g_outdoorViewDistance : g_indoorViewDistance;
     if (keyHeld(plat::VK_SHIFT)) {
-        float latitude = m_view->DestinationPitch() + (up ? kCameraTiltStep : -kCameraTiltStep);
-        if (cameraPresetsOn != 0) {
-            latitude = std::min(std::max(latitude, cameraPresets.latitudeMin), cameraPresets.latitudeMax);
-        } else {
-            const float m = cameraSlot == 1 ? 20.0f : 10.0f;
-            latitude = std::max(latitude, kCameraDefaultLatitude - m);
-            const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
-            latitude = std::min(latitude, near ? m + kCameraDefaultLatitude : m - 70.0f);
-        }
+        const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
+        const float latitude
+            = BoundTilt(m_view->DestinationPitch() + (up ? kCameraTiltStep : -kCameraTiltStep), near);
         rememberedLatitude = latitude;
         m_view->SetDestinationPitch(latitude);
         return;
@@ -164,25 +190,61 @@ void CGameMode::ProcessWheelCamera(int result)
         }
         return;
     }
-    float distance = m_view->DestinationDistance() + (up ? kCameraZoomStep : -kCameraZoomStep);
-    const float farthest = cameraSlot == 1 ? g_maxOutdoorViewDistance : kCameraSlot0Farthest;
-    const CGameActor* own = OwnPlayer();
-    const bool farSight = g_clientState.GetSkillInfoGeneral(kCameraFarSightSkill).m_level <= 0
-        && std::ranges::find(kCameraFarSightJobs, g_clientState.GetDisplayJob()) != kCameraFarSightJobs.end() && own
-        && own->m_actionKind == kCameraFarSightAction;
-    if (farSight && cameraPresetsOn == 0 && !own->HasEffect(kCameraFarSightEffect)) {
-        distance = std::min(std::max(distance, g_minViewDistance), 3.0f * farthest);
-        if (distance > farthest && m_view->DestinationPitch() > kCameraFarLatitude) {
-            m_view->SetDestinationPitch(kCameraFarLatitude);
-        }
-    } else if (cameraPresetsOn != 0) {
-        distance = std::min(std::max(distance, cameraPresets.distanceMin),
-            cameraPresets.distanceMin + cameraPresets.distanceSpan);
-    } else {
-        distance = std::min(std::max(distance, g_minViewDistance), farthest);
+    const float distance
+        = CameraLimits().BoundDistance(m_view->DestinationDistance() + (up ? kCameraZoomStep : -kCameraZoomStep));
+    // Past the slot's farthest only the far-sight zoom reaches, and it looks down more steeply.
+    if (cameraPresetsOn == 0 && distance > SlotFarthest(cameraSlot)
+        && m_view->DestinationPitch() > kCameraFarLatitude) {
+        m_view->SetDestinationPitch(kCameraFarLatitude);
     }
     rememberedDistance = distance;
     m_view->SetDestinationDistance(distance);
+}
+
+CGameMode::SCameraLimits CGameMode::CameraLimits() const
+{
+    SCameraLimits limits;
+    if (cameraPresetsOn != 0) {
+        limits.distanceMin = cameraPresets.distanceMin;
+        limits.distanceMax = cameraPresets.distanceMin + cameraPresets.distanceSpan;
+        limits.pitchMin = cameraPresets.latitudeMin;
+        limits.pitchMax = cameraPresets.latitudeMax;
+        limits.yawMin = cameraPresets.angleMin;
+        limits.yawMax = cameraPresets.angleMax;
+        return limits;
+    }
+    const float farthest = SlotFarthest(cameraSlot);
+    const float margin = SlotTiltMargin(cameraSlot);
+    limits.distanceMin = g_minViewDistance;
+    limits.distanceMax = FarSightZoomOpen(OwnPlayer()) ? kCameraFarSightFactor * farthest : farthest;
+    limits.pitchMin = kCameraDefaultLatitude - margin;
+    limits.pitchMax = kCameraDefaultLatitude + margin;
+    limits.yawMin = baseViewAngle - kCameraTurnAround;
+    limits.yawMax = baseViewAngle + kCameraTurnAround;
+    limits.freeYaw = cameraSlot != 0;
+    return limits;
+}
+
+float CGameMode::BoundTilt(float latitude, bool near) const
+{
+    const SCameraLimits limits = CameraLimits();
+    const float most = cameraPresetsOn != 0 || near ? limits.pitchMax : limits.pitchMax - kCameraAwayTiltDrop;
+    return Bounded(latitude, limits.pitchMin, most);
+}
+
+float CGameMode::SCameraLimits::BoundDistance(float distance) const
+{
+    return Bounded(distance, distanceMin, distanceMax);
+}
+
+float CGameMode::SCameraLimits::BoundPitch(float pitch) const
+{
+    return Bounded(pitch, pitchMin, pitchMax);
+}
+
+float CGameMode::SCameraLimits::BoundYaw(float yaw) const
+{
+    return freeYaw ? std::fmod(yaw, kCameraFullTurn) : Bounded(yaw, yawMin, yawMax);
 }
 
 void CGameMode::SendClientTime(bool force)
@@ -211,6 +273,14 @@ void CGameMode::ReloadWorld()
     MakeMousePointer();
     if (m_view && m_world->Player()) {
         m_view->PlaceLookAt(m_world->Player()->Position());
+    }
+    AttachSignBoards();
+}
+
+void CGameMode::AttachSignBoards()
+{
+    if (const SGameModeHooks& hooks = GameModeHooks(); hooks.attachSignBoards) {
+        hooks.attachSignBoards(*this);
     }
 }
 

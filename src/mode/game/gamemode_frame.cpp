@@ -1,9 +1,7 @@
 #include "mode/game/gamemode.h"
 
 #include "3dlib/3ddevice.h"
-#include "3dlib/actres.h"
 #include "3dlib/renderer.h"
-#include "3dlib/sprres.h"
 #include "appbase/appstate.h"
 #include "appbase/errormsg.h"
 #include "appbase/framepacer.h"
@@ -14,6 +12,7 @@
 #include "effect/effectmgr.h"
 #include "effect/scripted/invalideffectreport.h"
 #include "gamedata/guildmgr.h"
+#include "gamedata/mapinfomgr.h"
 #include "gamedata/playernamedictionary.h"
 #include "gamedata/replayflag.h"
 #include "mode/game/gamemodehost.h"
@@ -190,17 +189,24 @@ void CGameMode::PlayTimedSounds()
             continue;
         }
         sound.nextPlay.Start(now, sound.intervalMs);
+        SWaveRequest request;
+        request.waveName = sound.waveName;
+        request.maxDistance = static_cast<int>(kTimedSoundRange);
         if (sound.actorId != 0) {
-            // Positions of actors come with the actors; until then no actor is found and the
-            // sound waits for its next turn.
-            if (!m_world || !m_world->GetGameActorByAID(sound.actorId)) {
+            // An actor out of view leaves the sound waiting for its next turn; one in view
+            // sounds from its place, as far from the own character as it stands.
+            const CGameObject* actor = m_world ? m_world->GetGameActorByAID(sound.actorId) : nullptr;
+            if (!actor) {
                 continue;
+            }
+            if (const CGameObject* own = m_world->Player()) {
+                const std::array<float, 3> ownAt = own->Position();
+                const std::array<float, 3> actorAt = actor->Position();
+                request.x = ownAt[0] - actorAt[0];
+                request.z = ownAt[2] - actorAt[2];
             }
         }
         if (g_SoundMgr) {
-            SWaveRequest request;
-            request.waveName = sound.waveName;
-            request.maxDistance = static_cast<int>(kTimedSoundRange);
             g_SoundMgr->PlayWave(request);
         }
     }
@@ -246,8 +252,10 @@ void CGameMode::Draw()
     AgeMinimapMarks();
     m_host.CenterWallpaper();
     m_host.RenderWallpaper();
-    // The map-name caption, and the callers of the rank counter and the time-attack caption,
-    // come with the Parts that keep their values.
+    if (g_MapInfoMgr) {
+        g_MapInfoMgr->DrawMapNameCaption();
+    }
+    DrawFightRankCounters();
     if (g_clientState.m_play.timeDisplay.shown) {
         DrawTimeCounter(g_clientState.m_play.timeDisplay);
     }
@@ -256,6 +264,9 @@ void CGameMode::Draw()
     DrawAimedSkillLevel();
     DrawFadeIn();
     if (g_Renderer && g_Renderer->DrawScene()) {
+        // Their textures are queued for the next frame's lists; the distortion changes this
+        // frame's rows before it is shown.
+        g_Renderer->DrawScreenOverlays();
         g_Renderer->Flip(true);
     }
 }
@@ -273,20 +284,8 @@ void CGameMode::DrawDraggedIcon()
         ClearDrag();
         return;
     }
-    CResMgr& resources = InstanceCResMgr();
-    const std::string actName = m_drag.m_resName + ".act";
-    const std::string sprName = m_drag.m_resName + ".spr";
-    if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
-        return;
-    }
-    const CActRes* act = resources.GetAs<CActRes>(actName);
-    const CSprRes* sprite = act ? resources.GetAs<CSprRes>(sprName) : nullptr;
-    if (!act || !sprite) {
-        return;
-    }
     CResActSprite icon;
-    icon.Bind(act, sprite);
-    if (icon.FrameCount(0) <= 0) {
+    if (!BindActSprite(m_drag.m_resName, icon) || icon.FrameCount(0) <= 0) {
         return;
     }
     DrawActSprite(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()), icon, 0, 0, 1.0f, 0,

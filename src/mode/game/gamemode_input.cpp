@@ -53,7 +53,6 @@ constexpr std::uint32_t kMacroAreaColor = 0x660000FFu;
 constexpr std::int32_t kAiMoveToCell = 1;
 constexpr std::int32_t kAiGroundSkill = 8;
 // The camera's limits.
-constexpr float kTurnAroundBase = 20.0f;
 constexpr float kNearestDistance = 230.0f;
 constexpr float kSlot0FarthestDistance = 300.0f;
 constexpr float kDoubleClickDistance = 300.0f;
@@ -454,28 +453,18 @@ void CGameMode::ControlCameraByMouse()
         if (!alt && !shift) {
             SetCursorAction(kCursorTurn);
             const float d = static_cast<float>(g_mouse.GetX() - prevMouseX);
-            const float angle = m_view->DestinationYaw() + d;
-            if (cameraPresetsOn != 0) {
-                m_view->SetDestinationYaw(std::clamp(angle, cameraPresets.angleMin, cameraPresets.angleMax));
-            } else if (cameraSlot == 0) {
-                m_view->SetDestinationYaw(
-                    std::clamp(angle, baseViewAngle - kTurnAroundBase, baseViewAngle + kTurnAroundBase));
-            } else {
+            const SCameraLimits limits = CameraLimits();
+            if (limits.freeYaw) {
                 m_view->AddDestinationYaw(d);
+            } else {
+                m_view->SetDestinationYaw(limits.BoundYaw(m_view->DestinationYaw() + d));
             }
             if (g_SoundMgr) {
                 g_SoundMgr->SetListenerDirection(static_cast<int>(m_view->DestinationYaw()));
             }
         } else if (!alt && shift) {
-            float latitude = m_view->DestinationPitch() - static_cast<float>(dy);
-            if (cameraPresetsOn != 0) {
-                latitude = std::clamp(latitude, cameraPresets.latitudeMin, cameraPresets.latitudeMax);
-            } else {
-                const float m = cameraSlot != 0 ? 20.0f : 10.0f;
-                latitude = std::max(latitude, -45.0f - m);
-                const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
-                latitude = std::min(latitude, near ? m - 45.0f : m - 70.0f);
-            }
+            const bool near = ctrl && m_view->DestinationDistance() <= g_maxOutdoorViewDistance;
+            const float latitude = BoundTilt(m_view->DestinationPitch() - static_cast<float>(dy), near);
             rememberedLatitude = latitude;
             m_view->SetDestinationPitch(latitude);
         }
@@ -533,6 +522,7 @@ void CGameMode::UpdateTimedWindows()
     ExpireBalloon(shortBalloon, shortBalloonTime, kShortBalloonMs);
     ExpireBalloon(achieveBalloon, achieveBalloonTime, kShortBalloonMs);
     UpdateSkillAimCaptions();
+    FollowWithPlayerGauge();
 }
 
 void CGameMode::UpdateSkillAimCaptions()
@@ -574,7 +564,7 @@ void CGameMode::UpdateSkillAimCaptions()
             name = "Be my Baby";
             break;
         default:
-            name = GetSkillName(skillAimId);
+            name = CClientState::IsHiddenNameSkill(skillAimId) ? "????" : GetSkillName(skillAimId);
             break;
         }
         name = name.substr(0, name.find('#'));

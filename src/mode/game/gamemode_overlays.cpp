@@ -286,25 +286,33 @@ void CGameMode::AgeMinimapMarks()
         [now](const auto& entry) { return entry.second.kind == 0 && now - entry.second.setMs > kOverlayTemporaryBlinkMs; });
 }
 
+bool CGameMode::BindActSprite(std::string_view stem, CResActSprite& out, const CSprRes** sprite)
+{
+    CResMgr& resources = InstanceCResMgr();
+    const std::string actName = std::string(stem) + ".act";
+    const std::string sprName = std::string(stem) + ".spr";
+    if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
+        return false;
+    }
+    const CActRes* act = resources.GetAs<CActRes>(actName);
+    const CSprRes* spr = act ? resources.GetAs<CSprRes>(sprName) : nullptr;
+    if (!act || !spr) {
+        return false;
+    }
+    out.Bind(act, spr);
+    if (sprite) {
+        *sprite = spr;
+    }
+    return true;
+}
+
 void CGameMode::DrawGlyphs(
     const char* name, const std::vector<SCounterGlyph>& glyphs, float scale, std::uint32_t argb, bool valueIsMotion)
 {
-    if (glyphs.empty()) {
-        return;
-    }
-    CResMgr& resources = InstanceCResMgr();
-    const std::string actName = std::string(name) + ".act";
-    const std::string sprName = std::string(name) + ".spr";
-    if (!resources.IsExistFromString(actName) || !resources.IsExistFromString(sprName)) {
-        return;
-    }
-    const CActRes* act = resources.GetAs<CActRes>(actName);
-    const CSprRes* sprite = act ? resources.GetAs<CSprRes>(sprName) : nullptr;
-    if (!act || !sprite) {
-        return;
-    }
     CResActSprite glyphSprite;
-    glyphSprite.Bind(act, sprite);
+    if (glyphs.empty() || !BindActSprite(name, glyphSprite)) {
+        return;
+    }
     for (const SCounterGlyph& glyph : glyphs) {
         DrawActSprite(float(glyph.x), float(glyph.y), glyphSprite, valueIsMotion ? 0 : glyph.action,
             valueIsMotion ? glyph.action : 0, scale, 0, argb, kOverlayScreenFlags);

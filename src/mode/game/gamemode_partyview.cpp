@@ -2,18 +2,6 @@
 #include "mode/game/gamemode.h"
 #include "world/world.h"
 
-void CGameMode::TargetPartyMember(int aid)
-{
-    // Only a skill aimed at an actor waits for one; the member must be in view.
-    if (skillAimKind != 2 && skillAimKind != 4) {
-        return;
-    }
-    const auto id = static_cast<std::uint32_t>(aid);
-    if (LookTarget(id)) {
-        RequestAttack(id, 1);
-    }
-}
-
 void CGameMode::SetDragSource(int kind, int index)
 {
     if (index == -1) {

@@ -27,9 +27,22 @@ void CGameMode::TogglePlayerGauge()
     gauge->SetFirstValuePointers(&own.m_hp, &own.m_maxHp);
     gauge->SetSecondValuePointers(&own.m_sp, &own.m_maxSp);
     gauge->Create(kPlayerGaugeWidth, kPlayerGaugeHeight);
+    PlacePlayerGauge(*gauge);
+    m_playerGaugeSerial = m_host.AddMadeWindow(std::move(gauge), true);
+}
+
+void CGameMode::FollowWithPlayerGauge()
+{
+    if (UIWindow* gauge = m_playerGaugeSerial != 0 ? m_host.FindWindowBySerial(m_playerGaugeSerial) : nullptr) {
+        PlacePlayerGauge(*gauge);
+    }
+}
+
+void CGameMode::PlacePlayerGauge(UIWindow& gauge)
+{
+    // The client state keeps no gauge-position option: the gauge always sits below.
     if (const CGameActor* player = OwnPlayer()) {
-        gauge->Move(player->m_screenX - kPlayerGaugeWidth / 2,
+        gauge.Move(player->m_screenX - kPlayerGaugeWidth / 2,
             player->m_screenY + m_host.ScaleToScreenHeight(static_cast<int>(kPlayerGaugeDrop * player->m_scale)));
     }
-    m_playerGaugeSerial = m_host.AddMadeWindow(std::move(gauge), true);
 }

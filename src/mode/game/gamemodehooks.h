@@ -93,8 +93,8 @@ struct SGameModeHooks {
     // Whether the account-bound settings were loaded in this login; the first map after the
     // login says so when not. Unset: there is no settings service and nothing is said.
     std::function<bool()> accountSettingsLoaded;
-    // The last step of a map set-up: the sign boards of the map join its world. Unset: there
-    // are no sign boards.
+    // The last step of a map set-up and of a reload of the same map: the sign boards of the
+    // map join its world. Unset: there are no sign boards.
     std::function<void(CGameMode& mode)> attachSignBoards;
 };
 

@@ -205,8 +205,6 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
     CGameActor* player = own && m_world ? ActorOf(m_world->Player()) : nullptr;
     const SActorStepHooks& steps = ActorStepHooks();
     const SGameModeHooks& hooks = GameModeHooks();
-    // Status 260 sets and clears the own actor's disguise view, which the actor classes do not
-    // keep yet; 673 hands values to client-state services that do not exist yet.
     const auto sendOwnState = [&] {
         if (player) {
             player->SendMsg(nullptr, kStateMsg, statusId, starts ? 1 : 0, value1, 0);
@@ -261,6 +259,11 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
     case 253:
         if (own) {
             bossMarkShown = starts ? 1 : 0;
+        }
+        break;
+    case 260:
+        if (own) {
+            g_ownStatusList.status260Shown = starts ? 1 : 0;
         }
         break;
     case 339:
@@ -335,6 +338,11 @@ bool CGameMode::ApplyStatusSpecial(std::uint32_t actorId, std::uint32_t statusId
         return false;
     case 636:
         text = FormatMsg(1924, value2, double(value1) / 100.0 + 1.0);
+        break;
+    case 673:
+        if (own && starts) {
+            g_clientState.SetEquipState(1);
+        }
         break;
     case 676:
     case 710:

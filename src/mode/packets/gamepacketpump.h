@@ -47,7 +47,7 @@ public:
     enum class ESlot : std::uint8_t {
         Unknown, // the receive queues are emptied: the stream has lost its framing
         Ignore, // taken whole, no effect
-        Pending, // a theme whose handlers are not built: taken whole, logged once per id
+        Pending, // a described id without a handler: taken whole, logged once per id
         Handler,
     };
     using Handler = std::function<void(const CPacketView& packet)>;

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "3dlib/screenoverlays.h"
 #include "appbase/clientinfo.h"
 #include "appmode/modemgr.h"
 #include "gamedata/msgstringtable.h"
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "state/clientstate.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 
@@ -38,6 +40,7 @@ constexpr std::uint32_t kMapNoticeColor = 0xFFFF64;
 constexpr int kNoTransformNoticeMsg = 2381;
 constexpr int kProperty20NoticeMsg = 1772;
 constexpr std::size_t kHostNameBytes = 128;
+constexpr std::int32_t kScreenStateMovedCount = 10001;
 
 const SGamePacketRow kMapChangeRows[] = {
     { 0x0081, [](CGameMode& mode, const CPacketView& packet) { mode.OnRecvDisconnect(packet.U8(2)); } },
@@ -158,6 +161,7 @@ void CGameMode::OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x
         FailMapServerMove();
         return;
     }
+    m_nameCards.Clear();
     g_clientState.ResetBuyingStoreList();
     g_clientState.ClearShortcutSlots();
     g_clientState.ClearShortcutData();
@@ -171,10 +175,17 @@ void CGameMode::OnRecvMapServerMove(std::string_view mapFileName, std::int16_t x
     session.mapServer = MakeServerAddr(address, port, hostName.substr(0, kHostNameBytes));
     CQenConnection& connection = m_host.Connection();
     connection.Disconnect();
+    g_ownStatusList.Clear();
     busy = 1;
     busyStartTime = plat::Ms32();
     if (m_world && m_world->Player()) {
         m_world->Player()->SendMsg(nullptr, kActorStopMsg, 0, 0, 0, 0);
+    }
+    // A screen a status turned over is turned back at the next map's entry (a count past 10000
+    // reads as over) unless the new server starts the status again.
+    if (g_ScreenOverlays.DistortionCount() > 0
+        && g_ScreenOverlays.DistortionMode() == CScreenOverlays::kSuspendedMode) {
+        g_ScreenOverlays.SetDistortionCount(kScreenStateMovedCount);
     }
     if (!g_ReplayPlaying) {
         connected = connection.Connect(session.mapServer) ? 1 : 0;

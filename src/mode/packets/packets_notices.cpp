@@ -168,7 +168,7 @@ void CGameMode::OnActorDied(std::uint32_t id, CGameActor* actor)
 
 void CGameMode::OnRecvFightRank(std::uint32_t id, std::int32_t number, std::int32_t value)
 {
-    if (g_clientState.m_play.rankDisplay == 0 && !(m_world && m_world->m_mapFlagC != 0)) {
+    if (!ShowsFightRanks()) {
         return;
     }
     CGameActor* actor = nullptr;

@@ -1,5 +1,6 @@
 #include "mode/game/gamemode.h"
 
+#include "3dlib/screenoverlays.h"
 #include "appbase/startupvalues.h"
 #include "appmode/modemgr.h"
 #include "gamedata/claninfomgr.h"
@@ -140,6 +141,9 @@ void CGameMode::OnRecvStatRaiseCost(std::uint16_t statKind, std::uint8_t cost)
 void CGameMode::OnRecvBattlefieldScore(std::int16_t firstTeam, std::int16_t secondTeam)
 {
     g_clientState.m_own.m_battlefieldScores = { firstTeam, secondTeam };
+    // The board shows them on score maps; a negative score hides it.
+    g_ScreenOverlays.SetSideScore(0, firstTeam);
+    g_ScreenOverlays.SetSideScore(1, secondTeam);
 }
 
 void CGameMode::OnRecvStoreSearchMark(std::int16_t x, std::int16_t y)
@@ -171,11 +175,13 @@ void CGameMode::OnRecvCameraInfo(const CPacketView& packet)
     const float range = packet.F32(3);
     const float rotation = packet.F32(7);
     const float latitude = packet.F32(11);
-    // A value that is not a number would spread through the camera's matrices.
+    // A value that is not a number would spread through the camera's matrices; one past what
+    // the player could steer to makes screen sizes that no longer fit an int.
     if (!m_view || !std::isfinite(range) || !std::isfinite(rotation) || !std::isfinite(latitude)) {
         return;
     }
-    m_view->SetDestinationDistance(range);
-    m_view->SetDestinationYaw(rotation);
-    m_view->SetDestinationPitch(latitude);
+    const SCameraLimits limits = CameraLimits();
+    m_view->SetDestinationDistance(limits.BoundDistance(range));
+    m_view->SetDestinationYaw(limits.BoundYaw(rotation));
+    m_view->SetDestinationPitch(limits.BoundPitch(latitude));
 }

@@ -69,6 +69,15 @@ void CGameMode::OnRecvMileageInfo(std::uint8_t flag, std::int8_t value, std::int
     }
 }
 
+void CGameMode::RestoreMileageWindow()
+{
+    const CClientState::SMileage& kept = g_clientState.m_mileage;
+    if (kept.active) {
+        // The kept background index came from the packet's signed byte.
+        OnRecvMileageInfo(1, static_cast<std::int8_t>(kept.background), kept.points, kept.elapsedSeconds);
+    }
+}
+
 void CGameMode::OnRecvOpenUi(std::uint8_t kind, std::int32_t value)
 {
     if (kind <= kSharedOpenUiKinds) {

@@ -601,8 +601,9 @@ UIWindow* UIWindowMgr::GetMember(EHostMember member) const
         return m_slots[85];
     case EHostMember::BasicInfoWindow:
         return m_slots[0];
-    case EHostMember::Window182: {
-        const auto found = m_idMap.find(182);
+    case EHostMember::Window182:
+    case EHostMember::MailWindow: {
+        const auto found = m_idMap.find(member == EHostMember::Window182 ? 182 : kMailComposeWnd);
         return found != m_idMap.end() ? found->second : nullptr;
     }
     case EHostMember::VendingPurchaseWindow:
@@ -616,10 +617,8 @@ UIWindow* UIWindowMgr::GetMember(EHostMember member) const
         }
         return nullptr;
     }
-    default:
-        // The mail windows are reached through their own windows, which are not built yet.
-        return nullptr;
     }
+    return nullptr;
 }
 
 void UIWindowMgr::SetCursorAction(int action)

@@ -68,6 +68,7 @@ public:
     const std::vector<std::uint32_t>& GetRowColors() const { return m_rowColors; }
     const std::vector<std::string>& GetRowData() const { return m_rowData; }
     const std::vector<std::string>& GetSourceLines() const { return m_sourceLines; }
+    const std::vector<std::uint32_t>& GetSourceColors() const { return m_sourceColors; }
     const std::list<ItemLinkGroup>& GetItemLinkGroups() const { return m_itemLinkGroups; }
     const std::list<NaviLinkGroup>& GetNaviLinkGroups() const { return m_naviLinkGroups; }
 

@@ -4,6 +4,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "nlib/saturating.h"
 #include "platform/clock.h"
 #include "resource/bitmapres.h"
 #include "ui/controls/itemdragrecord.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -288,11 +288,7 @@ const SItemInfo* UICashShopWnd_Cart::Find(int itemId) const
 
 std::int64_t UICashShopWnd_Cart::Total() const
 {
-    std::int64_t total = 0;
-    for (const SItemInfo& record : m_records) {
-        total += std::int64_t(record.m_price) * record.m_count;
-    }
-    return total;
+    return PriceTotal(m_records, &SItemFields::m_price);
 }
 
 void UICashShopWnd_Cart::Clear()
@@ -304,10 +300,8 @@ void UICashShopWnd_Cart::Clear()
 
 void UICashShopWnd_Cart::ReportTotal()
 {
-    const std::int64_t total
-        = std::clamp<std::int64_t>(Total(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (UIWindow* shop = GetParent()) {
-        shop->SendMsg(this, UICashShopWnd::kTotalMsg, std::intptr_t(total), 0, 0, 0);
+        shop->SendMsg(this, UICashShopWnd::kTotalMsg, ClampedCount(Total()), 0, 0, 0);
     }
 }
 

@@ -58,6 +58,10 @@ constexpr int kListMaxHeight = 80;
 constexpr int kBarLength = 181;
 constexpr int kMaxVolume = 127;
 constexpr int kMaxDetail = 2;
+// Said before the program quits for a new device, mode or full-screen choice: an end without
+// a word would look like a crash, and nothing starts the program again by itself.
+constexpr const char* kRestartNotice
+    = "The program ends now to apply the new display settings. Start it again to go on playing.";
 constexpr int kFirstX = 95; // the skin box: (x0, y0 - 36) of the first tab
 constexpr int kFirstY = 43;
 constexpr int kSecondX = 150; // the device box: (x1, y1) of the second tab
@@ -204,8 +208,9 @@ void UIGraphicSettingWnd::OnCreate(int /*width*/, int /*height*/)
         = AddStateButton<UIBitmapButton>(*this, kCloseButtonId, 0, 0, PlainABNames("유저인터페이스\\btn_close"));
 
     auto* commandList = new UIBasicButton;
-    commandList->SetCaption(GetMsgString(3195));
-    commandList->Create(GetTextWidth(GetMsgString(3195), 0, 0, 12) + 10, 20);
+    const int commandListWidth = GetTextWidth(GetMsgString(3195), 0, 0, 12) + 10;
+    commandList->Create(commandListWidth, 20);
+    commandList->SetText(commandListWidth, GetMsgString(3195));
     commandList->SetId(kCommandListButton);
     AddChild(commandList);
     m_commandListButton = commandList;
@@ -648,6 +653,8 @@ void UIGraphicSettingWnd::Apply()
             g_bitPerPixel = mode.bitsPerPixel;
         }
         g_isFullScreenMode = GetSwitchBox(ESwitch::FullScreen)->GetCheck();
+        // The box runs frames that may close this window: nothing of it is used after.
+        GetUIHost().ShowMsgBox(kRestartNotice, kMsgBoxKindOk, "메시지", 280, 120);
         g_startup.restartPage = true;
         InstanceCQenConnection().Disconnect();
         GetUIHost().SendModeMsg(kQuitModeMsg, 0, 0, 0, 0);

@@ -31,6 +31,13 @@ C3DCooRendering::C3DCooRendering(int kind)
 {
 }
 
+C3DCooRendering::~C3DCooRendering()
+{
+    if (UIWindow* window = BoardWindow()) {
+        GetUIHost().PostDelete(window);
+    }
+}
+
 UIWindow* C3DCooRendering::BoardWindow() const
 {
     return m_windowSerial != 0 ? GetUIHost().FindWindowBySerial(m_windowSerial) : nullptr;

@@ -12,7 +12,9 @@ class UIWindow;
 // drawing projects the point, each step moves the window there. The window belongs to the
 // window manager, which may delete it first (a map set-up clears every window, and so can a
 // full window reset); the object keeps the window's serial and skips a window that is gone.
-// Owned by the world's object list; main thread only.
+// The window goes with the object: a world emptied without a window reset (a move within the
+// same map) would otherwise leave it frozen on the screen. Owned by the world's object list;
+// main thread only.
 class C3DCooRendering final : public CRenderObject {
 public:
     // The screen share the window is lifted by: 81 pixels on a 480-pixel-high screen.
@@ -25,6 +27,8 @@ public:
 
     // Kind 1 (picture) or 3 (text); another kind gets no window.
     explicit C3DCooRendering(int kind);
+    // Hands the board's window, while it exists, to the window manager's deferred deletion.
+    ~C3DCooRendering() override;
 
     std::intptr_t SendMsg(CGameObject*, int, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override
     {

@@ -5,6 +5,7 @@
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
+#include "nlib/saturating.h"
 #include "net/packetwriter.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -306,7 +307,7 @@ void UInCashWnd::OnLBtnDblClk(int x, int y)
         return;
     }
     g_clientState.DecreasePurchaseItem(hit);
-    m_total -= Price(hit, hit.m_count);
+    m_total = SaturatingAdd(m_total, -Price(hit, hit.m_count));
     RebuildCart();
     AfterCartShrank();
 }
@@ -373,7 +374,7 @@ void UInCashWnd::FinishDrop()
     if (drag->m_kind == kDragFromPurchaseCart) {
         entry.m_count = drag->m_count;
         g_clientState.DecreasePurchaseItem(entry);
-        m_total -= Price(entry, drag->m_count);
+        m_total = SaturatingAdd(m_total, -Price(entry, drag->m_count));
         RebuildCart();
         AfterCartShrank();
     } else if (drag->m_kind == kDragFromStorage) {
@@ -403,7 +404,7 @@ void UInCashWnd::FinishDrop()
         entry.m_count = count;
         entry.m_saleState = std::int16_t(m_draggedTag);
         g_clientState.AddPurchaseItem(entry);
-        m_total += Price(entry, count);
+        m_total = SaturatingAdd(m_total, Price(entry, count));
         RebuildCart();
         const int entries = int(m_cart.size());
         if (entries == 4) {

@@ -362,9 +362,18 @@ void UITipboxWnd::DrawPicture()
         }
         CSprRes* sprite = resources.GetAs<CSprRes>(sprName);
         CActRes* action = resources.GetAs<CActRes>(actName);
-        if (sprite && action) {
-            DrawMotionClips(*sprite, action->GetMotion(0, 0), int(tips.ImageX()), int(tips.ImageY()),
-                int(tips.ImageWidth()), int(tips.ImageHeight()), 0, 0, tips.ImageFactor(), nullptr);
+        if (sprite && action && !action->GetMotion(0, 0).clips.empty()) {
+            // The laid-out rectangle is the first picture's own, scaled: its clip is drawn
+            // from the rectangle's corner at the tip's scale alone, in the sprite's colours.
+            CMotion first;
+            first.clips.push_back(action->GetMotion(0, 0).clips.front());
+            CSprClip& clip = first.clips.front();
+            clip.x = 0;
+            clip.y = 0;
+            clip.zoomX = 1.0f;
+            clip.zoomY = 1.0f;
+            DrawMotionClips(*sprite, first, int(tips.ImageX()), int(tips.ImageY()), int(tips.ImageWidth()),
+                int(tips.ImageHeight()), 0, 0, tips.ImageFactor(), sprite->Palette().data());
         }
         break;
     }

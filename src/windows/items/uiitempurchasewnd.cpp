@@ -6,6 +6,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/leadingint.h"
+#include "nlib/saturating.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
@@ -99,13 +100,7 @@ void UIItemPurchaseWnd::PlaceBottomChildren()
 
 std::int64_t UIItemPurchaseWnd::CartTotal()
 {
-    std::int64_t total = 0;
-    const int count = g_clientState.GetPurchaseItemCount();
-    for (int n = 0; n < count; ++n) {
-        const SItemInfo entry = g_clientState.GetPurchaseItemAt(n);
-        total += std::int64_t { entry.m_count } * entry.m_salePrice;
-    }
-    return total;
+    return PriceTotal(g_clientState.m_purchaseList);
 }
 
 int UIItemPurchaseWnd::ListedCount(std::string_view itemIdText) const
@@ -121,8 +116,7 @@ int UIItemPurchaseWnd::ListedCount(std::string_view itemIdText) const
 
 void UIItemPurchaseWnd::Refill()
 {
-    const std::int64_t total
-        = RefillList(g_clientState.GetPurchaseItemCount(), [](int n) { return g_clientState.GetPurchaseItemAt(n); });
+    const std::int64_t total = RefillList(g_clientState.m_purchaseList);
     if (m_totalText) {
         m_totalText->SetText(FormatShopTotal(Currency(), FormatNumberWithCommas64(total)), 0);
     }
@@ -163,7 +157,7 @@ void UIItemPurchaseWnd::AddDragged(std::intptr_t /*typed*/)
         money = std::int64_t { g_clientState.m_pointBalance } + g_clientState.m_secondBalance;
     }
     // The money check keeps the count as dragged, before the cut to the cart's limit.
-    const std::int64_t newTotal = CartTotal() + std::int64_t { drag->m_count } * item.m_salePrice;
+    const std::int64_t newTotal = AddLineTotal(CartTotal(), drag->m_count, item.m_salePrice);
     int count = drag->m_count;
     const int listed = ListedCount(item.m_itemId);
     if (std::int64_t { listed } + count > shopwnd::kMaxCartCount) {

@@ -61,8 +61,7 @@ void UIItemSellWnd::PlaceBottomChildren()
 
 void UIItemSellWnd::Refill()
 {
-    const std::int64_t total
-        = RefillList(g_clientState.GetSellItemCount(), [](int n) { return g_clientState.GetSellItemAt(n); });
+    const std::int64_t total = RefillList(g_clientState.m_sellList);
     if (m_totalText) {
         m_totalText->SetText("Total : " + FormatNumberWithCommas64(total) + " Dazo", 0);
     }

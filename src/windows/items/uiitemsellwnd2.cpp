@@ -23,7 +23,7 @@ void UIItemSellWnd2::PlaceBottomChildren()
 
 void UIItemSellWnd2::Refill()
 {
-    RefillList(g_clientState.GetSellItemCount(), [](int n) { return g_clientState.GetSellItemAt(n); });
+    RefillList(g_clientState.m_sellList);
     Invalidate();
     UpdateScrollBar();
 }

@@ -107,7 +107,7 @@ void UIItemShopWnd::SetMoveAll(std::intptr_t state)
 
 void UIItemShopWnd::Refill()
 {
-    RefillList(g_clientState.GetShopGoodsCount(), [](int n) { return g_clientState.GetShopGoodsAt(n); });
+    RefillList(g_clientState.m_shopItemList);
     Invalidate();
     UpdateScrollBar();
 }

@@ -5,6 +5,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/replayflag.h"
+#include "nlib/saturating.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibitmapbutton.h"
@@ -16,7 +17,6 @@
 #include "windows/items/vendingrules.h"
 #include "windows/windowsupport.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -49,17 +49,6 @@ constexpr std::int64_t kPurchaseInt32Most = std::numeric_limits<std::int32_t>::m
 bool IsSinglePieceType(int type)
 {
     return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
-}
-
-std::int64_t PurchaseListTotal()
-{
-    std::int64_t total = 0;
-    const int count = g_clientState.GetMerchantPurchaseCount();
-    for (int n = 0; n < count; ++n) {
-        const SItemInfo item = g_clientState.GetMerchantPurchaseAt(n);
-        total += std::int64_t { item.m_salePrice } * item.m_count;
-    }
-    return total;
 }
 
 } // namespace
@@ -116,18 +105,15 @@ void UIMerchantItemPurchaseWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemPurchaseWnd::Refill()
 {
-    m_itemList.clear();
-    const int count = g_clientState.GetMerchantPurchaseCount();
-    for (int n = 0; n < count; ++n) {
-        m_itemList.push_back(g_clientState.GetMerchantPurchaseAt(n));
-    }
+    const auto& purchaseList = g_clientState.m_merchantPurchaseList;
+    m_itemList.assign(purchaseList.begin(), purchaseList.end());
     if (m_totalText) {
         char text[64];
-        std::snprintf(text, sizeof text, "Total : %s Dazo", FormatNumberWithCommas64(PurchaseListTotal()).c_str());
+        std::snprintf(text, sizeof text, "Total : %s Dazo",
+            FormatNumberWithCommas64(g_clientState.GetMerchantPurchaseTotal()).c_str());
         m_totalText->SetText(text, 0);
     }
-    m_rowCount = std::max(4, count);
-    Resize(GetWidth(), m_baseHeight + m_rowCount * kSlotPitch);
+    FitListRows(static_cast<int>(m_itemList.size()));
     PlaceBottom();
     Invalidate();
 }
@@ -204,14 +190,15 @@ void UIMerchantItemPurchaseWnd::CommitDrop()
         item.m_count = static_cast<int>(count);
         const std::int64_t value = std::int64_t { item.m_salePrice } * count;
         const std::int64_t money = g_clientState.m_own.m_money;
+        const std::int64_t listTotal = g_clientState.GetMerchantPurchaseTotal();
         if (m_kind == 0) {
-            if (PurchaseListTotal() + value > money) {
+            if (SaturatingAdd(listTotal, value) > money) {
                 AddVendingChatLine(GetMsgString(kPurchaseNoMoneyMsg));
             } else {
                 g_clientState.AddMerchantPurchaseItem(item);
                 Refill();
             }
-        } else if (money + value + PurchaseListTotal() > kPurchaseInt32Most) {
+        } else if (SaturatingAdd(money + value, listTotal) > kPurchaseInt32Most) {
             AddVendingChatLine(GetMsgString(kPurchaseOverflowMsg));
         } else {
             g_clientState.AddMerchantPurchaseItem(item);
@@ -254,7 +241,7 @@ void UIMerchantItemPurchaseWnd::Press(int id)
     if (m_kind == 1) {
         const auto* browse = dynamic_cast<UIMerchantItemShopWnd*>(host.GetWindow(kPurchaseBuyShopWnd));
         const std::int64_t budget = browse ? browse->GetRemainingBudget() : 0;
-        if (budget < PurchaseListTotal()) {
+        if (budget < g_clientState.GetMerchantPurchaseTotal()) {
             AskVendingBox(GetMsgString(kPurchaseBudgetMsg), kMsgBoxKindOk);
             return;
         }

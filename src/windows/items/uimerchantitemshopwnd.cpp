@@ -68,13 +68,9 @@ void UIMerchantItemShopWnd::ResizeTo(int width, int height)
 
 void UIMerchantItemShopWnd::Refill()
 {
-    m_itemList.clear();
-    const int count = g_clientState.GetMerchantItemCount();
-    for (int n = 0; n < count; ++n) {
-        m_itemList.push_back(g_clientState.GetMerchantItemAt(n));
-    }
-    m_rowCount = std::max(4, count);
-    Resize(GetWidth(), m_baseHeight + m_rowCount * kSlotPitch);
+    const auto& shopList = g_clientState.m_merchantItemList;
+    m_itemList.assign(shopList.begin(), shopList.end());
+    FitListRows(static_cast<int>(m_itemList.size()));
     if (m_budgetText && !m_countdown.running) {
         m_budgetText->Move(12, GetHeight() - 21);
     }

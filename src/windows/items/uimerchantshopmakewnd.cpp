@@ -19,6 +19,7 @@
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 #include "ui/uisupport.h"
+#include "ui/window/windowreplayrecord.h"
 #include "windows/items/uieditctrlwheel.h"
 #include "windows/items/uiitembasewnd.h"
 #include "windows/items/vendingrules.h"
@@ -254,11 +255,17 @@ void UIMerchantShopMakeWnd::SendReopenRequest()
     // The game mode copies the title before the call returns.
     const std::string title = m_titleEdit ? m_titleEdit->GetText() : std::string();
     const auto titleArg = reinterpret_cast<std::intptr_t>(title.c_str());
+    RecordShopTitle(m_kind, title);
     if (m_kind == 0) {
         GetUIHost().SendModeMsg(GMSG_REQ_VENDING_OPEN2, titleArg, 0, 0, 0);
     } else {
         GetUIHost().SendModeMsg(GMSG_REQ_BUYING_OPEN2, titleArg, GetBudget(), 0, 0);
     }
+}
+
+void UIMerchantShopMakeWnd::RecordShopTitle(std::int32_t value, std::string_view title)
+{
+    windowreplay::Write(windowreplay::MakeShopTitle(m_id, value, title), windowreplay::kStamped);
 }
 
 void UIMerchantShopMakeWnd::OpenShopMake(std::span<const std::uint16_t> indexes)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class UIBasicButton;
@@ -86,6 +87,9 @@ public:
     std::int16_t GetChosenCellX() const override { return m_chosenCellX; }
     std::int16_t GetChosenCellY() const override { return m_chosenCellY; }
     void SendReopenRequest() override;
+    // While a replay is recorded: the title the shop opens with (and a value, the shop's
+    // kind), so that a played-back replay shows the own shop under its title.
+    void RecordShopTitle(std::int32_t value, std::string_view title);
 
     // The server's answer to an opening that failed shows the window again (false); true hides
     // it as the place mode does.

@@ -8,6 +8,7 @@
 #include "gamedata/mannerwords.h"
 #include "gamedata/msgstringtable.h"
 #include "nlib/leadingint.h"
+#include "nlib/saturating.h"
 #include "resource/textutil.h"
 #include "state/clientstate.h"
 #include "ui/controls/uibasicbutton.h"
@@ -271,7 +272,7 @@ void UIMerchantShopMakeWnd::Confirm()
                 return;
             }
             counts[static_cast<std::size_t>(row)] = count;
-            total += prices[static_cast<std::size_t>(row)] * count;
+            total = SaturatingAdd(total, prices[static_cast<std::size_t>(row)] * count);
         }
         const std::optional<std::int64_t> typedBudget
             = ReadVendingNumber(m_budgetEdit ? m_budgetEdit->GetText() : std::string());
@@ -316,6 +317,7 @@ void UIMerchantShopMakeWnd::Confirm()
         SetPlaceMode(true);
     } else {
         const auto titleArg = reinterpret_cast<std::intptr_t>(title.c_str());
+        RecordShopTitle(m_kind, title);
         if (m_kind == 0) {
             host.SendModeMsg(GMSG_REQ_VENDING_OPEN, titleArg, 1, 0, 0);
         } else {

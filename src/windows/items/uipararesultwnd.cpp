@@ -123,10 +123,7 @@ std::intptr_t UIParaResultWnd::SendMsg(UIWindow* sender, int message, std::intpt
         }
         return 0;
     case shopwnd::kMsgRefresh: {
-        std::int64_t total = 0;
-        for (const SItemInfo& item : m_itemList) {
-            total += std::int64_t { item.m_salePrice } * item.m_count;
-        }
+        const std::int64_t total = PriceTotal(m_itemList);
         if (m_totalText) {
             m_totalText->SetText("Total : " + FormatNumberWithCommas64(total) + " Dazo", 0);
         }

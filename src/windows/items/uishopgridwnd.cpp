@@ -3,6 +3,7 @@
 #include "appmode/gamemodeview.h"
 #include "gamedata/replayflag.h"
 #include "nlib/replayblock.h"
+#include "nlib/saturating.h"
 #include "state/clientstate.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uistatictext.h"
@@ -87,17 +88,16 @@ void UIShopGridWnd::TakeLayout(std::intptr_t value)
     Move(m_layout->x, m_layout->y);
 }
 
-std::int64_t UIShopGridWnd::RefillList(int count, const std::function<SItemInfo(int n)>& entryAt)
+std::int64_t UIShopGridWnd::RefillList(const std::list<SItemInfo>& entries)
 {
     m_itemList.clear();
     std::int64_t total = 0;
-    for (int n = 0; n < count; ++n) {
-        SItemInfo entry = entryAt(n);
+    for (const SItemInfo& entry : entries) {
         if (entry.m_index == 0) {
             continue;
         }
-        total += std::int64_t { entry.m_count } * entry.m_salePrice;
-        m_itemList.push_back(std::move(entry));
+        total = AddLineTotal(total, entry.m_count, entry.m_salePrice);
+        m_itemList.push_back(entry);
     }
     return total;
 }

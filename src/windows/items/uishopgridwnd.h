@@ -52,8 +52,8 @@ protected:
     // the window by it and moves there. A null record is kept as none.
     void TakeLayout(std::intptr_t value);
     // The list becomes the entries of a client-state list whose slot index is not 0; the answer
-    // is their sum of count x deal price in 64 bits.
-    std::int64_t RefillList(int count, const std::function<SItemInfo(int n)>& entryAt);
+    // is their sum of count x deal price, held to the 64-bit range.
+    std::int64_t RefillList(const std::list<SItemInfo>& entries);
     // The selected row becomes the list position under the point (redrawn when it changed).
     void SelectAt(int x, int y);
     // A press on the list of a sale or buying window: the title bar's own press, the selection,

@@ -5,6 +5,7 @@
 #include "nlib/replayblock.h"
 #include "platform/virtualkey.h"
 #include "state/clientstate.h"
+#include "state/displaysettings.h"
 #include "ui/controls/uiresizer.h"
 #include "ui/controls/uistatictext.h"
 #include "ui/lists/uiscrollbar.h"
@@ -25,6 +26,7 @@ constexpr int kVendingGridItemInfoWnd = 12;
 constexpr int kVendingGridMsgItemInfo = 24;
 constexpr int kVendingGridMsgCommit = 38;
 constexpr int kVendingGridCountWordMsg = 588;
+constexpr int kVendingGridLeastListRows = 4;
 
 } // namespace
 
@@ -194,6 +196,19 @@ void UIVendingGridWnd::LayOutListRows()
     m_columnCount = 1;
     m_rowCount = std::max(0, (GetHeight() - 38) / kSlotPitch);
     m_baseHeight = GetHeight() - m_rowCount * kSlotPitch;
+}
+
+void UIVendingGridWnd::FitListRows(int entries)
+{
+    const std::int64_t wanted
+        = m_baseHeight + std::int64_t { kSlotPitch } * std::max(kVendingGridLeastListRows, entries);
+    const int height = SnapVendingListHeight(static_cast<int>(std::min<std::int64_t>(wanted, g_screenHeight)));
+    if (height != GetHeight()) {
+        Resize(GetWidth(), height);
+    }
+    LayOutListRows();
+    PlaceGripAndScrollBar();
+    UpdateScrollBar();
 }
 
 void UIVendingGridWnd::DrawListFrame()

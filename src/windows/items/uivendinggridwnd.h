@@ -65,6 +65,10 @@ protected:
     void DrawSelectionBox(int row);
     // Lays a one-column list out for its height: rows that fit and the height beside them.
     void LayOutListRows();
+    // Sizes a refilled one-column list (browse, purchase) for its entries: a row per entry and
+    // at least 4, but no taller than the height rule (SnapVendingListHeight) and the screen
+    // allow, since a shop's list may hold thousands; the entries past the rows scroll.
+    void FitListRows(int entries);
 
     int m_windowId = 0;
     int m_kind = 0;

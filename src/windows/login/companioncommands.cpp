@@ -7,7 +7,6 @@
 #include "state/companionname.h"
 #include "ui/manager/windowids.h"
 #include "ui/text/uieditctrl2.h"
-#include "ui/uicolours.h"
 #include "ui/uihost.h"
 #include "ui/uimetrics.h"
 
@@ -19,7 +18,6 @@ constexpr int kItemLinkMsg = 2812;
 constexpr int kForbiddenNameMsg = 2948;
 constexpr int kKindOk = 1;
 constexpr int kAnswerNo = 171;
-constexpr int kTradeWindowId = 31;
 constexpr int kUnknownStateMsg = 676;
 constexpr int kNameEditWidth = 80;
 constexpr int kNameEditHeight = 16;
@@ -67,19 +65,6 @@ bool RenameCompanion(UIEditCtrl& edit, SCompanionName& name, const SCompanionRen
     GetUIHost().SendModeMsg(texts.modeMsg, reinterpret_cast<std::intptr_t>(newName.c_str()), 0, 0, 0);
     name.Set(newName);
     return true;
-}
-
-void AnswerFeedBox(int answer, int tradeRefusalMsg, int modeMsg)
-{
-    if (answer != kAnswerYes) {
-        return;
-    }
-    UIHost& host = GetUIHost();
-    if (host.GetWindow(kTradeWindowId)) {
-        host.SendMsg(1, GetMsgString(tradeRefusalMsg), kRefusalColor, 0, 0);
-    } else {
-        host.SendModeMsg(modeMsg, 1, 0, 0, 0);
-    }
 }
 
 UIEditCtrl2* MakeCompanionNameEdit(UIWindow& window, SCompanionName& name, int job, int x, int y)

@@ -11,8 +11,7 @@ class UIEditCtrl2;
 struct SCompanionName;
 
 // What the homunculus, mercenary and pet information windows share: the name edit, the
-// value gauges, renaming the companion, the answer of the feed confirmation and the texts of
-// value bands. Main thread only.
+// value gauges, renaming the companion and the texts of value bands. Main thread only.
 
 // The name edit of the window at (x, y): the companion's name, or its job's name while it has
 // none (which the edit then keeps as the name). The window owns the edit.
@@ -41,10 +40,6 @@ struct SCompanionRename {
 // and kept as it is unless the answer is yes: "no" restores the edit, and a box that was not
 // shown (another box is open, the program quits) changes nothing. True when renamed.
 bool RenameCompanion(UIEditCtrl& edit, SCompanionName& name, const SCompanionRename& texts);
-
-// The answer of the feed confirmation: on yes, the refusal text while a trade window is open,
-// else the game-mode message with value 1.
-void AnswerFeedBox(int answer, int tradeRefusalMsg, int modeMsg);
 
 // A band of a companion's value (intimacy, hunger) up to `high`, and the message of its text.
 struct SCompanionBand {

@@ -132,6 +132,9 @@ void UIHomunInfoWnd::Delete()
 std::intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (m_feedQuestion.Blocks(sender)) {
+        return 0;
+    }
     switch (message) {
     case kEnterMsg:
         return 0;
@@ -162,8 +165,11 @@ std::intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr
         case kDeleteButton:
             Delete();
             return 0;
+        case kFeedButton:
+            m_feedQuestion.Ask(*this);
+            return 0;
         case kFeedAnswer:
-            AnswerFeedBox(int(value2), 3551, kFeedModeMsg);
+            m_feedQuestion.Answer(int(value2), 3551, kFeedModeMsg);
             return 0;
         default:
             break;

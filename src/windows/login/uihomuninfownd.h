@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/window/uiframewnd.h"
+#include "windows/login/companionfeedquestion.h"
 
 #include <cstdint>
 
@@ -28,8 +29,9 @@ public:
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     void StoreInfo() override;
-    // 0 is ignored, 34 attaches the layout record, 6 runs a button (recorded into a replay
-    // being recorded first). Others go to UIFrameWnd::SendMsg.
+    // While the feeding question waits, only its box is heard. 0 is ignored, 34 attaches the
+    // layout record, 6 runs a button (recorded into a replay being recorded first; 273 asks
+    // whether to feed, 471 is the answer). Others go to UIFrameWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
 
@@ -43,4 +45,5 @@ private:
 
     UIEditCtrl2* m_nameEdit = nullptr; // a child
     SPlacementRecord* m_layoutRecord = nullptr; // the window manager's
+    CCompanionFeedQuestion m_feedQuestion;
 };

@@ -228,6 +228,8 @@ void UIPetInfoWnd::RunCommand(int id, std::intptr_t value)
     case kFeed:
         if (host.GetWindow(kMailComposeWindowId)) {
             host.SendMsg(1, GetMsgString(2985), kRefusalColor, 0, 0);
+        } else {
+            m_feedQuestion.Ask(*this);
         }
         break;
     case kPerform:
@@ -262,6 +264,9 @@ void UIPetInfoWnd::RunCommand(int id, std::intptr_t value)
 std::intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
     std::intptr_t value3, std::intptr_t value4)
 {
+    if (m_feedQuestion.Blocks(sender)) {
+        return 0;
+    }
     switch (message) {
     case kEnterMsg:
         return 0;
@@ -287,7 +292,7 @@ std::intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int message, std::intptr_t
             OpenCommandList();
             return 0;
         case kFeedAnswer:
-            AnswerFeedBox(int(value2), 3550, kPetModeMsg);
+            m_feedQuestion.Answer(int(value2), 3550, kPetModeMsg);
             return 0;
         default:
             break;

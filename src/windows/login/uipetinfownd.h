@@ -2,6 +2,7 @@
 
 #include "mode/game/handlerwindows.h"
 #include "ui/window/uiframewnd.h"
+#include "windows/login/companionfeedquestion.h"
 
 #include <cstdint>
 
@@ -40,10 +41,10 @@ public:
     void OnCreate(int width, int height) override;
     void OnDraw() override;
     void StoreInfo() override;
-    // 0 is ignored, 34 attaches the layout record, 6 runs a button (167 rename and 184 close
-    // are recorded into a replay being recorded first; 251 opens the command list; 471 with
-    // the answer of the feed box), 39 a command-list choice (id, value). Others go to
-    // UIFrameWnd::SendMsg.
+    // While the feeding question waits, only its box is heard. 0 is ignored, 34 attaches the
+    // layout record, 6 runs a button (167 rename and 184 close are recorded into a replay
+    // being recorded first; 251 opens the command list; 471 with the answer of the feed box),
+    // 39 a command-list choice (id, value). Others go to UIFrameWnd::SendMsg.
     std::intptr_t SendMsg(UIWindow* sender, int message, std::intptr_t value1, std::intptr_t value2,
         std::intptr_t value3, std::intptr_t value4) override;
 
@@ -67,4 +68,5 @@ private:
     int m_intimacyMsg = 676;
     int m_barPercent = 0;
     SPlacementRecord* m_layoutRecord = nullptr; // the window manager's
+    CCompanionFeedQuestion m_feedQuestion;
 };

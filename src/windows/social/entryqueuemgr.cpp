@@ -377,9 +377,10 @@ void CEntryQueueMgr::SetStandByWnd(int first, int second, std::string_view text)
 
 void CEntryQueueMgr::RequestBattleField()
 {
+    UIHost& host = GetUIHost();
     if (m_waiting) {
         SendQueueRequest();
-    } else {
-        GetUIHost().MakeWindow(kApplyWindow);
+    } else if (!host.DeleteWindow(kApplyWindow)) {
+        host.MakeWindow(kApplyWindow);
     }
 }

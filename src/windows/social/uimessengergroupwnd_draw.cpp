@@ -211,7 +211,7 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y)
         return;
     }
     if (member.m_isOffline == 0) {
-        view->TargetPartyMember(member.m_aid);
+        view->RequestAttackFromWindow(static_cast<std::uint32_t>(member.m_aid));
     }
     if (m_tab != kPartyTab || IsLocked() || !g_WindowMgr || g_WindowMgr->HasMiniPartyWnd(member.m_aid)) {
         return;

@@ -234,7 +234,7 @@ void UIMiniPartyInfoWnd::OnLBtnDown(int x, int y)
     }
     const SMemberInfo& member = m_owner.GetMember();
     if (IGameModeView* view = GetGameModeView(); view && member.m_valid != 0 && member.m_isOffline == 0) {
-        view->TargetPartyMember(member.m_aid);
+        view->RequestAttackFromWindow(static_cast<std::uint32_t>(member.m_aid));
     }
 }
 

@@ -93,14 +93,25 @@ std::intptr_t UINormalMB::SendMsg(UIWindow* sender, int message, std::intptr_t v
     return UIFrameWnd::SendMsg(sender, message, value1, value2, value3, value4);
 }
 
-bool UINormalMB::ShowConfirmation(int msgStringId, std::function<void()> onYes)
+UINormalMB* UINormalMB::AddConfirmation(UIWindow* owner, int msgStringId, std::function<void()> onYes)
 {
     auto box = std::unique_ptr<UINormalMB, void (*)(UIWindow*)>(new UINormalMB, &UIWindow::Destroy);
-    box->Setup(nullptr, GetMsgString(msgStringId), kTypeYesNo, true, nullptr, kWidth, kHeight, nullptr);
-    box->SetButtonCallback(kYesButton, std::move(onYes));
-    if (!GetUIHost().AddWindow(box.get())) {
-        return false;
+    box->Setup(owner, GetMsgString(msgStringId), kTypeYesNo, true, nullptr, kWidth, kHeight, nullptr);
+    if (onYes) {
+        box->SetButtonCallback(kYesButton, std::move(onYes));
     }
-    box.release();
-    return true;
+    if (!GetUIHost().AddWindow(box.get())) {
+        return nullptr;
+    }
+    return box.release();
+}
+
+bool UINormalMB::ShowConfirmation(int msgStringId, std::function<void()> onYes)
+{
+    return AddConfirmation(nullptr, msgStringId, std::move(onYes)) != nullptr;
+}
+
+UINormalMB* UINormalMB::AskOwner(UIWindow& owner, int msgStringId)
+{
+    return AddConfirmation(&owner, msgStringId, nullptr);
 }

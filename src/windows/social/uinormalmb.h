@@ -53,12 +53,19 @@ public:
     // `msgStringId`, no owner; `onYes` runs when 170 is pressed, never on any other answer.
     // False when no window manager takes the box (it is then dropped unshown).
     static bool ShowConfirmation(int msgStringId, std::function<void()> onYes);
+    // The same box owned by `owner`, which hears the answer as message 6 with 471 and the
+    // button id. Null when no window manager takes the box.
+    static UINormalMB* AskOwner(UIWindow& owner, int msgStringId);
 
     UITextViewer* Viewer() const { return m_viewer; }
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetText() const { return m_text; }
 
 private:
+    // Sets up the confirmation box for the owner (null: none) and hands it to the window
+    // manager; null when it is not taken.
+    static UINormalMB* AddConfirmation(UIWindow* owner, int msgStringId, std::function<void()> onYes);
+
     std::optional<std::uint32_t> m_ownerSerial;
     UITextViewer* m_viewer = nullptr; // a child
     std::string m_text;

@@ -124,7 +124,7 @@ TEST_F(EffectPrim, KindsNotBuiltYetLiveTheirDurationAndAreReportedOnce)
     const auto prim = Launch(150);
     prim->m_duration = 5;
     EXPECT_EQ(StepsLived(*prim), 6);
-    EXPECT_EQ(g_primKindReport.Lines(), (std::vector<std::string> { "Effect primitive kind 150 is not built yet" }));
+    EXPECT_EQ(g_primKindReport.Lines(), (std::vector<std::string> { "Effect primitive kind 150 has no step" }));
 }
 
 TEST_F(EffectPrim, OnlyTheMastersDetachMessageUnlinksIt)

@@ -1,6 +1,7 @@
 #include "gamemodemapfixture.h"
 
 #include "mode/game/clienttimestate.h"
+#include "mode/packets/packetview.h"
 #include "platform/clock.h"
 #include "platform/virtualkey.h"
 #include "platform/windowmessage.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <set>
@@ -129,6 +131,65 @@ TEST_F(GameModeCameraTest, APerMapRowSetsTheStartAndItsBoundsGovernTheWheel)
         mode->ProcessWheelCamera(0);
     }
     EXPECT_FLOAT_EQ(mode->View()->DestinationPitch(), -30.0f);
+}
+
+TEST_F(GameModeCameraTest, ServerCameraValuesAreHeldToWhatThePlayerCanSteerTo)
+{
+    const auto packet = [](float range, float rotation, float latitude) {
+        std::vector<std::uint8_t> bytes = { 0x78, 0x0A, 0x00 };
+        for (const float value : { range, rotation, latitude }) {
+            std::uint8_t field[4];
+            std::memcpy(field, &value, sizeof field);
+            bytes.insert(bytes.end(), field, field + sizeof field);
+        }
+        return bytes;
+    };
+    enum class EMapKind { Open, Restricted, PresetRow };
+    struct SCameraRow {
+        const char* what;
+        EMapKind map;
+        float range, rotation, latitude;
+        float wantRange, wantRotation, wantLatitude;
+    };
+    // Open maps: 230..400 far, tilt -65..-25, any turn (kept within one). Restricted maps:
+    // 230..300, -55..-35, 45 +- 20 degrees. The preset row: 240..290, -50..-30, -10..10.
+    const SCameraRow rows[] = {
+        { "open, huge", EMapKind::Open, 6e37f, 6e37f, 6e37f, 400.0f, std::fmod(6e37f, 360.0f), -25.0f },
+        { "open, hugely negative", EMapKind::Open, -6e37f, -6e37f, -6e37f, 230.0f, std::fmod(-6e37f, 360.0f),
+            -65.0f },
+        { "open, tiny", EMapKind::Open, 1e-38f, 1e-45f, -1e-38f, 230.0f, 1e-45f, -25.0f },
+        { "open, in range; turns past one", EMapKind::Open, 350.0f, -725.0f, -50.0f, 350.0f, -5.0f, -50.0f },
+        { "restricted, huge", EMapKind::Restricted, 6e37f, 6e37f, 6e37f, 300.0f, 65.0f, -35.0f },
+        { "restricted, negative", EMapKind::Restricted, -1.0f, -1e30f, -6e37f, 230.0f, 25.0f, -55.0f },
+        { "restricted, in range", EMapKind::Restricted, 260.0f, 50.0f, -40.0f, 260.0f, 50.0f, -40.0f },
+        { "preset row, huge", EMapKind::PresetRow, 6e37f, 6e37f, 6e37f, 290.0f, 10.0f, -30.0f },
+        { "preset row, hugely negative", EMapKind::PresetRow, -6e37f, -6e37f, -6e37f, 240.0f, -10.0f, -50.0f },
+    };
+    for (const SCameraRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_clientState.m_indoorRswTable.clear();
+        g_clientState.m_viewPointTable.clear();
+        if (row.map == EMapKind::Restricted) {
+            g_clientState.m_indoorRswTable.push_back("raduveri.rsw");
+        } else if (row.map == EMapKind::PresetRow) {
+            g_clientState.m_viewPointTable.push_back(
+                { "raduveri.rsw", { "240", "50", "260", "-10", "10", "5", "-30", "-50", "-40" } });
+        }
+        mode->CenterViewOnPlayer();
+        const std::vector<std::uint8_t> bytes = packet(row.range, row.rotation, row.latitude);
+        mode->OnRecvCameraInfo(CPacketView(bytes));
+        CView& view = *mode->View();
+        EXPECT_EQ(view.DestinationDistance(), row.wantRange);
+        EXPECT_EQ(view.DestinationYaw(), row.wantRotation);
+        EXPECT_EQ(view.DestinationPitch(), row.wantLatitude);
+        EXPECT_LT(std::fabs(view.DestinationYaw()), 360.0f);
+        for (int frame = 0; frame < 3; ++frame) {
+            view.Update();
+        }
+        for (const float coordinate : view.Eye()) {
+            EXPECT_TRUE(std::isfinite(coordinate));
+        }
+    }
 }
 
 TEST_F(GameModeCameraTest, TheWheelIsReadAtMostOnceIn16MsAndNotWhileASkillIsAimed)

@@ -183,6 +183,91 @@ TEST_F(GameModeTargetingTest, AMonsterIsAttackedWithoutShiftAndCtrlKeepsAttackin
     EXPECT_EQ(mode->attackRepeat, 1);
 }
 
+TEST_F(GameModeTargetingTest, APressOnAPartyWindowMemberFollowsTheKeyGuildAndMapRules)
+{
+    // 28 is a friend skill, 30 a skill for friends only with Shift, 5 neither.
+    struct SWindowRow {
+        const char* what;
+        std::set<int> keys;
+        int aimKind;
+        int aimId;
+        std::uint32_t flagA, flagC;
+        bool partyMember;
+        std::uint32_t id;
+        bool pressed;
+        const char* attack;
+        const char* skill;
+    };
+    const std::uint32_t own = static_cast<std::uint32_t>(g_clientState.m_accountId);
+    const SWindowRow rows[] = {
+        { "no Shift", {}, 0, 0, 0, 0, false, 3001, true, nullptr, nullptr },
+        { "Shift", { plat::VK_SHIFT }, 0, 0, 0, 0, false, 3001, true, "3001 1 0 0", nullptr },
+        { "Shift and Ctrl keep attacking", { plat::VK_SHIFT, plat::VK_CONTROL }, 0, 0, 0, 0, false, 3001, true,
+            "3001 0 0 0", nullptr },
+        { "Alt", { plat::VK_SHIFT, plat::VK_MENU }, 0, 0, 0, 0, false, 3001, true, nullptr, nullptr },
+        { "no press this frame", { plat::VK_SHIFT }, 0, 0, 0, 0, false, 3001, false, nullptr, nullptr },
+        { "friend skill", {}, 2, 28, 0, 0, false, 3001, true, nullptr, "3001 28 0 0" },
+        { "shift skill without Shift", {}, 2, 30, 0, 0, false, 3001, true, nullptr, nullptr },
+        { "shift skill with Shift", { plat::VK_SHIFT }, 2, 30, 0, 0, false, 3001, true, nullptr, "3001 30 0 0" },
+        { "flag C, a stranger", {}, 2, 5, 0, 1, false, 3001, true, nullptr, "3001 5 0 0" },
+        { "flag C, a party member", {}, 2, 5, 0, 1, true, 3001, true, nullptr, nullptr },
+        { "flag A, another guild", {}, 2, 5, 1, 0, false, 3001, true, nullptr, "3001 5 0 0" },
+        { "the own character, kind 2", { plat::VK_SHIFT }, 2, 28, 0, 0, false, own, true, nullptr, nullptr },
+        { "the own character, kind 4", { plat::VK_SHIFT }, 4, 28, 0, 0, false, own, true, nullptr, "28 0 0" },
+    };
+    AddStandingActor(3001, 5, 4)->SetGuildId(77);
+    IGameModeView& windows = *mode;
+    for (const SWindowRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        actorLog.clear();
+        s_targetingKeysDown = row.keys;
+        mode->skillAimKind = row.aimKind;
+        mode->skillAimId = row.aimId;
+        mode->World()->m_mapFlagA = row.flagA;
+        mode->World()->m_mapFlagC = row.flagC;
+        g_clientState.m_partyList.clear();
+        if (row.partyMember) {
+            SMemberInfo member;
+            member.m_aid = 3001;
+            g_clientState.m_partyList.push_back(member);
+        }
+        clock.AdvanceMs(1000); // no double click
+        if (row.pressed) {
+            g_mouse.OnMessage(nullptr, plat::WM_LBUTTONDOWN, 0, 0);
+        }
+        g_mouse.Update();
+        windows.RequestAttackFromWindow(row.id);
+        g_mouse.OnMessage(nullptr, plat::WM_LBUTTONUP, 0, 0);
+        g_mouse.Update();
+        g_mouse.Update();
+        const std::vector<std::string> attacks = Sent(AMSG_ATTACK_TARGET);
+        EXPECT_EQ(attacks, row.attack ? std::vector<std::string> { row.attack } : std::vector<std::string> {});
+        const std::vector<std::string> skills = Sent(AMSG_SKILL_ON_TARGET);
+        if (row.skill) {
+            ASSERT_EQ(skills.size(), 1u);
+            EXPECT_NE(skills[0].find(row.skill), std::string::npos) << skills[0];
+        } else {
+            EXPECT_TRUE(skills.empty());
+        }
+        if (row.attack) {
+            EXPECT_EQ(mode->attackRepeat, row.keys.contains(plat::VK_CONTROL) ? 1 : 0);
+        }
+    }
+    mode->playerDead = 1;
+    actorLog.clear();
+    s_targetingKeysDown = { plat::VK_SHIFT };
+    mode->skillAimKind = 0;
+    clock.AdvanceMs(1000);
+    g_mouse.OnMessage(nullptr, plat::WM_LBUTTONDOWN, 0, 0);
+    g_mouse.Update();
+    windows.RequestAttackFromWindow(3001);
+    EXPECT_TRUE(Sent(AMSG_ATTACK_TARGET).empty()) << "nothing while the own character is dead";
+    g_mouse.OnMessage(nullptr, plat::WM_LBUTTONUP, 0, 0);
+    g_mouse.Update();
+    mode->playerDead = 0;
+    g_clientState.m_partyList.clear();
+}
+
 TEST_F(GameModeTargetingTest, AtNinetyPercentLoadAnAttackOnlyPrintsTheOverweightLine)
 {
     g_clientState.m_own.m_weight = 900;
@@ -502,13 +587,23 @@ TEST_F(GameModeTargetingTest, TheHoverBalloonSwitchesToANewObjectOnlyOnItsSecond
     EXPECT_EQ(mode->hoverChanged, 1);
 }
 
-TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
-{
+// The two balloons the host hands out for an aimed skill's caption and hint.
+struct SAimCaptions {
+    explicit SAimCaptions(CRecordingGameHost& host)
+    {
+        caption.Create(8, 8);
+        hint.Create(8, 8);
+        host.captionWindows = { &caption, &hint };
+    }
     UITransBalloonText caption;
     UITransBalloonText hint;
-    caption.Create(8, 8);
-    hint.Create(8, 8);
-    host.captionWindows = { &caption, &hint };
+};
+
+TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
+{
+    const SAimCaptions captions(host);
+    const UITransBalloonText& caption = captions.caption;
+    const UITransBalloonText& hint = captions.hint;
     mode->skillAimKind = 2;
     mode->skillAimId = 20001;
     mode->UpdateTimedWindows();
@@ -527,6 +622,29 @@ TEST_F(GameModeTargetingTest, AnAimedSkillShowsItsNameAndTheHintUntilTheAimEnds)
     EXPECT_EQ(mode->skillAimHint, 0u);
     EXPECT_NE(std::ranges::find(host.log, "delete serial 900"), host.log.end());
     EXPECT_NE(std::ranges::find(host.log, "delete serial 901"), host.log.end());
+}
+
+TEST_F(GameModeTargetingTest, AnAimedSkillsCaptionHidesTheNameOfTheUnnamedSkills)
+{
+    const SAimCaptions captions(host);
+    const struct {
+        int skillId;
+        const char* shown;
+    } rows[] = {
+        { 10000, "Capture Monster" },
+        { 291, "????" },
+        { 303, "????" },
+        { 296, "Unknown-Skill" },
+        { 20001, "Be my Baby" },
+    };
+    mode->skillAimKind = 2;
+    for (const auto& row : rows) {
+        mode->skillAimId = row.skillId;
+        mode->ProcessInput();
+        EXPECT_EQ(captions.caption.GetLine(0), row.shown) << row.skillId;
+    }
+    mode->skillAimKind = 0;
+    mode->ProcessInput();
 }
 
 } // namespace

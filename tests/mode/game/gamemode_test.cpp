@@ -58,6 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -210,7 +211,7 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     Enter("new_event.rsw");
     ASSERT_FALSE(mode->LoadFailed());
     EXPECT_GE(host.Find("make 190"), 0);
-    EXPECT_EQ(host.Count("manager msg 3"), 1);
+    EXPECT_EQ(host.Count("manager msg 3"), 2) << "the help of service 0 and the welcome";
     EXPECT_FALSE(g_clientState.m_firstMapAfterLogin);
 
     host.log.clear();
@@ -218,6 +219,36 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
     EXPECT_EQ(host.Count("manager msg 3"), 0);
     EXPECT_EQ(host.Count("send 7D 00"), 1);
     mode->OnExit();
+}
+
+// The map entry clears the windows; the mileage window comes back with the kept values while
+// the service is active, and stays away otherwise.
+TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
+{
+    std::vector<std::array<std::intptr_t, 3>> values;
+    host.onWindowMsg = [&values](int id, int message, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) {
+        if (id == 267 && message == 34) {
+            values.push_back({ value1, value2, value3 });
+        }
+    };
+    for (const bool active : { true, false }) {
+        SCOPED_TRACE(active);
+        g_clientState.m_mileage = { active, 120, 900, 2 };
+        host.log.clear();
+        values.clear();
+        Enter("yuno.rsw");
+        ASSERT_FALSE(mode->LoadFailed());
+        if (active) {
+            EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
+            EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
+        } else {
+            EXPECT_EQ(host.Find("make 267"), -1);
+            EXPECT_TRUE(values.empty());
+        }
+        mode->OnExit();
+    }
+    host.onWindowMsg = nullptr;
+    g_clientState.m_mileage = {};
 }
 
 TEST_F(GameModeTest, TheFirstMapAfterAFailedSettingsLoadSaysSoOnce)
@@ -928,6 +959,11 @@ TEST_F(GameModeTest, MinimapMarksTellTheMinimapWindowsOfTownMarksAndOfCellChange
         mode->DrawMinimapMark({ {}, 2, cellY, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
     }
     EXPECT_EQ(heard, (std::vector<std::string> { "273 464 2 3 0", "273 464 2 4 0" })) << "only when the cell changes";
+    heard.clear();
+    mode->ForgetMinimapCells();
+    mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
+    mode->DrawMinimapMark({ {}, 2, 4, 5, "arrow.bmp", 4, 0xFFFFFFFF, false });
+    EXPECT_EQ(heard, std::vector<std::string> { "273 464 2 4 0" }) << "a minimap just made hears the unchanged cell";
     heard.clear();
     mode->DrawMinimapMark({ {}, -1, 3, 6, "", 6, 5, true });
     EXPECT_TRUE(heard.empty()) << "a negative cell";

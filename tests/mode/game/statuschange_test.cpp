@@ -4,6 +4,7 @@
 #include "mode/game/statustable.h"
 #include "recordinggameactor.h"
 #include "state/ownstatuslist.h"
+#include "support/bytewriter.h"
 #include "world/cooltimermgr.h"
 #include "world/world.h"
 #include "world/worldobjectfactory.h"
@@ -217,6 +218,34 @@ TEST_F(StatusChangeTest, PacketsDecodeTheirFieldsIntoTheStep)
     ASSERT_EQ(OwnIds(), (std::vector<std::uint32_t> { 12 }));
     EXPECT_TRUE(g_ownStatusList.Entries()[0].IsLasting());
     EXPECT_EQ(g_ownStatusList.Entries()[0].totalMs, 20000u);
+}
+
+TEST_F(StatusChangeTest, TheOwnDisguiseViewAndEquipmentStateFollowTheirStatusesStarts)
+{
+    const struct {
+        const char* what;
+        std::uint32_t actor;
+        std::uint16_t status;
+        std::uint8_t on;
+        std::int32_t shownBefore, shownAfter;
+        int equipBefore, equipAfter;
+    } rows[] = {
+        { "260 starts", kActorWorldOwnId, 260, 1, 0, 1, 0, 0 },
+        { "260 ends", kActorWorldOwnId, 260, 0, 1, 0, 0, 0 },
+        { "260 of another", kActorWorldMemberId, 260, 1, 0, 0, 0, 0 },
+        { "673 starts", kActorWorldOwnId, 673, 1, 0, 0, 0, 1 },
+        { "673 ends silently", kActorWorldOwnId, 673, 0, 0, 0, 1, 1 },
+        { "673 of another", kActorWorldMemberId, 673, 1, 0, 0, 0, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_ownStatusList.status260Shown = row.shownBefore;
+        g_clientState.m_equipState = row.equipBefore;
+        Deliver(ByteWriter().U16(0x0983).U16(row.status).U32(row.actor).U8(row.on).U32(20000).U32(10000).I32(0).I32(0).I32(0).Data());
+        EXPECT_EQ(g_ownStatusList.status260Shown, row.shownAfter);
+        EXPECT_EQ(g_clientState.m_equipState, row.equipAfter);
+    }
+    g_clientState.m_equipState = 0;
 }
 
 TEST(StatusTable, EachIdHasOneClassPerDirection)

@@ -1,9 +1,11 @@
+#include "3dlib/screenoverlays.h"
 #include "gamedata/msgstringtable.h"
 #include "gamemodepacketfixture.h"
 #include "mode/game/gamemodehooks.h"
 #include "net/connectiontestpeer.h"
 #include "net/loginsession.h"
 #include "state/mappropertymgr.h"
+#include "state/ownstatuslist.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,30 @@ TEST_F(MapChangePacketsTest, DuringPlaybackTheMoveConnectsNowhereButStillWaits)
     mode->OnRecvMapServerMoveWithHost(CPacketView(withHost));
     EXPECT_EQ(std::string(LoginSession().mapServer.addressText), std::string(128, 'h'));
     EXPECT_EQ(MapName(), "prt");
+}
+
+TEST_F(MapChangePacketsTest, AMoveForgetsTheOldServersStatusesAndNamesAndEndsATurnedScreen)
+{
+    // The screen state before the move and after it: only a turned screen (kind 2) that runs
+    // changes.
+    const struct {
+        std::uint8_t mode;
+        int count;
+        int after;
+    } rows[] = { { 2, 10000, 10001 }, { 2, 0, 0 }, { 1, 1, 1 } };
+    for (const auto& row : rows) {
+        LoopbackPeer newServer;
+        g_ownStatusList.Add(200, 0, 0, 1000, 0);
+        mode->NameCards().SetName(77, "old");
+        g_ScreenOverlays.SetDistortion(row.count, row.mode);
+        DeliverBytes(MapServerMove("town01.gat", newServer.Port()));
+        ASSERT_TRUE(newServer.Accept());
+        EXPECT_TRUE(g_ownStatusList.Entries().empty());
+        EXPECT_FALSE(mode->NameCards().HasCard(77));
+        EXPECT_EQ(g_ScreenOverlays.DistortionMode(), row.mode);
+        EXPECT_EQ(g_ScreenOverlays.DistortionCount(), row.after) << int(row.mode) << " " << row.count;
+    }
+    g_ScreenOverlays.SetDistortion(0, 0);
 }
 
 TEST_F(MapChangePacketsTest, TheDisconnectBoxNamesItsReason)

@@ -1,5 +1,5 @@
 #include "actorworldpacketfixture.h"
-#include "appbase/setupsettings.h"
+#include "nullaudiosound.h"
 #include "appbase/soundmgr.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/packets/packetview.h"
@@ -186,18 +186,8 @@ TEST_F(MapMovePacketsTest, TheServersMusicPlaysOnceFromTheMusicFolder)
     TempInstallRoot root;
     root.WriteFile("bgm/theme01.mp3", "music");
     CResMgr waves;
-    SSetupSettings setup;
-    setup.soundMode = CSoundMgr::kModeFlat;
-    setup.numSampleType = 0;
-    plat::NullAudio* audio = nullptr;
-    ASSERT_TRUE(CSoundMgr::CreateInstance(
-        setup,
-        [&audio](const plat::AudioConfig& config) {
-            auto made = std::make_unique<plat::NullAudio>(config);
-            audio = made.get();
-            return made;
-        },
-        waves));
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
     const auto bgm = [](std::string_view name) { return ByteWriter().U16(0x07FE).Fixed(name, 24).Data(); };
 
     Deliver(bgm("theme01"));

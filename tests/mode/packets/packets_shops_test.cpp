@@ -148,6 +148,9 @@ TEST_F(ShopPacketsTest, ShopMakingIsRefusedWhileBlockedOrAChatRoomIsOpen)
     const std::string box = std::string("box ") + kBoxTitle + " 280x120 " + GetMsgString(587);
     const std::vector<std::uint8_t> buy { 0x93, 0x0A, 3 };
     const std::vector<std::uint8_t> sell { 0x7E, 0x0A, 5, 0, 4 };
+    // The counts are process-wide; a refused request leaves them as they were.
+    g_clientState.m_buyShopSlotCount = 0;
+    g_clientState.m_sellShopSlotCount = 0;
 
     mode->shopMakeBlocked = 1;
     Deliver(buy);

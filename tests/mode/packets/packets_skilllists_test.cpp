@@ -119,6 +119,42 @@ TEST_F(SkillListPacketsTest, AListReplacesItsListWithTheListedIdsAndRefreshesOnc
     EXPECT_EQ(Ids(g_clientState.m_skillInfoList).size(), 7u);
 }
 
+TEST_F(SkillListPacketsTest, ALevelMarkOfTheSkillTreeRisesOrEndsWithEveryListedLevel)
+{
+    // Every listed skill comes at level 3.
+    struct SMarkRow {
+        std::uint16_t packet;
+        int skill;
+        std::pair<int, int> mark;
+        int storedLevel;
+        bool kept;
+        std::pair<int, int> after;
+    };
+    const SMarkRow rows[] = {
+        { 0x010F, 28, { 1, 5 }, 5, true, { 3, 5 } },
+        { 0x010F, 28, { 3, 5 }, 3, false, {} },
+        { 0x010F, 28, { 2, 3 }, 3, false, {} },
+        { 0x010F, 28, { 4, 6 }, 3, true, { 4, 6 } },
+        { 0x0235, 8002, { 1, 5 }, 5, true, { 3, 5 } },
+    };
+    for (const SMarkRow& row : rows) {
+        SCOPED_TRACE(row.skill);
+        g_clientState.m_skillRangeMap = { { row.skill, row.mark } };
+        g_clientState.m_skillRangeFlags = { { row.skill, 1 } };
+        Deliver(List(row.packet, { row.skill }));
+        const auto& list = row.packet == 0x010F ? g_clientState.m_skillInfoList : g_clientState.m_homunSkillList;
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().m_level, row.storedLevel);
+        EXPECT_EQ(g_clientState.m_skillRangeMap.contains(row.skill), row.kept);
+        EXPECT_EQ(g_clientState.m_skillRangeFlags.contains(row.skill), row.kept);
+        if (row.kept) {
+            EXPECT_EQ(g_clientState.m_skillRangeMap[row.skill], row.after);
+        }
+    }
+    g_clientState.m_skillRangeMap.clear();
+    g_clientState.m_skillRangeFlags.clear();
+}
+
 TEST_F(SkillListPacketsTest, TheLengthCountsWholeRecordsOnly)
 {
     Deliver(List(0x029D, { 8200, 8201 }, 78));

@@ -128,7 +128,7 @@ TEST(HostileServerEndToEnd, InvalidEffectsGetOneBoxAfterTheFrameAndCountsAreCapp
             expectedLines.push_back("a message box: " + box.caption + ": " + box.text);
         }
     }
-    EXPECT_EQ(Unexpected(BlemishesOnTheRoad(boxes), expectedLines), "") << context;
+    EXPECT_EQ(Unexpected(BlemishesOnTheRoad(boxes, player), expectedLines), "") << context;
 
     // The packet's 65535 coins and the largest area come down to the effects' caps.
     EXPECT_EQ(visit.coinCount, kMaxCoinCount) << context;

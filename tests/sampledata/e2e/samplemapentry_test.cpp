@@ -271,7 +271,7 @@ TEST(SampleMapEndToEnd, LogsInChoosesTheCharacterAndEntersTheSampleMap)
         + "the server's log:\n" + log + server.Errors();
 
     EXPECT_EQ(exitCode, kExitNormal) << context;
-    EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes, player), "") << context;
     EXPECT_EQ(serverExit, 0) << context;
     // Each step of the road, as the server saw it: the login, the character list, the choice,
     // the map server's accept and the client's notice that the map is loaded.

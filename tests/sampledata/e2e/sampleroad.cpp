@@ -5,12 +5,16 @@
 #include "gamedata/luabridge.h"
 #include "gamedata/msgstringtable.h"
 #include "mode/game/gamemode.h"
+#include "platform/codepage.h"
 #include "platform/display.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/virtualkey.h"
 #include "resource/resmgr.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/text/uichathisbox.h"
+#include "ui/uicolours.h"
+#include "windows/hud/uinewchatwnd.h"
 #include "world/world.h"
 
 #include "sampleaccount.h"
@@ -40,6 +44,9 @@ constexpr std::uint32_t kLookFrames = 10;
 constexpr std::uint32_t kCharListLookFrames = 60;
 // Frames the mouse button stays down for a click.
 constexpr std::uint32_t kClickHoldFrames = 5;
+// The colour of the chat lines that tell the player something failed (a load, a refusal).
+constexpr std::uint32_t kErrorLineColour = kRefusalColor;
+constexpr int kSampleCodePage = 949;
 
 std::vector<plat::InputEvent> TypedKey(int virtualKey, char character)
 {
@@ -87,6 +94,9 @@ std::string SampleRoadScenario(const SSampleManifest& manifest)
 // client asks these fixed loopback ports, the one-time-password port at random among three.
 const std::vector<std::string> kSampleRoadPorts = { "--account-port", "6900", "--char-port", "6901", "--map-port",
     "6902", "--otp-port", "6951,6952,6953", "--timeout", "240" };
+// The web service's port is the data set's own: any free one at the first start, the same for
+// the later starts on the same data set.
+constexpr int kAnyFreePort = 0;
 
 } // namespace
 
@@ -98,6 +108,7 @@ CSampleRoadPlayer::CSampleRoadPlayer(SampleMapStep mapStep)
 void CSampleRoadPlayer::OnFrame(plat::Window& window)
 {
     ++m_frame;
+    NoteErrorLines();
     if (m_releaseAt != 0 && m_frame >= m_releaseAt) {
         window.Inject(plat::InputEvent::Pointer(plat::InputEvent::Kind::ButtonUp, m_releaseX, m_releaseY));
         m_releaseAt = 0;
@@ -187,6 +198,28 @@ void CSampleRoadPlayer::NoteOpenWindows()
     }
 }
 
+// Read every frame: the chat boxes drop their oldest lines when full.
+void CSampleRoadPlayer::NoteErrorLines()
+{
+    auto* chat = g_WindowMgr ? dynamic_cast<UINewChatWnd*>(g_WindowMgr->GetWindow(UINewChatWnd::kWindowId)) : nullptr;
+    if (!chat) {
+        return;
+    }
+    for (const UIChatHisBox* box : chat->GetBoxes()) {
+        const std::vector<std::string>& lines = box->GetSourceLines();
+        const std::vector<std::uint32_t>& colours = box->GetSourceColors();
+        for (std::size_t i = 0; i < lines.size() && i < colours.size(); ++i) {
+            if (colours[i] != kErrorLineColour) {
+                continue;
+            }
+            const std::string line = plat::ToUtf8(lines[i], kSampleCodePage);
+            if (m_errorLines.insert(line).second) {
+                Note("an error line in the chat window: " + line);
+            }
+        }
+    }
+}
+
 void CSampleRoadPlayer::Act(int windowId)
 {
     switch (windowId) {
@@ -214,6 +247,7 @@ void CSampleRoadPlayer::Type(const std::string& text)
 bool CSampleRoad::Prepare(std::string& error, const std::vector<std::filesystem::path>& scenarioLayers)
 {
     m_scenarioLayers = scenarioLayers;
+    m_manifest.webPort = kAnyFreePort;
     if (!StartServer(Root() / "testserver", error)) {
         return false;
     }
@@ -243,10 +277,16 @@ bool CSampleRoad::StartServer(const std::filesystem::path& folder, std::string& 
     for (const std::filesystem::path& layer : m_scenarioLayers) {
         serverArgs.insert(serverArgs.end(), { "--scenario", layer.string() });
     }
+    serverArgs.insert(serverArgs.end(), { "--web-port", std::to_string(m_manifest.webPort) });
     if (!m_server.Start(SampleRoadScenario(m_manifest), folder, 10000, serverArgs)) {
-        error = "the development ports 6900-6902 and 6951-6953 must be free\n" + m_server.Errors();
+        error = "the development ports 6900-6902 and 6951-6953 must be free";
+        if (m_manifest.webPort != kAnyFreePort) {
+            error += ", and the web service's " + std::to_string(m_manifest.webPort);
+        }
+        error += "\n" + m_server.Errors();
         return false;
     }
+    m_manifest.webPort = m_server.Ports().web;
     return true;
 }
 
@@ -260,7 +300,7 @@ int CSampleRoad::Run(CSampleRoadPlayer& player, std::uint32_t maxFrames, plat::W
     return RunClient(environment);
 }
 
-std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes, const CSampleRoadPlayer& player)
 {
     std::string found;
     for (const RecordingMessageSink::Box& box : boxes.Boxes()) {
@@ -278,6 +318,9 @@ std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes)
     }
     for (const int id : MsgIdsAskedWithoutText()) {
         found += "a message without text: " + std::to_string(id) + "\n";
+    }
+    for (const std::string& line : player.ErrorLines()) {
+        found += "a line in the error colour in the chat window: " + line + "\n";
     }
     return found;
 }

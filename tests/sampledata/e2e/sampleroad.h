@@ -6,7 +6,7 @@
 // queue by a scripted player that looks at the screen's state once a frame, as a person would;
 // what it does in the map is its owner's. The server listens on the development ports of the
 // built-in connection (the client's one-time-password port is not configurable), so they must
-// be free.
+// be free; its web service on a free port, which the road's data set names.
 #include "appmode/mode.h"
 #include "platform/display.h"
 #include "platform/inputevent.h"
@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,15 @@ public:
     void Click(plat::Window& window, int x, int y);
     // Each character typed as a key of its own, one a frame.
     void Type(const std::string& text);
+    // The lines the chat window has shown in the error colour (as UTF-8).
+    const std::set<std::string>& ErrorLines() const { return m_errorLines; }
 
     bool groundLoaded = false;
     std::string trail;
 
 private:
     void NoteOpenWindows();
+    void NoteErrorLines();
     void Act(int windowId);
 
     SampleMapStep m_mapStep;
@@ -75,6 +79,7 @@ private:
     std::uint32_t m_releaseAt = 0;
     std::array<std::uint32_t, 4> m_seenAt {};
     std::array<const UIWindow*, 4> m_handled {};
+    std::set<std::string> m_errorLines;
 };
 
 // The sample data set in an install root of its own, the local test server serving its
@@ -111,8 +116,8 @@ private:
 
 // What a new user should never meet on the road, one line each: message boxes (script errors
 // and data readers' boxes among them), boxes asked for during play, files that failed to load,
-// and texts shown as "NO MSG".
-std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes);
+// texts shown as "NO MSG", and chat lines in the error colour that the player saw.
+std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes, const CSampleRoadPlayer& player);
 
 // The screenshots the program saved in the install root, in the order they were taken.
 std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root);

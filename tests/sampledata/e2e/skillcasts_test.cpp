@@ -474,7 +474,7 @@ TEST(SampleSkillsEndToEnd, CastsTheFourSampleSkillsAndTheirEffectsEnd)
     EXPECT_EQ(exitCode, kExitNormal) << context;
     EXPECT_EQ(serverExit, 0) << context;
     ASSERT_TRUE(player.groundLoaded) << context;
-    EXPECT_EQ(BlemishesOnTheRoad(boxes), "") << context;
+    EXPECT_EQ(BlemishesOnTheRoad(boxes, player), "") << context;
 
     const std::vector<std::filesystem::path> shots = ScreenshotsIn(road.Root() / "ScreenShot");
     ASSERT_EQ(shots.size(), 1 + 2 * casting.skills.size()) << context;

@@ -302,7 +302,7 @@ STownStart RunTownStart(CSampleRoad& road, CTownSession& session, std::uint32_t 
     const std::string clientErrors = testing::internal::GetCapturedStderr();
     start.serverExit = road.Server().Wait();
     start.serverLog = road.Server().Log();
-    start.blemishes = BlemishesOnTheRoad(boxes);
+    start.blemishes = BlemishesOnTheRoad(boxes, player);
     std::istringstream lines(clientErrors);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("attempt to") != std::string::npos) {

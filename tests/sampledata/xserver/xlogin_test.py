@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The program on a real X server, as a person starts it: Xvfb on a free display, the local
 test server on the sample data set's ports, and the program on a copy of the set. Checks, from
-outside the program, that the login picture is on the window within 5 s of the start, that the
-account and password typed into the window reach the character list, that Enter on the list
-enters the sample map, whose first frame shows the map's ground and the basic information
-window, and that SIGTERM ends the program with exit code 0 within 2 s. Exits 77 (skipped)
-only when Xvfb is not installed.
+outside the program, that the login picture is on the window within 5 s of the start, that a
+quick click (press and release with no pause, as a touchpad tap or a script clicks) on the
+notice's OK button takes the notice, that the account and password typed into the window reach
+the character list, that Enter on the list enters the sample map, whose first frame shows the
+map's ground and the basic information window, and that SIGTERM ends the program with exit
+code 0 within 2 s. Exits 77 (skipped) only when Xvfb is not installed.
 
 Waits without a figure of the issue are generous, for a loaded two-core machine; every wait
 polls and ends as soon as its condition holds."""
@@ -45,6 +46,11 @@ GRASS_SHARE = 0.25
 BASIC_INFO_RECTANGLE = (0, 0, 220, 134)
 BASIC_INFO_COLOUR = 0xD0D8E8
 BASIC_INFO_SHARE = 0.5
+# The notice's OK button, 42 x 20 at (189, 96) in the notice, which the window table puts at
+# ((width - 640) / 2 + 185, height * 300 / 480) of the window; its picture is shaded from one
+# colour behind its caption (tools/sampledata), and shows on most of the button.
+OK_BUTTON_COLOUR = 0x6C8CB8
+OK_BUTTON_SHARE = 0.5
 
 
 class Failure(Exception):
@@ -75,6 +81,11 @@ def panel_family(colours):
 def is_grass(rgb):
     red, green, blue = channels(rgb)
     return green > red + 12 and green > blue + 12
+
+
+def ok_button(shot):
+    """The notice's OK button as a rectangle (x, y, width, height) of window pixels."""
+    return (shot.width - 640) // 2 + 185 + 189, shot.height * 300 // 480 + 96, 42, 20
 
 
 def map_frame(env, window, basic_info):
@@ -187,6 +198,7 @@ def run(args, work):
             raise Failure(f"something else listens on {address}:{port}, the sample set's port")
         server_log = os.path.join(work, "testserver.log")
         server = subprocess.Popen([sys.executable, args.server, "--bind", address, "--account-port", str(port),
+                                   "--web-port", str(manifest["web_port"]),
                                    "--start-map", manifest["map"], "--data", os.path.join(root, manifest["server_data"]),
                                    "--key-file", os.path.join(root, manifest["server_keys"])],
                                   stdout=open(server_log, "w"), stderr=subprocess.STDOUT)
@@ -215,9 +227,16 @@ def run(args, work):
 
         xwindow.xdotool(env, "mousemove", "--window", str(window), "512", "700")
         xwindow.xdotool(env, "windowfocus", "--sync", str(window))
-        # The notice and the server list, each taken with Enter as a person does; then the
-        # login window, the character server's list and the character list.
-        keys_and_wait_for_change(env, window, "Enter on the notice", ("key", "Return"))
+        # The notice is taken with a quick click on its OK button: the pointer rests on the
+        # button first, so the change waited for is the click's and not the hover's.
+        notice = stable_shot(env, window, time.monotonic() + STEP_WITHIN_S)
+        x, y, width, height = ok_button(notice)
+        if notice.share(panel_family([OK_BUTTON_COLOUR]), (x, y, width, height)) < OK_BUTTON_SHARE:
+            raise Failure(f"the notice's OK button is not at ({x}, {y})")
+        xwindow.xdotool(env, "mousemove", "--window", str(window), str(x + width // 2), str(y + height // 2))
+        keys_and_wait_for_change(env, window, "a quick click on the notice's OK button", ("click", "1"))
+        # The server list is taken with Enter as a person does; then the login window, the
+        # character server's list and the character list.
         keys_and_wait_for_change(env, window, "Enter on the server list", ("key", "Return"))
         keys_and_wait_for_change(env, window, "the account and the password",
                                  ("type", "--delay", "50", account["name"]), ("key", "Tab"),

@@ -15,6 +15,7 @@
 #include "state/renderdevices.h"
 #include "state/viewsettings.h"
 #include "support/tempinstallroot.h"
+#include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/lists/uiscrollbar.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,13 @@ TEST_F(GraphicSettingWndTest, LayoutRecordCommandListAndClose)
     window.StoreInfo();
     EXPECT_EQ(record, (SPlacementRecord { 150, 60, 400, 350, {} }));
 
+    const auto found = std::find_if(window.Children().begin(), window.Children().end(),
+        [](const UIWindow* child) { return child->GetId() == UIGraphicSettingWnd::kCommandListButton; });
+    ASSERT_NE(found, window.Children().end());
+    const auto* commandList = dynamic_cast<const UIBasicButton*>(*found);
+    ASSERT_NE(commandList, nullptr);
+    EXPECT_EQ(commandList->GetText(), GetMsgString(3195)) << "the caption the button draws";
+
     Press(window, UIGraphicSettingWnd::kCommandListButton);
     EXPECT_EQ(host.madeIds, (std::vector<int> { UIGraphicSettingWnd::kCommandListWnd }));
     host.windows[UIGraphicSettingWnd::kCommandListWnd] = new GraphicSettingInvalidated;
@@ -316,8 +325,13 @@ TEST_F(GraphicSettingWndTest, ApplyLevelTwoStoresTheDeviceAndModeAndQuitsWithout
     EXPECT_FALSE(g_startup.restartPage);
 
     host.boxAnswer = 170;
+    host.boxes.clear();
     Press(window, UIGraphicSettingWnd::kApplyButton);
-    EXPECT_EQ(host.boxes.back().text, GetMsgString(3168));
+    // The question, then the notice that the program ends, before the quit.
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, GetMsgString(3168));
+    EXPECT_EQ(host.boxes[1].id, 0) << "an OK box";
+    EXPECT_EQ(host.boxes[1].text.rfind("The program ends now", 0), 0u);
     EXPECT_EQ(g_deviceCount, 1);
     EXPECT_EQ(g_modeCount, 2);
     EXPECT_EQ(g_screenWidth, 1280);

@@ -5,15 +5,24 @@
 #include "windows/dialogs/uitipofthedaywnd.h"
 #include "windows/dialogs/uitooltipwnd.h"
 
+#include "3dlib/actres.h"
+#include "3dlib/dcbitmap.h"
+#include "3dlib/sprres.h"
 #include "appbase/setupsettings.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/tipboxmgr.h"
 #include "gamedata/tipoftheday.h"
 #include "infowindowtestsupport.h"
 #include "platform/registry.h"
+#include "resource/res.h"
+#include "resource/resmgr.h"
 #include "state/displaysettings.h"
+#include "support/actwriter.h"
 #include "support/faketextbackend.h"
+#include "support/headlessrendererfixture.h"
 #include "support/manualclock.h"
+#include "support/sprwriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/controls/uibitmapbutton.h"
 #include "ui/controls/uicheckbox.h"
@@ -30,11 +39,12 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-class TipWindowsTest : public ::testing::Test {
+class TipWindowsTest : public HeadlessRendererFixture {
 protected:
     TipWindowsTest()
     {
@@ -113,6 +123,56 @@ TEST_F(TipWindowsTest, ArrowsFollowTheTextsOfThePage)
     box->SetArrowState(0, 2);
     EXPECT_FALSE(Enabled(*box, 0));
     box->SetArrowState(5, 1);
+}
+
+// A sprite tip shows its first picture in the sprite's own colours, from the corner of the
+// rectangle the tip manager laid out at the tip's scale, whatever offset the picture's clip has.
+TEST_F(TipWindowsTest, ASpriteTipShowsItsFirstPictureInItsColoursInItsRectangle)
+{
+    ASSERT_TRUE(StartHeadlessRenderer(480, 365));
+    CResMgr& resources = InstanceCResMgr();
+    resources.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    resources.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    const std::vector<std::uint8_t> sprBytes
+        = SprWriter(0x201).SetPaletteEntry(1, 255, 0, 0).AddPaletteImage(4, 6, std::vector<std::uint8_t>(24, 1)).Build();
+    ActWriter::SMotion motion;
+    motion.clips.push_back({ .x = -2, .y = -6, .imageIndex = 0, .width = 4, .height = 6 });
+    const std::vector<std::uint8_t> actBytes = ActWriter(0x205).AddAction({ motion }).Build();
+    root.WriteFile("data/sprite/npc/tip_figure.spr", std::string(sprBytes.begin(), sprBytes.end()));
+    root.WriteFile("data/sprite/npc/tip_figure.act", std::string(actBytes.begin(), actBytes.end()));
+    const SGameDataHooks previousHooks = GameDataHooks();
+    SGameDataHooks hooks = previousHooks;
+    hooks.spriteFrameSize = [](std::string_view, int& width, int& height) {
+        width = 4;
+        height = 6;
+        return true;
+    };
+    SetGameDataHooks(hooks);
+
+    STipData& tip = AddTip(1, "figure", { "x" });
+    tip.imageName = "npc\\tip_figure";
+    tip.imageSlot = 5;
+    tip.imageScale = 200;
+    {
+        auto box = CreateInfoWindow<UITipboxWnd>(480, 365);
+        ASSERT_EQ(g_TipBoxMgr->ImageKind(), CTipBoxMgr::kImageSprite);
+        ASSERT_EQ(g_TipBoxMgr->ImageX(), 116.0f);
+        ASSERT_EQ(g_TipBoxMgr->ImageY(), 171.0f);
+        box->OnDraw();
+        // Red as the sprite's texture format keeps it.
+        const auto red = [&](int x, int y) {
+            const std::uint32_t pixel = box->Surface()->Pixels()[std::size_t(y * 480 + x)];
+            return (pixel >> 16 & 0xFFu) >= 0xF0u && (pixel & 0xFFFFu) == 0;
+        };
+        for (const auto& [x, y] : { std::pair { 116, 171 }, std::pair { 123, 182 } }) {
+            EXPECT_TRUE(red(x, y)) << x << ", " << y;
+        }
+        EXPECT_FALSE(red(115, 170));
+        EXPECT_FALSE(red(124, 183));
+    }
+    SetGameDataHooks(previousHooks);
+    resources.UnloadAll();
+    StopHeadlessRenderer();
 }
 
 TEST_F(TipWindowsTest, ATitleOfTwoLinesMovesTheViewerDown)

@@ -1,6 +1,7 @@
 // The shop list, the purchase cart and the sale cart: the currency, price, balloon and size
 // tables, the drop rules, the carts' checks of money and counts, taking items back, the
-// buttons with the cash purchase's question, move-all and the carts' replay state.
+// buttons with the cash purchase's question, move-all, the carts' replay state and totals
+// that stay at the end of the 64-bit range.
 #include "shopwndfixture.h"
 
 #include "mode/game/replaydrop.h"
@@ -11,8 +12,12 @@
 #include "windows/items/uiitempurchasewnd.h"
 #include "windows/items/uiitemsellwnd.h"
 #include "windows/items/uiitemshopwnd.h"
+#include "windows/items/uimerchantitempurchasewnd.h"
 #include "windows/items/uiparaitempurchasewnd.h"
 #include "windows/windowsupport.h"
+
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -112,6 +117,55 @@ TEST_F(ShopWndTest, PurchaseCartChecksMoneyCountsAndEquipment)
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     cart.SendMsg(nullptr, shopwnd::kMsgPerformDrop, 0, 0, 0, 0);
     EXPECT_EQ(Cart(), (std::vector<std::pair<std::string, int>> { { "2201", 1 }, { "601", 6 } }));
+}
+
+TEST_F(ShopWndTest, TotalsOfServerCountsAndPricesStayAtTheEndOfTheRange)
+{
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct STotalCase {
+        const char* what;
+        int count;
+        int price;
+        int records;
+        const char* total;
+    };
+    const STotalCase cases[] = {
+        { "two records of 0x80000000 at 0x80000000", kLeast, kLeast, 2, "9,223,372,036,854,775,807" },
+        { "two of the largest still fit", kMost, kMost, 2, "9,223,372,028,264,841,218" },
+        { "three of the largest", kMost, kMost, 3, "9,223,372,036,854,775,807" },
+        { "three of the lowest", kLeast, kMost, 3, "-9,223,372,036,854,775,808" },
+    };
+    struct STotalWindow {
+        const char* name;
+        CClientState::ItemList& list;
+        std::function<UIStaticText*()> refill;
+    };
+    auto& sale = Open<UIItemSellWnd>(shopwnd::kSaleWnd);
+    auto& cart = Open<UIItemPurchaseWnd>(shopwnd::kPurchaseWnd);
+    const std::unique_ptr<UIMerchantItemPurchaseWnd, InfoWndDeleter> vending(new UIMerchantItemPurchaseWnd(0));
+    vending->Create(280, 120);
+    const auto refreshed = [](UIWindow& window, UIStaticText* text) {
+        window.SendMsg(nullptr, shopwnd::kMsgRefresh, 0, 0, 0, 0);
+        return text;
+    };
+    const STotalWindow windows[] = {
+        { "sale cart", g_clientState.m_sellList, [&] { return refreshed(sale, sale.TotalText()); } },
+        { "purchase cart", g_clientState.m_purchaseList, [&] { return refreshed(cart, cart.TotalText()); } },
+        { "vending purchase", g_clientState.m_merchantPurchaseList,
+            [&] { return refreshed(*vending, vending->TotalText()); } },
+    };
+    for (const STotalWindow& window : windows) {
+        for (const STotalCase& c : cases) {
+            SCOPED_TRACE(std::string(window.name) + ": " + c.what);
+            window.list.clear();
+            for (int n = 1; n <= c.records; ++n) {
+                window.list.push_back(ShopPriced(kShopApple, 0, c.price, c.price, c.count, n));
+            }
+            EXPECT_EQ(window.refill()->GetFullText(), std::string("Total : ") + c.total + " Dazo");
+        }
+        window.list.clear();
+    }
 }
 
 TEST_F(ShopWndTest, CashCartChecksBalancesAndTenEntries)

@@ -1,6 +1,7 @@
 // The vending windows: the set-up's checks and price formatting, the drops between the set-up,
 // the source and the purchase lists, the own shop and the cart, the chat summaries, the sales
 // log and the state records every vending window writes and reads.
+#include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
 #include "gamedata/gamedatahooks.h"
@@ -19,9 +20,11 @@
 #include "ui/controls/uibasicbutton.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/controls/uistatictext.h"
+#include "ui/lists/uiscrollbar.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/manager/uiwindowmgr.h"
 #include "ui/text/uieditctrl.h"
+#include "ui/window/windowreplayrecord.h"
 #include "windows/contentshooks.h"
 #include "windows/items/uimerchantitemlogwnd.h"
 #include "windows/items/uimerchantitemmyshopwnd.h"
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -335,6 +339,54 @@ TEST_F(VendingTest, OkChecksEveryRowAndOpensTheShopOnlyWhenAllPass)
     }
 }
 
+// A replay recorded while a shop opens keeps the shop's title: one title record (907, window
+// id, the kind, the title in 100 bytes) per opening or reopening, none while nothing records.
+TEST_F(VendingTest, OpeningAShopRecordsItsTitleWhileAReplayIsRecorded)
+{
+    UIWindowMgr::CreateInstance();
+    bool recording = false;
+    std::vector<std::pair<std::vector<std::uint8_t>, char>> written;
+    SWindowMgrHooks hooks;
+    hooks.isReplayRecording = [&recording] { return recording; };
+    hooks.recordReplayEvent = [&written](std::span<const std::uint8_t> bytes, char mode) {
+        written.push_back({ { bytes.begin(), bytes.end() }, mode });
+    };
+    g_WindowMgr->SetHooks(hooks);
+    const auto open = [&](int kind) {
+        UIMerchantShopMakeWnd* window = OpenSetup(kind);
+        window->SetId(kind == 0 ? 41 : 174); // as the factory names it
+        g_clientState.ClearMyShopMakeList();
+        g_clientState.AddMyShopMakeItem(VendingItem(1, 501, 1), kind == 1, 0);
+        window->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        window->PriceEdit(0)->SetText("20");
+        if (window->CountEdit(0)) {
+            window->CountEdit(0)->SetText("1");
+        }
+        if (window->BudgetEdit()) {
+            window->BudgetEdit()->SetText("100");
+        }
+        window->TitleEdit()->SetText("Fresh fish");
+        window->SendMsg(nullptr, 6, 167, 0, 0, 0);
+        return window;
+    };
+    g_clientState.m_own.m_money = 1000;
+    open(0);
+    host.DeleteWindow(41);
+    EXPECT_TRUE(written.empty()) << "nothing records";
+    recording = true;
+    open(0);
+    open(1)->SendReopenRequest();
+    ASSERT_EQ(written.size(), 3u);
+    const std::vector<std::uint8_t> title = windowreplay::MakeShopTitle(41, 0, "Fresh fish");
+    EXPECT_EQ(written[0].first, title);
+    EXPECT_EQ(written[0].second, '*');
+    EXPECT_EQ(written[1].first, windowreplay::MakeShopTitle(174, 1, "Fresh fish"));
+    EXPECT_EQ(written[2].first, written[1].first) << "a reopened store records its title too";
+    host.DeleteWindow(41);
+    host.DeleteWindow(174);
+    UIWindowMgr::DestroyInstance();
+}
+
 TEST_F(VendingTest, LivePriceFormattingSurvivesTheWindowBeingDeletedDuringItsBox)
 {
     g_clientState.AddMirrorItem(VendingItem(5, 501, 3), 0, 0);
@@ -541,6 +593,65 @@ TEST_F(VendingTest, BuyingCutsCountsToTheShopAndRefusesWhatCannotBePaid)
     selling->SendMsg(nullptr, 38, 0, 0, 0, 0);
     EXPECT_EQ(host.ChatLines().back().text, GetMsgString(694));
     EXPECT_EQ(g_clientState.GetMerchantPurchaseCount(), 0);
+}
+
+TEST_F(VendingTest, ShopListsOfAnyLengthKeepTheirWindowsWithinTheScreenAndScrollToTheLastRecord)
+{
+    struct SListWindow {
+        const char* name;
+        std::function<UIVendingGridWnd*()> make;
+        int width;
+        CClientState::ItemList& list;
+    };
+    const SListWindow windows[] = {
+        { "browse sale", [] { return new UIMerchantItemShopWnd(0); }, 280, g_clientState.m_merchantItemList },
+        { "browse buy", [] { return new UIMerchantItemShopWnd(1); }, 350, g_clientState.m_merchantItemList },
+        { "purchase sale", [] { return new UIMerchantItemPurchaseWnd(0); }, 280, g_clientState.m_merchantPurchaseList },
+        { "purchase buy", [] { return new UIMerchantItemPurchaseWnd(1); }, 280, g_clientState.m_merchantPurchaseList },
+    };
+    // A row per record and at least four, up to the height rule's 312 or what the screen holds.
+    struct SListSize {
+        int records;
+        int screenHeight;
+        int wantHeight;
+        int wantRows;
+    };
+    const SListSize sizes[] = {
+        { 0, 600, 184, 4 },
+        { 6, 600, 248, 6 },
+        { 8, 600, 312, 8 },
+        { 9, 600, 312, 8 },
+        { 60000, 600, 312, 8 },
+        { 60000, 250, 248, 6 },
+    };
+    for (const SListWindow& window : windows) {
+        for (const SListSize& size : sizes) {
+            SCOPED_TRACE(std::string(window.name) + ": " + std::to_string(size.records) + " records on a screen "
+                + std::to_string(size.screenHeight) + " high");
+            g_screenHeight = size.screenHeight;
+            window.list.clear();
+            for (int n = 1; n <= size.records; ++n) {
+                window.list.push_back(VendingItem(n, 501, 1, 10));
+            }
+            std::unique_ptr<UIVendingGridWnd, InfoWndDeleter> shown(window.make());
+            shown->Create(window.width, 120);
+            EXPECT_EQ(shown->GetHeight(), size.wantHeight);
+            ASSERT_NE(shown->Surface(), nullptr);
+            EXPECT_EQ(shown->Surface()->Width(), window.width);
+            EXPECT_EQ(shown->Surface()->Height(), size.wantHeight);
+            EXPECT_EQ(shown->GetRowCount(), size.wantRows);
+            EXPECT_EQ(shown->Items().size(), std::size_t(size.records));
+            const int range = std::max(0, size.records - size.wantRows);
+            EXPECT_EQ(shown->ScrollBar()->GetRange(), range);
+            EXPECT_EQ(shown->ScrollBar()->GetHeight(), size.wantHeight - 38);
+            // The scroll bar's step as a thumb dragged to the end sends it.
+            shown->SendMsg(shown->ScrollBar(), 7, size.records, 0, 0, 0);
+            EXPECT_EQ(shown->GetFirstRow(), range);
+            const int lastRowY = UIItemBaseWnd::kTitleHeight + UIItemBaseWnd::kSlotPitch * (size.wantRows - 1) + 1;
+            EXPECT_EQ(shown->GetListIndexAt(UIItemBaseWnd::kGridLeft + 1, lastRowY),
+                size.records > 0 ? size.records - 1 : -1);
+        }
+    }
 }
 
 TEST_F(VendingTest, ClosingTheOwnShopShowsTheLogWhereItStoodAndSavesTheBackup)

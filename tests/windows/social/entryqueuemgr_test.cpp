@@ -12,6 +12,8 @@
 #include "state/mappropertymgr.h"
 #include "support/mainluascope.h"
 #include "support/manualclock.h"
+#include "windows/hud/uibuttonsofbasicwnd.h"
+#include "windows/hud/uimenuiconwnd.h"
 #include "windows/social/uientryqueuerequestwnd.h"
 #include "windows/social/uientryqueuestandbywnd.h"
 #include "windows/social/uientryqueuewnd.h"
@@ -20,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -287,6 +291,35 @@ TEST_F(EntryQueueTest, RequestsAreSentWithTheirTableLengths)
     Put(decline, 27, "offer-name-longer-than-");
     const Bytes emptyCancel = Packet({ 0xDA, 0x08 }, 26);
     EXPECT_EQ(sent, (std::vector<Bytes> { apply, cancel, enter, request, decline, emptyCancel }));
+}
+
+// The battle-field buttons of the menu icon bar and of the basic interface: the apply window
+// opens and closes as the other windows of the bars do; while waiting, the queue is asked.
+TEST_F(EntryQueueTest, TheBattleFieldButtonsToggleTheApplyWindowOrAskForTheQueue)
+{
+    constexpr int kBattleButton = 359;
+    CreateWithQueues();
+    SetEntryQueueRequest(&Mgr());
+    const auto menuBar = CreateInfoWindow<UIMenuIconWnd>(220, 197);
+    const auto buttons = CreateInfoWindow<UIButtonsOfBasicWnd>(220, 30);
+    for (UIWindow* bar : std::initializer_list<UIWindow*> { menuBar.get(), buttons.get() }) {
+        SCOPED_TRACE(typeid(*bar).name());
+        Mgr().SetWaiting(false);
+        bar->SendMsg(nullptr, 6, kBattleButton, 0, 0, 0);
+        EXPECT_TRUE(IsOpen(157));
+        bar->SendMsg(nullptr, 6, kBattleButton, 0, 0, 0);
+        EXPECT_FALSE(IsOpen(157));
+
+        Mgr().SetCurrentQueue(1);
+        Mgr().SetWaiting(true);
+        sent.clear();
+        bar->SendMsg(nullptr, 6, kBattleButton, 0, 0, 0);
+        EXPECT_FALSE(IsOpen(157));
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][0], 0x0A);
+        EXPECT_EQ(sent[0][1], 0x09);
+    }
+    SetEntryQueueRequest(nullptr);
 }
 
 // The requests the queue, quest and status windows send take these lengths from the table.

@@ -1,3 +1,0 @@
-#include "3dlib/screenstatepair.h"
-
-SScreenStatePair g_screenStatePair;

@@ -1,0 +1,305 @@
+#include "3dlib/actres.h"
+#include "3dlib/screenoverlays.h"
+#include "3dlib/sprres.h"
+#include "actor/actormsg.h"
+#include "appbase/clientinfo.h"
+#include "appbase/soundmgr.h"
+#include "appbase/wave.h"
+#include "gamedata/gamedatahooks.h"
+#include "gamedata/mapinfomgr.h"
+#include "gamedata/mapnamebanner.h"
+#include "gamemodemapfixture.h"
+#include "nullaudiosound.h"
+#include "state/viewsettings.h"
+#include "support/actwriter.h"
+#include "support/bytewriter.h"
+#include "support/sprwriter.h"
+#include "support/wavewriter.h"
+#include "world/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string_view> kEntryMap = { "........", "........", "........", "........" };
+
+// Banners the map information manager makes, counted by what they are asked.
+int s_bannersMade = 0;
+int s_bannerDraws = 0;
+
+class CCountingBanner final : public IMapNameBanner {
+public:
+    bool Draw() override { return ++s_bannerDraws < 3; } // ends in its third frame
+};
+
+std::unique_ptr<IMapNameBanner> MakeCountingBanner(const SMapNameBannerTexts&)
+{
+    ++s_bannersMade;
+    return std::make_unique<CCountingBanner>();
+}
+
+SClientInfo& EntryClientInfo()
+{
+    return const_cast<SClientInfo&>(GetClientInfo());
+}
+
+std::string Bytes(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The map "raduveri" entered through OnInit, with its banner, the screen overlays and the
+// client state's own values put back afterwards.
+class GameModeMapEntryTest : public GameModeMapFixture {
+protected:
+    void SetUp() override
+    {
+        GameModeMapFixture::SetUp();
+        std::memcpy(g_clientState.m_mapName.data(), "raduveri", 9);
+        ASSERT_TRUE(CMapInfoMgr::CreateInstance());
+        g_MapInfoMgr->SetMapDisplayName("raduveri.rsw", "Raduveri", true);
+        SGameDataHooks hooks = GameDataHooks();
+        hooks.makeMapNameBanner = &MakeCountingBanner;
+        SetGameDataHooks(hooks);
+        s_bannersMade = 0;
+        s_bannerDraws = 0;
+        g_ScreenOverlays.Reset();
+    }
+    void TearDown() override
+    {
+        if (mode) {
+            mode->OnExit();
+        }
+        SGameDataHooks hooks = GameDataHooks();
+        hooks.makeMapNameBanner = nullptr;
+        SetGameDataHooks(hooks);
+        CMapInfoMgr::DestroyInstance();
+        g_ScreenOverlays.SetHooks({});
+        g_ScreenOverlays.Reset();
+        g_clientState.m_mapName.fill(0);
+        g_clientState.m_bShowMapName = 0;
+        g_clientState.m_firstMapAfterLogin = false;
+        g_clientState.m_windowPosList.clear();
+        g_clientState.m_play = SPlayValues {};
+        EntryClientInfo().serviceType = 0;
+        GameModeMapFixture::TearDown();
+    }
+
+    // The sprite pair "이팩트\<name>" with one image and `actions` actions of one motion.
+    void WriteEffectSprite(const char* name, int actions) const
+    {
+        const std::vector<std::uint8_t> spr = SprWriter(0x201).AddColorImage(4, 4, std::vector<std::uint32_t>(16, ~0u)).Build();
+        ActWriter::SClip clip;
+        clip.kind = 1;
+        ActWriter::SMotion motion;
+        motion.clips = { clip };
+        ActWriter act(0x205);
+        for (int i = 0; i < actions; ++i) {
+            act.AddAction({ motion });
+        }
+        const std::filesystem::path folder(u8"data/sprite/이팩트/");
+        root.WriteFile(folder / (std::string(name) + ".spr"), Bytes(spr));
+        root.WriteFile(folder / (std::string(name) + ".act"), Bytes(act.Build()));
+    }
+};
+
+} // namespace
+
+TEST_F(GameModeMapEntryTest, EntryShowsTheMapNameUnderItsOptionAndTheFramesDrawIt)
+{
+    for (const int shown : { 0, 1 }) {
+        SCOPED_TRACE(shown);
+        s_bannersMade = 0;
+        g_clientState.m_bShowMapName = shown;
+        EnterMap(kEntryMap, 2, 2);
+        EXPECT_EQ(s_bannersMade, shown);
+        mode->OnUpdate();
+        mode->OnUpdate();
+        mode->OnUpdate();
+        EXPECT_EQ(g_MapInfoMgr->HasBanner(), false) << "ended in its third frame";
+        EXPECT_EQ(s_bannerDraws, shown * 3);
+        mode->OnExit();
+        mode.reset();
+    }
+}
+
+TEST_F(GameModeMapEntryTest, EntryTurnsTheScreenByTheParkedDistortionAndAsksForTheGuildPage)
+{
+    struct SRow {
+        const char* what;
+        std::uint8_t mode;
+        int count;
+        int turned;
+    };
+    const SRow rows[] = {
+        { "parked by the status", CScreenOverlays::kSuspendedMode, CScreenOverlays::kScreenTurnCount, 1 },
+        { "the least count", CScreenOverlays::kSuspendedMode, 1, 1 },
+        { "raised by a map-server move", CScreenOverlays::kSuspendedMode, 10001, 0 },
+        { "a running distortion", 1, 1, 0 },
+        { "nothing", 0, 0, 0 },
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_ScreenOverlays.SetDistortion(row.count, row.mode);
+        EnterMapKeepingLogs(kEntryMap, 2, 2);
+        const std::string status = "msg " + std::to_string(AMSG_STATE) + " 34 " + std::to_string(row.turned) + " 0 0";
+        EXPECT_NE(std::find(actorLog.begin(), actorLog.end(), status), actorLog.end());
+        EXPECT_EQ(host.Count("send 4F 01 00 00 00 00"), 1) << "guild page 0 at every entry";
+        mode->OnExit();
+        mode.reset();
+        actorLog.clear();
+        host.log.clear();
+    }
+}
+
+TEST_F(GameModeMapEntryTest, TheFirstMapAfterLoginAsksForHelpAndTheListOnlyOnServiceZero)
+{
+    for (const int service : { 0, 1 }) {
+        SCOPED_TRACE(service);
+        EntryClientInfo().serviceType = service;
+        g_clientState.m_firstMapAfterLogin = true;
+        EnterMapKeepingLogs(kEntryMap, 2, 2);
+        EXPECT_EQ(host.Count("send C0 01"), service == 0 ? 1 : 0);
+        // The help (chat command 14) opens the chat window before the first-map welcome does.
+        EXPECT_EQ(host.Count("manager msg 3"), service == 0 ? 2 : 1);
+        host.log.clear();
+        mode->ResetWorldState(); // a move within the map
+        EXPECT_EQ(host.Count("send C0 01"), 0);
+        mode->OnExit();
+        mode.reset();
+        host.log.clear();
+    }
+}
+
+TEST_F(GameModeMapEntryTest, EveryEntryMakesTheOwnGaugeAndItFollowsTheCharacter)
+{
+    EnterMapKeepingLogs(kEntryMap, 2, 2);
+    const std::uint32_t first = mode->PlayerGaugeSerial();
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(host.Count("add window " + std::to_string(first) + " under all"), 1);
+    // The per-map reset has closed the old gauge: the next entry makes a new one.
+    mode->ResetWorldState();
+    const std::uint32_t second = mode->PlayerGaugeSerial();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(host.Count("add window " + std::to_string(second) + " under all"), 1);
+
+    player->m_screenX = 300;
+    player->m_screenY = 200;
+    player->m_scale = 2.0f;
+    mode->UpdateTimedWindows();
+    const UIWindow* gauge = host.FindWindowBySerial(second);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetX(), 270);
+    EXPECT_EQ(gauge->GetY(), 224); // 12 below per unit of the character's scale
+}
+
+TEST_F(GameModeMapEntryTest, LeavingSavesTheCameraIntoItsSlotAndTheMiniPartyPlaces)
+{
+    const float indoorDistance = g_indoorViewDistance, indoorLatitude = g_indoorViewLatitude;
+    const float outdoorDistance = g_outdoorViewDistance, outdoorLatitude = g_outdoorViewLatitude;
+    EnterMap(kEntryMap, 2, 2);
+    ASSERT_EQ(mode->cameraSlot, 1);
+    mode->View()->PlaceDistance(333.0f);
+    mode->View()->PlacePitch(-30.0f);
+    g_clientState.SetCharName("Mira");
+    g_clientState.AddWindowPos(3, 140);
+    g_clientState.AddWindowPos(5, 7);
+    const std::list<SWindowPos> places = g_clientState.m_windowPosList;
+    mode->OnExit();
+    mode.reset();
+    EXPECT_EQ(g_outdoorViewDistance, 333.0f);
+    EXPECT_EQ(g_outdoorViewLatitude, -30.0f);
+    EXPECT_EQ(g_indoorViewDistance, indoorDistance) << "the other slot is left alone";
+    EXPECT_EQ(g_indoorViewLatitude, indoorLatitude);
+
+    // A new run reads the places back.
+    g_clientState.m_windowPosList.clear();
+    g_clientState.ReadMiniPartyInfo();
+    ASSERT_EQ(g_clientState.m_windowPosList.size(), places.size());
+    auto read = g_clientState.m_windowPosList.begin();
+    for (const SWindowPos& place : places) {
+        EXPECT_EQ(read->m_key, place.m_key);
+        EXPECT_EQ(read->m_value, place.m_value);
+        ++read;
+    }
+    g_outdoorViewDistance = outdoorDistance;
+    g_outdoorViewLatitude = outdoorLatitude;
+    g_clientState.SetCharName("");
+}
+
+TEST_F(GameModeMapEntryTest, RankMapsDrawTheRankAndTheTimeAttackCaption)
+{
+    CResMgr& resources = InstanceCResMgr();
+    resources.RegisterType("act", "sprite\\", PrototypeOf<CActRes>());
+    resources.RegisterType("spr", "sprite\\", PrototypeOf<CSprRes>());
+    WriteEffectSprite("RankFont", 11);
+    WriteEffectSprite("TimeFont", 11);
+    WriteEffectSprite("TimeAttack", 1);
+    EnterMap(kEntryMap, 2, 2);
+    mode->ownRankValue = 5;
+    mode->ownRankNumber = 3;
+    mode->OnUpdate();
+    const std::size_t plain = resources.CachedCount();
+    mode->OnUpdate();
+    EXPECT_EQ(resources.CachedCount(), plain) << "no rank outside a rank map";
+
+    mode->World()->m_mapFlagC = 1;
+    mode->OnUpdate();
+    EXPECT_EQ(resources.CachedCount(), plain + 2) << "the rank font";
+
+    // The own character takes the first place: the time since then and the caption.
+    mode->ownRankNumber = 1;
+    g_clientState.m_play.firstPlaceMs = clock.Ms32();
+    mode->OnUpdate();
+    EXPECT_EQ(resources.CachedCount(), plain + 6) << "the time font and the caption";
+}
+
+TEST_F(GameModeMapEntryTest, ScoreMapsShowTheScoresTheirPacketGives)
+{
+    std::vector<std::tuple<int, int, int>> digits;
+    SScreenOverlayHooks hooks;
+    hooks.scoreBoardMap = [] { return true; };
+    hooks.drawRankDigit = [&digits](int x, int y, int digit) { digits.emplace_back(x, y, digit); };
+    g_ScreenOverlays.SetHooks(hooks);
+    EnterMap(kEntryMap, 2, 2);
+    mode->OnUpdate();
+    EXPECT_TRUE(digits.empty()) << "a new map has no scores";
+
+    ASSERT_TRUE(host.connection.InjectReceived(ByteWriter().U16(0x02DE).U16(12).U16(3).Data()));
+    mode->OnUpdate();
+    constexpr int kW = 640;
+    EXPECT_EQ(digits, (std::vector<std::tuple<int, int, int>> {
+                          { kW - 175, 50, 2 }, { kW - 207, 50, 1 }, { kW - 175, 108, 3 } }));
+}
+
+TEST_F(GameModeMapEntryTest, TimedSoundsOfAnActorSoundFromItsPlace)
+{
+    CResMgr waves;
+    waves.RegisterType("wav", "wav\\", PrototypeOf<CWave>());
+    root.WriteFile("data/wav/bell.wav", Bytes(PcmWaveFile(20)));
+    plat::NullAudio* audio = CreateNullAudioSoundMgr(waves);
+    ASSERT_NE(audio, nullptr);
+    g_SoundMgr->SetEffectVolume(100);
+    EnterMap(kEntryMap, 2, 2);
+    CRecordingGameActor* near = AddStandingActor(70, 2, 2);
+    CRecordingGameActor* far = AddStandingActor(71, 2, 2);
+    near->m_pos = { player->m_pos[0] + 60.0f, player->m_pos[1], player->m_pos[2] + 80.0f }; // 100 away
+    far->m_pos = { player->m_pos[0] + 300.0f, player->m_pos[1], player->m_pos[2] };
+    for (const std::uint32_t id : { 70u, 71u }) {
+        STimedSound sound { "bell.wav", id, 1000, {} };
+        sound.nextPlay.Start(clock.Ms32(), 0);
+        mode->TimedSounds().push_back(sound);
+    }
+    mode->PlayTimedSounds();
+    const std::vector<plat::NullAudio::Played> played = audio->SamplesPlayed();
+    ASSERT_EQ(played.size(), 1u) << "the far one is out of hearing";
+    EXPECT_EQ(played[0].volume, 40) << "attenuated as 40 / 100 of the volume";
+    CSoundMgr::DestroyInstance();
+}
