@@ -286,7 +286,9 @@ TEST_F(GameModeMsgTest, ALostLinkReturnsToTheLoginUnlessTheBoxWasClosedByTheQuit
 
 // A box that a packet's handler opened waits 130 seconds of frames in which the mode's own
 // step does not run; the modal loop's keep-alive still sends the client time every 12 seconds,
-// so the server never sees the client idle.
+// so the server never sees the client idle. The box answers through the program's window
+// manager, so the test's manager must be that one; and the loop's frames are bounded, because a
+// loop that is never answered would record ticks until the memory runs out.
 TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
 {
     UIWindowMgr windows;
@@ -299,9 +301,13 @@ TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
     hooks.runModeFrame = [&] {
         clock.AdvanceMs(1000);
         if (++frames == 130) {
-            windows.GetCurrentMsgBox()->SendMsg(nullptr, 6, UIMessageBox::kOkButton, 0, 0, 0);
+            UIMessageBox* box = windows.GetCurrentMsgBox();
+            if (box == nullptr) {
+                return false;
+            }
+            box->SendMsg(nullptr, 6, UIMessageBox::kOkButton, 0, 0, 0);
         }
-        return frames < 1000;
+        return frames < 200;
     };
     hooks.sendModeMsg = [&](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
         return mode->SendMsg(message, v1, v2, v3, v4);
