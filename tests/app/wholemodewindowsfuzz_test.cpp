@@ -11,6 +11,7 @@
 #include "mode/game/roulettemodel.h"
 #include "mode/randommappackets.h"
 #include "net/network.h"
+#include "net/qenconnection.h"
 #include "support/bytewriter.h"
 #include "support/tempinstallroot.h"
 #include "ui/manager/uiwindowmgr.h"

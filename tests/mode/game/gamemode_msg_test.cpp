@@ -301,7 +301,7 @@ TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
     hooks.runModeFrame = [&] {
         clock.AdvanceMs(1000);
         if (++frames == 130) {
-            UIMessageBox* box = windows.GetCurrentMsgBox();
+            UIWindow* box = windows.GetCurrentMsgBox();
             if (box == nullptr) {
                 return false;
             }
