@@ -1,11 +1,11 @@
 // The road into the sample map, where the test server then sends every list packet the game
 // windows and lists take at its longest (one 64 KB packet each: goods, vending, buying-store,
-// own-shop and roulette lists, skill and cool-down lists, mail and quest lists) and 10,000 of
+// own-shop and roulette lists, the skill lists, cool-down lists, mail and quest lists) and 10,000 of
 // each notice that appends to a list (sales of the own shop and the buying store, cool-downs,
 // quests, mails), each naming ids never seen before. The whole program takes them through its
 // socket, pump and windows: the memory it adds stays under 20 MB, no frame's packet and window
-// work takes 50 ms of the main thread, and SIGTERM then ends it through its clean close within
-// a second. The figures go to the test's output.
+// work takes 50 ms of the main thread more than the longest frame before the flood, and SIGTERM
+// then ends it through its clean close within a second. The figures go to the test's output.
 #include "app/client.h"
 #include "platform/quitsignal.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -33,8 +33,9 @@ namespace {
 constexpr std::size_t kLongestPacket = 0xFFFF;
 constexpr int kNoticesPerId = 10000;
 // The variable lists, each sent once at its longest.
-constexpr std::uint16_t kListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0136, 0x0818, 0x0A1C, 0x010F, 0x043E, 0x0985,
-    0x09F0, 0x0AC2, 0x02B1, 0x097A, 0x09F8, 0x0AFF, 0x0A7D };
+// Only ids the program handles: an id without a handler drops the rest of the received bytes.
+constexpr std::uint16_t kListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0136, 0x0818, 0x0A1C, 0x010F, 0x0235, 0x029D,
+    0x0162, 0x043E, 0x0985, 0x09F0, 0x0AC2, 0x09F8, 0x0AFF, 0x0A7D };
 // The fixed notices that append to a list, with their lengths.
 struct SNotice {
     std::uint16_t id;
@@ -235,6 +236,9 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
         double(added) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs,
         visit.takenAt, closeMs);
     EXPECT_LT(added, kMemoryBoundBytes) << context;
-    EXPECT_LT(visit.longestCpuMs, kFrameBoundMs) << context;
+    // The frame's drawing runs on the same thread (the software renderer of the test machines
+    // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
+    // frame before it: the packet and window work of one frame.
+    EXPECT_LT(visit.longestCpuMs - visit.longestCpuMsBefore, kFrameBoundMs) << context;
     EXPECT_LT(closeMs, kCloseBoundMs) << context;
 }
