@@ -37,12 +37,12 @@ constexpr int kWindowsFuzzPacketsPerRound = 24;
 // list and the roulette board.
 constexpr int kVendingListWnd = 43;
 constexpr int kBuyingStoreListWnd = 177;
-constexpr int kOpenedWindows[] = { UIItemShopWnd::kWindowId, kVendingListWnd, kBuyingStoreListWnd,
-    UIRoulletteWnd::kWindowId };
+constexpr int kOpenedWindows[]
+    = { UIItemShopWnd::kWindowId, kVendingListWnd, kBuyingStoreListWnd, UIRoulletteWnd::kWindowId };
 // The lists and notices of those windows: goods lists, vending and buying-store lists, the own
 // shop's list, the sale notices the logs append, and the roulette's table, state and spins.
-constexpr std::uint16_t kWindowListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0800, 0x0136, 0x0137, 0x09E5, 0x0818, 0x081B,
-    0x09E6, 0x0A1A, 0x0A1C, 0x0A20 };
+constexpr std::uint16_t kWindowListIds[]
+    = { 0x00C6, 0x09D5, 0x0133, 0x0800, 0x0136, 0x0137, 0x09E5, 0x0818, 0x081B, 0x09E6, 0x0A1A, 0x0A1C, 0x0A20 };
 
 std::vector<std::uint8_t> WithLength(ByteWriter packet)
 {

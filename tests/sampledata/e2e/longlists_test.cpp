@@ -34,8 +34,8 @@ constexpr std::size_t kLongestPacket = 0xFFFF;
 constexpr int kNoticesPerId = 10000;
 // The variable lists, each sent once at its longest.
 // Only ids the program handles: an id without a handler drops the rest of the received bytes.
-constexpr std::uint16_t kListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0136, 0x0818, 0x0A1C, 0x010F, 0x0235, 0x029D,
-    0x0162, 0x043E, 0x0985, 0x09F0, 0x0AC2, 0x09F8, 0x0AFF, 0x0A7D };
+constexpr std::uint16_t kListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0136, 0x0818, 0x0A1C, 0x010F, 0x0235, 0x029D, 0x0162,
+    0x043E, 0x0985, 0x09F0, 0x0AC2, 0x09F8, 0x0AFF, 0x0A7D };
 // The fixed notices that append to a list, with their lengths.
 struct SNotice {
     std::uint16_t id;
@@ -136,8 +136,14 @@ double ClockMs(clockid_t clock)
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
-double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
-double WallMs() { return ClockMs(CLOCK_MONOTONIC); }
+double ThreadCpuMs()
+{
+    return ClockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double WallMs()
+{
+    return ClockMs(CLOCK_MONOTONIC);
+}
 
 // In the map: notes the memory of the frame before the flood arrives, the longest frames while
 // it is taken, and sends SIGTERM a few frames after its last packet.
@@ -219,7 +225,8 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     const std::string clientErrors = testing::internal::GetCapturedStderr();
     const std::optional<int> serverExit = server.Wait();
     // The flood makes both logs long: their ends say what went wrong.
-    const auto tail = [](const std::string& text) { return text.substr(text.size() - std::min<std::size_t>(text.size(), 4000)); };
+    const auto tail
+        = [](const std::string& text) { return text.substr(text.size() - std::min<std::size_t>(text.size(), 4000)); };
     const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + tail(clientErrors)
         + "the server's log:\n" + tail(server.Log()) + server.Errors();
 
@@ -233,8 +240,8 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     const double closeMs = closedAtMs - *visit.signalledAtMs;
     std::printf("memory added %.1f MB; longest frame %.1f ms of the main thread (%.1f ms before the flood), "
                 "%.1f ms of wall time; taken by frame %u in the map; closed %.0f ms after SIGTERM\n",
-        double(added) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs,
-        visit.takenAt, closeMs);
+        double(added) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs, visit.takenAt,
+        closeMs);
     EXPECT_LT(added, kMemoryBoundBytes) << context;
     // The frame's drawing runs on the same thread (the software renderer of the test machines
     // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
