@@ -3,7 +3,7 @@
 // own-shop and roulette lists, the skill lists, cool-down lists, mail and quest lists) and 10,000 of
 // each notice that appends to a list (sales of the own shop and the buying store, cool-downs,
 // quests, mails), each naming ids never seen before. The whole program takes them through its
-// socket, pump and windows: the memory it adds stays under 20 MB, no frame's packet and window
+// socket, pump and windows: the resident memory it adds stays under 20 MB, no frame's packet and window
 // work takes 50 ms of the main thread more than the longest frame before the flood, and SIGTERM
 // then ends it through its clean close within a second. The figures go to the test's output.
 #include "app/client.h"
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -119,13 +120,26 @@ bool WriteFloodScenario(const std::filesystem::path& path)
     return bool(file);
 }
 
-std::size_t ResidentBytes()
+// The memory the process holds: its resident pages, and the heap's bytes in use (the resident
+// figure leaves out what the allocator hands out again from pages it already holds).
+struct SMemory {
+    std::size_t resident = 0;
+    std::size_t heap = 0;
+};
+
+SMemory MemoryNow()
 {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     std::size_t resident = 0;
     statm >> pages >> resident;
-    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 heap = mallinfo2();
+    return { resident * std::size_t(sysconf(_SC_PAGESIZE)), heap.uordblks + heap.hblkhd };
+}
+
+std::size_t Added(std::size_t peak, std::size_t before)
+{
+    return peak > before ? peak - before : 0;
 }
 
 // The clock's time in milliseconds: the main thread's CPU time or the monotonic wall time.
@@ -148,9 +162,9 @@ double WallMs()
 // In the map: notes the memory of the frame before the flood arrives, the longest frames while
 // it is taken, and sends SIGTERM a few frames after its last packet.
 struct SFloodVisit {
-    std::size_t residentBefore = 0;
-    std::size_t lastResident = 0;
-    std::size_t residentPeak = 0;
+    SMemory before;
+    SMemory last;
+    SMemory peak;
     bool arrived = false;
     // The frame in the map that took the last packet.
     std::uint32_t takenAt = 0;
@@ -165,7 +179,7 @@ struct SFloodVisit {
     {
         const double cpu = ThreadCpuMs();
         const double wall = WallMs();
-        const std::size_t resident = ResidentBytes();
+        const SMemory memory = MemoryNow();
         const bool timed = inMap > 0;
         const double frameCpu = cpu - lastCpuMs;
         const double frameWall = wall - lastWallMs;
@@ -177,15 +191,16 @@ struct SFloodVisit {
         // The goods list comes first and makes the shop window.
         if (!arrived && g_WindowMgr && g_WindowMgr->GetWindow(UIItemShopWnd::kWindowId) != nullptr) {
             arrived = true;
-            residentBefore = lastResident;
+            before = last;
             player.Note("the flood arrives");
         }
-        lastResident = resident;
+        last = memory;
         if (!arrived) {
             longestCpuMsBefore = timed ? std::max(longestCpuMsBefore, frameCpu) : 0;
             return;
         }
-        residentPeak = std::max(residentPeak, resident);
+        peak.resident = std::max(peak.resident, memory.resident);
+        peak.heap = std::max(peak.heap, memory.heap);
         longestCpuMs = std::max(longestCpuMs, frameCpu);
         longestWallMs = std::max(longestWallMs, frameWall);
         if (takenAt == 0 && g_RoulletteMgr && g_RoulletteMgr->GetServerPrize() == kLastPrize) {
@@ -236,13 +251,18 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
     ASSERT_NE(visit.takenAt, 0u) << context;
     ASSERT_TRUE(visit.signalledAtMs.has_value()) << context;
 
-    const std::size_t added = visit.residentPeak > visit.residentBefore ? visit.residentPeak - visit.residentBefore : 0;
+    const std::size_t addedResident = Added(visit.peak.resident, visit.before.resident);
+    const std::size_t addedHeap = Added(visit.peak.heap, visit.before.heap);
     const double closeMs = closedAtMs - *visit.signalledAtMs;
-    std::printf("memory added %.1f MB; longest frame %.1f ms of the main thread (%.1f ms before the flood), "
-                "%.1f ms of wall time; taken by frame %u in the map; closed %.0f ms after SIGTERM\n",
-        double(added) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore, visit.longestWallMs, visit.takenAt,
-        closeMs);
-    EXPECT_LT(added, kMemoryBoundBytes) << context;
+    std::printf("memory added %.1f MB resident, %.1f MB of heap in use; longest frame %.1f ms of the main thread "
+                "(%.1f ms before the flood), %.1f ms of wall time; taken by frame %u in the map; closed %.0f ms "
+                "after SIGTERM\n",
+        double(addedResident) / (1 << 20), double(addedHeap) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore,
+        visit.longestWallMs, visit.takenAt, closeMs);
+    // The bound is on what the process takes from the system. The heap's bytes in use are
+    // printed beside it: the receive queue that took the flood keeps its grown storage, and the
+    // lists hold records up to their stated bounds.
+    EXPECT_LT(addedResident, kMemoryBoundBytes) << context;
     // The frame's drawing runs on the same thread (the software renderer of the test machines
     // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
     // frame before it: the packet and window work of one frame.
