@@ -26,6 +26,10 @@ public:
     // Messages every mode answers.
     static constexpr int MM_QUIT = 2;
     static constexpr int MM_SCREENSHOT = 68;
+    // Sent by the window manager's modal loop on every turn: the mode sends what keeps its
+    // server link from being dropped as idle, when that is due. The number lies outside the
+    // message numbers of both modes.
+    static constexpr int MM_KEEP_ALIVE = 20000;
 
     CMode();
     virtual ~CMode() = default;
@@ -42,7 +46,8 @@ public:
     virtual void StepFrame(int flag) { (void)flag; }
     // MM_QUIT: the quit saves start, this mode's loop and the manager's loop end.
     // MM_SCREENSHOT: a screenshot is taken at the end of the frame; value1, when not 0,
-    // points to a zero-terminated name part for the file. Anything else: nothing. Returns 0.
+    // points to a zero-terminated name part for the file. Anything else (MM_KEEP_ALIVE
+    // included): nothing. Returns 0.
     virtual std::intptr_t SendMsg(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0,
         std::intptr_t value3 = 0, std::intptr_t value4 = 0);
     // Told after a pending sub-state was entered.

@@ -2,12 +2,11 @@
 
 #include "gamedata/guildhooks.h"
 #include "gamedata/replayflag.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/fs.h"
 #include "resource/resmgr.h"
 
 #include <zlib.h>
-
-#include <algorithm>
 
 CGuildMgr* g_GuildMgr = nullptr;
 
@@ -15,16 +14,6 @@ namespace {
 
 // The guild information page.
 constexpr int kGuildInfoWindowId = 60;
-
-// Folds the letters A to Z byte by byte, as the resource manager does with the names it is
-// asked for.
-std::string FoldAscii(std::string_view text)
-{
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return folded;
-}
 
 std::string_view AfterLastBackslash(std::string_view path)
 {
@@ -79,7 +68,7 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
         return {};
     }
     std::string name = MakeEmblemFileName(guildId, version);
-    std::string key = FoldAscii(name);
+    std::string key = CEmblemFileIndex::FoldName(name);
     const bool missing = m_missingNames.contains(key) || !InstanceCResMgr().GetFromString(name);
     if (missing) {
         m_missingNames.insert(std::move(key));
@@ -92,7 +81,7 @@ std::string CGuildMgr::GetEmblemFileName(int guildId)
 
 bool CGuildMgr::IsEmblemMissing(std::string_view name) const
 {
-    return m_missingNames.contains(FoldAscii(name));
+    return m_missingNames.contains(CEmblemFileIndex::FoldName(name));
 }
 
 void CGuildMgr::ProcessEmblemRequests()
@@ -144,20 +133,25 @@ void CGuildMgr::StoreEmblem(std::span<const std::uint8_t> data, int guildId, int
 void CGuildMgr::WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version)
 {
     const std::string name = MakeEmblemFileName(guildId, version);
-    m_missingNames.erase(FoldAscii(name));
+    m_missingNames.erase(CEmblemFileIndex::FoldName(name));
     if (!plat::CreateFolderPath(kEmblemFolder)) {
         return;
     }
-    // Every earlier file of this guild on this world, chosen by literal comparison so that
-    // nothing in the world name can select other guilds' files.
-    const std::string prefix = FoldAscii(EmblemNamePrefix(guildId));
-    for (const plat::FolderEntry& entry : plat::ListFolder(EmblemPath("*.ebm"))) {
-        // Removing a name needs only the folder's write permission, so read-only files go too.
-        if (!entry.isFolder && FoldAscii(entry.name).starts_with(prefix)) {
-            plat::DeleteFile(EmblemPath(entry.name));
-        }
+    if (!m_emblemFiles.IsLoaded()) {
+        m_emblemFiles.Load(plat::ListFolder(EmblemPath("*.ebm")));
     }
-    plat::WriteWholeFile(EmblemPath(name), fileBytes);
+    // Every earlier file of this guild on this world, chosen by literal comparison so that
+    // nothing in the world name can select other guilds' files. Removing a name needs only the
+    // folder's write permission, so read-only files go too.
+    for (const std::string& earlier : m_emblemFiles.TakePrefixed(EmblemNamePrefix(guildId))) {
+        plat::DeleteFile(EmblemPath(earlier));
+    }
+    if (!plat::WriteWholeFile(EmblemPath(name), fileBytes)) {
+        return;
+    }
+    for (const std::string& oldest : m_emblemFiles.AddNewest(name, kMaxEmblemFiles)) {
+        plat::DeleteFile(EmblemPath(oldest));
+    }
 }
 
 void CGuildMgr::OnEmblemStored(int guildId)
@@ -173,12 +167,12 @@ void CGuildMgr::OnEmblemStored(int guildId)
 
 bool CGuildMgr::IsBadEmblemName(std::string_view path) const
 {
-    return m_badEmblemNames.contains(FoldAscii(AfterLastBackslash(path)));
+    return m_badEmblemNames.contains(CEmblemFileIndex::FoldName(AfterLastBackslash(path)));
 }
 
 void CGuildMgr::AddBadEmblemName(std::string_view path)
 {
-    std::string key = FoldAscii(AfterLastBackslash(path));
+    std::string key = CEmblemFileIndex::FoldName(AfterLastBackslash(path));
     m_missingNames.erase(key);
     m_badEmblemNames.insert(std::move(key));
 }

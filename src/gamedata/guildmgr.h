@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/emblemfileindex.h"
 #include "gamedata/guildemblemreqbundle.h"
 #include "nlib/singleton.h"
 
@@ -75,7 +76,9 @@ public:
     void StoreEmblem(std::span<const std::uint8_t> data, int guildId, int version);
     // The one writer of emblem files: writes bytes that are already in the emblem file's
     // compressed form as the guild's emblem file of that version, after deleting every other
-    // emblem file of the guild on this world (read-only ones too). Folder and file errors end
+    // emblem file of the guild on this world (read-only ones too). The folder keeps at most
+    // kMaxEmblemFiles files across sessions: the oldest go first. It is listed once, at the
+    // first write; later writes go by the index that listing began. Folder and file errors end
     // it silently.
     void WriteEmblemFile(std::span<const std::uint8_t> fileBytes, int guildId, int version);
     // Tells the emblem windows over actors and the guild information page.
@@ -88,6 +91,7 @@ public:
 private:
     std::map<std::uint32_t, CGuild> m_guilds;
     std::unique_ptr<CGuildEmblemReqBundle> m_requests;
+    CEmblemFileIndex m_emblemFiles;
     std::set<std::string> m_badEmblemNames; // letters A to Z folded to lower case
     std::set<std::string> m_missingNames; // folded as the bad names
     int m_transferGuildId = 0;

@@ -4,7 +4,6 @@
 #include "gamedata/msgstringtable.h"
 #include "platform/clock.h"
 
-#include <algorithm>
 #include <array>
 
 CPlayerNameDictionary* g_PlayerNameDictionary = nullptr;
@@ -18,11 +17,7 @@ constexpr int kNamelessPlayerMsg = 581;
 void CPlayerNameDictionary::AddName(std::uint32_t charId, std::string name)
 {
     m_names[charId] = { std::move(name), plat::Ms32() };
-    const auto sent
-        = std::find_if(m_sent.begin(), m_sent.end(), [&](const SNameRequest& request) { return request.charId == charId; });
-    if (sent != m_sent.end()) {
-        m_sent.erase(sent);
-    }
+    m_inFlight.erase(charId);
 }
 
 std::string CPlayerNameDictionary::GetName(std::uint32_t charId)
@@ -47,12 +42,14 @@ void CPlayerNameDictionary::Clear()
 {
     m_names.clear();
     m_pending.clear();
+    m_pendingIds.clear();
     m_sent.clear();
+    m_inFlight.clear();
 }
 
 void CPlayerNameDictionary::QueueRequest(std::uint32_t charId)
 {
-    if (std::find(m_pending.begin(), m_pending.end(), charId) == m_pending.end()) {
+    if (m_pendingIds.insert(charId).second) {
         m_pending.push_back(charId);
     }
 }
@@ -65,7 +62,7 @@ bool CPlayerNameDictionary::NeedsName(std::uint32_t charId, std::uint32_t nowMs)
 
 bool CPlayerNameDictionary::IsInFlight(std::uint32_t charId) const
 {
-    return std::any_of(m_sent.begin(), m_sent.end(), [&](const SNameRequest& request) { return request.charId == charId; });
+    return m_inFlight.contains(charId);
 }
 
 void CPlayerNameDictionary::ProcessRequests()
@@ -76,9 +73,15 @@ void CPlayerNameDictionary::ProcessRequests()
     }
     const std::uint32_t now = plat::Ms32();
     while (!m_sent.empty() && now - m_sent.front().sentMs >= kRequestTimeoutMs) {
+        const SNameRequest expired = m_sent.front();
         m_sent.pop_front();
+        const auto flight = m_inFlight.find(expired.charId);
+        if (flight != m_inFlight.end() && flight->second == expired.sentMs) {
+            m_inFlight.erase(flight);
+        }
     }
     while (!m_pending.empty() && (!NeedsName(m_pending.front(), now) || IsInFlight(m_pending.front()))) {
+        m_pendingIds.erase(m_pending.front());
         m_pending.pop_front();
     }
     if (m_pending.empty()) {
@@ -86,6 +89,7 @@ void CPlayerNameDictionary::ProcessRequests()
     }
     const std::uint32_t charId = m_pending.front();
     m_pending.pop_front();
+    m_pendingIds.erase(charId);
     if (charId == 0) {
         return;
     }
@@ -95,6 +99,7 @@ void CPlayerNameDictionary::ProcessRequests()
         static_cast<std::uint8_t>(charId >> 24) };
     send(packet);
     m_sent.push_back({ charId, now });
+    m_inFlight[charId] = now;
 }
 
 std::string GetPlayerNameByCharId(std::uint32_t charId)

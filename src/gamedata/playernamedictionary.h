@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class CPlayerNameDictionary;
 extern CPlayerNameDictionary* g_PlayerNameDictionary;
@@ -36,7 +37,8 @@ public:
     bool HasName(std::uint32_t charId) const;
     void Clear();
 
-    // Queues the id unless it is queued already.
+    // Queues the id unless it is queued already. Windows ask for every nameless row each
+    // frame, so the check is a hash look-up, not a walk of the queue.
     void QueueRequest(std::uint32_t charId);
     // The per-frame step: expires old sent requests and sends at most one pending id that
     // still needs its name and is not in flight. Does nothing while no sender is set.
@@ -56,8 +58,14 @@ private:
     bool IsInFlight(std::uint32_t charId) const;
 
     std::unordered_map<std::uint32_t, SPlayerNameEntry> m_names;
+    // The pending ids in arrival order, and the same ids for the look-up.
     std::deque<std::uint32_t> m_pending;
+    std::unordered_set<std::uint32_t> m_pendingIds;
+    // The sent requests in sending order, for their expiry, and the send time of each id in
+    // flight. A name that arrives takes its id out of the map only; its entry in the order
+    // expires unseen (an id is in flight only while the map holds that entry's send time).
     std::deque<SNameRequest> m_sent;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_inFlight;
 };
 
 // The name of a character id through the dictionary; empty while it does not exist.

@@ -4,6 +4,7 @@
 #include "gamedata/mainlua.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/questreplayblock.h"
+#include "gamedata/serverlistlimits.h"
 
 #include <cstring>
 #include <optional>
@@ -95,6 +96,9 @@ const char* CRenewQuestMgr::TypeTextOfIcon(const std::string& iconName)
 
 bool CRenewQuestMgr::AddOngoingQuest(std::uint32_t questId, SOngoingQuestInfo& record)
 {
+    if (m_ongoing.size() >= kMaxOngoingQuests && !m_ongoing.contains(questId)) {
+        return false;
+    }
     CLuaBridge* lua = MainLuaBridge();
     bool simpleView = true;
     std::optional<std::string> texts[7];

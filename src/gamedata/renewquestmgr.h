@@ -44,6 +44,7 @@ public:
     // Fills the record from the scripts ("GetOngoingQuestInfoByID"; a failed call leaves the
     // caller's fields), puts a copy in the list in place of any record of that id, then lets
     // the scripts append its descriptions and rewards. Returns the last script call's result.
+    // A list of kMaxOngoingQuests quests takes no new id: false, and nothing is asked.
     bool AddOngoingQuest(std::uint32_t questId, SOngoingQuestInfo& record);
     // The record of the id, or one shared default record for every absent id.
     const SOngoingQuestInfo& GetOngoingQuestInfo(std::uint32_t questId) const;

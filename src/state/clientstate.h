@@ -783,7 +783,9 @@ public:
     // copies; a missing skill (or a position outside the list) gives the record with id -1.
     // The updates copy level, SP cost, range, upgradable flag and, where the name does not
     // say otherwise, the target type into a listed record, else append the record. A refresh
-    // asks the list's skill windows to redraw.
+    // asks the list's skill windows to redraw. Each list that packets fill (own, homunculus,
+    // mercenary, guild, extra, item-granted) holds at most kMaxSkillListEntries skills: a full
+    // list updates the skills it has and takes no new one.
     static constexpr int kSkillTreeTabs = 3;
     SSkillInfo GetSkillInfo(int skillId) const;
     SSkillInfo GetSkillInfo8000(int skillId) const;
@@ -853,6 +855,9 @@ public:
     void SetShortcutEntry(int kind, int id, int level, int slot, int bar);
     // Entry 0 or 1 of the spare bank; any other number is ignored.
     void SetSpareShortcutEntry(int kind, int id, int level, int entry);
+    // Appends a record to the cool-down list; a list of kMaxShortcutCooldowns records drops
+    // its oldest first, so that a server that keeps sending cool-downs never grows it.
+    void AddShortcutCooldown(SShortcutCooldown record);
     void ClearShortcutSlots();
     void ClearShortcutData();
     // Named shortcut items (slots 0..35, others ignored; value 0 outside them).

@@ -2,6 +2,7 @@
 // records they carry, and the named shortcut items.
 #include "state/clientstate.h"
 
+#include "gamedata/serverlistlimits.h"
 #include "gamedata/skillinfo.h"
 #include "platform/clock.h"
 #include "state/clientstatehooks.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -109,6 +111,14 @@ int CClientState::GetShortcutSlotIndex(int slot, int bar) const
         return slot;
     }
     return static_cast<int>(WrapOnce(slot + kShortcutPageSlots * static_cast<long long>(m_shortcutBarPages[bar])));
+}
+
+void CClientState::AddShortcutCooldown(SShortcutCooldown record)
+{
+    if (m_shortcutCooldowns.size() >= kMaxShortcutCooldowns) {
+        m_shortcutCooldowns.pop_front();
+    }
+    m_shortcutCooldowns.push_back(std::move(record));
 }
 
 void CClientState::SetShortcutEntry(int kind, int id, int level, int slot, int bar)

@@ -2,6 +2,7 @@
 // and extra lists and the removal of a skill.
 #include "state/clientstate.h"
 
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
 
@@ -59,11 +60,14 @@ void CopyValues(SSkillInfo& listed, const SSkillInfo& record, EKeepType keepType
     }
 }
 
-// True when the record was appended.
+// True when the record was appended; a full list takes no new skill.
 bool UpdateOrAppend(SkillList& list, const SSkillInfo& record, EKeepType keepType)
 {
     const auto it = FindSkill(list, record.m_skillId);
     if (it == list.end()) {
+        if (list.size() >= kMaxSkillListEntries) {
+            return false;
+        }
         list.push_back(record);
         return true;
     }
@@ -212,12 +216,18 @@ bool CClientState::AddItemSkill(const SSkillInfo& record)
             return false;
         }
     }
+    if (m_itemSkills.size() >= kMaxSkillListEntries) {
+        return false;
+    }
     m_itemSkills.push_back(record);
     return true;
 }
 
 void CClientState::AppendExtraSkill(const SSkillInfo& record)
 {
+    if (m_extraSkillList.size() >= kMaxSkillListEntries) {
+        return;
+    }
     SSkillInfo placed = record;
     placed.m_cell = -1;
     placed.m_maxLevel = 0;

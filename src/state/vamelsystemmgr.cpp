@@ -1,5 +1,7 @@
 #include "state/vamelsystemmgr.h"
 
+#include "gamedata/serverlistlimits.h"
+
 #include <iterator>
 
 CVamelSystemMgr* g_VamelSystemMgr = nullptr;
@@ -38,7 +40,20 @@ SVamelMailInfo* CVamelSystemMgr::FindMail(int tab, std::int64_t mailId)
 
 bool CVamelSystemMgr::AddMail(int tab, std::int64_t mailId, const SVamelMailInfo& mail)
 {
-    return IsTab(tab) && m_lists[static_cast<std::size_t>(tab)].emplace(mailId, mail).second;
+    if (!IsTab(tab)) {
+        return false;
+    }
+    MailList& list = m_lists[static_cast<std::size_t>(tab)];
+    if (list.size() >= kMaxMailsPerTab && mailId < std::prev(list.end())->first) {
+        return false;
+    }
+    if (!list.emplace(mailId, mail).second) {
+        return false;
+    }
+    if (list.size() > kMaxMailsPerTab) {
+        list.erase(std::prev(list.end()));
+    }
+    return true;
 }
 
 void CVamelSystemMgr::ClearTab(int tab)

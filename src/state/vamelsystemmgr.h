@@ -83,7 +83,8 @@ public:
     // The mail of that id in the tab, or null (also for a number that is no tab).
     SVamelMailInfo* FindMail(int tab, std::int64_t mailId);
     // Adds the mail unless the tab holds that id already (the old record, with its body and
-    // items, stays). False when nothing was added.
+    // items, stays). A tab keeps the kMaxMailsPerTab largest ids: a full tab drops its smallest
+    // id for a larger one and refuses a smaller one. False when nothing was added.
     bool AddMail(int tab, std::int64_t mailId, const SVamelMailInfo& mail);
     void ClearTab(int tab);
     // Erases the mail at `at` of the tab's list and answers the mail after it, so that a walk

@@ -1,6 +1,7 @@
 #include "gamedata/guildhooks.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/replayflag.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/fs.h"
 #include "resource/emblemres.h"
 #include "resource/resmgr.h"
@@ -207,6 +208,45 @@ TEST_F(GuildEmblems, StoreReplacesOnlyThisGuildsFiles)
     mgr().GetEmblemFileName(7);
     Frame(60000);
     EXPECT_EQ(s_downloads.size(), 1u) << "the written file is found";
+}
+
+// An earlier session left the folder full. Writes keep it at its bound, the oldest file by its
+// time going first, and find a guild's older version in the index the first write built from
+// one listing: a file put there behind the index's back is not seen until the next session.
+TEST_F(GuildEmblems, TheFolderKeepsItsNewestFilesAndIsListedOnce)
+{
+    const std::filesystem::path folder = root.Path() / "_tmpEmblem";
+    const auto writeAged = [&](const std::string& name, int ageSeconds) {
+        root.WriteFile(std::filesystem::path("_tmpEmblem") / name, "old");
+        const auto now = std::filesystem::last_write_time(folder / name);
+        std::filesystem::last_write_time(folder / name, now - std::chrono::seconds(ageSeconds));
+    };
+    // Guild 1000 + n is n hours old, so the names and the ages run in opposite orders.
+    for (int n = 0; n + 1 < int(kMaxEmblemFiles); ++n) {
+        writeAged("W_" + std::to_string(1000 + n) + "_2147483648.ebm", 3600 * n);
+    }
+    writeAged("W_7_2147483648.ebm", 0);
+    const std::vector<std::uint8_t> picture(10, 1);
+    mgr().StoreEmblem(picture, 7, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "W_7_2147483648.ebm"));
+    EXPECT_EQ(EmblemFolderNames(root.Path()).size(), kMaxEmblemFiles) << "the new version took the old one's place";
+
+    root.WriteFile("_tmpEmblem/W_9_2147483648.ebm", "behind the index");
+    for (const int guild : { 9, 8001, 8002 }) {
+        mgr().StoreEmblem(picture, guild, 2);
+    }
+    const std::vector<std::string> names = EmblemFolderNames(root.Path());
+    EXPECT_EQ(names.size(), kMaxEmblemFiles + 1) << "the unlisted file is not counted";
+    for (const int gone : { 0, 1, 2 }) {
+        const int n = int(kMaxEmblemFiles) - 2 - gone;
+        EXPECT_FALSE(std::filesystem::exists(folder / ("W_" + std::to_string(1000 + n) + "_2147483648.ebm"))) << n;
+    }
+    EXPECT_TRUE(
+        std::filesystem::exists(folder / ("W_" + std::to_string(1000 + int(kMaxEmblemFiles) - 5) + "_2147483648.ebm")));
+    for (const char* kept : { "W_7_2147483649.ebm", "W_9_2147483648.ebm", "W_9_2147483649.ebm", "W_8001_2147483649.ebm",
+             "W_8002_2147483649.ebm", "W_1000_2147483648.ebm" }) {
+        EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
+    }
 }
 
 TEST_F(GuildEmblems, HostileWorldNameDeletesNoOtherFile)

@@ -158,8 +158,9 @@ public:
     void OnUpdate() override;
     void OnChangeState(int) override { }
     // The mode's message entry: queries, changes of the mode's state and the requests to the
-    // map server. Ids it does not handle (outside 1..315, the base list, the messages of
-    // other modes) go to CMode::SendMsg with the same values.
+    // map server. MM_KEEP_ALIVE sends the client time when it is due. Ids it does not handle
+    // (outside 1..315, the base list, the messages of other modes) go to CMode::SendMsg with
+    // the same values.
     std::intptr_t SendMsg(int message, std::intptr_t value1 = 0, std::intptr_t value2 = 0, std::intptr_t value3 = 0,
         std::intptr_t value4 = 0) override;
 

@@ -74,6 +74,9 @@ std::intptr_t CGameMode::SendMsg(
     case GMSG_TOGGLE_PLAYER_GAUGE:
         TogglePlayerGauge();
         return 0;
+    case MM_KEEP_ALIVE:
+        SendClientTime(false);
+        return 0;
     case GMSG_SEND_PUBLIC_CHAT:
         SendPublicChat();
         return 0;

@@ -11,6 +11,8 @@ public:
 
     // Forgets the panels, counters, stage and flags (the prize table stays).
     virtual void Reset() = 0;
+    // Empties the prize table: each prize-list packet gives the whole table anew.
+    virtual void ClearPrizes() = 0;
     virtual void AddPrize(int row, int column, int itemId, int count) = 0;
     virtual bool IsPrizeTableEmpty() const = 0;
     virtual void SetGame(int gameNumber) = 0;

@@ -82,7 +82,7 @@ void SetShortcutCooldown(std::uint32_t id, std::uint32_t now, std::uint32_t rema
     SShortcutCooldown entry;
     entry.id = id;
     entry.endMs = now + remaining;
-    list.push_back(entry);
+    g_clientState.AddShortcutCooldown(entry);
 }
 
 // Whole minutes of a remaining time.

@@ -187,7 +187,9 @@ void CGameMode::OnRecvQuestHuntCountV0(const CPacketView& packet)
         const auto slot = static_cast<std::size_t>(hunt - quest.huntMonsterIds.begin());
         quest.huntGoals[slot] = packet.I16(at + 8);
         quest.huntCounts[slot] = packet.I16(at + 10);
-        g_RenewQuestMgr->FindOrAddOngoingQuest(questId) = quest;
+        if (SOngoingQuestInfo* listed = g_RenewQuestMgr->FindOngoingQuestInfo(questId)) {
+            *listed = quest;
+        }
     }
     if (UIWindow* display = m_host.GetWindow(kQuestDisplayWnd)) {
         display->Invalidate();

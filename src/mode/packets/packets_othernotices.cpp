@@ -297,7 +297,7 @@ void CGameMode::OnRecvCoolTime(std::uint16_t skillId, std::uint32_t remainingMs)
         SShortcutCooldown entry;
         entry.id = skillId;
         entry.endMs = CCooltimerMgr::Now() + remainingMs;
-        list.push_back(entry);
+        g_clientState.AddShortcutCooldown(entry);
     }
 }
 

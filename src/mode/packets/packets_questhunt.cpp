@@ -84,7 +84,9 @@ void CGameMode::ApplyQuestHuntCounts(const CPacketView& packet, bool secondIds)
         m_host.AddChatLineOfKind(
             FormatMsg(kHuntProgressMsg, quest.title, GetQuestObjectiveName(quest, entry), current, required),
             kHuntLineColor, kHuntLineKind);
-        g_RenewQuestMgr->FindOrAddOngoingQuest(questId) = quest;
+        if (SOngoingQuestInfo* listed = g_RenewQuestMgr->FindOngoingQuestInfo(questId)) {
+            *listed = quest;
+        }
     }
     if (!progress.empty()) {
         ShowQuestBalloon(progress);

@@ -1,5 +1,6 @@
 #include "3dlib/renderer.h"
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodehost.h"
 #include "mode/game/roulettemodel.h"
@@ -23,7 +24,6 @@ constexpr int kNoColumn = 255;
 constexpr int kSpinX = 461;
 constexpr std::size_t kPrizeHead = 8;
 constexpr std::size_t kPrizeBytes = 12;
-constexpr std::size_t kPrizeEntries = 42;
 
 struct SRouletteOffsets {
     int x;
@@ -126,14 +126,16 @@ void CGameMode::OnRecvRoulletteOpen(const CPacketView& packet)
     }
 }
 
-// Only the whole entries the packet holds are read.
+// The packet gives the whole table, which replaces the one before; only the whole entries the
+// packet holds are read.
 void CGameMode::OnRecvRoulletteTable(const CPacketView& packet)
 {
     IRouletteModel* model = RouletteModel();
     if (!model) {
         return;
     }
-    const std::size_t count = std::min(packet.RecordCount(kPrizeHead, kPrizeBytes), kPrizeEntries);
+    model->ClearPrizes();
+    const std::size_t count = std::min(packet.RecordCount(kPrizeHead, kPrizeBytes), kMaxRoulettePrizes);
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t at = kPrizeHead + n * kPrizeBytes;
         model->AddPrize(packet.I16(at), packet.I16(at + 2), packet.I32(at + 4), packet.I16(at + 8));

@@ -74,7 +74,6 @@ void CGameMode::OnRecvSkillCooldown(std::uint16_t skillId, std::uint32_t delayMs
     made.id = skillId;
     made.endMs = now + delayMs;
     made.totalMs = delayMs;
-    auto& list = g_clientState.m_shortcutCooldowns;
     for (const SIconPlace& place : g_clientState.m_shortcutIconPlaces) {
         if (place.skillId != skillId) {
             continue;
@@ -89,13 +88,13 @@ void CGameMode::OnRecvSkillCooldown(std::uint16_t skillId, std::uint32_t delayMs
             }
         } else {
             made.shortcutGauges.push_back(gauge);
-            list.push_back(made);
+            g_clientState.AddShortcutCooldown(made);
         }
     }
     for (const SIconPlace& place : g_clientState.m_quickSlotIconPlaces) {
         if (place.skillId == skillId && !FindSkillCooldown(skillId)) {
             made.quickSlotGauges.push_back(CooldownGauge(place, delayMs, now, 0));
-            list.push_back(made);
+            g_clientState.AddShortcutCooldown(made);
         }
     }
 }
@@ -103,8 +102,7 @@ void CGameMode::OnRecvSkillCooldown(std::uint16_t skillId, std::uint32_t delayMs
 // The whole list anew: 10-byte records of skill id (u16), total and remaining time (s32).
 void CGameMode::OnRecvSkillCooldownListV2(const CPacketView& packet)
 {
-    auto& list = g_clientState.m_shortcutCooldowns;
-    list.clear();
+    g_clientState.m_shortcutCooldowns.clear();
     const std::uint32_t now = CCooltimerMgr::Now();
     const std::size_t count = packet.RecordCount(kCooldownListHead, kCooldownRecordV2);
     for (std::size_t n = 0; n < count; ++n) {
@@ -126,7 +124,7 @@ void CGameMode::OnRecvSkillCooldownListV2(const CPacketView& packet)
         };
         gaugesOf(g_clientState.m_shortcutIconPlaces, record.shortcutGauges);
         gaugesOf(g_clientState.m_quickSlotIconPlaces, record.quickSlotGauges);
-        list.push_back(std::move(record));
+        g_clientState.AddShortcutCooldown(std::move(record));
     }
 }
 
@@ -142,7 +140,7 @@ void CGameMode::OnRecvSkillCooldownListV1(const CPacketView& packet)
         SShortcutCooldown record;
         record.id = packet.U16(at);
         record.endMs = now + packet.U32(at + 2);
-        g_clientState.m_shortcutCooldowns.push_back(std::move(record));
+        g_clientState.AddShortcutCooldown(std::move(record));
     }
 }
 

@@ -149,6 +149,10 @@ int UIWindowMgr::RunModal(UIWindow* window)
                 leave();
                 return kAnswerClosed;
             }
+            // A box may wait for minutes, and the mode's frame sends the server its keep-alive
+            // only while the mode's own step runs: the loop asks for it on every turn as well
+            // (the mode sends it only when due).
+            SendModeMsg(kKeepAliveModeMsg, 0, 0, 0, 0);
         }
     }
     if (ownResult() != 0) {

@@ -9,6 +9,8 @@ inline constexpr int kCreateModeMsg = 10005;
 inline constexpr int kDownMsg = 19;
 inline constexpr int kEnterMsg = 0;
 inline constexpr int kQuitModeMsg = 2;
+// The modes' keep-alive message (CMode::MM_KEEP_ALIVE), which each modal loop turn sends.
+inline constexpr int kKeepAliveModeMsg = 20000;
 inline constexpr int kScrollMsg = 7;
 inline constexpr int kSettingsModeMsg = 10017;
 inline constexpr int kShowExitMsg = 89;

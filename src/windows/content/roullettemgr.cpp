@@ -2,6 +2,7 @@
 
 #include "3dlib/renderer.h"
 #include "3dlib/renderlist.h"
+#include "gamedata/serverlistlimits.h"
 #include "platform/clock.h"
 #include "state/displaysettings.h"
 #include "ui/manager/roulettewindow.h"
@@ -48,6 +49,9 @@ void CRoulletteMgr::Reset()
 
 void CRoulletteMgr::AddPrize(int row, int column, int itemId, int count)
 {
+    if (m_prizes.size() >= kMaxRoulettePrizes) {
+        return;
+    }
     SPrize prize;
     prize.itemId = itemId;
     prize.count = count;
@@ -229,8 +233,26 @@ void CRoulletteMgr::Render()
     Step();
 }
 
-SItemInfo CRoulletteMgr::FindPrize(int stage, int column) const
+const CRoulletteMgr::SPrize* CRoulletteMgr::PrizeAt(int stage, int column) const
 {
     const auto found = m_prizes.find({ std::int16_t(stage), std::int16_t(column) });
-    return found == m_prizes.end() ? SItemInfo {} : found->second.item;
+    return found == m_prizes.end() ? nullptr : &found->second;
+}
+
+SItemInfo CRoulletteMgr::FindPrize(int stage, int column) const
+{
+    const SPrize* prize = PrizeAt(stage, column);
+    return prize ? prize->item : SItemInfo {};
+}
+
+void CRoulletteMgr::ForEachShownPrize(
+    const std::function<void(int stage, int column, const SPrize& prize)>& visit) const
+{
+    for (int stage = 0; stage < kStages; ++stage) {
+        for (int column = 0; column < SlotsOf(stage); ++column) {
+            if (const SPrize* prize = PrizeAt(stage, column)) {
+                visit(stage, column, *prize);
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -40,6 +41,8 @@ public:
 
     // IRouletteModel.
     void Reset() override;
+    void ClearPrizes() override { m_prizes.clear(); }
+    // A table that holds kMaxRoulettePrizes entries already takes no more.
     void AddPrize(int row, int column, int itemId, int count) override;
     bool IsPrizeTableEmpty() const override { return m_prizes.empty(); }
     void SetGame(int /*gameNumber*/) override { }
@@ -64,6 +67,10 @@ public:
 
     // The prize of the first entry with that key; an empty record when there is none.
     SItemInfo FindPrize(int stage, int column) const;
+    // Visits the prize each slot of the board shows (the first entry of the slot's key), for
+    // the slots the seven stages have: entries off the board or behind another of their key
+    // are never drawn.
+    void ForEachShownPrize(const std::function<void(int stage, int column, const SPrize& prize)>& visit) const;
 
     int GetStage() const { return m_stage; }
     bool IsSpinning() const { return m_spinning; }
@@ -79,6 +86,8 @@ public:
     const SItemInfo& ServerPrize() const { return m_serverPrize; }
 
 private:
+    // The first entry with that key; null when there is none.
+    const SPrize* PrizeAt(int stage, int column) const;
     void MoveOneStep(std::uint32_t now);
     // Tells window 269, when it exists, whether it may take the next spin.
     static void SetWindowReady(bool ready, bool refresh);

@@ -298,15 +298,15 @@ void UIRoulletteWnd::OnDraw()
         }
     }
     LayoutButtons();
-    for (const auto& [key, prize] : mgr->Prizes()) {
-        const int x = (key.first + key.second) * 36 + 159;
-        const int y = 344 - key.first * 40;
-        if (key.first == mgr->GetStage() && (mgr->IsStopped() || mgr->IsSpinning())) {
+    mgr->ForEachShownPrize([&](int stage, int column, const CRoulletteMgr::SPrize& prize) {
+        const int x = (stage + column) * 36 + 159;
+        const int y = 344 - stage * 40;
+        if (stage == mgr->GetStage() && (mgr->IsStopped() || mgr->IsSpinning())) {
             DrawItemIconWithCount(x, y, &prize.item, true, false);
         } else {
             DrawItemIconTinted(0, x, y, &prize.item, true, false);
         }
-    }
+    });
     if (mgr->IsStopped() && mgr->SlotPrize().m_count != 0) {
         DrawItemIconWithCount(189, 145, &mgr->SlotPrize(), true, false);
     }

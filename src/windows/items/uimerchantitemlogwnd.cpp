@@ -3,6 +3,7 @@
 #include "gamedata/formatmsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "resource/textutil.h"
 #include "resource/timestamp.h"
 #include "state/clientstate.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -79,6 +81,12 @@ void UIMerchantItemLogWnd::OnCreate(int width, int height)
 
 void UIMerchantItemLogWnd::Append(const SItemInfo& item, std::uint32_t charId, std::int32_t time)
 {
+    if (m_rows.size() >= kMaxSaleLogRows) {
+        m_itemList.erase(m_itemList.begin());
+        m_rows.erase(m_rows.begin());
+        // The rows in view stay in view as the oldest goes.
+        m_firstRow = std::max(m_firstRow - 1, 0);
+    }
     m_itemList.push_back(item);
     m_rows.push_back({});
     lcData& row = m_rows.back();
@@ -94,10 +102,16 @@ void UIMerchantItemLogWnd::OnProcess()
 {
     UIVendingGridWnd::OnProcess();
     const std::string nameless = GetMsgString(kLogNamelessMsg);
+    // One buyer may stand on many rows: each id is asked once a frame.
+    std::unordered_map<std::uint32_t, std::string> answers;
     bool asked = false;
     for (lcData& row : m_rows) {
         if (row.name == nameless) {
-            row.name = GetPlayerNameByCharId(row.charId);
+            auto [answer, fresh] = answers.try_emplace(row.charId);
+            if (fresh) {
+                answer->second = GetPlayerNameByCharId(row.charId);
+            }
+            row.name = answer->second;
             asked = true;
         }
     }

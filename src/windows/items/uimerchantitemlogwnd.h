@@ -8,8 +8,9 @@
 // The sales log of the own shop: kind 0 (window 257) what the vending shop sold, kind 1 (258)
 // what the buying store bought; one row per trade with the item, the other player's name, the
 // money and the local date and time. A name the player-name dictionary does not know yet shows
-// the nameless text and is asked for every frame until it arrives. Made hidden by the window
-// factory and kept until its close button; owned by the window manager; main thread only.
+// the nameless text and is asked for every frame until it arrives. It keeps the last
+// kMaxSaleLogRows trades, the oldest going first. Made hidden by the window factory and kept
+// until its close button; owned by the window manager; main thread only.
 class UIMerchantItemLogWnd : public UIVendingGridWnd {
 public:
     static constexpr int kSellWindowId = 257;

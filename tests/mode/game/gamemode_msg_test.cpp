@@ -6,7 +6,10 @@
 #include "appmode/modemsg.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/skillinfo.h"
+#include "mode/packets/packetview.h"
+#include "ui/manager/uimessagebox.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/uihost.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,50 @@ TEST_F(GameModeMsgTest, ALostLinkReturnsToTheLoginUnlessTheBoxWasClosedByTheQuit
     EXPECT_EQ(modeMgr.GetNextWorldName(), "login.rsw");
     EXPECT_EQ(g_startup.loginFirstSubState, 3);
     g_startup.loginFirstSubState = 0;
+}
+
+// A box that a packet's handler opened waits 130 seconds of frames in which the mode's own
+// step does not run; the modal loop's keep-alive still sends the client time every 12 seconds,
+// so the server never sees the client idle. The box answers through the program's window
+// manager, so the test's manager must be that one; and the loop's frames are bounded, because a
+// loop that is never answered would record ticks until the memory runs out.
+TEST_F(GameModeMsgTest, WhileAHandlersBoxWaitsTheClientTimeStillGoesOut)
+{
+    UIWindowMgr windows;
+    UIWindowMgr* const previous = g_WindowMgr;
+    g_WindowMgr = &windows;
+    SetUIHost(&windows);
+    windows.SetScreenSize(800, 600);
+    SWindowMgrHooks hooks;
+    int frames = 0;
+    hooks.runModeFrame = [&] {
+        clock.AdvanceMs(1000);
+        if (++frames == 130) {
+            UIWindow* box = windows.GetCurrentMsgBox();
+            if (box == nullptr) {
+                return false;
+            }
+            box->SendMsg(nullptr, 6, UIMessageBox::kOkButton, 0, 0, 0);
+        }
+        return frames < 200;
+    };
+    hooks.sendModeMsg = [&](int message, std::intptr_t v1, std::intptr_t v2, std::intptr_t v3, std::intptr_t v4) {
+        return mode->SendMsg(message, v1, v2, v3, v4);
+    };
+    windows.SetHooks(hooks);
+    int answer = 0;
+    mode->Packets().SetHandler(
+        0x0187, [&](const CPacketView&) { answer = windows.ShowMsgBox("Wait", 0, "Title", 280, 120); });
+    Deliver({ 0x87, 0x01, 1, 2, 3, 4 });
+    EXPECT_EQ(answer, UIMessageBox::kOkButton);
+    const std::vector<std::string> sent = Sent();
+    const auto ticks = std::count_if(
+        sent.begin(), sent.end(), [](const std::string& packet) { return packet.starts_with("60 03"); });
+    EXPECT_GE(ticks, 10) << "130 s at one tick in 12 s";
+    EXPECT_LE(ticks, 11);
+    windows.RemoveAllWindows();
+    SetUIHost(nullptr);
+    g_WindowMgr = previous;
 }
 
 TEST_F(GameModeMsgTest, IllustrationNamesAreStoredAsPlainLowerCaseFileNames)

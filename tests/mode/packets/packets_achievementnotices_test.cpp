@@ -6,6 +6,7 @@
 #include "gamedata/guildinfo.h"
 #include "gamedata/guildmgr.h"
 #include "gamedata/renewquestmgr.h"
+#include "gamedata/serverlistlimits.h"
 #include "net/packetlengthtable.h"
 #include "support/bytewriter.h"
 #include "support/statelua.h"
@@ -215,6 +216,27 @@ TEST_F(AchievementNoticesTest, QuestListsSkipHeldQuestsWithTheirHuntsAndNameEver
         EXPECT_EQ(g_RenewQuestMgr->FindOngoingQuestInfo(13), nullptr);
         EXPECT_EQ(questRefreshes, 1);
     }
+}
+
+// Quest lists at their longest, each naming new quests: the ongoing list takes new quests up to
+// its bound and then only the states of the quests it holds.
+TEST_F(AchievementNoticesTest, QuestListsFillTheOngoingListOnlyUpToItsBound)
+{
+    CRenewQuestMgr::DestroyInstance();
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    const std::uint32_t perPacket = (0xFFFF - 8) / 15;
+    for (std::uint32_t round = 0; round < 3; ++round) {
+        ByteWriter packet;
+        packet.U16(0x09F8).U16(0).U32(perPacket);
+        for (std::uint32_t n = 0; n < perPacket; ++n) {
+            // Quest 1 comes back in every packet with the round as its state.
+            packet.U32(n == 0 ? 1 : round * perPacket + n + 1).U8(std::uint8_t(round)).U32(0).I32(0).I16(0);
+        }
+        Run(WithPacketLength(packet));
+    }
+    EXPECT_EQ(g_RenewQuestMgr->OngoingQuests().size(), kMaxOngoingQuests);
+    EXPECT_EQ(g_RenewQuestMgr->FindOngoingQuestInfo(1)->state, 2) << "a listed quest still takes its state";
+    EXPECT_EQ(g_RenewQuestMgr->FindOngoingQuestInfo(perPacket + 2), nullptr) << "no room for the later quests";
 }
 
 TEST_F(AchievementNoticesTest, AttendanceAndBaseResultsAnswerByTheirResult)

@@ -1,4 +1,5 @@
 #include "gamedata/msgstringtable.h"
+#include "gamedata/serverlistlimits.h"
 #include "itempacketfixture.h"
 #include "mode/game/handlerwindows.h"
 #include "mode/packets/handlerids.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -187,6 +189,35 @@ TEST_F(MailPacketsTest, AFirstPageRefillsOnlyItsTabAndANextPageAddsThenTurnsTheP
     EXPECT_EQ(Mail().Mails(1).size(), 3u);
     EXPECT_EQ(Mail().m_listComplete, 1);
     EXPECT_EQ(host.log, (std::vector<std::string> { "buttons disabled 0", "next page" }));
+}
+
+// 3,000 distinct mails of tab 0 in 75 list packets: the tab keeps the largest ids; a full tab
+// refuses an older mail and takes a newer one in place of its oldest; the other tabs stay.
+TEST_F(MailPacketsTest, AFloodOfMailsKeepsEachTabToItsNewestMails)
+{
+    Mail().AddMail(1, 5, {});
+    const auto deliver = [this](std::int64_t firstId, int count) {
+        ByteWriter body;
+        body.U8(0);
+        for (int n = 0; n < count; ++n) {
+            AllTabsEntry(body, 0, firstId + n, "t");
+        }
+        DeliverPacket(ListPacket(0x0AC2, body));
+    };
+    for (int packet = 0; packet < 75; ++packet) {
+        deliver(1 + packet * 40, 40);
+    }
+    const auto& tab = Mail().Mails(0);
+    ASSERT_EQ(tab.size(), kMaxMailsPerTab);
+    EXPECT_EQ(tab.begin()->first, 3000);
+    EXPECT_EQ(std::prev(tab.end())->first, 3001 - std::int64_t(kMaxMailsPerTab));
+    deliver(7, 1);
+    EXPECT_EQ(Mail().FindMail(0, 7), nullptr) << "older than every kept mail";
+    deliver(9000, 1);
+    EXPECT_NE(Mail().FindMail(0, 9000), nullptr);
+    EXPECT_EQ(tab.size(), kMaxMailsPerTab);
+    EXPECT_EQ(Mail().FindMail(0, 3001 - std::int64_t(kMaxMailsPerTab)), nullptr) << "the oldest made room";
+    EXPECT_NE(Mail().FindMail(1, 5), nullptr);
 }
 
 TEST_F(MailPacketsTest, ContentsFillTheListedMailAndToggleTheReadingWindow)

@@ -13,6 +13,7 @@ namespace {
 class RouletteTestModel final : public IRouletteModel {
 public:
     void Reset() override { calls.push_back("reset"); }
+    void ClearPrizes() override { prizes.clear(); }
     void AddPrize(int row, int column, int itemId, int count) override
     {
         prizes.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::to_string(itemId) + "x"
@@ -121,6 +122,19 @@ TEST_F(RoulettePacketsTest, AShortTableAddsOnlyItsWholeEntries)
 {
     DeliverPacket(Table(3, 11)); // a fourth entry cut one byte short
     EXPECT_EQ(model.prizes.size(), 3u);
+}
+
+TEST_F(RoulettePacketsTest, EachTableReplacesTheOneBeforeAndHoldsAtMost42Entries)
+{
+    const struct {
+        int entries;
+        std::size_t kept;
+    } cases[] = { { 42, 42 }, { 42, 42 }, { 60, 42 }, { 5, 5 }, { 0, 0 } };
+    for (const auto& c : cases) {
+        DeliverPacket(Table(42));
+        DeliverPacket(Table(c.entries));
+        EXPECT_EQ(model.prizes.size(), c.kept) << c.entries << " entries";
+    }
 }
 
 TEST_F(RoulettePacketsTest, SpinsTakingsCoinsAndClosingFollowTheirResults)

@@ -1,4 +1,5 @@
 #include "appmode/modemsg.h"
+#include "gamedata/serverlistlimits.h"
 #include "gamemodepacketfixture.h"
 #include "support/bytewriter.h"
 #include "support/mainluascope.h"
@@ -127,6 +128,62 @@ TEST_F(SkillCooldownsTest, TheListsReplaceOrAppendWithTheClientClock)
     // An empty full list empties the list.
     Deliver(ByteWriter().U16(0x0985).U16(4).Data());
     EXPECT_TRUE(g_clientState.m_shortcutCooldowns.empty());
+}
+
+// The older list appends: five of them at their longest keep only the newest records. A whole
+// list longer than the bound keeps its last records.
+TEST_F(SkillCooldownsTest, FloodsOfCooldownListsKeepTheNewestRecordsUpToTheBound)
+{
+    const std::size_t perPacket = (0xFFFF - 4) / 6;
+    std::uint32_t remaining = 0;
+    for (int packet = 0; packet < 5; ++packet) {
+        ByteWriter list;
+        list.U16(0x043E).U16(std::uint16_t(4 + perPacket * 6));
+        for (std::size_t n = 0; n < perPacket; ++n) {
+            list.U16(std::uint16_t(n)).U32(++remaining);
+        }
+        Deliver(list.Data());
+        ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), kMaxShortcutCooldowns);
+    }
+    const std::uint32_t now = clock.Ms32();
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().endMs, now + remaining);
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.front().endMs, now + remaining + 1 - kMaxShortcutCooldowns);
+
+    const std::size_t whole = (0xFFFF - 4) / 10;
+    ByteWriter list;
+    list.U16(0x0985).U16(std::uint16_t(4 + whole * 10));
+    for (std::size_t n = 0; n < whole; ++n) {
+        list.U16(std::uint16_t(n)).I32(1000).I32(500);
+    }
+    Deliver(list.Data());
+    ASSERT_EQ(g_clientState.m_shortcutCooldowns.size(), kMaxShortcutCooldowns);
+    EXPECT_EQ(g_clientState.m_shortcutCooldowns.back().id, whole - 1);
+}
+
+// Skill updates and granted skills naming ever new skills: each list takes new skills up to its
+// bound and keeps updating the ones it holds.
+TEST_F(SkillCooldownsTest, SkillUpdatesOfEverNewSkillsFillEachListOnlyUpToItsBound)
+{
+    EXPECT_EXIT(
+        {
+            const std::size_t skills = kMaxSkillListEntries + 500;
+            for (std::size_t n = 0; n < skills; ++n) {
+                const auto id = std::uint16_t(n + 1);
+                // A learnt skill goes to the own list and, in no tab, to the extra list.
+                Deliver(ByteWriter().U16(0x0111).U16(id).U32(1).I16(1).I16(2).I16(3).Zeros(24).U8(0).Data());
+                Deliver(ByteWriter().U16(0x0239).U16(id).I16(1).I16(2).I16(3).U8(0).Data());
+                Deliver(ByteWriter().U16(0x029E).U16(id).I16(1).I16(2).I16(3).U8(0).Data());
+            }
+            Deliver(ByteWriter().U16(0x010E).U16(1).I16(9).I16(2).I16(3).U8(0).Data());
+            const bool ok = g_clientState.m_skillInfoList.size() == kMaxSkillListEntries
+                && g_clientState.m_homunSkillList.size() == kMaxSkillListEntries
+                && g_clientState.m_mercSkillList.size() == kMaxSkillListEntries
+                && g_clientState.m_extraSkillList.size() == kMaxSkillListEntries
+                && g_clientState.GetSkillInfoGeneral(1).m_level == 9
+                && g_clientState.GetSkillInfoGeneral(int(skills)).m_skillId == -1;
+            std::exit(ok && !HasFailure() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SkillCooldownsTest, AnEndTimeAcrossTheClockWrapRunsUntilItIsReached)

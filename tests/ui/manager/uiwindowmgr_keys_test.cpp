@@ -3,6 +3,7 @@
 #include "state/clientstate.h"
 #include "ui/manager/chatwindow.h"
 #include "ui/manager/uimessagebox.h"
+#include "ui/manager/windowmessages.h"
 #include "wmtestwindow.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,11 @@ protected:
             log.push_back("hotkey:" + std::to_string(combination));
             return hotkeyActs;
         };
+        // The modal loops' keep-alive on each turn is not one of the messages followed here.
         hooks.sendModeMsg = [this](int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) {
-            log.push_back("mode:" + std::to_string(message));
+            if (message != kKeepAliveModeMsg) {
+                log.push_back("mode:" + std::to_string(message));
+            }
             return std::intptr_t(0);
         };
         hooks.disconnect = [this] { log.push_back("disconnect"); };

@@ -5,6 +5,7 @@
 #include "support/recordingmessagesink.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/manager/uimessagebox.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/text/uitextviewer.h"
 #include "wmtestwindow.h"
 
@@ -157,6 +158,31 @@ TEST_F(WmMsgBoxTest, EscapeAnswersNoAndAMissingModeEndsTheLoop)
     hooks.runModeFrame = nullptr;
     mgr.SetHooks(hooks);
     EXPECT_EQ(Ask("Sure?"), UIWindowMgr::kAnswerClosed);
+}
+
+// The mode's frame may skip its own step (and with it the server's keep-alive) while a box
+// waits, so every turn of every loop asks the mode for the keep-alive, nested loops included.
+TEST_F(WmMsgBoxTest, EveryTurnOfAModalLoopAsksTheModeForItsKeepAlive)
+{
+    int keepAlives = 0;
+    hooks.sendModeMsg = [&](int message, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) {
+        keepAlives += message == kKeepAliveModeMsg ? 1 : 0;
+        return std::intptr_t { 0 };
+    };
+    mgr.SetHooks(hooks);
+    WmTestWindow* inner = Add("inner");
+    frame = [&](int n) {
+        if (n == 2) {
+            mgr.RunModalWindow(inner);
+        } else if (n == 4) {
+            mgr.SetModalResult(UIMessageBox::kOkButton);
+        } else if (n == 7) {
+            CurrentBox()->SendMsg(nullptr, 6, UIMessageBox::kYesButton, 0, 0, 0);
+        }
+    };
+    EXPECT_EQ(Ask("Waiting"), UIWindowMgr::kAnswerYes);
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(keepAlives, 7) << "one per frame of either loop";
 }
 
 // A map change while the box waits: every window goes from the list at once, the loop answers

@@ -153,6 +153,36 @@ TEST_F(RoulletteMgr, OfTwoPrizesWithOneKeyTheHitFindsTheFirstAndTheStopTakesTheL
     EXPECT_EQ(mgr.ServerPrize().m_itemId, "");
 }
 
+TEST_F(RoulletteMgr, TheTableHoldsOnePacketsEntriesAndTheBoardShowsOnlyItsOwnSlots)
+{
+    CRoulletteMgr& mgr = *g_RoulletteMgr;
+    for (int n = 0; n < 1000; ++n) {
+        mgr.AddPrize(n % 7, n % 8, 700 + n, 1);
+    }
+    EXPECT_EQ(mgr.Prizes().size(), 42u) << "one packet's table at most";
+    int shown = 0;
+    mgr.ForEachShownPrize([&](int, int, const CRoulletteMgr::SPrize&) { ++shown; });
+    EXPECT_LE(shown, 35) << "the board has 35 slots";
+
+    mgr.ClearPrizes();
+    EXPECT_TRUE(mgr.IsPrizeTableEmpty());
+    const struct {
+        int stage;
+        int column;
+        int item;
+    } entries[] = { { 0, 0, 801 }, { 0, 0, 802 }, { 0, 7, 803 }, { 0, 8, 804 }, { 6, 1, 805 }, { 6, 2, 806 },
+        { 7, 0, 807 }, { -1, 0, 808 }, { 2, -1, 809 }, { 32767, 32767, 810 } };
+    for (const auto& entry : entries) {
+        mgr.AddPrize(entry.stage, entry.column, entry.item, 1);
+    }
+    std::vector<std::string> visited;
+    mgr.ForEachShownPrize([&](int stage, int column, const CRoulletteMgr::SPrize& prize) {
+        visited.push_back(std::to_string(stage) + "," + std::to_string(column) + ":" + std::to_string(prize.itemId));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string> { "0,0:801", "0,7:803", "6,1:805" }))
+        << "the first entry of a slot, and only slots the stages have";
+}
+
 TEST_F(RoulletteMgr, StagesAndStopColumnsOutsideTheBoardAreRefused)
 {
     CRoulletteMgr& mgr = *g_RoulletteMgr;

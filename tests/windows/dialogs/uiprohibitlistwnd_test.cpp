@@ -7,6 +7,7 @@
 #include "infowindowtestsupport.h"
 #include "state/clientstate.h"
 #include "ui/manager/uiwindowmgr.h"
+#include "ui/manager/windowmessages.h"
 #include "ui/text/uieditctrl.h"
 #include "windows/dialogs/uiemailaddresswnd.h"
 
@@ -118,9 +119,12 @@ protected:
         SetUIHost(g_WindowMgr);
         SWindowMgrHooks hooks = g_WindowMgr->Hooks();
         hooks.makeEmailAddressWnd = []() -> UIWindow* { return new UIEmailAddressWnd; };
+        // The modal loop's keep-alive on each turn is not one of the prompt's messages.
         hooks.sendModeMsg
             = [this](int message, std::intptr_t value1, std::intptr_t, std::intptr_t, std::intptr_t) -> std::intptr_t {
-            sent.push_back({ message, value1 ? reinterpret_cast<const char*>(value1) : "", 0 });
+            if (message != kKeepAliveModeMsg) {
+                sent.push_back({ message, value1 ? reinterpret_cast<const char*>(value1) : "", 0 });
+            }
             return 0;
         };
         hooks.runModeFrame = [this] {

@@ -4,8 +4,10 @@
 #include "3dlib/dcbitmap.h"
 #include "appmode/modemsg.h"
 #include "gamedata/formatmsg.h"
+#include "gamedata/gamedatahooks.h"
 #include "gamedata/msgstringtable.h"
 #include "gamedata/playernamedictionary.h"
+#include "gamedata/serverlistlimits.h"
 #include "infowindowtestsupport.h"
 #include "itemdragview.h"
 #include "itemlinkrecorder.h"
@@ -820,6 +822,54 @@ TEST_F(VendingTest, TheSalesLogAsksForUnknownNamesEveryFrameUntilTheyArrive)
     log->SendMsg(nullptr, 14, 3, 450, 400, 0);
     EXPECT_EQ(log->GetHeight(), 312);
     EXPECT_EQ(log->GetRowCount(), 8);
+    CPlayerNameDictionary::DestroyInstance();
+}
+
+// A long run of sale notices: the log keeps its newest rows, and the three buyers on them are
+// each asked for once however many rows and frames name them; the older packets' id 0 never.
+TEST_F(VendingTest, TheSalesLogKeepsItsNewestRowsAndAsksEachBuyerOnce)
+{
+    ASSERT_TRUE(CPlayerNameDictionary::CreateInstance());
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    static std::vector<std::uint32_t> asked;
+    asked.clear();
+    SGameDataHooks hooks;
+    hooks.sendPacket = [](std::span<const std::uint8_t> packet) {
+        asked.push_back(std::uint32_t(packet[2]) | std::uint32_t(packet[3]) << 8);
+    };
+    SetGameDataHooks(hooks);
+    auto* log = Open(257, new UIMerchantItemLogWnd(0), 450, 152);
+    const std::uint32_t buyers[] = { 11, 12, 0, 13 };
+    const int notices = int(kMaxSaleLogRows) + 800;
+    for (int n = 0; n < notices; ++n) {
+        SItemInfo sold = VendingItem(2, 501, 1, n);
+        log->SendMsg(nullptr, 23, reinterpret_cast<std::intptr_t>(&sold), buyers[n % 4], n, 0);
+        if (n % 50 == 0) {
+            log->OnProcess();
+            clock.AdvanceMs(16);
+            g_PlayerNameDictionary->ProcessRequests();
+        }
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        log->OnProcess();
+        clock.AdvanceMs(16);
+        g_PlayerNameDictionary->ProcessRequests();
+    }
+    ASSERT_EQ(log->Rows().size(), kMaxSaleLogRows);
+    ASSERT_EQ(log->Items().size(), kMaxSaleLogRows);
+    EXPECT_EQ(log->Rows().front().time, notices - int(kMaxSaleLogRows)) << "the oldest went first";
+    EXPECT_EQ(log->Items().front().m_price, notices - int(kMaxSaleLogRows)) << "items and rows stay parallel";
+    EXPECT_EQ(log->Rows().back().time, notices - 1);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::uint32_t> { 11, 12, 13 }));
+
+    g_PlayerNameDictionary->AddName(12, "Buyer");
+    log->OnProcess();
+    for (const UIMerchantItemLogWnd::lcData& row : log->Rows()) {
+        EXPECT_EQ(row.name, row.charId == 12 ? "Buyer" : GetMsgString(581)) << row.charId;
+    }
+    SetGameDataHooks({});
     CPlayerNameDictionary::DestroyInstance();
 }
 

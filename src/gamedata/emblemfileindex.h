@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/fs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files of the guild emblem folder, oldest first: taken from one listing of the folder and
+// then kept up to date by the writes, so that a write finds the guild's older versions and the
+// files beyond the folder's bound without listing the folder again. Names are compared with the
+// letters A to Z folded, as the resource manager folds the names it is asked for. Owned by the
+// guild manager; main thread only.
+class CEmblemFileIndex {
+public:
+    // The name with the letters A to Z folded to lower case, byte by byte.
+    static std::string FoldName(std::string_view name);
+
+    // Whether Load has run.
+    bool IsLoaded() const { return m_loaded; }
+    // Takes the folder's files (folders are left out), oldest first by modification time, then
+    // by name.
+    void Load(std::vector<plat::FolderEntry> entries);
+    // Takes out of the index the files whose names begin with the prefix; answers their names.
+    std::vector<std::string> TakePrefixed(std::string_view prefix);
+    // Records the file as the newest (moving it when it is listed already), then takes out the
+    // oldest files beyond `limit`; answers their names.
+    std::vector<std::string> AddNewest(std::string_view name, std::size_t limit);
+    std::size_t Size() const { return m_files.size(); }
+
+private:
+    struct SFile {
+        std::string name; // as the folder has it
+        std::uint64_t age = 0; // larger is newer
+    };
+
+    bool m_loaded = false;
+    std::uint64_t m_nextAge = 0;
+    std::map<std::string, SFile> m_files; // by folded name
+    std::map<std::uint64_t, std::string> m_byAge; // age to folded name
+};

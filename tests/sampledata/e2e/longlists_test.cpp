@@ -1,0 +1,271 @@
+// The road into the sample map, where the test server then sends every list packet the game
+// windows and lists take at its longest (one 64 KB packet each: goods, vending, buying-store,
+// own-shop and roulette lists, the skill lists, cool-down lists, mail and quest lists) and 10,000 of
+// each notice that appends to a list (sales of the own shop and the buying store, cool-downs,
+// quests, mails), each naming ids never seen before. The whole program takes them through its
+// socket, pump and windows: the resident memory it adds stays under 20 MB, no frame's packet and window
+// work takes 50 ms of the main thread more than the longest frame before the flood, and SIGTERM
+// then ends it through its clean close within a second. The figures go to the test's output.
+#include "app/client.h"
+#include "platform/quitsignal.h"
+#include "ui/manager/uiwindowmgr.h"
+#include "windows/content/roullettemgr.h"
+#include "windows/items/uiitemshopwnd.h"
+
+#include "sampleroad.h"
+#include "support/recordingmessagesink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <malloc.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kLongestPacket = 0xFFFF;
+constexpr int kNoticesPerId = 10000;
+// The variable lists, each sent once at its longest.
+// Only ids the program handles: an id without a handler drops the rest of the received bytes.
+constexpr std::uint16_t kListIds[] = { 0x00C6, 0x09D5, 0x0133, 0x0136, 0x0818, 0x0A1C, 0x010F, 0x0235, 0x029D, 0x0162,
+    0x043E, 0x0985, 0x09F0, 0x0AC2, 0x09F8, 0x0AFF, 0x0A7D };
+// The fixed notices that append to a list, with their lengths.
+struct SNotice {
+    std::uint16_t id;
+    std::size_t length;
+};
+constexpr SNotice kNotices[] = { { 0x0137, 6 }, { 0x09E5, 18 }, { 0x081B, 12 }, { 0x09E6, 24 }, { 0x043D, 8 },
+    { 0x09F9, 143 }, { 0x0B0C, 155 }, { 0x09E7, 3 } };
+// The roulette state that opens the board on the table, and the same state with another server
+// prize as the flood's last packet: once the roulette holds that prize, every packet was taken.
+constexpr std::int32_t kFirstPrize = 601;
+constexpr std::int32_t kLastPrize = 4242;
+constexpr std::uint32_t kInjectAfterMs = 3000;
+constexpr std::uint32_t kRoadFrames = 6000;
+constexpr std::uint32_t kLookFrames = 30;
+constexpr std::size_t kMemoryBoundBytes = 20u << 20;
+constexpr double kFrameBoundMs = 50.0;
+constexpr double kCloseBoundMs = 1000.0;
+
+// A packet of `length` bytes whose body is 32-bit numbers counting from `first`, cut at the end.
+std::vector<std::uint8_t> CountingPacket(std::uint16_t id, std::size_t length, bool variable, std::uint32_t first)
+{
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t at = 2; at < length; ++at) {
+        const std::uint32_t value = first + std::uint32_t((at - 2) / 4);
+        bytes[at] = std::uint8_t(value >> (8 * ((at - 2) % 4)));
+    }
+    bytes[0] = std::uint8_t(id);
+    bytes[1] = std::uint8_t(id >> 8);
+    if (variable) {
+        bytes[2] = std::uint8_t(length);
+        bytes[3] = std::uint8_t(length >> 8);
+    }
+    return bytes;
+}
+
+// 0x0A1A: result 0, game, stage 1, no stop column, the server prize, coin counters.
+std::vector<std::uint8_t> RouletteState(std::int32_t prize)
+{
+    std::vector<std::uint8_t> bytes = { 0x1A, 0x0A, 0, 7, 0, 0, 0, 1, 255 };
+    for (const std::int32_t value : { prize, 3, 10, 0 }) {
+        for (int b = 0; b < 4; ++b) {
+            bytes.push_back(std::uint8_t(std::uint32_t(value) >> (8 * b)));
+        }
+    }
+    return bytes;
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 15]);
+    }
+    return text;
+}
+
+// A scenario layer that sends the whole flood once the map is loaded: the lists, the state
+// that opens the roulette board, the notices and the closing state.
+bool WriteFloodScenario(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> flood;
+    const auto add = [&flood](const std::vector<std::uint8_t>& packet) {
+        flood.insert(flood.end(), packet.begin(), packet.end());
+    };
+    for (const std::uint16_t id : kListIds) {
+        add(CountingPacket(id, kLongestPacket, true, 1));
+    }
+    add(RouletteState(kFirstPrize));
+    for (const SNotice& notice : kNotices) {
+        for (int n = 0; n < kNoticesPerId; ++n) {
+            add(CountingPacket(notice.id, notice.length, false, std::uint32_t(100000 + n)));
+        }
+    }
+    add(RouletteState(kLastPrize));
+    std::ofstream file(path);
+    file << R"({"inject": [{"stage": "map_loaded", "after_ms": )" << kInjectAfterMs << R"(, "hex": ")" << Hex(flood)
+         << "\"}]}\n";
+    return bool(file);
+}
+
+// The memory the process holds: its resident pages, and the heap's bytes in use (the resident
+// figure leaves out what the allocator hands out again from pages it already holds).
+struct SMemory {
+    std::size_t resident = 0;
+    std::size_t heap = 0;
+};
+
+SMemory MemoryNow()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    const struct mallinfo2 heap = mallinfo2();
+    return { resident * std::size_t(sysconf(_SC_PAGESIZE)), heap.uordblks + heap.hblkhd };
+}
+
+std::size_t Added(std::size_t peak, std::size_t before)
+{
+    return peak > before ? peak - before : 0;
+}
+
+// The clock's time in milliseconds: the main thread's CPU time or the monotonic wall time.
+double ClockMs(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    return ClockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double WallMs()
+{
+    return ClockMs(CLOCK_MONOTONIC);
+}
+
+// In the map: notes the memory of the frame before the flood arrives, the longest frames while
+// it is taken, and sends SIGTERM a few frames after its last packet.
+struct SFloodVisit {
+    SMemory before;
+    SMemory last;
+    SMemory peak;
+    bool arrived = false;
+    // The frame in the map that took the last packet.
+    std::uint32_t takenAt = 0;
+    double lastCpuMs = 0;
+    double lastWallMs = 0;
+    double longestCpuMs = 0;
+    double longestWallMs = 0;
+    double longestCpuMsBefore = 0;
+    std::optional<double> signalledAtMs;
+
+    void Step(CSampleRoadPlayer& player, std::uint32_t inMap)
+    {
+        const double cpu = ThreadCpuMs();
+        const double wall = WallMs();
+        const SMemory memory = MemoryNow();
+        const bool timed = inMap > 0;
+        const double frameCpu = cpu - lastCpuMs;
+        const double frameWall = wall - lastWallMs;
+        lastCpuMs = cpu;
+        lastWallMs = wall;
+        if (signalledAtMs) {
+            return;
+        }
+        // The goods list comes first and makes the shop window.
+        if (!arrived && g_WindowMgr && g_WindowMgr->GetWindow(UIItemShopWnd::kWindowId) != nullptr) {
+            arrived = true;
+            before = last;
+            player.Note("the flood arrives");
+        }
+        last = memory;
+        if (!arrived) {
+            longestCpuMsBefore = timed ? std::max(longestCpuMsBefore, frameCpu) : 0;
+            return;
+        }
+        peak.resident = std::max(peak.resident, memory.resident);
+        peak.heap = std::max(peak.heap, memory.heap);
+        longestCpuMs = std::max(longestCpuMs, frameCpu);
+        longestWallMs = std::max(longestWallMs, frameWall);
+        if (takenAt == 0 && g_RoulletteMgr && g_RoulletteMgr->GetServerPrize() == kLastPrize) {
+            takenAt = inMap;
+            player.Note("the flood is taken");
+        }
+        if (takenAt != 0 && inMap >= takenAt + kLookFrames) {
+            player.Note("sends SIGTERM");
+            signalledAtMs = WallMs();
+            std::raise(SIGTERM);
+        }
+    }
+};
+
+} // namespace
+
+TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndCloseBounds)
+{
+    CSampleRoad road;
+    const std::filesystem::path scenario = road.Root() / "flood.json";
+    ASSERT_TRUE(WriteFloodScenario(scenario));
+    std::string error;
+    ASSERT_TRUE(road.Prepare(error, { scenario })) << error;
+    TestServerProcess& server = road.Server();
+
+    // As the program's entry does, so that SIGTERM becomes a close request; the deadline that
+    // the entry adds would end this test process as well, so the test times the close itself.
+    plat::CatchQuitSignals();
+    SFloodVisit visit;
+    CSampleRoadPlayer player([&visit](CSampleRoadPlayer& self, plat::Window&, CGameMode&, CWorld&,
+                                 std::uint32_t inMap) { visit.Step(self, inMap); });
+    RecordingMessageSink boxes;
+    ScopedMessageSink routeBoxes(boxes);
+    testing::internal::CaptureStderr();
+    const int exitCode = road.Run(player, kRoadFrames);
+    const double closedAtMs = WallMs();
+    const std::string clientErrors = testing::internal::GetCapturedStderr();
+    const std::optional<int> serverExit = server.Wait();
+    // The flood makes both logs long: their ends say what went wrong.
+    const auto tail
+        = [](const std::string& text) { return text.substr(text.size() - std::min<std::size_t>(text.size(), 4000)); };
+    const std::string context = "the player's trail:\n" + player.trail + "the client's errors:\n" + tail(clientErrors)
+        + "the server's log:\n" + tail(server.Log()) + server.Errors();
+
+    EXPECT_EQ(exitCode, kExitNormal) << context;
+    EXPECT_EQ(serverExit, 0) << context;
+    ASSERT_TRUE(visit.arrived) << context;
+    ASSERT_NE(visit.takenAt, 0u) << context;
+    ASSERT_TRUE(visit.signalledAtMs.has_value()) << context;
+
+    const std::size_t addedResident = Added(visit.peak.resident, visit.before.resident);
+    const std::size_t addedHeap = Added(visit.peak.heap, visit.before.heap);
+    const double closeMs = closedAtMs - *visit.signalledAtMs;
+    std::printf("memory added %.1f MB resident, %.1f MB of heap in use; longest frame %.1f ms of the main thread "
+                "(%.1f ms before the flood), %.1f ms of wall time; taken by frame %u in the map; closed %.0f ms "
+                "after SIGTERM\n",
+        double(addedResident) / (1 << 20), double(addedHeap) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore,
+        visit.longestWallMs, visit.takenAt, closeMs);
+    // The bound is on what the process takes from the system. The heap's bytes in use are
+    // printed beside it: the receive queue that took the flood keeps its grown storage, and the
+    // lists hold records up to their stated bounds.
+    EXPECT_LT(addedResident, kMemoryBoundBytes) << context;
+    // The frame's drawing runs on the same thread (the software renderer of the test machines
+    // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
+    // frame before it: the packet and window work of one frame.
+    EXPECT_LT(visit.longestCpuMs - visit.longestCpuMsBefore, kFrameBoundMs) << context;
+    EXPECT_LT(closeMs, kCloseBoundMs) << context;
+}
