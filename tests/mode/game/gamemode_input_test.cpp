@@ -218,6 +218,38 @@ TEST_F(GameModeInputTest, GroundPressesTurnRedirectOrDoNothingAsTheStateSays)
     }
 }
 
+// A press that reaches the world asks the navigation window to make room (it minimises itself
+// when its box says so); a press over a window, on a world that takes no press, or a button
+// only held does not.
+TEST_F(GameModeInputTest, OnlyAFreshPressOnTheWorldAsksTheNavigationWindowToMinimise)
+{
+    struct SNaviPressRow {
+        const char* what;
+        int processResult;
+        int dead;
+        int asked;
+    };
+    const SNaviPressRow rows[] = {
+        { "on the ground", 0, 0, 1 },
+        { "over a window", 1, 0, 0 },
+        { "while dead", 0, 1, 0 },
+    };
+    for (const SNaviPressRow& row : rows) {
+        host.log.clear();
+        host.processResult = row.processResult;
+        mode->playerDead = row.dead;
+        PointAtCell(8, 6);
+        Button(plat::WM_LBUTTONDOWN);
+        Frame();
+        clock.AdvanceMs(700);
+        Frame();
+        Button(plat::WM_LBUTTONUP);
+        Frame();
+        EXPECT_EQ(host.Count("navi button"), row.asked) << row.what;
+        clock.AdvanceMs(2000);
+    }
+}
+
 TEST_F(GameModeInputTest, AltRightOnTheGroundSelectsTheCellForThePresentHomunculus)
 {
     g_clientState.m_hasHomun = true;
