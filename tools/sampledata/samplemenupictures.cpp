@@ -136,6 +136,11 @@ constexpr SWindowPicture kNavigationInterface3[] = {
     { "navigation_interface3\\dropdown_on_press.bmp", 14, 18, 0x68A040, "V" },
     { "navigation_interface3\\ico_destination.bmp", 12, 12, 0xE04040, "" },
     { "navigation_interface3\\ico_location.bmp", 12, 12, 0x4060E0, "" },
+    { "navigation_interface3\\icon_list_map.bmp", 16, 16, 0x50A0B0, "" },
+    { "navigation_interface3\\icon_list_mob.bmp", 16, 16, 0xB05050, "" },
+    { "navigation_interface3\\icon_list_npc.bmp", 16, 16, 0xB0A050, "" },
+    { "navigation_interface3\\icon_list_riute.bmp", 16, 16, 0x78B050, "" },
+    { "navigation_interface3\\icon_list_start.bmp", 16, 16, 0x78B050, "" },
     { "navigation_interface3\\icon_list_target.bmp", 16, 16, 0x78B050, "" },
     { "navigation_interface3\\img_roadiocn_bg_select.bmp", 24, 24, 0x78B050, "" },
     // The guide's arrows on the ground, one a direction, and the target marker's four frames.

@@ -223,21 +223,11 @@ TEST_F(GameModeInputTest, GroundPressesTurnRedirectOrDoNothingAsTheStateSays)
 // only held does not.
 TEST_F(GameModeInputTest, OnlyAFreshPressOnTheWorldAsksTheNavigationWindowToMinimise)
 {
-    struct SNaviPressRow {
-        const char* what;
-        int processResult;
-        int dead;
-        int asked;
-    };
-    const SNaviPressRow rows[] = {
-        { "on the ground", 0, 0, 1 },
-        { "over a window", 1, 0, 0 },
-        { "while dead", 0, 1, 0 },
-    };
-    for (const SNaviPressRow& row : rows) {
+    // One press held for a while and let go; the times the window was asked.
+    const auto pressAndHold = [this](int processResult, int dead) {
         host.log.clear();
-        host.processResult = row.processResult;
-        mode->playerDead = row.dead;
+        host.processResult = processResult;
+        mode->playerDead = dead;
         PointAtCell(8, 6);
         Button(plat::WM_LBUTTONDOWN);
         Frame();
@@ -245,9 +235,12 @@ TEST_F(GameModeInputTest, OnlyAFreshPressOnTheWorldAsksTheNavigationWindowToMini
         Frame();
         Button(plat::WM_LBUTTONUP);
         Frame();
-        EXPECT_EQ(host.Count("navi button"), row.asked) << row.what;
         clock.AdvanceMs(2000);
-    }
+        return host.Count("navi button");
+    };
+    EXPECT_EQ(pressAndHold(0, 0), 1) << "on the ground";
+    EXPECT_EQ(pressAndHold(1, 0), 0) << "over a window";
+    EXPECT_EQ(pressAndHold(0, 1), 0) << "while dead";
 }
 
 TEST_F(GameModeInputTest, AltRightOnTheGroundSelectsTheCellForThePresentHomunculus)

@@ -42,8 +42,13 @@ constexpr int kArrivedMsg = 2309;
 constexpr std::uint32_t kAfterInputFrames = 5;
 // How far beside the navigation window the player clicks the ground, in pixels.
 constexpr int kBesideWindow = 60;
-// The least mean change of a step's screenshot inside the window.
+// The least change of a step's screenshot inside the window: a small icon's worth of pixels that
+// clearly changed (a check mark, a line of results); and the least mean change between the
+// whole window while guiding and after the arrival.
+constexpr std::size_t kNavigationChangedPixels = 40;
 constexpr double kNavigationMeanChange = 2.0;
+// The check box's mark, a square of its height: its mean change once checked.
+constexpr double kMarkMeanChange = 4.0;
 
 UINavigationV4Wnd* NavigationWindow()
 {
@@ -75,7 +80,7 @@ STownStep& AddNavigationStep(CTownSession& session, std::string name, std::funct
 {
     STownStep& step = session.Add(
         { .name = std::move(name), .actions = { std::move(act) }, .done = std::move(done), .windowId = kNavigationWnd });
-    step.change.mean = kNavigationMeanChange;
+    step.change.pixels = kNavigationChangedPixels;
     return step;
 }
 
@@ -99,8 +104,12 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
     AddNavigationStep(
         session, "the navigation window",
         [](CTownSession& s) {
+            // Enter opens the chat line, Enter sends the command, Enter on the empty line
+            // closes it again (while it is open, the navigation window keeps its size).
             s.Key(plat::VK_RETURN);
             s.Type("/naviopen");
+            s.Wait(kAfterInputFrames);
+            s.Key(plat::VK_RETURN);
             s.Wait(kAfterInputFrames);
             s.Key(plat::VK_RETURN);
         },
@@ -123,7 +132,7 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
         session, "starts the guide",
         [](CTownSession& s) { ClickControl(s, FindControl(kNavigationWnd, UINavigationV4Wnd::kFindId), "the find button"); },
         [] { return g_NavigationMgr.GetGuideState() == CNavigationMgr::kGuiding && ChatShows(kUseTheWarpMsg); });
-    AddNavigationStep(
+    STownStep& box = AddNavigationStep(
         session, "checks the auto-minimise box",
         [](CTownSession& s) {
             UINavigationV4Wnd* window = NavigationWindow();
@@ -133,11 +142,17 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
         [] {
             UINavigationV4Wnd* window = NavigationWindow();
             return window && window->GetAutoMinimizeBox()->GetCheck() != 0;
-        })
-        .changed = [] {
-            UINavigationV4Wnd* window = NavigationWindow();
-            return ScreenRectOf(window ? window->GetAutoMinimizeBox() : nullptr);
-        };
+        });
+    // Only the box's mark changes, at the left end of its row.
+    box.changed = [] {
+        UINavigationV4Wnd* window = NavigationWindow();
+        std::optional<SScreenRect> mark = ScreenRectOf(window ? window->GetAutoMinimizeBox() : nullptr);
+        if (mark) {
+            mark->right = mark->left + (mark->bottom - mark->top);
+        }
+        return mark;
+    };
+    box.change = { .mean = kMarkMeanChange };
     AddNavigationStep(
         session, "clicks the world beside the window",
         [](CTownSession& s) {
