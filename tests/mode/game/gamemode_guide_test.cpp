@@ -85,11 +85,10 @@ protected:
         graph.AddMap(std::move(map));
         return added;
     }
-    static void AddWarp(NaviMapEntry* from, std::int32_t x, std::int32_t y, NaviMapEntry* to, std::int32_t toX,
-        std::int32_t toY)
+    static void AddWarp(
+        NaviMapEntry* from, std::int32_t x, std::int32_t y, NaviMapEntry* to, std::int32_t toX, std::int32_t toY)
     {
-        from->AddLink(std::make_unique<CNavi_Link>(
-            CNavi_Link::kWarp, 45, "warp", "", from, x, y, to, toX, toY));
+        from->AddLink(std::make_unique<CNavi_Link>(CNavi_Link::kWarp, 45, "warp", "", from, x, y, to, toX, toY));
     }
 
     void EnterField()

@@ -9,8 +9,8 @@
 #include "platform/virtualkey.h"
 #include "ui/controls/uicheckbox.h"
 #include "ui/manager/uiwindowmgr.h"
-#include "ui/text/uichathisbox.h"
 #include "ui/text/uibitmapeditctrl.h"
+#include "ui/text/uichathisbox.h"
 #include "windows/content/uinavigationv4wnd.h"
 #include "windows/hud/uinewchatwnd.h"
 #include "world/gameobject.h"
@@ -75,11 +75,13 @@ void ClickControl(CTownSession& s, const UIWindow* control, const std::string& w
     s.Wait(kAfterInputFrames);
 }
 
-STownStep& AddNavigationStep(CTownSession& session, std::string name, std::function<void(CTownSession&)> act,
-    std::function<bool()> done)
+STownStep& AddNavigationStep(
+    CTownSession& session, std::string name, std::function<void(CTownSession&)> act, std::function<bool()> done)
 {
-    STownStep& step = session.Add(
-        { .name = std::move(name), .actions = { std::move(act) }, .done = std::move(done), .windowId = kNavigationWnd });
+    STownStep& step = session.Add({ .name = std::move(name),
+        .actions = { std::move(act) },
+        .done = std::move(done),
+        .windowId = kNavigationWnd });
     step.change.pixels = kNavigationChangedPixels;
     return step;
 }
@@ -130,7 +132,9 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
         [hall] { return g_NavigationMgr.GetDestinationText() == hall; });
     AddNavigationStep(
         session, "starts the guide",
-        [](CTownSession& s) { ClickControl(s, FindControl(kNavigationWnd, UINavigationV4Wnd::kFindId), "the find button"); },
+        [](CTownSession& s) {
+            ClickControl(s, FindControl(kNavigationWnd, UINavigationV4Wnd::kFindId), "the find button");
+        },
         [] { return g_NavigationMgr.GetGuideState() == CNavigationMgr::kGuiding && ChatShows(kUseTheWarpMsg); });
     STownStep& box = AddNavigationStep(
         session, "checks the auto-minimise box",
@@ -206,6 +210,7 @@ TEST(NavigationEndToEnd, AGuideToTheHallGoesOnThroughTheWarpAndAnnouncesTheArriv
     const STownStepSeen& guiding = session.SeenOf("starts the guide");
     const STownStepSeen& arrived = session.SeenOf("opens the window fully in the hall");
     ASSERT_TRUE(guiding.windowRect && arrived.windowRect) << start.context;
-    EXPECT_GT(MeanDifferenceInside(shots[guiding.shot], shots[arrived.shot], *guiding.windowRect), kNavigationMeanChange)
+    EXPECT_GT(
+        MeanDifferenceInside(shots[guiding.shot], shots[arrived.shot], *guiding.windowRect), kNavigationMeanChange)
         << DescribeRect(*guiding.windowRect) << start.context;
 }
