@@ -40,15 +40,11 @@ constexpr int kUseTheWarpMsg = 2320;
 constexpr int kArrivedMsg = 2309;
 // Frames left after a click's release and after typing.
 constexpr std::uint32_t kAfterInputFrames = 5;
-// How far beside the navigation window the player clicks the ground, in pixels.
-constexpr int kBesideWindow = 60;
 // The least change of a step's screenshot inside the window: a small icon's worth of pixels that
 // clearly changed (a check mark, a line of results); and the least mean change between the
 // whole window while guiding and after the arrival.
 constexpr std::size_t kNavigationChangedPixels = 40;
 constexpr double kNavigationMeanChange = 2.0;
-// The check box's mark, a square of its height: its mean change once checked.
-constexpr double kMarkMeanChange = 4.0;
 
 UINavigationV4Wnd* NavigationWindow()
 {
@@ -147,7 +143,8 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
             UINavigationV4Wnd* window = NavigationWindow();
             return window && window->GetAutoMinimizeBox()->GetCheck() != 0;
         });
-    // Only the box's mark changes, at the left end of its row.
+    // Only the box's mark changes: a square of the row's height at its left end.
+    constexpr double kMarkMeanChange = 4.0;
     box.changed = [] {
         UINavigationV4Wnd* window = NavigationWindow();
         std::optional<SScreenRect> mark = ScreenRectOf(window ? window->GetAutoMinimizeBox() : nullptr);
@@ -160,6 +157,8 @@ void AddNavigationRoad(CTownSession& session, const SSampleManifest& manifest)
     AddNavigationStep(
         session, "clicks the world beside the window",
         [](CTownSession& s) {
+            // On the ground to the right of the window, clear of the warp portal on the left.
+            constexpr int kBesideWindow = 60;
             if (const std::optional<SScreenRect> rect = WindowRect(kNavigationWnd)) {
                 s.Click(rect->right + kBesideWindow, (rect->top + rect->bottom) / 2);
             }
