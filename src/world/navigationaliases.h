@@ -30,8 +30,8 @@ public:
     {
         Self().RequestMapService(mapFileName, value);
     }
-    // CheckTargetOnCurrentMap.
-    std::int32_t GuideOnCurrentMap(std::int32_t x, std::int32_t y) { return Self().CheckTargetOnCurrentMap(x, y); }
+    // UpdateGuide: the whole update, so that a destination on another map is guided to as well.
+    std::int32_t GuideOnCurrentMap(std::int32_t x, std::int32_t y) { return Self().UpdateGuide(x, y); }
     // ClearSaved, ClearCurrent, ClearResults.
     void StopGuide() { Self().ClearSaved(); }
     void ClearDestination() { Self().ClearCurrent(); }

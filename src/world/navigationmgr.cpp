@@ -278,6 +278,24 @@ bool CNavigationMgr::RestoreDestination(std::int32_t step)
     return true;
 }
 
+void CNavigationMgr::EnterMap()
+{
+    m_ground = nullptr;
+    m_pathFinder.SetAttr(nullptr);
+    const CNavi_Link* step = m_guideState == kGuiding ? GetRouteLink(static_cast<std::size_t>(m_routeStep)) : nullptr;
+    const NaviMapEntry* next = step ? step->GetDestMap() : nullptr;
+    if (next && next == m_graph.FindCurrentMap()) {
+        // The walk and the drawing belong to the map left; StartGuide finds them again here.
+        m_cellPath.Clear();
+        m_minimapPoints.clear();
+        m_arrows = false;
+        m_marker = false;
+        return;
+    }
+    Reset(false);
+    ResetSearchState();
+}
+
 void CNavigationMgr::ShowGuideWindow()
 {
     if (m_guideState == kGuideIdle) {

@@ -55,6 +55,12 @@ public:
     std::int32_t SaveDestination();
     // Makes the saved destination current and, for a valid step, the route link of that step.
     bool RestoreDestination(std::int32_t step);
+    // A map is being entered. A guide whose current route link leads into this map goes on;
+    // anything else is reset with the search state. Nothing of the last map's world is kept
+    // either way.
+    void EnterMap();
+    // After a map was entered: a known destination shows its picture in the window, a running
+    // guide is started again on this map and reports where to go (or the arrival).
     void ShowGuideWindow();
     // Mode 0 or 1 a chat line (with the step's lines for code 5), 0 or 2 a box.
     void PrintResult(std::int32_t code, std::int32_t mode);

@@ -112,7 +112,7 @@ public:
         if (onProcess) {
             onProcess();
         }
-        return 0;
+        return processResult;
     }
     void ProcessWindows() override { Log("windows"); }
     void OnSecondTick() override { Log("second tick"); }
@@ -142,6 +142,7 @@ public:
     }
     bool IsWorldInputBlocked() override { return inputBlocked; }
     void ClearFocusEdit() override { Log("clear focus"); }
+    void PressNaviButton() override { Log("navi button"); }
     std::uint32_t MakeNameBalloon(bool vertical) override
     {
         Log(vertical ? "make vertical name balloon" : "make name balloon");
@@ -245,6 +246,8 @@ public:
     std::vector<std::string> log;
     CQenConnection connection;
     std::function<void()> onProcess;
+    // What OnProcess answers: 0 the mouse is over the world, 1 over a window.
+    int processResult = 0;
     std::function<void()> onBox;
     // Sees each window message's first three values while they are valid (texts and records
     // are passed by address).

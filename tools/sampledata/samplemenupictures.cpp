@@ -134,8 +134,28 @@ constexpr SWindowPicture kNavigationInterface3[] = {
     { "navigation_interface3\\dropdown_on_out.bmp", 14, 18, 0x78B050, "V" },
     { "navigation_interface3\\dropdown_on_over.bmp", 14, 18, 0x88C060, "V" },
     { "navigation_interface3\\dropdown_on_press.bmp", 14, 18, 0x68A040, "V" },
+    { "navigation_interface3\\ico_destination.bmp", 12, 12, 0xE04040, "" },
+    { "navigation_interface3\\ico_location.bmp", 12, 12, 0x4060E0, "" },
+    { "navigation_interface3\\icon_list_map.bmp", 16, 16, 0x50A0B0, "" },
+    { "navigation_interface3\\icon_list_mob.bmp", 16, 16, 0xB05050, "" },
+    { "navigation_interface3\\icon_list_npc.bmp", 16, 16, 0xB0A050, "" },
+    { "navigation_interface3\\icon_list_riute.bmp", 16, 16, 0x78B050, "" },
+    { "navigation_interface3\\icon_list_start.bmp", 16, 16, 0x78B050, "" },
     { "navigation_interface3\\icon_list_target.bmp", 16, 16, 0x78B050, "" },
     { "navigation_interface3\\img_roadiocn_bg_select.bmp", 24, 24, 0x78B050, "" },
+    // The guide's arrows on the ground, one a direction, and the target marker's four frames.
+    { "navigation_interface3\\navi_grid1_0.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_1.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_2.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_3.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_4.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_5.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_6.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\navi_grid1_7.tga", 32, 32, 0xF0F00A, "" },
+    { "navigation_interface3\\location1.tga", 32, 32, 0xE04040, "" },
+    { "navigation_interface3\\location2.tga", 32, 32, 0xE05050, "" },
+    { "navigation_interface3\\location3.tga", 32, 32, 0xE06060, "" },
+    { "navigation_interface3\\location4.tga", 32, 32, 0xE07070, "" },
 };
 
 // The pictures below navigation_interface/, in that family's own colour.
@@ -145,6 +165,9 @@ constexpr SWindowPicture kNavigationInterface[] = {
     { "navigation_interface\\btn_navigation_c.bmp", 60, 20, 0xA04068, "NAVIGATION" },
     { "navigation_interface\\navihelp_off.bmp", 12, 12, 0x8A8A8A, "H" },
     { "navigation_interface\\navihelp_on.bmp", 12, 12, 0xC06088, "H" },
+    // The destination's picture for a map without one of its own, and for an indoor map.
+    { "navigation_interface\\noimage.bmp", 128, 128, 0x8A8A8A, "" },
+    { "navigation_interface\\interior.bmp", 128, 128, 0xA08060, "" },
 };
 
 // The pictures below private_airplane/, in that family's own colour.

@@ -371,7 +371,8 @@ void CGameMode::ResetWorldState()
     m_running = true;
     g_ActorPickNode.Reset(0, 0, g_Renderer ? g_Renderer->Width() : 0, g_Renderer ? g_Renderer->Height() : 0);
     g_PathFinder.SetAttr(m_world ? m_world->Attr() : nullptr);
-    g_NavigationMgr.Reset(false);
+    // A guide across maps goes on into the map its route leads to; any other entry ends it.
+    g_NavigationMgr.EnterMap();
 
     lastWalkRequestTime = 0;
     itemUsePending = 0;
@@ -462,7 +463,8 @@ void CGameMode::ResetWorldState()
         m_host.MoveWindow(kReplayRecordWnd, g_ReplayMgr->GetRecordWindowX(), g_ReplayMgr->GetRecordWindowY());
         m_host.SendWindowMsg(kReplayRecordWnd, kWindowMsgRecordPlace);
     }
-    g_NavigationMgr.ResetSearchState();
+    // Last, once the map's windows are made: the guide that went on shows where to go next.
+    g_NavigationMgr.ShowGuideWindow();
 }
 
 int CGameMode::OnRun()

@@ -166,6 +166,9 @@ void CGameMode::ProcessWorldInput(int result)
     shopMarkCell.reset();
     macroReportArea.reset();
     if (playerDead == 0 && npcDialogOpen == 0 && !m_host.IsWorldInputBlocked()) {
+        if (result == 0 && IsPressed(left)) {
+            m_host.PressNaviButton();
+        }
         result = HandlePick(result, pick);
         result = HandleGroundClick(result);
         PlaceGroundCursor();

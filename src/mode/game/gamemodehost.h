@@ -109,6 +109,9 @@ public:
     virtual bool IsWorldInputBlocked() = 0;
     // No window keeps the keyboard focus.
     virtual void ClearFocusEdit() = 0;
+    // A press reached the world: the navigation window, when its auto-minimise box is checked,
+    // shrinks to its compact layout.
+    virtual void PressNaviButton() = 0;
 
     // Name balloons. Makes a name balloon (8 x 8, the vertical kind when asked) at the bottom
     // of the drawing order; its serial, 0 when none could be made (FindWindowBySerial finds

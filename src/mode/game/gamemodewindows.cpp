@@ -288,6 +288,11 @@ void CGameModeWindows::ClearFocusEdit()
     m_windows.SetFocusEdit(nullptr);
 }
 
+void CGameModeWindows::PressNaviButton()
+{
+    m_windows.PressNaviButton();
+}
+
 std::uint32_t CGameModeWindows::MakeNameBalloon(bool vertical)
 {
     constexpr int kNameBalloonSide = 8;

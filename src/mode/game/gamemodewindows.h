@@ -55,6 +55,7 @@ public:
     UIWindow* FindWindowBySerial(std::uint32_t serial) override;
     bool IsWorldInputBlocked() override;
     void ClearFocusEdit() override;
+    void PressNaviButton() override;
     std::uint32_t MakeNameBalloon(bool vertical) override;
     std::uint32_t MakeCaptionBalloon() override;
     bool DropOnWindow(int x, int y, SItemDragRecord& drag) override;

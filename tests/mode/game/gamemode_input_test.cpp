@@ -218,6 +218,31 @@ TEST_F(GameModeInputTest, GroundPressesTurnRedirectOrDoNothingAsTheStateSays)
     }
 }
 
+// A press that reaches the world asks the navigation window to make room (it minimises itself
+// when its box says so); a press over a window, on a world that takes no press, or a button
+// only held does not.
+TEST_F(GameModeInputTest, OnlyAFreshPressOnTheWorldAsksTheNavigationWindowToMinimise)
+{
+    // One press held for a while and let go; the times the window was asked.
+    const auto pressAndHold = [this](int processResult, int dead) {
+        host.log.clear();
+        host.processResult = processResult;
+        mode->playerDead = dead;
+        PointAtCell(8, 6);
+        Button(plat::WM_LBUTTONDOWN);
+        Frame();
+        clock.AdvanceMs(700);
+        Frame();
+        Button(plat::WM_LBUTTONUP);
+        Frame();
+        clock.AdvanceMs(2000);
+        return host.Count("navi button");
+    };
+    EXPECT_EQ(pressAndHold(0, 0), 1) << "on the ground";
+    EXPECT_EQ(pressAndHold(1, 0), 0) << "over a window";
+    EXPECT_EQ(pressAndHold(0, 1), 0) << "while dead";
+}
+
 TEST_F(GameModeInputTest, AltRightOnTheGroundSelectsTheCellForThePresentHomunculus)
 {
     g_clientState.m_hasHomun = true;

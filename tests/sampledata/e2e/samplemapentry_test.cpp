@@ -46,15 +46,6 @@ constexpr std::uint32_t kWarpFrames = 900;
 // The whole road must be done in this many frames (at 60 steps a second, well over a minute).
 constexpr std::uint32_t kRoadFrames = 6000;
 
-// Where a cell's centre lies in the world: attribute cells are half a ground tile of 10 units,
-// counted from the map's centre; the ground is flat at the player's height.
-std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, float height)
-{
-    constexpr float kHalfTile = 5.0f;
-    return { (static_cast<float>(x - manifest.attrWidth / 2) + 0.5f) * kHalfTile, height,
-        (static_cast<float>(y - manifest.attrHeight / 2) + 0.5f) * kHalfTile };
-}
-
 // The square of `half` pixels each way around where a world point lies on the screen.
 SScreenRect SquareAround(CGameMode& mode, const std::array<float, 3>& at, int half)
 {

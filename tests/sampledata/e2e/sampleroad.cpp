@@ -364,3 +364,10 @@ double MeanDifferenceInside(const SDecodedJpeg& a, const SDecodedJpeg& b, const 
     }
     return count == 0 ? 0.0 : sum / double(3 * count);
 }
+
+std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, float height)
+{
+    constexpr float kHalfTile = 5.0f;
+    return { (static_cast<float>(x - manifest.attrWidth / 2) + 0.5f) * kHalfTile, height,
+        (static_cast<float>(y - manifest.attrHeight / 2) + 0.5f) * kHalfTile };
+}

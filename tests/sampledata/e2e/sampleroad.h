@@ -119,6 +119,10 @@ private:
 // texts shown as "NO MSG", and chat lines in the error colour that the player saw.
 std::string BlemishesOnTheRoad(const RecordingMessageSink& boxes, const CSampleRoadPlayer& player);
 
+// Where a cell's centre of the sample field lies in the world: attribute cells are half a ground
+// tile of 10 units, counted from the map's centre; the ground is flat at the height given.
+std::array<float, 3> CellCentre(const SSampleManifest& manifest, int x, int y, float height);
+
 // The screenshots the program saved in the install root, in the order they were taken.
 std::vector<std::filesystem::path> RoadScreenshots(const std::filesystem::path& root);
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);

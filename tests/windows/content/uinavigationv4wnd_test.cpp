@@ -349,6 +349,21 @@ TEST_F(NavigationV4WndTest, BackAndFindFollowTheSavedDestination)
     EXPECT_EQ(g_NavigationMgr.GetViewState(), UINavigationV4Wnd::kSearchView);
 }
 
+// Find on a destination of another map guides there: the first link of the route is the step
+// the window shows.
+TEST_F(NavigationV4WndTest, FindGuidesToADestinationOnAnotherMap)
+{
+    auto window = Make();
+    NaviMapEntry* here = AddMap("here");
+    here->AddLink(std::make_unique<CNavi_Link>(CNavi_Link::kWarp, 45, "warp", "", here, 8, 8, field, 5, 5));
+    ASSERT_TRUE(g_NavigationMgr.SetMapByName("sword_fild", 1000, 0));
+    window->SendMsg(nullptr, 6, UINavigationV4Wnd::kFindId, 0, 0, 0);
+    EXPECT_EQ(g_NavigationMgr.GetGuideState(), CNavigationMgr::kGuiding);
+    EXPECT_EQ(g_NavigationMgr.GetRouteIndex(), 0);
+    EXPECT_EQ(g_NavigationMgr.GetDestinationKind(), NaviDestination::kLink);
+    EXPECT_EQ(g_NavigationMgr.GetViewState(), UINavigationV4Wnd::kGuideView);
+}
+
 TEST_F(NavigationV4WndTest, MapPictureCellsAndTheSharedLink)
 {
     struct SCell {
