@@ -53,10 +53,11 @@ public:
     bool OnProcess() override { return true; }
 };
 
-double Median(std::vector<double> values)
+// The value below which `share` of the values lie (0.5: the median).
+double Percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
 }
 
 // The effect code as a seam that counts its calls and makes nothing.
@@ -169,8 +170,10 @@ void BattlefieldStep(benchmark::State& state)
     }
     SetActorHost(nullptr);
     SetActorEffectHooks({});
-    state.counters["step_median_us"] = 1000.0 * Median(ours);
-    state.counters["reference_median_us"] = 1000.0 * Median(reference);
+    state.counters["step_median_us"] = 1000.0 * Percentile(ours, 0.5);
+    state.counters["step_p99_us"] = 1000.0 * Percentile(ours, 0.99);
+    state.counters["reference_median_us"] = 1000.0 * Percentile(reference, 0.5);
+    state.counters["reference_p99_us"] = 1000.0 * Percentile(reference, 0.99);
     state.counters["objects_after_4_steps"] = double(objectsAfter);
     state.counters["effects_asked_per_step"] = double(asked) / double(ours.size());
 }

@@ -20,6 +20,7 @@
 #include "support/bmpwriter.h"
 #include "support/tempinstallroot.h"
 #include "syntheticframe.h"
+#include "threadtime.h"
 #include "ui/controls/uiimage.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/manager/uilayoutstore.h"
@@ -195,14 +196,17 @@ void ShortcutBarFrame(benchmark::State& state)
     scene.Frame(withWindows); // first paint, caches warm, pies made
     CRenderer& renderer = scene.Renderer();
     for (auto _ : state) {
-        std::vector<double> frames;
+        std::vector<double> frames, framesCpu;
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
+            const double startCpu = ThreadMs();
             WindowsFrame(renderer, withWindows);
+            framesCpu.push_back(ThreadMs() - startCpu);
             frames.push_back(MsBetween(start, SDL_GetPerformanceCounter()));
         }
         state.SetIterationTime(Median(frames) / 1000.0);
         state.counters["frame_median_ms"] = Median(frames);
+        state.counters["frame_median_ms_cpu"] = Median(framesCpu);
     }
     state.SetLabel(state.range(0) == 0 ? "four frame bitmaps (reference)" : "shortcut bar and quick slots");
     windows.clear();

@@ -191,8 +191,34 @@ struct Font::Impl {
     text::FaceChain chain;
     FontMetrics metrics;
     std::string familyUtf8;
-    text::ExtentCache extents;
+    text::ShapeCache shapes;
 };
+
+namespace {
+
+// The font's kept shape of the text, shaped and kept on first need; a text too long to keep
+// is shaped into `unkept`.
+const text::ShapedText& ShapeKept(Font::Impl& font, std::string_view text, int codePage, text::ShapedText& unkept)
+{
+    if (const text::ShapedText* known = font.shapes.Find(text, codePage)) {
+        return *known;
+    }
+    text::ShapedText shaped;
+    shaped.glyphs = Shape(font.chain, text, codePage);
+    shaped.extent.height = font.metrics.height;
+    for (const text::PlacedGlyph& glyph : shaped.glyphs) {
+        shaped.extent.width += glyph.advance;
+        const text::GlyphInk& ink = font.chain.At(glyph.face)->Ink(glyph.glyphId);
+        shaped.extent.abWidth += ink.width > 0 ? ink.left + ink.width : glyph.advance;
+    }
+    if (const text::ShapedText* kept = font.shapes.Add(text, codePage, std::move(shaped))) {
+        return *kept;
+    }
+    unkept = std::move(shaped);
+    return unkept;
+}
+
+} // namespace
 
 Font::Font(std::unique_ptr<Impl> impl)
     : m_impl(std::move(impl))
@@ -379,29 +405,17 @@ std::unique_ptr<Font> FontRaster::OpenFont(const FontRequest& request)
 
 TextExtent FontRaster::Measure(const Font& font, std::string_view text, int codePage)
 {
-    text::ExtentCache& known = font.m_impl->extents;
-    if (const TextExtent* extent = known.Find(text, codePage)) {
-        return *extent;
-    }
-    TextExtent extent;
-    extent.height = font.m_impl->metrics.height;
-    for (const text::PlacedGlyph& glyph : Shape(font.m_impl->chain, text, codePage)) {
-        extent.width += glyph.advance;
-        const text::GlyphInk& ink = font.m_impl->chain.At(glyph.face)->Ink(glyph.glyphId);
-        extent.abWidth += ink.width > 0 ? ink.left + ink.width : glyph.advance;
-    }
-    known.Add(text, codePage, extent);
-    return extent;
+    text::ShapedText unkept;
+    return ShapeKept(*font.m_impl, text, codePage, unkept).extent;
 }
 
 int FontRaster::Draw(
     Bitmap32& target, int x, int y, const Font& font, std::string_view text, int codePage, const TextPaint& paint)
 {
-    const std::vector<text::PlacedGlyph> glyphs = Shape(font.m_impl->chain, text, codePage);
-    int width = 0;
-    for (const text::PlacedGlyph& glyph : glyphs) {
-        width += glyph.advance;
-    }
+    text::ShapedText unkept;
+    const text::ShapedText& shaped = ShapeKept(*font.m_impl, text, codePage, unkept);
+    const std::vector<text::PlacedGlyph>& glyphs = shaped.glyphs;
+    const int width = shaped.extent.width;
     if (!target.pixels || target.width <= 0 || target.height <= 0 || target.pitchPixels < target.width) {
         return width;
     }

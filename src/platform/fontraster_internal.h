@@ -95,29 +95,37 @@ struct PlacedGlyph {
     int yOffset = 0; // up is positive
 };
 
-// The extents a font has measured, so that texts measured again (a character while a line is
-// broken, a stored line when its box is laid out anew, a caption on every repaint) are shaped
-// once. An extent depends only on the font, the bytes and their code page, so an entry never
-// goes stale. Bounded by the bytes it holds, in two generations: when the newer one is full it
-// becomes the older one and the oldest entries are dropped, while texts still in use move back
-// to the newer one when found. Owned by a font; main thread only.
-class ExtentCache {
+// A text as a font shapes it: its glyphs and its extent.
+struct ShapedText {
+    std::vector<PlacedGlyph> glyphs;
+    TextExtent extent;
+};
+
+// The texts a font has shaped, so that texts measured or drawn again (a character while a line
+// is broken, a stored line when its box is laid out anew, a caption or a count on every
+// repaint) are shaped once. A shape depends only on the font, the bytes and their code page,
+// so an entry never goes stale. Bounded by the bytes it holds, in two generations: when the
+// newer one is full it becomes the older one and the oldest entries are dropped, while texts
+// still in use move back to the newer one when found. Owned by a font; main thread only.
+class ShapeCache {
 public:
     static constexpr std::size_t kMaxTextBytes = 8192;
     static constexpr std::size_t kGenerationBytes = 256 * 1024;
 
-    // Null when the text was not measured recently in that code page. Not const: a text
-    // found in the older generation moves to the newer one.
-    const TextExtent* Find(std::string_view text, int codePage);
-    // Keeps the extent of a text of at most kMaxTextBytes; longer texts are not kept.
-    void Add(std::string_view text, int codePage, const TextExtent& extent);
+    // Null when the text was not shaped recently in that code page. Not const: a text found
+    // in the older generation moves to the newer one. The entry stays valid until the next
+    // Find or Add.
+    const ShapedText* Find(std::string_view text, int codePage);
+    // Keeps the shape of a text of at most kMaxTextBytes and answers the kept entry (valid
+    // until the next Find or Add); longer texts are not kept and give null.
+    const ShapedText* Add(std::string_view text, int codePage, ShapedText shaped);
 
 private:
     // A font is used with the code page of its character set, so one entry per text is
-    // enough; a text measured in another code page replaces it.
+    // enough; a text shaped in another code page replaces it.
     struct Entry {
         int codePage = 0;
-        TextExtent extent;
+        ShapedText shaped;
     };
     struct TextHash {
         using is_transparent = void;
@@ -125,7 +133,7 @@ private:
     };
     using Generation = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
 
-    Entry& Keep(std::string text, const Entry& entry);
+    Entry& Keep(std::string text, Entry entry);
 
     Generation m_newer;
     Generation m_older;

@@ -176,6 +176,33 @@ TEST_F(FontRasterTest, MeasuringAgainGivesWhatAnUnusedFontGives)
     }
 }
 
+// A font also keeps the shapes it drew: a text drawn again, in either code page, before and
+// after other texts pushed it out, gives the pixels a font that never saw it gives.
+TEST_F(FontRasterTest, DrawingAgainGivesWhatAnUnusedFontGives)
+{
+    const auto drawn = [this](plat::Font& font, const std::string& text, int codePage) {
+        Canvas canvas(300, 40);
+        auto bitmap = canvas.Bitmap();
+        EXPECT_EQ(raster.Draw(bitmap, 4, 6, font, text, codePage, { kInkRef }), raster.Measure(font, text, codePage).width);
+        return canvas.pixels;
+    };
+    for (const Sample& sample : Samples()) {
+        SCOPED_TRACE(sample.name);
+        auto used = Open(sample.face, 16, sample.charset);
+        ASSERT_NE(used, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            for (const int codePage : { sample.codePage, 1252 }) {
+                const auto want = drawn(*Open(sample.face, 16, sample.charset), sample.text, codePage);
+                EXPECT_EQ(drawn(*used, sample.text, codePage), want) << codePage;
+                EXPECT_EQ(drawn(*used, sample.text, codePage), want) << codePage;
+            }
+            for (int i = 0; i < 8000; ++i) {
+                raster.Measure(*used, "filler " + std::to_string(i), sample.codePage);
+            }
+        }
+    }
+}
+
 TEST_F(FontRasterTest, ThaiMarksAreShapedOntoTheirBase)
 {
     auto font = Open("Tahoma", 16, 222);

@@ -11,19 +11,17 @@ UIMonsterGage::UIMonsterGage()
     m_twoBars = 1;
 }
 
-void UIMonsterGage::OnDraw()
+UIPcGage::SPicture UIMonsterGage::Picture() const
 {
-    const int w = m_width;
-    const int h = m_height;
-    ClearDC(m_backColour);
-    DrawBox(1, 1, w - 2, h - 2, m_trackColour);
+    SPicture picture { m_width, m_height, 0, m_backColour, m_trackColour };
     if (m_firstMaximum <= 0) {
-        return;
+        return picture;
     }
     const float p = float(m_firstCurrent) * 100.0f / float(m_firstMaximum);
     if (!(p > 0.0f)) {
-        return;
+        return picture;
     }
-    const int fill = TruncToInt32(float(w - 2) * p / 100.0f).value_or(0);
-    DrawBox(1, 1, fill, h - 2, p < float(m_lowThreshold) ? m_lowFillColour : m_fillColour);
+    picture.firstFill = TruncToInt32(float(m_width - 2) * p / 100.0f).value_or(0);
+    picture.firstColour = p < float(m_lowThreshold) ? m_lowFillColour : m_fillColour;
+    return picture;
 }

@@ -8,9 +8,11 @@ class UIMonsterGage : public UIPcGage {
 public:
     UIMonsterGage();
 
-    void OnDraw() override;
-
     void SetLowThreshold(int percent) { m_lowThreshold = percent; }
+
+protected:
+    // One bar whatever the two-bar flag, filled by the exact percentage, not the whole one.
+    SPicture Picture() const override;
 
 private:
     int m_lowThreshold = 25;

@@ -244,11 +244,14 @@ bool RenderQuadsToTexture(
             return false;
         }
     }
-    const std::unique_ptr<plat::RenderTarget> target = device->CreateRenderTarget(width, height);
+    plat::RenderTarget* target = g_3dDevice.KeptRenderTarget(width, height);
     if (!target) {
         return false;
     }
-    std::vector<std::uint32_t> pixels;
+    // Kept between calls: windows are composed every frame, and a fresh buffer each time
+    // costs page faults. Main thread only.
+    static std::vector<std::uint32_t> s_pixels;
+    std::vector<std::uint32_t>& pixels = s_pixels;
     {
         const SavedStates saved(*device);
         const TargetSwitch use(*device, *target);

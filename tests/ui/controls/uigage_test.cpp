@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,48 @@ TEST(UIGage, MonsterAndRechargeGages)
     recharge.SetValue(10, 100); // low percentages keep the one fill colour
     recharge.OnDraw();
     EXPECT_EQ(GageRuns(recharge, 2), Bar(kGageFill, 4, 60));
+}
+
+TEST(UIGage, NewValuesRedrawOnlyWhenTheBarsChange)
+{
+    struct SStep {
+        const char* name;
+        int current, maximum;
+        int twoBars; // set before the values, without a redraw of its own
+        bool redraws;
+    };
+    // A 60-pixel pc gauge fills 60 x whole percent / 100 - 2 pixels; the monster gauge
+    // 58 x exact percent / 100.
+    const SStep pcSteps[] = {
+        { "the first values", 500, 1000, 0, true },
+        { "the same whole percent", 505, 1000, 0, false },
+        { "a percent that moves no pixel", 510, 1000, 0, false },
+        { "a percent that moves the bar", 520, 1000, 0, true },
+        { "below the low mark", 240, 1000, 0, true },
+        { "a maximum of 0", 240, 0, 0, true },
+        { "the two-bar layout on the same values", 240, 0, 1, true },
+    };
+    const SStep monsterSteps[] = {
+        { "the first values", 1000, 2000, 1, true },
+        { "a fraction of a pixel", 1020, 2000, 1, false },
+        { "a whole pixel more", 1040, 2000, 1, true },
+    };
+    UIPcGage pc;
+    pc.Create(60, 6);
+    UIMonsterGage monster;
+    monster.Create(60, 5);
+    for (const auto& [gauge, steps] : { std::pair<UIPcGage*, std::span<const SStep>> { &pc, pcSteps },
+             std::pair<UIPcGage*, std::span<const SStep>> { &monster, monsterSteps } }) {
+        gauge->DrawIfDirty();
+        for (const SStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            gauge->SetTwoBars(step.twoBars);
+            gauge->SetValue(step.current, step.maximum);
+            EXPECT_EQ(gauge->IsDirty(), step.redraws);
+            EXPECT_EQ(gauge->GetHpGageValue(), step.current); // stored either way
+            gauge->DrawIfDirty();
+        }
+    }
 }
 
 TEST(UIGage, PlayerGageReadsThroughItsPointers)
