@@ -16,11 +16,13 @@
 // time between frames (the game mode sleeps 1 ms after each). TownWindowsCpu: the same on the
 // headless window backend, whose recording device draws nothing, in the main thread's CPU time
 // per frame: the CPU side alone. Counters: the medians and 99th percentiles of both scenes in
-// ms, the windows' share (the open median over the bare one, less 1; goal under 0.30), the main
-// thread's CPU medians, the windows open and the shown windows' area inside the screen (in
+// ms, the windows' share (the open median over the bare one, less 1), the device counts and the
+// main thread's CPU time per frame of each scene and what the windows add to them (goals: at
+// most 1.2 screens of fill and 40 draw calls, under 1 ms of CPU time), the windows open and the shown windows' area inside the screen (in
 // screens) in the open scene, which show that the frames were sorted right, and the screen
 // list's fill in screens with and without the saving.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "appbase/appstate.h"
 #include "platform/display.h"
@@ -42,6 +44,7 @@
 #include "windows/login/uiemotionlistwnd.h"
 #include "windows/social/uimessengergroupwnd.h"
 
+#include "framecost.h"
 #include "sampleroad.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
@@ -131,10 +134,11 @@ double ShownWindowScreens()
     return pixels / (double(kScreenWidth) * double(kScreenHeight));
 }
 
-// The frames of one scene: their times, the main thread's CPU time and the windows open.
+// The frames of one scene: their times, the device's counts and the main thread's CPU time, and
+// the windows open.
 struct SScene {
     std::vector<double> frameMs;
-    std::vector<double> cpuMs;
+    CFrameCost cost;
     double windows = 0;
     double screens = 0;
     double screenListFill = 0;
@@ -142,7 +146,8 @@ struct SScene {
     void Add(double ms, double cpu)
     {
         frameMs.push_back(ms);
-        cpuMs.push_back(cpu);
+        const plat::Device3D* device = g_3dDevice.Device();
+        cost.Add(device ? device->LastFrameCounts() : plat::DeviceCounts {}, cpu);
         windows += double(g_WindowMgr->Windows().size());
         screens += ShownWindowScreens();
         if (g_Renderer) {
@@ -269,8 +274,9 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         state.counters["bare_median_ms"] = bareMs;
         state.counters["bare_p99_ms"] = Percentile(bare.frameMs, 0.99);
         state.counters["windows_share"] = openMs / bareMs - 1.0;
-        state.counters["open_cpu_median_ms"] = Median(open.cpuMs);
-        state.counters["bare_cpu_median_ms"] = Median(bare.cpuMs);
+        open.cost.Report(state, "open_");
+        bare.cost.Report(state, "bare_");
+        CFrameCost::ReportAdded(state, "windows_", open.cost, bare.cost);
         state.counters["open_frames"] = double(open.frameMs.size());
         state.counters["bare_frames"] = double(bare.frameMs.size());
         state.counters["open_windows"] = open.Mean(open.windows);
@@ -278,7 +284,7 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         state.counters["open_screen_list_fill"] = open.Mean(open.screenListFill);
         state.counters["unsaved_median_ms"] = Median(unsaved.frameMs);
         state.counters["unsaved_share"] = Median(unsaved.frameMs) / bareMs - 1.0;
-        state.counters["unsaved_cpu_median_ms"] = Median(unsaved.cpuMs);
+        unsaved.cost.Report(state, "unsaved_");
         state.counters["unsaved_screen_list_fill"] = unsaved.Mean(unsaved.screenListFill);
     }
 }
