@@ -80,7 +80,8 @@ constexpr std::uint32_t kSettleFrames = 120;
 // Stretches go bare, open, open without the fill saving, and again; the first frames of each
 // are left out.
 constexpr std::uint32_t kSceneKinds = 3;
-constexpr std::uint32_t kStretches = 4 * kSceneKinds;
+// Two rounds keep a run inside the test server's four minutes on a busy shared machine.
+constexpr std::uint32_t kStretches = 2 * kSceneKinds;
 constexpr std::uint32_t kStretchFrames = 200;
 constexpr std::uint32_t kChangeFrames = 50;
 constexpr std::uint32_t kRoadFrames = 20000;

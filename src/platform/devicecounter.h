@@ -10,7 +10,8 @@ namespace plat {
 // The counting both device backends share, so that they count the same for the same calls.
 // The devices call it on their own thread, only for calls that take effect (a state set to the
 // value it has, a refused value or a draw that draws nothing is not counted). Counting is plain
-// arithmetic on members: no allocation, no lock.
+// arithmetic on members and on the draw's own vertices (the fill): no allocation, no lock, no
+// call into a driver.
 class DeviceCounter {
 public:
     // The back buffer's size: the unit of the fill, and the area draws go to until a target
