@@ -261,10 +261,14 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         const SScene& bare = measure.bare;
         const SScene& unsaved = measure.unsaved;
         // The open frames must show all the windows, the bare ones none.
-        if (!measure.closed || bare.frameMs.empty() || open.frameMs.empty() || unsaved.frameMs.empty()
-            || open.Mean(open.windows) < double(kOpenWindows) || unsaved.Mean(unsaved.windows) < double(kOpenWindows)
-            || bare.Mean(bare.windows) > 0) {
-            state.SkipWithError(("the two scenes were not reached\n" + player.trail).c_str());
+        const std::string missed = !measure.closed  ? "the run ended before its last stretch"
+            : bare.frameMs.empty() || open.frameMs.empty() || unsaved.frameMs.empty() ? "a scene has no frames"
+            : open.Mean(open.windows) < double(kOpenWindows) || unsaved.Mean(unsaved.windows) < double(kOpenWindows)
+            ? "windows missing in the open scenes: " + std::to_string(open.Mean(open.windows)) + " open"
+            : bare.Mean(bare.windows) > 0 ? "windows in the bare scene: " + std::to_string(bare.Mean(bare.windows))
+                                          : "";
+        if (!missed.empty()) {
+            state.SkipWithError(("the scenes were not reached: " + missed + "\n" + player.trail).c_str());
             return;
         }
         const double openMs = Median(open.frameMs);

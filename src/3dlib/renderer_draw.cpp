@@ -1,4 +1,5 @@
 #include "3dlib/3ddevice.h"
+#include "3dlib/primrun.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
@@ -156,8 +157,24 @@ void CRenderer::DrawPrim(const SRenderPrim& prim)
     prim.DrawNow(m_device);
 }
 
+// A list changes no state between its primitives but the texture, so those that follow each
+// other with one texture go to the device as one draw. The run is emptied at the end of every
+// list; only the drawing thread draws lists, so one run serves every renderer.
 void CRenderer::DrawList(RenderList list)
 {
+    static CPrimRun s_run;
+    const auto run = [this](const SRenderPrim& prim) {
+        if (SerialOf(prim.texture) != m_boundSerial[0]) {
+            s_run.Draw(m_device);
+            BindTexture(0, prim.texture);
+        }
+        if (!s_run.Append(prim)) {
+            s_run.Draw(m_device);
+            if (!s_run.Append(prim)) {
+                prim.DrawNow(m_device);
+            }
+        }
+    };
     const std::size_t i = std::size_t(list);
     if (list == RenderList::Screen) {
         DrawScreenList();
@@ -170,16 +187,18 @@ void CRenderer::DrawList(RenderList list)
             return a.key < b.key || (a.key == b.key && std::less<const SRenderPrim*>()(a.prim, b.prim));
         });
         for (const SKeyedPrim& entry : entries) {
-            DrawPrim(*entry.prim);
+            run(*entry.prim);
         }
+        s_run.Draw(m_device);
         return;
     }
     auto& prims = m_primLists[i];
     std::sort(prims.begin(), prims.end(),
         [](const SRenderPrim* a, const SRenderPrim* b) { return TextureLess(a->texture, b->texture); });
     for (const SRenderPrim* prim : prims) {
-        DrawPrim(*prim);
+        run(*prim);
     }
+    s_run.Draw(m_device);
 }
 
 // Walks the screen list from the top down and decides for each entry what of it to draw: what

@@ -1,4 +1,5 @@
 #include "platform/devicecounter.h"
+#include "platform/trianglebatch.h"
 
 #include <algorithm>
 #include <array>
@@ -54,28 +55,6 @@ double PolygonArea(const Polygon& polygon, int count)
         twice += p.x * q.y - q.x * p.y;
     }
     return std::abs(twice) / 2;
-}
-
-// The three vertex numbers of triangle `t` of a draw.
-std::array<std::uint32_t, 3> TriangleCorners(Topology topology, std::uint32_t t)
-{
-    switch (topology) {
-    case Topology::TriangleStrip:
-        return { t, t + 1, t + 2 };
-    case Topology::TriangleFan:
-        return { 0, t + 1, t + 2 };
-    case Topology::TriangleList:
-        break;
-    }
-    return { 3 * t, 3 * t + 1, 3 * t + 2 };
-}
-
-std::uint32_t TriangleCount(Topology topology, std::uint32_t corners)
-{
-    if (topology == Topology::TriangleList) {
-        return corners / 3;
-    }
-    return corners >= 3 ? corners - 2 : 0;
 }
 
 } // namespace
@@ -184,23 +163,12 @@ void DeviceCounter::Count(Topology topology, const Vertex* vertices, std::uint32
 {
     ++m_totals.drawCalls;
     m_totals.vertices += count;
-    const std::uint32_t corners = indices ? indexCount : count;
     double pixels = 0;
-    for (std::uint32_t t = 0, n = TriangleCount(topology, corners); t < n; ++t) {
-        std::array<std::uint32_t, 3> at = TriangleCorners(topology, t);
-        float xy[3][2];
-        for (int k = 0; k < 3; ++k) {
-            const Vertex& v = vertices[indices ? indices[at[k]] : at[k]];
-            xy[k][0] = v.x;
-            xy[k][1] = v.y;
-        }
-        // Strips alternate their winding; every odd triangle is drawn with two corners swapped.
-        if (topology == Topology::TriangleStrip && t % 2 == 1) {
-            std::swap(xy[1][0], xy[2][0]);
-            std::swap(xy[1][1], xy[2][1]);
-        }
+    ForEachTriangle(topology, count, indices, indexCount, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const float xy[3][2] = { { vertices[a].x, vertices[a].y }, { vertices[b].x, vertices[b].y },
+            { vertices[c].x, vertices[c].y } };
         pixels += ClippedTriangleArea(xy[0], xy[1], xy[2], cull, m_clip);
-    }
+    });
     m_totals.fillScreens += pixels / m_screenPixels;
 }
 
