@@ -228,13 +228,8 @@ struct SWindowsMeasure {
         }
     }
 
-    // Every window goes, those the map opened by itself too.
-    static void CloseWindows()
-    {
-        for (const int id : g_WindowMgr->GetWindowIds()) {
-            g_WindowMgr->DeleteWindow(id);
-        }
-    }
+    // Every window goes, those the map opened by itself too, and those without an id.
+    static void CloseWindows() { g_WindowMgr->RemoveAllWindows(); }
 };
 
 void TownWindows(benchmark::State& state, plat::WindowBackend backend)
