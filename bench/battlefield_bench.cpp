@@ -5,7 +5,8 @@
 // asked for and make nothing. The reference, in the same run, is a world of the same number of
 // objects whose step only returns true. Each scene is stepped four times from fresh (the
 // arrows land after eight), the times are this thread's CPU time, and the counters give the
-// medians per step (goal: under 1 ms per step).
+// medians and 99th percentiles per step (goals: under 1 ms at the median, under 4 ms at the
+// 99th percentile).
 #include "actor/actoreffecthooks.h"
 #include "actor/actorhost.h"
 #include "actor/actormsg.h"
@@ -17,6 +18,7 @@
 #include "actor/qeneffectbase.h"
 #include "actor/skill.h"
 #include "benchactorhost.h"
+#include "percentile.h"
 #include "threadtime.h"
 #include "world/world.h"
 
@@ -53,12 +55,8 @@ public:
     bool OnProcess() override { return true; }
 };
 
-// The value below which `share` of the values lie (0.5: the median).
-double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
-}
+using bench::Median;
+using bench::Percentile;
 
 // The effect code as a seam that counts its calls and makes nothing.
 void InstallCountingEffects(std::uint64_t& asked)
@@ -170,10 +168,10 @@ void BattlefieldStep(benchmark::State& state)
     }
     SetActorHost(nullptr);
     SetActorEffectHooks({});
-    state.counters["step_median_us"] = 1000.0 * Percentile(ours, 0.5);
+    state.counters["step_median_us"] = 1000.0 * Median(ours);
     state.counters["step_p99_us"] = 1000.0 * Percentile(ours, 0.99);
-    state.counters["reference_median_us"] = 1000.0 * Percentile(reference, 0.5);
     state.counters["reference_p99_us"] = 1000.0 * Percentile(reference, 0.99);
+    state.counters["reference_median_us"] = 1000.0 * Median(reference);
     state.counters["objects_after_4_steps"] = double(objectsAfter);
     state.counters["effects_asked_per_step"] = double(asked) / double(ours.size());
 }

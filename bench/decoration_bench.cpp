@@ -10,6 +10,7 @@
 #include "effect/effect.h"
 #include "effect/effectmgr.h"
 #include "effecttownscene.h"
+#include "framecost.h"
 #include "support/headlessrenderer.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
@@ -109,11 +110,13 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
             return 1000.0 * (ThreadSeconds() - start);
         };
         int first = 0;
+        std::array<bench::CFrameCost, kKinds> costs;
         for (auto _ : state) {
             std::array<double, kKinds> ms {};
             for (int n = 0; n < kKinds; ++n) {
                 const int which = (first + n) % kKinds;
-                ms[std::size_t(which)] = timed(which);
+                costs[std::size_t(which)].Measure(
+                    g_3dDevice.Device(), [&] { ms[std::size_t(which)] = timed(which); });
             }
             first = (first + 1) % kKinds;
             decorated.push_back(ms[0]);
@@ -132,6 +135,9 @@ void PlacedDecorationFrameCpu(benchmark::State& state)
             state.counters["effects_only_share_of_16.7ms"] = bench::Median(effectsOnly) / kFrameBudgetMs;
             state.counters["share_of_16.7ms"] = bench::Median(decorated) / kFrameBudgetMs;
             state.counters["culled_share_of_16.7ms"] = bench::Median(culled) / kFrameBudgetMs;
+            costs[0].Report(state, "");
+            costs[1].Report(state, "empty_");
+            costs[2].Report(state, "culled_");
         }
     }
     CloseHeadlessRenderer(headless.renderer);

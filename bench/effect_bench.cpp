@@ -142,6 +142,7 @@
 #include "effect/recipes/thrownobjects.h"
 #include "effect/scripted/qeneffect.h"
 #include "effect/scripted/scriptedeffecthooks.h"
+#include "framecost.h"
 #include "pairedratio.h"
 #include "platform/devicetexture.h"
 #include "platform/memorytuning.h"
@@ -236,12 +237,13 @@ void RunPairedFrames(
     bool succeeded = true;
     // The order alternates: the second frame of a pair tends to run slower on a busy machine.
     bool effectsFirst = false;
+    bench::CFrameCost oursCost, referenceCost;
     const auto timed = [&](bool launch) {
         if (launch && beforeEffects) {
             beforeEffects();
         }
         const std::uint64_t start = SDL_GetPerformanceCounter();
-        succeeded = frame(launch) && succeeded;
+        (launch ? oursCost : referenceCost).Measure(g_3dDevice.Device(), [&] { succeeded = frame(launch) && succeeded; });
         return bench::MsBetween(start, SDL_GetPerformanceCounter());
     };
     for (auto _ : state) {
@@ -270,6 +272,8 @@ void RunPairedFrames(
     state.counters["reference_p99_ms"] = bench::Percentile(reference, 0.99);
     state.counters["effects_median_ms"] = bench::Median(differences);
     state.counters["effects_share_of_16.7ms"] = bench::Median(differences) / kFrameBudgetMs;
+    oursCost.Report(state, "");
+    referenceCost.Report(state, "reference_");
 }
 
 void PrimitiveLaunchFrameGl(benchmark::State& state)
@@ -313,19 +317,22 @@ bool RunAgainstDirect(benchmark::State& state, const std::function<bool()>& effe
     std::vector<double> queued;
     std::vector<double> empty;
     bool alive = true;
-    const auto timed = [&](const std::function<void()>& queue) {
+    bench::CFrameCost oursCost, queuedCost, emptyCost;
+    const auto timed = [&](bench::CFrameCost& cost, const std::function<void()>& queue) {
         const double start = ThreadMs();
-        queue();
-        g_Renderer->DrawScene();
+        cost.Measure(g_3dDevice.Device(), [&] {
+            queue();
+            g_Renderer->DrawScene();
+        });
         return ThreadMs() - start;
     };
     int turn = 0;
     for (auto _ : state) {
         for (int k = 0; k < 3; ++k) {
             switch ((turn + k) % 3) {
-            case 0: ours.push_back(timed([&] { alive = effects() && alive; })); break;
-            case 1: queued.push_back(timed(direct)); break;
-            default: empty.push_back(timed([] { })); break;
+            case 0: ours.push_back(timed(oursCost, [&] { alive = effects() && alive; })); break;
+            case 1: queued.push_back(timed(queuedCost, direct)); break;
+            default: empty.push_back(timed(emptyCost, [] { })); break;
             }
         }
         ++turn;
@@ -337,6 +344,9 @@ bool RunAgainstDirect(benchmark::State& state, const std::function<bool()>& effe
     state.counters["empty_median_ms"] = emptyMs;
     state.counters[name + "_share_of_16.7ms"] = (bench::Median(ours) - emptyMs) / kFrameBudgetMs;
     state.counters["direct_share_of_16.7ms"] = (bench::Median(queued) - emptyMs) / kFrameBudgetMs;
+    oursCost.Report(state, "");
+    queuedCost.Report(state, "direct_");
+    emptyCost.Report(state, "empty_");
     return alive;
 }
 
@@ -798,16 +808,19 @@ void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* t
     std::vector<double> sceneMs;
     std::vector<double> directMs;
     std::vector<double> emptyMs;
-    const auto timed = [&](std::vector<double>& into, const std::function<void()>& queue) {
+    bench::CFrameCost sceneCost, directCost, emptyCost;
+    const auto timed = [&](std::vector<double>& into, bench::CFrameCost& cost, const std::function<void()>& queue) {
         const double start = nowMs();
-        queue();
-        draw();
+        cost.Measure(g_3dDevice.Device(), [&] {
+            queue();
+            draw();
+        });
         into.push_back(nowMs() - start);
     };
     for (auto _ : state) {
-        timed(emptyMs, [] {});
-        timed(directMs, [&] { scene.QueueCopies(renderer); });
-        timed(sceneMs, [&] { alive = scene.StepAndQueue() && alive; });
+        timed(emptyMs, emptyCost, [] {});
+        timed(directMs, directCost, [&] { scene.QueueCopies(renderer); });
+        timed(sceneMs, sceneCost, [&] { alive = scene.StepAndQueue() && alive; });
         state.SetIterationTime(sceneMs.back() / 1000.0);
     }
     if (!alive) {
@@ -823,6 +836,9 @@ void RunPrimitiveScene(benchmark::State& state, CRenderer& renderer, CTexture* t
     state.counters["triangles"] = double(scene.copies.size());
     state.counters["scene_share_of_16.7ms"] = (sceneMedian - emptyMedian) / kFrameBudgetMs;
     state.counters["primitives_share_of_16.7ms"] = (sceneMedian - directMedian) / kFrameBudgetMs;
+    sceneCost.Report(state, "scene_");
+    directCost.Report(state, "direct_");
+    emptyCost.Report(state, "empty_");
 }
 
 void SceneCpu(benchmark::State& state, SPrimitiveScene::Populate populate)

@@ -8,10 +8,12 @@
 // glFinish; the figure is the median of 300 frames in milliseconds. Goal: the animated list
 // adds under 1 ms a frame over the reference.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/actres.h"
 #include "3dlib/dcbitmap.h"
 #include "3dlib/sprres.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "resource/resmgr.h"
 #include "support/actwriter.h"
 #include "support/mainluascope.h"
@@ -93,13 +95,15 @@ void EmotionListFrame(benchmark::State& state)
     scene.Frame(withWindow); // first paint, caches warm
     for (auto _ : state) {
         std::vector<double> frames;
+        CFrameCost cost;
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
-            scene.Frame(withWindow);
+            cost.Measure(g_3dDevice.Device(), [&] { scene.Frame(withWindow); });
             frames.push_back(MsBetween(start, SDL_GetPerformanceCounter()));
         }
         state.SetIterationTime(Median(frames) / 1000.0);
         state.counters["frame_median_ms"] = Median(frames);
+        cost.Report(state, "");
     }
     state.SetLabel(animated ? "animated emotion buttons" : "animation off (reference)");
     window.reset();

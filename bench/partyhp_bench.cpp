@@ -6,8 +6,10 @@
 // windows' update, two of the window manager's OnProcess / ProcessWindows steps and its draw
 // pass on the OpenGL device of an offscreen 1024 x 768 window, finished with glFinish; the two
 // kinds run in turn, 500 frames each. Goal: the windows add under 1 ms a frame
-// (windows_add_ms, medians). The same run counts the frames, among 100 idle ones (no hit
+// (windows_add_ms, medians), counted as this thread's CPU time too (windows_added_cpu_ms), with
+// the device counts of both kinds per frame. The same run counts the frames, among 100 idle ones (no hit
 // points change), in which window 34 is redrawn: goal 0.
+#include "3dlib/3ddevice.h"
 #include "3dlib/dcbitmap.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
@@ -18,6 +20,7 @@
 #include "support/bmpwriter.h"
 #include "support/quietgamemodeview.h"
 #include "support/tempinstallroot.h"
+#include "framecost.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -176,14 +179,14 @@ void PartyHpFrame(benchmark::State& state)
         frame(closed, true);
     }
     for (auto _ : state) {
-        std::vector<double> ours, reference, oursCpu, referenceCpu;
+        std::vector<double> ours, reference;
+        CFrameCost oursCost, referenceCost;
         for (int i = 0; i < kFrames; ++i) {
             for (int turn = 0; turn < 2; ++turn) {
                 const bool withWindows = (turn == 0) == (i % 2 == 0);
                 const std::uint64_t start = SDL_GetPerformanceCounter();
-                const double startCpu = ThreadMs();
-                frame(withWindows ? open : closed, true);
-                (withWindows ? oursCpu : referenceCpu).push_back(ThreadMs() - startCpu);
+                (withWindows ? oursCost : referenceCost)
+                    .Measure(g_3dDevice.Device(), [&] { frame(withWindows ? open : closed, true); });
                 (withWindows ? ours : reference).push_back(MsBetween(start, SDL_GetPerformanceCounter()));
             }
         }
@@ -207,7 +210,9 @@ void PartyHpFrame(benchmark::State& state)
         state.counters["frame_median_ms"] = Median(ours);
         state.counters["reference_median_ms"] = Median(reference);
         state.counters["windows_add_ms"] = Median(ours) - Median(reference);
-        state.counters["windows_add_ms_cpu"] = Median(oursCpu) - Median(referenceCpu);
+        oursCost.Report(state, "");
+        referenceCost.Report(state, "reference_");
+        CFrameCost::ReportAdded(state, "windows_", oursCost, referenceCost);
         state.counters["idle_redraws_34"] = redraws;
     }
     SetUIHost(nullptr);

@@ -16,6 +16,7 @@
 // Calibration: the texel offset measurement at start-up (goal: under 0.5 s).
 
 #include "countingnew.h"
+#include "framecost.h"
 #include "platform/devicestates.h"
 #include "syntheticframe.h"
 
@@ -238,12 +239,13 @@ void GameFrameOverRaw(benchmark::State& state)
     }
     constexpr int kFrames = 100;
     std::vector<double> rawMs, rendererMs;
+    CFrameCost cost;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
             raw.Frame();
             const std::uint64_t middle = SDL_GetPerformanceCounter();
-            renderer.Frame();
+            cost.Measure(g_3dDevice.Device(), [&] { renderer.Frame(); });
             const std::uint64_t end = SDL_GetPerformanceCounter();
             rawMs.push_back(MsBetween(start, middle));
             rendererMs.push_back(MsBetween(middle, end));
@@ -253,6 +255,7 @@ void GameFrameOverRaw(benchmark::State& state)
     state.counters["raw_median_ms"] = Median(rawMs);
     state.counters["renderer_median_ms"] = Median(rendererMs);
     state.counters["ratio"] = Median(rendererMs) / Median(rawMs);
+    cost.Report(state, "renderer_");
 }
 
 // A device that keeps its states and draws nothing: the renderer's own work alone.

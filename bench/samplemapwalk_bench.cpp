@@ -5,15 +5,17 @@
 // character in turn, so that it keeps walking, and the times between frames are taken over
 // the measured frames. In the same run, before the program starts, the renderer benchmark's
 // synthetic game frame is drawn a few dozen times. Counters: the median frame rates of both, the
-// map's share of the synthetic rate, and the share of the measured frames in which the own
-// character's position changed.
+// map's share of the synthetic rate, the share of the measured frames in which the own
+// character's position changed, and the device counts and CPU time per frame of both.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "mode/game/gamemode.h"
 #include "platform/display.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 
+#include "framecost.h"
 #include "sampleroad.h"
 #include "syntheticframe.h"
 
@@ -37,11 +39,14 @@ constexpr std::uint32_t kRoadFrames = 6000;
 // The synthetic frame's median settles within a few dozen frames.
 constexpr std::uint32_t kSyntheticFrames = 60;
 
-// The player's part in the map: clicks, frame times and whether the own character moved.
+// The player's part in the map: clicks, frame times and cost, and whether the own character
+// moved.
 struct SWalkMeasure {
     std::vector<double> frameMs;
+    CFrameCost cost;
     std::uint32_t movedFrames = 0;
     std::uint64_t lastFrame = 0;
+    double lastCpu = 0;
     std::optional<std::array<float, 3>> lastPosition;
     bool closed = false;
 
@@ -52,10 +57,14 @@ struct SWalkMeasure {
         }
         const std::uint32_t measured = inMap - kSettleFrames;
         const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double cpu = ThreadMs();
         if (lastFrame != 0) {
             frameMs.push_back(MsBetween(lastFrame, now));
+            const plat::Device3D* device = g_3dDevice.Device();
+            cost.Add(device ? device->LastFrameCounts() : plat::DeviceCounts {}, cpu - lastCpu);
         }
         lastFrame = now;
+        lastCpu = cpu;
         if (world.Player()) {
             const std::array<float, 3> position = world.Player()->Position();
             movedFrames += lastPosition && *lastPosition != position ? 1 : 0;
@@ -74,8 +83,9 @@ struct SWalkMeasure {
     }
 };
 
-// Median milliseconds of the synthetic frame over `frames` frames; nothing without a device.
-std::optional<double> SyntheticFrameMs(std::uint32_t frames)
+// Median milliseconds of the synthetic frame over `frames` frames, with their cost; nothing
+// without a device.
+std::optional<double> SyntheticFrameMs(std::uint32_t frames, CFrameCost& cost)
 {
     RendererScene scene;
     if (!scene.Ready()) {
@@ -85,7 +95,7 @@ std::optional<double> SyntheticFrameMs(std::uint32_t frames)
     std::vector<double> times;
     for (std::uint32_t i = 0; i < frames; ++i) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
-        scene.Frame();
+        cost.Measure(g_3dDevice.Device(), [&] { scene.Frame(); });
         times.push_back(MsBetween(start, SDL_GetPerformanceCounter()));
     }
     return Median(times);
@@ -110,7 +120,8 @@ void SampleMapWalk(benchmark::State& state)
             return;
         }
         // After the program: its start-up sets up the process-wide device for its own window.
-        const std::optional<double> syntheticMs = SyntheticFrameMs(kSyntheticFrames);
+        CFrameCost syntheticCost;
+        const std::optional<double> syntheticMs = SyntheticFrameMs(kSyntheticFrames, syntheticCost);
         if (!syntheticMs) {
             state.SkipWithError("no OpenGL device on an offscreen window");
             return;
@@ -121,6 +132,8 @@ void SampleMapWalk(benchmark::State& state)
         state.counters["synthetic_fps"] = 1000.0 / *syntheticMs;
         state.counters["map_share_of_synthetic"] = *syntheticMs / mapMs;
         state.counters["walking_share"] = double(walk.movedFrames) / double(walk.frameMs.size());
+        walk.cost.Report(state, "map_");
+        syntheticCost.Report(state, "synthetic_");
     }
 }
 

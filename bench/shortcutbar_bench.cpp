@@ -7,11 +7,13 @@
 // skills; the bar invalidates itself every frame, so it is redrawn and uploaded each time.
 // Argument 0, the reference: a window of the bar's size that draws only the bar's four frame
 // bitmaps every frame. Each frame is finished with glFinish; the figure is the median of 300
-// frames in milliseconds. Goal: the bar with the quick slots at most 0.5 ms a frame (3% of a
+// frames in milliseconds, beside the device counts and this thread's CPU time per frame. Goal: the bar with the quick slots at most 0.5 ms a frame (3% of a
 // 16.7 ms frame); the ratio to the reference is the second figure.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "platform/codepage.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
@@ -196,17 +198,16 @@ void ShortcutBarFrame(benchmark::State& state)
     scene.Frame(withWindows); // first paint, caches warm, pies made
     CRenderer& renderer = scene.Renderer();
     for (auto _ : state) {
-        std::vector<double> frames, framesCpu;
+        std::vector<double> frames;
+        CFrameCost cost;
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
-            const double startCpu = ThreadMs();
-            WindowsFrame(renderer, withWindows);
-            framesCpu.push_back(ThreadMs() - startCpu);
+            cost.Measure(g_3dDevice.Device(), [&] { WindowsFrame(renderer, withWindows); });
             frames.push_back(MsBetween(start, SDL_GetPerformanceCounter()));
         }
         state.SetIterationTime(Median(frames) / 1000.0);
         state.counters["frame_median_ms"] = Median(frames);
-        state.counters["frame_median_ms_cpu"] = Median(framesCpu);
+        cost.Report(state, "");
     }
     state.SetLabel(state.range(0) == 0 ? "four frame bitmaps (reference)" : "shortcut bar and quick slots");
     windows.clear();

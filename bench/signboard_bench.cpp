@@ -9,6 +9,7 @@
 // 16.7 ms frame budget. Goal: under 2 ms, 12 % of the frame. Board windows redraw only when
 // invalidated, so a frame only moves and composes them.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/matrix.h"
 #include "3dlib/renderer.h"
 #include "platform/codepage.h"
@@ -24,6 +25,8 @@
 #include "windows/content/signboardinfo.h"
 #include "windows/content/signboardmgr.h"
 #include "world/world.h"
+
+#include "framecost.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -56,11 +59,8 @@ double MsSince(std::uint64_t start)
     return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using bench::CFrameCost;
+using bench::Median;
 
 void AddBoards(CWorld& world)
 {
@@ -128,9 +128,11 @@ void SignBoardFrame(benchmark::State& state)
         for (auto _ : state) {
             std::vector<double> without;
             std::vector<double> with;
+            CFrameCost withoutCost, withCost;
+            const plat::Device3D* device = g_3dDevice.Device();
             for (int i = 0; i < kFrames; ++i) {
-                without.push_back(frame(empty, false));
-                with.push_back(frame(world, true));
+                withoutCost.Measure(device, [&] { without.push_back(frame(empty, false)); });
+                withCost.Measure(device, [&] { with.push_back(frame(world, true)); });
             }
             const double added = std::max(0.0, Median(with) - Median(without));
             state.SetIterationTime(Median(with) / 1000.0);
@@ -138,6 +140,8 @@ void SignBoardFrame(benchmark::State& state)
             state.counters["frame_with_boards_ms"] = Median(with);
             state.counters["boards_added_ms"] = added;
             state.counters["share_of_16_7ms_percent"] = added / kFrameBudgetMs * 100.0;
+            withoutCost.Report(state, "without_boards_");
+            withCost.Report(state, "with_boards_");
         }
         state.SetLabel("50 text and 50 picture boards");
     }

@@ -20,15 +20,19 @@
 // mode sleeps 1 ms after each). SkillCastsCpu:
 // the same on the headless window backend, whose recording device draws nothing, in the main
 // thread's CPU time per frame: the CPU side alone. Counters: the medians and 99th percentiles
-// of both scenes in ms, the casting median over the quiet one (goal: at most 1.5), the casting
-// median's share of a 16.7 ms frame, and the mean live scripted effects and primitives of
-// both scenes, which show that the frames were sorted right.
+// of both scenes in ms, the casting median over the quiet one, the casting median's share of a
+// 16.7 ms frame, the device counts and the main thread's CPU time per frame of both scenes with
+// the casting ones over the quiet ones (goals: at most 2 times the draw calls and the fill, at
+// most 1.5 times the CPU time), and the mean live scripted effects and primitives of both
+// scenes, which show that the frames were sorted right.
 
+#include "3dlib/3ddevice.h"
 #include "appbase/appstate.h"
 #include "effect/primitives/effectprim.h"
 #include "effect/scripted/qeneffect.h"
 #include "platform/display.h"
 
+#include "framecost.h"
 #include "hexpacket.h"
 #include "sampleroad.h"
 #include "sampleskills.h"
@@ -123,11 +127,13 @@ std::string CastingLayerJson(const SSampleManifest& manifest, const SSampleSkill
     return "{\"map\": {\"actors\": [" + actors + "]}, \"inject\": [" + inject + "]}\n";
 }
 
-// One frame in the map: when it ended since the map's first frame, how long it took, and the
-// live effects after it.
+// One frame in the map: when it ended since the map's first frame, how long it took, its CPU
+// time and device counts, and the live effects after it.
 struct SFrameSample {
     double atMs;
     double frameMs;
+    double cpuMs;
+    plat::DeviceCounts counts;
     std::size_t scripted;
     std::size_t primitives;
 };
@@ -136,15 +142,17 @@ struct SFrameSample {
 constexpr SStretchPlan kCastingPlan { kStretchMs, kSettleMs, kSteadyFromMs, kRounds* kRoundMs - kSteadyBeforeEndMs,
     kRounds* kRoundMs + kQuietAfterCastsMs, kStretchMs - kQuietBeforeCastsMs, kQuietBeforeCastsMs };
 
-// The frames of one scene: their times and the mean live effects.
+// The frames of one scene: their times, their cost and the mean live effects.
 struct SScene {
     std::vector<double> frameMs;
+    CFrameCost cost;
     double scripted = 0;
     double primitives = 0;
 
     void Add(const SFrameSample& frame)
     {
         frameMs.push_back(frame.frameMs);
+        cost.Add(frame.counts, frame.cpuMs);
         scripted += double(frame.scripted);
         primitives += double(frame.primitives);
     }
@@ -179,7 +187,10 @@ void SkillCasts(benchmark::State& state, plat::WindowBackend backend)
             measure.Step(
                 window, inMap,
                 [](const SFrameTime& time) {
-                    return SFrameSample { time.atMs, time.frameMs, CQenEffect::LiveCount(), CEffectPrim::LiveCount() };
+                    const plat::Device3D* device = g_3dDevice.Device();
+                    return SFrameSample { time.atMs, time.frameMs, time.cpuMs,
+                        device ? device->LastFrameCounts() : plat::DeviceCounts {}, CQenEffect::LiveCount(),
+                        CEffectPrim::LiveCount() };
                 },
                 [](const SFrameSample& sample, const std::vector<SFrameSample>& before) {
                     return !before.empty() && sample.scripted >= before.back().scripted + kMonsters / 2;
@@ -215,6 +226,12 @@ void SkillCasts(benchmark::State& state, plat::WindowBackend backend)
         state.counters["quiet_scripted_effects"] = quiet.Mean(quiet.scripted);
         state.counters["casting_primitives"] = casting.Mean(casting.primitives);
         state.counters["quiet_primitives"] = quiet.Mean(quiet.primitives);
+        casting.cost.Report(state, "casting_");
+        quiet.cost.Report(state, "quiet_");
+        const auto draws = &plat::DeviceCounts::drawCalls;
+        state.counters["casting_over_quiet_draw_calls"] = casting.cost.PerFrame(draws) / quiet.cost.PerFrame(draws);
+        state.counters["casting_over_quiet_fill"] = casting.cost.FillPerFrame() / quiet.cost.FillPerFrame();
+        state.counters["casting_over_quiet_cpu"] = casting.cost.CpuMedianMs() / quiet.cost.CpuMedianMs();
     }
 }
 

@@ -42,11 +42,12 @@ struct SStretchPlan {
     }
 };
 
-// When a frame in the map ended since the map's first frame, and how long it took: the wall
-// time between frames, or the main thread's CPU time.
+// When a frame in the map ended since the map's first frame, how long it took (the wall time
+// between frames, or the main thread's CPU time) and the main thread's CPU time it took.
 struct SFrameTime {
     double atMs;
     double frameMs;
+    double cpuMs;
 };
 
 class CMapFrameTimer {
@@ -61,14 +62,17 @@ public:
     std::optional<SFrameTime> Step(std::uint32_t framesInMap)
     {
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double clock = m_cpuTime ? ThreadMs() : MsBetween(0, now);
+        const double cpu = ThreadMs();
+        const double clock = m_cpuTime ? cpu : MsBetween(0, now);
         if (framesInMap == 0) {
             m_entry = now;
             m_lastClock = clock;
+            m_lastCpu = cpu;
             return std::nullopt;
         }
-        const SFrameTime time { MsBetween(m_entry, now), clock - m_lastClock };
+        const SFrameTime time { MsBetween(m_entry, now), clock - m_lastClock, cpu - m_lastCpu };
         m_lastClock = clock;
+        m_lastCpu = cpu;
         return time;
     }
 
@@ -76,6 +80,7 @@ private:
     bool m_cpuTime;
     std::uint64_t m_entry = 0;
     double m_lastClock = 0;
+    double m_lastCpu = 0;
 };
 
 // The player's part in such a run: it keeps a sample of every frame in the map, notes when the

@@ -10,8 +10,10 @@
 // in milliseconds, and the shop's added time as a share of the 16.7 ms frame budget. Goal: the
 // shop adds well under 1 ms, under 6 % of the frame.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "gamedata/mainlua.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
@@ -71,11 +73,8 @@ double MsSince(std::uint64_t start)
     return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
+using bench::CFrameCost;
+using bench::Median;
 
 // The shop as the window manager finds it by id.
 class BenchShopHost final : public UIHost {
@@ -149,9 +148,11 @@ void StylingShopFrame(benchmark::State& state)
         for (auto _ : state) {
             std::vector<double> empty;
             std::vector<double> open;
+            CFrameCost emptyCost, openCost;
+            const plat::Device3D* device = g_3dDevice.Device();
             for (int i = 0; i < kFrames; ++i) {
-                empty.push_back(frame(false));
-                open.push_back(frame(true));
+                emptyCost.Measure(device, [&] { empty.push_back(frame(false)); });
+                openCost.Measure(device, [&] { open.push_back(frame(true)); });
             }
             const double added = std::max(0.0, Median(open) - Median(empty));
             state.SetIterationTime(Median(open) / 1000.0);
@@ -159,6 +160,8 @@ void StylingShopFrame(benchmark::State& state)
             state.counters["frame_with_shop_ms"] = Median(open);
             state.counters["shop_added_ms"] = added;
             state.counters["share_of_16_7ms_percent"] = added / kFrameBudgetMs * 100.0;
+            emptyCost.Report(state, "without_shop_");
+            openCost.Report(state, "with_shop_");
         }
         state.SetLabel(wholeWindow ? "whole shop redrawn" : "preview and purchase list redrawn");
         shop.reset();

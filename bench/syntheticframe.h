@@ -13,6 +13,7 @@
 #include "platform/display.h"
 
 #define GL_GLEXT_PROTOTYPES 1
+#include "percentile.h"
 #include "rawgltarget.h"
 
 #include <GL/glcorearb.h>
@@ -34,19 +35,6 @@ constexpr int kHeight = 600;
 inline double MsBetween(std::uint64_t from, std::uint64_t to)
 {
     return 1000.0 * double(to - from) / double(SDL_GetPerformanceFrequency());
-}
-
-inline double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The value below which `share` of the values lie (0.99: the 99th percentile).
-inline double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * share))];
 }
 
 // One quad of the frame: where it goes, its textures and the list it is queued in.

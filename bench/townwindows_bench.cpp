@@ -16,11 +16,13 @@
 // time between frames (the game mode sleeps 1 ms after each). TownWindowsCpu: the same on the
 // headless window backend, whose recording device draws nothing, in the main thread's CPU time
 // per frame: the CPU side alone. Counters: the medians and 99th percentiles of both scenes in
-// ms, the windows' share (the open median over the bare one, less 1; goal under 0.30), the main
-// thread's CPU medians, the windows open and the shown windows' area inside the screen (in
+// ms, the windows' share (the open median over the bare one, less 1), the device counts and the
+// main thread's CPU time per frame of each scene and what the windows add to them (goals: at
+// most 1.2 screens of fill and 40 draw calls, under 1 ms of CPU time), the windows open and the shown windows' area inside the screen (in
 // screens) in the open scene, which show that the frames were sorted right, and the screen
 // list's fill in screens with and without the saving.
 
+#include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
 #include "appbase/appstate.h"
 #include "platform/display.h"
@@ -42,6 +44,7 @@
 #include "windows/login/uiemotionlistwnd.h"
 #include "windows/social/uimessengergroupwnd.h"
 
+#include "framecost.h"
 #include "sampleroad.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
@@ -77,7 +80,8 @@ constexpr std::uint32_t kSettleFrames = 120;
 // Stretches go bare, open, open without the fill saving, and again; the first frames of each
 // are left out.
 constexpr std::uint32_t kSceneKinds = 3;
-constexpr std::uint32_t kStretches = 4 * kSceneKinds;
+// Two rounds keep a run inside the test server's four minutes on a busy shared machine.
+constexpr std::uint32_t kStretches = 2 * kSceneKinds;
 constexpr std::uint32_t kStretchFrames = 200;
 constexpr std::uint32_t kChangeFrames = 50;
 constexpr std::uint32_t kRoadFrames = 20000;
@@ -131,10 +135,11 @@ double ShownWindowScreens()
     return pixels / (double(kScreenWidth) * double(kScreenHeight));
 }
 
-// The frames of one scene: their times, the main thread's CPU time and the windows open.
+// The frames of one scene: their times, the device's counts and the main thread's CPU time, and
+// the windows open.
 struct SScene {
     std::vector<double> frameMs;
-    std::vector<double> cpuMs;
+    CFrameCost cost;
     double windows = 0;
     double screens = 0;
     double screenListFill = 0;
@@ -142,7 +147,8 @@ struct SScene {
     void Add(double ms, double cpu)
     {
         frameMs.push_back(ms);
-        cpuMs.push_back(cpu);
+        const plat::Device3D* device = g_3dDevice.Device();
+        cost.Add(device ? device->LastFrameCounts() : plat::DeviceCounts {}, cpu);
         windows += double(g_WindowMgr->Windows().size());
         screens += ShownWindowScreens();
         if (g_Renderer) {
@@ -222,13 +228,8 @@ struct SWindowsMeasure {
         }
     }
 
-    // Every window goes, those the map opened by itself too.
-    static void CloseWindows()
-    {
-        for (const int id : g_WindowMgr->GetWindowIds()) {
-            g_WindowMgr->DeleteWindow(id);
-        }
-    }
+    // Every window goes, those the map opened by itself too, and those without an id.
+    static void CloseWindows() { g_WindowMgr->RemoveAllWindows(); }
 };
 
 void TownWindows(benchmark::State& state, plat::WindowBackend backend)
@@ -255,10 +256,14 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         const SScene& bare = measure.bare;
         const SScene& unsaved = measure.unsaved;
         // The open frames must show all the windows, the bare ones none.
-        if (!measure.closed || bare.frameMs.empty() || open.frameMs.empty() || unsaved.frameMs.empty()
-            || open.Mean(open.windows) < double(kOpenWindows) || unsaved.Mean(unsaved.windows) < double(kOpenWindows)
-            || bare.Mean(bare.windows) > 0) {
-            state.SkipWithError(("the two scenes were not reached\n" + player.trail).c_str());
+        const std::string missed = !measure.closed  ? "the run ended before its last stretch"
+            : bare.frameMs.empty() || open.frameMs.empty() || unsaved.frameMs.empty() ? "a scene has no frames"
+            : open.Mean(open.windows) < double(kOpenWindows) || unsaved.Mean(unsaved.windows) < double(kOpenWindows)
+            ? "windows missing in the open scenes: " + std::to_string(open.Mean(open.windows)) + " open"
+            : bare.Mean(bare.windows) > 0 ? "windows in the bare scene: " + std::to_string(bare.Mean(bare.windows))
+                                          : "";
+        if (!missed.empty()) {
+            state.SkipWithError(("the scenes were not reached: " + missed + "\n" + player.trail).c_str());
             return;
         }
         const double openMs = Median(open.frameMs);
@@ -269,8 +274,9 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         state.counters["bare_median_ms"] = bareMs;
         state.counters["bare_p99_ms"] = Percentile(bare.frameMs, 0.99);
         state.counters["windows_share"] = openMs / bareMs - 1.0;
-        state.counters["open_cpu_median_ms"] = Median(open.cpuMs);
-        state.counters["bare_cpu_median_ms"] = Median(bare.cpuMs);
+        open.cost.Report(state, "open_");
+        bare.cost.Report(state, "bare_");
+        CFrameCost::ReportAdded(state, "windows_", open.cost, bare.cost);
         state.counters["open_frames"] = double(open.frameMs.size());
         state.counters["bare_frames"] = double(bare.frameMs.size());
         state.counters["open_windows"] = open.Mean(open.windows);
@@ -278,7 +284,7 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         state.counters["open_screen_list_fill"] = open.Mean(open.screenListFill);
         state.counters["unsaved_median_ms"] = Median(unsaved.frameMs);
         state.counters["unsaved_share"] = Median(unsaved.frameMs) / bareMs - 1.0;
-        state.counters["unsaved_cpu_median_ms"] = Median(unsaved.cpuMs);
+        unsaved.cost.Report(state, "unsaved_");
         state.counters["unsaved_screen_list_fill"] = unsaved.Mean(unsaved.screenListFill);
     }
 }

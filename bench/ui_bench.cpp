@@ -21,6 +21,7 @@
 
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "syntheticframe.h"
 #include "ui/manager/uidispatchscope.h"
 #include "ui/window/uiwindow.h"
@@ -143,11 +144,13 @@ void WindowsInFrame(benchmark::State& state)
     scene.Frame(withWindows); // first paint of every window, textures made
     for (auto _ : state) {
         std::vector<double> bare, full;
+        CFrameCost bareCost, fullCost;
+        const plat::Device3D* device = g_3dDevice.Device();
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
-            scene.Frame();
+            bareCost.Measure(device, [&] { scene.Frame(); });
             const std::uint64_t middle = SDL_GetPerformanceCounter();
-            scene.Frame(withWindows);
+            fullCost.Measure(device, [&] { scene.Frame(withWindows); });
             const std::uint64_t end = SDL_GetPerformanceCounter();
             bare.push_back(MsBetween(start, middle));
             full.push_back(MsBetween(middle, end));
@@ -156,6 +159,9 @@ void WindowsInFrame(benchmark::State& state)
         state.counters["frame_median_ms"] = Median(bare);
         state.counters["with_windows_median_ms"] = Median(full);
         state.counters["windows_share"] = (Median(full) - Median(bare)) / Median(full);
+        bareCost.Report(state, "bare_");
+        fullCost.Report(state, "with_windows_");
+        CFrameCost::ReportAdded(state, "windows_", fullCost, bareCost);
     }
     windows.clear();
     g_Renderer = nullptr;

@@ -12,6 +12,7 @@
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
 #include "countingnew.h"
+#include "framecost.h"
 #include "syntheticframe.h"
 #include "threadtime.h"
 #include "ui/manager/uidispatchscope.h"
@@ -120,7 +121,8 @@ void WindowManagerFrame(benchmark::State& state)
         frame(direct);
     }
     for (auto _ : state) {
-        std::vector<double> ours, reference, oursCpu, referenceCpu;
+        std::vector<double> ours, reference;
+        CFrameCost oursCost, referenceCost;
         stepsCpu.clear();
         stepsCpu.reserve(kFrames);
         std::uint64_t oursAllocations = 0;
@@ -130,22 +132,24 @@ void WindowManagerFrame(benchmark::State& state)
             for (int turn = 0; turn < 2; ++turn) {
                 const bool manager = (turn == 0) == (i % 2 == 0);
                 const std::uint64_t start = SDL_GetPerformanceCounter();
-                const double startCpu = ThreadMs();
-                const std::uint64_t allocations = CountAllocations([&] { manager ? frame(managed) : frame(direct); });
-                const double spentCpu = ThreadMs() - startCpu;
+                std::uint64_t allocations = 0;
+                (manager ? oursCost : referenceCost).Measure(g_3dDevice.Device(), [&] {
+                    allocations = CountAllocations([&] { manager ? frame(managed) : frame(direct); });
+                });
                 const double spent = MsBetween(start, SDL_GetPerformanceCounter());
                 (manager ? oursAllocations : referenceAllocations) += allocations;
                 (manager ? ours : reference).push_back(spent);
-                (manager ? oursCpu : referenceCpu).push_back(spentCpu);
             }
         }
         state.SetIterationTime(Median(ours) / 1000.0);
         state.counters["frame_median_us"] = 1000.0 * Median(ours);
         state.counters["reference_median_us"] = 1000.0 * Median(reference);
         state.counters["manager_adds_us"] = 1000.0 * (Median(ours) - Median(reference));
-        state.counters["frame_median_us_cpu"] = 1000.0 * Median(oursCpu);
-        state.counters["reference_median_us_cpu"] = 1000.0 * Median(referenceCpu);
-        state.counters["manager_adds_us_cpu"] = 1000.0 * (Median(oursCpu) - Median(referenceCpu));
+        state.counters["frame_median_us_cpu"] = 1000.0 * oursCost.CpuMedianMs();
+        state.counters["reference_median_us_cpu"] = 1000.0 * referenceCost.CpuMedianMs();
+        state.counters["manager_adds_us_cpu"] = 1000.0 * (oursCost.CpuMedianMs() - referenceCost.CpuMedianMs());
+        oursCost.Report(state, "");
+        referenceCost.Report(state, "reference_");
         state.counters["process_steps_us_cpu"] = 1000.0 * Median(stepsCpu);
         state.counters["allocs_per_frame"] = double(oursAllocations) / kFrames;
         state.counters["reference_allocs_per_frame"] = double(referenceAllocations) / kFrames;

@@ -12,6 +12,7 @@
 #include "3dlib/renderer.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/trigtables.h"
+#include "framecost.h"
 #include "pairedratio.h"
 #include "platform/display.h"
 #include "resource/3dattr.h"
@@ -255,15 +256,18 @@ void BM_LoadedMapFrame(benchmark::State& state)
     view.SetWorld(&world);
     view.Update();
     double seconds = 0;
+    bench::CFrameCost cost;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        world.OnProcess();
-        view.SetDestinationYaw(view.DestinationYaw() + 1.0f);
-        view.Update();
-        bench.renderer->Clear(true);
-        view.Render();
-        bench.renderer->DrawScene();
-        bench.renderer->Flip(false);
+        cost.Measure(g_3dDevice.Device(), [&] {
+            world.OnProcess();
+            view.SetDestinationYaw(view.DestinationYaw() + 1.0f);
+            view.Update();
+            bench.renderer->Clear(true);
+            view.Render();
+            bench.renderer->DrawScene();
+            bench.renderer->Flip(false);
+        });
         const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         seconds += frame;
         state.SetIterationTime(frame);
@@ -271,6 +275,7 @@ void BM_LoadedMapFrame(benchmark::State& state)
     const double frameMs = 1000 * seconds / double(state.iterations());
     state.counters["frame_ms"] = frameMs;
     state.counters["share_of_16.7ms"] = frameMs / 16.7;
+    cost.Report(state, "");
     world.Unload();
     SWorldLoadBench::Forget();
 }

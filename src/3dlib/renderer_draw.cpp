@@ -1,4 +1,5 @@
 #include "3dlib/3ddevice.h"
+#include "3dlib/primrun.h"
 #include "3dlib/renderer.h"
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
@@ -69,6 +70,24 @@ constexpr SStageModeRow kStageModes[16] = {
 plat::DeviceTexture* DeviceOf(const CTexture* texture)
 {
     return texture ? texture->DeviceTexture() : nullptr;
+}
+
+// The run of the list being drawn, emptied at the end of every list; only the drawing thread
+// draws lists, so one run serves every renderer.
+CPrimRun& ListRun()
+{
+    static CPrimRun run;
+    return run;
+}
+
+void JoinRun(plat::Device3D& device, const SRenderPrim& prim)
+{
+    if (!ListRun().Append(prim)) {
+        ListRun().Draw(device);
+        if (!ListRun().Append(prim)) {
+            prim.DrawNow(device);
+        }
+    }
 }
 
 std::uint64_t SerialOf(const CTexture* texture)
@@ -156,8 +175,17 @@ void CRenderer::DrawPrim(const SRenderPrim& prim)
     prim.DrawNow(m_device);
 }
 
+// A list changes no state between its primitives but the texture, so those that follow each
+// other with one texture go to the device as one draw.
 void CRenderer::DrawList(RenderList list)
 {
+    const auto run = [this](const SRenderPrim& prim) {
+        if (SerialOf(prim.texture) != m_boundSerial[0]) {
+            ListRun().Draw(m_device);
+            BindTexture(0, prim.texture);
+        }
+        JoinRun(m_device, prim);
+    };
     const std::size_t i = std::size_t(list);
     if (list == RenderList::Screen) {
         DrawScreenList();
@@ -170,16 +198,18 @@ void CRenderer::DrawList(RenderList list)
             return a.key < b.key || (a.key == b.key && std::less<const SRenderPrim*>()(a.prim, b.prim));
         });
         for (const SKeyedPrim& entry : entries) {
-            DrawPrim(*entry.prim);
+            run(*entry.prim);
         }
+        ListRun().Draw(m_device);
         return;
     }
     auto& prims = m_primLists[i];
     std::sort(prims.begin(), prims.end(),
         [](const SRenderPrim* a, const SRenderPrim* b) { return TextureLess(a->texture, b->texture); });
     for (const SRenderPrim* prim : prims) {
-        DrawPrim(*prim);
+        run(*prim);
     }
+    ListRun().Draw(m_device);
 }
 
 // Walks the screen list from the top down and decides for each entry what of it to draw: what
@@ -274,16 +304,27 @@ void CRenderer::DrawScreenList()
     }
 }
 
+// Primitives that follow each other with the same texture, stage mode and blend codes go to
+// the device as one draw.
 void CRenderer::DrawCustomList(RenderList list)
 {
+    const SRenderPrim* previous = nullptr;
     for (const SRenderPrim* prim : m_primLists[std::size_t(list)]) {
-        BindTexture(0, prim->texture);
-        SetStageMode(prim->stageMode);
-        // A code the device does not know is refused and the previous factor stays.
-        SetRender(RenderState::SrcBlend, prim->srcBlend);
-        SetRender(RenderState::DestBlend, prim->destBlend);
-        prim->DrawNow(m_device);
+        const bool same = previous && SerialOf(prim->texture) == SerialOf(previous->texture)
+            && prim->stageMode == previous->stageMode && prim->srcBlend == previous->srcBlend
+            && prim->destBlend == previous->destBlend;
+        if (!same) {
+            ListRun().Draw(m_device);
+            BindTexture(0, prim->texture);
+            SetStageMode(prim->stageMode);
+            // A code the device does not know is refused and the previous factor stays.
+            SetRender(RenderState::SrcBlend, prim->srcBlend);
+            SetRender(RenderState::DestBlend, prim->destBlend);
+        }
+        JoinRun(m_device, *prim);
+        previous = prim;
     }
+    ListRun().Draw(m_device);
 }
 
 void CRenderer::DrawMeshList(RenderList list)

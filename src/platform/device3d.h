@@ -202,6 +202,24 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// What a device was asked to do: draw calls, changes of the bound textures, of the blend states
+// and of the other states (render and stage states, the scissor, the drawing target), the
+// vertices sent, and the fill, the area of every drawn triangle inside the target and the
+// scissor, in screens (pixels over the back buffer's width x height). Culled triangles fill
+// nothing. These are what the program controls on any device, whatever the device's own speed.
+struct DeviceCounts {
+    std::uint64_t drawCalls = 0;
+    std::uint64_t textureBinds = 0;
+    std::uint64_t blendChanges = 0;
+    std::uint64_t stateChanges = 0;
+    std::uint64_t vertices = 0;
+    double fillScreens = 0;
+
+    DeviceCounts& operator+=(const DeviceCounts& other);
+    DeviceCounts& operator-=(const DeviceCounts& other);
+    friend DeviceCounts operator-(DeviceCounts a, const DeviceCounts& b) { return a -= b; }
+};
+
 struct DisplayMode {
     int width = 0;
     int height = 0;
@@ -329,6 +347,11 @@ public:
     // clears and the saved frame ignore it. False, with nothing limited, on a device without
     // a scissor.
     virtual bool SetScissor(const PixelRect* rect) { return rect == nullptr; }
+
+    // What the device was asked to do since it was made, and in the frame that the last
+    // Present closed. A device that does not count gives zeros.
+    virtual const DeviceCounts& Counts() const;
+    virtual const DeviceCounts& LastFrameCounts() const { return Counts(); }
 };
 
 // The OpenGL device on the program's window (made with OpenGL support), with a `width` x

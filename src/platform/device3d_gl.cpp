@@ -1,4 +1,5 @@
 #include "platform/device3d_gl.h"
+#include "platform/devicecounter.h"
 #include "platform/devicestates.h"
 #include "platform/devicetexture.h"
 #include "platform/trianglebatch.h"
@@ -151,6 +152,7 @@ public:
         , m_height(height)
         , m_thread(std::this_thread::get_id())
     {
+        m_counter.SetScreen(width, height);
     }
     ~GlDevice3D() override;
 
@@ -198,6 +200,8 @@ public:
     RenderTarget* GetRenderTarget() const override { return m_target; }
     bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
     bool SetScissor(const PixelRect* rect) override;
+    const DeviceCounts& Counts() const override { return m_counter.Totals(); }
+    const DeviceCounts& LastFrameCounts() const override { return m_counter.LastFrame(); }
 
     // A target going away stops being the current one.
     void ForgetTarget(const GlRenderTarget* target);
@@ -247,6 +251,7 @@ private:
     std::unique_ptr<GlProgramCache> m_programs;
     std::map<SamplerKey, GLuint> m_samplers;
     TriangleBatch m_batch;
+    DeviceCounter m_counter;
 
     std::mutex m_queueMutex;
     std::vector<std::uint32_t> m_deleteQueue; // GL textures of textures destroyed on other threads
@@ -409,6 +414,7 @@ bool GlDevice3D::SetScissor(const PixelRect* rect)
     }
     Flush();
     m_scissor = rect ? std::optional(*rect) : std::nullopt;
+    m_counter.CountScissor(rect);
     if (!rect) {
         glDisable(GL_SCISSOR_TEST);
         return true;
@@ -431,6 +437,7 @@ bool GlDevice3D::SetRenderState(RenderState state, std::uint32_t value)
     }
     Flush();
     m_states.SetRender(state, value);
+    m_counter.CountRenderState(state);
     m_statesDirty = true;
     return true;
 }
@@ -447,6 +454,7 @@ bool GlDevice3D::SetStageState(int stage, StageState state, std::uint32_t value)
     }
     Flush();
     m_states.SetStage(stage, state, value);
+    m_counter.CountStageState();
     m_statesDirty = true;
     return true;
 }
@@ -459,6 +467,7 @@ void GlDevice3D::SetTexture(int stage, DeviceTexture* texture)
     }
     Flush();
     m_textures[stage] = texture;
+    m_counter.CountTextureBind();
     m_statesDirty = true;
 }
 
@@ -487,6 +496,8 @@ bool GlDevice3D::Submit(Topology topology, const Vertex* vertices, std::uint32_t
     if (m_batch.Vertices().size() + count > kMaxBatchVertices) {
         Flush();
     }
+    m_counter.CountDraw(
+        topology, vertices, count, indices, indexCount, static_cast<CullMode>(m_states.Render(RenderState::CullMode)));
     return m_batch.Append(topology, vertices, count, indices, indexCount);
 }
 
@@ -721,6 +732,7 @@ bool GlDevice3D::RestoreFrame()
 bool GlDevice3D::Present(bool waitForVBlank)
 {
     Flush();
+    m_counter.CountPresent();
     DeleteQueuedTextures();
     const int interval = waitForVBlank ? 1 : 0;
     if (interval != m_swapInterval) {
@@ -789,6 +801,9 @@ void GlDevice3D::BindDrawTarget()
 bool GlDevice3D::SetRenderTarget(RenderTarget* target)
 {
     Flush();
+    if (target != m_target) {
+        m_counter.CountTarget(target ? target->Width() : m_width, target ? target->Height() : m_height);
+    }
     m_target = static_cast<GlRenderTarget*>(target);
     BindDrawTarget();
     return true;
@@ -799,6 +814,7 @@ void GlDevice3D::ForgetTarget(const GlRenderTarget* target)
     if (m_target == target) {
         Flush();
         m_target = nullptr;
+        m_counter.CountTarget(m_width, m_height);
         BindDrawTarget();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/trianglebatch.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace plat {
 
@@ -21,9 +22,7 @@ public:
     }
     ~HeadlessRenderTarget() override
     {
-        if (m_owner.m_target == this) {
-            m_owner.m_target = nullptr;
-        }
+        m_owner.ForgetTarget(this);
     }
 
 private:
@@ -46,6 +45,7 @@ HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     m_caps.texelOffsetMeasurable = false;
     m_caps.vertexFog = true;
     m_caps.linearMipLinear = true;
+    m_counter.SetScreen(width, height);
 }
 
 bool HeadlessDevice3D::BeginScene()
@@ -74,15 +74,42 @@ void HeadlessDevice3D::Clear(bool color, std::uint32_t argb, bool, float)
     ++m_clears;
 }
 
+bool HeadlessDevice3D::SetRenderState(RenderState state, std::uint32_t value)
+{
+    if (m_states.CheckRender(state, value) == DeviceStates::Change::Changed) {
+        m_counter.CountRenderState(state);
+    }
+    return m_states.SetRender(state, value);
+}
+
+bool HeadlessDevice3D::SetStageState(int stage, StageState state, std::uint32_t value)
+{
+    if (m_states.CheckStage(stage, state, value) == DeviceStates::Change::Changed) {
+        m_counter.CountStageState();
+    }
+    return m_states.SetStage(stage, state, value);
+}
+
 void HeadlessDevice3D::SetTexture(int stage, DeviceTexture* texture)
 {
-    if (stage >= 0 && stage < kTextureStages) {
+    if (stage >= 0 && stage < kTextureStages && m_textures[stage] != texture) {
         m_textures[stage] = texture;
+        m_counter.CountTextureBind();
     }
 }
 
-bool HeadlessDevice3D::Record(
-    Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount, bool twoPairs)
+bool HeadlessDevice3D::SetScissor(const PixelRect* rect)
+{
+    if ((rect ? std::optional(*rect) : std::nullopt) != m_scissor) {
+        m_scissor = rect ? std::optional(*rect) : std::nullopt;
+        m_counter.CountScissor(rect);
+    }
+    return true;
+}
+
+template <class Vertex>
+bool HeadlessDevice3D::Record(Topology topology, const Vertex* vertices, std::uint32_t count,
+    const std::uint16_t* indices, std::uint32_t indexCount)
 {
     if (!IsDrawable(topology, count, indices, indexCount)) {
         return false;
@@ -91,35 +118,38 @@ bool HeadlessDevice3D::Record(
     record.topology = topology;
     record.vertexCount = count;
     record.indexCount = indices ? indexCount : 0;
-    record.twoTexturePairs = twoPairs;
+    record.twoTexturePairs = std::is_same_v<Vertex, TLVertex2>;
     std::copy(m_textures.begin(), m_textures.end(), record.textures.begin());
     record.states = m_states;
     record.inScene = m_inScene;
     record.target = m_target;
+    record.scissor = m_scissor;
     m_draws.push_back(record);
+    m_counter.CountDraw(
+        topology, vertices, count, indices, indexCount, static_cast<CullMode>(m_states.Render(RenderState::CullMode)));
     return true;
 }
 
-bool HeadlessDevice3D::Draw(Topology topology, const TLVertex*, std::uint32_t count)
+bool HeadlessDevice3D::Draw(Topology topology, const TLVertex* vertices, std::uint32_t count)
 {
-    return Record(topology, count, nullptr, 0, false);
+    return Record(topology, vertices, count, nullptr, 0);
 }
 
-bool HeadlessDevice3D::Draw(Topology topology, const TLVertex2*, std::uint32_t count)
+bool HeadlessDevice3D::Draw(Topology topology, const TLVertex2* vertices, std::uint32_t count)
 {
-    return Record(topology, count, nullptr, 0, true);
+    return Record(topology, vertices, count, nullptr, 0);
 }
 
-bool HeadlessDevice3D::DrawIndexed(
-    Topology topology, const TLVertex*, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
+bool HeadlessDevice3D::DrawIndexed(Topology topology, const TLVertex* vertices, std::uint32_t count,
+    const std::uint16_t* indices, std::uint32_t indexCount)
 {
-    return Record(topology, count, indices, indexCount, false);
+    return Record(topology, vertices, count, indices, indexCount);
 }
 
-bool HeadlessDevice3D::DrawIndexed(
-    Topology topology, const TLVertex2*, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
+bool HeadlessDevice3D::DrawIndexed(Topology topology, const TLVertex2* vertices, std::uint32_t count,
+    const std::uint16_t* indices, std::uint32_t indexCount)
 {
-    return Record(topology, count, indices, indexCount, true);
+    return Record(topology, vertices, count, indices, indexCount);
 }
 
 std::unique_ptr<DeviceTexture> HeadlessDevice3D::CreateTexture(
@@ -162,6 +192,7 @@ bool HeadlessDevice3D::RestoreFrame()
 bool HeadlessDevice3D::Present(bool)
 {
     ++m_presents;
+    m_counter.CountPresent();
     return !m_presentFails;
 }
 
@@ -191,8 +222,19 @@ bool HeadlessDevice3D::SetRenderTarget(RenderTarget* target)
     if (target && m_targetFails) {
         return false;
     }
+    if (target != m_target) {
+        m_counter.CountTarget(target ? target->Width() : m_width, target ? target->Height() : m_height);
+    }
     m_target = target;
     return true;
+}
+
+void HeadlessDevice3D::ForgetTarget(const RenderTarget* target)
+{
+    if (m_target == target) {
+        m_target = nullptr;
+        m_counter.CountTarget(m_width, m_height);
+    }
 }
 
 bool HeadlessDevice3D::ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/device3d.h"
+#include "platform/devicecounter.h"
 #include "platform/devicestates.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -19,6 +21,7 @@ struct DrawRecord {
     DeviceStates states; // every render and stage state at the time of the draw
     bool inScene = false;
     const RenderTarget* target = nullptr; // null: the back buffer
+    std::optional<PixelRect> scissor;
 
     bool Blends() const { return states.Render(RenderState::AlphaBlendEnable) != 0; }
     BlendFactor SrcBlend() const { return BlendFactor(states.Render(RenderState::SrcBlend)); }
@@ -38,12 +41,9 @@ public:
     bool BeginScene() override;
     void EndScene() override { m_inScene = false; }
     void Clear(bool color, std::uint32_t argb, bool depth, float z) override;
-    bool SetRenderState(RenderState state, std::uint32_t value) override { return m_states.SetRender(state, value); }
+    bool SetRenderState(RenderState state, std::uint32_t value) override;
     std::uint32_t GetRenderState(RenderState state) const override { return m_states.Render(state); }
-    bool SetStageState(int stage, StageState state, std::uint32_t value) override
-    {
-        return m_states.SetStage(stage, state, value);
-    }
+    bool SetStageState(int stage, StageState state, std::uint32_t value) override;
     std::uint32_t GetStageState(int stage, StageState state) const override { return m_states.Stage(stage, state); }
     void SetTexture(int stage, DeviceTexture* texture) override;
     bool Draw(Topology topology, const TLVertex* vertices, std::uint32_t count) override;
@@ -65,6 +65,10 @@ public:
     bool SetRenderTarget(RenderTarget* target) override;
     RenderTarget* GetRenderTarget() const override { return m_target; }
     bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
+    // The scissor is recorded with each draw; draws change no pixels either way.
+    bool SetScissor(const PixelRect* rect) override;
+    const DeviceCounts& Counts() const override { return m_counter.Totals(); }
+    const DeviceCounts& LastFrameCounts() const override { return m_counter.LastFrame(); }
 
     // Makes every BeginScene fail while set, as a device that cannot draw would.
     void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }
@@ -85,8 +89,10 @@ public:
 private:
     friend class HeadlessRenderTarget;
 
-    bool Record(
-        Topology topology, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount, bool twoPairs);
+    template <class Vertex>
+    bool Record(Topology topology, const Vertex* vertices, std::uint32_t count, const std::uint16_t* indices,
+        std::uint32_t indexCount);
+    void ForgetTarget(const RenderTarget* target);
 
     int m_width, m_height;
     DeviceCaps m_caps;
@@ -98,6 +104,8 @@ private:
     bool m_locked = false;
     bool m_targetFails = false;
     RenderTarget* m_target = nullptr;
+    std::optional<PixelRect> m_scissor;
+    DeviceCounter m_counter;
     std::vector<std::uint32_t> m_pixels;
     std::vector<std::uint32_t> m_savedFrame;
     std::vector<DrawRecord> m_draws;

@@ -54,30 +54,9 @@ bool TriangleBatch::Append(Topology topology, const TLVertex2* vertices, std::ui
 bool TriangleBatch::AppendIndices(
     Topology topology, std::uint32_t base, std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount)
 {
-    const std::uint32_t n = indices ? indexCount : count;
-    auto at = [&](std::uint32_t i) { return base + (indices ? indices[i] : i); };
-    switch (topology) {
-    case Topology::TriangleList:
-        for (std::uint32_t i = 0; i + 2 < n; i += 3) {
-            m_indices.insert(m_indices.end(), { at(i), at(i + 1), at(i + 2) });
-        }
-        break;
-    case Topology::TriangleStrip:
-        for (std::uint32_t i = 0; i + 2 < n; ++i) {
-            // Every second triangle of a strip is wound the other way; swap to keep the winding.
-            if (i % 2 == 0) {
-                m_indices.insert(m_indices.end(), { at(i), at(i + 1), at(i + 2) });
-            } else {
-                m_indices.insert(m_indices.end(), { at(i + 1), at(i), at(i + 2) });
-            }
-        }
-        break;
-    case Topology::TriangleFan:
-        for (std::uint32_t i = 1; i + 1 < n; ++i) {
-            m_indices.insert(m_indices.end(), { at(0), at(i), at(i + 1) });
-        }
-        break;
-    }
+    ForEachTriangle(topology, count, indices, indexCount, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        m_indices.insert(m_indices.end(), { base + a, base + b, base + c });
+    });
     return true;
 }
 

@@ -355,15 +355,13 @@ TEST_F(RendererDraw, ListsAreSortedByTextureOrFarFirstAndTheScreenKeepsItsOrder)
     blended.insert(blended.end(),
         { "T0 a", "Draw strip 4", "T0 c", "Draw strip 4", "T0 a", "Draw strip 4", "T0 b", "Draw strip 4" });
     const auto log = BindsAndDraws(m_log->TakeLog());
-    // The opaque part comes first, by texture address; the empty entry binds c without a draw.
+    // The opaque part comes first, by texture address; the empty entry binds c without a draw,
+    // and the two quads of a, one after the other, go as one list of their four triangles.
     std::vector<std::string> opaque(log.begin(), log.begin() + std::ptrdiff_t(log.size() - blended.size()));
     std::vector<std::string> opaqueExpected;
     for (CTexture* t : byAddress) {
         opaqueExpected.push_back("T0 " + name(t));
-        opaqueExpected.push_back("Draw strip 4");
-        if (t == a) {
-            opaqueExpected.push_back("Draw strip 4");
-        }
+        opaqueExpected.push_back(t == a ? "DrawIndexed list 8/12" : "Draw strip 4");
     }
     EXPECT_THAT(opaque, ElementsAreArray(opaqueExpected));
     EXPECT_THAT(

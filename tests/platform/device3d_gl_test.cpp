@@ -1,6 +1,8 @@
 #include "platform/device3d_gl.h"
 #include "platform/devicetexture.h"
 
+#include "countedscene.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -596,4 +598,9 @@ TEST_F(GlDevice, RenderTargetTakesDrawsWithAlphaAtItsOwnSizeAndTheBackBufferStay
     DrawQuad(Quad(0, 0, 64, 64, 0.5f, 0xFF00FF00u));
     m_device->EndScene();
     EXPECT_TRUE(ColorNear(Pixel(63, 63), 0x00FF00)); // the full back buffer again
+}
+
+TEST_F(GlDevice, CountsWhatTheSceneAsksForAsTheHeadlessDeviceDoes)
+{
+    countedscene::DrawAndCheck(*m_device);
 }

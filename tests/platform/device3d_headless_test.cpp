@@ -1,10 +1,15 @@
 #include "platform/device3d_headless.h"
 #include "platform/devicestates.h"
+#include "platform/devicecounter.h"
 #include "platform/devicetexture.h"
+
+#include "countedscene.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace plat;
 
@@ -232,4 +237,39 @@ TEST(HeadlessDevice3D, RenderTargetsKeepTheirClearsAndTagTheirDraws)
     device.SetRenderTarget(target.get());
     target.reset();
     EXPECT_EQ(device.GetRenderTarget(), nullptr);
+}
+
+TEST(HeadlessDevice3D, CountsWhatTheSceneAsksForAsTheOpenGlDeviceDoes)
+{
+    HeadlessDevice3D device(64, 64);
+    countedscene::DrawAndCheck(device);
+    ASSERT_FALSE(device.Draws().empty());
+    EXPECT_FALSE(device.Draws().back().scissor);
+}
+
+TEST(DeviceCounter, TriangleAreaInsideTheClip)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const PixelRect clip { 10, 10, 20, 20 };
+    struct Case {
+        const char* what;
+        float a[2], b[2], c[2];
+        CullMode cull;
+        double area;
+    };
+    const Case cases[] = {
+        { "inside", { 10, 10 }, { 20, 10 }, { 10, 20 }, CullMode::None, 50 },
+        { "covering the clip", { -100, -100 }, { 300, -100 }, { -100, 300 }, CullMode::None, 100 },
+        { "a corner cut", { 15, 15 }, { 25, 15 }, { 15, 25 }, CullMode::None, 25 },
+        { "beside it", { 0, 0 }, { 10, 0 }, { 0, 10 }, CullMode::None, 0 },
+        { "degenerate", { 12, 12 }, { 14, 14 }, { 16, 16 }, CullMode::None, 0 },
+        { "clockwise, culled", { 10, 10 }, { 20, 10 }, { 10, 20 }, CullMode::Clockwise, 0 },
+        { "clockwise, kept", { 10, 10 }, { 20, 10 }, { 10, 20 }, CullMode::CounterClockwise, 50 },
+        { "not a number", { nan, 10 }, { 20, 10 }, { 10, 20 }, CullMode::None, 0 },
+        { "far out", { -3e38f, -3e38f }, { 3e38f, -3e38f }, { -3e38f, 3e38f }, CullMode::None, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ClippedTriangleArea(c.a, c.b, c.c, c.cull, clip), c.area, 1e-9) << c.what;
+    }
+    EXPECT_EQ(ClippedTriangleArea(cases[0].a, cases[0].b, cases[0].c, CullMode::None, PixelRect {}), 0);
 }
