@@ -17,8 +17,8 @@ window (0x0A12), the receiver check (0x0A13) answers the partner's character (0x
 for anyone else) and a sent mail (0x0A6E) gets its result (0x09ED).
 
 Each request is logged with its fields ("whisper to NAME: TEXT", "mail send to NAME title
-TITLE body BODY money M", ...). The scenario's `inventory` items are added on the map-loaded
-notice, so the player has something to offer."""
+TITLE body BODY money M", ...). The scenario's `inventory` items are added on the first map-loaded
+notice of a connection, so the player has something to offer."""
 
 import struct
 from dataclasses import dataclass, field
@@ -147,6 +147,7 @@ class SocialPlayer:
         self.social = social
         self.offers = []
         self.letter_items_taken = False
+        self.inventory_sent = False
 
     @property
     def codepage(self):
@@ -165,7 +166,10 @@ class SocialPlayer:
         self.handler.send(data)
 
     def on_map_loaded(self):
-        if self.social:
+        # An added item adds to what the client holds, and the client keeps its inventory
+        # across the map changes of one connection: the items come once per connection.
+        if self.social and not self.inventory_sent:
+            self.inventory_sent = True
             for item in self.social.inventory:
                 self.send(item.added())
 
