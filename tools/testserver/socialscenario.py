@@ -127,6 +127,11 @@ class Social:
         return cls(Partner(**partner), Letter(**letter) if letter else None,
                    [Item(**entry) for entry in data.get("inventory", [])])
 
+    def indexes(self):
+        """Inventory index -> item id of every item this layer puts in the inventory."""
+        items = self.inventory + [self.partner.item] + [self.letter.item if self.letter else None]
+        return {item.index: item.item_id for item in items if item is not None}
+
 
 def _text(raw, codepage):
     return raw.split(b"\0", 1)[0].decode(codepage, "replace")
@@ -164,6 +169,9 @@ class SocialPlayer:
 
     def send(self, data):
         self.handler.send(data)
+
+    def indexes(self):
+        return self.social.indexes() if self.social else {}
 
     def on_map_loaded(self):
         # An added item adds to what the client holds, and the client keeps its inventory

@@ -238,7 +238,14 @@ class TownShop:
         for index, (held, _) in self.items.items():
             if held == item_id:
                 return index
-        index = FIRST_INDEX + len(self.items)
+        # The social layer's items keep their indexes: a bought item of the same kind joins
+        # its stack, any other takes the next index that no layer uses.
+        others = self.handler.social.indexes()
+        index = next((i for i, held in others.items() if held == item_id and i not in self.items), None)
+        if index is None:
+            index = FIRST_INDEX
+            while index in self.items or index in others:
+                index += 1
         self.items[index] = [item_id, 0]
         return index
 
