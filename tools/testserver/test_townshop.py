@@ -99,6 +99,13 @@ class TownShopTest(unittest.TestCase):
                      "wear index 3 location 2", "wear index 4 location 256"):
             self.assertIn(line, stdout)
 
+    def test_the_keeper_stands_on_its_own_map_only(self):
+        run = ServerRun(scenario(town={**TOWN, "map": "elsewhere"}, end="map_closed"))
+        sock = in_shop_map(run)
+        self.assertEqual(recv_fixed(sock, 0x00B1, 8)[2:], struct.pack("<Hi", 20, 1000))
+        sock.close()
+        self.assertEqual(run.finish()[0], 0)
+
     def test_bought_items_keep_clear_of_the_social_layers_indexes(self):
         social = {"partner": {"account_id": 2, "char_id": 3, "name": "P", "item": {"index": 3, "item_id": 909}},
                   "inventory": [{"index": 2, "item_id": 501, "count": 5}]}

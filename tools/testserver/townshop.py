@@ -83,6 +83,8 @@ class Town:
     shop_choice: int = 1
     money: int = 0
     goods: list = field(default_factory=list)
+    # The map the keeper stands on; empty: every map.
+    map: str = ""
 
     def __post_init__(self):
         self.goods = [Goods(**g) for g in self.goods]
@@ -139,7 +141,7 @@ class TownShop:
     def keeper(self):
         """The keeper as it stands in view, or None when the town has none."""
         town = self.town
-        if not town.npc_id:
+        if not town.npc_id or (town.map and self.handler.character.map != town.map):
             return None
         return Actor(town.npc_id, town.job, town.x, town.y, town.direction, object_type=NPC_OBJECT)
 
