@@ -80,6 +80,8 @@ REACH = 1
 FIRST_ITEM_OBJECT = 0x7F000001
 # The inventory index of the first item picked up; each other item id takes the next.
 FIRST_PICKED_INDEX = 9
+# Item types that are worn: each piece keeps an index of its own.
+EQUIPMENT_TYPES = {4, 5}
 TO_SAVE_POINT = 0
 
 
@@ -455,9 +457,18 @@ class FightPlayer:
         if object_id not in self.items or self.dead:
             return
         item_id, item_type, _cell = self.items.pop(object_id)
-        index = self.picked.setdefault(item_id, FIRST_PICKED_INDEX + len(self.picked))
+        index = (self.picked.get(item_id) or self._stack_elsewhere(item_id, item_type)
+                 or FIRST_PICKED_INDEX + len(self.picked))
+        self.picked[item_id] = index
         self._send(townshop.item_added(index, 1, townshop.Goods(item_id, 0, item_type)))
         self._send(ITEM_GONE.pack(0x00A1, object_id))
+
+    def _stack_elsewhere(self, item_id, item_type):
+        """The index where another layer put the same item, when it stacks; else None."""
+        if item_type in EQUIPMENT_TYPES:
+            return None
+        held = {**self.handler.social.indexes(), **{i: held for i, (held, _) in self.handler.town.items.items()}}
+        return next((index for index, other in held.items() if other == item_id), None)
 
     def on_restart(self, packet):
         _, kind = RESTART.unpack(packet)

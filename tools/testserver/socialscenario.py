@@ -17,8 +17,8 @@ window (0x0A12), the receiver check (0x0A13) answers the partner's character (0x
 for anyone else) and a sent mail (0x0A6E) gets its result (0x09ED).
 
 Each request is logged with its fields ("whisper to NAME: TEXT", "mail send to NAME title
-TITLE body BODY money M", ...). The scenario's `inventory` items are added on the map-loaded
-notice, so the player has something to offer."""
+TITLE body BODY money M", ...). The scenario's `inventory` items are added on the first map-loaded
+notice of a connection, so the player has something to offer."""
 
 import struct
 from dataclasses import dataclass, field
@@ -127,6 +127,11 @@ class Social:
         return cls(Partner(**partner), Letter(**letter) if letter else None,
                    [Item(**entry) for entry in data.get("inventory", [])])
 
+    def indexes(self):
+        """Inventory index -> item id of every item this layer puts in the inventory."""
+        items = self.inventory + [self.partner.item] + [self.letter.item if self.letter else None]
+        return {item.index: item.item_id for item in items if item is not None}
+
 
 def _text(raw, codepage):
     return raw.split(b"\0", 1)[0].decode(codepage, "replace")
@@ -147,6 +152,7 @@ class SocialPlayer:
         self.social = social
         self.offers = []
         self.letter_items_taken = False
+        self.inventory_sent = False
 
     @property
     def codepage(self):
@@ -164,8 +170,14 @@ class SocialPlayer:
     def send(self, data):
         self.handler.send(data)
 
+    def indexes(self):
+        return self.social.indexes() if self.social else {}
+
     def on_map_loaded(self):
-        if self.social:
+        # An added item adds to what the client holds, and the client keeps its inventory
+        # across the map changes of one connection: the items come once per connection.
+        if self.social and not self.inventory_sent:
+            self.inventory_sent = True
             for item in self.social.inventory:
                 self.send(item.added())
 

@@ -127,7 +127,16 @@ class FightScenarioTest(unittest.TestCase):
 
 class FightTest(unittest.TestCase):
     def test_a_fight_to_the_monsters_death_its_drop_and_its_return(self):
-        run = ServerRun(scenario(fight=FIGHT, end="map_closed"))
+        # The drop gets an index of its own, or joins the stack of the same item that another
+        # layer put into the inventory.
+        social = {"partner": {"account_id": 2, "char_id": 3, "name": "P"},
+                  "inventory": [{"index": 2, "item_id": 501, "count": 5}]}
+        for layers, index in (({}, 9), ({"social": social}, 2)):
+            with self.subTest(index=index):
+                self._fight_to_the_death(layers, index)
+
+    def _fight_to_the_death(self, layers, picked_index):
+        run = ServerRun(scenario(fight=FIGHT, end="map_closed", **layers))
         sock, reader = in_fight_map(run)
         entry = reader.until(0x00B1, lambda p: struct.unpack_from("<H", p, 2)[0] == 2)
         standing = of_id(entry, 0x0078)
@@ -170,7 +179,7 @@ class FightTest(unittest.TestCase):
         # The pick-up: into the inventory and off the ground; a second one gets nothing.
         sock.sendall(struct.pack("<HI", 0x0362, item) * 2)
         added = reader.next()
-        self.assertEqual(struct.unpack_from("<HHi", added, 2), (9, 1, 501))
+        self.assertEqual(struct.unpack_from("<HHi", added, 2), (picked_index, 1, 501))
         self.assertEqual(added[34], 0)
         self.assertEqual(reader.next(), struct.pack("<HI", 0x00A1, item))
         # The beetle comes back at its home, and the loaded map shows it again.

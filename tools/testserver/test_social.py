@@ -44,6 +44,12 @@ class SocialScenarioTest(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         return stdout
 
+    def test_a_later_map_load_on_the_connection_adds_no_items_again(self):
+        # A warp or a restart loads a map again; the tick's answer must come next.
+        self.sock.sendall(bytes.fromhex("7d00") + struct.pack("<HI", 0x0360, 5))
+        recv_fixed(self.sock, 0x007F, 6)
+        self.finish()
+
     def test_the_partner_whispers_invites_and_exchanges(self):
         sock = self.sock
         sock.sendall(struct.pack("<HH", 0x00F3, 8) + b"hi!\0")

@@ -99,6 +99,30 @@ class TownShopTest(unittest.TestCase):
                      "wear index 3 location 2", "wear index 4 location 256"):
             self.assertIn(line, stdout)
 
+    def test_the_keeper_stands_on_its_own_map_only(self):
+        run = ServerRun(scenario(town={**TOWN, "map": "elsewhere"}, end="map_closed"))
+        sock = in_shop_map(run)
+        self.assertEqual(recv_fixed(sock, 0x00B1, 8)[2:], struct.pack("<Hi", 20, 1000))
+        sock.close()
+        self.assertEqual(run.finish()[0], 0)
+
+    def test_bought_items_keep_clear_of_the_social_layers_indexes(self):
+        social = {"partner": {"account_id": 2, "char_id": 3, "name": "P", "item": {"index": 3, "item_id": 909}},
+                  "inventory": [{"index": 2, "item_id": 501, "count": 5}]}
+        run = ServerRun(scenario(town=TOWN, social=social, end="map_closed"))
+        sock = in_shop_map(run)
+        recv_fixed(sock, 0x0078, 55)
+        recv_fixed(sock, 0x00B1, 8)
+        recv_fixed(sock, 0x0A37, 69)
+        # A weapon first must not take the potions' index, nor the partner's; potions join their stack.
+        for item_id, index in ((1201, 4), (501, 2), (2220, 5)):
+            sock.sendall(struct.pack("<HHHI", 0x00C8, 10, 1, item_id))
+            recv_fixed(sock, 0x00CA, 3)
+            self.assertEqual(struct.unpack_from("<HHi", recv_fixed(sock, 0x0A37, 69), 2), (index, 1, item_id))
+            recv_fixed(sock, 0x00B1, 8)
+        sock.close()
+        self.assertEqual(run.finish()[0], 0)
+
     def test_the_other_menu_entry_ends_the_talk(self):
         run = ServerRun(scenario(town=TOWN, end="map_closed"))
         sock = in_shop_map(run)

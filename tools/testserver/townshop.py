@@ -83,6 +83,8 @@ class Town:
     shop_choice: int = 1
     money: int = 0
     goods: list = field(default_factory=list)
+    # The map the keeper stands on; empty: every map.
+    map: str = ""
 
     def __post_init__(self):
         self.goods = [Goods(**g) for g in self.goods]
@@ -139,7 +141,7 @@ class TownShop:
     def keeper(self):
         """The keeper as it stands in view, or None when the town has none."""
         town = self.town
-        if not town.npc_id:
+        if not town.npc_id or (town.map and self.handler.character.map != town.map):
             return None
         return Actor(town.npc_id, town.job, town.x, town.y, town.direction, object_type=NPC_OBJECT)
 
@@ -238,7 +240,14 @@ class TownShop:
         for index, (held, _) in self.items.items():
             if held == item_id:
                 return index
-        index = FIRST_INDEX + len(self.items)
+        # The social layer's items keep their indexes: a bought item of the same kind joins
+        # its stack, any other takes the next index that no layer uses.
+        others = self.handler.social.indexes()
+        index = next((i for i, held in others.items() if held == item_id and i not in self.items), None)
+        if index is None:
+            index = FIRST_INDEX
+            while index in self.items or index in others:
+                index += 1
         self.items[index] = [item_id, 0]
         return index
 

@@ -424,6 +424,9 @@ void CGameMode::ResetWorldState()
     if (g_clientState.m_firstMapAfterLogin) {
         g_clientState.m_firstMapAfterLogin = false;
         g_GuildInfo.Clear();
+        // The kept mileage belonged to the character played before this login; the server
+        // sends the new character's own values.
+        g_clientState.m_mileage = {};
         if (GetServiceType() == kKoreanService) {
             SendMsg(GMSG_RUN_CHAT_COMMAND, kFirstMapChatCommand);
             SendMsg(GMSG_REQ_1C0);

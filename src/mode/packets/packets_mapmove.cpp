@@ -81,8 +81,12 @@ void CGameMode::OnRecvMapChange(const CPacketView& packet)
         m_host.SetModalResult(kModalResultClosed);
         g_clientState.ResetBuyingStoreList();
     } else {
+        // A move within the map (a teleport, a return to a save point on this map) starts
+        // the world's state again like an entry, which ends with the map-loaded notice: the
+        // server sends what stands around the new cell only after it.
         ReloadWorld();
         ResetForMapChange();
+        ResetWorldState();
         FadeOut(false);
     }
     g_ownStatusList.RemoveFirstOf(kMapChangeStatuses);

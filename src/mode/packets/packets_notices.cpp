@@ -95,7 +95,12 @@ void CGameMode::LaunchDummyEffectAt(const CGameActor& actor, int effectId, int l
 
 void CGameMode::OnRecvActorVanish(std::uint32_t id, std::uint8_t reason)
 {
-    m_nameCards.RemoveCard(id);
+    // A dying actor stays in view for its death, and the lines of the hits that killed it
+    // are written after this notice, when their motions play: its name stays known. A new
+    // appearance under the same id replaces it, and a map change clears every card.
+    if (reason != 1) {
+        m_nameCards.RemoveCard(id);
+    }
     CGameActor* actor = ViewedActor(id);
     switch (reason) {
     case 0:

@@ -222,7 +222,8 @@ TEST_F(GameModeTest, FirstMapAfterLoginAndTheEventMapOpenTheirExtras)
 }
 
 // The map entry clears the windows; the mileage window comes back with the kept values while
-// the service is active, and stays away otherwise.
+// the service is active, and stays away otherwise. The first map after a login belongs to a
+// newly chosen character: the last character's values are dropped, not shown.
 TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
 {
     std::vector<std::array<std::intptr_t, 3>> values;
@@ -231,19 +232,30 @@ TEST_F(GameModeTest, EnteringAMapMakesTheMileageWindowAgainFromTheKeptValues)
             values.push_back({ value1, value2, value3 });
         }
     };
-    for (const bool active : { true, false }) {
-        SCOPED_TRACE(active);
-        g_clientState.m_mileage = { active, 120, 900, 2 };
+    const struct {
+        bool active;
+        bool afterLogin;
+        bool shown;
+    } cases[] = { { true, false, true }, { false, false, false }, { true, true, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.active << " " << c.afterLogin);
+        g_clientState.m_mileage = { c.active, 120, 900, 2 };
+        g_clientState.m_firstMapAfterLogin = c.afterLogin;
         host.log.clear();
         values.clear();
         Enter("yuno.rsw");
         ASSERT_FALSE(mode->LoadFailed());
-        if (active) {
+        if (c.shown) {
             EXPECT_GT(host.Find("make 267"), host.Find("make 0")) << "after the windows were reset";
             EXPECT_EQ(values, (std::vector<std::array<std::intptr_t, 3>> { { 1, 120, 900 } }));
         } else {
             EXPECT_EQ(host.Find("make 267"), -1);
             EXPECT_TRUE(values.empty());
+        }
+        if (c.afterLogin) {
+            EXPECT_FALSE(g_clientState.m_mileage.active);
+            EXPECT_EQ(g_clientState.m_mileage.points, 0);
+            EXPECT_EQ(g_clientState.m_mileage.elapsedSeconds, 0);
         }
         mode->OnExit();
     }

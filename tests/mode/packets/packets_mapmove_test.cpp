@@ -55,7 +55,9 @@ TEST_F(MapMovePacketsTest, TheSameMapRebuildsTheWorldAndAnotherSwitchesTheMode)
     mode->OnRecvQuestMark(kActorWorldStrangerId, 1, 2, 3, 4);
     mode->NameCards().SetName(kActorWorldStrangerId, "stranger");
 
+    host.log.clear();
     Deliver(MapMoveChange("alpha01.gat", 12, -3));
+    EXPECT_EQ(host.Count("send 7D 00"), 1) << "the server waits for the map-loaded notice";
     EXPECT_TRUE(mode->World()->Actors().empty()) << "every actor goes with the rebuild";
     EXPECT_FALSE(mode->NameCards().HasCard(kActorWorldStrangerId)) << "the names go with the actors";
     EXPECT_NE(mode->World()->Player(), nullptr);
@@ -103,12 +105,19 @@ TEST_F(MapMovePacketsTest, AMapChangeSuspendsAReplayThatRecordsOrPlays)
              Case { CReplayMgr::kPlaying, CReplayMgr::kPlayingSuspended, false } }) {
         host.log.clear();
         g_ReplayMgr->SetMode(c.before);
-        // During playback the replay feeds the handlers itself.
-        const std::vector<std::uint8_t> packet = MapMoveChange("alpha01.gat");
+        std::strcpy(g_clientState.m_mapName.data(), "alpha01");
+        // During playback the replay feeds the handlers itself. The new map's entry resumes it.
+        const std::vector<std::uint8_t> packet = MapMoveChange("beta02.gat");
         mode->OnRecvMapChange(CPacketView(packet));
         EXPECT_EQ(g_ReplayMgr->GetMode(), c.after);
         EXPECT_EQ(host.Count("delete 198"), c.recordWindowGoes ? 1 : 0);
     }
+    // A move within the map is an entry at once: the recording goes on.
+    g_ReplayMgr->SetMode(CReplayMgr::kRecording);
+    std::strcpy(g_clientState.m_mapName.data(), "alpha01");
+    const std::vector<std::uint8_t> same = MapMoveChange("alpha01.gat");
+    mode->OnRecvMapChange(CPacketView(same));
+    EXPECT_EQ(g_ReplayMgr->GetMode(), CReplayMgr::kRecording);
     g_ReplayMgr->SetMode(CReplayMgr::kIdle);
 }
 

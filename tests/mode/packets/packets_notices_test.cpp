@@ -82,11 +82,14 @@ TEST_F(NoticePacketsTest, AnActorLeavesTheViewByItsReason)
     Vanish(kNoticeUnknownId, 0);
     EXPECT_FALSE(mode->NameCards().HasCard(kNoticeUnknownId));
 
-    // A death keeps the actor in view: it plays its death.
+    // A death keeps the actor in view: it plays its death, and the lines of the hits that
+    // killed it, written after the notice, still name it.
     actorLog.clear();
     player->m_targetGid = static_cast<std::int32_t>(kActorWorldMemberId);
+    mode->NameCards().SetName(kActorWorldMemberId, "beetle");
     Vanish(kActorWorldMemberId, 1);
     EXPECT_TRUE(InView(kActorWorldMemberId));
+    EXPECT_EQ(mode->GetActorName(kActorWorldMemberId), "beetle");
     EXPECT_EQ(actorLog, (ActorCallLog { "msg 28 0 0 0 0" }));
     EXPECT_EQ(player->m_targetGid, 0);
 }
