@@ -57,6 +57,7 @@ public:
     UIWindow* FindWindowBySerial(std::uint32_t) override { return nullptr; }
     bool IsWorldInputBlocked() override { return false; }
     void ClearFocusEdit() override { }
+    void PressNaviButton() override { }
     std::uint32_t MakeNameBalloon(bool) override { return 0; }
     std::uint32_t MakeCaptionBalloon() override { return 0; }
     bool DropOnWindow(int, int, SItemDragRecord&) override { return false; }
