@@ -13,6 +13,11 @@ inline constexpr std::size_t kMaxRoulettePrizes = 42;
 // Rows of each sales log window (the own shop's and the buying store's).
 inline constexpr std::size_t kMaxSaleLogRows = 200;
 
+// Records of each shop list a server fills: an NPC's goods, another player's vending shop or
+// buying store, and the own vending shop. A longer list scrolls; a record past the bound is
+// refused, while a record that merges into a kept one still counts.
+inline constexpr std::size_t kMaxShopListEntries = 500;
+
 // Mails of each mailbox tab.
 inline constexpr std::size_t kMaxMailsPerTab = 1000;
 

@@ -1,4 +1,5 @@
 #include "state/clientstate.h"
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstatehooks.h"
 #include "state/clientstatesupport.h"
 
@@ -77,14 +78,28 @@ int Size(const ItemList& list)
     return static_cast<int>(list.size());
 }
 
+void AppendCopy(ItemList& list, const SItemInfo& item)
+{
+    list.push_back(item);
+}
+
+// Appends a copy of a shop record the server sent unless the list holds its bound already.
+void AppendShopRecord(ItemList& list, const SItemInfo& item)
+{
+    if (list.size() < kMaxShopListEntries) {
+        list.push_back(item);
+    }
+}
+
 // Merges into the first matching entry (unless it is unlimited and `keepUnlimited` is set),
-// or appends a copy. Gives the entry merged into, or end() when appended.
+// or appends a copy (through `append`). Gives the entry merged into, or end() when appended.
 template <typename Match>
-ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, bool keepUnlimited = false)
+ItemList::iterator Merge(ItemList& list, const SItemInfo& item, Match match, bool keepUnlimited = false,
+    void (*append)(ItemList&, const SItemInfo&) = AppendCopy)
 {
     auto it = FindIn(list, match);
     if (it == list.end()) {
-        list.push_back(item);
+        append(list, item);
         return list.end();
     }
     if (!keepUnlimited || it->m_count != kUnlimited) {
@@ -160,12 +175,12 @@ bool CClientState::AddStorageItem(const SItemInfo& item, bool refresh)
 
 void CClientState::AddMerchantItem(const SItemInfo& item)
 {
-    Merge(m_merchantItemList, item, ByIndex(item.m_index));
+    Merge(m_merchantItemList, item, ByIndex(item.m_index), false, AppendShopRecord);
 }
 
 void CClientState::AddMyShopItem(const SItemInfo& item)
 {
-    Merge(m_myShopItemList, item, ByIndex(item.m_index));
+    Merge(m_myShopItemList, item, ByIndex(item.m_index), false, AppendShopRecord);
 }
 
 void CClientState::AddMerchantPurchaseItem(const SItemInfo& item)
@@ -203,17 +218,17 @@ bool CClientState::AddMyShopMakeItem(const SItemInfo& item, bool second, int ref
 
 void CClientState::AddShopGoodsByIndex(const SItemInfo& item)
 {
-    Merge(m_shopItemList, item, ByIndex(item.m_index), true);
+    Merge(m_shopItemList, item, ByIndex(item.m_index), true, AppendShopRecord);
 }
 
 void CClientState::AddShopGoodsById(const SItemInfo& item)
 {
-    Merge(m_shopItemList, item, ByText(item.m_itemId), true);
+    Merge(m_shopItemList, item, ByText(item.m_itemId), true, AppendShopRecord);
 }
 
 void CClientState::AppendShopGoods(const SItemInfo& item)
 {
-    m_shopItemList.push_back(item);
+    AppendShopRecord(m_shopItemList, item);
 }
 
 void CClientState::AppendShopGoodsFromList(const SItemListRecord& record, int count, int weight)
@@ -223,7 +238,7 @@ void CClientState::AppendShopGoodsFromList(const SItemListRecord& record, int co
     goods.m_count = count;
     goods.m_weight = static_cast<std::uint16_t>(weight);
     goods.SetItemId(goods.ItemIdNumber());
-    m_shopItemList.push_back(goods);
+    AppendShopRecord(m_shopItemList, goods);
 }
 
 void CClientState::AddShopGoodsFromList(const SItemListRecord& record, bool fromInventory)
@@ -241,7 +256,7 @@ void CClientState::AddShopGoodsFromList(const SItemListRecord& record, bool from
         goods.m_isDamaged = 0;
     }
     goods.SetItemId(goods.ItemIdNumber());
-    m_shopItemList.push_back(goods);
+    AppendShopRecord(m_shopItemList, goods);
 }
 
 void CClientState::AddPurchaseItem(const SItemInfo& item)

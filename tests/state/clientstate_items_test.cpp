@@ -1,4 +1,5 @@
 #include "clientstatetesthooks.h"
+#include "gamedata/serverlistlimits.h"
 #include "state/clientstate.h"
 #include "support/itemfixture.h"
 
@@ -280,6 +281,47 @@ TEST_F(ItemLists, GoodsFromListRecordsTakeTheRecordOverTheInventoryCopy)
     EXPECT_EQ(state.GetShopGoodsAt(1).m_hasIndex, 0);
     EXPECT_EQ(state.GetShopGoodsAt(1).m_weight, 70001 % 65536);
     EXPECT_EQ(state.GetShopGoodsAt(1).m_itemId, "909");
+}
+
+// Each shop list a server fills stops taking new records at its bound, while a record that
+// merges into a kept entry still adds its count.
+TEST_F(ItemLists, ShopListsRefuseNewRecordsPastTheirBound)
+{
+    struct SShopList {
+        const char* name;
+        void (*add)(CClientState&, int index);
+        int (*count)(const CClientState&);
+        // The first entry's count, for the lists whose adds merge (null for plain appends).
+        int (*firstCount)(const CClientState&);
+    };
+    const SShopList lists[] = {
+        { "merchant", [](CClientState& s, int i) { s.AddMerchantItem(MakeItem(i, 1)); },
+            [](const CClientState& s) { return s.GetMerchantItemCount(); },
+            [](const CClientState& s) { return s.GetMerchantItemAt(0).m_count; } },
+        { "own shop", [](CClientState& s, int i) { s.AddMyShopItem(MakeItem(i, 1)); },
+            [](const CClientState& s) { return s.GetMyShopItemCount(); },
+            [](const CClientState& s) { return s.GetMyShopItemAt(0).m_count; } },
+        { "goods by index", [](CClientState& s, int i) { s.AddShopGoodsByIndex(MakeItem(i, 1)); },
+            [](const CClientState& s) { return s.GetShopGoodsCount(); },
+            [](const CClientState& s) { return s.GetShopGoodsAt(0).m_count; } },
+        { "goods appended", [](CClientState& s, int i) { s.AppendShopGoods(MakeItem(i, 1)); },
+            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
+        { "goods from records",
+            [](CClientState& s, int i) { s.AppendShopGoodsFromList({ -1, i, 10, 8, 0, 1 }, 1, 1); },
+            [](const CClientState& s) { return s.GetShopGoodsCount(); }, nullptr },
+    };
+    const int bound = int(kMaxShopListEntries);
+    for (const SShopList& list : lists) {
+        CClientState shop;
+        for (int index = 1; index <= bound + 5; ++index) {
+            list.add(shop, index);
+        }
+        EXPECT_EQ(list.count(shop), bound) << list.name;
+        if (list.firstCount != nullptr) {
+            list.add(shop, 1);
+            EXPECT_EQ(list.firstCount(shop), 2) << list.name;
+        }
+    }
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 // own-shop and roulette lists, the skill lists, cool-down lists, mail and quest lists) and 10,000 of
 // each notice that appends to a list (sales of the own shop and the buying store, cool-downs,
 // quests, mails), each naming ids never seen before. The whole program takes them through its
-// socket, pump and windows: the resident memory it adds stays under 20 MB, no frame's packet and window
-// work takes 50 ms of the main thread more than the longest frame before the flood, and SIGTERM
-// then ends it through its clean close within a second. The figures go to the test's output.
+// socket, pump and windows: the resident memory and the heap in use it adds stay under 20 MB, no
+// frame's packet and window work takes 50 ms of the main thread more than the longest frame
+// before the flood, and SIGTERM then ends it through its clean close within a second. The
+// figures go to the test's output.
 #include "app/client.h"
 #include "platform/quitsignal.h"
 #include "ui/manager/uiwindowmgr.h"
@@ -259,10 +260,11 @@ TEST(LongListsEndToEnd, TheLongestListsAndNoticeStreamsStayWithinMemoryFrameAndC
                 "after SIGTERM\n",
         double(addedResident) / (1 << 20), double(addedHeap) / (1 << 20), visit.longestCpuMs, visit.longestCpuMsBefore,
         visit.longestWallMs, visit.takenAt, closeMs);
-    // The bound is on what the process takes from the system. The heap's bytes in use are
-    // printed beside it: the receive queue that took the flood keeps its grown storage, and the
-    // lists hold records up to their stated bounds.
+    // Both what the process takes from the system and the heap's bytes in use: the allocator
+    // hands out again pages freed after the map load, so the resident figure alone would miss
+    // lists that grow without bound.
     EXPECT_LT(addedResident, kMemoryBoundBytes) << context;
+    EXPECT_LT(addedHeap, kMemoryBoundBytes) << context;
     // The frame's drawing runs on the same thread (the software renderer of the test machines
     // takes tens of milliseconds of it), so the bound is on what the flood adds to the longest
     // frame before it: the packet and window work of one frame.
