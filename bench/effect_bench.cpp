@@ -2,7 +2,8 @@
 // their queueing (each object's Render) and the scene drawing, finished before the clock
 // stops. Each case runs 100 frames and reports the median and the 99th percentile in ms, the
 // same frame without effects in the same run, and the difference as a share of a 16.7 ms
-// frame. No goal gates these figures.
+// frame. Beside the times, every case that draws frames gives the device counts and this
+// thread's CPU time per frame of each of its scenes. No goal gates these figures.
 //
 // PrimitiveLaunchFrameGl: 100 effect primitives (about 65 KB each, most of it their triangle
 // records) launched into the world and deleted by its step within one frame, over the
@@ -1562,16 +1563,19 @@ void MagicCircleFrameCpu(benchmark::State& state)
         std::vector<double> circleMs;
         std::vector<double> directMs;
         std::vector<double> emptyMs;
-        const auto timed = [&](std::vector<double>& into, const std::function<void()>& queue) {
+        bench::CFrameCost circleCost, directCost, emptyCost;
+        const auto timed = [&](std::vector<double>& into, bench::CFrameCost& cost, const std::function<void()>& queue) {
             const double start = ThreadMs();
-            queue();
-            renderer.DrawScene();
+            cost.Measure(g_3dDevice.Device(), [&] {
+                queue();
+                renderer.DrawScene();
+            });
             into.push_back(ThreadMs() - start);
         };
         bool alive = true;
         for (auto _ : state) {
-            timed(emptyMs, [] {});
-            timed(directMs, [&] {
+            timed(emptyMs, emptyCost, [] {});
+            timed(directMs, directCost, [&] {
                 for (int k = 0; k < 2 * kPrimPartCount; ++k) {
                     for (std::int32_t y = 13; y < 20; ++y) {
                         for (std::int32_t x = 13; x < 20; ++x) {
@@ -1580,7 +1584,7 @@ void MagicCircleFrameCpu(benchmark::State& state)
                     }
                 }
             });
-            timed(circleMs, [&] {
+            timed(circleMs, circleCost, [&] {
                 alive = circle.OnProcess() && alive;
                 circle.Render(view);
             });
@@ -1597,6 +1601,9 @@ void MagicCircleFrameCpu(benchmark::State& state)
             state.counters["empty_ms"] = emptyMedian;
             state.counters["frame_share_of_16.7ms"] = (circleMedian - emptyMedian) / kFrameBudgetMs;
             state.counters["primitive_share_of_16.7ms"] = (circleMedian - directMedian) / kFrameBudgetMs;
+            circleCost.Report(state, "circle_");
+            directCost.Report(state, "direct_");
+            emptyCost.Report(state, "empty_");
         }
         circle.m_groundTexture.Reset();
         g_TexMgr.ReleaseAll();
@@ -1944,10 +1951,13 @@ void DebrisLaunchFrameCpu(benchmark::State& state)
         std::vector<double> launchMs;
         std::vector<double> emptyMs;
         bool launched = true;
+        bench::CFrameCost launchCost, emptyCost;
         const auto timed = [&](bool debris) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
-            scene.Step(debris);
-            headless.renderer->DrawScene();
+            (debris ? launchCost : emptyCost).Measure(g_3dDevice.Device(), [&] {
+                scene.Step(debris);
+                headless.renderer->DrawScene();
+            });
             return bench::MsBetween(start, SDL_GetPerformanceCounter());
         };
         for (auto _ : state) {
@@ -1967,6 +1977,8 @@ void DebrisLaunchFrameCpu(benchmark::State& state)
             state.counters["empty_ms"] = emptyMedian;
             state.counters["launch_share_of_16.7ms"] = (launchMedian - emptyMedian) / kFrameBudgetMs;
             state.counters["bytes_per_primitive"] = double(sizeof(CEffectPrim));
+            launchCost.Report(state, "launch_");
+            emptyCost.Report(state, "empty_");
         }
     }
     g_TexMgr.ReleaseAll();

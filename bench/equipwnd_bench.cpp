@@ -7,10 +7,11 @@
 // buffer, on the headless device. Argument 1; argument 0, the reference: a window of the same
 // size that draws only the title bar, the background and the body picture. Every mouse move of
 // a drag changes the drop highlights and redraws the window. The figure is microseconds per
-// redraw. Goal: under 2 ms.
+// redraw, beside the device counts and CPU time per redraw. Goal: under 2 ms.
 
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "gamedata/itemtable.h"
 #include "resource/bitmapres.h"
 #include "resource/res.h"
@@ -131,9 +132,7 @@ void EquipWndRedraw(benchmark::State& state)
         if (!GetUIBitmap(g_clientState.GetItemIconPath(g_clientState.GetEquipItem(0).m_itemId, true))) {
             state.SkipWithError("the item icons did not load");
         }
-        for (auto _ : state) {
-            frame();
-        }
+        bench::CFrameCost::RunEachIteration(state, g_3dDevice.Device(), "", frame);
         state.SetLabel(state.range(0) != 0 ? "full window" : "background and frame (reference)");
         window.reset();
         g_clientState.ClearInventoryAndEquipment();

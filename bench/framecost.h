@@ -12,6 +12,12 @@
 
 namespace bench {
 
+// What `device` (may be null) counted in the frame it presented last; zeros without a device.
+inline plat::DeviceCounts PresentedCounts(const plat::Device3D* device)
+{
+    return device ? device->LastFrameCounts() : plat::DeviceCounts {};
+}
+
 // The cost of a benchmark's measured frames in what the program controls on any device: the
 // device counts (draw calls, texture binds, blend and other state changes, vertices, fill in
 // screens) and this thread's CPU time, reported per frame as counters beside the benchmark's
@@ -65,6 +71,19 @@ public:
         state.counters[prefix + "added_draw_calls"] = with.PerFrame(draws) - without.PerFrame(draws);
         state.counters[prefix + "added_fill_screens"] = with.FillPerFrame() - without.FillPerFrame();
         state.counters[prefix + "added_cpu_ms"] = with.CpuMedianMs() - without.CpuMedianMs();
+    }
+
+    // Runs `frame` once per iteration of `state`, counted on `device` (may be null), and reports
+    // the cost under `prefix`.
+    template <class Frame>
+    static void RunEachIteration(
+        benchmark::State& state, const plat::Device3D* device, const std::string& prefix, Frame&& frame)
+    {
+        CFrameCost cost;
+        for (auto _ : state) {
+            cost.Measure(device, frame);
+        }
+        cost.Report(state, prefix);
     }
 
 private:

@@ -12,7 +12,10 @@
 // carry the suffix "_cpu": on a shared machine they vary less than the wall-clock times.
 // Entry presents a loading frame before it loads, as every map change does; the bare entry with
 // such a frame (a cleared and presented screen before the load) is measured in turn too, and
-// "mode_adds_past_loading_frame" gives what the mode adds beyond that frame.
+// "mode_adds_past_loading_frame" gives what the mode adds beyond that frame. Beside the times,
+// the device counts and the main thread's CPU time per entry of each series (from OnInit or the
+// load to the first frame of the map, its loading frame included) and what the mode adds to
+// those of the bare entry (prefix "mode_").
 
 #include "3dlib/3dmodelresv1.h"
 #include "3dlib/3dmodelresv2.h"
@@ -20,6 +23,7 @@
 #include "3dlib/trigtables.h"
 #include "appbase/appstate.h"
 #include "appmode/modemgr.h"
+#include "framecost.h"
 #include "mode/game/gamemode.h"
 #include "mode/game/gamemodewindows.h"
 #include "net/qenconnection.h"
@@ -133,46 +137,52 @@ struct SMapEntryBench {
     }
 
     // CWorld::Load and one frame of the map, after a cleared and presented frame when
-    // `loadingFrame` is set; nothing when the map did not load.
-    std::optional<SSpan> BareEntry(bool loadingFrame)
+    // `loadingFrame` is set, its cost added to `cost`; nothing when the map did not load.
+    std::optional<SSpan> BareEntry(bool loadingFrame, CFrameCost& cost)
     {
         const SStamp start = SStamp::Now();
-        if (loadingFrame) {
-            g_Renderer->Clear(true);
+        CWorld world;
+        CView view;
+        bool loaded = false;
+        cost.Measure(g_3dDevice.Device(), [&] {
+            if (loadingFrame) {
+                g_Renderer->Clear(true);
+                if (g_Renderer->DrawScene()) {
+                    g_Renderer->Flip(true);
+                }
+            }
+            view.SetWorld(&world);
+            view.Reset();
+            SWorldLoadHost load;
+            load.worldFileName = worldName;
+            load.startCellX = g_clientState.m_posX;
+            load.startCellY = g_clientState.m_posY;
+            loaded = world.Load(load);
+            view.Update();
+            g_Renderer->ClearToBackground();
+            view.Render();
             if (g_Renderer->DrawScene()) {
                 g_Renderer->Flip(true);
             }
-        }
-        CWorld world;
-        CView view;
-        view.SetWorld(&world);
-        view.Reset();
-        SWorldLoadHost load;
-        load.worldFileName = worldName;
-        load.startCellX = g_clientState.m_posX;
-        load.startCellY = g_clientState.m_posY;
-        const bool loaded = world.Load(load);
-        view.Update();
-        g_Renderer->ClearToBackground();
-        view.Render();
-        if (g_Renderer->DrawScene()) {
-            g_Renderer->Flip(true);
-        }
-        glFinish();
+            glFinish();
+        });
         const SSpan span = Between(start, SStamp::Now());
         world.Unload();
         ForgetResources();
         return loaded ? std::optional(span) : std::nullopt;
     }
 
-    // OnInit and the first frame, then OnExit; nothing when the map did not load.
-    std::optional<std::pair<SSpan, SSpan>> ModeEntryAndExit()
+    // OnInit and the first frame, their cost added to `cost`, then OnExit; nothing when the map
+    // did not load.
+    std::optional<std::pair<SSpan, SSpan>> ModeEntryAndExit(CFrameCost& cost)
     {
         auto mode = std::make_unique<CGameMode>(host, modeMgr);
         const SStamp start = SStamp::Now();
-        mode->OnInit(worldName.c_str());
-        mode->OnUpdate();
-        glFinish();
+        cost.Measure(g_3dDevice.Device(), [&] {
+            mode->OnInit(worldName.c_str());
+            mode->OnUpdate();
+            glFinish();
+        });
         const SStamp shown = SStamp::Now();
         const bool loaded = !mode->LoadFailed();
         mode->OnExit();
@@ -186,9 +196,11 @@ struct SMapEntryBench {
     }
 };
 
-// Medians of the wall-clock and CPU times of a series.
+// Medians of the wall-clock and CPU times of a series, and its device counts and main-thread
+// CPU time.
 struct SSeries {
     std::vector<double> wallMs, cpuMs;
+    CFrameCost cost;
     void Add(const SSpan& span)
     {
         wallMs.push_back(span.wallMs);
@@ -207,21 +219,22 @@ void MapEntry(benchmark::State& state)
     for (auto _ : state) {
         SSeries bare, framed, entry, exit;
         bench.setup.MakeCurrent();
-        bench.BareEntry(true); // the first round warms the code and the driver
-        bench.ModeEntryAndExit();
+        CFrameCost warming; // the first round warms the code and the driver
+        bench.BareEntry(true, warming);
+        bench.ModeEntryAndExit(warming);
         for (int i = 0; i < kEntries && loaded; ++i) {
             // Turn about, so that none profits from what the others left behind.
             std::optional<SSpan> bareSpan;
             std::optional<SSpan> framedSpan;
             std::optional<std::pair<SSpan, SSpan>> modeSpans;
             if (i % 2 == 0) {
-                bareSpan = bench.BareEntry(false);
-                framedSpan = bench.BareEntry(true);
-                modeSpans = bench.ModeEntryAndExit();
+                bareSpan = bench.BareEntry(false, bare.cost);
+                framedSpan = bench.BareEntry(true, framed.cost);
+                modeSpans = bench.ModeEntryAndExit(entry.cost);
             } else {
-                modeSpans = bench.ModeEntryAndExit();
-                framedSpan = bench.BareEntry(true);
-                bareSpan = bench.BareEntry(false);
+                modeSpans = bench.ModeEntryAndExit(entry.cost);
+                framedSpan = bench.BareEntry(true, framed.cost);
+                bareSpan = bench.BareEntry(false, bare.cost);
             }
             loaded = bareSpan && framedSpan && modeSpans;
             if (loaded) {
@@ -246,6 +259,10 @@ void MapEntry(benchmark::State& state)
         state.counters["mode_adds_cpu"] = Median(entry.cpuMs) / Median(bare.cpuMs) - 1.0;
         state.counters["mode_adds_past_loading_frame_cpu"] = Median(entry.cpuMs) / Median(framed.cpuMs) - 1.0;
         state.counters["exit_median_ms_cpu"] = Median(exit.cpuMs);
+        entry.cost.Report(state, "entry_");
+        bare.cost.Report(state, "bare_");
+        framed.cost.Report(state, "bare_with_loading_frame_");
+        CFrameCost::ReportAdded(state, "mode_", entry.cost, bare.cost);
     }
     if (!loaded) {
         state.SkipWithError("the sample map did not load");

@@ -16,14 +16,17 @@
 // its cell): frames of the steady fighting against the frames of the quiet stretches once
 // the last numbers, corpses and items have gone. Counters: the medians, 99th percentiles and
 // longest frames of both scenes in ms and the fighting median over the standing one (goal:
-// at most 2, and no frame over 16 ms), and the mean objects in the world in both, which show
-// that the frames were sorted right.
+// at most 2, and no frame over 16 ms), the device counts and CPU time per frame of both scenes
+// and what the fight adds to them, and the mean objects in the world in both, which show that
+// the frames were sorted right.
 
+#include "3dlib/3ddevice.h"
 #include "appbase/appstate.h"
 #include "platform/display.h"
 #include "world/gameobject.h"
 #include "world/world.h"
 
+#include "framecost.h"
 #include "hexpacket.h"
 #include "sampleaccount.h"
 #include "samplemonster.h"
@@ -228,11 +231,12 @@ std::string FightLayerJson(const SSampleManifest& manifest)
     return "{\"map\": {\"actors\": [" + actors + "]}, \"inject\": [" + inject + "]}\n";
 }
 
-// One frame in the map: when it ended since the map's first frame, its CPU time, and the
-// objects in the world after it.
+// One frame in the map: when it ended since the map's first frame, its CPU time, its device
+// counts and the objects in the world after it.
 struct SFrameSample {
     double atMs;
     double frameMs;
+    plat::DeviceCounts counts;
     std::size_t objects;
 };
 
@@ -240,14 +244,16 @@ struct SFrameSample {
 constexpr SStretchPlan kFightPlan { kStretchMs, kSettleMs, kSteadyFromMs, kFightRounds* kRoundMs - kSteadyBeforeEndMs,
     kFightMs + kStandingAfterFightMs, kStretchMs - kStandingBeforeFightMs, kStandingBeforeFightMs };
 
-// The frames of one scene: their times and the mean objects in the world.
+// The frames of one scene: their times, their cost and the mean objects in the world.
 struct SScene {
     std::vector<double> frameMs;
+    CFrameCost cost;
     double objects = 0;
 
     void Add(const SFrameSample& frame)
     {
         frameMs.push_back(frame.frameMs);
+        cost.Add(frame.counts, frame.frameMs);
         objects += double(frame.objects);
     }
     double MeanObjects() const { return frameMs.empty() ? 0.0 : objects / double(frameMs.size()); }
@@ -273,7 +279,8 @@ void MonsterFight(benchmark::State& state)
                 measure.Step(
                     window, inMap,
                     [&world](const SFrameTime& time) {
-                        return SFrameSample { time.atMs, time.frameMs, world.ObjectCount() };
+                        return SFrameSample { time.atMs, time.frameMs, PresentedCounts(g_3dDevice.Device()),
+                            world.ObjectCount() };
                     },
                     [&](const SFrameSample&, const std::vector<SFrameSample>&) {
                         const CGameObject* beetle = world.GetAnyActorByAID(MonsterId(0));
@@ -317,6 +324,9 @@ void MonsterFight(benchmark::State& state)
         state.counters["standing_frames"] = double(standing.frameMs.size());
         state.counters["fighting_objects"] = fighting.MeanObjects();
         state.counters["standing_objects"] = standing.MeanObjects();
+        fighting.cost.Report(state, "fighting_");
+        standing.cost.Report(state, "standing_");
+        CFrameCost::ReportAdded(state, "fight_", fighting.cost, standing.cost);
     }
 }
 

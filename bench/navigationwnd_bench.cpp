@@ -8,11 +8,13 @@
 // route points) over the destination's 256 x 256 map picture, redrawn every frame as it is
 // on each step of the player. Reference, in the same loop: a 272 x 338 frame window that
 // draws only its title bar and background, invalidated every frame. Figures: ours_ms,
-// reference_ms and ratio (reference over ours). Goal: under 1 ms a frame and under four times
+// reference_ms and ratio (reference over ours), and the device counts and CPU time per frame
+// of both (the reference's with the prefix "reference_"). Goal: under 1 ms a frame and under four times
 // the reference (ratio above 0.25).
 
 #include "3dlib/dcbitmap.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "pairedratio.h"
 #include "platform/codepage.h"
 #include "resource/3dattr.h"
@@ -146,19 +148,27 @@ void NavigationWndFrame(benchmark::State& state)
         if (!g_NavigationMgr.GetPicture() || (guideView && g_NavigationMgr.GetMinimapPoints().size() < 450)) {
             state.SkipWithError("the destination picture or the route is missing");
         } else {
+            bench::CFrameCost oursCost, referenceCost;
+            const plat::Device3D* device = g_3dDevice.Device();
             CPairedRatio::Run(
                 state,
                 [&] {
-                    if (guideView) {
-                        navigation->Invalidate();
-                    }
-                    frame(*navigation);
+                    oursCost.Measure(device, [&] {
+                        if (guideView) {
+                            navigation->Invalidate();
+                        }
+                        frame(*navigation);
+                    });
                     return true;
                 },
                 [&] {
-                    reference->Invalidate();
-                    frame(*reference);
+                    referenceCost.Measure(device, [&] {
+                        reference->Invalidate();
+                        frame(*reference);
+                    });
                 });
+            oursCost.Report(state, "");
+            referenceCost.Report(state, "reference_");
             state.counters["route_points"] = double(g_NavigationMgr.GetMinimapPoints().size());
             state.SetLabel(guideView ? "guide view" : "map view");
         }

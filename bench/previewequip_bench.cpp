@@ -9,7 +9,9 @@
 // without a world, so it draws its colour quad and background only).
 // Figures: ours_ms (the preview frame), composer_ms, empty_ms, figure_ms (ours - empty: what
 // the figure adds to the window's frame) and figure_over_composer. Goal: ours_ms under 0.5 ms
-// and figure_ms under 2 x composer_ms (figure_over_composer below 2).
+// and figure_ms under 2 x composer_ms (figure_over_composer below 2). Beside them the device
+// counts and CPU time per frame of the preview frame, of the empty one (prefix "empty_") and
+// what the figure adds to them (prefix "figure_").
 
 #include "3dlib/characterrender.h"
 #include "3dlib/texture.h"
@@ -17,6 +19,7 @@
 #include "appmode/gamemodeview.h"
 #include "benchwindow.h"
 #include "characterbenchscene.h"
+#include "framecost.h"
 #include "resource/bitmapres.h"
 #include "resource/resmgr.h"
 #include "support/bmpwriter.h"
@@ -154,13 +157,15 @@ void PreviewEquipFrame(benchmark::State& state)
             double oursSeconds = 0;
             double composerSeconds = 0;
             double emptySeconds = 0;
+            bench::CFrameCost oursCost, emptyCost;
+            const plat::Device3D* device = g_3dDevice.Device();
             for (auto _ : state) {
                 const double start = ThreadSeconds();
-                frame(*empty);
+                emptyCost.Measure(device, [&] { frame(*empty); });
                 const double afterEmpty = ThreadSeconds();
                 compose();
                 const double afterComposer = ThreadSeconds();
-                frame(*preview);
+                oursCost.Measure(device, [&] { frame(*preview); });
                 const double end = ThreadSeconds();
                 emptySeconds += afterEmpty - start;
                 composerSeconds += afterComposer - afterEmpty;
@@ -178,6 +183,9 @@ void PreviewEquipFrame(benchmark::State& state)
             state.counters["figure_over_composer"] = composerMs > 0 ? (oursMs - emptyMs) / composerMs : 0;
             state.counters["figure_quads"] = double(figureQuads);
             state.counters["world_prims"] = double(worldPrims.size());
+            oursCost.Report(state, "");
+            emptyCost.Report(state, "empty_");
+            bench::CFrameCost::ReportAdded(state, "figure_", oursCost, emptyCost);
         }
     }
     SetGameModeView(nullptr);

@@ -60,8 +60,7 @@ struct SWalkMeasure {
         const double cpu = ThreadMs();
         if (lastFrame != 0) {
             frameMs.push_back(MsBetween(lastFrame, now));
-            const plat::Device3D* device = g_3dDevice.Device();
-            cost.Add(device ? device->LastFrameCounts() : plat::DeviceCounts {}, cpu - lastCpu);
+            cost.Add(PresentedCounts(g_3dDevice.Device()), cpu - lastCpu);
         }
         lastFrame = now;
         lastCpu = cpu;

@@ -4,12 +4,14 @@
 // three headgear and a garment each, drawn through FuncDrawWNDChar), then the window's
 // composition put on the screen and its sprites flushed, the scene drawn and the frame
 // finished by reading the back buffer, on the headless device. Argument 15; argument 0, the
-// reference: the same window with an empty page. The figure is microseconds per redraw; the
-// frame budget is 16.7 ms. Goal: the full page under 2 ms.
+// reference: the same window with an empty page. The figure is microseconds per redraw, beside
+// the device counts and CPU time per redraw; the frame budget is 16.7 ms. Goal: the full page
+// under 2 ms.
 
 #include "3dlib/dcbitmap.h"
 #include "appmode/loginmodeview.h"
 #include "benchwindow.h"
+#include "framecost.h"
 #include "state/characterrecord.h"
 #include "state/clientstate.h"
 #include "support/characterlayerfixture.h"
@@ -90,9 +92,7 @@ void SelectCharRedraw(benchmark::State& state)
         std::vector<std::uint32_t> pixels;
         const auto frame = [&] { RedrawWindowFrame(renderer, *window, pixels); };
         frame(); // first paint: files loaded, textures made
-        for (auto _ : state) {
-            frame();
-        }
+        bench::CFrameCost::RunEachIteration(state, g_3dDevice.Device(), "", frame);
         state.SetLabel(state.range(0) != 0 ? "15 characters" : "empty page (reference)");
         g_clientState.m_login = {};
     }

@@ -187,10 +187,8 @@ void SkillCasts(benchmark::State& state, plat::WindowBackend backend)
             measure.Step(
                 window, inMap,
                 [](const SFrameTime& time) {
-                    const plat::Device3D* device = g_3dDevice.Device();
-                    return SFrameSample { time.atMs, time.frameMs, time.cpuMs,
-                        device ? device->LastFrameCounts() : plat::DeviceCounts {}, CQenEffect::LiveCount(),
-                        CEffectPrim::LiveCount() };
+                    return SFrameSample { time.atMs, time.frameMs, time.cpuMs, PresentedCounts(g_3dDevice.Device()),
+                        CQenEffect::LiveCount(), CEffectPrim::LiveCount() };
                 },
                 [](const SFrameSample& sample, const std::vector<SFrameSample>& before) {
                     return !before.empty() && sample.scripted >= before.back().scripted + kMonsters / 2;

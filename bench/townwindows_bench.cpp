@@ -147,8 +147,7 @@ struct SScene {
     void Add(double ms, double cpu)
     {
         frameMs.push_back(ms);
-        const plat::Device3D* device = g_3dDevice.Device();
-        cost.Add(device ? device->LastFrameCounts() : plat::DeviceCounts {}, cpu);
+        cost.Add(PresentedCounts(g_3dDevice.Device()), cpu);
         windows += double(g_WindowMgr->Windows().size());
         screens += ShownWindowScreens();
         if (g_Renderer) {
