@@ -9,6 +9,7 @@
 #include "actor/gameactor.h"
 #include "appbase/launchlog.h"
 #include "mode/game/gamemode.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/inputevent.h"
 #include "platform/virtualkey.h"
@@ -140,18 +141,19 @@ struct SFightSeen {
     std::int64_t startExp = -1;
     std::optional<SScreenRect> mossBox;
     std::optional<SScreenRect> dropBox;
-    // Frames the character has stood idle beside a living beetle during a fight step.
-    std::uint32_t idleFrames = 0;
+    // Since when the character has stood idle beside a living beetle during a fight step.
+    std::optional<std::uint32_t> idleSinceMs;
 };
 
 // The steps in which the character fights the Moss Beetle, from the first attack to its death
 // and again to the level.
 constexpr std::array<const char*, 4> kFightSteps { "the attack", "the beetle hits back", "the beetle's death motion",
     "the level" };
-// Frames a fighting character may stand idle before the player clicks the beetle again, as a
+// How long a fighting character may stand idle before the player clicks the beetle again, as a
 // person does when the attack stops: a click during a kept attack ends it, and a plain click
-// attacks once.
-constexpr std::uint32_t kIdleFramesBeforeAgain = 30;
+// attacks once. Longer than the pauses between swings, which the server times by the clock, so
+// a fast machine's frames do not click into a kept attack.
+constexpr std::uint32_t kIdleMsBeforeAgain = 1000;
 
 std::string Describe(CWorld& world)
 {
@@ -205,10 +207,14 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         });
         const CGameActor* moss = ActorOf(world, kMossId);
         const bool idle = fighting && moss && moss->m_actionKind != kDeathAction && player && player->m_actionKind == 0;
-        seen.idleFrames = idle ? seen.idleFrames + 1 : 0;
-        if (seen.idleFrames > kIdleFramesBeforeAgain) {
-            seen.idleFrames = 0;
-            ClickObject(session, kMossId, "the moss beetle once more");
+        const std::uint32_t now = plat::Ms32();
+        if (!idle) {
+            seen.idleSinceMs.reset();
+        } else if (!seen.idleSinceMs) {
+            seen.idleSinceMs = now;
+        } else if (now - *seen.idleSinceMs > kIdleMsBeforeAgain) {
+            seen.idleSinceMs.reset();
+            CtrlClickObject(session, kMossId, "the moss beetle once more");
         }
     });
     const auto note = [&session] { return Describe(session.World()); };
@@ -281,7 +287,7 @@ void AddFightRoad(CTownSession& session, SFightSeen& seen)
         .note = note,
         .change = { .pixels = 100 } });
     session.Add({ .name = "the level",
-        .actions = { [](CTownSession& s) { ClickObject(s, kMossId, "the moss beetle again"); } },
+        .actions = { [](CTownSession& s) { CtrlClickObject(s, kMossId, "the moss beetle again"); } },
         .done = [] { return g_clientState.m_baseLevel >= 2; },
         .windowId = basic,
         .requests = { "level 2" },
