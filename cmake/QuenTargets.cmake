@@ -101,10 +101,15 @@ endfunction()
 # quen_test_code_options(<target>)
 # Test code itself is compiled with -Og in optimised builds: it compiles in about half the time
 # of -O2 (GoogleTest's macros expand into much code that -O2 works hard on), while the
-# libraries under test keep the build's own optimisation.
+# libraries under test keep the build's own optimisation. Under the sanitizers the test code
+# keeps AddressSanitizer but not the undefined-behaviour checks, which made it compile about 40%
+# slower: the code under test, in the libraries, keeps both.
 function(quen_test_code_options target)
     if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
         target_compile_options(${target} PRIVATE -Og)
+    endif()
+    if(QUEN_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
     endif()
 endfunction()
 
