@@ -104,6 +104,18 @@ double PixelArea(const plat::PixelRect& rect)
     return double(rect.right - rect.left) * double(rect.bottom - rect.top);
 }
 
+// The part of an entry's footprint outside which it leaves every pixel as it is.
+plat::PixelRect ChangingPart(const SRenderPrim& prim, const plat::PixelRect& footprint)
+{
+    const std::optional<plat::PixelRect> visible = VisibleScreenRect(prim);
+    if (!visible) {
+        return footprint;
+    }
+    const plat::PixelRect part { std::max(footprint.left, visible->left), std::max(footprint.top, visible->top),
+        std::min(footprint.right, visible->right), std::min(footprint.bottom, visible->bottom) };
+    return part.IsEmpty() ? plat::PixelRect {} : part;
+}
+
 bool TextureLess(const CTexture* a, const CTexture* b)
 {
     return std::less<const CTexture*>()(a, b);
@@ -233,8 +245,15 @@ void CRenderer::PlanScreenList()
         const double area = PixelArea(*footprint);
         double uncovered = area;
         const std::size_t mark = m_screenPieces.size();
-        const std::optional<std::size_t> pieces
-            = m_screenFillSaving ? m_occlusion.Uncover(*footprint, m_screenPieces) : std::nullopt;
+        // Only the part that can change a pixel counts: transparent margins of the texture
+        // are left out like hidden parts.
+        const plat::PixelRect changing = m_screenFillSaving ? ChangingPart(prim, *footprint) : *footprint;
+        std::optional<std::size_t> pieces
+            = m_screenFillSaving ? m_occlusion.Uncover(changing, m_screenPieces) : std::nullopt;
+        if (!pieces && changing != *footprint) {
+            m_screenPieces.push_back(changing);
+            pieces = 1;
+        }
         if (pieces) {
             uncovered = 0;
             for (std::size_t p = mark; p < m_screenPieces.size(); ++p) {

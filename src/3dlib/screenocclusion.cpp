@@ -78,7 +78,16 @@ std::optional<plat::PixelRect> ScreenFootprint(const SRenderPrim& prim, int widt
     return rect;
 }
 
-std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim)
+namespace {
+
+// An axis-aligned quad as textures and boxes queue it, on whole coordinates, with each texture
+// coordinate constant along its side, in texels (zero without a texture).
+struct SAxisQuad {
+    float left, top, right, bottom;
+    float u0, u1, v0, v1;
+};
+
+std::optional<SAxisQuad> AxisQuad(const SRenderPrim& prim)
 {
     if (!prim.vertices || prim.vertexCount != 4 || prim.primitiveType != kPrimTriangleStrip || prim.indexCount != 0) {
         return std::nullopt;
@@ -93,19 +102,103 @@ std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim)
     }
     for (int i = 0; i < 4; ++i) {
         // The near and far planes would cut a vertex outside the depth range.
-        if ((v[i].diffuse >> 24) != 0xFF || !(v[i].rhw > 0.0f) || !(v[i].z >= 0.0f && v[i].z <= 1.0f)) {
+        if (!(v[i].rhw > 0.0f) || !(v[i].z >= 0.0f && v[i].z <= 1.0f)) {
             return std::nullopt;
         }
     }
+    SAxisQuad quad { left, top, right, bottom, 0, 0, 0, 0 };
     if (const CTexture* texture = prim.texture) {
+        if (v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) {
+            return std::nullopt;
+        }
         const float w = float(texture->Width()), h = float(texture->Height());
-        if (!texture->IsOpaque() || v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v
-            || !SamplesInside(v[0].u * w, v[1].u * w, int(right - left), texture->UsedWidth())
-            || !SamplesInside(v[0].v * h, v[2].v * h, int(bottom - top), texture->UsedHeight())) {
+        quad.u0 = v[0].u * w;
+        quad.u1 = v[1].u * w;
+        quad.v0 = v[0].v * h;
+        quad.v1 = v[2].v * h;
+    }
+    return quad;
+}
+
+// The pixels [begin, end) of a quad side from `low` to `high` whose samples, taken from texel
+// coordinate `first` to `last` without shrinking, may reach a texel of [visibleFirst,
+// visibleEnd) or one past `used`, the end of the texels known, in a texture `size` texels
+// long (clamped addressing repeats the first and the last texel beyond its sides). A texel weighs in a linear filter's
+// sample less than a texel's width from its centre. None when the side shrinks its texels or samples before its first
+// texel.
+std::optional<std::pair<int, int>> VisiblePixels(float low, float high, float first, float last, int visibleFirst,
+    int visibleEnd, std::uint32_t used, std::uint32_t size)
+{
+    const int pixels = int(high - low);
+    const double span = double(last) - double(first);
+    if (!(first >= 0.0f) || !(span > 0.0) || span > double(pixels) + kSnapSlack) {
+        return std::nullopt;
+    }
+    constexpr double kFar = 1e9;
+    const bool pastUsed = used < size && !SamplesInside(first, last, pixels, used);
+    double from = kFar, to = -kFar;
+    if (visibleFirst < visibleEnd) {
+        from = visibleFirst == 0 ? -kFar : double(visibleFirst) - 0.5;
+        to = std::uint32_t(visibleEnd) >= used ? kFar : double(visibleEnd) + 0.5;
+    }
+    if (pastUsed) {
+        from = std::min(from, double(used) - 0.5);
+        to = kFar;
+    }
+    if (from >= to) {
+        return std::pair { int(low), int(low) };
+    }
+    const double perTexel = double(pixels) / span;
+    const double lowPixel = double(low) + (from - double(first)) * perTexel;
+    const double highPixel = double(low) + (to - double(first)) * perTexel;
+    // The pixels strictly between both, and one more on each side.
+    const int begin = int(std::clamp(std::floor(lowPixel), double(low), double(high)));
+    const int end = int(std::clamp(std::ceil(highPixel) + 1.0, double(low), double(high)));
+    return std::pair { begin, std::max(begin, end) };
+}
+
+} // namespace
+
+std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim)
+{
+    const std::optional<SAxisQuad> quad = AxisQuad(prim);
+    if (!quad) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if ((prim.vertices[i].diffuse >> 24) != 0xFF) {
             return std::nullopt;
         }
     }
-    return plat::PixelRect { int(left), int(top), int(right), int(bottom) };
+    const int width = int(quad->right - quad->left), height = int(quad->bottom - quad->top);
+    if (const CTexture* texture = prim.texture) {
+        if (!texture->IsOpaque() || !SamplesInside(quad->u0, quad->u1, width, texture->UsedWidth())
+            || !SamplesInside(quad->v0, quad->v1, height, texture->UsedHeight())) {
+            return std::nullopt;
+        }
+    }
+    return plat::PixelRect { int(quad->left), int(quad->top), int(quad->right), int(quad->bottom) };
+}
+
+std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim)
+{
+    const CTexture* texture = prim.texture;
+    const std::optional<SAxisQuad> quad = texture ? AxisQuad(prim) : std::nullopt;
+    if (!quad || !texture->VisibleTexels()) {
+        return std::nullopt;
+    }
+    const SRect& texels = *texture->VisibleTexels();
+    const std::optional<std::pair<int, int>> across = VisiblePixels(
+        quad->left, quad->right, quad->u0, quad->u1, texels.left, texels.right, texture->UsedWidth(), texture->Width());
+    const std::optional<std::pair<int, int>> down = VisiblePixels(quad->top, quad->bottom, quad->v0, quad->v1,
+        texels.top, texels.bottom, texture->UsedHeight(), texture->Height());
+    if (!across || !down) {
+        return std::nullopt;
+    }
+    if (across->first >= across->second || down->first >= down->second) {
+        return plat::PixelRect {};
+    }
+    return plat::PixelRect { across->first, down->first, across->second, down->second };
 }
 
 bool HasBinaryAlpha(const SRenderPrim& prim)

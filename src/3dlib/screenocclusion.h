@@ -27,6 +27,13 @@ std::optional<plat::PixelRect> ScreenFootprint(const SRenderPrim& prim, int widt
 // quad replaces what lies under it. None for any other primitive.
 std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim);
 
+// The pixels outside which a screen-list primitive surely leaves the screen as it is: an
+// axis-aligned quad as OpaqueScreenRect takes it, whose texture it does not shrink and whose
+// texels outside VisibleTexels all have alpha 0. The screen list blends by source alpha and
+// takes the alpha from the texture times the diffuse colour, so such texels change no pixel.
+// Empty when it changes none; none for any other primitive.
+std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim);
+
 // Whether each pixel a screen-list primitive draws comes out either fully opaque or fully
 // transparent: untextured or with a texture of one alpha bit (format 0), and every diffuse
 // alpha 0xFF. Where an alpha test drops the transparent ones, blending by source alpha

@@ -132,3 +132,33 @@ bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count
         return false;
     }
 }
+
+STexelSpan VisibleTexelSpan(std::uint32_t format, const void* texels, std::size_t count)
+{
+    auto span = [&](auto texel, auto alpha) {
+        const auto* bytes = static_cast<const std::uint8_t*>(texels);
+        auto visible = [&](std::size_t i) {
+            std::memcpy(&texel, bytes + i * sizeof texel, sizeof texel);
+            return (texel & alpha) != 0;
+        };
+        std::size_t first = 0;
+        while (first < count && !visible(first)) {
+            ++first;
+        }
+        std::size_t end = count;
+        while (end > first && !visible(end - 1)) {
+            --end;
+        }
+        return STexelSpan { first, end };
+    };
+    switch (format) {
+    case kTexFormat1555:
+        return span(std::uint16_t(0), std::uint16_t(0x8000));
+    case kTexFormat4444:
+        return span(std::uint16_t(0), std::uint16_t(0xF000));
+    case kTexFormat8888:
+        return span(std::uint32_t(0), std::uint32_t(0xFF000000u));
+    default:
+        return { 0, count };
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,8 @@ namespace {
 using plat::PixelRect;
 
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// Magenta, which the 16-bit textures take for the key.
+constexpr std::uint32_t kDCColorKeyForTest = 0xFFFF00FFu;
 
 // A quad in the strip order textures and boxes queue: top left, top right, bottom left,
 // bottom right; texture coordinates u0..u1, v0..v1.
@@ -124,6 +127,71 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
     triangle.vertexCount = 3;
     triangle.primitiveType = kPrimTriangleList;
     EXPECT_EQ(OpaqueScreenRect(triangle), std::nullopt);
+}
+
+TEST_F(ScreenOcclusion, TextureKnowsWhereItsTexelsHaveAlpha)
+{
+    EXPECT_EQ(FilledTexture(kTexFormat1555, 64, 32, 0xFFFF00FFu)->VisibleTexels(), SRect {}); // all key
+    EXPECT_EQ(FilledTexture(kTexFormat8888, 64, 32, 0x00102030u)->VisibleTexels(), SRect {});
+    EXPECT_EQ(FilledTexture(kTexFormat565, 64, 32, 0xFF102030u)->VisibleTexels(), (SRect { 0, 0, 64, 32 }));
+
+    // A texel of alpha 1 at (3, 7) and one at (40, 20) among transparent ones; used 48 x 24.
+    std::vector<std::uint32_t> pixels(48 * 24, 0x00FFFFFFu);
+    pixels[7 * 48 + 3] = 0x01000000u;
+    pixels[20 * 48 + 40] = 0x01000000u;
+    auto texture = std::make_unique<CTexture>(64u, 32u, kTexFormat8888);
+    ASSERT_TRUE(texture->Update(0, 0, 48, 24, pixels.data(), false, 0));
+    EXPECT_EQ(texture->VisibleTexels(), (SRect { 3, 7, 41, 21 }));
+    ASSERT_TRUE(texture->Update(8, 8, 4, 4, pixels.data(), false, 0)); // part of the area: unknown
+    EXPECT_EQ(texture->VisibleTexels(), std::nullopt);
+}
+
+TEST_F(ScreenOcclusion, VisibleRectLeavesOutWhatSamplesOnlyTransparentTexels)
+{
+    // Visible texels: columns 100..149 and rows 40..59 of a 256 x 256 tile, used 256 x 200.
+    std::vector<std::uint32_t> pixels(256 * 200, kDCColorKeyForTest);
+    for (int y = 40; y < 60; ++y) {
+        std::fill_n(pixels.begin() + y * 256 + 100, 50, 0xFF336699u);
+    }
+    auto framed = std::make_unique<CTexture>(256u, 256u, kTexFormat1555);
+    ASSERT_TRUE(framed->Update(0, 0, 256, 200, pixels.data(), false, 0));
+    const auto keyed = FilledTexture(kTexFormat1555, 256, 256, kDCColorKeyForTest);
+    const auto unknown = FilledTexture(kTexFormat1555, 256, 256, 0xFF336699u);
+    ASSERT_TRUE(unknown->Update(8, 8, 4, 4, pixels.data(), false, 0));
+    const float half = 0.5f / 256.0f;
+    struct SCase {
+        const char* what;
+        SQuadSpec quad;
+        const CTexture* texture;
+        std::optional<PixelRect> expected;
+    };
+    const SCase cases[] = {
+        // One pixel of rounding room past the texels that a sample may touch.
+        { "one to one at (10, 20)", { 10, 20, 266, 220, kOpaqueWhite, half, half, 1 + half, 200.5f / 256 },
+            framed.get(), PixelRect { 109, 59, 161, 81 } },
+        { "stretched twice across", { 0, 0, 512, 200, kOpaqueWhite, half, half, 256.5f / 256, 200.5f / 256 },
+            framed.get(), PixelRect { 198, 39, 301, 61 } },
+        { "all transparent", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, keyed.get(),
+            PixelRect {} },
+        { "sampling past the used area", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, framed.get(),
+            PixelRect { 99, 39, 151, 256 } },
+        { "shrunk", { 0, 0, 128, 100, kOpaqueWhite, half, half, 1 + half, 200.5f / 256 }, framed.get(), std::nullopt },
+        { "texels not known", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, unknown.get(),
+            std::nullopt },
+        { "untextured", { 0, 0, 10, 10 }, nullptr, std::nullopt },
+    };
+    for (const SCase& c : cases) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
+        const std::optional<PixelRect> visible = VisibleScreenRect(prim);
+        ASSERT_EQ(visible.has_value(), c.expected.has_value()) << c.what;
+        if (visible) {
+            EXPECT_EQ(visible->IsEmpty(), c.expected->IsEmpty()) << c.what;
+            if (!c.expected->IsEmpty()) {
+                EXPECT_EQ(*visible, *c.expected) << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(ScreenOcclusion, FootprintFollowsTheTopLeftRuleAndTheScreen)
