@@ -1,6 +1,7 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/primrun.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screenocclusion.h"
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
 #include "appbase/crashcontext.h"
@@ -275,7 +276,9 @@ void CRenderer::PlanScreenList()
 }
 
 // In the order of queuing, later entries on top, as PlanScreenList decided. A piece drawn under
-// the scissor gets exactly the pixels the whole entry would give there. Entries of binary
+// the scissor gets exactly the pixels the whole entry would give there, and so does a piece cut
+// out as a quad of its own where CutScreenQuad can. Entries and cut pieces that follow each
+// other with one texture and one blending go to the device as one draw. Entries of binary
 // alpha are drawn without blending where the alpha test drops their transparent pixels, which
 // saves reading the pixels under them.
 void CRenderer::DrawScreenList()
@@ -290,31 +293,56 @@ void CRenderer::DrawScreenList()
         && m_device.GetRenderState(RenderState::DestBlend) == U(plat::BlendFactor::InvSrcAlpha);
     bool blending = true;
     bool scissored = false;
+    // Joins a primitive to the run, after what was drawn under other states.
+    const auto join = [this, &scissored](const SRenderPrim& prim) {
+        if (scissored) {
+            ListRun().Draw(m_device);
+            m_device.SetScissor(nullptr);
+            scissored = false;
+        }
+        if (SerialOf(prim.texture) != m_boundSerial[0]) {
+            ListRun().Draw(m_device);
+            BindTexture(0, prim.texture);
+        }
+        JoinRun(m_device, prim);
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SScreenDraw& draw = m_screenDraws[i];
-        if (draw.whole || draw.count > 0) {
-            const bool blend = !(m_screenFillSaving && dropsTransparent && HasBinaryAlpha(*entries[i].prim));
-            if (blend != blending) {
-                SetRender(RenderState::AlphaBlendEnable, blend ? 1 : 0);
-                blending = blend;
-            }
-        }
-        if (draw.whole) {
-            if (scissored) {
-                m_device.SetScissor(nullptr);
-                scissored = false;
-            }
-            DrawPrim(*entries[i].prim);
+        const SRenderPrim& prim = *entries[i].prim;
+        if (!draw.whole && draw.count == 0) {
             continue;
         }
-        for (std::uint32_t p = draw.first; p < draw.first + draw.count; ++p) {
+        const bool blend = !(m_screenFillSaving && dropsTransparent && HasBinaryAlpha(prim));
+        if (blend != blending) {
+            ListRun().Draw(m_device);
+            SetRender(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+            blending = blend;
+        }
+        if (draw.whole) {
+            join(prim);
+            continue;
+        }
+        std::uint32_t p = draw.first;
+        for (; p < draw.first + draw.count; ++p) {
+            SQuadPrim* cut = m_quadPool.Borrow();
+            if (!CutScreenQuad(prim, m_screenPieces[p], *cut)) {
+                break;
+            }
+            join(*cut);
+        }
+        if (p == draw.first + draw.count) {
+            continue;
+        }
+        ListRun().Draw(m_device);
+        for (; p < draw.first + draw.count; ++p) {
             scissored = m_device.SetScissor(&m_screenPieces[p]);
-            DrawPrim(*entries[i].prim);
+            DrawPrim(prim);
             if (!scissored) {
                 break; // a device without a scissor: the whole entry went
             }
         }
     }
+    ListRun().Draw(m_device);
     if (scissored) {
         m_device.SetScissor(nullptr);
     }

@@ -201,6 +201,48 @@ std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim)
     return plat::PixelRect { across->first, down->first, across->second, down->second };
 }
 
+bool CutScreenQuad(const SRenderPrim& prim, const plat::PixelRect& piece, SQuadPrim& out)
+{
+    const std::optional<SAxisQuad> quad = AxisQuad(prim);
+    if (!quad || piece.IsEmpty() || float(piece.left) < quad->left || float(piece.right) > quad->right
+        || float(piece.top) < quad->top || float(piece.bottom) > quad->bottom) {
+        return false;
+    }
+    const D3DTLVERTEX* v = prim.vertices;
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].z != v[0].z || v[i].rhw != v[0].rhw || v[i].diffuse != v[0].diffuse
+            || v[i].specular != v[0].specular) {
+            return false;
+        }
+    }
+    // Texture coordinate steps per pixel: a texel's width, or none.
+    float du = 0, dv = 0;
+    if (const CTexture* texture = prim.texture; texture && (v[0].u != v[1].u || v[0].v != v[2].v)) {
+        const float w = float(texture->Width()), h = float(texture->Height());
+        if ((v[1].u - v[0].u) * w != quad->right - quad->left || (v[2].v - v[0].v) * h != quad->bottom - quad->top) {
+            return false;
+        }
+        du = 1.0f / w;
+        dv = 1.0f / h;
+    }
+    const float left = float(piece.left), top = float(piece.top), right = float(piece.right),
+                bottom = float(piece.bottom);
+    const float u0 = v[0].u + (left - quad->left) * du, u1 = v[0].u + (right - quad->left) * du;
+    const float v0 = v[0].v + (top - quad->top) * dv, v1 = v[0].v + (bottom - quad->top) * dv;
+    const D3DTLVERTEX corners[4] = { { left, top, v[0].z, v[0].rhw, v[0].diffuse, v[0].specular, u0, v0 },
+        { right, top, v[0].z, v[0].rhw, v[0].diffuse, v[0].specular, u1, v0 },
+        { left, bottom, v[0].z, v[0].rhw, v[0].diffuse, v[0].specular, u0, v1 },
+        { right, bottom, v[0].z, v[0].rhw, v[0].diffuse, v[0].specular, u1, v1 } };
+    std::copy(std::begin(corners), std::end(corners), out.quad);
+    out.vertices = out.quad;
+    out.vertexCount = 4;
+    out.indices = nullptr;
+    out.indexCount = 0;
+    out.primitiveType = kPrimTriangleStrip;
+    out.texture = prim.texture;
+    return true;
+}
+
 bool HasBinaryAlpha(const SRenderPrim& prim)
 {
     if (!prim.vertices || (prim.texture && prim.texture->Format() != kTexFormat1555)) {

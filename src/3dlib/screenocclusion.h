@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+struct SQuadPrim;
 struct SRenderPrim;
 
 // Screen pixels as the rasteriser fills them: pixel (x, y) has its centre at the screen
@@ -33,6 +34,14 @@ std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim);
 // takes the alpha from the texture times the diffuse colour, so such texels change no pixel.
 // Empty when it changes none; none for any other primitive.
 std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim);
+
+// Writes into `out` the part `piece` of a screen-list primitive as a quad of its own that gives
+// there exactly the pixels the primitive gives: possible for an axis-aligned quad as
+// OpaqueScreenRect takes it, with one colour, depth and rhw at every corner, that maps its
+// texture one texel to one pixel or samples one texture coordinate throughout, and a piece
+// inside it. Such pieces go to the device in one draw with what the screen list draws around
+// them. False otherwise, with `out` untouched.
+bool CutScreenQuad(const SRenderPrim& prim, const plat::PixelRect& piece, SQuadPrim& out);
 
 // Whether each pixel a screen-list primitive draws comes out either fully opaque or fully
 // transparent: untextured or with a texture of one alpha bit (format 0), and every diffuse
