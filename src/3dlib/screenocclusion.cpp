@@ -31,19 +31,23 @@ bool IsWhole(float value)
     return value == std::floor(value);
 }
 
-// Whether a texture side drawn from texel coordinate `first` to `last` over `pixels` pixels
-// samples only texels inside the first `used`, with a linear filter and clamped addressing:
-// it is not shrunk (so no smaller mip level is taken), and the last pixel's sample lies at
-// most half a texel before the used area's end, where the filter gives the next texel no
-// weight (to within what an 8-bit result shows).
-bool SamplesInside(float first, float last, int pixels, std::uint32_t used)
+// How many of the `pixels` pixels of a texture side drawn from texel coordinate `first` to
+// `last`, counted from the first, sample only texels inside the first `used` of the `size`
+// texels, with a linear filter and clamped addressing: none when the side is shrunk (a smaller
+// mip level would be taken); otherwise those whose sample lies at most half a texel before the
+// used area's end, where the filter gives the next texel no weight (to within what an 8-bit
+// result shows), and all when the used area reaches the texture's end, which clamping repeats.
+int PixelsSamplingInside(float first, float last, int pixels, std::uint32_t used, std::uint32_t size)
 {
     const float span = last - first;
     if (!(first >= 0.0f) || !(span > 0.0f) || span > float(pixels) + kSnapSlack) {
-        return false;
+        return 0;
     }
-    const float lastSample = first + span * float(pixels - 1) / float(pixels);
-    return lastSample <= float(used) - 0.5f + 1.0f / 1024.0f;
+    if (used >= size) {
+        return pixels;
+    }
+    const double reach = (double(used) - 0.5 + 1.0 / 1024.0 - double(first)) * double(pixels) / double(span);
+    return reach < 0.0 ? 0 : int(std::min(double(pixels), std::floor(reach) + 1.0));
 }
 
 } // namespace
@@ -135,7 +139,7 @@ std::optional<std::pair<int, int>> VisiblePixels(float low, float high, float fi
         return std::nullopt;
     }
     constexpr double kFar = 1e9;
-    const bool pastUsed = used < size && !SamplesInside(first, last, pixels, used);
+    const bool pastUsed = PixelsSamplingInside(first, last, pixels, used, size) < pixels;
     double from = kFar, to = -kFar;
     if (visibleFirst < visibleEnd) {
         from = visibleFirst == 0 ? -kFar : double(visibleFirst) - 0.5;
@@ -170,14 +174,16 @@ std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim)
             return std::nullopt;
         }
     }
-    const int width = int(quad->right - quad->left), height = int(quad->bottom - quad->top);
+    int width = int(quad->right - quad->left), height = int(quad->bottom - quad->top);
     if (const CTexture* texture = prim.texture) {
-        if (!texture->IsOpaque() || !SamplesInside(quad->u0, quad->u1, width, texture->UsedWidth())
-            || !SamplesInside(quad->v0, quad->v1, height, texture->UsedHeight())) {
+        // The pixels whose samples reach past the used area are left out.
+        width = PixelsSamplingInside(quad->u0, quad->u1, width, texture->UsedWidth(), texture->Width());
+        height = PixelsSamplingInside(quad->v0, quad->v1, height, texture->UsedHeight(), texture->Height());
+        if (!texture->IsOpaque() || width == 0 || height == 0) {
             return std::nullopt;
         }
     }
-    return plat::PixelRect { int(quad->left), int(quad->top), int(quad->right), int(quad->bottom) };
+    return plat::PixelRect { int(quad->left), int(quad->top), int(quad->left) + width, int(quad->top) + height };
 }
 
 std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim)
@@ -252,11 +258,30 @@ bool HasBinaryAlpha(const SRenderPrim& prim)
         [](const D3DTLVERTEX& v) { return (v.diffuse >> 24) == 0xFF; });
 }
 
+// A window's opaque tiles lie side by side: joined into one rectangle they cut what lies
+// under them into far fewer pieces.
 void CScreenOcclusion::Add(const plat::PixelRect& rect)
 {
-    if (!rect.IsEmpty()) {
-        m_occluders.push_back(rect);
+    if (rect.IsEmpty()) {
+        return;
     }
+    plat::PixelRect joined = rect;
+    for (auto it = m_occluders.begin(); it != m_occluders.end();) {
+        const plat::PixelRect& o = *it;
+        const bool across
+            = o.top == joined.top && o.bottom == joined.bottom && (o.right == joined.left || o.left == joined.right);
+        const bool down
+            = o.left == joined.left && o.right == joined.right && (o.bottom == joined.top || o.top == joined.bottom);
+        if (!across && !down) {
+            ++it;
+            continue;
+        }
+        joined = { std::min(o.left, joined.left), std::min(o.top, joined.top), std::max(o.right, joined.right),
+            std::max(o.bottom, joined.bottom) };
+        m_occluders.erase(it);
+        it = m_occluders.begin();
+    }
+    m_occluders.push_back(joined);
 }
 
 std::optional<std::size_t> CScreenOcclusion::Uncover(

@@ -23,9 +23,10 @@ std::optional<plat::PixelRect> ScreenFootprint(const SRenderPrim& prim, int widt
 // The pixels a screen-list primitive surely covers with full opacity, so that nothing drawn
 // under them earlier shows: an axis-aligned quad as textures and boxes queue it, on whole
 // coordinates, every corner's diffuse alpha 0xFF, untextured or with an opaque texture (see
-// CTexture::IsOpaque) that it does not shrink and whose texels outside the used area no
-// sample reaches. The screen list blends source over destination by source alpha, so such a
-// quad replaces what lies under it. None for any other primitive.
+// CTexture::IsOpaque) that it does not shrink: its pixels whose samples reach no texel outside
+// the used area (clamping repeats the last texel of a used area that ends with the texture).
+// The screen list blends source over destination by source alpha, so such a quad replaces what
+// lies under it. None for any other primitive.
 std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim);
 
 // The pixels outside which a screen-list primitive surely leaves the screen as it is: an

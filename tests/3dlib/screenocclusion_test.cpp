@@ -114,8 +114,12 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
             opaque.get(), std::nullopt },
         { "used area one to one", { 0, 0, 200, 100, kOpaqueWhite, half, 0.5f / 128, 200.5f / 256, 100.5f / 128 },
             partUsed.get(), PixelRect { 0, 0, 200, 100 } },
-        { "whole texture past the used area", { 0, 0, 256, 128, kOpaqueWhite, 0, 0, 1, 1 }, partUsed.get(),
-            std::nullopt },
+        { "whole texture past the used area: the pixels inside it", { 0, 0, 256, 128, kOpaqueWhite, 0, 0, 1, 1 },
+            partUsed.get(), PixelRect { 0, 0, 200, 100 } },
+        { "stretched past the used area's end", { 0, 0, 400, 400, kOpaqueWhite, 0, 0, 200.0f / 256, 100.0f / 128 },
+            partUsed.get(), PixelRect { 0, 0, 400, 399 } },
+        { "stretched to the texture's end, which clamping repeats", { 0, 0, 512, 256, kOpaqueWhite, 0, 0, 1, 1 },
+            opaque.get(), PixelRect { 0, 0, 512, 256 } },
     };
     for (const SCase& c : cases) {
         SQuadPrim prim;
