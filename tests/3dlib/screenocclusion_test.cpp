@@ -308,3 +308,25 @@ TEST(ScreenOcclusionCover, TooManyPiecesGiveNoneAndLeaveTheListAsItWas)
     EXPECT_EQ(occlusion.Uncover({ 0, 0, 2 * int(CScreenOcclusion::kMaxPieces) + 4, 10 }, pieces), std::nullopt);
     EXPECT_TRUE(pieces.empty());
 }
+
+TEST(ScreenOcclusionCover, TilesSideBySideCutLikeOneRectangle)
+{
+    // A window of 3 x 3 tiles, added in the order the windows queue them, over a larger
+    // rectangle: what is left is the band below and the band beside, as under one rectangle.
+    CScreenOcclusion occlusion;
+    for (int y = 0; y < 600; y += 256) {
+        for (int x = 0; x < 600; x += 256) {
+            occlusion.Add({ x, y, std::min(x + 256, 600), std::min(y + 256, 600) });
+        }
+    }
+    std::vector<PixelRect> pieces;
+    EXPECT_EQ(occlusion.Uncover({ 0, 0, 700, 650 }, pieces), std::size_t(2));
+    EXPECT_EQ(Area(pieces), 700.0 * 650 - 600.0 * 600);
+    // Tiles that only touch at a corner stay apart, and cover what they cover.
+    CScreenOcclusion corners;
+    corners.Add({ 0, 0, 10, 10 });
+    corners.Add({ 10, 10, 20, 20 });
+    pieces.clear();
+    ASSERT_TRUE(corners.Uncover({ 0, 0, 20, 20 }, pieces));
+    EXPECT_EQ(Area(pieces), 200.0);
+}
