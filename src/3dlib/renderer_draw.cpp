@@ -100,6 +100,10 @@ std::uint64_t SerialOf(const CTexture* texture)
 // draw of its own.
 constexpr double kMinHiddenPixels = 4096;
 
+// The most pieces an entry that cannot be cut is drawn in, each a draw under its own scissor:
+// more are joined, drawing some hidden pixels again.
+constexpr std::size_t kMaxScissoredPieces = 4;
+
 double PixelArea(const plat::PixelRect& rect)
 {
     return double(rect.right - rect.left) * double(rect.bottom - rect.top);
@@ -249,21 +253,27 @@ void CRenderer::PlanScreenList()
         // Only the part that can change a pixel counts: transparent margins of the texture
         // are left out like hidden parts.
         const plat::PixelRect changing = m_screenFillSaving ? ChangingPart(prim, *footprint) : *footprint;
-        std::optional<std::size_t> pieces
-            = m_screenFillSaving ? m_occlusion.Uncover(changing, m_screenPieces) : std::nullopt;
-        if (!pieces && changing != *footprint) {
+        bool inPieces = m_screenFillSaving && m_occlusion.Uncover(changing, m_screenPieces).has_value();
+        if (!inPieces && changing != *footprint) {
             m_screenPieces.push_back(changing);
-            pieces = 1;
+            inPieces = true;
         }
-        if (pieces) {
+        if (inPieces && m_screenPieces.size() - mark > kMaxScissoredPieces) {
+            SQuadPrim probe;
+            if (!CutScreenQuad(prim, m_screenPieces[mark], probe)) {
+                JoinPieces(m_screenPieces, mark, kMaxScissoredPieces);
+            }
+        }
+        const std::size_t pieces = m_screenPieces.size() - mark;
+        if (inPieces) {
             uncovered = 0;
             for (std::size_t p = mark; p < m_screenPieces.size(); ++p) {
                 uncovered += PixelArea(m_screenPieces[p]);
             }
         }
-        if (pieces && (*pieces == 0 || area - uncovered >= kMinHiddenPixels)) {
-            m_screenDraws[i] = { false, std::uint32_t(mark), std::uint32_t(*pieces) };
-            ++(*pieces == 0 ? m_screenStats.hidden : m_screenStats.split);
+        if (inPieces && (pieces == 0 || area - uncovered >= kMinHiddenPixels)) {
+            m_screenDraws[i] = { false, std::uint32_t(mark), std::uint32_t(pieces) };
+            ++(pieces == 0 ? m_screenStats.hidden : m_screenStats.split);
         } else {
             m_screenPieces.resize(mark);
             uncovered = area;

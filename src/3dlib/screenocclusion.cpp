@@ -258,6 +258,57 @@ bool HasBinaryAlpha(const SRenderPrim& prim)
         [](const D3DTLVERTEX& v) { return (v.diffuse >> 24) == 0xFF; });
 }
 
+namespace {
+
+plat::PixelRect BoundingBox(const plat::PixelRect& a, const plat::PixelRect& b)
+{
+    return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+        std::max(a.bottom, b.bottom) };
+}
+
+bool Meet(const plat::PixelRect& a, const plat::PixelRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+double Area(const plat::PixelRect& rect)
+{
+    return double(rect.right - rect.left) * double(rect.bottom - rect.top);
+}
+
+} // namespace
+
+void JoinPieces(std::vector<plat::PixelRect>& pieces, std::size_t first, std::size_t limit)
+{
+    while (pieces.size() - first > limit) {
+        std::size_t bestA = 0, bestB = 0;
+        double bestAdded = -1;
+        for (std::size_t a = first; a < pieces.size(); ++a) {
+            for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+                const plat::PixelRect box = BoundingBox(pieces[a], pieces[b]);
+                const double added = Area(box) - Area(pieces[a]) - Area(pieces[b]);
+                if (bestAdded >= 0 && added >= bestAdded) {
+                    continue;
+                }
+                bool free = true;
+                for (std::size_t c = first; c < pieces.size() && free; ++c) {
+                    free = c == a || c == b || !Meet(box, pieces[c]);
+                }
+                if (free) {
+                    bestA = a;
+                    bestB = b;
+                    bestAdded = added;
+                }
+            }
+        }
+        if (bestAdded < 0) {
+            return;
+        }
+        pieces[bestA] = BoundingBox(pieces[bestA], pieces[bestB]);
+        pieces.erase(pieces.begin() + std::ptrdiff_t(bestB));
+    }
+}
+
 // A window's opaque tiles lie side by side: joined into one rectangle they cut what lies
 // under them into far fewer pieces.
 void CScreenOcclusion::Add(const plat::PixelRect& rect)
@@ -276,8 +327,7 @@ void CScreenOcclusion::Add(const plat::PixelRect& rect)
             ++it;
             continue;
         }
-        joined = { std::min(o.left, joined.left), std::min(o.top, joined.top), std::max(o.right, joined.right),
-            std::max(o.bottom, joined.bottom) };
+        joined = BoundingBox(o, joined);
         m_occluders.erase(it);
         it = m_occluders.begin();
     }

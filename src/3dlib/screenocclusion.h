@@ -50,6 +50,13 @@ bool CutScreenQuad(const SRenderPrim& prim, const plat::PixelRect& piece, SQuadP
 // changes nothing for it.
 bool HasBinaryAlpha(const SRenderPrim& prim);
 
+// Joins the side-by-side pieces [first, end) of `pieces` until at most `limit` are left: each
+// time the two whose bounding box adds the fewest pixels and meets no other piece become that
+// box. What a box adds lies between pieces of what the occluders left uncovered, so it is
+// hidden: drawing it again changes no pixel, and the pieces stay apart, so none is drawn twice.
+// Stops early when no two can be joined.
+void JoinPieces(std::vector<plat::PixelRect>& pieces, std::size_t first, std::size_t limit);
+
 // The pixels hidden by the opaque rectangles of primitives drawn later: the renderer walks its
 // screen list from the last entry to the first, asks what of an entry's footprint is left
 // uncovered and adds the entry's opaque rectangle after. Owned by the renderer; main thread.

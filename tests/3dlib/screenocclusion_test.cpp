@@ -330,3 +330,26 @@ TEST(ScreenOcclusionCover, TilesSideBySideCutLikeOneRectangle)
     ASSERT_TRUE(corners.Uncover({ 0, 0, 20, 20 }, pieces));
     EXPECT_EQ(Area(pieces), 200.0);
 }
+
+TEST(ScreenOcclusionCover, JoinedPiecesStayApartAndKeepEveryPixel)
+{
+    // Around a hole: the bands above and below and the two sides.
+    std::vector<PixelRect> pieces { { 0, 0, 100, 10 }, { 0, 90, 100, 100 }, { 0, 10, 10, 90 }, { 90, 10, 100, 90 } };
+    const std::vector<PixelRect> before = pieces;
+    JoinPieces(pieces, 0, 2);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(Overlap(pieces[0], pieces[1]));
+    for (const PixelRect& piece : before) {
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const PixelRect& joined) {
+            return joined.left <= piece.left && joined.top <= piece.top && joined.right >= piece.right
+                && joined.bottom >= piece.bottom;
+        }));
+    }
+    // A pinwheel: every box of two would meet a third, so none are joined; the pieces before
+    // `first` are not touched.
+    std::vector<PixelRect> pinwheel { { 500, 500, 501, 501 }, { 0, 0, 60, 20 }, { 60, 0, 80, 60 }, { 20, 60, 80, 80 },
+        { 0, 20, 20, 80 } };
+    const std::vector<PixelRect> wheel = pinwheel;
+    JoinPieces(pinwheel, 1, 1);
+    EXPECT_EQ(pinwheel, wheel);
+}
