@@ -108,6 +108,26 @@ TEXEL_ROW_TARGETS void ConvertTexelRow(
     }
 }
 
+namespace {
+
+// Calls use(texel, alphaBits) with a texel of the format's size and the bits of its alpha, or
+// none() for a format without an alpha channel.
+template <class Use, class None> auto WithAlphaBits(std::uint32_t format, Use&& use, None&& none)
+{
+    switch (format) {
+    case kTexFormat1555:
+        return use(std::uint16_t(0), std::uint16_t(0x8000));
+    case kTexFormat4444:
+        return use(std::uint16_t(0), std::uint16_t(0xF000));
+    case kTexFormat8888:
+        return use(std::uint32_t(0), std::uint32_t(0xFF000000u));
+    default:
+        return none();
+    }
+}
+
+} // namespace
+
 bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count)
 {
     // Texels are copied out one by one: the locked bytes need not be aligned for them.
@@ -121,16 +141,7 @@ bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count
         }
         return true;
     };
-    switch (format) {
-    case kTexFormat1555:
-        return all(std::uint16_t(0), std::uint16_t(0x8000));
-    case kTexFormat4444:
-        return all(std::uint16_t(0), std::uint16_t(0xF000));
-    case kTexFormat8888:
-        return all(std::uint32_t(0), std::uint32_t(0xFF000000u));
-    default:
-        return false;
-    }
+    return WithAlphaBits(format, all, [] { return false; });
 }
 
 STexelSpan VisibleTexelSpan(std::uint32_t format, const void* texels, std::size_t count)
@@ -151,14 +162,5 @@ STexelSpan VisibleTexelSpan(std::uint32_t format, const void* texels, std::size_
         }
         return STexelSpan { first, end };
     };
-    switch (format) {
-    case kTexFormat1555:
-        return span(std::uint16_t(0), std::uint16_t(0x8000));
-    case kTexFormat4444:
-        return span(std::uint16_t(0), std::uint16_t(0xF000));
-    case kTexFormat8888:
-        return span(std::uint32_t(0), std::uint32_t(0xFF000000u));
-    default:
-        return { 0, count };
-    }
+    return WithAlphaBits(format, span, [count] { return STexelSpan { 0, count }; });
 }

@@ -1,5 +1,6 @@
 // The screen list's occlusion rule: which primitives hide what lies under them, which pixels a
 // primitive may touch, and what of a rectangle the occluders leave uncovered.
+#include "3dlib/dcbitmap.h"
 #include "3dlib/screenocclusion.h"
 #include "texturefixture.h"
 
@@ -14,8 +15,6 @@ namespace {
 using plat::PixelRect;
 
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-// Magenta, which the 16-bit textures take for the key.
-constexpr std::uint32_t kDCColorKeyForTest = 0xFFFF00FFu;
 
 // A quad in the strip order textures and boxes queue: top left, top right, bottom left,
 // bottom right; texture coordinates u0..u1, v0..v1.
@@ -34,6 +33,14 @@ void FillQuad(SQuadPrim& prim, const SQuadSpec& q, CTexture* texture)
     prim.quad[3] = { q.right, q.bottom, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u1, q.v1 };
     prim.texture = texture;
 }
+
+// A quad over a texture and the rectangle a rule gives for it.
+struct SQuadCase {
+    const char* what;
+    SQuadSpec quad;
+    const CTexture* texture;
+    std::optional<PixelRect> expected;
+};
 
 // A width x height texture filled with `argb`, through Update.
 std::unique_ptr<CTexture> FilledTexture(std::uint32_t format, int width, int height, std::uint32_t argb)
@@ -88,13 +95,7 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
     const auto partUsed = FilledTexture(kTexFormat1555, 200, 100, 0xFF336699u); // used 200 x 100 of 256 x 128
     const auto keyed = FilledTexture(kTexFormat1555, 256, 256, 0xFFFF00FFu);
     const float half = 0.5f / 256.0f;
-    struct SCase {
-        const char* what;
-        SQuadSpec quad;
-        const CTexture* texture;
-        std::optional<PixelRect> expected;
-    };
-    const SCase cases[] = {
+    const SQuadCase cases[] = {
         { "untextured box", { 10, 20, 50, 60 }, nullptr, PixelRect { 10, 20, 50, 60 } },
         { "translucent box", { 10, 20, 50, 60, 0xFEFFFFFFu }, nullptr, std::nullopt },
         { "grey but opaque colour", { 10, 20, 50, 60, 0xFF808080u }, nullptr, PixelRect { 10, 20, 50, 60 } },
@@ -121,7 +122,7 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
         { "stretched to the texture's end, which clamping repeats", { 0, 0, 512, 256, kOpaqueWhite, 0, 0, 1, 1 },
             opaque.get(), PixelRect { 0, 0, 512, 256 } },
     };
-    for (const SCase& c : cases) {
+    for (const SQuadCase& c : cases) {
         SQuadPrim prim;
         FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
         EXPECT_EQ(OpaqueScreenRect(prim), c.expected) << c.what;
@@ -153,23 +154,17 @@ TEST_F(ScreenOcclusion, TextureKnowsWhereItsTexelsHaveAlpha)
 TEST_F(ScreenOcclusion, VisibleRectLeavesOutWhatSamplesOnlyTransparentTexels)
 {
     // Visible texels: columns 100..149 and rows 40..59 of a 256 x 256 tile, used 256 x 200.
-    std::vector<std::uint32_t> pixels(256 * 200, kDCColorKeyForTest);
+    std::vector<std::uint32_t> pixels(256 * 200, kDCColorKey);
     for (int y = 40; y < 60; ++y) {
         std::fill_n(pixels.begin() + y * 256 + 100, 50, 0xFF336699u);
     }
     auto framed = std::make_unique<CTexture>(256u, 256u, kTexFormat1555);
     ASSERT_TRUE(framed->Update(0, 0, 256, 200, pixels.data(), false, 0));
-    const auto keyed = FilledTexture(kTexFormat1555, 256, 256, kDCColorKeyForTest);
+    const auto keyed = FilledTexture(kTexFormat1555, 256, 256, kDCColorKey);
     const auto unknown = FilledTexture(kTexFormat1555, 256, 256, 0xFF336699u);
     ASSERT_TRUE(unknown->Update(8, 8, 4, 4, pixels.data(), false, 0));
     const float half = 0.5f / 256.0f;
-    struct SCase {
-        const char* what;
-        SQuadSpec quad;
-        const CTexture* texture;
-        std::optional<PixelRect> expected;
-    };
-    const SCase cases[] = {
+    const SQuadCase cases[] = {
         // One pixel of rounding room past the texels that a sample may touch.
         { "one to one at (10, 20)", { 10, 20, 266, 220, kOpaqueWhite, half, half, 1 + half, 200.5f / 256 },
             framed.get(), PixelRect { 109, 59, 161, 81 } },
@@ -184,7 +179,7 @@ TEST_F(ScreenOcclusion, VisibleRectLeavesOutWhatSamplesOnlyTransparentTexels)
             std::nullopt },
         { "untextured", { 0, 0, 10, 10 }, nullptr, std::nullopt },
     };
-    for (const SCase& c : cases) {
+    for (const SQuadCase& c : cases) {
         SQuadPrim prim;
         FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
         const std::optional<PixelRect> visible = VisibleScreenRect(prim);
