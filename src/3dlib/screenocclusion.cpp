@@ -3,6 +3,7 @@
 #include "3dlib/texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -221,11 +222,14 @@ bool CutScreenQuad(const SRenderPrim& prim, const plat::PixelRect& piece, SQuadP
             return false;
         }
     }
-    // Texture coordinate steps per pixel: a texel's width, or none.
+    // Texture coordinate steps per pixel: a texel's width, or none. On a texture whose sides
+    // are powers of two they are exact, and so are the cut's coordinates.
     float du = 0, dv = 0;
     if (const CTexture* texture = prim.texture; texture && (v[0].u != v[1].u || v[0].v != v[2].v)) {
-        const float w = float(texture->Width()), h = float(texture->Height());
-        if ((v[1].u - v[0].u) * w != quad->right - quad->left || (v[2].v - v[0].v) * h != quad->bottom - quad->top) {
+        const std::uint32_t width = texture->Width(), height = texture->Height();
+        const float w = float(width), h = float(height);
+        if (!std::has_single_bit(width) || !std::has_single_bit(height)
+            || (v[1].u - v[0].u) * w != quad->right - quad->left || (v[2].v - v[0].v) * h != quad->bottom - quad->top) {
             return false;
         }
         du = 1.0f / w;

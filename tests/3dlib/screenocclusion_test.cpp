@@ -348,3 +348,38 @@ TEST(ScreenOcclusionCover, JoinedPiecesStayApartAndKeepEveryPixel)
     JoinPieces(pinwheel, 1, 1);
     EXPECT_EQ(pinwheel, wheel);
 }
+
+TEST_F(ScreenOcclusion, CutPiecesKeepTheTexelOfEveryPixel)
+{
+    const auto tile = FilledTexture(kTexFormat1555, 256, 128, 0xFF336699u);
+    const float u = 0.5f / 256, v = 0.5f / 128;
+    SQuadPrim whole;
+    FillQuad(whole, { 10, 20, 266, 148, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get());
+    SQuadPrim cut;
+    ASSERT_TRUE(CutScreenQuad(whole, { 42, 30, 50, 148 }, cut));
+    EXPECT_EQ(cut.texture, tile.get());
+    EXPECT_EQ(cut.quad[0].x, 42.0f);
+    EXPECT_EQ(cut.quad[0].u, 32.5f / 256);
+    EXPECT_EQ(cut.quad[0].v, 10.5f / 128);
+    EXPECT_EQ(cut.quad[3].x, 50.0f);
+    EXPECT_EQ(cut.quad[3].u, 40.5f / 256);
+    EXPECT_EQ(cut.quad[3].v, 128.5f / 128);
+
+    struct SCase {
+        const char* what;
+        SQuadSpec quad;
+        const CTexture* texture;
+    };
+    const SCase refused[] = {
+        { "stretched", { 10, 20, 522, 148, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get() },
+        { "shrunk", { 10, 20, 138, 84, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get() },
+        { "piece past the quad", { 10, 20, 40, 30, kOpaqueWhite, u, v, 30.5f / 256, 10.5f / 128 }, tile.get() },
+    };
+    for (const SCase& c : refused) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
+        EXPECT_FALSE(CutScreenQuad(prim, { 30, 20, 50, 30 }, cut)) << c.what;
+    }
+    whole.quad[3].diffuse = 0xFFFFFFFEu; // a colour that changes across the quad
+    EXPECT_FALSE(CutScreenQuad(whole, { 42, 30, 50, 148 }, cut));
+}
