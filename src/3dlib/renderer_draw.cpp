@@ -1,6 +1,7 @@
 #include "3dlib/3ddevice.h"
 #include "3dlib/primrun.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screenocclusion.h"
 #include "3dlib/texture.h"
 #include "3dlib/vertexbuffer.h"
 #include "appbase/crashcontext.h"
@@ -99,9 +100,25 @@ std::uint64_t SerialOf(const CTexture* texture)
 // draw of its own.
 constexpr double kMinHiddenPixels = 4096;
 
+// The most pieces an entry that cannot be cut is drawn in, each a draw under its own scissor:
+// more are joined, drawing some hidden pixels again.
+constexpr std::size_t kMaxScissoredPieces = 4;
+
 double PixelArea(const plat::PixelRect& rect)
 {
     return double(rect.right - rect.left) * double(rect.bottom - rect.top);
+}
+
+// The part of an entry's footprint outside which it leaves every pixel as it is.
+plat::PixelRect ChangingPart(const SRenderPrim& prim, const plat::PixelRect& footprint)
+{
+    const std::optional<plat::PixelRect> visible = VisibleScreenRect(prim);
+    if (!visible) {
+        return footprint;
+    }
+    const plat::PixelRect part { std::max(footprint.left, visible->left), std::max(footprint.top, visible->top),
+        std::min(footprint.right, visible->right), std::min(footprint.bottom, visible->bottom) };
+    return part.IsEmpty() ? plat::PixelRect {} : part;
 }
 
 bool TextureLess(const CTexture* a, const CTexture* b)
@@ -233,17 +250,30 @@ void CRenderer::PlanScreenList()
         const double area = PixelArea(*footprint);
         double uncovered = area;
         const std::size_t mark = m_screenPieces.size();
-        const std::optional<std::size_t> pieces
-            = m_screenFillSaving ? m_occlusion.Uncover(*footprint, m_screenPieces) : std::nullopt;
-        if (pieces) {
+        // Only the part that can change a pixel counts: transparent margins of the texture
+        // are left out like hidden parts.
+        const plat::PixelRect changing = m_screenFillSaving ? ChangingPart(prim, *footprint) : *footprint;
+        bool inPieces = m_screenFillSaving && m_occlusion.Uncover(changing, m_screenPieces).has_value();
+        if (!inPieces && changing != *footprint) {
+            m_screenPieces.push_back(changing);
+            inPieces = true;
+        }
+        if (inPieces && m_screenPieces.size() - mark > kMaxScissoredPieces) {
+            SQuadPrim probe;
+            if (!CutScreenQuad(prim, m_screenPieces[mark], probe)) {
+                JoinPieces(m_screenPieces, mark, kMaxScissoredPieces);
+            }
+        }
+        const std::size_t pieces = m_screenPieces.size() - mark;
+        if (inPieces) {
             uncovered = 0;
             for (std::size_t p = mark; p < m_screenPieces.size(); ++p) {
                 uncovered += PixelArea(m_screenPieces[p]);
             }
         }
-        if (pieces && (*pieces == 0 || area - uncovered >= kMinHiddenPixels)) {
-            m_screenDraws[i] = { false, std::uint32_t(mark), std::uint32_t(*pieces) };
-            ++(*pieces == 0 ? m_screenStats.hidden : m_screenStats.split);
+        if (inPieces && (pieces == 0 || area - uncovered >= kMinHiddenPixels)) {
+            m_screenDraws[i] = { false, std::uint32_t(mark), std::uint32_t(pieces) };
+            ++(pieces == 0 ? m_screenStats.hidden : m_screenStats.split);
         } else {
             m_screenPieces.resize(mark);
             uncovered = area;
@@ -256,7 +286,9 @@ void CRenderer::PlanScreenList()
 }
 
 // In the order of queuing, later entries on top, as PlanScreenList decided. A piece drawn under
-// the scissor gets exactly the pixels the whole entry would give there. Entries of binary
+// the scissor gets exactly the pixels the whole entry would give there, and so does a piece cut
+// out as a quad of its own where CutScreenQuad can. Entries and cut pieces that follow each
+// other with one texture and one blending go to the device as one draw. Entries of binary
 // alpha are drawn without blending where the alpha test drops their transparent pixels, which
 // saves reading the pixels under them.
 void CRenderer::DrawScreenList()
@@ -271,31 +303,56 @@ void CRenderer::DrawScreenList()
         && m_device.GetRenderState(RenderState::DestBlend) == U(plat::BlendFactor::InvSrcAlpha);
     bool blending = true;
     bool scissored = false;
+    // Joins a primitive to the run, after what was drawn under other states.
+    const auto join = [this, &scissored](const SRenderPrim& prim) {
+        if (scissored) {
+            ListRun().Draw(m_device);
+            m_device.SetScissor(nullptr);
+            scissored = false;
+        }
+        if (SerialOf(prim.texture) != m_boundSerial[0]) {
+            ListRun().Draw(m_device);
+            BindTexture(0, prim.texture);
+        }
+        JoinRun(m_device, prim);
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const SScreenDraw& draw = m_screenDraws[i];
-        if (draw.whole || draw.count > 0) {
-            const bool blend = !(m_screenFillSaving && dropsTransparent && HasBinaryAlpha(*entries[i].prim));
-            if (blend != blending) {
-                SetRender(RenderState::AlphaBlendEnable, blend ? 1 : 0);
-                blending = blend;
-            }
-        }
-        if (draw.whole) {
-            if (scissored) {
-                m_device.SetScissor(nullptr);
-                scissored = false;
-            }
-            DrawPrim(*entries[i].prim);
+        const SRenderPrim& prim = *entries[i].prim;
+        if (!draw.whole && draw.count == 0) {
             continue;
         }
-        for (std::uint32_t p = draw.first; p < draw.first + draw.count; ++p) {
+        const bool blend = !(m_screenFillSaving && dropsTransparent && HasBinaryAlpha(prim));
+        if (blend != blending) {
+            ListRun().Draw(m_device);
+            SetRender(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+            blending = blend;
+        }
+        if (draw.whole) {
+            join(prim);
+            continue;
+        }
+        std::uint32_t p = draw.first;
+        for (; p < draw.first + draw.count; ++p) {
+            SQuadPrim* cut = m_quadPool.Borrow();
+            if (!CutScreenQuad(prim, m_screenPieces[p], *cut)) {
+                break;
+            }
+            join(*cut);
+        }
+        if (p == draw.first + draw.count) {
+            continue;
+        }
+        ListRun().Draw(m_device);
+        for (; p < draw.first + draw.count; ++p) {
             scissored = m_device.SetScissor(&m_screenPieces[p]);
-            DrawPrim(*entries[i].prim);
+            DrawPrim(prim);
             if (!scissored) {
                 break; // a device without a scissor: the whole entry went
             }
         }
     }
+    ListRun().Draw(m_device);
     if (scissored) {
         m_device.SetScissor(nullptr);
     }

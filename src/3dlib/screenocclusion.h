@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+struct SQuadPrim;
 struct SRenderPrim;
 
 // Screen pixels as the rasteriser fills them: pixel (x, y) has its centre at the screen
@@ -22,16 +23,39 @@ std::optional<plat::PixelRect> ScreenFootprint(const SRenderPrim& prim, int widt
 // The pixels a screen-list primitive surely covers with full opacity, so that nothing drawn
 // under them earlier shows: an axis-aligned quad as textures and boxes queue it, on whole
 // coordinates, every corner's diffuse alpha 0xFF, untextured or with an opaque texture (see
-// CTexture::IsOpaque) that it does not shrink and whose texels outside the used area no
-// sample reaches. The screen list blends source over destination by source alpha, so such a
-// quad replaces what lies under it. None for any other primitive.
+// CTexture::IsOpaque) that it does not shrink: its pixels whose samples reach no texel outside
+// the used area (clamping repeats the last texel of a used area that ends with the texture).
+// The screen list blends source over destination by source alpha, so such a quad replaces what
+// lies under it. None for any other primitive.
 std::optional<plat::PixelRect> OpaqueScreenRect(const SRenderPrim& prim);
+
+// The pixels outside which a screen-list primitive surely leaves the screen as it is: an
+// axis-aligned quad as OpaqueScreenRect takes it, whose texture it does not shrink and whose
+// texels outside VisibleTexels all have alpha 0. The screen list blends by source alpha and
+// takes the alpha from the texture times the diffuse colour, so such texels change no pixel.
+// Empty when it changes none; none for any other primitive.
+std::optional<plat::PixelRect> VisibleScreenRect(const SRenderPrim& prim);
+
+// Writes into `out` the part `piece` of a screen-list primitive as a quad of its own that gives
+// there exactly the pixels the primitive gives: possible for an axis-aligned quad as
+// OpaqueScreenRect takes it, with one colour, depth and rhw at every corner, that maps its
+// texture one texel to one pixel or samples one texture coordinate throughout, and a piece
+// inside it. Such pieces go to the device in one draw with what the screen list draws around
+// them. False otherwise, with `out` untouched.
+bool CutScreenQuad(const SRenderPrim& prim, const plat::PixelRect& piece, SQuadPrim& out);
 
 // Whether each pixel a screen-list primitive draws comes out either fully opaque or fully
 // transparent: untextured or with a texture of one alpha bit (format 0), and every diffuse
 // alpha 0xFF. Where an alpha test drops the transparent ones, blending by source alpha
 // changes nothing for it.
 bool HasBinaryAlpha(const SRenderPrim& prim);
+
+// Joins the side-by-side pieces [first, end) of `pieces` until at most `limit` are left: each
+// time the two whose bounding box adds the fewest pixels and meets no other piece become that
+// box. What a box adds lies between pieces of what the occluders left uncovered, so it is
+// hidden: drawing it again changes no pixel, and the pieces stay apart, so none is drawn twice.
+// Stops early when no two can be joined.
+void JoinPieces(std::vector<plat::PixelRect>& pieces, std::size_t first, std::size_t limit);
 
 // The pixels hidden by the opaque rectangles of primitives drawn later: the renderer walks its
 // screen list from the last entry to the first, asks what of an entry's footprint is left

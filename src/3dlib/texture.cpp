@@ -172,7 +172,7 @@ void CTexture::ReleaseDeviceTexture()
 {
     m_texture.reset();
     m_bindSerial = 0;
-    m_opaque = false;
+    ForgetTexelAlpha();
     m_bumpTexels.clear();
 }
 
@@ -204,7 +204,13 @@ void CTexture::FitUsedSize(std::uint32_t width, std::uint32_t height)
 {
     m_usedWidth = HalvedToFit(width, m_width);
     m_usedHeight = HalvedToFit(height, m_height);
+    ForgetTexelAlpha();
+}
+
+void CTexture::ForgetTexelAlpha()
+{
     m_opaque = false;
+    m_visibleTexels.reset();
 }
 
 void CTexture::SetUsedSize(std::uint32_t width, std::uint32_t height)
@@ -241,20 +247,30 @@ bool CTexture::Update(std::int32_t x, std::int32_t y, std::uint32_t width, std::
         return false;
     }
     bool opaque = true;
+    SRect visible { std::int32_t(targetWidth), std::int32_t(targetHeight), 0, 0 };
     for (std::uint32_t row = 0; row < targetHeight; ++row) {
         std::uint8_t* texels = lock.bits + std::size_t(row) * lock.pitchBytes;
         ConvertTexelRow(m_format, keyFlag, pixels + std::size_t(row) * stepY * pitch, stepX, texels, targetWidth);
         opaque = opaque && AreTexelsOpaque(m_format, texels, targetWidth);
+        const STexelSpan span = VisibleTexelSpan(m_format, texels, targetWidth);
+        if (span.first < span.end) {
+            visible = { std::min(visible.left, std::int32_t(span.first)), std::min(visible.top, std::int32_t(row)),
+                std::max(visible.right, std::int32_t(span.end)), std::max(visible.bottom, std::int32_t(row + 1)) };
+        }
     }
     m_texture->Unlock();
-    m_opaque = opaque && left == 0 && top == 0 && targetWidth >= m_usedWidth && targetHeight >= m_usedHeight;
+    const bool whole = left == 0 && top == 0 && targetWidth >= m_usedWidth && targetHeight >= m_usedHeight;
+    m_opaque = opaque && whole;
+    if (whole) {
+        m_visibleTexels = visible.left < visible.right ? visible : SRect {};
+    }
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });
     return true;
 }
 
 void CTexture::Fill(const SRect* rect, std::uint32_t gdiColor)
 {
-    m_opaque = false;
+    ForgetTexelAlpha();
     if (!m_texture) {
         return;
     }
@@ -348,7 +364,7 @@ bool CTexture::BltFrom(const CSurface& source, const SRect& rect)
     if (!m_texture->Lock(0, &lockRect, lock)) {
         return false;
     }
-    m_opaque = false;
+    ForgetTexelAlpha();
     const std::uint32_t* first = pixels.data() + std::size_t(rect.top) * source.Width() + std::size_t(rect.left);
     const std::uint32_t format = m_format;
     const auto width = std::uint32_t(rect.right - rect.left), height = std::uint32_t(rect.bottom - rect.top);
@@ -384,7 +400,7 @@ bool CTexture::CopyFrom(const CTexture& source, std::uint32_t sourceX, std::uint
     if (!m_texture->Lock(0, &targetRect, lock)) {
         return false;
     }
-    m_opaque = false;
+    ForgetTexelAlpha();
     Stretch(texels.data(), sourceWidth, sourceHeight, lock, width, height, bytes);
     m_texture->Unlock();
     UpdateMipmaps({ 0, 0, std::int32_t(m_width), std::int32_t(m_height) });

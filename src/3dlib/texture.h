@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,6 +113,11 @@ public:
     // or of the used size. The renderer lets a quad of such a texture hide what the screen
     // list drew under it.
     bool IsOpaque() const { return m_opaque; }
+    // The texels of the used area outside which every texel is known to have alpha 0, from the
+    // same full updates as IsOpaque and forgotten with it: none when not known, an empty
+    // rectangle when the whole used area is transparent. The renderer leaves the pixels of a
+    // quad that sample only such texels out of its fill.
+    const std::optional<SRect>& VisibleTexels() const { return m_visibleTexels; }
 
     // The device texture (null when there is none, and for bump maps).
     plat::DeviceTexture* DeviceTexture() const { return m_texture.get(); }
@@ -129,6 +135,8 @@ private:
     void CreateBumpMapFromSurface(const CSurface& heights);
     void ReleaseDeviceTexture();
     void FitUsedSize(std::uint32_t width, std::uint32_t height);
+    // Forgets what is known of the texels' alpha (IsOpaque, VisibleTexels): they change.
+    void ForgetTexelAlpha();
     void Queue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float right, float bottom,
         std::uint32_t color);
 
@@ -141,6 +149,7 @@ private:
     std::atomic<std::uint32_t> m_lastUse { 0 };
     bool m_fullSize = false;
     bool m_opaque = false;
+    std::optional<SRect> m_visibleTexels;
     std::unique_ptr<plat::DeviceTexture> m_texture;
     std::uint64_t m_bindSerial = 0;
     std::vector<std::uint8_t> m_bumpTexels;
@@ -152,14 +161,18 @@ private:
 class CTextureUse {
 public:
     CTextureUse() = default;
-    explicit CTextureUse(CTexture* texture) : m_texture(texture)
+    explicit CTextureUse(CTexture* texture)
+        : m_texture(texture)
     {
         if (m_texture) {
             m_texture->AddUse();
         }
     }
     ~CTextureUse() { Reset(); }
-    CTextureUse(CTextureUse&& other) noexcept : m_texture(std::exchange(other.m_texture, nullptr)) { }
+    CTextureUse(CTextureUse&& other) noexcept
+        : m_texture(std::exchange(other.m_texture, nullptr))
+    {
+    }
     CTextureUse& operator=(CTextureUse&& other) noexcept
     {
         if (this != &other) {

@@ -25,7 +25,7 @@ bool CTexture::UploadSprite(std::uint32_t x, std::uint32_t y, std::uint32_t widt
     if (!m_texture->Lock(0, nullptr, lock)) {
         return false;
     }
-    m_opaque = false;
+    ForgetTexelAlpha();
     // Everything is cut to the texture: an image may be larger than its area or the page.
     const std::uint64_t textureWidth = m_width, textureHeight = m_height;
     const auto imageWidth = std::uint32_t(std::max<std::int16_t>(image.width, 0));

@@ -230,3 +230,89 @@ TEST_F(GlScreenFill, SavingFillLeavesEveryPixelAsItWas)
     EXPECT_TRUE(movedSaved == movedPlain) << FirstDifference(movedSaved, movedPlain);
     EXPECT_FALSE(movedSaved == saved);
 }
+
+// A window whose picture is transparent below a title bar, over an opaque background, and a
+// picture stretched twice whose lower half is transparent: the transparent parts are not
+// filled, and every pixel stays as it was.
+TEST_F(GlScreenFill, TransparentPartsAreNotFilled)
+{
+    const auto background = NoiseSurface(kFillWidth, kFillHeight, 1, Opaque);
+    const auto titled = NoiseSurface(kFillWidth, kFillHeight, 2,
+        [](int x, int y, std::uint32_t rgb) { return y < 10 ? Opaque(x, y, rgb) : kDCColorKey; });
+    std::vector<std::uint32_t> halfPixels(64 * 64, 0);
+    for (std::size_t i = 0; i < halfPixels.size() / 2; ++i) {
+        halfPixels[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    }
+    CTexture half(64, 64, kTexFormat8888);
+    ASSERT_TRUE(half.Update(0, 0, 64, 64, halfPixels.data(), false, 0));
+    const auto queue = [&] {
+        background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        titled->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        half.DrawStretched(300, 100, 128, 128);
+    };
+    const plat::Device3D& device = *g_3dDevice.Device();
+    const auto counted = [&](bool saving) {
+        const plat::DeviceCounts before = device.Counts();
+        std::vector<std::uint32_t> screen = Frame(saving, queue);
+        return std::pair { screen, device.Counts() - before };
+    };
+    const auto [saved, savedCounts] = counted(true);
+    const auto [plain, plainCounts] = counted(false);
+    EXPECT_TRUE(saved == plain) << FirstDifference(saved, plain);
+    // The background's four tiles and the picture whole, the window's lower tiles not at all.
+    EXPECT_EQ(plainCounts.drawCalls, 9u);
+    EXPECT_EQ(savedCounts.drawCalls, 7u);
+    EXPECT_NEAR(plainCounts.fillScreens, 2.0 + 128.0 * 128 / (kFillWidth * kFillHeight), 1e-6);
+    // The title bar's 10 rows and the picture's upper 64, each with a row or two of margin.
+    const double visible = (10.0 * kFillWidth + 64.0 * 128) / (kFillWidth * kFillHeight);
+    EXPECT_GT(savedCounts.fillScreens, 1.0 + visible);
+    EXPECT_LT(savedCounts.fillScreens, 1.0 + visible + 4.0 * (kFillWidth + 128) / (kFillWidth * kFillHeight));
+}
+// What opaque windows and boxes hide is left out in few draws: the uncovered pieces of the
+// background's tiles are cut out as quads and drawn with their tile, and the many pieces of a
+// stretched picture under five boxes are joined into at most four, each under its scissor.
+TEST_F(GlScreenFill, CoveredPiecesCostFewDraws)
+{
+    const auto background = NoiseSurface(kFillWidth, kFillHeight, 1, Opaque);
+    const auto window = NoiseSurface(320, 270, 5, Opaque);
+    std::vector<std::uint32_t> noise(64 * 64);
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = 0xFF000000u | std::uint32_t(i * 2654435761u >> 8);
+    }
+    CTexture picture(64, 64, kTexFormat8888);
+    ASSERT_TRUE(picture.Update(0, 0, 64, 64, noise.data(), false, 0));
+    const plat::Device3D& device = *g_3dDevice.Device();
+    const auto counted = [&](bool saving, const auto& queue) {
+        const plat::DeviceCounts before = device.Counts();
+        std::vector<std::uint32_t> screen = Frame(saving, queue);
+        return std::pair { screen, device.Counts() - before };
+    };
+
+    const auto windows = [&] {
+        background->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
+        window->DrawToScreen(150, 80, 320, 270, 0xFFFFFFFFu);
+    };
+    const auto [cut, cutCounts] = counted(true, windows);
+    const auto [whole, wholeCounts] = counted(false, windows);
+    EXPECT_TRUE(cut == whole) << FirstDifference(cut, whole);
+    EXPECT_EQ(wholeCounts.drawCalls, 8u);
+    EXPECT_EQ(cutCounts.drawCalls, 8u);
+    EXPECT_NEAR(cutCounts.fillScreens, 1.0, 1e-6);
+
+    const auto boxes = [&] {
+        picture.DrawStretched(0, 0, kFillWidth, kFillHeight);
+        for (const int x : { 40, 200, 360 }) {
+            m_renderer->DrawBox(x, 40, 100, 100, 0xFF204060u);
+        }
+        for (const int x : { 40, 360 }) {
+            m_renderer->DrawBox(x, 240, 100, 100, 0xFF604020u);
+        }
+    };
+    const auto [joined, joinedCounts] = counted(true, boxes);
+    const auto [plain, plainCounts] = counted(false, boxes);
+    EXPECT_TRUE(joined == plain) << FirstDifference(joined, plain);
+    // The picture whole and the boxes, which follow each other untextured, in one draw.
+    EXPECT_EQ(plainCounts.drawCalls, 2u);
+    EXPECT_LE(joinedCounts.drawCalls, 5u);
+    EXPECT_LT(joinedCounts.fillScreens, plainCounts.fillScreens - 4096.0 / (kFillWidth * kFillHeight));
+}

@@ -1,10 +1,12 @@
 // The screen list's occlusion rule: which primitives hide what lies under them, which pixels a
 // primitive may touch, and what of a rectangle the occluders leave uncovered.
+#include "3dlib/dcbitmap.h"
 #include "3dlib/screenocclusion.h"
 #include "texturefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +33,14 @@ void FillQuad(SQuadPrim& prim, const SQuadSpec& q, CTexture* texture)
     prim.quad[3] = { q.right, q.bottom, q.z, 0.99999f, q.color, 0xFFFFFFFFu, q.u1, q.v1 };
     prim.texture = texture;
 }
+
+// A quad over a texture and the rectangle a rule gives for it.
+struct SQuadCase {
+    const char* what;
+    SQuadSpec quad;
+    const CTexture* texture;
+    std::optional<PixelRect> expected;
+};
 
 // A width x height texture filled with `argb`, through Update.
 std::unique_ptr<CTexture> FilledTexture(std::uint32_t format, int width, int height, std::uint32_t argb)
@@ -85,13 +95,7 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
     const auto partUsed = FilledTexture(kTexFormat1555, 200, 100, 0xFF336699u); // used 200 x 100 of 256 x 128
     const auto keyed = FilledTexture(kTexFormat1555, 256, 256, 0xFFFF00FFu);
     const float half = 0.5f / 256.0f;
-    struct SCase {
-        const char* what;
-        SQuadSpec quad;
-        const CTexture* texture;
-        std::optional<PixelRect> expected;
-    };
-    const SCase cases[] = {
+    const SQuadCase cases[] = {
         { "untextured box", { 10, 20, 50, 60 }, nullptr, PixelRect { 10, 20, 50, 60 } },
         { "translucent box", { 10, 20, 50, 60, 0xFEFFFFFFu }, nullptr, std::nullopt },
         { "grey but opaque colour", { 10, 20, 50, 60, 0xFF808080u }, nullptr, PixelRect { 10, 20, 50, 60 } },
@@ -111,10 +115,14 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
             opaque.get(), std::nullopt },
         { "used area one to one", { 0, 0, 200, 100, kOpaqueWhite, half, 0.5f / 128, 200.5f / 256, 100.5f / 128 },
             partUsed.get(), PixelRect { 0, 0, 200, 100 } },
-        { "whole texture past the used area", { 0, 0, 256, 128, kOpaqueWhite, 0, 0, 1, 1 }, partUsed.get(),
-            std::nullopt },
+        { "whole texture past the used area: the pixels inside it", { 0, 0, 256, 128, kOpaqueWhite, 0, 0, 1, 1 },
+            partUsed.get(), PixelRect { 0, 0, 200, 100 } },
+        { "stretched past the used area's end", { 0, 0, 400, 400, kOpaqueWhite, 0, 0, 200.0f / 256, 100.0f / 128 },
+            partUsed.get(), PixelRect { 0, 0, 400, 399 } },
+        { "stretched to the texture's end, which clamping repeats", { 0, 0, 512, 256, kOpaqueWhite, 0, 0, 1, 1 },
+            opaque.get(), PixelRect { 0, 0, 512, 256 } },
     };
-    for (const SCase& c : cases) {
+    for (const SQuadCase& c : cases) {
         SQuadPrim prim;
         FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
         EXPECT_EQ(OpaqueScreenRect(prim), c.expected) << c.what;
@@ -124,6 +132,65 @@ TEST_F(ScreenOcclusion, OpaqueRectOfQuads)
     triangle.vertexCount = 3;
     triangle.primitiveType = kPrimTriangleList;
     EXPECT_EQ(OpaqueScreenRect(triangle), std::nullopt);
+}
+
+TEST_F(ScreenOcclusion, TextureKnowsWhereItsTexelsHaveAlpha)
+{
+    EXPECT_EQ(FilledTexture(kTexFormat1555, 64, 32, 0xFFFF00FFu)->VisibleTexels(), SRect {}); // all key
+    EXPECT_EQ(FilledTexture(kTexFormat8888, 64, 32, 0x00102030u)->VisibleTexels(), SRect {});
+    EXPECT_EQ(FilledTexture(kTexFormat565, 64, 32, 0xFF102030u)->VisibleTexels(), (SRect { 0, 0, 64, 32 }));
+
+    // A texel of alpha 1 at (3, 7) and one at (40, 20) among transparent ones; used 48 x 24.
+    std::vector<std::uint32_t> pixels(48 * 24, 0x00FFFFFFu);
+    pixels[7 * 48 + 3] = 0x01000000u;
+    pixels[20 * 48 + 40] = 0x01000000u;
+    auto texture = std::make_unique<CTexture>(64u, 32u, kTexFormat8888);
+    ASSERT_TRUE(texture->Update(0, 0, 48, 24, pixels.data(), false, 0));
+    EXPECT_EQ(texture->VisibleTexels(), (SRect { 3, 7, 41, 21 }));
+    ASSERT_TRUE(texture->Update(8, 8, 4, 4, pixels.data(), false, 0)); // part of the area: unknown
+    EXPECT_EQ(texture->VisibleTexels(), std::nullopt);
+}
+
+TEST_F(ScreenOcclusion, VisibleRectLeavesOutWhatSamplesOnlyTransparentTexels)
+{
+    // Visible texels: columns 100..149 and rows 40..59 of a 256 x 256 tile, used 256 x 200.
+    std::vector<std::uint32_t> pixels(256 * 200, kDCColorKey);
+    for (int y = 40; y < 60; ++y) {
+        std::fill_n(pixels.begin() + y * 256 + 100, 50, 0xFF336699u);
+    }
+    auto framed = std::make_unique<CTexture>(256u, 256u, kTexFormat1555);
+    ASSERT_TRUE(framed->Update(0, 0, 256, 200, pixels.data(), false, 0));
+    const auto keyed = FilledTexture(kTexFormat1555, 256, 256, kDCColorKey);
+    const auto unknown = FilledTexture(kTexFormat1555, 256, 256, 0xFF336699u);
+    ASSERT_TRUE(unknown->Update(8, 8, 4, 4, pixels.data(), false, 0));
+    const float half = 0.5f / 256.0f;
+    const SQuadCase cases[] = {
+        // One pixel of rounding room past the texels that a sample may touch.
+        { "one to one at (10, 20)", { 10, 20, 266, 220, kOpaqueWhite, half, half, 1 + half, 200.5f / 256 },
+            framed.get(), PixelRect { 109, 59, 161, 81 } },
+        { "stretched twice across", { 0, 0, 512, 200, kOpaqueWhite, half, half, 256.5f / 256, 200.5f / 256 },
+            framed.get(), PixelRect { 198, 39, 301, 61 } },
+        { "all transparent", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, keyed.get(),
+            PixelRect {} },
+        { "sampling past the used area", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, framed.get(),
+            PixelRect { 99, 39, 151, 256 } },
+        { "shrunk", { 0, 0, 128, 100, kOpaqueWhite, half, half, 1 + half, 200.5f / 256 }, framed.get(), std::nullopt },
+        { "texels not known", { 0, 0, 256, 256, kOpaqueWhite, half, half, 1 + half, 1 + half }, unknown.get(),
+            std::nullopt },
+        { "untextured", { 0, 0, 10, 10 }, nullptr, std::nullopt },
+    };
+    for (const SQuadCase& c : cases) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
+        const std::optional<PixelRect> visible = VisibleScreenRect(prim);
+        ASSERT_EQ(visible.has_value(), c.expected.has_value()) << c.what;
+        if (visible) {
+            EXPECT_EQ(visible->IsEmpty(), c.expected->IsEmpty()) << c.what;
+            if (!c.expected->IsEmpty()) {
+                EXPECT_EQ(*visible, *c.expected) << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(ScreenOcclusion, FootprintFollowsTheTopLeftRuleAndTheScreen)
@@ -235,4 +302,84 @@ TEST(ScreenOcclusionCover, TooManyPiecesGiveNoneAndLeaveTheListAsItWas)
     std::vector<PixelRect> pieces;
     EXPECT_EQ(occlusion.Uncover({ 0, 0, 2 * int(CScreenOcclusion::kMaxPieces) + 4, 10 }, pieces), std::nullopt);
     EXPECT_TRUE(pieces.empty());
+}
+
+TEST(ScreenOcclusionCover, TilesSideBySideCutLikeOneRectangle)
+{
+    // A window of 3 x 3 tiles, added in the order the windows queue them, over a larger
+    // rectangle: what is left is the band below and the band beside, as under one rectangle.
+    CScreenOcclusion occlusion;
+    for (int y = 0; y < 600; y += 256) {
+        for (int x = 0; x < 600; x += 256) {
+            occlusion.Add({ x, y, std::min(x + 256, 600), std::min(y + 256, 600) });
+        }
+    }
+    std::vector<PixelRect> pieces;
+    EXPECT_EQ(occlusion.Uncover({ 0, 0, 700, 650 }, pieces), std::size_t(2));
+    EXPECT_EQ(Area(pieces), 700.0 * 650 - 600.0 * 600);
+    // Tiles that only touch at a corner stay apart, and cover what they cover.
+    CScreenOcclusion corners;
+    corners.Add({ 0, 0, 10, 10 });
+    corners.Add({ 10, 10, 20, 20 });
+    pieces.clear();
+    ASSERT_TRUE(corners.Uncover({ 0, 0, 20, 20 }, pieces));
+    EXPECT_EQ(Area(pieces), 200.0);
+}
+
+TEST(ScreenOcclusionCover, JoinedPiecesStayApartAndKeepEveryPixel)
+{
+    // Around a hole: the bands above and below and the two sides.
+    std::vector<PixelRect> pieces { { 0, 0, 100, 10 }, { 0, 90, 100, 100 }, { 0, 10, 10, 90 }, { 90, 10, 100, 90 } };
+    const std::vector<PixelRect> before = pieces;
+    JoinPieces(pieces, 0, 2);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(Overlap(pieces[0], pieces[1]));
+    for (const PixelRect& piece : before) {
+        EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const PixelRect& joined) {
+            return joined.left <= piece.left && joined.top <= piece.top && joined.right >= piece.right
+                && joined.bottom >= piece.bottom;
+        }));
+    }
+    // A pinwheel: every box of two would meet a third, so none are joined; the pieces before
+    // `first` are not touched.
+    std::vector<PixelRect> pinwheel { { 500, 500, 501, 501 }, { 0, 0, 60, 20 }, { 60, 0, 80, 60 }, { 20, 60, 80, 80 },
+        { 0, 20, 20, 80 } };
+    const std::vector<PixelRect> wheel = pinwheel;
+    JoinPieces(pinwheel, 1, 1);
+    EXPECT_EQ(pinwheel, wheel);
+}
+
+TEST_F(ScreenOcclusion, CutPiecesKeepTheTexelOfEveryPixel)
+{
+    const auto tile = FilledTexture(kTexFormat1555, 256, 128, 0xFF336699u);
+    const float u = 0.5f / 256, v = 0.5f / 128;
+    SQuadPrim whole;
+    FillQuad(whole, { 10, 20, 266, 148, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get());
+    SQuadPrim cut;
+    ASSERT_TRUE(CutScreenQuad(whole, { 42, 30, 50, 148 }, cut));
+    EXPECT_EQ(cut.texture, tile.get());
+    EXPECT_EQ(cut.quad[0].x, 42.0f);
+    EXPECT_EQ(cut.quad[0].u, 32.5f / 256);
+    EXPECT_EQ(cut.quad[0].v, 10.5f / 128);
+    EXPECT_EQ(cut.quad[3].x, 50.0f);
+    EXPECT_EQ(cut.quad[3].u, 40.5f / 256);
+    EXPECT_EQ(cut.quad[3].v, 128.5f / 128);
+
+    struct SCase {
+        const char* what;
+        SQuadSpec quad;
+        const CTexture* texture;
+    };
+    const SCase refused[] = {
+        { "stretched", { 10, 20, 522, 148, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get() },
+        { "shrunk", { 10, 20, 138, 84, kOpaqueWhite, u, v, 1 + u, 1 + v }, tile.get() },
+        { "piece past the quad", { 10, 20, 40, 30, kOpaqueWhite, u, v, 30.5f / 256, 10.5f / 128 }, tile.get() },
+    };
+    for (const SCase& c : refused) {
+        SQuadPrim prim;
+        FillQuad(prim, c.quad, const_cast<CTexture*>(c.texture));
+        EXPECT_FALSE(CutScreenQuad(prim, { 30, 20, 50, 30 }, cut)) << c.what;
+    }
+    whole.quad[3].diffuse = 0xFFFFFFFEu; // a colour that changes across the quad
+    EXPECT_FALSE(CutScreenQuad(whole, { 42, 30, 50, 148 }, cut));
 }
