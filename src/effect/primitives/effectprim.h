@@ -206,7 +206,8 @@ public:
     void DrawOrbitingGlowBubbles(const CMatrix& view);
     void DrawRisingBubbles(const CMatrix& view);
 
-    // Queues a filled triangle record under m_renderFlags, or under the flags given.
+    // Queues a filled triangle record under m_renderFlags, or under the flags given; one that
+    // cannot change a pixel (IsTriangleUnseen) is left out.
     void Queue(SPrimTriangle& triangle);
     void Queue(SPrimTriangle& triangle, std::uint32_t renderFlags);
     // The alpha ping-pong of UpdateAlpha (flag 0x80): the alpha speed turns at either bound.
