@@ -23,7 +23,7 @@ int ClipSide(const Polygon& in, int count, Polygon& out, Inside inside, Cross cr
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const Point& from = in[i];
-        const Point& to = in[(i + 1) % count];
+        const Point& to = in[i + 1 < count ? i + 1 : 0];
         const bool fromIn = inside(from);
         const bool toIn = inside(to);
         if (fromIn) {
@@ -51,7 +51,7 @@ double PolygonArea(const Polygon& polygon, int count)
     double twice = 0;
     for (int i = 0; i < count; ++i) {
         const Point& p = polygon[i];
-        const Point& q = polygon[(i + 1) % count];
+        const Point& q = polygon[i + 1 < count ? i + 1 : 0];
         twice += p.x * q.y - q.x * p.y;
     }
     return std::abs(twice) / 2;
