@@ -103,22 +103,30 @@ double ClippedTriangleArea(const float a[2], const float b[2], const float c[2],
     if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) {
         return 0;
     }
-    Polygon polygon { Point { a[0], a[1] }, Point { b[0], b[1] }, Point { c[0], c[1] } };
-    Polygon clipped {};
+    std::array<Polygon, 2> polygons { Polygon { Point { a[0], a[1] }, Point { b[0], b[1] }, Point { c[0], c[1] } },
+        Polygon {} };
+    std::size_t current = 0;
     int count = 3;
-    count = ClipSide(
-        polygon, count, clipped, [&](const Point& p) { return p.x >= left; },
+    // Only a side the triangle reaches past can cut it; the others would keep every corner.
+    const auto cut = [&](bool reachesPast, auto inside, auto cross) {
+        if (reachesPast) {
+            count = ClipSide(polygons[current], count, polygons[1 - current], inside, cross);
+            current = 1 - current;
+        }
+    };
+    cut(
+        minX < left, [&](const Point& p) { return p.x >= left; },
         [&](const Point& p, const Point& q) { return AtX(p, q, left); });
-    count = ClipSide(
-        clipped, count, polygon, [&](const Point& p) { return p.x <= right; },
+    cut(
+        maxX > right, [&](const Point& p) { return p.x <= right; },
         [&](const Point& p, const Point& q) { return AtX(p, q, right); });
-    count = ClipSide(
-        polygon, count, clipped, [&](const Point& p) { return p.y >= top; },
+    cut(
+        minY < top, [&](const Point& p) { return p.y >= top; },
         [&](const Point& p, const Point& q) { return AtY(p, q, top); });
-    count = ClipSide(
-        clipped, count, polygon, [&](const Point& p) { return p.y <= bottom; },
+    cut(
+        maxY > bottom, [&](const Point& p) { return p.y <= bottom; },
         [&](const Point& p, const Point& q) { return AtY(p, q, bottom); });
-    return count >= 3 ? PolygonArea(polygon, count) : 0;
+    return count >= 3 ? PolygonArea(polygons[current], count) : 0;
 }
 
 const DeviceCounts& Device3D::Counts() const
