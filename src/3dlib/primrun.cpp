@@ -47,8 +47,9 @@ void CPrimRun::Gather(const SRenderPrim& prim)
     m_vertices.insert(m_vertices.end(), prim.vertices, prim.vertices + count);
     plat::ForEachTriangle(plat::Topology(prim.primitiveType), count, indices,
         indices ? std::uint32_t(prim.indexCount) : 0, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            m_indices.insert(m_indices.end(),
-                { std::uint16_t(base + a), std::uint16_t(base + b), std::uint16_t(base + c) });
+            m_indices.push_back(std::uint16_t(base + a));
+            m_indices.push_back(std::uint16_t(base + b));
+            m_indices.push_back(std::uint16_t(base + c));
         });
 }
 

@@ -23,7 +23,7 @@ int ClipSide(const Polygon& in, int count, Polygon& out, Inside inside, Cross cr
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const Point& from = in[i];
-        const Point& to = in[(i + 1) % count];
+        const Point& to = in[i + 1 < count ? i + 1 : 0];
         const bool fromIn = inside(from);
         const bool toIn = inside(to);
         if (fromIn) {
@@ -51,7 +51,7 @@ double PolygonArea(const Polygon& polygon, int count)
     double twice = 0;
     for (int i = 0; i < count; ++i) {
         const Point& p = polygon[i];
-        const Point& q = polygon[(i + 1) % count];
+        const Point& q = polygon[i + 1 < count ? i + 1 : 0];
         twice += p.x * q.y - q.x * p.y;
     }
     return std::abs(twice) / 2;
@@ -103,22 +103,30 @@ double ClippedTriangleArea(const float a[2], const float b[2], const float c[2],
     if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) {
         return 0;
     }
-    Polygon polygon { Point { a[0], a[1] }, Point { b[0], b[1] }, Point { c[0], c[1] } };
-    Polygon clipped {};
+    std::array<Polygon, 2> polygons { Polygon { Point { a[0], a[1] }, Point { b[0], b[1] }, Point { c[0], c[1] } },
+        Polygon {} };
+    std::size_t current = 0;
     int count = 3;
-    count = ClipSide(
-        polygon, count, clipped, [&](const Point& p) { return p.x >= left; },
+    // Only a side the triangle reaches past can cut it; the others would keep every corner.
+    const auto cut = [&](bool reachesPast, auto inside, auto cross) {
+        if (reachesPast) {
+            count = ClipSide(polygons[current], count, polygons[1 - current], inside, cross);
+            current = 1 - current;
+        }
+    };
+    cut(
+        minX < left, [&](const Point& p) { return p.x >= left; },
         [&](const Point& p, const Point& q) { return AtX(p, q, left); });
-    count = ClipSide(
-        clipped, count, polygon, [&](const Point& p) { return p.x <= right; },
+    cut(
+        maxX > right, [&](const Point& p) { return p.x <= right; },
         [&](const Point& p, const Point& q) { return AtX(p, q, right); });
-    count = ClipSide(
-        polygon, count, clipped, [&](const Point& p) { return p.y >= top; },
+    cut(
+        minY < top, [&](const Point& p) { return p.y >= top; },
         [&](const Point& p, const Point& q) { return AtY(p, q, top); });
-    count = ClipSide(
-        clipped, count, polygon, [&](const Point& p) { return p.y <= bottom; },
+    cut(
+        maxY > bottom, [&](const Point& p) { return p.y <= bottom; },
         [&](const Point& p, const Point& q) { return AtY(p, q, bottom); });
-    return count >= 3 ? PolygonArea(polygon, count) : 0;
+    return count >= 3 ? PolygonArea(polygons[current], count) : 0;
 }
 
 const DeviceCounts& Device3D::Counts() const

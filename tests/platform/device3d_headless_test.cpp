@@ -261,6 +261,8 @@ TEST(DeviceCounter, TriangleAreaInsideTheClip)
         { "inside", { 10, 10 }, { 20, 10 }, { 10, 20 }, CullMode::None, 50 },
         { "covering the clip", { -100, -100 }, { 300, -100 }, { -100, 300 }, CullMode::None, 100 },
         { "a corner cut", { 15, 15 }, { 25, 15 }, { 15, 25 }, CullMode::None, 25 },
+        { "cut by the left side alone", { 5, 12 }, { 15, 12 }, { 5, 18 }, CullMode::None, 7.5 },
+        { "cut by the top alone", { 12, 5 }, { 18, 5 }, { 12, 15 }, CullMode::None, 7.5 },
         { "beside it", { 0, 0 }, { 10, 0 }, { 0, 10 }, CullMode::None, 0 },
         { "degenerate", { 12, 12 }, { 14, 14 }, { 16, 16 }, CullMode::None, 0 },
         { "clockwise, culled", { 10, 10 }, { 20, 10 }, { 10, 20 }, CullMode::Clockwise, 0 },

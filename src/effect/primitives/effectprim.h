@@ -14,10 +14,13 @@
 #include <vector>
 
 struct SPrimActorView;
+class CRenderer;
 
 // Four corner points (x, y, z).
 struct SPrimQuad {
     std::array<std::array<float, 3>, 4> p {};
+
+    bool operator==(const SPrimQuad&) const = default;
 };
 
 // One of the four part records a kind draws from; the kinds give the fields their roles.
@@ -37,6 +40,8 @@ struct SPrimPart {
     SPrimQuad quad;
     // The exact actor id a kind aims this part at; 0: the kind's float id field is used.
     std::uint32_t targetId = 0;
+
+    bool operator==(const SPrimPart&) const = default;
 };
 
 // One instance copy of the primitive's state (trails, repeated shapes).
@@ -206,7 +211,8 @@ public:
     void DrawOrbitingGlowBubbles(const CMatrix& view);
     void DrawRisingBubbles(const CMatrix& view);
 
-    // Queues a filled triangle record under m_renderFlags, or under the flags given.
+    // Queues a filled triangle record under m_renderFlags, or under the flags given; one that
+    // cannot change a pixel (IsTriangleUnseen) is left out.
     void Queue(SPrimTriangle& triangle);
     void Queue(SPrimTriangle& triangle, std::uint32_t renderFlags);
     // The alpha ping-pong of UpdateAlpha (flag 0x80): the alpha speed turns at either bound.
@@ -334,6 +340,27 @@ private:
     int MasterDestBlend() const;
     // Whether an actor of the owner's checks keeps its effects hidden.
     bool IsActorHidden(const SPrimActorView& actor) const;
+    // Everything a kind whose row reuses its draw reads while drawing: while it stays the
+    // same, the records of the last drawing are queued again instead of being made anew.
+    struct SDrawInputs {
+        std::array<SPrimPart, kPrimPartCount> parts;
+        std::array<float, 3> pos;
+        float scale;
+        int renderFlags;
+        const IPrimMaster* master;
+        std::array<int, 4> colorOverride;
+        const CTexture* texture;
+        std::array<float, 12> view;
+        const CRenderer* renderer;
+        int screenWidth;
+        int screenHeight;
+
+        bool operator==(const SDrawInputs&) const = default;
+    };
+    SDrawInputs DrawInputs(const CMatrix& view) const;
+    // Queues the first `used` records of the last drawing again.
+    void RequeueRecords(int used);
+
     // What both emitters write into their two triangles.
     struct SQuadFill {
         CTexture* texture = nullptr;
@@ -353,6 +380,8 @@ private:
     std::vector<CTextureUse> m_textures;
     std::array<SPrimTriangle, kPrimTriangleCount> m_triangles {};
     SPrimTriangleCursor m_cursor { m_triangles };
+    // What the last drawing of a reusing kind read; empty after any other drawing or none.
+    std::optional<SDrawInputs> m_lastDrawInputs;
     std::array<std::optional<SPrimLaunchRequest>, kPrimPartCount> m_launches {};
     // Parts that launched since the last logic step.
     std::array<bool, kPrimPartCount> m_launchedThisStep {};

@@ -1,5 +1,7 @@
 #include "effect/primitives/effectprim.h"
 
+#include "3dlib/renderer.h"
+
 #include "effect/effectmath.h"
 #include "effect/primitives/primenv.h"
 #include "effect/primitives/primkindreport.h"
@@ -40,13 +42,42 @@ bool CEffectPrim::OnProcess()
 
 void CEffectPrim::Render(const CMatrix& viewMatrix)
 {
+    const int lastUsed = m_cursor.Used();
     m_cursor.Rewind();
-    if (!m_visible || !ShouldDraw()) {
+    const SPrimKindRow* row = PrimKindRow(m_kind);
+    if (!m_visible || !ShouldDraw() || !row || !row->draw) {
+        m_lastDrawInputs.reset();
         return;
     }
-    const SPrimKindRow* row = PrimKindRow(m_kind);
-    if (row && row->draw) {
+    if (!row->reusesDraw) {
+        m_lastDrawInputs.reset();
         row->draw(*this, viewMatrix);
+        return;
+    }
+    // Between logic steps most frames draw a primitive exactly as the frame before.
+    SDrawInputs inputs = DrawInputs(viewMatrix);
+    if (m_lastDrawInputs == inputs) {
+        RequeueRecords(lastUsed);
+        return;
+    }
+    row->draw(*this, viewMatrix);
+    m_lastDrawInputs = std::move(inputs);
+}
+
+CEffectPrim::SDrawInputs CEffectPrim::DrawInputs(const CMatrix& view) const
+{
+    const IPrimMaster::SColorOverride color
+        = m_master ? m_master->ColorOverride() : IPrimMaster::SColorOverride {};
+    return { m_part, m_pos, m_scale, m_renderFlags, m_master, { color.red, color.green, color.blue, color.destBlend },
+        TextureAt(0), view.m, g_Renderer, g_Renderer ? g_Renderer->Width() : 0,
+        g_Renderer ? g_Renderer->Height() : 0 };
+}
+
+void CEffectPrim::RequeueRecords(int used)
+{
+    m_cursor.Rewind(used);
+    for (int i = 0; i < used; ++i) {
+        Queue(m_triangles[std::size_t(i)]);
     }
 }
 

@@ -7,9 +7,12 @@
 #include "effect/effectmath.h"
 #include "effect/effectrandom.h"
 #include "effect/primitives/primenv.h"
+#include "effect/primitives/primtrianglecull.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 // Blend factor numbers of the triangle records.
@@ -62,6 +65,18 @@ constexpr SColorPreset kColorPresets[] = {
     { 41, 30, 30, 255, kBlendOne },
     { 100, 250, 250, 255, kBlendInvSrcAlpha },
 };
+// Where each preset number's row is (-1: none), so that a band's every quad finds its look
+// without a search.
+constexpr int kLastPreset = 100;
+constexpr auto kPresetRows = [] {
+    std::array<int, kLastPreset + 1> rows {};
+    rows.fill(-1);
+    for (std::size_t i = 0; i < std::size(kColorPresets); ++i) {
+        rows[std::size_t(kColorPresets[i].preset)] = int(i);
+    }
+    return rows;
+}();
+
 constexpr int kFaintPreset = 3;
 constexpr int kFaintAlpha = 80;
 constexpr int kShortPreset = 100;
@@ -242,7 +257,7 @@ void CEffectPrim::Queue(SPrimTriangle& triangle)
 
 void CEffectPrim::Queue(SPrimTriangle& triangle, std::uint32_t renderFlags)
 {
-    if (g_Renderer) {
+    if (g_Renderer && !IsTriangleUnseen(triangle, float(g_Renderer->Width()), float(g_Renderer->Height()))) {
         g_Renderer->AddTriangle(&triangle, renderFlags);
     }
 }
@@ -287,17 +302,21 @@ void CEffectPrim::FillQuadTriangles(const SPrimQuad& corners, const CMatrix& vie
     constexpr int kOrder[2][3] = { { 0, 1, 2 }, { 3, 2, 0 } };
     const std::array<float, 2> uv[4] = { { fill.u0, fill.vB }, { fill.u1, fill.vB }, { fill.u1, fill.vA },
         { fill.u0, fill.vA } };
+    // Each corner is projected once; the two triangles share p0 and p2.
+    std::array<D3DTLVERTEX, 4> projected;
+    for (std::size_t corner = 0; corner < projected.size(); ++corner) {
+        projected[corner] = MakeVertex(view, corners.p[corner]);
+        projected[corner].diffuse = fill.color;
+        projected[corner].u = uv[corner][0];
+        projected[corner].v = uv[corner][1];
+    }
     SPrimTriangle* triangles[2] = { first, second };
     for (int t = 0; t < 2; ++t) {
         SPrimTriangle& triangle = *triangles[t];
         std::array<bool, 3> outer {};
         for (int v = 0; v < 3; ++v) {
             const int corner = kOrder[t][v];
-            auto& vertex = triangle.vertex[v];
-            vertex = MakeVertex(view, corners.p[std::size_t(corner)]);
-            vertex.diffuse = fill.color;
-            vertex.u = uv[corner][0];
-            vertex.v = uv[corner][1];
+            triangle.vertex[v] = projected[std::size_t(corner)];
             outer[std::size_t(v)] = corner == 0 || corner == 3;
         }
         triangle.texture = fill.texture;
@@ -357,10 +376,8 @@ void CEffectPrim::EmitPresetQuad(int column, int alpha, const SPrimQuad& offsets
     }
     const int preset = WholeDegrees(m_scale);
     SColorPreset look { preset, 255, 255, 255, kBlendOne };
-    for (const auto& row : kColorPresets) {
-        if (row.preset == preset) {
-            look = row;
-        }
+    if (preset >= 0 && preset <= kLastPreset && kPresetRows[std::size_t(preset)] >= 0) {
+        look = kColorPresets[std::size_t(kPresetRows[std::size_t(preset)])];
     }
     if (preset == kFaintPreset) {
         alpha = kFaintAlpha;

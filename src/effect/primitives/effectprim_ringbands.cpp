@@ -619,6 +619,14 @@ void DrawCoarse(CEffectPrim& prim, const CMatrix& view)
 {
     prim.DrawRingBandsCoarse(view);
 }
+
+// Rings draw from their parts, position and preset alone.
+void FillRingKind(PrimKindRows& rows, int kind, SPrimKindRow::StepFn step, SPrimKindRow::DrawFn draw)
+{
+    FillPrimKind(rows, kind, step, draw);
+    rows[std::size_t(kind)].reusesDraw = true;
+}
+
 } // namespace
 
 void CEffectPrim::DrawRingBands(const CMatrix& view)
@@ -633,23 +641,23 @@ void CEffectPrim::DrawRingBandsCoarse(const CMatrix& view)
 
 void RegisterRingBandKinds(PrimKindRows& rows)
 {
-    FillPrimKind(rows, 23, &StepKind23, &DrawFine);
-    FillPrimKind(rows, 24, &StepKind24, &DrawFine);
-    FillPrimKind(rows, 25, &StepKind25, &DrawFine);
-    FillPrimKind(rows, 31, &StepKind31, &DrawFine);
-    FillPrimKind(rows, 50, &StepKind50, &DrawFine);
-    FillPrimKind(rows, 57, &StepKind57, &DrawFine);
-    FillPrimKind(rows, 60, &StepEdgeModes, &DrawFine);
-    FillPrimKind(rows, 108, &StepKind108, &DrawFine);
-    FillPrimKind(rows, 110, &StepEdgeModes, &DrawCoarse);
-    FillPrimKind(rows, 113, &StepKind113, &DrawFine);
-    FillPrimKind(rows, 118, &StepKind118, &DrawFine);
-    FillPrimKind(rows, 30, &StepKind30, &DrawFine);
-    FillPrimKind(rows, 139, &StepKind139, &DrawFine);
-    FillPrimKind(rows, 36, &StepKind36, &DrawCoarse);
-    FillPrimKind(rows, 169, &StepKind169, &DrawCoarse);
-    FillPrimKind(rows, 41, &StepKind41, &DrawFine);
-    FillPrimKind(rows, 63, &StepKind63, &DrawFine);
-    FillPrimKind(rows, 65, &StepKind65, &DrawFine);
-    FillPrimKind(rows, 107, &StepKind107, &DrawFine);
+    FillRingKind(rows, 23, &StepKind23, &DrawFine);
+    FillRingKind(rows, 24, &StepKind24, &DrawFine);
+    FillRingKind(rows, 25, &StepKind25, &DrawFine);
+    FillRingKind(rows, 31, &StepKind31, &DrawFine);
+    FillRingKind(rows, 50, &StepKind50, &DrawFine);
+    FillRingKind(rows, 57, &StepKind57, &DrawFine);
+    FillRingKind(rows, 60, &StepEdgeModes, &DrawFine);
+    FillRingKind(rows, 108, &StepKind108, &DrawFine);
+    FillRingKind(rows, 110, &StepEdgeModes, &DrawCoarse);
+    FillRingKind(rows, 113, &StepKind113, &DrawFine);
+    FillRingKind(rows, 118, &StepKind118, &DrawFine);
+    FillRingKind(rows, 30, &StepKind30, &DrawFine);
+    FillRingKind(rows, 139, &StepKind139, &DrawFine);
+    FillRingKind(rows, 36, &StepKind36, &DrawCoarse);
+    FillRingKind(rows, 169, &StepKind169, &DrawCoarse);
+    FillRingKind(rows, 41, &StepKind41, &DrawFine);
+    FillRingKind(rows, 63, &StepKind63, &DrawFine);
+    FillRingKind(rows, 65, &StepKind65, &DrawFine);
+    FillRingKind(rows, 107, &StepKind107, &DrawFine);
 }

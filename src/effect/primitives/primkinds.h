@@ -20,6 +20,10 @@ struct SPrimKindRow {
     bool follows = false; // m_pos follows the master's position in every call
     bool canEnd = false;
     EveryFrameFn everyFrame = nullptr;
+    // The draw reads nothing but the primitive's parts, position, preset, render flags, master
+    // colour, first texture, the view and the renderer's screen, and queues every triangle
+    // under the render flags: a frame in which none of them changed queues the last records.
+    bool reusesDraw = false;
 };
 
 // Kind 83 and kinds outside 0..173 have no row: they take the illegal-kind path.

@@ -50,6 +50,11 @@ template <std::size_t N> std::array<float, N> FiniteCopy(const float* values)
 
 } // namespace
 
+void CQenEffect::ForgetFailedClips()
+{
+    FailedClipNames().clear();
+}
+
 CQenEffect::CQenEffect()
 {
     ++s_liveCount;

@@ -35,6 +35,9 @@ public:
     CQenEffect& operator=(const CQenEffect&) = delete;
     // Scripted effects that exist now, for the launch log's leak check.
     static std::size_t LiveCount() { return s_liveCount; }
+    // Clip names that failed to load are not asked for again for the rest of the process;
+    // this forgets them, for a new install root whose files may hold them (tests).
+    static void ForgetFailedClips();
 
     // Links the owner (the base), then binds the effect to it: duration, launch vector, clip.
     void InitEffect(CAbleToMakeEffect* owner, int effectId, float x, float y, float z) override;

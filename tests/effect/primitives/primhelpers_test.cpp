@@ -197,6 +197,36 @@ TEST_F(PrimHelpers, EmitQuadStopsTwoRecordsShortOfTheEnd)
     EXPECT_EQ(untextured.TrianglesUsed(), 0);
 }
 
+// A quad beyond the screen's edge or without alpha takes its records but is not queued, so the
+// records of the quads after it stay where they were.
+TEST_F(PrimHelpers, EmitQuadQueuesOnlyWhatCanShow)
+{
+    struct SCase {
+        const char* name;
+        float x; // the quad's centre, 100 units in front of the eye
+        int alpha;
+        std::size_t queued;
+    };
+    const SCase cases[] = {
+        { "on the screen", 0, 255, 2 },
+        { "off its right edge", 40, 255, 0 },
+        { "off its left edge", -40, 255, 0 },
+        { "over the left edge", -17.5f, 255, 2 },
+        { "transparent", 0, 0, 0 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_renderer->ResetLists();
+        auto& prim = Textured();
+        prim.m_pos = { c.x, 0, 0 };
+        SQuadLook look;
+        look.alpha = c.alpha;
+        prim.EmitQuad(UnitQuad(), m_view, look);
+        EXPECT_EQ(prim.TrianglesUsed(), 2);
+        EXPECT_EQ(QueuedTriangles(), c.queued);
+    }
+}
+
 TEST_F(PrimHelpers, EmitQuadBlendsByModeAndTheMastersOverride)
 {
     struct SCase {

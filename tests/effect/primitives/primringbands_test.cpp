@@ -112,6 +112,44 @@ TEST_F(PrimRingBands, FourFullBandsShareOneRecordCounter)
     EXPECT_EQ(QueuedTriangles(), 160u);
 }
 
+// A frame in which nothing the rings read has changed queues the last frame's triangles again;
+// any change of what they read draws them anew, and a frame that did not draw them is never
+// taken for the last drawing.
+TEST_F(PrimRingBands, UnchangedRingsQueueTheirLastTrianglesAgain)
+{
+    CEffectPrim& prim = Make(23);
+    Band(prim, 0, 360);
+    ASSERT_EQ(Draw(prim), 20);
+    EXPECT_EQ(Draw(prim), 20);
+    EXPECT_EQ(QueuedTriangles(), 40u);
+    ExpectCornerAt(prim, 0, 0, Inner(5, 30));
+
+    struct SChange {
+        const char* name;
+        std::function<void()> apply;
+        SPoint corner; // quad 0's first corner afterwards, in the world
+    };
+    const SChange changes[] = {
+        { "a part", [&] { prim.m_part[0].param = 6; }, Inner(6, 30) },
+        { "the position", [&] { prim.m_pos = { 1, 0, 0 }; }, { 1 + 6 * GetCos(30), 0, 6 * GetSin(30) } },
+        { "the view", [&] { m_view.MakeTranslation(0, 0, 120); }, { 1 + 6 * GetCos(30), 0, 6 * GetSin(30) } },
+        { "the master's colour", [&] { m_master.colorOverride.red = 7; }, { 1 + 6 * GetCos(30), 0, 6 * GetSin(30) } },
+    };
+    for (const SChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        ASSERT_EQ(Draw(prim), 20);
+        ExpectCornerAt(prim, 0, 0, change.corner);
+    }
+    EXPECT_EQ(prim.Triangle(0).vertex[0].diffuse & 0x00FF0000u, 0x00070000u);
+
+    prim.m_visible = 0;
+    EXPECT_EQ(Draw(prim), 0);
+    prim.m_visible = 1;
+    EXPECT_EQ(Draw(prim), 20);
+    EXPECT_EQ(QueuedTriangles(), 40u);
+}
+
 // The steps of the ring kinds, one row each: a set-up as a recipe would make it, a number of
 // steps, and what the primitive must show afterwards.
 TEST_F(PrimRingBands, StepsShapeTheBandsAsTheKindsSay)

@@ -40,8 +40,9 @@
 // non-actor cases) at kMasterPos. Launch starts an effect on the master through the actors'
 // launcher; Step runs world steps and records for each one what the effects did. Scripted
 // random numbers come from a ScopedEffectRandom in the test. Clip files are written to a
-// temporary install root; a clip name that once failed to load is not tried again in the
-// process, so a test that needs an id's clip writes it before every launch of that id.
+// temporary install root of the test's own, so the clip names that failed to load in earlier
+// tests are forgotten at set-up; within a test a name that once failed is not tried again, so
+// a test that needs an id's clip writes it before every launch of that id.
 class RecipeHarness : public HeadlessRendererFixture {
 protected:
     static constexpr std::array<float, 3> kPlayerPos { 100, 0, 50 };
@@ -91,6 +92,7 @@ protected:
         SetScriptedEffectHooks(hooks);
         SetActorEffectHooks(hooks);
         InstanceCResMgr().RegisterType("str", "texture\\effect\\", PrototypeOf<CEZeffectRes>());
+        CQenEffect::ForgetFailedClips();
         m_previousTable = SetRecipeTableOverride(nullptr);
     }
 
