@@ -12,6 +12,15 @@
 
 namespace bench {
 
+// Has `device` (may be null) work out the fill of its draws from now on: a benchmark that reads
+// the counts of the frames it presents asks for it before its first measured frame.
+inline void MeasureFill(plat::Device3D* device)
+{
+    if (device) {
+        device->MeasureFill(true);
+    }
+}
+
 // What `device` (may be null) counted in the frame it presented last; zeros without a device.
 inline plat::DeviceCounts PresentedCounts(const plat::Device3D* device)
 {
@@ -33,8 +42,9 @@ public:
     }
 
     // Runs and adds one frame, counted on `device` (may be null).
-    template <class Frame> void Measure(const plat::Device3D* device, Frame&& frame)
+    template <class Frame> void Measure(plat::Device3D* device, Frame&& frame)
     {
+        MeasureFill(device);
         const plat::DeviceCounts before = device ? device->Counts() : plat::DeviceCounts {};
         const double start = ThreadMs();
         frame();
@@ -77,7 +87,7 @@ public:
     // the cost under `prefix`.
     template <class Frame>
     static void RunEachIteration(
-        benchmark::State& state, const plat::Device3D* device, const std::string& prefix, Frame&& frame)
+        benchmark::State& state, plat::Device3D* device, const std::string& prefix, Frame&& frame)
     {
         CFrameCost cost;
         for (auto _ : state) {

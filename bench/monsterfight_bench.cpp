@@ -276,6 +276,7 @@ void MonsterFight(benchmark::State& state)
         std::optional<std::array<float, 3>> firstBeetleAt;
         CSampleRoadPlayer player(
             [&](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld& world, std::uint32_t inMap) {
+                MeasureFill(g_3dDevice.Device());
                 measure.Step(
                     window, inMap,
                     [&world](const SFrameTime& time) {

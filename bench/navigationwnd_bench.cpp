@@ -149,7 +149,7 @@ void NavigationWndFrame(benchmark::State& state)
             state.SkipWithError("the destination picture or the route is missing");
         } else {
             bench::CFrameCost oursCost, referenceCost;
-            const plat::Device3D* device = g_3dDevice.Device();
+            plat::Device3D* device = g_3dDevice.Device();
             CPairedRatio::Run(
                 state,
                 [&] {

@@ -158,7 +158,7 @@ void PreviewEquipFrame(benchmark::State& state)
             double composerSeconds = 0;
             double emptySeconds = 0;
             bench::CFrameCost oursCost, emptyCost;
-            const plat::Device3D* device = g_3dDevice.Device();
+            plat::Device3D* device = g_3dDevice.Device();
             for (auto _ : state) {
                 const double start = ThreadSeconds();
                 emptyCost.Measure(device, [&] { frame(*empty); });

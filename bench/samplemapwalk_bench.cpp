@@ -111,7 +111,10 @@ void SampleMapWalk(benchmark::State& state)
         }
         SWalkMeasure walk;
         CSampleRoadPlayer player([&walk](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld& world,
-                                     std::uint32_t inMap) { walk.Step(self, window, world, inMap); });
+                                     std::uint32_t inMap) {
+            MeasureFill(g_3dDevice.Device());
+            walk.Step(self, window, world, inMap);
+        });
         road.Run(player, kRoadFrames);
         road.Server().Wait();
         if (walk.frameMs.size() + 1 < kMeasuredFrames) {

@@ -129,7 +129,7 @@ void SignBoardFrame(benchmark::State& state)
             std::vector<double> without;
             std::vector<double> with;
             CFrameCost withoutCost, withCost;
-            const plat::Device3D* device = g_3dDevice.Device();
+            plat::Device3D* device = g_3dDevice.Device();
             for (int i = 0; i < kFrames; ++i) {
                 withoutCost.Measure(device, [&] { without.push_back(frame(empty, false)); });
                 withCost.Measure(device, [&] { with.push_back(frame(world, true)); });

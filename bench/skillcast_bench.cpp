@@ -184,6 +184,7 @@ void SkillCasts(benchmark::State& state, plat::WindowBackend backend)
         CStretchRecorder<SFrameSample> measure(backend == plat::WindowBackend::Headless, kStretches * kStretchMs);
         CSampleRoadPlayer player([&measure](CSampleRoadPlayer&, plat::Window& window, CGameMode&, CWorld&,
                                      std::uint32_t inMap) {
+            MeasureFill(g_3dDevice.Device());
             measure.Step(
                 window, inMap,
                 [](const SFrameTime& time) {

@@ -149,7 +149,7 @@ void StylingShopFrame(benchmark::State& state)
             std::vector<double> empty;
             std::vector<double> open;
             CFrameCost emptyCost, openCost;
-            const plat::Device3D* device = g_3dDevice.Device();
+            plat::Device3D* device = g_3dDevice.Device();
             for (int i = 0; i < kFrames; ++i) {
                 emptyCost.Measure(device, [&] { empty.push_back(frame(false)); });
                 openCost.Measure(device, [&] { open.push_back(frame(true)); });

@@ -247,7 +247,10 @@ void TownWindows(benchmark::State& state, plat::WindowBackend backend)
         SWindowsMeasure measure;
         measure.cpuTime = backend == plat::WindowBackend::Headless;
         CSampleRoadPlayer player([&measure](CSampleRoadPlayer& self, plat::Window& window, CGameMode&, CWorld&,
-                                     std::uint32_t inMap) { measure.Step(self, window, inMap); });
+                                     std::uint32_t inMap) {
+            MeasureFill(g_3dDevice.Device());
+            measure.Step(self, window, inMap);
+        });
         g_app = SAppState {}; // a run ends with the quit state set; a new process starts without it
         road.Run(player, kRoadFrames, backend);
         road.Server().Wait();

@@ -145,7 +145,7 @@ void WindowsInFrame(benchmark::State& state)
     for (auto _ : state) {
         std::vector<double> bare, full;
         CFrameCost bareCost, fullCost;
-        const plat::Device3D* device = g_3dDevice.Device();
+        plat::Device3D* device = g_3dDevice.Device();
         for (int i = 0; i < kFrames; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
             bareCost.Measure(device, [&] { scene.Frame(); });

@@ -205,8 +205,8 @@ struct PixelRect {
 // What a device was asked to do: draw calls, changes of the bound textures, of the blend states
 // and of the other states (render and stage states, the scissor, the drawing target), the
 // vertices sent, and the fill, the area of every drawn triangle inside the target and the
-// scissor, in screens (pixels over the back buffer's width x height). Culled triangles fill
-// nothing. These are what the program controls on any device, whatever the device's own speed.
+// scissor, in screens (pixels over the back buffer's width x height), while the device is asked
+// to measure it. Culled triangles fill nothing. These are what the program controls on any device, whatever the device's own speed.
 struct DeviceCounts {
     std::uint64_t drawCalls = 0;
     std::uint64_t textureBinds = 0;
@@ -351,6 +351,9 @@ public:
     // What the device was asked to do since it was made, and in the frame that the last
     // Present closed. A device that does not count gives zeros.
     virtual const DeviceCounts& Counts() const;
+    // Works out the fill of the draws from now on (`on`) or no longer. Off at first: it walks
+    // every drawn triangle, which only a reader of the counts should pay for.
+    virtual void MeasureFill(bool /*on*/) {}
     virtual const DeviceCounts& LastFrameCounts() const { return Counts(); }
 };
 

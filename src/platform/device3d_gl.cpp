@@ -202,6 +202,7 @@ public:
     bool SetScissor(const PixelRect* rect) override;
     const DeviceCounts& Counts() const override { return m_counter.Totals(); }
     const DeviceCounts& LastFrameCounts() const override { return m_counter.LastFrame(); }
+    void MeasureFill(bool on) override { m_counter.MeasureFill(on); }
 
     // A target going away stops being the current one.
     void ForgetTarget(const GlRenderTarget* target);

@@ -69,6 +69,7 @@ public:
     bool SetScissor(const PixelRect* rect) override;
     const DeviceCounts& Counts() const override { return m_counter.Totals(); }
     const DeviceCounts& LastFrameCounts() const override { return m_counter.LastFrame(); }
+    void MeasureFill(bool on) override { m_counter.MeasureFill(on); }
 
     // Makes every BeginScene fail while set, as a device that cannot draw would.
     void SetBeginSceneFails(bool fails) { m_beginSceneFails = fails; }

@@ -171,6 +171,9 @@ void DeviceCounter::Count(Topology topology, const Vertex* vertices, std::uint32
 {
     ++m_totals.drawCalls;
     m_totals.vertices += count;
+    if (!m_measureFill) {
+        return;
+    }
     double pixels = 0;
     ForEachTriangle(topology, count, indices, indexCount, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const float xy[3][2] = { { vertices[a].x, vertices[a].y }, { vertices[b].x, vertices[b].y },

@@ -30,6 +30,8 @@ public:
     void CountTarget(int width, int height);
     // The draws are limited to `rect` from now on (null: not limited).
     void CountScissor(const PixelRect* rect);
+    // Works out the fill of the following draws, or no longer (the default).
+    void MeasureFill(bool on) { m_measureFill = on; }
     // Closes a frame: what was counted since the previous one becomes the last frame's counts.
     void CountPresent();
 
@@ -43,6 +45,7 @@ private:
         std::uint32_t indexCount, CullMode cull);
     void UpdateClip();
 
+    bool m_measureFill = false;
     double m_screenPixels = 1;
     PixelRect m_target;
     std::optional<PixelRect> m_scissor;

@@ -250,7 +250,8 @@ TEST_F(GlScreenFill, TransparentPartsAreNotFilled)
         titled->DrawToScreen(0, 0, kFillWidth, kFillHeight, 0xFFFFFFFFu);
         half.DrawStretched(300, 100, 128, 128);
     };
-    const plat::Device3D& device = *g_3dDevice.Device();
+    plat::Device3D& device = *g_3dDevice.Device();
+    device.MeasureFill(true);
     const auto counted = [&](bool saving) {
         const plat::DeviceCounts before = device.Counts();
         std::vector<std::uint32_t> screen = Frame(saving, queue);
@@ -281,7 +282,8 @@ TEST_F(GlScreenFill, CoveredPiecesCostFewDraws)
     }
     CTexture picture(64, 64, kTexFormat8888);
     ASSERT_TRUE(picture.Update(0, 0, 64, 64, noise.data(), false, 0));
-    const plat::Device3D& device = *g_3dDevice.Device();
+    plat::Device3D& device = *g_3dDevice.Device();
+    device.MeasureFill(true);
     const auto counted = [&](bool saving, const auto& queue) {
         const plat::DeviceCounts before = device.Counts();
         std::vector<std::uint32_t> screen = Frame(saving, queue);

@@ -48,6 +48,8 @@ TEST(PrimRun, OneDrawFillsWhatThePrimitivesFillOneByOne)
     const SRenderPrim* prims[] = { &a, &empty, &b, &broken, &indexed, &culled };
 
     plat::HeadlessDevice3D alone(64, 64), together(64, 64);
+    alone.MeasureFill(true);
+    together.MeasureFill(true);
     for (const SRenderPrim* prim : prims) {
         prim->DrawNow(alone);
     }

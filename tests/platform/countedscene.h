@@ -80,10 +80,12 @@ inline void Expect(const plat::DeviceCounts& counts)
     EXPECT_DOUBLE_EQ(counts.fillScreens, 2304.0 / 4096.0);
 }
 
-// Draws the scene in one frame and checks that it is the last presented frame's, and that
-// what is drawn after the present counts towards the totals only.
+// Draws the scene in one frame with its fill measured and checks that it is the last presented
+// frame's, that what is drawn after the present counts towards the totals only, and that a draw
+// once the fill is no longer asked for counts without any.
 inline void DrawAndCheck(plat::Device3D& device)
 {
+    device.MeasureFill(true);
     const plat::DeviceCounts before = device.Counts();
     Draw(device);
     device.Present(false);
@@ -95,6 +97,11 @@ inline void DrawAndCheck(plat::Device3D& device)
     EXPECT_DOUBLE_EQ(device.Counts().fillScreens - before.fillScreens, 2304.0 / 4096.0 + 1.0);
     device.Present(false);
     EXPECT_EQ(device.LastFrameCounts().drawCalls, 1u);
+    device.MeasureFill(false);
+    EXPECT_TRUE(device.Draw(plat::Topology::TriangleStrip, quad.data(), 4));
+    device.Present(false);
+    EXPECT_EQ(device.LastFrameCounts().drawCalls, 1u);
+    EXPECT_EQ(device.LastFrameCounts().fillScreens, 0.0);
 }
 
 } // namespace countedscene
