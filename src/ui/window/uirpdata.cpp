@@ -5,6 +5,7 @@
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "platform/device3d.h"
+#include "platform/devicetexture.h"
 
 #include <algorithm>
 #include <array>
@@ -220,6 +221,26 @@ private:
     bool m_switched;
 };
 
+// One level, the size fitted as every texture's: the picture is drawn into level 0 only, and
+// further levels would keep stale texels.
+std::unique_ptr<CTexture> MakeWindowTexture(plat::Device3D& device, int width, int height)
+{
+    auto fittedWidth = std::uint32_t(width);
+    auto fittedHeight = std::uint32_t(height);
+    g_3dDevice.FitTextureSize(fittedWidth, fittedHeight);
+    if (fittedWidth < std::uint32_t(width) || fittedHeight < std::uint32_t(height)) {
+        return nullptr;
+    }
+    std::unique_ptr<plat::DeviceTexture> texture
+        = device.CreateTexture(fittedWidth, fittedHeight, plat::TexFormat::Argb8888, 1);
+    if (!texture) {
+        return nullptr;
+    }
+    auto made = std::make_unique<CTexture>(std::move(texture));
+    made->SetUsedSize(std::uint32_t(width), std::uint32_t(height));
+    return made;
+}
+
 void ReportOnce(bool& reported, const char* what)
 {
     if (!reported) {
@@ -238,44 +259,37 @@ bool RenderQuadsToTexture(
     if (!device || !g_Renderer || width <= 0 || height <= 0) {
         return false;
     }
-    if (!windowTexture) {
-        windowTexture = g_TexMgr.CreateTexture(std::uint32_t(width), std::uint32_t(height), kTexFormat8888);
-        if (!windowTexture) {
+    if (!windowTexture || windowTexture->Width() < std::uint32_t(width)
+        || windowTexture->Height() < std::uint32_t(height)) {
+        std::unique_ptr<CTexture> made = MakeWindowTexture(*device, width, height);
+        if (!made) {
             return false;
         }
+        windowTexture = std::move(made);
     }
-    plat::RenderTarget* target = g_3dDevice.KeptRenderTarget(width, height);
+    const std::unique_ptr<plat::RenderTarget> target = device->CreateTextureTarget(*windowTexture->DeviceTexture());
     if (!target) {
         return false;
     }
-    // Kept between calls: windows are composed every frame, and a fresh buffer each time
-    // costs page faults. Main thread only.
-    static std::vector<std::uint32_t> s_pixels;
-    std::vector<std::uint32_t>& pixels = s_pixels;
-    {
-        const SavedStates saved(*device);
-        const TargetSwitch use(*device, *target);
-        if (!use.Switched()) {
-            ReportOnce(s_switchReported, "the device cannot draw into a window texture");
-            return true;
-        }
-        SetOffscreenStates(*device);
-        device->Clear(true, 0, false, 1.0f);
-        if (!device->BeginScene()) {
-            return true;
-        }
-        SQuadPrim prim;
-        for (const SUIQuad& quad : quads) {
-            std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim.quad));
-            prim.texture = quad.Texture();
-            g_Renderer->DrawNow(prim);
-        }
-        device->EndScene();
-        if (!device->ReadRenderTarget(*target, pixels)) {
-            return true;
-        }
+    const SavedStates saved(*device);
+    const TargetSwitch use(*device, *target);
+    if (!use.Switched()) {
+        ReportOnce(s_switchReported, "the device cannot draw into a window texture");
+        return true;
     }
-    windowTexture->Update(
-        0, 0, std::uint32_t(width), std::uint32_t(height), pixels.data(), false, std::uint32_t(width));
+    SetOffscreenStates(*device);
+    // The scene first: a texture cleared without it would lose its picture.
+    if (!device->BeginScene()) {
+        return true;
+    }
+    device->Clear(true, 0, false, 1.0f);
+    SQuadPrim prim;
+    for (const SUIQuad& quad : quads) {
+        std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim.quad));
+        prim.texture = quad.Texture();
+        g_Renderer->DrawNow(prim);
+    }
+    device->EndScene();
+    windowTexture->SetUsedSize(std::uint32_t(width), std::uint32_t(height));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/sprres.h"
 #include "3dlib/trigtables.h"
+#include "platform/devicetexture.h"
 #include "resource/bitmapres.h"
 #include "support/bmpwriter.h"
 #include "support/manualclock.h"
@@ -142,6 +143,28 @@ TEST_F(HeadlessUi, AFailedTargetSwitchKeepsThePictureAndReportsSuccess)
     EXPECT_EQ(TargetDraws(), 0);
     Device().SetRenderTargetFails(false);
     EXPECT_FALSE(RenderQuadsToTexture(0, 16, quads, texture));
+    Device().SetBeginSceneFails(true);
+    EXPECT_TRUE(RenderQuadsToTexture(16, 16, quads, texture));
+    EXPECT_EQ(Device().Clears(), 0); // the picture is not cleared away either
+    Device().SetBeginSceneFails(false);
+}
+
+TEST_F(HeadlessUi, TheWindowTextureIsKeptWhileItFitsAndMadeAgainWhenTheWindowOutgrowsIt)
+{
+    std::vector<SUIQuad> quads(1);
+    std::unique_ptr<CTexture> texture;
+    ASSERT_TRUE(RenderQuadsToTexture(20, 10, quads, texture));
+    EXPECT_EQ(texture->Width(), 32u);
+    EXPECT_EQ(texture->UsedWidth(), 20u);
+    EXPECT_EQ(texture->DeviceTexture()->Levels(), 1u); // drawn into level 0 only
+    const CTexture* first = texture.get();
+    ASSERT_TRUE(RenderQuadsToTexture(30, 16, quads, texture));
+    EXPECT_EQ(texture.get(), first);
+    EXPECT_EQ(texture->UsedWidth(), 30u);
+    EXPECT_EQ(texture->UsedHeight(), 16u);
+    ASSERT_TRUE(RenderQuadsToTexture(40, 16, quads, texture));
+    EXPECT_GE(texture->Width(), 40u);
+    EXPECT_EQ(texture->UsedWidth(), 40u);
 }
 
 TEST_F(HeadlessUi, DrawTextureCornersAndFlush)
