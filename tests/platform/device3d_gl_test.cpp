@@ -116,6 +116,18 @@ protected:
     {
         EXPECT_TRUE(m_device->Draw(Topology::TriangleStrip, quad.data(), 4));
     }
+    // Makes `target` current and draws red of alpha 0x80 over its top-left 4 x 2 pixels, with
+    // the z test off and the alpha taken from the diffuse colour.
+    void DrawTranslucentCorner(RenderTarget& target)
+    {
+        ASSERT_TRUE(m_device->SetRenderTarget(&target));
+        m_device->SetRenderState(RenderState::ZEnable, 0);
+        m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
+        m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
+        ASSERT_TRUE(m_device->BeginScene());
+        DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u));
+        m_device->EndScene();
+    }
     void Blend(BlendFactor src, BlendFactor dst)
     {
         m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -576,12 +588,7 @@ TEST_F(GlDevice, RenderTargetTakesDrawsWithAlphaAtItsOwnSizeAndTheBackBufferStay
     ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
     EXPECT_EQ(m_device->GetRenderTarget(), target.get());
     m_device->Clear(true, 0x00000000u, false, 1.0f);
-    m_device->SetRenderState(RenderState::ZEnable, 0);
-    m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
-    m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
-    ASSERT_TRUE(m_device->BeginScene());
-    DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u)); // the target's top-left corner
-    m_device->EndScene();
+    DrawTranslucentCorner(*target);
     std::vector<std::uint32_t> pixels;
     ASSERT_TRUE(m_device->ReadRenderTarget(*target, pixels));
     ASSERT_EQ(pixels.size(), 16u * 8u);
@@ -615,13 +622,7 @@ TEST_F(GlDevice, TextureTargetDrawsIntoTheTextureThatIsThenDrawnAsAnyOther)
     auto target = m_device->CreateTextureTarget(*texture);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->Width(), 8);
-    ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
-    m_device->SetRenderState(RenderState::ZEnable, 0);
-    m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
-    m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
-    ASSERT_TRUE(m_device->BeginScene());
-    DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u)); // the texture's top-left corner
-    m_device->EndScene();
+    DrawTranslucentCorner(*target);
     std::vector<std::uint32_t> texels;
     ASSERT_TRUE(m_device->ReadRenderTarget(*target, texels));
     EXPECT_EQ(texels[0] >> 24, 0x80u); // alpha is written
