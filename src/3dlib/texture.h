@@ -112,6 +112,10 @@ public:
     // or of the used size. The renderer lets a quad of such a texture hide what the screen
     // list drew under it.
     bool IsOpaque() const { return m_opaque; }
+    // For a picture drawn into the texture on the device, which its texels in memory do not
+    // show: whether every texel of the used area came out with full alpha. Set after the used
+    // size, which clears it.
+    void SetDrawnOpaque(bool opaque) { m_opaque = opaque; }
 
     // The device texture (null when there is none, and for bump maps).
     plat::DeviceTexture* DeviceTexture() const { return m_texture.get(); }

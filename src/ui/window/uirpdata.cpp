@@ -2,6 +2,7 @@
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screenocclusion.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "platform/device3d.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 using plat::RenderState;
@@ -241,6 +243,20 @@ std::unique_ptr<CTexture> MakeWindowTexture(plat::Device3D& device, int width, i
     return made;
 }
 
+// Whether every pixel of `whole` has full alpha after the quad is blended over a picture of
+// which `opaqueBefore` said so. Blending by source alpha applies to the alpha too: a quad of
+// full opacity over `whole` makes it opaque, one whose pixels are each fully opaque or fully
+// transparent keeps it so, and any other may leave some pixel's alpha below full.
+bool KeepsFullAlpha(const SQuadPrim& prim, const plat::PixelRect& whole, bool opaqueBefore)
+{
+    if (const std::optional<plat::PixelRect> rect = OpaqueScreenRect(prim)) {
+        return opaqueBefore
+            || (rect->left <= whole.left && rect->top <= whole.top && rect->right >= whole.right
+                && rect->bottom >= whole.bottom);
+    }
+    return opaqueBefore && HasBinaryAlpha(prim);
+}
+
 void ReportOnce(bool& reported, const char* what)
 {
     if (!reported) {
@@ -283,13 +299,17 @@ bool RenderQuadsToTexture(
         return true;
     }
     device->Clear(true, 0, false, 1.0f);
+    const plat::PixelRect whole { 0, 0, width, height };
+    bool opaque = false;
     SQuadPrim prim;
     for (const SUIQuad& quad : quads) {
         std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim.quad));
         prim.texture = quad.Texture();
         g_Renderer->DrawNow(prim);
+        opaque = KeepsFullAlpha(prim, whole, opaque);
     }
     device->EndScene();
     windowTexture->SetUsedSize(std::uint32_t(width), std::uint32_t(height));
+    windowTexture->SetDrawnOpaque(opaque);
     return true;
 }

@@ -149,6 +149,34 @@ TEST_F(HeadlessUi, AFailedTargetSwitchKeepsThePictureAndReportsSuccess)
     Device().SetBeginSceneFails(false);
 }
 
+TEST_F(HeadlessUi, TheWindowTextureIsOpaqueOnlyWhenTheQuadsLeaveEveryPixelFullyOpaque)
+{
+    const auto quad = [](float right, std::uint32_t argb) {
+        SUIQuad made;
+        made.Set(0, 0, right, 16, 0, 0, 0, 0, argb);
+        return made;
+    };
+    const SUIQuad whole = quad(32, 0xFF102030u), half = quad(16, 0xFF102030u), glass = quad(32, 0x80102030u);
+    struct SCase {
+        const char* what;
+        std::vector<SUIQuad> quads;
+        bool opaque;
+    };
+    const SCase cases[] = {
+        { "nothing drawn", {}, false },
+        { "an opaque quad over all", { whole }, true },
+        { "over half only", { half }, false },
+        { "glass under the opaque quad", { glass, whole }, true },
+        { "glass over it", { whole, glass }, false },
+        { "more opaque drawing over it", { whole, half }, true },
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<CTexture> texture;
+        ASSERT_TRUE(RenderQuadsToTexture(32, 16, c.quads, texture)) << c.what;
+        EXPECT_EQ(texture->IsOpaque(), c.opaque) << c.what;
+    }
+}
+
 TEST_F(HeadlessUi, TheWindowTextureIsKeptWhileItFitsAndMadeAgainWhenTheWindowOutgrowsIt)
 {
     std::vector<SUIQuad> quads(1);
