@@ -259,7 +259,8 @@ TEST(HeadlessDevice3D, TextureTargetsClearTheTexturesOwnTexelsAndTagTheirDraws)
     for (std::uint32_t level : { 0u, 1u }) {
         ASSERT_TRUE(texture->Lock(level, nullptr, lock));
         std::uint32_t last = 0;
-        std::memcpy(&last, lock.bits + lock.pitchBytes * (texture->Height(level) - 1) + 4 * (texture->Width(level) - 1), 4);
+        std::memcpy(
+            &last, lock.bits + lock.pitchBytes * (texture->Height(level) - 1) + 4 * (texture->Width(level) - 1), 4);
         texture->Unlock();
         EXPECT_EQ(last, level == 0 ? 0x12345678u : 0u) << level; // level 0 only
     }
