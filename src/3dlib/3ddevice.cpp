@@ -40,7 +40,6 @@ std::int32_t C3dDevice::Init(plat::Window* window, const SDeviceGuid*, const SDe
         height = int(mode->height);
     }
     std::string error;
-    m_keptTargets.Clear();
     m_device
         = m_factory ? m_factory(*window, width, height, &error) : plat::CreateDevice3D(*window, width, height, &error);
     if (!m_device) {
@@ -139,17 +138,11 @@ void C3dDevice::DeleteRenderer(CRenderer* renderer)
 
 std::int32_t C3dDevice::ReleaseAll()
 {
-    m_keptTargets.Clear();
     m_device.reset();
     m_window = nullptr;
     m_width = m_height = 0;
     m_fullScreen = false;
     return kD3dOk;
-}
-
-plat::RenderTarget* C3dDevice::KeptRenderTarget(int width, int height)
-{
-    return m_device ? m_keptTargets.Get(*m_device, width, height) : nullptr;
 }
 
 std::int32_t C3dDevice::Present(bool waitForVBlank)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "3dlib/aliases.h"
-#include "3dlib/rendertargetcache.h"
 #include "platform/device3d.h"
 
 #include <array>
@@ -137,9 +136,6 @@ public:
     std::uint32_t BitCount() const { return m_bitCount; }
 
     plat::Device3D* Device() const { return m_device.get(); }
-    // An off-screen target of exactly width x height on this device, kept for the next call of
-    // the same size and dropped with the device; null without a device or a target.
-    plat::RenderTarget* KeptRenderTarget(int width, int height);
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
     bool IsFullScreen() const { return m_fullScreen; }
@@ -165,8 +161,6 @@ private:
     plat::RegistryStore* m_settings = nullptr;
     plat::Window* m_window = nullptr;
     std::unique_ptr<plat::Device3D> m_device;
-    // Declared after the device: its targets go first.
-    CRenderTargetCache m_keptTargets;
     std::uint32_t m_width = 0, m_height = 0;
     bool m_fullScreen = false;
     bool m_trilinear = false;

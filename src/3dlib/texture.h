@@ -118,6 +118,14 @@ public:
     // rectangle when the whole used area is transparent. The renderer leaves the pixels of a
     // quad that sample only such texels out of its fill.
     const std::optional<SRect>& VisibleTexels() const { return m_visibleTexels; }
+    // For a picture drawn into the texture on the device, which its texels in memory do not
+    // show: whether every texel of the used area came out with full alpha. Set after the used
+    // size, which clears it. Where its texels are transparent is then not known.
+    void SetDrawnOpaque(bool opaque)
+    {
+        m_opaque = opaque;
+        m_visibleTexels.reset();
+    }
 
     // The device texture (null when there is none, and for bump maps).
     plat::DeviceTexture* DeviceTexture() const { return m_texture.get(); }

@@ -342,6 +342,14 @@ public:
     virtual bool SetRenderTarget(RenderTarget* target) { return target == nullptr; }
     virtual RenderTarget* GetRenderTarget() const { return nullptr; }
     virtual bool ReadRenderTarget(RenderTarget& /*target*/, std::vector<std::uint32_t>& /*pixels*/) { return false; }
+    // A target whose clears and draws go straight into level 0 of `texture`, an Argb8888
+    // texture of this device, which is then drawn as any other texture: nothing is read back
+    // or uploaded again. What is drawn there lives in the device's copy only; the texture's
+    // memory keeps its texels until they are written again (a later write is copied over the
+    // drawing, rectangle by rectangle). The texture must outlive the target and must not be
+    // bound to a stage while the target is current. Null for another format and on a device
+    // that cannot draw into textures.
+    virtual std::unique_ptr<RenderTarget> CreateTextureTarget(DeviceTexture& /*texture*/) { return nullptr; }
 
     // Lets the following draws change only the pixels inside `rect` (null: the whole target);
     // clears and the saved frame ignore it. False, with nothing limited, on a device without

@@ -125,18 +125,22 @@ private:
     bool m_on;
 };
 
-// An RGBA8 texture with its framebuffer, drawn top-down like the back buffer.
+// An RGBA8 texture with its framebuffer, drawn top-down like the back buffer: either the
+// target's own texture or the GPU copy of a device texture, which the target only borrows.
 class GlRenderTarget final : public RenderTarget {
 public:
     GlRenderTarget(GlDevice3D& owner, int width, int height);
+    GlRenderTarget(GlDevice3D& owner, const DeviceTexture& texture);
     ~GlRenderTarget() override;
 
     bool IsComplete() const { return m_complete; }
     GLuint Framebuffer() const { return m_framebuffer; }
 
 private:
+    void Attach(GLuint texture);
+
     GlDevice3D& m_owner;
-    GLuint m_framebuffer = 0, m_texture = 0;
+    GLuint m_framebuffer = 0, m_ownTexture = 0;
     bool m_complete = false;
 };
 
@@ -199,6 +203,7 @@ public:
     bool SetRenderTarget(RenderTarget* target) override;
     RenderTarget* GetRenderTarget() const override { return m_target; }
     bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
+    std::unique_ptr<RenderTarget> CreateTextureTarget(DeviceTexture& texture) override;
     bool SetScissor(const PixelRect* rect) override;
     const DeviceCounts& Counts() const override { return m_counter.Totals(); }
     const DeviceCounts& LastFrameCounts() const override { return m_counter.LastFrame(); }
@@ -757,16 +762,28 @@ GlRenderTarget::GlRenderTarget(GlDevice3D& owner, int width, int height)
     : RenderTarget(width, height)
     , m_owner(owner)
 {
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glGenTextures(1, &m_ownTexture);
+    glBindTexture(GL_TEXTURE_2D, m_ownTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
+    Attach(m_ownTexture);
+}
+
+GlRenderTarget::GlRenderTarget(GlDevice3D& owner, const DeviceTexture& texture)
+    : RenderTarget(int(texture.Width()), int(texture.Height()))
+    , m_owner(owner)
+{
+    Attach(texture.GpuName());
+}
+
+void GlRenderTarget::Attach(GLuint texture)
+{
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     m_complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
@@ -775,7 +792,9 @@ GlRenderTarget::~GlRenderTarget()
 {
     m_owner.ForgetTarget(this);
     glDeleteFramebuffers(1, &m_framebuffer);
-    glDeleteTextures(1, &m_texture);
+    if (m_ownTexture != 0) {
+        glDeleteTextures(1, &m_ownTexture);
+    }
 }
 
 std::unique_ptr<RenderTarget> GlDevice3D::CreateRenderTarget(int width, int height)
@@ -786,6 +805,24 @@ std::unique_ptr<RenderTarget> GlDevice3D::CreateRenderTarget(int width, int heig
     }
     Flush();
     auto target = std::make_unique<GlRenderTarget>(*this, width, height);
+    if (!target->IsComplete()) {
+        return nullptr;
+    }
+    return target;
+}
+
+// The texture's pending writes go up first: copied later, they would cover the drawing.
+std::unique_ptr<RenderTarget> GlDevice3D::CreateTextureTarget(DeviceTexture& texture)
+{
+    if (texture.Format() != TexFormat::Argb8888) {
+        return nullptr;
+    }
+    Flush();
+    if (texture.GpuName() == 0 || texture.HasChanges()) {
+        SyncGlTexture(texture, kScratchUnit);
+        m_statesDirty = true;
+    }
+    auto target = std::make_unique<GlRenderTarget>(*this, texture);
     if (!target->IsComplete()) {
         return nullptr;
     }

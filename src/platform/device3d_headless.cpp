@@ -3,6 +3,7 @@
 #include "platform/trianglebatch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace plat {
@@ -12,25 +13,85 @@ constexpr std::uint32_t kHeadlessMaxTexture = 4096;
 constexpr std::size_t kKeptRecordRoom = 4096;
 }
 
-class HeadlessRenderTarget final : public RenderTarget {
+// A target of the headless device: clears fill its pixels; draws are recorded only.
+class HeadlessRenderTarget : public RenderTarget {
 public:
     HeadlessRenderTarget(HeadlessDevice3D& owner, int width, int height)
         : RenderTarget(width, height)
         , m_owner(owner)
-        , pixels(std::size_t(width) * std::size_t(height), 0)
     {
     }
-    ~HeadlessRenderTarget() override
-    {
-        m_owner.ForgetTarget(this);
-    }
+    ~HeadlessRenderTarget() override { m_owner.ForgetTarget(this); }
+
+    virtual void Fill(std::uint32_t argb) = 0;
+    virtual void Read(std::vector<std::uint32_t>& pixels) = 0;
 
 private:
     HeadlessDevice3D& m_owner;
-
-public:
-    std::vector<std::uint32_t> pixels;
 };
+
+namespace {
+
+// A target with pixels of its own.
+class OwnPixelsTarget final : public HeadlessRenderTarget {
+public:
+    OwnPixelsTarget(HeadlessDevice3D& owner, int width, int height)
+        : HeadlessRenderTarget(owner, width, height)
+        , m_pixels(std::size_t(width) * std::size_t(height), 0)
+    {
+    }
+
+    void Fill(std::uint32_t argb) override { std::fill(m_pixels.begin(), m_pixels.end(), argb); }
+    void Read(std::vector<std::uint32_t>& pixels) override { pixels = m_pixels; }
+
+private:
+    std::vector<std::uint32_t> m_pixels;
+};
+
+// A target whose pixels are level 0 of an Argb8888 texture, written in place.
+class TexturePixelsTarget final : public HeadlessRenderTarget {
+public:
+    TexturePixelsTarget(HeadlessDevice3D& owner, DeviceTexture& texture)
+        : HeadlessRenderTarget(owner, int(texture.Width()), int(texture.Height()))
+        , m_texture(texture)
+    {
+    }
+
+    void Fill(std::uint32_t argb) override
+    {
+        EachRow([&](std::uint8_t* row) {
+            for (int x = 0; x < Width(); ++x) {
+                std::memcpy(row + std::size_t(x) * 4, &argb, 4);
+            }
+        });
+    }
+    void Read(std::vector<std::uint32_t>& pixels) override
+    {
+        pixels.resize(std::size_t(Width()) * std::size_t(Height()));
+        std::uint32_t* out = pixels.data();
+        EachRow([&](const std::uint8_t* row) {
+            std::memcpy(out, row, std::size_t(Width()) * 4);
+            out += Width();
+        });
+    }
+
+private:
+    template <class RowFunction> void EachRow(RowFunction&& function)
+    {
+        TexLock lock;
+        if (!m_texture.Lock(0, nullptr, lock)) {
+            return;
+        }
+        for (int y = 0; y < Height(); ++y) {
+            function(lock.bits + std::size_t(y) * std::size_t(lock.pitchBytes));
+        }
+        m_texture.Unlock();
+    }
+
+    DeviceTexture& m_texture;
+};
+
+} // namespace
 
 HeadlessDevice3D::HeadlessDevice3D(int width, int height)
     : m_width(width)
@@ -66,8 +127,7 @@ bool HeadlessDevice3D::BeginScene()
 void HeadlessDevice3D::Clear(bool color, std::uint32_t argb, bool, float)
 {
     if (color && m_target) {
-        auto& target = static_cast<HeadlessRenderTarget&>(*m_target).pixels;
-        std::fill(target.begin(), target.end(), argb);
+        static_cast<HeadlessRenderTarget&>(*m_target).Fill(argb);
     } else if (color) {
         std::fill(m_pixels.begin(), m_pixels.end(), argb | 0xFF000000u);
     }
@@ -214,7 +274,15 @@ std::unique_ptr<RenderTarget> HeadlessDevice3D::CreateRenderTarget(int width, in
         || std::uint32_t(height) > m_caps.maxTextureHeight) {
         return nullptr;
     }
-    return std::make_unique<HeadlessRenderTarget>(*this, width, height);
+    return std::make_unique<OwnPixelsTarget>(*this, width, height);
+}
+
+std::unique_ptr<RenderTarget> HeadlessDevice3D::CreateTextureTarget(DeviceTexture& texture)
+{
+    if (texture.Format() != TexFormat::Argb8888) {
+        return nullptr;
+    }
+    return std::make_unique<TexturePixelsTarget>(*this, texture);
 }
 
 bool HeadlessDevice3D::SetRenderTarget(RenderTarget* target)
@@ -239,7 +307,7 @@ void HeadlessDevice3D::ForgetTarget(const RenderTarget* target)
 
 bool HeadlessDevice3D::ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels)
 {
-    pixels = static_cast<HeadlessRenderTarget&>(target).pixels;
+    static_cast<HeadlessRenderTarget&>(target).Read(pixels);
     return true;
 }
 

@@ -65,6 +65,8 @@ public:
     bool SetRenderTarget(RenderTarget* target) override;
     RenderTarget* GetRenderTarget() const override { return m_target; }
     bool ReadRenderTarget(RenderTarget& target, std::vector<std::uint32_t>& pixels) override;
+    // Clears of a texture target fill the texture's own pixels in memory.
+    std::unique_ptr<RenderTarget> CreateTextureTarget(DeviceTexture& texture) override;
     // The scissor is recorded with each draw; draws change no pixels either way.
     bool SetScissor(const PixelRect* rect) override;
     const DeviceCounts& Counts() const override { return m_counter.Totals(); }

@@ -34,8 +34,9 @@ protected:
 // A texture whose pixels live in memory, one image per mip level, in the texture's own format
 // (16-bit formats as little-endian words, Argb8888 as 0xAARRGGBB words). The memory copy is the
 // authority: it can be made and written on any thread, and a device copies the changed
-// rectangles to the GPU on first use on its own thread. Made by Device3D::CreateTexture and
-// owned by the caller.
+// rectangles to the GPU on first use on its own thread; only what a texture target
+// (Device3D::CreateTextureTarget) draws lives on the GPU alone. Made by Device3D::CreateTexture
+// and owned by the caller.
 class DeviceTexture {
 public:
     DeviceTexture(

@@ -116,6 +116,18 @@ protected:
     {
         EXPECT_TRUE(m_device->Draw(Topology::TriangleStrip, quad.data(), 4));
     }
+    // Makes `target` current and draws red of alpha 0x80 over its top-left 4 x 2 pixels, with
+    // the z test off and the alpha taken from the diffuse colour.
+    void DrawTranslucentCorner(RenderTarget& target)
+    {
+        ASSERT_TRUE(m_device->SetRenderTarget(&target));
+        m_device->SetRenderState(RenderState::ZEnable, 0);
+        m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
+        m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
+        ASSERT_TRUE(m_device->BeginScene());
+        DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u));
+        m_device->EndScene();
+    }
     void Blend(BlendFactor src, BlendFactor dst)
     {
         m_device->SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -576,12 +588,7 @@ TEST_F(GlDevice, RenderTargetTakesDrawsWithAlphaAtItsOwnSizeAndTheBackBufferStay
     ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
     EXPECT_EQ(m_device->GetRenderTarget(), target.get());
     m_device->Clear(true, 0x00000000u, false, 1.0f);
-    m_device->SetRenderState(RenderState::ZEnable, 0);
-    m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg2));
-    m_device->SetStageState(0, StageState::AlphaArg2, kArgDiffuse);
-    ASSERT_TRUE(m_device->BeginScene());
-    DrawQuad(Quad(0, 0, 4, 2, 0.5f, 0x80FF0000u)); // the target's top-left corner
-    m_device->EndScene();
+    DrawTranslucentCorner(*target);
     std::vector<std::uint32_t> pixels;
     ASSERT_TRUE(m_device->ReadRenderTarget(*target, pixels));
     ASSERT_EQ(pixels.size(), 16u * 8u);
@@ -603,4 +610,38 @@ TEST_F(GlDevice, RenderTargetTakesDrawsWithAlphaAtItsOwnSizeAndTheBackBufferStay
 TEST_F(GlDevice, CountsWhatTheSceneAsksForAsTheHeadlessDeviceDoes)
 {
     countedscene::DrawAndCheck(*m_device);
+}
+
+TEST_F(GlDevice, TextureTargetDrawsIntoTheTextureThatIsThenDrawnAsAnyOther)
+{
+    auto keyed = m_device->CreateTexture(8, 8, TexFormat::Rgb565Keyed, 1);
+    EXPECT_EQ(m_device->CreateTextureTarget(*keyed), nullptr);
+
+    auto texture = m_device->CreateTexture(8, 8, TexFormat::Argb8888, 1);
+    Fill<std::uint32_t>(*texture, 0xFF0000FFu); // blue, still waiting in memory
+    auto target = m_device->CreateTextureTarget(*texture);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Width(), 8);
+    DrawTranslucentCorner(*target);
+    std::vector<std::uint32_t> texels;
+    ASSERT_TRUE(m_device->ReadRenderTarget(*target, texels));
+    EXPECT_EQ(texels[0] >> 24, 0x80u); // alpha is written
+    ASSERT_TRUE(m_device->SetRenderTarget(nullptr));
+    target.reset();
+
+    // One texel over 8 x 8 pixels of the back buffer, rows from the top.
+    m_device->SetStageState(0, StageState::AlphaOp, U(TextureOp::SelectArg1));
+    m_device->SetTexture(0, texture.get());
+    DrawQuad(Quad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorNear(Pixel(4, 4), 0xFF0000));
+    EXPECT_TRUE(ColorNear(Pixel(28, 12), 0xFF0000));
+    EXPECT_EQ(Pixel(36, 4), 0x0000FFu); // the memory's texels were uploaded before the drawing
+    EXPECT_EQ(Pixel(4, 20), 0x0000FFu);
+
+    // A later write to memory covers the drawing only where it writes.
+    const TexRect corner { 0, 0, 1, 1 };
+    Fill<std::uint32_t>(*texture, 0xFF00FF00u, &corner);
+    DrawQuad(Quad(0, 0, 64, 64, 0.5f, 0xFFFFFFFFu));
+    EXPECT_EQ(Pixel(4, 4), 0x00FF00u);
+    EXPECT_TRUE(ColorNear(Pixel(12, 4), 0xFF0000));
 }

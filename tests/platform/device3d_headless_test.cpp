@@ -239,6 +239,44 @@ TEST(HeadlessDevice3D, RenderTargetsKeepTheirClearsAndTagTheirDraws)
     EXPECT_EQ(device.GetRenderTarget(), nullptr);
 }
 
+TEST(HeadlessDevice3D, TextureTargetsClearTheTexturesOwnTexelsAndTagTheirDraws)
+{
+    HeadlessDevice3D device(8, 8);
+    auto sixteenBit = device.CreateTexture(4, 2, TexFormat::Argb1555, 1);
+    EXPECT_EQ(device.CreateTextureTarget(*sixteenBit), nullptr);
+    auto texture = device.CreateTexture(4, 2, TexFormat::Argb8888, 2);
+    auto target = device.CreateTextureTarget(*texture);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Height(), 2);
+    ASSERT_TRUE(device.SetRenderTarget(target.get()));
+    device.Clear(true, 0x12345678u, false, 1.0f);
+    const TLVertex vertices[3] {};
+    ASSERT_TRUE(device.Draw(Topology::TriangleList, vertices, 3));
+    EXPECT_EQ(device.Draws().back().target, target.get());
+    ASSERT_TRUE(device.SetRenderTarget(nullptr));
+
+    TexLock lock;
+    for (std::uint32_t level : { 0u, 1u }) {
+        ASSERT_TRUE(texture->Lock(level, nullptr, lock));
+        std::uint32_t last = 0;
+        std::memcpy(
+            &last, lock.bits + lock.pitchBytes * (texture->Height(level) - 1) + 4 * (texture->Width(level) - 1), 4);
+        texture->Unlock();
+        EXPECT_EQ(last, level == 0 ? 0x12345678u : 0u) << level; // level 0 only
+    }
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(device.ReadRenderTarget(*target, pixels));
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(8, 0x12345678u));
+    std::vector<std::uint32_t> back;
+    ASSERT_TRUE(device.ReadBackBuffer(back));
+    EXPECT_EQ(back[0], 0xFF000000u);
+
+    device.SetTexture(0, texture.get());
+    ASSERT_TRUE(device.Draw(Topology::TriangleList, vertices, 3));
+    EXPECT_EQ(device.Draws().back().target, nullptr);
+    EXPECT_EQ(device.Draws().back().textures[0], texture.get());
+}
+
 TEST(HeadlessDevice3D, CountsWhatTheSceneAsksForAsTheOpenGlDeviceDoes)
 {
     HeadlessDevice3D device(64, 64);

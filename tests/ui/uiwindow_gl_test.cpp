@@ -1,5 +1,5 @@
 // Render-primitive windows on the OpenGL device of an offscreen window (Mesa's software
-// rasteriser): the window texture is read back texel by texel. No display or GPU is needed.
+// rasteriser): the window texture is read back from the device texel by texel. No display or GPU is needed.
 #include "3dlib/glsupport.h"
 #include "platform/devicetexture.h"
 #include "uitestsupport.h"
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -86,16 +86,18 @@ protected:
         TexelOffset = {};
     }
 
-    // A texel of the window texture, as the composition left it in memory.
+    // A texel of the window texture as the device holds it: the composition draws it there,
+    // not into the texture's memory.
     static std::uint32_t Texel(const UIWindow& window, int x, int y)
     {
-        plat::DeviceTexture* texture = window.WindowTexture()->DeviceTexture();
-        plat::TexLock lock;
-        EXPECT_TRUE(texture->Lock(0, nullptr, lock));
-        std::uint32_t texel = 0;
-        std::memcpy(&texel, lock.bits + std::size_t(y) * std::size_t(lock.pitchBytes) + std::size_t(x) * 4, 4);
-        texture->Unlock();
-        return texel;
+        plat::Device3D& device = *g_3dDevice.Device();
+        const auto target = device.CreateTextureTarget(*window.WindowTexture()->DeviceTexture());
+        std::vector<std::uint32_t> pixels;
+        if (!target || !device.ReadRenderTarget(*target, pixels)) {
+            ADD_FAILURE() << "the window texture cannot be read";
+            return 0;
+        }
+        return pixels.at(std::size_t(y) * std::size_t(target->Width()) + std::size_t(x));
     }
 
     std::unique_ptr<plat::Window> m_window;

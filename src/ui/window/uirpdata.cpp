@@ -2,13 +2,16 @@
 
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/screenocclusion.h"
 #include "3dlib/texmgr.h"
 #include "3dlib/texture.h"
 #include "platform/device3d.h"
+#include "platform/devicetexture.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 using plat::RenderState;
@@ -220,6 +223,40 @@ private:
     bool m_switched;
 };
 
+// One level, the size fitted as every texture's: the picture is drawn into level 0 only, and
+// further levels would keep stale texels.
+std::unique_ptr<CTexture> MakeWindowTexture(plat::Device3D& device, int width, int height)
+{
+    auto fittedWidth = std::uint32_t(width);
+    auto fittedHeight = std::uint32_t(height);
+    g_3dDevice.FitTextureSize(fittedWidth, fittedHeight);
+    if (fittedWidth < std::uint32_t(width) || fittedHeight < std::uint32_t(height)) {
+        return nullptr;
+    }
+    std::unique_ptr<plat::DeviceTexture> texture
+        = device.CreateTexture(fittedWidth, fittedHeight, plat::TexFormat::Argb8888, 1);
+    if (!texture) {
+        return nullptr;
+    }
+    auto made = std::make_unique<CTexture>(std::move(texture));
+    made->SetUsedSize(std::uint32_t(width), std::uint32_t(height));
+    return made;
+}
+
+// Whether every pixel of `whole` has full alpha after the quad is blended over a picture of
+// which `opaqueBefore` said so. Blending by source alpha applies to the alpha too: a quad of
+// full opacity over `whole` makes it opaque, one whose pixels are each fully opaque or fully
+// transparent keeps it so, and any other may leave some pixel's alpha below full.
+bool KeepsFullAlpha(const SQuadPrim& prim, const plat::PixelRect& whole, bool opaqueBefore)
+{
+    if (const std::optional<plat::PixelRect> rect = OpaqueScreenRect(prim)) {
+        return opaqueBefore
+            || (rect->left <= whole.left && rect->top <= whole.top && rect->right >= whole.right
+                && rect->bottom >= whole.bottom);
+    }
+    return opaqueBefore && HasBinaryAlpha(prim);
+}
+
 void ReportOnce(bool& reported, const char* what)
 {
     if (!reported) {
@@ -238,44 +275,41 @@ bool RenderQuadsToTexture(
     if (!device || !g_Renderer || width <= 0 || height <= 0) {
         return false;
     }
-    if (!windowTexture) {
-        windowTexture = g_TexMgr.CreateTexture(std::uint32_t(width), std::uint32_t(height), kTexFormat8888);
-        if (!windowTexture) {
+    if (!windowTexture || windowTexture->Width() < std::uint32_t(width)
+        || windowTexture->Height() < std::uint32_t(height)) {
+        std::unique_ptr<CTexture> made = MakeWindowTexture(*device, width, height);
+        if (!made) {
             return false;
         }
+        windowTexture = std::move(made);
     }
-    plat::RenderTarget* target = g_3dDevice.KeptRenderTarget(width, height);
+    const std::unique_ptr<plat::RenderTarget> target = device->CreateTextureTarget(*windowTexture->DeviceTexture());
     if (!target) {
         return false;
     }
-    // Kept between calls: windows are composed every frame, and a fresh buffer each time
-    // costs page faults. Main thread only.
-    static std::vector<std::uint32_t> s_pixels;
-    std::vector<std::uint32_t>& pixels = s_pixels;
-    {
-        const SavedStates saved(*device);
-        const TargetSwitch use(*device, *target);
-        if (!use.Switched()) {
-            ReportOnce(s_switchReported, "the device cannot draw into a window texture");
-            return true;
-        }
-        SetOffscreenStates(*device);
-        device->Clear(true, 0, false, 1.0f);
-        if (!device->BeginScene()) {
-            return true;
-        }
-        SQuadPrim prim;
-        for (const SUIQuad& quad : quads) {
-            std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim.quad));
-            prim.texture = quad.Texture();
-            g_Renderer->DrawNow(prim);
-        }
-        device->EndScene();
-        if (!device->ReadRenderTarget(*target, pixels)) {
-            return true;
-        }
+    const SavedStates saved(*device);
+    const TargetSwitch use(*device, *target);
+    if (!use.Switched()) {
+        ReportOnce(s_switchReported, "the device cannot draw into a window texture");
+        return true;
     }
-    windowTexture->Update(
-        0, 0, std::uint32_t(width), std::uint32_t(height), pixels.data(), false, std::uint32_t(width));
+    SetOffscreenStates(*device);
+    // The scene first: a texture cleared without it would lose its picture.
+    if (!device->BeginScene()) {
+        return true;
+    }
+    device->Clear(true, 0, false, 1.0f);
+    const plat::PixelRect whole { 0, 0, width, height };
+    bool opaque = false;
+    SQuadPrim prim;
+    for (const SUIQuad& quad : quads) {
+        std::copy(std::begin(quad.vertex), std::end(quad.vertex), std::begin(prim.quad));
+        prim.texture = quad.Texture();
+        g_Renderer->DrawNow(prim);
+        opaque = KeepsFullAlpha(prim, whole, opaque);
+    }
+    device->EndScene();
+    windowTexture->SetUsedSize(std::uint32_t(width), std::uint32_t(height));
+    windowTexture->SetDrawnOpaque(opaque);
     return true;
 }

@@ -77,9 +77,10 @@ protected:
 };
 
 // Renders the quads, in order, into the window texture at width x height: the texture is made
-// (32-bit) on first use; the quads are drawn at once into an off-screen target cleared to
-// transparent black, without depth test, and the target's pixels are copied into the texture.
-// False when the texture or the target cannot be had; when the device cannot switch to the
-// target the texture keeps its picture and the result is true.
+// (32-bit, one level) on first use and again when it is too small; it is cleared to
+// transparent black and the quads are drawn straight into it, without depth test. False when
+// the texture or a target on it cannot be had; when the device cannot switch to the target or
+// begin a scene the texture keeps its picture and the result is true. The texture counts as
+// opaque (CTexture::IsOpaque) when the quads show that every pixel came out with full alpha.
 bool RenderQuadsToTexture(
     int width, int height, const std::vector<SUIQuad>& quads, std::unique_ptr<CTexture>& windowTexture);

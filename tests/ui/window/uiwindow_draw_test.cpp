@@ -4,6 +4,7 @@
 #include "3dlib/renderlist.h"
 #include "3dlib/sprres.h"
 #include "3dlib/trigtables.h"
+#include "platform/devicetexture.h"
 #include "resource/bitmapres.h"
 #include "support/bmpwriter.h"
 #include "support/manualclock.h"
@@ -142,6 +143,56 @@ TEST_F(HeadlessUi, AFailedTargetSwitchKeepsThePictureAndReportsSuccess)
     EXPECT_EQ(TargetDraws(), 0);
     Device().SetRenderTargetFails(false);
     EXPECT_FALSE(RenderQuadsToTexture(0, 16, quads, texture));
+    Device().SetBeginSceneFails(true);
+    EXPECT_TRUE(RenderQuadsToTexture(16, 16, quads, texture));
+    EXPECT_EQ(Device().Clears(), 0); // the picture is not cleared away either
+    Device().SetBeginSceneFails(false);
+}
+
+TEST_F(HeadlessUi, TheWindowTextureIsOpaqueOnlyWhenTheQuadsLeaveEveryPixelFullyOpaque)
+{
+    const auto quad = [](float right, std::uint32_t argb) {
+        SUIQuad made;
+        made.Set(0, 0, right, 16, 0, 0, 0, 0, argb);
+        return made;
+    };
+    const SUIQuad whole = quad(32, 0xFF102030u), half = quad(16, 0xFF102030u), glass = quad(32, 0x80102030u);
+    struct SCase {
+        const char* what;
+        std::vector<SUIQuad> quads;
+        bool opaque;
+    };
+    const SCase cases[] = {
+        { "nothing drawn", {}, false },
+        { "an opaque quad over all", { whole }, true },
+        { "over half only", { half }, false },
+        { "glass under the opaque quad", { glass, whole }, true },
+        { "glass over it", { whole, glass }, false },
+        { "more opaque drawing over it", { whole, half }, true },
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<CTexture> texture;
+        ASSERT_TRUE(RenderQuadsToTexture(32, 16, c.quads, texture)) << c.what;
+        EXPECT_EQ(texture->IsOpaque(), c.opaque) << c.what;
+    }
+}
+
+TEST_F(HeadlessUi, TheWindowTextureIsKeptWhileItFitsAndMadeAgainWhenTheWindowOutgrowsIt)
+{
+    std::vector<SUIQuad> quads(1);
+    std::unique_ptr<CTexture> texture;
+    ASSERT_TRUE(RenderQuadsToTexture(20, 10, quads, texture));
+    EXPECT_EQ(texture->Width(), 32u);
+    EXPECT_EQ(texture->UsedWidth(), 20u);
+    EXPECT_EQ(texture->DeviceTexture()->Levels(), 1u); // drawn into level 0 only
+    const CTexture* first = texture.get();
+    ASSERT_TRUE(RenderQuadsToTexture(30, 16, quads, texture));
+    EXPECT_EQ(texture.get(), first);
+    EXPECT_EQ(texture->UsedWidth(), 30u);
+    EXPECT_EQ(texture->UsedHeight(), 16u);
+    ASSERT_TRUE(RenderQuadsToTexture(40, 16, quads, texture));
+    EXPECT_GE(texture->Width(), 40u);
+    EXPECT_EQ(texture->UsedWidth(), 40u);
 }
 
 TEST_F(HeadlessUi, DrawTextureCornersAndFlush)
