@@ -52,7 +52,10 @@ constexpr std::int32_t kLastPrize = 4242;
 constexpr std::uint32_t kInjectAfterMs = 3000;
 constexpr std::uint32_t kRoadFrames = 6000;
 constexpr std::uint32_t kLookFrames = 30;
-constexpr std::size_t kMemoryBoundBytes = 20u << 20;
+// The heap's peak depends on how much of the flood waits unread when a frame is slow: 17.8 to
+// 20.9 MB on a loaded machine. The bound still stops a list kept whole (26 MB when the shop
+// window copied every record).
+constexpr std::size_t kMemoryBoundBytes = 24u << 20;
 constexpr double kFrameBoundMs = 50.0;
 constexpr double kCloseBoundMs = 1000.0;
 
