@@ -5,7 +5,9 @@
 // frame with both kinds of window closed (the same calls find no window). Each frame is the
 // windows' update, two of the window manager's OnProcess / ProcessWindows steps and its draw
 // pass on the OpenGL device of an offscreen 1024 x 768 window, finished with glFinish; the two
-// kinds run in turn, 500 frames each. Goal: the windows add under 1 ms a frame
+// kinds run in turn, 500 frames each. PartyHpFrameHeadless runs the same frames on the headless
+// device, which draws nothing: its CPU time is the program's own, without the software
+// rasteriser's work that the OpenGL driver does on this thread. Goal: the windows add under 1 ms a frame
 // (windows_add_ms, medians), counted as this thread's CPU time too (windows_added_cpu_ms), with
 // the device counts of both kinds per frame. The same run counts the frames, among 100 idle ones (no hit
 // points change), in which window 34 is redrawn: goal 0.
@@ -111,11 +113,11 @@ void FillParty()
     }
 }
 
-void PartyHpFrame(benchmark::State& state)
+void PartyHpFrames(benchmark::State& state, bool headless)
 {
-    RendererSetup setup { kScreenWidth, kScreenHeight, false };
+    RendererSetup setup { kScreenWidth, kScreenHeight, false, g_3dDevice, headless };
     if (!setup.Ready()) {
-        state.SkipWithError("no OpenGL device on an offscreen window");
+        state.SkipWithError("no device on an offscreen window");
         return;
     }
     CRenderer& renderer = *setup.m_renderer;
@@ -172,7 +174,7 @@ void PartyHpFrame(benchmark::State& state)
         }
         manager.RenderWallpaper();
         renderer.DrawScene();
-        glFinish();
+        setup.Finish();
     };
     for (int i = 0; i < 20; ++i) {
         frame(open, true);
@@ -204,7 +206,7 @@ void PartyHpFrame(benchmark::State& state)
             renderer.Clear(true);
             open.RenderWallpaper();
             renderer.DrawScene();
-            glFinish();
+            setup.Finish();
         }
         state.SetIterationTime(Median(ours) / 1000.0);
         state.counters["frame_median_ms"] = Median(ours);
@@ -224,7 +226,18 @@ void PartyHpFrame(benchmark::State& state)
     g_Renderer = nullptr;
 }
 
+void PartyHpFrame(benchmark::State& state)
+{
+    PartyHpFrames(state, false);
+}
+
+void PartyHpFrameHeadless(benchmark::State& state)
+{
+    PartyHpFrames(state, true);
+}
+
 } // namespace
 
 BENCHMARK(PartyHpFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(PartyHpFrameHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_MAIN();

@@ -99,21 +99,28 @@ inline void Corners(const SFrameQuad& q, float out[4][4])
     std::memcpy(out, c, sizeof c);
 }
 
-// The device and renderer as start-up makes them, on a window of the bench's own.
+// The device and renderer as start-up makes them, on a window of the bench's own: the OpenGL
+// device of an offscreen window, or the headless device, which draws nothing and so leaves the
+// program's own CPU time alone in a frame.
 class RendererSetup {
 public:
     // On `device` (g_3dDevice by default, so that code drawing through the globals reaches it).
-    RendererSetup(int width, int height, bool calibrate, C3dDevice& device = g_3dDevice)
+    RendererSetup(int width, int height, bool calibrate, C3dDevice& device = g_3dDevice, bool headless = false)
         : m_device(device)
-        , m_sdlWindow(MakeBenchWindow(width, height))
+        , m_sdlWindow(headless ? nullptr : MakeBenchWindow(width, height))
         , m_window(plat::CreateWindow(plat::WindowBackend::Headless, { "", 0, 0, width, height }))
     {
-        if (!m_sdlWindow) {
+        if (headless) {
+            m_device.SetDeviceFactory([](plat::Window&, int w, int h, std::string*) {
+                return plat::CreateHeadlessDevice3D(w, h);
+            });
+        } else if (m_sdlWindow) {
+            m_device.SetDeviceFactory([this](plat::Window&, int w, int h, std::string* error) {
+                return plat::CreateGlDevice3D(m_sdlWindow, w, h, error);
+            });
+        } else {
             return;
         }
-        m_device.SetDeviceFactory([this](plat::Window&, int w, int h, std::string* error) {
-            return plat::CreateGlDevice3D(m_sdlWindow, w, h, error);
-        });
         const SDeviceGuid guid {};
         if (m_device.Init(m_window.get(), nullptr, &guid, nullptr, kInitBackBuffer) != kD3dOk) {
             return;
@@ -140,7 +147,19 @@ public:
         }
     }
     bool Ready() const { return m_renderer != nullptr; }
-    void MakeCurrent() { SDL_GL_MakeCurrent(m_sdlWindow, m_context); }
+    void MakeCurrent()
+    {
+        if (m_sdlWindow) {
+            SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        }
+    }
+    // Waits until the OpenGL device has drawn what it was given; nothing to wait for headless.
+    void Finish()
+    {
+        if (m_sdlWindow) {
+            glFinish();
+        }
+    }
 
     C3dDevice& m_device;
     std::unique_ptr<CRenderer> m_renderer;
