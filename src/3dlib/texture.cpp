@@ -1,6 +1,7 @@
 #include "3dlib/texture.h"
 #include "3dlib/3ddevice.h"
 #include "3dlib/renderer.h"
+#include "3dlib/texelspan.h"
 #include "3dlib/textureconvert.h"
 #include "platform/clock.h"
 #include "platform/devicetexture.h"

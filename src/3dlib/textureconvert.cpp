@@ -108,26 +108,6 @@ TEXEL_ROW_TARGETS void ConvertTexelRow(
     }
 }
 
-namespace {
-
-// Calls use(texel, alphaBits) with a texel of the format's size and the bits of its alpha, or
-// none() for a format without an alpha channel.
-template <class Use, class None> auto WithAlphaBits(std::uint32_t format, Use&& use, None&& none)
-{
-    switch (format) {
-    case kTexFormat1555:
-        return use(std::uint16_t(0), std::uint16_t(0x8000));
-    case kTexFormat4444:
-        return use(std::uint16_t(0), std::uint16_t(0xF000));
-    case kTexFormat8888:
-        return use(std::uint32_t(0), std::uint32_t(0xFF000000u));
-    default:
-        return none();
-    }
-}
-
-} // namespace
-
 bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count)
 {
     // Texels are copied out one by one: the locked bytes need not be aligned for them.
@@ -141,26 +121,14 @@ bool AreTexelsOpaque(std::uint32_t format, const void* texels, std::size_t count
         }
         return true;
     };
-    return WithAlphaBits(format, all, [] { return false; });
-}
-
-STexelSpan VisibleTexelSpan(std::uint32_t format, const void* texels, std::size_t count)
-{
-    auto span = [&](auto texel, auto alpha) {
-        const auto* bytes = static_cast<const std::uint8_t*>(texels);
-        auto visible = [&](std::size_t i) {
-            std::memcpy(&texel, bytes + i * sizeof texel, sizeof texel);
-            return (texel & alpha) != 0;
-        };
-        std::size_t first = 0;
-        while (first < count && !visible(first)) {
-            ++first;
-        }
-        std::size_t end = count;
-        while (end > first && !visible(end - 1)) {
-            --end;
-        }
-        return STexelSpan { first, end };
-    };
-    return WithAlphaBits(format, span, [count] { return STexelSpan { 0, count }; });
+    switch (format) {
+    case kTexFormat1555:
+        return all(std::uint16_t(0), std::uint16_t(0x8000));
+    case kTexFormat4444:
+        return all(std::uint16_t(0), std::uint16_t(0xF000));
+    case kTexFormat8888:
+        return all(std::uint32_t(0), std::uint32_t(0xFF000000u));
+    default:
+        return false;
+    }
 }
