@@ -131,12 +131,14 @@ function(quen_test folder)
     quen_precompile(${folder}_tests tests DEPS GTest::gtest ${ARG_DEPS} HEADERS <gtest/gtest.h>)
     # Each executable runs as a few CTest entries, each running its share of the tests in one
     # process (GoogleTest's sharding): one process per test spent more time starting than most
-    # tests take, several times more under the sanitizers.
+    # tests take, several times more under the sanitizers. The software OpenGL driver draws on
+    # the calling thread (LP_NUM_THREADS=0): its worker threads, still running when
+    # LeakSanitizer stops every thread at exit, made the sanitizer's tracer crash now and then.
     math(EXPR last_shard "${QUEN_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last_shard})
         add_test(NAME ${folder}_tests.${shard} COMMAND ${folder}_tests
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${folder}_tests.${shard} PROPERTIES ENVIRONMENT
-            "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${QUEN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=0;GTEST_TOTAL_SHARDS=${QUEN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()
