@@ -103,13 +103,14 @@ endfunction()
 # of -O2 (GoogleTest's macros expand into much code that -O2 works hard on), while the
 # libraries under test keep the build's own optimisation. Under the sanitizers the test code
 # keeps AddressSanitizer but not the undefined-behaviour checks, which made it compile about 40%
-# slower: the code under test, in the libraries, keeps both.
+# slower (the code under test, in the libraries, keeps both), and it is not optimised at all:
+# with the instrumentation, -O0 compiles a test file a fifth faster than -Og, and the time a
+# test takes is spent in the libraries.
 function(quen_test_code_options target)
-    if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
-        target_compile_options(${target} PRIVATE -Og)
-    endif()
     if(QUEN_SANITIZE)
-        target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+    elseif(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+        target_compile_options(${target} PRIVATE -Og)
     endif()
 endfunction()
 
