@@ -15,6 +15,7 @@
 #include "windows/character/uimacrodetectorwnd.h"
 #include "windows/windowsupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -78,7 +79,9 @@ TEST(MacroDetectorSetup, ThePictureStreamAndTheChallengeFillAndShowTheDetector)
         receive(challenge.Data());
         EXPECT_TRUE(detector->IsShown());
         EXPECT_EQ(detector->GetAttempts(), 3);
-        EXPECT_EQ(detector->GetCountdownText(), " 1 : 30");
+        // The clock may tick between the packet and this read: a loaded machine shows a
+        // second less.
+        EXPECT_THAT(detector->GetCountdownText(), testing::AnyOf(" 1 : 30", " 1 : 29"));
         EXPECT_EQ(g_WindowMgr->MakeWindow(155), nullptr) << "no option menu over the detector";
     }
     DestroyWindowMgr();
