@@ -49,14 +49,19 @@ function(quen_precompile target group)
     target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# quen_unity(<target>)
-# Compiles the target's sources in batches of eight: each translation unit pays once for the
-# precompiled header, the standard templates it instantiates and its debug information, which
-# was most of the time to compile the many small files. Names private to a file (anonymous
-# namespaces, static functions) must therefore be unique within its target.
+# quen_unity(<target> [BATCH <size>])
+# Compiles the target's sources in batches (of eight unless BATCH says otherwise): each
+# translation unit pays once for the precompiled header, the standard templates it instantiates
+# and its debug information, which was most of the time to compile the many small files. Names
+# private to a file (anonymous namespaces, static functions) must therefore be unique within its
+# target.
 function(quen_unity target)
+    cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+    if(NOT ARG_BATCH)
+        set(ARG_BATCH 8)
+    endif()
     if(QUEN_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
         # Batched, a source file becomes an included file, and g++ then warns about every
         # class that uses its anonymous namespace as if it stood in a header; the batch is one
         # unit, so the warning says nothing here.
@@ -105,10 +110,16 @@ endfunction()
 # keeps AddressSanitizer but not the undefined-behaviour checks, which made it compile about 40%
 # slower (the code under test, in the libraries, keeps both), and it is not optimised at all:
 # with the instrumentation, -O0 compiles a test file a fifth faster than -Og, and the time a
-# test takes is spent in the libraries.
+# test takes is spent in the libraries. Two more options cut the time to compile it by a sixth
+# and check as much: the address checks call the sanitizer's runtime instead of standing inline
+# at every access, and g++ collects its own garbage only once its heap reaches a gigabyte (a
+# batch of tests grows to about that, and the collections along the way were a tenth of its
+# time).
 function(quen_test_code_options target)
     if(QUEN_SANITIZE)
-        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+        target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined
+            --param=asan-instrumentation-with-call-threshold=0
+            --param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
     elseif(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
         target_compile_options(${target} PRIVATE -Og)
     endif()
@@ -126,7 +137,13 @@ function(quen_test folder)
     quen_sources(sources ${ARG_SUBDIRS})
     add_executable(${folder}_tests ${sources})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    quen_unity(${folder}_tests)
+    # Unoptimised, a batch of tests spends most of its time in the front end, which a batch of
+    # sixteen shares a third better than two of eight.
+    if(QUEN_SANITIZE)
+        quen_unity(${folder}_tests BATCH 16)
+    else()
+        quen_unity(${folder}_tests)
+    endif()
     quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     quen_precompile(${folder}_tests tests DEPS GTest::gtest ${ARG_DEPS} HEADERS <gtest/gtest.h>)

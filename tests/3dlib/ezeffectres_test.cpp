@@ -3,6 +3,7 @@
 #include "3dlib/ezeffectres.h"
 
 #include "resource/resmgr.h"
+#include "support/bytestext.h"
 #include "support/errorboxrecorder.h"
 #include "support/strwriter.h"
 #include "support/tempinstallroot.h"
@@ -22,11 +23,6 @@ bool GetImage(std::string_view name, STexImage& out)
     s_requested.emplace_back(name);
     out = { 2, 2, kPixels, false, const_cast<std::uint32_t*>(kPixels) };
     return true;
-}
-
-std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class EZeffectResTest : public HeadlessTextures {

@@ -5,6 +5,7 @@
 #include "platform/audio_null.h"
 #include "resource/resmgr.h"
 #include "support/manualclock.h"
+#include "support/bytestext.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/wavewriter.h"
@@ -35,11 +36,6 @@ float Sine(int degrees)
 float Cosine(int degrees)
 {
     return static_cast<float>(std::cos(degrees * 3.141592653589793 / 180));
-}
-
-std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class SoundMgrTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "platform/waveinfo.h"
 #include "resource/resmgr.h"
+#include "support/bytestext.h"
 #include "support/recordingmessagesink.h"
 #include "support/tempinstallroot.h"
 #include "support/wavewriter.h"
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
 
 class WaveTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "resource/file.h"
 #include "resource/filemgr.h"
 #include "support/archivewriter.h"
+#include "support/bytestext.h"
 #include "support/membufferfile.h"
 #include "support/tempinstallroot.h"
 
@@ -18,11 +19,6 @@ std::string Text()
         s += std::to_string(i * 7919 % 1000);
     }
     return s;
-}
-
-std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class FileMgrTest : public ::testing::Test {

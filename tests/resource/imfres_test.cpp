@@ -2,6 +2,7 @@
 #include "resource/imfres.h"
 
 #include "resource/resmgr.h"
+#include "support/bytestext.h"
 #include "support/bytewriter.h"
 #include "support/imfwriter.h"
 #include "support/tempinstallroot.h"
@@ -27,11 +28,6 @@ SImfFile SampleFile()
         Actions { { { 0, 7, 8 } }, { { 2, 0, 0 }, { 2, 0, 0 }, { 2, 0, 0 }, { 2, 0, 0 } } },
     };
     return file;
-}
-
-std::string AsText(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class ImfResTest : public ::testing::Test {

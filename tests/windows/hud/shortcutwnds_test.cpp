@@ -76,7 +76,7 @@ SSkillInfo Skill(int id, int level, int valid = 1)
     return record;
 }
 
-SItemInfo Item(int index, const std::string& id, int type, int location = 0)
+SItemInfo BarItem(int index, const std::string& id, int type, int location = 0)
 {
     SItemInfo item = MakeItem(index, 4, id);
     item.m_itemType = type;
@@ -309,10 +309,10 @@ TEST_F(ShortcutBarTest, QuickSlotsHitTestTheirTwoSlots)
 
 TEST_F(ShortcutBarTest, DropsWriteSlotsOrChangeNothing)
 {
-    SItemInfo unidentified = Item(10, "604", 0);
+    SItemInfo unidentified = BarItem(10, "604", 0);
     unidentified.m_isIdentified = 0;
-    const std::vector<SItemInfo> items { Item(2, "501", 0), Item(3, "2301", 4, 0), Item(4, "2302", 4, 16),
-        Item(5, "1750", 10), Item(6, "600", 7), Item(7, "601", 18), Item(8, "602", 20), Item(9, "603", 3),
+    const std::vector<SItemInfo> items { BarItem(2, "501", 0), BarItem(3, "2301", 4, 0), BarItem(4, "2302", 4, 16),
+        BarItem(5, "1750", 10), BarItem(6, "600", 7), BarItem(7, "601", 18), BarItem(8, "602", 20), BarItem(9, "603", 3),
         unidentified };
     const SShortcutEntry untouched { 1, 77, 1 };
     struct Case {
@@ -453,10 +453,10 @@ struct UseCase {
 
 TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
 {
-    SItemInfo box = Item(11, "12802", 2);
-    SItemInfo worn = Item(13, "1750", 10, 0x8000);
+    SItemInfo box = BarItem(11, "12802", 2);
+    SItemInfo worn = BarItem(13, "1750", 10, 0x8000);
     worn.m_wearLocation = 0x8000;
-    const std::vector<SItemInfo> items { Item(7, "501", 0), box, Item(12, "601", 18), worn, Item(14, "2302", 5, 16) };
+    const std::vector<SItemInfo> items { BarItem(7, "501", 0), box, BarItem(12, "601", 18), worn, BarItem(14, "2302", 5, 16) };
     const std::string openText = "box open '" + items[2].GetFullName() + "'?";
     const UseCase cases[] = {
         { "skill", { 1, kHeal, 3 }, { "113/3" }, { "113/3" } },
@@ -495,7 +495,7 @@ TEST_F(ShortcutBarTest, UsingASlotOnTheBarAndOnTheQuickSlots)
 
 TEST_F(ShortcutBarTest, AnItemGoneDuringTheQuestionIsNotUsed)
 {
-    g_clientState.m_itemList = { Item(11, "12802", 2), Item(12, "601", 18) };
+    g_clientState.m_itemList = { BarItem(11, "12802", 2), BarItem(12, "601", 18) };
     Stored(0) = { 0, kBoundBox, 0 };
     Stored(1) = { 0, 601, 0 };
     auto bar = Bar();
@@ -618,7 +618,7 @@ TEST_F(ShortcutBarTest, PiesCoverTheirGroupsAndEndWithTheirRecords)
 
 TEST_F(ShortcutBarTest, TooltipsNameKeySkillAndItem)
 {
-    g_clientState.m_itemList = { Item(7, "501", 0) };
+    g_clientState.m_itemList = { BarItem(7, "501", 0) };
     const std::string itemName = g_clientState.m_itemList.front().GetFullName();
     Stored(0) = { 1, kHeal, 3 };
     Stored(1) = { 1, kPercentSkill, 1 };
@@ -653,7 +653,7 @@ TEST_F(ShortcutBarTest, TheBarStaysBelowTheTopEdge)
 
 TEST_F(ShortcutBarTest, SlotsStartDragsAndDoubleClicksUseThem)
 {
-    g_clientState.m_itemList = { Item(7, "501", 0) };
+    g_clientState.m_itemList = { BarItem(7, "501", 0) };
     Stored(0) = { 1, kHeal, 3 };
     Stored(1) = { 0, 501, 0 };
     Stored(2) = { 1, kHeal, 9 };
