@@ -49,19 +49,22 @@ function(quen_precompile target group)
     target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# quen_unity(<target> [BATCH <size>])
-# Compiles the target's sources in batches (of eight unless BATCH says otherwise): each
-# translation unit pays once for the precompiled header, the standard templates it instantiates
-# and its debug information, which was most of the time to compile the many small files. Names
-# private to a file (anonymous namespaces, static functions) must therefore be unique within its
-# target.
+# quen_unity(<target>)
+# Compiles the target's sources in batches: each translation unit pays once for the precompiled
+# header, the standard templates it instantiates and its debug information, which was most of
+# the time to compile the many small files. Under a sanitizer, where the code is optimised for
+# debugging or not at all and the front end is most of the work, a batch of sixteen takes a fifth
+# to a third less time than two of eight; optimised, eight, which keeps a rebuild after an edit
+# short. Names private to a file (anonymous namespaces, static functions) must therefore be
+# unique within its target (scripts/check-batch-names).
 function(quen_unity target)
-    cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
-    if(NOT ARG_BATCH)
-        set(ARG_BATCH 8)
-    endif()
     if(QUEN_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
+        if(QUEN_SANITIZE OR QUEN_SANITIZE_THREAD)
+            set(batch 16)
+        else()
+            set(batch 8)
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
         # Batched, a source file becomes an included file, and g++ then warns about every
         # class that uses its anonymous namespace as if it stood in a header; the batch is one
         # unit, so the warning says nothing here.
@@ -137,13 +140,7 @@ function(quen_test folder)
     quen_sources(sources ${ARG_SUBDIRS})
     add_executable(${folder}_tests ${sources})
     target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    # Unoptimised, a batch of tests spends most of its time in the front end, which a batch of
-    # sixteen shares a third better than two of eight.
-    if(QUEN_SANITIZE)
-        quen_unity(${folder}_tests BATCH 16)
-    else()
-        quen_unity(${folder}_tests)
-    endif()
+    quen_unity(${folder}_tests)
     quen_test_code_options(${folder}_tests)
     target_link_libraries(${folder}_tests PRIVATE quen_${folder} quen_testsupport ${ARG_DEPS})
     quen_precompile(${folder}_tests tests DEPS GTest::gtest ${ARG_DEPS} HEADERS <gtest/gtest.h>)

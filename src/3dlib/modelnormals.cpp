@@ -9,12 +9,12 @@ namespace {
 
 using Vec3 = std::array<float, 3>;
 
-Vec3 Sub(const Vec3& a, const Vec3& b)
+Vec3 Difference(const Vec3& a, const Vec3& b)
 {
     return { a[0] - b[0], a[1] - b[1], a[2] - b[2] };
 }
 
-Vec3 Cross(const Vec3& a, const Vec3& b)
+Vec3 CrossProduct(const Vec3& a, const Vec3& b)
 {
     return { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] };
 }
@@ -53,7 +53,7 @@ void BuildModelNormals(SModelMesh& mesh)
         const Vec3& a = mesh.vertices[v[0]];
         const Vec3& b = mesh.vertices[v[1]];
         const Vec3& c = mesh.vertices[v[2]];
-        mesh.faceNormals[f] = Normalised(Cross(Sub(b, c), Sub(a, c)));
+        mesh.faceNormals[f] = Normalised(CrossProduct(Difference(b, c), Difference(a, c)));
     }
 
     // A corner's sum is, for each group of its face, the normals of the faces around its

@@ -21,7 +21,7 @@ template <class T, class Pred> T* FindFirst(const std::vector<std::unique_ptr<T>
     return found == list.end() ? nullptr : found->get();
 }
 
-std::string MapNameOf(const CNavi_Object& object)
+std::string ObjectMapName(const CNavi_Object& object)
 {
     const NaviMapEntry* map = object.GetMap();
     return map ? map->GetMapName() : std::string();
@@ -109,14 +109,14 @@ CNavi_Link* NaviMapEntry::FindLinkLike(const CNavi_Link& link) const
     std::int32_t x = 0;
     std::int32_t y = 0;
     link.GetPos(x, y);
-    const std::string sourceName = MapNameOf(link);
+    const std::string sourceName = ObjectMapName(link);
     const std::string destName = link.GetDestMapName();
     return FindFirst(m_links, [&](const CNavi_Link& own) {
         std::int32_t ox = 0;
         std::int32_t oy = 0;
         own.GetPos(ox, oy);
         return ox == x && oy == y && own.GetDestX() == link.GetDestX() && own.GetDestY() == link.GetDestY()
-            && MapNameOf(own) == sourceName && own.GetDestMapName() == destName;
+            && ObjectMapName(own) == sourceName && own.GetDestMapName() == destName;
     });
 }
 

@@ -76,7 +76,7 @@ std::set<int> OpenDescriptors()
     return fds;
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text)
+std::vector<std::uint8_t> Payload(std::string_view text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
@@ -154,7 +154,7 @@ TEST(Socket, SendsAndReceivesOverLoopback)
     EXPECT_EQ(client.Receive(buffer).status, IoStatus::WouldBlock);
     EXPECT_EQ(client.PollWritable(), Readiness::Ready);
 
-    const auto hello = Bytes("hello");
+    const auto hello = Payload("hello");
     const plat::IoResult sent = client.Send(hello);
     EXPECT_EQ(sent.status, IoStatus::Done);
     EXPECT_EQ(sent.bytes, hello.size());
@@ -184,7 +184,7 @@ TEST(Socket, ClosedPeerIsAnErrorNotSigpipe)
     // The first send after the close may still be accepted; the peer's reset makes a later
     // one fail. With SIGPIPE at its default action, a send without MSG_NOSIGNAL would end
     // this test program here.
-    const auto data = Bytes("ping");
+    const auto data = Payload("ping");
     IoStatus status = IoStatus::Done;
     ASSERT_TRUE(WaitUntil([&] {
         status = client.Send(data).status;

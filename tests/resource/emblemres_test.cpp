@@ -3,6 +3,7 @@
 #include "resource/resmgr.h"
 #include "scopedimagemessages.h"
 #include "support/bmpwriter.h"
+#include "support/bytestext.h"
 #include "support/gifwriter.h"
 #include "support/manualclock.h"
 #include "support/tempinstallroot.h"
@@ -33,11 +34,6 @@ Bytes Compress(const Bytes& bytes)
     return out;
 }
 
-std::string Text(const Bytes& bytes)
-{
-    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
-}
-
 Bytes EmblemBmp(std::uint32_t colour, int side = 24)
 {
     return WriteBmp24(side, side, std::vector<std::uint32_t>(std::size_t(side * side), colour));
@@ -65,7 +61,7 @@ protected:
 
     void WriteEmblem(const char* file, const Bytes& bytes)
     {
-        m_root.WriteFile(std::string("_tmpEmblem/") + file, Text(bytes));
+        m_root.WriteFile(std::string("_tmpEmblem/") + file, AsText(bytes));
     }
     CEmblemRes* Get(const char* name) { return m_mgr.GetAs<CEmblemRes>(name); }
 
@@ -154,8 +150,8 @@ TEST_F(EmblemResTest, MissingFilesAndForeignNamesFailSilently)
 {
     EXPECT_EQ(Get("nothing.ebm"), nullptr);
     // A name from the server may not leave the emblem folder.
-    m_root.WriteFile("data/secret.ebm", Text(Compress(EmblemBmp(0x444444))));
-    m_root.WriteFile("secret.ebm", Text(Compress(EmblemBmp(0x444444))));
+    m_root.WriteFile("data/secret.ebm", AsText(Compress(EmblemBmp(0x444444))));
+    m_root.WriteFile("secret.ebm", AsText(Compress(EmblemBmp(0x444444))));
     EXPECT_EQ(Get("..\\data\\secret.ebm"), nullptr);
     EXPECT_EQ(Get("..\\secret.ebm"), nullptr);
     CEmblemRes emblem;

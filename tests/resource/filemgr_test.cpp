@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Text()
+std::string DigitsText()
 {
     std::string s;
     for (int i = 0; i < 3000; ++i) {
@@ -51,12 +51,12 @@ TEST_F(FileMgrTest, NewestArchiveFirstThenOlderThenDisk)
     ArchiveWriter data(0x200);
     data.Add("data\\both.txt", "from data", 1);
     data.Add("data\\onlydata.txt", "only data", 3);
-    data.Add("data\\damagedlater.txt", Text(), 1);
+    data.Add("data\\damagedlater.txt", DigitsText(), 1);
     data.Add("data\\ondisk.txt", "archived", 0);
     ArchiveWriter event(0x103);
     event.Add("data\\both.txt", "from event", 1);
     event.Add("data\\onlyevent.gat", "only event", 1);
-    event.Add("data\\damagedlater.txt", Text(), 1).damage = true;
+    event.Add("data\\damagedlater.txt", DigitsText(), 1).damage = true;
     event.Add("data\\empty.txt", "", 0);
     m_root.WriteFile("data.vxa", AsText(data.Build()));
     m_root.WriteFile("event.vxa", AsText(event.Build()));
@@ -73,7 +73,7 @@ TEST_F(FileMgrTest, NewestArchiveFirstThenOlderThenDisk)
         { "BOTH.TXT", "from event" },
         { "onlydata.txt", "only data" },
         { "onlyevent.gat", "only event" },
-        { "damagedlater.txt", Text() },
+        { "damagedlater.txt", DigitsText() },
         { "ondisk.txt", "archived" },
         { "onlydisk.txt", "loose only" },
         { "empty.txt", "" },

@@ -6,6 +6,7 @@
 #include "resource/bitmapres.h"
 #include "state/clientstate.h"
 #include "ui/controls/uiimage.h"
+#include "ui/manager/windowids.h"
 #include "ui/uicolours.h"
 #include "ui/uihost.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kItemInfoWnd = 12;
 constexpr int kItemInfoSetItemMsg = 24;
 constexpr int kBalloonRaise = 20;
 constexpr int kThumbCap = 4;

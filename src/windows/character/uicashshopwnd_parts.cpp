@@ -12,6 +12,7 @@
 #include "ui/controls/uibmptextbutton.h"
 #include "ui/controls/uiimage.h"
 #include "ui/lists/uiscrollbar_custom.h"
+#include "ui/manager/windowids.h"
 #include "ui/manager/windowmessages.h"
 #include "ui/uihost.h"
 #include "windows/character/cashshopwndsupport.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kItemInfoWnd = 12;
 constexpr int kItemInfoMsg = 24;
 constexpr int kIndicatorY = 41;
 constexpr int kIndicatorStep = 12;

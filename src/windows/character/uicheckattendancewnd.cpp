@@ -44,7 +44,7 @@ constexpr int kDaysUnitMsg = 3471;
 constexpr const char* kFolder = "유저인터페이스\\check_attendance\\";
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::string InFolder(std::string_view file)
+std::string AttendanceFile(std::string_view file)
 {
     return std::string(kFolder) + std::string(file);
 }
@@ -115,7 +115,7 @@ void UICheckAttendanceWnd::OnCreate(int /*width*/, int /*height*/)
         m_daysLeft = DaysUntil(g_CheckAttendanceMgr->EndDate());
     }
     auto* ok = AddStateButton<UIBmpTextButton>(*this, kOkButtonId, 170, 376,
-        { InFolder("bt_ok_normal.bmp"), InFolder("bt_ok_normal.bmp"), InFolder("bt_ok_press.bmp") });
+        { AttendanceFile("bt_ok_normal.bmp"), AttendanceFile("bt_ok_normal.bmp"), AttendanceFile("bt_ok_press.bmp") });
     ok->SetText(GetMsgString(kCloseCaptionMsg));
     SetCaptionStyle(*ok, 14, kCaptionTextColor, 1, 1);
 }
@@ -169,7 +169,7 @@ void UICheckAttendanceWnd::DrawStatusText()
 
 void UICheckAttendanceWnd::OnDraw()
 {
-    DrawBitmap(0, 0, GetUIBitmap(InFolder("attendance_bg.bmp")), true);
+    DrawBitmap(0, 0, GetUIBitmap(AttendanceFile("attendance_bg.bmp")), true);
     const int width = GetWidth();
     TextOutCentered(0, 41, FormatMsg(kTitleMsg, g_clientState.m_worldName), width, 0, 13, 0x203F66);
     const std::int32_t start = g_CheckAttendanceMgr ? g_CheckAttendanceMgr->StartDate() : 0;
@@ -185,7 +185,7 @@ void UICheckAttendanceWnd::OnDraw()
     if (m_todayOpen == 1) {
         static constexpr const char* kLooks[] = { "bt_slot_a.bmp", "bt_slot_b.bmp", "bt_slot_press.bmp" };
         DrawBitmap(TileX(m_attendedDays), TileY(m_attendedDays),
-            GetUIBitmap(InFolder(kLooks[std::clamp(m_tileLook, 0, 2)])), true);
+            GetUIBitmap(AttendanceFile(kLooks[std::clamp(m_tileLook, 0, 2)])), true);
     }
     const int tiles = TileCount();
     for (int tile = 0; tile < tiles; ++tile) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kHelpLines[] = { 2241, 0, 2242, 2243, 2244, 0, 2245, 2246, 2247, 0, 2248, 0, 2249, 0, 2250, 0, 2251,
     0, 2252, 0, 2253, 2254, 0, 2255, 2256, 0, 3216, 0, 3217, 3218 };
 constexpr int kHelpWrapBytes = 48;
-constexpr int kTitleMsgId = 2240;
+constexpr int kHelpTitleMsgId = 2240;
 constexpr int kCloseTipMsgId = 2202;
 
 } // namespace
@@ -33,7 +33,7 @@ void UINavigationHelpWnd::OnCreate(int width, int height)
 
 void UINavigationHelpWnd::OnDraw()
 {
-    DrawTitleBar(true, GetMsgString(kTitleMsgId), 0);
+    DrawTitleBar(true, GetMsgString(kHelpTitleMsgId), 0);
     DrawBackground(17, 0, "");
 }
 
