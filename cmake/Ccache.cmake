@@ -2,14 +2,14 @@
 # sloppiness settings, or ccache declines every file that uses one. Paths are hashed relative to
 # the checkout and the build folder is not hashed, so builds in other clones and worktrees on
 # the machine (a developer's, CI's) serve each other; debug information does not tie an object
-# to the folder it was built in. ccache takes the included files from the compiler's dependency
-# list instead of running the preprocessor once more for each file it has not seen, which was
-# a twentieth of a build from a cold cache.
+# to the folder it was built in. (Its dependency mode, which would spare a preprocessor run per
+# new file, finds nothing across clones: a batch's generated source names the files of its
+# own checkout.)
 find_program(QUEN_CCACHE ccache)
 if(QUEN_CCACHE)
     get_filename_component(quen_checkout "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
     set(quen_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_BASEDIR=${quen_checkout}
-        CCACHE_NOHASHDIR=true CCACHE_DEPEND=true ${QUEN_CCACHE})
+        CCACHE_NOHASHDIR=true ${QUEN_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${quen_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${quen_launcher})
     # __FILE__ names the file relative to the checkout: every test assertion expands it, and an
